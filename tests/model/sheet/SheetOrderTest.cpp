@@ -1,0 +1,127 @@
+// The layer sheet's sorts of terminals, holes, lines and texts, and the order of lines along a
+// cutter path.
+
+#include "model/items/Hole.h"
+#include "model/items/Line.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "model/sheet/Sheet.h"
+#include "tests/support/FakeDocument.h"
+#include "tests/support/FakeFrameServices.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SheetOrderTest : public ::testing::Test
+{
+protected:
+    SheetOrderTest() : frame(&doc) { doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0}; }
+
+    FakeDocument doc;
+    FakeFrameServices frame;
+    CSheet sheet{SHEET_WORK};
+};
+
+template <class T> std::vector<T*> Items(CSheet& sheet, int kind)
+{
+    std::vector<T*> out;
+    for (POSITION pos = sheet.GetFirstItemPos(kind); pos;)
+        out.push_back(static_cast<T*>(sheet.GetNextItem(kind, pos)));
+    return out;
+}
+
+// The selection sort as first given, on copies: for each place, the first strictly smallest of the
+// rest is exchanged into it.
+template <class T> void ReferenceSort(std::vector<T>& items)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        std::size_t min = i;
+        for (std::size_t j = i + 1; j < items.size(); ++j)
+            if (items[j] < items[min])
+                min = j;
+        std::swap(items[i], items[min]);
+    }
+}
+
+TEST_F(SheetOrderTest, TerminalsSortByTheirLeadingNumber)
+{
+    EXPECT_EQ(sheet.SortTerNo(), 0);
+    for (const char* number : {"10", "2", "A1"})
+        sheet.NewTer(CDPoint(0, 0), CText(number, CDPoint(0, 0), 0), 0);
+    const POSITION first = sheet.GetFirstTerPos();
+    CTer* before = Items<CTer>(sheet, KIND_TER)[2];
+    EXPECT_EQ(sheet.SortTerNo(), 1);
+    std::vector<std::string> numbers;
+    for (CTer* ter : Items<CTer>(sheet, KIND_TER))
+        numbers.push_back(ter->GetNo());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"A1", "2", "10"}));
+    // Items change places between the nodes; a position held before still names the first node.
+    POSITION held = first;
+    EXPECT_EQ(sheet.GetNextTer(held), before);
+}
+
+TEST_F(SheetOrderTest, HolesLinesAndTextsSortAsTheSelectionSortDoes)
+{
+    std::mt19937 rng(3);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 10; ++round) {
+        CSheet work(SHEET_WORK);
+        std::vector<CHole> holes;
+        std::vector<CText> texts;
+        std::vector<CLine> lines;
+        for (int i = 0; i < 30; ++i) {
+            // Coordinates that differ by less than the texts' tolerance now and then.
+            const CDPoint p(pick(5) + (pick(3) == 0 ? 5e-7 : 0.0), pick(5) - (pick(3) == 0 ? 5e-7 : 0.0));
+            holes.emplace_back(p, 0.5 + 0.1 * pick(3), pick(2) == 0, 0.0, 0.0, 0.0);
+            work.NewHole(holes.back());
+            texts.emplace_back("T", p, 0);
+            work.NewText(texts.back());
+            lines.emplace_back(p, CDPoint(pick(5), pick(5)), 1, 0);
+            work.NewLine(lines.back());
+        }
+        ReferenceSort(holes);
+        ReferenceSort(texts);
+        ReferenceSort(lines);
+        EXPECT_EQ(work.SortHole(), 1);
+        EXPECT_EQ(work.SortText(), 1);
+        EXPECT_EQ(work.SortLine(), 1);
+        const std::vector<CHole*> sortedHoles = Items<CHole>(work, KIND_HOLE);
+        const std::vector<CText*> sortedTexts = Items<CText>(work, KIND_TEXT);
+        const std::vector<CLine*> sortedLines = Items<CLine>(work, KIND_LINE);
+        for (std::size_t i = 0; i < holes.size(); ++i) {
+            EXPECT_TRUE(*sortedHoles[i] == holes[i]) << i;
+            EXPECT_TRUE(*sortedTexts[i] == texts[i]) << i;
+            EXPECT_TRUE(*sortedLines[i] == lines[i]) << i;
+        }
+    }
+}
+
+TEST_F(SheetOrderTest, LinesFollowTheReferenceLineFromItsStart)
+{
+    const CLine reference(CDPoint(0, 0), CDPoint(10, 10), 1, 0);
+    EXPECT_EQ(sheet.SortLinebyFxPoint(reference), 0);
+    CLine* lone = sheet.NewLine(CDPoint(0, 5), CDPoint(5, 0), 1, 0);
+    lone->SetFxRatio(CDPoint(2.5, 2.5));
+    EXPECT_EQ(sheet.SortLinebyFxPoint(reference), 1);
+    EXPECT_EQ(sheet.GetHeadLine(), lone);
+
+    // Lines crossing the diagonal at 7, 2.5 and 5 (along x and y), given in that order.
+    CSheet cut(SHEET_WORK);
+    const double crossings[] = {7.0, 2.5, 5.0};
+    for (double c : crossings) {
+        CLine* line = cut.NewLine(CDPoint(c - 1, c + 1), CDPoint(c + 1, c - 1), 1, 0);
+        line->SetFxRatio(CDPoint(c, c));
+    }
+    EXPECT_EQ(cut.SortLinebyFxPoint(reference), 1);
+    std::vector<double> order;
+    for (CLine* line : Items<CLine>(cut, KIND_LINE))
+        order.push_back(line->GetStartPoint().x + 1);
+    EXPECT_EQ(order, (std::vector<double>{2.5, 5.0, 7.0}));
+}
+
+} // namespace

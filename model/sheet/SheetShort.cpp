@@ -1,0 +1,483 @@
+// The copper clearance check of a layer sheet, after its copper groups are built: the groups
+// pairwise, the placed parts alone and in pairs, the parts' terminal groups against the sheet's
+// groups, and on a plane the connection lands and vias against what is drawn on the plane. The
+// pairs are compared in the order a walk of the lists would compare them, but only those whose
+// rectangles meet are found, through grids of rectangles.
+
+#include "model/items/Arc.h"
+#include "model/items/ContactSupport.h"
+#include "model/items/Hole.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
+#include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "model/items/Via.h"
+#include "model/net/NetLine.h"
+#include "model/net/RectGrid.h"
+#include "model/services/DocumentServices.h"
+#include "model/sheet/Sheet.h"
+#include "platform/Fixed.h"
+
+#include <algorithm>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kHeader = 0xFFFFFFFFu; // -1: a run of one part's internal connection
+
+bool Meet(const CDRect& a, const CDRect& b)
+{
+    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
+           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
+}
+
+CDRect Grown(CDRect rect, double d)
+{
+    rect.InflateRect(d);
+    return rect;
+}
+
+template <class T, class F> void ForEach(CSheet& sheet, int kind, F&& f)
+{
+    for (POSITION pos = sheet.GetFirstItemPos(kind); pos;)
+        f(static_cast<T*>(sheet.GetNextItem(kind, pos)));
+}
+
+CSheet* ViaPartSheet(CSheet& sheet)
+{
+    DocumentServices* doc = sheet.GetDocument();
+    return doc ? doc->GetBoardSheet(LAYER_MAX) : nullptr;
+}
+
+std::vector<CPart*> PlacedParts(CSheet& sheet)
+{
+    std::vector<CPart*> parts;
+    if (CSheet* viaPart = ViaPartSheet(sheet))
+        ForEach<CPart>(*viaPart, KIND_PART, [&](CPart* part) { parts.push_back(part); });
+    return parts;
+}
+
+// The runs of a group array (ids ended by 0, a run may start -1, part, index): for an id, the
+// ids of the first run that holds it. A cut-short array ends its last run where it ends.
+class GroupRuns
+{
+public:
+    explicit GroupRuns(const std::vector<std::uint32_t>* groups)
+    {
+        if (!groups)
+            return;
+        const std::vector<std::uint32_t>& g = *groups;
+        std::size_t i = 0;
+        while (i < g.size()) {
+            std::size_t j = g[i] == kHeader ? std::min(i + 3, g.size()) : i;
+            std::unordered_set<std::uint32_t> run;
+            const std::size_t index = m_runs.size();
+            for (; j < g.size() && g[j] != 0; ++j) {
+                run.insert(g[j]);
+                m_first.emplace(g[j], index);
+            }
+            m_runs.push_back(std::move(run));
+            i = j + 1;
+        }
+    }
+    // The first run holding the id, or null.
+    const std::unordered_set<std::uint32_t>* FirstHolding(std::uint32_t id) const
+    {
+        const auto it = m_first.find(id);
+        return it == m_first.end() ? nullptr : &m_runs[it->second];
+    }
+
+private:
+    std::vector<std::unordered_set<std::uint32_t>> m_runs;
+    std::unordered_map<std::uint32_t, std::size_t> m_first;
+};
+
+// Rectangles in list order filed in a grid: the indices of those that meet a rectangle, in
+// order, optionally only after a given index.
+class RectsInOrder
+{
+public:
+    explicit RectsInOrder(std::vector<CDRect> rects) : m_rects(std::move(rects)), m_grid(m_rects)
+    {
+        m_grid.InsertAll(m_rects);
+    }
+    template <class Test> const std::vector<int>& Find(const CDRect& query, int after, Test&& test)
+    {
+        m_found.clear();
+        m_grid.Query(query, [&](int index) {
+            if (index > after && test(m_rects[static_cast<std::size_t>(index)]))
+                m_found.push_back(index);
+        });
+        std::sort(m_found.begin(), m_found.end());
+        return m_found;
+    }
+    const CDRect& operator[](int index) const { return m_rects[static_cast<std::size_t>(index)]; }
+
+private:
+    std::vector<CDRect> m_rects;
+    RectGrid m_grid;
+    std::vector<int> m_found;
+};
+
+// The sheet's groups in list order with their rectangles.
+struct SheetGroups
+{
+    explicit SheetGroups(CSheet& sheet) : rects(Collect(sheet, lines)) {}
+    static std::vector<CDRect> Collect(CSheet& sheet, std::vector<CNetLine*>& lines)
+    {
+        std::vector<CDRect> rects;
+        for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
+            lines.push_back(sheet.GetNextNetLine(pos));
+            rects.push_back(lines.back()->GetBoundingRect());
+        }
+        return rects;
+    }
+    std::vector<CNetLine*> lines;
+    RectsInOrder rects;
+};
+
+// Groups of this many members and more are checked through an index of their members.
+constexpr std::uint32_t kIndexFrom = 32;
+
+// The member indexes of the large groups, kept while a check runs (nothing moves meanwhile).
+class KeptIndexes
+{
+public:
+    explicit KeptIndexes(const std::vector<CNetLine*>& lines) : m_lines(lines)
+    {
+        for (CNetLine* line : m_lines)
+            if (line->GetCount(0) - line->GetCount(9) >= kIndexFrom)
+                line->KeepMemberIndex();
+    }
+    ~KeptIndexes()
+    {
+        for (CNetLine* line : m_lines)
+            line->ReleaseMemberIndex();
+    }
+    KeptIndexes(const KeptIndexes&) = delete;
+    KeptIndexes& operator=(const KeptIndexes&) = delete;
+
+private:
+    const std::vector<CNetLine*>& m_lines;
+};
+
+// A terminal group against the sheet's groups near it, except those linked to the terminal.
+void CheckTerGroup(tagDRCSPEC* spec, CTer* ter, CNetLine* group, SheetGroups& groups)
+{
+    const CDRect grown = Grown(group->GetBoundingRect(), spec->partClearance);
+    for (int index : groups.rects.Find(grown, -1, [&](const CDRect& rect) { return Meet(rect, grown); })) {
+        CNetLine* line = groups.lines[static_cast<std::size_t>(index)];
+        if (ter && ter->FindNetLine(line))
+            continue;
+        group->DRC_ShortCheck(spec, line);
+    }
+}
+
+// A work group of a part's items of one id on the sheet's layer. Gathering stamps the id on the
+// vias' and holes' ids of the sheet's W-layer; they get their own ids back afterwards.
+class PartIdGroup
+{
+public:
+    PartIdGroup(CPart* part, std::uint32_t id, CSheet& sheet)
+        : m_group(id, sheet.GetWLayer(), sheet.GetType()), m_wLayer(sheet.GetWLayer())
+    {
+        for (POSITION pos = part->GetFirstViaPos(); pos;) {
+            CVia* via = part->GetNextVia(pos);
+            m_vias.emplace_back(via, via->GetLayerID(m_wLayer));
+        }
+        for (POSITION pos = part->GetFirstHolePos(); pos;) {
+            CHole* hole = part->GetNextHole(pos);
+            m_holes.emplace_back(hole, hole->GetLayerID(m_wLayer), hole->GetType());
+        }
+        part->GetTerItem(sheet.GetLayerNo(), &m_group);
+    }
+    ~PartIdGroup()
+    {
+        m_group.DeleteContents();
+        for (auto& [via, id] : m_vias)
+            via->SetLayerID(id, m_wLayer);
+        for (auto& [hole, id, type] : m_holes) {
+            hole->SetLayerID(id, m_wLayer);
+            hole->SetType(type);
+        }
+    }
+    PartIdGroup(const PartIdGroup&) = delete;
+    PartIdGroup& operator=(const PartIdGroup&) = delete;
+    CNetLine* Group() { return &m_group; }
+
+private:
+    CNetLine m_group;
+    int m_wLayer;
+    std::vector<std::pair<CVia*, std::uint32_t>> m_vias;
+    std::vector<std::tuple<CHole*, std::uint32_t, int>> m_holes;
+};
+
+// The kinds a pad on a plane is checked against, in order: every surface counts, the others
+// only with an aperture.
+constexpr int kPlaneKinds[] = {KIND_LINE, KIND_ARC, KIND_SUR, KIND_LAND, KIND_TEXT};
+
+bool PlaneCounts(const CItemBase* item)
+{
+    return item->GetKind() == KIND_SUR || item->GetTurretNo() > 0;
+}
+
+// The plane check of one pad against the items of one sheet, except one of them.
+void CheckPadOnSheet(tagDRCSPEC* spec, CSheet& sheet, CLand& pad, const CItemBase* except,
+                     std::vector<CItemBase*>& found)
+{
+    const CDRect rect = pad.GetBoundingRect();
+    const CDPoint at = pad.GetPoint();
+    for (int kind : kPlaneKinds) {
+        found.clear();
+        sheet.GetItemsIn(kind, rect, found);
+        for (CItemBase* other : found) {
+            if (other == except || !PlaneCounts(other))
+                continue;
+            tagPOINTFX crossing{};
+            if (pad.CheckTHShort(other, &crossing, spec->planeMode)) {
+                spec->errorPoints.push_back(static_cast<std::uint32_t>(platform::FixedToLong(crossing.x)));
+                spec->errorPoints.push_back(static_cast<std::uint32_t>(platform::FixedToLong(crossing.y)));
+                spec->errorPoints.push_back(contact::FixedWord(at.x));
+                spec->errorPoints.push_back(contact::FixedWord(at.y));
+            }
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The plane check
+
+namespace {
+
+// What the plane check of a sheet gathers once: the vias' lands on the plane and the parts'
+// items on its layer, with the copy standing for each part pad and via.
+class PlaneCheck
+{
+public:
+    explicit PlaneCheck(CSheet& sheet)
+        : m_sheet(sheet), m_parts(sheet.GetWLayer(), sheet.GetType(), sheet.GetLayerNo(), sheet.GetDocument())
+    {
+        const int bits = sheet.GetType(), layer = sheet.GetWLayer();
+        if (CSheet* viaPart = ViaPartSheet(sheet))
+            ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
+                CLand land = via->GetLand(bits, layer, 1);
+                if (land.GetTurretNo() != 0)
+                    m_viaLands.push_back({via, land});
+            });
+        std::vector<CDRect> rects;
+        for (auto& entry : m_viaLands)
+            rects.push_back(entry.land.GetBoundingRect());
+        m_viaGrid = std::make_unique<RectsInOrder>(std::move(rects));
+
+        // The parts' items as a part's own copy would give them (CPart::GetItem), each pad and
+        // via land remembered by what it stands for.
+        for (CPart* part : PlacedParts(sheet)) {
+            for (POSITION pos = part->GetFirstLandPos(); pos;) {
+                CLand* land = part->GetNextLand(pos);
+                if (land->GetLayerNo() == sheet.GetLayerNo())
+                    m_copies[land] = m_parts.AddItem(land);
+            }
+            auto add = [&](CItemBase* item) {
+                if (item->GetLayerNo() == sheet.GetLayerNo())
+                    m_parts.AddItem(item);
+            };
+            for (POSITION pos = part->GetFirstLinePos(); pos;)
+                add(part->GetNextLine(pos));
+            for (POSITION pos = part->GetFirstArcPos(); pos;)
+                add(part->GetNextArc(pos));
+            for (POSITION pos = part->GetFirstSurPos(); pos;)
+                add(part->GetNextSur(pos));
+            for (POSITION pos = part->GetFirstTextPos(); pos;)
+                add(part->GetNextText(pos));
+            if (layer != 0)
+                for (POSITION pos = part->GetFirstViaPos(); pos;) {
+                    CVia* via = part->GetNextVia(pos);
+                    CLand land = via->GetLand(bits, layer, 0);
+                    if (land.GetTurretNo() != 0)
+                        m_copies[via] = m_parts.AddItem(&land);
+                }
+        }
+    }
+
+    void Check(tagDRCSPEC* spec, CItemBase* item)
+    {
+        CLand pad;
+        if (item->GetKind() == KIND_VIA)
+            pad = static_cast<CVia*>(item)->GetLand(m_sheet.GetType(), m_sheet.GetWLayer(), 1);
+        else if (item->GetKind() == KIND_LAND)
+            pad = *static_cast<CLand*>(item);
+        else
+            return;
+        const CDRect rect = pad.GetBoundingRect();
+        if (rect.IsRectEmpty())
+            return;
+        CheckPadOnSheet(spec, m_sheet, pad, item, m_found);
+        const CDPoint at = pad.GetPoint();
+        for (int index : m_viaGrid->Find(rect, -1, [&](const CDRect& r) { return Meet(r, rect); })) {
+            ViaLand& other = m_viaLands[static_cast<std::size_t>(index)];
+            if (other.via == item)
+                continue;
+            tagPOINTFX crossing{};
+            if (pad.CheckTHShort(&other.land, &crossing, spec->planeMode)) {
+                spec->errorPoints.push_back(static_cast<std::uint32_t>(platform::FixedToLong(crossing.x)));
+                spec->errorPoints.push_back(static_cast<std::uint32_t>(platform::FixedToLong(crossing.y)));
+                spec->errorPoints.push_back(contact::FixedWord(at.x));
+                spec->errorPoints.push_back(contact::FixedWord(at.y));
+            }
+        }
+        if (m_parts.IsEmpty())
+            return;
+        const auto copy = m_copies.find(item);
+        CheckPadOnSheet(spec, m_parts, pad, copy == m_copies.end() ? nullptr : copy->second, m_found);
+    }
+
+private:
+    struct ViaLand
+    {
+        CVia* via;
+        CLand land;
+    };
+    CSheet& m_sheet;
+    CSheet m_parts;
+    std::unordered_map<const CItemBase*, const CItemBase*> m_copies;
+    std::vector<ViaLand> m_viaLands;
+    std::unique_ptr<RectsInOrder> m_viaGrid;
+    std::vector<CItemBase*> m_found;
+};
+
+} // namespace
+
+void CSheet::DRC_ShortCheckNega(tagDRCSPEC* spec, CItemBase* item)
+{
+    if (!spec || !item)
+        return;
+    PlaneCheck(*this).Check(spec, item);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The sheet check
+
+void CSheet::DRC_ShortCheck(tagDRCSPEC* spec, std::vector<std::uint32_t>* groups)
+{
+    if (!spec)
+        return;
+    spec->counter = 0;
+    spec->sheet = this;
+    const int layer = m_nWLayer;
+
+    if (IsNega()) {
+        if (spec->planeMode == 0)
+            return;
+        PlaneCheck plane(*this);
+        ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) {
+            if (land->IsTharmal())
+                plane.Check(spec, land);
+        });
+        if (CSheet* viaPart = ViaPartSheet(*this))
+            ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
+                if (via->CheckWire(layer))
+                    plane.Check(spec, via);
+            });
+        for (CPart* part : PlacedParts(*this)) {
+            for (POSITION pos = part->GetFirstLandPos(); pos;) {
+                CLand* land = part->GetNextLand(pos);
+                if (land->GetLayerNo() == m_nLayer && land->IsTharmal())
+                    plane.Check(spec, land);
+            }
+            for (POSITION pos = part->GetFirstViaPos(); pos;) {
+                CVia* via = part->GetNextVia(pos);
+                if (via->CheckWire(layer))
+                    plane.Check(spec, via);
+            }
+        }
+        return;
+    }
+
+    // Groups pairwise: each with the later ones whose rectangles meet its grown one, except the
+    // ids of the first run of groups that holds its id.
+    const double clearance = spec->partClearance;
+    const GroupRuns runs(groups);
+    SheetGroups sheetGroups(*this);
+    const std::vector<CNetLine*>& lines = sheetGroups.lines;
+    const KeptIndexes kept(lines);
+    for (int m = 0; m < static_cast<int>(lines.size()); ++m) {
+        CNetLine* first = lines[static_cast<std::size_t>(m)];
+        const CDRect grown = Grown(sheetGroups.rects[m], clearance);
+        const std::unordered_set<std::uint32_t>* run = runs.FirstHolding(first->GetID());
+        for (int t :
+             sheetGroups.rects.Find(grown, m, [&](const CDRect& rect) { return Meet(rect, grown); })) {
+            CNetLine* second = lines[static_cast<std::size_t>(t)];
+            if (run && run->count(second->GetID()))
+                continue;
+            first->DRC_ShortCheck(spec, second);
+        }
+    }
+
+    // Parts alone (each making its net rectangle again), then in pairs whose net rectangles, the
+    // first grown, overlap: the test the pair check starts with.
+    const std::vector<CPart*> parts = PlacedParts(*this);
+    for (CPart* part : parts)
+        part->DRC_ShortCheck(spec, nullptr);
+    std::vector<CDRect> netRects;
+    for (CPart* part : parts)
+        netRects.push_back(part->GetNetBoundingRect());
+    RectsInOrder partRects(netRects);
+    for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
+        const CDRect grown = Grown(netRects[static_cast<std::size_t>(i)], clearance);
+        for (int j :
+             partRects.Find(grown, i, [&](const CDRect& rect) { return grown.IntersectRect(&rect) != 0; }))
+            parts[static_cast<std::size_t>(i)]->DRC_ShortCheck(spec, parts[static_cast<std::size_t>(j)]);
+    }
+
+    // Terminal groups, then internal connections, against the sheet's groups.
+    for (CPart* part : parts) {
+        for (POSITION pos = part->GetFirstTerPos(); pos;) {
+            CTer* ter = part->GetNextTer(pos);
+            PartIdGroup work(part, ter->GetID(), *this);
+            if (!work.Group()->IsEmpty())
+                CheckTerGroup(spec, ter, work.Group(), sheetGroups);
+        }
+        const std::uint32_t from = static_cast<std::uint32_t>(part->GetTerCount()) + 1;
+        for (std::uint32_t index = from; index <= part->GetNetCount(); ++index) {
+            PartIdGroup work(part, index, *this);
+            if (!work.Group()->IsEmpty())
+                CheckTerGroup(spec, nullptr, work.Group(), sheetGroups);
+        }
+    }
+}
+
+void CSheet::DRC_ShortCheck(tagDRCSPEC* spec, CTer* ter, CNetLine* group)
+{
+    if (!spec || !group)
+        return;
+    SheetGroups sheetGroups(*this);
+    CheckTerGroup(spec, ter, group, sheetGroups);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Markers
+
+CDRect CSheet::SetMark(tagDRCSPEC* spec, int turret)
+{
+    CDRect marked;
+    marked.SetRectEmpty();
+    if (!spec)
+        return marked;
+    const std::vector<std::uint32_t>& words = spec->errorPoints;
+    for (std::size_t i = 0; i + 1 < words.size(); i += 2) {
+        const double x = platform::FixedToDouble(platform::LongToFixed(static_cast<std::int32_t>(words[i])));
+        const double y =
+            platform::FixedToDouble(platform::LongToFixed(static_cast<std::int32_t>(words[i + 1])));
+        CLand* land = NewLand(CDPoint(x, y), turret);
+        marked |= land->GetBoundingRect();
+    }
+    return marked;
+}

@@ -744,15 +744,18 @@ template <class DrawFn>
 bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, const Brush& brush,
                                   DrawFn&& draw)
 {
-    if (m_rop != R2_COPYPEN || (fill && brush.style != BS_SOLID))
-        return false;
     const PenEntry* pen = stroke ? &RealPen() : nullptr;
-    if (pen && pen->dashed)
-        return false;
     // Room for the outline and a pixel either way, so that the stamp holds every pixel made.
     const int margin = (pen ? pen->width : 0) + 2;
     const QRect area = bounds.adjusted(-margin, -margin, margin, margin);
     const QRect onImage = area.translated(m_stampOffset);
+    // A figure whose pixels all fall outside the clip changes none: the painter would only cut it
+    // away. A mitred join may reach out ten widths from its corner.
+    const int mitre = pen && pen->pen.joinStyle() == Qt::MiterJoin ? 10 * pen->width : 0;
+    if (!m_stampClip.intersects(onImage.adjusted(-mitre, -mitre, mitre, mitre)))
+        return true;
+    if (m_rop != R2_COPYPEN || (fill && brush.style != BS_SOLID) || (pen && pen->dashed))
+        return false;
     if (area.width() > StampSide || area.height() > StampSide || !m_stampImage.contains(onImage) ||
         !m_stampClip.intersects(onImage))
         return false;

@@ -122,7 +122,8 @@ void DrawBoard(QImage& image, bench::SyntheticBoard& board, const CDRect& view, 
 {
     image.fill(Qt::black);
     QPainter painter(&image);
-    platform::QPainterDrawContext dc(&painter, flags);
+    // The image is looked at only when the drawing is done: stamps may wait.
+    platform::QPainterDrawContext dc(&painter, flags | platform::QPainterDrawContext::Batched);
     MapView(dc, view);
     dc.SetBkMode(TRANSPARENT);
     DrawLayer(dc, board, board.Layer(bench::SyntheticBoard::kBottom), RGB(40, 90, 220), indexed);

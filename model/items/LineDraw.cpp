@@ -7,6 +7,7 @@
 #include "platform/DrawContext.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -41,6 +42,38 @@ struct ScaledToInt
     }
     CPoint operator()(double x, double y) const { return CPoint(Truncate(scale * x), Truncate(scale * y)); }
 };
+
+// The direction from one point to another as cos and sin of from.GetAngle(to), the very doubles
+// those give. Tracks run in few directions and share their steps, so the directions of the last
+// ten thousand or so differences are kept, each under the bits of its difference (so that -0 and
+// 0, which give other angles, stay apart): atan2 and sincos were a sixth of drawing a board.
+CDPoint Direction(const CDPoint& from, const CDPoint& to)
+{
+    struct Entry
+    {
+        std::uint64_t dx, dy;
+        CDPoint d;
+    };
+    constexpr int setBits = 12;
+    constexpr std::size_t ways = 4;
+    // Every entry starts as the difference (0, 0), whose angle is 0.
+    thread_local std::vector<Entry> memo((std::size_t(1) << setBits) * ways, Entry{0, 0, CDPoint(1.0, 0.0)});
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const auto bx = std::bit_cast<std::uint64_t>(dx);
+    const auto by = std::bit_cast<std::uint64_t>(dy);
+    const std::uint64_t h = (bx ^ (by * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+    Entry* set = memo.data() + (h >> (64 - setBits)) * ways;
+    for (std::size_t i = 0; i < ways; ++i) {
+        if (set[i].dx == bx && set[i].dy == by)
+            return set[i].d;
+    }
+    // The oldest of the set makes room.
+    std::copy_backward(set, set + ways - 1, set + ways);
+    const double a = from.GetAngle(to);
+    set[0] = Entry{bx, by, CDPoint(std::cos(a), std::sin(a))};
+    return set[0].d;
+}
 
 // Convex hull, counter-clockwise, without collinear points.
 std::vector<CDPoint> ConvexHull(std::vector<CDPoint> pts)
@@ -87,8 +120,7 @@ void CLine::AddOutlinePath(platform::DrawContext* dc, const CDPoint& from, const
         return;
     }
     // Two sides and a half circle round each end, each half two Bezier quarters.
-    const double a = from.GetAngle(to);
-    const CDPoint d(std::cos(a), std::sin(a));
+    const CDPoint d = Direction(from, to);
     const CDPoint n(-d.y, d.x);
     const double k = kBezierQuarter * h;
     const ScaledToInt dev;

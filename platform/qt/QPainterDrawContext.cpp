@@ -235,6 +235,9 @@ public:
 
     std::vector<std::int32_t> data;
     QImage canvas;
+    // The context whose stamps wait to be written (runs in data): one at a time, so that contexts
+    // drawing in turn on one image keep their order.
+    const QPainterDrawContext* waiting = nullptr;
 
 private:
     // About 32 MB; past that the cache starts again.
@@ -306,6 +309,7 @@ QPainterDrawContext::QPainterDrawContext(QPainter* painter, unsigned flags)
 
 QPainterDrawContext::~QPainterDrawContext()
 {
+    WriteStamps();
     m_painter->restore();
 }
 
@@ -338,6 +342,7 @@ void QPainterDrawContext::UpdateStampTarget()
     // Stamps are written straight into a raster image with 32-bit pixels (an image painted on, or
     // the backing store of a widget), moved from device units by whole pixels only, under a clip
     // that is one rectangle at most.
+    WriteStamps();
     m_stampBits = nullptr;
     if (m_flags & (Printing | NoStamps))
         return;
@@ -374,6 +379,7 @@ void QPainterDrawContext::UpdateStampTarget()
     if (m_stampArea.isEmpty())
         return;
     m_stampStride = image->bytesPerLine();
+    m_bands.resize(static_cast<std::size_t>((image->height() + BandRows - 1) / BandRows));
     // The very buffer the paint engine writes into: asking for it writable would detach a shared
     // image from it.
     m_stampBits = const_cast<uchar*>(image->constBits());
@@ -731,11 +737,13 @@ void QPainterDrawContext::Figure(const BoundsFn& bounds, bool fill, bool stroke,
     if ((!fill && !stroke) || m_rop == R2_NOP)
         return;
     if (fill && stroke && m_rop != R2_COPYPEN && m_ropSupported) {
+        Settle(bounds(), Reach());
         Layered(bounds(), brush, draw);
         return;
     }
     if (keyed && m_stampBits && Stamped(bounds(), fill, stroke, brush, draw))
         return;
+    Settle(bounds(), Reach());
     Prepare(stroke, fill ? &brush : nullptr);
     draw(*m_painter, stroke);
 }
@@ -744,15 +752,18 @@ template <class DrawFn>
 bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, const Brush& brush,
                                   DrawFn&& draw)
 {
-    if (m_rop != R2_COPYPEN || (fill && brush.style != BS_SOLID))
-        return false;
     const PenEntry* pen = stroke ? &RealPen() : nullptr;
-    if (pen && pen->dashed)
-        return false;
     // Room for the outline and a pixel either way, so that the stamp holds every pixel made.
     const int margin = (pen ? pen->width : 0) + 2;
     const QRect area = bounds.adjusted(-margin, -margin, margin, margin);
     const QRect onImage = area.translated(m_stampOffset);
+    // A figure whose pixels all fall outside the clip changes none: the painter would only cut it
+    // away. A mitred join may reach out ten widths from its corner.
+    const int mitre = pen && pen->pen.joinStyle() == Qt::MiterJoin ? 10 * pen->width : 0;
+    if (!m_stampClip.intersects(onImage.adjusted(-mitre, -mitre, mitre, mitre)))
+        return true;
+    if (m_rop != R2_COPYPEN || (fill && brush.style != BS_SOLID) || (pen && pen->dashed))
+        return false;
     if (area.width() > StampSide || area.height() > StampSide || !m_stampImage.contains(onImage) ||
         !m_stampClip.intersects(onImage))
         return false;
@@ -771,6 +782,8 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
     StampCache::Slot* slot = &cache.Find(m_key, hash);
     if (slot->hash == 0) {
         if (cache.Full()) {
+            if (cache.waiting)
+                cache.waiting->WriteStamps();
             cache.Clear();
             slot = &cache.Find(m_key, hash);
         }
@@ -814,6 +827,10 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
     const std::int32_t* run = cache.data.data() + slot->Run();
     const std::int32_t* const end = run + 2 * slot->runCount;
     if (m_stampArea.contains(onImage)) [[likely]] {
+        if (m_flags & Batched) {
+            Defer(at, slot->Run(), slot->runCount, area.height());
+            return true;
+        }
         for (; run != end; run += 2) {
             const int row = run[0] >> 20;
             const int x = (run[0] >> 10) & 0x3FF;
@@ -822,7 +839,8 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
         }
         return true;
     }
-    // Across the clip's edge: each run cut to the clip.
+    // Across the clip's edge: each run cut to the clip, written now.
+    Settle(area, 0);
     const int left = m_stampClip.left(), right = m_stampClip.right() + 1;
     for (; run != end; run += 2) {
         const int y = at.y() + (run[0] >> 20);
@@ -837,6 +855,87 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
         std::fill(line + from, line + to, static_cast<std::uint32_t>(run[1]));
     }
     return true;
+}
+
+int QPainterDrawContext::Reach()
+{
+    // As far as the pen reaches past a figure's outline, a mitred join ten widths.
+    const PenEntry& pen = RealPen();
+    return (pen.pen.joinStyle() == Qt::MiterJoin ? 10 : 1) * pen.width + 4;
+}
+
+void QPainterDrawContext::Defer(QPoint at, std::uint32_t run, std::uint32_t runs, int height)
+{
+    StampCache& cache = Stamps();
+    if (cache.waiting != this) {
+        if (cache.waiting)
+            cache.waiting->WriteStamps();
+        cache.waiting = this;
+    }
+    const PendingStamp stamp{at.x(), at.y(), run, runs};
+    const int last = (at.y() + height - 1) / BandRows;
+    for (int band = at.y() / BandRows; band <= last; ++band)
+        m_bands[static_cast<std::size_t>(band)].push_back(stamp);
+    m_pending += static_cast<std::size_t>(last - at.y() / BandRows + 1);
+    // A few hundred kilobytes waiting at most.
+    if (m_pending > (std::size_t(1) << 15))
+        WriteStamps();
+}
+
+void QPainterDrawContext::Settle(const QRect& r, int reach)
+{
+    const StampCache& cache = Stamps();
+    if (cache.waiting && cache.waiting != this)
+        cache.waiting->WriteStamps();
+    if (m_pending == 0)
+        return;
+    const std::int64_t top = std::int64_t(r.top()) + m_stampOffset.y() - reach;
+    const std::int64_t bottom = std::int64_t(r.bottom()) + m_stampOffset.y() + reach;
+    const auto bands = static_cast<std::int64_t>(m_bands.size());
+    const std::int64_t first = std::max<std::int64_t>(top, 0) / BandRows;
+    const std::int64_t last = std::min<std::int64_t>(bottom / BandRows, bands - 1);
+    if (bottom < 0)
+        return;
+    for (std::int64_t band = first; band <= last; ++band)
+        WriteBand(static_cast<std::size_t>(band));
+}
+
+void QPainterDrawContext::WriteBand(std::size_t band) const
+{
+    std::vector<PendingStamp>& stamps = m_bands[band];
+    if (stamps.empty())
+        return;
+    const int from = static_cast<int>(band) * BandRows;
+    const int to = from + BandRows;
+    const std::int32_t* data = Stamps().data.data();
+    for (const PendingStamp& stamp : stamps) {
+        // The runs go down the stamp's rows: those above the band are passed, those below end it.
+        const std::int32_t* run = data + stamp.run;
+        const std::int32_t* const end = run + 2 * stamp.runs;
+        for (; run != end; run += 2) {
+            const int y = stamp.y + (run[0] >> 20);
+            if (y < from)
+                continue;
+            if (y >= to)
+                break;
+            const int x = stamp.x + ((run[0] >> 10) & 0x3FF);
+            auto* line = reinterpret_cast<std::uint32_t*>(m_stampBits + y * m_stampStride);
+            std::fill_n(line + x, run[0] & 0x3FF, static_cast<std::uint32_t>(run[1]));
+        }
+    }
+    m_pending -= stamps.size();
+    stamps.clear();
+}
+
+void QPainterDrawContext::WriteStamps() const
+{
+    if (m_pending != 0) {
+        for (std::size_t band = 0; band < m_bands.size(); ++band)
+            WriteBand(band);
+    }
+    StampCache& cache = Stamps();
+    if (cache.waiting == this)
+        cache.waiting = nullptr;
 }
 
 bool QPainterDrawContext::PathKey(const QPainterPath& path, QPoint origin)
@@ -927,8 +1026,10 @@ void QPainterDrawContext::DrawLineTo(CPoint p)
                       b.y() - bounds.top()});
         stamped = Stamped(bounds, false, true, m_brush, draw);
     }
-    if (!stamped && Prepare(true, nullptr, false))
+    if (!stamped && Prepare(true, nullptr, false)) {
+        Settle(QRect(a, b).normalized(), Reach());
         draw(*m_painter, true);
+    }
 }
 
 void QPainterDrawContext::Polyline(std::span<const CPoint> points)
@@ -947,6 +1048,7 @@ void QPainterDrawContext::Polyline(std::span<const CPoint> points)
     m_points.clear();
     for (const CPoint& p : points)
         m_points.push_back(Dev(p));
+    WriteStamps();
     m_painter->drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
 }
 
@@ -1406,6 +1508,10 @@ void QPainterDrawContext::TextOut(CPoint p, const std::string& text)
     else if ((m_textAlign & TA_BASELINE) == TA_BOTTOM)
         y = -m_metrics.descent();
 
+    // The text's pixels lie within its advance and cell of the reference point, turned any way;
+    // twice that and the em again leave room for glyphs reaching past their advance.
+    const double cell = m_metrics.ascent() + m_metrics.descent();
+    Settle(QRect(ref, ref), ToInt(2 * (std::abs(x) + width + std::abs(y) + cell) + m_fontPixels) + 8);
     // Text takes no raster operation; an opaque background fills the text's cell.
     SetPainterRop(R2_COPYPEN);
     m_painter->setPen(m_textPen);

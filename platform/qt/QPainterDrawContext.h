@@ -56,6 +56,10 @@ public:
         None = 0,
         Printing = 1, // the painter draws on a printer (IsPrinting)
         NoStamps = 2, // every figure goes through the painter (for comparing stamped drawing)
+        // Figures drawn from stamps may wait to be written until the context goes or Painter() is
+        // asked for, and are then written a band of rows at a time: for a caller that does not
+        // look at the image meanwhile.
+        Batched = 4,
     };
 
     // The painter is not owned and must stay active while the context lives. Its state is
@@ -64,7 +68,12 @@ public:
     explicit QPainterDrawContext(QPainter* painter, unsigned flags = None);
     ~QPainterDrawContext() override;
 
-    QPainter* Painter() const { return m_painter; }
+    // The painter, for drawing on it directly: stamps still waiting are written first.
+    QPainter* Painter() const
+    {
+        WriteStamps();
+        return m_painter;
+    }
 
     // Logical points to device units as the mapping rounds them, held to +-2^27 (what a device
     // context can address, leaving room for widths and margins without overflow). Both axes take
@@ -399,6 +408,31 @@ private:
     QRect m_stampImage; // the image a pixel inside its edges: what a stamp may cover
     QRect m_stampArea;  // the clip a pixel inside its edges: a stamp written without cutting
     std::vector<std::int32_t> m_key;
+
+    // Batched: stamps are written a batch at a time, band of image rows by band, each band's in
+    // the order they were drawn, so that every pixel still takes its writes in order and a band's
+    // rows stay in the cache while it is written, where stamps in drawing order go all over the
+    // image. Whatever else is to draw on the image first has the bands it may touch written.
+    struct PendingStamp
+    {
+        std::int32_t x, y;       // the stamp's top left on the image
+        std::uint32_t run, runs; // where its runs lie in the stamp data, and how many
+    };
+    static constexpr int BandRows = 32;
+    int Reach();
+    void Defer(QPoint at, std::uint32_t run, std::uint32_t runs, int height);
+    // Writes the stamps waiting in the bands of the image rows a figure in the device rectangle r,
+    // grown by reach each way, may touch; another context's waiting stamps are written whole.
+    void Settle(const QRect& r, int reach);
+    void WriteBand(std::size_t band) const;
+
+public:
+    // Writes every stamp waiting; the image holds all that was drawn.
+    void WriteStamps() const;
+
+private:
+    mutable std::vector<std::vector<PendingStamp>> m_bands;
+    mutable std::size_t m_pending = 0;
 };
 
 } // namespace platform

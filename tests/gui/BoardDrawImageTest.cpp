@@ -111,9 +111,12 @@ protected:
     // point (x0, y0) at the image's bottom left, pixelsPerMm pixels to the millimetre.
     // flags go to the context; cls is the drawing class of lines and lands; an image of format
     // other than RGB32, a painter moved by shift and a clip stand for the places a view draws on.
+    // textMode 1 draws the texts as text output rather than outlines; with rubberBands every tenth
+    // line is drawn again over it all as the rubber band (in XOR) to a point beside its end.
     QImage Draw(double x0, double y0, int pixelsPerMm, bool indexed,
                 unsigned flags = QPainterDrawContext::None, int cls = 4,
-                QImage::Format format = QImage::Format_RGB32, QPoint shift = QPoint(), QRect clip = QRect())
+                QImage::Format format = QImage::Format_RGB32, QPoint shift = QPoint(), QRect clip = QRect(),
+                int textMode = 4, bool rubberBands = false)
     {
         QImage image(320, 240, format);
         image.fill(Qt::white);
@@ -137,9 +140,16 @@ protected:
             Items<CLine>(KIND_LINE, area, [&](CLine& l) { l.DrawLine(&dc, cls); });
             Items<CArc>(KIND_ARC, area, [&](CArc& a) { a.DrawArc(&dc, cls); });
             Items<CLand>(KIND_LAND, area, [&](CLand& l) { l.DrawLand(&dc, cls); });
-            Items<CText>(KIND_TEXT, area, [&](CText& t) { t.DrawTextA(&dc, 4); });
+            Items<CText>(KIND_TEXT, area, [&](CText& t) { t.DrawTextA(&dc, textMode); });
             dc.SelectStockBrush(BLACK_BRUSH);
             Items<CHole>(KIND_HOLE, area, [&](CHole& h) { h.DrawHole(&dc, 4); });
+            int n = 0;
+            if (rubberBands) {
+                Items<CLine>(KIND_LINE, area, [&](CLine& l) {
+                    if (n++ % 10 == 0)
+                        l.DrawLine(&dc, l.GetEndPoint() + CDPoint(0.3, -0.2), n % 3 == 0 ? 1 : 4);
+                });
+            }
         }
         painter.end();
         return image;
@@ -230,6 +240,42 @@ TEST_F(BoardDrawImageTest, StampsGiveThePixelsOfThePainter)
             const QImage stamped = Draw(c.x0, c.y0, c.pixelsPerMm, true, QPainterDrawContext::None, c.cls,
                                         c.format, c.shift, c.clip);
             EXPECT_TRUE(painted == stamped) << "pass " << pass;
+        }
+    }
+}
+
+// Stamps that wait and are written band by band give the pixels of the painter, with figures across
+// the image's and the clip's edges, text output and XOR rubber bands drawn between them.
+TEST_F(BoardDrawImageTest, BatchedStampsGiveThePixelsOfThePainter)
+{
+    struct Case
+    {
+        double x0, y0;
+        int pixelsPerMm;
+        int cls;
+        QPoint shift;
+        QRect clip;
+        int textMode;
+        bool rubberBands;
+    };
+    const Case cases[] = {
+        {-2.0, -2.0, 4, 4, {}, {}, 4, false},   // the whole sheet
+        {10.0, 12.0, 13, 4, {}, {}, 1, false},  // a tenth, texts as text output
+        {20.37, 25.11, 40, 4, {}, {}, 1, true}, // every item many pixels wide, rubber bands over it
+        {-2.0, -2.0, 4, 2, {}, {}, 1, true},
+        {10.0, 12.0, 13, 1, {-3, 4}, QRect(31, 17, 200, 150), 4, true},
+        {10.0, 12.0, 13, 4, {}, QRect(45, 33, 101, 77), 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x0 << "," << c.y0 << " at " << c.pixelsPerMm << " class " << c.cls
+                                          << " text " << c.textMode << " rubber bands " << c.rubberBands);
+        const QImage painted = Draw(c.x0, c.y0, c.pixelsPerMm, true, QPainterDrawContext::NoStamps, c.cls,
+                                    QImage::Format_RGB32, c.shift, c.clip, c.textMode, c.rubberBands);
+        EXPECT_GT(Ink(painted), 500);
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage batched = Draw(c.x0, c.y0, c.pixelsPerMm, true, QPainterDrawContext::Batched, c.cls,
+                                        QImage::Format_RGB32, c.shift, c.clip, c.textMode, c.rubberBands);
+            EXPECT_TRUE(painted == batched) << "pass " << pass;
         }
     }
 }

@@ -147,8 +147,24 @@ TEST_F(LineDrawTest, RoundOutlinePointsAsThePlainFormGivesThem)
             if (from == to)
                 continue;
             CLine line(from, to, turret, 0);
-            EXPECT_EQ(Draw(line, 2), LiteralRoundOutline(from, to, doc.turretTable[turret].size1) + "StrokePath()\n")
-                << i;
+            // Twice: the direction is worked out the first time and remembered the second.
+            const std::string literal = LiteralRoundOutline(from, to, doc.turretTable[turret].size1) + "StrokePath()\n";
+            EXPECT_EQ(Draw(line, 2), literal) << i;
+            EXPECT_EQ(Draw(line, 2), literal) << i;
+        }
+    }
+    // Lines of no length, whose differences of signed zeros give angles of 0, pi and their
+    // negatives, each after the others.
+    CDPoint::SetScale(100);
+    const double z = 0.0;
+    const std::pair<CDPoint, CDPoint> points[] = {
+        {CDPoint(z, z), CDPoint(z, z)},   {CDPoint(z, z), CDPoint(-z, z)},  {CDPoint(z, z), CDPoint(z, -z)},
+        {CDPoint(z, z), CDPoint(-z, -z)}, {CDPoint(-z, -z), CDPoint(z, z)}, {CDPoint(z, z), CDPoint(z, z)},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [from, to] : points) {
+            CLine line(from, to, 1, 0);
+            EXPECT_EQ(Draw(line, 2), LiteralRoundOutline(from, to, doc.turretTable[1].size1) + "StrokePath()\n");
         }
     }
 }

@@ -83,7 +83,7 @@ QImage CVELTAView::MakeBitmap(int id)
     image.fill(id == ID_COPY_BITMAP_MONO ? Qt::white : Qt::black);
     const DrawModeScope mode(id == ID_COPY_BITMAP_MONO ? kMonoCopy : kColourCopy);
     QPainter painter(&image);
-    platform::QPainterDrawContext dc(&painter);
+    platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Batched);
     PrepareDC(dc);
     DrawBoard(dc);
     return image;

@@ -163,7 +163,8 @@ void CZoomView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.fillRect(event->rect(), Qt::black);
     painter.setClipRegion(event->region());
-    platform::QPainterDrawContext dc(&painter);
+    // Nothing reads the window's pixels while it is drawn, so figures may be written band by band.
+    platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Batched);
     PrepareDC(dc);
     OnDraw(dc);
 }

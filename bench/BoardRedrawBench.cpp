@@ -93,7 +93,7 @@ void Draw(BenchView& view, QImage& image, const QRect& exposed)
     QPainter painter(&image);
     painter.fillRect(exposed, Qt::black);
     painter.setClipRect(exposed);
-    platform::QPainterDrawContext dc(&painter);
+    platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Batched);
     view.PrepareDC(dc);
     view.OnDraw(dc);
 }

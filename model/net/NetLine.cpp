@@ -947,7 +947,7 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
         if (seed.done || seed.item->GetKind() == KIND_HOLE)
             continue;
         take(seed);
-        fill.Spread(i, touches, take);
+        fill.Reach(i, touches, take);
         ++count;
         id += 256;
     }

@@ -109,6 +109,65 @@ TEST_P(NetFillTest, PiecesAreTakenInThePlainFillsOrder)
     }
 }
 
+TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
+{
+    // Reach takes its pieces in another order; the seeds and the pieces each one reaches must be
+    // those of the plain fill. The touch test is one-sided (a piece reaches only pieces not much
+    // larger than itself), so that reaching depends on which side spreads.
+    const FillCase c = GetParam();
+    for (unsigned seed = c.firstSeed; seed <= c.lastSeed; ++seed) {
+        std::mt19937 rng(seed);
+        auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+        const int n = 50 + static_cast<int>(rng() % 1500);
+        std::vector<CDRect> rects;
+        for (int i = 0; i < n; ++i) {
+            const double x = uniform(0, 60), y = uniform(0, 60);
+            const double w = rng() % 20 == 0 ? uniform(10, 50) : uniform(0, 3);
+            rects.emplace_back(x, y, x + w, y + uniform(0, 3));
+            if (c.pileEvery && i % c.pileEvery == c.pileEvery - 1)
+                rects.back() = rects.front();
+        }
+        auto doneBefore = [&](int i) { return c.doneEvery && i % c.doneEvery == c.doneEvery - 1; };
+        std::vector<char> items(static_cast<std::size_t>(n));
+        auto indexOf = [&](const NetFill::Node& node) {
+            return static_cast<int>(reinterpret_cast<const char*>(node.item) - items.data());
+        };
+        auto size = [](const CDRect& r) { return (r.right - r.left) + (r.bottom - r.top); };
+        auto touches = [&](const NetFill::Node& piece, const NetFill::Node& from) {
+            return Overlap(piece.rect, from.spreadRect) && size(piece.rect) <= 2.0 * size(from.spreadRect) + 0.5;
+        };
+        // Each piece's seed, by either fill.
+        auto seedsOf = [&](bool reach) {
+            std::vector<NetFill::Node> nodes;
+            for (int i = 0; i < n; ++i) {
+                auto* item = reinterpret_cast<CItemBase*>(&items[static_cast<std::size_t>(i)]);
+                nodes.push_back({item, item, item, rects[static_cast<std::size_t>(i)],
+                                 rects[static_cast<std::size_t>(i)], doneBefore(i)});
+            }
+            NetFill fill(std::move(nodes));
+            std::vector<int> seedOf(static_cast<std::size_t>(n), -1);
+            int current = -1;
+            auto take = [&](NetFill::Node& piece) {
+                int& slot = seedOf[static_cast<std::size_t>(indexOf(piece))];
+                EXPECT_EQ(slot, -1) << "taken twice";
+                slot = current;
+            };
+            for (int i = 0; i < fill.GetCount(); ++i) {
+                if (fill[i].done)
+                    continue;
+                current = i;
+                seedOf[static_cast<std::size_t>(i)] = i;
+                if (reach)
+                    fill.Reach(i, touches, take);
+                else
+                    fill.Spread(i, touches, take);
+            }
+            return seedOf;
+        };
+        ASSERT_EQ(seedsOf(true), seedsOf(false)) << c.name << " seed " << seed;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, NetFillTest,
                          ::testing::Values(FillCase{"scattered", 1, 20, 0, 0},
                                            FillCase{"piles_of_copies", 21, 60, 7, 0},

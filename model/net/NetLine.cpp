@@ -303,6 +303,23 @@ void CNetLine::AddItem(CItemBase* item)
     }
 }
 
+void CNetLine::AddItems(const std::vector<CItemBase*>& items)
+{
+    // The table's slots are asked for closer ahead than the items: they are found without reading
+    // the item, and the table would not keep many of them.
+    constexpr std::size_t kItemsAhead = 8, kSlotsAhead = 4;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kItemsAhead < items.size()) {
+            const char* ahead = reinterpret_cast<const char*>(items[i + kItemsAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + kSlotsAhead < items.size())
+            m_members.Prefetch(items[i + kSlotsAhead]);
+        AddItem(items[i]);
+    }
+}
+
 CNetLine& CNetLine::operator+=(CNetLine& other)
 {
     if (&other == this)

@@ -893,8 +893,11 @@ int CNetLine::MakeNetID(std::uint32_t first)
     // Every member once (a list may name an item twice), in seeding order: the own-id kinds, then
     // the vias, then the holes.
     std::unordered_set<const CItemBase*> repeated;
+    // When the lists hold as many entries as the table holds items, no item stands twice and the
+    // table need not be asked about each: its slots are met at random.
+    const bool once = m_members.Size() == GetCount(0);
     auto firstTime = [&](const CItemBase* item) {
-        return m_members.Count(item) < 2 || repeated.insert(item).second;
+        return once || m_members.Count(item) < 2 || repeated.insert(item).second;
     };
     std::vector<CItemBase*> pieces, vias, holes;
     pieces.reserve(m_members.Size());

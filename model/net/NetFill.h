@@ -75,7 +75,70 @@ public:
         }
     }
 
+    // Reaches the same pieces as Spread, for a caller to whom the order of taking does not matter
+    // (every piece reached takes the same id). The pieces near several spreading pieces are
+    // gathered at once and fetched from memory together before they are tested: on a large board
+    // each test would otherwise wait for its own item. A piece taken meanwhile is passed over, and
+    // one found apart from one spreading piece is still tested from the others, so the pieces
+    // reached are those of Spread (see above), only taken in another order.
+    template <class Touches, class Take> void Reach(int seed, Touches&& touches, Take&& take)
+    {
+        m_nodes[static_cast<std::size_t>(seed)].done = true;
+        m_done[static_cast<std::size_t>(seed)] = 1;
+        m_work.clear();
+        m_work.push_back(seed);
+        auto done = [this](int index) { return m_done[static_cast<std::size_t>(index)] != 0; };
+        while (!m_work.empty()) {
+            // Every piece near the spreading pieces taken off the list, each with the one it is
+            // near, their rectangles and nodes asked for from memory as they are found.
+            m_pairs.clear();
+            while (!m_work.empty() && m_pairs.size() < kBatch) {
+                const int from = m_work.back();
+                m_work.pop_back();
+                CDRect query = m_nodes[static_cast<std::size_t>(from)].spreadRect;
+                query.InflateRect(m_margin);
+                m_grid.QueryLive(query, done, [&](int index) {
+                    __builtin_prefetch(&m_rects[static_cast<std::size_t>(index)]);
+                    __builtin_prefetch(&m_nodes[static_cast<std::size_t>(index)]);
+                    m_pairs.push_back({index, from});
+                });
+            }
+            // The pieces whose rectangles come near, their items asked for.
+            std::size_t kept = 0;
+            for (const Pair& pair : m_pairs) {
+                const std::size_t i = static_cast<std::size_t>(pair.piece);
+                if (!Near(m_rects[i], m_nodes[static_cast<std::size_t>(pair.from)].spreadRect))
+                    continue;
+                const Node& piece = m_nodes[i];
+                __builtin_prefetch(piece.item);
+                __builtin_prefetch(reinterpret_cast<const char*>(piece.item) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(piece.item) + 128);
+                m_pairs[kept++] = pair;
+            }
+            m_pairs.resize(kept);
+            for (const Pair& pair : m_pairs) {
+                const std::size_t i = static_cast<std::size_t>(pair.piece);
+                if (m_done[i])
+                    continue;
+                Node& piece = m_nodes[i];
+                if (!touches(piece, m_nodes[static_cast<std::size_t>(pair.from)]))
+                    continue;
+                piece.done = true;
+                m_done[i] = 1;
+                take(piece);
+                m_work.push_back(pair.piece);
+            }
+        }
+    }
+
 private:
+    // How many pieces Reach gathers before it tests them.
+    static constexpr std::size_t kBatch = 64;
+    struct Pair
+    {
+        int piece; // a piece near
+        int from;  // the spreading piece
+    };
     NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin);
     bool Near(const CDRect& piece, const CDRect& from) const;
     static std::vector<CDRect> Rects(const std::vector<Node>& nodes);
@@ -85,5 +148,6 @@ private:
     std::vector<std::uint8_t> m_done; // each node's done
     RectGrid m_grid;
     std::vector<int> m_work;
+    std::vector<Pair> m_pairs;
     double m_margin;
 };

@@ -303,6 +303,23 @@ void CNetLine::AddItem(CItemBase* item)
     }
 }
 
+void CNetLine::AddItems(const std::vector<CItemBase*>& items)
+{
+    // The table's slots are asked for closer ahead than the items: they are found without reading
+    // the item, and the table would not keep many of them.
+    constexpr std::size_t kItemsAhead = 8, kSlotsAhead = 4;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kItemsAhead < items.size()) {
+            const char* ahead = reinterpret_cast<const char*>(items[i + kItemsAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + kSlotsAhead < items.size())
+            m_members.Prefetch(items[i + kSlotsAhead]);
+        AddItem(items[i]);
+    }
+}
+
 CNetLine& CNetLine::operator+=(CNetLine& other)
 {
     if (&other == this)
@@ -876,8 +893,11 @@ int CNetLine::MakeNetID(std::uint32_t first)
     // Every member once (a list may name an item twice), in seeding order: the own-id kinds, then
     // the vias, then the holes.
     std::unordered_set<const CItemBase*> repeated;
+    // When the lists hold as many entries as the table holds items, no item stands twice and the
+    // table need not be asked about each: its slots are met at random.
+    const bool once = m_members.Size() == GetCount(0);
     auto firstTime = [&](const CItemBase* item) {
-        return m_members.Count(item) < 2 || repeated.insert(item).second;
+        return once || m_members.Count(item) < 2 || repeated.insert(item).second;
     };
     std::vector<CItemBase*> pieces, vias, holes;
     pieces.reserve(m_members.Size());
@@ -947,7 +967,7 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
         if (seed.done || seed.item->GetKind() == KIND_HOLE)
             continue;
         take(seed);
-        fill.Spread(i, touches, take);
+        fill.Reach(i, touches, take);
         ++count;
         id += 256;
     }

@@ -84,6 +84,9 @@ public:
     // vias and holes take it on the W-layer (once in the list); terminals are linked both ways.
     // Other kinds are ignored.
     void AddItem(CItemBase* item);
+    // AddItem for each item in turn; a large set's items and their places in the member table are
+    // asked for from memory some items ahead, as they lie far apart.
+    void AddItems(const std::vector<CItemBase*>& items);
     // Merges a group (operator+=).
     void AddItem(CNetLine* group) { *this += *group; }
     // Where the item stands in the list of its kind; null when it is not a member.

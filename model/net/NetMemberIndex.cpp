@@ -95,10 +95,13 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
     }
     // Made in member order (their order numbers and via lands), then stored in the order of their
     // place on the board, so that the members a query meets lie together in memory. Near and
-    // NearVias sort by the order numbers, which this does not change.
+    // NearVias sort by the order numbers, which this does not change. The members are put in place
+    // within the array they were made in, not copied to another: on a large board each fresh array
+    // costs the system's page faults as it is filled. Room is kept for members added later by
+    // merges, whose pages cost nothing until used.
     std::vector<Member> made;
     std::vector<CDRect> rects;
-    made.reserve(items.size());
+    made.reserve(items.size() + items.size() / 4);
     rects.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         // The members of a large group lie far apart in memory: each is fetched while earlier
@@ -113,14 +116,30 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
         m_sized = true;
         m_grid = RectGrid(rects);
     }
-    const std::vector<int> order = m_grid.SpatialOrder(rects);
-    m_members.reserve(items.size());
-    std::vector<CDRect> stored;
-    stored.reserve(items.size());
-    for (int index : order) {
-        m_members.push_back(made[static_cast<std::size_t>(index)]);
-        stored.push_back(rects[static_cast<std::size_t>(index)]);
+    std::vector<int> order = m_grid.SpatialOrder(rects);
+    // Place k takes what stood at order[k]: each cycle of the permutation is followed once, the
+    // places filled marked in the order itself.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] < 0)
+            continue;
+        const Member firstMember = made[start];
+        const CDRect firstRect = rects[start];
+        std::size_t k = start;
+        for (;;) {
+            const std::size_t from = static_cast<std::size_t>(order[k]);
+            order[k] = -1;
+            if (from == start) {
+                made[k] = firstMember;
+                rects[k] = firstRect;
+                break;
+            }
+            made[k] = made[from];
+            rects[k] = rects[from];
+            k = from;
+        }
     }
+    m_members = std::move(made);
+    const std::vector<CDRect>& stored = rects;
     m_grid.InsertAll(stored);
     for (int i = 0; i < GetCount(); ++i)
         if ((m_members[static_cast<std::size_t>(i)].order >> 48) == SLOT_VIA)

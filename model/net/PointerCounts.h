@@ -64,6 +64,13 @@ public:
                 return;
         }
     }
+    // Asks for the key's first slot from memory ahead of an Add or Count: the slots of a large
+    // table are met at random.
+    void Prefetch(const void* key) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[Home(key)]);
+    }
     // Room for this many more keys without growing the table on the way.
     void Reserve(std::size_t more)
     {

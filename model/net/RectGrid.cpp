@@ -87,12 +87,13 @@ void RectGrid::InsertAll(const std::vector<CDRect>& rects)
     {
         long long x0, y0, x1, y1;
     };
-    std::vector<Range> ranges(n);
+    // The cell ranges are worked out again in each pass rather than kept: on a large board an
+    // array of them costs more in fresh memory than the sums cost.
     std::vector<bool> small(n, false);
     long long ex0 = 0, ey0 = 0, ex1 = -1, ey1 = -1;
     std::size_t filed = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        Range& r = ranges[i];
+        Range r{};
         if (!CellRange(rects[i], r.x0, r.y0, r.x1, r.y1) ||
             (r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1) > kMaxCellsPerEntry) {
             FileLarge(static_cast<int>(i));
@@ -126,22 +127,26 @@ void RectGrid::InsertAll(const std::vector<CDRect>& rects)
     m_y0 = ey0;
     m_nx = nx;
     m_ny = ny;
-    m_start.assign(static_cast<std::size_t>(nx * ny) + 1, 0);
-    auto forCells = [&](const Range& r, auto&& f) {
+    auto forCells = [&](std::size_t i, auto&& f) {
+        Range r{};
+        CellRange(rects[i], r.x0, r.y0, r.x1, r.y1);
         for (long long cy = r.y0; cy <= r.y1; ++cy)
             for (long long cx = r.x0; cx <= r.x1; ++cx)
                 f(static_cast<std::size_t>((cy - ey0) * nx + (cx - ex0)));
     };
+    // Counted one place further on than the starts, so that the starts serve as the cursors while
+    // the cells are filled and end as the starts of the cells that follow; the last is dropped.
+    m_start.assign(static_cast<std::size_t>(nx * ny) + 2, 0);
     for (std::size_t i = 0; i < n; ++i)
         if (small[i])
-            forCells(ranges[i], [&](std::size_t cell) { ++m_start[cell + 1]; });
+            forCells(i, [&](std::size_t cell) { ++m_start[cell + 2]; });
     for (std::size_t i = 1; i < m_start.size(); ++i)
         m_start[i] += m_start[i - 1];
     m_flat.resize(filed);
-    std::vector<std::size_t> next(m_start.begin(), m_start.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
         if (small[i])
-            forCells(ranges[i], [&](std::size_t cell) { m_flat[next[cell]++] = static_cast<int>(i); });
+            forCells(i, [&](std::size_t cell) { m_flat[m_start[cell + 1]++] = static_cast<int>(i); });
+    m_start.pop_back();
 }
 
 std::vector<int> RectGrid::SpatialOrder(const std::vector<CDRect>& rects) const

@@ -57,6 +57,42 @@ struct FillCase
     int doneEvery; // every this many pieces has an id before the fill (0: none)
 };
 
+bool DoneBefore(const FillCase& c, int i)
+{
+    return c.doneEvery && i % c.doneEvery == c.doneEvery - 1;
+}
+
+// The pieces of a case for one seed: from 50 to 50 + extra - 1 of them.
+std::vector<CDRect> Pieces(const FillCase& c, unsigned seed, unsigned extra)
+{
+    std::mt19937 rng(seed);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const int n = 50 + static_cast<int>(rng() % extra);
+    std::vector<CDRect> rects;
+    for (int i = 0; i < n; ++i) {
+        const double x = uniform(0, 60), y = uniform(0, 60);
+        // Mostly short pieces, a few long ones that span many cells.
+        const double w = rng() % 20 == 0 ? uniform(10, 50) : uniform(0, 3);
+        rects.emplace_back(x, y, x + w, y + uniform(0, 3));
+        if (c.pileEvery && i % c.pileEvery == c.pileEvery - 1)
+            rects.back() = rects.front();
+    }
+    return rects;
+}
+
+// Nodes of the pieces over stand-in items, one byte each: the tests' own touch tests never read
+// them.
+std::vector<NetFill::Node> Nodes(const FillCase& c, std::vector<char>& items, const std::vector<CDRect>& rects)
+{
+    items.assign(rects.size(), 0);
+    std::vector<NetFill::Node> nodes;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        auto* item = reinterpret_cast<CItemBase*>(&items[i]);
+        nodes.push_back({item, item, item, rects[i], rects[i], DoneBefore(c, static_cast<int>(i))});
+    }
+    return nodes;
+}
+
 class NetFillTest : public ::testing::TestWithParam<FillCase>
 {
 };
@@ -65,28 +101,10 @@ TEST_P(NetFillTest, PiecesAreTakenInThePlainFillsOrder)
 {
     const FillCase c = GetParam();
     for (unsigned seed = c.firstSeed; seed <= c.lastSeed; ++seed) {
-        std::mt19937 rng(seed);
-        auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-        const int n = 50 + static_cast<int>(rng() % 400);
-        std::vector<CDRect> rects;
-        for (int i = 0; i < n; ++i) {
-            const double x = uniform(0, 60), y = uniform(0, 60);
-            // Mostly short pieces, a few long ones that span many cells.
-            const double w = rng() % 20 == 0 ? uniform(10, 50) : uniform(0, 3);
-            rects.emplace_back(x, y, x + w, y + uniform(0, 3));
-            if (c.pileEvery && i % c.pileEvery == c.pileEvery - 1)
-                rects.back() = rects.front();
-        }
-        auto doneBefore = [&](int i) { return c.doneEvery && i % c.doneEvery == c.doneEvery - 1; };
-        // Stand-in items: the test's own touch test never reads them.
-        std::vector<char> items(static_cast<std::size_t>(n));
-        std::vector<NetFill::Node> nodes;
-        for (int i = 0; i < n; ++i) {
-            auto* item = reinterpret_cast<CItemBase*>(&items[static_cast<std::size_t>(i)]);
-            nodes.push_back({item, item, item, rects[static_cast<std::size_t>(i)], rects[static_cast<std::size_t>(i)],
-                             doneBefore(i)});
-        }
-        NetFill fill(std::move(nodes));
+        const std::vector<CDRect> rects = Pieces(c, seed, 400);
+        const int n = static_cast<int>(rects.size());
+        std::vector<char> items;
+        NetFill fill(Nodes(c, items, rects));
         std::vector<int> taken;
         auto indexOf = [&](const NetFill::Node& node) {
             return static_cast<int>(reinterpret_cast<const char*>(node.item) - items.data());
@@ -104,8 +122,51 @@ TEST_P(NetFillTest, PiecesAreTakenInThePlainFillsOrder)
         }
         std::vector<bool> done(rects.size());
         for (int i = 0; i < n; ++i)
-            done[static_cast<std::size_t>(i)] = doneBefore(i);
+            done[static_cast<std::size_t>(i)] = DoneBefore(c, i);
         ASSERT_EQ(taken, PlainOrder(rects, done)) << c.name << " seed " << seed;
+    }
+}
+
+TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
+{
+    // Reach takes its pieces in another order; the seeds and the pieces each one reaches must be
+    // those of the plain fill. The touch test is one-sided (a piece reaches only pieces not much
+    // larger than itself), so that reaching depends on which side spreads.
+    const FillCase c = GetParam();
+    for (unsigned seed = c.firstSeed; seed <= c.lastSeed; ++seed) {
+        const std::vector<CDRect> rects = Pieces(c, seed, 1500);
+        const int n = static_cast<int>(rects.size());
+        std::vector<char> items;
+        auto indexOf = [&](const NetFill::Node& node) {
+            return static_cast<int>(reinterpret_cast<const char*>(node.item) - items.data());
+        };
+        auto size = [](const CDRect& r) { return (r.right - r.left) + (r.bottom - r.top); };
+        auto touches = [&](const NetFill::Node& piece, const NetFill::Node& from) {
+            return Overlap(piece.rect, from.spreadRect) && size(piece.rect) <= 2.0 * size(from.spreadRect) + 0.5;
+        };
+        // Each piece's seed, by either fill.
+        auto seedsOf = [&](bool reach) {
+            NetFill fill(Nodes(c, items, rects));
+            std::vector<int> seedOf(static_cast<std::size_t>(n), -1);
+            int current = -1;
+            auto take = [&](NetFill::Node& piece) {
+                int& slot = seedOf[static_cast<std::size_t>(indexOf(piece))];
+                EXPECT_EQ(slot, -1) << "taken twice";
+                slot = current;
+            };
+            for (int i = 0; i < fill.GetCount(); ++i) {
+                if (fill[i].done)
+                    continue;
+                current = i;
+                seedOf[static_cast<std::size_t>(i)] = i;
+                if (reach)
+                    fill.Reach(i, touches, take);
+                else
+                    fill.Spread(i, touches, take);
+            }
+            return seedOf;
+        };
+        ASSERT_EQ(seedsOf(true), seedsOf(false)) << c.name << " seed " << seed;
     }
 }
 

@@ -196,6 +196,35 @@ TEST_P(RectGridTest, SpatialOrderIsAPermutationWithTheUnboundedLast)
     }
 }
 
+TEST(RectGridPackingTest, PackedCellsMeetTheirEntriesInTheOrderOfCellsFiledOneByOne)
+{
+    // The fill takes pieces in the order a query meets them, so the packed cells must hold their
+    // entries as cells filed one by one do: in index order, cell after cell along each row.
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed);
+        auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+        std::vector<CDRect> rects = RandomRects(rng, 200 + static_cast<int>(rng() % 600));
+        for (std::size_t i = 5; i < rects.size(); i += 9)
+            rects[i] = rects[i - 5]; // piles of copies
+        for (std::size_t i = 7; i < rects.size(); i += 31) {
+            const double x = uniform(0, 80), y = uniform(0, 80);
+            rects[i] = CDRect(x, y, x + uniform(5, 20), y + uniform(0, 3)); // several cells
+        }
+        RectGrid packed(rects), oneByOne(rects);
+        packed.InsertAll(rects);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            oneByOne.Insert(static_cast<int>(i), rects[i]);
+        for (int q = 0; q < 200; ++q) {
+            const double x = uniform(-5, 105), y = uniform(-5, 105);
+            const CDRect query(x, y, x + uniform(0, 6), y + uniform(0, 6));
+            std::vector<int> a, b;
+            packed.QueryFilings(query, [&](int index) { a.push_back(index); });
+            oneByOne.QueryFilings(query, [&](int index) { b.push_back(index); });
+            ASSERT_EQ(a, b) << "seed " << seed << " query " << q;
+        }
+    }
+}
+
 TEST(RectGridFloorTest, CellNumbersAreTheLibraryFloorOfTheScaledCoordinates)
 {
     // Whole numbers, just off them either way, halves, signed zeros and the ends of the range.

@@ -13,6 +13,7 @@
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
 #include "model/net/NetMemberIndex.h"
+#include "model/net/RectGrid.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/ContactFixture.h"
 #include "tests/support/TempStrokeFont.h"
@@ -393,28 +394,44 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
         CNetLine group(W + 256, W, kBits);
         for (std::size_t i = 0; i < std::min(first, pieces.size()); ++i)
             group.AddItem(pieces[i].item);
+        // The walk: lines, arcs, lands, surfaces, texts, vias (as their lands), in list order.
+        std::deque<CLand> viaLands;
+        auto walkOf = [&] {
+            std::vector<Piece> walk;
+            for (auto p = group.GetFirstLinePos(); p;)
+                walk.push_back({group.GetNextLine(p), nullptr});
+            for (auto p = group.GetFirstArcPos(); p;)
+                walk.push_back({group.GetNextArc(p), nullptr});
+            for (auto p = group.GetFirstLandPos(); p;)
+                walk.push_back({group.GetNextLand(p), nullptr});
+            for (auto p = group.GetFirstSurPos(); p;)
+                walk.push_back({group.GetNextSur(p), nullptr});
+            for (auto p = group.GetFirstTextPos(); p;)
+                walk.push_back({group.GetNextText(p), nullptr});
+            for (auto p = group.GetFirstViaPos(); p;) {
+                CVia* via = group.GetNextVia(p);
+                viaLands.push_back(via->GetLand(kBits, W, 1));
+                walk.push_back({via, &viaLands.back()});
+            }
+            return walk;
+        };
         NetMemberIndex& index = group.KeepMemberIndex();
+        {
+            // The members filed at once are stored in the walk's order sorted by their place on
+            // the board, as a grid of their rectangles orders them.
+            const std::vector<Piece> filed = walkOf();
+            std::vector<CDRect> rects;
+            for (const Piece& p : filed)
+                rects.push_back(p.seen ? p.seen->GetBoundingRect() : p.item->GetBoundingRect());
+            const std::vector<int> order = RectGrid(rects).SpatialOrder(rects);
+            ASSERT_EQ(static_cast<std::size_t>(index.GetCount()), order.size());
+            for (std::size_t k = 0; k < order.size(); ++k)
+                ASSERT_EQ(index[static_cast<int>(k)].item, filed[static_cast<std::size_t>(order[k])].item) << k;
+        }
         for (std::size_t i = first; i < pieces.size(); ++i)
             group.AddItem(pieces[i].item);
 
-        // The walk: lines, arcs, lands, surfaces, texts, vias (as their lands), in list order.
-        std::vector<Piece> walk;
-        for (auto p = group.GetFirstLinePos(); p;)
-            walk.push_back({group.GetNextLine(p), nullptr});
-        for (auto p = group.GetFirstArcPos(); p;)
-            walk.push_back({group.GetNextArc(p), nullptr});
-        for (auto p = group.GetFirstLandPos(); p;)
-            walk.push_back({group.GetNextLand(p), nullptr});
-        for (auto p = group.GetFirstSurPos(); p;)
-            walk.push_back({group.GetNextSur(p), nullptr});
-        for (auto p = group.GetFirstTextPos(); p;)
-            walk.push_back({group.GetNextText(p), nullptr});
-        std::deque<CLand> viaLands;
-        for (auto p = group.GetFirstViaPos(); p;) {
-            CVia* via = group.GetNextVia(p);
-            viaLands.push_back(via->GetLand(kBits, W, 1));
-            walk.push_back({via, &viaLands.back()});
-        }
+        const std::vector<Piece> walk = walkOf();
         ASSERT_EQ(static_cast<std::size_t>(index.GetCount()), walk.size());
 
         std::mt19937 rng(seed);

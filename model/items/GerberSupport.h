@@ -14,81 +14,157 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class CSur;
 
 namespace gerber {
 
-// Output bytes finished as ConvertOutputCode finishes a line of them. Plain bytes, and bytes
-// that only take line breaks, go from the stack to the archive; the rest through a copy.
-inline void WriteOutputBytes(CArchive& ar, const tagGERBAR& g, const char* data, std::size_t size)
+// Output bytes finished as ConvertOutputCode finishes a line of them. Under the codes that finish
+// each byte alone (plain bytes, or bytes that only take line breaks) the bytes of a few blocks are
+// gathered on the stack and reach the archive in one write (call Flush before anything else is
+// written to the archive); under the rest each piece goes through a converted copy at once.
+class BlockOutput
 {
-    if (OutputCodeIsPlain(g)) {
-        ar.Write(data, size);
-        return;
+public:
+    BlockOutput(CArchive& ar, const tagGERBAR& g)
+        : m_ar(ar), m_g(g), m_plain(OutputCodeIsPlain(g)), m_breaks(!m_plain && OutputCodeOnlyBreaks(g))
+    {
     }
-    if (OutputCodeOnlyBreaks(g)) {
-        char buffer[96];
-        std::size_t used = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            if (used + 3 > sizeof buffer) {
-                ar.Write(buffer, used);
-                used = 0;
+    BlockOutput(const BlockOutput&) = delete;
+    BlockOutput& operator=(const BlockOutput&) = delete;
+
+    void Bytes(const char* data, std::size_t size)
+    {
+        if (m_plain) {
+            Gather(data, size);
+            return;
+        }
+        if (m_breaks) {
+            // Each '*' takes a CR LF after it.
+            while (size > 0) {
+                const void* star = std::memchr(data, '*', size);
+                const std::size_t run = star ? static_cast<std::size_t>(static_cast<const char*>(star) - data) + 1 : size;
+                Gather(data, run);
+                if (star)
+                    Gather("\r\n", 2);
+                data += run;
+                size -= run;
             }
-            buffer[used++] = data[i];
-            if (data[i] == '*') {
-                buffer[used++] = '\r';
-                buffer[used++] = '\n';
+            return;
+        }
+        WriteConverted(data, size);
+    }
+
+    // A code of the CAM settings followed by the end-of-block character ("%s%c"): one line.
+    void Code(const std::string& code)
+    {
+        if (m_plain || m_breaks) {
+            Bytes(code.data(), code.size());
+            Bytes(&m_g.endOfBlock, 1);
+            return;
+        }
+        std::string line = code;
+        line += m_g.endOfBlock;
+        WriteConverted(line.data(), line.size());
+    }
+
+    void Flush()
+    {
+        if (m_used > 0)
+            m_ar.Write(m_buffer, m_used);
+        m_used = 0;
+    }
+
+private:
+    // The bytes as one line through ConvertOutputCode, straight to the archive.
+    void WriteConverted(const char* data, std::size_t size);
+
+    void Gather(const char* data, std::size_t size)
+    {
+        if (size > sizeof m_buffer - m_used) {
+            Flush();
+            if (size > sizeof m_buffer) {
+                m_ar.Write(data, size);
+                return;
             }
         }
-        ar.Write(buffer, used);
-        return;
+        std::memcpy(m_buffer + m_used, data, size);
+        m_used += size;
     }
-    thread_local std::string line;
-    line.assign(data, size);
-    ConvertOutputCode(line, g);
-    ar.WriteString(line);
+
+    CArchive& m_ar;
+    const tagGERBAR& m_g;
+    bool m_plain;
+    bool m_breaks;
+    std::size_t m_used = 0;
+    char m_buffer[224];
+};
+
+// The bytes alone, written at once.
+inline void WriteOutputBytes(CArchive& ar, const tagGERBAR& g, const char* data, std::size_t size)
+{
+    BlockOutput out(ar, g);
+    out.Bytes(data, size);
+    out.Flush();
 }
 
-// A code of the CAM settings followed by the end-of-block character ("%s%c").
+inline void WriteCode(BlockOutput& out, const std::string& code)
+{
+    out.Code(code);
+}
+
 inline void WriteCode(CArchive& ar, const tagGERBAR& g, const std::string& code)
 {
-    if (OutputCodeIsPlain(g) || OutputCodeOnlyBreaks(g)) {
-        WriteOutputBytes(ar, g, code.data(), code.size());
-        WriteOutputBytes(ar, g, &g.endOfBlock, 1);
-        return;
-    }
-    std::string line = code;
-    line += g.endOfBlock;
-    ConvertOutputCode(line, g);
-    ar.WriteString(line);
+    BlockOutput out(ar, g);
+    out.Code(code);
+    out.Flush();
 }
 
 // A code that shares its block with the next one (the interpolation codes): no end of block.
+inline void WritePrefix(BlockOutput& out, const std::string& code)
+{
+    out.Bytes(code.data(), code.size());
+}
+
 inline void WritePrefix(CArchive& ar, const tagGERBAR& g, const std::string& code)
 {
     WriteOutputBytes(ar, g, code.data(), code.size());
 }
 
 // The coordinate block of a board point, with the output's mirror and rotation.
-inline void WritePoint(CArchive& ar, tagGERBAR& g, const CDPoint& p)
+inline void WritePoint(BlockOutput& out, tagGERBAR& g, const CDPoint& p)
 {
     // Most of a plot file passes through here: the block is built on the stack.
     char block[kGerbarPointBlockSize];
-    WriteOutputBytes(ar, g, block, FormatGerbarPointBlock(block, g, p.x, p.y, true));
+    out.Bytes(block, FormatGerbarPointBlock(block, g, p.x, p.y, true));
+}
+
+inline void WritePoint(CArchive& ar, tagGERBAR& g, const CDPoint& p)
+{
+    BlockOutput out(ar, g);
+    WritePoint(out, g, p);
+    out.Flush();
 }
 
 // Closes an open stroke: the move code, and the exposure is no longer pending.
+inline void EndStroke(BlockOutput& out, tagGERBAR& g)
+{
+    out.Code(g.moveCode);
+    g.pendingExposure = 0;
+}
+
 inline void EndStroke(CArchive& ar, tagGERBAR& g)
 {
-    WriteCode(ar, g, g.moveCode);
-    g.pendingExposure = 0;
+    BlockOutput out(ar, g);
+    EndStroke(out, g);
+    out.Flush();
 }
 
 // The aperture select block of a turret ("%s%02d%c" with the turret's D code on the item's own
 // board) and the turret becomes the current aperture.
-inline void SelectAperture(CArchive& ar, tagGERBAR& g, int turret, const CItemBase& item)
+inline void SelectAperture(BlockOutput& out, tagGERBAR& g, int turret, const CItemBase& item)
 {
     const int dcode = item.GetBoardDCode(turret);
     // "%02d" pads only a single digit.
@@ -98,8 +174,15 @@ inline void SelectAperture(CArchive& ar, tagGERBAR& g, int turret, const CItemBa
     char digits[16];
     line.append(digits, std::to_chars(digits, digits + sizeof digits, dcode).ptr);
     line += g.endOfBlock;
-    WriteOutputBytes(ar, g, line.data(), line.size());
+    out.Bytes(line.data(), line.size());
     g.currentAperture = turret;
+}
+
+inline void SelectAperture(CArchive& ar, tagGERBAR& g, int turret, const CItemBase& item)
+{
+    BlockOutput out(ar, g);
+    SelectAperture(out, g, turret, item);
+    out.Flush();
 }
 
 // One stroke of a turret's aperture from start to end (a negative turret is turret 0), continued

@@ -42,7 +42,23 @@ public:
             return;
         }
         if (m_breaks) {
-            // Each '*' takes a CR LF after it.
+            // Each '*' takes a CR LF after it. A few bytes are copied one by one into room for
+            // all of them being '*'; longer runs go from one '*' to the next.
+            constexpr std::size_t kShort = 32;
+            if (size <= kShort) {
+                if (3 * size > sizeof m_buffer - m_used)
+                    Flush();
+                char* out = m_buffer + m_used;
+                for (std::size_t i = 0; i < size; ++i) {
+                    *out++ = data[i];
+                    if (data[i] == '*') {
+                        *out++ = '\r';
+                        *out++ = '\n';
+                    }
+                }
+                m_used = static_cast<std::size_t>(out - m_buffer);
+                return;
+            }
             while (size > 0) {
                 const void* star = std::memchr(data, '*', size);
                 const std::size_t run = star ? static_cast<std::size_t>(static_cast<const char*>(star) - data) + 1 : size;

@@ -205,6 +205,26 @@ private:
     double m_floor = -std::numeric_limits<double>::infinity();
 };
 
+// The crossings of a scan line in ascending order, as std::stable_sort leaves them. A scan line
+// crosses few items: those are sorted in place, without the buffer std::stable_sort takes from
+// the heap on every call; crossings that do not order (a NaN among them) go to std::stable_sort.
+inline void SortCrossings(std::vector<double>& xs)
+{
+    constexpr std::size_t kFew = 16;
+    const std::size_t n = xs.size();
+    if (n > kFew || std::any_of(xs.begin(), xs.end(), [](double x) { return std::isnan(x); })) {
+        std::stable_sort(xs.begin(), xs.end());
+        return;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const double x = xs[i];
+        std::size_t j = i;
+        for (; j > 0 && x < xs[j - 1]; --j)
+            xs[j] = xs[j - 1];
+        xs[j] = x;
+    }
+}
+
 // What one fill's scan did.
 struct ScanCount
 {
@@ -246,7 +266,7 @@ ScanCount ScanFill(ScanTable& table, const CDRect& rect, double pitch, bool nega
         }
         xs.clear();
         visits += static_cast<long long>(table.Cross(y, rect.left, rect.right, xs));
-        std::stable_sort(xs.begin(), xs.end());
+        SortCrossings(xs);
         const int n = static_cast<int>(xs.size());
         if (!nega) {
             // Even-odd pairs; a double crossing counts once.

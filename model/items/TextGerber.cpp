@@ -80,9 +80,9 @@ constexpr std::size_t kPlainGlyphEdges = 96;
 class GlyphLines
 {
 public:
-    // The glyph turret's line width and the half width its lines are measured with (a probe line
-    // of the turret, as the glyph's own lines would be).
-    GlyphLines()
+    // Takes the glyph turret's line width and the half width its lines are measured with (a probe
+    // line of the turret, as the glyph's own lines would be), as the turret stands now.
+    void TakeTurret()
     {
         const CLine probe(CDPoint(0.0, 0.0), CDPoint(0.0, 0.0), kGlyphTurret, 0);
         m_width = probe.GetLineWidth();
@@ -236,8 +236,11 @@ template <class Lines, class Surface>
 void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::string& name,
                   const CDPoint& corner3, double ascentRatio, Lines lines, Surface surface)
 {
+    // One set of lists serves a thread's glyphs, so that they grow only while the largest glyph
+    // is new.
     thread_local std::vector<CText::Segment> edges;
-    GlyphLines glyph;
+    thread_local GlyphLines glyph;
+    glyph.TakeTurret();
     CDPoint at = corner3;
     for (const platform::Cp932Char c : platform::Chars(name)) {
         edges.clear();

@@ -14,9 +14,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -75,6 +77,13 @@ std::unique_ptr<CSur> GlyphSurface(const CText& text, const std::vector<CText::S
 // surface item, whose snapping of many ends is indexed.
 constexpr std::size_t kPlainGlyphEdges = 96;
 
+// Equal to the bit (a zero's sign counts), as an assignment would leave it.
+bool SameBits(const CDPoint& a, const CDPoint& b)
+{
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+}
+
 // The lines of one glyph's surface as plain segments: its outline and its fill lines, each made
 // as the surface item makes them, without the items.
 class GlyphLines
@@ -90,11 +99,13 @@ public:
     }
 
     // The outline from the glyph's edges (last edge first) with its ends snapped together, and
-    // the hatch fill of that outline.
-    void Make(const std::vector<CText::Segment>& edges)
+    // the hatch fill of that outline. `apart`: no two different ends lie near each other, so
+    // there is nothing to snap.
+    void Make(const std::vector<CText::Segment>& edges, bool apart)
     {
         outline.assign(edges.rbegin(), edges.rend());
-        SnapEnds();
+        if (!apart)
+            SnapEnds();
         Fill();
     }
 
@@ -168,13 +179,6 @@ private:
         }
     }
 
-    // Equal to the bit (a zero's sign counts), as an assignment would leave it.
-    static bool SameBits(const CDPoint& a, const CDPoint& b)
-    {
-        return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-               std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
-    }
-
     static bool Near(const CDPoint& a, const CDPoint& b)
     {
         const double dx = a.x - b.x;
@@ -229,6 +233,82 @@ private:
     std::vector<std::size_t> m_loose;
 };
 
+// The glyphs of the fonts a thread plots lately, in glyph units, with what their ends' spacing
+// tells of the snapping.
+class GlyphShapes
+{
+public:
+    struct Shape
+    {
+        bool ok = false;
+        double advance = 0.0;
+        std::vector<CText::Segment> edges;
+        // The least distance between two different end values (in glyph units, to a few ulps).
+        double leastGap = 0.0;
+    };
+
+    const Shape& Of(const CTrueTypeFont& font, unsigned code)
+    {
+        Font* entry = nullptr;
+        for (Font& f : m_fonts)
+            if (f.font.SharesGlyphs(font))
+                entry = &f;
+        if (!entry) {
+            // A few fonts are kept (each holds its size of the face alive), the oldest dropped.
+            if (m_fonts.size() < kFonts) {
+                m_fonts.emplace_back();
+                entry = &m_fonts.back();
+            } else {
+                entry = &m_fonts[m_nextOut];
+                m_nextOut = (m_nextOut + 1) % kFonts;
+                entry->shapes.clear();
+            }
+            entry->font = font;
+        }
+        auto [it, added] = entry->shapes.try_emplace(code);
+        if (added)
+            Make(entry->font, code, it->second);
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t kFonts = 8;
+
+    static void Make(const CTrueTypeFont& font, unsigned code, Shape& shape)
+    {
+        shape.ok = CText::GetGlyphUnitEdges(font, code, shape.edges, shape.advance);
+        std::vector<CDPoint> ends;
+        for (const CText::Segment& e : shape.edges)
+            for (const CDPoint& p : {e.first, e.second})
+                if (std::none_of(ends.begin(), ends.end(), [&](const CDPoint& q) { return SameBits(p, q); }))
+                    ends.push_back(p);
+        double least = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < ends.size(); ++i)
+            for (std::size_t j = i + 1; j < ends.size(); ++j)
+                least = std::min(least, std::hypot(ends[i].x - ends[j].x, ends[i].y - ends[j].y));
+        shape.leastGap = least;
+    }
+
+    struct Font
+    {
+        CTrueTypeFont font;
+        std::unordered_map<unsigned, Shape> shapes;
+    };
+    std::vector<Font> m_fonts;
+    std::size_t m_nextOut = 0;
+};
+
+// Whether the ends of a glyph placed at `scale` with ends no further out than `reach` lie too far
+// apart for any two different ones to be near (0.01): placed ends keep the glyph's spacing times
+// the scale to within a few ulps of the reach, far below the margin taken here. Glyph values
+// equal to the bit are placed equal to the bit.
+bool EndsApart(const GlyphShapes::Shape& shape, double scale, double reach)
+{
+    constexpr double kApart = 0.0102;
+    constexpr double kReach = 1e9; // placed values to within 1e-7
+    return reach < kReach && shape.leastGap * scale >= kApart;
+}
+
 // The glyphs of a text's characters in turn, laid out upright from corner 3 of the frame turned
 // back about corner 0: lines(glyph) with the outline and fill of each (as GlyphLines), or
 // surface(sur) with the surface item of a glyph of many edges.
@@ -240,19 +320,32 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
     // is new.
     thread_local std::vector<CText::Segment> edges;
     thread_local GlyphLines glyph;
+    thread_local GlyphShapes shapes;
     glyph.TakeTurret();
+    constexpr double kScale = 0.01; // glyph units of the measuring font are hundredths of a millimetre
     CDPoint at = corner3;
     for (const platform::Cp932Char c : platform::Chars(name)) {
-        edges.clear();
-        at.x += text.ForEachGlyphEdge(font, c.code, at, 0.01, ascentRatio,
-                                      [&](const CDPoint& a, const CDPoint& b) { edges.emplace_back(a, b); });
-        if (edges.empty())
+        // The glyph's edges as ForEachGlyphEdge places them.
+        const GlyphShapes::Shape& shape = shapes.Of(font, c.code);
+        const CText::GlyphPlacer place = text.GetGlyphPlacer(at, kScale, ascentRatio);
+        at.x += shape.advance * kScale;
+        if (!shape.ok || shape.edges.empty())
             continue;
+        edges.clear();
+        double reach = 0.0;
+        bool finite = true;
+        for (const CText::Segment& e : shape.edges) {
+            edges.emplace_back(place(e.first), place(e.second));
+            for (const CDPoint& p : {edges.back().first, edges.back().second}) {
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+                reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
+            }
+        }
         if (edges.size() > kPlainGlyphEdges) {
             surface(*GlyphSurface(text, edges));
             continue;
         }
-        glyph.Make(edges);
+        glyph.Make(edges, finite && EndsApart(shape, kScale, reach));
         lines(glyph);
     }
     edges.clear();

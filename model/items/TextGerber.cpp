@@ -201,12 +201,32 @@ private:
         fill.clear();
         m_table.Clear();
         CDRect rect;
+        // With a positive half width and finite ends no line's bounds are null and the union of
+        // the bounds is the extent of the ends grown by the half width: rounding keeps the order
+        // of the values it grows, so the least grown value is the least value grown.
+        bool finite = true;
+        CDPoint least = outline.empty() ? CDPoint() : outline.front().first;
+        CDPoint most = least;
         for (const CText::Segment& line : outline) {
-            CDRect bounds(line.first, line.second);
-            bounds.NormalizeRect();
-            bounds.InflateRect(m_halfWidth);
-            rect |= bounds;
+            for (const CDPoint& p : {line.first, line.second}) {
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+                least.x = std::min(least.x, p.x);
+                least.y = std::min(least.y, p.y);
+                most.x = std::max(most.x, p.x);
+                most.y = std::max(most.y, p.y);
+            }
             m_table.AddSegment(line.first, line.second);
+        }
+        if (finite && m_halfWidth > 0.0 && !outline.empty()) {
+            rect = CDRect(least, most);
+            rect.InflateRect(m_halfWidth);
+        } else {
+            for (const CText::Segment& line : outline) {
+                CDRect bounds(line.first, line.second);
+                bounds.NormalizeRect();
+                bounds.InflateRect(m_halfWidth);
+                rect |= bounds;
+            }
         }
         m_table.Prepare();
         const surscan::ScanCount count = surscan::ScanFill(

@@ -287,8 +287,7 @@ void ConvertOutputCode(std::string& line, const tagGERBAR& g)
     }
 }
 
-std::size_t FormatGerbarPointBlock(char (&block)[kGerbarPointBlockSize], tagGERBAR& g, double x, double y,
-                                   bool transform)
+std::size_t FormatGerbarPointBlock(char* block, tagGERBAR& g, double x, double y, bool transform)
 {
     double dx = x - g.originX;
     double dy = y - g.originY;

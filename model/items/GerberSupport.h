@@ -73,6 +73,26 @@ public:
         WriteConverted(data, size);
     }
 
+    // The coordinate block of a board point, with the output's mirror and rotation. Most of a
+    // plot file is these blocks: they are formatted in place, and only their end of block can be
+    // a '*'.
+    void Point(tagGERBAR& g, const CDPoint& p)
+    {
+        if (!m_plain && !m_breaks) {
+            char block[kGerbarPointBlockSize];
+            Bytes(block, FormatGerbarPointBlock(block, g, p.x, p.y, true));
+            return;
+        }
+        if (sizeof m_buffer - m_used < kGerbarPointBlockSize + 2)
+            Flush();
+        char* block = m_buffer + m_used;
+        m_used += FormatGerbarPointBlock(block, g, p.x, p.y, true);
+        if (m_breaks && m_buffer[m_used - 1] == '*') {
+            m_buffer[m_used++] = '\r';
+            m_buffer[m_used++] = '\n';
+        }
+    }
+
     // A code of the CAM settings followed by the end-of-block character ("%s%c"): one line.
     void Code(const std::string& code)
     {
@@ -152,9 +172,7 @@ inline void WritePrefix(CArchive& ar, const tagGERBAR& g, const std::string& cod
 // The coordinate block of a board point, with the output's mirror and rotation.
 inline void WritePoint(BlockOutput& out, tagGERBAR& g, const CDPoint& p)
 {
-    // Most of a plot file passes through here: the block is built on the stack.
-    char block[kGerbarPointBlockSize];
-    out.Bytes(block, FormatGerbarPointBlock(block, g, p.x, p.y, true));
+    out.Point(g, p);
 }
 
 inline void WritePoint(CArchive& ar, tagGERBAR& g, const CDPoint& p)

@@ -98,14 +98,17 @@ public:
         m_halfWidth = CLine(probe).GetBoundingRect().right; // a point line reaches its half width
     }
 
+    // Two ends of the outline (start 2i, end 2i + 1 of line i).
+    using EndPair = std::pair<std::uint32_t, std::uint32_t>;
+
     // The outline from the glyph's edges (last edge first) with its ends snapped together, and
-    // the hatch fill of that outline. `apart`: no two different ends lie near each other, so
-    // there is nothing to snap.
-    void Make(const std::vector<CText::Segment>& edges, bool apart)
+    // the hatch fill of that outline. `nearPairs`, when given, holds every pair of ends that can
+    // lie near each other with different values; the other ends are not searched.
+    void Make(const std::vector<CText::Segment>& edges, const std::vector<EndPair>* nearPairs)
     {
         outline.assign(edges.rbegin(), edges.rend());
-        if (!apart)
-            SnapEnds();
+        if (!nearPairs || !nearPairs->empty())
+            SnapEnds(nearPairs);
         Fill();
     }
 
@@ -122,10 +125,13 @@ private:
     // snapping to it moves nothing (an end already at a value is left as it is); an end that
     // takes a value takes one that has a different value near it. So only the lines with such
     // an end can change, and only the ends of such a value can move them: the rest is skipped.
-    void SnapEnds()
+    void SnapEnds(const std::vector<EndPair>* nearPairs)
     {
         const std::size_t count = outline.size();
-        FindLooseEnds();
+        if (nearPairs)
+            FindLooseEnds(*nearPairs);
+        else
+            FindLooseEnds();
         m_loose.clear();
         for (std::size_t b = 0; b < count; ++b)
             if (m_endLoose[2 * b] || m_endLoose[2 * b + 1])
@@ -146,15 +152,29 @@ private:
         }
     }
 
+    // The same among the pairs that can be near.
+    void FindLooseEnds(const std::vector<EndPair>& nearPairs)
+    {
+        m_endLoose.assign(2 * outline.size(), 0);
+        for (const auto& [k, l] : nearPairs) {
+            const CDPoint& p = EndAt(k);
+            const CDPoint& q = EndAt(l);
+            if (!SameBits(p, q) && Near(p, q)) {
+                m_endLoose[k] = 1;
+                m_endLoose[l] = 1;
+            }
+        }
+    }
+
+    const CDPoint& EndAt(std::size_t k) const { return k % 2 == 0 ? outline[k / 2].first : outline[k / 2].second; }
+
     // Marks each end (start 2i, end 2i + 1 of line i) whose first value has a different value
     // near it among the ends.
     void FindLooseEnds()
     {
         const std::size_t ends = 2 * outline.size();
         m_endLoose.assign(ends, 0);
-        const auto at = [this](std::size_t k) -> const CDPoint& {
-            return k % 2 == 0 ? outline[k / 2].first : outline[k / 2].second;
-        };
+        const auto at = [this](std::size_t k) -> const CDPoint& { return EndAt(k); };
         m_order.resize(ends);
         for (std::size_t k = 0; k < ends; ++k) {
             m_order[k] = {at(k).x, k};
@@ -263,9 +283,18 @@ public:
         bool ok = false;
         double advance = 0.0;
         std::vector<CText::Segment> edges;
-        // The least distance between two different end values (in glyph units, to a few ulps).
-        double leastGap = 0.0;
+        // The pairs of ends of the glyph's outline (its edges last first, as GlyphLines takes
+        // them) whose values differ and lie within kNearUnits of each other.
+        std::vector<GlyphLines::EndPair> nearPairs;
     };
+
+    // Ends of a glyph placed at 0.01 mm per glyph unit lie near (0.01 mm) only if their glyph
+    // values lie within 1 unit: placed values keep the spacing times the scale to within a few
+    // ulps of where they lie (up to kReach), far below the margin taken here. Glyph values equal
+    // to the bit are placed equal to the bit.
+    static constexpr double kScale = 0.01;
+    static constexpr double kNearUnits = 1.02;
+    static constexpr double kReach = 1e9;
 
     const Shape& Of(const CTrueTypeFont& font, unsigned code)
     {
@@ -297,16 +326,18 @@ private:
     static void Make(const CTrueTypeFont& font, unsigned code, Shape& shape)
     {
         shape.ok = CText::GetGlyphUnitEdges(font, code, shape.edges, shape.advance);
-        std::vector<CDPoint> ends;
-        for (const CText::Segment& e : shape.edges)
-            for (const CDPoint& p : {e.first, e.second})
-                if (std::none_of(ends.begin(), ends.end(), [&](const CDPoint& q) { return SameBits(p, q); }))
-                    ends.push_back(p);
-        double least = std::numeric_limits<double>::infinity();
-        for (std::size_t i = 0; i < ends.size(); ++i)
-            for (std::size_t j = i + 1; j < ends.size(); ++j)
-                least = std::min(least, std::hypot(ends[i].x - ends[j].x, ends[i].y - ends[j].y));
-        shape.leastGap = least;
+        if (shape.edges.size() > kPlainGlyphEdges)
+            return; // plotted through a surface
+        std::vector<CDPoint> ends; // in the outline's order
+        for (auto e = shape.edges.rbegin(); e != shape.edges.rend(); ++e) {
+            ends.push_back(e->first);
+            ends.push_back(e->second);
+        }
+        for (std::size_t k = 0; k < ends.size(); ++k)
+            for (std::size_t l = k + 1; l < ends.size(); ++l)
+                if (!SameBits(ends[k], ends[l]) &&
+                    std::hypot(ends[k].x - ends[l].x, ends[k].y - ends[l].y) <= kNearUnits)
+                    shape.nearPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(l));
     }
 
     struct Font
@@ -317,17 +348,6 @@ private:
     std::vector<Font> m_fonts;
     std::size_t m_nextOut = 0;
 };
-
-// Whether the ends of a glyph placed at `scale` with ends no further out than `reach` lie too far
-// apart for any two different ones to be near (0.01): placed ends keep the glyph's spacing times
-// the scale to within a few ulps of the reach, far below the margin taken here. Glyph values
-// equal to the bit are placed equal to the bit.
-bool EndsApart(const GlyphShapes::Shape& shape, double scale, double reach)
-{
-    constexpr double kApart = 0.0102;
-    constexpr double kReach = 1e9; // placed values to within 1e-7
-    return reach < kReach && shape.leastGap * scale >= kApart;
-}
 
 // The glyphs of a text's characters in turn, laid out upright from corner 3 of the frame turned
 // back about corner 0: lines(glyph) with the outline and fill of each (as GlyphLines), or
@@ -342,7 +362,7 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
     thread_local GlyphLines glyph;
     thread_local GlyphShapes shapes;
     glyph.TakeTurret();
-    constexpr double kScale = 0.01; // glyph units of the measuring font are hundredths of a millimetre
+    constexpr double kScale = GlyphShapes::kScale; // glyph units of the measuring font are hundredths of a millimetre
     CDPoint at = corner3;
     for (const platform::Cp932Char c : platform::Chars(name)) {
         // The glyph's edges as ForEachGlyphEdge places them.
@@ -365,7 +385,8 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
             surface(*GlyphSurface(text, edges));
             continue;
         }
-        glyph.Make(edges, finite && EndsApart(shape, kScale, reach));
+        // Placed far out or not finite, the ends are all searched.
+        glyph.Make(edges, finite && reach < GlyphShapes::kReach ? &shape.nearPairs : nullptr);
         lines(glyph);
     }
     edges.clear();

@@ -44,18 +44,10 @@ public:
         if (m_breaks) {
             // Each '*' takes a CR LF after it. A few bytes are copied one by one into room for
             // all of them being '*'; longer runs go from one '*' to the next.
-            constexpr std::size_t kShort = 32;
             if (size <= kShort) {
-                if (3 * size > sizeof m_buffer - m_used)
-                    Flush();
-                char* out = m_buffer + m_used;
-                for (std::size_t i = 0; i < size; ++i) {
-                    *out++ = data[i];
-                    if (data[i] == '*') {
-                        *out++ = '\r';
-                        *out++ = '\n';
-                    }
-                }
+                char* out = Room(size);
+                for (std::size_t i = 0; i < size; ++i)
+                    out = Put(out, data[i], true);
                 m_used = static_cast<std::size_t>(out - m_buffer);
                 return;
             }
@@ -97,6 +89,19 @@ public:
     void Code(const std::string& code)
     {
         if (m_plain || m_breaks) {
+            if (code.size() < kShort) {
+                // The codes of every stroke: copied with their end of block in one go.
+                const bool breaks = m_breaks;
+                const char end = m_g.endOfBlock;
+                const char* bytes = code.data();
+                const std::size_t size = code.size();
+                char* out = Room(size + 1);
+                for (std::size_t i = 0; i < size; ++i)
+                    out = Put(out, bytes[i], breaks);
+                out = Put(out, end, breaks);
+                m_used = static_cast<std::size_t>(out - m_buffer);
+                return;
+            }
             Bytes(code.data(), code.size());
             Bytes(&m_g.endOfBlock, 1);
             return;
@@ -114,6 +119,29 @@ public:
     }
 
 private:
+    // Up to this many bytes are finished one by one.
+    static constexpr std::size_t kShort = 32;
+
+    // Room for `size` bytes (up to kShort + 1) however many of them are '*'.
+    char* Room(std::size_t size)
+    {
+        if (3 * size > sizeof m_buffer - m_used)
+            Flush();
+        return m_buffer + m_used;
+    }
+
+    // One byte finished: plain, or a '*' followed by CR LF under line breaks. (The flag is passed
+    // in: stores through a char pointer would make the member be read again for every byte.)
+    static char* Put(char* out, char c, bool breaks)
+    {
+        *out++ = c;
+        if (breaks && c == '*') {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        return out;
+    }
+
     // The bytes as one line through ConvertOutputCode, straight to the archive.
     void WriteConverted(const char* data, std::size_t size);
 

@@ -111,7 +111,7 @@ std::pair<double, double> ToOutputUnits(tagGERBAR& g, double dx, double dy)
 // The values a block carries for the output point (x, y): the integer coordinates, or in
 // incremental mode their difference to those of the last block. Incremental values taken from
 // consecutive absolute coordinates add up to the plotted position whatever the origin and offset.
-std::pair<std::int32_t, std::int32_t> BlockValues(tagGERBAR& g, double x, double y)
+inline std::pair<std::int32_t, std::int32_t> BlockValues(tagGERBAR& g, double x, double y)
 {
     const std::int32_t ix = IntValue(x * g.outputFactor);
     const std::int32_t iy = IntValue(y * g.outputFactor);

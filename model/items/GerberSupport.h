@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 class CSur;
@@ -375,6 +376,25 @@ private:
     double m_prevX, m_prevY;
     double m_framePrevX = 0.0, m_framePrevY = 0.0;
     bool m_active = false;
+};
+
+// While one lives on a thread, the glyph lines that the aperture count of TrueType texts makes are
+// kept (up to a bound) for the texts' output, which takes each glyph's lines where they were made
+// from the same glyph placed alike under the same turret, instead of making them again. The
+// memory goes with it.
+class KeepGlyphLines
+{
+public:
+    class Store;
+
+    KeepGlyphLines();
+    ~KeepGlyphLines();
+    KeepGlyphLines(const KeepGlyphLines&) = delete;
+    KeepGlyphLines& operator=(const KeepGlyphLines&) = delete;
+
+private:
+    std::unique_ptr<Store> m_store;
+    Store* m_previous;
 };
 
 // Whether the output mirrors or turns (then arcs are written as transformed copies).

@@ -112,10 +112,32 @@ public:
         Fill();
     }
 
+    // The outline and fill kept from an earlier Make of the same edges under the same turret,
+    // with the fill work that Make did, counted again.
+    void Take(const CText::Segment* lines, std::size_t outlineCount, std::size_t fillCount,
+              const surscan::ScanCount& work)
+    {
+        outline.assign(lines, lines + outlineCount);
+        fill.assign(lines + outlineCount, lines + outlineCount + fillCount);
+        CountFillWork(work);
+    }
+
+    double Width() const { return m_width; }
+    double HalfWidth() const { return m_halfWidth; }
+    // The fill work of the last Make.
+    const surscan::ScanCount& FillWork() const { return m_fillWork; }
+
     std::vector<CText::Segment> outline;
     std::vector<CText::Segment> fill;
 
 private:
+    static void CountFillWork(const surscan::ScanCount& count)
+    {
+        CSur::FillWork& work = CSur::FillWorkDone();
+        work.scanLines += count.scanLines;
+        work.fillLines += count.fillLines;
+    }
+
     // Later lines adapt to earlier ones: an end within 0.01 of one of an earlier line's (current)
     // ends takes that end, the start tried first. (Tried all, as a surface of few lines does: for
     // a glyph's few edges that is quicker than an index of their ends.)
@@ -252,14 +274,14 @@ private:
         const surscan::ScanCount count = surscan::ScanFill(
             m_table, rect, CSur::FillPitch(m_width), false, m_xs,
             [&](const CDPoint& a, const CDPoint& b, long long) { fill.emplace_back(a, b); });
-        CSur::FillWork& work = CSur::FillWorkDone();
-        work.scanLines += count.scanLines;
-        work.fillLines += count.fillLines;
+        m_fillWork = count;
+        CountFillWork(count);
         if (count.tooLarge)
             fill.clear();
     }
 
     double m_width = 0.0;
+    surscan::ScanCount m_fillWork;
     double m_halfWidth = 0.0;
     surscan::ScanTable m_table;
     std::vector<double> m_xs;
@@ -349,12 +371,82 @@ private:
     std::size_t m_nextOut = 0;
 };
 
+} // namespace
+
+// The glyph lines kept between the aperture count of texts and their output (see
+// gerber::KeepGlyphLines): per text its glyphs in turn, each with all that its lines are made
+// from, so that a glyph is taken only where it would be made the same.
+class gerber::KeepGlyphLines::Store
+{
+public:
+    struct Glyph
+    {
+        std::size_t ordinal; // the character's place in the text
+        unsigned code;
+        std::size_t font; // in fonts
+        CText::GlyphPlacer place;
+        double width, halfWidth;
+        std::size_t begin, outlineCount, fillCount; // in lines
+        surscan::ScanCount work;
+    };
+    struct Text
+    {
+        std::size_t begin = 0, count = 0; // in glyphs
+    };
+
+    // Beyond this many kept lines (32 bytes each) no more are kept: the output makes the rest.
+    static constexpr std::size_t kMaxLines = std::size_t{1} << 20;
+
+    std::size_t FontOf(const CTrueTypeFont& font)
+    {
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].SharesGlyphs(font))
+                return i;
+        fonts.push_back(font); // held, so that its glyphs stay the same
+        return fonts.size() - 1;
+    }
+
+    std::unordered_map<const CText*, Text> texts;
+    std::vector<Glyph> glyphs;
+    std::vector<CText::Segment> lines;
+    std::vector<CTrueTypeFont> fonts;
+};
+
+namespace {
+
+thread_local gerber::KeepGlyphLines::Store* t_keptGlyphs = nullptr;
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Whether a kept glyph was made from what this one would be made from: the same glyph of the same
+// font, placed alike, under the same turret.
+bool MadeAlike(const gerber::KeepGlyphLines::Store::Glyph& kept, const gerber::KeepGlyphLines::Store& store,
+               std::size_t ordinal, unsigned code, const CTrueTypeFont& font, const CText::GlyphPlacer& place,
+               const GlyphLines& glyph)
+{
+    return kept.ordinal == ordinal && kept.code == code && store.fonts[kept.font].SharesGlyphs(font) &&
+           SameBits(kept.place.corner.x, place.corner.x) && SameBits(kept.place.corner.y, place.corner.y) &&
+           SameBits(kept.place.scale, place.scale) && SameBits(kept.place.baseline, place.baseline) &&
+           SameBits(kept.width, glyph.Width()) && SameBits(kept.halfWidth, glyph.HalfWidth());
+}
+
+// What ForEachGlyph does with kept glyph lines: keeps those it makes (the count), or takes those
+// kept (the output).
+enum class Kept
+{
+    keep,
+    take,
+};
+
 // The glyphs of a text's characters in turn, laid out upright from corner 3 of the frame turned
 // back about corner 0: lines(glyph) with the outline and fill of each (as GlyphLines), or
 // surface(sur) with the surface item of a glyph of many edges.
 template <class Lines, class Surface>
 void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::string& name,
-                  const CDPoint& corner3, double ascentRatio, Lines lines, Surface surface)
+                  const CDPoint& corner3, double ascentRatio, Kept kept, Lines lines, Surface surface)
 {
     // One set of lists serves a thread's glyphs, so that they grow only while the largest glyph
     // is new.
@@ -363,14 +455,38 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
     thread_local GlyphShapes shapes;
     glyph.TakeTurret();
     constexpr double kScale = GlyphShapes::kScale; // glyph units of the measuring font are hundredths of a millimetre
+    gerber::KeepGlyphLines::Store* const store = t_keptGlyphs;
+    gerber::KeepGlyphLines::Store::Text* keptText = nullptr;
+    std::size_t nextKept = 0;
+    if (store && kept == Kept::keep) {
+        keptText = &store->texts[&text];
+        *keptText = {store->glyphs.size(), 0}; // counted again: the latest glyphs count
+    } else if (store) {
+        const auto it = store->texts.find(&text);
+        if (it != store->texts.end()) {
+            keptText = &it->second;
+            nextKept = keptText->begin;
+        }
+    }
     CDPoint at = corner3;
+    std::size_t ordinal = 0;
     for (const platform::Cp932Char c : platform::Chars(name)) {
         // The glyph's edges as ForEachGlyphEdge places them.
         const GlyphShapes::Shape& shape = shapes.Of(font, c.code);
         const CText::GlyphPlacer place = text.GetGlyphPlacer(at, kScale, ascentRatio);
         at.x += shape.advance * kScale;
+        ++ordinal;
         if (!shape.ok || shape.edges.empty())
             continue;
+        if (kept == Kept::take && keptText && nextKept < keptText->begin + keptText->count) {
+            const gerber::KeepGlyphLines::Store::Glyph& g = store->glyphs[nextKept];
+            if (MadeAlike(g, *store, ordinal, c.code, font, place, glyph)) {
+                ++nextKept;
+                glyph.Take(store->lines.data() + g.begin, g.outlineCount, g.fillCount, g.work);
+                lines(glyph);
+                continue;
+            }
+        }
         edges.clear();
         double reach = 0.0;
         bool finite = true;
@@ -387,6 +503,15 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
         }
         // Placed far out or not finite, the ends are all searched.
         glyph.Make(edges, finite && reach < GlyphShapes::kReach ? &shape.nearPairs : nullptr);
+        if (kept == Kept::keep && keptText &&
+            store->lines.size() + glyph.outline.size() + glyph.fill.size() <= store->kMaxLines) {
+            store->glyphs.push_back({ordinal, c.code, store->FontOf(font), place, glyph.Width(), glyph.HalfWidth(),
+                                     store->lines.size(), glyph.outline.size(), glyph.fill.size(),
+                                     glyph.FillWork()});
+            store->lines.insert(store->lines.end(), glyph.outline.begin(), glyph.outline.end());
+            store->lines.insert(store->lines.end(), glyph.fill.begin(), glyph.fill.end());
+            ++keptText->count;
+        }
         lines(glyph);
     }
     edges.clear();
@@ -471,7 +596,7 @@ void CText::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool mirror)
         gerber::WriteStroke(ar, g, line.first, line.second, kGlyphTurret, unbound);
     };
     ForEachGlyph(
-        *this, font, name, upright[3], ascentRatio,
+        *this, font, name, upright[3], ascentRatio, Kept::take,
         [&](GlyphLines& glyph) {
             for (Segment& line : glyph.outline)
                 writeGlyphLine(line);
@@ -530,7 +655,7 @@ void CText::CheckTurret(tagDCODE* table)
                                 std::hypot(line.first.x - line.second.x, line.first.y - line.second.y));
     };
     ForEachGlyph(
-        *this, font, name, upright[3], ascentRatio,
+        *this, font, name, upright[3], ascentRatio, Kept::keep,
         [&](const GlyphLines& glyph) {
             count(glyph.outline);
             count(glyph.fill);
@@ -550,4 +675,14 @@ void CText::CheckTurretSub(tagDCODE* table, const std::string& strokes)
     cell.GetStrokeSegments(strokes, false, CDPoint(0.0, 0.0), segments);
     for (const Segment& s : segments)
         gerber::CountStroke(table, m_nTurret, s.first.GetLength(s.second));
+}
+
+gerber::KeepGlyphLines::KeepGlyphLines() : m_store(std::make_unique<Store>()), m_previous(t_keptGlyphs)
+{
+    t_keptGlyphs = m_store.get();
+}
+
+gerber::KeepGlyphLines::~KeepGlyphLines()
+{
+    t_keptGlyphs = m_previous;
 }

@@ -9,6 +9,7 @@
 #include "cam/PhotoWriter.h"
 #include "document/BoardFileSupport.h"
 #include "document/VELTADoc.h"
+#include "model/items/GerberSupport.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -19,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -304,6 +306,11 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
     const std::string tableFile = photo ? settings.photoFile : choice.drillTable;
 
     const bool sequential = photo ? g.extended != 0 : g.sequential != 0;
+    // Nothing on the board changes while the files are written: the glyph lines that counting the
+    // apertures makes serve the photo files too.
+    std::optional<gerber::KeepGlyphLines> keepGlyphLines;
+    if (photo)
+        keepGlyphLines.emplace();
     EntryUsage usage(entries.size());
     // The layers whose holes' plating the tool table found: nothing on the board changes while
     // the files are written, so gathering their holes again would find the same.

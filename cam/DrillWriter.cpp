@@ -34,6 +34,18 @@ void MakeHolesRound(CSheet& sheet)
 
 } // namespace
 
+// The work sheets' holes are only counted, sorted, written and listed: an item move would first
+// measure the whole sheet, and every hole in it, for bounds nothing reads.
+void MoveHoles(CSheet& sheet, const CDPoint& delta)
+{
+    if (delta.x == 0.0 && delta.y == 0.0)
+        return;
+    for (POSITION pos = sheet.GetFirstHolePos(); pos;) {
+        CHole* hole = sheet.GetNextHole(pos);
+        hole->SetPoint(hole->GetPoint() + delta);
+    }
+}
+
 double RoundDrillOfShape(double diameter, double width, bool rectangular)
 {
     if (!rectangular)
@@ -71,7 +83,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     };
     if (g.holeSplit == 0 || g.holeSplit == 1) {
         if (gather(&holes, 0) > 0) {
-            holes.OffsetItem(toOrigin, 0);
+            MoveHoles(holes, toOrigin);
             doc.CountToolHits(holes);
         }
     }
@@ -79,7 +91,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
         if (g.rectAsLong)
             gather(&longHoles, HOLE_RECT);
         gather(&longHoles, HOLE_LONG);
-        longHoles.OffsetItem(toOrigin, 0);
+        MoveHoles(longHoles, toOrigin);
         if (g.longHoleMode == 0)
             MakeHolesRound(longHoles);
         doc.CountToolHits(longHoles);

@@ -1,12 +1,14 @@
 #pragma once
 // One NC drill file for the holes of a set of layers, and the drill lists beside it.
 
+#include "model/geometry/DPoint.h"
 #include "model/services/Records.h"
 
 #include <string>
 
 class CArchive;
 class CHole;
+class CSheet;
 class CVELTADoc;
 
 // Writes the drill file of the listed layers (0-based, ended by a negative number) into the
@@ -18,6 +20,10 @@ class CVELTADoc;
 void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layers, int listMode,
                     const std::string& firstList, const std::string& secondList, const std::string& dataPath,
                     bool platingKnown = false);
+
+// Moves the holes of a drill work sheet by delta to where an item move (CSheet::OffsetItem) puts
+// them, leaving their bounds to be measured afresh: the drill output never measures them.
+void MoveHoles(CSheet& sheet, const CDPoint& delta);
 
 // The round drill that replaces a long or rectangular hole when long holes are drilled as round
 // ones: a rectangle's diagonal cut down to hundredths (a square's side times 1.42), else the width.

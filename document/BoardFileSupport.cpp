@@ -161,11 +161,13 @@ std::string TextModeBytes(const std::string& text)
 {
     std::string bytes;
     bytes.reserve(text.size() + text.size() / 16);
-    for (char c : text) {
-        if (c == '\n')
-            bytes += '\r';
-        bytes += c;
+    // The runs between line feeds are copied whole.
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
+        bytes.append(text, from, at - from);
+        bytes += "\r\n";
     }
+    bytes.append(text, from, std::string::npos);
     return bytes;
 }
 

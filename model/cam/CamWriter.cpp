@@ -111,7 +111,7 @@ std::pair<double, double> ToOutputUnits(tagGERBAR& g, double dx, double dy)
 // The values a block carries for the output point (x, y): the integer coordinates, or in
 // incremental mode their difference to those of the last block. Incremental values taken from
 // consecutive absolute coordinates add up to the plotted position whatever the origin and offset.
-std::pair<std::int32_t, std::int32_t> BlockValues(tagGERBAR& g, double x, double y)
+inline std::pair<std::int32_t, std::int32_t> BlockValues(tagGERBAR& g, double x, double y)
 {
     const std::int32_t ix = IntValue(x * g.outputFactor);
     const std::int32_t iy = IntValue(y * g.outputFactor);
@@ -135,13 +135,53 @@ void AppendAxis(std::string& out, const tagGERBAR& g, char axis, std::int32_t va
     AppendInt(out, value);
 }
 
+// "00" to "99".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The number of decimal digits of u.
+int DigitCount(std::uint32_t u)
+{
+    int count = 1;
+    for (std::uint32_t bound = 10; count < 10 && u >= bound; bound *= 10)
+        ++count;
+    return count;
+}
+
 // The same into a buffer with room for both axes of a block (2 x 12 bytes); returns the new end.
+// The digits are written two at a time from the back, as "%d" prints them.
 char* PutAxis(char* p, const tagGERBAR& g, char axis, std::int32_t value)
 {
     if (!g.absolute && value == 0)
         return p;
     *p++ = axis;
-    return std::to_chars(p, p + 11, value).ptr;
+    std::uint32_t u = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        *p++ = '-';
+        u = 0u - u;
+    }
+    char* const end = p + DigitCount(u);
+    char* q = end;
+    while (u >= 100) {
+        const std::size_t pair = 2 * (u % 100);
+        u /= 100;
+        q -= 2;
+        q[0] = kDigitPairs[pair];
+        q[1] = kDigitPairs[pair + 1];
+    }
+    if (u >= 10) {
+        q[-2] = kDigitPairs[2 * u];
+        q[-1] = kDigitPairs[2 * u + 1];
+    } else {
+        q[-1] = static_cast<char>('0' + u);
+    }
+    return end;
 }
 
 void MirrorAndRotate(const tagGERBAR& g, double& dx, double& dy)
@@ -287,8 +327,7 @@ void ConvertOutputCode(std::string& line, const tagGERBAR& g)
     }
 }
 
-std::size_t FormatGerbarPointBlock(char (&block)[kGerbarPointBlockSize], tagGERBAR& g, double x, double y,
-                                   bool transform)
+std::size_t FormatGerbarPointBlock(char* block, tagGERBAR& g, double x, double y, bool transform)
 {
     double dx = x - g.originX;
     double dy = y - g.originY;

@@ -51,10 +51,10 @@ inline bool OutputCodeOnlyBreaks(const tagGERBAR& g)
 // Room for one coordinate block: two axes of up to 12 bytes and the end of block.
 constexpr std::size_t kGerbarPointBlockSize = 32;
 
-// The coordinate block of FormatGerbarPoint before ConvertOutputCode, into `block`; returns its
-// length. The previous point becomes (x, y).
-std::size_t FormatGerbarPointBlock(char (&block)[kGerbarPointBlockSize], tagGERBAR& g, double x, double y,
-                                   bool transform);
+// The coordinate block of FormatGerbarPoint before ConvertOutputCode, into `block` (room for
+// kGerbarPointBlockSize bytes); returns its length. Only its last byte, the end of block, can be
+// other than an axis letter, a digit or a minus. The previous point becomes (x, y).
+std::size_t FormatGerbarPointBlock(char* block, tagGERBAR& g, double x, double y, bool transform);
 
 // One photo-plot coordinate block of the board point (x, y). With `transform` the output mirror
 // and rotation apply. The previous point becomes (x, y).

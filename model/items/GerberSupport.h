@@ -14,81 +14,220 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 class CSur;
 
 namespace gerber {
 
-// Output bytes finished as ConvertOutputCode finishes a line of them. Plain bytes, and bytes
-// that only take line breaks, go from the stack to the archive; the rest through a copy.
-inline void WriteOutputBytes(CArchive& ar, const tagGERBAR& g, const char* data, std::size_t size)
+// Output bytes finished as ConvertOutputCode finishes a line of them. Under the codes that finish
+// each byte alone (plain bytes, or bytes that only take line breaks) the bytes of a few blocks are
+// gathered on the stack and reach the archive in one write (call Flush before anything else is
+// written to the archive); under the rest each piece goes through a converted copy at once.
+class BlockOutput
 {
-    if (OutputCodeIsPlain(g)) {
-        ar.Write(data, size);
-        return;
+public:
+    BlockOutput(CArchive& ar, const tagGERBAR& g)
+        : m_ar(ar), m_g(g), m_plain(OutputCodeIsPlain(g)), m_breaks(!m_plain && OutputCodeOnlyBreaks(g))
+    {
     }
-    if (OutputCodeOnlyBreaks(g)) {
-        char buffer[96];
-        std::size_t used = 0;
-        for (std::size_t i = 0; i < size; ++i) {
-            if (used + 3 > sizeof buffer) {
-                ar.Write(buffer, used);
-                used = 0;
+    BlockOutput(const BlockOutput&) = delete;
+    BlockOutput& operator=(const BlockOutput&) = delete;
+
+    void Bytes(const char* data, std::size_t size)
+    {
+        if (m_plain) {
+            Gather(data, size);
+            return;
+        }
+        if (m_breaks) {
+            // Each '*' takes a CR LF after it. A few bytes are copied one by one into room for
+            // all of them being '*'; longer runs go from one '*' to the next.
+            if (size <= kShort) {
+                char* out = Room(size);
+                for (std::size_t i = 0; i < size; ++i)
+                    out = Put(out, data[i], true);
+                m_used = static_cast<std::size_t>(out - m_buffer);
+                return;
             }
-            buffer[used++] = data[i];
-            if (data[i] == '*') {
-                buffer[used++] = '\r';
-                buffer[used++] = '\n';
+            while (size > 0) {
+                const void* star = std::memchr(data, '*', size);
+                const std::size_t run = star ? static_cast<std::size_t>(static_cast<const char*>(star) - data) + 1 : size;
+                Gather(data, run);
+                if (star)
+                    Gather("\r\n", 2);
+                data += run;
+                size -= run;
+            }
+            return;
+        }
+        WriteConverted(data, size);
+    }
+
+    // The coordinate block of a board point, with the output's mirror and rotation. Most of a
+    // plot file is these blocks: they are formatted in place, and only their end of block can be
+    // a '*'.
+    void Point(tagGERBAR& g, const CDPoint& p)
+    {
+        if (!m_plain && !m_breaks) {
+            char block[kGerbarPointBlockSize];
+            Bytes(block, FormatGerbarPointBlock(block, g, p.x, p.y, true));
+            return;
+        }
+        if (sizeof m_buffer - m_used < kGerbarPointBlockSize + 2)
+            Flush();
+        char* block = m_buffer + m_used;
+        m_used += FormatGerbarPointBlock(block, g, p.x, p.y, true);
+        if (m_breaks && m_buffer[m_used - 1] == '*') {
+            m_buffer[m_used++] = '\r';
+            m_buffer[m_used++] = '\n';
+        }
+    }
+
+    // A code of the CAM settings followed by the end-of-block character ("%s%c"): one line.
+    void Code(const std::string& code)
+    {
+        if (m_plain || m_breaks) {
+            if (code.size() < kShort) {
+                // The codes of every stroke: copied with their end of block in one go.
+                const bool breaks = m_breaks;
+                const char end = m_g.endOfBlock;
+                const char* bytes = code.data();
+                const std::size_t size = code.size();
+                char* out = Room(size + 1);
+                for (std::size_t i = 0; i < size; ++i)
+                    out = Put(out, bytes[i], breaks);
+                out = Put(out, end, breaks);
+                m_used = static_cast<std::size_t>(out - m_buffer);
+                return;
+            }
+            Bytes(code.data(), code.size());
+            Bytes(&m_g.endOfBlock, 1);
+            return;
+        }
+        std::string line = code;
+        line += m_g.endOfBlock;
+        WriteConverted(line.data(), line.size());
+    }
+
+    void Flush()
+    {
+        if (m_used > 0)
+            m_ar.Write(m_buffer, m_used);
+        m_used = 0;
+    }
+
+private:
+    // Up to this many bytes are finished one by one.
+    static constexpr std::size_t kShort = 32;
+
+    // Room for `size` bytes (up to kShort + 1) however many of them are '*'.
+    char* Room(std::size_t size)
+    {
+        if (3 * size > sizeof m_buffer - m_used)
+            Flush();
+        return m_buffer + m_used;
+    }
+
+    // One byte finished: plain, or a '*' followed by CR LF under line breaks. (The flag is passed
+    // in: stores through a char pointer would make the member be read again for every byte.)
+    static char* Put(char* out, char c, bool breaks)
+    {
+        *out++ = c;
+        if (breaks && c == '*') {
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+        return out;
+    }
+
+    // The bytes as one line through ConvertOutputCode, straight to the archive.
+    void WriteConverted(const char* data, std::size_t size);
+
+    void Gather(const char* data, std::size_t size)
+    {
+        if (size > sizeof m_buffer - m_used) {
+            Flush();
+            if (size > sizeof m_buffer) {
+                m_ar.Write(data, size);
+                return;
             }
         }
-        ar.Write(buffer, used);
-        return;
+        std::memcpy(m_buffer + m_used, data, size);
+        m_used += size;
     }
-    thread_local std::string line;
-    line.assign(data, size);
-    ConvertOutputCode(line, g);
-    ar.WriteString(line);
+
+    CArchive& m_ar;
+    const tagGERBAR& m_g;
+    bool m_plain;
+    bool m_breaks;
+    std::size_t m_used = 0;
+    char m_buffer[224];
+};
+
+// The bytes alone, written at once.
+inline void WriteOutputBytes(CArchive& ar, const tagGERBAR& g, const char* data, std::size_t size)
+{
+    BlockOutput out(ar, g);
+    out.Bytes(data, size);
+    out.Flush();
 }
 
-// A code of the CAM settings followed by the end-of-block character ("%s%c").
+inline void WriteCode(BlockOutput& out, const std::string& code)
+{
+    out.Code(code);
+}
+
 inline void WriteCode(CArchive& ar, const tagGERBAR& g, const std::string& code)
 {
-    if (OutputCodeIsPlain(g) || OutputCodeOnlyBreaks(g)) {
-        WriteOutputBytes(ar, g, code.data(), code.size());
-        WriteOutputBytes(ar, g, &g.endOfBlock, 1);
-        return;
-    }
-    std::string line = code;
-    line += g.endOfBlock;
-    ConvertOutputCode(line, g);
-    ar.WriteString(line);
+    BlockOutput out(ar, g);
+    out.Code(code);
+    out.Flush();
 }
 
 // A code that shares its block with the next one (the interpolation codes): no end of block.
+inline void WritePrefix(BlockOutput& out, const std::string& code)
+{
+    out.Bytes(code.data(), code.size());
+}
+
 inline void WritePrefix(CArchive& ar, const tagGERBAR& g, const std::string& code)
 {
     WriteOutputBytes(ar, g, code.data(), code.size());
 }
 
 // The coordinate block of a board point, with the output's mirror and rotation.
+inline void WritePoint(BlockOutput& out, tagGERBAR& g, const CDPoint& p)
+{
+    out.Point(g, p);
+}
+
 inline void WritePoint(CArchive& ar, tagGERBAR& g, const CDPoint& p)
 {
-    // Most of a plot file passes through here: the block is built on the stack.
-    char block[kGerbarPointBlockSize];
-    WriteOutputBytes(ar, g, block, FormatGerbarPointBlock(block, g, p.x, p.y, true));
+    BlockOutput out(ar, g);
+    WritePoint(out, g, p);
+    out.Flush();
 }
 
 // Closes an open stroke: the move code, and the exposure is no longer pending.
+inline void EndStroke(BlockOutput& out, tagGERBAR& g)
+{
+    out.Code(g.moveCode);
+    g.pendingExposure = 0;
+}
+
 inline void EndStroke(CArchive& ar, tagGERBAR& g)
 {
-    WriteCode(ar, g, g.moveCode);
-    g.pendingExposure = 0;
+    BlockOutput out(ar, g);
+    EndStroke(out, g);
+    out.Flush();
 }
 
 // The aperture select block of a turret ("%s%02d%c" with the turret's D code on the item's own
 // board) and the turret becomes the current aperture.
-inline void SelectAperture(CArchive& ar, tagGERBAR& g, int turret, const CItemBase& item)
+inline void SelectAperture(BlockOutput& out, tagGERBAR& g, int turret, const CItemBase& item)
 {
     const int dcode = item.GetBoardDCode(turret);
     // "%02d" pads only a single digit.
@@ -98,8 +237,15 @@ inline void SelectAperture(CArchive& ar, tagGERBAR& g, int turret, const CItemBa
     char digits[16];
     line.append(digits, std::to_chars(digits, digits + sizeof digits, dcode).ptr);
     line += g.endOfBlock;
-    WriteOutputBytes(ar, g, line.data(), line.size());
+    out.Bytes(line.data(), line.size());
     g.currentAperture = turret;
+}
+
+inline void SelectAperture(CArchive& ar, tagGERBAR& g, int turret, const CItemBase& item)
+{
+    BlockOutput out(ar, g);
+    SelectAperture(out, g, turret, item);
+    out.Flush();
 }
 
 // One stroke of a turret's aperture from start to end (a negative turret is turret 0), continued
@@ -230,6 +376,25 @@ private:
     double m_prevX, m_prevY;
     double m_framePrevX = 0.0, m_framePrevY = 0.0;
     bool m_active = false;
+};
+
+// While one lives on a thread, the glyph lines that the aperture count of TrueType texts makes are
+// kept (up to a bound) for the texts' output, which takes each glyph's lines where they were made
+// from the same glyph placed alike under the same turret, instead of making them again. The
+// memory goes with it.
+class KeepGlyphLines
+{
+public:
+    class Store;
+
+    KeepGlyphLines();
+    ~KeepGlyphLines();
+    KeepGlyphLines(const KeepGlyphLines&) = delete;
+    KeepGlyphLines& operator=(const KeepGlyphLines&) = delete;
+
+private:
+    std::unique_ptr<Store> m_store;
+    Store* m_previous;
 };
 
 // Whether the output mirrors or turns (then arcs are written as transformed copies).

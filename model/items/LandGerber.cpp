@@ -8,16 +8,18 @@ void gerber::WriteFlash(CArchive& ar, tagGERBAR& g, const CDPoint& at, int turre
     if (turret < 0)
         turret = 0;
     // A flash ends any open stroke, whatever its aperture: otherwise the coordinate block below
-    // would be read as a draw to the land.
+    // would be read as a draw to the land. The flash's blocks reach the archive in one write.
+    BlockOutput out(ar, g);
     if (g.pendingExposure)
-        EndStroke(ar, g);
+        EndStroke(out, g);
     if (g.currentAperture != turret)
-        SelectAperture(ar, g, turret, board);
-    WritePoint(ar, g, at);
-    WriteCode(ar, g, g.flashCode);
+        SelectAperture(out, g, turret, board);
+    WritePoint(out, g, at);
+    WriteCode(out, g.flashCode);
     // The flash leaves the exposure mode on flashing; the move code that follows makes the next
     // coordinate block a move, never a second flash or a draw from the land.
-    EndStroke(ar, g);
+    EndStroke(out, g);
+    out.Flush();
 }
 
 void CLand::DataWriteGerbar(CArchive& ar, tagGERBAR& g)

@@ -11,13 +11,15 @@ void gerber::WriteStroke(CArchive& ar, tagGERBAR& g, const CDPoint& start, const
 {
     if (turret < 0)
         turret = 0;
+    // The stroke's blocks reach the archive in one write.
+    BlockOutput out(ar, g);
     if (g.currentAperture != turret) {
         if (g.pendingExposure)
-            EndStroke(ar, g);
-        SelectAperture(ar, g, turret, board);
+            EndStroke(out, g);
+        SelectAperture(out, g, turret, board);
     }
     if (g.interpolation != 1) {
-        WritePrefix(ar, g, g.linearCode);
+        WritePrefix(out, g.linearCode);
         g.interpolation = 1;
     }
 
@@ -25,16 +27,25 @@ void gerber::WriteStroke(CArchive& ar, tagGERBAR& g, const CDPoint& start, const
     // previous point is the very point written last.
     const bool open = g.pendingExposure != 0;
     if (open && g.prevX == start.x && g.prevY == start.y) {
-        WritePoint(ar, g, end);
+        WritePoint(out, g, end);
     } else if (open && g.prevX == end.x && g.prevY == end.y) {
-        WritePoint(ar, g, start);
+        WritePoint(out, g, start);
     } else {
-        WriteCode(ar, g, g.moveCode);
-        WritePoint(ar, g, start);
-        WriteCode(ar, g, g.drawCode);
+        WriteCode(out, g.moveCode);
+        WritePoint(out, g, start);
+        WriteCode(out, g.drawCode);
         g.pendingExposure = 1;
-        WritePoint(ar, g, end);
+        WritePoint(out, g, end);
     }
+    out.Flush();
+}
+
+void gerber::BlockOutput::WriteConverted(const char* data, std::size_t size)
+{
+    thread_local std::string line;
+    line.assign(data, size);
+    ConvertOutputCode(line, m_g);
+    m_ar.WriteString(line);
 }
 
 const CItemBase& gerber::UnboundItem()

@@ -116,10 +116,13 @@ public:
         m_edges.push_back(edge);
         m_vertices.push_back(s.y);
         m_vertices.push_back(e.y);
+        for (const double v : {s.x, s.y, e.x, e.y})
+            m_modest = m_modest && std::fabs(v) <= kModest;
     }
 
     void AddArc(const CArc& arc)
     {
+        m_hasArcs = true;
         ScanEdge edge;
         edge.arc = &arc;
         const double r = std::fabs(arc.GetRadius());
@@ -138,18 +141,43 @@ public:
         m_active.clear();
         m_next = 0;
         m_floor = -std::numeric_limits<double>::infinity();
+        m_hasArcs = false;
+        m_modest = true;
+        m_mayCrossAll = false;
+        m_crossAll = false;
+        m_sorted = false;
     }
 
-    void Prepare()
+    // Readies the table for the scan lines; `crossAll` false keeps to the sorted table always.
+    void Prepare(bool crossAll = true)
     {
+        m_mayCrossAll = crossAll && !m_hasArcs && m_modest && m_edges.size() <= kFewEdges;
+        m_crossAll = false;
+        m_sorted = false;
+    }
+
+    // Chooses how about `scanLines` scan lines cross the items. A few lines of modest coordinates
+    // (a glyph, a small surface) under a few scan lines are all crossed on every scan line,
+    // unsorted: an item that ScanCrossLine finds crossing is always among the active ones, and
+    // the crossings of such lines are finite and never a negative zero, so equal crossings are
+    // equal to the bit and their sorted order is the same whichever item gave them first.
+    void Settle(double scanLines)
+    {
+        m_crossAll = m_mayCrossAll && scanLines <= kFewScanLines;
+        if (m_crossAll || m_sorted)
+            return;
         std::sort(m_edges.begin(), m_edges.end(),
                   [](const ScanEdge& a, const ScanEdge& b) { return a.ymin < b.ymin; });
         std::sort(m_vertices.begin(), m_vertices.end());
+        m_sorted = true;
     }
 
     // Whether some item ends within the tolerance of y.
     bool HitsVertex(double y) const
     {
+        if (m_crossAll)
+            return std::any_of(m_vertices.begin(), m_vertices.end(),
+                               [&](double v) { return v >= y - kTol && v <= y + kTol; });
         const auto it = std::lower_bound(m_vertices.begin(), m_vertices.end(), y - kTol);
         return it != m_vertices.end() && *it <= y + kTol;
     }
@@ -158,6 +186,16 @@ public:
     // number of items looked at.
     std::size_t Cross(double y, double left, double right, std::vector<double>& xs)
     {
+        if (m_crossAll) {
+            // At most kFewEdges items on at most kMaxScanLines scan lines: the visits stay far
+            // below their limit.
+            for (const ScanEdge& edge : m_edges) {
+                double x;
+                if (ScanCrossLine(edge.x1, edge.y1, edge.x2, edge.y2, left, right, y, x))
+                    xs.push_back(x);
+            }
+            return m_edges.size();
+        }
         Activate(y);
         for (const std::size_t index : m_active) {
             const ScanEdge& edge = m_edges[index];
@@ -178,6 +216,13 @@ public:
     }
 
 private:
+    // Up to this many lines are crossed all; coordinates up to kModest keep every crossing's
+    // arithmetic finite.
+    static constexpr std::size_t kFewEdges = 64;
+    static constexpr double kFewScanLines = 64.0;
+    static constexpr double kModest = 1e150;
+    static_assert(static_cast<long long>(kFewEdges) * kMaxScanLines < kMaxEdgeVisits);
+
     // Edges that end this far below the scan line stay active, so that the few scan lines that a
     // vertex moves down do not rebuild the set.
     static constexpr double kKeepBelow = 0.1;
@@ -203,7 +248,32 @@ private:
     std::vector<std::size_t> m_active;
     std::size_t m_next = 0;
     double m_floor = -std::numeric_limits<double>::infinity();
+    bool m_hasArcs = false;
+    bool m_modest = true; // every line coordinate within kModest (NaN is not)
+    bool m_mayCrossAll = false;
+    bool m_crossAll = false;
+    bool m_sorted = false;
 };
+
+// The crossings of a scan line in ascending order, as std::stable_sort leaves them. A scan line
+// crosses few items: those are sorted in place, without the buffer std::stable_sort takes from
+// the heap on every call; crossings that do not order (a NaN among them) go to std::stable_sort.
+inline void SortCrossings(std::vector<double>& xs)
+{
+    constexpr std::size_t kFew = 16;
+    const std::size_t n = xs.size();
+    if (n > kFew || std::any_of(xs.begin(), xs.end(), [](double x) { return std::isnan(x); })) {
+        std::stable_sort(xs.begin(), xs.end());
+        return;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const double x = xs[i];
+        std::size_t j = i;
+        for (; j > 0 && x < xs[j - 1]; --j)
+            xs[j] = xs[j - 1];
+        xs[j] = x;
+    }
+}
 
 // What one fill's scan did.
 struct ScanCount
@@ -229,6 +299,7 @@ ScanCount ScanFill(ScanTable& table, const CDRect& rect, double pitch, bool nega
     // is run.
     const double expected = finite ? (limit - y) / pitch : 0.0;
     bool tooLarge = !(expected < static_cast<double>(kMaxScanLines));
+    table.Settle(expected);
     long long visits = 0, made = 0;
     for (long long index = 0; finite && !tooLarge && y < limit; ++index) {
         if (index >= kMaxScanLines || made > kMaxFillLines || visits > kMaxEdgeVisits) {
@@ -246,7 +317,7 @@ ScanCount ScanFill(ScanTable& table, const CDRect& rect, double pitch, bool nega
         }
         xs.clear();
         visits += static_cast<long long>(table.Cross(y, rect.left, rect.right, xs));
-        std::stable_sort(xs.begin(), xs.end());
+        SortCrossings(xs);
         const int n = static_cast<int>(xs.size());
         if (!nega) {
             // Even-odd pairs; a double crossing counts once.

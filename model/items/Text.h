@@ -245,6 +245,28 @@ public:
 
     // --- Layout shared by drawing, conversion and output (bounds must be current) ---
     using Segment = std::pair<CDPoint, CDPoint>;
+    // The edges of one glyph of the font in glyph units, in ForEachGlyphEdge's order (a point
+    // repeated in the outline makes no edge), and its advance in glyph units; false (no edges)
+    // when the font has no outline for it. They depend on the font and the code alone.
+    static bool GetGlyphUnitEdges(const CTrueTypeFont& font, unsigned code, std::vector<Segment>& edges,
+                                  double& advance);
+    // Where ForEachGlyphEdge puts a glyph's points: the glyph laid out from corner at scale, its
+    // origin on the baseline.
+    struct GlyphPlacer
+    {
+        CDPoint corner;
+        double scale;
+        double baseline;
+        CDPoint operator()(const CDPoint& g) const
+        {
+            return CDPoint(corner.x + g.x * scale, corner.y + g.y * scale - baseline);
+        }
+    };
+    GlyphPlacer GetGlyphPlacer(const CDPoint& corner, double scale, double ascentRatio) const
+    {
+        // The glyph origin lies on the baseline, that far below the frame's top edge.
+        return {corner, scale, m_nSize * 0.01 * ascentRatio};
+    }
     // The frame corners turned back about the position, grown outward by grow, turned forward.
     void GetGrownFrame(double grow, CDPoint corners[4]) const;
     // Advance of one stroke character in millimetres.

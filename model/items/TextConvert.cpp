@@ -55,22 +55,16 @@ double CText::MakeSurChar(CSheet* sheet, const CTrueTypeFont& font, unsigned cod
     });
 }
 
-double CText::ForEachGlyphEdge(const CTrueTypeFont& font, unsigned code, CDPoint corner, double scale,
-                               double ascentRatio,
-                               const std::function<void(const CDPoint&, const CDPoint&)>& edge) const
+bool CText::GetGlyphUnitEdges(const CTrueTypeFont& font, unsigned code, std::vector<Segment>& edges,
+                              double& advance)
 {
+    edges.clear();
     GLYPHMETRICS gm;
     TrueTypeOutline outline;
     const bool ok = font.GetGlyphOutline(code, IdentityMat2(), gm, &outline);
-    const double advance = gm.gmCellIncX * scale;
-    if (!ok || !edge)
-        return advance;
-
-    // The glyph origin lies on the baseline, that far below the frame's top edge.
-    const double baseline = m_nSize * 0.01 * ascentRatio;
-    const auto place = [&](const CDPoint& g) {
-        return CDPoint(corner.x + g.x * scale, corner.y + g.y * scale - baseline);
-    };
+    advance = gm.gmCellIncX;
+    if (!ok)
+        return false;
 
     // Contours are kept whole however many points they have.
     std::vector<CDPoint> polygon;
@@ -88,10 +82,25 @@ double CText::ForEachGlyphEdge(const CTrueTypeFont& font, unsigned code, CDPoint
             // no edge.
             if (polygon[i].x == polygon[i + 1].x && polygon[i].y == polygon[i + 1].y)
                 continue;
-            edge(place(polygon[i]), place(polygon[i + 1]));
+            edges.emplace_back(polygon[i], polygon[i + 1]);
         }
     }
-    return advance;
+    return true;
+}
+
+double CText::ForEachGlyphEdge(const CTrueTypeFont& font, unsigned code, CDPoint corner, double scale,
+                               double ascentRatio,
+                               const std::function<void(const CDPoint&, const CDPoint&)>& edge) const
+{
+    std::vector<Segment> edges;
+    double advance = 0.0;
+    const bool ok = GetGlyphUnitEdges(font, code, edges, advance);
+    if (!ok || !edge)
+        return advance * scale;
+    const GlyphPlacer place = GetGlyphPlacer(corner, scale, ascentRatio);
+    for (const Segment& e : edges)
+        edge(place(e.first), place(e.second));
+    return advance * scale;
 }
 
 int CText::ConvertLine(CSheet& sheet)

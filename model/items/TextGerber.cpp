@@ -14,9 +14,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -75,33 +77,67 @@ std::unique_ptr<CSur> GlyphSurface(const CText& text, const std::vector<CText::S
 // surface item, whose snapping of many ends is indexed.
 constexpr std::size_t kPlainGlyphEdges = 96;
 
+// Equal to the bit (a zero's sign counts), as an assignment would leave it.
+bool SameBits(const CDPoint& a, const CDPoint& b)
+{
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+}
+
 // The lines of one glyph's surface as plain segments: its outline and its fill lines, each made
 // as the surface item makes them, without the items.
 class GlyphLines
 {
 public:
-    // The glyph turret's line width and the half width its lines are measured with (a probe line
-    // of the turret, as the glyph's own lines would be).
-    GlyphLines()
+    // Takes the glyph turret's line width and the half width its lines are measured with (a probe
+    // line of the turret, as the glyph's own lines would be), as the turret stands now.
+    void TakeTurret()
     {
         const CLine probe(CDPoint(0.0, 0.0), CDPoint(0.0, 0.0), kGlyphTurret, 0);
         m_width = probe.GetLineWidth();
         m_halfWidth = CLine(probe).GetBoundingRect().right; // a point line reaches its half width
     }
 
+    // Two ends of the outline (start 2i, end 2i + 1 of line i).
+    using EndPair = std::pair<std::uint32_t, std::uint32_t>;
+
     // The outline from the glyph's edges (last edge first) with its ends snapped together, and
-    // the hatch fill of that outline.
-    void Make(const std::vector<CText::Segment>& edges)
+    // the hatch fill of that outline. `nearPairs`, when given, holds every pair of ends that can
+    // lie near each other with different values; the other ends are not searched.
+    void Make(const std::vector<CText::Segment>& edges, const std::vector<EndPair>* nearPairs)
     {
         outline.assign(edges.rbegin(), edges.rend());
-        SnapEnds();
+        if (!nearPairs || !nearPairs->empty())
+            SnapEnds(nearPairs);
         Fill();
     }
+
+    // The outline and fill kept from an earlier Make of the same edges under the same turret,
+    // with the fill work that Make did, counted again.
+    void Take(const CText::Segment* lines, std::size_t outlineCount, std::size_t fillCount,
+              const surscan::ScanCount& work)
+    {
+        outline.assign(lines, lines + outlineCount);
+        fill.assign(lines + outlineCount, lines + outlineCount + fillCount);
+        CountFillWork(work);
+    }
+
+    double Width() const { return m_width; }
+    double HalfWidth() const { return m_halfWidth; }
+    // The fill work of the last Make.
+    const surscan::ScanCount& FillWork() const { return m_fillWork; }
 
     std::vector<CText::Segment> outline;
     std::vector<CText::Segment> fill;
 
 private:
+    static void CountFillWork(const surscan::ScanCount& count)
+    {
+        CSur::FillWork& work = CSur::FillWorkDone();
+        work.scanLines += count.scanLines;
+        work.fillLines += count.fillLines;
+    }
+
     // Later lines adapt to earlier ones: an end within 0.01 of one of an earlier line's (current)
     // ends takes that end, the start tried first. (Tried all, as a surface of few lines does: for
     // a glyph's few edges that is quicker than an index of their ends.)
@@ -111,10 +147,13 @@ private:
     // snapping to it moves nothing (an end already at a value is left as it is); an end that
     // takes a value takes one that has a different value near it. So only the lines with such
     // an end can change, and only the ends of such a value can move them: the rest is skipped.
-    void SnapEnds()
+    void SnapEnds(const std::vector<EndPair>* nearPairs)
     {
         const std::size_t count = outline.size();
-        FindLooseEnds();
+        if (nearPairs)
+            FindLooseEnds(*nearPairs);
+        else
+            FindLooseEnds();
         m_loose.clear();
         for (std::size_t b = 0; b < count; ++b)
             if (m_endLoose[2 * b] || m_endLoose[2 * b + 1])
@@ -135,15 +174,29 @@ private:
         }
     }
 
+    // The same among the pairs that can be near.
+    void FindLooseEnds(const std::vector<EndPair>& nearPairs)
+    {
+        m_endLoose.assign(2 * outline.size(), 0);
+        for (const auto& [k, l] : nearPairs) {
+            const CDPoint& p = EndAt(k);
+            const CDPoint& q = EndAt(l);
+            if (!SameBits(p, q) && Near(p, q)) {
+                m_endLoose[k] = 1;
+                m_endLoose[l] = 1;
+            }
+        }
+    }
+
+    const CDPoint& EndAt(std::size_t k) const { return k % 2 == 0 ? outline[k / 2].first : outline[k / 2].second; }
+
     // Marks each end (start 2i, end 2i + 1 of line i) whose first value has a different value
     // near it among the ends.
     void FindLooseEnds()
     {
         const std::size_t ends = 2 * outline.size();
         m_endLoose.assign(ends, 0);
-        const auto at = [this](std::size_t k) -> const CDPoint& {
-            return k % 2 == 0 ? outline[k / 2].first : outline[k / 2].second;
-        };
+        const auto at = [this](std::size_t k) -> const CDPoint& { return EndAt(k); };
         m_order.resize(ends);
         for (std::size_t k = 0; k < ends; ++k) {
             m_order[k] = {at(k).x, k};
@@ -168,13 +221,6 @@ private:
         }
     }
 
-    // Equal to the bit (a zero's sign counts), as an assignment would leave it.
-    static bool SameBits(const CDPoint& a, const CDPoint& b)
-    {
-        return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-               std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
-    }
-
     static bool Near(const CDPoint& a, const CDPoint& b)
     {
         const double dx = a.x - b.x;
@@ -197,25 +243,45 @@ private:
         fill.clear();
         m_table.Clear();
         CDRect rect;
+        // With a positive half width and finite ends no line's bounds are null and the union of
+        // the bounds is the extent of the ends grown by the half width: rounding keeps the order
+        // of the values it grows, so the least grown value is the least value grown.
+        bool finite = true;
+        CDPoint least = outline.empty() ? CDPoint() : outline.front().first;
+        CDPoint most = least;
         for (const CText::Segment& line : outline) {
-            CDRect bounds(line.first, line.second);
-            bounds.NormalizeRect();
-            bounds.InflateRect(m_halfWidth);
-            rect |= bounds;
+            for (const CDPoint& p : {line.first, line.second}) {
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+                least.x = std::min(least.x, p.x);
+                least.y = std::min(least.y, p.y);
+                most.x = std::max(most.x, p.x);
+                most.y = std::max(most.y, p.y);
+            }
             m_table.AddSegment(line.first, line.second);
+        }
+        if (finite && m_halfWidth > 0.0 && !outline.empty()) {
+            rect = CDRect(least, most);
+            rect.InflateRect(m_halfWidth);
+        } else {
+            for (const CText::Segment& line : outline) {
+                CDRect bounds(line.first, line.second);
+                bounds.NormalizeRect();
+                bounds.InflateRect(m_halfWidth);
+                rect |= bounds;
+            }
         }
         m_table.Prepare();
         const surscan::ScanCount count = surscan::ScanFill(
             m_table, rect, CSur::FillPitch(m_width), false, m_xs,
             [&](const CDPoint& a, const CDPoint& b, long long) { fill.emplace_back(a, b); });
-        CSur::FillWork& work = CSur::FillWorkDone();
-        work.scanLines += count.scanLines;
-        work.fillLines += count.fillLines;
+        m_fillWork = count;
+        CountFillWork(count);
         if (count.tooLarge)
             fill.clear();
     }
 
     double m_width = 0.0;
+    surscan::ScanCount m_fillWork;
     double m_halfWidth = 0.0;
     surscan::ScanTable m_table;
     std::vector<double> m_xs;
@@ -229,27 +295,223 @@ private:
     std::vector<std::size_t> m_loose;
 };
 
+// The glyphs of the fonts a thread plots lately, in glyph units, with what their ends' spacing
+// tells of the snapping.
+class GlyphShapes
+{
+public:
+    struct Shape
+    {
+        bool ok = false;
+        double advance = 0.0;
+        std::vector<CText::Segment> edges;
+        // The pairs of ends of the glyph's outline (its edges last first, as GlyphLines takes
+        // them) whose values differ and lie within kNearUnits of each other.
+        std::vector<GlyphLines::EndPair> nearPairs;
+    };
+
+    // Ends of a glyph placed at 0.01 mm per glyph unit lie near (0.01 mm) only if their glyph
+    // values lie within 1 unit: placed values keep the spacing times the scale to within a few
+    // ulps of where they lie (up to kReach), far below the margin taken here. Glyph values equal
+    // to the bit are placed equal to the bit.
+    static constexpr double kScale = 0.01;
+    static constexpr double kNearUnits = 1.02;
+    static constexpr double kReach = 1e9;
+
+    const Shape& Of(const CTrueTypeFont& font, unsigned code)
+    {
+        Font* entry = nullptr;
+        for (Font& f : m_fonts)
+            if (f.font.SharesGlyphs(font))
+                entry = &f;
+        if (!entry) {
+            // A few fonts are kept (each holds its size of the face alive), the oldest dropped.
+            if (m_fonts.size() < kFonts) {
+                m_fonts.emplace_back();
+                entry = &m_fonts.back();
+            } else {
+                entry = &m_fonts[m_nextOut];
+                m_nextOut = (m_nextOut + 1) % kFonts;
+                entry->shapes.clear();
+            }
+            entry->font = font;
+        }
+        auto [it, added] = entry->shapes.try_emplace(code);
+        if (added)
+            Make(entry->font, code, it->second);
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t kFonts = 8;
+
+    static void Make(const CTrueTypeFont& font, unsigned code, Shape& shape)
+    {
+        shape.ok = CText::GetGlyphUnitEdges(font, code, shape.edges, shape.advance);
+        if (shape.edges.size() > kPlainGlyphEdges)
+            return; // plotted through a surface
+        std::vector<CDPoint> ends; // in the outline's order
+        for (auto e = shape.edges.rbegin(); e != shape.edges.rend(); ++e) {
+            ends.push_back(e->first);
+            ends.push_back(e->second);
+        }
+        for (std::size_t k = 0; k < ends.size(); ++k)
+            for (std::size_t l = k + 1; l < ends.size(); ++l)
+                if (!SameBits(ends[k], ends[l]) &&
+                    std::hypot(ends[k].x - ends[l].x, ends[k].y - ends[l].y) <= kNearUnits)
+                    shape.nearPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(l));
+    }
+
+    struct Font
+    {
+        CTrueTypeFont font;
+        std::unordered_map<unsigned, Shape> shapes;
+    };
+    std::vector<Font> m_fonts;
+    std::size_t m_nextOut = 0;
+};
+
+} // namespace
+
+// The glyph lines kept between the aperture count of texts and their output (see
+// gerber::KeepGlyphLines): per text its glyphs in turn, each with all that its lines are made
+// from, so that a glyph is taken only where it would be made the same.
+class gerber::KeepGlyphLines::Store
+{
+public:
+    struct Glyph
+    {
+        std::size_t ordinal; // the character's place in the text
+        unsigned code;
+        std::size_t font; // in fonts
+        CText::GlyphPlacer place;
+        double width, halfWidth;
+        std::size_t begin, outlineCount, fillCount; // in lines
+        surscan::ScanCount work;
+    };
+    struct Text
+    {
+        std::size_t begin = 0, count = 0; // in glyphs
+    };
+
+    // Beyond this many kept lines (32 bytes each) no more are kept: the output makes the rest.
+    static constexpr std::size_t kMaxLines = std::size_t{1} << 20;
+
+    std::size_t FontOf(const CTrueTypeFont& font)
+    {
+        for (std::size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].SharesGlyphs(font))
+                return i;
+        fonts.push_back(font); // held, so that its glyphs stay the same
+        return fonts.size() - 1;
+    }
+
+    std::unordered_map<const CText*, Text> texts;
+    std::vector<Glyph> glyphs;
+    std::vector<CText::Segment> lines;
+    std::vector<CTrueTypeFont> fonts;
+};
+
+namespace {
+
+thread_local gerber::KeepGlyphLines::Store* t_keptGlyphs = nullptr;
+
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Whether a kept glyph was made from what this one would be made from: the same glyph of the same
+// font, placed alike, under the same turret.
+bool MadeAlike(const gerber::KeepGlyphLines::Store::Glyph& kept, const gerber::KeepGlyphLines::Store& store,
+               std::size_t ordinal, unsigned code, const CTrueTypeFont& font, const CText::GlyphPlacer& place,
+               const GlyphLines& glyph)
+{
+    return kept.ordinal == ordinal && kept.code == code && store.fonts[kept.font].SharesGlyphs(font) &&
+           SameBits(kept.place.corner.x, place.corner.x) && SameBits(kept.place.corner.y, place.corner.y) &&
+           SameBits(kept.place.scale, place.scale) && SameBits(kept.place.baseline, place.baseline) &&
+           SameBits(kept.width, glyph.Width()) && SameBits(kept.halfWidth, glyph.HalfWidth());
+}
+
+// What ForEachGlyph does with kept glyph lines: keeps those it makes (the count), or takes those
+// kept (the output).
+enum class Kept
+{
+    keep,
+    take,
+};
+
 // The glyphs of a text's characters in turn, laid out upright from corner 3 of the frame turned
 // back about corner 0: lines(glyph) with the outline and fill of each (as GlyphLines), or
 // surface(sur) with the surface item of a glyph of many edges.
 template <class Lines, class Surface>
 void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::string& name,
-                  const CDPoint& corner3, double ascentRatio, Lines lines, Surface surface)
+                  const CDPoint& corner3, double ascentRatio, Kept kept, Lines lines, Surface surface)
 {
+    // One set of lists serves a thread's glyphs, so that they grow only while the largest glyph
+    // is new.
     thread_local std::vector<CText::Segment> edges;
-    GlyphLines glyph;
+    thread_local GlyphLines glyph;
+    thread_local GlyphShapes shapes;
+    glyph.TakeTurret();
+    constexpr double kScale = GlyphShapes::kScale; // glyph units of the measuring font are hundredths of a millimetre
+    gerber::KeepGlyphLines::Store* const store = t_keptGlyphs;
+    gerber::KeepGlyphLines::Store::Text* keptText = nullptr;
+    std::size_t nextKept = 0;
+    if (store && kept == Kept::keep) {
+        keptText = &store->texts[&text];
+        *keptText = {store->glyphs.size(), 0}; // counted again: the latest glyphs count
+    } else if (store) {
+        const auto it = store->texts.find(&text);
+        if (it != store->texts.end()) {
+            keptText = &it->second;
+            nextKept = keptText->begin;
+        }
+    }
     CDPoint at = corner3;
+    std::size_t ordinal = 0;
     for (const platform::Cp932Char c : platform::Chars(name)) {
-        edges.clear();
-        at.x += text.ForEachGlyphEdge(font, c.code, at, 0.01, ascentRatio,
-                                      [&](const CDPoint& a, const CDPoint& b) { edges.emplace_back(a, b); });
-        if (edges.empty())
+        // The glyph's edges as ForEachGlyphEdge places them.
+        const GlyphShapes::Shape& shape = shapes.Of(font, c.code);
+        const CText::GlyphPlacer place = text.GetGlyphPlacer(at, kScale, ascentRatio);
+        at.x += shape.advance * kScale;
+        ++ordinal;
+        if (!shape.ok || shape.edges.empty())
             continue;
+        if (kept == Kept::take && keptText && nextKept < keptText->begin + keptText->count) {
+            const gerber::KeepGlyphLines::Store::Glyph& g = store->glyphs[nextKept];
+            if (MadeAlike(g, *store, ordinal, c.code, font, place, glyph)) {
+                ++nextKept;
+                glyph.Take(store->lines.data() + g.begin, g.outlineCount, g.fillCount, g.work);
+                lines(glyph);
+                continue;
+            }
+        }
+        edges.clear();
+        double reach = 0.0;
+        bool finite = true;
+        for (const CText::Segment& e : shape.edges) {
+            edges.emplace_back(place(e.first), place(e.second));
+            for (const CDPoint& p : {edges.back().first, edges.back().second}) {
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+                reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)});
+            }
+        }
         if (edges.size() > kPlainGlyphEdges) {
             surface(*GlyphSurface(text, edges));
             continue;
         }
-        glyph.Make(edges);
+        // Placed far out or not finite, the ends are all searched.
+        glyph.Make(edges, finite && reach < GlyphShapes::kReach ? &shape.nearPairs : nullptr);
+        if (kept == Kept::keep && keptText &&
+            store->lines.size() + glyph.outline.size() + glyph.fill.size() <= store->kMaxLines) {
+            store->glyphs.push_back({ordinal, c.code, store->FontOf(font), place, glyph.Width(), glyph.HalfWidth(),
+                                     store->lines.size(), glyph.outline.size(), glyph.fill.size(),
+                                     glyph.FillWork()});
+            store->lines.insert(store->lines.end(), glyph.outline.begin(), glyph.outline.end());
+            store->lines.insert(store->lines.end(), glyph.fill.begin(), glyph.fill.end());
+            ++keptText->count;
+        }
         lines(glyph);
     }
     edges.clear();
@@ -334,7 +596,7 @@ void CText::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool mirror)
         gerber::WriteStroke(ar, g, line.first, line.second, kGlyphTurret, unbound);
     };
     ForEachGlyph(
-        *this, font, name, upright[3], ascentRatio,
+        *this, font, name, upright[3], ascentRatio, Kept::take,
         [&](GlyphLines& glyph) {
             for (Segment& line : glyph.outline)
                 writeGlyphLine(line);
@@ -393,7 +655,7 @@ void CText::CheckTurret(tagDCODE* table)
                                 std::hypot(line.first.x - line.second.x, line.first.y - line.second.y));
     };
     ForEachGlyph(
-        *this, font, name, upright[3], ascentRatio,
+        *this, font, name, upright[3], ascentRatio, Kept::keep,
         [&](const GlyphLines& glyph) {
             count(glyph.outline);
             count(glyph.fill);
@@ -413,4 +675,14 @@ void CText::CheckTurretSub(tagDCODE* table, const std::string& strokes)
     cell.GetStrokeSegments(strokes, false, CDPoint(0.0, 0.0), segments);
     for (const Segment& s : segments)
         gerber::CountStroke(table, m_nTurret, s.first.GetLength(s.second));
+}
+
+gerber::KeepGlyphLines::KeepGlyphLines() : m_store(std::make_unique<Store>()), m_previous(t_keptGlyphs)
+{
+    t_keptGlyphs = m_store.get();
+}
+
+gerber::KeepGlyphLines::~KeepGlyphLines()
+{
+    t_keptGlyphs = m_previous;
 }

@@ -57,18 +57,24 @@ template <class Key> int SelectionSortByKey(CItemList& list, const std::vector<K
         nodes.push_back(pos);
     const std::size_t n = nodes.size();
     // Equal keys share a rank; a tree entry is the rank above the position, so the least entry is
-    // the least key at the lowest position.
-    std::vector<std::uint32_t> byKey(n);
+    // the least key at the lowest position. The ranks need only the keys' order, so the keys are
+    // sorted beside their positions, where the sort finds them without looking them up.
+    struct Placed
+    {
+        Key key;
+        std::uint32_t position;
+    };
+    std::vector<Placed> byKey;
+    byKey.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
-        byKey[i] = static_cast<std::uint32_t>(i);
-    std::sort(byKey.begin(), byKey.end(),
-              [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        byKey.push_back({keys[i], static_cast<std::uint32_t>(i)});
+    std::sort(byKey.begin(), byKey.end(), [](const Placed& a, const Placed& b) { return a.key < b.key; });
     std::vector<std::uint64_t> rank(n);
     std::uint64_t current = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && keys[byKey[i - 1]] < keys[byKey[i]])
+        if (i > 0 && byKey[i - 1].key < byKey[i].key)
             ++current;
-        rank[byKey[i]] = current;
+        rank[byKey[i].position] = current;
     }
     std::size_t leaves = 1;
     while (leaves < n)

@@ -36,6 +36,8 @@ public:
     CTrueTypeFont(const TrueTypeFaceChoice& face, std::int32_t height);
 
     bool IsValid() const { return m_size != nullptr; }
+    // Whether both are the same face at the same size, sharing their glyphs.
+    bool SharesGlyphs(const CTrueTypeFont& other) const { return m_size == other.m_size; }
     // Family name of the face (UTF-8) and its file; empty when invalid.
     std::string GetFamilyName() const;
     std::string GetFaceFile() const;

@@ -4,12 +4,18 @@
 
 #include "cam/DrillWriter.h"
 #include "cam/PhotoWriter.h"
+#include "model/items/Hole.h"
+#include "model/sheet/Sheet.h"
+#include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/cam/CamOutputFixture.h"
 #include "tests/support/GerbvCheck.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -250,3 +256,45 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+// The drill output moves its work sheet's holes to the user origin without measuring them: the
+// points must be those of an item move, to the bit, and so must the file written from them.
+TEST_F(DrillWriterTest, MovedHolesLandWhereAnItemMovePutsThem)
+{
+    std::mt19937 random(17);
+    const auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    for (const CDPoint delta : {CDPoint(-12.345678, 0.1), CDPoint(1e-9, -3.0), CDPoint(0.0, 0.0),
+                                CDPoint(-0.1, -0.2), CDPoint(250.0001, -99.9999)}) {
+        CSheet moved(0, 0, 0, &*doc);
+        CSheet offset(0, 0, 0, &*doc);
+        for (int i = 0; i < 300; ++i) {
+            const CDPoint at(real(-300.0, 300.0), i % 7 == 0 ? 0.1 - delta.y : real(-300.0, 300.0));
+            const int shape = i % 3;
+            const CHole hole(at, real(0.2, 3.0), shape == 0, real(0.5, 4.0), shape == 2 ? real(0.0, 0.3) : 0.0,
+                             shape == 0 ? 0.0 : real(-3.2, 3.2));
+            moved.NewHole(hole);
+            offset.NewHole(hole);
+        }
+        MoveHoles(moved, delta);
+        offset.OffsetItem(delta, 0);
+        POSITION a = moved.GetFirstHolePos();
+        POSITION b = offset.GetFirstHolePos();
+        while (a && b) {
+            const CDPoint& p = moved.GetNextHole(a)->GetPoint();
+            const CDPoint& q = offset.GetNextHole(b)->GetPoint();
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(q.x));
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(p.y), std::bit_cast<std::uint64_t>(q.y));
+        }
+        EXPECT_FALSE(a || b);
+        tagGERBAR g = Record(false);
+        g.outputFactor = 1000.0;
+        ResetOutputExtents(g);
+        tagGERBAR h = g;
+        CArchive first(CArchive::store);
+        CArchive second(CArchive::store);
+        moved.SerializeGerbar(first, g);
+        offset.SerializeGerbar(second, h);
+        EXPECT_GT(first.Data().size(), 3000u);
+        EXPECT_EQ(first.Data(), second.Data());
+    }
+}

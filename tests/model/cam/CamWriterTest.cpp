@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -124,6 +126,34 @@ TEST(CamWriterTest, InchesAndUnitFactorAndExtents)
     EXPECT_DOUBLE_EQ(g.maxY, 2.0);
     EXPECT_DOUBLE_EQ(g.prevX, -12.7);
     EXPECT_DOUBLE_EQ(g.prevY, 50.8);
+}
+
+// Coordinate digits are written without the library's formatter; they must be "%d"'s for every
+// value a block can carry: each digit count, both signs and the ends of the range.
+TEST(CamWriterTest, CoordinateDigitsArePrintfs)
+{
+    std::vector<std::int32_t> values = {0, 1, -1, 9, 10, -10, 99, 100, 2147483647, -2147483647, -2147483647 - 1};
+    for (std::int64_t power = 10; power <= 1000000000; power *= 10)
+        for (const std::int64_t v : {power - 1, power, power + 1, -(power - 1), -power, -(power + 1)})
+            values.push_back(static_cast<std::int32_t>(v));
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::int32_t> any(std::numeric_limits<std::int32_t>::min(),
+                                                    std::numeric_limits<std::int32_t>::max());
+    std::uniform_int_distribution<int> digits(0, 9);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(any(random));
+        std::int32_t small = 1;
+        for (int d = digits(random); d > 0; --d)
+            small *= 10;
+        values.push_back(small - 1 - i % 3);
+    }
+    for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+        tagGERBAR g = Settings();
+        const std::int32_t x = values[i];
+        const std::int32_t y = values[i + 1];
+        const std::string expected = x == 0 && y == 0 ? std::string("X0Y0*") : platform::Format("X%dY%d*", x, y);
+        ASSERT_EQ(Point(g, x, y), expected);
+    }
 }
 
 TEST(CamWriterTest, OriginOmissionAndDrillOrigin)

@@ -255,6 +255,52 @@ TEST_P(TextGlyphGerberTest, SegmentsCountTheSurfacesUsage)
     }
 }
 
+// Under gerber::KeepGlyphLines the output takes the glyph lines the count made: the bytes must be
+// those made afresh, also where the texts or the glyph turret changed after the count (nothing
+// kept is then taken) and where a text was counted twice.
+TEST_P(TextGlyphGerberTest, KeptGlyphLinesWriteTheBytesMadeAfresh)
+{
+    ASSERT_NO_FATAL_FAILURE(testing_support::RequireArial());
+    const GlyphRow& row = GetParam();
+    enum Change { none, countedTwice, turretChanged, textsMoved };
+    for (const Change change : {none, countedTwice, turretChanged, textsMoved}) {
+        SCOPED_TRACE(change);
+        std::vector<CText> texts = Texts(row.seed);
+        std::vector<CText> fresh = texts;
+        // Counts the texts, makes the change, writes them.
+        const auto countThenWrite = [&](std::vector<CText>& all, tagDCODE* count, GerberOutput& out) {
+            doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.1, 0.0};
+            for (int pass = change == countedTwice ? 2 : 1; pass > 0; --pass)
+                for (CText& text : all)
+                    text.CheckTurret(count);
+            if (change == turretChanged)
+                doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.13, 0.0};
+            if (change == textsMoved)
+                for (CText& text : all)
+                    text.Offset(CDPoint(0.37, -1.1));
+            for (std::size_t i = 0; i < all.size(); ++i)
+                all[i].DataWriteGerbar(out.ar, out.g, i % 2 == 0);
+        };
+        GerberOutput kept, expected;
+        row.settings(kept.g);
+        row.settings(expected.g);
+        std::array<tagDCODE, TURRET_MAX + 1> keptCount{}, freshCount{};
+        {
+            gerber::KeepGlyphLines keep;
+            countThenWrite(texts, keptCount.data(), kept);
+        }
+        countThenWrite(fresh, freshCount.data(), expected);
+        EXPECT_GT(expected.ar.Data().size(), 20000u);
+        EXPECT_TRUE(kept.ar.Data() == expected.ar.Data())
+            << "kept " << kept.ar.Data().size() << " bytes, afresh " << expected.ar.Data().size();
+        for (std::size_t turret = 0; turret < keptCount.size(); ++turret) {
+            EXPECT_EQ(keptCount[turret].drawCount, freshCount[turret].drawCount);
+            EXPECT_EQ(keptCount[turret].drawnLength, freshCount[turret].drawnLength);
+        }
+    }
+    doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.1, 0.0};
+}
+
 // clang-format off
 const GlyphRow kRows[] = {
     {"Plain", 1, [](tagGERBAR&) {}},

@@ -6,6 +6,7 @@
 
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "model/items/ItemPool.h"
 #include "model/services/Records.h"
 
 #include <array>
@@ -76,6 +77,11 @@ class CItemBase
 {
 public:
     virtual ~CItemBase();
+
+    // Items come from the item pool: a board makes and frees them by the hundred thousand. The
+    // size freed is that of the item's own class, as the destructor is virtual.
+    static void* operator new(std::size_t size) { return item_pool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { item_pool::Free(block, size); }
 
     std::uint32_t GetID() const { return m_nID; }
     void SetID(std::uint32_t id) { m_nID = id; }

@@ -1,0 +1,214 @@
+#include "model/items/ItemPool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELTA_ITEM_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELTA_ITEM_POOL 0
+#endif
+#endif
+#ifndef VELTA_ITEM_POOL
+#define VELTA_ITEM_POOL 1
+#endif
+
+namespace item_pool {
+
+#if VELTA_ITEM_POOL
+
+namespace {
+
+constexpr std::size_t kStep = 16;
+constexpr std::size_t kClasses = kLargest / kStep;
+// Blocks of one size come from pages of their own, found from a block's address by the page's
+// alignment; pages are cut from larger segments.
+constexpr std::uintptr_t kPageBytes = 64 * 1024;
+constexpr std::size_t kPagesPerSegment = 64;
+constexpr std::size_t kHeaderBytes = 64;
+
+struct FreeBlock
+{
+    FreeBlock* next;
+};
+
+struct Page
+{
+    FreeBlock* free;    // freed blocks of this page, handed out again first
+    char* bump;         // blocks never handed out start here
+    char* end;
+    Page* prev;         // in the list of pages with freed blocks of its size, or of empty pages
+    Page* next;
+    std::uint32_t used; // blocks handed out and not freed
+    std::uint32_t size;
+    bool listed;
+};
+static_assert(sizeof(Page) <= kHeaderBytes);
+
+struct Segment
+{
+    Segment* next; // every segment stays reachable through the first
+};
+
+// All state is plain data: blocks freed by static destructors still find it.
+constinit std::atomic<bool> g_locked{false};
+constinit Page* g_current[kClasses] = {};
+constinit Page* g_partial[kClasses] = {}; // pages, not current, that hold freed blocks
+constinit Page* g_empty = nullptr;        // pages with no block handed out, of any size
+constinit Segment* g_segments = nullptr;
+constinit char* g_segmentNext = nullptr; // pages of the newest segment not used yet
+constinit char* g_segmentEnd = nullptr;
+
+// Items are made and freed by one thread at a time nearly always: a spin on the rare contention
+// costs less than a mutex on every block.
+class Lock
+{
+public:
+    Lock()
+    {
+        while (g_locked.exchange(true, std::memory_order_acquire)) {
+            while (g_locked.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+    }
+    ~Lock() { g_locked.store(false, std::memory_order_release); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+};
+
+void Unlink(Page*& head, Page* page)
+{
+    if (page->prev)
+        page->prev->next = page->next;
+    else
+        head = page->next;
+    if (page->next)
+        page->next->prev = page->prev;
+    page->prev = page->next = nullptr;
+    page->listed = false;
+}
+
+void Push(Page*& head, Page* page)
+{
+    page->prev = nullptr;
+    page->next = head;
+    if (head)
+        head->prev = page;
+    head = page;
+    page->listed = true;
+}
+
+Page* NewPage(std::size_t size)
+{
+    Page* page = g_empty;
+    if (page) {
+        Unlink(g_empty, page);
+    } else {
+        if (g_segmentNext == g_segmentEnd) {
+            // One page more than used, so that the pages can start at their alignment.
+            char* raw = static_cast<char*>(::operator new((kPagesPerSegment + 1) * kPageBytes));
+            auto* segment = reinterpret_cast<Segment*>(raw);
+            segment->next = g_segments;
+            g_segments = segment;
+            const std::uintptr_t first =
+                (reinterpret_cast<std::uintptr_t>(raw) + sizeof(Segment) + kPageBytes - 1) & ~(kPageBytes - 1);
+            g_segmentNext = raw + (first - reinterpret_cast<std::uintptr_t>(raw));
+            g_segmentEnd = g_segmentNext + kPagesPerSegment * kPageBytes;
+        }
+        page = reinterpret_cast<Page*>(g_segmentNext);
+        g_segmentNext += kPageBytes;
+        page->prev = page->next = nullptr;
+        page->listed = false;
+    }
+    char* start = reinterpret_cast<char*>(page);
+    page->free = nullptr;
+    page->bump = start + kHeaderBytes;
+    page->end = page->bump + (kPageBytes - kHeaderBytes) / size * size;
+    page->used = 0;
+    page->size = static_cast<std::uint32_t>(size);
+    return page;
+}
+
+Page* PageOf(void* block)
+{
+    return reinterpret_cast<Page*>(reinterpret_cast<std::uintptr_t>(block) & ~(kPageBytes - 1));
+}
+
+} // namespace
+
+void* Allocate(std::size_t size)
+{
+    if (size == 0 || size > kLargest)
+        return ::operator new(size);
+    const std::size_t c = (size - 1) / kStep;
+    const Lock lock;
+    Page* page = g_current[c];
+    for (;;) {
+        if (page) {
+            if (FreeBlock* block = page->free) {
+                page->free = block->next;
+                ++page->used;
+                return block;
+            }
+            if (page->bump != page->end) {
+                void* block = page->bump;
+                page->bump += page->size;
+                ++page->used;
+                return block;
+            }
+        }
+        // The current page is full: it is listed again once a block of it is freed.
+        if (g_partial[c]) {
+            page = g_partial[c];
+            Unlink(g_partial[c], page);
+        } else {
+            page = NewPage((c + 1) * kStep);
+        }
+        g_current[c] = page;
+    }
+}
+
+void Free(void* block, std::size_t size) noexcept
+{
+    if (!block)
+        return;
+    if (size == 0 || size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t c = (size - 1) / kStep;
+    Page* page = PageOf(block);
+    const Lock lock;
+    auto* freed = static_cast<FreeBlock*>(block);
+    freed->next = page->free;
+    page->free = freed;
+    --page->used;
+    if (page == g_current[c])
+        return;
+    if (page->used == 0) {
+        // An empty page may serve any size next.
+        if (page->listed)
+            Unlink(g_partial[c], page);
+        Push(g_empty, page);
+    } else if (!page->listed) {
+        Push(g_partial[c], page);
+    }
+}
+
+#else
+
+void* Allocate(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void Free(void* block, std::size_t) noexcept
+{
+    ::operator delete(block);
+}
+
+#endif
+
+} // namespace item_pool

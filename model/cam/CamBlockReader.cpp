@@ -65,13 +65,16 @@ CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
         return;
     }
     // A file with a byte no text holds is not read on, and what is before that byte is only
-    // counted in lines, so then nothing needs upper-casing.
-    const std::size_t binary = FindFirst(m_data, [](char c) { return IsBinary(c); });
+    // counted in lines, so then nothing needs upper-casing. Both are looked for in one pass up to
+    // the first lower-case byte; only the search for a binary byte goes on from there.
+    const std::size_t first = FindFirst(m_data, [](char c) { return IsBinary(c) | IsLower(c); });
+    const std::size_t binary =
+        first + FindFirst(m_data.substr(first), [](char c) { return IsBinary(c); });
     if (binary < m_data.size()) {
         Fail(binary, _J("テキストファイルではありません"));
         return;
     }
-    if (FindFirst(m_data, [](char c) { return IsLower(c); }) < m_data.size()) {
+    if (first < m_data.size()) {
         m_own.assign(m_data);
         for (char& c : m_own)
             c = static_cast<char>(c - (IsLower(c) ? 'a' - 'A' : 0));
@@ -161,11 +164,14 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
             return kBlock;
         }
 
-        // One pass to the block's end, noting line ends on the way: blocks are short.
+        // One pass to the block's end, noting line ends on the way: blocks are short. The bytes
+        // are read through a local pointer, as the block's own text may alias the members.
+        const char* text = data.data();
+        const char endOfBlock = m_endOfBlock;
         std::size_t end = start;
-        bool lineEnds = false;
-        for (; end < size && m_data[end] != m_endOfBlock; ++end)
-            lineEnds |= IsLineEnd(m_data[end]);
+        unsigned lineEnds = 0;
+        for (; end < size && text[end] != endOfBlock; ++end)
+            lineEnds |= static_cast<unsigned>(text[end] == '\n') | static_cast<unsigned>(text[end] == '\r');
         if (end >= size)
             return Fail(start, _J("ブロックの途中でファイルが終わっています"));
         // Line ends inside a block are dropped; most blocks have none.

@@ -17,6 +17,7 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -53,6 +54,10 @@ struct NumberField
     std::string_view whole;    // digits before the point (all digits without one)
     std::string_view fraction; // digits after the point
     std::size_t end = 0;       // index after the field
+    // The whole digits' value, taken while they are read; only good for at most 18 digits after
+    // the leading zeros, which is more than any accepted number has.
+    std::int64_t wholeValue = 0;
+    std::size_t wholeSignificant = 0; // whole digits after the leading zeros
     bool HasDigits() const { return !whole.empty() || !fraction.empty(); }
     // The digits as a decimal number's text, "0" standing for no whole digits.
     std::string DecimalText() const
@@ -77,23 +82,33 @@ bool StartsNumber(char c)
 NumberField ReadNumber(std::string_view text, std::size_t at)
 {
     NumberField n;
-    while (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        if (text[at] == '-')
+    const char* s = text.data();
+    const std::size_t size = text.size();
+    while (at < size && (s[at] == '+' || s[at] == '-')) {
+        if (s[at] == '-')
             n.negative = !n.negative;
         ++at;
     }
     // The field's text stays where it is: the views point into it.
-    const auto digitsFrom = [&text](std::size_t& at) {
-        const std::size_t first = at;
-        while (at < text.size() && IsDigit(text[at]))
-            ++at;
-        return text.substr(first, at - first);
-    };
-    n.whole = digitsFrom(at);
-    if (at < text.size() && text[at] == '.') {
+    const std::size_t first = at;
+    std::int64_t value = 0;
+    std::size_t significant = 0;
+    for (; at < size && IsDigit(s[at]); ++at) {
+        const int digit = s[at] - '0';
+        if (significant < 18)
+            value = value * 10 + digit;
+        if (significant || digit)
+            ++significant;
+    }
+    n.whole = text.substr(first, at - first);
+    n.wholeValue = value;
+    n.wholeSignificant = significant;
+    if (at < size && s[at] == '.') {
         n.point = true;
-        ++at;
-        n.fraction = digitsFrom(at);
+        const std::size_t fraction = ++at;
+        while (at < size && IsDigit(s[at]))
+            ++at;
+        n.fraction = text.substr(fraction, at - fraction);
     }
     n.end = at;
     return n;
@@ -360,9 +375,17 @@ private:
         return value;
     }
 
+    // Digits(n.whole) from the value taken while the field was read.
+    std::int64_t WholeDigits(const NumberField& n) const
+    {
+        if (n.wholeSignificant > 10 || n.wholeValue > 2147483647LL)
+            return Digits(n.whole); // refused, with the digits in the message
+        return n.wholeValue;
+    }
+
     int Code(const NumberField& n) const
     {
-        const int value = static_cast<int>(Digits(n.whole));
+        const int value = static_cast<int>(WholeDigits(n));
         return n.negative ? -value : value;
     }
 
@@ -384,7 +407,7 @@ private:
                 digits.append(width - digits.size(), '0');
             value = static_cast<double>(Digits(digits)) / std::pow(10.0, m_decDigits);
         } else {
-            value = static_cast<double>(Digits(n.whole)) / m_g.divisor;
+            value = static_cast<double>(WholeDigits(n)) / m_g.divisor;
         }
         value *= Factor();
         if (n.negative)
@@ -813,7 +836,11 @@ private:
                      : m_doc                           ? m_doc->FindTurretByDCode(d)
                                                        : -1;
         if (turret < 0) {
-            Report(platform::Format(_J("D%02d コードはテーブルにありません").c_str(), d));
+            // The message of a D code is the same each time: it is made once.
+            if (!m_reportedDCodes.test(static_cast<std::size_t>(d))) {
+                m_reportedDCodes.set(static_cast<std::size_t>(d));
+                Report(platform::Format(_J("D%02d コードはテーブルにありません").c_str(), d));
+            }
             turret = 0;
         }
         m_drawTurret = turret;
@@ -1245,6 +1272,7 @@ private:
     std::vector<std::string> m_macros;
     std::map<int, int> m_substitutes;          // D codes of substituted apertures and their turrets
     std::set<std::string> m_reportedApertures; // macros and definitions said to be substituted
+    std::bitset<1000> m_reportedDCodes;        // D codes said to be missing from the table
 
     std::vector<std::unique_ptr<CLine>> m_regionLines;
     std::vector<std::unique_ptr<CArc>> m_regionArcs;

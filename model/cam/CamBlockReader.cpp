@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -164,14 +165,18 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
             return kBlock;
         }
 
-        // One pass to the block's end, noting line ends on the way: blocks are short. The bytes
-        // are read through a local pointer, as the block's own text may alias the members.
+        // The block's end is searched for alone; whether a line end lies before it follows from
+        // where the next line end is, which is searched for again only once passed.
         const char* text = data.data();
-        const char endOfBlock = m_endOfBlock;
-        std::size_t end = start;
-        unsigned lineEnds = 0;
-        for (; end < size && text[end] != endOfBlock; ++end)
-            lineEnds |= static_cast<unsigned>(text[end] == '\n') | static_cast<unsigned>(text[end] == '\r');
+        const void* found = std::memchr(text + start, m_endOfBlock, size - start);
+        const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : size;
+        if (!m_lineEndKnown || m_lineEnd < start) {
+            m_lineEndKnown = true;
+            m_lineEnd = start + FindFirst(data.substr(start), [](char c) {
+                             return static_cast<unsigned>(c == '\n') | static_cast<unsigned>(c == '\r');
+                         });
+        }
+        const bool lineEnds = m_lineEnd < end;
         if (end >= size)
             return Fail(start, _J("ブロックの途中でファイルが終わっています"));
         // Line ends inside a block are dropped; most blocks have none.

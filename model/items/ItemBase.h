@@ -177,6 +177,9 @@ protected:
     // Each class computes its bounding rectangle and area points (SetBoundingRect, SetAreaRect or
     // CopyAreaRect).
     virtual void CalcBoundingRect() = 0;
+    // The document of an item that is a layer sheet (GetBoardDocument asks each sheet above an
+    // item; a virtual call costs less than a cast to the sheet's class); null for other items.
+    virtual DocumentServices* SheetDocument() const { return nullptr; }
 
     // Stores the rectangle; the stale flag is left to the caller.
     void SetBoundingRect(const CDRect& rect) { m_rcBound = rect; }

@@ -136,27 +136,25 @@ Page* PageOf(void* block)
     return reinterpret_cast<Page*>(reinterpret_cast<std::uintptr_t>(block) & ~(kPageBytes - 1));
 }
 
-} // namespace
-
-void* Allocate(std::size_t size)
+// Hands out up to count blocks of the class into out, lowest address last (the thread hands out
+// from the end). The lock is held.
+std::size_t Take(std::size_t c, void** out, std::size_t count)
 {
-    if (size == 0 || size > kLargest)
-        return ::operator new(size);
-    const std::size_t c = (size - 1) / kStep;
-    const Lock lock;
+    std::size_t taken = 0;
     Page* page = g_current[c];
-    for (;;) {
+    while (taken < count) {
         if (page) {
             if (FreeBlock* block = page->free) {
                 page->free = block->next;
                 ++page->used;
-                return block;
+                out[count - 1 - taken++] = block;
+                continue;
             }
             if (page->bump != page->end) {
-                void* block = page->bump;
+                out[count - 1 - taken++] = page->bump;
                 page->bump += page->size;
                 ++page->used;
-                return block;
+                continue;
             }
         }
         // The current page is full: it is listed again once a block of it is freed.
@@ -168,19 +166,13 @@ void* Allocate(std::size_t size)
         }
         g_current[c] = page;
     }
+    return taken;
 }
 
-void Free(void* block, std::size_t size) noexcept
+// Returns a block to its page. The lock is held.
+void Give(std::size_t c, void* block)
 {
-    if (!block)
-        return;
-    if (size == 0 || size > kLargest) {
-        ::operator delete(block);
-        return;
-    }
-    const std::size_t c = (size - 1) / kStep;
     Page* page = PageOf(block);
-    const Lock lock;
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = page->free;
     page->free = freed;
@@ -195,6 +187,93 @@ void Free(void* block, std::size_t size) noexcept
     } else if (!page->listed) {
         Push(g_partial[c], page);
     }
+}
+
+// Each thread keeps a few blocks of each size, taken from and given back to the pages in batches,
+// so that the lock (whose atomic exchange waits for the thread's pending stores) is taken once per
+// batch. Plain data, so that it stays usable after the thread's exit handlers ran.
+constexpr std::size_t kBatch = 32;
+struct ThreadCache
+{
+    void* blocks[kClasses][2 * kBatch];
+    std::size_t count[kClasses];
+    bool registered;
+    bool ended; // the blocks went back at the thread's end: blocks go straight to the pages
+};
+thread_local ThreadCache t_cache;
+
+// Gives the thread's blocks back when the thread ends.
+struct ThreadEnd
+{
+    ~ThreadEnd()
+    {
+        const Lock lock;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            for (std::size_t i = 0; i < t_cache.count[c]; ++i)
+                Give(c, t_cache.blocks[c][i]);
+            t_cache.count[c] = 0;
+        }
+        t_cache.ended = true;
+    }
+};
+
+void Register(ThreadCache& cache)
+{
+    thread_local ThreadEnd end;
+    (void)end;
+    cache.registered = true;
+}
+
+} // namespace
+
+void* Allocate(std::size_t size)
+{
+    if (size == 0 || size > kLargest)
+        return ::operator new(size);
+    const std::size_t c = (size - 1) / kStep;
+    ThreadCache& cache = t_cache;
+    if (cache.count[c])
+        return cache.blocks[c][--cache.count[c]];
+    if (!cache.registered)
+        Register(cache);
+    const Lock lock;
+    if (cache.ended) {
+        void* block = nullptr;
+        Take(c, &block, 1);
+        return block;
+    }
+    cache.count[c] = Take(c, cache.blocks[c], kBatch) - 1;
+    return cache.blocks[c][cache.count[c]];
+}
+
+void Free(void* block, std::size_t size) noexcept
+{
+    if (!block)
+        return;
+    if (size == 0 || size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t c = (size - 1) / kStep;
+    ThreadCache& cache = t_cache;
+    if (cache.count[c] < 2 * kBatch && !cache.ended) {
+        if (!cache.registered)
+            Register(cache);
+        cache.blocks[c][cache.count[c]++] = block;
+        return;
+    }
+    const Lock lock;
+    if (cache.ended) {
+        Give(c, block);
+        return;
+    }
+    // The batch held longest goes back, the newest blocks stay for the next items.
+    for (std::size_t i = 0; i < kBatch; ++i)
+        Give(c, cache.blocks[c][i]);
+    for (std::size_t i = kBatch; i < 2 * kBatch; ++i)
+        cache.blocks[c][i - kBatch] = cache.blocks[c][i];
+    cache.blocks[c][kBatch] = block;
+    cache.count[c] = kBatch + 1;
 }
 
 #else

@@ -4,7 +4,8 @@
 // allocator's search for a free chunk and the first touch of new pages cost as much as making the
 // items. Blocks here come in sizes of 16-byte steps up to kLargest, from pages that each hold one
 // size: a freed block is handed out again by its own page, so that blocks made together lie
-// together, and a page emptied serves any size next. Pages are kept for the program's life.
+// together, and a page emptied serves any size next; each thread keeps a few blocks of each size
+// at hand, taken and given back in batches. Pages are kept for the program's life.
 // Larger sizes, and builds with the address sanitizer (which must see every block freed), use the
 // general allocator.
 

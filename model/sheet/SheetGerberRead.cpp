@@ -17,11 +17,13 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -79,6 +81,27 @@ bool StartsNumber(char c)
     return IsDigit(c) || c == '+' || c == '-' || c == '.';
 }
 
+// How many of the eight bytes (the first in the lowest byte) are decimal digits before the first
+// byte that is not.
+std::size_t LeadingDigits(std::uint64_t bytes)
+{
+    const std::uint64_t low = bytes & 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t above9 = low + 0x4646464646464646ull; // top bit: at least ':'
+    const std::uint64_t from0 = low + 0x5050505050505050ull;  // top bit: at least '0'
+    const std::uint64_t others = (bytes | above9 | ~from0) & 0x8080808080808080ull;
+    return others ? static_cast<std::size_t>(std::countr_zero(others)) / 8 : 8;
+}
+
+// The value of eight digits, the first in the lowest byte; zero bytes count as leading zeros.
+std::uint64_t EightDigits(std::uint64_t bytes)
+{
+    bytes = (bytes & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+    bytes = (bytes & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+    return (bytes & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32;
+}
+
+static_assert(std::endian::native == std::endian::little, "the digits are read eight bytes at a time");
+
 NumberField ReadNumber(std::string_view text, std::size_t at)
 {
     NumberField n;
@@ -91,18 +114,31 @@ NumberField ReadNumber(std::string_view text, std::size_t at)
     }
     // The field's text stays where it is: the views point into it.
     const std::size_t first = at;
-    std::int64_t value = 0;
-    std::size_t significant = 0;
-    for (; at < size && IsDigit(s[at]); ++at) {
-        const int digit = s[at] - '0';
-        if (significant < 18)
-            value = value * 10 + digit;
-        if (significant || digit)
-            ++significant;
+    while (at < size && s[at] == '0')
+        ++at;
+    const std::size_t significant = at;
+    std::uint64_t value = 0; // wraps beyond 19 digits, where it is not used
+    std::size_t digits = 8;   // of the eight bytes taken at once
+    if (at < size && size >= 8) {
+        // Up to eight digits at once: the eight bytes from here, or, near the end, the last
+        // eight bytes moved down so that the bytes past the end read as zero bytes.
+        std::uint64_t bytes;
+        if (size - at >= 8) {
+            std::memcpy(&bytes, s + at, 8);
+        } else {
+            std::memcpy(&bytes, s + size - 8, 8);
+            bytes >>= 8 * (at - (size - 8));
+        }
+        digits = LeadingDigits(bytes);
+        if (digits > 0)
+            value = EightDigits(digits == 8 ? bytes : bytes << (8 * (8 - digits)));
+        at += digits;
     }
+    for (; digits == 8 && at < size && IsDigit(s[at]); ++at)
+        value = value * 10 + static_cast<unsigned>(s[at] - '0');
     n.whole = text.substr(first, at - first);
-    n.wholeValue = value;
-    n.wholeSignificant = significant;
+    n.wholeValue = static_cast<std::int64_t>(value & 0x7FFFFFFFFFFFFFFFull);
+    n.wholeSignificant = at - significant;
     if (at < size && s[at] == '.') {
         n.point = true;
         const std::size_t fraction = ++at;

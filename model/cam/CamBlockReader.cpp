@@ -5,6 +5,7 @@
 #include "platform/J.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,9 +34,9 @@ template <typename Test> std::size_t FindFirst(std::string_view data, Test test)
     constexpr std::size_t kRun = 64;
     std::size_t i = 0;
     for (; i + kRun <= data.size(); i += kRun) {
-        unsigned any = 0;
+        unsigned char any = 0; // bytes, so that the run is tested sixteen or more bytes a step
         for (std::size_t j = 0; j < kRun; ++j)
-            any |= test(data[i + j]);
+            any |= static_cast<unsigned char>(test(data[i + j]));
         if (any)
             break;
     }
@@ -165,18 +166,31 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
             return kBlock;
         }
 
-        // The block's end is searched for alone; whether a line end lies before it follows from
-        // where the next line end is, which is searched for again only once passed.
+        // The block's end, and whether a line end comes before it, eight bytes at a time: a byte
+        // compared equal leaves a zero byte, and the lowest zero byte found is always a true one.
         const char* text = data.data();
-        const void* found = std::memchr(text + start, m_endOfBlock, size - start);
-        const std::size_t end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : size;
-        if (!m_lineEndKnown || m_lineEnd < start) {
-            m_lineEndKnown = true;
-            m_lineEnd = start + FindFirst(data.substr(start), [](char c) {
-                             return static_cast<unsigned>(c == '\n') | static_cast<unsigned>(c == '\r');
-                         });
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & 0x8080808080808080ull; };
+        const std::uint64_t stops = kOnes * static_cast<unsigned char>(m_endOfBlock);
+        std::size_t end = start;
+        bool lineEnds = false;
+        for (; size - end >= 8; end += 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text + end, 8);
+            const std::uint64_t stop = zeroBytes(bytes ^ stops);
+            std::uint64_t breaks = zeroBytes(bytes ^ (kOnes * '\n')) | zeroBytes(bytes ^ (kOnes * '\r'));
+            if (stop) {
+                breaks &= (stop & (~stop + 1)) - 1; // only those before the end
+                lineEnds |= breaks != 0;
+                end += static_cast<std::size_t>(std::countr_zero(stop)) / 8;
+                break;
+            }
+            lineEnds |= breaks != 0;
         }
-        const bool lineEnds = m_lineEnd < end;
+        if (size - end < 8) {
+            for (; end < size && text[end] != m_endOfBlock; ++end)
+                lineEnds |= IsLineEnd(text[end]);
+        }
         if (end >= size)
             return Fail(start, _J("ブロックの途中でファイルが終わっています"));
         // Line ends inside a block are dropped; most blocks have none.

@@ -53,8 +53,6 @@ private:
     std::string_view m_data; // the archive's bytes, or m_own
     std::string m_own;
     std::size_t m_pos = 0;
-    std::size_t m_lineEnd = 0; // photo-plot: the first line end from a block's start on, or the size
-    bool m_lineEndKnown = false;
     char m_endOfBlock = '*';
     bool m_photo = true;
     bool m_failed = false;

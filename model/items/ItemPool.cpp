@@ -197,31 +197,79 @@ struct ThreadCache
 {
     void* blocks[kClasses][2 * kBatch];
     std::size_t count[kClasses];
-    bool registered;
     bool ended; // the blocks went back at the thread's end: blocks go straight to the pages
 };
-thread_local ThreadCache t_cache;
+
+// The thread's cache, made on its first block. One pointer of the initial thread storage, so that
+// reaching it is one load instead of a call; after the thread's end it is the ended cache, which
+// is only read.
+constinit ThreadCache g_ended = {{}, {}, true};
+[[gnu::tls_model("initial-exec")]] constinit thread_local ThreadCache* t_cache = nullptr;
 
 // Gives the thread's blocks back when the thread ends.
 struct ThreadEnd
 {
     ~ThreadEnd()
     {
-        const Lock lock;
-        for (std::size_t c = 0; c < kClasses; ++c) {
-            for (std::size_t i = 0; i < t_cache.count[c]; ++i)
-                Give(c, t_cache.blocks[c][i]);
-            t_cache.count[c] = 0;
+        ThreadCache* cache = t_cache;
+        {
+            const Lock lock;
+            for (std::size_t c = 0; c < kClasses; ++c)
+                for (std::size_t i = 0; i < cache->count[c]; ++i)
+                    Give(c, cache->blocks[c][i]);
         }
-        t_cache.ended = true;
+        t_cache = &g_ended;
+        delete cache;
     }
 };
 
-void Register(ThreadCache& cache)
+ThreadCache* NewCache()
 {
     thread_local ThreadEnd end;
     (void)end;
-    cache.registered = true;
+    t_cache = new ThreadCache{};
+    return t_cache;
+}
+
+} // namespace
+
+namespace {
+
+// The paths that take the lock, apart, so that the common ones stay short.
+[[gnu::noinline]] void* AllocateLocked(ThreadCache* cache, std::size_t c)
+{
+    if (!cache)
+        cache = NewCache();
+    const Lock lock;
+    if (cache->ended) {
+        void* block = nullptr;
+        Take(c, &block, 1);
+        return block;
+    }
+    cache->count[c] = Take(c, cache->blocks[c], kBatch) - 1;
+    return cache->blocks[c][cache->count[c]];
+}
+
+[[gnu::noinline]] void FreeLocked(ThreadCache* cache, std::size_t c, void* block)
+{
+    if (!cache)
+        cache = NewCache();
+    if (cache->count[c] < 2 * kBatch && !cache->ended) {
+        cache->blocks[c][cache->count[c]++] = block;
+        return;
+    }
+    const Lock lock;
+    if (cache->ended) {
+        Give(c, block);
+        return;
+    }
+    // The batch held longest goes back, the newest blocks stay for the next items.
+    for (std::size_t i = 0; i < kBatch; ++i)
+        Give(c, cache->blocks[c][i]);
+    for (std::size_t i = kBatch; i < 2 * kBatch; ++i)
+        cache->blocks[c][i - kBatch] = cache->blocks[c][i];
+    cache->blocks[c][kBatch] = block;
+    cache->count[c] = kBatch + 1;
 }
 
 } // namespace
@@ -231,19 +279,10 @@ void* Allocate(std::size_t size)
     if (size == 0 || size > kLargest)
         return ::operator new(size);
     const std::size_t c = (size - 1) / kStep;
-    ThreadCache& cache = t_cache;
-    if (cache.count[c])
-        return cache.blocks[c][--cache.count[c]];
-    if (!cache.registered)
-        Register(cache);
-    const Lock lock;
-    if (cache.ended) {
-        void* block = nullptr;
-        Take(c, &block, 1);
-        return block;
-    }
-    cache.count[c] = Take(c, cache.blocks[c], kBatch) - 1;
-    return cache.blocks[c][cache.count[c]];
+    ThreadCache* cache = t_cache;
+    if (cache && cache->count[c])
+        return cache->blocks[c][--cache->count[c]];
+    return AllocateLocked(cache, c);
 }
 
 void Free(void* block, std::size_t size) noexcept
@@ -255,25 +294,12 @@ void Free(void* block, std::size_t size) noexcept
         return;
     }
     const std::size_t c = (size - 1) / kStep;
-    ThreadCache& cache = t_cache;
-    if (cache.count[c] < 2 * kBatch && !cache.ended) {
-        if (!cache.registered)
-            Register(cache);
-        cache.blocks[c][cache.count[c]++] = block;
+    ThreadCache* cache = t_cache;
+    if (cache && cache->count[c] < 2 * kBatch && !cache->ended) {
+        cache->blocks[c][cache->count[c]++] = block;
         return;
     }
-    const Lock lock;
-    if (cache.ended) {
-        Give(c, block);
-        return;
-    }
-    // The batch held longest goes back, the newest blocks stay for the next items.
-    for (std::size_t i = 0; i < kBatch; ++i)
-        Give(c, cache.blocks[c][i]);
-    for (std::size_t i = kBatch; i < 2 * kBatch; ++i)
-        cache.blocks[c][i - kBatch] = cache.blocks[c][i];
-    cache.blocks[c][kBatch] = block;
-    cache.count[c] = kBatch + 1;
+    FreeLocked(cache, c, block);
 }
 
 #else

@@ -102,11 +102,12 @@ std::uint64_t EightDigits(std::uint64_t bytes)
 
 static_assert(std::endian::native == std::endian::little, "the digits are read eight bytes at a time");
 
-NumberField ReadNumber(std::string_view text, std::size_t at)
+// Reads the field at at into n, every member of n set anew (a block's fields reuse one).
+void ReadNumber(std::string_view text, std::size_t at, NumberField& n)
 {
-    NumberField n;
     const char* s = text.data();
     const std::size_t size = text.size();
+    n.negative = false;
     while (at < size && (s[at] == '+' || s[at] == '-')) {
         if (s[at] == '-')
             n.negative = !n.negative;
@@ -136,17 +137,24 @@ NumberField ReadNumber(std::string_view text, std::size_t at)
     }
     for (; digits == 8 && at < size && IsDigit(s[at]); ++at)
         value = value * 10 + static_cast<unsigned>(s[at] - '0');
-    n.whole = text.substr(first, at - first);
+    n.whole = std::string_view(s + first, at - first);
     n.wholeValue = static_cast<std::int64_t>(value & 0x7FFFFFFFFFFFFFFFull);
     n.wholeSignificant = at - significant;
-    if (at < size && s[at] == '.') {
-        n.point = true;
+    n.point = at < size && s[at] == '.';
+    n.fraction = std::string_view();
+    if (n.point) {
         const std::size_t fraction = ++at;
         while (at < size && IsDigit(s[at]))
             ++at;
-        n.fraction = text.substr(fraction, at - fraction);
+        n.fraction = std::string_view(s + fraction, at - fraction);
     }
     n.end = at;
+}
+
+NumberField ReadNumber(std::string_view text, std::size_t at)
+{
+    NumberField n;
+    ReadNumber(text, at, n);
     return n;
 }
 
@@ -158,7 +166,7 @@ bool NextCodeField(std::string_view block, std::size_t& at, char& letter, Number
         const char c = block[at];
         if (c < 'A' || c > 'Z' || at + 1 >= block.size() || !StartsNumber(block[at + 1]))
             continue;
-        n = ReadNumber(block, at + 1);
+        ReadNumber(block, at + 1, n);
         if (!n.HasDigits())
             continue;
         letter = c;

@@ -402,7 +402,7 @@ private:
     // --- Numbers ---
 
     // The value of a run of decimal digits, refused beyond 32 bits.
-    std::int64_t Digits(std::string_view digits) const
+    [[gnu::noinline]] std::int64_t Digits(std::string_view digits) const
     {
         std::size_t first = 0;
         while (first < digits.size() && digits[first] == '0')
@@ -437,22 +437,9 @@ private:
     // integers by the digit format and its zero omission.
     double Value(const NumberField& n) const
     {
-        double value = 0.0;
-        if (n.point) {
-            const std::string text = n.DecimalText();
-            if (n.whole.size() > 10)
-                throw Malformed{
-                    platform::Format(_J("数値 %s が 32 ビットを超えています").c_str(), text.c_str())};
-            value = std::strtod(text.c_str(), nullptr);
-        } else if (m_trailingOmitted && m_intDigits > 0) {
-            std::string digits(n.whole);
-            const std::size_t width = static_cast<std::size_t>(m_intDigits + m_decDigits);
-            if (digits.size() < width)
-                digits.append(width - digits.size(), '0');
-            value = static_cast<double>(Digits(digits)) / std::pow(10.0, m_decDigits);
-        } else {
-            value = static_cast<double>(WholeDigits(n)) / m_g.divisor;
-        }
+        double value = n.point || (m_trailingOmitted && m_intDigits > 0)
+                           ? SpelledValue(n)
+                           : static_cast<double>(WholeDigits(n)) / m_g.divisor;
         value *= Factor();
         if (n.negative)
             value = -value;
@@ -460,11 +447,31 @@ private:
         return value;
     }
 
+    // Value's decimal and trailing-zero forms, in the file's unit; apart, as their texts make
+    // the common integer form's call dear.
+    [[gnu::noinline]] double SpelledValue(const NumberField& n) const
+    {
+        if (n.point) {
+            const std::string text = n.DecimalText();
+            if (n.whole.size() > 10)
+                throw Malformed{
+                    platform::Format(_J("数値 %s が 32 ビットを超えています").c_str(), text.c_str())};
+            return std::strtod(text.c_str(), nullptr);
+        }
+        std::string digits(n.whole);
+        const std::size_t width = static_cast<std::size_t>(m_intDigits + m_decDigits);
+        if (digits.size() < width)
+            digits.append(width - digits.size(), '0');
+        return static_cast<double>(Digits(digits)) / std::pow(10.0, m_decDigits);
+    }
+
     static void CheckRange(double mm)
     {
         if (!(std::fabs(mm) <= kLimitMm))
-            throw Malformed{_J("座標が ±10 m を超えています")};
+            OutOfRange();
     }
+
+    [[noreturn, gnu::noinline]] static void OutOfRange() { throw Malformed{_J("座標が ±10 m を超えています")}; }
 
     void SetAxis(double& axis, const NumberField& n)
     {

@@ -115,16 +115,18 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
 {
     if (m_failed)
         return kMalformed;
-    const std::size_t size = m_data.size();
+    const std::string_view data(m_data);
+    const std::size_t size = data.size();
     for (;;) {
-        // Blanks and line ends between blocks.
-        while (m_pos < size && (IsBlank(m_data[m_pos]) || IsLineEnd(m_data[m_pos]) ||
-                                (m_data[m_pos] == m_endOfBlock && m_photo)))
-            ++m_pos;
-        if (m_pos >= size)
+        // Blanks and line ends between blocks. Read through locals, as the block's own text may
+        // alias the members.
+        std::size_t pos = m_pos;
+        while (pos < size && (IsBlank(data[pos]) || IsLineEnd(data[pos]) || (data[pos] == m_endOfBlock && m_photo)))
+            ++pos;
+        m_pos = pos;
+        if (pos >= size)
             return kEnd;
-        const std::size_t start = m_pos;
-        const std::string_view data(m_data);
+        const std::size_t start = pos;
         block.text = std::string_view();
         block.parameter = false;
         block.start = start;
@@ -166,31 +168,37 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
             return kBlock;
         }
 
-        // The block's end, and whether a line end comes before it, eight bytes at a time: a byte
-        // compared equal leaves a zero byte, and the lowest zero byte found is always a true one.
+        // The block's end, and whether a byte below the line ends' (tabs and line ends) comes
+        // before it, eight bytes at a time: a byte compared equal, or below, leaves a flagged
+        // byte, and the lowest flagged byte is always a true one. Only then are line ends looked
+        // for byte by byte.
         const char* text = data.data();
         constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        const auto zeroBytes = [](std::uint64_t v) { return (v - kOnes) & ~v & 0x8080808080808080ull; };
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
         const std::uint64_t stops = kOnes * static_cast<unsigned char>(m_endOfBlock);
         std::size_t end = start;
-        bool lineEnds = false;
+        bool low = false;
         for (; size - end >= 8; end += 8) {
             std::uint64_t bytes;
             std::memcpy(&bytes, text + end, 8);
-            const std::uint64_t stop = zeroBytes(bytes ^ stops);
-            std::uint64_t breaks = zeroBytes(bytes ^ (kOnes * '\n')) | zeroBytes(bytes ^ (kOnes * '\r'));
+            const std::uint64_t equal = bytes ^ stops;
+            const std::uint64_t stop = (equal - kOnes) & ~equal & kHigh;
+            std::uint64_t below = (bytes - kOnes * ('\r' + 1)) & ~bytes & kHigh;
             if (stop) {
-                breaks &= (stop & (~stop + 1)) - 1; // only those before the end
-                lineEnds |= breaks != 0;
+                below &= (stop & (~stop + 1)) - 1; // only those before the end
+                low |= below != 0;
                 end += static_cast<std::size_t>(std::countr_zero(stop)) / 8;
                 break;
             }
-            lineEnds |= breaks != 0;
+            low |= below != 0;
         }
         if (size - end < 8) {
             for (; end < size && text[end] != m_endOfBlock; ++end)
-                lineEnds |= IsLineEnd(text[end]);
+                low |= static_cast<unsigned char>(text[end]) <= '\r';
         }
+        bool lineEnds = false;
+        for (std::size_t i = start; low && i < end && !lineEnds; ++i)
+            lineEnds = IsLineEnd(text[i]);
         if (end >= size)
             return Fail(start, _J("ブロックの途中でファイルが終わっています"));
         // Line ends inside a block are dropped; most blocks have none.

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class CSheet;
@@ -181,6 +182,13 @@ protected:
     // item; a virtual call costs less than a cast to the sheet's class); null for other items.
     virtual DocumentServices* SheetDocument() const { return nullptr; }
 
+    // What SetTurretNo(n) does to a new item, with the entry it would look up given.
+    void SetTurretEntry(int n, const tagTURRET& entry)
+    {
+        m_nTurret = n;
+        if (n >= 0)
+            std::memcpy(m_entry.data(), &entry, sizeof entry);
+    }
     // Stores the rectangle; the stale flag is left to the caller.
     void SetBoundingRect(const CDRect& rect) { m_rcBound = rect; }
     void SetAreaRect(const CDPoint* pts);

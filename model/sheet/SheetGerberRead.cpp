@@ -367,6 +367,7 @@ public:
                 }
                 m_blockStart = block.start;
                 if (block.parameter) {
+                    m_entryKnown = false;
                     m_g.inParameter = 1;
                     Parameter(block.text);
                     m_g.inParameter = 0;
@@ -496,6 +497,20 @@ private:
         m_target->StoreItem(std::make_unique<Item>(std::forward<Args>(args)...));
     }
 
+    // The table entry a new line or land of the turret takes, looked up once for the many items
+    // of one turret. Only aperture definitions change the tables, so it is looked up anew after
+    // each parameter block.
+    const tagTURRET& TurretEntry(int turret)
+    {
+        if (!m_entryKnown || turret != m_entryTurret) {
+            const CLand probe(CDPoint(), turret);
+            m_entry = probe.GetTurret();
+            m_entryTurret = turret;
+            m_entryKnown = true;
+        }
+        return m_entry;
+    }
+
     void AddLine(const CDPoint& from, const CDPoint& to, int turret)
     {
         if (m_g.inRegion) {
@@ -506,7 +521,8 @@ private:
             CountClear();
             return;
         }
-        Store<CLine>(Board(from), Board(to), turret < 0 ? 0 : turret, 0);
+        const int number = turret < 0 ? 0 : turret;
+        Store<CLine>(Board(from), Board(to), number, TurretEntry(number));
     }
 
     void AddLand(const CDPoint& at, int turret)
@@ -515,7 +531,7 @@ private:
             CountClear();
             return;
         }
-        Store<CLand>(Board(at), turret);
+        Store<CLand>(Board(at), turret, TurretEntry(turret));
     }
 
     void Report(const std::string& text) { m_result.AddMessage(text); }
@@ -980,7 +996,7 @@ private:
                 CountClear();
             else
                 Store<CLine>(Board(CDPoint(m_raw.x - along.x, m_raw.y - along.y)),
-                             Board(CDPoint(m_raw.x + along.x, m_raw.y + along.y)), turret, 0);
+                             Board(CDPoint(m_raw.x + along.x, m_raw.y + along.y)), turret, TurretEntry(turret));
         } else {
             AddLand(m_raw, m_flashTurret);
         }
@@ -1325,6 +1341,9 @@ private:
     std::set<std::string> m_reportedApertures; // macros and definitions said to be substituted
     std::bitset<1000> m_reportedDCodes;        // D codes said to be missing from the table
 
+    bool m_entryKnown = false;
+    int m_entryTurret = 0;
+    tagTURRET m_entry;
     std::vector<std::unique_ptr<CLine>> m_regionLines;
     std::vector<std::unique_ptr<CArc>> m_regionArcs;
     CSur* m_lastDark = nullptr;

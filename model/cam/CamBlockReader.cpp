@@ -70,8 +70,7 @@ CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
     // counted in lines, so then nothing needs upper-casing. Both are looked for in one pass up to
     // the first lower-case byte; only the search for a binary byte goes on from there.
     const std::size_t first = FindFirst(m_data, [](char c) { return IsBinary(c) | IsLower(c); });
-    const std::size_t binary =
-        first + FindFirst(m_data.substr(first), [](char c) { return IsBinary(c); });
+    const std::size_t binary = first + FindFirst(m_data.substr(first), [](char c) { return IsBinary(c); });
     if (binary < m_data.size()) {
         Fail(binary, _J("テキストファイルではありません"));
         return;
@@ -121,7 +120,8 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
         // Blanks and line ends between blocks. Read through locals, as the block's own text may
         // alias the members.
         std::size_t pos = m_pos;
-        while (pos < size && (IsBlank(data[pos]) || IsLineEnd(data[pos]) || (data[pos] == m_endOfBlock && m_photo)))
+        while (pos < size &&
+               (IsBlank(data[pos]) || IsLineEnd(data[pos]) || (data[pos] == m_endOfBlock && m_photo)))
             ++pos;
         m_pos = pos;
         if (pos >= size)

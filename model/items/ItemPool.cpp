@@ -36,10 +36,10 @@ struct FreeBlock
 
 struct Page
 {
-    FreeBlock* free;    // freed blocks of this page, handed out again first
-    char* bump;         // blocks never handed out start here
+    FreeBlock* free; // freed blocks of this page, handed out again first
+    char* bump;      // blocks never handed out start here
     char* end;
-    Page* prev;         // in the list of pages with freed blocks of its size, or of empty pages
+    Page* prev; // in the list of pages with freed blocks of its size, or of empty pages
     Page* next;
     std::uint32_t used; // blocks handed out and not freed
     std::uint32_t size;
@@ -113,7 +113,8 @@ Page* NewPage(std::size_t size)
             segment->next = g_segments;
             g_segments = segment;
             const std::uintptr_t first =
-                (reinterpret_cast<std::uintptr_t>(raw) + sizeof(Segment) + kPageBytes - 1) & ~(kPageBytes - 1);
+                (reinterpret_cast<std::uintptr_t>(raw) + sizeof(Segment) + kPageBytes - 1) &
+                ~(kPageBytes - 1);
             g_segmentNext = raw + (first - reinterpret_cast<std::uintptr_t>(raw));
             g_segmentEnd = g_segmentNext + kPagesPerSegment * kPageBytes;
         }

@@ -119,7 +119,7 @@ void ReadNumber(std::string_view text, std::size_t at, NumberField& n)
         ++at;
     const std::size_t significant = at;
     std::uint64_t value = 0; // wraps beyond 19 digits, where it is not used
-    std::size_t digits = 8;   // of the eight bytes taken at once
+    std::size_t digits = 8;  // of the eight bytes taken at once
     if (at < size && size >= 8) {
         // Up to eight digits at once: the eight bytes from here, or, near the end, the last
         // eight bytes moved down so that the bytes past the end read as zero bytes.
@@ -472,7 +472,10 @@ private:
             OutOfRange();
     }
 
-    [[noreturn, gnu::noinline]] static void OutOfRange() { throw Malformed{_J("座標が ±10 m を超えています")}; }
+    [[noreturn, gnu::noinline]] static void OutOfRange()
+    {
+        throw Malformed{_J("座標が ±10 m を超えています")};
+    }
 
     void SetAxis(double& axis, const NumberField& n)
     {
@@ -996,7 +999,8 @@ private:
                 CountClear();
             else
                 Store<CLine>(Board(CDPoint(m_raw.x - along.x, m_raw.y - along.y)),
-                             Board(CDPoint(m_raw.x + along.x, m_raw.y + along.y)), turret, TurretEntry(turret));
+                             Board(CDPoint(m_raw.x + along.x, m_raw.y + along.y)), turret,
+                             TurretEntry(turret));
         } else {
             AddLand(m_raw, m_flashTurret);
         }

@@ -74,10 +74,10 @@ TEST_P(ItemPoolTest, BlocksKeepTheirBytesWhileOthersComeAndGo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ItemPoolTest,
-                         ::testing::Values(PoolCase{1, 16, 5000},                      // one size
-                                           PoolCase{1, item_pool::kLargest, 20000},    // every size
+                         ::testing::Values(PoolCase{1, 16, 5000},                        // one size
+                                           PoolCase{1, item_pool::kLargest, 20000},      // every size
                                            PoolCase{item_pool::kLargest - 8, 600, 3000}, // both sides
-                                           PoolCase{150, 200, 100000}));               // many pages
+                                           PoolCase{150, 200, 100000}));                 // many pages
 
 TEST(ItemPoolThreadTest, BlocksFreedByAnotherThreadOrAfterTheirThreadEnded)
 {

@@ -221,7 +221,8 @@ std::string RandomPhoto(std::mt19937& rng)
                  Number(rng, decimal) + "D01*";
             break;
         case 7:
-            f += "x" + Number(rng, decimal) + "\r\ny" + Number(rng, decimal) + "d03*"; // lower case, line ends
+            f +=
+                "x" + Number(rng, decimal) + "\r\ny" + Number(rng, decimal) + "d03*"; // lower case, line ends
             break;
         case 8:
             f += rng() % 6 == 0 ? "G91*" : "G90*";

@@ -5,8 +5,10 @@
 #include "platform/J.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -32,9 +34,9 @@ template <typename Test> std::size_t FindFirst(std::string_view data, Test test)
     constexpr std::size_t kRun = 64;
     std::size_t i = 0;
     for (; i + kRun <= data.size(); i += kRun) {
-        unsigned any = 0;
+        unsigned char any = 0; // bytes, so that the run is tested sixteen or more bytes a step
         for (std::size_t j = 0; j < kRun; ++j)
-            any |= test(data[i + j]);
+            any |= static_cast<unsigned char>(test(data[i + j]));
         if (any)
             break;
     }
@@ -65,13 +67,15 @@ CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
         return;
     }
     // A file with a byte no text holds is not read on, and what is before that byte is only
-    // counted in lines, so then nothing needs upper-casing.
-    const std::size_t binary = FindFirst(m_data, [](char c) { return IsBinary(c); });
+    // counted in lines, so then nothing needs upper-casing. Both are looked for in one pass up to
+    // the first lower-case byte; only the search for a binary byte goes on from there.
+    const std::size_t first = FindFirst(m_data, [](char c) { return IsBinary(c) | IsLower(c); });
+    const std::size_t binary = first + FindFirst(m_data.substr(first), [](char c) { return IsBinary(c); });
     if (binary < m_data.size()) {
         Fail(binary, _J("テキストファイルではありません"));
         return;
     }
-    if (FindFirst(m_data, [](char c) { return IsLower(c); }) < m_data.size()) {
+    if (first < m_data.size()) {
         m_own.assign(m_data);
         for (char& c : m_own)
             c = static_cast<char>(c - (IsLower(c) ? 'a' - 'A' : 0));
@@ -110,16 +114,19 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
 {
     if (m_failed)
         return kMalformed;
-    const std::size_t size = m_data.size();
+    const std::string_view data(m_data);
+    const std::size_t size = data.size();
     for (;;) {
-        // Blanks and line ends between blocks.
-        while (m_pos < size && (IsBlank(m_data[m_pos]) || IsLineEnd(m_data[m_pos]) ||
-                                (m_data[m_pos] == m_endOfBlock && m_photo)))
-            ++m_pos;
-        if (m_pos >= size)
+        // Blanks and line ends between blocks. Read through locals, as the block's own text may
+        // alias the members.
+        std::size_t pos = m_pos;
+        while (pos < size &&
+               (IsBlank(data[pos]) || IsLineEnd(data[pos]) || (data[pos] == m_endOfBlock && m_photo)))
+            ++pos;
+        m_pos = pos;
+        if (pos >= size)
             return kEnd;
-        const std::size_t start = m_pos;
-        const std::string_view data(m_data);
+        const std::size_t start = pos;
         block.text = std::string_view();
         block.parameter = false;
         block.start = start;
@@ -161,11 +168,37 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
             return kBlock;
         }
 
-        // One pass to the block's end, noting line ends on the way: blocks are short.
+        // The block's end, and whether a byte below the line ends' (tabs and line ends) comes
+        // before it, eight bytes at a time: a byte compared equal, or below, leaves a flagged
+        // byte, and the lowest flagged byte is always a true one. Only then are line ends looked
+        // for byte by byte.
+        const char* text = data.data();
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+        const std::uint64_t stops = kOnes * static_cast<unsigned char>(m_endOfBlock);
         std::size_t end = start;
+        bool low = false;
+        for (; size - end >= 8; end += 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text + end, 8);
+            const std::uint64_t equal = bytes ^ stops;
+            const std::uint64_t stop = (equal - kOnes) & ~equal & kHigh;
+            std::uint64_t below = (bytes - kOnes * ('\r' + 1)) & ~bytes & kHigh;
+            if (stop) {
+                below &= (stop & (~stop + 1)) - 1; // only those before the end
+                low |= below != 0;
+                end += static_cast<std::size_t>(std::countr_zero(stop)) / 8;
+                break;
+            }
+            low |= below != 0;
+        }
+        if (size - end < 8) {
+            for (; end < size && text[end] != m_endOfBlock; ++end)
+                low |= static_cast<unsigned char>(text[end]) <= '\r';
+        }
         bool lineEnds = false;
-        for (; end < size && m_data[end] != m_endOfBlock; ++end)
-            lineEnds |= IsLineEnd(m_data[end]);
+        for (std::size_t i = start; low && i < end && !lineEnds; ++i)
+            lineEnds = IsLineEnd(text[i]);
         if (end >= size)
             return Fail(start, _J("ブロックの途中でファイルが終わっています"));
         // Line ends inside a block are dropped; most blocks have none.

@@ -100,8 +100,8 @@ DocumentServices* CItemBase::GetBoardDocument() const
 {
     for (const CItemBase* p = this; p; p = p->m_pParent)
         if (p->m_nKind == KIND_SHEET)
-            if (const auto* sheet = dynamic_cast<const CSheet*>(p); sheet && sheet->GetDocument())
-                return sheet->GetDocument();
+            if (DocumentServices* doc = p->SheetDocument())
+                return doc;
     return nullptr;
 }
 

@@ -6,11 +6,13 @@
 
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "model/items/ItemPool.h"
 #include "model/services/Records.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class CSheet;
@@ -76,6 +78,11 @@ class CItemBase
 {
 public:
     virtual ~CItemBase();
+
+    // Items come from the item pool: a board makes and frees them by the hundred thousand. The
+    // size freed is that of the item's own class, as the destructor is virtual.
+    static void* operator new(std::size_t size) { return item_pool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { item_pool::Free(block, size); }
 
     std::uint32_t GetID() const { return m_nID; }
     void SetID(std::uint32_t id) { m_nID = id; }
@@ -171,7 +178,17 @@ protected:
     // Each class computes its bounding rectangle and area points (SetBoundingRect, SetAreaRect or
     // CopyAreaRect).
     virtual void CalcBoundingRect() = 0;
+    // The document of an item that is a layer sheet (GetBoardDocument asks each sheet above an
+    // item; a virtual call costs less than a cast to the sheet's class); null for other items.
+    virtual DocumentServices* SheetDocument() const { return nullptr; }
 
+    // What SetTurretNo(n) does to a new item, with the entry it would look up given.
+    void SetTurretEntry(int n, const tagTURRET& entry)
+    {
+        m_nTurret = n;
+        if (n >= 0)
+            std::memcpy(m_entry.data(), &entry, sizeof entry);
+    }
     // Stores the rectangle; the stale flag is left to the caller.
     void SetBoundingRect(const CDRect& rect) { m_rcBound = rect; }
     void SetAreaRect(const CDPoint* pts);

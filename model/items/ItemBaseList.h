@@ -7,6 +7,8 @@
 //         ...
 //     }
 
+#include "model/items/ItemPool.h"
+
 #include <cstddef>
 #include <iterator>
 #include <list>
@@ -36,7 +38,8 @@ private:
 
 class CItemBaseList
 {
-    using Storage = std::list<CItemBase*>;
+    // Nodes from the item pool, as the items themselves.
+    using Storage = std::list<CItemBase*, item_pool::Allocator<CItemBase*>>;
 
 public:
     using POSITION = ListPosition<Storage, CItemBaseList>;

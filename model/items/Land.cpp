@@ -24,6 +24,12 @@ CLand::CLand(const CDPoint& position, int turret) : CItemBase(KIND_LAND, false),
     SetTurretNo(turret, false);
 }
 
+CLand::CLand(const CDPoint& position, int turret, const tagTURRET& entry)
+    : CItemBase(KIND_LAND, false), m_ptPoint(position)
+{
+    SetTurretEntry(turret, entry);
+}
+
 CLand::CLand(const char* line) : CItemBase(KIND_LAND, false)
 {
     double x = 0.0, y = 0.0;

@@ -25,6 +25,9 @@ public:
     // Turret -1, layer -1, type 0, id 0, position (0, 0).
     CLand();
     CLand(const CDPoint& position, int turret);
+    // The same given the turret's table entry as a land without a sheet takes it (GetTurret of
+    // such a land): for makers of many lands, who look it up once.
+    CLand(const CDPoint& position, int turret, const tagTURRET& entry);
     // From a "Land" text line; the turret number is taken as it stands.
     explicit CLand(const char* line);
     CLand(const CLand& other);

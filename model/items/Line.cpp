@@ -56,6 +56,12 @@ CLine::CLine(const CDPoint& start, const CDPoint& end, int turret, int type)
     SetTurretNo(turret, false);
 }
 
+CLine::CLine(const CDPoint& start, const CDPoint& end, int turret, const tagTURRET& entry)
+    : CItemBase(KIND_LINE, false), m_ptStart(start), m_ptEnd(end)
+{
+    SetTurretEntry(turret, entry);
+}
+
 CLine::CLine(const char* line) : CItemBase(KIND_LINE, false)
 {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;

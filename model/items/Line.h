@@ -50,6 +50,9 @@ public:
     CLine();
     // Bits 0x7F000 of type are dropped: a line made this way has no name and no swapped mark.
     CLine(const CDPoint& start, const CDPoint& end, int turret, int type);
+    // The same with type 0, given the turret's table entry as a line without a sheet takes it
+    // (GetTurret of such a line): for makers of many lines, who look it up once.
+    CLine(const CDPoint& start, const CDPoint& end, int turret, const tagTURRET& entry);
     // From a "Line" text line; a name comes afterwards through SetName(const char*).
     explicit CLine(const char* line);
     CLine(const CLine& other);

@@ -520,6 +520,7 @@ public:
     std::string GetPrintProperty(CText* text);
 
 protected:
+    DocumentServices* SheetDocument() const override { return m_pDoc; }
     // Assigns one hole to a tool of the table: true when it opened a new tool.
     bool CheckHoleSub(tagTCODE* tools, unsigned long hitLimit, CHole* hole);
     // Frees the item at pos of a kind's list after taking it out of its copper groups; the count

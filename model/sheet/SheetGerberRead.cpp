@@ -17,10 +17,13 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <bit>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -53,6 +56,10 @@ struct NumberField
     std::string_view whole;    // digits before the point (all digits without one)
     std::string_view fraction; // digits after the point
     std::size_t end = 0;       // index after the field
+    // The whole digits' value, taken while they are read; only good for at most 18 digits after
+    // the leading zeros, which is more than any accepted number has.
+    std::int64_t wholeValue = 0;
+    std::size_t wholeSignificant = 0; // whole digits after the leading zeros
     bool HasDigits() const { return !whole.empty() || !fraction.empty(); }
     // The digits as a decimal number's text, "0" standing for no whole digits.
     std::string DecimalText() const
@@ -74,28 +81,80 @@ bool StartsNumber(char c)
     return IsDigit(c) || c == '+' || c == '-' || c == '.';
 }
 
-NumberField ReadNumber(std::string_view text, std::size_t at)
+// How many of the eight bytes (the first in the lowest byte) are decimal digits before the first
+// byte that is not.
+std::size_t LeadingDigits(std::uint64_t bytes)
 {
-    NumberField n;
-    while (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        if (text[at] == '-')
+    const std::uint64_t low = bytes & 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t above9 = low + 0x4646464646464646ull; // top bit: at least ':'
+    const std::uint64_t from0 = low + 0x5050505050505050ull;  // top bit: at least '0'
+    const std::uint64_t others = (bytes | above9 | ~from0) & 0x8080808080808080ull;
+    return others ? static_cast<std::size_t>(std::countr_zero(others)) / 8 : 8;
+}
+
+// The value of eight digits, the first in the lowest byte; zero bytes count as leading zeros.
+std::uint64_t EightDigits(std::uint64_t bytes)
+{
+    bytes = (bytes & 0x0F0F0F0F0F0F0F0Full) * 2561 >> 8;
+    bytes = (bytes & 0x00FF00FF00FF00FFull) * 6553601 >> 16;
+    return (bytes & 0x0000FFFF0000FFFFull) * 42949672960001ull >> 32;
+}
+
+static_assert(std::endian::native == std::endian::little, "the digits are read eight bytes at a time");
+
+// Reads the field at at into n, every member of n set anew (a block's fields reuse one).
+void ReadNumber(std::string_view text, std::size_t at, NumberField& n)
+{
+    const char* s = text.data();
+    const std::size_t size = text.size();
+    n.negative = false;
+    while (at < size && (s[at] == '+' || s[at] == '-')) {
+        if (s[at] == '-')
             n.negative = !n.negative;
         ++at;
     }
     // The field's text stays where it is: the views point into it.
-    const auto digitsFrom = [&text](std::size_t& at) {
-        const std::size_t first = at;
-        while (at < text.size() && IsDigit(text[at]))
-            ++at;
-        return text.substr(first, at - first);
-    };
-    n.whole = digitsFrom(at);
-    if (at < text.size() && text[at] == '.') {
-        n.point = true;
+    const std::size_t first = at;
+    while (at < size && s[at] == '0')
         ++at;
-        n.fraction = digitsFrom(at);
+    const std::size_t significant = at;
+    std::uint64_t value = 0; // wraps beyond 19 digits, where it is not used
+    std::size_t digits = 8;  // of the eight bytes taken at once
+    if (at < size && size >= 8) {
+        // Up to eight digits at once: the eight bytes from here, or, near the end, the last
+        // eight bytes moved down so that the bytes past the end read as zero bytes.
+        std::uint64_t bytes;
+        if (size - at >= 8) {
+            std::memcpy(&bytes, s + at, 8);
+        } else {
+            std::memcpy(&bytes, s + size - 8, 8);
+            bytes >>= 8 * (at - (size - 8));
+        }
+        digits = LeadingDigits(bytes);
+        if (digits > 0)
+            value = EightDigits(digits == 8 ? bytes : bytes << (8 * (8 - digits)));
+        at += digits;
+    }
+    for (; digits == 8 && at < size && IsDigit(s[at]); ++at)
+        value = value * 10 + static_cast<unsigned>(s[at] - '0');
+    n.whole = std::string_view(s + first, at - first);
+    n.wholeValue = static_cast<std::int64_t>(value & 0x7FFFFFFFFFFFFFFFull);
+    n.wholeSignificant = at - significant;
+    n.point = at < size && s[at] == '.';
+    n.fraction = std::string_view();
+    if (n.point) {
+        const std::size_t fraction = ++at;
+        while (at < size && IsDigit(s[at]))
+            ++at;
+        n.fraction = std::string_view(s + fraction, at - fraction);
     }
     n.end = at;
+}
+
+NumberField ReadNumber(std::string_view text, std::size_t at)
+{
+    NumberField n;
+    ReadNumber(text, at, n);
     return n;
 }
 
@@ -107,7 +166,7 @@ bool NextCodeField(std::string_view block, std::size_t& at, char& letter, Number
         const char c = block[at];
         if (c < 'A' || c > 'Z' || at + 1 >= block.size() || !StartsNumber(block[at + 1]))
             continue;
-        n = ReadNumber(block, at + 1);
+        ReadNumber(block, at + 1, n);
         if (!n.HasDigits())
             continue;
         letter = c;
@@ -308,6 +367,7 @@ public:
                 }
                 m_blockStart = block.start;
                 if (block.parameter) {
+                    m_entryKnown = false;
                     m_g.inParameter = 1;
                     Parameter(block.text);
                     m_g.inParameter = 0;
@@ -343,7 +403,7 @@ private:
     // --- Numbers ---
 
     // The value of a run of decimal digits, refused beyond 32 bits.
-    std::int64_t Digits(std::string_view digits) const
+    [[gnu::noinline]] std::int64_t Digits(std::string_view digits) const
     {
         std::size_t first = 0;
         while (first < digits.size() && digits[first] == '0')
@@ -360,9 +420,17 @@ private:
         return value;
     }
 
+    // Digits(n.whole) from the value taken while the field was read.
+    std::int64_t WholeDigits(const NumberField& n) const
+    {
+        if (n.wholeSignificant > 10 || n.wholeValue > 2147483647LL)
+            return Digits(n.whole); // refused, with the digits in the message
+        return n.wholeValue;
+    }
+
     int Code(const NumberField& n) const
     {
-        const int value = static_cast<int>(Digits(n.whole));
+        const int value = static_cast<int>(WholeDigits(n));
         return n.negative ? -value : value;
     }
 
@@ -370,22 +438,9 @@ private:
     // integers by the digit format and its zero omission.
     double Value(const NumberField& n) const
     {
-        double value = 0.0;
-        if (n.point) {
-            const std::string text = n.DecimalText();
-            if (n.whole.size() > 10)
-                throw Malformed{
-                    platform::Format(_J("数値 %s が 32 ビットを超えています").c_str(), text.c_str())};
-            value = std::strtod(text.c_str(), nullptr);
-        } else if (m_trailingOmitted && m_intDigits > 0) {
-            std::string digits(n.whole);
-            const std::size_t width = static_cast<std::size_t>(m_intDigits + m_decDigits);
-            if (digits.size() < width)
-                digits.append(width - digits.size(), '0');
-            value = static_cast<double>(Digits(digits)) / std::pow(10.0, m_decDigits);
-        } else {
-            value = static_cast<double>(Digits(n.whole)) / m_g.divisor;
-        }
+        double value = n.point || (m_trailingOmitted && m_intDigits > 0)
+                           ? SpelledValue(n)
+                           : static_cast<double>(WholeDigits(n)) / m_g.divisor;
         value *= Factor();
         if (n.negative)
             value = -value;
@@ -393,10 +448,33 @@ private:
         return value;
     }
 
+    // Value's decimal and trailing-zero forms, in the file's unit; apart, as their texts make
+    // the common integer form's call dear.
+    [[gnu::noinline]] double SpelledValue(const NumberField& n) const
+    {
+        if (n.point) {
+            const std::string text = n.DecimalText();
+            if (n.whole.size() > 10)
+                throw Malformed{
+                    platform::Format(_J("数値 %s が 32 ビットを超えています").c_str(), text.c_str())};
+            return std::strtod(text.c_str(), nullptr);
+        }
+        std::string digits(n.whole);
+        const std::size_t width = static_cast<std::size_t>(m_intDigits + m_decDigits);
+        if (digits.size() < width)
+            digits.append(width - digits.size(), '0');
+        return static_cast<double>(Digits(digits)) / std::pow(10.0, m_decDigits);
+    }
+
     static void CheckRange(double mm)
     {
         if (!(std::fabs(mm) <= kLimitMm))
-            throw Malformed{_J("座標が ±10 m を超えています")};
+            OutOfRange();
+    }
+
+    [[noreturn, gnu::noinline]] static void OutOfRange()
+    {
+        throw Malformed{_J("座標が ±10 m を超えています")};
     }
 
     void SetAxis(double& axis, const NumberField& n)
@@ -422,6 +500,20 @@ private:
         m_target->StoreItem(std::make_unique<Item>(std::forward<Args>(args)...));
     }
 
+    // The table entry a new line or land of the turret takes, looked up once for the many items
+    // of one turret. Only aperture definitions change the tables, so it is looked up anew after
+    // each parameter block.
+    const tagTURRET& TurretEntry(int turret)
+    {
+        if (!m_entryKnown || turret != m_entryTurret) {
+            const CLand probe(CDPoint(), turret);
+            m_entry = probe.GetTurret();
+            m_entryTurret = turret;
+            m_entryKnown = true;
+        }
+        return m_entry;
+    }
+
     void AddLine(const CDPoint& from, const CDPoint& to, int turret)
     {
         if (m_g.inRegion) {
@@ -432,7 +524,8 @@ private:
             CountClear();
             return;
         }
-        Store<CLine>(Board(from), Board(to), turret < 0 ? 0 : turret, 0);
+        const int number = turret < 0 ? 0 : turret;
+        Store<CLine>(Board(from), Board(to), number, TurretEntry(number));
     }
 
     void AddLand(const CDPoint& at, int turret)
@@ -441,7 +534,7 @@ private:
             CountClear();
             return;
         }
-        Store<CLand>(Board(at), turret);
+        Store<CLand>(Board(at), turret, TurretEntry(turret));
     }
 
     void Report(const std::string& text) { m_result.AddMessage(text); }
@@ -813,7 +906,11 @@ private:
                      : m_doc                           ? m_doc->FindTurretByDCode(d)
                                                        : -1;
         if (turret < 0) {
-            Report(platform::Format(_J("D%02d コードはテーブルにありません").c_str(), d));
+            // The message of a D code is the same each time: it is made once.
+            if (!m_reportedDCodes.test(static_cast<std::size_t>(d))) {
+                m_reportedDCodes.set(static_cast<std::size_t>(d));
+                Report(platform::Format(_J("D%02d コードはテーブルにありません").c_str(), d));
+            }
             turret = 0;
         }
         m_drawTurret = turret;
@@ -902,7 +999,8 @@ private:
                 CountClear();
             else
                 Store<CLine>(Board(CDPoint(m_raw.x - along.x, m_raw.y - along.y)),
-                             Board(CDPoint(m_raw.x + along.x, m_raw.y + along.y)), turret, 0);
+                             Board(CDPoint(m_raw.x + along.x, m_raw.y + along.y)), turret,
+                             TurretEntry(turret));
         } else {
             AddLand(m_raw, m_flashTurret);
         }
@@ -1245,7 +1343,11 @@ private:
     std::vector<std::string> m_macros;
     std::map<int, int> m_substitutes;          // D codes of substituted apertures and their turrets
     std::set<std::string> m_reportedApertures; // macros and definitions said to be substituted
+    std::bitset<1000> m_reportedDCodes;        // D codes said to be missing from the table
 
+    bool m_entryKnown = false;
+    int m_entryTurret = 0;
+    tagTURRET m_entry;
     std::vector<std::unique_ptr<CLine>> m_regionLines;
     std::vector<std::unique_ptr<CArc>> m_regionArcs;
     CSur* m_lastDark = nullptr;

@@ -17,8 +17,6 @@
 
 namespace item_pool {
 
-#if VELTA_ITEM_POOL
-
 namespace {
 
 constexpr std::size_t kStep = 16;
@@ -275,7 +273,7 @@ namespace {
 
 } // namespace
 
-void* Allocate(std::size_t size)
+void* PoolAllocate(std::size_t size)
 {
     if (size == 0 || size > kLargest)
         return ::operator new(size);
@@ -286,7 +284,7 @@ void* Allocate(std::size_t size)
     return AllocateLocked(cache, c);
 }
 
-void Free(void* block, std::size_t size) noexcept
+void PoolFree(void* block, std::size_t size) noexcept
 {
     if (!block)
         return;
@@ -303,18 +301,23 @@ void Free(void* block, std::size_t size) noexcept
     FreeLocked(cache, c, block);
 }
 
-#else
-
 void* Allocate(std::size_t size)
 {
+#if VELTA_ITEM_POOL
+    return PoolAllocate(size);
+#else
     return ::operator new(size);
-}
-
-void Free(void* block, std::size_t) noexcept
-{
-    ::operator delete(block);
-}
-
 #endif
+}
+
+void Free(void* block, std::size_t size) noexcept
+{
+#if VELTA_ITEM_POOL
+    PoolFree(block, size);
+#else
+    (void)size;
+    ::operator delete(block);
+#endif
+}
 
 } // namespace item_pool

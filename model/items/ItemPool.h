@@ -21,6 +21,11 @@ void* Allocate(std::size_t size);
 // Returns a block that Allocate gave for the same size.
 void Free(void* block, std::size_t size) noexcept;
 
+// The pool itself, in every build (Allocate and Free leave it out where the address sanitizer
+// watches the blocks), so that its tests run there too.
+void* PoolAllocate(std::size_t size);
+void PoolFree(void* block, std::size_t size) noexcept;
+
 // An allocator for standard containers whose single elements come from the pool.
 template <class T> struct Allocator
 {

@@ -24,7 +24,7 @@ struct Block
 
 Block Make(std::size_t size, unsigned char mark)
 {
-    Block b{static_cast<unsigned char*>(item_pool::Allocate(size)), size, mark};
+    Block b{static_cast<unsigned char*>(item_pool::PoolAllocate(size)), size, mark};
     std::memset(b.p, mark, size);
     return b;
 }
@@ -37,7 +37,7 @@ bool Intact(const Block& b)
 void FreeAll(std::vector<Block>& blocks)
 {
     for (const Block& b : blocks)
-        item_pool::Free(b.p, b.size);
+        item_pool::PoolFree(b.p, b.size);
     blocks.clear();
 }
 
@@ -65,7 +65,7 @@ TEST_P(ItemPoolTest, BlocksKeepTheirBytesWhileOthersComeAndGo)
         }
         std::shuffle(live.begin(), live.end(), rng);
         for (std::size_t i = live.size() / 2; i < live.size(); ++i)
-            item_pool::Free(live[i].p, live[i].size);
+            item_pool::PoolFree(live[i].p, live[i].size);
         live.resize(live.size() / 2);
         for (const Block& b : live)
             ASSERT_TRUE(Intact(b)) << b.size;

@@ -640,6 +640,10 @@ const QPainterDrawContext::PenEntry& QPainterDrawContext::RealPen()
         }
         e.pen = pen;
     }
+    // Qt cuts a mitre that would be longer than the limit at the limit, counted in widths from
+    // the corner; caps and other joins stay within a width.
+    e.reach = e.pen.joinStyle() == Qt::MiterJoin ? static_cast<int>(std::ceil(e.pen.miterLimit())) * e.width
+                                                   : e.width;
     m_penReal = &e;
     return e;
 }
@@ -753,14 +757,14 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
                                   DrawFn&& draw)
 {
     const PenEntry* pen = stroke ? &RealPen() : nullptr;
-    // Room for the outline and a pixel either way, so that the stamp holds every pixel made.
-    const int margin = (pen ? pen->width : 0) + 2;
+    // Room for the outline, mitres included, and a pixel either way, so that the stamp holds every
+    // pixel made.
+    const int margin = (pen ? pen->reach : 0) + 2;
     const QRect area = bounds.adjusted(-margin, -margin, margin, margin);
     const QRect onImage = area.translated(m_stampOffset);
     // A figure whose pixels all fall outside the clip changes none: the painter would only cut it
-    // away. A mitred join may reach out ten widths from its corner.
-    const int mitre = pen && pen->pen.joinStyle() == Qt::MiterJoin ? 10 * pen->width : 0;
-    if (!m_stampClip.intersects(onImage.adjusted(-mitre, -mitre, mitre, mitre)))
+    // away.
+    if (!m_stampClip.intersects(onImage))
         return true;
     if (m_rop != R2_COPYPEN || (fill && brush.style != BS_SOLID) || (pen && pen->dashed))
         return false;
@@ -859,9 +863,8 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
 
 int QPainterDrawContext::Reach()
 {
-    // As far as the pen reaches past a figure's outline, a mitred join ten widths.
-    const PenEntry& pen = RealPen();
-    return (pen.pen.joinStyle() == Qt::MiterJoin ? 10 : 1) * pen.width + 4;
+    // As far as the pen reaches past a figure's outline.
+    return RealPen().reach + 4;
 }
 
 void QPainterDrawContext::Defer(QPoint at, std::uint32_t run, std::uint32_t runs, int height)

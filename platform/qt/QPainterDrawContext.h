@@ -255,6 +255,9 @@ private:
         QPen pen;
         bool dashed = false; // gaps that an opaque background fills
         int width = 1;       // device units
+        // How far the pen's pixels may lie past a figure's points, in device units: a width, or
+        // for a mitred join as far as the mitre limit lets a sharp corner reach.
+        int reach = 1;
     };
     struct BrushEntry
     {

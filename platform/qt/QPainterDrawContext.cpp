@@ -266,6 +266,8 @@ private:
 
 // Stamps bigger than this are not made; figures that big are few.
 constexpr int StampSide = 256;
+// Room around a stamp on the canvas it is made on: more than half the widest pen a stamp can hold.
+constexpr int StampPad = StampSide / 2;
 
 StampCache& Stamps()
 {
@@ -643,7 +645,8 @@ const QPainterDrawContext::PenEntry& QPainterDrawContext::RealPen()
     // Qt cuts a mitre that would be longer than the limit at the limit, counted in widths from
     // the corner; caps and other joins stay within a width.
     e.reach = e.pen.joinStyle() == Qt::MiterJoin ? static_cast<int>(std::ceil(e.pen.miterLimit())) * e.width
-                                                   : e.width;
+                                                 : e.width;
+    e.inset = e.width > 1 && e.pen.capStyle() != Qt::RoundCap ? e.width : 0;
     m_penReal = &e;
     return e;
 }
@@ -771,6 +774,12 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
     if (area.width() > StampSide || area.height() > StampSide || !m_stampImage.contains(onImage) ||
         !m_stampClip.intersects(onImage))
         return false;
+    // The painter cuts wide lines with flat or square ends at the clip's edges before it draws
+    // them, and draws them a little differently close to the image's edges, which can move the
+    // pixels left inside: such a line near the clip's edge goes through the painter.
+    if (pen && pen->inset != 0 &&
+        !m_stampArea.adjusted(pen->inset, pen->inset, -pen->inset, -pen->inset).contains(onImage))
+        return false;
     const std::size_t shape = m_key.size();
     m_key.resize(shape + 6);
     std::int32_t* tail = m_key.data() + shape;
@@ -795,10 +804,13 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
         return false; // first seen: drawn through the painter
     }
     if (slot->runCount == StampCache::SeenOnly) {
+        // The figure is made well clear of the canvas's edges, as a stamp is written well inside
+        // the image: near the top and left edges the painter draws some lines differently.
         QImage& canvas = cache.canvas;
         if (canvas.isNull())
-            canvas = QImage(StampSide, StampSide, QImage::Format_ARGB32_Premultiplied);
-        const QRect source(QPoint(0, 0), area.size());
+            canvas = QImage(StampSide + 2 * StampPad, StampSide + 2 * StampPad,
+                            QImage::Format_ARGB32_Premultiplied);
+        const QRect source(QPoint(StampPad, StampPad), area.size());
         {
             QPainter painter(&canvas);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -808,12 +820,13 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
             painter.setBackgroundMode(Qt::TransparentMode);
             painter.setPen(pen ? pen->pen : QPen(Qt::NoPen));
             painter.setBrush(fill ? RealBrush(brush).brush : QBrush(Qt::NoBrush));
-            painter.translate(-area.left(), -area.top());
+            painter.translate(StampPad - area.left(), StampPad - area.top());
             draw(painter, stroke);
         }
         cache.AddKey(*slot, m_key);
         for (int y = 0; y < area.height(); ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(y));
+            const auto* line =
+                reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(StampPad + y)) + StampPad;
             for (int x = 0; x < area.width();) {
                 const std::uint32_t pixel = line[x];
                 int end = x + 1;

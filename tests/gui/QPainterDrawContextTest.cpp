@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <numbers>
@@ -848,8 +848,8 @@ TEST(QPainterDrawContext, StampedFiguresGiveThePixelsOfThePainter)
         bool clipped; // the painter clips to a rectangle inside the image
     };
     const Case cases[] = {
-        {100, false, false}, {100, true, true}, {250, false, true}, {400, true, false}, {60, false, false},
-        {33, true, true}, {150, false, true}, {700, false, true},
+        {100, false, false}, {100, true, true}, {250, false, true}, {400, true, false},
+        {60, false, false},  {33, true, true},  {150, false, true}, {700, false, true},
     };
     const auto render = [](const Case& c, unsigned seed, unsigned flags) {
         QImage image(320, 240, QImage::Format_RGB32);
@@ -867,7 +867,8 @@ TEST(QPainterDrawContext, StampedFiguresGiveThePixelsOfThePainter)
     for (const Case& c : cases) {
         for (unsigned seed = 1; seed <= 40; ++seed) {
             const QImage painted = render(c, seed, QPainterDrawContext::NoStamps);
-            for (const unsigned flags : {unsigned(QPainterDrawContext::None), unsigned(QPainterDrawContext::Batched)}) {
+            for (const unsigned flags :
+                 {unsigned(QPainterDrawContext::None), unsigned(QPainterDrawContext::Batched)}) {
                 const QImage stamped = render(c, seed, flags);
                 int differ = 0;
                 for (int y = 0; y < painted.height(); ++y) {
@@ -876,6 +877,73 @@ TEST(QPainterDrawContext, StampedFiguresGiveThePixelsOfThePainter)
                 }
                 EXPECT_EQ(differ, 0) << "zoom " << c.zoom << " y up " << c.yUp << " clipped " << c.clipped
                                      << " seed " << seed << " flags " << flags;
+            }
+        }
+    }
+}
+
+TEST(QPainterDrawContext, StampedLinesNearTheEdgesGiveThePixelsOfThePainter)
+{
+    // Lines whose wide outlines have edges through pixel centres, where the painter's rounding
+    // decides, drawn many times about the image's and the clip's edges: one-unit lines and wide
+    // ones with flat or square ends, alone, as a path and as a triangle's sides. Each pen and step
+    // on an image of its own, so that few copies hide another's pixels.
+    const CPoint steps[] = {{-6, 8}, {6, 8}, {8, -6}, {-8, -6}, {-3, 4}, {12, 5}};
+    const int styles[] = {PS_SOLID, PS_GEOMETRIC | PS_ENDCAP_FLAT, PS_GEOMETRIC | PS_ENDCAP_SQUARE};
+    const int widths[] = {0, 5, 15, 25};
+    const auto render = [](bool clipped, unsigned flags, CPoint step, const Pen& pen) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(QRect(20, 15, 340, 260));
+        {
+            QPainterDrawContext dc(&painter, flags);
+            dc.SelectStockBrush(NULL_BRUSH);
+            dc.SelectPen(pen);
+            std::mt19937 random(11);
+            const auto place = [&](int lo, int hi) {
+                return lo + static_cast<int>(random() % unsigned(hi - lo + 1));
+            };
+            for (int kind = 0; kind < 3; ++kind) {
+                for (int copy = 0; copy < 80; ++copy) {
+                    // Along the top and left edges a pixel apart, then anywhere.
+                    const CPoint a = copy < 30   ? CPoint(50 + 3 * kind + 2 * copy, copy)
+                                     : copy < 60 ? CPoint(copy - 30, 40 + 3 * kind + 2 * copy)
+                                                 : CPoint(place(-15, 405), place(-15, 305));
+                    const CPoint b(a.x + step.x, a.y + step.y);
+                    if (kind == 0) {
+                        dc.MoveTo(a);
+                        dc.LineTo(b);
+                    } else if (kind == 1) {
+                        dc.BeginPath();
+                        dc.MoveTo(a);
+                        dc.LineTo(b);
+                        dc.EndPath();
+                        dc.StrokePath();
+                    } else {
+                        const CPoint triangle[] = {a, b, CPoint(a.x + 2 * step.x, a.y)};
+                        dc.Polygon(triangle, 3);
+                    }
+                }
+            }
+        }
+        painter.end();
+        return image;
+    };
+    for (const bool clipped : {false, true}) {
+        for (const CPoint step : steps) {
+            for (const int style : styles) {
+                for (const int width : widths) {
+                    const Pen pen(style, width, RGB(0, 0, 200));
+                    const QImage painted = render(clipped, QPainterDrawContext::NoStamps, step, pen);
+                    for (const unsigned flags :
+                         {unsigned(QPainterDrawContext::None), unsigned(QPainterDrawContext::Batched)}) {
+                        EXPECT_EQ(render(clipped, flags, step, pen), painted)
+                            << "clipped " << clipped << " step " << step.x << "," << step.y << " style "
+                            << style << " width " << width << " flags " << flags;
+                    }
+                }
             }
         }
     }

@@ -975,8 +975,9 @@ template <class DrawFn>
 void QPainterDrawContext::Layered(const QRect& bounds, const Brush& brush, DrawFn&& draw)
 {
     // The outline is drawn over the fill on a clear layer, and the layer is then combined with
-    // the device once, where it is not clear.
-    const int margin = RealPen().width + 2;
+    // the device once, where it is not clear. The layer holds as far as the pen reaches, mitres
+    // included, and a pixel either way.
+    const int margin = RealPen().reach + 2;
     const QRect clip(QPoint(m_clip.left, m_clip.top), QPoint(m_clip.right - 1, m_clip.bottom - 1));
     const QRect area = bounds.adjusted(-margin, -margin, margin, margin) & clip;
     if (area.isEmpty())

@@ -948,3 +948,30 @@ TEST(QPainterDrawContext, StampedLinesNearTheEdgesGiveThePixelsOfThePainter)
         }
     }
 }
+
+TEST(QPainterDrawContext, OutlinedFiguresUnderRasterOperationsKeepTheirMitres)
+{
+    // A filled and outlined figure under a raster operation is made on a layer first: the layer
+    // holds the sharp corners' mitres, which reach out ten widths, as drawing it copied does.
+    const auto draw = [](int rop, int join) {
+        QImage image(200, 120, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        {
+            QPainterDrawContext dc(&painter);
+            dc.SetROP2(rop);
+            dc.SelectPen(
+                Pen::FromBrush(PS_SOLID | PS_ENDCAP_FLAT | join, 4, Brush::Solid(RGB(255, 255, 255))));
+            dc.SelectStockBrush(WHITE_BRUSH);
+            const CPoint spike[] = {{150, 50}, {60, 54}, {150, 58}};
+            dc.Polygon(spike, 3);
+        }
+        painter.end();
+        return image;
+    };
+    for (const int join : {PS_JOIN_MITER, PS_JOIN_BEVEL, PS_JOIN_ROUND}) {
+        const QImage copied = draw(R2_COPYPEN, join);
+        EXPECT_EQ(draw(R2_XORPEN, join), copied) << join;
+        EXPECT_EQ(draw(R2_MERGEPEN, join), copied) << join;
+    }
+}

@@ -266,6 +266,8 @@ private:
 
 // Stamps bigger than this are not made; figures that big are few.
 constexpr int StampSide = 256;
+// Room around a stamp on the canvas it is made on: more than half the widest pen a stamp can hold.
+constexpr int StampPad = StampSide / 2;
 
 StampCache& Stamps()
 {
@@ -640,6 +642,11 @@ const QPainterDrawContext::PenEntry& QPainterDrawContext::RealPen()
         }
         e.pen = pen;
     }
+    // Qt cuts a mitre that would be longer than the limit at the limit, counted in widths from
+    // the corner; caps and other joins stay within a width.
+    e.reach = e.pen.joinStyle() == Qt::MiterJoin ? static_cast<int>(std::ceil(e.pen.miterLimit())) * e.width
+                                                 : e.width;
+    e.inset = e.width > 1 && e.pen.capStyle() != Qt::RoundCap ? e.width : 0;
     m_penReal = &e;
     return e;
 }
@@ -753,19 +760,25 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
                                   DrawFn&& draw)
 {
     const PenEntry* pen = stroke ? &RealPen() : nullptr;
-    // Room for the outline and a pixel either way, so that the stamp holds every pixel made.
-    const int margin = (pen ? pen->width : 0) + 2;
+    // Room for the outline, mitres included, and a pixel either way, so that the stamp holds every
+    // pixel made.
+    const int margin = (pen ? pen->reach : 0) + 2;
     const QRect area = bounds.adjusted(-margin, -margin, margin, margin);
     const QRect onImage = area.translated(m_stampOffset);
     // A figure whose pixels all fall outside the clip changes none: the painter would only cut it
-    // away. A mitred join may reach out ten widths from its corner.
-    const int mitre = pen && pen->pen.joinStyle() == Qt::MiterJoin ? 10 * pen->width : 0;
-    if (!m_stampClip.intersects(onImage.adjusted(-mitre, -mitre, mitre, mitre)))
+    // away.
+    if (!m_stampClip.intersects(onImage))
         return true;
     if (m_rop != R2_COPYPEN || (fill && brush.style != BS_SOLID) || (pen && pen->dashed))
         return false;
     if (area.width() > StampSide || area.height() > StampSide || !m_stampImage.contains(onImage) ||
         !m_stampClip.intersects(onImage))
+        return false;
+    // The painter cuts wide lines with flat or square ends at the clip's edges before it draws
+    // them, and draws them a little differently close to the image's edges, which can move the
+    // pixels left inside: such a line near the clip's edge goes through the painter.
+    if (pen && pen->inset != 0 &&
+        !m_stampArea.adjusted(pen->inset, pen->inset, -pen->inset, -pen->inset).contains(onImage))
         return false;
     const std::size_t shape = m_key.size();
     m_key.resize(shape + 6);
@@ -791,10 +804,13 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
         return false; // first seen: drawn through the painter
     }
     if (slot->runCount == StampCache::SeenOnly) {
+        // The figure is made well clear of the canvas's edges, as a stamp is written well inside
+        // the image: near the top and left edges the painter draws some lines differently.
         QImage& canvas = cache.canvas;
         if (canvas.isNull())
-            canvas = QImage(StampSide, StampSide, QImage::Format_ARGB32_Premultiplied);
-        const QRect source(QPoint(0, 0), area.size());
+            canvas = QImage(StampSide + 2 * StampPad, StampSide + 2 * StampPad,
+                            QImage::Format_ARGB32_Premultiplied);
+        const QRect source(QPoint(StampPad, StampPad), area.size());
         {
             QPainter painter(&canvas);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -804,12 +820,13 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
             painter.setBackgroundMode(Qt::TransparentMode);
             painter.setPen(pen ? pen->pen : QPen(Qt::NoPen));
             painter.setBrush(fill ? RealBrush(brush).brush : QBrush(Qt::NoBrush));
-            painter.translate(-area.left(), -area.top());
+            painter.translate(StampPad - area.left(), StampPad - area.top());
             draw(painter, stroke);
         }
         cache.AddKey(*slot, m_key);
         for (int y = 0; y < area.height(); ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(y));
+            const auto* line =
+                reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(StampPad + y)) + StampPad;
             for (int x = 0; x < area.width();) {
                 const std::uint32_t pixel = line[x];
                 int end = x + 1;
@@ -859,9 +876,8 @@ bool QPainterDrawContext::Stamped(const QRect& bounds, bool fill, bool stroke, c
 
 int QPainterDrawContext::Reach()
 {
-    // As far as the pen reaches past a figure's outline, a mitred join ten widths.
-    const PenEntry& pen = RealPen();
-    return (pen.pen.joinStyle() == Qt::MiterJoin ? 10 : 1) * pen.width + 4;
+    // As far as the pen reaches past a figure's outline.
+    return RealPen().reach + 4;
 }
 
 void QPainterDrawContext::Defer(QPoint at, std::uint32_t run, std::uint32_t runs, int height)
@@ -959,8 +975,9 @@ template <class DrawFn>
 void QPainterDrawContext::Layered(const QRect& bounds, const Brush& brush, DrawFn&& draw)
 {
     // The outline is drawn over the fill on a clear layer, and the layer is then combined with
-    // the device once, where it is not clear.
-    const int margin = RealPen().width + 2;
+    // the device once, where it is not clear. The layer holds as far as the pen reaches, mitres
+    // included, and a pixel either way.
+    const int margin = RealPen().reach + 2;
     const QRect clip(QPoint(m_clip.left, m_clip.top), QPoint(m_clip.right - 1, m_clip.bottom - 1));
     const QRect area = bounds.adjusted(-margin, -margin, margin, margin) & clip;
     if (area.isEmpty())

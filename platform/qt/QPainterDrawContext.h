@@ -20,7 +20,8 @@
 // is drawn from a stamp: the runs of pixels the painter made for it once, written at the new place.
 // Moving a shape by whole pixels moves the painter's pixels with it, so the image is the same; a
 // stamp across the clip's edge is cut there as the painter cuts its pixels. A figure near the
-// image's edge, or under another raster operation, goes through the painter.
+// image's edge, a wide line with flat or square ends near the clip's edge, or a figure under
+// another raster operation goes through the painter.
 
 #include "platform/DrawContext.h"
 
@@ -255,6 +256,12 @@ private:
         QPen pen;
         bool dashed = false; // gaps that an opaque background fills
         int width = 1;       // device units
+        // How far the pen's pixels may lie past a figure's points, in device units: a width, or
+        // for a mitred join as far as the mitre limit lets a sharp corner reach.
+        int reach = 1;
+        // How far inside the clip's edges a figure outlined with the pen must lie to be stamped
+        // (0: it may cross them).
+        int inset = 0;
     };
     struct BrushEntry
     {

@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -730,4 +733,245 @@ TEST(QPainterDrawContext, DrawsOnVectorDevicesWithoutRasterOperations)
     const QByteArray out = buffer.data();
     EXPECT_TRUE(out.contains("<path") || out.contains("<rect") || out.contains("<polygon"));
     EXPECT_TRUE(out.contains("#0000ff")) << out.constData();
+}
+
+namespace {
+
+// Random figures, each drawn three times at origins whole pixels apart (seen, stamped, then from
+// its stamp), many with acute corners, under the pens and brushes the drawing context offers.
+void DrawRandomFigures(QPainterDrawContext& dc, unsigned seed, int zoom, bool yUp)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto range = [&](int lo, int hi) { return lo + pick(hi - lo + 1); };
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(CSize(100, 100));
+    dc.SetViewportExt(CSize(zoom, yUp ? -zoom : zoom));
+    // Device pixels to logical units.
+    const auto logical = [&](int d) { return static_cast<int>(std::lround(d * 100.0 / zoom)); };
+    const auto at = [&](int dx, int dy) { return CPoint(logical(dx), logical(yUp ? -dy : dy)); };
+
+    const int styles[] = {
+        PS_SOLID,
+        PS_DASH,
+        PS_INSIDEFRAME,
+        PS_NULL,
+        PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+        PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
+        PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+        PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_MITER,
+        PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_BEVEL,
+        PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_ROUND,
+        PS_GEOMETRIC | PS_INSIDEFRAME | PS_ENDCAP_SQUARE | PS_JOIN_MITER,
+        PS_GEOMETRIC | PS_DOT | PS_ENDCAP_FLAT | PS_JOIN_MITER,
+    };
+    // Widths in tenths of a pixel: none, under a pixel, a few pixels and wide, and negative.
+    const int widths[] = {0, 3, 10, 25, 50, 90, 150, -30};
+    const COLORREF colors[] = {RGB(200, 0, 0), RGB(0, 120, 0), RGB(0, 0, 255), RGB(10, 10, 10)};
+
+    for (int figure = 0; figure < 60; ++figure) {
+        const int style = styles[pick(std::size(styles))];
+        const int width = static_cast<int>(std::lround(widths[pick(std::size(widths))] * 10.0 / zoom));
+        dc.SelectPen(Pen(style, width, colors[pick(4)]));
+        const int brush = pick(4);
+        dc.SelectBrush(brush == 0   ? Brush::Null()
+                       : brush == 1 ? Brush::Halftone(colors[pick(4)])
+                                    : Brush::Solid(colors[pick(4)]));
+        dc.SetPolyFillMode(pick(2) ? WINDING : ALTERNATE);
+        dc.SetBkMode(pick(2) ? OPAQUE : TRANSPARENT);
+
+        // A spike at the origin whose sides part by a degree to forty, then any points.
+        std::vector<CPoint> points;
+        const auto polar = [&](double degrees) {
+            const double angle = degrees * std::numbers::pi / 180;
+            const int length = range(5, 70);
+            return at(static_cast<int>(std::lround(length * std::cos(angle))),
+                      static_cast<int>(std::lround(length * std::sin(angle))));
+        };
+        const int base = pick(360);
+        points.push_back(polar(base));
+        points.push_back(at(0, 0));
+        points.push_back(polar(base + range(1, 40)));
+        for (int i = pick(4); i > 0; --i)
+            points.push_back(pick(2) ? polar(pick(360)) : at(range(-50, 50), range(-50, 50)));
+        const int kind = pick(8);
+        // Boxes down to a pixel or two across, whose outlines turn back on themselves.
+        const CPoint from = at(range(-50, 0), range(-50, 0));
+        const CPoint to = at(range(-50, 0) + (pick(3) ? range(2, 90) : range(1, 2)),
+                             range(-50, 0) + (pick(3) ? range(2, 90) : range(1, 2)));
+        const CRect box(from.x, from.y, to.x, to.y);
+        for (int copy = 0; copy < 3; ++copy) {
+            // Mostly inside the image, some across its edges.
+            dc.SetViewportOrg(CPoint(range(-20, 340), range(-20, 260)));
+            switch (kind) {
+            case 0:
+                dc.Polygon(points);
+                break;
+            case 1:
+                dc.Polyline(points);
+                break;
+            case 2:
+            case 3:
+            case 4:
+                dc.BeginPath();
+                dc.MoveTo(points[0]);
+                for (std::size_t i = 1; i < points.size(); ++i)
+                    dc.LineTo(points[i]);
+                if (kind != 2)
+                    dc.CloseFigure();
+                dc.EndPath();
+                kind == 4 ? dc.StrokeAndFillPath() : dc.StrokePath();
+                break;
+            case 5:
+                dc.MoveTo(points[0]);
+                dc.LineTo(points[1]);
+                break;
+            case 6:
+                dc.Rectangle(box);
+                break;
+            default:
+                dc.Arc(box, points[0], points[1]);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(QPainterDrawContext, StampedFiguresGiveThePixelsOfThePainter)
+{
+    struct Case
+    {
+        int zoom; // device pixels per hundred logical units
+        bool yUp;
+        bool clipped; // the painter clips to a rectangle inside the image
+    };
+    const Case cases[] = {
+        {100, false, false}, {100, true, true}, {250, false, true}, {400, true, false},
+        {60, false, false},  {33, true, true},  {150, false, true}, {700, false, true},
+    };
+    const auto render = [](const Case& c, unsigned seed, unsigned flags) {
+        QImage image(320, 240, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (c.clipped)
+            painter.setClipRect(QRect(30, 20, 250, 190));
+        {
+            QPainterDrawContext dc(&painter, flags);
+            DrawRandomFigures(dc, seed, c.zoom, c.yUp);
+        }
+        painter.end();
+        return image;
+    };
+    for (const Case& c : cases) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            const QImage painted = render(c, seed, QPainterDrawContext::NoStamps);
+            for (const unsigned flags :
+                 {unsigned(QPainterDrawContext::None), unsigned(QPainterDrawContext::Batched)}) {
+                const QImage stamped = render(c, seed, flags);
+                int differ = 0;
+                for (int y = 0; y < painted.height(); ++y) {
+                    for (int x = 0; x < painted.width(); ++x)
+                        differ += stamped.pixel(x, y) != painted.pixel(x, y);
+                }
+                EXPECT_EQ(differ, 0) << "zoom " << c.zoom << " y up " << c.yUp << " clipped " << c.clipped
+                                     << " seed " << seed << " flags " << flags;
+            }
+        }
+    }
+}
+
+TEST(QPainterDrawContext, StampedLinesNearTheEdgesGiveThePixelsOfThePainter)
+{
+    // Lines whose wide outlines have edges through pixel centres, where the painter's rounding
+    // decides, drawn many times about the image's and the clip's edges: one-unit lines and wide
+    // ones with flat or square ends, alone, as a path and as a triangle's sides. Each pen and step
+    // on an image of its own, so that few copies hide another's pixels.
+    const CPoint steps[] = {{-6, 8}, {6, 8}, {8, -6}, {-8, -6}, {-3, 4}, {12, 5}};
+    const int styles[] = {PS_SOLID, PS_GEOMETRIC | PS_ENDCAP_FLAT, PS_GEOMETRIC | PS_ENDCAP_SQUARE};
+    const int widths[] = {0, 5, 15, 25};
+    const auto render = [](bool clipped, unsigned flags, CPoint step, const Pen& pen) {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(QRect(20, 15, 340, 260));
+        {
+            QPainterDrawContext dc(&painter, flags);
+            dc.SelectStockBrush(NULL_BRUSH);
+            dc.SelectPen(pen);
+            std::mt19937 random(11);
+            const auto place = [&](int lo, int hi) {
+                return lo + static_cast<int>(random() % unsigned(hi - lo + 1));
+            };
+            for (int kind = 0; kind < 3; ++kind) {
+                for (int copy = 0; copy < 80; ++copy) {
+                    // Along the top and left edges a pixel apart, then anywhere.
+                    const CPoint a = copy < 30   ? CPoint(50 + 3 * kind + 2 * copy, copy)
+                                     : copy < 60 ? CPoint(copy - 30, 40 + 3 * kind + 2 * copy)
+                                                 : CPoint(place(-15, 405), place(-15, 305));
+                    const CPoint b(a.x + step.x, a.y + step.y);
+                    if (kind == 0) {
+                        dc.MoveTo(a);
+                        dc.LineTo(b);
+                    } else if (kind == 1) {
+                        dc.BeginPath();
+                        dc.MoveTo(a);
+                        dc.LineTo(b);
+                        dc.EndPath();
+                        dc.StrokePath();
+                    } else {
+                        const CPoint triangle[] = {a, b, CPoint(a.x + 2 * step.x, a.y)};
+                        dc.Polygon(triangle, 3);
+                    }
+                }
+            }
+        }
+        painter.end();
+        return image;
+    };
+    for (const bool clipped : {false, true}) {
+        for (const CPoint step : steps) {
+            for (const int style : styles) {
+                for (const int width : widths) {
+                    const Pen pen(style, width, RGB(0, 0, 200));
+                    const QImage painted = render(clipped, QPainterDrawContext::NoStamps, step, pen);
+                    for (const unsigned flags :
+                         {unsigned(QPainterDrawContext::None), unsigned(QPainterDrawContext::Batched)}) {
+                        EXPECT_EQ(render(clipped, flags, step, pen), painted)
+                            << "clipped " << clipped << " step " << step.x << "," << step.y << " style "
+                            << style << " width " << width << " flags " << flags;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(QPainterDrawContext, OutlinedFiguresUnderRasterOperationsKeepTheirMitres)
+{
+    // A filled and outlined figure under a raster operation is made on a layer first: the layer
+    // holds the sharp corners' mitres, which reach out ten widths, as drawing it copied does.
+    const auto draw = [](int rop, int join) {
+        QImage image(200, 120, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        {
+            QPainterDrawContext dc(&painter);
+            dc.SetROP2(rop);
+            dc.SelectPen(
+                Pen::FromBrush(PS_SOLID | PS_ENDCAP_FLAT | join, 4, Brush::Solid(RGB(255, 255, 255))));
+            dc.SelectStockBrush(WHITE_BRUSH);
+            const CPoint spike[] = {{150, 50}, {60, 54}, {150, 58}};
+            dc.Polygon(spike, 3);
+        }
+        painter.end();
+        return image;
+    };
+    for (const int join : {PS_JOIN_MITER, PS_JOIN_BEVEL, PS_JOIN_ROUND}) {
+        const QImage copied = draw(R2_COPYPEN, join);
+        EXPECT_EQ(draw(R2_XORPEN, join), copied) << join;
+        EXPECT_EQ(draw(R2_MERGEPEN, join), copied) << join;
+    }
 }

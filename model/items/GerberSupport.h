@@ -46,10 +46,7 @@ public:
             // Each '*' takes a CR LF after it. A few bytes are copied one by one into room for
             // all of them being '*'; longer runs go from one '*' to the next.
             if (size <= kShort) {
-                char* out = Room(size);
-                for (std::size_t i = 0; i < size; ++i)
-                    out = Put(out, data[i], true);
-                m_used = static_cast<std::size_t>(out - m_buffer);
+                PutShort(data, size, nullptr);
                 return;
             }
             while (size > 0) {
@@ -92,15 +89,7 @@ public:
         if (m_plain || m_breaks) {
             if (code.size() < kShort) {
                 // The codes of every stroke: copied with their end of block in one go.
-                const bool breaks = m_breaks;
-                const char end = m_g.endOfBlock;
-                const char* bytes = code.data();
-                const std::size_t size = code.size();
-                char* out = Room(size + 1);
-                for (std::size_t i = 0; i < size; ++i)
-                    out = Put(out, bytes[i], breaks);
-                out = Put(out, end, breaks);
-                m_used = static_cast<std::size_t>(out - m_buffer);
+                PutShort(code.data(), code.size(), &m_g.endOfBlock);
                 return;
             }
             Bytes(code.data(), code.size());
@@ -129,6 +118,18 @@ private:
         if (3 * size > sizeof m_buffer - m_used)
             Flush();
         return m_buffer + m_used;
+    }
+
+    // A few bytes (up to kShort), and the byte `last` when given, finished one by one.
+    void PutShort(const char* data, std::size_t size, const char* last)
+    {
+        const bool breaks = m_breaks; // a local: stores through a char pointer would reload it
+        char* out = Room(size + (last ? 1 : 0));
+        for (std::size_t i = 0; i < size; ++i)
+            out = Put(out, data[i], breaks);
+        if (last)
+            out = Put(out, *last, breaks);
+        m_used = static_cast<std::size_t>(out - m_buffer);
     }
 
     // One byte finished: plain, or a '*' followed by CR LF under line breaks. (The flag is passed
@@ -175,11 +176,6 @@ inline void WriteOutputBytes(CArchive& ar, const tagGERBAR& g, const char* data,
     out.Flush();
 }
 
-inline void WriteCode(BlockOutput& out, const std::string& code)
-{
-    out.Code(code);
-}
-
 inline void WriteCode(CArchive& ar, const tagGERBAR& g, const std::string& code)
 {
     BlockOutput out(ar, g);
@@ -188,26 +184,16 @@ inline void WriteCode(CArchive& ar, const tagGERBAR& g, const std::string& code)
 }
 
 // A code that shares its block with the next one (the interpolation codes): no end of block.
-inline void WritePrefix(BlockOutput& out, const std::string& code)
-{
-    out.Bytes(code.data(), code.size());
-}
-
 inline void WritePrefix(CArchive& ar, const tagGERBAR& g, const std::string& code)
 {
     WriteOutputBytes(ar, g, code.data(), code.size());
 }
 
 // The coordinate block of a board point, with the output's mirror and rotation.
-inline void WritePoint(BlockOutput& out, tagGERBAR& g, const CDPoint& p)
-{
-    out.Point(g, p);
-}
-
 inline void WritePoint(CArchive& ar, tagGERBAR& g, const CDPoint& p)
 {
     BlockOutput out(ar, g);
-    WritePoint(out, g, p);
+    out.Point(g, p);
     out.Flush();
 }
 

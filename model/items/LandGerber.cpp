@@ -14,8 +14,8 @@ void gerber::WriteFlash(CArchive& ar, tagGERBAR& g, const CDPoint& at, int turre
         EndStroke(out, g);
     if (g.currentAperture != turret)
         SelectAperture(out, g, turret, board);
-    WritePoint(out, g, at);
-    WriteCode(out, g.flashCode);
+    out.Point(g, at);
+    out.Code(g.flashCode);
     // The flash leaves the exposure mode on flashing; the move code that follows makes the next
     // coordinate block a move, never a second flash or a draw from the land.
     EndStroke(out, g);

@@ -19,7 +19,7 @@ void gerber::WriteStroke(CArchive& ar, tagGERBAR& g, const CDPoint& start, const
         SelectAperture(out, g, turret, board);
     }
     if (g.interpolation != 1) {
-        WritePrefix(out, g.linearCode);
+        out.Bytes(g.linearCode.data(), g.linearCode.size());
         g.interpolation = 1;
     }
 
@@ -27,15 +27,15 @@ void gerber::WriteStroke(CArchive& ar, tagGERBAR& g, const CDPoint& start, const
     // previous point is the very point written last.
     const bool open = g.pendingExposure != 0;
     if (open && g.prevX == start.x && g.prevY == start.y) {
-        WritePoint(out, g, end);
+        out.Point(g, end);
     } else if (open && g.prevX == end.x && g.prevY == end.y) {
-        WritePoint(out, g, start);
+        out.Point(g, start);
     } else {
-        WriteCode(out, g.moveCode);
-        WritePoint(out, g, start);
-        WriteCode(out, g.drawCode);
+        out.Code(g.moveCode);
+        out.Point(g, start);
+        out.Code(g.drawCode);
         g.pendingExposure = 1;
-        WritePoint(out, g, end);
+        out.Point(g, end);
     }
     out.Flush();
 }

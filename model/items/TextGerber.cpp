@@ -78,10 +78,14 @@ std::unique_ptr<CSur> GlyphSurface(const CText& text, const std::vector<CText::S
 constexpr std::size_t kPlainGlyphEdges = 96;
 
 // Equal to the bit (a zero's sign counts), as an assignment would leave it.
+bool SameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 bool SameBits(const CDPoint& a, const CDPoint& b)
 {
-    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
-           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y);
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y);
 }
 
 // The lines of one glyph's surface as plain segments: its outline and its fill lines, each made
@@ -415,11 +419,6 @@ public:
 namespace {
 
 thread_local gerber::KeepGlyphLines::Store* t_keptGlyphs = nullptr;
-
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 // Whether a kept glyph was made from what this one would be made from: the same glyph of the same
 // font, placed alike, under the same turret.

@@ -75,6 +75,8 @@ public:
         WriteStamps();
         return m_painter;
     }
+    // Writes every stamp waiting; the image holds all that was drawn.
+    void WriteStamps() const;
 
     // Logical points to device units as the mapping rounds them, held to +-2^27 (what a device
     // context can address, leaving room for widths and margins without overflow). Both axes take
@@ -432,12 +434,6 @@ private:
     // grown by reach each way, may touch; another context's waiting stamps are written whole.
     void Settle(const QRect& r, int reach);
     void WriteBand(std::size_t band) const;
-
-public:
-    // Writes every stamp waiting; the image holds all that was drawn.
-    void WriteStamps() const;
-
-private:
     mutable std::vector<std::vector<PendingStamp>> m_bands;
     mutable std::size_t m_pending = 0;
 };

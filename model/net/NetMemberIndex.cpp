@@ -139,8 +139,7 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
         }
     }
     m_members = std::move(made);
-    const std::vector<CDRect>& stored = rects;
-    m_grid.InsertAll(stored);
+    m_grid.InsertAll(rects);
     for (int i = 0; i < GetCount(); ++i)
         if ((m_members[static_cast<std::size_t>(i)].order >> 48) == SLOT_VIA)
             m_vias.push_back(i);

@@ -47,11 +47,6 @@ template <typename Test> std::size_t FindFirst(std::string_view data, Test test)
     return data.size();
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == 0x1A;
-}
-
 } // namespace
 
 CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
@@ -117,12 +112,8 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
     const std::string_view data(m_data);
     const std::size_t size = data.size();
     for (;;) {
-        // Blanks and line ends between blocks. Read through locals, as the block's own text may
-        // alias the members.
-        std::size_t pos = m_pos;
-        while (pos < size &&
-               (IsBlank(data[pos]) || IsLineEnd(data[pos]) || (data[pos] == m_endOfBlock && m_photo)))
-            ++pos;
+        // Read through locals, as the block's own text may alias the members.
+        const std::size_t pos = BlockStart(m_pos);
         m_pos = pos;
         if (pos >= size)
             return kEnd;

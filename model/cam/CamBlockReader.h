@@ -38,6 +38,20 @@ public:
 
     Status Next(Block& block);
 
+    // For a caller that reads the commonest photo-plot blocks itself: moves past what lies
+    // between blocks and gives the text from there on (empty at the end, after a failure, or for
+    // a drill file); Skip then moves past what the caller took. Next takes any block it leaves.
+    std::string_view PhotoRest()
+    {
+        if (m_failed || !m_photo)
+            return std::string_view();
+        m_pos = BlockStart(m_pos);
+        return std::string_view(m_data).substr(m_pos);
+    }
+    std::size_t Position() const { return m_pos; }
+    void Skip(std::size_t bytes) { m_pos += bytes; }
+    char EndOfBlock() const { return m_endOfBlock; }
+
     int FailLine() const { return m_failLine; }
     // The 1-based line of a position in the file; counted only when asked (for a failure).
     int LineAt(std::size_t pos);
@@ -48,6 +62,16 @@ public:
 private:
     bool IsBlockEnd(char c) const;
     bool IsLineEnd(char c) const { return c == '\n' || c == '\r'; }
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == 0x1A; }
+    // Where the next block starts from pos on: past blanks, line ends and, in a photo-plot, empty
+    // blocks' end characters.
+    std::size_t BlockStart(std::size_t pos) const
+    {
+        while (pos < m_data.size() && (IsBlank(m_data[pos]) || IsLineEnd(m_data[pos]) ||
+                                       (m_data[pos] == m_endOfBlock && m_photo)))
+            ++pos;
+        return pos;
+    }
     Status Fail(std::size_t pos, const std::string& reason);
 
     std::string_view m_data; // the archive's bytes, or m_own

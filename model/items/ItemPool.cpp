@@ -271,6 +271,15 @@ namespace {
     cache->count[c] = kBatch + 1;
 }
 
+// Readies a block two allocations ahead for writing. A new item is written whole straight away,
+// and blocks are handed out in address order from memory freed long before, which has left the
+// caches: without this, making items waits on those writes.
+void Prefetch(void* block, std::size_t size)
+{
+    for (std::size_t at = 0; at < size; at += 64)
+        __builtin_prefetch(static_cast<char*>(block) + at, 1);
+}
+
 } // namespace
 
 void* PoolAllocate(std::size_t size)
@@ -279,8 +288,12 @@ void* PoolAllocate(std::size_t size)
         return ::operator new(size);
     const std::size_t c = (size - 1) / kStep;
     ThreadCache* cache = t_cache;
-    if (cache && cache->count[c])
-        return cache->blocks[c][--cache->count[c]];
+    if (cache && cache->count[c]) {
+        const std::size_t left = --cache->count[c];
+        if (left >= 2)
+            Prefetch(cache->blocks[c][left - 2], (c + 1) * kStep);
+        return cache->blocks[c][left];
+    }
     return AllocateLocked(cache, c);
 }
 

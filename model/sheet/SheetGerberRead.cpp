@@ -356,8 +356,22 @@ public:
     {
         CamBlockReader blocks(ar, m_g, m_g.photo != 0);
         CamBlockReader::Block block;
+        // The plain blocks' reading takes an end-of-block character that no field holds.
+        const char end = blocks.EndOfBlock();
+        const bool plain = m_g.photo && static_cast<unsigned char>(end) < 0x80 && !(end >= 'A' && end <= 'Z') &&
+                           !StartsNumber(end);
         try {
             for (;;) {
+                if (plain) {
+                    const std::string_view rest = blocks.PhotoRest();
+                    const std::size_t used = PlainPhotoBlock(rest, blocks.Position(), end);
+                    if (used) {
+                        blocks.Skip(used);
+                        if (Stopped())
+                            break;
+                        continue;
+                    }
+                }
                 const CamBlockReader::Status status = blocks.Next(block);
                 if (status == CamBlockReader::kEnd)
                     break;
@@ -376,7 +390,7 @@ public:
                 } else {
                     DrillBlock(block.text);
                 }
-                if (m_lastM == 0 || m_lastM == 2 || m_lastM == 30)
+                if (Stopped())
                     break;
             }
         } catch (const Malformed& m) {
@@ -386,6 +400,9 @@ public:
     }
 
 private:
+    // An M code that ends the file's program came.
+    bool Stopped() const { return m_lastM == 0 || m_lastM == 2 || m_lastM == 30; }
+
     void Fail(int line, const std::string& reason)
     {
         m_result.wellFormed = false;
@@ -775,56 +792,143 @@ private:
 
     // --- Photo-plot blocks ---
 
-    void PhotoBlock(std::string_view block)
+    // What a photo-plot block's fields leave for its end.
+    struct PhotoCodes
     {
         bool hasX = false, hasY = false, hasD = false;
         int d = 0;
+    };
+
+    void PhotoBlock(std::string_view block)
+    {
+        PhotoCodes codes;
         m_hasArcOffsets = false;
         char c = 0;
         NumberField n;
         for (std::size_t at = 0; NextCodeField(block, at, c, n);) {
-            switch (c) {
-            case 'G': {
-                const int code = Code(n);
-                m_g.lastGCode = code;
-                if (code == 4) {
-                    // Comments are the writing tool's notes (titles, dates, section marks), not
-                    // something the user must be told of.
-                    m_modalD = 0;
-                    return;
-                }
-                GCode(code);
-                break;
-            }
-            case 'M':
-                m_lastM = Code(n);
-                break;
-            case 'X':
-                hasX = true;
-                SetAxis(m_raw.x, n);
-                break;
-            case 'Y':
-                hasY = true;
-                SetAxis(m_raw.y, n);
-                break;
-            case 'I':
-                m_i = Value(n);
-                m_hasArcOffsets = true;
-                break;
-            case 'J':
-                m_j = Value(n);
-                m_hasArcOffsets = true;
-                break;
-            case 'D':
-                hasD = true;
-                d = Code(n);
-                break;
-            default: // sequence numbers and the like
-                break;
-            }
+            if (!PhotoField(c, n, codes))
+                return;
         }
-        const bool moved = hasX || hasY;
-        if (hasD) {
+        EndPhotoBlock(codes);
+    }
+
+    // The commonest block by far: code letters, each with a signed whole number of one to seven
+    // digits, up to the end-of-block character. Read straight from the file's text (rest, from
+    // where the block starts at start) in one pass; the fields act only once the whole block is
+    // known to have this form, so that any other block is left whole to PhotoBlock. The bytes
+    // taken, end-of-block character included; 0 for another form.
+    std::size_t PlainPhotoBlock(std::string_view rest, std::size_t start, char endOfBlock)
+    {
+        struct Field
+        {
+            char letter;
+            bool negative;
+            std::uint32_t digits;
+            std::size_t at;
+            std::uint64_t value;
+        };
+        constexpr std::size_t kMaxFields = 8;
+        Field fields[kMaxFields];
+        std::size_t count = 0;
+        const char* s = rest.data();
+        const std::size_t size = rest.size();
+        std::size_t at = 0;
+        for (;;) {
+            if (at >= size)
+                return 0;
+            const char c = s[at];
+            if (c == endOfBlock)
+                break;
+            if (c < 'A' || c > 'Z' || count == kMaxFields)
+                return 0;
+            Field& f = fields[count++];
+            f.letter = c;
+            ++at;
+            f.negative = at < size && s[at] == '-';
+            at += at < size && (s[at] == '-' || s[at] == '+');
+            if (size - at < 8)
+                return 0; // near the file's end
+            std::uint64_t bytes;
+            std::memcpy(&bytes, s + at, 8);
+            const std::size_t digits = LeadingDigits(bytes);
+            if (digits == 0 || digits == 8)
+                return 0;
+            f.digits = static_cast<std::uint32_t>(digits);
+            f.at = at;
+            f.value = EightDigits(bytes << (8 * (8 - digits)));
+            at += digits;
+        }
+        m_blockStart = start;
+        PhotoCodes codes;
+        m_hasArcOffsets = false;
+        NumberField n;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Field& f = fields[i];
+            // What ReadNumber makes of the field (seven digits at most pass every digit check).
+            n.negative = f.negative;
+            n.whole = std::string_view(s + f.at, f.digits);
+            n.wholeValue = static_cast<std::int64_t>(f.value);
+            n.wholeSignificant = f.digits;
+            n.point = false;
+            n.fraction = std::string_view();
+            n.end = f.at + f.digits;
+            if (!PhotoField(f.letter, n, codes))
+                return at + 1;
+        }
+        EndPhotoBlock(codes);
+        return at + 1;
+    }
+
+    // One field of a photo-plot block; false when the rest of the block is to be passed over.
+    bool PhotoField(char c, const NumberField& n, PhotoCodes& codes)
+    {
+        switch (c) {
+        case 'G': {
+            const int code = Code(n);
+            m_g.lastGCode = code;
+            if (code == 4) {
+                // Comments are the writing tool's notes (titles, dates, section marks), not
+                // something the user must be told of.
+                m_modalD = 0;
+                return false;
+            }
+            GCode(code);
+            break;
+        }
+        case 'M':
+            m_lastM = Code(n);
+            break;
+        case 'X':
+            codes.hasX = true;
+            SetAxis(m_raw.x, n);
+            break;
+        case 'Y':
+            codes.hasY = true;
+            SetAxis(m_raw.y, n);
+            break;
+        case 'I':
+            m_i = Value(n);
+            m_hasArcOffsets = true;
+            break;
+        case 'J':
+            m_j = Value(n);
+            m_hasArcOffsets = true;
+            break;
+        case 'D':
+            codes.hasD = true;
+            codes.d = Code(n);
+            break;
+        default: // sequence numbers and the like
+            break;
+        }
+        return true;
+    }
+
+    void EndPhotoBlock(const PhotoCodes& codes)
+    {
+        const bool moved = codes.hasX || codes.hasY;
+        if (codes.hasD) {
+            const int d = codes.d;
             if (d >= 1000 || d < 0)
                 throw Malformed{platform::Format(_J("Dコード %d は範囲外です").c_str(), d)};
             if (d >= 10) {

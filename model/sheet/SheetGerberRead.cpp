@@ -819,19 +819,20 @@ private:
     // taken, end-of-block character included; 0 for another form.
     std::size_t PlainPhotoBlock(std::string_view rest, std::size_t start, char endOfBlock)
     {
-        struct Field
-        {
-            char letter;
-            bool negative;
-            std::uint32_t digits;
-            std::size_t at;
-            std::uint64_t value;
-        };
-        constexpr std::size_t kMaxFields = 8;
-        Field fields[kMaxFields];
-        std::size_t count = 0;
         const char* s = rest.data();
         const std::size_t size = rest.size();
+        // Nearly half the blocks are a bare D code of two digits (a draw, move or flash of the
+        // point given before): its one field needs no number reading.
+        if (size >= 4 && s[0] == 'D' && IsDigit(s[1]) && IsDigit(s[2]) && s[3] == endOfBlock) {
+            m_blockStart = start;
+            m_hasArcOffsets = false;
+            PhotoCodes codes;
+            codes.hasD = true;
+            codes.d = (s[1] - '0') * 10 + (s[2] - '0');
+            EndPhotoBlock(codes);
+            return 4;
+        }
+        std::size_t count = 0;
         std::size_t at = 0;
         for (;;) {
             if (at >= size)
@@ -839,12 +840,12 @@ private:
             const char c = s[at];
             if (c == endOfBlock)
                 break;
-            if (c < 'A' || c > 'Z' || count == kMaxFields)
+            if (c < 'A' || c > 'Z' || count == kPlainFields)
                 return 0;
-            Field& f = fields[count++];
-            f.letter = c;
+            m_plainLetters[count] = c;
+            NumberField& n = m_plainFields[count++];
             ++at;
-            f.negative = at < size && s[at] == '-';
+            n.negative = at < size && s[at] == '-';
             at += at < size && (s[at] == '-' || s[at] == '+');
             if (size - at < 8)
                 return 0; // near the file's end
@@ -853,26 +854,19 @@ private:
             const std::size_t digits = LeadingDigits(bytes);
             if (digits == 0 || digits == 8)
                 return 0;
-            f.digits = static_cast<std::uint32_t>(digits);
-            f.at = at;
-            f.value = EightDigits(bytes << (8 * (8 - digits)));
+            // What ReadNumber makes of the field (seven digits at most pass every digit check;
+            // point and fraction stay as they were first set).
+            n.whole = std::string_view(s + at, digits);
+            n.wholeValue = static_cast<std::int64_t>(EightDigits(bytes << (8 * (8 - digits))));
+            n.wholeSignificant = digits;
             at += digits;
+            n.end = at;
         }
         m_blockStart = start;
         PhotoCodes codes;
         m_hasArcOffsets = false;
-        NumberField n;
         for (std::size_t i = 0; i < count; ++i) {
-            const Field& f = fields[i];
-            // What ReadNumber makes of the field (seven digits at most pass every digit check).
-            n.negative = f.negative;
-            n.whole = std::string_view(s + f.at, f.digits);
-            n.wholeValue = static_cast<std::int64_t>(f.value);
-            n.wholeSignificant = f.digits;
-            n.point = false;
-            n.fraction = std::string_view();
-            n.end = f.at + f.digits;
-            if (!PhotoField(f.letter, n, codes))
+            if (!PhotoField(m_plainLetters[i], m_plainFields[i], codes))
                 return at + 1;
         }
         EndPhotoBlock(codes);
@@ -1426,6 +1420,10 @@ private:
     CamReadResult& m_result;
     DocumentServices* m_doc;
     std::size_t m_blockStart = 0; // where the block being read starts in the file
+    // The fields of a plain block (a field takes two bytes at least); only whole numbers.
+    static constexpr std::size_t kPlainFields = 8;
+    NumberField m_plainFields[kPlainFields];
+    char m_plainLetters[kPlainFields] = {};
 
     double m_metricFactor = 1.0;
     bool m_trailingOmitted = false;

@@ -27,17 +27,21 @@ unsigned IsLower(char c)
     return static_cast<unsigned>(static_cast<unsigned char>(c - 'a') < 26);
 }
 
-// Where the first byte that `test` accepts is, or the size. Runs of bytes are tested whole and only
-// a run that holds one is searched byte by byte.
-template <typename Test> std::size_t FindFirst(std::string_view data, Test test)
+// Where the first byte that `test` accepts is, or the size. Runs of bytes are first screened
+// with `near` (which accepts every byte `test` accepts, and more, in fewer steps), then tested
+// whole, and only a run that holds one is searched byte by byte.
+template <typename Near, typename Test> std::size_t FindFirst(std::string_view data, Near near, Test test)
 {
     constexpr std::size_t kRun = 64;
+    const auto any = [&data](std::size_t at, auto accepts) {
+        unsigned char found = 0; // bytes, so that the run is tested sixteen or more bytes a step
+        for (std::size_t j = 0; j < kRun; ++j)
+            found |= static_cast<unsigned char>(accepts(data[at + j]));
+        return found != 0;
+    };
     std::size_t i = 0;
     for (; i + kRun <= data.size(); i += kRun) {
-        unsigned char any = 0; // bytes, so that the run is tested sixteen or more bytes a step
-        for (std::size_t j = 0; j < kRun; ++j)
-            any |= static_cast<unsigned char>(test(data[i + j]));
-        if (any)
+        if (any(i, near) && any(i, test))
             break;
     }
     for (; i < data.size(); ++i) {
@@ -45,6 +49,18 @@ template <typename Test> std::size_t FindFirst(std::string_view data, Test test)
             return i;
     }
     return data.size();
+}
+
+// Controls, for IsBinary's screen.
+unsigned IsControl(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c) < 0x20);
+}
+
+// Controls and bytes from 'a' on, for the screen of IsBinary and IsLower together.
+unsigned IsControlOrFromLower(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c - 0x20) > 'a' - 0x21);
 }
 
 } // namespace
@@ -64,8 +80,9 @@ CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
     // A file with a byte no text holds is not read on, and what is before that byte is only
     // counted in lines, so then nothing needs upper-casing. Both are looked for in one pass up to
     // the first lower-case byte; only the search for a binary byte goes on from there.
-    const std::size_t first = FindFirst(m_data, [](char c) { return IsBinary(c) | IsLower(c); });
-    const std::size_t binary = first + FindFirst(m_data.substr(first), [](char c) { return IsBinary(c); });
+    const std::size_t first =
+        FindFirst(m_data, IsControlOrFromLower, [](char c) { return IsBinary(c) | IsLower(c); });
+    const std::size_t binary = first + FindFirst(m_data.substr(first), IsControl, IsBinary);
     if (binary < m_data.size()) {
         Fail(binary, _J("テキストファイルではありません"));
         return;

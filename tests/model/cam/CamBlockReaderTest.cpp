@@ -75,6 +75,8 @@ TEST(CamBlockReaderTest, FilesCutIntoBlocksAsTheyStandOrUpperCased)
         {"lower case far on", Repeat("X1Y2D01*", 50) + "x1y2d01*" + Repeat("X1Y2D01*", 49), true,
          blocks50 + "|" + blocks50},
         {"lower case at the end", Repeat("X1Y2D01*", 100) + "x1y2d01*", true, blocks100 + "|X1Y2D01"},
+        {"lower case after runs of bytes beyond 'z'", Repeat("G04 {~}\x7f*", 20) + "x1y2d01*", true,
+         Repeat("G04 {~}\x7f|", 20) + "X1Y2D01"},
         {"one lower-case letter unended at the very end", Repeat("X1Y2D01*", 100) + "M02*d", true,
          blocks100 + "|M02|!1"},
         {"tab, form feed, vertical tab and end-of-file mark are text", "G01*\t\f\v\x1a\nM02*", true,

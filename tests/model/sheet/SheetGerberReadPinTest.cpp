@@ -384,4 +384,47 @@ TEST_F(SheetGerberReadPinTest, RandomFiles)
     EXPECT_EQ(faults.Value(), 5561644321885160311u);
 }
 
+// The commonest blocks are read straight from the file's text; a blank before each block's end
+// sends every block the general way instead. Both must read the same, whatever the file holds.
+TEST_F(SheetGerberReadPinTest, PlainBlocksReadAsTheGeneralWayReadsThem)
+{
+    const auto blankBeforeEnds = [](const std::string& text) {
+        std::string out;
+        bool parameter = false;
+        for (const char c : text) {
+            if (c == '%')
+                parameter = !parameter;
+            if (c == '*' && !parameter)
+                out += ' ';
+            out += c;
+        }
+        return out;
+    };
+    std::mt19937 rng(20261213);
+    for (unsigned i = 0; i < 160; ++i) {
+        std::string text = RandomPhoto(rng);
+        if (i % 4 == 1)
+            text.resize(rng() % text.size()); // cut, also inside a plain block
+        else if (i % 4 == 2)
+            text[rng() % text.size()] = "%*X-+0D9"[rng() % 8];
+        Hash plain, general;
+        Read(plain, text, true, i);
+        Read(general, blankBeforeEnds(text), true, i);
+        EXPECT_EQ(plain.Value(), general.Value()) << text;
+    }
+    // The bench's form: coordinates and D codes in blocks of their own, long runs of them.
+    std::string text = "%FSLAX33Y33*%\n%MOMM*%\nG75*\nG01*\nD10*";
+    for (int k = 0; k < 2000; ++k) {
+        text += "D02*X" + std::to_string(rng() % 300000) + "Y" + std::to_string(rng() % 300000) + "*D01*X" +
+                std::to_string(rng() % 300000) + "Y-" + std::to_string(rng() % 3000) + "*";
+        if (k % 7 == 0)
+            text += "X" + std::to_string(rng() % 300000) + "Y" + std::to_string(rng() % 300000) + "*D03*";
+    }
+    text += "M02*";
+    Hash plain, general;
+    Read(plain, text, true, 0);
+    Read(general, blankBeforeEnds(text), true, 0);
+    EXPECT_EQ(plain.Value(), general.Value());
+}
+
 } // namespace

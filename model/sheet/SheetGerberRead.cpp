@@ -545,7 +545,7 @@ private:
         Store<CLine>(Board(from), Board(to), number, TurretEntry(number));
     }
 
-    void AddLand(const CDPoint& at, int turret)
+    [[gnu::noinline]] void AddLand(const CDPoint& at, int turret)
     {
         if (!m_g.darkPolarity && !m_g.inRegion) {
             CountClear();
@@ -997,7 +997,7 @@ private:
         }
     }
 
-    void SelectAperture(int d)
+    [[gnu::noinline]] void SelectAperture(int d)
     {
         const auto substitute = m_substitutes.find(d);
         int turret = substitute != m_substitutes.end() ? substitute->second
@@ -1036,7 +1036,7 @@ private:
     // The arc from the previous to the current point. Its centre is found in the file's own
     // orientation (where the offsets and the direction mean what the file says) and then
     // mirrored with the ends.
-    void AddArc()
+    [[gnu::noinline]] void AddArc()
     {
         const bool cw = m_interpolation == 2;
         const CDPoint s = m_prev;
@@ -1087,7 +1087,7 @@ private:
         Store<CArc>(std::move(arc));
     }
 
-    void Flash()
+    [[gnu::noinline]] void Flash()
     {
         if (m_stroke.mode == 1 || m_stroke.mode == 2) {
             const double h = m_stroke.halfLength;
@@ -1109,7 +1109,7 @@ private:
 
     // Ends the outline collected in a region: a dark one becomes a surface, a clear one a window
     // of the last dark surface (or, with none, is left out and counted).
-    void CloseContour()
+    [[gnu::noinline]] void CloseContour()
     {
         if (m_regionLines.empty() && m_regionArcs.empty())
             return;

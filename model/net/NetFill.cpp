@@ -6,8 +6,16 @@
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
+#include "model/net/ScratchVector.h"
 
 #include <algorithm>
+
+namespace {
+struct KeptNodes;
+struct KeptRects;
+using NodeScratch = ScratchVector<NetFill::Node, KeptNodes>;
+using RectScratch = ScratchVector<CDRect, KeptRects>;
+} // namespace
 
 NetFill::NetFill(std::vector<Node> nodes, double margin) : NetFill(Rects(nodes), std::move(nodes), margin) {}
 
@@ -20,9 +28,20 @@ NetFill::NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double ma
     m_grid.InsertAll(m_rects);
 }
 
+NetFill::~NetFill()
+{
+    NodeScratch::Give(m_nodes);
+    RectScratch::Give(m_rects);
+}
+
+std::vector<NetFill::Node> NetFill::TakeNodes()
+{
+    return NodeScratch::Take();
+}
+
 std::vector<CDRect> NetFill::Rects(const std::vector<Node>& nodes)
 {
-    std::vector<CDRect> rects;
+    std::vector<CDRect> rects = RectScratch::Take();
     rects.reserve(nodes.size());
     for (const Node& node : nodes)
         rects.push_back(node.rect);

@@ -30,6 +30,13 @@ public:
     // A piece is tested only when its rectangle comes within margin of the spreading piece's
     // (rectangles that merely touch count: touching copper is connected).
     explicit NetFill(std::vector<Node> nodes, double margin = 0.0);
+    // The node array and the rectangles are kept for the next fill on this thread.
+    ~NetFill();
+    NetFill(const NetFill&) = delete;
+    NetFill& operator=(const NetFill&) = delete;
+
+    // An empty node array for a fill, with the room the last fill on this thread had.
+    static std::vector<Node> TakeNodes();
 
     // Whether piece touches the copper that from shows: the piece's own contact test (a via's by
     // its contact land, which touches nothing without a turret), but a text's frame test where

@@ -919,7 +919,7 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
                         int wLayer)
 {
     // The vias are seen as their lands on the W-layer.
-    std::vector<NetFill::Node> nodes;
+    std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
     nodes.reserve(pieces.size() + vias.size() + holes.size());
     std::deque<CLand> viaLands;
     for (std::size_t i = 0; i < pieces.size(); ++i) {

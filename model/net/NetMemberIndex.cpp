@@ -2,8 +2,18 @@
 
 #include "model/items/Hole.h"
 #include "model/items/Via.h"
+#include "model/net/ScratchVector.h"
 
 #include <algorithm>
+
+namespace {
+struct KeptMade;
+struct KeptRects;
+struct KeptPlaced;
+using MadeScratch = ScratchVector<NetMemberIndex::Member, KeptMade>;
+using RectScratch = ScratchVector<CDRect, KeptRects>;
+using PlacedScratch = ScratchVector<CDRect, KeptPlaced>;
+} // namespace
 
 NetMemberIndex::NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& sample)
     : m_nAttr(attr), m_nWLayer(wLayer), m_grid(sample), m_viaGrid(sample), m_viaSized(!sample.empty()),
@@ -95,13 +105,14 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
     }
     // Made in member order (their order numbers and via lands), then stored in the order of their
     // place on the board, so that the members a query meets lie together in memory. Near and
-    // NearVias sort by the order numbers, which this does not change. The members are put in place
-    // within the array they were made in, not copied to another: on a large board each fresh array
-    // costs the system's page faults as it is filled. Room is kept for members added later by
-    // merges, whose pages cost nothing until used.
-    std::vector<Member> made;
-    std::vector<CDRect> rects;
-    made.reserve(items.size() + items.size() / 4);
+    // NearVias sort by the order numbers, which this does not change. The members are gathered
+    // into place from work arrays kept between calls: each is fetched on its own, many at once,
+    // where following the permutation's cycles in place waits for one after another, and on a
+    // large board a fresh work array costs the system's page faults as it is filled. Room is kept
+    // for members added later by merges, whose pages cost nothing until used.
+    std::vector<Member> made = MadeScratch::Take();
+    std::vector<CDRect> rects = RectScratch::Take();
+    made.reserve(items.size());
     rects.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         // The members of a large group lie far apart in memory: each is fetched while earlier
@@ -116,30 +127,26 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
         m_sized = true;
         m_grid = RectGrid(rects);
     }
-    std::vector<int> order = m_grid.SpatialOrder(rects);
-    // Place k takes what stood at order[k]: each cycle of the permutation is followed once, the
-    // places filled marked in the order itself.
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start] < 0)
-            continue;
-        const Member firstMember = made[start];
-        const CDRect firstRect = rects[start];
-        std::size_t k = start;
-        for (;;) {
-            const std::size_t from = static_cast<std::size_t>(order[k]);
-            order[k] = -1;
-            if (from == start) {
-                made[k] = firstMember;
-                rects[k] = firstRect;
-                break;
-            }
-            made[k] = made[from];
-            rects[k] = rects[from];
-            k = from;
+    const std::vector<int> order = m_grid.SpatialOrder(rects);
+    m_members.reserve(items.size() + items.size() / 4);
+    std::vector<CDRect> placed = PlacedScratch::Take();
+    placed.reserve(items.size());
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) {
+            const std::size_t ahead = static_cast<std::size_t>(order[k + kAhead]);
+            __builtin_prefetch(&made[ahead]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&made[ahead]) + sizeof(Member) - 1);
+            __builtin_prefetch(&rects[ahead]);
         }
+        const std::size_t from = static_cast<std::size_t>(order[k]);
+        m_members.push_back(made[from]);
+        placed.push_back(rects[from]);
     }
-    m_members = std::move(made);
-    m_grid.InsertAll(rects);
+    m_grid.InsertAll(placed);
+    MadeScratch::Give(made);
+    RectScratch::Give(rects);
+    PlacedScratch::Give(placed);
     for (int i = 0; i < GetCount(); ++i)
         if ((m_members[static_cast<std::size_t>(i)].order >> 48) == SLOT_VIA)
             m_vias.push_back(i);

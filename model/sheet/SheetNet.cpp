@@ -703,7 +703,7 @@ std::uint32_t CSheet::MakeGroup()
     ForEach<CSur>(*this, KIND_SUR, [](CSur* sur) { sur->MakeSurLine(false); });
     m_nNetID = static_cast<std::uint32_t>(layer);
 
-    std::vector<NetFill::Node> nodes;
+    std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
     // Room for this sheet's items and the vias: growing the array by copies costs more than the fill.
     nodes.reserve(static_cast<std::size_t>(std::max(GetItemCount(), 0)) +
                   (wiring && viaPart ? static_cast<std::size_t>(std::max(viaPart->GetItemCount(), 0)) : 0u));

@@ -13,25 +13,69 @@
 namespace {
 struct KeptNodes;
 struct KeptRects;
+struct KeptPlacedNodes;
+struct KeptPlacedRects;
 using NodeScratch = ScratchVector<NetFill::Node, KeptNodes>;
 using RectScratch = ScratchVector<CDRect, KeptRects>;
+using PlacedNodeScratch = ScratchVector<NetFill::Node, KeptPlacedNodes>;
+using PlacedRectScratch = ScratchVector<CDRect, KeptPlacedRects>;
 } // namespace
 
-NetFill::NetFill(std::vector<Node> nodes, double margin) : NetFill(Rects(nodes), std::move(nodes), margin) {}
+NetFill::NetFill(std::vector<Node> nodes, double margin, Layout layout)
+    : NetFill(Rects(nodes), std::move(nodes), margin, layout)
+{
+}
 
-NetFill::NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin)
+NetFill::NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin, Layout layout)
     : m_nodes(std::move(nodes)), m_rects(std::move(rects)), m_grid(m_rects), m_margin(margin)
 {
+    // The grid is sized by the rectangles in the caller's order either way.
+    if (layout == Layout::Spatial)
+        PlaceOnBoard();
     m_done.reserve(m_nodes.size());
     for (const Node& node : m_nodes)
         m_done.push_back(node.done ? 1 : 0);
     m_grid.InsertAll(m_rects);
 }
 
-NetFill::~NetFill()
+void NetFill::PlaceOnBoard()
 {
+    const std::vector<int> order = m_grid.SpatialOrder(m_rects);
+    m_at.resize(order.size());
+    // Gathered into arrays of their own, each node fetched ahead: a large board's nodes come from
+    // all over the caller's array.
+    std::vector<Node> nodes = PlacedNodeScratch::Take();
+    std::vector<CDRect> rects = PlacedRectScratch::Take();
+    nodes.reserve(order.size());
+    rects.reserve(order.size());
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + kAhead < order.size()) {
+            const std::size_t ahead = static_cast<std::size_t>(order[k + kAhead]);
+            __builtin_prefetch(&m_nodes[ahead]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&m_nodes[ahead]) + sizeof(Node) - 1);
+            __builtin_prefetch(&m_rects[ahead]);
+        }
+        const std::size_t from = static_cast<std::size_t>(order[k]);
+        m_at[from] = static_cast<int>(k);
+        nodes.push_back(m_nodes[from]);
+        rects.push_back(m_rects[from]);
+    }
     NodeScratch::Give(m_nodes);
     RectScratch::Give(m_rects);
+    m_nodes = std::move(nodes);
+    m_rects = std::move(rects);
+}
+
+NetFill::~NetFill()
+{
+    if (m_at.empty()) {
+        NodeScratch::Give(m_nodes);
+        RectScratch::Give(m_rects);
+    } else {
+        PlacedNodeScratch::Give(m_nodes);
+        PlacedRectScratch::Give(m_rects);
+    }
 }
 
 std::vector<NetFill::Node> NetFill::TakeNodes()

@@ -941,7 +941,9 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
         nodes.push_back({item, item, item, item->GetBoundingRect(), item->GetBoundingRect(),
                          static_cast<CHole*>(item)->GetLayerID(wLayer) != 0});
 
-    NetFill fill(std::move(nodes));
+    // Every piece reached takes the same id whatever the order, so the fill keeps its nodes in
+    // board order: the pieces near a spreading piece then lie together in memory.
+    NetFill fill(std::move(nodes), 0.0, NetFill::Layout::Spatial);
     std::uint32_t id = first;
     const int layer = wLayer;
     auto touches = [](const NetFill::Node& piece, const NetFill::Node& from) {
@@ -963,8 +965,10 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
 
     int count = 0;
     for (int i = 0; i < fill.GetCount(); ++i) {
+        if (fill.IsDone(i))
+            continue;
         NetFill::Node& seed = fill[i];
-        if (seed.done || seed.item->GetKind() == KIND_HOLE)
+        if (seed.item->GetKind() == KIND_HOLE)
             continue;
         take(seed);
         fill.Reach(i, touches, take);

@@ -459,6 +459,19 @@ NetMemberIndex& CNetLine::KeepMemberIndex()
     return *m_index;
 }
 
+NetMemberIndex& CNetLine::KeepMemberIndex(const std::vector<NetMemberIndex::Known>& members)
+{
+    if (m_index)
+        return *m_index;
+    // Lists holding as many members as given hold the given ones (a via or hole given twice
+    // stands once).
+    if (GetCount(0) - m_Ters.GetCount() != members.size())
+        return KeepMemberIndex();
+    m_index = std::make_unique<NetMemberIndex>(m_nAttr, m_nWLayer, std::vector<CDRect>());
+    m_index->AddAll(members);
+    return *m_index;
+}
+
 void CNetLine::ReleaseMemberIndex()
 {
     m_index.reset();
@@ -916,30 +929,37 @@ int CNetLine::MakeNetID(std::uint32_t first)
 
 int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& pieces,
                         const std::vector<CItemBase*>& vias, const std::vector<CItemBase*>& holes, int attr,
-                        int wLayer)
+                        int wLayer, NetMemberIndex::FillShapes* shapes)
 {
     // The vias are seen as their lands on the W-layer.
     std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
     nodes.reserve(pieces.size() + vias.size() + holes.size());
-    std::deque<CLand> viaLands;
+    std::deque<CLand> ownLands;
+    std::deque<CLand>& viaLands = shapes ? shapes->viaLands : ownLands;
+    auto add = [&](const NetFill::Node& node) {
+        nodes.push_back(node);
+        if (shapes)
+            shapes->rects.push_back(node.rect);
+    };
+    if (shapes)
+        shapes->rects.reserve(shapes->rects.size() + pieces.size() + vias.size() + holes.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         // The items of a large board lie far apart: each is fetched while earlier ones are read.
         if (i + kAhead < pieces.size())
             __builtin_prefetch(pieces[i + kAhead]);
         CItemBase* item = pieces[i];
         const CDRect rect = item->GetBoundingRect();
-        nodes.push_back({item, item, item, rect, rect, item->GetID() != 0});
+        add({item, item, item, rect, rect, item->GetID() != 0});
     }
     for (CItemBase* item : vias) {
         auto* via = static_cast<CVia*>(item);
         viaLands.push_back(NetMemberIndex::ViaLand(via, attr, wLayer));
         CLand& land = viaLands.back();
-        nodes.push_back({item, &land, &land, land.GetBoundingRect(), land.GetBoundingRect(),
-                         via->GetLayerID(wLayer) != 0});
+        add({item, &land, &land, land.GetBoundingRect(), land.GetBoundingRect(), via->GetLayerID(wLayer) != 0});
     }
     for (CItemBase* item : holes)
-        nodes.push_back({item, item, item, item->GetBoundingRect(), item->GetBoundingRect(),
-                         static_cast<CHole*>(item)->GetLayerID(wLayer) != 0});
+        add({item, item, item, item->GetBoundingRect(), item->GetBoundingRect(),
+             static_cast<CHole*>(item)->GetLayerID(wLayer) != 0});
 
     // Every piece reached takes the same id whatever the order, so the fill keeps its nodes in
     // board order: the pieces near a spreading piece then lie together in memory.

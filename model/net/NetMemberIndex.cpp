@@ -29,21 +29,34 @@ CLand NetMemberIndex::ViaLand(const CItemBase* via, int attr, int wLayer)
 
 NetMemberIndex::Member NetMemberIndex::Make(CItemBase* item, Slot slot)
 {
-    Member member{item, item, CDRect(), (static_cast<std::uint64_t>(slot) << 48) | m_next++};
     if (slot == SLOT_VIA) {
         m_viaLands.push_back(ViaLand(item, m_nAttr, m_nWLayer));
-        CLand& land = m_viaLands.back();
-        member.seen = &land;
-        member.rect = land.GetBoundingRect();
-        if (land.GetTurretNo() != 0) {
-            m_bounds |= member.rect;
-        } else {
-            CHole hole = static_cast<CVia*>(item)->GetHole();
-            m_bounds |= hole.GetBoundingRect();
-        }
-    } else {
-        member.rect = item->GetBoundingRect();
+        return MakeVia(item, m_viaLands.back());
+    }
+    Member member{item, item, item->GetBoundingRect(), (static_cast<std::uint64_t>(slot) << 48) | m_next++};
+    m_bounds |= member.rect;
+    return member;
+}
+
+NetMemberIndex::Member NetMemberIndex::Make(const Known& known)
+{
+    if (known.slot == SLOT_VIA) {
+        m_viaLands.push_back(*known.land);
+        return MakeVia(known.item, m_viaLands.back());
+    }
+    Member member{known.item, known.item, *known.rect, (static_cast<std::uint64_t>(known.slot) << 48) | m_next++};
+    m_bounds |= member.rect;
+    return member;
+}
+
+NetMemberIndex::Member NetMemberIndex::MakeVia(CItemBase* via, CLand& land)
+{
+    Member member{via, &land, land.GetBoundingRect(), (static_cast<std::uint64_t>(SLOT_VIA) << 48) | m_next++};
+    if (land.GetTurretNo() != 0) {
         m_bounds |= member.rect;
+    } else {
+        CHole hole = static_cast<CVia*>(via)->GetHole();
+        m_bounds |= hole.GetBoundingRect();
     }
     return member;
 }
@@ -96,13 +109,8 @@ void NetMemberIndex::NearVias(const CDRect& rect, std::vector<int>& out)
     });
 }
 
-void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& items)
+template <class MakeAt> void NetMemberIndex::FileAll(std::size_t n, MakeAt&& make)
 {
-    if (!m_members.empty()) {
-        for (const auto& [item, slot] : items)
-            Add(item, slot);
-        return;
-    }
     // Made in member order (their order numbers and via lands), then stored in the order of their
     // place on the board, so that the members a query meets lie together in memory. Near and
     // NearVias sort by the order numbers, which this does not change. The members are gathered
@@ -112,14 +120,10 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
     // for members added later by merges, whose pages cost nothing until used.
     std::vector<Member> made = MadeScratch::Take();
     std::vector<CDRect> rects = RectScratch::Take();
-    made.reserve(items.size());
-    rects.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        // The members of a large group lie far apart in memory: each is fetched while earlier
-        // ones are read.
-        if (i + 8 < items.size())
-            __builtin_prefetch(items[i + 8].first);
-        made.push_back(Make(items[i].first, items[i].second));
+    made.reserve(n);
+    rects.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        made.push_back(make(i));
         rects.push_back(made.back().rect);
     }
     // Grids made without a sample fit the members filed first.
@@ -128,9 +132,9 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
         m_grid = RectGrid(rects);
     }
     const std::vector<int> order = m_grid.SpatialOrder(rects);
-    m_members.reserve(items.size() + items.size() / 4);
+    m_members.reserve(n + n / 4);
     std::vector<CDRect> placed = PlacedScratch::Take();
-    placed.reserve(items.size());
+    placed.reserve(n);
     constexpr std::size_t kAhead = 16;
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (k + kAhead < order.size()) {
@@ -150,6 +154,32 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
     for (int i = 0; i < GetCount(); ++i)
         if ((m_members[static_cast<std::size_t>(i)].order >> 48) == SLOT_VIA)
             m_vias.push_back(i);
+}
+
+void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& items)
+{
+    if (!m_members.empty()) {
+        for (const auto& [item, slot] : items)
+            Add(item, slot);
+        return;
+    }
+    FileAll(items.size(), [&](std::size_t i) {
+        // The members of a large group lie far apart in memory: each is fetched while earlier
+        // ones are read.
+        if (i + 8 < items.size())
+            __builtin_prefetch(items[i + 8].first);
+        return Make(items[i].first, items[i].second);
+    });
+}
+
+void NetMemberIndex::AddAll(const std::vector<Known>& members)
+{
+    if (!m_members.empty()) {
+        for (const Known& member : members)
+            Add(member.item, member.slot);
+        return;
+    }
+    FileAll(members.size(), [&](std::size_t i) { return Make(members[i]); });
 }
 
 void NetMemberIndex::Near(const CDRect& rect, std::vector<int>& out)

@@ -465,6 +465,74 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
     }
 }
 
+TEST_F(CopperGroupTest, AGroupFiledFromItsIdFillsShapesHasTheIndexFiledFromItsLists)
+{
+    // Each group of a group's id fill filed with the rectangles and via lands the fill made, as
+    // the sheet files its large new groups, against the same group filed from its lists.
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        top.DeleteContents();
+        viaPart.DeleteContents();
+        lands.clear();
+        RandomBoard(seed, seed % 3 == 0 ? 12 : 2, false);
+        top.ResetNetID();
+        viaPart.ResetNetID();
+        std::vector<CItemBase*> pieces, vias;
+        std::vector<NetMemberIndex::Slot> slots;
+        for (const Piece& p : Pieces()) {
+            const int kind = p.item->GetKind();
+            (kind == KIND_VIA ? vias : pieces).push_back(p.item);
+            if (kind != KIND_VIA)
+                slots.push_back(kind == KIND_LINE  ? NetMemberIndex::SLOT_LINE
+                                : kind == KIND_ARC ? NetMemberIndex::SLOT_ARC
+                                : kind == KIND_LAND ? NetMemberIndex::SLOT_LAND
+                                : kind == KIND_SUR  ? NetMemberIndex::SLOT_SUR
+                                                    : NetMemberIndex::SLOT_TEXT);
+        }
+        NetMemberIndex::FillShapes shapes;
+        const int made = CNetLine::MakeNetID(W + 256, pieces, vias, {}, kBits, W, &shapes);
+        ASSERT_EQ(shapes.rects.size(), pieces.size() + vias.size());
+        ASSERT_EQ(shapes.viaLands.size(), vias.size());
+        for (int k = 0; k < made; ++k) {
+            const std::uint32_t id = W + 256u * static_cast<std::uint32_t>(k + 1);
+            std::vector<CItemBase*> members;
+            std::vector<NetMemberIndex::Known> known;
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                if (pieces[i]->GetID() == id) {
+                    members.push_back(pieces[i]);
+                    known.push_back({pieces[i], slots[i], &shapes.rects[i], nullptr});
+                }
+            for (std::size_t i = 0; i < vias.size(); ++i)
+                if (static_cast<CVia*>(vias[i])->GetLayerID(W) == id) {
+                    members.push_back(vias[i]);
+                    known.push_back({vias[i], NetMemberIndex::SLOT_VIA, &shapes.rects[pieces.size() + i],
+                                     &shapes.viaLands[i]});
+                }
+            CNetLine fromShapes(id, W, kBits), fromLists(id, W, kBits);
+            fromShapes.AddItems(members);
+            fromLists.AddItems(members);
+            const NetMemberIndex& a = fromShapes.KeepMemberIndex(known);
+            const NetMemberIndex& b = fromLists.KeepMemberIndex();
+            ASSERT_EQ(a.GetCount(), b.GetCount());
+            // Exactly, number for number.
+            auto same = [](const CDRect& r, const CDRect& q) {
+                return r.left == q.left && r.top == q.top && r.right == q.right && r.bottom == q.bottom;
+            };
+            EXPECT_TRUE(same(a.GetBounds(), b.GetBounds()));
+            for (int i = 0; i < a.GetCount(); ++i) {
+                EXPECT_EQ(a[i].item, b[i].item) << i;
+                EXPECT_EQ(a[i].order, b[i].order) << i;
+                EXPECT_TRUE(same(a[i].rect, b[i].rect)) << i;
+                EXPECT_EQ(a[i].seen == a[i].item, b[i].seen == b[i].item) << i;
+                EXPECT_TRUE(same(a[i].seen->GetBoundingRect(), b[i].seen->GetBoundingRect())) << i;
+                EXPECT_EQ(a[i].seen->GetTurretNo(), b[i].seen->GetTurretNo()) << i;
+            }
+            fromShapes.DeleteContents();
+            fromLists.DeleteContents();
+        }
+    }
+}
+
 TEST_F(CopperGroupTest, ATextJoinsTheTracksOnEitherSideOfItsFrameWhicheverComesFirst)
 {
     // "-" at the origin: a 1.5 by 2 frame drawn with the 0.25 pen; a track ends on its left edge

@@ -42,25 +42,11 @@ void NetFill::PlaceOnBoard()
 {
     const std::vector<int> order = m_grid.SpatialOrder(m_rects);
     m_at.resize(order.size());
-    // Gathered into arrays of their own, each node fetched ahead: a large board's nodes come from
-    // all over the caller's array.
+    for (std::size_t k = 0; k < order.size(); ++k)
+        m_at[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
     std::vector<Node> nodes = PlacedNodeScratch::Take();
     std::vector<CDRect> rects = PlacedRectScratch::Take();
-    nodes.reserve(order.size());
-    rects.reserve(order.size());
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size()) {
-            const std::size_t ahead = static_cast<std::size_t>(order[k + kAhead]);
-            __builtin_prefetch(&m_nodes[ahead]);
-            __builtin_prefetch(reinterpret_cast<const char*>(&m_nodes[ahead]) + sizeof(Node) - 1);
-            __builtin_prefetch(&m_rects[ahead]);
-        }
-        const std::size_t from = static_cast<std::size_t>(order[k]);
-        m_at[from] = static_cast<int>(k);
-        nodes.push_back(m_nodes[from]);
-        rects.push_back(m_rects[from]);
-    }
+    RectGrid::Gather(order, m_nodes, nodes, m_rects, rects);
     NodeScratch::Give(m_nodes);
     RectScratch::Give(m_rects);
     m_nodes = std::move(nodes);

@@ -114,10 +114,9 @@ template <class MakeAt> void NetMemberIndex::FileAll(std::size_t n, MakeAt&& mak
     // Made in member order (their order numbers and via lands), then stored in the order of their
     // place on the board, so that the members a query meets lie together in memory. Near and
     // NearVias sort by the order numbers, which this does not change. The members are gathered
-    // into place from work arrays kept between calls: each is fetched on its own, many at once,
-    // where following the permutation's cycles in place waits for one after another, and on a
-    // large board a fresh work array costs the system's page faults as it is filled. Room is kept
-    // for members added later by merges, whose pages cost nothing until used.
+    // into place from work arrays kept between calls: on a large board a fresh work array costs
+    // the system's page faults as it is filled. Room is kept for members added later by merges,
+    // whose pages cost nothing until used.
     std::vector<Member> made = MadeScratch::Take();
     std::vector<CDRect> rects = RectScratch::Take();
     made.reserve(n);
@@ -134,19 +133,7 @@ template <class MakeAt> void NetMemberIndex::FileAll(std::size_t n, MakeAt&& mak
     const std::vector<int> order = m_grid.SpatialOrder(rects);
     m_members.reserve(n + n / 4);
     std::vector<CDRect> placed = PlacedScratch::Take();
-    placed.reserve(n);
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + kAhead < order.size()) {
-            const std::size_t ahead = static_cast<std::size_t>(order[k + kAhead]);
-            __builtin_prefetch(&made[ahead]);
-            __builtin_prefetch(reinterpret_cast<const char*>(&made[ahead]) + sizeof(Member) - 1);
-            __builtin_prefetch(&rects[ahead]);
-        }
-        const std::size_t from = static_cast<std::size_t>(order[k]);
-        m_members.push_back(made[from]);
-        placed.push_back(rects[from]);
-    }
+    RectGrid::Gather(order, made, m_members, rects, placed);
     m_grid.InsertAll(placed);
     MadeScratch::Give(made);
     RectScratch::Give(rects);

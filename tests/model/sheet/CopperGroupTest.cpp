@@ -204,6 +204,17 @@ protected:
         part->CalcNetBoundRect(&doc);
     }
 
+    // RandomBoard on emptied sheets, without ids.
+    void FreshBoard(unsigned seed, int scale = 1, bool withPart = true)
+    {
+        top.DeleteContents();
+        viaPart.DeleteContents();
+        lands.clear();
+        RandomBoard(seed, scale, withPart);
+        top.ResetNetID();
+        viaPart.ResetNetID();
+    }
+
     // The parts' terminals are linked to the groups they are linked to when each finished group
     // checks them afresh: merging links every terminal that the copper joining a group touches.
     void ExpectTerminalLinks()
@@ -300,12 +311,7 @@ TEST_F(CopperGroupTest, SheetGroupsAreThePlainGroupsOfTheGroupContactRule)
     // Most boards are small; the large ones make groups big enough to be filed in grids.
     for (unsigned seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
-        top.DeleteContents();
-        viaPart.DeleteContents();
-        lands.clear();
-        RandomBoard(seed, seed % 15 == 0 ? 12 : 1);
-        top.ResetNetID();
-        viaPart.ResetNetID();
+        FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
         // A part with an id of its own (given after the reset, which clears it) has its terminals
         // linked only as groups form, not again at the end of the pass.
         if (seed % 2)
@@ -351,12 +357,7 @@ TEST_F(CopperGroupTest, AGroupsIdFillGivesThePlainGroupsOfThePiecesContactTests)
 {
     for (unsigned seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
-        top.DeleteContents();
-        viaPart.DeleteContents();
-        lands.clear();
-        RandomBoard(seed, seed % 15 == 0 ? 12 : 1);
-        top.ResetNetID();
-        viaPart.ResetNetID();
+        FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
         const std::vector<Piece> pieces = Pieces();
         CNetLine work(0, W, kBits);
         for (const Piece& p : pieces)
@@ -383,12 +384,7 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
     // must name the members a walk of the lists in their order finds, each once.
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
-        top.DeleteContents();
-        viaPart.DeleteContents();
-        lands.clear();
-        RandomBoard(seed, seed % 5 == 0 ? 12 : 1, false);
-        top.ResetNetID();
-        viaPart.ResetNetID();
+        FreshBoard(seed, seed % 5 == 0 ? 12 : 1, false);
         std::vector<Piece> pieces = Pieces();
         const std::size_t first = pieces.size() / 2 + (seed % 3);
         CNetLine group(W + 256, W, kBits);
@@ -471,12 +467,7 @@ TEST_F(CopperGroupTest, AGroupFiledFromItsIdFillsShapesHasTheIndexFiledFromItsLi
     // the sheet files its large new groups, against the same group filed from its lists.
     for (unsigned seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
-        top.DeleteContents();
-        viaPart.DeleteContents();
-        lands.clear();
-        RandomBoard(seed, seed % 3 == 0 ? 12 : 2, false);
-        top.ResetNetID();
-        viaPart.ResetNetID();
+        FreshBoard(seed, seed % 3 == 0 ? 12 : 2, false);
         std::vector<CItemBase*> pieces, vias;
         std::vector<NetMemberIndex::Slot> slots;
         for (const Piece& p : Pieces()) {

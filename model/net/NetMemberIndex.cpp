@@ -8,9 +8,14 @@
 
 namespace {
 struct KeptMade;
+struct KeptMembers;
 struct KeptRects;
 struct KeptPlaced;
 using MadeScratch = ScratchVector<NetMemberIndex::Member, KeptMade>;
+using MemberScratch = ScratchVector<NetMemberIndex::Member, KeptMembers>;
+// Indexes of this many members and more keep their member array between passes: the one or few
+// large groups of a layer (a small group taking the kept array would leave a large one without).
+constexpr std::size_t kKeptFrom = 16384;
 using RectScratch = ScratchVector<CDRect, KeptRects>;
 using PlacedScratch = ScratchVector<CDRect, KeptPlaced>;
 } // namespace
@@ -20,6 +25,12 @@ NetMemberIndex::NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& 
       m_sized(!sample.empty())
 {
     m_bounds.SetRectEmpty();
+}
+
+NetMemberIndex::~NetMemberIndex()
+{
+    if (m_members.capacity() >= kKeptFrom)
+        MemberScratch::Give(m_members);
 }
 
 CLand NetMemberIndex::ViaLand(const CItemBase* via, int attr, int wLayer)
@@ -131,6 +142,8 @@ template <class MakeAt> void NetMemberIndex::FileAll(std::size_t n, MakeAt&& mak
         m_grid = RectGrid(rects);
     }
     const std::vector<int> order = m_grid.SpatialOrder(rects);
+    if (n >= kKeptFrom)
+        m_members = MemberScratch::Take();
     m_members.reserve(n + n / 4);
     std::vector<CDRect> placed = PlacedScratch::Take();
     RectGrid::Gather(order, made, m_members, rects, placed);

@@ -47,6 +47,10 @@ public:
     // An empty index of a group with this attribute (sheet type word) and W-layer; the sample
     // rectangles set the grid's cell size (none: the members first filed at once set it).
     NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& sample);
+    // A large member array is kept for the next large index filed at once on this thread.
+    ~NetMemberIndex();
+    NetMemberIndex(const NetMemberIndex&) = delete;
+    NetMemberIndex& operator=(const NetMemberIndex&) = delete;
 
     // A member with the shapes an id fill already made of it (see FillShapes): its rectangle and,
     // for a via, its land on the group's layer, so that filing it reads nothing of the item.

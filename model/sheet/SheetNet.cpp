@@ -37,9 +37,16 @@ constexpr double kSpreadMargin = 1e-3;
 
 // Copper groups of this many members and more are filed in a grid while groups are merged.
 constexpr std::uint32_t kIndexFrom = 24;
-// The rectangles of a sheet's pieces as its id fill makes them, kept between passes.
+// The pieces of a sheet, the rectangles its id fill makes of them, and the members of a new group,
+// kept between passes.
+struct KeptPieces;
+struct KeptMembers;
 struct KeptShapes;
+struct KeptKnown;
+using PieceScratch = ScratchVector<CItemBase*, KeptPieces>;
+using MemberScratch = ScratchVector<CItemBase*, KeptMembers>;
 using ShapeScratch = ScratchVector<CDRect, KeptShapes>;
+using KnownScratch = ScratchVector<NetMemberIndex::Known, KeptKnown>;
 
 bool Meet(const CDRect& a, const CDRect& b)
 {
@@ -793,7 +800,7 @@ void CSheet::MakeRubberGroup()
     // The pieces without an id: on a plane, the vias and holes that join its copper (gathered into
     // a work group); on a positive sheet, its own pieces in kind order, the vias, the holes.
     CNetLine work(0, layer, m_nType);
-    std::vector<CItemBase*> pieces, vias, holes;
+    std::vector<CItemBase*> pieces = PieceScratch::Take(), vias, holes;
     // Where the pieces of each kind end.
     std::size_t kindEnd[std::size(kOwnIdKinds)] = {};
     if (IsNega()) {
@@ -806,6 +813,7 @@ void CSheet::MakeRubberGroup()
             if (CheckHoleOnItem(hole, true))
                 work.AddItem(hole);
     } else {
+        pieces.reserve(static_cast<std::size_t>(std::max(GetItemCount(), 0)));
         for (std::size_t k = 0; k < std::size(kOwnIdKinds); ++k) {
             ForEach<CItemBase>(*this, kOwnIdKinds[k], [&](CItemBase* item) {
                 if (item->GetID() == 0)
@@ -894,8 +902,8 @@ void CSheet::MakeRubberGroup()
             known.slot = static_cast<NetMemberIndex::Slot>(NetMemberIndex::SLOT_LINE + static_cast<int>(k));
             return known;
         };
-        std::vector<CItemBase*> members;
-        std::vector<NetMemberIndex::Known> known;
+        std::vector<CItemBase*> members = MemberScratch::Take();
+        std::vector<NetMemberIndex::Known> known = KnownScratch::Take();
 
         GroupIndex groups(*this);
         PartIndex partIndex(parts);
@@ -906,6 +914,7 @@ void CSheet::MakeRubberGroup()
             auto group = std::make_unique<CNetLine>(id, layer, m_nType);
             const std::vector<std::uint32_t>& places = byId[static_cast<std::size_t>(k)];
             members.clear();
+            members.reserve(places.size());
             for (std::uint32_t place : places)
                 members.push_back(itemAt(place));
             group->ReserveMembers(members.size());
@@ -924,6 +933,7 @@ void CSheet::MakeRubberGroup()
             };
             if (large(group.get())) {
                 known.clear();
+                known.reserve(places.size());
                 for (std::uint32_t place : places)
                     known.push_back(knownAt(place));
                 group->KeepMemberIndex(known);
@@ -968,6 +978,8 @@ void CSheet::MakeRubberGroup()
                 part->CheckTerNetLine(result, m_nLayer);
         }
         ShapeScratch::Give(shapes.rects);
+        KnownScratch::Give(known);
+        MemberScratch::Give(members);
     }
 
     if (IsNega() && m_netLines.GetCount() > 0) {
@@ -1021,6 +1033,7 @@ void CSheet::MakeRubberGroup()
     // The items may move once the pass is over.
     for (auto pos = m_netLines.GetHeadPosition(); pos;)
         m_netLines.GetNext(pos)->ReleaseMemberIndex();
+    PieceScratch::Give(pieces);
 }
 
 namespace {

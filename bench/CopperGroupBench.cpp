@@ -54,7 +54,8 @@ void BM_RubberGroups(benchmark::State& state)
         RubberGroups(board);
         faults += Faults() - before;
     }
-    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     state.counters["top"] = board.Layer(SyntheticBoard::kTop).GetNetLineCount();
     state.counters["bottom"] = board.Layer(SyntheticBoard::kBottom).GetNetLineCount();
     state.SetComplexityN(board.ItemCount());
@@ -103,7 +104,8 @@ void BM_BoardNetID(benchmark::State& state)
         made = work.MakeNetID(static_cast<std::uint32_t>(layer) + 256u);
         faults += Faults() - before;
     }
-    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     state.counters["groups"] = made;
     state.SetComplexityN(static_cast<long>(items.size() + vias.size()));
 }

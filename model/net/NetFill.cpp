@@ -48,9 +48,19 @@ void NetFill::PlaceOnBoard()
     std::vector<CDRect> rects = PlacedRectScratch::Take();
     RectGrid::Gather(order, m_nodes, nodes, m_rects, rects);
     NodeScratch::Give(m_nodes);
-    RectScratch::Give(m_rects);
     m_nodes = std::move(nodes);
+    m_givenRects = std::move(m_rects);
     m_rects = std::move(rects);
+}
+
+std::vector<CDRect> NetFill::TakeRects()
+{
+    return std::move(m_at.empty() ? m_rects : m_givenRects);
+}
+
+void NetFill::KeepRects(std::vector<CDRect>& rects)
+{
+    RectScratch::Give(rects);
 }
 
 NetFill::~NetFill()
@@ -61,6 +71,7 @@ NetFill::~NetFill()
     } else {
         PlacedNodeScratch::Give(m_nodes);
         PlacedRectScratch::Give(m_rects);
+        RectScratch::Give(m_givenRects);
     }
 }
 

@@ -47,6 +47,10 @@ public:
 
     // An empty node array for a fill, with the room the last fill on this thread had.
     static std::vector<Node> TakeNodes();
+    // The nodes' rectangles in the caller's order, taken out of a fill that is done with; given
+    // back through KeepRects when no longer needed.
+    std::vector<CDRect> TakeRects();
+    static void KeepRects(std::vector<CDRect>& rects);
 
     // Whether piece touches the copper that from shows: the piece's own contact test (a via's by
     // its contact land, which touches nothing without a turret), but a text's frame test where
@@ -174,6 +178,7 @@ private:
     std::vector<Node> m_nodes;
     std::vector<CDRect> m_rects;      // each node's rect
     std::vector<int> m_at;            // where each of the caller's nodes is stored (none: in place)
+    std::vector<CDRect> m_givenRects; // the rects in the caller's order, when stored otherwise
     std::vector<std::uint8_t> m_done; // each node's done
     RectGrid m_grid;
     std::vector<int> m_work;

@@ -49,6 +49,8 @@ bool Meet(const CDRect& a, const CDRect& b)
 constexpr std::size_t kGridFrom = 32;
 // How many items ahead a walk over a large set of items asks for them from memory.
 constexpr std::size_t kAhead = 8;
+// An id fill of this many pieces and more keeps them in board order.
+constexpr std::size_t kPlacedFrom = std::size_t(1) << 18;
 
 // The index slot of a member list, or -1 for the terminals, which are not filed.
 int SlotOf(int kind)
@@ -936,34 +938,31 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
     nodes.reserve(pieces.size() + vias.size() + holes.size());
     std::deque<CLand> ownLands;
     std::deque<CLand>& viaLands = shapes ? shapes->viaLands : ownLands;
-    auto add = [&](const NetFill::Node& node) {
-        nodes.push_back(node);
-        if (shapes)
-            shapes->rects.push_back(node.rect);
-    };
-    if (shapes)
-        shapes->rects.reserve(shapes->rects.size() + pieces.size() + vias.size() + holes.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         // The items of a large board lie far apart: each is fetched while earlier ones are read.
         if (i + kAhead < pieces.size())
             __builtin_prefetch(pieces[i + kAhead]);
         CItemBase* item = pieces[i];
         const CDRect rect = item->GetBoundingRect();
-        add({item, item, item, rect, rect, item->GetID() != 0});
+        nodes.push_back({item, item, item, rect, rect, item->GetID() != 0});
     }
     for (CItemBase* item : vias) {
         auto* via = static_cast<CVia*>(item);
         viaLands.push_back(NetMemberIndex::ViaLand(via, attr, wLayer));
         CLand& land = viaLands.back();
-        add({item, &land, &land, land.GetBoundingRect(), land.GetBoundingRect(), via->GetLayerID(wLayer) != 0});
+        nodes.push_back({item, &land, &land, land.GetBoundingRect(), land.GetBoundingRect(),
+                         via->GetLayerID(wLayer) != 0});
     }
     for (CItemBase* item : holes)
-        add({item, item, item, item->GetBoundingRect(), item->GetBoundingRect(),
-             static_cast<CHole*>(item)->GetLayerID(wLayer) != 0});
+        nodes.push_back({item, item, item, item->GetBoundingRect(), item->GetBoundingRect(),
+                         static_cast<CHole*>(item)->GetLayerID(wLayer) != 0});
 
-    // Every piece reached takes the same id whatever the order, so the fill keeps its nodes in
-    // board order: the pieces near a spreading piece then lie together in memory.
-    NetFill fill(std::move(nodes), 0.0, NetFill::Layout::Spatial);
+    // Every piece reached takes the same id whatever the order, so a large fill keeps its nodes in
+    // board order: the pieces near a spreading piece then lie together in memory. A smaller one
+    // stays within the caches either way, and placing them would cost more than it saves.
+    const NetFill::Layout layout =
+        nodes.size() >= kPlacedFrom ? NetFill::Layout::Spatial : NetFill::Layout::Given;
+    NetFill fill(std::move(nodes), 0.0, layout);
     std::uint32_t id = first;
     const int layer = wLayer;
     auto touches = [](const NetFill::Node& piece, const NetFill::Node& from) {
@@ -995,6 +994,8 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
         ++count;
         id += 256;
     }
+    if (shapes)
+        shapes->rects = fill.TakeRects();
     return count;
 }
 

@@ -55,14 +55,16 @@ NetMemberIndex::Member NetMemberIndex::Make(const Known& known)
         m_viaLands.push_back(*known.land);
         return MakeVia(known.item, m_viaLands.back());
     }
-    Member member{known.item, known.item, *known.rect, (static_cast<std::uint64_t>(known.slot) << 48) | m_next++};
+    Member member{known.item, known.item, *known.rect,
+                  (static_cast<std::uint64_t>(known.slot) << 48) | m_next++};
     m_bounds |= member.rect;
     return member;
 }
 
 NetMemberIndex::Member NetMemberIndex::MakeVia(CItemBase* via, CLand& land)
 {
-    Member member{via, &land, land.GetBoundingRect(), (static_cast<std::uint64_t>(SLOT_VIA) << 48) | m_next++};
+    Member member{via, &land, land.GetBoundingRect(),
+                  (static_cast<std::uint64_t>(SLOT_VIA) << 48) | m_next++};
     if (land.GetTurretNo() != 0) {
         m_bounds |= member.rect;
     } else {

@@ -38,9 +38,9 @@ public:
 
     struct Member
     {
-        CItemBase* item; // the member
-        CItemBase* seen; // what contact tests see of it: the item, or the via's land
-        CDRect rect;     // the rectangle of `seen`
+        CItemBase* item;     // the member
+        CItemBase* seen;     // what contact tests see of it: the item, or the via's land
+        CDRect rect;         // the rectangle of `seen`
         std::uint64_t order; // its place in the group's order
     };
 

@@ -37,15 +37,12 @@ constexpr double kSpreadMargin = 1e-3;
 
 // Copper groups of this many members and more are filed in a grid while groups are merged.
 constexpr std::uint32_t kIndexFrom = 24;
-// The pieces of a sheet, the rectangles its id fill makes of them, and the members of a new group,
-// kept between passes.
+// The pieces of a sheet and the members of a new group, kept between passes.
 struct KeptPieces;
 struct KeptMembers;
-struct KeptShapes;
 struct KeptKnown;
 using PieceScratch = ScratchVector<CItemBase*, KeptPieces>;
 using MemberScratch = ScratchVector<CItemBase*, KeptMembers>;
-using ShapeScratch = ScratchVector<CDRect, KeptShapes>;
 using KnownScratch = ScratchVector<NetMemberIndex::Known, KeptKnown>;
 
 bool Meet(const CDRect& a, const CDRect& b)
@@ -857,7 +854,6 @@ void CSheet::MakeRubberGroup()
         // The shapes the fill makes of the pieces serve again to file the members of the large new
         // groups, whose items lie far apart in memory.
         NetMemberIndex::FillShapes shapes;
-        shapes.rects = ShapeScratch::Take();
         const int made = CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_nType, layer, &shapes);
 
         // The pieces by id, each as its place among the pieces, vias and holes, in the order
@@ -887,7 +883,8 @@ void CSheet::MakeRubberGroup()
                                        : holes[place - firstHole];
         };
         auto knownAt = [&](std::uint32_t place) {
-            NetMemberIndex::Known known{itemAt(place), NetMemberIndex::SLOT_HOLE, &shapes.rects[place], nullptr};
+            NetMemberIndex::Known known{itemAt(place), NetMemberIndex::SLOT_HOLE, &shapes.rects[place],
+                                        nullptr};
             if (place >= firstHole)
                 return known;
             if (place >= firstVia) {
@@ -977,7 +974,7 @@ void CSheet::MakeRubberGroup()
             for (CPart* part : terminals.After(result, gained))
                 part->CheckTerNetLine(result, m_nLayer);
         }
-        ShapeScratch::Give(shapes.rects);
+        NetFill::KeepRects(shapes.rects);
         KnownScratch::Give(known);
         MemberScratch::Give(members);
     }

@@ -82,7 +82,8 @@ std::vector<CDRect> Pieces(const FillCase& c, unsigned seed, unsigned extra)
 
 // Nodes of the pieces over stand-in items, one byte each: the tests' own touch tests never read
 // them.
-std::vector<NetFill::Node> Nodes(const FillCase& c, std::vector<char>& items, const std::vector<CDRect>& rects)
+std::vector<NetFill::Node> Nodes(const FillCase& c, std::vector<char>& items,
+                                 const std::vector<CDRect>& rects)
 {
     items.assign(rects.size(), 0);
     std::vector<NetFill::Node> nodes;
@@ -143,7 +144,8 @@ TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
         };
         auto size = [](const CDRect& r) { return (r.right - r.left) + (r.bottom - r.top); };
         auto touches = [&](const NetFill::Node& piece, const NetFill::Node& from) {
-            return Overlap(piece.rect, from.spreadRect) && size(piece.rect) <= 2.0 * size(from.spreadRect) + 0.5;
+            return Overlap(piece.rect, from.spreadRect) &&
+                   size(piece.rect) <= 2.0 * size(from.spreadRect) + 0.5;
         };
         // Each piece's seed, by either fill.
         enum Way

@@ -422,7 +422,8 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
             const std::vector<int> order = RectGrid(rects).SpatialOrder(rects);
             ASSERT_EQ(static_cast<std::size_t>(index.GetCount()), order.size());
             for (std::size_t k = 0; k < order.size(); ++k)
-                ASSERT_EQ(index[static_cast<int>(k)].item, filed[static_cast<std::size_t>(order[k])].item) << k;
+                ASSERT_EQ(index[static_cast<int>(k)].item, filed[static_cast<std::size_t>(order[k])].item)
+                    << k;
         }
         for (std::size_t i = first; i < pieces.size(); ++i)
             group.AddItem(pieces[i].item);
@@ -474,8 +475,8 @@ TEST_F(CopperGroupTest, AGroupFiledFromItsIdFillsShapesHasTheIndexFiledFromItsLi
             const int kind = p.item->GetKind();
             (kind == KIND_VIA ? vias : pieces).push_back(p.item);
             if (kind != KIND_VIA)
-                slots.push_back(kind == KIND_LINE  ? NetMemberIndex::SLOT_LINE
-                                : kind == KIND_ARC ? NetMemberIndex::SLOT_ARC
+                slots.push_back(kind == KIND_LINE   ? NetMemberIndex::SLOT_LINE
+                                : kind == KIND_ARC  ? NetMemberIndex::SLOT_ARC
                                 : kind == KIND_LAND ? NetMemberIndex::SLOT_LAND
                                 : kind == KIND_SUR  ? NetMemberIndex::SLOT_SUR
                                                     : NetMemberIndex::SLOT_TEXT);

@@ -49,8 +49,6 @@ bool Meet(const CDRect& a, const CDRect& b)
 constexpr std::size_t kGridFrom = 32;
 // How many items ahead a walk over a large set of items asks for them from memory.
 constexpr std::size_t kAhead = 8;
-// An id fill of this many pieces and more keeps them in board order.
-constexpr std::size_t kPlacedFrom = std::size_t(1) << 18;
 
 // The index slot of a member list, or -1 for the terminals, which are not filed.
 int SlotOf(int kind)
@@ -961,7 +959,7 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
     // board order: the pieces near a spreading piece then lie together in memory. A smaller one
     // stays within the caches either way, and placing them would cost more than it saves.
     const NetFill::Layout layout =
-        nodes.size() >= kPlacedFrom ? NetFill::Layout::Spatial : NetFill::Layout::Given;
+        nodes.size() >= kBoardOrderFrom ? NetFill::Layout::Spatial : NetFill::Layout::Given;
     NetFill fill(std::move(nodes), 0.0, layout);
     std::uint32_t id = first;
     const int layer = wLayer;

@@ -662,10 +662,11 @@ TEST_F(NetLineTest, CulledFillGivesTheSameIdsAsThePlainListOrderFill)
 
 TEST_F(NetLineTest, AFillLargeEnoughToBeKeptInBoardOrderSeedsInListOrder)
 {
-    // More than 2^18 tracks, so that the fill keeps them in board order: chains of ten 1 mm tracks
-    // zigzagging along x, touching end to end, each chain apart from the others, listed in a random
-    // order. Each chain takes the id of the place its first listed track has among the chains.
-    constexpr int kChain = 10, kChains = 26300, kRow = 100;
+    // Enough tracks for the fill to keep them in board order: chains of ten 1 mm tracks zigzagging
+    // along x, touching end to end, each chain apart from the others, listed in a random order.
+    // Each chain takes the id of the place its first listed track has among the chains.
+    constexpr int kChain = 10, kRow = 100;
+    constexpr int kChains = static_cast<int>(CNetLine::kBoardOrderFrom / kChain) + 1;
     for (int i = 0; i < kChain * kChains; ++i) {
         const int chain = i / kChain, step = i % kChain;
         const double x0 = (chain % kRow) * 12.0, y0 = (chain / kRow) * 1.0;

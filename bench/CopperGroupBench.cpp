@@ -9,11 +9,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <vector>
 
 namespace {
 
 using bench::SyntheticBoard;
+
+// The page faults this thread has taken so far: at 16x a pass faulted in its large work arrays
+// afresh, and the count is steadier than the time on a busy machine.
+long Faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 void ResetIds(SyntheticBoard& board)
 {
@@ -34,12 +45,17 @@ void BM_RubberGroups(benchmark::State& state)
     SyntheticBoard board(static_cast<int>(state.range(0)));
     ResetIds(board);
     RubberGroups(board);
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ResetIds(board);
+        const long before = Faults();
         state.ResumeTiming();
         RubberGroups(board);
+        faults += Faults() - before;
     }
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     state.counters["top"] = board.Layer(SyntheticBoard::kTop).GetNetLineCount();
     state.counters["bottom"] = board.Layer(SyntheticBoard::kBottom).GetNetLineCount();
     state.SetComplexityN(board.ItemCount());
@@ -79,12 +95,17 @@ void BM_BoardNetID(benchmark::State& state)
     // A first fill grows the heap, as in BM_RubberGroups.
     reset();
     int made = work.MakeNetID(static_cast<std::uint32_t>(layer) + 256u);
+    long faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
         reset();
+        const long before = Faults();
         state.ResumeTiming();
         made = work.MakeNetID(static_cast<std::uint32_t>(layer) + 256u);
+        faults += Faults() - before;
     }
+    state.counters["faults"] =
+        benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
     state.counters["groups"] = made;
     state.SetComplexityN(static_cast<long>(items.size() + vias.size()));
 }

@@ -6,23 +6,83 @@
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
+#include "model/net/ScratchVector.h"
 
 #include <algorithm>
 
-NetFill::NetFill(std::vector<Node> nodes, double margin) : NetFill(Rects(nodes), std::move(nodes), margin) {}
+namespace {
+struct KeptNodes;
+struct KeptRects;
+struct KeptPlacedNodes;
+struct KeptPlacedRects;
+using NodeScratch = ScratchVector<NetFill::Node, KeptNodes>;
+using RectScratch = ScratchVector<CDRect, KeptRects>;
+using PlacedNodeScratch = ScratchVector<NetFill::Node, KeptPlacedNodes>;
+using PlacedRectScratch = ScratchVector<CDRect, KeptPlacedRects>;
+} // namespace
 
-NetFill::NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin)
+NetFill::NetFill(std::vector<Node> nodes, double margin, Layout layout)
+    : NetFill(Rects(nodes), std::move(nodes), margin, layout)
+{
+}
+
+NetFill::NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin, Layout layout)
     : m_nodes(std::move(nodes)), m_rects(std::move(rects)), m_grid(m_rects), m_margin(margin)
 {
+    // The grid is sized by the rectangles in the caller's order either way.
+    if (layout == Layout::Spatial)
+        PlaceOnBoard();
     m_done.reserve(m_nodes.size());
     for (const Node& node : m_nodes)
         m_done.push_back(node.done ? 1 : 0);
     m_grid.InsertAll(m_rects);
 }
 
+void NetFill::PlaceOnBoard()
+{
+    const std::vector<int> order = m_grid.SpatialOrder(m_rects);
+    m_at.resize(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        m_at[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
+    std::vector<Node> nodes = PlacedNodeScratch::Take();
+    std::vector<CDRect> rects = PlacedRectScratch::Take();
+    RectGrid::Gather(order, m_nodes, nodes, m_rects, rects);
+    NodeScratch::Give(m_nodes);
+    m_nodes = std::move(nodes);
+    m_givenRects = std::move(m_rects);
+    m_rects = std::move(rects);
+}
+
+std::vector<CDRect> NetFill::TakeRects()
+{
+    return std::move(m_at.empty() ? m_rects : m_givenRects);
+}
+
+void NetFill::KeepRects(std::vector<CDRect>& rects)
+{
+    RectScratch::Give(rects);
+}
+
+NetFill::~NetFill()
+{
+    if (m_at.empty()) {
+        NodeScratch::Give(m_nodes);
+        RectScratch::Give(m_rects);
+    } else {
+        PlacedNodeScratch::Give(m_nodes);
+        PlacedRectScratch::Give(m_rects);
+        RectScratch::Give(m_givenRects);
+    }
+}
+
+std::vector<NetFill::Node> NetFill::TakeNodes()
+{
+    return NodeScratch::Take();
+}
+
 std::vector<CDRect> NetFill::Rects(const std::vector<Node>& nodes)
 {
-    std::vector<CDRect> rects;
+    std::vector<CDRect> rects = RectScratch::Take();
     rects.reserve(nodes.size());
     for (const Node& node : nodes)
         rects.push_back(node.rect);

@@ -27,9 +27,30 @@ public:
         bool done = false;            // it has an id
     };
 
+    // How the nodes are stored. Given: in the caller's order. Spatial: in the order of their place
+    // on the board, so that the pieces near each other lie together in memory; for Reach only, as
+    // the order in which Spread takes pieces follows the storage order. The caller's numbering is
+    // the one of operator[], IsDone and the seeds either way.
+    enum class Layout
+    {
+        Given,
+        Spatial
+    };
+
     // A piece is tested only when its rectangle comes within margin of the spreading piece's
     // (rectangles that merely touch count: touching copper is connected).
-    explicit NetFill(std::vector<Node> nodes, double margin = 0.0);
+    explicit NetFill(std::vector<Node> nodes, double margin = 0.0, Layout layout = Layout::Given);
+    // The node arrays and the rectangles are kept for the next fill on this thread.
+    ~NetFill();
+    NetFill(const NetFill&) = delete;
+    NetFill& operator=(const NetFill&) = delete;
+
+    // An empty node array for a fill, with the room the last fill on this thread had.
+    static std::vector<Node> TakeNodes();
+    // The nodes' rectangles in the caller's order, taken out of a fill that is done with; given
+    // back through KeepRects when no longer needed.
+    std::vector<CDRect> TakeRects();
+    static void KeepRects(std::vector<CDRect>& rects);
 
     // Whether piece touches the copper that from shows: the piece's own contact test (a via's by
     // its contact land, which touches nothing without a turret), but a text's frame test where
@@ -37,7 +58,9 @@ public:
     static bool Touches(const Node& piece, const Node& from);
 
     int GetCount() const { return static_cast<int>(m_nodes.size()); }
-    Node& operator[](int index) { return m_nodes[static_cast<std::size_t>(index)]; }
+    Node& operator[](int index) { return m_nodes[Place(index)]; }
+    // Whether the piece has an id (its node's done), without reading its node.
+    bool IsDone(int index) const { return m_done[Place(index)] != 0; }
 
     // Marks the seed done and spreads from it: each piece without an id for which
     // touches(piece, from) holds, `from` being a piece already reached, is given the id through
@@ -83,10 +106,11 @@ public:
     // reached are those of Spread (see above), only taken in another order.
     template <class Touches, class Take> void Reach(int seed, Touches&& touches, Take&& take)
     {
-        m_nodes[static_cast<std::size_t>(seed)].done = true;
-        m_done[static_cast<std::size_t>(seed)] = 1;
+        const std::size_t at = Place(seed);
+        m_nodes[at].done = true;
+        m_done[at] = 1;
         m_work.clear();
-        m_work.push_back(seed);
+        m_work.push_back(static_cast<int>(at));
         auto done = [this](int index) { return m_done[static_cast<std::size_t>(index)] != 0; };
         while (!m_work.empty()) {
             // Every piece near the spreading pieces taken off the list, each with the one it is
@@ -139,12 +163,22 @@ private:
         int piece; // a piece near
         int from;  // the spreading piece
     };
-    NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin);
+    NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin, Layout layout);
     bool Near(const CDRect& piece, const CDRect& from) const;
     static std::vector<CDRect> Rects(const std::vector<Node>& nodes);
+    // Stores the nodes and rectangles in the order of their place on the board.
+    void PlaceOnBoard();
+    // Where the caller's node `index` is stored.
+    std::size_t Place(int index) const
+    {
+        const std::size_t i = static_cast<std::size_t>(index);
+        return m_at.empty() ? i : static_cast<std::size_t>(m_at[i]);
+    }
 
     std::vector<Node> m_nodes;
     std::vector<CDRect> m_rects;      // each node's rect
+    std::vector<int> m_at;            // where each of the caller's nodes is stored (none: in place)
+    std::vector<CDRect> m_givenRects; // the rects in the caller's order, when stored otherwise
     std::vector<std::uint8_t> m_done; // each node's done
     RectGrid m_grid;
     std::vector<int> m_work;

@@ -459,6 +459,19 @@ NetMemberIndex& CNetLine::KeepMemberIndex()
     return *m_index;
 }
 
+NetMemberIndex& CNetLine::KeepMemberIndex(const std::vector<NetMemberIndex::Known>& members)
+{
+    if (m_index)
+        return *m_index;
+    // Lists holding as many members as given hold the given ones (a via or hole given twice
+    // stands once).
+    if (GetCount(0) - m_Ters.GetCount() != members.size())
+        return KeepMemberIndex();
+    m_index = std::make_unique<NetMemberIndex>(m_nAttr, m_nWLayer, std::vector<CDRect>());
+    m_index->AddAll(members);
+    return *m_index;
+}
+
 void CNetLine::ReleaseMemberIndex()
 {
     m_index.reset();
@@ -916,12 +929,13 @@ int CNetLine::MakeNetID(std::uint32_t first)
 
 int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& pieces,
                         const std::vector<CItemBase*>& vias, const std::vector<CItemBase*>& holes, int attr,
-                        int wLayer)
+                        int wLayer, NetMemberIndex::FillShapes* shapes)
 {
     // The vias are seen as their lands on the W-layer.
-    std::vector<NetFill::Node> nodes;
+    std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
     nodes.reserve(pieces.size() + vias.size() + holes.size());
-    std::deque<CLand> viaLands;
+    std::deque<CLand> ownLands;
+    std::deque<CLand>& viaLands = shapes ? shapes->viaLands : ownLands;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         // The items of a large board lie far apart: each is fetched while earlier ones are read.
         if (i + kAhead < pieces.size())
@@ -941,7 +955,12 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
         nodes.push_back({item, item, item, item->GetBoundingRect(), item->GetBoundingRect(),
                          static_cast<CHole*>(item)->GetLayerID(wLayer) != 0});
 
-    NetFill fill(std::move(nodes));
+    // Every piece reached takes the same id whatever the order, so a large fill keeps its nodes in
+    // board order: the pieces near a spreading piece then lie together in memory. A smaller one
+    // stays within the caches either way, and placing them would cost more than it saves.
+    const NetFill::Layout layout =
+        nodes.size() >= kBoardOrderFrom ? NetFill::Layout::Spatial : NetFill::Layout::Given;
+    NetFill fill(std::move(nodes), 0.0, layout);
     std::uint32_t id = first;
     const int layer = wLayer;
     auto touches = [](const NetFill::Node& piece, const NetFill::Node& from) {
@@ -963,14 +982,18 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
 
     int count = 0;
     for (int i = 0; i < fill.GetCount(); ++i) {
+        if (fill.IsDone(i))
+            continue;
         NetFill::Node& seed = fill[i];
-        if (seed.done || seed.item->GetKind() == KIND_HOLE)
+        if (seed.item->GetKind() == KIND_HOLE)
             continue;
         take(seed);
         fill.Reach(i, touches, take);
         ++count;
         id += 256;
     }
+    if (shapes)
+        shapes->rects = fill.TakeRects();
     return count;
 }
 

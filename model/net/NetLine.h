@@ -11,6 +11,7 @@
 #include "model/geometry/DRect.h"
 #include "model/items/ItemBase.h"
 #include "model/items/ItemBaseList.h"
+#include "model/net/NetMemberIndex.h"
 #include "model/net/PointerCounts.h"
 
 #include <cstdint>
@@ -27,7 +28,6 @@ class CTer;
 class CText;
 class CVia;
 class DocumentServices;
-class NetMemberIndex;
 struct tagDRCSPEC;
 
 // Attribute bits of a group (the type word of the layer sheet it lies on).
@@ -116,6 +116,11 @@ public:
     // happen, and dropped when a member leaves; the items must stay put while it is kept, so the
     // pass releases it when done.
     NetMemberIndex& KeepMemberIndex();
+    // KeepMemberIndex for a group whose members are the given ones, in the order of its lists (lines,
+    // arcs, lands, surfaces, texts, vias, holes) and with the shapes an id fill made of them, so that
+    // filing them reads no item again. A group whose lists hold other than as many members is filed
+    // from its lists.
+    NetMemberIndex& KeepMemberIndex(const std::vector<NetMemberIndex::Known>& members);
     // The kept index, or null.
     NetMemberIndex* GetMemberIndex() { return m_index.get(); }
     void ReleaseMemberIndex();
@@ -129,16 +134,19 @@ public:
     // Clearance check of one item against this group's members.
     void DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item);
 
+    // An id fill of this many pieces and more keeps them in board order (some 50 MB of fill nodes,
+    // well beyond what the caches hold).
+    static constexpr std::size_t kBoardOrderFrom = std::size_t(1) << 19;
     // Gives ids first, first + 256, ... to the sets of touching members that have none: seeds are the
     // lines, arcs, lands, surfaces and texts without an id in that order, then the vias without an id
     // on the W-layer; holes join by contact only. Returns the number of ids made.
     int MakeNetID(std::uint32_t first);
     // MakeNetID over members given as lists, each item once, without building a group: the own-id
     // pieces in seeding order, the vias (seen as their lands of a group of this attribute on the
-    // W-layer), the holes.
+    // W-layer), the holes. The shapes the fill made of them go to `shapes` when given.
     static int MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& pieces,
                          const std::vector<CItemBase*>& vias, const std::vector<CItemBase*>& holes, int attr,
-                         int wLayer);
+                         int wLayer, NetMemberIndex::FillShapes* shapes = nullptr);
     // Adds the source's members that carry this group's id (vias and holes on the source's W-layer);
     // returns the bounds.
     CDRect GetSameIDItem(CNetLine* source);

@@ -2,14 +2,35 @@
 
 #include "model/items/Hole.h"
 #include "model/items/Via.h"
+#include "model/net/ScratchVector.h"
 
 #include <algorithm>
+
+namespace {
+struct KeptMade;
+struct KeptMembers;
+struct KeptRects;
+struct KeptPlaced;
+using MadeScratch = ScratchVector<NetMemberIndex::Member, KeptMade>;
+using MemberScratch = ScratchVector<NetMemberIndex::Member, KeptMembers>;
+// Indexes of this many members and more keep their member array between passes: the one or few
+// large groups of a layer (a small group taking the kept array would leave a large one without).
+constexpr std::size_t kKeptFrom = 16384;
+using RectScratch = ScratchVector<CDRect, KeptRects>;
+using PlacedScratch = ScratchVector<CDRect, KeptPlaced>;
+} // namespace
 
 NetMemberIndex::NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& sample)
     : m_nAttr(attr), m_nWLayer(wLayer), m_grid(sample), m_viaGrid(sample), m_viaSized(!sample.empty()),
       m_sized(!sample.empty())
 {
     m_bounds.SetRectEmpty();
+}
+
+NetMemberIndex::~NetMemberIndex()
+{
+    if (m_members.capacity() >= kKeptFrom)
+        MemberScratch::Give(m_members);
 }
 
 CLand NetMemberIndex::ViaLand(const CItemBase* via, int attr, int wLayer)
@@ -19,21 +40,36 @@ CLand NetMemberIndex::ViaLand(const CItemBase* via, int attr, int wLayer)
 
 NetMemberIndex::Member NetMemberIndex::Make(CItemBase* item, Slot slot)
 {
-    Member member{item, item, CDRect(), (static_cast<std::uint64_t>(slot) << 48) | m_next++};
     if (slot == SLOT_VIA) {
         m_viaLands.push_back(ViaLand(item, m_nAttr, m_nWLayer));
-        CLand& land = m_viaLands.back();
-        member.seen = &land;
-        member.rect = land.GetBoundingRect();
-        if (land.GetTurretNo() != 0) {
-            m_bounds |= member.rect;
-        } else {
-            CHole hole = static_cast<CVia*>(item)->GetHole();
-            m_bounds |= hole.GetBoundingRect();
-        }
-    } else {
-        member.rect = item->GetBoundingRect();
+        return MakeVia(item, m_viaLands.back());
+    }
+    Member member{item, item, item->GetBoundingRect(), (static_cast<std::uint64_t>(slot) << 48) | m_next++};
+    m_bounds |= member.rect;
+    return member;
+}
+
+NetMemberIndex::Member NetMemberIndex::Make(const Known& known)
+{
+    if (known.slot == SLOT_VIA) {
+        m_viaLands.push_back(*known.land);
+        return MakeVia(known.item, m_viaLands.back());
+    }
+    Member member{known.item, known.item, *known.rect,
+                  (static_cast<std::uint64_t>(known.slot) << 48) | m_next++};
+    m_bounds |= member.rect;
+    return member;
+}
+
+NetMemberIndex::Member NetMemberIndex::MakeVia(CItemBase* via, CLand& land)
+{
+    Member member{via, &land, land.GetBoundingRect(),
+                  (static_cast<std::uint64_t>(SLOT_VIA) << 48) | m_next++};
+    if (land.GetTurretNo() != 0) {
         m_bounds |= member.rect;
+    } else {
+        CHole hole = static_cast<CVia*>(via)->GetHole();
+        m_bounds |= hole.GetBoundingRect();
     }
     return member;
 }
@@ -86,29 +122,20 @@ void NetMemberIndex::NearVias(const CDRect& rect, std::vector<int>& out)
     });
 }
 
-void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& items)
+template <class MakeAt> void NetMemberIndex::FileAll(std::size_t n, MakeAt&& make)
 {
-    if (!m_members.empty()) {
-        for (const auto& [item, slot] : items)
-            Add(item, slot);
-        return;
-    }
     // Made in member order (their order numbers and via lands), then stored in the order of their
     // place on the board, so that the members a query meets lie together in memory. Near and
-    // NearVias sort by the order numbers, which this does not change. The members are put in place
-    // within the array they were made in, not copied to another: on a large board each fresh array
-    // costs the system's page faults as it is filled. Room is kept for members added later by
-    // merges, whose pages cost nothing until used.
-    std::vector<Member> made;
-    std::vector<CDRect> rects;
-    made.reserve(items.size() + items.size() / 4);
-    rects.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        // The members of a large group lie far apart in memory: each is fetched while earlier
-        // ones are read.
-        if (i + 8 < items.size())
-            __builtin_prefetch(items[i + 8].first);
-        made.push_back(Make(items[i].first, items[i].second));
+    // NearVias sort by the order numbers, which this does not change. The members are gathered
+    // into place from work arrays kept between calls: on a large board a fresh work array costs
+    // the system's page faults as it is filled. Room is kept for members added later by merges,
+    // whose pages cost nothing until used.
+    std::vector<Member> made = MadeScratch::Take();
+    std::vector<CDRect> rects = RectScratch::Take();
+    made.reserve(n);
+    rects.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        made.push_back(make(i));
         rects.push_back(made.back().rect);
     }
     // Grids made without a sample fit the members filed first.
@@ -116,33 +143,45 @@ void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& item
         m_sized = true;
         m_grid = RectGrid(rects);
     }
-    std::vector<int> order = m_grid.SpatialOrder(rects);
-    // Place k takes what stood at order[k]: each cycle of the permutation is followed once, the
-    // places filled marked in the order itself.
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start] < 0)
-            continue;
-        const Member firstMember = made[start];
-        const CDRect firstRect = rects[start];
-        std::size_t k = start;
-        for (;;) {
-            const std::size_t from = static_cast<std::size_t>(order[k]);
-            order[k] = -1;
-            if (from == start) {
-                made[k] = firstMember;
-                rects[k] = firstRect;
-                break;
-            }
-            made[k] = made[from];
-            rects[k] = rects[from];
-            k = from;
-        }
-    }
-    m_members = std::move(made);
-    m_grid.InsertAll(rects);
+    const std::vector<int> order = m_grid.SpatialOrder(rects);
+    if (n >= kKeptFrom)
+        m_members = MemberScratch::Take();
+    m_members.reserve(n + n / 4);
+    std::vector<CDRect> placed = PlacedScratch::Take();
+    RectGrid::Gather(order, made, m_members, rects, placed);
+    m_grid.InsertAll(placed);
+    MadeScratch::Give(made);
+    RectScratch::Give(rects);
+    PlacedScratch::Give(placed);
     for (int i = 0; i < GetCount(); ++i)
         if ((m_members[static_cast<std::size_t>(i)].order >> 48) == SLOT_VIA)
             m_vias.push_back(i);
+}
+
+void NetMemberIndex::AddAll(const std::vector<std::pair<CItemBase*, Slot>>& items)
+{
+    if (!m_members.empty()) {
+        for (const auto& [item, slot] : items)
+            Add(item, slot);
+        return;
+    }
+    FileAll(items.size(), [&](std::size_t i) {
+        // The members of a large group lie far apart in memory: each is fetched while earlier
+        // ones are read.
+        if (i + 8 < items.size())
+            __builtin_prefetch(items[i + 8].first);
+        return Make(items[i].first, items[i].second);
+    });
+}
+
+void NetMemberIndex::AddAll(const std::vector<Known>& members)
+{
+    if (!m_members.empty()) {
+        for (const Known& member : members)
+            Add(member.item, member.slot);
+        return;
+    }
+    FileAll(members.size(), [&](std::size_t i) { return Make(members[i]); });
 }
 
 void NetMemberIndex::Near(const CDRect& rect, std::vector<int>& out)

@@ -38,20 +38,44 @@ public:
 
     struct Member
     {
-        CItemBase* item; // the member
-        CItemBase* seen; // what contact tests see of it: the item, or the via's land
-        CDRect rect;     // the rectangle of `seen`
+        CItemBase* item;     // the member
+        CItemBase* seen;     // what contact tests see of it: the item, or the via's land
+        CDRect rect;         // the rectangle of `seen`
         std::uint64_t order; // its place in the group's order
     };
 
     // An empty index of a group with this attribute (sheet type word) and W-layer; the sample
     // rectangles set the grid's cell size (none: the members first filed at once set it).
     NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& sample);
+    // A large member array is kept for the next large index filed at once on this thread.
+    ~NetMemberIndex();
+    NetMemberIndex(const NetMemberIndex&) = delete;
+    NetMemberIndex& operator=(const NetMemberIndex&) = delete;
+
+    // A member with the shapes an id fill already made of it (see FillShapes): its rectangle and,
+    // for a via, its land on the group's layer, so that filing it reads nothing of the item.
+    struct Known
+    {
+        CItemBase* item;
+        Slot slot;
+        const CDRect* rect; // the item's rectangle (a via's is its land's)
+        const CLand* land;  // a via's land as ViaLand makes it; null for the other kinds
+    };
+    // The shapes an id fill (CNetLine::MakeNetID) made of the pieces it was given: the rectangle of
+    // each, in the order the pieces, vias (by their lands) and holes were given, and the vias'
+    // lands in theirs.
+    struct FillShapes
+    {
+        std::vector<CDRect> rects;
+        std::deque<CLand> viaLands;
+    };
 
     // Files a member at the end of its list.
     void Add(CItemBase* item, Slot slot);
     // Files members at the end of their lists at once (faster than one by one).
     void AddAll(const std::vector<std::pair<CItemBase*, Slot>>& items);
+    // AddAll of the members' items and slots, their shapes taken as given.
+    void AddAll(const std::vector<Known>& members);
 
     // The member's land on the group's layer as contact tests see it.
     static CLand ViaLand(const CItemBase* via, int attr, int wLayer);
@@ -92,6 +116,11 @@ public:
 
 private:
     Member Make(CItemBase* item, Slot slot);
+    Member Make(const Known& known);
+    // The member of a via whose land on the layer was just filed.
+    Member MakeVia(CItemBase* via, CLand& land);
+    // Files n members at once, member i made by make(i), in member order.
+    template <class MakeAt> void FileAll(std::size_t n, MakeAt&& make);
     // Files the vias not yet in the via grid.
     void FileVias();
 

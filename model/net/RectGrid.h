@@ -44,6 +44,30 @@ public:
     // in the cache.
     std::vector<int> SpatialOrder(const std::vector<CDRect>& rects) const;
 
+    // Appends element order[k] of items and of rects to placed and placedRects, k = 0, 1, ...
+    // (the arrays being parallel): each is fetched from memory some places ahead, as on a large
+    // board they come from all over the arrays. Gathering so asks for many at once, where moving
+    // them in place along the permutation's cycles would wait for one after another.
+    template <class T>
+    static void Gather(const std::vector<int>& order, const std::vector<T>& items, std::vector<T>& placed,
+                       const std::vector<CDRect>& rects, std::vector<CDRect>& placedRects)
+    {
+        placed.reserve(placed.size() + order.size());
+        placedRects.reserve(placedRects.size() + order.size());
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (k + kAhead < order.size()) {
+                const std::size_t ahead = static_cast<std::size_t>(order[k + kAhead]);
+                __builtin_prefetch(&items[ahead]);
+                __builtin_prefetch(reinterpret_cast<const char*>(&items[ahead]) + sizeof(T) - 1);
+                __builtin_prefetch(&rects[ahead]);
+            }
+            const std::size_t from = static_cast<std::size_t>(order[k]);
+            placed.push_back(items[from]);
+            placedRects.push_back(rects[from]);
+        }
+    }
+
     // Calls visit(index) for every entry that may come within the rectangle, each once.
     template <class Visit> void Query(const CDRect& rect, Visit&& visit)
     {

@@ -15,6 +15,7 @@
 #include "model/net/NetLine.h"
 #include "model/net/NetMemberIndex.h"
 #include "model/net/RectGrid.h"
+#include "model/net/ScratchVector.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
@@ -33,8 +34,16 @@ constexpr std::uint32_t kHeader = 0xFFFFFFFFu; // -1: a run of ids of one part's
 constexpr int kOwnIdKinds[] = {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_TEXT};
 // Pieces of a sheet whose rectangles come this close are tested for contact when ids spread.
 constexpr double kSpreadMargin = 1e-3;
+
 // Copper groups of this many members and more are filed in a grid while groups are merged.
 constexpr std::uint32_t kIndexFrom = 24;
+// The pieces of a sheet and the members of a new group, kept between passes.
+struct KeptPieces;
+struct KeptMembers;
+struct KeptKnown;
+using PieceScratch = ScratchVector<CItemBase*, KeptPieces>;
+using MemberScratch = ScratchVector<CItemBase*, KeptMembers>;
+using KnownScratch = ScratchVector<NetMemberIndex::Known, KeptKnown>;
 
 bool Meet(const CDRect& a, const CDRect& b)
 {
@@ -703,7 +712,7 @@ std::uint32_t CSheet::MakeGroup()
     ForEach<CSur>(*this, KIND_SUR, [](CSur* sur) { sur->MakeSurLine(false); });
     m_nNetID = static_cast<std::uint32_t>(layer);
 
-    std::vector<NetFill::Node> nodes;
+    std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
     // Room for this sheet's items and the vias: growing the array by copies costs more than the fill.
     nodes.reserve(static_cast<std::size_t>(std::max(GetItemCount(), 0)) +
                   (wiring && viaPart ? static_cast<std::size_t>(std::max(viaPart->GetItemCount(), 0)) : 0u));
@@ -788,7 +797,9 @@ void CSheet::MakeRubberGroup()
     // The pieces without an id: on a plane, the vias and holes that join its copper (gathered into
     // a work group); on a positive sheet, its own pieces in kind order, the vias, the holes.
     CNetLine work(0, layer, m_nType);
-    std::vector<CItemBase*> pieces, vias, holes;
+    std::vector<CItemBase*> pieces = PieceScratch::Take(), vias, holes;
+    // Where the pieces of each kind end.
+    std::size_t kindEnd[std::size(kOwnIdKinds)] = {};
     if (IsNega()) {
         if (viaPart)
             ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
@@ -799,11 +810,14 @@ void CSheet::MakeRubberGroup()
             if (CheckHoleOnItem(hole, true))
                 work.AddItem(hole);
     } else {
-        for (int kind : kOwnIdKinds)
-            ForEach<CItemBase>(*this, kind, [&](CItemBase* item) {
+        pieces.reserve(static_cast<std::size_t>(std::max(GetItemCount(), 0)));
+        for (std::size_t k = 0; k < std::size(kOwnIdKinds); ++k) {
+            ForEach<CItemBase>(*this, kOwnIdKinds[k], [&](CItemBase* item) {
                 if (item->GetID() == 0)
                     pieces.push_back(item);
             });
+            kindEnd[k] = pieces.size();
+        }
         if (viaPart)
             ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
                 if (via->GetLayerID(layer) == 0)
@@ -837,26 +851,56 @@ void CSheet::MakeRubberGroup()
             if (item->GetKind() == KIND_SUR)
                 static_cast<CSur*>(item)->MakeSurLine(false);
         const std::uint32_t base = m_nNetID;
-        const int made = CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_nType, layer);
+        // The shapes the fill makes of the pieces serve again to file the members of the large new
+        // groups, whose items lie far apart in memory.
+        NetMemberIndex::FillShapes shapes;
+        const int made = CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_nType, layer, &shapes);
 
-        // The pieces by id, in the order GetSameIDItem takes them: the new ids are base + 256,
-        // base + 512, ...
-        std::vector<std::vector<CItemBase*>> byId(static_cast<std::size_t>(std::max(made, 0)));
-        auto file = [&](CItemBase* item, std::uint32_t id) {
+        // The pieces by id, each as its place among the pieces, vias and holes, in the order
+        // GetSameIDItem takes them: the new ids are base + 256, base + 512, ...
+        std::vector<std::vector<std::uint32_t>> byId(static_cast<std::size_t>(std::max(made, 0)));
+        std::uint32_t at = 0;
+        auto file = [&](std::uint32_t id) {
             // Ids wrap as the counter does.
             const std::uint32_t step = id - base;
+            const std::uint32_t place = at++;
             if (step == 0 || step % 256u != 0)
                 return;
             const std::uint32_t k = step / 256u - 1u;
             if (k < byId.size())
-                byId[k].push_back(item);
+                byId[k].push_back(place);
         };
         for (CItemBase* item : pieces)
-            file(item, item->GetID());
+            file(item->GetID());
         for (CItemBase* via : vias)
-            file(via, static_cast<CVia*>(via)->GetLayerID(layer));
+            file(static_cast<CVia*>(via)->GetLayerID(layer));
         for (CItemBase* hole : holes)
-            file(hole, static_cast<CHole*>(hole)->GetLayerID(layer));
+            file(static_cast<CHole*>(hole)->GetLayerID(layer));
+        const std::size_t firstVia = pieces.size(), firstHole = firstVia + vias.size();
+        auto itemAt = [&](std::uint32_t place) {
+            return place < firstVia    ? pieces[place]
+                   : place < firstHole ? vias[place - firstVia]
+                                       : holes[place - firstHole];
+        };
+        auto knownAt = [&](std::uint32_t place) {
+            NetMemberIndex::Known known{itemAt(place), NetMemberIndex::SLOT_HOLE, &shapes.rects[place],
+                                        nullptr};
+            if (place >= firstHole)
+                return known;
+            if (place >= firstVia) {
+                known.slot = NetMemberIndex::SLOT_VIA;
+                known.land = &shapes.viaLands[place - firstVia];
+                return known;
+            }
+            // The own-id kinds in the order of their slots.
+            const std::size_t k = static_cast<std::size_t>(
+                std::upper_bound(std::begin(kindEnd), std::end(kindEnd), static_cast<std::size_t>(place)) -
+                std::begin(kindEnd));
+            known.slot = static_cast<NetMemberIndex::Slot>(NetMemberIndex::SLOT_LINE + static_cast<int>(k));
+            return known;
+        };
+        std::vector<CItemBase*> members = MemberScratch::Take();
+        std::vector<NetMemberIndex::Known> known = KnownScratch::Take();
 
         GroupIndex groups(*this);
         PartIndex partIndex(parts);
@@ -865,19 +909,32 @@ void CSheet::MakeRubberGroup()
         for (int k = 0; k < made; ++k) {
             const std::uint32_t id = base + 256u * static_cast<std::uint32_t>(k + 1);
             auto group = std::make_unique<CNetLine>(id, layer, m_nType);
-            const std::vector<CItemBase*>& members = byId[static_cast<std::size_t>(k)];
+            const std::vector<std::uint32_t>& places = byId[static_cast<std::size_t>(k)];
+            members.clear();
+            members.reserve(places.size());
+            for (std::uint32_t place : places)
+                members.push_back(itemAt(place));
             group->ReserveMembers(members.size());
             group->AddItems(members);
             // The members of large groups are filed once for the pass and kept up to date
             // through the merges, so that a touch test looks only at the members near each
             // item; a small group is walked.
-            auto keepIndex = [](CNetLine* line) {
-                if (line->GetCount(1) + line->GetCount(2) + line->GetCount(4) + line->GetCount(5) +
-                        line->GetCount(6) + line->GetCount(7) + line->GetCount(8) >=
-                    kIndexFrom)
+            auto large = [](CNetLine* line) {
+                return line->GetCount(1) + line->GetCount(2) + line->GetCount(4) + line->GetCount(5) +
+                           line->GetCount(6) + line->GetCount(7) + line->GetCount(8) >=
+                       kIndexFrom;
+            };
+            auto keepIndex = [&](CNetLine* line) {
+                if (large(line))
                     line->KeepMemberIndex();
             };
-            keepIndex(group.get());
+            if (large(group.get())) {
+                known.clear();
+                known.reserve(places.size());
+                for (std::uint32_t place : places)
+                    known.push_back(knownAt(place));
+                group->KeepMemberIndex(known);
+            }
 
             std::vector<CNetLine*> touching;
             for (CNetLine* near : groups.Near(group->GetBoundingRect())) {
@@ -917,6 +974,9 @@ void CSheet::MakeRubberGroup()
             for (CPart* part : terminals.After(result, gained))
                 part->CheckTerNetLine(result, m_nLayer);
         }
+        NetFill::KeepRects(shapes.rects);
+        KnownScratch::Give(known);
+        MemberScratch::Give(members);
     }
 
     if (IsNega() && m_netLines.GetCount() > 0) {
@@ -970,6 +1030,7 @@ void CSheet::MakeRubberGroup()
     // The items may move once the pass is over.
     for (auto pos = m_netLines.GetHeadPosition(); pos;)
         m_netLines.GetNext(pos)->ReleaseMemberIndex();
+    PieceScratch::Give(pieces);
 }
 
 namespace {

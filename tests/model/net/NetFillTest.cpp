@@ -82,7 +82,8 @@ std::vector<CDRect> Pieces(const FillCase& c, unsigned seed, unsigned extra)
 
 // Nodes of the pieces over stand-in items, one byte each: the tests' own touch tests never read
 // them.
-std::vector<NetFill::Node> Nodes(const FillCase& c, std::vector<char>& items, const std::vector<CDRect>& rects)
+std::vector<NetFill::Node> Nodes(const FillCase& c, std::vector<char>& items,
+                                 const std::vector<CDRect>& rects)
 {
     items.assign(rects.size(), 0);
     std::vector<NetFill::Node> nodes;
@@ -129,9 +130,10 @@ TEST_P(NetFillTest, PiecesAreTakenInThePlainFillsOrder)
 
 TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
 {
-    // Reach takes its pieces in another order; the seeds and the pieces each one reaches must be
-    // those of the plain fill. The touch test is one-sided (a piece reaches only pieces not much
-    // larger than itself), so that reaching depends on which side spreads.
+    // Reach takes its pieces in another order, also from nodes stored in board order; the seeds and
+    // the pieces each one reaches must be those of the plain fill. The touch test is one-sided (a
+    // piece reaches only pieces not much larger than itself), so that reaching depends on which
+    // side spreads.
     const FillCase c = GetParam();
     for (unsigned seed = c.firstSeed; seed <= c.lastSeed; ++seed) {
         const std::vector<CDRect> rects = Pieces(c, seed, 1500);
@@ -142,11 +144,19 @@ TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
         };
         auto size = [](const CDRect& r) { return (r.right - r.left) + (r.bottom - r.top); };
         auto touches = [&](const NetFill::Node& piece, const NetFill::Node& from) {
-            return Overlap(piece.rect, from.spreadRect) && size(piece.rect) <= 2.0 * size(from.spreadRect) + 0.5;
+            return Overlap(piece.rect, from.spreadRect) &&
+                   size(piece.rect) <= 2.0 * size(from.spreadRect) + 0.5;
         };
         // Each piece's seed, by either fill.
-        auto seedsOf = [&](bool reach) {
-            NetFill fill(Nodes(c, items, rects));
+        enum Way
+        {
+            kSpread,
+            kReach,
+            kReachInBoardOrder
+        };
+        auto seedsOf = [&](Way way) {
+            NetFill fill(Nodes(c, items, rects), 0.0,
+                         way == kReachInBoardOrder ? NetFill::Layout::Spatial : NetFill::Layout::Given);
             std::vector<int> seedOf(static_cast<std::size_t>(n), -1);
             int current = -1;
             auto take = [&](NetFill::Node& piece) {
@@ -155,18 +165,22 @@ TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
                 slot = current;
             };
             for (int i = 0; i < fill.GetCount(); ++i) {
+                EXPECT_EQ(fill.IsDone(i), fill[i].done);
+                EXPECT_EQ(indexOf(fill[i]), i);
                 if (fill[i].done)
                     continue;
                 current = i;
                 seedOf[static_cast<std::size_t>(i)] = i;
-                if (reach)
-                    fill.Reach(i, touches, take);
-                else
+                if (way == kSpread)
                     fill.Spread(i, touches, take);
+                else
+                    fill.Reach(i, touches, take);
             }
             return seedOf;
         };
-        ASSERT_EQ(seedsOf(true), seedsOf(false)) << c.name << " seed " << seed;
+        const std::vector<int> plain = seedsOf(kSpread);
+        ASSERT_EQ(seedsOf(kReach), plain) << c.name << " seed " << seed;
+        ASSERT_EQ(seedsOf(kReachInBoardOrder), plain) << c.name << " seed " << seed;
     }
 }
 

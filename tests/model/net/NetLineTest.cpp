@@ -660,6 +660,35 @@ TEST_F(NetLineTest, CulledFillGivesTheSameIdsAsThePlainListOrderFill)
     }
 }
 
+TEST_F(NetLineTest, AFillLargeEnoughToBeKeptInBoardOrderSeedsInListOrder)
+{
+    // Enough tracks for the fill to keep them in board order: chains of ten 1 mm tracks zigzagging
+    // along x, touching end to end, each chain apart from the others, listed in a random order.
+    // Each chain takes the id of the place its first listed track has among the chains.
+    constexpr int kChain = 10, kRow = 100;
+    constexpr int kChains = static_cast<int>(CNetLine::kBoardOrderFrom / kChain) + 1;
+    for (int i = 0; i < kChain * kChains; ++i) {
+        const int chain = i / kChain, step = i % kChain;
+        const double x0 = (chain % kRow) * 12.0, y0 = (chain / kRow) * 1.0;
+        Track({x0 + step, y0 + (step % 2) * 0.3}, {x0 + step + 1, y0 + ((step + 1) % 2) * 0.3});
+    }
+    std::vector<int> order(lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    CNetLine g(0, 1, 1);
+    std::vector<int> rank(kChains, -1);
+    int ranked = 0;
+    for (int i : order) {
+        g.AddItem(&lines[static_cast<std::size_t>(i)]);
+        if (rank[static_cast<std::size_t>(i / kChain)] < 0)
+            rank[static_cast<std::size_t>(i / kChain)] = ranked++;
+    }
+    ASSERT_EQ(g.MakeNetID(0x101), kChains);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(lines[i].GetID(), 0x101u + 256u * static_cast<std::uint32_t>(rank[i / kChain])) << i;
+}
+
 // --- Contact and clearance ---
 
 TEST_F(NetLineTest, GroupContactOnAPositiveLayer)

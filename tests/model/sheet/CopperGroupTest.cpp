@@ -204,6 +204,17 @@ protected:
         part->CalcNetBoundRect(&doc);
     }
 
+    // RandomBoard on emptied sheets, without ids.
+    void FreshBoard(unsigned seed, int scale = 1, bool withPart = true)
+    {
+        top.DeleteContents();
+        viaPart.DeleteContents();
+        lands.clear();
+        RandomBoard(seed, scale, withPart);
+        top.ResetNetID();
+        viaPart.ResetNetID();
+    }
+
     // The parts' terminals are linked to the groups they are linked to when each finished group
     // checks them afresh: merging links every terminal that the copper joining a group touches.
     void ExpectTerminalLinks()
@@ -300,12 +311,7 @@ TEST_F(CopperGroupTest, SheetGroupsAreThePlainGroupsOfTheGroupContactRule)
     // Most boards are small; the large ones make groups big enough to be filed in grids.
     for (unsigned seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
-        top.DeleteContents();
-        viaPart.DeleteContents();
-        lands.clear();
-        RandomBoard(seed, seed % 15 == 0 ? 12 : 1);
-        top.ResetNetID();
-        viaPart.ResetNetID();
+        FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
         // A part with an id of its own (given after the reset, which clears it) has its terminals
         // linked only as groups form, not again at the end of the pass.
         if (seed % 2)
@@ -351,12 +357,7 @@ TEST_F(CopperGroupTest, AGroupsIdFillGivesThePlainGroupsOfThePiecesContactTests)
 {
     for (unsigned seed = 1; seed <= kBoards; ++seed) {
         SCOPED_TRACE(seed);
-        top.DeleteContents();
-        viaPart.DeleteContents();
-        lands.clear();
-        RandomBoard(seed, seed % 15 == 0 ? 12 : 1);
-        top.ResetNetID();
-        viaPart.ResetNetID();
+        FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
         const std::vector<Piece> pieces = Pieces();
         CNetLine work(0, W, kBits);
         for (const Piece& p : pieces)
@@ -383,12 +384,7 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
     // must name the members a walk of the lists in their order finds, each once.
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(seed);
-        top.DeleteContents();
-        viaPart.DeleteContents();
-        lands.clear();
-        RandomBoard(seed, seed % 5 == 0 ? 12 : 1, false);
-        top.ResetNetID();
-        viaPart.ResetNetID();
+        FreshBoard(seed, seed % 5 == 0 ? 12 : 1, false);
         std::vector<Piece> pieces = Pieces();
         const std::size_t first = pieces.size() / 2 + (seed % 3);
         CNetLine group(W + 256, W, kBits);
@@ -426,7 +422,8 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
             const std::vector<int> order = RectGrid(rects).SpatialOrder(rects);
             ASSERT_EQ(static_cast<std::size_t>(index.GetCount()), order.size());
             for (std::size_t k = 0; k < order.size(); ++k)
-                ASSERT_EQ(index[static_cast<int>(k)].item, filed[static_cast<std::size_t>(order[k])].item) << k;
+                ASSERT_EQ(index[static_cast<int>(k)].item, filed[static_cast<std::size_t>(order[k])].item)
+                    << k;
         }
         for (std::size_t i = first; i < pieces.size(); ++i)
             group.AddItem(pieces[i].item);
@@ -462,6 +459,69 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
         }
         group.ReleaseMemberIndex();
         group.DeleteContents();
+    }
+}
+
+TEST_F(CopperGroupTest, AGroupFiledFromItsIdFillsShapesHasTheIndexFiledFromItsLists)
+{
+    // Each group of a group's id fill filed with the rectangles and via lands the fill made, as
+    // the sheet files its large new groups, against the same group filed from its lists.
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        FreshBoard(seed, seed % 3 == 0 ? 12 : 2, false);
+        std::vector<CItemBase*> pieces, vias;
+        std::vector<NetMemberIndex::Slot> slots;
+        for (const Piece& p : Pieces()) {
+            const int kind = p.item->GetKind();
+            (kind == KIND_VIA ? vias : pieces).push_back(p.item);
+            if (kind != KIND_VIA)
+                slots.push_back(kind == KIND_LINE   ? NetMemberIndex::SLOT_LINE
+                                : kind == KIND_ARC  ? NetMemberIndex::SLOT_ARC
+                                : kind == KIND_LAND ? NetMemberIndex::SLOT_LAND
+                                : kind == KIND_SUR  ? NetMemberIndex::SLOT_SUR
+                                                    : NetMemberIndex::SLOT_TEXT);
+        }
+        NetMemberIndex::FillShapes shapes;
+        const int made = CNetLine::MakeNetID(W + 256, pieces, vias, {}, kBits, W, &shapes);
+        ASSERT_EQ(shapes.rects.size(), pieces.size() + vias.size());
+        ASSERT_EQ(shapes.viaLands.size(), vias.size());
+        for (int k = 0; k < made; ++k) {
+            const std::uint32_t id = W + 256u * static_cast<std::uint32_t>(k + 1);
+            std::vector<CItemBase*> members;
+            std::vector<NetMemberIndex::Known> known;
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                if (pieces[i]->GetID() == id) {
+                    members.push_back(pieces[i]);
+                    known.push_back({pieces[i], slots[i], &shapes.rects[i], nullptr});
+                }
+            for (std::size_t i = 0; i < vias.size(); ++i)
+                if (static_cast<CVia*>(vias[i])->GetLayerID(W) == id) {
+                    members.push_back(vias[i]);
+                    known.push_back({vias[i], NetMemberIndex::SLOT_VIA, &shapes.rects[pieces.size() + i],
+                                     &shapes.viaLands[i]});
+                }
+            CNetLine fromShapes(id, W, kBits), fromLists(id, W, kBits);
+            fromShapes.AddItems(members);
+            fromLists.AddItems(members);
+            const NetMemberIndex& a = fromShapes.KeepMemberIndex(known);
+            const NetMemberIndex& b = fromLists.KeepMemberIndex();
+            ASSERT_EQ(a.GetCount(), b.GetCount());
+            // Exactly, number for number.
+            auto same = [](const CDRect& r, const CDRect& q) {
+                return r.left == q.left && r.top == q.top && r.right == q.right && r.bottom == q.bottom;
+            };
+            EXPECT_TRUE(same(a.GetBounds(), b.GetBounds()));
+            for (int i = 0; i < a.GetCount(); ++i) {
+                EXPECT_EQ(a[i].item, b[i].item) << i;
+                EXPECT_EQ(a[i].order, b[i].order) << i;
+                EXPECT_TRUE(same(a[i].rect, b[i].rect)) << i;
+                EXPECT_EQ(a[i].seen == a[i].item, b[i].seen == b[i].item) << i;
+                EXPECT_TRUE(same(a[i].seen->GetBoundingRect(), b[i].seen->GetBoundingRect())) << i;
+                EXPECT_EQ(a[i].seen->GetTurretNo(), b[i].seen->GetTurretNo()) << i;
+            }
+            fromShapes.DeleteContents();
+            fromLists.DeleteContents();
+        }
     }
 }
 

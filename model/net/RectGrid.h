@@ -88,7 +88,7 @@ public:
     {
         for (int index : m_large)
             visit(index);
-        long long x0, y0, x1, y1;
+        long long x0 = 0, y0 = 0, x1 = -1, y1 = -1; // set by CellRange where the range is finite
         const bool finite = CellRange(rect, x0, y0, x1, y1);
         if (!m_start.empty()) {
             if (!m_end.empty()) {
@@ -167,7 +167,7 @@ public:
         };
         if (!m_large.empty())
             m_large.resize(sweep(m_large, 0, m_large.size()));
-        long long x0, y0, x1, y1;
+        long long x0 = 0, y0 = 0, x1 = -1, y1 = -1; // set by CellRange where the range is finite
         const bool finite = CellRange(rect, x0, y0, x1, y1);
         if (!m_start.empty()) {
             if (m_end.empty())

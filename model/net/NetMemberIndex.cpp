@@ -40,35 +40,25 @@ CLand NetMemberIndex::ViaLand(const CItemBase* via, int attr, int wLayer)
 
 NetMemberIndex::Member NetMemberIndex::Make(CItemBase* item, Slot slot)
 {
-    if (slot == SLOT_VIA) {
-        m_viaLands.push_back(ViaLand(item, m_nAttr, m_nWLayer));
-        return MakeVia(item, m_viaLands.back());
-    }
-    Member member{item, item, item->GetBoundingRect(), (static_cast<std::uint64_t>(slot) << 48) | m_next++};
-    m_bounds |= member.rect;
-    return member;
+    return Make(Known{item, slot, nullptr, nullptr});
 }
 
 NetMemberIndex::Member NetMemberIndex::Make(const Known& known)
 {
-    if (known.slot == SLOT_VIA) {
-        m_viaLands.push_back(*known.land);
-        return MakeVia(known.item, m_viaLands.back());
+    CItemBase* item = known.item;
+    const std::uint64_t order = (static_cast<std::uint64_t>(known.slot) << 48) | m_next++;
+    if (known.slot != SLOT_VIA) {
+        Member member{item, item, known.rect ? *known.rect : item->GetBoundingRect(), order};
+        m_bounds |= member.rect;
+        return member;
     }
-    Member member{known.item, known.item, *known.rect,
-                  (static_cast<std::uint64_t>(known.slot) << 48) | m_next++};
-    m_bounds |= member.rect;
-    return member;
-}
-
-NetMemberIndex::Member NetMemberIndex::MakeVia(CItemBase* via, CLand& land)
-{
-    Member member{via, &land, land.GetBoundingRect(),
-                  (static_cast<std::uint64_t>(SLOT_VIA) << 48) | m_next++};
+    m_viaLands.push_back(known.land ? *known.land : ViaLand(item, m_nAttr, m_nWLayer));
+    CLand& land = m_viaLands.back();
+    Member member{item, &land, land.GetBoundingRect(), order};
     if (land.GetTurretNo() != 0) {
         m_bounds |= member.rect;
     } else {
-        CHole hole = static_cast<CVia*>(via)->GetHole();
+        CHole hole = static_cast<CVia*>(item)->GetHole();
         m_bounds |= hole.GetBoundingRect();
     }
     return member;

@@ -58,8 +58,8 @@ public:
     {
         CItemBase* item;
         Slot slot;
-        const CDRect* rect; // the item's rectangle (a via's is its land's)
-        const CLand* land;  // a via's land as ViaLand makes it; null for the other kinds
+        const CDRect* rect; // the item's rectangle (a via's is its land's); null: taken from the item
+        const CLand* land;  // a via's land as ViaLand makes it; null: made from the via
     };
     // The shapes an id fill (CNetLine::MakeNetID) made of the pieces it was given: the rectangle of
     // each, in the order the pieces, vias (by their lands) and holes were given, and the vias'
@@ -116,9 +116,8 @@ public:
 
 private:
     Member Make(CItemBase* item, Slot slot);
+    // A member from the shapes given, or from its item where none are.
     Member Make(const Known& known);
-    // The member of a via whose land on the layer was just filed.
-    Member MakeVia(CItemBase* via, CLand& land);
     // Files n members at once, member i made by make(i), in member order.
     template <class MakeAt> void FileAll(std::size_t n, MakeAt&& make);
     // Files the vias not yet in the via grid.

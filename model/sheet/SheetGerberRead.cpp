@@ -56,10 +56,9 @@ struct NumberField
     std::string_view whole;    // digits before the point (all digits without one)
     std::string_view fraction; // digits after the point
     std::size_t end = 0;       // index after the field
-    // The whole digits' value, taken while they are read; only good for at most 18 digits after
-    // the leading zeros, which is more than any accepted number has.
+    // The whole digits' value, taken while they are read; only good for at most 18 digits, more
+    // than the ten of any number taken without a second look.
     std::int64_t wholeValue = 0;
-    std::size_t wholeSignificant = 0; // whole digits after the leading zeros
     bool HasDigits() const { return !whole.empty() || !fraction.empty(); }
     // The digits as a decimal number's text, "0" standing for no whole digits.
     std::string DecimalText() const
@@ -102,9 +101,35 @@ std::uint64_t EightDigits(std::uint64_t bytes)
 
 static_assert(std::endian::native == std::endian::little, "the digits are read eight bytes at a time");
 
+// ReadNumber of the commonest field: at most one sign and one to seven digits without a point,
+// away from the file's last bytes. False, n left in part, for any other. Inlined, as it is the
+// innermost step of reading most files.
+[[gnu::always_inline]] inline bool ReadShortNumber(std::string_view text, std::size_t at, NumberField& n)
+{
+    const char* s = text.data();
+    const std::size_t size = text.size();
+    n.negative = at < size && s[at] == '-';
+    at += at < size && (s[at] == '-' || s[at] == '+');
+    if (size - at < 9)
+        return false;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, s + at, 8);
+    const std::size_t digits = LeadingDigits(bytes);
+    if (digits == 0 || digits == 8 || s[at + digits] == '.')
+        return false;
+    n.whole = std::string_view(s + at, digits);
+    n.wholeValue = static_cast<std::int64_t>(EightDigits(bytes << (8 * (8 - digits))));
+    n.point = false;
+    n.fraction = std::string_view();
+    n.end = at + digits;
+    return true;
+}
+
 // Reads the field at at into n, every member of n set anew (a block's fields reuse one).
 void ReadNumber(std::string_view text, std::size_t at, NumberField& n)
 {
+    if (ReadShortNumber(text, at, n))
+        return;
     const char* s = text.data();
     const std::size_t size = text.size();
     n.negative = false;
@@ -115,9 +140,6 @@ void ReadNumber(std::string_view text, std::size_t at, NumberField& n)
     }
     // The field's text stays where it is: the views point into it.
     const std::size_t first = at;
-    while (at < size && s[at] == '0')
-        ++at;
-    const std::size_t significant = at;
     std::uint64_t value = 0; // wraps beyond 19 digits, where it is not used
     std::size_t digits = 8;  // of the eight bytes taken at once
     if (at < size && size >= 8) {
@@ -138,8 +160,7 @@ void ReadNumber(std::string_view text, std::size_t at, NumberField& n)
     for (; digits == 8 && at < size && IsDigit(s[at]); ++at)
         value = value * 10 + static_cast<unsigned>(s[at] - '0');
     n.whole = std::string_view(s + first, at - first);
-    n.wholeValue = static_cast<std::int64_t>(value & 0x7FFFFFFFFFFFFFFFull);
-    n.wholeSignificant = at - significant;
+    n.wholeValue = static_cast<std::int64_t>(value);
     n.point = at < size && s[at] == '.';
     n.fraction = std::string_view();
     if (n.point) {
@@ -358,8 +379,7 @@ public:
         CamBlockReader::Block block;
         // The plain blocks' reading takes an end-of-block character that no field holds.
         const char end = blocks.EndOfBlock();
-        const bool plain = m_g.photo && static_cast<unsigned char>(end) < 0x80 && !(end >= 'A' && end <= 'Z') &&
-                           !StartsNumber(end);
+        const bool plain = m_g.photo && !(end >= 'A' && end <= 'Z') && !StartsNumber(end);
         try {
             for (;;) {
                 if (plain) {
@@ -440,8 +460,8 @@ private:
     // Digits(n.whole) from the value taken while the field was read.
     std::int64_t WholeDigits(const NumberField& n) const
     {
-        if (n.wholeSignificant > 10 || n.wholeValue > 2147483647LL)
-            return Digits(n.whole); // refused, with the digits in the message
+        if (n.whole.size() > 10 || n.wholeValue > 2147483647LL)
+            return Digits(n.whole); // leading zeros, or refused with the digits in the message
         return n.wholeValue;
     }
 
@@ -812,11 +832,12 @@ private:
         EndPhotoBlock(codes);
     }
 
-    // The commonest block by far: code letters, each with a signed whole number of one to seven
-    // digits, up to the end-of-block character. Read straight from the file's text (rest, from
-    // where the block starts at start) in one pass; the fields act only once the whole block is
-    // known to have this form, so that any other block is left whole to PhotoBlock. The bytes
-    // taken, end-of-block character included; 0 for another form.
+    // The commonest block by far: code letters, each followed by a short number (see
+    // ReadShortNumber), up to the end-of-block character. Read straight from the file's text (rest, from where the block
+    // starts at start) in one pass; the fields act only once the whole block is known to have this
+    // form, so that any other block (blanks, line ends, comments, parameters, a file's last bytes)
+    // is left whole to PhotoBlock. The bytes taken, end-of-block character included; 0 for
+    // another form.
     std::size_t PlainPhotoBlock(std::string_view rest, std::size_t start, char endOfBlock)
     {
         const char* s = rest.data();
@@ -834,34 +855,17 @@ private:
         }
         std::size_t count = 0;
         std::size_t at = 0;
-        for (;;) {
-            if (at >= size)
+        while (at < size && s[at] != endOfBlock) {
+            if (s[at] < 'A' || s[at] > 'Z' || count == kPlainFields)
                 return 0;
-            const char c = s[at];
-            if (c == endOfBlock)
-                break;
-            if (c < 'A' || c > 'Z' || count == kPlainFields)
-                return 0;
-            m_plainLetters[count] = c;
+            m_plainLetters[count] = s[at];
             NumberField& n = m_plainFields[count++];
-            ++at;
-            n.negative = at < size && s[at] == '-';
-            at += at < size && (s[at] == '-' || s[at] == '+');
-            if (size - at < 8)
-                return 0; // near the file's end
-            std::uint64_t bytes;
-            std::memcpy(&bytes, s + at, 8);
-            const std::size_t digits = LeadingDigits(bytes);
-            if (digits == 0 || digits == 8)
+            if (!ReadShortNumber(rest, at + 1, n))
                 return 0;
-            // What ReadNumber makes of the field (seven digits at most pass every digit check;
-            // point and fraction stay as they were first set).
-            n.whole = std::string_view(s + at, digits);
-            n.wholeValue = static_cast<std::int64_t>(EightDigits(bytes << (8 * (8 - digits))));
-            n.wholeSignificant = digits;
-            at += digits;
-            n.end = at;
+            at = n.end;
         }
+        if (at >= size)
+            return 0; // the block's end is not in the file: the general way says so
         m_blockStart = start;
         PhotoCodes codes;
         m_hasArcOffsets = false;
@@ -918,6 +922,9 @@ private:
         return true;
     }
 
+    // What a block does once its fields are read. The rare steps it may take (flashes, lands of
+    // zero-length draws, arcs, aperture selects, region ends) are kept out of line, so that the
+    // end of a common block needs no frame of its own.
     void EndPhotoBlock(const PhotoCodes& codes)
     {
         const bool moved = codes.hasX || codes.hasY;
@@ -1420,7 +1427,7 @@ private:
     CamReadResult& m_result;
     DocumentServices* m_doc;
     std::size_t m_blockStart = 0; // where the block being read starts in the file
-    // The fields of a plain block (a field takes two bytes at least); only whole numbers.
+    // The fields of a plain block (a field takes two bytes at least).
     static constexpr std::size_t kPlainFields = 8;
     NumberField m_plainFields[kPlainFields];
     char m_plainLetters[kPlainFields] = {};

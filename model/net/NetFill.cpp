@@ -15,23 +15,25 @@ struct KeptNodes;
 struct KeptRects;
 struct KeptPlacedNodes;
 struct KeptPlacedRects;
+struct KeptOrder;
+struct KeptPlaces;
+struct KeptDone;
 using NodeScratch = ScratchVector<NetFill::Node, KeptNodes>;
 using RectScratch = ScratchVector<CDRect, KeptRects>;
 using PlacedNodeScratch = ScratchVector<NetFill::Node, KeptPlacedNodes>;
 using PlacedRectScratch = ScratchVector<CDRect, KeptPlacedRects>;
+using OrderScratch = ScratchVector<int, KeptOrder>;
+using PlaceScratch = ScratchVector<int, KeptPlaces>;
+using DoneScratch = ScratchVector<std::uint8_t, KeptDone>;
 } // namespace
 
-NetFill::NetFill(std::vector<Node> nodes, double margin, Layout layout)
-    : NetFill(Rects(nodes), std::move(nodes), margin, layout)
-{
-}
-
-NetFill::NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin, Layout layout)
+NetFill::NetFill(std::vector<Node> nodes, std::vector<CDRect> rects, double margin, Layout layout)
     : m_nodes(std::move(nodes)), m_rects(std::move(rects)), m_grid(m_rects), m_margin(margin)
 {
     // The grid is sized by the rectangles in the caller's order either way.
     if (layout == Layout::Spatial)
         PlaceOnBoard();
+    m_done = DoneScratch::Take();
     m_done.reserve(m_nodes.size());
     for (const Node& node : m_nodes)
         m_done.push_back(node.done ? 1 : 0);
@@ -40,7 +42,9 @@ NetFill::NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double ma
 
 void NetFill::PlaceOnBoard()
 {
-    const std::vector<int> order = m_grid.SpatialOrder(m_rects);
+    std::vector<int> order = OrderScratch::Take();
+    m_grid.SpatialOrder(m_rects, order);
+    m_at = PlaceScratch::Take();
     m_at.resize(order.size());
     for (std::size_t k = 0; k < order.size(); ++k)
         m_at[static_cast<std::size_t>(order[k])] = static_cast<int>(k);
@@ -51,6 +55,7 @@ void NetFill::PlaceOnBoard()
     m_nodes = std::move(nodes);
     m_givenRects = std::move(m_rects);
     m_rects = std::move(rects);
+    OrderScratch::Give(order);
 }
 
 std::vector<CDRect> NetFill::TakeRects()
@@ -65,6 +70,7 @@ void NetFill::KeepRects(std::vector<CDRect>& rects)
 
 NetFill::~NetFill()
 {
+    DoneScratch::Give(m_done);
     if (m_at.empty()) {
         NodeScratch::Give(m_nodes);
         RectScratch::Give(m_rects);
@@ -72,6 +78,7 @@ NetFill::~NetFill()
         PlacedNodeScratch::Give(m_nodes);
         PlacedRectScratch::Give(m_rects);
         RectScratch::Give(m_givenRects);
+        PlaceScratch::Give(m_at);
     }
 }
 
@@ -80,13 +87,9 @@ std::vector<NetFill::Node> NetFill::TakeNodes()
     return NodeScratch::Take();
 }
 
-std::vector<CDRect> NetFill::Rects(const std::vector<Node>& nodes)
+std::vector<CDRect> NetFill::TakeNodeRects()
 {
-    std::vector<CDRect> rects = RectScratch::Take();
-    rects.reserve(nodes.size());
-    for (const Node& node : nodes)
-        rects.push_back(node.rect);
-    return rects;
+    return RectScratch::Take();
 }
 
 bool NetFill::Near(const CDRect& piece, const CDRect& from) const

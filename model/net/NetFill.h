@@ -17,12 +17,14 @@
 class NetFill
 {
 public:
-    struct Node
+    // One cache line: a fill over a large board reads nodes all over its array. A node's rectangle
+    // as a piece that may be reached is given apart (the fill files those rectangles, and only
+    // they are read for the pieces a spreading piece passes over).
+    struct alignas(64) Node
     {
         CItemBase* item = nullptr;    // the piece that takes the id
         CItemBase* contact = nullptr; // what is tested for contact with it (a via: its contact land)
         CItemBase* spread = nullptr;  // what the contact tests see of it as it spreads (a via: its land)
-        CDRect rect;                  // its rectangle as a piece that may be reached
         CDRect spreadRect;            // the rectangle of `spread`, where the id spreads from it
         bool done = false;            // it has an id
     };
@@ -37,16 +39,20 @@ public:
         Spatial
     };
 
-    // A piece is tested only when its rectangle comes within margin of the spreading piece's
-    // (rectangles that merely touch count: touching copper is connected).
-    explicit NetFill(std::vector<Node> nodes, double margin = 0.0, Layout layout = Layout::Given);
+    // The pieces, and each one's rectangle as a piece that may be reached (as many). A piece is
+    // tested only when that rectangle comes within margin of the spreading piece's (rectangles
+    // that merely touch count: touching copper is connected).
+    NetFill(std::vector<Node> nodes, std::vector<CDRect> rects, double margin = 0.0,
+            Layout layout = Layout::Given);
     // The node arrays and the rectangles are kept for the next fill on this thread.
     ~NetFill();
     NetFill(const NetFill&) = delete;
     NetFill& operator=(const NetFill&) = delete;
 
-    // An empty node array for a fill, with the room the last fill on this thread had.
+    // An empty node array and rectangle array for a fill, with the room the last fill on this
+    // thread had.
     static std::vector<Node> TakeNodes();
+    static std::vector<CDRect> TakeNodeRects();
     // The nodes' rectangles in the caller's order, taken out of a fill that is done with; given
     // back through KeepRects when no longer needed.
     std::vector<CDRect> TakeRects();
@@ -134,9 +140,13 @@ public:
                 if (!Near(m_rects[i], m_nodes[static_cast<std::size_t>(pair.from)].spreadRect))
                     continue;
                 const Node& piece = m_nodes[i];
+                // The contact test reads the piece's contact shape (a via's land), and of the item
+                // itself only its kind where the two differ.
                 __builtin_prefetch(piece.item);
-                __builtin_prefetch(reinterpret_cast<const char*>(piece.item) + 64);
-                __builtin_prefetch(reinterpret_cast<const char*>(piece.item) + 128);
+                __builtin_prefetch(reinterpret_cast<const char*>(piece.contact) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(piece.contact) + 128);
+                if (piece.contact != piece.item)
+                    __builtin_prefetch(piece.contact);
                 m_pairs[kept++] = pair;
             }
             m_pairs.resize(kept);
@@ -163,9 +173,7 @@ private:
         int piece; // a piece near
         int from;  // the spreading piece
     };
-    NetFill(std::vector<CDRect> rects, std::vector<Node>&& nodes, double margin, Layout layout);
     bool Near(const CDRect& piece, const CDRect& from) const;
-    static std::vector<CDRect> Rects(const std::vector<Node>& nodes);
     // Stores the nodes and rectangles in the order of their place on the board.
     void PlaceOnBoard();
     // Where the caller's node `index` is stored.
@@ -176,7 +184,7 @@ private:
     }
 
     std::vector<Node> m_nodes;
-    std::vector<CDRect> m_rects;      // each node's rect
+    std::vector<CDRect> m_rects;      // each node's rectangle as a piece that may be reached
     std::vector<int> m_at;            // where each of the caller's nodes is stored (none: in place)
     std::vector<CDRect> m_givenRects; // the rects in the caller's order, when stored otherwise
     std::vector<std::uint8_t> m_done; // each node's done

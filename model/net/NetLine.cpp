@@ -933,7 +933,14 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
 {
     // The vias are seen as their lands on the W-layer.
     std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
-    nodes.reserve(pieces.size() + vias.size() + holes.size());
+    std::vector<CDRect> rects = NetFill::TakeNodeRects();
+    const std::size_t n = pieces.size() + vias.size() + holes.size();
+    nodes.reserve(n);
+    rects.reserve(n);
+    auto add = [&](CItemBase* item, CItemBase* contact, const CDRect& rect, bool done) {
+        nodes.push_back({item, contact, contact, rect, done});
+        rects.push_back(rect);
+    };
     std::deque<CLand> ownLands;
     std::deque<CLand>& viaLands = shapes ? shapes->viaLands : ownLands;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -941,26 +948,23 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
         if (i + kAhead < pieces.size())
             __builtin_prefetch(pieces[i + kAhead]);
         CItemBase* item = pieces[i];
-        const CDRect rect = item->GetBoundingRect();
-        nodes.push_back({item, item, item, rect, rect, item->GetID() != 0});
+        add(item, item, item->GetBoundingRect(), item->GetID() != 0);
     }
     for (CItemBase* item : vias) {
         auto* via = static_cast<CVia*>(item);
         viaLands.push_back(NetMemberIndex::ViaLand(via, attr, wLayer));
         CLand& land = viaLands.back();
-        nodes.push_back({item, &land, &land, land.GetBoundingRect(), land.GetBoundingRect(),
-                         via->GetLayerID(wLayer) != 0});
+        add(item, &land, land.GetBoundingRect(), via->GetLayerID(wLayer) != 0);
     }
     for (CItemBase* item : holes)
-        nodes.push_back({item, item, item, item->GetBoundingRect(), item->GetBoundingRect(),
-                         static_cast<CHole*>(item)->GetLayerID(wLayer) != 0});
+        add(item, item, item->GetBoundingRect(), static_cast<CHole*>(item)->GetLayerID(wLayer) != 0);
 
     // Every piece reached takes the same id whatever the order, so a large fill keeps its nodes in
     // board order: the pieces near a spreading piece then lie together in memory. A smaller one
     // stays within the caches either way, and placing them would cost more than it saves.
     const NetFill::Layout layout =
         nodes.size() >= kBoardOrderFrom ? NetFill::Layout::Spatial : NetFill::Layout::Given;
-    NetFill fill(std::move(nodes), 0.0, layout);
+    NetFill fill(std::move(nodes), std::move(rects), 0.0, layout);
     std::uint32_t id = first;
     const int layer = wLayer;
     auto touches = [](const NetFill::Node& piece, const NetFill::Node& from) {

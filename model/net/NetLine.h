@@ -134,9 +134,9 @@ public:
     // Clearance check of one item against this group's members.
     void DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item);
 
-    // An id fill of this many pieces and more keeps them in board order (some 50 MB of fill nodes,
-    // well beyond what the caches hold).
-    static constexpr std::size_t kBoardOrderFrom = std::size_t(1) << 19;
+    // An id fill of this many pieces and more keeps them in board order: some 1.5 MB of fill nodes,
+    // beyond what the nearer caches hold.
+    static constexpr std::size_t kBoardOrderFrom = std::size_t(1) << 14;
     // Gives ids first, first + 256, ... to the sets of touching members that have none: seeds are the
     // lines, arcs, lands, surfaces and texts without an id in that order, then the vias without an id
     // on the W-layer; holes join by contact only. Returns the number of ids made.

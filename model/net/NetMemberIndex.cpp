@@ -11,6 +11,7 @@ struct KeptMade;
 struct KeptMembers;
 struct KeptRects;
 struct KeptPlaced;
+struct KeptOrder;
 using MadeScratch = ScratchVector<NetMemberIndex::Member, KeptMade>;
 using MemberScratch = ScratchVector<NetMemberIndex::Member, KeptMembers>;
 // Indexes of this many members and more keep their member array between passes: the one or few
@@ -18,6 +19,7 @@ using MemberScratch = ScratchVector<NetMemberIndex::Member, KeptMembers>;
 constexpr std::size_t kKeptFrom = 16384;
 using RectScratch = ScratchVector<CDRect, KeptRects>;
 using PlacedScratch = ScratchVector<CDRect, KeptPlaced>;
+using OrderScratch = ScratchVector<int, KeptOrder>;
 } // namespace
 
 NetMemberIndex::NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& sample)
@@ -133,7 +135,8 @@ template <class MakeAt> void NetMemberIndex::FileAll(std::size_t n, MakeAt&& mak
         m_sized = true;
         m_grid = RectGrid(rects);
     }
-    const std::vector<int> order = m_grid.SpatialOrder(rects);
+    std::vector<int> order = OrderScratch::Take();
+    m_grid.SpatialOrder(rects, order);
     if (n >= kKeptFrom)
         m_members = MemberScratch::Take();
     m_members.reserve(n + n / 4);
@@ -143,6 +146,7 @@ template <class MakeAt> void NetMemberIndex::FileAll(std::size_t n, MakeAt&& mak
     MadeScratch::Give(made);
     RectScratch::Give(rects);
     PlacedScratch::Give(placed);
+    OrderScratch::Give(order);
     for (int i = 0; i < GetCount(); ++i)
         if ((m_members[static_cast<std::size_t>(i)].order >> 48) == SLOT_VIA)
             m_vias.push_back(i);

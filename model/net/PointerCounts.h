@@ -2,6 +2,8 @@
 // How often each pointer stands in a collection, in one open-addressed table: no allocation per
 // entry, so that filling a large copper group and emptying it again stays cheap.
 
+#include "model/net/ScratchVector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,6 +11,14 @@
 class PointerCounts
 {
 public:
+    PointerCounts() = default;
+    PointerCounts(const PointerCounts&) = default;
+    PointerCounts(PointerCounts&&) noexcept = default;
+    PointerCounts& operator=(const PointerCounts&) = default;
+    PointerCounts& operator=(PointerCounts&&) noexcept = default;
+    // A large table's slots are kept for the next large table on this thread.
+    ~PointerCounts() { GiveBack(m_slots); }
+
     // The count of the key, 0 when it is absent.
     int Count(const void* key) const
     {
@@ -79,8 +89,8 @@ public:
     }
     void Clear()
     {
-        m_slots.clear();
-        m_slots.shrink_to_fit();
+        GiveBack(m_slots);
+        std::vector<Slot>().swap(m_slots);
         m_used = m_size = 0;
     }
     // Keys present.
@@ -92,6 +102,18 @@ private:
         const void* key = nullptr;
         int count = 0;
     };
+    // The board-wide groups of a large board are made afresh on every pass, their tables tens of
+    // megabytes: a fresh table costs the system's page faults as it is filled. Tables of this many
+    // slots and more take and give back the array kept per thread instead; smaller ones come and
+    // go as usual, so that a small table kept for long does not hold the large array.
+    static constexpr std::size_t kKeptFrom = std::size_t(1) << 16;
+    struct KeptSlots;
+    using SlotScratch = ScratchVector<Slot, KeptSlots>;
+    static void GiveBack(std::vector<Slot>& slots)
+    {
+        if (slots.capacity() >= kKeptFrom)
+            SlotScratch::Give(slots);
+    }
     // A removed key: probing goes on past it.
     static const void* Tomb() { return reinterpret_cast<const void*>(std::uintptr_t{1}); }
     std::size_t Home(const void* key) const
@@ -109,6 +131,8 @@ private:
             size *= 2;
         std::vector<Slot> old;
         old.swap(m_slots);
+        if (size >= kKeptFrom)
+            m_slots = SlotScratch::Take();
         m_slots.assign(size, Slot{});
         m_used = m_size = 0;
         for (const Slot& slot : old)
@@ -121,6 +145,7 @@ private:
                 ++m_used;
                 ++m_size;
             }
+        GiveBack(old);
     }
 
     std::vector<Slot> m_slots; // a power of two in size, or empty

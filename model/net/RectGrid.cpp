@@ -1,12 +1,54 @@
 #include "model/net/RectGrid.h"
 
+#include "model/net/ScratchVector.h"
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
 // A rectangle filed under more cells than this goes to the list every query returns.
 constexpr long long kMaxCellsPerEntry = 64;
+
+// Grids of this many entries and more, and their work arrays, keep their arrays for the next
+// grid on the thread: a fill or index is made afresh on every pass over a large board, and fresh
+// arrays cost the system's page faults as they are filled. Smaller ones come and go as usual, so
+// that a small grid kept for long does not hold the large arrays.
+constexpr std::size_t kKeptFrom = 16384;
+
+// A rectangle's cell for the spatial order; x is kNoCell where the rectangle has none.
+struct OrderCell
+{
+    std::int32_t x, y;
+};
+constexpr std::int32_t kNoCell = INT32_MIN;
+
+struct KeptSeen;
+struct KeptStarts;
+struct KeptFlat;
+struct KeptEnds;
+struct KeptOrderCells;
+struct KeptOrderStarts;
+using SeenScratch = ScratchVector<std::uint32_t, KeptSeen>;
+using StartScratch = ScratchVector<std::size_t, KeptStarts>;
+using FlatScratch = ScratchVector<int, KeptFlat>;
+using EndScratch = ScratchVector<std::size_t, KeptEnds>;
+using OrderCellScratch = ScratchVector<OrderCell, KeptOrderCells>;
+using OrderStartScratch = ScratchVector<std::uint32_t, KeptOrderStarts>;
+
+// The kept array of a scratch for an array of n elements, or a fresh one for a small array.
+template <class Scratch, class T> void TakeFor(std::size_t n, std::vector<T>& into)
+{
+    if (n >= kKeptFrom && into.capacity() < n)
+        into = Scratch::Take();
+}
+template <class Scratch, class T> void GiveBack(std::vector<T>& array)
+{
+    if (array.capacity() >= kKeptFrom)
+        Scratch::Give(array);
+}
 
 bool Finite(const CDRect& r)
 {
@@ -48,7 +90,22 @@ RectGrid::RectGrid(const std::vector<CDRect>& sample)
     }
     if (!(m_cell > 0.0) || !std::isfinite(m_cell))
         m_cell = 1.0;
+    TakeFor<SeenScratch>(sample.size(), m_seen);
     m_seen.assign(sample.size(), 0);
+}
+
+RectGrid::~RectGrid()
+{
+    GiveBack<SeenScratch>(m_seen);
+    GiveBack<StartScratch>(m_start);
+    GiveBack<FlatScratch>(m_flat);
+    GiveBack<EndScratch>(m_end);
+}
+
+void RectGrid::StartEnds()
+{
+    TakeFor<EndScratch>(m_start.size(), m_end);
+    m_end.assign(m_start.begin() + 1, m_start.end());
 }
 
 void RectGrid::Insert(int index, const CDRect& rect)
@@ -136,12 +193,14 @@ void RectGrid::InsertAll(const std::vector<CDRect>& rects)
     };
     // Counted one place further on than the starts, so that the starts serve as the cursors while
     // the cells are filled and end as the starts of the cells that follow; the last is dropped.
+    TakeFor<StartScratch>(static_cast<std::size_t>(nx * ny) + 2, m_start);
     m_start.assign(static_cast<std::size_t>(nx * ny) + 2, 0);
     for (std::size_t i = 0; i < n; ++i)
         if (small[i])
             forCells(i, [&](std::size_t cell) { ++m_start[cell + 2]; });
     for (std::size_t i = 1; i < m_start.size(); ++i)
         m_start[i] += m_start[i - 1];
+    TakeFor<FlatScratch>(filed, m_flat);
     m_flat.resize(filed);
     for (std::size_t i = 0; i < n; ++i)
         if (small[i])
@@ -149,19 +208,23 @@ void RectGrid::InsertAll(const std::vector<CDRect>& rects)
     m_start.pop_back();
 }
 
-std::vector<int> RectGrid::SpatialOrder(const std::vector<CDRect>& rects) const
+void RectGrid::SpatialOrder(const std::vector<CDRect>& rects, std::vector<int>& order) const
 {
     const std::size_t n = rects.size();
-    std::vector<long long> cx(n, 0), cy(n, 0);
-    std::vector<bool> finite(n, false);
+    std::vector<OrderCell> cells;
+    TakeFor<OrderCellScratch>(n, cells);
+    cells.resize(n);
     long long minX = 0, minY = 0, maxX = -1, maxY = -1;
+    std::size_t finite = 0;
     for (std::size_t i = 0; i < n; ++i) {
         long long x0, y0, x1, y1;
-        if (!CellRange(rects[i], x0, y0, x1, y1))
+        if (!CellRange(rects[i], x0, y0, x1, y1)) {
+            cells[i].x = kNoCell;
             continue;
-        finite[i] = true;
-        cx[i] = x0;
-        cy[i] = y0;
+        }
+        // Cell numbers lie within +-1e9 (kMaxCellNumber), so they fit.
+        cells[i] = OrderCell{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0)};
+        ++finite;
         if (maxX < minX) {
             minX = maxX = x0;
             minY = maxY = y0;
@@ -172,37 +235,41 @@ std::vector<int> RectGrid::SpatialOrder(const std::vector<CDRect>& rects) const
             maxY = std::max(maxY, y0);
         }
     }
-    std::vector<int> order;
+    order.clear();
     order.reserve(n);
     if (maxX >= minX) {
         const long long nx = maxX - minX + 1, ny = maxY - minY + 1;
         if (nx * ny <= 4 * static_cast<long long>(n) + 1024) {
             // A counting sort over the cells.
-            std::vector<std::size_t> start(static_cast<std::size_t>(nx * ny) + 1, 0);
+            std::vector<std::uint32_t> start;
+            TakeFor<OrderStartScratch>(static_cast<std::size_t>(nx * ny) + 1, start);
+            start.assign(static_cast<std::size_t>(nx * ny) + 1, 0);
             auto cell = [&](std::size_t i) {
-                return static_cast<std::size_t>((cy[i] - minY) * nx + (cx[i] - minX));
+                return static_cast<std::size_t>((cells[i].y - minY) * nx + (cells[i].x - minX));
             };
             for (std::size_t i = 0; i < n; ++i)
-                if (finite[i])
+                if (cells[i].x != kNoCell)
                     ++start[cell(i) + 1];
             for (std::size_t c = 1; c < start.size(); ++c)
                 start[c] += start[c - 1];
-            order.resize(start.back());
+            order.resize(finite);
             for (std::size_t i = 0; i < n; ++i)
-                if (finite[i])
+                if (cells[i].x != kNoCell)
                     order[start[cell(i)]++] = static_cast<int>(i);
+            GiveBack<OrderStartScratch>(start);
         } else {
             for (std::size_t i = 0; i < n; ++i)
-                if (finite[i])
+                if (cells[i].x != kNoCell)
                     order.push_back(static_cast<int>(i));
             std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
-                return cy[i] != cy[j] ? cy[i] < cy[j] : cx[i] < cx[j];
+                const OrderCell& i = cells[static_cast<std::size_t>(a)];
+                const OrderCell& j = cells[static_cast<std::size_t>(b)];
+                return i.y != j.y ? i.y < j.y : i.x < j.x;
             });
         }
     }
     for (std::size_t i = 0; i < n; ++i)
-        if (!finite[i])
+        if (cells[i].x == kNoCell)
             order.push_back(static_cast<int>(i));
-    return order;
+    GiveBack<OrderCellScratch>(cells);
 }

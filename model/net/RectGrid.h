@@ -18,6 +18,12 @@ class RectGrid
 public:
     // A grid whose cell size suits the given rectangles (the entries are added separately).
     explicit RectGrid(const std::vector<CDRect>& sample);
+    // The arrays of a large grid are kept for the next one on this thread (see ScratchVector).
+    ~RectGrid();
+    RectGrid(const RectGrid&) = default;
+    RectGrid(RectGrid&&) noexcept = default;
+    RectGrid& operator=(const RectGrid&) = default;
+    RectGrid& operator=(RectGrid&&) noexcept = default;
 
     // The side of a cell.
     double CellSize() const { return m_cell; }
@@ -39,10 +45,10 @@ public:
     void InsertAll(const std::vector<CDRect>& rects);
 
     // The indices of the rectangles ordered by the cell of their lower corner, row by row (ties and
-    // the rectangles without a finite cell, which come last, in index order). Entries numbered so
-    // lie near their neighbours in memory: a walk from piece to piece over a large set then stays
-    // in the cache.
-    std::vector<int> SpatialOrder(const std::vector<CDRect>& rects) const;
+    // the rectangles without a finite cell, which come last, in index order), into order. Entries
+    // numbered so lie near their neighbours in memory: a walk from piece to piece over a large set
+    // then stays in the cache.
+    void SpatialOrder(const std::vector<CDRect>& rects, std::vector<int>& order) const;
 
     // Appends element order[k] of items and of rects to placed and placedRects, k = 0, 1, ...
     // (the arrays being parallel): each is fetched from memory some places ahead, as on a large
@@ -171,7 +177,7 @@ public:
         const bool finite = CellRange(rect, x0, y0, x1, y1);
         if (!m_start.empty()) {
             if (m_end.empty())
-                m_end.assign(m_start.begin() + 1, m_start.end());
+                StartEnds();
             ForPackedCells(finite, x0, y0, x1, y1,
                            [&](std::size_t c) { m_end[c] = sweep(m_flat, m_start[c], m_end[c]); });
         }
@@ -255,6 +261,8 @@ private:
     static long long KeyY(std::uint64_t key) { return static_cast<std::int32_t>(key & 0xFFFFFFFFu); }
 
     void FileLarge(int index);
+    // Sets each packed cell's end of live filings to its full end.
+    void StartEnds();
 
     double m_cell = 1.0;
     std::unordered_map<std::uint64_t, std::vector<int>> m_cells;

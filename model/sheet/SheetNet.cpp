@@ -713,14 +713,24 @@ std::uint32_t CSheet::MakeGroup()
     m_nNetID = static_cast<std::uint32_t>(layer);
 
     std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
+    std::vector<CDRect> rects = NetFill::TakeNodeRects();
     // Room for this sheet's items and the vias: growing the array by copies costs more than the fill.
-    nodes.reserve(static_cast<std::size_t>(std::max(GetItemCount(), 0)) +
-                  (wiring && viaPart ? static_cast<std::size_t>(std::max(viaPart->GetItemCount(), 0)) : 0u));
+    const std::size_t room =
+        static_cast<std::size_t>(std::max(GetItemCount(), 0)) +
+        (wiring && viaPart ? static_cast<std::size_t>(std::max(viaPart->GetItemCount(), 0)) : 0u);
+    nodes.reserve(room);
+    rects.reserve(room);
+    // A piece reached as `contact` in `rect`, spreading from `spread` in `spreadRect`.
+    auto add = [&](CItemBase* item, CItemBase* contact, const CDRect& rect, CItemBase* spread,
+                   const CDRect& spreadRect, bool done) {
+        nodes.push_back({item, contact, spread, spreadRect, done});
+        rects.push_back(rect);
+    };
     std::deque<CLand> viaLands;
     for (int kind : kOwnIdKinds)
         ForEach<CItemBase>(*this, kind, [&](CItemBase* item) {
             const CDRect rect = item->GetBoundingRect();
-            nodes.push_back({item, item, item, rect, rect, item->GetID() != 0});
+            add(item, item, rect, item, rect, item->GetID() != 0);
         });
     const std::size_t firstVia = nodes.size();
     if (wiring) {
@@ -731,18 +741,18 @@ std::uint32_t CSheet::MakeGroup()
                 CLand& contact = viaLands.back();
                 viaLands.push_back(GetLandImage(via, false));
                 CLand& image = viaLands.back();
-                nodes.push_back({via, &contact, &image, contact.GetBoundingRect(), image.GetBoundingRect(),
-                                 via->GetLayerID(layer) != 0});
+                add(via, &contact, contact.GetBoundingRect(), &image, image.GetBoundingRect(),
+                    via->GetLayerID(layer) != 0);
             });
     }
     const std::size_t endVia = nodes.size();
     if (wiring)
         for (CHole* hole : DocumentHoles(*this)) {
             const CDRect rect = hole->GetBoundingRect();
-            nodes.push_back({hole, hole, hole, rect, rect, hole->GetLayerID(layer) != 0});
+            add(hole, hole, rect, hole, rect, hole->GetLayerID(layer) != 0);
         }
 
-    NetFill fill(std::move(nodes), kSpreadMargin);
+    NetFill fill(std::move(nodes), std::move(rects), kSpreadMargin);
     auto touches = [](const NetFill::Node& piece, const NetFill::Node& from) {
         return NetFill::Touches(piece, from);
     };

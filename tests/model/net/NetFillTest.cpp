@@ -81,7 +81,7 @@ std::vector<CDRect> Pieces(const FillCase& c, unsigned seed, unsigned extra)
 }
 
 // Nodes of the pieces over stand-in items, one byte each: the tests' own touch tests never read
-// them.
+// them. Each piece spreads from the rectangle it is reached in.
 std::vector<NetFill::Node> Nodes(const FillCase& c, std::vector<char>& items,
                                  const std::vector<CDRect>& rects)
 {
@@ -89,7 +89,7 @@ std::vector<NetFill::Node> Nodes(const FillCase& c, std::vector<char>& items,
     std::vector<NetFill::Node> nodes;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         auto* item = reinterpret_cast<CItemBase*>(&items[i]);
-        nodes.push_back({item, item, item, rects[i], rects[i], DoneBefore(c, static_cast<int>(i))});
+        nodes.push_back({item, item, item, rects[i], DoneBefore(c, static_cast<int>(i))});
     }
     return nodes;
 }
@@ -105,13 +105,13 @@ TEST_P(NetFillTest, PiecesAreTakenInThePlainFillsOrder)
         const std::vector<CDRect> rects = Pieces(c, seed, 400);
         const int n = static_cast<int>(rects.size());
         std::vector<char> items;
-        NetFill fill(Nodes(c, items, rects));
+        NetFill fill(Nodes(c, items, rects), rects);
         std::vector<int> taken;
         auto indexOf = [&](const NetFill::Node& node) {
             return static_cast<int>(reinterpret_cast<const char*>(node.item) - items.data());
         };
         auto touches = [](const NetFill::Node& piece, const NetFill::Node& from) {
-            return Overlap(piece.rect, from.spreadRect);
+            return Overlap(piece.spreadRect, from.spreadRect);
         };
         auto take = [&](NetFill::Node& piece) { taken.push_back(indexOf(piece)); };
         for (int i = 0; i < fill.GetCount(); ++i) {
@@ -144,8 +144,8 @@ TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
         };
         auto size = [](const CDRect& r) { return (r.right - r.left) + (r.bottom - r.top); };
         auto touches = [&](const NetFill::Node& piece, const NetFill::Node& from) {
-            return Overlap(piece.rect, from.spreadRect) &&
-                   size(piece.rect) <= 2.0 * size(from.spreadRect) + 0.5;
+            return Overlap(piece.spreadRect, from.spreadRect) &&
+                   size(piece.spreadRect) <= 2.0 * size(from.spreadRect) + 0.5;
         };
         // Each piece's seed, by either fill.
         enum Way
@@ -155,7 +155,7 @@ TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
             kReachInBoardOrder
         };
         auto seedsOf = [&](Way way) {
-            NetFill fill(Nodes(c, items, rects), 0.0,
+            NetFill fill(Nodes(c, items, rects), rects, 0.0,
                          way == kReachInBoardOrder ? NetFill::Layout::Spatial : NetFill::Layout::Given);
             std::vector<int> seedOf(static_cast<std::size_t>(n), -1);
             int current = -1;

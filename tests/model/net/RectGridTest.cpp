@@ -176,7 +176,8 @@ TEST_P(RectGridTest, SpatialOrderIsAPermutationWithTheUnboundedLast)
         rects[8] = CDRect(std::numeric_limits<double>::quiet_NaN(), 0, 1, 1);
     }
     const RectGrid grid(rects);
-    const std::vector<int> order = grid.SpatialOrder(rects);
+    std::vector<int> order{42}; // filled afresh
+    grid.SpatialOrder(rects, order);
     ASSERT_EQ(order.size(), rects.size());
     std::vector<int> sorted = order;
     std::sort(sorted.begin(), sorted.end());

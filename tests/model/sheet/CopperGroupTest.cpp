@@ -419,7 +419,8 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
             std::vector<CDRect> rects;
             for (const Piece& p : filed)
                 rects.push_back(p.seen ? p.seen->GetBoundingRect() : p.item->GetBoundingRect());
-            const std::vector<int> order = RectGrid(rects).SpatialOrder(rects);
+            std::vector<int> order;
+            RectGrid(rects).SpatialOrder(rects, order);
             ASSERT_EQ(static_cast<std::size_t>(index.GetCount()), order.size());
             for (std::size_t k = 0; k < order.size(); ++k)
                 ASSERT_EQ(index[static_cast<int>(k)].item, filed[static_cast<std::size_t>(order[k])].item)

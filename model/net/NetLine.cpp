@@ -941,8 +941,10 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
         nodes.push_back({item, contact, contact, rect, done});
         rects.push_back(rect);
     };
-    std::deque<CLand> ownLands;
-    std::deque<CLand>& viaLands = shapes ? shapes->viaLands : ownLands;
+    NetMemberIndex::FillShapes ownShapes;
+    NetMemberIndex::FillShapes::Lands& viaLands = (shapes ? shapes : &ownShapes)->viaLands;
+    NetMemberIndex::FillShapes::KeepLands(viaLands);
+    viaLands = NetMemberIndex::FillShapes::TakeLands(vias.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         // The items of a large board lie far apart: each is fetched while earlier ones are read.
         if (i + kAhead < pieces.size())
@@ -952,6 +954,7 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
     }
     for (CItemBase* item : vias) {
         auto* via = static_cast<CVia*>(item);
+        // Room was made for every via: the nodes keep pointing at the lands.
         viaLands.push_back(NetMemberIndex::ViaLand(via, attr, wLayer));
         CLand& land = viaLands.back();
         add(item, &land, land.GetBoundingRect(), via->GetLayerID(wLayer) != 0);

@@ -20,7 +20,27 @@ constexpr std::size_t kKeptFrom = 16384;
 using RectScratch = ScratchVector<CDRect, KeptRects>;
 using PlacedScratch = ScratchVector<CDRect, KeptPlaced>;
 using OrderScratch = ScratchVector<int, KeptOrder>;
+struct KeptLands;
+using LandScratch = ScratchVector<CLand, KeptLands, platform::LargeAllocator<CLand>>;
 } // namespace
+
+NetMemberIndex::FillShapes::~FillShapes()
+{
+    KeepLands(viaLands);
+}
+
+NetMemberIndex::FillShapes::Lands NetMemberIndex::FillShapes::TakeLands(std::size_t count)
+{
+    Lands lands = count >= kKeptFrom ? LandScratch::Take() : Lands();
+    lands.reserve(count);
+    return lands;
+}
+
+void NetMemberIndex::FillShapes::KeepLands(Lands& lands)
+{
+    if (lands.capacity() >= kKeptFrom)
+        LandScratch::Give(lands);
+}
 
 NetMemberIndex::NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& sample)
     : m_nAttr(attr), m_nWLayer(wLayer), m_grid(sample), m_viaGrid(sample), m_viaSized(!sample.empty()),

@@ -14,6 +14,7 @@
 #include "model/items/ItemBase.h"
 #include "model/items/Land.h"
 #include "model/net/RectGrid.h"
+#include "platform/LargeBlocks.h"
 
 #include <cstdint>
 #include <deque>
@@ -64,10 +65,21 @@ public:
     // The shapes an id fill (CNetLine::MakeNetID) made of the pieces it was given: the rectangle of
     // each, in the order the pieces, vias (by their lands) and holes were given, and the vias'
     // lands in theirs.
+    // The lands are one array, made with room for all vias before the first is put in (the fill
+    // points at them), from an array kept per thread that the shapes give back when done with.
     struct FillShapes
     {
+        using Lands = std::vector<CLand, platform::LargeAllocator<CLand>>;
+        FillShapes() = default;
+        ~FillShapes();
+        FillShapes(const FillShapes&) = delete;
+        FillShapes& operator=(const FillShapes&) = delete;
+        // An empty land array with room for count lands, from the kept one where it is large.
+        static Lands TakeLands(std::size_t count);
+        static void KeepLands(Lands& lands);
+
         std::vector<CDRect> rects;
-        std::deque<CLand> viaLands;
+        Lands viaLands;
     };
 
     // Files a member at the end of its list.

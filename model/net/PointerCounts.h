@@ -3,6 +3,7 @@
 // entry, so that filling a large copper group and emptying it again stays cheap.
 
 #include "model/net/ScratchVector.h"
+#include "platform/LargeBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,7 @@ public:
     void Clear()
     {
         GiveBack(m_slots);
-        std::vector<Slot>().swap(m_slots);
+        Slots().swap(m_slots);
         m_used = m_size = 0;
     }
     // Keys present.
@@ -103,13 +104,16 @@ private:
         int count = 0;
     };
     // The board-wide groups of a large board are made afresh on every pass, their tables tens of
-    // megabytes: a fresh table costs the system's page faults as it is filled. Tables of this many
-    // slots and more take and give back the array kept per thread instead; smaller ones come and
-    // go as usual, so that a small table kept for long does not hold the large array.
+    // megabytes, read at random: the slots lie on huge pages (LargeAllocator), and a fresh table
+    // costs the system's page faults as it is filled. Tables of this many slots and more take and
+    // give back the arrays kept per thread instead, those of the board-wide groups of up to four
+    // layers; smaller ones come and go as usual, so that a small table kept for long does not hold
+    // a large array.
     static constexpr std::size_t kKeptFrom = std::size_t(1) << 16;
     struct KeptSlots;
-    using SlotScratch = ScratchVector<Slot, KeptSlots>;
-    static void GiveBack(std::vector<Slot>& slots)
+    using Slots = std::vector<Slot, platform::LargeAllocator<Slot>>;
+    using SlotScratch = ScratchVector<Slot, KeptSlots, platform::LargeAllocator<Slot>, 4>;
+    static void GiveBack(Slots& slots)
     {
         if (slots.capacity() >= kKeptFrom)
             SlotScratch::Give(slots);
@@ -129,7 +133,7 @@ private:
         std::size_t size = 16;
         while (size < want * 2)
             size *= 2;
-        std::vector<Slot> old;
+        Slots old;
         old.swap(m_slots);
         if (size >= kKeptFrom)
             m_slots = SlotScratch::Take();
@@ -148,7 +152,7 @@ private:
         GiveBack(old);
     }
 
-    std::vector<Slot> m_slots; // a power of two in size, or empty
+    Slots m_slots; // a power of two in size, or empty
     std::size_t m_used = 0;    // slots holding a key or a tomb
     std::size_t m_size = 0;    // slots holding a key
 };

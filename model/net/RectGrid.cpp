@@ -110,6 +110,21 @@ void RectGrid::StartEnds()
 
 void RectGrid::Insert(int index, const CDRect& rect)
 {
+    File(index, rect, nullptr);
+}
+
+void RectGrid::Grow(int index, const CDRect& filed, const CDRect& rect)
+{
+    CellBox before{};
+    if (CellRange(filed, before.x0, before.y0, before.x1, before.y1) &&
+        (before.x1 - before.x0 + 1) * (before.y1 - before.y0 + 1) <= kMaxCellsPerEntry)
+        File(index, rect, &before);
+    else
+        File(index, rect, nullptr);
+}
+
+void RectGrid::File(int index, const CDRect& rect, const CellBox* skip)
+{
     if (index < 0)
         return;
     if (static_cast<std::size_t>(index) >= m_seen.size())
@@ -121,7 +136,8 @@ void RectGrid::Insert(int index, const CDRect& rect)
     }
     for (long long cy = y0; cy <= y1; ++cy)
         for (long long cx = x0; cx <= x1; ++cx)
-            m_cells[Key(cx, cy)].push_back(index);
+            if (!skip || cx < skip->x0 || cx > skip->x1 || cy < skip->y0 || cy > skip->y1)
+                m_cells[Key(cx, cy)].push_back(index);
 }
 
 void RectGrid::FileLarge(int index)
@@ -140,10 +156,7 @@ void RectGrid::InsertAll(const std::vector<CDRect>& rects)
     const std::size_t n = rects.size();
     if (m_seen.size() < n)
         m_seen.resize(n, 0);
-    struct Range
-    {
-        long long x0, y0, x1, y1;
-    };
+    using Range = CellBox;
     // The cell ranges are worked out again in each pass rather than kept: on a large board an
     // array of them costs more in fresh memory than the sums cost.
     std::vector<bool> small(n, false);

@@ -38,6 +38,10 @@ public:
     // Files entry `index` (0-based, dense) under its rectangle. An entry may be filed again under a
     // larger rectangle; queries still return it once.
     void Insert(int index, const CDRect& rect);
+    // Files an entry filed before under `filed` under `rect` as well, in the cells of rect that
+    // filed does not cover: an entry that grows step by step is then listed once in each cell,
+    // not once per step in the cells it covered all along.
+    void Grow(int index, const CDRect& filed, const CDRect& rect);
 
     // Files entries 0 .. n - 1 under the rectangles at once, packed into one array of cells when
     // the cells they span are not too many for them (much faster to query than cells filed one by
@@ -261,6 +265,13 @@ private:
     static long long KeyY(std::uint64_t key) { return static_cast<std::int32_t>(key & 0xFFFFFFFFu); }
 
     void FileLarge(int index);
+    struct CellBox
+    {
+        long long x0, y0, x1, y1;
+    };
+    // Files the entry in the cells of rect, but for those of skip where given (or in the list
+    // every query walks, for a rectangle of too many cells).
+    void File(int index, const CDRect& rect, const CellBox* skip);
     // Sets each packed cell's end of live filings to its full end.
     void StartEnds();
 

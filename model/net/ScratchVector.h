@@ -2,36 +2,53 @@
 // Work arrays kept per thread between calls, emptied but not freed. Arrays larger than the system
 // allocator's mapping limit (32 MB) are mapped afresh for each allocation and unmapped when freed,
 // so that every pass over a large board would fault all their pages in again; one kept here costs
-// that once. Each Tag names one array: two users of the same element type keep their own.
+// that once. Each Tag names one array: two users of the same element type keep their own. Up to
+// Keep arrays are kept, for users that hold several at once (the tables of the board-wide groups
+// of several layers).
 
+#include <array>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
-template <class T, class Tag> class ScratchVector
+template <class T, class Tag, class Alloc = std::allocator<T>, std::size_t Keep = 1> class ScratchVector
 {
 public:
-    // The kept array, empty, with its capacity; a second taker on the same thread before the first
-    // gives it back gets a fresh one.
-    static std::vector<T> Take()
+    using Array = std::vector<T, Alloc>;
+
+    // The kept array with the most room, empty; a taker after the kept ones are all taken gets a
+    // fresh one.
+    static Array Take()
     {
-        std::vector<T> items;
-        items.swap(Kept());
+        auto& kept = Kept();
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < Keep; ++i)
+            if (kept[i].capacity() > kept[best].capacity())
+                best = i;
+        Array items;
+        items.swap(kept[best]);
         items.clear();
         return items;
     }
-    // Keeps the array for the next taker, unless the one kept meanwhile is larger.
-    static void Give(std::vector<T>& items)
+    // Keeps the array for a later taker in the place of the kept one with the least room, unless
+    // that one has more.
+    static void Give(Array& items)
     {
-        std::vector<T>& kept = Kept();
-        if (items.capacity() >= kept.capacity()) {
+        auto& kept = Kept();
+        std::size_t least = 0;
+        for (std::size_t i = 1; i < Keep; ++i)
+            if (kept[i].capacity() < kept[least].capacity())
+                least = i;
+        if (items.capacity() >= kept[least].capacity()) {
             items.clear();
-            kept.swap(items);
+            kept[least].swap(items);
         }
     }
 
 private:
-    static std::vector<T>& Kept()
+    static std::array<Array, Keep>& Kept()
     {
-        thread_local std::vector<T> kept;
+        thread_local std::array<Array, Keep> kept;
         return kept;
     }
 };

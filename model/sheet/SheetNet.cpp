@@ -207,7 +207,7 @@ public:
     void Add(CNetLine* group, CNetLineList::POSITION pos)
     {
         const int index = static_cast<int>(m_groups.size());
-        m_groups.push_back({group, pos, true});
+        m_groups.push_back({group, pos, true, -1, CDRect()});
         m_stamp.push_back(0);
         m_index[group] = index;
         File(index, group->GetBoundingRect());
@@ -251,13 +251,24 @@ private:
         // Six cells across at most; a rectangle that is not finite stays in the finest level.
         while (level + 1 < m_levels.size() && std::isfinite(size) && size > 6.0 * m_levels[level].CellSize())
             ++level;
-        m_levels[level].Insert(index, rect);
+        // A group that grows thousands of times (the one that takes in most of a large board)
+        // is filed in each cell of its level once, not once per step: every query near it would
+        // walk all those filings.
+        Entry& entry = m_groups[static_cast<std::size_t>(index)];
+        if (entry.level == static_cast<int>(level))
+            m_levels[level].Grow(index, entry.filed, rect);
+        else
+            m_levels[level].Insert(index, rect);
+        entry.level = static_cast<int>(level);
+        entry.filed = rect;
     }
     struct Entry
     {
         CNetLine* group;
         CNetLineList::POSITION pos;
         bool alive;
+        int level;    // where it was last filed (-1: not yet)
+        CDRect filed; // under which rectangle
     };
     std::vector<RectGrid> m_levels;
     std::vector<Entry> m_groups;

@@ -65,4 +65,42 @@ TEST(PointerCountsTest, ReservingRoomKeepsTheCountsAndTheRemovedKeysOut)
     EXPECT_EQ(counts.Count(&storage[1]), 3);
 }
 
+TEST(PointerCountsTest, LargeTablesHandedOnBetweenGroupsStartEmpty)
+{
+    // Tables of 2^16 slots and more go back to the arrays kept per thread when their group goes,
+    // and the next large table takes one of them: it must hold none of the keys of the last user.
+    // Several large tables at once (the board-wide groups of several layers) each get their own.
+    std::vector<int> storage(120000);
+    auto fill = [&](PointerCounts& counts, std::size_t from, std::size_t to) {
+        counts.Reserve(to - from);
+        for (std::size_t i = from; i < to; ++i)
+            counts.Add(&storage[i]);
+    };
+    {
+        PointerCounts first, second;
+        fill(first, 0, 60000);
+        fill(second, 60000, 120000);
+        ASSERT_EQ(first.Count(&storage[59999]), 1);
+        ASSERT_EQ(second.Count(&storage[59999]), 0);
+        ASSERT_EQ(second.Count(&storage[60000]), 1);
+    }
+    for (int round = 0; round < 3; ++round) {
+        PointerCounts a, b, c;
+        fill(a, 0, 40000);
+        fill(b, 40000, 80000);
+        fill(c, 80000, 120000);
+        for (std::size_t i = 0; i < storage.size(); i += 997) {
+            ASSERT_EQ(a.Count(&storage[i]), i < 40000 ? 1 : 0) << round << " " << i;
+            ASSERT_EQ(b.Count(&storage[i]), i >= 40000 && i < 80000 ? 1 : 0) << round << " " << i;
+            ASSERT_EQ(c.Count(&storage[i]), i >= 80000 ? 1 : 0) << round << " " << i;
+        }
+        EXPECT_EQ(a.Size() + b.Size() + c.Size(), storage.size());
+        a.Clear();
+        EXPECT_EQ(a.Count(&storage[0]), 0);
+        fill(a, 100000, 120000);
+        EXPECT_EQ(a.Count(&storage[0]), 0);
+        EXPECT_EQ(a.Count(&storage[100000]), 1);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -194,6 +195,60 @@ TEST_P(RectGridTest, SpatialOrderIsAPermutationWithTheUnboundedLast)
     for (std::size_t k = 1; !c.farFlung && k < order.size(); ++k) {
         ASSERT_LT(rects[static_cast<std::size_t>(order[k - 1])].top,
                   rects[static_cast<std::size_t>(order[k])].top + 12.0);
+    }
+}
+
+TEST(RectGridGrowTest, AnEntryGrownStepByStepIsMetAsWhenFiledAgainButListedOnceInEachCell)
+{
+    // Entries that grow in small steps (a group taking in its neighbours), some from or to
+    // rectangles too large for the cells or not finite; the grown grid must meet every entry a
+    // grid that files each step again meets, and list each entry once per cell it covers.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        std::mt19937 rng(seed);
+        auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+        std::vector<CDRect> rects = RandomRects(rng, 60);
+        RectGrid grown(rects), again(rects);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            grown.Insert(static_cast<int>(i), rects[i]);
+            again.Insert(static_cast<int>(i), rects[i]);
+        }
+        for (int step = 0; step < 400; ++step) {
+            const std::size_t i = rng() % rects.size();
+            const CDRect before = rects[i];
+            CDRect& r = rects[i];
+            switch (rng() % 20) {
+            case 0:
+                r.right += 80; // too many cells: the list every query walks
+                break;
+            case 1:
+                r.bottom = inf;
+                break;
+            default:
+                r.left -= uniform(0, 1.5);
+                r.top -= uniform(0, 1.5);
+                r.right += uniform(0, 1.5);
+                r.bottom += uniform(0, 1.5);
+                break;
+            }
+            grown.Grow(static_cast<int>(i), before, r);
+            again.Insert(static_cast<int>(i), r);
+        }
+        for (int q = 0; q < 300; ++q) {
+            const double x = uniform(-20, 200), y = uniform(-20, 120);
+            const CDRect query(x, y, x + uniform(0, 8), y + uniform(0, 8));
+            std::set<int> a, b;
+            grown.Query(query, [&](int index) { a.insert(index); });
+            again.Query(query, [&](int index) { b.insert(index); });
+            ASSERT_EQ(a, b) << "seed " << seed << " query " << q;
+            // A query within one cell meets each filing of that cell: at most one per entry, and
+            // two more for the lists every query walks and an entry filed before it grew large.
+            const CDRect point(x, y, x, y);
+            std::map<int, int> filings;
+            grown.QueryFilings(point, [&](int index) { ++filings[index]; });
+            for (const auto& [index, count] : filings)
+                ASSERT_LE(count, 2) << "seed " << seed << " entry " << index;
+        }
     }
 }
 

@@ -31,4 +31,25 @@ TEST(ScratchVectorTest, TheArrayGivenBackComesBackEmptyWithItsRoomToOneTakerAtAT
     EXPECT_EQ(Scratch::Take().data(), data);
 }
 
+TEST(ScratchVectorTest, SeveralKeptArraysGoToTheTakersWithTheMostRoomFirst)
+{
+    struct TwoArrays;
+    using Two = ScratchVector<int, TwoArrays, std::allocator<int>, 2>;
+    std::vector<int> small = Two::Take(), large = Two::Take(), third = Two::Take();
+    small.assign(10, 1);
+    large.assign(1000, 2);
+    third.assign(100, 3);
+    const int* largeData = large.data();
+    const int* thirdData = third.data();
+    Two::Give(small);
+    Two::Give(large);
+    // The one with the least room kept gives way to one with more.
+    Two::Give(third);
+    std::vector<int> first = Two::Take(), second = Two::Take(), none = Two::Take();
+    EXPECT_EQ(first.data(), largeData);
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(second.data(), thirdData);
+    EXPECT_EQ(none.capacity(), 0u);
+}
+
 } // namespace

@@ -8,9 +8,12 @@ namespace platform {
 
 namespace {
 
-// Small blocks: the general allocator, aligned for a cache line so that arrays of line-sized
-// records (alignas(64)) stay aligned whatever their size.
-constexpr std::align_val_t kSmallAlign{64};
+// Small blocks come from the general allocator, by its plain form where that aligns enough: the
+// aligned form costs more, and a board makes thousands of small tables.
+bool Plain(std::size_t align)
+{
+    return align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+}
 
 std::size_t Rounded(std::size_t bytes)
 {
@@ -19,10 +22,10 @@ std::size_t Rounded(std::size_t bytes)
 
 } // namespace
 
-void* AllocateLarge(std::size_t bytes)
+void* AllocateLarge(std::size_t bytes, std::size_t align)
 {
     if (bytes < kLargeFrom)
-        return ::operator new(bytes == 0 ? 1 : bytes, kSmallAlign);
+        return Plain(align) ? ::operator new(bytes) : ::operator new(bytes, std::align_val_t{align});
     if (bytes > static_cast<std::size_t>(-1) - 2 * kHugePage)
         throw std::bad_alloc();
     // Mapped with a huge page to spare, then cut to the huge-page boundary.
@@ -42,12 +45,15 @@ void* AllocateLarge(std::size_t bytes)
     return reinterpret_cast<void*>(aligned);
 }
 
-void FreeLarge(void* block, std::size_t bytes) noexcept
+void FreeLarge(void* block, std::size_t bytes, std::size_t align) noexcept
 {
     if (!block)
         return;
     if (bytes < kLargeFrom) {
-        ::operator delete(block, kSmallAlign);
+        if (Plain(align))
+            ::operator delete(block);
+        else
+            ::operator delete(block, std::align_val_t{align});
         return;
     }
     ::munmap(block, Rounded(bytes));

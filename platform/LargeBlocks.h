@@ -14,10 +14,10 @@ namespace platform {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kLargeFrom = kHugePage;
 
-// A block of at least bytes bytes, aligned for any object; throws std::bad_alloc.
-void* AllocateLarge(std::size_t bytes);
-// Frees a block AllocateLarge gave for the same number of bytes.
-void FreeLarge(void* block, std::size_t bytes) noexcept;
+// A block of at least bytes bytes, aligned to align (at most 64); throws std::bad_alloc.
+void* AllocateLarge(std::size_t bytes, std::size_t align);
+// Frees a block AllocateLarge gave for the same size and alignment.
+void FreeLarge(void* block, std::size_t bytes, std::size_t align) noexcept;
 
 // An allocator for standard containers of such arrays.
 template <class T> struct LargeAllocator
@@ -27,12 +27,12 @@ template <class T> struct LargeAllocator
     template <class U> LargeAllocator(const LargeAllocator<U>&) noexcept {}
     T* allocate(std::size_t n)
     {
-        static_assert(alignof(T) <= 64, "blocks are aligned for a cache line");
+        static_assert(alignof(T) <= 64, "blocks are aligned for at most a cache line");
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
             throw std::bad_alloc();
-        return static_cast<T*>(AllocateLarge(n * sizeof(T)));
+        return static_cast<T*>(AllocateLarge(n * sizeof(T), alignof(T)));
     }
-    void deallocate(T* p, std::size_t n) noexcept { FreeLarge(p, n * sizeof(T)); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeLarge(p, n * sizeof(T), alignof(T)); }
     template <class U> bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
 };
 

@@ -31,7 +31,7 @@ NetFill::NetFill(std::vector<Node> nodes, std::vector<CDRect> rects, double marg
     : m_nodes(std::move(nodes)), m_rects(std::move(rects)), m_grid(m_rects), m_margin(margin)
 {
     // The grid is sized by the rectangles in the caller's order either way.
-    if (layout == Layout::Spatial)
+    if (layout == Layout::Spatial && !m_grid.MostlyNear(m_rects))
         PlaceOnBoard();
     m_done = DoneScratch::Take();
     m_done.reserve(m_nodes.size());

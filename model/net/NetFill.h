@@ -30,9 +30,10 @@ public:
     };
 
     // How the nodes are stored. Given: in the caller's order. Spatial: in the order of their place
-    // on the board, so that the pieces near each other lie together in memory; for Reach only, as
-    // the order in which Spread takes pieces follows the storage order. The caller's numbering is
-    // the one of operator[], IsDone and the seeds either way.
+    // on the board, so that the pieces near each other lie together in memory, unless the caller's
+    // order mostly steps from piece to nearby piece already; for Reach only, as the order in which
+    // Spread takes pieces follows the storage order. The caller's numbering is the one of
+    // operator[], IsDone and the seeds either way.
     enum class Layout
     {
         Given,

@@ -221,6 +221,28 @@ void RectGrid::InsertAll(const std::vector<CDRect>& rects)
     m_start.pop_back();
 }
 
+bool RectGrid::MostlyNear(const std::vector<CDRect>& rects) const
+{
+    // A step of more than two cells either way is a jump; one step in eight may jump (the chains
+    // of a board drawn track after track jump where one ends and the next begins).
+    std::size_t jumps = 0;
+    long long px = 0, py = 0;
+    bool any = false;
+    for (const CDRect& rect : rects) {
+        long long x0, y0, x1, y1;
+        if (!CellRange(rect, x0, y0, x1, y1)) {
+            ++jumps;
+            continue;
+        }
+        if (any && (x0 - px > 2 || px - x0 > 2 || y0 - py > 2 || py - y0 > 2))
+            ++jumps;
+        px = x0;
+        py = y0;
+        any = true;
+    }
+    return jumps * 8 < rects.size();
+}
+
 void RectGrid::SpatialOrder(const std::vector<CDRect>& rects, std::vector<int>& order) const
 {
     const std::size_t n = rects.size();

@@ -48,6 +48,10 @@ public:
     // one). Meant for an empty grid; entries inserted later are filed as usual.
     void InsertAll(const std::vector<CDRect>& rects);
 
+    // Whether the rectangles, in their order, mostly step from a cell to one near it (the cells of
+    // their lower corners): such a list already lies in board order as far as the caches care.
+    bool MostlyNear(const std::vector<CDRect>& rects) const;
+
     // The indices of the rectangles ordered by the cell of their lower corner, row by row (ties and
     // the rectangles without a finite cell, which come last, in index order), into order. Entries
     // numbered so lie near their neighbours in memory: a walk from piece to piece over a large set

@@ -15,7 +15,7 @@ TEST(LargeBlocksTest, BlocksEitherSideOfTheLargeSizeAreAlignedAndWholeUsable)
 {
     for (std::size_t bytes : {std::size_t(0), std::size_t(1), std::size_t(4096), platform::kLargeFrom - 1,
                               platform::kLargeFrom, platform::kLargeFrom + 1, 3 * platform::kHugePage + 17}) {
-        void* block = platform::AllocateLarge(bytes);
+        void* block = platform::AllocateLarge(bytes, 64);
         ASSERT_NE(block, nullptr) << bytes;
         const auto at = reinterpret_cast<std::uintptr_t>(block);
         EXPECT_EQ(at % 64, 0u) << bytes;
@@ -26,7 +26,7 @@ TEST(LargeBlocksTest, BlocksEitherSideOfTheLargeSizeAreAlignedAndWholeUsable)
             std::memset(block, 0x5a, bytes);
             EXPECT_EQ(static_cast<unsigned char*>(block)[bytes - 1], 0x5a) << bytes;
         }
-        platform::FreeLarge(block, bytes);
+        platform::FreeLarge(block, bytes, 64);
     }
 }
 

@@ -252,6 +252,28 @@ TEST(RectGridGrowTest, AnEntryGrownStepByStepIsMetAsWhenFiledAgainButListedOnceI
     }
 }
 
+TEST(RectGridOrderTest, AListThatStepsToNearbyCellsIsMostlyNearAndAShuffledOneIsNot)
+{
+    // Unit squares along rows of 100, as tracks drawn one after another lie; every row start
+    // jumps back, one step in a hundred.
+    std::vector<CDRect> rows;
+    for (int i = 0; i < 5000; ++i) {
+        const double x = i % 100, y = i / 100;
+        rows.emplace_back(x, y, x + 1, y + 1);
+    }
+    const RectGrid grid(rows);
+    EXPECT_TRUE(grid.MostlyNear(rows));
+    std::vector<CDRect> shuffled = rows;
+    std::mt19937 rng(9);
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    EXPECT_FALSE(grid.MostlyNear(shuffled));
+    // Rectangles without a cell count as jumps.
+    std::vector<CDRect> unbounded = rows;
+    for (std::size_t i = 0; i < unbounded.size(); i += 7)
+        unbounded[i].right = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(grid.MostlyNear(unbounded));
+}
+
 TEST(RectGridPackingTest, PackedCellsMeetTheirEntriesInTheOrderOfCellsFiledOneByOne)
 {
     // The fill takes pieces in the order a query meets them, so the packed cells must hold their

@@ -25,7 +25,7 @@ std::size_t Rounded(std::size_t bytes)
 void* AllocateLarge(std::size_t bytes, std::size_t align)
 {
     if (bytes < kLargeFrom)
-        return Plain(align) ? ::operator new(bytes) : ::operator new(bytes, std::align_val_t{align});
+        return Plain(align) ? ::operator new(bytes) : ::operator new (bytes, std::align_val_t{align});
     if (bytes > static_cast<std::size_t>(-1) - 2 * kHugePage)
         throw std::bad_alloc();
     // Mapped with a huge page to spare, then cut to the huge-page boundary.
@@ -53,7 +53,7 @@ void FreeLarge(void* block, std::size_t bytes, std::size_t align) noexcept
         if (Plain(align))
             ::operator delete(block);
         else
-            ::operator delete(block, std::align_val_t{align});
+            ::operator delete (block, std::align_val_t{align});
         return;
     }
     ::munmap(block, Rounded(bytes));

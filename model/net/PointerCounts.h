@@ -152,7 +152,7 @@ private:
         GiveBack(old);
     }
 
-    Slots m_slots; // a power of two in size, or empty
-    std::size_t m_used = 0;    // slots holding a key or a tomb
-    std::size_t m_size = 0;    // slots holding a key
+    Slots m_slots;          // a power of two in size, or empty
+    std::size_t m_used = 0; // slots holding a key or a tomb
+    std::size_t m_size = 0; // slots holding a key
 };

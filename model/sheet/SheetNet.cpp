@@ -188,9 +188,12 @@ namespace {
 class GroupIndex
 {
 public:
-    explicit GroupIndex(CSheet& sheet)
+    // The finest level's cells suit the sheet's groups and the rectangles of the groups to come
+    // (a pass that starts from no groups would otherwise file thousands of them in cells of one
+    // unit, each group in dozens of cells).
+    GroupIndex(CSheet& sheet, std::vector<CDRect> coming)
     {
-        std::vector<CDRect> rects;
+        std::vector<CDRect> rects = std::move(coming);
         for (auto pos = sheet.GetFirstNetLinePos(); pos;)
             rects.push_back(sheet.GetNextNetLine(pos)->GetBoundingRect());
         m_levels.emplace_back(rects);
@@ -923,7 +926,28 @@ void CSheet::MakeRubberGroup()
         std::vector<CItemBase*> members = MemberScratch::Take();
         std::vector<NetMemberIndex::Known> known = KnownScratch::Take();
 
-        GroupIndex groups(*this);
+        // Each new group's extent, as the rectangles of its pieces give it, to size the index's cells.
+        std::vector<CDRect> extents;
+        extents.reserve(byId.size());
+        for (const std::vector<std::uint32_t>& places : byId) {
+            CDRect extent;
+            bool any = false;
+            for (std::uint32_t place : places) {
+                const CDRect& r = shapes.rects[place];
+                if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) ||
+                    !std::isfinite(r.bottom))
+                    continue;
+                extent = any ? CDRect(std::min({extent.left, r.left, r.right}),
+                                      std::min({extent.top, r.top, r.bottom}),
+                                      std::max({extent.right, r.left, r.right}),
+                                      std::max({extent.bottom, r.top, r.bottom}))
+                             : r;
+                any = true;
+            }
+            if (any)
+                extents.push_back(extent);
+        }
+        GroupIndex groups(*this, std::move(extents));
         PartIndex partIndex(parts);
         TerminalScan terminals(parts, m_nLayer, layer, m_nType);
         std::vector<CDRect> gained;

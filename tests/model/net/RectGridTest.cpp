@@ -206,7 +206,9 @@ TEST(RectGridGrowTest, AnEntryGrownStepByStepIsMetAsWhenFiledAgainButListedOnceI
     const double inf = std::numeric_limits<double>::infinity();
     for (unsigned seed = 1; seed <= 10; ++seed) {
         std::mt19937 rng(seed);
-        auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+        auto uniform = [&](double lo, double hi) {
+            return std::uniform_real_distribution<double>(lo, hi)(rng);
+        };
         std::vector<CDRect> rects = RandomRects(rng, 60);
         RectGrid grown(rects), again(rects);
         for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -280,7 +282,9 @@ TEST(RectGridPackingTest, PackedCellsMeetTheirEntriesInTheOrderOfCellsFiledOneBy
     // entries as cells filed one by one do: in index order, cell after cell along each row.
     for (unsigned seed = 1; seed <= 20; ++seed) {
         std::mt19937 rng(seed);
-        auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+        auto uniform = [&](double lo, double hi) {
+            return std::uniform_real_distribution<double>(lo, hi)(rng);
+        };
         std::vector<CDRect> rects = RandomRects(rng, 200 + static_cast<int>(rng() % 600));
         for (std::size_t i = 5; i < rects.size(); i += 9)
             rects[i] = rects[i - 5]; // piles of copies

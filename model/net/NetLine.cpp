@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <numbers>
 #include <unordered_set>
 
@@ -943,7 +942,6 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
     };
     NetMemberIndex::FillShapes ownShapes;
     NetMemberIndex::FillShapes::Lands& viaLands = (shapes ? shapes : &ownShapes)->viaLands;
-    NetMemberIndex::FillShapes::KeepLands(viaLands);
     viaLands = NetMemberIndex::FillShapes::TakeLands(vias.size());
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         // The items of a large board lie far apart: each is fetched while earlier ones are read.

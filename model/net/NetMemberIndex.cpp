@@ -13,10 +13,8 @@ struct KeptRects;
 struct KeptPlaced;
 struct KeptOrder;
 using MadeScratch = ScratchVector<NetMemberIndex::Member, KeptMade>;
+// Large indexes keep their member array between passes: the one or few large groups of a layer.
 using MemberScratch = ScratchVector<NetMemberIndex::Member, KeptMembers>;
-// Indexes of this many members and more keep their member array between passes: the one or few
-// large groups of a layer (a small group taking the kept array would leave a large one without).
-constexpr std::size_t kKeptFrom = 16384;
 using RectScratch = ScratchVector<CDRect, KeptRects>;
 using PlacedScratch = ScratchVector<CDRect, KeptPlaced>;
 using OrderScratch = ScratchVector<int, KeptOrder>;
@@ -31,15 +29,14 @@ NetMemberIndex::FillShapes::~FillShapes()
 
 NetMemberIndex::FillShapes::Lands NetMemberIndex::FillShapes::TakeLands(std::size_t count)
 {
-    Lands lands = count >= kKeptFrom ? LandScratch::Take() : Lands();
+    Lands lands = LandScratch::TakeFor(count);
     lands.reserve(count);
     return lands;
 }
 
 void NetMemberIndex::FillShapes::KeepLands(Lands& lands)
 {
-    if (lands.capacity() >= kKeptFrom)
-        LandScratch::Give(lands);
+    LandScratch::GiveLarge(lands);
 }
 
 NetMemberIndex::NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& sample)
@@ -51,8 +48,7 @@ NetMemberIndex::NetMemberIndex(int attr, int wLayer, const std::vector<CDRect>& 
 
 NetMemberIndex::~NetMemberIndex()
 {
-    if (m_members.capacity() >= kKeptFrom)
-        MemberScratch::Give(m_members);
+    MemberScratch::GiveLarge(m_members);
 }
 
 CLand NetMemberIndex::ViaLand(const CItemBase* via, int attr, int wLayer)
@@ -157,8 +153,7 @@ template <class MakeAt> void NetMemberIndex::FileAll(std::size_t n, MakeAt&& mak
     }
     std::vector<int> order = OrderScratch::Take();
     m_grid.SpatialOrder(rects, order);
-    if (n >= kKeptFrom)
-        m_members = MemberScratch::Take();
+    m_members = MemberScratch::TakeFor(n + n / 4);
     m_members.reserve(n + n / 4);
     std::vector<CDRect> placed = PlacedScratch::Take();
     RectGrid::Gather(order, made, m_members, rects, placed);

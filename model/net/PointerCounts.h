@@ -18,7 +18,7 @@ public:
     PointerCounts& operator=(const PointerCounts&) = default;
     PointerCounts& operator=(PointerCounts&&) noexcept = default;
     // A large table's slots are kept for the next large table on this thread.
-    ~PointerCounts() { GiveBack(m_slots); }
+    ~PointerCounts() { SlotScratch::GiveLarge(m_slots); }
 
     // The count of the key, 0 when it is absent.
     int Count(const void* key) const
@@ -90,7 +90,7 @@ public:
     }
     void Clear()
     {
-        GiveBack(m_slots);
+        SlotScratch::GiveLarge(m_slots);
         Slots().swap(m_slots);
         m_used = m_size = 0;
     }
@@ -104,20 +104,12 @@ private:
         int count = 0;
     };
     // The board-wide groups of a large board are made afresh on every pass, their tables tens of
-    // megabytes, read at random: the slots lie on huge pages (LargeAllocator), and a fresh table
-    // costs the system's page faults as it is filled. Tables of this many slots and more take and
-    // give back the arrays kept per thread instead, those of the board-wide groups of up to four
-    // layers; smaller ones come and go as usual, so that a small table kept for long does not hold
-    // a large array.
-    static constexpr std::size_t kKeptFrom = std::size_t(1) << 16;
+    // megabytes, read at random: the slots lie on huge pages (LargeAllocator), and large tables
+    // take and give back the arrays kept per thread (those of the board-wide groups of up to four
+    // layers), as a fresh table costs the system's page faults as it is filled.
     struct KeptSlots;
     using Slots = std::vector<Slot, platform::LargeAllocator<Slot>>;
     using SlotScratch = ScratchVector<Slot, KeptSlots, platform::LargeAllocator<Slot>, 4>;
-    static void GiveBack(Slots& slots)
-    {
-        if (slots.capacity() >= kKeptFrom)
-            SlotScratch::Give(slots);
-    }
     // A removed key: probing goes on past it.
     static const void* Tomb() { return reinterpret_cast<const void*>(std::uintptr_t{1}); }
     std::size_t Home(const void* key) const
@@ -135,8 +127,7 @@ private:
             size *= 2;
         Slots old;
         old.swap(m_slots);
-        if (size >= kKeptFrom)
-            m_slots = SlotScratch::Take();
+        m_slots = SlotScratch::TakeFor(size);
         m_slots.assign(size, Slot{});
         m_used = m_size = 0;
         for (const Slot& slot : old)
@@ -149,7 +140,7 @@ private:
                 ++m_used;
                 ++m_size;
             }
-        GiveBack(old);
+        SlotScratch::GiveLarge(old);
     }
 
     Slots m_slots;          // a power of two in size, or empty

@@ -12,12 +12,6 @@ namespace {
 // A rectangle filed under more cells than this goes to the list every query returns.
 constexpr long long kMaxCellsPerEntry = 64;
 
-// Grids of this many entries and more, and their work arrays, keep their arrays for the next
-// grid on the thread: a fill or index is made afresh on every pass over a large board, and fresh
-// arrays cost the system's page faults as they are filled. Smaller ones come and go as usual, so
-// that a small grid kept for long does not hold the large arrays.
-constexpr std::size_t kKeptFrom = 16384;
-
 // A rectangle's cell for the spatial order; x is kNoCell where the rectangle has none.
 struct OrderCell
 {
@@ -25,6 +19,9 @@ struct OrderCell
 };
 constexpr std::int32_t kNoCell = INT32_MIN;
 
+// The arrays of a large grid, and its work arrays, are kept for the next grid on the thread (taken
+// while the grid's own are still empty): a fill or index is made afresh on every pass over a large
+// board, and fresh arrays cost the system's page faults as they are filled.
 struct KeptSeen;
 struct KeptStarts;
 struct KeptFlat;
@@ -37,18 +34,6 @@ using FlatScratch = ScratchVector<int, KeptFlat>;
 using EndScratch = ScratchVector<std::size_t, KeptEnds>;
 using OrderCellScratch = ScratchVector<OrderCell, KeptOrderCells>;
 using OrderStartScratch = ScratchVector<std::uint32_t, KeptOrderStarts>;
-
-// The kept array of a scratch for an array of n elements, or a fresh one for a small array.
-template <class Scratch, class T> void TakeFor(std::size_t n, std::vector<T>& into)
-{
-    if (n >= kKeptFrom && into.capacity() < n)
-        into = Scratch::Take();
-}
-template <class Scratch, class T> void GiveBack(std::vector<T>& array)
-{
-    if (array.capacity() >= kKeptFrom)
-        Scratch::Give(array);
-}
 
 bool Finite(const CDRect& r)
 {
@@ -90,21 +75,21 @@ RectGrid::RectGrid(const std::vector<CDRect>& sample)
     }
     if (!(m_cell > 0.0) || !std::isfinite(m_cell))
         m_cell = 1.0;
-    TakeFor<SeenScratch>(sample.size(), m_seen);
+    m_seen = SeenScratch::TakeFor(sample.size());
     m_seen.assign(sample.size(), 0);
 }
 
 RectGrid::~RectGrid()
 {
-    GiveBack<SeenScratch>(m_seen);
-    GiveBack<StartScratch>(m_start);
-    GiveBack<FlatScratch>(m_flat);
-    GiveBack<EndScratch>(m_end);
+    SeenScratch::GiveLarge(m_seen);
+    StartScratch::GiveLarge(m_start);
+    FlatScratch::GiveLarge(m_flat);
+    EndScratch::GiveLarge(m_end);
 }
 
 void RectGrid::StartEnds()
 {
-    TakeFor<EndScratch>(m_start.size(), m_end);
+    m_end = EndScratch::TakeFor(m_start.size());
     m_end.assign(m_start.begin() + 1, m_start.end());
 }
 
@@ -206,14 +191,14 @@ void RectGrid::InsertAll(const std::vector<CDRect>& rects)
     };
     // Counted one place further on than the starts, so that the starts serve as the cursors while
     // the cells are filled and end as the starts of the cells that follow; the last is dropped.
-    TakeFor<StartScratch>(static_cast<std::size_t>(nx * ny) + 2, m_start);
+    m_start = StartScratch::TakeFor(static_cast<std::size_t>(nx * ny) + 2);
     m_start.assign(static_cast<std::size_t>(nx * ny) + 2, 0);
     for (std::size_t i = 0; i < n; ++i)
         if (small[i])
             forCells(i, [&](std::size_t cell) { ++m_start[cell + 2]; });
     for (std::size_t i = 1; i < m_start.size(); ++i)
         m_start[i] += m_start[i - 1];
-    TakeFor<FlatScratch>(filed, m_flat);
+    m_flat = FlatScratch::TakeFor(filed);
     m_flat.resize(filed);
     for (std::size_t i = 0; i < n; ++i)
         if (small[i])
@@ -246,8 +231,7 @@ bool RectGrid::MostlyNear(const std::vector<CDRect>& rects) const
 void RectGrid::SpatialOrder(const std::vector<CDRect>& rects, std::vector<int>& order) const
 {
     const std::size_t n = rects.size();
-    std::vector<OrderCell> cells;
-    TakeFor<OrderCellScratch>(n, cells);
+    std::vector<OrderCell> cells = OrderCellScratch::TakeFor(n);
     cells.resize(n);
     long long minX = 0, minY = 0, maxX = -1, maxY = -1;
     std::size_t finite = 0;
@@ -276,8 +260,8 @@ void RectGrid::SpatialOrder(const std::vector<CDRect>& rects, std::vector<int>& 
         const long long nx = maxX - minX + 1, ny = maxY - minY + 1;
         if (nx * ny <= 4 * static_cast<long long>(n) + 1024) {
             // A counting sort over the cells.
-            std::vector<std::uint32_t> start;
-            TakeFor<OrderStartScratch>(static_cast<std::size_t>(nx * ny) + 1, start);
+            std::vector<std::uint32_t> start =
+                OrderStartScratch::TakeFor(static_cast<std::size_t>(nx * ny) + 1);
             start.assign(static_cast<std::size_t>(nx * ny) + 1, 0);
             auto cell = [&](std::size_t i) {
                 return static_cast<std::size_t>((cells[i].y - minY) * nx + (cells[i].x - minX));
@@ -291,7 +275,7 @@ void RectGrid::SpatialOrder(const std::vector<CDRect>& rects, std::vector<int>& 
             for (std::size_t i = 0; i < n; ++i)
                 if (cells[i].x != kNoCell)
                     order[start[cell(i)]++] = static_cast<int>(i);
-            GiveBack<OrderStartScratch>(start);
+            OrderStartScratch::GiveLarge(start);
         } else {
             for (std::size_t i = 0; i < n; ++i)
                 if (cells[i].x != kNoCell)
@@ -306,5 +290,5 @@ void RectGrid::SpatialOrder(const std::vector<CDRect>& rects, std::vector<int>& 
     for (std::size_t i = 0; i < n; ++i)
         if (cells[i].x == kNoCell)
             order.push_back(static_cast<int>(i));
-    GiveBack<OrderCellScratch>(cells);
+    OrderCellScratch::GiveLarge(cells);
 }

@@ -30,6 +30,34 @@ public:
         items.clear();
         return items;
     }
+    // Arrays of this many elements and more are worth keeping; smaller ones come and go as usual,
+    // so that a small array kept for long holds none of the kept room.
+    static constexpr std::size_t kLargeFrom = 16384;
+    // For an array of n elements: where n is large, the kept array that holds n with the least
+    // room to spare (else the one with the most room), so that a middling taker leaves the largest
+    // to a larger one; a fresh array where n is small.
+    static Array TakeFor(std::size_t n)
+    {
+        if (n < kLargeFrom)
+            return Array();
+        auto& kept = Kept();
+        std::size_t pick = Keep;
+        for (std::size_t i = 0; i < Keep; ++i)
+            if (kept[i].capacity() >= n && (pick == Keep || kept[i].capacity() < kept[pick].capacity()))
+                pick = i;
+        if (pick == Keep)
+            return Take();
+        Array items;
+        items.swap(kept[pick]);
+        items.clear();
+        return items;
+    }
+    // Give for a large array; a small one is left to its owner to free.
+    static void GiveLarge(Array& items)
+    {
+        if (items.capacity() >= kLargeFrom)
+            Give(items);
+    }
     // Keeps the array for a later taker in the place of the kept one with the least room, unless
     // that one has more.
     static void Give(Array& items)

@@ -180,6 +180,21 @@ void InstallSheetNetHooks()
 
 namespace {
 
+// Widens into (not yet set while any is false) to take in rect: plain bounds, in which a rectangle
+// of zero size counts too.
+void Extend(CDRect& into, bool& any, const CDRect& rect)
+{
+    if (!any) {
+        into = rect;
+        any = true;
+        return;
+    }
+    into.left = std::min({into.left, rect.left, rect.right});
+    into.right = std::max({into.right, rect.left, rect.right});
+    into.top = std::min({into.top, rect.top, rect.bottom});
+    into.bottom = std::max({into.bottom, rect.top, rect.bottom});
+}
+
 // The sheet's groups with their rectangles in grids, in list order, for the group merging of
 // MakeRubberGroup. Groups added later come after; absorbed ones are marked gone. The grids' cells
 // grow eightfold from one level to the next and a group is filed in the finest level where it
@@ -366,19 +381,6 @@ public:
     }
 
 private:
-    static void Extend(CDRect& into, bool& any, const CDRect& rect)
-    {
-        // Plain bounds: a rectangle of zero size counts too.
-        if (!any) {
-            into = rect;
-            any = true;
-            return;
-        }
-        into.left = std::min({into.left, rect.left, rect.right});
-        into.right = std::max({into.right, rect.left, rect.right});
-        into.top = std::min({into.top, rect.top, rect.bottom});
-        into.bottom = std::max({into.bottom, rect.top, rect.bottom});
-    }
     static std::vector<CDRect>& Cover(const std::vector<CPart*>& parts, int layer, int wLayer, int attr,
                                       std::vector<CDRect>& rects)
     {
@@ -927,25 +929,11 @@ void CSheet::MakeRubberGroup()
         std::vector<NetMemberIndex::Known> known = KnownScratch::Take();
 
         // Each new group's extent, as the rectangles of its pieces give it, to size the index's cells.
-        std::vector<CDRect> extents;
-        extents.reserve(byId.size());
-        for (const std::vector<std::uint32_t>& places : byId) {
-            CDRect extent;
+        std::vector<CDRect> extents(byId.size());
+        for (std::size_t k = 0; k < byId.size(); ++k) {
             bool any = false;
-            for (std::uint32_t place : places) {
-                const CDRect& r = shapes.rects[place];
-                if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) ||
-                    !std::isfinite(r.bottom))
-                    continue;
-                extent = any ? CDRect(std::min({extent.left, r.left, r.right}),
-                                      std::min({extent.top, r.top, r.bottom}),
-                                      std::max({extent.right, r.left, r.right}),
-                                      std::max({extent.bottom, r.top, r.bottom}))
-                             : r;
-                any = true;
-            }
-            if (any)
-                extents.push_back(extent);
+            for (std::uint32_t place : byId[k])
+                Extend(extents[k], any, shapes.rects[place]);
         }
         GroupIndex groups(*this, std::move(extents));
         PartIndex partIndex(parts);

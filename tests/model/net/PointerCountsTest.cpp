@@ -67,7 +67,7 @@ TEST(PointerCountsTest, ReservingRoomKeepsTheCountsAndTheRemovedKeysOut)
 
 TEST(PointerCountsTest, LargeTablesHandedOnBetweenGroupsStartEmpty)
 {
-    // Tables of 2^16 slots and more go back to the arrays kept per thread when their group goes,
+    // Large tables go back to the arrays kept per thread when their group goes,
     // and the next large table takes one of them: it must hold none of the keys of the last user.
     // Several large tables at once (the board-wide groups of several layers) each get their own.
     std::vector<int> storage(120000);

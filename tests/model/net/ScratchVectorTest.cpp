@@ -52,4 +52,29 @@ TEST(ScratchVectorTest, SeveralKeptArraysGoToTheTakersWithTheMostRoomFirst)
     EXPECT_EQ(none.capacity(), 0u);
 }
 
+TEST(ScratchVectorTest, ALargeTakerGetsTheKeptArrayThatFitsItMostCloselyAndASmallOneAFreshArray)
+{
+    struct FitArrays;
+    using Fit = ScratchVector<int, FitArrays, std::allocator<int>, 2>;
+    const std::size_t large = Fit::kLargeFrom;
+    std::vector<int> big = Fit::Take(), middling = Fit::Take();
+    big.reserve(4 * large);
+    middling.reserve(2 * large);
+    const int* bigData = big.data();
+    const int* middlingData = middling.data();
+    Fit::GiveLarge(big);
+    Fit::GiveLarge(middling);
+    EXPECT_EQ(Fit::TakeFor(large - 1).capacity(), 0u);
+    std::vector<int> closest = Fit::TakeFor(large + 1);
+    EXPECT_EQ(closest.data(), middlingData);
+    Fit::GiveLarge(closest);
+    // None holds this many: the one with the most room.
+    std::vector<int> most = Fit::TakeFor(8 * large);
+    EXPECT_EQ(most.data(), bigData);
+    // A small array given is not kept.
+    std::vector<int> small(10);
+    Fit::GiveLarge(small);
+    EXPECT_EQ(small.size(), 10u);
+}
+
 } // namespace

@@ -329,12 +329,16 @@ public:
     bool RunCamOutDialog(CamOutChoice& choice, CVELTADoc&) override
     {
         ++runs;
-        choice = answer;
+        if (asRead)
+            MakeCamRecords(choice); // OK pressed on what the settings file gave
+        else
+            choice = answer;
         return accept;
     }
     void SaveProjectBoards() override { ++saves; }
 
     CamOutChoice answer;
+    bool asRead = false;
     bool accept = true;
     int runs = 0;
     int saves = 0;
@@ -390,6 +394,27 @@ TEST_F(CamCommandTest, SameOutputWritesBothKindsAndTheSettingsOtherwiseTheShownK
     std::filesystem::remove(InBoard("board.drl"));
     OnCamDataOutput(*doc);
     EXPECT_FALSE(std::filesystem::exists(InBoard("board.drl")));
+}
+
+// A board settings file a hand edit broke: the precision beyond 5 is reported by the reader (which
+// keeps 4), the header holding '%' by the writer, which writes the standard header instead; the
+// file reads in gerbv.
+TEST_F(CamCommandTest, BrokenSettingsAreReportedAndTheFileStillReads)
+{
+    WriteFile(Board(), Section("CAM_OUT_PHOT", "A: \"\" ;\r\nI: %FSLAX25Y25*% ;\r\nX: 1 ;\r\n"
+                                               "1:top           : top.gbr      :  1 ;\r\n"
+                                               "B: ASC : * : AUTO : 9 ;\r\n") +
+                           ReadFile(Board()));
+    camHost.asRead = true;
+    profile.SetInt("CAMOut", "SameOut", 0);
+    OnCamDataOutput(*doc);
+    ASSERT_EQ(camHost.runs, 1);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"BPF [CAM_OUT_PHOT] Format Error 5",
+                                        _J("ヘッダーコード「%FSLAX25Y25*%」は % を含むため出力しません")}));
+    const std::string text = Written("top.gbr");
+    EXPECT_EQ(text.rfind("G90*\r\nG71*\r\n%FSLAX44Y44*%\r\n", 0), 0u) << text.substr(0, 60);
+    CheckWithGerbv(InBoard("broken.gbr"), text, "rs274x");
 }
 
 TEST_F(CamCommandTest, UnplacedPartsAreAskedAbout)

@@ -25,7 +25,9 @@
 #include "platform/J.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/app/AppFixture.h"
+#include "tests/cam/DrillListCheck.h"
 #include "tests/support/GerbvCheck.h"
+#include "tests/support/SheetItems.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,7 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -527,47 +530,41 @@ protected:
                std::fabs(ta.size2 - tb.size2) < 1e-6;
     }
 
+    // Each line, arc and land of the layers has one read back at its place with its turret.
     void ExpectReadBack(CVELTADoc& doc, const std::vector<int>& layers, CSheet& read, const std::string& what)
     {
+        const auto near = [](const CDPoint& a, const CDPoint& b) { return a.GetLength(b) < 0.002; };
+        const auto same = [&](const CItemBase* a, const CItemBase* b) {
+            return SameTurret(doc, a->GetTurretNo(), b->GetTurretNo());
+        };
+        const auto found = [&](auto* item, int kind, auto sameShape) {
+            using T = std::remove_pointer_t<decltype(item)>;
+            const std::vector<T*> candidates = Items<T>(read, kind);
+            return std::any_of(candidates.begin(), candidates.end(),
+                               [&](T* r) { return sameShape(r, item) && same(r, item); });
+        };
         for (const int layer : layers) {
             CSheet* sheet = doc.GetBoardSheet(layer);
-            for (POSITION pos = sheet->GetFirstLinePos(); pos;) {
-                CLine* line = sheet->GetNextLine(pos);
-                bool found = false;
-                for (POSITION rp = read.GetFirstLinePos(); rp && !found;) {
-                    CLine* r = read.GetNextLine(rp);
-                    const bool same = (r->GetStartPoint().GetLength(line->GetStartPoint()) < 0.002 &&
-                                       r->GetEndPoint().GetLength(line->GetEndPoint()) < 0.002) ||
-                                      (r->GetStartPoint().GetLength(line->GetEndPoint()) < 0.002 &&
-                                       r->GetEndPoint().GetLength(line->GetStartPoint()) < 0.002);
-                    found = same && SameTurret(doc, r->GetTurretNo(), line->GetTurretNo());
-                }
-                EXPECT_TRUE(found) << what << ": line from " << line->GetStartPoint().x << ", "
-                                   << line->GetStartPoint().y;
-            }
-            for (POSITION pos = sheet->GetFirstArcPos(); pos;) {
-                CArc* arc = sheet->GetNextArc(pos);
-                bool found = false;
-                for (POSITION rp = read.GetFirstArcPos(); rp && !found;) {
-                    CArc* r = read.GetNextArc(rp);
-                    found = r->GetCenter().GetLength(arc->GetCenter()) < 0.002 &&
-                            std::fabs(r->GetRadius() - arc->GetRadius()) < 0.002 &&
-                            SameTurret(doc, r->GetTurretNo(), arc->GetTurretNo());
-                }
-                EXPECT_TRUE(found) << what << ": arc round " << arc->GetCenter().x << ", "
-                                   << arc->GetCenter().y;
-            }
-            for (POSITION pos = sheet->GetFirstLandPos(); pos;) {
-                CLand* land = sheet->GetNextLand(pos);
-                bool found = false;
-                for (POSITION rp = read.GetFirstLandPos(); rp && !found;) {
-                    CLand* r = read.GetNextLand(rp);
-                    found = r->GetPoint().GetLength(land->GetPoint()) < 0.002 &&
-                            SameTurret(doc, r->GetTurretNo(), land->GetTurretNo());
-                }
-                EXPECT_TRUE(found) << what << ": land at " << land->GetPoint().x << ", "
-                                   << land->GetPoint().y;
-            }
+            for (CLine* line : Items<CLine>(*sheet, KIND_LINE))
+                EXPECT_TRUE(found(line, KIND_LINE,
+                                  [&](CLine* r, CLine* l) {
+                                      return (near(r->GetStartPoint(), l->GetStartPoint()) &&
+                                              near(r->GetEndPoint(), l->GetEndPoint())) ||
+                                             (near(r->GetStartPoint(), l->GetEndPoint()) &&
+                                              near(r->GetEndPoint(), l->GetStartPoint()));
+                                  }))
+                    << what << ": line from " << line->GetStartPoint().x << ", " << line->GetStartPoint().y;
+            for (CArc* arc : Items<CArc>(*sheet, KIND_ARC))
+                EXPECT_TRUE(found(arc, KIND_ARC,
+                                  [&](CArc* r, CArc* a) {
+                                      return near(r->GetCenter(), a->GetCenter()) &&
+                                             std::fabs(r->GetRadius() - a->GetRadius()) < 0.002;
+                                  }))
+                    << what << ": arc round " << arc->GetCenter().x << ", " << arc->GetCenter().y;
+            for (CLand* land : Items<CLand>(*sheet, KIND_LAND))
+                EXPECT_TRUE(found(land, KIND_LAND,
+                                  [&](CLand* r, CLand* l) { return near(r->GetPoint(), l->GetPoint()); }))
+                    << what << ": land at " << land->GetPoint().x << ", " << land->GetPoint().y;
         }
     }
 
@@ -646,32 +643,8 @@ TEST_P(FabJourneyTest, FilesABoardMakerAcceptsAndBack)
         // The list beside the drill file shows the file's coordinates, line for line.
         const std::string drill = ReadAll(out / "VELTA.DRL");
         const std::string list = ReadAll(out / "VELTA.hst");
-        std::vector<CDPoint> hits;
-        std::string block;
-        CDPoint at;
-        for (const char c : drill) {
-            if (c != '\n') {
-                block += c;
-                continue;
-            }
-            const std::size_t x = block.find('X');
-            const std::size_t y = block.find('Y');
-            if (block != "X0Y0" && block.find('M') == std::string::npos &&
-                (x != std::string::npos || y != std::string::npos)) {
-                if (x != std::string::npos)
-                    at.x = std::atof(block.c_str() + x + 1) / 1000.0;
-                if (y != std::string::npos)
-                    at.y = std::atof(block.c_str() + y + 1) / 1000.0;
-                hits.push_back(at);
-            }
-            block.clear();
-        }
-        std::vector<CDPoint> entries;
-        for (std::size_t p = list.find('['); p != std::string::npos; p = list.find('[', p + 1)) {
-            const std::size_t close = list.find(']', p);
-            const std::size_t comma = list.find(',', close);
-            entries.emplace_back(std::atof(list.c_str() + close + 1), std::atof(list.c_str() + comma + 1));
-        }
+        const std::vector<CDPoint> hits = DrillFileHits(drill);
+        const std::vector<CDPoint> entries = DrillListEntries(list);
         ASSERT_EQ(entries.size(), hits.size()) << list << drill;
         for (std::size_t i = 0; i < hits.size(); ++i) {
             EXPECT_NEAR(entries[i].x, hits[i].x, 0.0005) << i;

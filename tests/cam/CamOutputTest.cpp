@@ -203,6 +203,11 @@ TEST_F(CamOutputTest, AnAbsoluteFolderIsUsedAsItIs)
     EXPECT_TRUE(std::filesystem::exists(elsewhere / "board.drl"));
     EXPECT_FALSE(std::filesystem::exists(InBoard(elsewhere.relative_path().string())));
     std::filesystem::remove_all(elsewhere.parent_path());
+
+    // One that cannot be made is said, and nothing of the kind is written.
+    choice.settings.photo.folder = "/proc/velta-output";
+    OutputCamData(*doc, 0, choice);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("出力フォルダ作成に失敗しました")});
 }
 
 // Arcs written with signed centre offsets (arc handling 0) read as drawn only in multi-quadrant

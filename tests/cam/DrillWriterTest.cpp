@@ -9,13 +9,13 @@
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/cam/CamOutputFixture.h"
+#include "tests/cam/DrillListCheck.h"
 #include "tests/support/GerbvCheck.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <numbers>
 #include <random>
 #include <string>
@@ -169,44 +169,6 @@ TEST_F(DrillWriterTest, DummyHolesCountInTheHits)
 }
 
 // --- the drill list beside the file ---
-
-// The hits of a plain drill file (absolute millimetres, three decimals, CR hits): every block that
-// moves is a hit, an axis left out keeps its value.
-std::vector<CDPoint> DrillFileHits(const std::string& text)
-{
-    std::vector<CDPoint> hits;
-    CDPoint at;
-    std::string block;
-    for (const char c : text) {
-        if (c != '\n') {
-            block += c;
-            continue;
-        }
-        const std::size_t x = block.find('X');
-        const std::size_t y = block.find('Y');
-        if (block != "X0Y0" && (x != std::string::npos || y != std::string::npos)) {
-            if (x != std::string::npos)
-                at.x = std::atof(block.c_str() + x + 1) / 1000.0;
-            if (y != std::string::npos)
-                at.y = std::atof(block.c_str() + y + 1) / 1000.0;
-            hits.push_back(at);
-        }
-        block.clear();
-    }
-    return hits;
-}
-
-// The coordinates of the entries of a circular drill list, in list order.
-std::vector<CDPoint> DrillListEntries(const std::string& text)
-{
-    std::vector<CDPoint> entries;
-    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
-        const std::size_t close = text.find(']', at);
-        const std::size_t comma = text.find(',', close);
-        entries.emplace_back(std::atof(text.c_str() + close + 1), std::atof(text.c_str() + comma + 1));
-    }
-    return entries;
-}
 
 class DrillListOriginTest : public DrillWriterTest, public ::testing::WithParamInterface<CDPoint>
 {

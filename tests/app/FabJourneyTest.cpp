@@ -1,5 +1,6 @@
 // From a new board to files a board maker accepts, and back, the way a new user goes: the board
-// made through the new design dialog on the installed master settings, drawn, saved; CAM output
+// made through the new design dialog on the installed master settings, tracks drawn with the
+// mouse and the other items placed on the board, saved through the save dialog; CAM output
 // through the real dialog from the Tools menu with its defaults (and with a user origin, in
 // inches, in the plain format with arcs, into an absolute folder); every file judged by gerbv,
 // its copper compared pixel by pixel with the program's own drawing of the layers, its flashes
@@ -8,6 +9,8 @@
 // the program and shared by the cases. A picture of gerbv's rendering beside the program's is
 // written when VELTA_SCREENSHOT_DIR names a folder.
 
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
 #include "dialogs/DlgCamIn.h"
 #include "dialogs/DlgCamOut.h"
 #include "dialogs/DlgNewFile.h"
@@ -39,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -191,6 +195,7 @@ protected:
         CVELTADoc* doc = frame->ActiveDocument();
         if (!doc)
             return nullptr;
+        DrawWithTheMouse(*doc);
         Draw(*doc);
         const fs::path file = root / "projects" / "fab" / "fab.vbd";
         OnDialog([&](QDialog* d) {
@@ -203,6 +208,40 @@ protected:
         EXPECT_TRUE(opened);
         EXPECT_TRUE(fs::exists(file));
         return doc;
+    }
+
+    // A chain of tracks as a user draws it: 入力 > ライン, clicks on the grid (2.54 mm), Escape.
+    void DrawWithTheMouse(CVELTADoc& doc)
+    {
+        CChildFrame* child = frame->ActiveChild();
+        ASSERT_NE(child, nullptr);
+        CVELTAView* view = child->GetView();
+        ASSERT_NE(view, nullptr);
+        const double scale = doc.GetCoordScale();
+        const auto send = [&](QEvent::Type type, const CDPoint& at, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            const QPointF p = view->LogicalToDevice().map(QPointF(at.x * scale, at.y * scale));
+            const QPoint pixel(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+            QMouseEvent event(type, QPointF(pixel), QPointF(view->viewport()->mapToGlobal(pixel)), button,
+                              buttons, Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &event);
+        };
+        const CSheet* top = doc.GetBoardSheet(kTop);
+        const int before = top->GetKindCount(KIND_LINE);
+        Trigger(QString::fromUtf8("入力"), QString::fromUtf8("ライン"));
+        for (const CDPoint& at : {CDPoint(5.08, 81.28), CDPoint(30.48, 81.28), CDPoint(40.64, 71.12)}) {
+            send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+            send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        }
+        QTest::keyClick(view, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(top->GetKindCount(KIND_LINE), before + 2);
+        const std::vector<CLine*> lines = Items<CLine>(*doc.GetBoardSheet(kTop), KIND_LINE);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](CLine* line) {
+            return line->GetStartPoint().GetLength(CDPoint(30.48, 81.28)) < 1e-6 &&
+                   line->GetEndPoint().GetLength(CDPoint(40.64, 71.12)) < 1e-6;
+        }));
     }
 
     static void Draw(CVELTADoc& doc)

@@ -204,7 +204,10 @@ TEST_P(DrillListOriginTest, TheListShowsTheCoordinatesOfTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Origins, DrillListOriginTest,
-                         ::testing::Values(CDPoint(0.0, 0.0), CDPoint(10.0, 10.0), CDPoint(12.5, -7.25)));
+                         ::testing::Values(CDPoint(0.0, 0.0), CDPoint(10.0, 10.0), CDPoint(12.5, -7.25)),
+                         [](const ::testing::TestParamInfo<CDPoint>& info) {
+                             return std::to_string(info.index);
+                         });
 
 // --- a land and a hole at one board point ---
 

@@ -60,25 +60,31 @@ TEST_F(CamTableTest, PhotoLinesTakeTheDCodeFromEitherField)
 
 TEST_F(CamTableTest, BadPhotoLinesAreReportedOneBoxEachAndReadingGoesOn)
 {
-    Read("D9, 1\nD1000 2\nD20 121\nD21 -1\nD22 3\n", true);
+    Read("D9, 1\nD10000 2\nD20 121\nD21 -1\nD22 3\nD9999 4\n", true);
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
                                     _J("Dコード 9 は範囲外です"),
-                                    _J("Dコード 1000 は範囲外です"),
+                                    _J("Dコード 10000 は範囲外です"),
                                     _J("タレット番号 121 は範囲外です"),
                                     _J("タレット番号 -1 は範囲外です"),
                                 }));
     EXPECT_EQ(Aperture(3).dcodes[0], 22);
+    EXPECT_EQ(doc->FindTurretByDCode(9999), 4);
 }
 
-TEST_F(CamTableTest, AThirtyFourthDCodeOfATurretIsRefused)
+TEST_F(CamTableTest, EveryDCodeOfAListIsReadHoweverManyShareOneTurret)
 {
+    // The output list of a turret holds 33 codes; the reading knows all of them, without a word.
     std::string text;
-    for (int code = 10; code < 44; ++code)
+    for (int code = 10; code < 50; ++code)
         text += "D" + std::to_string(code) + " 5\n";
+    text += "D49 3\n"; // given twice: the lower turret, as the lists were searched
     Read(text, true);
     EXPECT_EQ(Aperture(5).codeCount, 33);
     EXPECT_EQ(Aperture(5).dcodes[32], 42);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("Dコード 43 は範囲外です")});
+    for (int code = 10; code < 49; ++code)
+        EXPECT_EQ(doc->FindTurretByDCode(code), 5) << code;
+    EXPECT_EQ(doc->FindTurretByDCode(49), 3);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(CamTableTest, DrillLinesMakeToolsWithKindsFromTheComment)
@@ -289,7 +295,23 @@ INSTANTIATE_TEST_SUITE_P(
         ApertureCase{"D26C,2.0X1.0", false, 14, 0, 0.0, ""},
         ApertureCase{"D27THERMAL15", false, 15, 0, 0.0, ""}, ApertureCase{"D28TH16", false, 16, 0, 0.0, ""},
         ApertureCase{"D29P,1.0", false, -1, 0, 0.0, ""}, ApertureCase{"D9C,1.0", false, -1, 0, 0.0, ""},
-        ApertureCase{"X10C,1.0", false, -1, 0, 0.0, ""}, ApertureCase{"D30NOMACRO", false, -1, 0, 0.0, ""}));
+        ApertureCase{"X10C,1.0", false, -1, 0, 0.0, ""}, ApertureCase{"D30NOMACRO", false, -1, 0, 0.0, ""},
+        // A macro with parameters whose name ends in a shape letter is no standard shape.
+        ApertureCase{"D31ZERO,1.0X0.5", false, -1, 0, 0.0, ""},
+        ApertureCase{"D32RECTC,1.0", false, -1, 0, 0.0, ""}));
+
+TEST_F(ApertureChoiceTest, UnusedTurretsOfSizeZeroAreNeverChosen)
+{
+    doc->Turret(20) = tagTURRET{0, 0.0, 0.0};
+    doc->Turret(21) = tagTURRET{1, 0.0, 0.0};
+    tagGERBAR g;
+    g.metric = 1;
+    g.divisor = 1000.0;
+    EXPECT_EQ(doc->AssignGerberAperture("D40C,0.0254", {}, &g), 10);
+    EXPECT_EQ(doc->AssignGerberAperture("D41R,0.0254X0.0254", {}, &g), 12);
+    EXPECT_EQ(doc->AssignGerberAperture("D42O,0.0254X0.05", {}, &g), 10);
+    EXPECT_EQ(messages.Count(), 3u);
+}
 
 TEST_F(ApertureChoiceTest, NoTurretOfTheShapeIsReported)
 {

@@ -63,6 +63,12 @@ unsigned IsControlOrFromLower(char c)
     return static_cast<unsigned>(static_cast<unsigned char>(c - 0x20) > 'a' - 0x21);
 }
 
+// Bytes from 'a' on, for IsLower's screen.
+unsigned IsFromLower(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c) >= 'a');
+}
+
 } // namespace
 
 CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
@@ -84,7 +90,10 @@ CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
     const std::size_t first =
         FindFirst(m_data, IsControlOrFromLower, [](char c) { return IsBinary(c) | IsLower(c); });
     m_binary = first + FindFirst(m_data.substr(first), IsControl, IsBinary);
-    if (first < m_binary) {
+    std::size_t lower = first;
+    if (lower < m_data.size() && !IsLower(m_data[lower]))
+        lower += FindFirst(m_data.substr(lower), IsFromLower, IsLower);
+    if (lower < m_data.size()) {
         m_own.assign(m_data);
         for (char& c : m_own)
             c = static_cast<char>(c - (IsLower(c) ? 'a' - 'A' : 0));

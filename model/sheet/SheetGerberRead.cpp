@@ -278,24 +278,25 @@ MacroMeasure MeasureMacro(std::string_view body, const std::vector<double>& para
         if (primitive.empty() || IsMacroComment(primitive))
             continue;
         if (primitive[0] == '$') {
+            // A variable definition: "$n=expression".
             const std::size_t equals = primitive.find('=');
+            const std::string_view name =
+                Trim(primitive.substr(1, equals == std::string_view::npos ? 0 : equals - 1));
             int n = 0;
-            for (std::size_t i = 1; i < equals && i < primitive.size() && IsDigit(primitive[i]); ++i)
-                n = std::min(n * 10 + (primitive[i] - '0'), MacroExpression::kMaxVariable + 1);
-            const MacroExpression::Result value = MacroExpression::Evaluate(
-                equals == std::string_view::npos ? std::string_view() : primitive.substr(equals + 1),
-                variables);
+            for (std::size_t i = 0; i < name.size() && n >= 0 && n <= MacroExpression::kMaxVariable; ++i)
+                n = IsDigit(name[i]) ? n * 10 + (name[i] - '0') : -1; // -1: not a number
+            MacroExpression::Result value;
+            if (equals == std::string_view::npos || name.empty() || n < 1 ||
+                n > MacroExpression::kMaxVariable)
+                value.error = MacroExpression::kSyntax;
+            else
+                value = MacroExpression::Evaluate(primitive.substr(equals + 1), variables);
             if (value.error != MacroExpression::kNone) {
                 measure.status = MacroMeasure::kExpression;
                 measure.error = value;
                 return measure;
             }
-            if (equals == std::string_view::npos || Trim(primitive.substr(1, equals - 1)).size() == 0 ||
-                !variables.Set(n, value.value)) {
-                measure.status = MacroMeasure::kExpression;
-                measure.error.error = MacroExpression::kSyntax;
-                return measure;
-            }
+            variables.Set(n, value.value);
             continue;
         }
         f.clear();
@@ -899,11 +900,10 @@ private:
     }
 
     // The commonest block by far: code letters, each followed by a short number (see
-    // ReadShortNumber), up to the end-of-block character. Read straight from the file's text (rest, from where the block
-    // starts at start) in one pass; the fields act only once the whole block is known to have this
-    // form, so that any other block (blanks, line ends, comments, parameters, a file's last bytes)
-    // is left whole to PhotoBlock. The bytes taken, end-of-block character included; 0 for
-    // another form.
+    // ReadShortNumber), up to the end-of-block character. Read straight from the file's text (rest, from
+    // where the block starts at start) in one pass; the fields act only once the whole block is known to have
+    // this form, so that any other block (blanks, line ends, comments, parameters, a file's last bytes) is
+    // left whole to PhotoBlock. The bytes taken, end-of-block character included; 0 for another form.
     std::size_t PlainPhotoBlock(std::string_view rest, std::size_t start, char endOfBlock)
     {
         const char* s = rest.data();

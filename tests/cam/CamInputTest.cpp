@@ -306,7 +306,7 @@ protected:
 TEST_F(CamInputFileTest, EachApertureWithoutATurretShapeIsSaidOnceHoweverOftenUsed)
 {
     // BOX reaches 0.5 by 0.25: the 1.2 square covers it before the 1.6 circle. RING reaches 0.75:
-    // only the 1.6 circle. ODD's size is an expression, so no turret can be said to cover it.
+    // only the 1.6 circle. ODD is 2 across ($1+1 for 1): no turret covers it.
     Read(0, "%FSLAX33Y33*%\n%MOMM*%\n"
             "%AMBOX*21,1,1.0,0.5,0,0,0*%\n"
             "%AMRING*1,1,$1,0,0*1,0,$2,0,0*%\n"
@@ -457,6 +457,14 @@ protected:
     }
 
     double TurretSize(int turret) { return doc->Turret(turret).size1; }
+
+    static std::vector<int> Turrets(const std::vector<Placed>& items)
+    {
+        std::vector<int> turrets;
+        for (const Placed& p : items)
+            turrets.push_back(p.turret);
+        return turrets;
+    }
 };
 
 // Half a step of gerbv's export (inches, six decimals) and of the files, and a little for the
@@ -470,10 +478,7 @@ TEST_F(CamInputOtherToolsTest, MacroModifiersAreEvaluatedBeforeTheExtentIsMeasur
     // circle. PRECEDENCE is 1.5 across (1.0 were x and / taken in order): the 1.6 circle.
     const std::string file = CamData("macro-arithmetic.gbr");
     const std::vector<Placed> items = Read(0, file);
-    std::vector<int> turrets;
-    for (const Placed& p : items)
-        turrets.push_back(p.turret);
-    EXPECT_EQ(turrets, (std::vector<int>{4, 1, 4, 2, 3, 3}));
+    EXPECT_EQ(Turrets(items), (std::vector<int>{4, 1, 4, 2, 3, 3}));
     EXPECT_EQ(BoxLines(messages),
               (std::vector<std::string>{_J("アパーチャ OCTAGON にはタレット4を使用しました"),
                                         _J("アパーチャ NARROWED にはタレット1を使用しました"),
@@ -589,10 +594,7 @@ TEST_F(CamInputOtherToolsTest, ApertureOfAHundredthMillimetreTakesTheSmallestRea
     // Unused turrets have size 0; the 0.2 circle and the 1.2 square are the nearest real ones.
     const std::string file = CamData("tiny-apertures.gbr");
     const std::vector<Placed> items = Read(0, file);
-    std::vector<int> turrets;
-    for (const Placed& p : items)
-        turrets.push_back(p.turret);
-    EXPECT_EQ(turrets, (std::vector<int>{2, 2, 4}));
+    EXPECT_EQ(Turrets(items), (std::vector<int>{2, 2, 4}));
     EXPECT_EQ(BoxLines(messages),
               (std::vector<std::string>{_J("D10C,0.0010 にタレット2(0.200000)を使用しました"),
                                         _J("D11C,0.0005 にタレット2(0.200000)を使用しました"),
@@ -608,10 +610,7 @@ TEST_F(CamInputOtherToolsTest, ADrawToWhereThePenStandsIsADot)
     const Viewer viewer = Gerbv(file);
     ExpectSamePlaces(Of(items, 'P'), viewer.dots, kViewerStep);
     ExpectSameLines(Of(items, 'L'), viewer.lines, kViewerStep);
-    std::vector<int> turrets;
-    for (const Placed& p : items)
-        turrets.push_back(p.turret);
-    EXPECT_EQ(turrets, (std::vector<int>{2, 1, 1, 1, 2})); // lines, then lands
+    EXPECT_EQ(Turrets(items), (std::vector<int>{2, 1, 1, 1, 2})); // lines, then lands
     EXPECT_EQ(BoxLines(messages),
               (std::vector<std::string>{_J("D10C,0.0394 にタレット1(1.000000)を使用しました"),
                                         _J("D11C,0.0079 にタレット2(0.200000)を使用しました")}));
@@ -665,10 +664,7 @@ TEST_P(CamInputApertureListTest, RowsOfDCodeShapeAndSizeTakeTheNearestTurrets)
     profile.SetInt("CAMIn\\Phot", "Int", c.digits);
     const std::string photo = CamData(c.photo);
     const std::vector<Placed> items = Read(0, photo, CamData(c.list));
-    std::vector<int> turrets;
-    for (const Placed& p : items)
-        turrets.push_back(p.turret);
-    EXPECT_EQ(turrets, c.turrets);
+    EXPECT_EQ(Turrets(items), c.turrets);
     std::vector<std::string> lines;
     for (const char* line : c.lines)
         lines.push_back(platform::JLiteral(line));
@@ -729,10 +725,7 @@ TEST_F(CamInputOtherToolsTest, ApertureListLinesNoListHoldsAreSaidOnceEach)
     profile.SetInt("CAMIn\\Phot", "Int", 0x33);
     const std::vector<Placed> items =
         Read(0, "D10*X10000Y10000D03*D13*X20000Y10000D03*M02*", CamData("aperture-junk.txt"));
-    std::vector<int> turrets;
-    for (const Placed& p : items)
-        turrets.push_back(p.turret);
-    EXPECT_EQ(turrets, (std::vector<int>{2, 3}));
+    EXPECT_EQ(Turrets(items), (std::vector<int>{2, 3}));
     EXPECT_EQ(BoxLines(messages),
               (std::vector<std::string>{
                   _J("アパーチャリストの 4 行目を読めません: D11      WIDGET     40.00             1.016"),

@@ -95,6 +95,7 @@ TEST(CamBlockReaderTest, FilesCutIntoBlocksAsTheyStandOrUpperCased)
         {"a byte no text holds in a parameter block", "%FS\x03LAX33Y33*%", true, "!1"},
         // Zero bytes (padding) are passed over wherever they stand.
         {"zero bytes between and inside blocks", "g01*\nx1*\0y\0\0002*\0\0"s, true, "G01|X1|Y2"},
+        {"zero bytes before lower case", "G01*\0x1y2d01*"s, true, "G01|X1Y2D01"},
         {"zero bytes in a parameter block", "%FS\0LAX33Y33*%\0"s, true, "%FSLAX33Y33*"},
         {"zero bytes only", std::string(100, '\0'), true, ""},
         {"drill, lower case and comments", "m48\nt1c0.5;tool one\n%\nx1y2\n", false, "M48|T1C0.5|%|X1Y2"},

@@ -304,6 +304,8 @@ MacroMeasure MeasureMacro(std::string_view body, const std::vector<double>& para
             std::size_t comma = primitive.find(',', at);
             if (comma == std::string_view::npos)
                 comma = primitive.size();
+            if (comma == primitive.size() && at > 0 && Trim(primitive.substr(at)).empty())
+                break; // a comma after the last modifier
             const MacroExpression::Result value =
                 MacroExpression::Evaluate(primitive.substr(at, comma - at), variables);
             if (value.error != MacroExpression::kNone) {

@@ -207,6 +207,23 @@ TEST_F(SheetGerberReadTest, ParametersBeyondTheModelAreSaidOnce)
                                       _J("パラメータ IR は読み込みでは無視します")}));
 }
 
+TEST_F(SheetGerberReadTest, MacroShapesAreMeasuredPastCommentsAndOlderCodes)
+{
+    // Round turrets of 0.1 mm steps: turret t is t / 10 mm across.
+    for (int t = 0; t <= TURRET_MAX; ++t)
+        doc.turretTable[static_cast<std::size_t>(t)] = tagTURRET{TURRET_ROUND, 0.1 * t, 0.0};
+    // A: a comment with its text and commas, a comma after the last modifier; 0.5 across.
+    // B: the older vector line (code 2), 1 long and 0.2 wide: 1.005 from the flash point.
+    // C: the older lower-left line (code 22), 1 by 0.4: 1.077 from the flash point.
+    EXPECT_EQ(ReadItems("%FSLAX33Y33*%%MOMM*%%AMA*0 a comment, with commas*1,1,0.5,0,0,*%"
+                        "%AMB*2,1,0.2,0,0,1,0,0*%%AMC*22,1,1,0.4,0,0,0*%"
+                        "%ADD20A*%%ADD21B*%%ADD22C*%D20*X0Y0D03*D21*X1000Y0D03*D22*X2000Y0D03*M02*"),
+              (Strings{"P(0,0)#5", "P(1,0)#21", "P(2,0)#22"}));
+    EXPECT_EQ(last.messages, (Strings{_J("アパーチャ A にはタレット5を使用しました"),
+                                      _J("アパーチャ B にはタレット21を使用しました"),
+                                      _J("アパーチャ C にはタレット22を使用しました")}));
+}
+
 TEST_F(SheetGerberReadTest, MessagesOfOneReadingFormOneBox)
 {
     sheet.SerializeGerbar(*std::make_unique<CArchive>(CArchive::load, std::vector<std::uint8_t>{}), g);

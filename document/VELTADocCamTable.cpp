@@ -6,6 +6,7 @@
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 
+#include "model/cam/MacroExpression.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -744,17 +745,28 @@ int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<st
     const int dcode = platform::Atoi(std::string_view(def).substr(1, codeEnd - 1));
     const std::string name = def.substr(codeEnd);
     for (const std::string& macro : macros) {
-        if (macro.find(name) == std::string::npos)
+        // The macro of that name (not another whose name holds it).
+        if (macro.size() <= name.size() || macro.compare(0, name.size(), name) != 0 ||
+            macro[name.size()] != ',')
             continue;
         const std::size_t body = name.size() + 1;
-        if (body > macro.size() || macro.compare(body, 6, "7,0,0,") != 0)
+        if (macro.compare(body, 6, "7,0,0,") != 0)
             return -1;
-        double outer = 0.0;
-        double inner = 0.0;
-        double gap = 0.0;
-        int rotation = 0;
-        platform::Scan(macro.c_str() + body + 6, "%lf,%lf,%lf,%d", &outer, &inner, &gap, &rotation);
-        return ThermalTurret(def, dcode, outer * unit, inner * unit);
+        // Outer and inner diameters, which may be expressions; one that cannot be evaluated
+        // leaves the macro to the reading, which says so.
+        const std::string_view fields =
+            std::string_view(macro).substr(body + 6, macro.find('*', body) - body - 6);
+        const std::size_t comma = fields.find(',');
+        const MacroExpression::Variables none;
+        const MacroExpression::Result outer = MacroExpression::Evaluate(fields.substr(0, comma), none);
+        const MacroExpression::Result inner =
+            MacroExpression::Evaluate(comma == std::string_view::npos
+                                          ? std::string_view()
+                                          : fields.substr(comma + 1, fields.find(',', comma + 1) - comma - 1),
+                                      none);
+        if (outer.error != MacroExpression::kNone || inner.error != MacroExpression::kNone)
+            return -1;
+        return ThermalTurret(def, dcode, outer.value * unit, inner.value * unit);
     }
     return -1;
 }

@@ -269,7 +269,8 @@ TEST_P(ApertureChoiceTest, PicksTheNearestTurretOfTheShape)
     g.metric = c.inch ? 0 : 1;
     g.divisor = 1000.0;
     const std::vector<std::string> macros = {"OTHER,1,1,0.5,0,0", "THERMAL15,7,0,0,2.0,1.0,0.5,45",
-                                             "TH16,7,0,0,3.0,2.0,0.5,45"};
+                                             "TH16,7,0,0,3.0,2.0,0.5,45", "TH17,7,0,0,1.5+1.5,4/2,0.5,45",
+                                             "TH18,7,0,0,1/0,1,0.5,45"};
     EXPECT_EQ(doc->AssignGerberAperture(c.definition, macros, &g), c.turret);
     const std::string dcode(c.definition + 1, std::strspn(c.definition + 1, "0123456789"));
     const tagDSTROKE stroke = doc->GetDCodeStroke(std::atoi(dcode.c_str()));
@@ -298,6 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
         ApertureCase{"X10C,1.0", false, -1, 0, 0.0, ""}, ApertureCase{"D30NOMACRO", false, -1, 0, 0.0, ""},
         // A macro with parameters whose name ends in a shape letter is no standard shape.
         ApertureCase{"D31ZERO,1.0X0.5", false, -1, 0, 0.0, ""},
+        // A thermal's sizes may be expressions; one that cannot be evaluated is left to the reading.
+        // A name is matched whole: THERMAL1 is not THERMAL15.
+        ApertureCase{"D33TH17", false, 16, 0, 0.0, ""}, ApertureCase{"D34TH18", false, -1, 0, 0.0, ""},
+        ApertureCase{"D35THERMAL1", false, -1, 0, 0.0, ""},
         ApertureCase{"D32RECTC,1.0", false, -1, 0, 0.0, ""}));
 
 TEST_F(ApertureChoiceTest, UnusedTurretsOfSizeZeroAreNeverChosen)

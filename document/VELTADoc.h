@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -795,7 +796,7 @@ private:
     // CAM code tables: apertures by turret, drill tools, and the D-code strokes of CAM input
 public:
     static constexpr int APERTURE_MAX = 121;
-    static constexpr int DCODE_MAX = 1000;
+    static constexpr int DCODE_MAX = 10000; // D codes 0..9999
     std::array<tagDCODE, APERTURE_MAX>& GetDCodeTable() { return m_apertures; }
     // Both the aperture table (D-code lists and counts) and the tool table, emptied.
     void ClearCamTables();
@@ -806,8 +807,10 @@ public:
     // Appends a D code to a turret's list; a full list refuses it with the range message.
     bool AddTurretDCode(int turret, int dcode);
     // Fills the aperture table (photo) or the tool table (drill) from a list file, both emptied
-    // first; one message per bad line.
-    void ReadCodeTable(CArchive& file, bool photo);
+    // first; one message per bad line. A photo list may also be a table of D codes with shapes
+    // and sizes, whose apertures take the nearest turrets; `g` (the reading's settings) gives the
+    // unit its sizes have when the list does not say.
+    void ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g = nullptr);
     // Aperture use of the listed layers (0-based, ended by a negative number) on the sheets the
     // photo writer writes: a layer's selection sheet when it holds items, else its board sheet.
     void CountApertures(const int* layers, bool clear);
@@ -835,7 +838,21 @@ public:
 private:
     void CamMessage(const std::string& text);
     std::array<tagDCODE, APERTURE_MAX> m_apertures{};
-    std::array<tagDSTROKE, DCODE_MAX> m_dStrokes{};
+    std::map<int, tagDSTROKE> m_dStrokes;
+    // The reading's D codes and their turrets: every code an aperture list or a file's aperture
+    // definitions gave, however many share a turret (the 33 of a turret's output list are no
+    // limit here).
+    std::map<int, int> m_readDCodes;
+    // Records a D code the reading met for the turret, in its output list too while that has room.
+    void KeepReadDCode(int turret, int dcode);
+    // The thermal turret nearest to the outer and inner diameters (millimetres), recorded for the
+    // D code and said when not exact; -1 when there is none.
+    int ThermalTurret(const std::string& def, int dcode, double outer, double inner);
+    // The rows of a list of D codes with shapes and sizes, given turrets; false for a line that
+    // is no such row.
+    struct ApertureRows;
+    bool ReadApertureRow(const std::string& line, ApertureRows& rows);
+    void AssignApertureRows(const ApertureRows& rows, const tagGERBAR* g);
     std::vector<std::string>* m_pCamMessages = nullptr;
     bool m_bWarnMissingDCode = false;
 };

@@ -150,6 +150,7 @@ void CVELTADoc::OnCamDataInput()
     // The tables as they were, for a file that turns out malformed or unreadable.
     const auto apertures = m_apertures;
     const auto strokes = m_dStrokes;
+    const auto readDCodes = m_readDCodes;
     const auto tools = m_tools;
     const int toolCount = m_nToolCount;
     // The tables' messages join the reading's, shown together at its end.
@@ -160,7 +161,7 @@ void CVELTADoc::OnCamDataInput()
         ClearDCodeLists();
         ResetDCodeStrokes();
     } else {
-        ReadCodeTable(*table, choice.kind == 0);
+        ReadCodeTable(*table, choice.kind == 0, &g);
     }
 
     CSheet work(SHEET_WORK);
@@ -174,6 +175,7 @@ void CVELTADoc::OnCamDataInput()
     if (!read) {
         m_apertures = apertures;
         m_dStrokes = strokes;
+        m_readDCodes = readDCodes;
         m_tools = tools;
         m_nToolCount = toolCount;
         return;

@@ -6,6 +6,7 @@
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 
+#include "model/cam/MacroExpression.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr double kSizeTolerance = 1e-6;
 constexpr int kFirstDCode = 10;
-constexpr int kLastDCode = 999;
+constexpr int kLastDCode = 9999; // D codes a reading knows
 constexpr int kMaxToolNumber = 999;
 constexpr int kThrough = 0x1;
 constexpr int kLong = 0x10;
@@ -91,7 +92,143 @@ ListFields SplitListLine(const std::string& line)
     return f;
 }
 
+// The D code of a list field: the number right after its "D"; false when no digit follows.
+bool DCodeIn(const std::string& field, int& dcode)
+{
+    const std::size_t d = field.find('D');
+    if (d == std::string::npos || d + 1 >= field.size() ||
+        !std::isdigit(static_cast<unsigned char>(field[d + 1])))
+        return false;
+    dcode = platform::Atoi(std::string_view(field).substr(d + 1));
+    return true;
+}
+
+// Whether the field begins with a whole number (a turret number) standing alone.
+bool StartsWithInteger(const std::string& field)
+{
+    std::size_t at = field.empty() || (field[0] != '-' && field[0] != '+') ? 0 : 1;
+    const std::size_t first = at;
+    while (at < field.size() && std::isdigit(static_cast<unsigned char>(field[at])))
+        ++at;
+    return at > first && (at == field.size() || IsFieldSeparator(field[at]));
+}
+
+// The units an aperture list may state in words.
+enum ListUnit
+{
+    kUnitNone,
+    kUnitMil,
+    kUnitInch,
+    kUnitMm
+};
+
+ListUnit UnitWord(std::string_view word)
+{
+    if (word == "MIL" || word == "MILS" || word == "THOU")
+        return kUnitMil;
+    if (word == "INCH" || word == "INCHES" || word == "IN")
+        return kUnitInch;
+    if (word == "MM" || word == "MILLIMETER" || word == "MILLIMETERS" || word == "MILLIMETRE" ||
+        word == "MILLIMETRES" || word == "METRIC")
+        return kUnitMm;
+    return kUnitNone;
+}
+
+// The shape a word of an aperture list names: 'C' circle, 'S' square, 'R' rectangle, 'O' oblong,
+// 'A' annulus, 'T' thermal; 0 for another word. A draw aperture is round.
+char ShapeWord(std::string_view word)
+{
+    static constexpr std::pair<std::string_view, char> kWords[] = {
+        {"ROUND", 'C'},    {"CIRCLE", 'C'},  {"CIRCULAR", 'C'},  {"CIRC", 'C'},        {"DRAW", 'C'},
+        {"SQUARE", 'S'},   {"SQ", 'S'},      {"RECTANGLE", 'R'}, {"RECTANGULAR", 'R'}, {"RECT", 'R'},
+        {"OBLONG", 'O'},   {"OVAL", 'O'},    {"OBROUND", 'O'},   {"ANNULUS", 'A'},     {"DONUT", 'A'},
+        {"DOUGHNUT", 'A'}, {"THERMAL", 'T'},
+    };
+    for (const auto& [name, shape] : kWords)
+        if (word == name)
+            return shape;
+    return 0;
+}
+
+// A size field: digits with at most one point, nothing else.
+bool ReadSize(std::string_view token, double& value)
+{
+    bool digits = false;
+    bool point = false;
+    for (const char c : token) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!digits)
+        return false;
+    value = platform::Atof(std::string(token));
+    return true;
+}
+
+// The words of a list line: separated by blanks, commas and tabs, and "AxB" sizes split at the X.
+std::vector<std::string_view> ListTokens(std::string_view line)
+{
+    std::vector<std::string_view> tokens;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && (IsFieldSeparator(line[at]) || line[at] == '\r' || line[at] == '\n'))
+            ++at;
+        std::size_t end = at;
+        while (end < line.size() && !IsFieldSeparator(line[end]) && line[end] != '\r' && line[end] != '\n')
+            ++end;
+        if (end == at)
+            break;
+        const std::string_view token = line.substr(at, end - at);
+        const std::size_t x = token.find('X');
+        double a = 0.0;
+        double b = 0.0;
+        if (x != std::string_view::npos && ReadSize(token.substr(0, x), a) &&
+            ReadSize(token.substr(x + 1), b)) {
+            tokens.push_back(token.substr(0, x));
+            tokens.push_back(token.substr(x + 1));
+        } else {
+            tokens.push_back(token);
+        }
+        at = end;
+    }
+    return tokens;
+}
+
+// A line for a message: at most 60 bytes, cut between characters.
+std::string ShortLine(std::string_view line)
+{
+    constexpr std::size_t kMost = 60;
+    std::size_t end = 0;
+    while (end < line.size()) {
+        const std::size_t width = platform::CharAt(line, end).width;
+        if (end + width > kMost)
+            return std::string(line.substr(0, end)) + "...";
+        end += width;
+    }
+    return std::string(line);
+}
+
+constexpr int kReportedListLines = 20; // unreadable lines named one by one; the rest counted
+
 } // namespace
+
+// The rows of a list of D codes with shapes and sizes, read before their units are known.
+struct CVELTADoc::ApertureRows
+{
+    struct Row
+    {
+        int dcode = 0;
+        char shape = 0;
+        std::vector<double> sizes;
+        ListUnit unit = kUnitNone; // stated on the line
+    };
+    std::vector<Row> rows;
+    ListUnit unit = kUnitNone; // stated in a heading
+};
 
 const char* CVELTADoc::ToolKindName(int kind)
 {
@@ -118,12 +255,14 @@ void CVELTADoc::CamMessage(const std::string& text)
 void CVELTADoc::ClearCamTables()
 {
     m_apertures.fill(tagDCODE{});
+    m_readDCodes.clear();
     m_tools.fill(tagTCODE{});
     m_nToolCount = 0;
 }
 
 void CVELTADoc::ClearDCodeLists()
 {
+    m_readDCodes.clear();
     for (tagDCODE& entry : m_apertures) {
         entry.codeCount = 0;
         entry.dcodes.fill(0);
@@ -132,7 +271,21 @@ void CVELTADoc::ClearDCodeLists()
 
 void CVELTADoc::ResetDCodeStrokes()
 {
-    m_dStrokes.fill(tagDSTROKE{});
+    m_dStrokes.clear();
+}
+
+void CVELTADoc::KeepReadDCode(int turret, int dcode)
+{
+    if (turret < 0 || turret >= APERTURE_MAX)
+        return;
+    // A code given twice keeps the lowest of its turrets, as the lists were searched.
+    const auto [at, added] = m_readDCodes.emplace(dcode, turret);
+    if (!added && turret < at->second)
+        at->second = turret;
+    tagDCODE& entry = m_apertures[static_cast<std::size_t>(turret)];
+    const auto end = entry.dcodes.begin() + entry.codeCount;
+    if (entry.codeCount < entry.dcodes.size() && std::find(entry.dcodes.begin(), end, dcode) == end)
+        entry.dcodes[entry.codeCount++] = static_cast<std::uint16_t>(dcode);
 }
 
 bool CVELTADoc::AddTurretDCode(int turret, int dcode)
@@ -150,9 +303,8 @@ bool CVELTADoc::AddTurretDCode(int turret, int dcode)
 
 tagDSTROKE CVELTADoc::GetDCodeStroke(int dcode)
 {
-    if (dcode < 0 || dcode >= DCODE_MAX)
-        return tagDSTROKE{};
-    return m_dStrokes[static_cast<std::size_t>(dcode)];
+    const auto found = m_dStrokes.find(dcode);
+    return found == m_dStrokes.end() ? tagDSTROKE{} : found->second;
 }
 
 tagTCODE CVELTADoc::GetToolEntry(int index)
@@ -164,6 +316,8 @@ tagTCODE CVELTADoc::GetToolEntry(int index)
 
 int CVELTADoc::FindTurretByDCode(int dcode)
 {
+    if (const auto read = m_readDCodes.find(dcode); read != m_readDCodes.end())
+        return read->second;
     for (int turret = 0; turret < APERTURE_MAX; ++turret) {
         const tagDCODE& entry = m_apertures[static_cast<std::size_t>(turret)];
         for (int i = 0; i < entry.codeCount; ++i)
@@ -224,11 +378,119 @@ int CVELTADoc::GetTurretDCode(int turret)
     return turret + kFirstDCode;
 }
 
-void CVELTADoc::ReadCodeTable(CArchive& file, bool photo)
+bool CVELTADoc::ReadApertureRow(const std::string& line, ApertureRows& rows)
+{
+    const std::vector<std::string_view> tokens = ListTokens(line);
+    ApertureRows::Row row;
+    bool dcode = false;
+    bool numbers = false;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string_view token = tokens[i];
+        double size = 0.0;
+        if (!dcode && token.size() > 1 && token[0] == 'D' && ReadSize(token.substr(1), size) &&
+            token.find('.') == std::string_view::npos) {
+            row.dcode = platform::Atoi(token.substr(1));
+            dcode = true;
+        } else if (!dcode && i == 0 && ReadSize(token, size) && token.find('.') == std::string_view::npos) {
+            row.dcode = platform::Atoi(token); // a list of columns: the D code's number first
+            dcode = true;
+        } else if (ReadSize(token, size)) {
+            row.sizes.push_back(size);
+            numbers = true;
+        } else if (const char shape = ShapeWord(token); shape != 0 && (row.shape == 0 || row.shape == 'C')) {
+            row.shape = shape; // a shape word before "draw" or after it decides
+        } else if (const ListUnit unit = UnitWord(token); unit != kUnitNone) {
+            row.unit = unit;
+        }
+    }
+    if (!dcode && !numbers) {
+        // A heading: its words may say the unit of the sizes below.
+        if (row.unit != kUnitNone)
+            rows.unit = row.unit;
+        return true;
+    }
+    if (!dcode || row.shape == 0 || row.sizes.empty() || !(row.sizes[0] > 0.0))
+        return false;
+    rows.rows.push_back(std::move(row));
+    return true;
+}
+
+void CVELTADoc::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g)
+{
+    // Sizes in mils followed by the same in millimetres.
+    const auto milsAndMillimetres = [](const std::vector<double>& sizes) {
+        const std::size_t half = sizes.size() / 2;
+        if (half == 0 || sizes.size() % 2 != 0)
+            return false;
+        for (std::size_t i = 0; i < half; ++i) {
+            const double mm = sizes[half + i];
+            if (!(sizes[i] > 0.0) || std::fabs(mm - sizes[i] * kInch / 1000.0) > 0.0006 + 0.005 * mm)
+                return false;
+        }
+        return true;
+    };
+    // Where neither the line nor a heading says, the unit is the reading's; in inches a list
+    // with a size above an inch, which no aperture has, counts in mils.
+    const bool inch = g && g->metric == 0;
+    bool mils = false;
+    for (const ApertureRows::Row& row : table.rows)
+        if (row.unit == kUnitNone && table.unit == kUnitNone && !milsAndMillimetres(row.sizes))
+            mils = mils || (inch && *std::max_element(row.sizes.begin(), row.sizes.end()) > 1.0);
+    tagGERBAR millimetres = g ? *g : tagGERBAR{};
+    millimetres.metric = 1;
+    for (const ApertureRows::Row& row : table.rows) {
+        if (row.dcode < kFirstDCode || row.dcode > kLastDCode) {
+            CamMessage(platform::Format(_J("Dコード %d は範囲外です").c_str(), row.dcode));
+            continue;
+        }
+        ListUnit unit = row.unit != kUnitNone ? row.unit : table.unit;
+        std::vector<double> sizes = row.sizes;
+        if (unit == kUnitNone && milsAndMillimetres(sizes)) {
+            // The millimetres, which match turrets of millimetre sizes exactly.
+            unit = kUnitMm;
+            sizes.erase(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2));
+        }
+        if (unit == kUnitNone)
+            unit = !inch ? kUnitMm : mils ? kUnitMil : kUnitInch;
+        const double factor = unit == kUnitMil ? kInch / 1000.0 : unit == kUnitInch ? kInch : 1.0;
+        const double a = sizes[0] * factor;
+        const double b = sizes.size() > 1 ? sizes[1] * factor : 0.0;
+        const auto size = [](double v) { return platform::Format("%.6g", v); };
+        const std::string d = "D" + std::to_string(row.dcode);
+        std::string def;
+        switch (row.shape) {
+        case 'S':
+        case 'R':
+            def = d + "R," + size(a) + "X" + size(b > 0.0 ? b : a);
+            break;
+        case 'O':
+            def = b > 0.0 && std::fabs(a - b) > kSizeTolerance ? d + "O," + size(a) + "X" + size(b)
+                                                               : d + "C," + size(a);
+            break;
+        case 'A':
+            def = b > 0.0 ? d + "C," + size(a) + "X" + size(b) : d + "C," + size(a);
+            break;
+        case 'T':
+            if (ThermalTurret(d + "," + size(a) + "X" + size(b), row.dcode, a, b) < 0)
+                CamMessage(size(a) + "X" + size(b) + _J("タレットが見つかりません。"));
+            continue;
+        default:
+            def = d + "C," + size(a);
+            break;
+        }
+        AssignApertureTurret(def, std::vector<std::string>{}, &millimetres);
+    }
+}
+
+void CVELTADoc::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
 {
     ClearCamTables();
+    ApertureRows table;
+    int lineNumber = 0;
+    int unreadable = 0;
     std::string line;
     while (file.ReadString(line)) {
+        ++lineNumber;
         TrimLeft(line, IsBlank);
         line = platform::ToUpperAscii(line);
         const std::size_t hash = platform::FindByte(line, '#');
@@ -241,15 +503,16 @@ void CVELTADoc::ReadCodeTable(CArchive& file, bool photo)
         if (photo) {
             int dcode = 0;
             int turret = 0;
-            const std::size_t inFirst = f.first.find('D');
-            const std::size_t inSecond = f.second.find('D');
-            if (inFirst != std::string::npos) {
-                dcode = platform::Atoi(std::string_view(f.first).substr(inFirst + 1));
+            if (DCodeIn(f.first, dcode) && StartsWithInteger(f.second)) {
                 turret = platform::Atoi(f.second);
-            } else if (inSecond != std::string::npos) {
-                dcode = platform::Atoi(std::string_view(f.second).substr(inSecond + 1));
+            } else if (DCodeIn(f.second, dcode) && StartsWithInteger(f.first)) {
                 turret = platform::Atoi(f.first);
             } else {
+                // Not a turret and its D code: a row of D code, shape and sizes, a heading, or a
+                // line no list holds.
+                if (!ReadApertureRow(line, table) && ++unreadable <= kReportedListLines)
+                    CamMessage(platform::Format(_J("アパーチャリストの %d 行目を読めません: %s").c_str(),
+                                                lineNumber, ShortLine(line).c_str()));
                 continue;
             }
             if (dcode < kFirstDCode || dcode > kLastDCode)
@@ -257,7 +520,7 @@ void CVELTADoc::ReadCodeTable(CArchive& file, bool photo)
             else if (turret < 0 || turret >= APERTURE_MAX)
                 CamMessage(platform::Format(_J("タレット番号 %d は範囲外です").c_str(), turret));
             else
-                AddTurretDCode(turret, dcode);
+                KeepReadDCode(turret, dcode);
             continue;
         }
         if (f.first.size() < 2 || f.first.size() > 4 || (f.first[0] != 'T' && f.first[0] != 'D'))
@@ -279,8 +542,11 @@ void CVELTADoc::ReadCodeTable(CArchive& file, bool photo)
         else if (f.third.find("NTH") != std::string::npos)
             tool.holeType = 0;
     }
+    if (unreadable > kReportedListLines)
+        CamMessage(platform::Format(_J("ほかに読めない行が %d 行あります").c_str(),
+                                    unreadable - kReportedListLines));
+    AssignApertureRows(table, g);
 }
-
 CSheet* CVELTADoc::GetCamOutputSheet(int layer)
 {
     CSheet* selection = GetSelectionSheet(layer);
@@ -376,7 +642,8 @@ int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<st
         bestGap = std::numeric_limits<double>::max();
         for (int t = 0; t < APERTURE_MAX; ++t) {
             const tagTURRET turret = turretAt(t);
-            if (turret.shape != shape)
+            // Unused entries have size 0: no aperture is made of them.
+            if (turret.shape != shape || !(turret.size1 > 0.0))
                 continue;
             const double gap = distance(turret);
             if (gap < bestGap) {
@@ -389,7 +656,12 @@ int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<st
 
     if (comma != std::string::npos) {
         const int dcode = platform::Atoi(std::string_view(def).substr(1, comma - 1));
-        const char letter = comma > 0 ? def[comma - 1] : '\0';
+        // The standard shapes are one letter after the D code; a longer name before the comma is
+        // a macro with parameters, whatever letter it ends in.
+        std::size_t digits = 1;
+        while (digits < comma && std::isdigit(static_cast<unsigned char>(def[digits])))
+            ++digits;
+        const char letter = comma == digits + 1 ? def[comma - 1] : '\0';
         int shape = -1;
         bool twoSizes = false;
         if (letter == 'C') {
@@ -440,13 +712,12 @@ int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<st
             const double ia = std::trunc(a * factor);
             const double ib = std::trunc(b * factor);
             if (dcode < DCODE_MAX) {
-                tagDSTROKE& stroke = m_dStrokes[static_cast<std::size_t>(dcode)];
                 if (ia < ib)
-                    stroke = tagDSTROKE{best, 2, (b - size) * 0.5};
+                    m_dStrokes[dcode] = tagDSTROKE{best, 2, (b - size) * 0.5};
                 else if (ib < ia)
-                    stroke = tagDSTROKE{best, 1, (a - size) * 0.5};
+                    m_dStrokes[dcode] = tagDSTROKE{best, 1, (a - size) * 0.5};
             }
-            AddTurretDCode(best, dcode);
+            KeepReadDCode(best, dcode);
             announce(best, size, bestGap <= kSizeTolerance);
             return best;
         }
@@ -459,7 +730,7 @@ int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<st
             CamMessage(sizes + _J("タレットが見つかりません。"));
             return -1;
         }
-        AddTurretDCode(best, dcode);
+        KeepReadDCode(best, dcode);
         announce(best, turretAt(best).size1, bestGap <= kSizeTolerance);
         return best;
     }
@@ -474,31 +745,50 @@ int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<st
     const int dcode = platform::Atoi(std::string_view(def).substr(1, codeEnd - 1));
     const std::string name = def.substr(codeEnd);
     for (const std::string& macro : macros) {
-        if (macro.find(name) == std::string::npos)
+        // The macro of that name (not another whose name holds it).
+        if (macro.size() <= name.size() || macro.compare(0, name.size(), name) != 0 ||
+            macro[name.size()] != ',')
             continue;
         const std::size_t body = name.size() + 1;
-        if (body > macro.size() || macro.compare(body, 6, "7,0,0,") != 0)
+        if (macro.compare(body, 6, "7,0,0,") != 0)
             return -1;
-        double outer = 0.0;
-        double inner = 0.0;
-        double gap = 0.0;
-        int rotation = 0;
-        platform::Scan(macro.c_str() + body + 6, "%lf,%lf,%lf,%d", &outer, &inner, &gap, &rotation);
-        outer *= unit;
-        inner *= unit;
-        double bestGap = 0.0;
-        const int best = nearest(
-            kShapeThermal,
-            [inner, outer](const tagTURRET& t) {
-                return std::fabs(t.size2 - inner) + std::fabs(t.size1 - outer);
-            },
-            bestGap);
-        if (best < 0)
+        // Outer and inner diameters, which may be expressions; one that cannot be evaluated
+        // leaves the macro to the reading, which says so.
+        const std::string_view fields =
+            std::string_view(macro).substr(body + 6, macro.find('*', body) - body - 6);
+        const std::size_t comma = fields.find(',');
+        const MacroExpression::Variables none;
+        const MacroExpression::Result outer = MacroExpression::Evaluate(fields.substr(0, comma), none);
+        const MacroExpression::Result inner =
+            MacroExpression::Evaluate(comma == std::string_view::npos
+                                          ? std::string_view()
+                                          : fields.substr(comma + 1, fields.find(',', comma + 1) - comma - 1),
+                                      none);
+        if (outer.error != MacroExpression::kNone || inner.error != MacroExpression::kNone)
             return -1;
-        AddTurretDCode(best, dcode);
-        if (bestGap > kSizeTolerance)
-            CamMessage(platform::Format(_J("%s にタレット%dを使用しました").c_str(), def.c_str(), best));
-        return best;
+        return ThermalTurret(def, dcode, outer.value * unit, inner.value * unit);
     }
     return -1;
+}
+
+int CVELTADoc::ThermalTurret(const std::string& def, int dcode, double outer, double inner)
+{
+    int best = -1;
+    double bestGap = std::numeric_limits<double>::max();
+    for (int t = 0; t < APERTURE_MAX; ++t) {
+        const tagTURRET turret = m_turrets[static_cast<std::size_t>(t)];
+        if (turret.shape != kShapeThermal || !(turret.size1 > 0.0))
+            continue;
+        const double gap = std::fabs(turret.size2 - inner) + std::fabs(turret.size1 - outer);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = t;
+        }
+    }
+    if (best < 0)
+        return -1;
+    KeepReadDCode(best, dcode);
+    if (bestGap > kSizeTolerance)
+        CamMessage(platform::Format(_J("%s にタレット%dを使用しました").c_str(), def.c_str(), best));
+    return best;
 }

@@ -63,6 +63,12 @@ unsigned IsControlOrFromLower(char c)
     return static_cast<unsigned>(static_cast<unsigned char>(c - 0x20) > 'a' - 0x21);
 }
 
+// Bytes from 'a' on, for IsLower's screen.
+unsigned IsFromLower(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c) >= 'a');
+}
+
 } // namespace
 
 CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
@@ -75,24 +81,56 @@ CamBlockReader::CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo)
         m_own.assign(m_data);
         ConvertInputCode(m_own.data(), m_own.size(), g);
         m_data = m_own;
+        m_binary = m_data.size(); // the translation gave every byte its meaning
         return;
     }
-    // A file with a byte no text holds is not read on, and what is before that byte is only
-    // counted in lines, so then nothing needs upper-casing. Both are looked for in one pass up to
-    // the first lower-case byte; only the search for a binary byte goes on from there.
+    // Bytes no text holds are looked for as the blocks are taken, so that what follows the end
+    // of the program is never judged; here only the first is found, in the same pass as the first
+    // lower-case byte. Zero bytes (padding) are passed over, any other such byte ends the reading.
     const std::size_t first =
         FindFirst(m_data, IsControlOrFromLower, [](char c) { return IsBinary(c) | IsLower(c); });
-    const std::size_t binary = first + FindFirst(m_data.substr(first), IsControl, IsBinary);
-    if (binary < m_data.size()) {
-        Fail(binary, _J("テキストファイルではありません"));
-        return;
-    }
-    if (first < m_data.size()) {
+    m_binary = first + FindFirst(m_data.substr(first), IsControl, IsBinary);
+    std::size_t lower = first;
+    if (lower < m_data.size() && !IsLower(m_data[lower]))
+        lower += FindFirst(m_data.substr(lower), IsFromLower, IsLower);
+    if (lower < m_data.size()) {
         m_own.assign(m_data);
         for (char& c : m_own)
             c = static_cast<char>(c - (IsLower(c) ? 'a' - 'A' : 0));
         m_data = m_own;
     }
+}
+
+std::size_t CamBlockReader::NextBinary(std::size_t from) const
+{
+    return from >= m_data.size() ? m_data.size() : from + FindFirst(m_data.substr(from), IsControl, IsBinary);
+}
+
+std::size_t CamBlockReader::BlockStart(std::size_t pos)
+{
+    for (;;) {
+        while (pos < m_data.size() &&
+               (IsBlank(m_data[pos]) || IsLineEnd(m_data[pos]) || (m_data[pos] == m_endOfBlock && m_photo)))
+            ++pos;
+        if (pos >= m_data.size() || pos != m_binary || m_data[pos] != '\0')
+            return pos;
+        ++m_zeroBytes;
+        m_binary = NextBinary(++pos);
+    }
+}
+
+CamBlockReader::Bytes CamBlockReader::CheckBytes(std::size_t end)
+{
+    Bytes found = kText;
+    for (; m_binary < end; m_binary = NextBinary(m_binary + 1)) {
+        if (m_data[m_binary] != '\0') {
+            Fail(m_binary, _J("テキストファイルではありません"));
+            return kBinary;
+        }
+        ++m_zeroBytes;
+        found = kZeros;
+    }
+    return found;
 }
 
 bool CamBlockReader::IsBlockEnd(char c) const
@@ -136,6 +174,7 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
             return kEnd;
         const std::size_t start = pos;
         block.text = std::string_view();
+        block.comment = std::string_view();
         block.parameter = false;
         block.start = start;
 
@@ -150,24 +189,36 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
                 // A comment runs to the end of its line, past any end-of-block character in it.
                 while (end < size && !IsLineEnd(m_data[end]))
                     ++end;
+                block.comment = data.substr(cut + 1, end - cut - 1);
             }
+            const Bytes bytes = CheckBytes(end);
+            if (bytes == kBinary)
+                return kMalformed;
             block.text = data.substr(start, cut - start);
             m_pos = end < size ? end + 1 : end;
+            if (bytes == kZeros) {
+                block.own.assign(block.text);
+                std::erase(block.own, '\0');
+                block.text = block.own;
+            }
             while (!block.text.empty() && IsBlank(block.text.back()))
                 block.text.remove_suffix(1);
-            if (block.text.empty())
+            if (block.text.empty() && block.comment.empty())
                 continue;
             return kBlock;
         }
 
         if (m_data[start] == '%') {
             const std::size_t close = m_data.find('%', start + 1);
+            const Bytes bytes = CheckBytes(close == std::string::npos ? size : close);
+            if (bytes == kBinary)
+                return kMalformed;
             if (close == std::string::npos)
                 return Fail(start, _J("パラメータブロックが % で閉じられていません"));
             block.own.clear();
             for (std::size_t i = start + 1; i < close; ++i) {
                 const char c = m_data[i];
-                if (!IsLineEnd(c) || c == m_endOfBlock)
+                if ((!IsLineEnd(c) || c == m_endOfBlock) && c != '\0')
                     block.own += c;
             }
             block.text = block.own;
@@ -204,16 +255,19 @@ CamBlockReader::Status CamBlockReader::Next(Block& block)
             for (; end < size && text[end] != m_endOfBlock; ++end)
                 low |= static_cast<unsigned char>(text[end]) <= '\r';
         }
+        const Bytes bytes = CheckBytes(end);
+        if (bytes == kBinary)
+            return kMalformed;
         bool lineEnds = false;
         for (std::size_t i = start; low && i < end && !lineEnds; ++i)
             lineEnds = IsLineEnd(text[i]);
         if (end >= size)
             return Fail(start, _J("ブロックの途中でファイルが終わっています"));
-        // Line ends inside a block are dropped; most blocks have none.
+        // Line ends and zero bytes inside a block are dropped; most blocks have none.
         block.text = data.substr(start, end - start);
-        if (lineEnds) {
+        if (lineEnds || bytes == kZeros) {
             block.own.assign(block.text);
-            std::erase_if(block.own, [this](char c) { return IsLineEnd(c); });
+            std::erase_if(block.own, [this](char c) { return IsLineEnd(c) || c == '\0'; });
             block.text = block.own;
         }
         m_pos = end + 1;

@@ -4,7 +4,10 @@
 // changes it, so the archive must outlive the reader) and handed out block by block with the
 // position each block starts at. Photo-plot: a block runs to the end-of-block character, or from a
 // '%' to the next '%' (a parameter block); line ends are dropped unless they end blocks. Drill:
-// line ends always end blocks too and ';' starts a comment to the end of the line.
+// line ends always end blocks too and ';' starts a comment to the end of the line. Bytes that no
+// text holds are judged only as the blocks that hold them are taken, so that what follows the
+// end of the program is never looked at: zero bytes (padding) are passed over and counted, any
+// other ends the reading as malformed.
 
 #include "model/services/Records.h"
 
@@ -32,6 +35,8 @@ public:
         std::size_t start = 0; // where it starts in the file (LineAt gives the line)
         bool parameter = false;
         std::string own;
+        // Drill: the text after ';' to the end of the line (a block may be only a comment).
+        std::string_view comment;
     };
 
     CamBlockReader(CArchive& ar, const tagGERBAR& g, bool photo);
@@ -56,6 +61,8 @@ public:
     // The 1-based line of a position in the file; counted only when asked (for a failure).
     int LineAt(std::size_t pos);
     const std::string& FailReason() const { return m_failReason; }
+    // The zero bytes passed over so far.
+    std::size_t ZeroBytes() const { return m_zeroBytes; }
     // The size of the file read.
     std::size_t Size() const { return m_data.size(); }
 
@@ -63,15 +70,19 @@ private:
     bool IsBlockEnd(char c) const;
     bool IsLineEnd(char c) const { return c == '\n' || c == '\r'; }
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\v' || c == 0x1A; }
-    // Where the next block starts from pos on: past blanks, line ends and, in a photo-plot, empty
-    // blocks' end characters.
-    std::size_t BlockStart(std::size_t pos) const
+    // Where the next block starts from pos on: past blanks, line ends, zero bytes and, in a
+    // photo-plot, empty blocks' end characters.
+    std::size_t BlockStart(std::size_t pos);
+    // The first byte no text holds from `from` on, or the size.
+    std::size_t NextBinary(std::size_t from) const;
+    enum Bytes
     {
-        while (pos < m_data.size() && (IsBlank(m_data[pos]) || IsLineEnd(m_data[pos]) ||
-                                       (m_data[pos] == m_endOfBlock && m_photo)))
-            ++pos;
-        return pos;
-    }
+        kText,
+        kZeros, // zero bytes, counted, to be dropped from the block
+        kBinary // another byte no text holds: the reading failed
+    };
+    // Judges the bytes no text holds before `end` (the block being taken).
+    Bytes CheckBytes(std::size_t end);
     Status Fail(std::size_t pos, const std::string& reason);
 
     std::string_view m_data; // the archive's bytes, or m_own
@@ -82,6 +93,8 @@ private:
     bool m_failed = false;
     int m_failLine = 0;
     std::string m_failReason;
+    std::size_t m_binary = 0; // the next byte no text holds at or after m_pos, or the size
+    std::size_t m_zeroBytes = 0;
     std::size_t m_linePos = 0;
     int m_line = 1;
 };

@@ -87,6 +87,27 @@ std::string TakeWord(std::string& text)
     return word;
 }
 
+// Tango nodes written "U1-7" as the dialect's "U1,7": in each blank-separated token without a
+// comma, the first '-' after its first character (neither byte is ever a trail byte).
+std::string TangoCommaNodes(std::string text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t end = platform::FindByte(text, ' ', pos);
+        if (end == npos)
+            end = text.size();
+        const std::string_view token(text.data() + pos, end - pos);
+        if (token.find(',') == std::string_view::npos) {
+            std::size_t dash = platform::FindByte(token, '-');
+            if (dash == 0)
+                dash = platform::FindByte(token, '-', 1);
+            if (dash != npos && dash + 1 < token.size())
+                text[pos + dash] = ',';
+        }
+        pos = end + 1;
+    }
+    return text;
+}
+
 const char* const kTitle = " VELTA Reverse Net List File";
 const char* const kFileLine = "   File : %s";
 const char* const kDateLine = "   Date : %s";
@@ -228,8 +249,9 @@ bool CNet::MakeNet(int code, const std::string& textIn)
             index.nodes.push_back(n.get());
     switch (code) {
     case NETDIALECT_CR3000: {
+        // A name of one character is a name.
         const std::size_t k = platform::FindByte(text, ':');
-        if (k != npos && k > 1) {
+        if (k != npos && k > 0) {
             m_strName = text.substr(0, k);
             ReadParenList(index, text.substr(k + 1), ',');
         }
@@ -263,7 +285,7 @@ bool CNet::MakeNet(int code, const std::string& textIn)
         if (!SplitAt(text, ' ', name))
             return false;
         m_strName = name;
-        MakeNetSub(index, ',', ' ', text);
+        MakeNetSub(index, ',', ' ', TangoCommaNodes(text));
         break;
     case NETDIALECT_TELESIS:
     case NETDIALECT_WORK_VIEW:
@@ -302,7 +324,7 @@ bool CNet::MakeNet(int code, const std::string& textIn)
         break;
     case NETDIALECT_CALAY: {
         const std::size_t k = platform::FindByte(text, ' ');
-        if (k != npos && k > 1) {
+        if (k != npos && k > 0) { // a name of one character ("/i") is a name
             m_strName = text.substr(0, k);
             ReadParenList(index, text.substr(k + 1), ' ');
         }

@@ -5,6 +5,7 @@
 
 #include "model/cam/CamBlockReader.h"
 #include "model/cam/CamReadResult.h"
+#include "model/cam/MacroExpression.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -41,6 +42,7 @@ constexpr double kLimitMm = 10000.0;     // ±10 m: beyond it a coordinate or si
 constexpr int kRepeatLimit = 10000;      // drill repeat hits of one block
 constexpr int kStepLimit = 10000;        // copies of one step-and-repeat block
 constexpr long kStepItemLimit = 5000000; // items that step-and-repeat copies may make in all
+constexpr int kDCodeLimit = 10000;       // D codes are read up to 9999
 
 // Thrown when the file cannot be read on; the reading ends with its reason.
 struct Malformed
@@ -237,71 +239,97 @@ struct MacroReach
     }
 };
 
-// One field of a macro primitive: a number or a "$n" parameter of the aperture. False for an
-// expression, which the reader does not evaluate.
-bool MacroValue(std::string_view field, const std::vector<double>& params, double& value)
+// What measuring a macro gave.
+struct MacroMeasure
 {
-    field = Trim(field);
-    if (field.empty())
-        return false;
-    if (field[0] == '$') {
-        const NumberField n = ReadNumber(field, 1);
-        if (n.end != field.size() || n.point || n.negative || n.whole.empty() || n.whole.size() > 3)
-            return false;
-        const std::size_t index = static_cast<std::size_t>(std::stoi(std::string(n.whole)));
-        value = index >= 1 && index <= params.size() ? params[index - 1] : 0.0;
-        return true;
-    }
-    const NumberField n = ReadNumber(field, 0);
-    if (n.end != field.size() || !n.HasDigits() || n.whole.size() > 10)
-        return false;
-    value = std::strtod(n.DecimalText().c_str(), nullptr);
-    if (n.negative)
-        value = -value;
-    return true;
+    enum Status
+    {
+        kMeasured,
+        kUnmeasured, // nothing exposed, or a primitive the reader does not know
+        kExpression  // a modifier that cannot be evaluated: `error` says why
+    };
+    Status status = kUnmeasured;
+    MacroExpression::Result error;
+};
+
+// Whether a primitive is the comment primitive: code 0 followed by its text.
+bool IsMacroComment(std::string_view primitive)
+{
+    const std::size_t end = primitive.find_first_of(", \t");
+    return Trim(primitive.substr(0, end)) == "0";
 }
 
-// Measures the exposed primitives of a macro body ("code,field,...*code,..."). False when a
-// primitive cannot be measured (expressions, variable definitions, unknown codes).
-bool MeasureMacro(std::string_view body, const std::vector<double>& params, MacroReach& reach)
+// Measures the exposed primitives of a macro body ("code,field,...*code,...") with the aperture's
+// parameters as $1, $2, ...; variable definitions ("$n=expression") take effect for the
+// primitives after them.
+MacroMeasure MeasureMacro(std::string_view body, const std::vector<double>& params, MacroReach& reach)
 {
+    MacroMeasure measure;
+    MacroExpression::Variables variables(params);
+    std::vector<double> f;
     bool any = false;
+    bool known = true;
     while (!body.empty()) {
         std::size_t end = body.find('*');
         if (end == std::string_view::npos)
             end = body.size();
         const std::string_view primitive = Trim(body.substr(0, end));
         body.remove_prefix(std::min(end + 1, body.size()));
-        if (primitive.empty())
+        if (primitive.empty() || IsMacroComment(primitive))
             continue;
-        std::vector<double> f;
-        bool comment = false;
+        if (primitive[0] == '$') {
+            // A variable definition: "$n=expression".
+            const std::size_t equals = primitive.find('=');
+            const std::string_view name =
+                Trim(primitive.substr(1, equals == std::string_view::npos ? 0 : equals - 1));
+            int n = 0;
+            for (std::size_t i = 0; i < name.size() && n >= 0 && n <= MacroExpression::kMaxVariable; ++i)
+                n = IsDigit(name[i]) ? n * 10 + (name[i] - '0') : -1; // -1: not a number
+            MacroExpression::Result value;
+            if (equals == std::string_view::npos || name.empty() || n < 1 ||
+                n > MacroExpression::kMaxVariable)
+                value.error = MacroExpression::kSyntax;
+            else
+                value = MacroExpression::Evaluate(primitive.substr(equals + 1), variables);
+            if (value.error != MacroExpression::kNone) {
+                measure.status = MacroMeasure::kExpression;
+                measure.error = value;
+                return measure;
+            }
+            variables.Set(n, value.value);
+            continue;
+        }
+        f.clear();
         for (std::size_t at = 0; at <= primitive.size();) {
             std::size_t comma = primitive.find(',', at);
             if (comma == std::string_view::npos)
                 comma = primitive.size();
-            double value = 0.0;
-            if (f.empty() && Trim(primitive.substr(at, comma - at)) == "0") {
-                comment = true;
-                break;
+            if (comma == primitive.size() && at > 0 && Trim(primitive.substr(at)).empty())
+                break; // a comma after the last modifier
+            const MacroExpression::Result value =
+                MacroExpression::Evaluate(primitive.substr(at, comma - at), variables);
+            if (value.error != MacroExpression::kNone) {
+                measure.status = MacroMeasure::kExpression;
+                measure.error = value;
+                return measure;
             }
-            if (!MacroValue(primitive.substr(at, comma - at), params, value))
-                return false;
-            f.push_back(value);
+            f.push_back(value.value);
             at = comma + 1;
         }
-        if (comment)
+        if (!(f[0] >= 1.0 && f[0] <= 99.0)) {
+            known = false;
             continue;
-        if (!(f[0] >= 1.0 && f[0] <= 99.0))
-            return false;
+        }
         const int code = static_cast<int>(f[0]);
         auto field = [&f](std::size_t i) { return i < f.size() ? f[i] : 0.0; };
-        if ((code == 1 || code == 20 || code == 21 || code == 4 || code == 5) && field(1) == 0.0)
+        if ((code == 1 || code == 2 || code == 20 || code == 21 || code == 22 || code == 4 || code == 5) &&
+            field(1) == 0.0)
             continue; // an exposure-off shape only clears
         switch (code) {
         case 1: // circle: exposure, diameter, centre, rotation
             reach.Add(field(3), field(4), std::fabs(field(2)) / 2.0, field(5));
             break;
+        case 2:    // vector line (the older code)
         case 20: { // vector line: exposure, width, start, end, rotation
             const double dx = field(5) - field(3), dy = field(6) - field(4);
             const double length = std::hypot(dx, dy);
@@ -319,9 +347,16 @@ bool MeasureMacro(std::string_view body, const std::vector<double>& params, Macr
                     reach.Add(field(4) + sx * std::fabs(field(2)) / 2.0,
                               field(5) + sy * std::fabs(field(3)) / 2.0, 0.0, field(6));
             break;
+        case 22: // lower-left line (the older code): exposure, width, height, lower left, rotation
+            for (const double sx : {0.0, 1.0})
+                for (const double sy : {0.0, 1.0})
+                    reach.Add(field(4) + sx * field(2), field(5) + sy * field(3), 0.0, field(6));
+            break;
         case 4: { // outline: exposure, vertices, points, rotation
-            if (!(field(2) >= 1.0 && field(2) * 2.0 + 6.0 <= static_cast<double>(f.size()) + 1.0))
-                return false;
+            if (!(field(2) >= 1.0 && field(2) * 2.0 + 6.0 <= static_cast<double>(f.size()) + 1.0)) {
+                known = false;
+                continue;
+            }
             const int count = static_cast<int>(field(2));
             const double rotation = field(5 + 2 * static_cast<std::size_t>(count));
             for (int k = 0; k <= count; ++k)
@@ -339,11 +374,30 @@ bool MeasureMacro(std::string_view body, const std::vector<double>& params, Macr
             reach.Add(field(1), field(2), std::fabs(field(3)) / 2.0, field(6));
             break;
         default:
-            return false;
+            known = false;
+            continue;
         }
         any = true;
     }
-    return any;
+    measure.status = any && known ? MacroMeasure::kMeasured : MacroMeasure::kUnmeasured;
+    return measure;
+}
+
+// Why a macro's modifier could not be evaluated, for the message.
+std::string ExpressionFault(const MacroExpression::Result& error)
+{
+    switch (error.error) {
+    case MacroExpression::kDivisionByZero:
+        return _J("0 で割っています");
+    case MacroExpression::kUndefinedVariable:
+        return platform::Format(_J("変数 $%d が定義されていません").c_str(), error.variable);
+    case MacroExpression::kParentheses:
+        return _J("括弧が対応していません");
+    case MacroExpression::kOverflow:
+        return _J("値が大きすぎます");
+    default:
+        return _J("式が正しくありません");
+    }
 }
 
 class GerberReading
@@ -370,7 +424,9 @@ public:
             m_trailingOmitted = true;
             m_intDigits = m_g.intDigits;
             m_dialogDigits = true;
+            m_dialogIntDigits = m_g.intDigits;
         }
+        m_dialogDecDigits = m_decDigits;
     }
 
     void Run(CArchive& ar)
@@ -408,6 +464,8 @@ public:
                 } else if (m_g.photo) {
                     PhotoBlock(block.text);
                 } else {
+                    if (!block.comment.empty())
+                        DrillComment(block.comment);
                     DrillBlock(block.text);
                 }
                 if (Stopped())
@@ -420,8 +478,9 @@ public:
     }
 
 private:
-    // An M code that ends the file's program came.
-    bool Stopped() const { return m_lastM == 0 || m_lastM == 2 || m_lastM == 30; }
+    // An M code that ends the file's program came: M00, M02 or M30 in a photo-plot, M00 or M30 in
+    // a drill file (where M02 repeats a pattern). Nothing after it is read.
+    bool Stopped() const { return m_lastM == 0 || m_lastM == 30 || (m_lastM == 2 && m_g.photo); }
 
     void Fail(int line, const std::string& reason)
     {
@@ -664,25 +723,32 @@ private:
 
     void Aperture(const std::string& definition)
     {
+        int dcode = -1;
         if (definition.size() > 1 && definition[0] == 'D') {
             const NumberField n = ReadNumber(definition, 1);
-            if (n.HasDigits() && Digits(n.whole) >= 1000)
-                throw Malformed{platform::Format(_J("Dコード %d は範囲外です").c_str(),
-                                                 static_cast<int>(Digits(n.whole)))};
-            if (n.HasDigits() && !m_substitutes.empty())
-                m_substitutes.erase(static_cast<int>(Digits(n.whole))); // defined anew
+            if (n.HasDigits()) {
+                const std::int64_t code = Digits(n.whole);
+                if (code >= kDCodeLimit)
+                    throw Malformed{
+                        platform::Format(_J("Dコード %d は範囲外です").c_str(), static_cast<int>(code))};
+                dcode = static_cast<int>(code);
+            }
         }
         int turret = m_doc ? m_doc->AssignGerberAperture(definition, m_macros, &m_g) : -1;
         if (turret < 0)
             turret = SubstituteAperture(definition);
         m_drawTurret = turret < 0 ? 0 : turret;
         m_flashTurret = m_drawTurret ? m_drawTurret : 1;
+        // Every D code the file defines is known to the reading, with turret 0 where none was
+        // found (that was said once), however many codes share a turret.
+        if (dcode >= 0)
+            m_defined[dcode] = m_drawTurret;
     }
 
     // An aperture the tables have no shape for (a macro other than the thermal, a polygon) takes
     // the smallest round or square turret that covers where its shapes reach, said once for each
-    // macro or definition; without one it is said to be left without a turret. The reading keeps
-    // the D code's turret itself, so that selecting it is no unknown code. -1 when none covers.
+    // macro or definition; without one it is said to be left without a turret, and a macro whose
+    // modifiers cannot be evaluated is said to be so. -1 when none covers.
     int SubstituteAperture(const std::string& definition)
     {
         std::size_t run = 1;
@@ -690,7 +756,6 @@ private:
             ++run;
         if (run == 1 || run >= definition.size())
             return -1;
-        const int dcode = static_cast<int>(Digits(definition.substr(1, run - 1)));
         const std::size_t comma = definition.find(',', run);
         std::string name =
             definition.substr(run, comma == std::string::npos ? std::string::npos : comma - run);
@@ -699,20 +764,21 @@ private:
             std::string_view rest = std::string_view(definition).substr(comma + 1);
             while (!rest.empty()) {
                 const std::size_t x = rest.find('X');
-                double value = 0.0;
-                if (!MacroValue(rest.substr(0, x), {}, value))
+                const MacroExpression::Result value =
+                    MacroExpression::Evaluate(rest.substr(0, x), MacroExpression::Variables());
+                if (value.error != MacroExpression::kNone)
                     break;
-                params.push_back(value);
+                params.push_back(value.value);
                 rest.remove_prefix(x == std::string_view::npos ? rest.size() : x + 1);
             }
         }
         MacroReach reach;
-        bool measured = false;
+        MacroMeasure measure;
         bool macro = false;
         if (name == "P" && comma != std::string::npos) {
             if (!params.empty()) {
                 reach.Add(0.0, 0.0, std::fabs(params[0]) / 2.0, 0.0);
-                measured = true;
+                measure.status = MacroMeasure::kMeasured;
             }
         } else if (name.size() == 1 && comma != std::string::npos) {
             return -1; // the standard shapes: the tables said what they had to
@@ -721,11 +787,12 @@ private:
             for (const std::string& body : m_macros) {
                 if (body.size() > name.size() && body.compare(0, name.size(), name) == 0 &&
                     body[name.size()] == ',') {
-                    measured = MeasureMacro(std::string_view(body).substr(name.size() + 1), params, reach);
+                    measure = MeasureMacro(std::string_view(body).substr(name.size() + 1), params, reach);
                     break;
                 }
             }
         }
+        const bool measured = measure.status == MacroMeasure::kMeasured;
         const double unit = m_g.metric ? 1.0 : kInch;
         int best = -1;
         double bestSize = 0.0;
@@ -743,14 +810,16 @@ private:
         }
         const std::string what = macro ? name : definition;
         if (m_reportedApertures.insert(what).second) {
-            if (best >= 0)
+            if (measure.status == MacroMeasure::kExpression)
+                Report(platform::Format(_J("アパーチャマクロ %s の式を計算できません: %s").c_str(),
+                                        what.c_str(), ExpressionFault(measure.error).c_str()));
+            else if (best >= 0)
                 Report(platform::Format(_J("アパーチャ %s にはタレット%dを使用しました").c_str(),
                                         what.c_str(), best));
             else
                 Report(
                     platform::Format(_J("アパーチャ %s に合うタレットがありません").c_str(), what.c_str()));
         }
-        m_substitutes[dcode] = best < 0 ? 0 : best;
         return best;
     }
 
@@ -833,11 +902,10 @@ private:
     }
 
     // The commonest block by far: code letters, each followed by a short number (see
-    // ReadShortNumber), up to the end-of-block character. Read straight from the file's text (rest, from where the block
-    // starts at start) in one pass; the fields act only once the whole block is known to have this
-    // form, so that any other block (blanks, line ends, comments, parameters, a file's last bytes)
-    // is left whole to PhotoBlock. The bytes taken, end-of-block character included; 0 for
-    // another form.
+    // ReadShortNumber), up to the end-of-block character. Read straight from the file's text (rest, from
+    // where the block starts at start) in one pass; the fields act only once the whole block is known to have
+    // this form, so that any other block (blanks, line ends, comments, parameters, a file's last bytes) is
+    // left whole to PhotoBlock. The bytes taken, end-of-block character included; 0 for another form.
     std::size_t PlainPhotoBlock(std::string_view rest, std::size_t start, char endOfBlock)
     {
         const char* s = rest.data();
@@ -930,7 +998,7 @@ private:
         const bool moved = codes.hasX || codes.hasY;
         if (codes.hasD) {
             const int d = codes.d;
-            if (d >= 1000 || d < 0)
+            if (d >= kDCodeLimit || d < 0)
                 throw Malformed{platform::Format(_J("Dコード %d は範囲外です").c_str(), d)};
             if (d >= 10) {
                 SelectAperture(d);
@@ -946,7 +1014,7 @@ private:
         }
         switch (m_modalD) {
         case 1:
-            Draw();
+            Draw(moved);
             break;
         case 2:
             m_prev = m_raw;
@@ -1006,10 +1074,8 @@ private:
 
     [[gnu::noinline]] void SelectAperture(int d)
     {
-        const auto substitute = m_substitutes.find(d);
-        int turret = substitute != m_substitutes.end() ? substitute->second
-                     : m_doc                           ? m_doc->FindTurretByDCode(d)
-                                                       : -1;
+        const auto defined = m_defined.find(d);
+        int turret = defined != m_defined.end() ? defined->second : m_doc ? m_doc->FindTurretByDCode(d) : -1;
         if (turret < 0) {
             // The message of a D code is the same each time: it is made once.
             if (!m_reportedDCodes.test(static_cast<std::size_t>(d))) {
@@ -1024,7 +1090,8 @@ private:
         m_modalD = m_g.penDown ? 1 : 2;
     }
 
-    void Draw()
+    // A draw of the block; `moved` when it gave coordinates.
+    void Draw(bool moved)
     {
         if (m_interpolation == 2 || m_interpolation == 3) {
             if (m_hasArcOffsets)
@@ -1034,8 +1101,10 @@ private:
         }
         if (!Same(m_prev, m_raw))
             AddLine(m_prev, m_raw, m_drawTurret);
-        else if (m_g.penDown && !m_g.inRegion)
-            AddLand(m_raw, m_flashTurret);
+        else if (!m_g.inRegion && moved)
+            Expose(m_raw); // a draw to where the pen stands, down already or not, exposes a dot
+        else if (!m_g.inRegion && m_g.penDown)
+            AddLand(m_raw, m_flashTurret); // a bare D01 only lowers a pen that is up
         m_prev = m_raw;
         m_g.penDown = 1;
     }
@@ -1094,7 +1163,9 @@ private:
         Store<CArc>(std::move(arc));
     }
 
-    [[gnu::noinline]] void Flash()
+    // The aperture's image at a point: a land of the flash turret, or the stroke that stands for
+    // a rectangle or an oblong.
+    [[gnu::noinline]] void Expose(const CDPoint& at)
     {
         if (m_stroke.mode == 1 || m_stroke.mode == 2) {
             const double h = m_stroke.halfLength;
@@ -1103,12 +1174,16 @@ private:
             if (!m_g.darkPolarity && !m_g.inRegion)
                 CountClear();
             else
-                Store<CLine>(Board(CDPoint(m_raw.x - along.x, m_raw.y - along.y)),
-                             Board(CDPoint(m_raw.x + along.x, m_raw.y + along.y)), turret,
-                             TurretEntry(turret));
+                Store<CLine>(Board(CDPoint(at.x - along.x, at.y - along.y)),
+                             Board(CDPoint(at.x + along.x, at.y + along.y)), turret, TurretEntry(turret));
         } else {
-            AddLand(m_raw, m_flashTurret);
+            AddLand(at, m_flashTurret);
         }
+    }
+
+    [[gnu::noinline]] void Flash()
+    {
+        Expose(m_raw);
         m_prev = m_raw;
         m_g.penDown = 0;
         m_modalD = 2;
@@ -1152,6 +1227,7 @@ private:
         else if (block.find("TZ") != std::string_view::npos || m_dialogDigits)
             m_trailingOmitted = false;
         m_dialogDigits = false;
+        m_unitStated = true;
         const std::size_t point = block.find('.');
         if (point != std::string_view::npos) {
             std::size_t first = point;
@@ -1161,16 +1237,51 @@ private:
             while (last < block.size() && block[last] == '0')
                 ++last;
             if (point > first && last > point + 1) {
-                m_intDigits = static_cast<int>(point - first);
-                m_decDigits = static_cast<int>(last - point - 1);
-                m_g.divisor = std::pow(10.0, m_decDigits);
+                SetDigits(static_cast<int>(point - first), static_cast<int>(last - point - 1));
+                m_formatStated = kFormatDigits;
                 return;
             }
         }
-        // No digit format: the usual one of the unit, 2.4 in inches and 3.3 in millimetres.
-        m_intDigits = m_g.metric ? 3 : 2;
-        m_decDigits = m_g.metric ? 3 : 4;
+        HeaderDigits();
+    }
+
+    // The digits of a header that states its unit without a digit format: those the header
+    // states elsewhere (a FILE_FORMAT comment, a digit format given before), or for a header that
+    // names its format (FMAT) the usual ones of its unit, 2.4 in inches and 3.3 in millimetres.
+    // Otherwise the dialog's, when it gives integer digits, and the usual ones when it leaves
+    // them to the file (AUTO).
+    void HeaderDigits()
+    {
+        if (m_formatStated == kFormatDigits)
+            return;
+        if (m_formatStated == kFormatNamed || m_dialogIntDigits == 0)
+            SetDigits(m_g.metric ? 3 : 2, m_g.metric ? 3 : 4);
+        else
+            SetDigits(m_dialogIntDigits, m_dialogDecDigits);
+    }
+
+    void SetDigits(int integer, int decimals)
+    {
+        m_intDigits = integer;
+        m_decDigits = decimals;
         m_g.divisor = std::pow(10.0, m_decDigits);
+    }
+
+    // A comment line of a drill file: ";FILE_FORMAT=i:d" states the digits.
+    void DrillComment(std::string_view comment)
+    {
+        comment = Trim(comment);
+        if (!StartsWith(comment, "FILE_FORMAT"))
+            return;
+        std::size_t at = comment.find('=');
+        if (at == std::string_view::npos)
+            return;
+        const std::string_view rest = Trim(comment.substr(at + 1));
+        if (rest.size() < 3 || !IsDigit(rest[0]) || rest[1] != ':' || !IsDigit(rest[2]) ||
+            (rest.size() > 3 && IsDigit(rest[3])))
+            return;
+        SetDigits(rest[0] - '0', rest[2] - '0');
+        m_formatStated = kFormatDigits;
     }
 
     void SelectTool(int number, bool byD)
@@ -1232,14 +1343,21 @@ private:
             DrillUnits(block);
             return;
         }
-        // Header words and comments (FMAT, VER, ICI, ...): a letter followed by letters.
+        if (StartsWith(block, "FMAT")) {
+            if (m_formatStated == kFormatNone)
+                m_formatStated = kFormatNamed;
+            if (m_unitStated)
+                HeaderDigits();
+            return;
+        }
+        // Header words and comments (VER, ICI, ...): a letter followed by letters.
         if (block.size() >= 2 && std::isalpha(static_cast<unsigned char>(block[0])) &&
             std::isalpha(static_cast<unsigned char>(block[1])))
             return;
 
         const CDPoint before = m_raw;
         bool hasX = false, hasY = false, hasT = false, hasC = false, hasD = false, hasR = false, slot = false,
-             zeroSet = false;
+             zeroSet = false, pattern = false;
         int tool = 0, d = 0, repeat = 0;
         double size = 0.0;
         CDPoint slotStart, delta;
@@ -1296,6 +1414,8 @@ private:
                     SetMetric(false);
                 else if (code == 15 || code == 16)
                     m_routing = true;
+                else if (code == 2)
+                    pattern = true;
                 break;
             }
             case 'T':
@@ -1341,6 +1461,12 @@ private:
         }
         if (m_inHeader)
             return;
+        if (pattern) {
+            // M02 repeats a pattern by the offset given with it, which this reading does not do:
+            // no hole, and the point stays.
+            m_raw = before;
+            return;
+        }
         if (zeroSet) {
             m_zero = m_raw;
             return;
@@ -1410,6 +1536,9 @@ private:
             m_regionArcs.clear();
             m_g.inRegion = 0;
         }
+        if (blocks.ZeroBytes() > 0)
+            Report(platform::Format(_J("ゼロバイト %d 個を読み飛ばしました").c_str(),
+                                    static_cast<int>(blocks.ZeroBytes())));
         if (m_clearItems > 0)
             Report(
                 platform::Format(_J("クリア極性の図形 %d 個は読み込みませんでした").c_str(), m_clearItems));
@@ -1435,6 +1564,15 @@ private:
     double m_metricFactor = 1.0;
     bool m_trailingOmitted = false;
     bool m_dialogDigits = false; // the zero omission is the dialog's, not the file's
+    int m_dialogIntDigits = 0;   // 0: the dialog leaves them to the file
+    int m_dialogDecDigits = 0;
+    bool m_unitStated = false; // a drill header stated its unit
+    enum
+    {
+        kFormatNone,
+        kFormatNamed, // FMAT: the usual digits of the unit
+        kFormatDigits // the digits themselves (000.000, FILE_FORMAT)
+    } m_formatStated = kFormatNone;
     int m_intDigits = 0;
     int m_decDigits = 0;
 
@@ -1450,9 +1588,9 @@ private:
     int m_flashTurret = 1; // a flash before any aperture uses turret 1
     tagDSTROKE m_stroke;
     std::vector<std::string> m_macros;
-    std::map<int, int> m_substitutes;          // D codes of substituted apertures and their turrets
+    std::map<int, int> m_defined;              // D codes the file defines and their turrets
     std::set<std::string> m_reportedApertures; // macros and definitions said to be substituted
-    std::bitset<1000> m_reportedDCodes;        // D codes said to be missing from the table
+    std::bitset<kDCodeLimit> m_reportedDCodes; // D codes said to be missing from the table
 
     bool m_entryKnown = false;
     int m_entryTurret = 0;

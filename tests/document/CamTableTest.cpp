@@ -60,25 +60,31 @@ TEST_F(CamTableTest, PhotoLinesTakeTheDCodeFromEitherField)
 
 TEST_F(CamTableTest, BadPhotoLinesAreReportedOneBoxEachAndReadingGoesOn)
 {
-    Read("D9, 1\nD1000 2\nD20 121\nD21 -1\nD22 3\n", true);
+    Read("D9, 1\nD10000 2\nD20 121\nD21 -1\nD22 3\nD9999 4\n", true);
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
                                     _J("Dコード 9 は範囲外です"),
-                                    _J("Dコード 1000 は範囲外です"),
+                                    _J("Dコード 10000 は範囲外です"),
                                     _J("タレット番号 121 は範囲外です"),
                                     _J("タレット番号 -1 は範囲外です"),
                                 }));
     EXPECT_EQ(Aperture(3).dcodes[0], 22);
+    EXPECT_EQ(doc->FindTurretByDCode(9999), 4);
 }
 
-TEST_F(CamTableTest, AThirtyFourthDCodeOfATurretIsRefused)
+TEST_F(CamTableTest, EveryDCodeOfAListIsReadHoweverManyShareOneTurret)
 {
+    // The output list of a turret holds 33 codes; the reading knows all of them, without a word.
     std::string text;
-    for (int code = 10; code < 44; ++code)
+    for (int code = 10; code < 50; ++code)
         text += "D" + std::to_string(code) + " 5\n";
+    text += "D49 3\n"; // given twice: the lower turret, as the lists were searched
     Read(text, true);
     EXPECT_EQ(Aperture(5).codeCount, 33);
     EXPECT_EQ(Aperture(5).dcodes[32], 42);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("Dコード 43 は範囲外です")});
+    for (int code = 10; code < 49; ++code)
+        EXPECT_EQ(doc->FindTurretByDCode(code), 5) << code;
+    EXPECT_EQ(doc->FindTurretByDCode(49), 3);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
 TEST_F(CamTableTest, DrillLinesMakeToolsWithKindsFromTheComment)
@@ -263,7 +269,8 @@ TEST_P(ApertureChoiceTest, PicksTheNearestTurretOfTheShape)
     g.metric = c.inch ? 0 : 1;
     g.divisor = 1000.0;
     const std::vector<std::string> macros = {"OTHER,1,1,0.5,0,0", "THERMAL15,7,0,0,2.0,1.0,0.5,45",
-                                             "TH16,7,0,0,3.0,2.0,0.5,45"};
+                                             "TH16,7,0,0,3.0,2.0,0.5,45", "TH17,7,0,0,1.5+1.5,4/2,0.5,45",
+                                             "TH18,7,0,0,1/0,1,0.5,45"};
     EXPECT_EQ(doc->AssignGerberAperture(c.definition, macros, &g), c.turret);
     const std::string dcode(c.definition + 1, std::strspn(c.definition + 1, "0123456789"));
     const tagDSTROKE stroke = doc->GetDCodeStroke(std::atoi(dcode.c_str()));
@@ -289,7 +296,27 @@ INSTANTIATE_TEST_SUITE_P(
         ApertureCase{"D26C,2.0X1.0", false, 14, 0, 0.0, ""},
         ApertureCase{"D27THERMAL15", false, 15, 0, 0.0, ""}, ApertureCase{"D28TH16", false, 16, 0, 0.0, ""},
         ApertureCase{"D29P,1.0", false, -1, 0, 0.0, ""}, ApertureCase{"D9C,1.0", false, -1, 0, 0.0, ""},
-        ApertureCase{"X10C,1.0", false, -1, 0, 0.0, ""}, ApertureCase{"D30NOMACRO", false, -1, 0, 0.0, ""}));
+        ApertureCase{"X10C,1.0", false, -1, 0, 0.0, ""}, ApertureCase{"D30NOMACRO", false, -1, 0, 0.0, ""},
+        // A macro with parameters whose name ends in a shape letter is no standard shape.
+        ApertureCase{"D31ZERO,1.0X0.5", false, -1, 0, 0.0, ""},
+        // A thermal's sizes may be expressions; one that cannot be evaluated is left to the reading.
+        // A name is matched whole: THERMAL1 is not THERMAL15.
+        ApertureCase{"D33TH17", false, 16, 0, 0.0, ""}, ApertureCase{"D34TH18", false, -1, 0, 0.0, ""},
+        ApertureCase{"D35THERMAL1", false, -1, 0, 0.0, ""},
+        ApertureCase{"D32RECTC,1.0", false, -1, 0, 0.0, ""}));
+
+TEST_F(ApertureChoiceTest, UnusedTurretsOfSizeZeroAreNeverChosen)
+{
+    doc->Turret(20) = tagTURRET{0, 0.0, 0.0};
+    doc->Turret(21) = tagTURRET{1, 0.0, 0.0};
+    tagGERBAR g;
+    g.metric = 1;
+    g.divisor = 1000.0;
+    EXPECT_EQ(doc->AssignGerberAperture("D40C,0.0254", {}, &g), 10);
+    EXPECT_EQ(doc->AssignGerberAperture("D41R,0.0254X0.0254", {}, &g), 12);
+    EXPECT_EQ(doc->AssignGerberAperture("D42O,0.0254X0.05", {}, &g), 10);
+    EXPECT_EQ(messages.Count(), 3u);
+}
 
 TEST_F(ApertureChoiceTest, NoTurretOfTheShapeIsReported)
 {

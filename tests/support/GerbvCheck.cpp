@@ -266,6 +266,26 @@ std::vector<GerbvPoint> GerbvExportedHits(const std::string& drill)
     return ExportedPoints(drill, false);
 }
 
+std::vector<GerbvDraw> GerbvExportedDraws(const std::string& rs274x)
+{
+    std::vector<GerbvDraw> draws;
+    GerbvPoint at;
+    for (const std::string& line : Lines(rs274x)) {
+        const std::size_t x = line.find('X');
+        const std::size_t y = line.find('Y');
+        const bool draw = line.find("D01") != std::string::npos;
+        if (x == std::string::npos || y == std::string::npos || line.rfind("G01", 0) != 0 ||
+            (!draw && line.find("D02") == std::string::npos))
+            continue;
+        const GerbvPoint to{platform::Atoi(line.substr(x + 1)) * 1e-6 * 25.4,
+                            platform::Atoi(line.substr(y + 1)) * 1e-6 * 25.4};
+        if (draw)
+            draws.push_back(GerbvDraw{at, to});
+        at = to;
+    }
+    return draws;
+}
+
 std::string CheckWithGerbv(const fs::path& file, const std::string& text, const std::string& format)
 {
     EXPECT_TRUE(HaveGerbv()) << "gerbv is not installed (tools/setup installs it)";

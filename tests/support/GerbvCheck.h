@@ -61,6 +61,15 @@ std::string GerbvD03Text(const std::string& bytes, const CamFileFormat& format, 
 std::vector<GerbvPoint> GerbvExportedFlashes(const std::string& rs274x);
 std::vector<GerbvPoint> GerbvExportedHits(const std::string& drill);
 
+// The straight draws of gerbv's RS-274-X export, start and end in millimetres; a draw to where
+// the pen stands (a dot) has both alike.
+struct GerbvDraw
+{
+    GerbvPoint from;
+    GerbvPoint to;
+};
+std::vector<GerbvDraw> GerbvExportedDraws(const std::string& rs274x);
+
 // Writes `text` to `file`, runs gerbv on it (export to `format` beside it) and returns the export
 // (empty for png); problems, a non-zero status or a missing output fail the calling test.
 std::string CheckWithGerbv(const std::filesystem::path& file, const std::string& text,

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::uint8_t> Bytes(const std::string& text)
 {
     return std::vector<std::uint8_t>(text.begin(), text.end());
@@ -82,15 +84,23 @@ TEST(CamBlockReaderTest, FilesCutIntoBlocksAsTheyStandOrUpperCased)
         {"tab, form feed, vertical tab and end-of-file mark are text", "G01*\t\f\v\x1a\nM02*", true,
          "G01|M02"},
         {"characters beyond seven bits are text", "G04 \xe5\x9b\xb3*M02*", true, "G04 \xe5\x9b\xb3|M02"},
-        {"a byte no text holds", "g01*\nx1*\n\x01", true, "!3"},
-        {"a zero byte after a lower-case letter", std::string("g01*\nx1*\0y2*", 12), true, "!2"},
-        {"a byte no text holds far on", Repeat("X1Y2D01*\n", 100) + "\x1f", true, "!101"},
+        // The blocks before a byte no text holds are taken; the reading fails at its line.
+        {"a byte no text holds", "g01*\nx1*\n\x01", true, "G01|X1|!3"},
+        {"a byte no text holds far on", Repeat("X1Y2D01*\n", 100) + "\x1f", true, blocks100 + "|!101"},
         {"a byte no text holds inside a later run", Repeat("X1Y2D01*\n", 30) + "\x1b" + Repeat("X1*\n", 20),
-         true, "!31"},
+         true, Repeat("X1Y2D01|", 30) + "!31"},
         {"a byte no text holds as a run's last byte", Repeat("X1Y2D01*\n", 7) + "\x02" + Repeat("X1*\n", 20),
-         true, "!8"},
+         true, Repeat("X1Y2D01|", 7) + "!8"},
+        {"a byte no text holds inside a block", "G01*X1\x02Y2*", true, "G01|!1"},
+        {"a byte no text holds in a parameter block", "%FS\x03LAX33Y33*%", true, "!1"},
+        // Zero bytes (padding) are passed over wherever they stand.
+        {"zero bytes between and inside blocks", "g01*\nx1*\0y\0\0002*\0\0"s, true, "G01|X1|Y2"},
+        {"zero bytes before lower case", "G01*\0x1y2d01*"s, true, "G01|X1Y2D01"},
+        {"zero bytes in a parameter block", "%FS\0LAX33Y33*%\0"s, true, "%FSLAX33Y33*"},
+        {"zero bytes only", std::string(100, '\0'), true, ""},
         {"drill, lower case and comments", "m48\nt1c0.5;tool one\n%\nx1y2\n", false, "M48|T1C0.5|%|X1Y2"},
-        {"drill, a byte no text holds", "M48\nT1\n\x7f\x03", false, "!3"},
+        {"drill, a byte no text holds", "M48\nT1\n\x7f\x03", false, "M48|T1|!3"},
+        {"drill, zero bytes", "M48\0\nT1\n\0\0X1Y2\n"s, false, "M48|T1|X1Y2"},
         {"empty", "", true, ""},
     };
     for (const CutCase& c : cases)

@@ -346,8 +346,9 @@ TEST(NetDialectTest, ReadersTakeNameAndNodesAndStopAtTheFirstBrokenToken)
     const std::vector<ReadCase> cases = {
         {0, "NET1:U1(1),U2(3)", true, "NET1", {{"U1", "1"}, {"U2", "3"}}},
         {0, " GND : U1(7), U2(7) \r\n", true, "GND", {{"U1", "7"}, {"U2", "7"}}},
-        // The colon must stand at index 2 or later.
-        {0, "N:U1(1)", false, "", {}},
+        // A name of one character is a name; a colon at index 0 leaves none.
+        {0, "N:U1(1)", true, "N", {{"U1", "1"}}},
+        {0, ":U1(1)", false, "", {}},
         {0, "NET1", false, "", {}},
         {0, "GND:U1(7)", true, "GND", {{"U1", "7"}}},
         // A "(" at index 1 of what follows the colon ends the list before it starts.
@@ -377,7 +378,10 @@ TEST(NetDialectTest, ReadersTakeNameAndNodesAndStopAtTheFirstBrokenToken)
         {13, "NET1=U1-1,U2-3", true, "NET1", {{"U1", "1"}, {"U2", "3"}}},
         {13, "NET1 U1-1", false, "", {}},
         {15, "NET1 U1(1) U2(3)", true, "NET1", {{"U1", "1"}, {"U2", "3"}}},
-        {15, "N U1(1)", false, "", {}},
+        {15, "N U1(1)", true, "N", {{"U1", "1"}}},
+        // Tango nodes as "U1,7" and as "U1-7", mixed; a token with neither ends the list.
+        {4, "NET1 U1-7 U2,3 R1-1 X U4-1", true, "NET1", {{"U1", "7"}, {"U2", "3"}, {"R1", "1"}}},
+        {4, "NET1 -7 U2-3", true, "NET1", {}},
         {16, "NET1 U1-1,U2-3", true, "NET1", {{"U1", "1"}, {"U2", "3"}}},
         // Repeated nodes, whatever their case, are stored once.
         {4, "NET1 U1,1 u1,1 U1,1", true, "NET1", {{"U1", "1"}}},

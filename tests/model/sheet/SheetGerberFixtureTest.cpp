@@ -120,7 +120,7 @@ TEST_F(SheetGerberFixtureTest, BadInputGivesTheMessagesOfTheParts)
         {"binary", std::string("G04 x*\0\1\2\3", 10), false, _J("テキストファイルではありません")},
         {"step and repeat", "%SRX10000Y10000I1J1*%", false,
          _J("ステップ・アンド・リピートの回数が多すぎます")},
-        {"D code 1000", "D1000*", false, _J("Dコード 1000 は範囲外です")},
+        {"D code 10000", "D10000*", false, _J("Dコード 10000 は範囲外です")},
     };
     for (const BadCase& c : cases) {
         sheet.DeleteContents();

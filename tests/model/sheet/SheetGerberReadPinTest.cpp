@@ -347,7 +347,7 @@ TEST_F(SheetGerberReadPinTest, CorpusFiles)
         Read(h, CorpusFile(name), true, seed++);
     for (const char* name : {"drill-inch-lz.drl", "drill-metric.drl", "pcbrnd-plated.cnc"})
         Read(h, CorpusFile(name), false, seed++);
-    EXPECT_EQ(h.Value(), 4551935650459806743u);
+    EXPECT_EQ(h.Value(), 1263968329762488511u);
 }
 
 TEST_F(SheetGerberReadPinTest, RandomFiles)
@@ -379,9 +379,9 @@ TEST_F(SheetGerberReadPinTest, RandomFiles)
         }
         Read(faults, text, photoFile, i);
     }
-    EXPECT_EQ(photo.Value(), 8238673968050259492u);
+    EXPECT_EQ(photo.Value(), 6561410493902784044u);
     EXPECT_EQ(drill.Value(), 9725288118174807783u);
-    EXPECT_EQ(faults.Value(), 5561644321885160311u);
+    EXPECT_EQ(faults.Value(), 14390751492409869158u);
 }
 
 // The commonest blocks are read straight from the file's text; a blank before each block's end

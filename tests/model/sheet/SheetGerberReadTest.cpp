@@ -65,9 +65,17 @@ TEST_F(SheetGerberReadTest, IncrementalCoordinates)
     EXPECT_EQ(ReadItems("D10*X100D02*X100D01*M02*"), (Strings{"L(0.01,0)(0.02,0)#1"}));
 }
 
-TEST_F(SheetGerberReadTest, DrawToTheSamePointFlashesOnlyWithThePenDown)
+TEST_F(SheetGerberReadTest, ADrawToWhereThePenStandsExposesADot)
 {
-    EXPECT_EQ(ReadItems("D11*X1000Y0D02*X1000Y0D01*X1000Y0D01*M02*"), (Strings{"P(1,0)#2"}));
+    // Right after a move, and again with the pen down: a dot each time, as a plotter exposes it.
+    EXPECT_EQ(ReadItems("D11*X1000Y0D02*X1000Y0D01*X1000Y0D01*M02*"), (Strings{"P(1,0)#2", "P(1,0)#2"}));
+    // A bare D01 (no coordinates) lowers a pen that is up, as the program's own files use it,
+    // and exposes a dot only with the pen down already.
+    sheet.DeleteContents();
+    EXPECT_EQ(ReadItems("D11*X1000Y0D02*D01*X2000Y0*D01*M02*"), (Strings{"L(1,0)(2,0)#2", "P(2,0)#2"}));
+    // Inside a region a zero-length draw adds nothing.
+    sheet.DeleteContents();
+    EXPECT_EQ(ReadItems("G36*X0Y0D02*X0Y0D01*X1000Y0D01*X0Y1000D01*X0Y0D01*G37*M02*"), (Strings{"S3/0w0"}));
 }
 
 TEST_F(SheetGerberReadTest, ModalCodesAfterFlashAndSelection)
@@ -199,6 +207,23 @@ TEST_F(SheetGerberReadTest, ParametersBeyondTheModelAreSaidOnce)
                                       _J("パラメータ IR は読み込みでは無視します")}));
 }
 
+TEST_F(SheetGerberReadTest, MacroShapesAreMeasuredPastCommentsAndOlderCodes)
+{
+    // Round turrets of 0.1 mm steps: turret t is t / 10 mm across.
+    for (int t = 0; t <= TURRET_MAX; ++t)
+        doc.turretTable[static_cast<std::size_t>(t)] = tagTURRET{TURRET_ROUND, 0.1 * t, 0.0};
+    // A: a comment with its text and commas, a comma after the last modifier; 0.5 across.
+    // B: the older vector line (code 2), 1 long and 0.2 wide: 1.005 from the flash point.
+    // C: the older lower-left line (code 22), 1 by 0.4: 1.077 from the flash point.
+    EXPECT_EQ(ReadItems("%FSLAX33Y33*%%MOMM*%%AMA*0 a comment, with commas*1,1,0.5,0,0,*%"
+                        "%AMB*2,1,0.2,0,0,1,0,0*%%AMC*22,1,1,0.4,0,0,0*%"
+                        "%ADD20A*%%ADD21B*%%ADD22C*%D20*X0Y0D03*D21*X1000Y0D03*D22*X2000Y0D03*M02*"),
+              (Strings{"P(0,0)#5", "P(1,0)#21", "P(2,0)#22"}));
+    EXPECT_EQ(last.messages, (Strings{_J("アパーチャ A にはタレット5を使用しました"),
+                                      _J("アパーチャ B にはタレット21を使用しました"),
+                                      _J("アパーチャ C にはタレット22を使用しました")}));
+}
+
 TEST_F(SheetGerberReadTest, MessagesOfOneReadingFormOneBox)
 {
     sheet.SerializeGerbar(*std::make_unique<CArchive>(CArchive::load, std::vector<std::uint8_t>{}), g);
@@ -212,12 +237,12 @@ TEST_F(SheetGerberReadTest, MessagesOfOneReadingFormOneBox)
 
 TEST_F(SheetGerberReadTest, DCodesBeyondTheTableAreRefused)
 {
-    const CamReadResult result = Read("D10*X0Y0D03*\nD1000*X1000Y0D03*M02*");
+    const CamReadResult result = Read("D10*X0Y0D03*\nD10000*X1000Y0D03*M02*");
     EXPECT_FALSE(result.wellFormed);
     EXPECT_EQ(result.line, 2);
-    EXPECT_EQ(result.reason, _J("Dコード 1000 は範囲外です"));
+    EXPECT_EQ(result.reason, _J("Dコード 10000 は範囲外です"));
     sheet.DeleteContents();
-    EXPECT_FALSE(Read("%ADD1234C,0.5*%M02*").wellFormed);
+    EXPECT_FALSE(Read("%ADD12345C,0.5*%M02*").wellFormed);
 }
 
 class SheetDrillReadTest : public SheetGerberReadTest

@@ -4,9 +4,10 @@
 
 namespace {
 
-// Keys the board view handles itself (Delete, Page Up/Down, Home, End, Esc, F10) appear in captions
-// only; a letter the view takes as a key of its own is never another command's shortcut. Several
-// shortcuts of one command are separated by "; ", the first shown in menus.
+// Keys the board view handles itself (Delete, Page Up/Down, Home, End, Esc, F10, and the letters
+// that give these same commands) appear in captions only; a letter the view takes as a key of its
+// own is never another command's shortcut. Several shortcuts of one command are separated by "; ",
+// the first shown in menus.
 const std::vector<CommandInfo> kCommands = {
     {101, "環境設定(&O)...", "Alt+Return", false, "プログラムの環境を設定します"},
     {32771, "拡大(&I)", "PgUp", true, "表示を拡大します"},
@@ -23,8 +24,8 @@ const std::vector<CommandInfo> kCommands = {
     {32792, "タレットバー(&T)", "", false, "タレットバーの表示を切り替えます"},
     {32793, "ツールバー(&O)", "", false, "ツールバーの表示を切り替えます"},
     {32794, "ビア設定(&V)...", "", false, "ビアを設定します"},
-    {32795, "部品化(&P)", "", false, "選択したアイテムを部品にします"},
-    {32796, "変更(&M)...", "", false, "選択したアイテムを変更します"},
+    {32795, "部品化(&P)", "P", true, "選択したアイテムを部品にします"},
+    {32796, "変更(&M)...", "E", true, "選択したアイテムを変更します"},
     {32797, "移動(&M)", "", false, "選択したアイテムを移動します"},
     {32799, "キャンセル", "Esc", true, "コマンドを取り消します"},
     {32801, "左右反転(&X)", "X", true, "左右に反転します"},
@@ -34,7 +35,7 @@ const std::vector<CommandInfo> kCommands = {
     {32806, "部品分解(&B)", "", false, "部品を分解します"},
     {32807, "複写(&C)", "", false, "選択したアイテムを複写します"},
     {32808, "属性移動(&A)", "", false, "部品の属性を移動します"},
-    {32809, "レイヤ移動／コピー(&L)...", "", false, "アイテムを別のレイヤに移動またはコピーします"},
+    {32809, "レイヤ移動／コピー(&L)...", "L", true, "アイテムを別のレイヤに移動またはコピーします"},
     {32810, "グリッド設定(&G)...", "Alt+G", false, "グリッドを設定します"},
     {32827, "グリッド非表示(&H)", "", false, "グリッドを表示しません"},
     {32830, "すべて保存(&L)", "", false, "開いているすべての基板を保存します"},
@@ -77,16 +78,16 @@ const std::vector<CommandInfo> kCommands = {
     {32956, "重複整理(&C)...", "", false, "重複したアイテムを整理します"},
     {32958, "部品管理(&M)...", "", false, "部品を管理します"},
     {32960, "ネット管理(&N)...", "", false, "ネットを管理します"},
-    {32961, "部品合成／分離(&X)", "", false, "部品を合成または分離します"},
+    {32961, "部品合成／分離(&X)", "S", true, "部品を合成または分離します"},
     {32962, "ラインに変換(&V)", "", false, "アイテムをラインに変換します"},
     {32963, "レイヤ退避/復帰(&O)", "F10", true, "表示レイヤを退避または復帰します"},
     {32964, "分割(&D)", "", false, "カッターパスで分割します"},
     {32965, "オフセット(&O)", "", false, "カッターパスでオフセットします"},
     {32966, "Ｃ面取り(&C)", "", false, "Ｃ面取りをします"},
     {32967, "Ｒ面取り(&R)", "", false, "Ｒ面取りをします"},
-    {32968, "トリミング(&H)", "", false, "カッターパスでトリミングします"},
+    {32968, "トリミング(&H)", "H", true, "カッターパスでトリミングします"},
     {32970, "閉じてキャンセル", "", false, "カッターパスを閉じて中断します"},
-    {32971, "面化/面分解(&F)", "", false, "面にする、または面を分解します"},
+    {32971, "面化/面分解(&F)", "F", true, "面にする、または面を分解します"},
     {32973, "レイヤ交換(&S)...", "", false, "レイヤを交換します"},
     {57600, "新規作成(&N)", "Ctrl+N", false, "新しい基板を作成します"},
     {57601, "開く(&O)...", "Ctrl+O", false, "基板ファイルまたはプロジェクトを開きます"},

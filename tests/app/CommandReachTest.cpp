@@ -143,6 +143,11 @@ struct Row
     State off;   // a state that disables it (None: always enabled)
 };
 
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name << " (" << row.id << ")";
+}
+
 // What the program shows of the board and the window.
 struct Snap
 {

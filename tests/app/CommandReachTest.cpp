@@ -303,8 +303,14 @@ public:
 
     void OpenBoard()
     {
+        // Each state starts from a copy of one board, made once.
         static int count = 0;
-        ASSERT_NE(OpenBoardFile("reach" + std::to_string(++count) + ".vbd"), nullptr);
+        if (master.empty())
+            master = MakeBoard(root / "boards", "master.vbd");
+        const fs::path file = master.parent_path() / ("reach" + std::to_string(++count) + ".vbd");
+        fs::copy_file(master, file);
+        ASSERT_NE(app->OpenDocumentFile(Cp(file)), nullptr);
+        QApplication::processEvents();
         View()->setFocus();
         Doc()->SelectLayer(0);
         // A 1 mm grid: the clicks below land on the tracks.
@@ -467,6 +473,20 @@ public:
         QApplication::processEvents();
     }
 
+    // A fresh board in the state, nothing noted yet; false when the state could not be made.
+    bool Begin(State state)
+    {
+        CloseBoards();
+        Enter(state);
+        if (HasFatalFailure())
+            return false;
+        dialogs.clear();
+        messages.Clear();
+        links.urls.clear();
+        before = Take();
+        return true;
+    }
+
     // --- Ways -------------------------------------------------------------------------------------
 
     static QString Label(const QAction* action) { return action->text().section('\t', 0, 0); }
@@ -613,6 +633,7 @@ public:
         }
     }
 
+    fs::path master;
     Snap before;
     Snap after;
     QStringList dialogs;
@@ -914,14 +935,8 @@ TEST_P(CommandReachTest, EachWayRunsTheCommandWhenEnabledAndNothingWhenNot)
     for (const Way& way : row.ways) {
         SCOPED_TRACE(Describe(way).toStdString());
         if (row.on != State::None) {
-            CloseBoards();
-            Enter(row.on);
-            if (HasFatalFailure())
+            if (!Begin(row.on))
                 return;
-            dialogs.clear();
-            messages.Clear();
-            links.urls.clear();
-            before = Take();
             EXPECT_EQ(Drive(row, way), Result::Ran) << "enabled";
             after = Take();
             EXPECT_TRUE(row.check(*this)) << "before " << before << "\nafter  " << after << "\ndialogs "
@@ -931,14 +946,8 @@ TEST_P(CommandReachTest, EachWayRunsTheCommandWhenEnabledAndNothingWhenNot)
         }
         if (row.off == State::None)
             continue;
-        CloseBoards();
-        Enter(row.off);
-        if (HasFatalFailure())
+        if (!Begin(row.off))
             return;
-        dialogs.clear();
-        messages.Clear();
-        links.urls.clear();
-        before = Take();
         const Result result = Drive(row, way);
         after = Take();
         if (way.kind != Way::Key) {

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/VELTAView.h"
 #include "app/ViewFrame.h"
+#include "controls/GfxPopupMenu.h"
 #include "document/VELTADoc.h"
 #include "model/services/FrameServices.h"
 #include "platform/Profile.h"
@@ -566,8 +567,19 @@ void CVELTAView::ShowPopup(CPoint device, const PopupChoice& choice)
         return;
     QMenu menu(this);
     AddItems(menu, layout.front().items, choice);
+    // In the main window an item follows its command's update rule and runs the command as the
+    // menu bar does, the document's commands included; a bare view runs only its own.
+    auto* main = qobject_cast<CMainFrame*>(window());
+    if (main) {
+        CGfxPopupMenu::UpdateCommandStates(&menu, [main](int id, QAction* a) { return main->UpdateCommand(id, a); });
+        main->MenuPainter().MakeOwnerDraw(&menu);
+    }
     const int id = ExecPopup(menu, viewport()->mapToGlobal(QPoint(device.x, device.y)));
-    if (id != 0)
+    if (id == 0)
+        return;
+    if (main)
+        main->OnCommand(id);
+    else
         RunCommand(id);
 }
 

@@ -323,6 +323,11 @@ public:
         ID_PART_NUMBER_CLICK = 32844,
         ID_CLOSE_CUTTER = 32970,
         ID_SURFACE_CONVERT = 32971,
+        ID_CUTTER_DIVIDE = 32964,
+        ID_CUTTER_OFFSET = 32965,
+        ID_CUTTER_CHAMFER = 32966,
+        ID_CUTTER_FILLET = 32967,
+        ID_CUTTER_TRIM = 32968,
     };
     // The commands above; false for another id.
     bool OnTableDisplayCommand(int id);

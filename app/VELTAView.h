@@ -259,6 +259,8 @@ private:
     // A wheel event at a point relative to the client area.
     void HandleWheel(QWheelEvent& event, QPoint local);
     static int ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    // The command whose main-window shortcut the key (with Ctrl or Alt) is, or 0.
+    static int FrameShortcutCommand(const QKeyEvent& event);
     QString m_prompt;
 
     // The print job: page layers by page (1-based index - 1), print settings of the job.

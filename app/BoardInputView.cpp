@@ -300,6 +300,19 @@ void CVELTAView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The display keys: Home and End show the display ranges, Ctrl+PageDown the whole board.
+    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                             Qt::AltModifier | Qt::MetaModifier);
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && held == Qt::NoModifier) {
+        OnViewCommand(event->key() == Qt::Key_Home ? ID_SHOW_RANGE1 : ID_SHOW_RANGE2);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_PageDown && held == Qt::ControlModifier) {
+        OnZoomCommand(ID_ZOOM_WHOLE, held, true);
+        event->accept();
+        return;
+    }
     int flags = 0;
     if (event->modifiers() & Qt::ShiftModifier)
         flags |= BoardInput::MK_SHIFT;

@@ -1301,6 +1301,7 @@ void CMainFrame::RunEnvironmentSheet()
     const int gripper = profile.GetInt("Sheet", "BarGrid", 0);
     const int fullPath = profile.GetInt("Sheet", "FullPath", 1);
     const int menuStyle = profile.GetInt("Sheet", "MenuStyle", 0);
+    const int cursor = profile.GetInt("Sheet", "Cursor", 0);
     const int autoSave = profile.GetInt("FileSave", "AutoSave", 0);
     const bool scrollLock = IsScrollLockOn();
 
@@ -1328,6 +1329,9 @@ void CMainFrame::RunEnvironmentSheet()
         if (fullPath != profile.GetInt("Sheet", "FullPath", 1))
             for (CChildFrame* child : Children())
                 child->GetDocument()->SetTitle(std::string());
+        if (cursor != profile.GetInt("Sheet", "Cursor", 0))
+            for (CChildFrame* child : Children())
+                child->GetView()->ApplyCursorSetting();
         if (menuStyle != profile.GetInt("Sheet", "MenuStyle", 0))
             ReloadMenuLook();
         SetScrollLock(scrollLock);

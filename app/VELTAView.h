@@ -72,6 +72,11 @@ public:
     CVELTADoc* GetDocument() const { return document_; }
     void SetFrame(ViewFrame* frame) { m_frame = frame; }
 
+    // The cursor of the environment setting "Sheet"/"Cursor": 0 the arrow, 1 the cross, others the
+    // program's own cursor with the crosshair drawn across the view.
+    void ApplyCursorSetting();
+    int CursorKind() const { return m_nCursorKind; }
+
     // Zoom sizes from the board, then the stored view; creates the tip window.
     void OnInitialUpdate();
     void ZoomToStoredView();

@@ -73,6 +73,7 @@ enum class State
     PartEditing,  // the current layer is a part-editing layer
     Zoomed,       // zoomed in two steps from the whole board
     Ranges,       // display 1 and 2 stored while zoomed in, then zoomed out again
+    Tiled,        // the board window tiled over the whole window area
 };
 
 // What a user does to give a command.
@@ -254,6 +255,10 @@ public:
         s.surfaces = doc->GetCurrentBoardSheet()->GetKindCount(KIND_SUR);
         s.parts = doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART);
         return s;
+    }
+    bool FillsTheArea() const
+    {
+        return frame->ActiveChild()->geometry() == frame->MdiArea()->viewport()->rect();
     }
     QStatusBar* statusBar() const { return frame->findChild<QStatusBar*>(); }
 
@@ -442,6 +447,9 @@ public:
             break;
         case State::FindText:
             profile.SetString("Find", "Find1", "R99");
+            break;
+        case State::Tiled:
+            Run(57651);
             break;
         case State::ArcInput:
             Run(BoardInput::kArc);
@@ -828,10 +836,10 @@ const std::vector<Row>& Rows()
          Zoomed(false), State::NoBoard},
         {"ZoomWindow", 32776, {M({"表示(&V)", "範囲指定(&W)"}), B()}, State::Board,
          [](CommandReachTest& t) { return t.View()->IsZoomWindow(); }, State::NoBoard},
-        {"WholeView", 32775, {M({"表示(&V)", "全体表示(&A)"}), P(150, {"全体表示(&A)"}), B()}, State::Zoomed,
+        {"WholeView", 32775, {M({"表示(&V)", "全体表示(&A)"}), P(150, {"全体表示(&A)"}), B(), K("Ctrl+PgDown")}, State::Zoomed,
          Zoomed(false), State::NoBoard},
-        {"Range1", 32849, {M({"表示(&V)", "表示１(&1)"})}, State::Ranges, Zoomed(true), State::NoBoard},
-        {"Range2", 32850, {M({"表示(&V)", "表示２(&2)"})}, State::Ranges, Zoomed(true), State::NoBoard},
+        {"Range1", 32849, {M({"表示(&V)", "表示１(&1)"}), K("Home")}, State::Ranges, Zoomed(true), State::NoBoard},
+        {"Range2", 32850, {M({"表示(&V)", "表示２(&2)"}), K("End")}, State::Ranges, Zoomed(true), State::NoBoard},
         {"SetWholeRange", 32852, {M({"表示(&V)", "全体表示に設定(&L)"})}, State::Zoomed, StoredRange(32775),
          State::NoBoard},
         {"SetRange1", 32853, {M({"表示(&V)", "表示１に設定(&H)"})}, State::Zoomed, StoredRange(32849), State::NoBoard},
@@ -912,10 +920,10 @@ const std::vector<Row>& Rows()
          [](CommandReachTest& t) { return t.after == t.before && t.dialogs.isEmpty(); }, State::NoBoard},
 
         // ウィンドウ
-        {"Cascade", 57650, {M({"ウィンドウ(&W)", "重ねて表示(&C)"})}, State::Board,
-         [](CommandReachTest&) { return true; }, State::None},
+        {"Cascade", 57650, {M({"ウィンドウ(&W)", "重ねて表示(&C)"})}, State::Tiled,
+         [](CommandReachTest& t) { return !t.FillsTheArea(); }, State::NoBoard},
         {"Tile", 57651, {M({"ウィンドウ(&W)", "並べて表示(&T)"})}, State::Board,
-         [](CommandReachTest&) { return true; }, State::None},
+         [](CommandReachTest& t) { return t.FillsTheArea(); }, State::NoBoard},
 
         // ヘルプ
         {"HomePage", 32847, {M({"ヘルプ(&H)", "ホームページ(&H)"})}, State::Board,

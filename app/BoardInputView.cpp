@@ -301,8 +301,8 @@ void CVELTAView::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The display keys: Home and End show the display ranges, Ctrl+PageDown the whole board.
-    const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                             Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && held == Qt::NoModifier) {
         OnViewCommand(event->key() == Qt::Key_Home ? ID_SHOW_RANGE1 : ID_SHOW_RANGE2);
         event->accept();
@@ -333,11 +333,18 @@ void CVELTAView::keyPressEvent(QKeyEvent* event)
 
 int CVELTAView::FrameShortcutCommand(const QKeyEvent& event)
 {
+    // Parsed once: every key the view gets is looked up here.
+    static const std::vector<std::pair<int, QList<QKeySequence>>> shortcuts = [] {
+        std::vector<std::pair<int, QList<QKeySequence>>> list;
+        for (const CommandInfo& info : GetCommandTable())
+            if (info.key[0] && !info.viewKey)
+                list.emplace_back(info.id, QKeySequence::listFromString(QString::fromLatin1(info.key)));
+        return list;
+    }();
     const QKeySequence pressed(event.keyCombination());
-    for (const CommandInfo& info : GetCommandTable())
-        if (info.key[0] && !info.viewKey &&
-            QKeySequence::listFromString(QString::fromLatin1(info.key)).contains(pressed))
-            return info.id;
+    for (const auto& [id, keys] : shortcuts)
+        if (keys.contains(pressed))
+            return id;
     // The external tools: Ctrl+F1 to Ctrl+F12.
     if (event.modifiers() == Qt::ControlModifier && event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F12)
         return ID_TOOL_FIRST + (event.key() - Qt::Key_F1);

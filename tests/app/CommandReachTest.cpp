@@ -3,7 +3,8 @@
 // the key sent to the board view. Each row is driven once in a state where the command is enabled
 // (and its effect checked) and once where it is disabled (and then it must not be offered, or the
 // key must change nothing). A command of a menu, pop-up, tool bar or key table that the table here
-// does not name fails the test, so that a new entry cannot stay unwired.
+// does not name fails the test, so that a new entry cannot stay unwired. Commands and keys given
+// while a line floats, once or twice, leave no half-finished item behind.
 
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
@@ -811,7 +812,7 @@ const std::vector<Row>& Rows()
         {"CloseCutter", 32970, {P(197, {"閉じてキャンセル"})}, State::CutterTwo,
          [](CommandReachTest& t) { return !t.after.busy; }, State::Cutter},
         {"Cancel", 32799, {P(151, {"キャンセル"}), P(152, {"キャンセル"}), P(197, {"キャンセル"}), K("Esc")},
-         State::Selected, SelectionGone(), State::None},
+         State::Selected, SelectionGone(), State::Board},
         {"SurfaceConvert", 32971, {M({"編集(&E)", "面化/面分解(&F)"}), K("F")}, State::Square,
          [](CommandReachTest& t) { return t.after.surfaces == t.before.surfaces + 1; }, State::Floating},
         {"Find", 57636, {M({"編集(&E)", "検索(&F)..."}), B(), K("Ctrl+F")}, State::Board, Dialog(), State::NoBoard},
@@ -1019,6 +1020,22 @@ TEST_F(CommandReachTest, CommandsWhileAnInputFloatsLeaveNoHalfFinishedItem)
     for (QAction* top : frame->menuBar()->actions())
         walk(top->menu(), {Label(top)});
     ASSERT_FALSE(offered.empty());
+    // The main window's keys while the line floats, each once and twice.
+    for (const char* key : {"Ctrl+L", "Ctrl+D", "Ctrl+T", "Ctrl+R", "Ctrl+U", "Ctrl+Q", "Ctrl+A", "Ctrl+C",
+                            "Ctrl+Ins", "Ctrl+X", "Shift+Del", "Ctrl+V", "Shift+Ins", "Del", "F10"}) {
+        SCOPED_TRACE(key);
+        for (int times = 1; times <= 2; ++times) {
+            CloseBoards();
+            Enter(State::Floating);
+            for (int i = 0; i < times; ++i)
+                DriveKey(QString::fromLatin1(key));
+            QTest::keyClick(View(), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_FALSE(View()->Input().m_bInputBusy);
+            EXPECT_TRUE(Doc()->IsSelectionEmpty());
+            EXPECT_EQ(Doc()->GetBoardSheet(0)->GetKindCount(KIND_LINE), 5);
+        }
+    }
     for (const auto& [path, id] : offered) {
         SCOPED_TRACE(path.join('/').toStdString());
         for (int times = 1; times <= 2; ++times) {

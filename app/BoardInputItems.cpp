@@ -341,7 +341,8 @@ void BoardInput::InputVia(const CDPoint& point)
         return;
     if (m_bInputBusy && m_pFloatVia) {
         const CDRect before = m_pFloatVia->GetBoundingRect();
-        if (board->IsDup(m_pFloatVia, kVia, true) || !m_doc->CanPlaceVia(m_pFloatVia->GetPoint(), false)) {
+        if (board->IsDup(m_pFloatVia, kVia, true) ||
+            !m_doc->CanPlaceVia(m_pFloatVia->GetPoint(), false, m_pFloatVia)) {
             m_port.InvalidateBoardRect(Union(before, m_pFloatVia->GetBoundingRect()));
             return;
         }

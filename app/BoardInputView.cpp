@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/VELTAView.h"
 #include "app/ViewFrame.h"
+#include "controls/GfxPopupMenu.h"
 #include "document/VELTADoc.h"
 #include "model/services/FrameServices.h"
 #include "platform/Profile.h"
@@ -168,7 +169,12 @@ bool CVELTAView::OnUpdateInputViewCommand(int id, bool& enabled, bool& checked)
         return true;
     }
     if (id == BoardInput::kCancel) {
-        enabled = true;
+        // Cancel follows the flip and rotate rule: something of the command is selected.
+        enabled = m_input->CanFlipRotate();
+        return true;
+    }
+    if (id == BoardInput::kLayerSaveRestore) {
+        enabled = document_ && document_->CanLayerSaveRestore();
         return true;
     }
     return false;
@@ -278,8 +284,32 @@ void CVELTAView::keyPressEvent(QKeyEvent* event)
     m_tip.HideTip();
     const int key = KeyCode(*event);
     if (event->key() == Qt::Key_F10) {
-        // F10 alone and Alt+F10 both save or restore the layer pattern.
-        RunCommand(BoardInput::kLayerSaveRestore);
+        // F10 alone and Alt+F10 both save or restore the layer pattern, under the menu item's rule.
+        bool enabled = false;
+        bool checked = false;
+        if (OnUpdateViewCommand(BoardInput::kLayerSaveRestore, enabled, checked) && enabled)
+            RunCommand(BoardInput::kLayerSaveRestore);
+        event->accept();
+        return;
+    }
+    if (const int command = FrameShortcutCommand(*event)) {
+        // The main window's shortcuts run their command under its rule at the moment of the key,
+        // never the plain letter's key.
+        if (auto* main = qobject_cast<CMainFrame*>(window()))
+            main->OnCommand(command);
+        event->accept();
+        return;
+    }
+    // The display keys: Home and End show the display ranges, Ctrl+PageDown the whole board.
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && held == Qt::NoModifier) {
+        OnViewCommand(event->key() == Qt::Key_Home ? ID_SHOW_RANGE1 : ID_SHOW_RANGE2);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_PageDown && held == Qt::ControlModifier) {
+        OnZoomCommand(ID_ZOOM_WHOLE, held, true);
         event->accept();
         return;
     }
@@ -301,12 +331,34 @@ void CVELTAView::keyPressEvent(QKeyEvent* event)
     CZoomView::keyPressEvent(event);
 }
 
+int CVELTAView::FrameShortcutCommand(const QKeyEvent& event)
+{
+    // Parsed once: every key the view gets is looked up here.
+    static const std::vector<std::pair<int, QList<QKeySequence>>> shortcuts = [] {
+        std::vector<std::pair<int, QList<QKeySequence>>> list;
+        for (const CommandInfo& info : GetCommandTable())
+            if (info.key[0] && !info.viewKey)
+                list.emplace_back(info.id, QKeySequence::listFromString(QString::fromLatin1(info.key)));
+        return list;
+    }();
+    const QKeySequence pressed(event.keyCombination());
+    for (const auto& [id, keys] : shortcuts)
+        if (keys.contains(pressed))
+            return id;
+    // The external tools: Ctrl+F1 to Ctrl+F12.
+    if (event.modifiers() == Qt::ControlModifier && event.key() >= Qt::Key_F1 && event.key() <= Qt::Key_F12)
+        return ID_TOOL_FIRST + (event.key() - Qt::Key_F1);
+    return 0;
+}
+
 bool CVELTAView::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        // The menu bar never takes F10 from the board.
+        // The menu bar never takes F10 from the board. The main window's shortcuts come to the
+        // view as keys, so that each is judged by its command's rule when it is pressed, not by
+        // the state its action last showed.
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F10) {
+        if (key->key() == Qt::Key_F10 || FrameShortcutCommand(*key) != 0) {
             event->accept();
             return true;
         }
@@ -553,8 +605,20 @@ void CVELTAView::ShowPopup(CPoint device, const PopupChoice& choice)
         return;
     QMenu menu(this);
     AddItems(menu, layout.front().items, choice);
+    // In the main window an item follows its command's update rule and runs the command as the
+    // menu bar does, the document's commands included; a bare view runs only its own.
+    auto* main = qobject_cast<CMainFrame*>(window());
+    if (main) {
+        CGfxPopupMenu::UpdateCommandStates(&menu,
+                                           [main](int id, QAction* a) { return main->UpdateCommand(id, a); });
+        main->MenuPainter().MakeOwnerDraw(&menu);
+    }
     const int id = ExecPopup(menu, viewport()->mapToGlobal(QPoint(device.x, device.y)));
-    if (id != 0)
+    if (id == 0)
+        return;
+    if (main)
+        main->OnCommand(id);
+    else
         RunCommand(id);
 }
 

@@ -8,7 +8,7 @@ struct CommandInfo
 {
     int id;
     const char* caption; // UTF-8, with its "&" mnemonic; no shortcut text
-    const char* key;     // shortcut in Qt's portable form, or empty
+    const char* key;     // shortcuts in Qt's portable form ("; " between two), or empty
     bool viewKey;        // the key belongs to the board view: shown in menus, bound to no action
     const char* tip;     // status-bar prompt, or empty
 };
@@ -61,6 +61,7 @@ enum CommandId
     ID_APP_EXIT = 57665,
     ID_STATUS_BAR = 59393,
 
+    ID_TOOL_SELECT = 32942,
     ID_WORK_AREA = 32944,
     ID_LAYER_SWAP = 32973
 };

@@ -145,6 +145,11 @@ void FrameDocumentHost::MainFrameDropDown(int /*buttonId*/)
     // The frame fills its own drop-downs (zoom, recent projects) before asking the document.
 }
 
+void FrameDocumentHost::SetToolButton(unsigned id)
+{
+    m_frame.SetToolButton(static_cast<int>(id));
+}
+
 void FrameDocumentHost::SetCurrentDocument(CVELTADoc* doc)
 {
     m_frame.SetCurrentDoc(doc);

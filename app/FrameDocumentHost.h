@@ -32,6 +32,7 @@ public:
     void SelectToolComboItem(int index) override;
     void ShowDropDownMenu(int buttonId, const MenuData& menu, int images) override;
     void MainFrameDropDown(int buttonId) override;
+    void SetToolButton(unsigned id) override;
     void SetCurrentDocument(CVELTADoc* doc) override;
     int RunSettingFileDialog(const std::string& folder, const std::vector<std::string>& names,
                              CVELTADoc* doc) override;

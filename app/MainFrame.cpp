@@ -122,6 +122,7 @@ constexpr DocumentCommand kDocumentCommands[] = {
     {32958, nullptr, &CVELTADoc::OnPartManager},
     {32960, nullptr, &CVELTADoc::OnNetManager},
     {ID_LAYER_SWAP, nullptr, &CVELTADoc::OnLayerSwap},
+    {32962, &CVELTADoc::CanConvertToLine, &CVELTADoc::OnConvertToLine},
     {32955, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnPartList},
     {32956, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnCleanUp},
     {32846, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnHoleData},
@@ -428,7 +429,7 @@ void CMainFrame::CreateActions()
         auto* action = new QAction(Utf8(info.caption), this);
         action->setData(info.id);
         if (info.key[0] && !info.viewKey) {
-            action->setShortcut(QKeySequence(QString::fromLatin1(info.key)));
+            action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(info.key)));
             action->setShortcutContext(Qt::WindowShortcut);
         }
         if (info.tip[0]) {
@@ -763,6 +764,18 @@ void CMainFrame::ShowDropDownMenu(int buttonId, const MenuData& data, int images
     }
 }
 
+void CMainFrame::SetToolButton(int id)
+{
+    QToolButton* button = ToolButton(ID_TOOL_SELECT);
+    QAction* action = Action(id);
+    if (!button || !action)
+        return;
+    if (action->icon().isNull())
+        action->setIcon(QIcon(CommandImage(id)));
+    button->setDefaultAction(action);
+    UpdateCommand(id, action);
+}
+
 bool CMainFrame::UpdateCommand(int id, QAction* action)
 {
     CVELTADoc* doc = ActiveDocument();
@@ -796,6 +809,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
         case ID_WINDOW_TILE:
         case ID_WINDOW_ARRANGE:
         case 32810:
+        case ID_TOOL_SELECT: // its drop-down does the work
             enabled = true;
             break;
         case ID_FIND:
@@ -850,6 +864,9 @@ void CMainFrame::UpdateToolBarStates()
             if (const int id = IdOf(action);
                 id != 0 && id != ID_LAYER_COMBO && id != ID_TURRET_COMBO && !action->isSeparator())
                 UpdateCommand(id, action);
+    // The tool the tool-select button runs now.
+    if (QToolButton* button = ToolButton(ID_TOOL_SELECT); button && button->defaultAction())
+        UpdateCommand(IdOf(button->defaultAction()), button->defaultAction());
     // Shortcuts of commands that are on no bar follow their state too.
     for (const auto& [id, action] : m_actions)
         if (!action->shortcut().isEmpty())
@@ -1284,6 +1301,7 @@ void CMainFrame::RunEnvironmentSheet()
     const int gripper = profile.GetInt("Sheet", "BarGrid", 0);
     const int fullPath = profile.GetInt("Sheet", "FullPath", 1);
     const int menuStyle = profile.GetInt("Sheet", "MenuStyle", 0);
+    const int cursor = profile.GetInt("Sheet", "Cursor", 0);
     const int autoSave = profile.GetInt("FileSave", "AutoSave", 0);
     const bool scrollLock = IsScrollLockOn();
 
@@ -1311,6 +1329,9 @@ void CMainFrame::RunEnvironmentSheet()
         if (fullPath != profile.GetInt("Sheet", "FullPath", 1))
             for (CChildFrame* child : Children())
                 child->GetDocument()->SetTitle(std::string());
+        if (cursor != profile.GetInt("Sheet", "Cursor", 0))
+            for (CChildFrame* child : Children())
+                child->GetView()->ApplyCursorSetting();
         if (menuStyle != profile.GetInt("Sheet", "MenuStyle", 0))
             ReloadMenuLook();
         SetScrollLock(scrollLock);

@@ -94,6 +94,9 @@ public:
     // document's, filled into the button's menu.
     void FillDropDown(int buttonId, QMenu* menu);
     void ShowDropDownMenu(int buttonId, const MenuData& data, int images);
+    // The tool-select button of the tools bar takes the command and image of the tool last run
+    // from its drop-down; a click then runs that tool again.
+    void SetToolButton(int id);
 
     // --- Combos, status bar ---
     void SetLayerCombo(const ComboData& combo);

@@ -19,6 +19,8 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -60,10 +62,46 @@ CVELTAView::CVELTAView(CVELTADoc* document, QWidget* parent)
 {
     SetUpInput();
     SetUpEditKeys();
+    ApplyCursorSetting();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+namespace {
+
+// The program's own cursor: a small open square round the hot spot, white with a black rim so
+// that it shows on the black board and on the crosshair that goes with it.
+QCursor BoardCursor()
+{
+    constexpr int kSize = 17;
+    constexpr int kHot = kSize / 2;
+    QPixmap image(kSize, kSize);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawRect(kHot - 3, kHot - 3, 6, 6);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(kHot - 3, kHot - 3, 6, 6);
+    painter.end();
+    return QCursor(image, kHot, kHot);
+}
+
+} // namespace
+
+void CVELTAView::ApplyCursorSetting()
+{
     const int cursor = platform::GetProfile().GetInt("Sheet", "Cursor", 0);
     m_nCursorKind = cursor == 0 ? 1 : cursor == 1 ? 2 : 0;
-    viewport()->setCursor(m_nCursorKind == 1 ? Qt::ArrowCursor : Qt::CrossCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    switch (m_nCursorKind) {
+    case 1:
+        viewport()->setCursor(Qt::ArrowCursor);
+        break;
+    case 2:
+        viewport()->setCursor(Qt::CrossCursor);
+        break;
+    default:
+        viewport()->setCursor(BoardCursor());
+        break;
+    }
 }
 
 CVELTAView::~CVELTAView() = default;
@@ -782,7 +820,8 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
         text = ViewStatusText::DefaultText(
             document_->GetCurrentLayer(), document_->GetCurrentTurret(), document_->GetCurrentVia(), x, y,
             static_cast<unsigned>(m_input->m_nCommand), m_input->m_bInputBusy ? 1 : 0, 0,
-            board ? board->GetItemCount() : 0, selection ? selection->GetItemCount() : 0, 0.0);
+            board ? board->GetItemCount() : 0, selection ? selection->GetItemCount() : 0,
+            document_->GetSelectionLength());
     }
     m_frame->SetPaneText(1, text);
     if (!prompt.isEmpty()) {

@@ -72,6 +72,11 @@ public:
     CVELTADoc* GetDocument() const { return document_; }
     void SetFrame(ViewFrame* frame) { m_frame = frame; }
 
+    // The cursor of the environment setting "Sheet"/"Cursor": 0 the arrow, 1 the cross, others the
+    // program's own cursor with the crosshair drawn across the view.
+    void ApplyCursorSetting();
+    int CursorKind() const { return m_nCursorKind; }
+
     // Zoom sizes from the board, then the stored view; creates the tip window.
     void OnInitialUpdate();
     void ZoomToStoredView();
@@ -254,6 +259,8 @@ private:
     // A wheel event at a point relative to the client area.
     void HandleWheel(QWheelEvent& event, QPoint local);
     static int ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    // The command whose main-window shortcut the key (with Ctrl or Alt) is, or 0.
+    static int FrameShortcutCommand(const QKeyEvent& event);
     QString m_prompt;
 
     // The print job: page layers by page (1-based index - 1), print settings of the job.
@@ -318,6 +325,11 @@ public:
         ID_PART_NUMBER_CLICK = 32844,
         ID_CLOSE_CUTTER = 32970,
         ID_SURFACE_CONVERT = 32971,
+        ID_CUTTER_DIVIDE = 32964,
+        ID_CUTTER_OFFSET = 32965,
+        ID_CUTTER_CHAMFER = 32966,
+        ID_CUTTER_FILLET = 32967,
+        ID_CUTTER_TRIM = 32968,
     };
     // The commands above; false for another id.
     bool OnTableDisplayCommand(int id);

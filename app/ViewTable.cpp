@@ -38,6 +38,17 @@ bool CVELTAView::OnTableDisplayCommand(int id)
     case ID_PART_NUMBER_CLICK:
         OnPartNumberClick();
         return true;
+    case ID_CUTTER_DIVIDE:
+    case ID_CUTTER_OFFSET:
+    case ID_CUTTER_CHAMFER:
+    case ID_CUTTER_FILLET:
+    case ID_CUTTER_TRIM:
+        // The menu, the pop-up and the keys D, O, C, R and H all end here.
+        if (document_->CanCutterEdit()) {
+            document_->OnCutterEdit(id);
+            InvalidateAll();
+        }
+        return true;
     default:
         return false;
     }
@@ -81,6 +92,13 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
     case ID_PART_NUMBER_CLICK:
         enabled = doc && doc->IsSelectionEmpty() && doc->CountItems(0, BoardInput::kPart) > 1;
         checked = input.m_nCommand == BoardInput::kPartNumberClick;
+        return true;
+    case ID_CUTTER_DIVIDE:
+    case ID_CUTTER_OFFSET:
+    case ID_CUTTER_CHAMFER:
+    case ID_CUTTER_FILLET:
+    case ID_CUTTER_TRIM:
+        enabled = doc && doc->CanCutterEdit();
         return true;
     default:
         return false;

@@ -464,7 +464,9 @@ public:
     void OnLayerSwap();
     void SwapLayers(const int* first, const int* second, int count);
     bool FindString(bool next);
-    bool CanPlaceVia(CDPoint at, bool needItem);
+    // Whether a via may stand at the point; `floating` is a via of the selection that is being
+    // placed and is no obstacle to itself.
+    bool CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating = nullptr);
     void SetTextSelection(const CDRect& area);
     void ResetTextSelection();
     std::string GetLayerListText(int which, int kind);

@@ -67,12 +67,12 @@ bool ItemAt(CSheet& sheet, const CDPoint& point)
     return false;
 }
 
-bool ViaAt(CSheet& sheet, const CDPoint& point)
+bool ViaAt(CSheet& sheet, const CDPoint& point, const CItemBase* except = nullptr)
 {
     std::vector<CItemBase*> found;
     sheet.GetItemsIn(KIND_VIA, CDRect(point.x, point.y, point.x, point.y), found);
     for (CItemBase* item : found)
-        if (static_cast<CVia*>(item)->CheckPoint(point))
+        if (item != except && static_cast<CVia*>(item)->CheckPoint(point))
             return true;
     return false;
 }
@@ -314,7 +314,7 @@ void CVELTADoc::OnLayerSwap()
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-bool CVELTADoc::CanPlaceVia(CDPoint at, bool needItem)
+bool CVELTADoc::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating)
 {
     for (std::uint8_t layer : m_viaList2) {
         if (layer >= LAYER_MAX)
@@ -331,7 +331,7 @@ bool CVELTADoc::CanPlaceVia(CDPoint at, bool needItem)
         if (part->CheckPoint(at, noVia.layerA) || part->CheckPoint(at, noVia.layerB))
             return false;
     }
-    if (ViaAt(m_viaPartSheet, at) || ViaAt(m_selViaPartSheet, at))
+    if (ViaAt(m_viaPartSheet, at) || ViaAt(m_selViaPartSheet, at, floating))
         return false;
     if (!needItem)
         return true;

@@ -1,0 +1,26 @@
+#pragma once
+// Items of every kind for the seeds of the fuzz targets: every layer's seeds are boards, sheets
+// and texts that the project's own writers make of these.
+
+#include "model/items/Part.h"
+
+#include <string>
+
+class CSheet;
+class DocumentServices;
+
+namespace fuzz {
+
+// The nine item kinds a sheet keeps (KIND_LINE ... KIND_TER).
+constexpr int kEveryItemKind =
+    KIND_LINE | KIND_LAND | KIND_PART | KIND_ARC | KIND_VIA | KIND_TEXT | KIND_HOLE | KIND_SUR | KIND_TER;
+
+// A part at x holding one item of every kind a part can hold, on the part board's layers.
+CPart RichPart(const std::string& name, const std::string& ref, double x);
+// One item of every kind but the part on a wiring layer's sheet (its via made for `doc`).
+void FillLayer(CSheet& sheet, DocumentServices* doc);
+// The kinds of the items on a sheet (KIND_* bits), and of the items the sheet's parts hold.
+int SheetKinds(CSheet& sheet);
+int PartItemKinds(CSheet& sheet);
+
+} // namespace fuzz

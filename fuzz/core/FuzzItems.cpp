@@ -31,17 +31,6 @@ CSur Square(double x0, double y0, double x1, double y1, int turret)
     return sur;
 }
 
-CText StrokeText(const std::string& string, const CDPoint& at)
-{
-    CText text(string, at, PartBoard::kTrack);
-    LOGFONTA font{};
-    font.lfHeight = 200;
-    font.lfWidth = 150;
-    font.lfWeight = 30;
-    text.SetFontRecord(font);
-    return text;
-}
-
 // A surface with a window, an arc in its outline and a property.
 CSur RichSurface(double x, int turret)
 {
@@ -53,6 +42,17 @@ CSur RichSurface(double x, int turret)
 }
 
 } // namespace
+
+CText StrokeText(const std::string& string, const CDPoint& at)
+{
+    CText text(string, at, PartBoard::kTrack);
+    LOGFONTA font{};
+    font.lfHeight = 200;
+    font.lfWidth = 150;
+    font.lfWeight = 30;
+    text.SetFontRecord(font);
+    return text;
+}
 
 CPart RichPart(const std::string& name, const std::string& ref, double x)
 {

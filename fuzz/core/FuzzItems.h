@@ -3,6 +3,7 @@
 // and texts that the project's own writers make of these.
 
 #include "model/items/Part.h"
+#include "model/items/Text.h"
 
 #include <string>
 
@@ -15,6 +16,8 @@ namespace fuzz {
 constexpr int kEveryItemKind =
     KIND_LINE | KIND_LAND | KIND_PART | KIND_ARC | KIND_VIA | KIND_TEXT | KIND_HOLE | KIND_SUR | KIND_TER;
 
+// A stroke-font text in the part board's track turret.
+CText StrokeText(const std::string& string, const CDPoint& at);
 // A part at x holding one item of every kind a part can hold, on the part board's layers.
 CPart RichPart(const std::string& name, const std::string& ref, double x);
 // One item of every kind but the part on a wiring layer's sheet (its via made for `doc`).

@@ -1,6 +1,7 @@
 // The readers of the board model under fuzzing: layer records, item text, library files, text
 // libraries, one net of every dialect, the stroke font and the formula fields.
 
+#include "fuzz/core/FuzzItems.h"
 #include "fuzz/core/FuzzTarget.h"
 #include "fuzz/targets/ModelSeeds.h"
 
@@ -140,12 +141,7 @@ void StrokeFont(Environment& env, const std::uint8_t* data, std::size_t size)
             text += std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
         begin = end + 1;
     }
-    CText stroke(text, CDPoint(1, 1), testing_support::PartBoard::kTrack);
-    LOGFONTA font{};
-    font.lfHeight = 200;
-    font.lfWidth = 150;
-    font.lfWeight = 30;
-    stroke.SetFontRecord(font);
+    CText stroke = StrokeText(text, CDPoint(1, 1));
     CSheet sheet;
     stroke.ConvertLine(sheet);
     TermQuarn();

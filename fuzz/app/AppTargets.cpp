@@ -26,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCamLayer = kCamInLayer;
 constexpr int kHoleLayer = 2; // the master's hole layer (3 in the output entries)
 constexpr char kPhot[] = "CAMIn\\Phot";
 constexpr char kDrill[] = "CAMIn\\Drill";
@@ -96,7 +95,7 @@ std::unique_ptr<CVELTADoc> ReadCamIn(Environment& env, const std::uint8_t* data,
     DocumentFolders& folders = env.Attached<DocumentFolders>();
     auto choice = std::make_shared<CamInChoice>();
     choice->kind = kind;
-    choice->layer = kCamLayer;
+    choice->layer = kCamInLayer;
     choice->extended = kind == 0 && (flags & 2) != 0;
     choice->tableFile = folders.BoardPath("table.txt");
     choice->dataFile = folders.BoardPath("data.gbr");
@@ -116,15 +115,20 @@ void CamIn(Environment& env, const std::uint8_t* data, std::size_t size)
 {
     // What was read is measured as the view does.
     if (std::unique_ptr<CVELTADoc> doc = ReadCamIn(env, data, size))
-        doc->GetBoardSheet(kCamLayer)->GetBoundingRect();
+        doc->GetBoardSheet(kCamInLayer)->GetBoundingRect();
 }
 
 // A board of every item kind with holes of every shape on the hole layer, with its photo output of
 // the first wiring layer and drill output of the hole layer, in the writers' forms.
 struct CamFiles
 {
-    Bytes photoList, toolList;
-    std::vector<std::pair<CamInHeader, Bytes>> photo, drill;
+    struct File
+    {
+        CamInHeader header;
+        Bytes table, data; // the list file written with the data file (none for extended Gerber)
+    };
+    std::vector<File> files;
+    Bytes photoList, toolList; // the last ones written
 };
 
 CamFiles WriteCamFiles(Environment& env)
@@ -145,7 +149,7 @@ CamFiles WriteCamFiles(Environment& env)
     }
     doc->SetUserOrigin(CDPoint(0.0, 0.0));
 
-    CamFiles files;
+    CamFiles written;
     // Absolute millimetres with three decimals ended by '*', then inches, incremental, in ISO tape
     // code with line-feed block ends and four decimals.
     struct Form
@@ -181,28 +185,27 @@ CamFiles WriteCamFiles(Environment& env)
             h.unit = static_cast<std::uint8_t>((form.metric ? 0 : 1) | (form.absolute ? 0 : 0x10));
             h.flags = extended ? 2 : 0;
             OutputCamData(*doc, 0, choice);
-            files.photo.emplace_back(h, FileBytes(folders.BoardFolder() / "top.gbr"));
-            if (!extended)
-                files.photoList = FileBytes(folders.BoardFolder() / "vtphot.txt");
-            if (extended)
+            if (extended) {
+                written.files.push_back({h, {}, FileBytes(folders.BoardFolder() / "top.gbr")});
                 continue;
+            }
+            written.photoList = FileBytes(folders.BoardFolder() / "vtphot.txt");
+            written.files.push_back({h, written.photoList, FileBytes(folders.BoardFolder() / "top.gbr")});
             h.flags = 1;
             OutputCamData(*doc, 1, choice);
-            files.drill.emplace_back(h, FileBytes(folders.BoardFolder() / "board.drl"));
-            files.toolList = FileBytes(folders.BoardFolder() / "vtdril.txt");
+            written.toolList = FileBytes(folders.BoardFolder() / "vtdril.txt");
+            written.files.push_back({h, written.toolList, FileBytes(folders.BoardFolder() / "board.drl")});
         }
     }
-    return files;
+    return written;
 }
 
 std::vector<Bytes> CamInSeeds(Environment& env, const std::string&)
 {
-    const CamFiles files = WriteCamFiles(env);
+    const CamFiles written = WriteCamFiles(env);
     std::vector<Bytes> seeds;
-    for (const auto& [header, data] : files.photo)
-        seeds.push_back(CamInInput(header, header.flags & 2 ? Bytes{} : files.photoList, data));
-    for (const auto& [header, data] : files.drill)
-        seeds.push_back(CamInInput(header, files.toolList, data));
+    for (const CamFiles::File& file : written.files)
+        seeds.push_back(CamInInput(file.header, file.table, file.data));
     return seeds;
 }
 
@@ -227,10 +230,10 @@ void CodeTable(Environment& env, const std::uint8_t* data, std::size_t size)
 
 std::vector<Bytes> CodeTableSeeds(Environment& env, const std::string&)
 {
-    const CamFiles files = WriteCamFiles(env);
+    const CamFiles written = WriteCamFiles(env);
     Bytes photo{0}, tools{1};
-    photo.insert(photo.end(), files.photoList.begin(), files.photoList.end());
-    tools.insert(tools.end(), files.toolList.begin(), files.toolList.end());
+    photo.insert(photo.end(), written.photoList.begin(), written.photoList.end());
+    tools.insert(tools.end(), written.toolList.begin(), written.toolList.end());
     return {photo, tools};
 }
 

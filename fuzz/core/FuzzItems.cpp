@@ -8,10 +8,12 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/net/NetDialect.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "tests/support/PartBoard.h"
 
+#include <array>
 #include <memory>
 #include <numbers>
 
@@ -41,7 +43,19 @@ CSur RichSurface(double x, int turret)
     return sur;
 }
 
+// The dialects that have a reader.
+constexpr std::array<int, kNetDialects> kReadDialects = {
+    NETDIALECT_CR3000,   NETDIALECT_VISULA,   NETDIALECT_ECAD,      NETDIALECT_COMPUTER_VISION,
+    NETDIALECT_TANGO,    NETDIALECT_TELESIS,  NETDIALECT_WORK_VIEW, NETDIALECT_POWER_VIEW,
+    NETDIALECT_PADS,     NETDIALECT_PADS_PCB, NETDIALECT_PADS_2000, NETDIALECT_SCICARDS,
+    NETDIALECT_CADVANCE, NETDIALECT_CADLUS,   NETDIALECT_CALAY,     NETDIALECT_ULTIBOARD};
+
 } // namespace
+
+int NetDialectOf(std::uint8_t selector)
+{
+    return kReadDialects[selector % kReadDialects.size()];
+}
 
 CText StrokeText(const std::string& string, const CDPoint& at)
 {

@@ -1,10 +1,11 @@
 #pragma once
-// Items of every kind for the seeds of the fuzz targets: every layer's seeds are boards, sheets
-// and texts that the project's own writers make of these.
+// Items of every kind for the seeds of the fuzz targets (every layer's seeds are boards, sheets
+// and texts that the project's own writers make of these), and the net-list dialects they select.
 
 #include "model/items/Part.h"
 #include "model/items/Text.h"
 
+#include <cstdint>
 #include <string>
 
 class CSheet;
@@ -25,5 +26,10 @@ void FillLayer(CSheet& sheet, DocumentServices* doc);
 // The kinds of the items on a sheet (KIND_* bits), and of the items the sheet's parts hold.
 int SheetKinds(CSheet& sheet);
 int PartItemKinds(CSheet& sheet);
+
+// The net-list dialect that the first byte of a net-list target's input selects: the selectors 0
+// to kNetDialects - 1 name every dialect with a reader once.
+constexpr int kNetDialects = 16;
+int NetDialectOf(std::uint8_t selector);
 
 } // namespace fuzz

@@ -6,6 +6,7 @@
 #include "fuzz/document/DocumentTargets.h"
 #include "document/OutputSettings.h"
 #include "document/ProjectFile.h"
+#include "fuzz/core/FuzzItems.h"
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
@@ -19,14 +20,6 @@ namespace fuzz {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The dialects with a net-list reader, as the project work names them.
-constexpr int kNetListDialects[] = {
-    NETDIALECT_CR3000,   NETDIALECT_VISULA,   NETDIALECT_ECAD,      NETDIALECT_COMPUTER_VISION,
-    NETDIALECT_TANGO,    NETDIALECT_TELESIS,  NETDIALECT_WORK_VIEW, NETDIALECT_POWER_VIEW,
-    NETDIALECT_PADS,     NETDIALECT_PADS_PCB, NETDIALECT_PADS_2000, NETDIALECT_SCICARDS,
-    NETDIALECT_CADVANCE, NETDIALECT_CADLUS,   NETDIALECT_CALAY,     NETDIALECT_ULTIBOARD};
-constexpr std::size_t kNetListDialectCount = std::size(kNetListDialects);
 
 } // namespace
 
@@ -145,7 +138,7 @@ std::unique_ptr<CVELTADoc> ReloadNetList(Environment& env, const std::uint8_t* d
     work.boardFile = "board.vbd";
     work.netFile = "board.net";
     work.useNetList = true;
-    work.netFormat = kNetListDialects[data[0] % kNetListDialectCount];
+    work.netFormat = NetDialectOf(data[0]);
     folders.host.project = work;
     doc->ReloadNetFile(true);
     folders.host.project.reset();
@@ -195,12 +188,12 @@ std::vector<Bytes> NetReloadSeeds(Environment& env, const std::string&)
         vcc.SetRefPin(ref, "2");
     }
     std::vector<Bytes> seeds;
-    for (std::size_t i = 0; i < kNetListDialectCount; ++i) {
-        const int format = kNetListDialects[i];
+    for (int selector = 0; selector < kNetDialects; ++selector) {
+        const int format = NetDialectOf(static_cast<std::uint8_t>(selector));
         std::string text = FillHead(CNet::MakeHead(format));
         doc->WriteNetListParts(format, text, nullptr);
         text += gnd.MakeString(format, 1) + vcc.MakeString(format, 2) + CNet::MakeTail(format);
-        Bytes seed{static_cast<std::uint8_t>(i)};
+        Bytes seed{static_cast<std::uint8_t>(selector)};
         seed.insert(seed.end(), text.begin(), text.end());
         seeds.push_back(std::move(seed));
     }

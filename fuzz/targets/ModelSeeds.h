@@ -9,11 +9,6 @@ class CSheet;
 
 namespace fuzz {
 
-// The net-list dialect that the net-list target's first byte selects: the selectors 0 to
-// kNetDialects - 1 name every dialect with a reader once.
-constexpr int kNetDialects = 16;
-int NetDialectOf(std::uint8_t selector);
-
 // The record version (1..6) that the layer-record target's first byte selects; its bit 0x80 picks
 // the via and part sheet.
 inline int LayerRecordVersion(std::uint8_t selector)

@@ -26,13 +26,6 @@ namespace fuzz {
 
 namespace {
 
-// The dialects that have a reader.
-constexpr std::array<int, kNetDialects> kReadDialects = {
-    NETDIALECT_CR3000,   NETDIALECT_VISULA,   NETDIALECT_ECAD,      NETDIALECT_COMPUTER_VISION,
-    NETDIALECT_TANGO,    NETDIALECT_TELESIS,  NETDIALECT_WORK_VIEW, NETDIALECT_POWER_VIEW,
-    NETDIALECT_PADS,     NETDIALECT_PADS_PCB, NETDIALECT_PADS_2000, NETDIALECT_SCICARDS,
-    NETDIALECT_CADVANCE, NETDIALECT_CADLUS,   NETDIALECT_CALAY,     NETDIALECT_ULTIBOARD};
-
 // What the program does with a sheet it has read: bounds (texts measured, parts laid out), and
 // both stored forms written again.
 void UseSheet(Environment& env, CSheet& sheet)
@@ -177,10 +170,5 @@ void Formula(Environment&, const std::uint8_t* data, std::size_t size)
 });
 
 } // namespace
-
-int NetDialectOf(std::uint8_t selector)
-{
-    return kReadDialects[selector % kReadDialects.size()];
-}
 
 } // namespace fuzz

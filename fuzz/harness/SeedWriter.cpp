@@ -1,7 +1,7 @@
 // Writes the seeds of every fuzz target, made by the project's own writers, as files
 // <folder>/<target>/seed-<n>. Usage: velta_fuzz_seeds <folder> [stroke-font file]
 
-#include "fuzz/targets/FuzzTargets.h"
+#include "fuzz/core/FuzzTarget.h"
 
 #include <clocale>
 #include <cstdio>

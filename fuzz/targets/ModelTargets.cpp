@@ -1,5 +1,12 @@
-#include "fuzz/targets/FuzzTargets.h"
+// The readers of the board model under fuzzing: layer records, item text, library files, text
+// libraries, one net of every dialect, the stroke font and the formula fields.
 
+#include "fuzz/core/FuzzItems.h"
+#include "fuzz/core/FuzzTarget.h"
+#include "fuzz/targets/ModelSeeds.h"
+
+#include "model/input/FormulaList.h"
+#include "model/input/FormulaParser.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
@@ -10,35 +17,14 @@
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <system_error>
 
 namespace fuzz {
 
 namespace {
-
-// The dialects that have a reader.
-constexpr std::array<int, kNetDialects> kReadDialects = {
-    NETDIALECT_CR3000,   NETDIALECT_VISULA,   NETDIALECT_ECAD,      NETDIALECT_COMPUTER_VISION,
-    NETDIALECT_TANGO,    NETDIALECT_TELESIS,  NETDIALECT_WORK_VIEW, NETDIALECT_POWER_VIEW,
-    NETDIALECT_PADS,     NETDIALECT_PADS_PCB, NETDIALECT_PADS_2000, NETDIALECT_SCICARDS,
-    NETDIALECT_CADVANCE, NETDIALECT_CADLUS,   NETDIALECT_CALAY,     NETDIALECT_ULTIBOARD};
-
-// A sheet in its board place: a wiring layer's sheet, or the via and part sheet (which fills the
-// surfaces of the parts stored into it).
-std::unique_ptr<CSheet> BoardSheet(Environment& env, bool viaParts)
-{
-    using testing_support::PartBoard;
-    const int layer = viaParts ? LAYER_MAX : PartBoard::kTop;
-    auto sheet = std::make_unique<CSheet>(viaParts ? 0 : 1, 0x3, layer, &env.board.doc);
-    sheet->SetSheetType(viaParts ? SHEET_BOARD_VIAPART : SHEET_BOARD);
-    return sheet;
-}
 
 // What the program does with a sheet it has read: bounds (texts measured, parts laid out), and
 // both stored forms written again.
@@ -58,7 +44,7 @@ void LayerRecord(Environment& env, const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
         return;
-    const int version = 1 + data[0] % 6;
+    const int version = LayerRecordVersion(data[0]);
     std::unique_ptr<CSheet> sheet = BoardSheet(env, (data[0] & 0x80) != 0);
     CArchive ar(CArchive::load, Bytes(data + 1, data + size));
     ar.SetDocument(&env.board.doc);
@@ -148,70 +134,41 @@ void StrokeFont(Environment& env, const std::uint8_t* data, std::size_t size)
             text += std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
         begin = end + 1;
     }
-    CText stroke(text, CDPoint(1, 1), testing_support::PartBoard::kTrack);
-    LOGFONTA font{};
-    font.lfHeight = 200;
-    font.lfWidth = 150;
-    font.lfWeight = 30;
-    stroke.SetFontRecord(font);
+    CText stroke = StrokeText(text, CDPoint(1, 1));
     CSheet sheet;
     stroke.ConvertLine(sheet);
     TermQuarn();
 }
 
+// Formula field: the text evaluated as one value, as a list of values (".." typed for ","),
+// and the values shown again as the field shows them.
+void Formula(Environment&, const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CFormulaParser parser;
+    for (int i = 0; i < 10; ++i)
+        parser.SetFunctConst(i, 0.5 * i);
+    std::size_t position = 0;
+    std::string message;
+    CFormulaList::Format(parser.Calculation(text, position, message));
+    const std::string list = CFormulaList::Normalize(text);
+    double values[16] = {};
+    CFormulaList::Evaluate(parser, list, values, 16, message);
+    for (double value : values)
+        CFormulaList::Format(value);
+    CFormulaList::CommaPosition(list, 3);
+}
+
+[[maybe_unused]] const bool registered = RegisterTargets({
+    {"layer-record", LayerRecord, LayerRecordSeeds},
+    {"item-text", ItemText, ItemTextSeeds},
+    {"library-file", LibraryFile, LibraryFileSeeds},
+    {"text-library", TextLibrary, TextLibrarySeeds},
+    {"net-list", NetList, NetListSeeds},
+    {"stroke-font", StrokeFont, StrokeFontSeeds},
+    {"formula", Formula, FormulaSeeds},
+});
+
 } // namespace
-
-int NetDialectOf(std::uint8_t selector)
-{
-    return kReadDialects[selector % kReadDialects.size()];
-}
-
-Environment::Environment()
-{
-    platform::SetMessageService(&messages);
-    platform::SetProfile(&profile);
-    std::random_device rd;
-    m_dir = std::filesystem::temp_directory_path() /
-            ("velta-fuzz-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(m_dir);
-}
-
-Environment::~Environment()
-{
-    platform::SetMessageService(nullptr);
-    platform::SetProfile(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-}
-
-std::string Environment::PathOf(const std::string& name) const
-{
-    return (m_dir / name).string();
-}
-
-std::string Environment::WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size)
-{
-    const std::string path = PathOf(name);
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return path;
-}
-
-const std::vector<Target>& Targets()
-{
-    static const std::vector<Target> targets = {
-        {"layer-record", LayerRecord}, {"item-text", ItemText}, {"library-file", LibraryFile},
-        {"text-library", TextLibrary}, {"net-list", NetList},   {"stroke-font", StrokeFont},
-    };
-    return targets;
-}
-
-const Target* FindTarget(const std::string& name)
-{
-    for (const Target& target : Targets())
-        if (name == target.name)
-            return &target;
-    return nullptr;
-}
 
 } // namespace fuzz

@@ -1,15 +1,13 @@
-// Every reader under fuzzing answers its seeds (the project's own files) and every input that
-// fuzzing ever found against it (kept under tests/data/fuzz/<target>/) without a sanitizer
-// report, a hang or an escaping exception.
+// Every reader under fuzzing in this test program's layer answers its seeds (the project's own
+// files) and every input that fuzzing ever found against it (kept under
+// tests/data/fuzz/<target>/) without a sanitizer report, a hang or an escaping exception.
 
-#include "fuzz/targets/FuzzTargets.h"
+#include "fuzz/core/FuzzTarget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,12 +27,6 @@ std::vector<fs::path> KeptInputs(const std::string& target)
     return files;
 }
 
-fuzz::Bytes ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return fuzz::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class FuzzReplayTest : public ::testing::TestWithParam<fuzz::Target>
 {
 };
@@ -51,21 +43,9 @@ TEST_P(FuzzReplayTest, SeedsAndKeptInputsReadCleanly)
     }
     for (const fs::path& file : KeptInputs(target.name)) {
         SCOPED_TRACE(file.string());
-        const fuzz::Bytes bytes = ReadAll(file);
+        const fuzz::Bytes bytes = fuzz::FileBytes(file);
         target.run(env, bytes.data(), bytes.size());
     }
-}
-
-TEST(FuzzSeedsTest, EveryNetDialectWithAReaderHasASeed)
-{
-    fuzz::Environment env;
-    const std::vector<fuzz::Bytes> seeds = fuzz::Seeds(env, "net-list", "");
-    ASSERT_EQ(seeds.size(), static_cast<std::size_t>(fuzz::kNetDialects));
-    std::vector<int> codes;
-    for (const fuzz::Bytes& seed : seeds)
-        codes.push_back(fuzz::NetDialectOf(seed.front()));
-    std::sort(codes.begin(), codes.end());
-    EXPECT_EQ(std::unique(codes.begin(), codes.end()), codes.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzReplayTest, ::testing::ValuesIn(fuzz::Targets()),

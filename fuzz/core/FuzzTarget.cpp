@@ -1,0 +1,96 @@
+#include "fuzz/core/FuzzTarget.h"
+
+#include "model/startup/Startup.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+namespace fuzz {
+
+namespace {
+
+std::vector<Target>& Registry()
+{
+    static std::vector<Target> targets;
+    return targets;
+}
+
+} // namespace
+
+Environment::Environment()
+{
+    // The item kinds and the model's hooks, as the program's start-up installs them: without them
+    // every sheet refuses every item.
+    std::string missing;
+    if (!InstallQuarnHooks(&missing)) {
+        std::fprintf(stderr, "Item kinds not registered: %s\n", missing.c_str());
+        std::abort();
+    }
+    platform::SetMessageService(&messages);
+    platform::SetProfile(&profile);
+    std::random_device rd;
+    m_dir = std::filesystem::temp_directory_path() /
+            ("velta-fuzz-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(m_dir);
+}
+
+Environment::~Environment()
+{
+    m_attached.clear();
+    platform::SetMessageService(nullptr);
+    platform::SetProfile(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+}
+
+std::string Environment::PathOf(const std::string& name) const
+{
+    return (m_dir / name).string();
+}
+
+std::string Environment::WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size)
+{
+    const std::string path = PathOf(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+bool RegisterTargets(const std::vector<Target>& targets)
+{
+    Registry().insert(Registry().end(), targets.begin(), targets.end());
+    return true;
+}
+
+const std::vector<Target>& Targets()
+{
+    return Registry();
+}
+
+const Target* FindTarget(const std::string& name)
+{
+    for (const Target& target : Targets())
+        if (name == target.name)
+            return &target;
+    return nullptr;
+}
+
+std::vector<Bytes> Seeds(Environment& env, const std::string& target, const std::string& strokeFontFile)
+{
+    const Target* found = FindTarget(target);
+    return found ? found->seeds(env, strokeFontFile) : std::vector<Bytes>{};
+}
+
+Bytes FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace fuzz

@@ -1,0 +1,88 @@
+#include "fuzz/document/support/DocumentFuzz.h"
+
+#include "document/CamInChoice.h"
+#include "document/ProgramFolder.h"
+#include "fuzz/core/FuzzItems.h"
+#include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
+#include "platform/Cp932.h"
+#include "platform/FilePath.h"
+
+namespace fuzz {
+
+namespace fs = std::filesystem;
+
+std::optional<ProjectWorkEntry> FuzzDocumentHost::FindProjectWork(const std::string& name)
+{
+    if (project && platform::MbsICmp(project->boardFile, name) == 0)
+        return project;
+    return std::nullopt;
+}
+
+bool FuzzDocumentHost::RunCamInDialog(CamInChoice& choice)
+{
+    if (!camIn)
+        return false;
+    choice = *camIn;
+    return true;
+}
+
+DocumentFolders::DocumentFolders(Environment& env) : m_board(env.Folder() / "board")
+{
+    const fs::path program = env.Folder() / "program", user = env.Folder() / "user";
+    for (const fs::path& folder : {program, user, m_board})
+        fs::create_directories(folder);
+    const fs::path master = fs::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
+    fs::copy_file(master, program / "velta.bpf", fs::copy_options::overwrite_existing);
+    fs::copy_file(master, m_board / "velta.bpf", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(VELTA_SOURCE_DIR) / "resources" / "VTHTML.dat", program / "VTHTML.dat",
+                  fs::copy_options::overwrite_existing);
+    SetProgramFolders(program, user);
+}
+
+DocumentFolders::~DocumentFolders()
+{
+    SetProgramFolders({}, {});
+}
+
+std::string DocumentFolders::BoardPath(const std::string& name) const
+{
+    const fs::path path = m_board / name;
+    return platform::PathToCp932(path).value_or(path.string());
+}
+
+std::string DocumentFolders::BoardFolderPath() const
+{
+    return platform::PathToCp932(m_board).value_or(m_board.string());
+}
+
+std::unique_ptr<CVELTADoc> DocumentFolders::NewDocument()
+{
+    auto doc = std::make_unique<CVELTADoc>();
+    doc->SetHost(&host);
+    return doc;
+}
+
+std::unique_ptr<CVELTADoc> DocumentFolders::NewBoard()
+{
+    auto doc = NewDocument();
+    doc->GetSettingFile().SetPath(m_board / "velta.bpf");
+    doc->LoadSettings();
+    doc->SetPathName(BoardPath("board.vbd"), false);
+    return doc;
+}
+
+void AddEveryItemKind(CVELTADoc& doc)
+{
+    FillLayer(*doc.GetBoardSheet(0), &doc);
+    FillLayer(*doc.GetBoardSheet(1), &doc);
+    CSheet* parts = doc.GetBoardSheet(LAYER_MAX);
+    double x = 30;
+    for (const char* ref : {"U1", "U2", "R100", "IC10"}) {
+        parts->NewPart(RichPart("SOP8", ref, x))->ModifyType(PART_PLACED, PART_PLACED);
+        x += 30;
+    }
+    parts->NewVia(CVia(CDPoint(9, 3), 1, &doc, 0x3));
+}
+
+} // namespace fuzz

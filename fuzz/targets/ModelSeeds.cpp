@@ -1,0 +1,172 @@
+// The first inputs of the board model's fuzz targets, written by the project's own writers: a
+// layer of every item kind and a placed part of every item kind in both stored forms, a library
+// of such parts and its text export, one net in every dialect, slices of the generated stroke
+// font and formulas of every operator, function and constant.
+
+#include "fuzz/targets/ModelSeeds.h"
+
+#include "fuzz/core/FuzzItems.h"
+#include "model/items/Via.h"
+#include "model/library/Library.h"
+#include "model/net/Net.h"
+#include "model/net/NetDialect.h"
+#include "model/sheet/Sheet.h"
+#include "platform/Archive.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace fuzz {
+
+namespace {
+
+using testing_support::PartBoard;
+
+// A wiring layer of every item kind but the part, and the via and part sheet with a part of every
+// kind.
+std::vector<std::unique_ptr<CSheet>> Sheets(Environment& env)
+{
+    std::vector<std::unique_ptr<CSheet>> sheets;
+    sheets.push_back(BoardSheet(env, false));
+    FillLayer(*sheets.back(), &env.board.doc);
+    sheets.push_back(BoardSheet(env, true));
+    sheets.back()->NewPart(RichPart("SOP8", "U1", 1));
+    sheets.back()->NewVia(CVia(CDPoint(9, 3), 1, &env.board.doc, 0x3));
+    return sheets;
+}
+
+// A library of two packages of rich parts; with text, its text export instead.
+Bytes Library(Environment& env, bool text)
+{
+    const std::string path = env.PathOf("seed.vlb");
+    std::filesystem::remove(path);
+    CLibrary lib;
+    lib.SetLibraryName(path);
+    CSheet sheet;
+    sheet.SetDocument(&env.board.doc);
+    sheet.NewPart(RichPart("SOP8", "U1", 1));
+    sheet.NewPart(RichPart("QFP", "U2", 5));
+    lib.WritePart(&sheet, 1);
+    if (!text)
+        return FileBytes(path);
+    lib.ReadFile();
+    lib.WriteAsciiFile(env.PathOf("seed.txt"), &env.board.doc);
+    return FileBytes(env.PathOf("seed.txt"));
+}
+
+} // namespace
+
+std::unique_ptr<CSheet> BoardSheet(Environment& env, bool viaParts)
+{
+    const int layer = viaParts ? LAYER_MAX : PartBoard::kTop;
+    auto sheet = std::make_unique<CSheet>(viaParts ? 0 : 1, 0x3, layer, &env.board.doc);
+    sheet->SetSheetType(viaParts ? SHEET_BOARD_VIAPART : SHEET_BOARD);
+    return sheet;
+}
+
+std::vector<Bytes> LayerRecordSeeds(Environment& env, const std::string&)
+{
+    std::vector<Bytes> seeds;
+    std::vector<std::unique_ptr<CSheet>> sheets = Sheets(env);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        CArchive ar(CArchive::store);
+        ar.SetDocument(&env.board.doc);
+        sheets[i]->DataWrite(ar, 6);
+        // Version 6 (current) and version 2 (old numbering), in the layer's or the part sheet: the
+        // first byte with the sheet's bit that selects the version.
+        for (const int version : {6, 2}) {
+            int selector = i == 1 ? 0x80 : 0;
+            while (LayerRecordVersion(static_cast<std::uint8_t>(selector)) != version)
+                ++selector;
+            Bytes seed{static_cast<std::uint8_t>(selector)};
+            seed.insert(seed.end(), ar.Data().begin(), ar.Data().end());
+            seeds.push_back(std::move(seed));
+        }
+    }
+    return seeds;
+}
+
+std::vector<Bytes> ItemTextSeeds(Environment& env, const std::string&)
+{
+    std::vector<Bytes> seeds;
+    for (const std::unique_ptr<CSheet>& sheet : Sheets(env)) {
+        CArchive ar(CArchive::store);
+        ar.SetDocument(&env.board.doc);
+        sheet->SerializeText(ar);
+        seeds.push_back(ar.Data());
+    }
+    return seeds;
+}
+
+std::vector<Bytes> LibraryFileSeeds(Environment& env, const std::string&)
+{
+    return {Library(env, false)};
+}
+
+std::vector<Bytes> TextLibrarySeeds(Environment& env, const std::string&)
+{
+    return {Library(env, true)};
+}
+
+// One net of every dialect with a reader, as its writer writes it, behind the dialect byte.
+std::vector<Bytes> NetListSeeds(Environment&, const std::string&)
+{
+    struct Net : CNet
+    {
+        using CNet::CNet;
+        using CNet::SetRefPin;
+    };
+    Net net("GND");
+    for (const auto& [ref, pin] : {std::pair{"U1", "7"}, {"U2", "14"}, {"R100", "2"}, {"IC10", "A3"}})
+        net.SetRefPin(ref, pin);
+    std::vector<Bytes> seeds;
+    for (int selector = 0; selector < kNetDialects; ++selector) {
+        const std::string text = net.MakeString(NetDialectOf(static_cast<std::uint8_t>(selector)), 1);
+        Bytes seed{static_cast<std::uint8_t>(selector)};
+        seed.insert(seed.end(), text.begin(), text.end());
+        seeds.push_back(std::move(seed));
+    }
+    return seeds;
+}
+
+// Runs of lines of the stroke font: its beginning, and runs from the middle and the end, where
+// the double-byte characters are.
+std::vector<Bytes> StrokeFontSeeds(Environment&, const std::string& file)
+{
+    std::vector<Bytes> seeds;
+    if (file.empty())
+        return seeds;
+    const Bytes all = FileBytes(file);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i] == '\n' && i + 1 < all.size())
+            starts.push_back(i + 1);
+    const auto slice = [&](std::size_t first, std::size_t count) {
+        const std::size_t begin = starts[std::min(first, starts.size() - 1)];
+        const std::size_t end = first + count < starts.size() ? starts[first + count] : all.size();
+        seeds.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(begin),
+                           all.begin() + static_cast<std::ptrdiff_t>(end));
+    };
+    slice(0, 40);
+    slice(starts.size() / 2, 20);
+    slice(starts.size() - std::min<std::size_t>(starts.size(), 10), 10);
+    return seeds;
+}
+
+// Every operator, every function and every constant letter, a list of values with ".." typed for
+// ",", and text the parser stops in.
+std::vector<Bytes> FormulaSeeds(Environment&, const std::string&)
+{
+    std::vector<Bytes> seeds;
+    for (const char* formula :
+         {"-(1+2*3-4/5)^2", "ABS(-1)+SQR(4)+SINH(1)+COSH(1)+TANH(1)+ARCTAN(1)+LN(2)+LOG(100)+EXP(1)",
+          "SIN(RAD(30))+COS(0)+TAN(1)+ARCSIN(0.5)+ARCCOS(0.5)+INT(2.7)+DEG(3.14)+ARSINH(1)+ARCOSH(2)"
+          "+ARTANH(0.5)",
+          "B+F*G-H/J+K^M+N+U+V+PI", "1.5..2*3,,4..-5,", "2.54E1*(3+", "1/0"}) {
+        const std::string text = formula;
+        seeds.emplace_back(text.begin(), text.end());
+    }
+    return seeds;
+}
+
+} // namespace fuzz

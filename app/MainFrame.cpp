@@ -338,9 +338,13 @@ void CMainFrame::AddChild(CChildFrame* child)
 
 void CMainFrame::CloseAllBoards()
 {
+    // A closed board window leaves the area's list at once; it is deleted later by the event loop.
+    // Deleting it here, and with it whatever else waits for deletion, would delete the menus the
+    // menu bar gave up when the last board closed, among them the one whose entry (close all,
+    // exit) is still being handled.
     for (QMdiSubWindow* active = m_pMdi->activeSubWindow(); active;) {
-        active->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!active->close())
+            break; // the user kept this board
         QMdiSubWindow* next = m_pMdi->activeSubWindow();
         if (!next && !m_pMdi->subWindowList().isEmpty()) {
             m_pMdi->activateNextSubWindow();

@@ -4,8 +4,8 @@
 
 #include "tests/app/AppFixture.h"
 
-#include "model/items/Line.h"
 #include "document/ProjectFile.h"
+#include "model/items/Line.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -62,10 +62,7 @@ protected:
         return env;
     }
 
-    void Run(QProcess& process, const QStringList& arguments)
-    {
-        Run(process, arguments, Environment());
-    }
+    void Run(QProcess& process, const QStringList& arguments) { Run(process, arguments, Environment()); }
     void Run(QProcess& process, const QStringList& arguments, const QProcessEnvironment& env)
     {
         process.setProcessEnvironment(env);

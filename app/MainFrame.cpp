@@ -1149,6 +1149,11 @@ void CMainFrame::CreateStatusBar()
         }
         m_panes.push_back(label);
     }
+    // The message and the coordinate panes give way at narrow widths (their text is cut); the
+    // fixed panes keep their widths, and the window keeps the width they need (below), so that no
+    // two panes ever overlap.
+    for (int i : {0, 1})
+        m_panes[static_cast<std::size_t>(i)]->setMinimumWidth(1);
     const QFontMetrics metrics(bar->font());
     m_panes[kSheetSizePane]->setMinimumWidth(15 * metrics.horizontalAdvance('8'));
     for (int i : {3, 4, 5, 6})
@@ -1192,6 +1197,10 @@ void CMainFrame::UpdateStatusPanes()
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove('t');
     m_panes[kTimePane]->setText(now.time().toString(timeFormat.trimmed()));
+    // The window is never narrower than the fixed panes (whose widths follow their texts).
+    const int fixedPanes = statusBar()->minimumSizeHint().width();
+    if (minimumWidth() != fixedPanes)
+        setMinimumWidth(fixedPanes);
 }
 
 void CMainFrame::OnTimerTick()

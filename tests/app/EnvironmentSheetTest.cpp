@@ -7,6 +7,7 @@
 #include "dialogs/OptSheet.h"
 #include "dialogs/OptTool.h"
 #include "libui/DialogBuilder.h"
+#include "libui/SpinButton.h"
 #include "platform/Messages.h"
 #include "platform/RangeText.h"
 #include "platform/qt/QtText.h"
@@ -81,6 +82,25 @@ protected:
 
     platform::RecordingMessages messages;
 };
+
+// At the sheet's smallest size every page keeps its spin buttons as tall as their arrows need,
+// however much height the tallest page leaves the others.
+TEST_F(EnvironmentSheetTest, SpinButtonsDoNotStretch)
+{
+    Start();
+    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), frame);
+    sheet.show();
+    for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+        sheet.Tabs()->setCurrentIndex(i);
+        sheet.resize(sheet.minimumSizeHint());
+        QApplication::processEvents();
+        for (CSpinButton* spin : sheet.Tabs()->currentWidget()->findChildren<CSpinButton*>()) {
+            if (spin->isVisible()) {
+                EXPECT_EQ(spin->height(), spin->sizeHint().height()) << sheet.Tabs()->tabText(i).toStdString();
+            }
+        }
+    }
+}
 
 TEST_F(EnvironmentSheetTest, RangeErrorsKeepTheGeneralPageAndOkKeepsForeignKeys)
 {

@@ -83,6 +83,27 @@ protected:
     platform::RecordingMessages messages;
 };
 
+// The sheet is as wide as its widest page from the start: showing a page (the layer page of the
+// active board) does not widen it.
+TEST_F(EnvironmentSheetTest, TheSheetDoesNotWidenWhenAPageIsShown)
+{
+    Start();
+    MakeBoard(root / "b", "a.vbd");
+    CVELTADoc* doc = app->OpenDocumentFile(Cp(root / "b" / "a.vbd"));
+    ASSERT_NE(doc, nullptr);
+    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), frame, doc);
+    ASSERT_NE(sheet.LayerPage(), nullptr);
+    sheet.show();
+    QApplication::processEvents();
+    const int width = sheet.width();
+    for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+        sheet.Tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_EQ(sheet.width(), width) << sheet.Tabs()->tabText(i).toStdString();
+        EXPECT_GE(sheet.width(), sheet.minimumSizeHint().width());
+    }
+}
+
 // At the sheet's smallest size every page keeps its spin buttons as tall as their arrows need,
 // however much height the tallest page leaves the others.
 TEST_F(EnvironmentSheetTest, SpinButtonsDoNotStretch)

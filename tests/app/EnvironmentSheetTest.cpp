@@ -117,7 +117,8 @@ TEST_F(EnvironmentSheetTest, SpinButtonsDoNotStretch)
         QApplication::processEvents();
         for (CSpinButton* spin : sheet.Tabs()->currentWidget()->findChildren<CSpinButton*>()) {
             if (spin->isVisible()) {
-                EXPECT_EQ(spin->height(), spin->sizeHint().height()) << sheet.Tabs()->tabText(i).toStdString();
+                EXPECT_EQ(spin->height(), spin->sizeHint().height())
+                    << sheet.Tabs()->tabText(i).toStdString();
             }
         }
     }

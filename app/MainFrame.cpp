@@ -339,9 +339,13 @@ void CMainFrame::AddChild(CChildFrame* child)
 
 void CMainFrame::CloseAllBoards()
 {
+    // A closed board window leaves the area's list at once; it is deleted later by the event loop.
+    // Deleting it here, and with it whatever else waits for deletion, would delete the menus the
+    // menu bar gave up when the last board closed, among them the one whose entry (close all,
+    // exit) is still being handled.
     for (QMdiSubWindow* active = m_pMdi->activeSubWindow(); active;) {
-        active->close();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!active->close())
+            break; // the user kept this board
         QMdiSubWindow* next = m_pMdi->activeSubWindow();
         if (!next && !m_pMdi->subWindowList().isEmpty()) {
             m_pMdi->activateNextSubWindow();
@@ -1162,6 +1166,11 @@ void CMainFrame::CreateStatusBar()
         }
         m_panes.push_back(label);
     }
+    // The message and the coordinate panes give way at narrow widths (their text is cut); the
+    // fixed panes keep their widths, and the window keeps the width they need (below), so that no
+    // two panes ever overlap.
+    for (int i : {0, 1})
+        m_panes[static_cast<std::size_t>(i)]->setMinimumWidth(1);
     const QFontMetrics metrics(bar->font());
     m_panes[kSheetSizePane]->setMinimumWidth(15 * metrics.horizontalAdvance('8'));
     for (int i : {3, 4, 5, 6})
@@ -1205,6 +1214,10 @@ void CMainFrame::UpdateStatusPanes()
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     timeFormat.remove('t');
     m_panes[kTimePane]->setText(now.time().toString(timeFormat.trimmed()));
+    // The window is never narrower than the fixed panes (whose widths follow their texts).
+    const int fixedPanes = statusBar()->minimumSizeHint().width();
+    if (minimumWidth() != fixedPanes)
+        setMinimumWidth(fixedPanes);
 }
 
 void CMainFrame::OnTimerTick()

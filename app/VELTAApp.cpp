@@ -158,8 +158,10 @@ std::optional<int> CVELTAApp::InitInstance(const QStringList& arguments)
         return std::nullopt;
     }
     if (!path.empty() && !EndsWithNoCase(path, ".vpj")) {
+        // A file that does not open has been reported by the document; the program ends without
+        // a window, as it does when the user closes it.
         if (!OpenDocumentFile(path))
-            return 1;
+            return 0;
     }
     m_pFrame->ShowAtStartup(shiftHeld);
 

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <clocale>
 #include <filesystem>
 
@@ -24,6 +26,14 @@ bool IsInteractive()
     return platform != "offscreen" && platform != "minimal";
 }
 
+// Qt's own texts (file dialogs, standard buttons, message boxes) in Japanese, as the rest of the
+// program, whatever the user's locale. Without the installed translations they stay in English.
+void LoadJapaneseQtTexts(QTranslator& translator)
+{
+    if (translator.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,6 +46,8 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName("QEM");
     QApplication::setApplicationName("VELTA");
     QApplication::setApplicationVersion("1.0");
+    QTranslator qtTexts;
+    LoadJapaneseQtTexts(qtTexts);
 
     platform::QtProfile profile;
     platform::SetProfile(&profile);

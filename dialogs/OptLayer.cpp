@@ -177,6 +177,9 @@ COptLayer::COptLayer(CVELTADoc* doc, QWidget* parent)
     connect(m_polarity, &CRadioGroup::choiceClicked, this, [this] { StorePosition(); });
     connect(m_layerEdit, &QLineEdit::editingFinished, this, [this] { StorePosition(); });
     connect(m_wireCount, &QLineEdit::editingFinished, this, &COptLayer::OnWireCountEdited);
+    // The grids' columns fix the page's width: set up now, so that the sheet is as wide as this
+    // page from the start instead of widening when the page is first shown.
+    SetupGrids();
 }
 
 void COptLayer::OnInitDialog()
@@ -228,7 +231,6 @@ void COptLayer::OnInitDialog()
         }
     }
     FillPositions();
-    SetupGrids();
     if (!m_pDoc) {
         m_position->setEnabled(false);
         m_wireCount->setEnabled(false);

@@ -39,7 +39,8 @@ bool IsReadOnly(const fs::path& file)
 
 bool CanRead(const fs::path& file, std::string& reason)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe would hold the program until something writes to it.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         reason = std::strerror(errno);
         return false;
@@ -47,10 +48,11 @@ bool CanRead(const fs::path& file, std::string& reason)
     struct stat st
     {
     };
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool known = ::fstat(fd, &st) == 0;
+    const bool regular = known && S_ISREG(st.st_mode);
     ::close(fd);
     if (!regular)
-        reason = std::strerror(EISDIR);
+        reason = std::strerror(known && S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     return regular;
 }
 

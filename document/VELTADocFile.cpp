@@ -75,6 +75,14 @@ bool CopyNoOverwrite(const fs::path& src, const fs::path& dst)
     return linked;
 }
 
+// A board window starts in line input: a new or opened board draws with the line aperture of its
+// settings file from the first click on, the tool combo showing it.
+void StartWithLineAperture(CVELTADoc& doc)
+{
+    doc.SetCurrentTurret(doc.GetDefaultLineTurret());
+    doc.FillTurretCombo(true);
+}
+
 } // namespace
 
 void CVELTADoc::LoadSettings()
@@ -138,6 +146,7 @@ bool CVELTADoc::OnNewDocument()
     m_userOrigin = choice->origin;
     WriteSheetSize();
     LoadSettings();
+    StartWithLineAperture(*this);
 
     SetModifiedFlag(false);
     m_nEditCount = 0;
@@ -158,7 +167,6 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
         ReportFileError(FileError::Open, path, reason);
         return false;
     }
-    const bool addToRecent = !(m_pHost && m_pHost->IsProjectOpen());
     const fs::path folder = file.parent_path();
     m_bProjectNet = 0;
 
@@ -202,11 +210,15 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
         if (empty) {
             // An empty file becomes a new board, set up through the new design dialog.
             wait.End();
-            SetPathName(path, addToRecent);
+            SetPathName(path, true);
             return OnNewDocument();
         }
-        if (line.compare(0, 5, "VELTA") != 0)
+        if (line.compare(0, 5, "VELTA") != 0) {
+            // Any other file given a board's name: the user hears why nothing opens.
+            wait.End();
+            ReportFileError(FileError::Open, path, platform::Cp932ToUtf8(_J("基板ファイルではありません")));
             return false;
+        }
         const FileLock lock(file, false);
         if (!lock.Held()) {
             ReportFileError(FileError::Open, path, lock.Reason());
@@ -227,7 +239,10 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
     if (!ok)
         return false;
 
-    SetPathName(path, addToRecent);
+    // Every board opened enters the recent-file list, also while a project is current; the
+    // program keeps out the boards a project opens.
+    SetPathName(path, true);
+    StartWithLineAperture(*this);
     ReloadNetFile(true);
     ResetPartBoundRects(3);
     ResetViaBounds();

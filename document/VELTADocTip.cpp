@@ -13,6 +13,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/net/Net.h"
+#include "model/net/NetLine.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 
@@ -45,6 +46,34 @@ std::string HoleKindText(int type)
     if (type & 0x2)
         return _J("\nテストクーポン");
     return std::string();
+}
+
+// The net a terminal is bound to (by its net id), or null.
+const CNet* NetOfTerminal(const CTer& ter, const std::vector<std::unique_ptr<CNet>>& nets)
+{
+    if (ter.GetNetID() == 0)
+        return nullptr;
+    for (const auto& net : nets)
+        if (net->GetID() == ter.GetNetID())
+            return net.get();
+    return nullptr;
+}
+
+// The net of a copper group of the sheet: the net of the first of its terminals bound to one.
+const CNet* NetOfGroup(CSheet& sheet, std::uint32_t groupId, const std::vector<std::unique_ptr<CNet>>& nets)
+{
+    if (groupId == 0)
+        return nullptr;
+    for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
+        CNetLine* group = sheet.GetNextNetLine(pos);
+        if (group->GetID() != groupId)
+            continue;
+        for (auto t = group->GetFirstTerPos(); t;)
+            if (const CNet* net = NetOfTerminal(*group->GetNextTer(t), nets))
+                return net;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -113,11 +142,8 @@ bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
                     if (!ter->CheckPoint(point))
                         continue;
                     text += "\n<No> " + ter->GetNo();
-                    if (m_bProjectNet) {
-                        for (const auto& net : m_nets)
-                            if (ter->GetID() != 0 && net->GetID() == ter->GetID())
-                                text += "\n<Net>" + net->GetNetName();
-                    }
+                    if (const CNet* net = m_bProjectNet ? NetOfTerminal(*ter, m_nets) : nullptr)
+                        text += "\n<Net>" + net->GetNetName();
                     break;
                 }
             }
@@ -188,13 +214,9 @@ bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
                                              user(line->GetStartPoint()).c_str());
             text += "(" + user(line->GetEndPoint()) + ")\nL=" + Num(line->GetLength()) + " ";
             text += "A=" + Num(line->GetStartPoint().GetAngle(line->GetEndPoint()) * kDegrees);
-            if (sheet.GetWLayer() != 0) {
-                for (const auto& net : m_nets)
-                    if (line->GetID() != 0 && net->GetID() == line->GetID()) {
-                        text += "\n<Net> " + net->GetNetName();
-                        break;
-                    }
-            }
+            // A track's id names its copper group, not a net: the net is that of the group.
+            if (const CNet* net = sheet.GetWLayer() != 0 ? NetOfGroup(sheet, line->GetID(), m_nets) : nullptr)
+                text += "\n<Net> " + net->GetNetName();
             return true;
         }
         for (CItemBase* item : ItemsAt(sheet, KIND_TER, point)) {

@@ -18,7 +18,8 @@ CSpinButton::CSpinButton(QWidget* parent)
     m_down->setArrowType(Qt::DownArrow);
     connect(m_up, &QToolButton::clicked, this, [this] { Click(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { Click(-1); });
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // As tall as its two arrows need: a row given more height leaves the buttons as they are.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize CSpinButton::sizeHint() const

@@ -7,6 +7,7 @@
 #include "dialogs/OptSheet.h"
 #include "dialogs/OptTool.h"
 #include "libui/DialogBuilder.h"
+#include "libui/SpinButton.h"
 #include "platform/Messages.h"
 #include "platform/RangeText.h"
 #include "platform/qt/QtText.h"
@@ -81,6 +82,47 @@ protected:
 
     platform::RecordingMessages messages;
 };
+
+// The sheet is as wide as its widest page from the start: showing a page (the layer page of the
+// active board) does not widen it.
+TEST_F(EnvironmentSheetTest, TheSheetDoesNotWidenWhenAPageIsShown)
+{
+    Start();
+    MakeBoard(root / "b", "a.vbd");
+    CVELTADoc* doc = app->OpenDocumentFile(Cp(root / "b" / "a.vbd"));
+    ASSERT_NE(doc, nullptr);
+    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), frame, doc);
+    ASSERT_NE(sheet.LayerPage(), nullptr);
+    sheet.show();
+    QApplication::processEvents();
+    const int width = sheet.width();
+    for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+        sheet.Tabs()->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_EQ(sheet.width(), width) << sheet.Tabs()->tabText(i).toStdString();
+        EXPECT_GE(sheet.width(), sheet.minimumSizeHint().width());
+    }
+}
+
+// At the sheet's smallest size every page keeps its spin buttons as tall as their arrows need,
+// however much height the tallest page leaves the others.
+TEST_F(EnvironmentSheetTest, SpinButtonsDoNotStretch)
+{
+    Start();
+    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), frame);
+    sheet.show();
+    for (int i = 0; i < sheet.Tabs()->count(); ++i) {
+        sheet.Tabs()->setCurrentIndex(i);
+        sheet.resize(sheet.minimumSizeHint());
+        QApplication::processEvents();
+        for (CSpinButton* spin : sheet.Tabs()->currentWidget()->findChildren<CSpinButton*>()) {
+            if (spin->isVisible()) {
+                EXPECT_EQ(spin->height(), spin->sizeHint().height())
+                    << sheet.Tabs()->tabText(i).toStdString();
+            }
+        }
+    }
+}
 
 TEST_F(EnvironmentSheetTest, RangeErrorsKeepTheGeneralPageAndOkKeepsForeignKeys)
 {

@@ -164,6 +164,28 @@ TEST_F(MainFrameTest, EnvironmentSheetStartsOnTheStoredPage)
     EXPECT_EQ(frame->EnvironmentPageIds().back(), 156);
 }
 
+// However narrow the window is made, no two status-bar panes overlap: the message and coordinate
+// panes give way, and the window keeps the width of the fixed panes.
+TEST_F(MainFrameTest, StatusPanesNeverOverlap)
+{
+    Start();
+    frame->SetStatusPaneText(0, QString::fromUtf8("基準点を左クリックで指示"));
+    frame->SetStatusPaneText(1, "X:78.740000 Y:5.0800000 L:66.040000 A:0.0000000");
+    for (int width : {1024, 600, 300, 50}) {
+        frame->resize(width, 600);
+        QApplication::processEvents();
+        std::vector<QRect> panes;
+        for (QLabel* pane : frame->statusBar()->findChildren<QLabel*>())
+            if (pane->isVisible() && pane->width() > 1)
+                panes.push_back(pane->geometry());
+        std::sort(panes.begin(), panes.end(), [](const QRect& a, const QRect& b) { return a.x() < b.x(); });
+        ASSERT_GE(panes.size(), 7u);
+        for (std::size_t i = 1; i < panes.size(); ++i)
+            EXPECT_GT(panes[i].left(), panes[i - 1].right()) << "width " << width << ", pane " << i;
+        EXPECT_LE(panes.back().right(), frame->statusBar()->width()) << width;
+    }
+}
+
 TEST_F(MainFrameTest, FrameServicesWithoutABoard)
 {
     Start();

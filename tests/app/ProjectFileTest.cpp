@@ -1,7 +1,12 @@
 // Reading project files: the works, their numbered lines and what damaged files give.
 
 #include "document/ProjectFile.h"
+#include "app/ChildFrame.h"
 #include "app/RecentFileList.h"
+#include "document/ProgramFolder.h"
+#include "model/net/Net.h"
+#include "platform/J.h"
+#include "platform/Numbers.h"
 #include "tests/app/AppFixture.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +152,60 @@ TEST(RecentFileListTest, KeepsNewestFirstWithinItsSize)
     EXPECT_NE(shown.find("..."), std::string::npos);
     EXPECT_EQ(CRecentFileList::ShortenPath("/a/b.vbd", 60), "/a/b.vbd");
     platform::SetProfile(nullptr);
+}
+
+// Opening a project at start-up: its boards open (the master settings being beside the program),
+// each reads its net list at once, and works whose files are missing are reported one by one.
+class ProjectOpenTest : public AppCommandFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppCommandFixture::SetUp();
+        SetProgramFolders(VELTA_BINARY_DIR, root / "data");
+    }
+    void TearDown() override
+    {
+        AppCommandFixture::TearDown();
+        SetProgramFolders({}, {});
+    }
+};
+
+TEST_F(ProjectOpenTest, ItsBoardsReadTheirNetListsOnTheFirstOpenAndMissingFilesAreReported)
+{
+    const fs::path folder = root / "project";
+    MakeBoard(folder, "p.vbd");
+    MakeBoard(folder, "q.vbd");
+    WriteText(folder / "p.net", "$CCF\n{\nNET {\nVCC:R1(1);\nGND:R1(2);\n}\n}\n");
+    ProjectWorks works{};
+    works[0].boardFile = "gone.vbd";
+    works[1].boardFile = "p.vbd";
+    works[1].netFile = "p.net";
+    works[1].useNet = 1;
+    works[2].boardFile = "q.vbd";
+    works[2].netFile = "q.net"; // not there
+    works[2].useNet = 1;
+    for (ProjectWork& work : works)
+        work.settingsFile = "velta.bpf";
+    WriteText(folder / "p.vpj", FormatProjectFile(works, 3));
+
+    Start({QString::fromStdString((folder / "p.vpj").string())});
+    ASSERT_EQ(BoardCount(), 2);
+    const std::vector<CChildFrame*> boards = frame->Children();
+    EXPECT_EQ(boards[0]->GetDocument()->GetNets().size(), 2u);
+    EXPECT_TRUE(boards[0]->GetDocument()->IsNetsOn());
+    EXPECT_FALSE(boards[1]->GetDocument()->IsNetsOn());
+    // The missing board and the missing net list, each with the failed-to-open message.
+    const std::vector<std::string> texts = messages.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    for (const fs::path& missing : {folder / "gone.vbd", folder / "q.net"}) {
+        const std::string failed =
+            platform::Format(_J("%s を開けませんでした。").c_str(), Cp(missing).c_str());
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.rfind(failed, 0) == 0;
+        })) << failed;
+    }
+    EXPECT_EQ(app->GetProjectPath(), Cp(folder / "p.vpj"));
 }
 
 } // namespace

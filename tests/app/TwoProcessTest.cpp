@@ -1,6 +1,14 @@
-// Two starts of the real program: the second hands its file to the first and ends at once.
+// The real program run as a process: two starts (the second hands its file to the first and ends at
+// once), files that are not boards, and a whole session driven through its window by the session
+// driver (tests/driver) under the sanitizers the program was built with.
 
 #include "tests/app/AppFixture.h"
+
+#include "document/ProjectFile.h"
+#include "model/items/Line.h"
+#include "platform/Cp932.h"
+#include "platform/J.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +17,10 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -51,9 +62,10 @@ protected:
         return env;
     }
 
-    void Run(QProcess& process, const QStringList& arguments)
+    void Run(QProcess& process, const QStringList& arguments) { Run(process, arguments, Environment()); }
+    void Run(QProcess& process, const QStringList& arguments, const QProcessEnvironment& env)
     {
-        process.setProcessEnvironment(Environment());
+        process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(VELTA_BINARY_DIR "/velta", arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
@@ -78,9 +90,67 @@ protected:
         return false;
     }
 
+    // The environment of a start driven by the script's steps (one a line, see SessionDriver.h),
+    // with leak checks on: the run must end without any sanitizer report.
+    QProcessEnvironment ScriptedEnvironment(const std::string& script) const
+    {
+        const fs::path file = root / "script.txt";
+        WriteText(file, script);
+        WriteText(root / "lsan.supp", "leak:libfontconfig.so\n");
+        QProcessEnvironment env = Environment();
+        env.insert("QT_PLUGIN_PATH", VELTA_BINARY_DIR "/tests/plugins");
+        env.insert("QT_QPA_GENERIC_PLUGINS", QString::fromStdString("veltasession:" + file.string()));
+        env.insert("ASAN_OPTIONS", "detect_leaks=1");
+        env.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + (root / "lsan.supp").string()));
+        env.insert("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1");
+        return env;
+    }
+
+    // Runs the program to its end; its output (standard error included).
+    std::string RunToEnd(QProcess& process, const QStringList& arguments, const QProcessEnvironment& env)
+    {
+        Run(process, arguments, env);
+        EXPECT_TRUE(process.waitForFinished(240000)) << "still running";
+        return process.readAll().toStdString();
+    }
+
+    static void ExpectNoSanitizerReport(const std::string& output)
+    {
+        for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+            EXPECT_EQ(output.find(report), std::string::npos) << output;
+    }
+
     fs::path root;
     QProcess first;
 };
+
+struct LineTurret
+{
+    int turret = 0;
+    double width = 0.0; // the turret's size in the board's settings
+};
+
+// The turrets of the lines of a board's first layer, read back as the program reads the file.
+std::vector<LineTurret> LinesOf(const fs::path& board)
+{
+    platform::MemoryProfile profile;
+    platform::SetProfile(&profile);
+    std::vector<LineTurret> lines;
+    {
+        FakeDocumentHost host;
+        CVELTADoc doc;
+        doc.SetHost(&host);
+        EXPECT_TRUE(doc.OnOpenDocument(Cp(board)));
+        CSheet* sheet = doc.GetBoardSheet(0);
+        for (auto pos = sheet->GetFirstLinePos(); pos;) {
+            const int turret = sheet->GetNextLine(pos)->GetTurretNo();
+            lines.push_back({turret, doc.GetTurretEntry(turret).size1});
+        }
+        doc.SetHost(nullptr);
+    }
+    platform::SetProfile(nullptr);
+    return lines;
+}
 
 TEST_F(TwoProcessTest, TheSecondStartHandsOverItsBoardAndEnds)
 {
@@ -128,12 +198,99 @@ TEST_F(TwoProcessTest, AChannelLeftByAKilledInstanceDoesNotBlockAStart)
     again.waitForFinished(2000);
 }
 
-TEST_F(TwoProcessTest, AnUnopenableBoardOnTheCommandLineEndsTheProgram)
+// Files that are not boards, named on the command line: the message, no window, and the program
+// ends with 0 as after a close. (Messages go to standard error in CP932 where no one can answer.)
+TEST_F(TwoProcessTest, AStartWithAFileThatIsNotABoardShowsTheMessageAndNoWindow)
 {
+    const fs::path other = root / "other.vbd";
+    WriteText(other, "PK\x03\x04 an archive of another program");
+    const fs::path pipe = root / "pipe.vbd";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& file : {root / "missing.vbd", other, pipe}) {
+        SCOPED_TRACE(file.string());
+        QProcess process;
+        const std::string output =
+            RunToEnd(process, {QString::fromStdString(file.string())}, ScriptedEnvironment(""));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_NE(output.find(platform::Format(_J("%s を開けませんでした。").c_str(), file.c_str())),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("shown"), std::string::npos) << output;
+        ExpectNoSanitizerReport(output);
+    }
+}
+
+// A user's session through the window, from a project to the exit: a board opened with File >
+// Open, a line drawn and saved, the board closed, opened again (handed over by a second start) and
+// drawn on again, another board handed over, all closed, File > Exit.
+TEST_F(TwoProcessTest, AWholeSessionThroughTheWindowEndsCleanly)
+{
+    const fs::path folder = root / "project";
+    MakeBoard(folder, "p.vbd");
+    const fs::path board = MakeBoard(folder, "q.vbd");
+    const fs::path handed = MakeBoard(root / "other", "r.vbd");
+    WriteText(folder / "p.net", "$CCF\n{\nNET {\nVCC:R1(1);\n}\n}\n");
+    ProjectWorks works{};
+    works[0].boardFile = "p.vbd";
+    works[0].netFile = "p.net";
+    works[0].useNet = 1;
+    WriteText(folder / "p.vpj", FormatProjectFile(works, 1));
+    const std::vector<LineTurret> before = LinesOf(board);
+
+    const std::string script = "boards 1\n"
+                               "menu ファイル/開く\n"
+                               "file-dialog " +
+                               board.string() +
+                               "\n"
+                               "boards 2\n"
+                               "active q.vbd\n"
+                               "draw-line 0.3 0.9 0.6 0.9\n"
+                               "menu ファイル/上書き保存\n"
+                               "menu ファイル/閉じる\n"
+                               "boards 1\n"
+                               "start " +
+                               board.string() +
+                               "\n"
+                               "boards 2\n"
+                               "active q.vbd\n"
+                               "draw-line 0.3 0.95 0.6 0.95\n"
+                               "menu ファイル/上書き保存\n"
+                               "start " +
+                               handed.string() +
+                               "\n"
+                               "boards 3\n"
+                               "active r.vbd\n"
+                               "menu ファイル/すべて閉じる\n"
+                               "boards 0\n"
+                               "menu ファイル/アプリケーションの終了\n";
     QProcess process;
-    Run(process, {QString::fromStdString((root / "missing.vbd").string())});
-    ASSERT_TRUE(process.waitForFinished(20000));
-    EXPECT_NE(process.exitCode(), 0);
+    const std::string output =
+        RunToEnd(process, {QString::fromStdString((folder / "p.vpj").string())}, ScriptedEnvironment(script));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << output;
+    EXPECT_NE(output.find("driver: script done"), std::string::npos) << output;
+    ExpectNoSanitizerReport(output);
+
+    // Both drawings are in the file, with the board's line aperture (0.2 mm in the master).
+    const std::vector<LineTurret> after = LinesOf(board);
+    ASSERT_EQ(after.size(), before.size() + 2);
+    const LineTurret& first = after[after.size() - 2];
+    const LineTurret& second = after.back();
+    EXPECT_EQ(first.turret, 3);
+    EXPECT_EQ(second.turret, first.turret);
+    EXPECT_DOUBLE_EQ(first.width, 0.2);
+    EXPECT_DOUBLE_EQ(second.width, 0.2);
+
+    // The boards the user opened are in the recent list; the project's own board is not.
+    QSettings settings(QString::fromStdString((root / "config" / "QEM" / "VELTA.ini").string()),
+                       QSettings::IniFormat);
+    QStringList recent;
+    for (int i = 1; i <= 4; ++i)
+        recent << settings.value(QString("Recent File List/File%1").arg(i)).toString();
+    EXPECT_TRUE(recent.contains(QString::fromStdString(board.string()))) << recent.join(' ').toStdString();
+    EXPECT_TRUE(recent.contains(QString::fromStdString(handed.string()))) << recent.join(' ').toStdString();
+    EXPECT_FALSE(recent.contains(QString::fromStdString((folder / "p.vbd").string())));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -206,7 +207,9 @@ TEST_F(BoardOpenSaveTest, WithoutASettingsFileTheMasterIsUsed)
     EXPECT_TRUE(*again->GetBoardSheet(LAYER_MAX) == *d->GetBoardSheet(LAYER_MAX));
 }
 
-TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndStaysOffTheRecentList)
+// The document hands every opened board to the recent-file list, a project's too: the program
+// keeps out the boards a project opens (while it opens them), not the ones opened later.
+TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndGoesToTheRecentList)
 {
     const fs::path file = Saved("P.vbd");
     fs::copy_file(Board(), BoardFolder() / "proj.bpf");
@@ -217,7 +220,8 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndStaysOffTheRecentL
     ASSERT_TRUE(d->OnOpenDocument(Cp(file)));
     EXPECT_EQ(d->GetSettingFile().GetPath(), BoardFolder() / "proj.bpf");
     EXPECT_TRUE(d->IsProjectNetList());
-    EXPECT_TRUE(host.recent.empty());
+    EXPECT_EQ(host.recent, std::vector<std::string>{Cp(file)});
+    host.recent.clear();
 
     host.project.reset();
     auto plain = NewDoc();
@@ -293,13 +297,26 @@ TEST_F(BoardOpenSaveTest, FilesThatAreNoBoards)
     const std::string failed = platform::Format(_J("%s を開けませんでした。").c_str(), Cp(missing).c_str());
     EXPECT_EQ(messages.Last().text.substr(0, failed.size()), failed);
 
-    // Another file's header: refused without a word.
-    messages.Clear();
+    // Another file's header, a single byte, a folder, a named pipe: refused with the same message
+    // and the reason, not in silence (a pipe does not hold the program either).
     const fs::path text = BoardFolder() / "text.vbd";
     WriteFile(text, "Project File Ver 0.01\n");
-    auto other = NewDoc();
-    EXPECT_FALSE(other->OnOpenDocument(Cp(text)));
-    EXPECT_EQ(messages.Count(), 0u);
+    const fs::path oneByte = BoardFolder() / "one.vbd";
+    WriteFile(oneByte, "V");
+    const fs::path folder = BoardFolder() / "folder.vbd";
+    fs::create_directories(folder);
+    const fs::path pipe = BoardFolder() / "pipe.vbd";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path& file : {text, oneByte, folder, pipe}) {
+        SCOPED_TRACE(file.string());
+        messages.Clear();
+        auto other = NewDoc();
+        EXPECT_FALSE(other->OnOpenDocument(Cp(file)));
+        ASSERT_EQ(messages.Count(), 1u);
+        const std::string refused = platform::Format(_J("%s を開けませんでした。").c_str(), Cp(file).c_str());
+        EXPECT_EQ(messages.Last().text.substr(0, refused.size()), refused);
+        EXPECT_GT(messages.Last().text.size(), refused.size() + 1); // the reason on a line of its own
+    }
 }
 
 TEST_F(BoardOpenSaveTest, AReadOnlyBoardIsAnnouncedWhileAutoSaveIsOn)

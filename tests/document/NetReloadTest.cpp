@@ -2,7 +2,9 @@
 // for, what a failed read leaves, the merge of nets that share a node, the binding to terminals
 // and the rubber lines.
 
+#include "model/items/Line.h"
 #include "model/net/Net.h"
+#include "model/net/NetLine.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
@@ -111,6 +113,39 @@ TEST_F(NetReloadTest, AForcedReloadReadsTheNetsBindsTheTerminalsAndDrawsRubberLi
     EXPECT_EQ(board->GetNetName(99), _J("未定義"));
     EXPECT_EQ(board->GetNetAt(2), nullptr);
     EXPECT_EQ(board->GetNetAt(-1), nullptr);
+}
+
+// The item tip names a terminal's net by the terminal's net id and a track's net through its copper
+// group, never by comparing their own item or group ids with the nets' ids.
+TEST_F(NetReloadTest, TipsNameTheNetOfATerminalAndOfATrack)
+{
+    CPart* u1 = AddPart("U1", 10, {"7", "14"});
+    AddPart("U2", 40, {"7"});
+    CPart* u3 = AddPart("U3", 70, {"1"});
+    // A track from U1's pin 14 (VCC) down the board, its copper group holding the terminal.
+    CLine* track = board->GetBoardSheet(0)->NewLine(CDPoint(15, 10), CDPoint(15, 40), 2, 0);
+    WriteNets(kPads, 1000);
+    board->ReloadNetFile(true);
+    ASSERT_EQ(Ter(u1, "14")->GetNetID(), 2u);
+    CSheet* sheet = board->GetBoardSheet(0);
+    for (auto pos = sheet->GetFirstNetLinePos(); pos;)
+        if (CNetLine* group = sheet->GetNextNetLine(pos); group->GetID() == track->GetID())
+            Ter(u1, "14")->AddTailNetLine(group);
+    ASSERT_GT(track->GetID(), 2u); // a group id, never a net's
+    // Item ids that would name the other net if they were taken for net ids.
+    ASSERT_NE(Ter(u1, "14")->GetID(), 2u);
+    std::string tip;
+
+    ASSERT_TRUE(board->GetItemTipText(CDPoint(15, 10), tip));
+    EXPECT_NE(tip.find("\n<No> 14\n<Net>VCC"), std::string::npos) << tip;
+    ASSERT_TRUE(board->GetItemTipText(CDPoint(15, 30), tip));
+    EXPECT_EQ(tip.rfind("<Layer>   1  <Turret>   2\n", 0), 0u) << tip;
+    EXPECT_EQ(tip.substr(tip.size() - 10), "\n<Net> VCC") << tip;
+    // A terminal on no net has no net line.
+    ASSERT_TRUE(board->GetItemTipText(CDPoint(70, 10), tip));
+    EXPECT_NE(tip.find("\n<No> 1"), std::string::npos) << tip;
+    EXPECT_EQ(tip.find("<Net>"), std::string::npos) << tip;
+    ASSERT_EQ(Ter(u3, "1")->GetNetID(), 0u);
 }
 
 TEST_F(NetReloadTest, EachNodeTakesTheFirstMatchingTerminalOfThePartList)

@@ -376,7 +376,9 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
 
     std::string folder = boardFolder;
     if (!kindSettings.folder.empty()) {
-        folder = JoinPath(folder, kindSettings.folder);
+        // An absolute folder is used as it is; a relative one is taken from the board's folder.
+        const bool absolute = docfile::ToPath(kindSettings.folder).is_absolute();
+        folder = absolute ? kindSettings.folder : JoinPath(folder, kindSettings.folder);
         std::error_code error;
         const std::filesystem::path path = docfile::ToPath(folder);
         if (!std::filesystem::is_directory(path, error)) {

@@ -218,7 +218,7 @@ bool AppendFixed(std::string& out, double value, std::size_t width, int precisio
 
 // One drill-list form: round holes three to a line, or shaped holes two to a line with their angle,
 // in groups of equal size and plating, each under a header between separator lines.
-void HoleList(CVELTADoc& doc, CSheet& holes, bool circular, std::string& out)
+void HoleList(CSheet& holes, bool circular, std::string& out)
 {
     const int perLine = circular ? 3 : 2;
     int count = 0;
@@ -254,8 +254,8 @@ void HoleList(CVELTADoc& doc, CSheet& holes, bool circular, std::string& out)
             out += plating;
             out += kSeparator;
         }
-        CDPoint at = hole->GetPoint();
-        doc.ToUserOrigin(at, 0);
+        // The holes stand where the drill file puts them: already relative to the user origin.
+        const CDPoint at = hole->GetPoint();
         // "[%3d] % 8.3f,% 8.3f " and for shaped holes "% 6.2f    ", made in place.
         ++count;
         const double angle = circular ? 0.0 : Degrees(hole->GetAngle());
@@ -374,14 +374,14 @@ void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
     Finish(report, settings, {"$HOLETOTAL$"}, {std::to_string(hits)}, dataPath, dataLength, keepExtension);
 }
 
-void WriteDrillList(CVELTADoc& doc, CSheet& holes, const std::string& dataPath, const std::string& listName,
-                    bool circular, bool append)
+void WriteDrillList(CSheet& holes, const std::string& dataPath, const std::string& listName, bool circular,
+                    bool append)
 {
     // Without a name the list would overwrite the drill file itself; it takes the dialog's default.
     const std::string path =
         CutExtension(dataPath) + "." + (listName.empty() ? std::string("hst") : listName);
     std::string text;
-    HoleList(doc, holes, circular, text);
+    HoleList(holes, circular, text);
     text += "\n";
     std::ofstream out(platform::Cp932ToPath(path),
                       std::ios::binary | (append ? std::ios::app : std::ios::trunc));

@@ -23,8 +23,10 @@ void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
                       const std::string& dataName, const std::string& reportName, const std::string& dataPath,
                       std::uint64_t dataLength, bool keepExtension = false);
 // Every hole position of `holes` grouped by tool size, into the list `listName` beside dataPath.
-void WriteDrillList(CVELTADoc& doc, CSheet& holes, const std::string& dataPath, const std::string& listName,
-                    bool circular, bool append);
+// The holes are those the drill file was written from, moved by the user origin as the file holds
+// them, so the list shows the file's coordinates.
+void WriteDrillList(CSheet& holes, const std::string& dataPath, const std::string& listName, bool circular,
+                    bool append);
 
 // The aperture usage a photo report lists: per turret 0..120 its D codes and counts.
 using ApertureUsage = std::array<tagDCODE, 121>;

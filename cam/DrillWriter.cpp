@@ -104,7 +104,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
 
     ResetOutputExtents(g);
     if (g.hitType == kHitD03)
-        WriteStartBlocks(ar, g, false, std::string());
+        WriteStartBlocks(ar, g, false, std::string(), false);
 
     holes.SerializeGerbar(ar, g);
 
@@ -113,15 +113,15 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     if (g.hitType == kHitG81)
         end = platform::Format("G80%cX0Y0%cM02%c", eob, eob, eob);
     else if (g.hitType == kHitD03)
-        end = platform::Format("X0Y0%c%s%c", eob, g.endCode.c_str(), eob);
+        end = platform::Format("X0Y0%c", eob) + EndTextBlocks(g);
     else
         end = platform::Format("M30%c", eob);
     WriteConverted(ar, g, end);
 
     if (listMode & 1)
-        WriteDrillList(doc, holes, dataPath, firstList, true, false);
+        WriteDrillList(holes, dataPath, firstList, true, false);
     if (listMode & 2) {
         const bool append = (listMode & 1) && platform::MbsICmp(firstList, secondList) == 0;
-        WriteDrillList(doc, holes, dataPath, secondList, false, append);
+        WriteDrillList(holes, dataPath, secondList, false, append);
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -100,22 +101,49 @@ void WriteConverted(CArchive& ar, const tagGERBAR& g, std::string block)
     ar.WriteString(block);
 }
 
-void WriteStartBlocks(CArchive& ar, tagGERBAR& g, bool extendedStatements, const std::string& statements)
+// A text the user gave as whole blocks: its "{EOB}" marks, and any '*' (the format's own block
+// end), end blocks, and the text ends in a block end, so the statement that follows never shares
+// its block. A '%' would open a parameter block that nothing closes: such a text is reported, left
+// out and forgotten by the record, so each output run says it once.
+static std::string TextBlocks(std::string& text, char eob, const std::string& message)
+{
+    if (text.find('%') != std::string::npos) {
+        AfxMessageBox(platform::Format(message.c_str(), text.c_str()), MB_OK | MB_ICONEXCLAMATION);
+        text.clear();
+        return std::string();
+    }
+    std::string blocks = ReplaceEobMarks(text, eob);
+    if (eob != '*')
+        std::replace(blocks.begin(), blocks.end(), '*', eob);
+    if (!blocks.empty() && blocks.back() != eob)
+        blocks += eob;
+    return blocks;
+}
+
+std::string EndTextBlocks(tagGERBAR& g)
+{
+    return TextBlocks(g.endCode, g.endOfBlock,
+                      _J("プログラムストップコード「%s」は %% を含むため出力しません"));
+}
+
+void WriteStartBlocks(CArchive& ar, tagGERBAR& g, bool extendedStatements, const std::string& statements,
+                      bool multiQuadrant)
 {
     const char eob = g.endOfBlock;
-    if (!g.headerText.empty()) {
-        const std::string header = ReplaceEobMarks(g.headerText, eob);
-        if (!header.empty())
-            WriteConverted(ar, g, header);
-    } else {
+    const std::string header =
+        TextBlocks(g.headerText, eob, _J("ヘッダーコード「%s」は %% を含むため出力しません"));
+    if (!header.empty()) {
+        WriteConverted(ar, g, header);
+    } else if (g.headerText.empty()) {
         WriteConverted(ar, g,
                        std::string(g.absolute ? "G90" : "G91") + eob + (g.metric ? "G71" : "G70") + eob);
     }
-    if (extendedStatements) {
+    if (extendedStatements)
         ar.WriteString(statements);
-        // Multi-quadrant arcs, so that full circles and long arcs read as drawn.
+    // Arc centres given as signed offsets from the start: multi-quadrant arcs, so that full
+    // circles and long arcs read as drawn.
+    if (multiQuadrant)
         WriteConverted(ar, g, std::string("G75") + eob);
-    }
     WriteConverted(ar, g, g.moveCode + eob);
     g.headerDone = 1;
     // The linear code shares its block with the "X0Y0" that follows.
@@ -141,7 +169,9 @@ void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
         statements += g.metric ? "%MOMM*%\r\n" : "%MOIN*%\r\n";
         statements += ApertureStatements(doc, g);
     }
-    WriteStartBlocks(ar, g, g.extended != 0, statements);
+    // The extended format has only the signed form; of the plain forms arc handling 0 (offsets
+    // from the start) is signed.
+    WriteStartBlocks(ar, g, g.extended != 0, statements, g.extended != 0 || g.arcMode == 0);
     ResetOutputExtents(g);
 
     for (const int* layer = layers; layer && *layer >= 0; ++layer) {
@@ -154,7 +184,10 @@ void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     if (g.pendingExposure)
         WriteConverted(ar, g, g.moveCode + eob);
     WriteConverted(ar, g, std::string("X0Y0") + eob);
-    const std::string end = ReplaceEobMarks(g.endCode, eob);
+    std::string end = EndTextBlocks(g);
+    // The extended format ends with its end-of-file code; readers refuse a file without one.
+    if (end.empty() && g.extended)
+        end = std::string("M02") + eob;
     if (!end.empty())
-        WriteConverted(ar, g, end + eob);
+        WriteConverted(ar, g, end);
 }

@@ -20,7 +20,13 @@ std::string ReplaceEobMarks(const std::string& text, char eob);
 // Starts a body: previous point at the origin and the extents empty.
 void ResetOutputExtents(tagGERBAR& g);
 // The header and start blocks that the photo file and the D03 drill file share: the header text
-// (or the coordinate and unit codes), the move code, and the linear code with "X0Y0".
-void WriteStartBlocks(CArchive& ar, tagGERBAR& g, bool extendedStatements, const std::string& statements);
+// as whole blocks (or the coordinate and unit codes), the statements of the extended format,
+// G75 when arcs are written with signed centre offsets, the move code, and the linear code with
+// "X0Y0". A header text holding '%' is reported and left out of the record.
+void WriteStartBlocks(CArchive& ar, tagGERBAR& g, bool extendedStatements, const std::string& statements,
+                      bool multiQuadrant);
+// The end text as whole blocks, each ended by the record's EOB; empty when there is none. A text
+// holding '%' is reported and left out of the record.
+std::string EndTextBlocks(tagGERBAR& g);
 // A block converted for output and written.
 void WriteConverted(CArchive& ar, const tagGERBAR& g, std::string block);

@@ -145,6 +145,16 @@ void CDlgHoleData::FillLayerList(QComboBox* combo, bool withNone, int selected)
     const int at = combo->findData(withNone && selected < 0 ? -1 : selected);
     combo->setCurrentIndex(std::max(at, 0));
     combo->view()->setMinimumWidth(GetWidestItemWidth(*combo));
+    // A layer the settings name but the list does not offer (a wiring or part layer, or no layer
+    // at all) is replaced by the first entry: the user is told, and sees what is used instead.
+    if (at < 0 && combo->count() > 0) {
+        const std::string instead = platform::QStringToCp932(combo->currentText()).value_or(std::string());
+        AfxMessageBox(
+            platform::Format(withNone ? _J("表出力先のレイヤ %d は選べません。「%s」にしました").c_str()
+                                      : _J("記号出力先のレイヤ %d は選べません。「%s」にしました").c_str(),
+                             selected + 1, instead.c_str()),
+            MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void CDlgHoleData::OnInitDialog()

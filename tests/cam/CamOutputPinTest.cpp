@@ -318,7 +318,7 @@ const CamPinRow kRows[] = {
          Photo(c);
          c.records[0].extended = 0;
      },
-     0xa0152c63},
+     0x3c4e51c0}, // G75 in the start blocks (signed arc offsets)
     {"PhotoInchIncrementalTurned", 0,
      [](CamOutChoice& c) {
          Photo(c);

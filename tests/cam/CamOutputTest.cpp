@@ -3,11 +3,16 @@
 
 #include "cam/CamOutput.h"
 #include "app/CamCommands.h"
+#include "model/items/Arc.h"
 #include "model/items/Part.h"
 #include "platform/J.h"
 #include "platform/Profile.h"
 #include "tests/cam/CamOutputFixture.h"
 #include "tests/support/GerbvCheck.h"
+
+#include <QImage>
+
+#include <cmath>
 
 #include <string>
 #include <tuple>
@@ -183,6 +188,55 @@ TEST_F(CamOutputTest, OutputGoesIntoTheSubFolderMadeForIt)
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("出力フォルダ作成に失敗しました")});
 }
 
+// An absolute folder is used as it is, for both kinds; a relative one lies in the board's folder.
+TEST_F(CamOutputTest, AnAbsoluteFolderIsUsedAsItIs)
+{
+    Hole(CDPoint(10, 10), 0.8);
+    const std::filesystem::path elsewhere = Board().parent_path().parent_path() / "fab-out" / "rev1";
+    CamOutChoice choice = Choice();
+    choice.settings.photo.folder = elsewhere.string();
+    choice.settings.drill.folder = elsewhere.string();
+    OutputCamData(*doc, 0, choice);
+    OutputCamData(*doc, 1, choice);
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "top.gbr"));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "board.drl"));
+    EXPECT_FALSE(std::filesystem::exists(InBoard(elsewhere.relative_path().string())));
+    std::filesystem::remove_all(elsewhere.parent_path());
+}
+
+// Arcs written with signed centre offsets (arc handling 0) read as drawn only in multi-quadrant
+// mode: the plain file says G75 and gerbv draws it as it draws the same arcs in RS-274-X.
+TEST_F(CamOutputTest, PlainArcsWithSignedOffsetsDrawAsTheExtendedOnes)
+{
+    CSheet* top = doc->GetBoardSheet(0);
+    top->NewArc(CDPoint(20, 20), 5.0, 0.0, 0.0, 0, 2);                     // a full circle
+    top->NewArc(CDPoint(40, 20), 4.0, 0.25 * M_PI, 1.75 * M_PI, 0, 2);     // three quarters
+    top->NewArc(CDPoint(60, 20), 3.0, 0.5 * M_PI, -0.5 * M_PI, ARC_CW, 3); // a half, clockwise
+    CamOutChoice choice = Choice();
+    OutputCamData(*doc, 0, choice);
+    CheckWithGerbv(InBoard("extended.gbr"), Written("top.gbr"), "png");
+
+    choice.records[0].extended = 0;
+    choice.records[0].arcMode = 0;
+    OutputCamData(*doc, 0, choice);
+    const std::string plain = Written("top.gbr");
+    ASSERT_NE(plain.find("G75*"), std::string::npos) << plain.substr(0, 60);
+    EXPECT_LT(plain.find("G75*"), plain.find("D02*")) << plain.substr(0, 60);
+    CamFileFormat format;
+    CheckWithGerbv(InBoard("plain.gbr"), GerbvPhotoText(plain, format, Written("vtphot.txt")), "png");
+    const QImage extended(QString::fromStdString(InBoard("extended.gbr.png").string()));
+    const QImage drawn(QString::fromStdString(InBoard("plain.gbr.png").string()));
+    ASSERT_FALSE(extended.isNull());
+    EXPECT_EQ(drawn, extended);
+    EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+
+    // Other arc handlings write no G75.
+    choice.records[0].arcMode = 4;
+    OutputCamData(*doc, 0, choice);
+    EXPECT_EQ(Written("top.gbr").find("G75"), std::string::npos);
+}
+
 TEST_F(CamOutputTest, ReportsOfDataFilesThatDifferOnlyInTheirExtensionKeepIt)
 {
     WriteFile(Master().parent_path() / "R.dat",
@@ -275,12 +329,16 @@ public:
     bool RunCamOutDialog(CamOutChoice& choice, CVELTADoc&) override
     {
         ++runs;
-        choice = answer;
+        if (asRead)
+            MakeCamRecords(choice); // OK pressed on what the settings file gave
+        else
+            choice = answer;
         return accept;
     }
     void SaveProjectBoards() override { ++saves; }
 
     CamOutChoice answer;
+    bool asRead = false;
     bool accept = true;
     int runs = 0;
     int saves = 0;
@@ -336,6 +394,27 @@ TEST_F(CamCommandTest, SameOutputWritesBothKindsAndTheSettingsOtherwiseTheShownK
     std::filesystem::remove(InBoard("board.drl"));
     OnCamDataOutput(*doc);
     EXPECT_FALSE(std::filesystem::exists(InBoard("board.drl")));
+}
+
+// A board settings file a hand edit broke: the precision beyond 5 is reported by the reader (which
+// keeps 4), the header holding '%' by the writer, which writes the standard header instead; the
+// file reads in gerbv.
+TEST_F(CamCommandTest, BrokenSettingsAreReportedAndTheFileStillReads)
+{
+    WriteFile(Board(), Section("CAM_OUT_PHOT", "A: \"\" ;\r\nI: %FSLAX25Y25*% ;\r\nX: 1 ;\r\n"
+                                               "1:top           : top.gbr      :  1 ;\r\n"
+                                               "B: ASC : * : AUTO : 9 ;\r\n") +
+                           ReadFile(Board()));
+    camHost.asRead = true;
+    profile.SetInt("CAMOut", "SameOut", 0);
+    OnCamDataOutput(*doc);
+    ASSERT_EQ(camHost.runs, 1);
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"BPF [CAM_OUT_PHOT] Format Error 5",
+                                        _J("ヘッダーコード「%FSLAX25Y25*%」は % を含むため出力しません")}));
+    const std::string text = Written("top.gbr");
+    EXPECT_EQ(text.rfind("G90*\r\nG71*\r\n%FSLAX44Y44*%\r\n", 0), 0u) << text.substr(0, 60);
+    CheckWithGerbv(InBoard("broken.gbr"), text, "rs274x");
 }
 
 TEST_F(CamCommandTest, UnplacedPartsAreAskedAbout)

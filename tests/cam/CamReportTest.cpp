@@ -260,15 +260,17 @@ protected:
 
 const std::string kRule(75, '=');
 
+// The list is given the holes as the drill file holds them (relative to the user origin): the user
+// origin of the board does not move them again.
 TEST_F(DrillListTest, CircularFormGroupsByDiameterThreeToALine)
 {
     doc->SetUserOrigin(CDPoint(10, 10));
     CSheet holes;
     for (int i = 0; i < 4; ++i)
-        Add(holes, 10 + i, 12.5, 0.8);
-    Add(holes, 0, 0, 0.8, 0, false);
+        Add(holes, i, 2.5, 0.8);
+    Add(holes, -10, -10, 0.8, 0, false);
     Add(holes, 5, 5, 2.0, HOLE_LONG, true, 4.0); // a slot: not in this form
-    WriteDrillList(*doc, holes, Data("b.drl"), "hst", true, false);
+    WriteDrillList(holes, Data("b.drl"), "hst", true, false);
     EXPECT_EQ(ReadFile(root / "out" / "b.hst"),
               kRule + "\r\n Hole Diameter = 0.80 mm for Through hole\r\n" + kRule + "\r\n" +
                   "[  1]    0.000,   2.500 [  2]    1.000,   2.500 [  3]    2.000,   2.500 \r\n"
@@ -287,8 +289,8 @@ TEST_F(DrillListTest, LongFormAppendsToTheCircularListOfTheSameName)
     Add(holes, 6, 5, 1.0, HOLE_LONG, true, 3.0, 0.0, -M_PI / 2);
     Add(holes, 7, 5, 1.0, HOLE_LONG, true, 3.0, 0.0, 0.0);
     Add(holes, 8, 5, 1.0, HOLE_RECT, false, 2.0, 0.25, 3 * M_PI / 2);
-    WriteDrillList(*doc, holes, Data("b.drl"), "lst", true, false);
-    WriteDrillList(*doc, holes, Data("b.drl"), "lst", false, true);
+    WriteDrillList(holes, Data("b.drl"), "lst", true, false);
+    WriteDrillList(holes, Data("b.drl"), "lst", false, true);
     EXPECT_EQ(ReadFile(root / "out" / "b.lst"),
               kRule + "\r\n Hole Diameter = 0.80 mm for Through hole\r\n" + kRule + "\r\n" +
                   "[  1]    1.000,   2.000 \r\n" + kRule +
@@ -299,7 +301,7 @@ TEST_F(DrillListTest, LongFormAppendsToTheCircularListOfTheSameName)
                   "\r\n" + "[  1]    8.000,   5.000 -90.00    \r\n");
 
     // Without append the file starts anew.
-    WriteDrillList(*doc, holes, Data("b.drl"), "lst", true, false);
+    WriteDrillList(holes, Data("b.drl"), "lst", true, false);
     EXPECT_EQ(ReadFile(root / "out" / "b.lst").substr(0, 78), kRule + "\r\n ");
     EXPECT_EQ(ReadFile(root / "out" / "b.lst").find("Oval"), std::string::npos);
 }
@@ -309,10 +311,10 @@ TEST_F(DrillListTest, LongFormAppendsToTheCircularListOfTheSameName)
 TEST_F(DrillListTest, RowsAreWhatPrintfMakesOfEveryCoordinate)
 {
     doc->SetUserOrigin(CDPoint(0, 0));
-    std::vector<double> values = {0.0,          -0.0,      1e-9,          -1e-9,         0.0005,
-                                  -0.0005,      0.0015,    2.0005,        1234.5675,     -1234.5675,
-                                  99999.9995,   1e6 + 0.0625, 123456789.0625, -98765432.4375, 1e15,
-                                  -1e15,        0.9995,    -0.9995,       9.9995,        99.9995};
+    std::vector<double> values = {0.0,        -0.0,         1e-9,           -1e-9,          0.0005,
+                                  -0.0005,    0.0015,       2.0005,         1234.5675,      -1234.5675,
+                                  99999.9995, 1e6 + 0.0625, 123456789.0625, -98765432.4375, 1e15,
+                                  -1e15,      0.9995,       -0.9995,        9.9995,         99.9995};
     for (int k = -48; k <= 48; ++k)
         values.push_back(k / 16.0); // halves of the third place: 0.0625, 0.1875, ...
     std::mt19937 random(7);
@@ -324,8 +326,8 @@ TEST_F(DrillListTest, RowsAreWhatPrintfMakesOfEveryCoordinate)
         Add(holes, values[i], values[values.size() - 1 - i], 0.8);
     Add(holes, 0.0625, -0.0625, 1.0, HOLE_LONG, true, 3.0, 0.0, 0.0);
     Add(holes, -0.1875, 2.0005, 1.0, HOLE_LONG, true, 3.0, 0.0, -1e-12);
-    WriteDrillList(*doc, holes, Data("p.drl"), "hst", true, false);
-    WriteDrillList(*doc, holes, Data("p.drl"), "hst", false, true);
+    WriteDrillList(holes, Data("p.drl"), "hst", true, false);
+    WriteDrillList(holes, Data("p.drl"), "hst", false, true);
 
     std::string rows;
     char row[128];
@@ -350,13 +352,13 @@ TEST_F(DrillListTest, UnwritableListIsReportedAndAnEmptyNameSparesTheDrillFile)
     CSheet holes;
     Add(holes, 1, 2, 0.8);
     const std::string missing = (root / "nowhere" / "b.drl").string();
-    WriteDrillList(*doc, holes, missing, "hst", true, false);
+    WriteDrillList(holes, missing, "hst", true, false);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Texts()[0],
               "Drill List File " + (root / "nowhere" / "b.hst").string() + " cannot open");
 
     WriteFile(root / "out" / "k.drl", "M48\r\n");
-    WriteDrillList(*doc, holes, Data("k.drl"), "", true, false);
+    WriteDrillList(holes, Data("k.drl"), "", true, false);
     EXPECT_EQ(ReadFile(root / "out" / "k.drl"), "M48\r\n");
     EXPECT_TRUE(fs::exists(root / "out" / "k.hst"));
 }

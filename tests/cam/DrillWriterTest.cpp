@@ -11,9 +11,11 @@
 #include "tests/cam/CamOutputFixture.h"
 #include "tests/support/GerbvCheck.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <random>
 #include <string>
@@ -166,6 +168,82 @@ TEST_F(DrillWriterTest, DummyHolesCountInTheHits)
     EXPECT_EQ(doc->GetTCodeTable()[0].hitCount, 2);
 }
 
+// --- the drill list beside the file ---
+
+// The hits of a plain drill file (absolute millimetres, three decimals, CR hits): every block that
+// moves is a hit, an axis left out keeps its value.
+std::vector<CDPoint> DrillFileHits(const std::string& text)
+{
+    std::vector<CDPoint> hits;
+    CDPoint at;
+    std::string block;
+    for (const char c : text) {
+        if (c != '\n') {
+            block += c;
+            continue;
+        }
+        const std::size_t x = block.find('X');
+        const std::size_t y = block.find('Y');
+        if (block != "X0Y0" && (x != std::string::npos || y != std::string::npos)) {
+            if (x != std::string::npos)
+                at.x = std::atof(block.c_str() + x + 1) / 1000.0;
+            if (y != std::string::npos)
+                at.y = std::atof(block.c_str() + y + 1) / 1000.0;
+            hits.push_back(at);
+        }
+        block.clear();
+    }
+    return hits;
+}
+
+// The coordinates of the entries of a circular drill list, in list order.
+std::vector<CDPoint> DrillListEntries(const std::string& text)
+{
+    std::vector<CDPoint> entries;
+    for (std::size_t at = text.find('['); at != std::string::npos; at = text.find('[', at + 1)) {
+        const std::size_t close = text.find(']', at);
+        const std::size_t comma = text.find(',', close);
+        entries.emplace_back(std::atof(text.c_str() + close + 1), std::atof(text.c_str() + comma + 1));
+    }
+    return entries;
+}
+
+class DrillListOriginTest : public DrillWriterTest, public ::testing::WithParamInterface<CDPoint>
+{
+};
+
+TEST_P(DrillListOriginTest, TheListShowsTheCoordinatesOfTheFile)
+{
+    const CDPoint origin = GetParam();
+    Hole(CDPoint(40.0, 20.0), 0.8);
+    Hole(CDPoint(12.5, 33.25), 0.8);
+    Hole(CDPoint(5.0, 5.0), 1.2);
+    Hole(CDPoint(60.125, 7.0), 1.2);
+    doc->SetUserOrigin(origin);
+    CamOutChoice choice = Choice();
+    choice.settings.drillYes1 = true;
+    choice.settings.drillText1 = "hst";
+    tagGERBAR g = Record(false);
+    g.endOfBlock = '\n';
+    const std::vector<CDPoint> hits = DrillFileHits(RunDrill(g, choice));
+    const std::vector<CDPoint> entries = DrillListEntries(Written("board.hst"));
+    ASSERT_EQ(hits.size(), 4u) << Written("board.drl");
+    ASSERT_EQ(entries.size(), hits.size()) << Written("board.hst");
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_NEAR(entries[i].x, hits[i].x, 0.0005) << i << "\n" << Written("board.hst");
+        EXPECT_NEAR(entries[i].y, hits[i].y, 0.0005) << i;
+    }
+    // The file is relative to the user origin.
+    const CDPoint expected(40.0 - origin.x, 20.0 - origin.y);
+    EXPECT_TRUE(std::any_of(hits.begin(), hits.end(), [&](const CDPoint& hit) {
+        return hit.GetLength(expected) < 0.001;
+    })) << Written("board.drl");
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, DrillListOriginTest,
+                         ::testing::Values(CDPoint(0.0, 0.0), CDPoint(10.0, 10.0), CDPoint(12.5, -7.25)));
+
 // --- a land and a hole at one board point ---
 
 struct CoincidenceCase
@@ -262,7 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DrillWriterTest, MovedHolesLandWhereAnItemMovePutsThem)
 {
     std::mt19937 random(17);
-    const auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
     for (const CDPoint delta : {CDPoint(-12.345678, 0.1), CDPoint(1e-9, -3.0), CDPoint(0.0, 0.0),
                                 CDPoint(-0.1, -0.2), CDPoint(250.0001, -99.9999)}) {
         CSheet moved(0, 0, 0, &*doc);
@@ -270,8 +350,8 @@ TEST_F(DrillWriterTest, MovedHolesLandWhereAnItemMovePutsThem)
         for (int i = 0; i < 300; ++i) {
             const CDPoint at(real(-300.0, 300.0), i % 7 == 0 ? 0.1 - delta.y : real(-300.0, 300.0));
             const int shape = i % 3;
-            const CHole hole(at, real(0.2, 3.0), shape == 0, real(0.5, 4.0), shape == 2 ? real(0.0, 0.3) : 0.0,
-                             shape == 0 ? 0.0 : real(-3.2, 3.2));
+            const CHole hole(at, real(0.2, 3.0), shape == 0, real(0.5, 4.0),
+                             shape == 2 ? real(0.0, 0.3) : 0.0, shape == 0 ? 0.0 : real(-3.2, 3.2));
             moved.NewHole(hole);
             offset.NewHole(hole);
         }

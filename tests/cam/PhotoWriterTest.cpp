@@ -98,7 +98,7 @@ TEST_F(PhotoWriterTest, HeaderAndEndTextsTakeTheBlockEnd)
     g.headerText = "{EOB}{EOB}";
     g.endCode = "M02{EOB}M30";
     g.linearCode.clear();
-    EXPECT_EQ(Write(g, {}), "\n\nD02\nX0Y0\nX0Y0\nM02\nM30\n");
+    EXPECT_EQ(Write(g, {}), "\n\nG75\nD02\nX0Y0\nX0Y0\nM02\nM30\n");
 }
 
 TEST_F(PhotoWriterTest, CarriageReturnEndsKeepEveryBlockOfTheDefaultHeader)
@@ -107,7 +107,7 @@ TEST_F(PhotoWriterTest, CarriageReturnEndsKeepEveryBlockOfTheDefaultHeader)
     g.extended = 0;
     g.endOfBlock = '\r';
     const std::string text = Write(g, {0});
-    EXPECT_EQ(text.rfind("G90\r\nG71\r\nD02\r\nG01X0Y0\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind("G90\r\nG71\r\nG75\r\nD02\r\nG01X0Y0\r\n", 0), 0u);
 }
 
 TEST_F(PhotoWriterTest, ARingWithoutAHoleIsWrittenWithHalfItsSizeAndReported)
@@ -119,5 +119,67 @@ TEST_F(PhotoWriterTest, ARingWithoutAHoleIsWrittenWithHalfItsSizeAndReported)
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("タレット 5 の内寸を外寸の半分で出力しました")});
     CheckWithGerbv(InBoard("ring.gbr"), text, "rs274x");
 }
+
+// Header and end texts from a settings file or the option dialog: each ends its own block, so the
+// format statement after a lone "G04" is not swallowed; a '*' in a text ends a block in every
+// form; a text holding '%' would leave a parameter block open: it is reported and left out (the
+// extended format still ends with its end-of-file code).
+struct TextCase
+{
+    const char* name;
+    bool extended;
+    char eob;
+    const char* header;
+    const char* end;
+    const char* start;   // the file's first bytes
+    const char* finish;  // its last bytes
+    const char* message; // null: none
+};
+
+class HeaderTextTest : public PhotoWriterTest, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(HeaderTextTest, EveryTextEndsItsOwnBlock)
+{
+    const TextCase& c = GetParam();
+    tagGERBAR g = Record(true);
+    g.extended = c.extended ? 1 : 0;
+    g.endOfBlock = c.eob;
+    g.headerText = c.header;
+    g.endCode = c.end;
+    const std::string text = Write(g, {0});
+    EXPECT_EQ(text.substr(0, std::string(c.start).size()), c.start) << text.substr(0, 80);
+    const std::string finish = c.finish;
+    ASSERT_GE(text.size(), finish.size());
+    EXPECT_EQ(text.substr(text.size() - finish.size()), finish);
+    if (c.message) {
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_EQ(messages.Texts()[0], platform::JLiteral(c.message));
+        // Said once a run: the record forgets the text.
+        Write(g, {0});
+        EXPECT_EQ(messages.Count(), 1u);
+    } else {
+        EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    }
+    if (c.extended)
+        CheckWithGerbv(InBoard(std::string(c.name) + ".gbr"), text, "rs274x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HeaderTextTest,
+    ::testing::Values(TextCase{"lone_comment", true, '*', "G04", "M02", "G04*\r\n%FSLAX43Y43*%\r\n",
+                               "X0Y0*\r\nM02*\r\n", nullptr},
+                      TextCase{"comment_block", true, '*', "G04 board{EOB}", "M02{EOB}",
+                               "G04 board*\r\n%FSLAX43Y43*%\r\n", "X0Y0*\r\nM02*\r\n", nullptr},
+                      TextCase{"percent_header", true, '*', "%FSLAX23Y23*%", "M02",
+                               "G90*\r\nG71*\r\n%FSLAX43Y43*%\r\n", "X0Y0*\r\nM02*\r\n",
+                               "ヘッダーコード「%FSLAX23Y23*%」は % を含むため出力しません"},
+                      TextCase{"percent_end", true, '*', "", "M02%", "G90*\r\nG71*\r\n%FSLAX43Y43*%\r\n",
+                               "X0Y0*\r\nM02*\r\n",
+                               "プログラムストップコード「M02%」は % を含むため出力しません"},
+                      TextCase{"star_in_lf", false, '\n', "G04 a*G90", "M02*M30",
+                               "G04 a\nG90\nG75\nD02\nG01X0Y0\n", "X0Y0\nM02\nM30\n", nullptr}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 } // namespace

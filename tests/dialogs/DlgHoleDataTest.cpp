@@ -229,4 +229,37 @@ TEST_F(DlgHoleDataTest, TheLayerSelectionAsksForTheKindsAgain)
     EXPECT_EQ(FindControl<QLineEdit>(&dialog, CDlgHoleData::IdTotal)->text(), "2");
 }
 
+// Layers the lists do not offer (here a part layer, and a layer number beyond the board) are
+// replaced by the first entry, and the user is told which.
+TEST_F(DlgHoleDataTest, SettingsLayersTheListsDoNotOfferAreReportedWhenReplaced)
+{
+    doc->GetBoardSheet(2)->ModifyType(0x10000, 0);
+    dialog.m_nSymbolLayer = 2;
+    dialog.m_nTableLayer = 200;
+    Show(dialog);
+    auto* symbol = FindControl<QComboBox>(&dialog, CDlgHoleData::IdSymbolLayer);
+    auto* table = FindControl<QComboBox>(&dialog, CDlgHoleData::IdTableLayer);
+    ASSERT_GT(symbol->count(), 0);
+    EXPECT_EQ(symbol->findData(2), -1);
+    EXPECT_EQ(symbol->currentIndex(), 0);
+    EXPECT_EQ(table->currentIndex(), 0);
+    ASSERT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(
+        platform::Cp932ToQString(messages.Texts()[0]),
+        QString::fromUtf8("記号出力先のレイヤ 3 は選べません。「%1」にしました").arg(symbol->itemText(0)));
+    EXPECT_EQ(platform::Cp932ToQString(messages.Texts()[1]),
+              QString::fromUtf8("表出力先のレイヤ 201 は選べません。「--- 表出力なし」にしました"));
+
+    // Layers the lists offer are shown without a word.
+    messages.Clear();
+    CDlgHoleData again;
+    again.m_pDoc = doc.get();
+    again.m_nSymbolLayer = symbol->itemData(1).toInt();
+    again.m_nTableLayer = symbol->itemData(2).toInt();
+    Show(again);
+    EXPECT_EQ(FindControl<QComboBox>(&again, CDlgHoleData::IdSymbolLayer)->currentIndex(), 1);
+    EXPECT_EQ(FindControl<QComboBox>(&again, CDlgHoleData::IdTableLayer)->currentIndex(), 3);
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
 } // namespace

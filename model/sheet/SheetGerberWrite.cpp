@@ -10,6 +10,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/sheet/DrillHoles.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -107,6 +108,40 @@ void CSheet::WriteGerbarPhoto(CArchive& ar, tagGERBAR& g)
 
 void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
 {
+    std::vector<CHole*> holes;
+    holes.reserve(static_cast<std::size_t>(GetKindCount(KIND_HOLE)));
+    for (POSITION pos = GetFirstHolePos(); pos;)
+        holes.push_back(GetNextHole(pos));
+    WriteDrillHoles(ar, g, m_pDoc, holes, CDPoint(0.0, 0.0));
+}
+
+namespace {
+
+// One hole's hits, the hole moved by offset: a round hole is one hit at its point; a shaped hole
+// writes itself from a moved copy.
+void WriteMovedHole(CArchive& ar, tagGERBAR& g, CHole& hole, const CDPoint& offset)
+{
+    if (offset.x == 0.0 && offset.y == 0.0) {
+        hole.DataWriteGerbar(ar, g);
+        return;
+    }
+    const CDPoint at = hole.GetPoint() + offset;
+    if (hole.IsHole()) {
+        std::string block;
+        ar.WriteString(FormatDrillPoint(block, g, at.x, at.y));
+        return;
+    }
+    CHole moved(hole);
+    moved.SetParent(nullptr);
+    moved.SetPoint(at);
+    moved.DataWriteGerbar(ar, g);
+}
+
+} // namespace
+
+void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const std::vector<CHole*>& holes,
+                     const CDPoint& offset)
+{
     bool haveTool = false;
     bool toolPlated = false;
     bool toolShaped = false;
@@ -114,15 +149,14 @@ void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
     bool cycleStarted = false;
     CHole* pendingDummy = nullptr;
 
-    for (POSITION pos = GetFirstHolePos(); pos;) {
-        CHole* hole = GetNextHole(pos);
+    for (CHole* hole : holes) {
         const bool plated = hole->IsThroughHole();
         const bool shaped = hole->GetHoleShape() != 0 && g.slotOutput != 0;
         const double size = ToolSize(*hole, g);
         if (!haveTool || plated != toolPlated || shaped != toolShaped ||
             std::fabs(size - toolSize) > kSizeTolerance) {
             if (pendingDummy) {
-                pendingDummy->DataWriteGerbar(ar, g);
+                WriteMovedHole(ar, g, *pendingDummy, offset);
                 pendingDummy = nullptr;
             }
             haveTool = true;
@@ -134,7 +168,7 @@ void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
                 WriteBlock(ar, g, "X0Y0");
                 WriteBlock(ar, g, "M01");
             }
-            WriteBlock(ar, g, (g.hitType == 3 ? "D" : "T") + ToolNumber(m_pDoc, *hole));
+            WriteBlock(ar, g, (g.hitType == 3 ? "D" : "T") + ToolNumber(doc, *hole));
             if (g.hitType == 1) {
                 WriteBlock(ar, g, "G81");
                 cycleStarted = true;
@@ -144,14 +178,15 @@ void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
             if (!pendingDummy) {
                 pendingDummy = hole;
             } else {
-                const CDPoint at = hole->GetPoint();
+                const CDPoint at =
+                    offset.x == 0.0 && offset.y == 0.0 ? hole->GetPoint() : hole->GetPoint() + offset;
                 AfxMessageBox(
                     platform::Format(_J("捨て穴 (%.2f,%.2f)　は出力されません").c_str(), at.x, at.y), MB_OK);
             }
             continue;
         }
-        hole->DataWriteGerbar(ar, g);
+        WriteMovedHole(ar, g, *hole, offset);
     }
     if (pendingDummy)
-        pendingDummy->DataWriteGerbar(ar, g);
+        WriteMovedHole(ar, g, *pendingDummy, offset);
 }

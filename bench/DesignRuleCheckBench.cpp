@@ -126,10 +126,17 @@ std::uint32_t HashRun(CVELTADoc& doc, const std::filesystem::path& folder, const
     return bench::Fnv1a(message.data(), message.size(), h);
 }
 
-// The runs as the check made them before it was made faster, by the board's scale.
+// The runs as the check made them on the opened board before it was made faster, by the board's
+// scale.
 std::uint32_t PinnedRun(std::int64_t scale)
 {
     switch (scale) {
+    case 1:
+        return 642211364u;
+    case 4:
+        return 3454012642u;
+    case 16:
+        return 2407206057u;
     default:
         return 0;
     }

@@ -98,8 +98,9 @@ void BM_HoleChartCheck(benchmark::State& state)
 BENCHMARK(BM_HoleChartCheck)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The drill side of the CAM output: the drill file of the hole layer with its two drill lists and
-// its report.
-void BM_DrillOutput(benchmark::State& state)
+// its report. The first output on the opened board, and ("Again") one after another output, when
+// the parts' bounds and the sheets' indexes that the first one made are there.
+void DrillOutput(benchmark::State& state, bool again)
 {
     HoleBoard b(static_cast<int>(state.range(0)));
     const std::filesystem::path folder = b.board.Folder();
@@ -119,6 +120,8 @@ void BM_DrillOutput(benchmark::State& state)
     choice.settings.drillText1 = "hst";
     choice.settings.drillYes2 = true;
     choice.settings.drillText2 = "hst";
+    if (again)
+        OutputCamData(*b.doc, 1, choice);
     for (auto _ : state)
         OutputCamData(*b.doc, 1, choice);
     state.counters["drill_bytes"] = static_cast<double>(std::filesystem::file_size(folder / "board.drl"));
@@ -135,7 +138,17 @@ void BM_DrillOutput(benchmark::State& state)
     state.counters["hits"] = static_cast<double>(hits);
     state.SetLabel("hash " + std::to_string(hash));
 }
+void BM_DrillOutput(benchmark::State& state)
+{
+    DrillOutput(state, false);
+}
 BENCHMARK(BM_DrillOutput)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DrillOutputAgain(benchmark::State& state)
+{
+    DrillOutput(state, true);
+}
+BENCHMARK(BM_DrillOutputAgain)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

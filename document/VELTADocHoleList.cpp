@@ -20,6 +20,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -46,26 +47,31 @@ CDRect SearchRect(CItemBase* item)
     return rect;
 }
 
-// Items of one kind of a sheet found by their bounds, taken once. Asking a part whether it wires a
-// hole brings its bounds up to date, which the sheet counts as a change: its own index would be
-// built again for every hole. Nothing moves while holes are gathered, so the bounds stay true.
+// Items of one kind of a sheet found by their bounds, taken once, when first asked for: most
+// holes are answered before some of these are looked at. Asking a part whether it wires a hole
+// brings its bounds up to date, which the sheet counts as a change: its own index would be built
+// again for every hole. Nothing moves while holes are gathered, so the bounds stay true.
 class BoundsIndex
 {
 public:
-    BoundsIndex(CSheet* sheet, int kind) : m_grid(Collect(sheet, kind)) { m_grid.InsertAll(m_rects); }
+    BoundsIndex(CSheet* sheet, int kind) : m_sheet(sheet), m_kind(kind) {}
 
     // Calls visit(item) for every item whose bounds may come within the rectangle.
     template <class Visit> void Query(const CDRect& rect, Visit&& visit)
     {
-        m_grid.Query(rect, [&](int index) { visit(m_items[static_cast<std::size_t>(index)]); });
+        if (!m_grid) {
+            m_grid.emplace(Collect());
+            m_grid->InsertAll(m_rects);
+        }
+        m_grid->Query(rect, [&](int index) { visit(m_items[static_cast<std::size_t>(index)]); });
     }
 
 private:
-    const std::vector<CDRect>& Collect(CSheet* sheet, int kind)
+    const std::vector<CDRect>& Collect()
     {
-        if (sheet)
-            for (POSITION pos = sheet->GetFirstItemPos(kind); pos;) {
-                CItemBase* item = sheet->GetNextItem(kind, pos);
+        if (m_sheet)
+            for (POSITION pos = m_sheet->GetFirstItemPos(m_kind); pos;) {
+                CItemBase* item = m_sheet->GetNextItem(m_kind, pos);
                 CDRect rect = item->GetBoundingRect();
                 rect.NormalizeRect();
                 m_items.push_back(item);
@@ -74,9 +80,11 @@ private:
         return m_rects;
     }
 
+    CSheet* m_sheet;
+    int m_kind;
     std::vector<CItemBase*> m_items;
     std::vector<CDRect> m_rects;
-    RectGrid m_grid;
+    std::optional<RectGrid> m_grid;
 };
 
 // Whether copper of a wiring layer (not a plane) meets the hole, as CSheet::CheckHoleOnItem

@@ -134,8 +134,9 @@ public:
 
 // The reload as the program runs it, nets on, on the synthetic board as a user has it
 // (OpenedBoard.h: copper, vias and 500 × scale parts U1, U2, ... of eight pins): first the copper
-// groups of the wiring layers on their own (groups_ms), then the forced reload of the net file (reload_ms: file, nets, merge, binding and
-// rubber lines over the built groups), then the rubber lines alone once more (rubber_ms).
+// groups of the wiring layers on their own (groups_ms), then the forced reload of the net file (reload_ms:
+// file, nets, merge, binding and rubber lines over the built groups), then the rubber lines alone once more
+// (rubber_ms).
 void BM_Reload(benchmark::State& state)
 {
     const int code = static_cast<int>(state.range(0));

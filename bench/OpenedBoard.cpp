@@ -103,7 +103,8 @@ std::string PartLayerBody(CBoardSettingFile& file)
     for (std::vector<std::string>& f : entries) {
         if (f.size() != 4)
             continue;
-        if (settings::StartsWithNoCase(f[0], "DIPOUTLINE") || settings::StartsWithNoCase(f[0], "SMDOUTLINE")) {
+        if (settings::StartsWithNoCase(f[0], "DIPOUTLINE") ||
+            settings::StartsWithNoCase(f[0], "SMDOUTLINE")) {
             f[1] = silk[0];
             f[2] = silk[1];
         }

@@ -199,7 +199,8 @@ CBoardSettingFile::ReadOnce::~ReadOnce()
         cache.files.clear();
 }
 
-std::shared_ptr<const CBoardSettingFile::Lines> CBoardSettingFile::LinesOf(const std::filesystem::path& source)
+std::shared_ptr<const CBoardSettingFile::Lines>
+CBoardSettingFile::LinesOf(const std::filesystem::path& source)
 {
     Cache& cache = ThreadCache();
     if (cache.depth > 0) {
@@ -438,8 +439,7 @@ bool CBoardSettingFile::WriteSection(const std::string& body)
         text.append(*data, closePos, std::string::npos);
         return Store(target, text);
     }
-    if (!Store(target,
-                        *data + platform::Format("%s\r\n{\r\n%s}\r\n", searched.c_str(), body.c_str())))
+    if (!Store(target, *data + platform::Format("%s\r\n{\r\n%s}\r\n", searched.c_str(), body.c_str())))
         return false;
     AfxMessageBox(
         platform::Format(_J("基板設定ファイルにラベル %s が見つかりません\n").c_str(), searched.c_str()),

@@ -12,7 +12,8 @@ class CVELTADoc;
 // The holes CopyHoleList copies, in the order it copies them before its sort: the board's and the
 // parts' holes themselves, and the vias' holes made into viaHoles (which keeps them). The number
 // of holes added to out.
-int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& viaHoles, std::vector<CHole*>& out);
+int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& viaHoles,
+              std::vector<CHole*>& out);
 
 // Adds the holes to the document's tools' hit counts (a run of dummy holes on one tool counts once).
 void CountToolHits(CVELTADoc& doc, const std::vector<CHole*>& holes);

@@ -203,7 +203,8 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
         CSheet* sheet = doc.GetSetSheet(set, layer);
         if (!sheet)
             continue;
-        if (viaHoles && (doc.GetBoardSheet(layer)->GetType() & kHoleLayer) && (kind == 0 || kind == kAllKinds)) {
+        if (viaHoles && (doc.GetBoardSheet(layer)->GetType() & kHoleLayer) &&
+            (kind == 0 || kind == kAllKinds)) {
             auto copyVia = [&](CVia* via) {
                 viaHoles->push_back(via->GetHole());
                 if (oneSided)
@@ -232,7 +233,8 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
 
 } // namespace
 
-int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& viaHoles, std::vector<CHole*>& out)
+int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& viaHoles,
+              std::vector<CHole*>& out)
 {
     const std::size_t first = viaHoles.size();
     std::vector<GatheredHole> holes;
@@ -264,7 +266,8 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
     const bool oneSided = m_stack.wireCount < 2;
     std::deque<CHole> viaHoles;
     std::vector<GatheredHole> collected;
-    const std::vector<CPart*> parts = GatherHoleSet(*this, layers, kind, out ? &viaHoles : nullptr, collected);
+    const std::vector<CPart*> parts =
+        GatherHoleSet(*this, layers, kind, out ? &viaHoles : nullptr, collected);
     for (const CHole& hole : viaHoles)
         out->NewHole(hole);
 

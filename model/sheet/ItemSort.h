@@ -41,9 +41,9 @@ template <class T> int SelectionSort(CItemList& list)
 }
 
 // The same selection sort over keys computed once, one per item in order, told as the exchanges
-// swap(i, j) of the places i < j it makes. Key's operator< must be a strict weak order; then the scan's "first strictly smallest of the rest" is the least
-// key at the lowest position, which a tournament tree over the positions finds in log n, so the
-// exchanges, and with them the order, are the scan's own.
+// swap(i, j) of the places i < j it makes. Key's operator< must be a strict weak order; then the scan's
+// "first strictly smallest of the rest" is the least key at the lowest position, which a tournament tree over
+// the positions finds in log n, so the exchanges, and with them the order, are the scan's own.
 template <class Key, class Swap> void SelectionSortSwaps(const std::vector<Key>& keys, Swap swap)
 {
     // A list in order already stays as it is: every scan finds its own node the least.

@@ -2,8 +2,8 @@
 // asked, the end code of each hit type, and gerbv reading every form; a land and a hole at one
 // board point come out at one point of the photo and the drill file under every transform.
 
-#include "cam/CamReports.h"
 #include "cam/DrillWriter.h"
+#include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
@@ -414,8 +414,9 @@ std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const
         if (g.longHoleMode == 0)
             for (POSITION pos = longHoles.GetFirstHolePos(); pos;) {
                 CHole* hole = longHoles.GetNextHole(pos);
-                hole->SetSHoleData(RoundDrillOfShape(hole->GetHoleDia(), hole->GetHoleWidth(), hole->IsHoleRect()),
-                                   0.0, 0.0, 0.0);
+                hole->SetSHoleData(
+                    RoundDrillOfShape(hole->GetHoleDia(), hole->GetHoleWidth(), hole->IsHoleRect()), 0.0, 0.0,
+                    0.0);
                 hole->ModifyType(0, HOLE_SHAPE_MASK);
             }
         doc.CountToolHits(longHoles);
@@ -458,7 +459,8 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
         const CDPoint at(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05);
         const int shape = i % 5 == 0 ? HOLE_LONG : i % 7 == 0 ? HOLE_RECT : 0;
         const double dia = (i % 3 == 0) ? 0.8 : (i % 3 == 1 ? 1.0 : 0.6);
-        CHole* hole = Hole(at, dia, shape, shape ? dia + 0.6 + (i % 2) * 0.4 : 0.0, shape ? 0.1 * (i % 4) : 0.0);
+        CHole* hole =
+            Hole(at, dia, shape, shape ? dia + 0.6 + (i % 2) * 0.4 : 0.0, shape ? 0.1 * (i % 4) : 0.0);
         if (i % 4 == 0)
             Land(0, at, 3); // plated: copper of a wiring layer on it
         if (i % 29 == 0)
@@ -477,8 +479,8 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
             for (int method : {0, 1, 2, 4})
                 for (int rectAsLong = 0; rectAsLong <= 1; ++rectAsLong)
                     for (int hitType : {0, 3}) {
-                        SCOPED_TRACE(platform::Format("origin %.2f split %d method %d rect %d hit %d", origin.x,
-                                                      split, method, rectAsLong, hitType));
+                        SCOPED_TRACE(platform::Format("origin %.2f split %d method %d rect %d hit %d",
+                                                      origin.x, split, method, rectAsLong, hitType));
                         tagGERBAR g = Record(false);
                         g.endOfBlock = '\n';
                         g.outputFactor = 1000.0;

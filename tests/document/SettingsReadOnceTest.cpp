@@ -65,13 +65,14 @@ protected:
             text += platform::Format("V%d %.4f\n", v, d.GetViaEntry(v).drill);
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
             const tagLAYER rec = d.GetLayer(layer);
-            text += platform::Format("L%d %s %d %d %d %d %x\n", layer, rec.name.c_str(), rec.order, rec.display,
-                                     rec.enable, d.GetBoardSheet(layer)->GetWLayer(),
+            text += platform::Format("L%d %s %d %d %d %d %x\n", layer, rec.name.c_str(), rec.order,
+                                     rec.display, rec.enable, d.GetBoardSheet(layer)->GetWLayer(),
                                      d.GetBoardSheet(layer)->GetType());
         }
         for (int i = 0; i < PART_LAYER_COUNT; ++i) {
             const tagPARTLAYER rec = d.GetPartLayer(i);
-            text += platform::Format("P%d %d %d %d %s\n", i, rec.code, rec.layerA, rec.layerB, rec.name.c_str());
+            text +=
+                platform::Format("P%d %d %d %d %s\n", i, rec.code, rec.layerA, rec.layerB, rec.name.c_str());
         }
         for (int g = 0; g < GRID_COUNT; ++g)
             text += platform::Format("G%d %.4f %.4f\n", g, d.GetGrid(g).xPitch, d.GetGrid(g).yPitch);

@@ -14,6 +14,7 @@
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
@@ -129,10 +130,15 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
         end = platform::Format("M30%c", eob);
     WriteConverted(ar, g, end);
 
+    // The order puts every round hole before every shaped one: each list is given its own holes
+    // alone, and the long-hole list does not walk the round ones.
+    const auto firstShaped =
+        std::partition_point(holes.begin(), holes.end(), [](const CHole* hole) { return hole->IsHole(); });
     if (listMode & 1)
-        WriteDrillList(holes, toOrigin, dataPath, firstList, true, false);
+        WriteDrillList(std::vector<CHole*>(holes.begin(), firstShaped), toOrigin, dataPath, firstList, true, false);
     if (listMode & 2) {
         const bool append = (listMode & 1) && platform::MbsICmp(firstList, secondList) == 0;
-        WriteDrillList(holes, toOrigin, dataPath, secondList, false, append);
+        WriteDrillList(std::vector<CHole*>(firstShaped, holes.end()), toOrigin, dataPath, secondList, false,
+                       append);
     }
 }

@@ -135,7 +135,8 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     const auto firstShaped =
         std::partition_point(holes.begin(), holes.end(), [](const CHole* hole) { return hole->IsHole(); });
     if (listMode & 1)
-        WriteDrillList(std::vector<CHole*>(holes.begin(), firstShaped), toOrigin, dataPath, firstList, true, false);
+        WriteDrillList(std::vector<CHole*>(holes.begin(), firstShaped), toOrigin, dataPath, firstList, true,
+                       false);
     if (listMode & 2) {
         const bool append = (listMode & 1) && platform::MbsICmp(firstList, secondList) == 0;
         WriteDrillList(std::vector<CHole*>(firstShaped, holes.end()), toOrigin, dataPath, secondList, false,

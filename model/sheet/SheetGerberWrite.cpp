@@ -117,24 +117,24 @@ void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
 
 namespace {
 
-// One hole's hits, the hole moved by offset: a round hole is one hit at its point; a shaped hole
-// writes itself from a moved copy.
-void WriteMovedHole(CArchive& ar, tagGERBAR& g, CHole& hole, const CDPoint& offset)
+// One hole's hits, the hole moved by offset: a round hole is one hit at its point, made in the
+// caller's block; a shaped hole writes itself, moved as a copy.
+void WriteMovedHole(CArchive& ar, tagGERBAR& g, CHole& hole, const CDPoint& offset, std::string& block)
 {
-    if (offset.x == 0.0 && offset.y == 0.0) {
-        hole.DataWriteGerbar(ar, g);
-        return;
-    }
-    const CDPoint at = hole.GetPoint() + offset;
+    const bool moved = offset.x != 0.0 || offset.y != 0.0;
     if (hole.IsHole()) {
-        std::string block;
+        const CDPoint at = moved ? hole.GetPoint() + offset : hole.GetPoint();
         ar.WriteString(FormatDrillPoint(block, g, at.x, at.y));
         return;
     }
-    CHole moved(hole);
-    moved.SetParent(nullptr);
-    moved.SetPoint(at);
-    moved.DataWriteGerbar(ar, g);
+    if (!moved) {
+        hole.DataWriteGerbar(ar, g);
+        return;
+    }
+    CHole copy(hole);
+    copy.SetParent(nullptr);
+    copy.SetPoint(hole.GetPoint() + offset);
+    copy.DataWriteGerbar(ar, g);
 }
 
 } // namespace
@@ -148,6 +148,7 @@ void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const st
     double toolSize = 0.0;
     bool cycleStarted = false;
     CHole* pendingDummy = nullptr;
+    std::string block;
 
     for (CHole* hole : holes) {
         const bool plated = hole->IsThroughHole();
@@ -156,7 +157,7 @@ void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const st
         if (!haveTool || plated != toolPlated || shaped != toolShaped ||
             std::fabs(size - toolSize) > kSizeTolerance) {
             if (pendingDummy) {
-                WriteMovedHole(ar, g, *pendingDummy, offset);
+                WriteMovedHole(ar, g, *pendingDummy, offset, block);
                 pendingDummy = nullptr;
             }
             haveTool = true;
@@ -185,8 +186,8 @@ void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const st
             }
             continue;
         }
-        WriteMovedHole(ar, g, *hole, offset);
+        WriteMovedHole(ar, g, *hole, offset, block);
     }
     if (pendingDummy)
-        WriteMovedHole(ar, g, *pendingDummy, offset);
+        WriteMovedHole(ar, g, *pendingDummy, offset, block);
 }

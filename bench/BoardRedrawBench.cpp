@@ -1,14 +1,14 @@
-// Redrawing the board view: the synthetic board copied into a board document and drawn through
+// Redrawing the board view: the synthetic board as a user has it (OpenedBoard.h) drawn through
 // the view's own drawing routine (layers, parts, selection, cutter lines, grid and origin) into a
 // 3840 x 2160 image, fitted and at four times the fitted zoom (a sixteenth of the board), and the
 // same after scrolling by a tenth of the window, where only the exposed strip is drawn again.
 // VELTA_BENCH_PNG=prefix saves the images, as a user would see the view.
 
 #include "app/VELTAView.h"
+#include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
 #include "model/startup/Startup.h"
-#include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 
 #include <benchmark/benchmark.h>
@@ -36,31 +36,11 @@ public:
     using CVELTAView::OnDraw;
 };
 
-// The synthetic board as a document on the installed master settings; the synthetic board stays
-// the frame, so turrets and vias draw as it defines them.
+// The board document with its view, the origin at the corner.
 struct RedrawBoard
 {
-    explicit RedrawBoard(int scale) : board(scale)
+    explicit RedrawBoard(int scale) : board(scale), doc(board.Doc())
     {
-        const auto master = std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
-        doc.GetSettingFile().SetPath(master.string());
-        doc.LoadSettings();
-        CDRect all;
-        bool first = true;
-        for (int layer = 0; layer <= LAYER_MAX; ++layer) {
-            CSheet* source = board.GetBoardSheet(layer);
-            if (!source || source->IsEmpty())
-                continue;
-            CSheet* target = doc.GetBoardSheet(layer);
-            for (int kind = 1; kind <= KIND_TER; kind <<= 1) {
-                for (POSITION pos = source->GetFirstItemPos(kind); pos;)
-                    target->StoreCopy(*source->GetNextItem(kind, pos));
-            }
-            const CDRect r = source->GetBoundingRect();
-            all = first ? r : (all | r);
-            first = false;
-        }
-        doc.SetBoardSize(CDSize(all.right + 1.0, all.bottom + 1.0));
         doc.SetUserOrigin(CDPoint(0.0, 0.0));
         doc.SetViewRect(CDRect());
         for (int layer : {bench::SyntheticBoard::kTop, bench::SyntheticBoard::kBottom})
@@ -70,8 +50,8 @@ struct RedrawBoard
         view->OnInitialUpdate();
     }
 
-    bench::SyntheticBoard board;
-    CVELTADoc doc;
+    bench::OpenedBoard board;
+    CVELTADoc& doc;
     std::array<std::uint8_t, 2> masterClass{};
     std::unique_ptr<BenchView> view;
 };
@@ -125,8 +105,6 @@ void SetWiringClass(RedrawBoard& b, bool filled)
 // zoom 1: the whole board fitted; zoom 4: a sixteenth of it.
 void BM_ViewRedraw(benchmark::State& state)
 {
-    platform::MemoryProfile profile;
-    platform::SetProfile(&profile);
     const int scale = static_cast<int>(state.range(0));
     const int zoom = static_cast<int>(state.range(1));
     const bool filled = state.range(2) != 0;
@@ -144,17 +122,14 @@ void BM_ViewRedraw(benchmark::State& state)
         Draw(*b.view, image, image.rect());
     Save(image, zoom > 1 ? (filled ? "zoom4-filled" : "zoom4") : (filled ? "fitted-filled" : "fitted"),
          scale);
-    state.counters["items"] = static_cast<double>(b.board.ItemCount());
+    state.counters["items"] = static_cast<double>(bench::BoardItemCount(b.doc));
     state.counters["hash"] = static_cast<double>(ImageHash(image));
-    platform::SetProfile(nullptr);
 }
 
 // Scrolling a zoomed view by a tenth of its width: the pixels move and only the strip they leave
 // is drawn.
 void BM_ViewScrollStrip(benchmark::State& state)
 {
-    platform::MemoryProfile profile;
-    platform::SetProfile(&profile);
     RedrawBoard& b = Board(static_cast<int>(state.range(0)));
     SetWiringClass(b, true);
     b.view->FitToWindow();
@@ -166,7 +141,6 @@ void BM_ViewScrollStrip(benchmark::State& state)
     for (auto _ : state)
         Draw(*b.view, image, QRect(image.width() - strip, 0, strip, image.height()));
     state.counters["hash"] = static_cast<double>(ImageHash(image));
-    platform::SetProfile(nullptr);
 }
 
 void Views(benchmark::internal::Benchmark* b)

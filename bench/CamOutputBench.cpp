@@ -1,18 +1,15 @@
-// CAM output of the synthetic board (at scale 1: 100,000 tracks, 20,000 vias, 500 parts on two
-// copper layers): the photo files of both copper layers and the drill file, with the list files,
-// the drill lists and the reports. Arguments: the board's scale (1, 4, 16).
+// CAM output of the synthetic board as a user has it (OpenedBoard.h; at scale 1: 100,000 tracks,
+// 20,000 vias, 500 parts on two copper layers): the photo files of both copper layers and the
+// drill file, with the list files, the drill lists and the reports. Arguments: the board's scale
+// (1, 4, 16).
 
-#include "bench/DocumentBoard.h"
+#include "bench/OpenedBoard.h"
+#include "bench/SyntheticBoard.h"
 #include "cam/CamOutput.h"
 #include "document/CamOutChoice.h"
 #include "document/VELTADoc.h"
-#include "model/items/Part.h"
-#include "model/startup/Startup.h"
-#include "platform/Messages.h"
 
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -21,15 +18,6 @@
 namespace {
 
 using B = bench::SyntheticBoard;
-
-class SilentMessages : public platform::MessageService
-{
-public:
-    int Show(const std::string&, const std::string&, unsigned type) override
-    {
-        return platform::DefaultMessageAnswer(type);
-    }
-};
 
 tagGERBAR Record(bool photo)
 {
@@ -49,48 +37,27 @@ tagGERBAR Record(bool photo)
 
 struct CamBoard
 {
-    CamBoard(int scale, bool placed = false) : board(scale)
+    CamBoard(int scale, bool placed = false) : board(scale, placed), doc(&board.Doc())
     {
-        std::string missing;
-        InstallQuarnHooks(&missing);
-        platform::SetMessageService(&messages);
-        folder = std::filesystem::temp_directory_path() / ("velta-cam-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        doc = std::make_unique<CVELTADoc>();
-        doc->GetBoardSheet(B::kTop)->SetWLayer(1);
-        doc->GetBoardSheet(B::kBottom)->SetWLayer(2);
-        doc->GetBoardSheet(B::kHoleA)->ModifyType(0x10000, 0);
-        bench::MoveIntoDocument(board, *doc);
-        if (placed) {
-            CSheet* viaParts = doc->GetBoardSheet(LAYER_MAX);
-            for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
-                viaParts->GetNextPart(pos)->ModifyType(PART_PLACED, PART_PLACED);
-        }
-        doc->BuildLayerLists();
+        // As the CAM output command does.
         doc->BuildPartList(true);
-        doc->SetPathName(folder.string() + "/board.vbd");
-
+        folder = board.Folder();
         choice.boardFolder = folder.string();
         choice.records = {Record(true), Record(false)};
         choice.settings.photo.number = 3;
         choice.settings.drill.number = 3;
-        choice.settings.photo.outputs = {"1:top:top.gbr:1", "1:bottom:bottom.gbr:2"};
-        choice.settings.drill.outputs = {"1:drill:board.drl:" + std::to_string(B::kHoleA + 1)};
+        choice.settings.photo.outputs = {"1:top:top.gbr:" + std::to_string(B::kTop + 1),
+                                         "1:bottom:bottom.gbr:" + std::to_string(B::kBottom + 1)};
+        choice.settings.drill.outputs = {"1:drill:board.drl:" + std::to_string(board.HoleLayer() + 1)};
         choice.settings.drillYes1 = true;
         choice.settings.drillText1 = "hst";
         choice.settings.drillYes2 = true;
         choice.settings.drillText2 = "hst";
     }
-    ~CamBoard()
-    {
-        platform::SetMessageService(nullptr);
-        std::filesystem::remove_all(folder);
-    }
 
-    bench::SyntheticBoard board;
-    SilentMessages messages;
+    bench::OpenedBoard board;
+    CVELTADoc* doc;
     std::filesystem::path folder;
-    std::unique_ptr<CVELTADoc> doc;
     CamOutChoice choice;
 };
 

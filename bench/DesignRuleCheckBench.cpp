@@ -1,14 +1,12 @@
-// The whole design rule check on the synthetic board through the document: connectivity from
-// scratch, connectivity nets, the reports, copper clearance on both wiring layers, part clearance
-// on both sides, marks. Arguments: the board's scale (1, 4, 16).
+// The whole design rule check on the synthetic board as a user has it (OpenedBoard.h) through the
+// document: connectivity from scratch, connectivity nets, the reports, copper clearance on both
+// wiring layers, part clearance on both sides, marks. Arguments: the board's scale (1, 4, 16).
 
-#include "bench/DocumentBoard.h"
+#include "bench/OpenedBoard.h"
+#include "bench/SyntheticBoard.h"
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "model/items/Land.h"
-#include "model/items/Part.h"
-#include "model/startup/Startup.h"
-#include "platform/Messages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,46 +38,26 @@ public:
     }
 };
 
+// The board as a user has it, its reports written into a folder of their own.
 struct CheckBoard
 {
-    explicit CheckBoard(int scale) : board(scale)
+    explicit CheckBoard(int scale) : board(scale), doc(board.Doc())
     {
-        std::string missing;
-        InstallQuarnHooks(&missing);
-        doc = std::make_unique<CVELTADoc>();
-        using B = bench::SyntheticBoard;
-        bench::MoveIntoDocument(board, *doc);
-        for (int index : {PL_DIPOUTLINE, PL_SMDOUTLINE}) {
-            tagPARTLAYER& outline = doc->GetLayerStack().partLayers[static_cast<std::size_t>(index)];
-            outline.layerA = B::kSilkA;
-            outline.layerB = B::kSilkB;
-        }
-        // The board's parts are on the board: the check lists placed parts only.
-        CSheet* viaParts = doc->GetBoardSheet(LAYER_MAX);
-        for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
-            CPart* part = viaParts->GetNextPart(pos);
-            part->SetType(part->GetType() | PART_PLACED);
-        }
-        doc->GetBoardSheet(B::kTop)->SetWLayer(1);
-        doc->GetBoardSheet(B::kBottom)->SetWLayer(2);
-        doc->Turret(10).size1 = 0.5;
-        doc->Turret(15).size1 = 0.8;
-        doc->BuildLayerLists();
         folder = std::filesystem::temp_directory_path() / ("velta_drc_bench_" + std::to_string(scale));
         std::filesystem::create_directories(folder);
-        doc->SetPathName((folder / "board.vbd").string());
-        doc->SetHost(&host);
+        doc.SetPathName((folder / "board.vbd").string());
+        doc.SetHost(&host);
     }
     ~CheckBoard()
     {
-        doc.reset();
+        doc.SetHost(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
 
-    bench::SyntheticBoard board;
+    bench::OpenedBoard board;
     CheckHost host;
-    std::unique_ptr<CVELTADoc> doc;
+    CVELTADoc& doc;
     std::filesystem::path folder;
 };
 
@@ -148,16 +126,17 @@ std::uint32_t HashRun(CVELTADoc& doc, const std::filesystem::path& folder, const
     return bench::Fnv1a(message.data(), message.size(), h);
 }
 
-// The runs as the check made them before it was made faster, by the board's scale.
+// The runs as the check made them on the opened board before it was made faster, by the board's
+// scale.
 std::uint32_t PinnedRun(std::int64_t scale)
 {
     switch (scale) {
     case 1:
-        return 121034990u;
+        return 642211364u;
     case 4:
-        return 4027223753u;
+        return 3454012642u;
     case 16:
-        return 1045608225u;
+        return 2407206057u;
     default:
         return 0;
     }
@@ -165,21 +144,19 @@ std::uint32_t PinnedRun(std::int64_t scale)
 
 void BM_DesignRuleCheck(benchmark::State& state)
 {
-    platform::RecordingMessages messages;
-    platform::SetMessageService(&messages);
     CheckBoard b(static_cast<int>(state.range(0)));
+    platform::RecordingMessages& messages = b.board.messages;
     for (auto _ : state)
-        b.doc->OnDesignRuleCheck();
-    state.counters["marks"] = static_cast<double>(b.doc->GetBoardSheet(114)->GetItemCount());
+        b.doc.OnDesignRuleCheck();
+    state.counters["marks"] = static_cast<double>(b.doc.GetBoardSheet(114)->GetItemCount());
     const std::string message = messages.Count() > 0 ? messages.Last().text : std::string();
-    const std::uint32_t hash = HashRun(*b.doc, b.folder, message);
+    const std::uint32_t hash = HashRun(b.doc, b.folder, message);
     state.counters["hash"] = static_cast<double>(hash);
     if (PinnedRun(state.range(0)) != 0 && hash != PinnedRun(state.range(0)))
         state.SkipWithError("the marks, undo records or reports differ from the pinned ones");
     std::string summary = message;
     std::replace(summary.begin(), summary.end(), '\n', ' ');
     state.SetLabel("hash " + std::to_string(hash) + " " + summary);
-    platform::SetMessageService(nullptr);
 }
 BENCHMARK(BM_DesignRuleCheck)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,12 +1,11 @@
-// Editing a whole synthetic board through the document: one rectangle that selects everything and
-// the same rectangle toggling it back, undo and redo of moving everything, and the item snap under
-// the cursor. Arguments: the board's scale (1, 4, 16).
+// Editing a whole synthetic board as a user has it (OpenedBoard.h) through the document: one
+// rectangle that selects everything and the same rectangle toggling it back, undo and redo of
+// moving everything, and the item snap under the cursor. Arguments: the board's scale (1, 4, 16).
 
-#include "bench/DocumentBoard.h"
+#include "bench/OpenedBoard.h"
+#include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
 #include "model/items/Part.h"
-#include "model/startup/Startup.h"
-#include "platform/Messages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,23 +16,17 @@
 
 namespace {
 
-// A document holding the synthetic board: its two wiring layers, the part layers and the vias
-// and parts, every layer used shown and enabled.
+// The board document, every layer the board uses shown and enabled.
 struct DocBoard
 {
-    explicit DocBoard(int scale) : board(scale)
+    explicit DocBoard(int scale) : board(scale), doc(&board.Doc())
     {
-        std::string missing;
-        InstallQuarnHooks(&missing);
-        doc = std::make_unique<CVELTADoc>();
         using B = bench::SyntheticBoard;
-        for (int layer :
-             {B::kTop, B::kBottom, B::kSilkA, B::kSilkB, B::kHoleA, B::kHoleB, B::kTermA, B::kTermB})
+        for (int layer : {B::kTop, B::kBottom, B::kSilkA, B::kSilkB, B::kHoleA, B::kTermA, B::kTermB})
             for (int set : {0, 2, 5}) {
                 tagLAYER* record = doc->GetSetSheet(set, layer)->GetLayerPoint();
                 record->display = record->enable = 1;
             }
-        bench::MoveIntoDocument(board, *doc);
         doc->BuildLayerLists();
         doc->FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
@@ -41,8 +34,8 @@ struct DocBoard
         extent.InflateRect(1.0);
     }
 
-    bench::SyntheticBoard board;
-    std::unique_ptr<CVELTADoc> doc;
+    bench::OpenedBoard board;
+    CVELTADoc* doc;
     CDRect extent;
 };
 
@@ -130,30 +123,24 @@ BENCHMARK(BM_CanPlaceVia)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond
 void BM_CutterTrim(benchmark::State& state)
 {
     DocBoard b(static_cast<int>(state.range(0)));
-    platform::RecordingMessages messages;
-    platform::SetMessageService(&messages);
     const CDPoint middle((b.extent.left + b.extent.right) / 2, (b.extent.top + b.extent.bottom) / 2);
     b.doc->SetCurrentLayer(bench::SyntheticBoard::kTop);
     for (auto _ : state) {
         b.doc->GetBoardSheet(LAYER_MAX)->NewLine(middle, CDPoint(middle.x + 2.0, middle.y + 2.0), 0, 0);
         b.doc->OnCutterEdit(32968);
     }
-    platform::SetMessageService(nullptr);
 }
 BENCHMARK(BM_CutterTrim)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExplodePart(benchmark::State& state)
 {
     DocBoard b(static_cast<int>(state.range(0)));
-    platform::RecordingMessages messages;
-    messages.SetDefaultAnswer(IDYES);
-    platform::SetMessageService(&messages);
+    b.board.messages.SetDefaultAnswer(IDYES);
     for (auto _ : state) {
         b.doc->SelectItem(b.doc->GetBoardSheet(LAYER_MAX)->GetHeadPart(), LAYER_MAX);
         b.doc->OnExplodePart();
         b.doc->OnEditUndo();
     }
-    platform::SetMessageService(nullptr);
 }
 BENCHMARK(BM_ExplodePart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 

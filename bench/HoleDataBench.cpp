@@ -1,61 +1,37 @@
-// The hole list and the hole chart on the synthetic board (at scale 1 about 20,000 via holes and
-// the parts' holes): the gathering with its plating test and sort, the tool table, and the chart's
-// clearance check; and the drill side of the CAM output. Arguments: the board's scale (1, 4, 16).
+// The hole list and the hole chart on the synthetic board as a user has it (OpenedBoard.h; at
+// scale 1 about 20,000 via holes and the parts' holes): the gathering with its plating test and
+// sort, the tool table, and the chart's clearance check; and the drill side of the CAM output.
+// Arguments: the board's scale (1, 4, 16).
 
-#include "bench/DocumentBoard.h"
+#include "bench/OpenedBoard.h"
+#include "bench/SyntheticBoard.h"
 #include "cam/CamOutput.h"
 #include "document/VELTADoc.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
-#include "model/startup/Startup.h"
-#include "platform/Messages.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 namespace {
 
-using B = bench::SyntheticBoard;
-
-// Answers every question with its default button and shows nothing.
-class SilentMessages : public platform::MessageService
-{
-public:
-    int Show(const std::string&, const std::string&, unsigned type) override
-    {
-        return platform::DefaultMessageAnswer(type);
-    }
-};
-
+// The board with its parts placed, so their drills are gathered and tested for plating too.
 struct HoleBoard
 {
-    explicit HoleBoard(int scale) : board(scale)
+    explicit HoleBoard(int scale) : board(scale), doc(&board.Doc())
     {
-        std::string missing;
-        InstallQuarnHooks(&missing);
-        platform::SetMessageService(&messages);
-        doc = std::make_unique<CVELTADoc>();
-        doc->GetBoardSheet(B::kTop)->SetWLayer(1);
-        doc->GetBoardSheet(B::kBottom)->SetWLayer(2);
-        doc->GetBoardSheet(B::kHoleA)->ModifyType(0x10000, 0);
-        bench::MoveIntoDocument(board, *doc);
-        // The footprints are placed, so their drills are gathered and tested for plating too.
-        CSheet* viaParts = doc->GetBoardSheet(LAYER_MAX);
-        for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
-            viaParts->GetNextPart(pos)->ModifyType(PART_PLACED, PART_PLACED);
-        doc->BuildLayerLists();
+        // As the CAM output command does.
         doc->BuildPartList(true);
         flags.fill(0);
-        flags[B::kHoleA] = 1;
+        flags[static_cast<std::size_t>(board.HoleLayer())] = 1;
     }
-    ~HoleBoard() { platform::SetMessageService(nullptr); }
 
     // The holes the chart gets, unsorted: the vias' and the placed parts'.
     void CopyHoles(CSheet& out)
@@ -68,9 +44,8 @@ struct HoleBoard
                 out.NewHole(*part->GetNextHole(pos));
     }
 
-    bench::SyntheticBoard board;
-    SilentMessages messages;
-    std::unique_ptr<CVELTADoc> doc;
+    bench::OpenedBoard board;
+    CVELTADoc* doc;
     std::array<int, LAYER_MAX> flags{};
 };
 
@@ -123,14 +98,12 @@ void BM_HoleChartCheck(benchmark::State& state)
 BENCHMARK(BM_HoleChartCheck)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The drill side of the CAM output: the drill file of the hole layer with its two drill lists and
-// its report.
-void BM_DrillOutput(benchmark::State& state)
+// its report. The first output on the opened board, and ("Again") one after another output, when
+// the parts' bounds and the sheets' indexes that the first one made are there.
+void DrillOutput(benchmark::State& state, bool again)
 {
     HoleBoard b(static_cast<int>(state.range(0)));
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("velta-drill-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    b.doc->SetPathName(folder.string() + "/board.vbd");
+    const std::filesystem::path folder = b.board.Folder();
     CamOutChoice choice;
     choice.boardFolder = folder.string();
     tagGERBAR g;
@@ -142,17 +115,40 @@ void BM_DrillOutput(benchmark::State& state)
     g.toolDigits = 2;
     choice.records = {tagGERBAR{}, g};
     choice.settings.drill.number = 3;
-    choice.settings.drill.outputs = {"1:drill:board.drl:" + std::to_string(B::kHoleA + 1)};
+    choice.settings.drill.outputs = {"1:drill:board.drl:" + std::to_string(b.board.HoleLayer() + 1)};
     choice.settings.drillYes1 = true;
     choice.settings.drillText1 = "hst";
     choice.settings.drillYes2 = true;
     choice.settings.drillText2 = "hst";
+    if (again)
+        OutputCamData(*b.doc, 1, choice);
     for (auto _ : state)
         OutputCamData(*b.doc, 1, choice);
     state.counters["drill_bytes"] = static_cast<double>(std::filesystem::file_size(folder / "board.drl"));
-    std::filesystem::remove_all(folder);
+    // Equal hashes before and after a change of the writer: the same drill file, lists and tools.
+    std::uint32_t hash = 2166136261u;
+    for (const char* name : {"board.drl", "board.hst", "vtdril.txt"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        hash = bench::Fnv1a(bytes.data(), bytes.size(), hash);
+    }
+    long hits = 0;
+    for (const tagTCODE& tool : b.doc->GetTCodeTable())
+        hits += tool.hitCount;
+    state.counters["hits"] = static_cast<double>(hits);
+    state.SetLabel("hash " + std::to_string(hash));
+}
+void BM_DrillOutput(benchmark::State& state)
+{
+    DrillOutput(state, false);
 }
 BENCHMARK(BM_DrillOutput)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DrillOutputAgain(benchmark::State& state)
+{
+    DrillOutput(state, true);
+}
+BENCHMARK(BM_DrillOutputAgain)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

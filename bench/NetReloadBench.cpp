@@ -2,7 +2,7 @@
 // (Arg 1, 4, 16 multiply both), read in a few dialects, nets sharing a node merged, and the nets
 // bound to the terminals of 500 × scale placed parts of 20 pins. Should grow about linearly.
 
-#include "bench/DocumentBoard.h"
+#include "bench/OpenedBoard.h"
 #include "document/DocumentHost.h"
 #include "document/NetListReader.h"
 #include "document/VELTADoc.h"
@@ -132,26 +132,17 @@ public:
     ProjectWorkEntry work;
 };
 
-// The reload as the program runs it, nets on, on the synthetic board (copper, vias and 500 × scale
-// parts U1, U2, ... of eight pins): first the copper groups of the wiring layers on their own
-// (groups_ms), then the forced reload of the net file (reload_ms: file, nets, merge, binding and
-// rubber lines over the built groups), then the rubber lines alone once more (rubber_ms).
+// The reload as the program runs it, nets on, on the synthetic board as a user has it
+// (OpenedBoard.h: copper, vias and 500 × scale parts U1, U2, ... of eight pins): first the copper
+// groups of the wiring layers on their own (groups_ms), then the forced reload of the net file (reload_ms:
+// file, nets, merge, binding and rubber lines over the built groups), then the rubber lines alone once more
+// (rubber_ms).
 void BM_Reload(benchmark::State& state)
 {
     const int code = static_cast<int>(state.range(0));
     const int scale = static_cast<int>(state.range(1));
-    std::string missing;
-    InstallQuarnHooks(&missing);
-    platform::RecordingMessages messages;
-    platform::SetMessageService(&messages);
-    bench::SyntheticBoard synthetic(scale);
-    auto doc = std::make_unique<CVELTADoc>();
-    bench::MoveIntoDocument(synthetic, *doc);
-    doc->GetBoardSheet(bench::SyntheticBoard::kTop)->SetWLayer(1);
-    doc->GetBoardSheet(bench::SyntheticBoard::kBottom)->SetWLayer(2);
-    doc->BuildLayerLists();
-    for (POSITION pos = doc->GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
-        doc->GetBoardSheet(LAYER_MAX)->GetNextPart(pos)->ModifyType(PART_PLACED, PART_PLACED);
+    bench::OpenedBoard board(scale);
+    std::unique_ptr<CVELTADoc> doc = board.TakeDoc();
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("velta_net_bench_" + std::to_string(code) + "_" + std::to_string(scale));
     std::filesystem::create_directories(folder);
@@ -186,7 +177,6 @@ void BM_Reload(benchmark::State& state)
     state.counters["nets"] = static_cast<double>(doc->GetNets().size());
     state.counters["rubber_lines"] = static_cast<double>(lines);
     doc.reset();
-    platform::SetMessageService(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
 }

@@ -207,9 +207,9 @@ long SyntheticBoard::ItemCount()
 
 int SyntheticBoard::GetDispLayers(std::vector<std::uint8_t>& out)
 {
-    for (int layer : {kTop, kBottom, kSilkA, kSilkB, kTermA, kTermB, kHoleA, kHoleB})
+    for (int layer : {kTop, kBottom, kSilkA, kSilkB, kTermA, kTermB, kHoleA})
         out.push_back(static_cast<std::uint8_t>(layer));
-    return 8;
+    return 7;
 }
 
 int SyntheticBoard::GetWireLayerPos(int layer, bool withTerm)

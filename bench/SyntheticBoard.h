@@ -1,10 +1,13 @@
 #pragma once
-// A large synthetic two-layer board for benchmarks: at scale 1, 100,000 tracks, 20,000 vias, 5,000
-// lands, 2,000 texts and 500 placed parts with their terminals, pads, holes, outlines and names;
-// every count grows with the scale and the board area with it, so the density stays the same. A
-// few percent of the tracks, lands and vias are exact or reversed duplicates, as a board that was
-// pasted over itself has. The object answers as the board's document and installs itself as the
-// frame for its lifetime (one board at a time).
+// A large synthetic two-layer board held in memory, for benchmarks of the model alone (sheets,
+// copper groups, checks, stored forms): at scale 1, 100,000 tracks, 20,000 vias, 5,000 lands,
+// 2,000 texts and 500 placed parts with their terminals, pads, holes, outlines and names; every
+// count grows with the scale and the board area with it, so the density stays the same. A few
+// percent of the tracks, lands and vias are exact or reversed duplicates, as a board that was
+// pasted over itself has, and the parts' terminals have no ids: opening a board removes the one
+// and gives the other, so benchmarks of the board document take the board as a user has it
+// (OpenedBoard.h). The object answers as the board's document and installs itself as the frame
+// for its lifetime (one board at a time). Its layers are those of the installed master settings.
 
 #include "model/services/DocumentServices.h"
 #include "model/services/FrameServices.h"
@@ -41,9 +44,10 @@ struct SyntheticCounts
 class SyntheticBoard : public DocumentServices, public FrameServices
 {
 public:
-    // Layers of the board: two wiring layers and the part-layer pairs.
+    // Layers of the board: two wiring layers and the part-layer pairs, as the master settings
+    // number them (the drills of both sides on one layer).
     static constexpr int kTop = 0, kBottom = 1;
-    static constexpr int kSilkA = 10, kSilkB = 11, kHoleA = 30, kHoleB = 31, kTermA = 20, kTermB = 21;
+    static constexpr int kSilkA = 3, kSilkB = 4, kHoleA = 2, kHoleB = 2, kTermA = 15, kTermB = 16;
     // Turrets: 1 a 0.2 track, 2 a 0.3 track, 3 a round 1.2 pad, 4 a square 1.6 pad.
     static constexpr int kTrack = 1, kWideTrack = 2, kPad = 3, kSquarePad = 4;
 

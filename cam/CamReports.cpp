@@ -218,15 +218,14 @@ bool AppendFixed(std::string& out, double value, std::size_t width, int precisio
 
 // One drill-list form: round holes three to a line, or shaped holes two to a line with their angle,
 // in groups of equal size and plating, each under a header between separator lines.
-void HoleList(CSheet& holes, bool circular, std::string& out)
+void HoleList(const std::vector<CHole*>& holes, const CDPoint& offset, bool circular, std::string& out)
 {
+    const bool moved = offset.x != 0.0 || offset.y != 0.0;
     const int perLine = circular ? 3 : 2;
     int count = 0;
     const CHole* group = nullptr;
     auto differs = [](double a, double b) { return std::fabs(a - b) > kSame; };
-    POSITION pos = holes.GetFirstHolePos();
-    while (pos) {
-        CHole* hole = holes.GetNextHole(pos);
+    for (CHole* hole : holes) {
         if (!hole || (hole->GetHoleShape() == 0) != circular)
             continue;
         if (!group || differs(hole->GetHoleDia(), group->GetHoleDia()) ||
@@ -254,8 +253,8 @@ void HoleList(CSheet& holes, bool circular, std::string& out)
             out += plating;
             out += kSeparator;
         }
-        // The holes stand where the drill file puts them: already relative to the user origin.
-        const CDPoint at = hole->GetPoint();
+        // The holes stand where the drill file puts them: moved by the user origin.
+        const CDPoint at = moved ? hole->GetPoint() + offset : hole->GetPoint();
         // "[%3d] % 8.3f,% 8.3f " and for shaped holes "% 6.2f    ", made in place.
         ++count;
         const double angle = circular ? 0.0 : Degrees(hole->GetAngle());
@@ -377,11 +376,20 @@ void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
 void WriteDrillList(CSheet& holes, const std::string& dataPath, const std::string& listName, bool circular,
                     bool append)
 {
+    std::vector<CHole*> list;
+    for (POSITION pos = holes.GetFirstHolePos(); pos;)
+        list.push_back(holes.GetNextHole(pos));
+    WriteDrillList(list, CDPoint(0.0, 0.0), dataPath, listName, circular, append);
+}
+
+void WriteDrillList(const std::vector<CHole*>& holes, const CDPoint& offset, const std::string& dataPath,
+                    const std::string& listName, bool circular, bool append)
+{
     // Without a name the list would overwrite the drill file itself; it takes the dialog's default.
     const std::string path =
         CutExtension(dataPath) + "." + (listName.empty() ? std::string("hst") : listName);
     std::string text;
-    HoleList(holes, circular, text);
+    HoleList(holes, offset, circular, text);
     text += "\n";
     std::ofstream out(platform::Cp932ToPath(path),
                       std::ios::binary | (append ? std::ios::app : std::ios::trunc));

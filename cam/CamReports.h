@@ -1,6 +1,7 @@
 #pragma once
 // The reports written beside each CAM output file, and the plain drill lists.
 
+#include "model/geometry/DPoint.h"
 #include "model/services/Records.h"
 
 #include <array>
@@ -8,8 +9,9 @@
 #include <string>
 #include <vector>
 
-class CVELTADoc;
+class CHole;
 class CSheet;
+class CVELTADoc;
 
 // The photo report ("$PHOT$" section of the report template `reportName`, from the document's
 // aperture table as counted for the file) and the drill report ("$DRILL$", from its tool table),
@@ -27,6 +29,9 @@ void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
 // them, so the list shows the file's coordinates.
 void WriteDrillList(CSheet& holes, const std::string& dataPath, const std::string& listName, bool circular,
                     bool append);
+// The same for the holes in this order, each moved by offset as the drill file moved it.
+void WriteDrillList(const std::vector<CHole*>& holes, const CDPoint& offset, const std::string& dataPath,
+                    const std::string& listName, bool circular, bool append);
 
 // The aperture usage a photo report lists: per turret 0..120 its D codes and counts.
 using ApertureUsage = std::array<tagDCODE, 121>;

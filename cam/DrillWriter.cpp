@@ -1,19 +1,24 @@
-// The drill file: the holes gathered into work sheets (the board is not changed), long holes
-// turned round when asked, the hits counted per tool, and the body the work sheet writes.
+// The drill file: the holes gathered where they are (the board is not changed), long holes
+// turned round when asked, the hits counted per tool, and the body and lists written from them.
 
 #include "cam/DrillWriter.h"
 
 #include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
+#include "document/DrillHoleList.h"
 #include "document/VELTADoc.h"
 #include "model/items/Hole.h"
+#include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
+#include <vector>
 
 namespace {
 
@@ -21,15 +26,12 @@ constexpr double kSizeTolerance = 1e-6;
 constexpr int kHitG81 = 1;
 constexpr int kHitD03 = 3;
 
-// Every hole of the sheet drilled round, as long-hole method 0 asks.
-void MakeHolesRound(CSheet& sheet)
+// A hole drilled round, as long-hole method 0 asks.
+void MakeHoleRound(CHole& hole)
 {
-    for (POSITION pos = sheet.GetFirstHolePos(); pos;) {
-        CHole* hole = sheet.GetNextHole(pos);
-        const double dia = RoundDrillOfShape(hole->GetHoleDia(), hole->GetHoleWidth(), hole->IsHoleRect());
-        hole->SetSHoleData(dia, 0.0, 0.0, 0.0);
-        hole->ModifyType(0, HOLE_SHAPE_MASK);
-    }
+    const double dia = RoundDrillOfShape(hole.GetHoleDia(), hole.GetHoleWidth(), hole.IsHoleRect());
+    hole.SetSHoleData(dia, 0.0, 0.0, 0.0);
+    hole.ModifyType(0, HOLE_SHAPE_MASK);
 }
 
 } // namespace
@@ -75,38 +77,48 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     doc.GetUserOrigin(ox, oy);
     const CDPoint toOrigin(-ox, -oy);
 
-    // The work sheets answer the tool look-ups of their holes through the document.
-    CSheet holes(0, 0, 0, &doc);
-    CSheet longHoles(0, 0, 0, &doc);
-    const auto gather = [&](CSheet* out, int kind) {
-        return platingKnown ? doc.CopyHoleList(flags.data(), out, kind) : doc.MakeHoleList(flags.data(), out, kind);
+    // The holes are the board's own, found in place; only the vias' holes, which the board does
+    // not hold, and the long holes, which may be drilled round, are made. Each is taken moved by
+    // the origin where the file and the lists want it. The order is that of the sorted work sheets
+    // the holes were once copied into: each gathering's holes sorted as they stand, then all of
+    // them as they are written (already in order but for rounded long holes).
+    std::deque<CHole> made;
+    const auto gather = [&](std::vector<CHole*>& out, int kind) {
+        if (!platingKnown)
+            doc.MakeHoleList(flags.data(), nullptr, kind);
+        const int count = ListHoles(doc, flags.data(), kind, made, out);
+        SortHoles(out, CDPoint(0.0, 0.0));
+        return count;
     };
+    std::vector<CHole*> holes;
     if (g.holeSplit == 0 || g.holeSplit == 1) {
-        if (gather(&holes, 0) > 0) {
-            MoveHoles(holes, toOrigin);
-            doc.CountToolHits(holes);
-        }
+        if (gather(holes, 0) > 0)
+            CountToolHits(doc, holes);
     }
     if (g.holeSplit != 1) {
+        std::vector<CHole*> longHoles;
         if (g.rectAsLong)
-            gather(&longHoles, HOLE_RECT);
-        gather(&longHoles, HOLE_LONG);
-        MoveHoles(longHoles, toOrigin);
-        if (g.longHoleMode == 0)
-            MakeHolesRound(longHoles);
-        doc.CountToolHits(longHoles);
+            gather(longHoles, HOLE_RECT);
+        gather(longHoles, HOLE_LONG);
+        for (CHole*& hole : longHoles) {
+            made.push_back(*hole);
+            hole = &made.back();
+            hole->SetParent(nullptr);
+            if (g.longHoleMode == 0)
+                MakeHoleRound(*hole);
+        }
+        CountToolHits(doc, longHoles);
+        if (g.holeSplit == 2)
+            holes.clear();
+        holes.insert(holes.end(), longHoles.begin(), longHoles.end());
     }
-    if (g.holeSplit == 0)
-        holes += longHoles;
-    else if (g.holeSplit == 2)
-        holes = longHoles;
-    holes.SortHole();
+    SortHoles(holes, toOrigin);
 
     ResetOutputExtents(g);
     if (g.hitType == kHitD03)
         WriteStartBlocks(ar, g, false, std::string(), false);
 
-    holes.SerializeGerbar(ar, g);
+    WriteDrillHoles(ar, g, &doc, holes, toOrigin);
 
     const char eob = g.endOfBlock;
     std::string end;
@@ -118,10 +130,16 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
         end = platform::Format("M30%c", eob);
     WriteConverted(ar, g, end);
 
+    // The order puts every round hole before every shaped one: each list is given its own holes
+    // alone, and the long-hole list does not walk the round ones.
+    const auto firstShaped =
+        std::partition_point(holes.begin(), holes.end(), [](const CHole* hole) { return hole->IsHole(); });
     if (listMode & 1)
-        WriteDrillList(holes, dataPath, firstList, true, false);
+        WriteDrillList(std::vector<CHole*>(holes.begin(), firstShaped), toOrigin, dataPath, firstList, true,
+                       false);
     if (listMode & 2) {
         const bool append = (listMode & 1) && platform::MbsICmp(firstList, secondList) == 0;
-        WriteDrillList(holes, dataPath, secondList, false, append);
+        WriteDrillList(std::vector<CHole*>(firstShaped, holes.end()), toOrigin, dataPath, secondList, false,
+                       append);
     }
 }

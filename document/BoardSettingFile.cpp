@@ -11,8 +11,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 
 namespace {
 
@@ -150,43 +152,107 @@ bool CBoardSettingFile::IsMasterPath(const std::filesystem::path& path) const
     return false;
 }
 
+// The lines of a file that carry anything once blanks and comments are gone, and where each
+// label line first appears (by its text in lower case).
+struct CBoardSettingFile::Lines
+{
+    explicit Lines(platform::TextLineReader reader)
+    {
+        std::string raw;
+        while (reader.ReadLine(raw)) {
+            if (IsTrimmedEmpty(raw))
+                continue;
+            std::string line = CleanLine(raw);
+            if (line.empty())
+                continue;
+            if (line[0] == '[')
+                labels.emplace(platform::ToLowerAscii(line), lines.size());
+            lines.push_back(std::move(line));
+        }
+    }
+
+    std::vector<std::string> lines;
+    std::unordered_map<std::string, std::size_t> labels;
+};
+
+struct CBoardSettingFile::Cache
+{
+    int depth = 0; // ReadOnce scopes alive
+    std::map<std::filesystem::path, std::shared_ptr<const Lines>> files;
+};
+
+CBoardSettingFile::Cache& CBoardSettingFile::ThreadCache()
+{
+    thread_local Cache cache;
+    return cache;
+}
+
+CBoardSettingFile::ReadOnce::ReadOnce()
+{
+    ++ThreadCache().depth;
+}
+
+CBoardSettingFile::ReadOnce::~ReadOnce()
+{
+    Cache& cache = ThreadCache();
+    if (--cache.depth == 0)
+        cache.files.clear();
+}
+
+std::shared_ptr<const CBoardSettingFile::Lines>
+CBoardSettingFile::LinesOf(const std::filesystem::path& source)
+{
+    Cache& cache = ThreadCache();
+    if (cache.depth > 0) {
+        const auto found = cache.files.find(source);
+        if (found != cache.files.end())
+            return found->second;
+    }
+    std::optional<platform::TextLineReader> reader = platform::TextLineReader::FromFile(source);
+    if (!reader)
+        return nullptr;
+    auto lines = std::make_shared<const Lines>(std::move(*reader));
+    if (cache.depth > 0)
+        cache.files[source] = lines;
+    return lines;
+}
+
+bool CBoardSettingFile::Store(const std::filesystem::path& target, const std::string& text)
+{
+    if (!WriteWholeFile(target, text))
+        return false;
+    // What a reading in scope holds of the file is now the text written.
+    Cache& cache = ThreadCache();
+    if (cache.depth > 0)
+        cache.files[target] = std::make_shared<const Lines>(platform::TextLineReader(text));
+    return true;
+}
+
 CBoardSettingFile::Outcome CBoardSettingFile::ReadFrom(const std::filesystem::path& file)
 {
     std::filesystem::path source = file;
     if (IsMasterPath(file))
         source = MasterReadPath();
-    std::optional<platform::TextLineReader> reader = platform::TextLineReader::FromFile(source);
-    if (!reader) {
+    const std::shared_ptr<const Lines> lines = LinesOf(source);
+    if (!lines) {
         AfxMessageBox(platform::Format(_J("ファイルが開けません %s").c_str(), PathText(file).c_str()),
                       MB_OK | MB_ICONEXCLAMATION);
         return Outcome::Unreadable;
     }
 
-    // The next line that carries anything once blanks and comments are gone.
-    auto readLine = [&reader](std::string& line) {
-        std::string raw;
-        while (reader->ReadLine(raw)) {
-            if (IsTrimmedEmpty(raw))
-                continue;
-            line = CleanLine(raw);
-            if (!line.empty())
-                return true;
-        }
-        return false;
+    // The first line that is the label, then the lines after it in turn.
+    const auto label = lines->labels.find(platform::ToLowerAscii("[" + m_label + "]"));
+    if (label == lines->labels.end())
+        return Outcome::Missing;
+    std::size_t next = label->second + 1;
+    auto readLine = [&lines, &next](std::string& line) {
+        if (next >= lines->lines.size())
+            return false;
+        line = lines->lines[next++];
+        return true;
     };
 
-    const std::string labelLine = "[" + m_label + "]";
     std::string line;
-    bool found = false;
-    while (readLine(line)) {
-        if (platform::ToLowerAscii(line) == platform::ToLowerAscii(labelLine)) {
-            found = true;
-            break;
-        }
-    }
-    if (!found)
-        return Outcome::Missing;
-
     m_entries.clear();
     if (!readLine(line) || line[0] != '{') {
         AfxMessageBox(platform::Format(_J("基板設定ファイル[%s]が異常です").c_str(), m_label.c_str()),
@@ -371,10 +437,9 @@ bool CBoardSettingFile::WriteSection(const std::string& body)
             text += "\r\n";
         text += body;
         text.append(*data, closePos, std::string::npos);
-        return WriteWholeFile(target, text);
+        return Store(target, text);
     }
-    if (!WriteWholeFile(target,
-                        *data + platform::Format("%s\r\n{\r\n%s}\r\n", searched.c_str(), body.c_str())))
+    if (!Store(target, *data + platform::Format("%s\r\n{\r\n%s}\r\n", searched.c_str(), body.c_str())))
         return false;
     AfxMessageBox(
         platform::Format(_J("基板設定ファイルにラベル %s が見つかりません\n").c_str(), searched.c_str()),

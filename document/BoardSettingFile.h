@@ -12,14 +12,30 @@
 // board's own file lacks is read from the master copy velta.bpf in the program folder. The master
 // that the program installs is never written: its first edit copies it into the per-user data
 // folder, and the master is read from that copy from then on.
+//
+// Every section read opens and scans its file. Where many sections are read in a row (a board
+// document loading its settings), a ReadOnce scope makes each file be read and scanned once: the
+// sections read meanwhile, by any reader of this thread, come from that one reading, and a section
+// written meanwhile replaces the reading with the text written.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CBoardSettingFile
 {
 public:
+    // While one lives (nested ones add nothing), each settings file is read once.
+    class ReadOnce
+    {
+    public:
+        ReadOnce();
+        ~ReadOnce();
+        ReadOnce(const ReadOnce&) = delete;
+        ReadOnce& operator=(const ReadOnce&) = delete;
+    };
+
     std::filesystem::path GetPath() const { return m_path; }
     void SetPath(const std::filesystem::path& path) { m_path = path; }
     void SetLabel(const std::string& label) { m_label = label; }
@@ -65,6 +81,14 @@ private:
         Missing,   // no such label, or an empty or malformed block (already reported)
         Unreadable // the file could not be opened (already reported)
     };
+    struct Lines;
+    struct Cache;
+    // The files read in this thread's ReadOnce scope.
+    static Cache& ThreadCache();
+    // The lines of a file as the reader sees them; none when it cannot be read.
+    static std::shared_ptr<const Lines> LinesOf(const std::filesystem::path& source);
+    // Writes the whole file (reported when it fails).
+    static bool Store(const std::filesystem::path& target, const std::string& text);
     Outcome ReadFrom(const std::filesystem::path& file);
     bool IsMasterPath(const std::filesystem::path& path) const;
 

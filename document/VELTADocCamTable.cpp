@@ -3,6 +3,7 @@
 // draw rectangular and oblong flashes with square and round turrets. The tables live with the
 // board and are rebuilt by every CAM run; they are never saved.
 
+#include "document/DrillHoleList.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 
@@ -597,12 +598,19 @@ void CVELTADoc::CollectTools(const int* layers, int holeKind, bool clear)
 
 void CVELTADoc::CountToolHits(CSheet& sheet)
 {
+    std::vector<CHole*> holes;
+    for (POSITION pos = sheet.GetFirstHolePos(); pos;)
+        holes.push_back(sheet.GetNextHole(pos));
+    ::CountToolHits(*this, holes);
+}
+
+void CountToolHits(CVELTADoc& doc, const std::vector<CHole*>& holes)
+{
     int previous = -1;
     int run = 0;
-    for (POSITION pos = sheet.GetFirstHolePos(); pos;) {
-        CHole* hole = sheet.GetNextHole(pos);
-        const int tool = FindTCode(hole, true);
-        tagTCODE& entry = m_tools[static_cast<std::size_t>(tool)];
+    for (CHole* hole : holes) {
+        const int tool = doc.FindTCode(hole, true);
+        tagTCODE& entry = doc.GetTCodeTable()[static_cast<std::size_t>(tool)];
         if (!hole->IsCheckHole()) {
             ++entry.hitCount;
         } else if (run == 0) {

@@ -87,6 +87,8 @@ void StartWithLineAperture(CVELTADoc& doc)
 
 void CVELTADoc::LoadSettings()
 {
+    // Some twenty sections: the file is read once for all of them.
+    const CBoardSettingFile::ReadOnce readOnce;
     if (m_pHost)
         m_pHost->SetCurrentDocument(this);
     ReadTurretTable();
@@ -141,6 +143,8 @@ bool CVELTADoc::OnNewDocument()
     if (mark)
         m_pHost->MarkActiveDocument(true);
     m_strFolder = choice->folder;
+    // The size written and the settings loaded come from one reading of the file.
+    const CBoardSettingFile::ReadOnce readOnce;
     m_settingFile.SetPath(ToPath(choice->settingFile));
     m_boardSize = choice->size;
     m_userOrigin = choice->origin;

@@ -7,6 +7,8 @@
 
 #include "document/VELTADoc.h"
 
+#include "document/DrillHoleList.h"
+
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -16,7 +18,9 @@
 #include "model/items/Via.h"
 #include "model/net/RectGrid.h"
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -43,26 +47,31 @@ CDRect SearchRect(CItemBase* item)
     return rect;
 }
 
-// Items of one kind of a sheet found by their bounds, taken once. Asking a part whether it wires a
-// hole brings its bounds up to date, which the sheet counts as a change: its own index would be
-// built again for every hole. Nothing moves while holes are gathered, so the bounds stay true.
+// Items of one kind of a sheet found by their bounds, taken once, when first asked for: most
+// holes are answered before some of these are looked at. Asking a part whether it wires a hole
+// brings its bounds up to date, which the sheet counts as a change: its own index would be built
+// again for every hole. Nothing moves while holes are gathered, so the bounds stay true.
 class BoundsIndex
 {
 public:
-    BoundsIndex(CSheet* sheet, int kind) : m_grid(Collect(sheet, kind)) { m_grid.InsertAll(m_rects); }
+    BoundsIndex(CSheet* sheet, int kind) : m_sheet(sheet), m_kind(kind) {}
 
     // Calls visit(item) for every item whose bounds may come within the rectangle.
     template <class Visit> void Query(const CDRect& rect, Visit&& visit)
     {
-        m_grid.Query(rect, [&](int index) { visit(m_items[static_cast<std::size_t>(index)]); });
+        if (!m_grid) {
+            m_grid.emplace(Collect());
+            m_grid->InsertAll(m_rects);
+        }
+        m_grid->Query(rect, [&](int index) { visit(m_items[static_cast<std::size_t>(index)]); });
     }
 
 private:
-    const std::vector<CDRect>& Collect(CSheet* sheet, int kind)
+    const std::vector<CDRect>& Collect()
     {
-        if (sheet)
-            for (POSITION pos = sheet->GetFirstItemPos(kind); pos;) {
-                CItemBase* item = sheet->GetNextItem(kind, pos);
+        if (m_sheet)
+            for (POSITION pos = m_sheet->GetFirstItemPos(m_kind); pos;) {
+                CItemBase* item = m_sheet->GetNextItem(m_kind, pos);
                 CDRect rect = item->GetBoundingRect();
                 rect.NormalizeRect();
                 m_items.push_back(item);
@@ -71,9 +80,11 @@ private:
         return m_rects;
     }
 
+    CSheet* m_sheet;
+    int m_kind;
     std::vector<CItemBase*> m_items;
     std::vector<CDRect> m_rects;
-    RectGrid m_grid;
+    std::optional<RectGrid> m_grid;
 };
 
 // Whether copper of a wiring layer (not a plane) meets the hole, as CSheet::CheckHoleOnItem
@@ -127,13 +138,15 @@ struct CopperLayer
         if (sheet->GetWLayer() == 0)
             return false;
         const CDRect rect = SearchRect(hole);
-        if (CopperMeetsHole(*sheet, hole, rect, near))
+        // Any of the three answers: the parts' copper first, as a part's drill lies on its own
+        // pads, and the layer's far larger sheet is asked only for the holes they leave.
+        if (CopperMeetsHole(*partItems, hole, rect, near))
             return true;
         bool touch = false;
         vias->Query(rect, [&](CItemBase* item) {
             touch = touch || sheet->GetLandImage(static_cast<CVia*>(item), false).CheckShort(hole) != 0;
         });
-        return touch || CopperMeetsHole(*partItems, hole, rect, near);
+        return touch || CopperMeetsHole(*sheet, hole, rect, near);
     }
 };
 
@@ -154,7 +167,85 @@ struct PlatingTest
     std::vector<CopperLayer> copper;
 };
 
+// The holes a gathering takes: with viaHoles, the vias' holes made into it (those of a hole layer,
+// for round holes), then every hole of the kind on the flagged layers, with its layer and the part
+// that holds it (null for the layer's own). Answers the parts whose holes count.
+struct GatheredHole
+{
+    CHole* hole;
+    int layer;
+    CPart* part;
+};
+
+std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>* viaHoles,
+                                  std::vector<GatheredHole>& holes)
+{
+    const int set = doc.IsSelectionEmpty() ? SET_BOARD : SET_SELECTION;
+    CSheet* viaParts = doc.GetSetSheet(set, LAYER_MAX);
+    const bool oneSided = doc.GetLayerStack().wireCount < 2;
+
+    // The parts whose holes and vias count: the document's part list for the board, the placed
+    // parts of the selection when something is selected.
+    std::vector<CPart*> parts;
+    if (set == SET_BOARD) {
+        parts = doc.GetPartList();
+    } else {
+        for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
+            CPart* part = viaParts->GetNextPart(pos);
+            if (part->GetType() & PART_PLACED)
+                parts.push_back(part);
+        }
+    }
+
+    for (int layer = 0; layer < LAYER_MAX; ++layer) {
+        if (!layers[layer])
+            continue;
+        CSheet* sheet = doc.GetSetSheet(set, layer);
+        if (!sheet)
+            continue;
+        if (viaHoles && (doc.GetBoardSheet(layer)->GetType() & kHoleLayer) &&
+            (kind == 0 || kind == kAllKinds)) {
+            auto copyVia = [&](CVia* via) {
+                viaHoles->push_back(via->GetHole());
+                if (oneSided)
+                    viaHoles->back().ModifyType(0, HOLE_THROUGH);
+            };
+            for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
+                copyVia(viaParts->GetNextVia(pos));
+            for (CPart* part : parts)
+                for (POSITION pos = part->GetFirstViaPos(); pos;)
+                    copyVia(part->GetNextVia(pos));
+        }
+        for (POSITION pos = sheet->GetFirstHolePos(); pos;) {
+            CHole* hole = sheet->GetNextHole(pos);
+            if (KindMatches(hole, kind))
+                holes.push_back({hole, layer, nullptr});
+        }
+        for (CPart* part : parts)
+            for (POSITION pos = part->GetFirstHolePos(); pos;) {
+                CHole* hole = part->GetNextHole(pos);
+                if (hole->GetLayerNo() == layer && KindMatches(hole, kind))
+                    holes.push_back({hole, layer, part});
+            }
+    }
+    return parts;
+}
+
 } // namespace
+
+int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& viaHoles,
+              std::vector<CHole*>& out)
+{
+    const std::size_t first = viaHoles.size();
+    std::vector<GatheredHole> holes;
+    GatherHoleSet(doc, layers, kind, &viaHoles, holes);
+    const std::size_t before = out.size();
+    for (std::size_t i = first; i < viaHoles.size(); ++i)
+        out.push_back(&viaHoles[i]);
+    for (const GatheredHole& entry : holes)
+        out.push_back(entry.hole);
+    return static_cast<int>(out.size() - before);
+}
 
 // Holes whose plating a gathering changed, kept until the gathering ends so that one undo step
 // holds them all: per layer the holes as they were and the holes themselves; per part the part as
@@ -173,65 +264,19 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
     const int set = IsSelectionEmpty() ? SET_BOARD : SET_SELECTION;
     CSheet* viaParts = GetSetSheet(set, LAYER_MAX);
     const bool oneSided = m_stack.wireCount < 2;
-
-    // The parts whose holes and vias count: the document's part list for the board, the placed
-    // parts of the selection when something is selected.
-    std::vector<CPart*> parts;
-    if (set == SET_BOARD) {
-        parts = m_partList;
-    } else {
-        for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
-            CPart* part = viaParts->GetNextPart(pos);
-            if (part->GetType() & PART_PLACED)
-                parts.push_back(part);
-        }
-    }
-
-    struct Collected
-    {
-        CHole* hole;
-        int layer;
-        CPart* part; // null for a hole of the layer's sheet
-    };
-    std::vector<Collected> collected;
-    for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        if (!layers[layer])
-            continue;
-        CSheet* sheet = GetSetSheet(set, layer);
-        if (!sheet)
-            continue;
-        if (out && (GetBoardSheet(layer)->GetType() & kHoleLayer) && (kind == 0 || kind == kAllKinds)) {
-            auto copyVia = [&](CVia* via) {
-                CHole drilled = via->GetHole();
-                if (oneSided)
-                    drilled.ModifyType(0, HOLE_THROUGH);
-                out->NewHole(drilled);
-            };
-            for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
-                copyVia(viaParts->GetNextVia(pos));
-            for (CPart* part : parts)
-                for (POSITION pos = part->GetFirstViaPos(); pos;)
-                    copyVia(part->GetNextVia(pos));
-        }
-        for (POSITION pos = sheet->GetFirstHolePos(); pos;) {
-            CHole* hole = sheet->GetNextHole(pos);
-            if (KindMatches(hole, kind))
-                collected.push_back({hole, layer, nullptr});
-        }
-        for (CPart* part : parts)
-            for (POSITION pos = part->GetFirstHolePos(); pos;) {
-                CHole* hole = part->GetNextHole(pos);
-                if (hole->GetLayerNo() == layer && KindMatches(hole, kind))
-                    collected.push_back({hole, layer, part});
-            }
-    }
+    std::deque<CHole> viaHoles;
+    std::vector<GatheredHole> collected;
+    const std::vector<CPart*> parts =
+        GatherHoleSet(*this, layers, kind, out ? &viaHoles : nullptr, collected);
+    for (const CHole& hole : viaHoles)
+        out->NewHole(hole);
 
     // The plating of each collected hole: copper of a wiring layer in the list's order, else a part.
     // Without changes to keep, the plating is known and the holes are only copied.
     if (!found) {
         if (!out)
             return static_cast<int>(collected.size());
-        for (const Collected& entry : collected)
+        for (const GatheredHole& entry : collected)
             out->NewHole(*entry.hole);
         out->SortHole();
         return out->GetKindCount(KIND_HOLE);
@@ -278,7 +323,7 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
 
     // The board's holes take the plating found; what changes is kept for the undo step.
     for (std::size_t i = 0; i < collected.size(); ++i) {
-        const Collected& entry = collected[i];
+        const GatheredHole& entry = collected[i];
         const bool was = entry.hole->IsThroughHole();
         if (was == plated[i])
             continue;
@@ -301,7 +346,7 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
     }
     if (!out)
         return static_cast<int>(collected.size()); // the plating was all that was asked for
-    for (const Collected& entry : collected)
+    for (const GatheredHole& entry : collected)
         out->NewHole(*entry.hole);
 
     out->SortHole();

@@ -40,22 +40,16 @@ template <class T> int SelectionSort(CItemList& list)
     return SelectionSort<T>(list, [](T& a, T& b) { return a < b; });
 }
 
-// The same selection sort over keys computed once, one per item in list order. Key's operator<
-// must be a strict weak order; then the scan's "first strictly smallest of the rest" is the least
-// key at the lowest position, which a tournament tree over the positions finds in log n, so the
-// exchanges, and with them the order, are the scan's own.
-template <class Key> int SelectionSortByKey(CItemList& list, const std::vector<Key>& keys)
+// The same selection sort over keys computed once, one per item in order, told as the exchanges
+// swap(i, j) of the places i < j it makes. Key's operator< must be a strict weak order; then the scan's
+// "first strictly smallest of the rest" is the least key at the lowest position, which a tournament tree over
+// the positions finds in log n, so the exchanges, and with them the order, are the scan's own.
+template <class Key, class Swap> void SelectionSortSwaps(const std::vector<Key>& keys, Swap swap)
 {
-    if (list.IsEmpty())
-        return 0;
     // A list in order already stays as it is: every scan finds its own node the least.
     if (std::is_sorted(keys.begin(), keys.end()))
-        return 1;
-    std::vector<POSITION> nodes;
-    nodes.reserve(keys.size());
-    for (POSITION pos = list.GetHeadPosition(); pos; list.GetNext(pos))
-        nodes.push_back(pos);
-    const std::size_t n = nodes.size();
+        return;
+    const std::size_t n = keys.size();
     // Equal keys share a rank; a tree entry is the rank above the position, so the least entry is
     // the least key at the lowest position. The ranks need only the keys' order, so the keys are
     // sorted beside their positions, where the sort finds them without looking them up.
@@ -95,11 +89,25 @@ template <class Key> int SelectionSortByKey(CItemList& list, const std::vector<K
         const std::size_t min = static_cast<std::size_t>(tree[1] & 0xFFFFFFFFu);
         // Place i is settled; the item that was there moves to the minimum's place.
         if (min != i) {
-            list.SwapAt(nodes[i], nodes[min]);
+            swap(i, min);
             set(min, rank[i] << 32 | min);
             rank[min] = rank[i];
         }
         set(i, kSettled);
     }
+}
+
+// The same sort of a list's items: exchanging the item pointers of nodes.
+template <class Key> int SelectionSortByKey(CItemList& list, const std::vector<Key>& keys)
+{
+    if (list.IsEmpty())
+        return 0;
+    if (std::is_sorted(keys.begin(), keys.end()))
+        return 1;
+    std::vector<POSITION> nodes;
+    nodes.reserve(keys.size());
+    for (POSITION pos = list.GetHeadPosition(); pos; list.GetNext(pos))
+        nodes.push_back(pos);
+    SelectionSortSwaps(keys, [&](std::size_t a, std::size_t b) { list.SwapAt(nodes[a], nodes[b]); });
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
+#include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -107,22 +108,56 @@ void CSheet::WriteGerbarPhoto(CArchive& ar, tagGERBAR& g)
 
 void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
 {
+    std::vector<CHole*> holes;
+    holes.reserve(static_cast<std::size_t>(GetKindCount(KIND_HOLE)));
+    for (POSITION pos = GetFirstHolePos(); pos;)
+        holes.push_back(GetNextHole(pos));
+    WriteDrillHoles(ar, g, m_pDoc, holes, CDPoint(0.0, 0.0));
+}
+
+namespace {
+
+// One hole's hits, the hole moved by offset: a round hole is one hit at its point, made in the
+// caller's block; a shaped hole writes itself, moved as a copy.
+void WriteMovedHole(CArchive& ar, tagGERBAR& g, CHole& hole, const CDPoint& offset, std::string& block)
+{
+    const bool moved = offset.x != 0.0 || offset.y != 0.0;
+    if (hole.IsHole()) {
+        const CDPoint at = moved ? hole.GetPoint() + offset : hole.GetPoint();
+        ar.WriteString(FormatDrillPoint(block, g, at.x, at.y));
+        return;
+    }
+    if (!moved) {
+        hole.DataWriteGerbar(ar, g);
+        return;
+    }
+    CHole copy(hole);
+    copy.SetParent(nullptr);
+    copy.SetPoint(hole.GetPoint() + offset);
+    copy.DataWriteGerbar(ar, g);
+}
+
+} // namespace
+
+void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const std::vector<CHole*>& holes,
+                     const CDPoint& offset)
+{
     bool haveTool = false;
     bool toolPlated = false;
     bool toolShaped = false;
     double toolSize = 0.0;
     bool cycleStarted = false;
     CHole* pendingDummy = nullptr;
+    std::string block;
 
-    for (POSITION pos = GetFirstHolePos(); pos;) {
-        CHole* hole = GetNextHole(pos);
+    for (CHole* hole : holes) {
         const bool plated = hole->IsThroughHole();
         const bool shaped = hole->GetHoleShape() != 0 && g.slotOutput != 0;
         const double size = ToolSize(*hole, g);
         if (!haveTool || plated != toolPlated || shaped != toolShaped ||
             std::fabs(size - toolSize) > kSizeTolerance) {
             if (pendingDummy) {
-                pendingDummy->DataWriteGerbar(ar, g);
+                WriteMovedHole(ar, g, *pendingDummy, offset, block);
                 pendingDummy = nullptr;
             }
             haveTool = true;
@@ -134,7 +169,7 @@ void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
                 WriteBlock(ar, g, "X0Y0");
                 WriteBlock(ar, g, "M01");
             }
-            WriteBlock(ar, g, (g.hitType == 3 ? "D" : "T") + ToolNumber(m_pDoc, *hole));
+            WriteBlock(ar, g, (g.hitType == 3 ? "D" : "T") + ToolNumber(doc, *hole));
             if (g.hitType == 1) {
                 WriteBlock(ar, g, "G81");
                 cycleStarted = true;
@@ -144,14 +179,15 @@ void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
             if (!pendingDummy) {
                 pendingDummy = hole;
             } else {
-                const CDPoint at = hole->GetPoint();
+                const CDPoint at =
+                    offset.x == 0.0 && offset.y == 0.0 ? hole->GetPoint() : hole->GetPoint() + offset;
                 AfxMessageBox(
                     platform::Format(_J("捨て穴 (%.2f,%.2f)　は出力されません").c_str(), at.x, at.y), MB_OK);
             }
             continue;
         }
-        hole->DataWriteGerbar(ar, g);
+        WriteMovedHole(ar, g, *hole, offset, block);
     }
     if (pendingDummy)
-        pendingDummy->DataWriteGerbar(ar, g);
+        WriteMovedHole(ar, g, *pendingDummy, offset, block);
 }

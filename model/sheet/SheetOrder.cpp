@@ -7,6 +7,7 @@
 #include "model/items/Line.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
+#include "model/sheet/DrillHoles.h"
 #include "model/sheet/ItemSort.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
@@ -93,15 +94,17 @@ private:
     std::vector<int> m_class;
 };
 
-// The keys of the list's holes in list order; false when the order needs the literal sort.
-bool MakeHoleKeys(CItemList& list, std::vector<HoleKey>& keys)
+// The keys of the holes in order, each taken where offset moves it; false when the order needs the
+// literal sort.
+template <class Holes>
+bool MakeHoleKeys(const Holes& holes, std::size_t count, const CDPoint& offset, std::vector<HoleKey>& keys)
 {
     // One walk over the holes; the size classes are filled in afterwards.
     struct Sizes
     {
         double dia, width, radius;
     };
-    const std::size_t count = static_cast<std::size_t>(list.GetCount());
+    const bool moved = offset.x != 0.0 || offset.y != 0.0;
     std::vector<Sizes> sizes;
     sizes.reserve(count);
     keys.clear();
@@ -110,9 +113,9 @@ bool MakeHoleKeys(CItemList& list, std::vector<HoleKey>& keys)
     std::vector<double> widths;
     std::vector<double> radii;
     dias.reserve(count);
-    for (CItemBase* item : list) {
+    for (CItemBase* item : holes) {
         const CHole* hole = static_cast<const CHole*>(item);
-        const CDPoint& p = hole->GetPoint();
+        const CDPoint p = moved ? hole->GetPoint() + offset : hole->GetPoint();
         const double sum = p.x + p.y;
         if (std::isnan(sum))
             return false;
@@ -167,9 +170,40 @@ int CSheet::SortHole()
     InvalidateIndex(); // the lists change order
     CItemList& list = *ListOf(KIND_HOLE);
     std::vector<HoleKey> keys;
-    if (MakeHoleKeys(list, keys))
+    if (MakeHoleKeys(list, static_cast<std::size_t>(list.GetCount()), CDPoint(0.0, 0.0), keys))
         return SelectionSortByKey(list, keys);
     return SelectionSort<CHole>(list);
+}
+
+void SortHoles(std::vector<CHole*>& holes, const CDPoint& offset)
+{
+    std::vector<HoleKey> keys;
+    if (MakeHoleKeys(holes, holes.size(), offset, keys)) {
+        SelectionSortSwaps(keys, [&holes](std::size_t a, std::size_t b) { std::swap(holes[a], holes[b]); });
+        return;
+    }
+    // The literal order compares the holes where they are taken: moved copies, whose places the
+    // scan exchanges as the sheet's exchanges its nodes' items.
+    std::vector<CHole> moved;
+    moved.reserve(holes.size());
+    for (CHole* hole : holes) {
+        moved.emplace_back(*hole);
+        if (offset.x != 0.0 || offset.y != 0.0)
+            moved.back().SetPoint(hole->GetPoint() + offset);
+    }
+    std::vector<std::size_t> place(holes.size());
+    for (std::size_t i = 0; i < place.size(); ++i)
+        place[i] = i;
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        std::size_t min = i;
+        for (std::size_t j = i + 1; j < place.size(); ++j)
+            if (moved[place[j]] < moved[place[min]])
+                min = j;
+        if (min != i) {
+            std::swap(place[i], place[min]);
+            std::swap(holes[i], holes[min]);
+        }
+    }
 }
 
 int CSheet::SortLine()

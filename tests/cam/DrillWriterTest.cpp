@@ -3,16 +3,19 @@
 // board point come out at one point of the photo and the drill file under every transform.
 
 #include "cam/DrillWriter.h"
+#include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
+#include "platform/Numbers.h"
 #include "tests/cam/CamOutputFixture.h"
 #include "tests/cam/DrillListCheck.h"
 #include "tests/support/GerbvCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -342,4 +345,137 @@ TEST_F(DrillWriterTest, MovedHolesLandWhereAnItemMovePutsThem)
         EXPECT_GT(first.Data().size(), 3000u);
         EXPECT_EQ(first.Data(), second.Data());
     }
+}
+
+namespace {
+
+// The drill writer as it was before it took the holes where they lie, kept as the oracle: the
+// holes copied into work sheets, moved, sorted as each was gathered and once more, written and
+// listed by the sheets. The drill file's bytes.
+std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const std::string& dataPath)
+{
+    g.currentAperture = -1;
+    g.pendingExposure = 0;
+    g.headerDone = 0;
+    g.photo = 0;
+    g.slotOutput = g.longHoleMode != 0 ? 1 : 0;
+    std::array<int, LAYER_MAX> flags{};
+    for (const int* layer = layers; *layer >= 0; ++layer)
+        flags[static_cast<std::size_t>(*layer)] = 1;
+    const CDPoint toOrigin(-doc.GetUserOrigin().x, -doc.GetUserOrigin().y);
+    CSheet holes(0, 0, 0, &doc);
+    CSheet longHoles(0, 0, 0, &doc);
+    if (g.holeSplit == 0 || g.holeSplit == 1) {
+        if (doc.CopyHoleList(flags.data(), &holes, 0) > 0) {
+            MoveHoles(holes, toOrigin);
+            doc.CountToolHits(holes);
+        }
+    }
+    if (g.holeSplit != 1) {
+        if (g.rectAsLong)
+            doc.CopyHoleList(flags.data(), &longHoles, HOLE_RECT);
+        doc.CopyHoleList(flags.data(), &longHoles, HOLE_LONG);
+        MoveHoles(longHoles, toOrigin);
+        if (g.longHoleMode == 0)
+            for (POSITION pos = longHoles.GetFirstHolePos(); pos;) {
+                CHole* hole = longHoles.GetNextHole(pos);
+                hole->SetSHoleData(
+                    RoundDrillOfShape(hole->GetHoleDia(), hole->GetHoleWidth(), hole->IsHoleRect()), 0.0, 0.0,
+                    0.0);
+                hole->ModifyType(0, HOLE_SHAPE_MASK);
+            }
+        doc.CountToolHits(longHoles);
+    }
+    if (g.holeSplit == 0)
+        holes += longHoles;
+    else if (g.holeSplit == 2)
+        holes = longHoles;
+    holes.SortHole();
+    CArchive ar(CArchive::store);
+    ResetOutputExtents(g);
+    if (g.hitType == 3)
+        WriteStartBlocks(ar, g, false, std::string(), false);
+    holes.SerializeGerbar(ar, g);
+    const char eob = g.endOfBlock;
+    std::string end;
+    if (g.hitType == 1)
+        end = platform::Format("G80%cX0Y0%cM02%c", eob, eob, eob);
+    else if (g.hitType == 3)
+        end = platform::Format("X0Y0%c", eob) + EndTextBlocks(g);
+    else
+        end = platform::Format("M30%c", eob);
+    WriteConverted(ar, g, end);
+    WriteDrillList(holes, dataPath, "hst", true, false);
+    WriteDrillList(holes, dataPath, "hst", false, true);
+    return std::string(ar.Data().begin(), ar.Data().end());
+}
+
+} // namespace
+
+// The drill file, its lists and the tools' hits are those the work-sheet writer made, for every
+// split, long-hole method and hit type, at the origin and away from it, on holes whose x + y tie
+// (the order's last key), of every shape, plated or not, dummies among them, and the vias'.
+TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
+{
+    std::mt19937 random(5);
+    const auto step = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int i = 0; i < 240; ++i) {
+        // A 0.05 grid over a small square: many points share their x + y.
+        const CDPoint at(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05);
+        const int shape = i % 5 == 0 ? HOLE_LONG : i % 7 == 0 ? HOLE_RECT : 0;
+        const double dia = (i % 3 == 0) ? 0.8 : (i % 3 == 1 ? 1.0 : 0.6);
+        CHole* hole =
+            Hole(at, dia, shape, shape ? dia + 0.6 + (i % 2) * 0.4 : 0.0, shape ? 0.1 * (i % 4) : 0.0);
+        if (i % 4 == 0)
+            Land(0, at, 3); // plated: copper of a wiring layer on it
+        if (i % 29 == 0)
+            hole->ModifyType(HOLE_CHECK, HOLE_CHECK);
+    }
+    for (int i = 0; i < 40; ++i)
+        doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05), 1, 0);
+    doc->BuildPartList(true);
+    const int layers[] = {kHoleLayer, -1};
+    const std::string data = InBoard("new.drl").string();
+    const std::string oracle = InBoard("old.drl").string();
+    int runs = 0;
+    for (const CDPoint origin : {CDPoint(0.0, 0.0), CDPoint(10.05, -3.3)}) {
+        doc->SetUserOrigin(origin);
+        for (int split = 0; split <= 2; ++split)
+            for (int method : {0, 1, 2, 4})
+                for (int rectAsLong = 0; rectAsLong <= 1; ++rectAsLong)
+                    for (int hitType : {0, 3}) {
+                        SCOPED_TRACE(platform::Format("origin %.2f split %d method %d rect %d hit %d",
+                                                      origin.x, split, method, rectAsLong, hitType));
+                        tagGERBAR g = Record(false);
+                        g.endOfBlock = '\n';
+                        g.outputFactor = 1000.0;
+                        g.holeSplit = split;
+                        g.longHoleMode = method;
+                        g.rectAsLong = rectAsLong;
+                        g.hitType = hitType;
+                        doc->CollectTools(layers, g.holeKind, true);
+                        auto clearHits = [&] {
+                            for (tagTCODE& tool : doc->GetTCodeTable())
+                                tool.hitCount = 0;
+                        };
+                        clearHits();
+                        const std::string expected = WorkSheetDrill(*doc, g, layers, oracle);
+                        std::vector<int> expectedHits;
+                        for (const tagTCODE& tool : doc->GetTCodeTable())
+                            expectedHits.push_back(tool.hitCount);
+                        clearHits();
+                        tagGERBAR h = g;
+                        CArchive ar(CArchive::store);
+                        WriteDrillData(*doc, ar, h, layers, 3, "hst", "hst", data, true);
+                        ASSERT_EQ(std::string(ar.Data().begin(), ar.Data().end()), expected);
+                        ASSERT_EQ(Written("new.hst"), Written("old.hst"));
+                        std::vector<int> hits;
+                        for (const tagTCODE& tool : doc->GetTCodeTable())
+                            hits.push_back(tool.hitCount);
+                        ASSERT_EQ(hits, expectedHits);
+                        EXPECT_GT(expected.size(), 300u);
+                        ++runs;
+                    }
+    }
+    EXPECT_EQ(runs, 96);
 }

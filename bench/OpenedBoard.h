@@ -1,0 +1,65 @@
+#pragma once
+// The synthetic board as a user has it, for benchmarks of the board document: the in-memory board
+// (SyntheticBoard.h) written by the document's save beside a settings file that matches it (the
+// installed master with the board's turrets, via and size, part outlines on the silk-line layers),
+// then read by the document's open. So its part terminals have their ids and the duplicate tracks,
+// lands and vias are gone, as on any board opened in the program; the file is saved once more
+// from the opened board, so that opening it again reads what the user's own file holds.
+//
+// The object sets up a program folder with the master, a per-user folder, a board folder, a
+// profile and recorded messages, and answers as the frame for the opened document, for its
+// lifetime (one at a time).
+
+#include "document/VELTADoc.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace bench {
+
+class OpenedBoard
+{
+public:
+    // placed: the parts are placed on the board (their drills and copper count) before saving.
+    explicit OpenedBoard(int scale, bool placed = true);
+    ~OpenedBoard();
+    OpenedBoard(const OpenedBoard&) = delete;
+    OpenedBoard& operator=(const OpenedBoard&) = delete;
+
+    // The opened document; the frame answers for it.
+    CVELTADoc& Doc() { return *m_doc; }
+    // Hands the opened document over (the frame still answers for it while this object lives).
+    std::unique_ptr<CVELTADoc> TakeDoc() { return std::move(m_doc); }
+    // Opens the board file afresh into a new document; null when that failed.
+    std::unique_ptr<CVELTADoc> Open();
+    // Makes `doc` the frame's document.
+    void SetFrameDocument(CVELTADoc* doc);
+
+    // The board file (CP932) and its folder.
+    const std::string& File() const { return m_file; }
+    std::filesystem::path Folder() const { return m_root / "board"; }
+    // Items of the in-memory board the file was made from.
+    long SourceItems() const { return m_sourceItems; }
+    // The layer that holds the board's drills (the part layer HOLE of the settings).
+    int HoleLayer();
+
+    platform::RecordingMessages messages;
+
+private:
+    class Frame;
+
+    std::filesystem::path m_root;
+    platform::MemoryProfile m_profile;
+    std::unique_ptr<Frame> m_frame;
+    std::unique_ptr<CVELTADoc> m_doc;
+    std::string m_file;
+    long m_sourceItems = 0;
+};
+
+// Items on every sheet of the document's board (the via and part sheet counted once).
+long BoardItemCount(CVELTADoc& doc);
+
+} // namespace bench

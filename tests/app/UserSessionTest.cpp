@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -84,14 +85,14 @@ protected:
     }
     // Runs steps on the next modal dialog once it is shown (closed afterwards when the steps left
     // it open), however many events pass before it opens.
-    void WhenDialog(std::function<void(QDialog*)> steps)
+    void WhenDialog(std::function<void(QDialog*)> steps, QDialog* besides = nullptr)
     {
         opened = false;
         auto* poll = new QTimer(frame);
         poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, frame, [this, poll, steps] {
+        QObject::connect(poll, &QTimer::timeout, frame, [this, poll, steps, besides] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
+            if (!dialog || !dialog->isVisible() || dialog == besides)
                 return;
             poll->stop();
             poll->deleteLater();
@@ -399,6 +400,47 @@ TEST_F(UserSessionTest, TheCursorSettingReachesTheOpenBoard)
         EXPECT_EQ(view->viewport()->cursor().shape(), row.shape);
         EXPECT_EQ(view->IsCrosshairUsed(), row.crosshair);
     }
+}
+
+// A new user's first library: named on the environment settings' part file page through its
+// chooser, created at OK and registered, so that part input becomes possible.
+TEST_F(UserSessionTest, ANewLibraryIsNamedOnThePartFilePage)
+{
+    const fs::path library = root / "parts" / "mine.vlb";
+    fs::create_directories(library.parent_path());
+    ASSERT_FALSE(MenuItem("入力", "部品...")->isEnabled()) << "no library yet";
+    bool listed = false;
+    WhenDialog([&](QDialog* sheet) {
+        auto* tabs = sheet->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QString::fromUtf8("部品ファイル"))
+                tabs->setCurrentIndex(i);
+        WhenDialog(
+            [&](QDialog* chooser) {
+                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                // The folder is typed first, then the new file's name in it.
+                name->setText(QString::fromStdString(library.parent_path().string()));
+                QTest::keyClick(name, Qt::Key_Return);
+                QTest::keyClicks(name, QString::fromStdString(library.filename().string()));
+                QTest::keyClick(name, Qt::Key_Return);
+            },
+            sheet);
+        auto* add = sheet->findChild<QAbstractButton*>("1171");
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(8, add->height() / 2));
+        auto* list = sheet->findChild<QListWidget*>("1170");
+        ASSERT_NE(list, nullptr);
+        listed = list->count() == 1 && list->item(0)->text() == QString::fromStdString(library.string());
+        Click(sheet, CDialogBuilder::IdOk);
+    });
+    ASSERT_TRUE(Choose("ツール", "環境設定..."));
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(fs::exists(library));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    BackToBoard();
+    EXPECT_TRUE(MenuItem("入力", "部品...")->isEnabled());
 }
 
 } // namespace

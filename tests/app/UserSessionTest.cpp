@@ -4,8 +4,10 @@
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "platform/qt/QtText.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Line.h"
+#include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
@@ -20,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -404,8 +407,10 @@ TEST_F(UserSessionTest, TheCursorSettingReachesTheOpenBoard)
 
 // A new user's first library: named on the environment settings' part file page through its
 // chooser, created at OK and registered, so that part input becomes possible.
-TEST_F(UserSessionTest, ANewLibraryIsNamedOnThePartFilePage)
+TEST_F(UserSessionTest, ANewUsersPartJourney)
 {
+    // A first library, named on the environment settings' part file page through its chooser,
+    // created at OK and registered, so that part input becomes possible.
     const fs::path library = root / "parts" / "mine.vlb";
     fs::create_directories(library.parent_path());
     ASSERT_FALSE(MenuItem("入力", "部品...")->isEnabled()) << "no library yet";
@@ -420,7 +425,7 @@ TEST_F(UserSessionTest, ANewLibraryIsNamedOnThePartFilePage)
             [&](QDialog* chooser) {
                 auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
                 ASSERT_NE(name, nullptr);
-                // The folder is typed first, then the new file's name in it.
+                // The folder first, then the new file's name in it.
                 name->setText(QString::fromStdString(library.parent_path().string()));
                 QTest::keyClick(name, Qt::Key_Return);
                 QTest::keyClicks(name, QString::fromStdString(library.filename().string()));
@@ -441,6 +446,144 @@ TEST_F(UserSessionTest, ANewLibraryIsNamedOnThePartFilePage)
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     BackToBoard();
     EXPECT_TRUE(MenuItem("入力", "部品...")->isEnabled());
+
+    // The part layers shown, from the layer settings.
+    WhenDialog([this](QDialog* d) {
+        auto* button = d->findChild<QAbstractButton*>("1177");
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ASSERT_TRUE(Choose("設定", "レイヤ設定..."));
+    BackToBoard();
+    const int silk = doc->GetLayerStack().partLayers[PL_SILKTEXT].layerA;
+    const int pads = doc->GetWireLayerList().front();
+
+    // Two lands, and the text "Name" on the silk layer.
+    ChooseLayer(pads);
+    ASSERT_TRUE(Choose("入力", "ランド"));
+    ClickAt(20, 20);
+    ClickAt(20, 20);
+    ClickAt(30, 20);
+    QTest::keyClick(view, Qt::Key_Escape);
+    ChooseLayer(silk);
+    ASSERT_EQ(doc->GetCurrentLayer(), silk);
+    ASSERT_TRUE(Choose("入力", "文字"));
+    WhenDialog([this](QDialog* d) {
+        QTest::keyClicks(FindControl<QLineEdit>(d, 1511), "Name");
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(25, 30);
+    QTest::keyClick(view, Qt::Key_Escape);
+    BackToBoard();
+    ASSERT_EQ(Count(pads, KIND_LAND), 2);
+    ASSERT_EQ(Count(silk, KIND_TEXT), 1);
+
+    // A rubber band round them selects them; the pop-up makes them a part, named in its dialog.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(12, 12));
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(view->viewport(), At(12 + 5 * i, 12 + 6 * i));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(37, 42));
+    EXPECT_EQ(doc->CountItems(2, 0), 3);
+    WhenPopup("部品化");
+    WhenDialog([this](QDialog* d) {
+        auto* name = FindControl<QLineEdit>(d, 1073);
+        name->selectAll();
+        QTest::keyClicks(name, "MYPART");
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(25, 25, Qt::RightButton);
+    BackToBoard();
+    EXPECT_TRUE(popped);
+    ASSERT_EQ(Count(LAYER_MAX, KIND_PART), 1);
+    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetPartName(), "MYPART");
+    EXPECT_EQ(Count(pads, KIND_LAND) + Count(silk, KIND_TEXT), 0);
+    // A part without an origin mark is still made; the user is told.
+    EXPECT_EQ(messages.Count(), 1u);
+
+    // The part, picked with Ctrl on its name, registered in the library from the pop-up.
+    ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(doc->CountItems(2, 0), 1);
+    WhenPopup("部品ファイルに部品登録...");
+    QString file;
+    WhenDialog([&](QDialog* d) {
+        if (auto* combo = d->findChild<QComboBox*>("1169"))
+            file = combo->currentText();
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(30, 31.5, Qt::RightButton);
+    BackToBoard();
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(file, QString::fromStdString(library.string()));
+    EXPECT_GT(fs::file_size(library), 0u);
+    EXPECT_TRUE(doc->IsSelectionEmpty());
+
+    // The board saved.
+    const auto written = fs::last_write_time(board);
+    EXPECT_TRUE(doc->IsModified());
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(fs::last_write_time(board), written);
+
+    // Placed from part input: its dialog takes the part's name, the part floats and a click
+    // places it.
+    ASSERT_TRUE(Choose("入力", "部品..."));
+    WhenDialog([&](QDialog* d) {
+        auto* name = d->findChild<QComboBox*>("1578");
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, "MYPART");
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(60, 40);
+    BackToBoard();
+    EXPECT_TRUE(opened);
+    ClickAt(60, 40);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 2);
+
+    // Placed again, chosen in the library browser of the part input.
+    ASSERT_TRUE(Choose("入力", "部品..."));
+    QString chosen;
+    WhenDialog([&](QDialog* d) {
+        WhenDialog(
+            [&](QDialog* browser) {
+                auto* tree = browser->findChild<QTreeWidget*>("1596");
+                ASSERT_NE(tree, nullptr);
+                tree->expandAll();
+                const QList<QTreeWidgetItem*> found =
+                    tree->findItems("MYPART", Qt::MatchStartsWith | Qt::MatchRecursive);
+                ASSERT_FALSE(found.isEmpty());
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  tree->visualItemRect(found.front()).center());
+                Click(browser, CDialogBuilder::IdOk);
+            },
+            d);
+        auto* browse = d->findChild<QAbstractButton*>("1594");
+        ASSERT_NE(browse, nullptr);
+        QTest::mouseClick(browse, Qt::LeftButton, Qt::NoModifier, QPoint(8, browse->height() / 2));
+        chosen = d->findChild<QComboBox*>("1578")->currentText();
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(60, 60);
+    BackToBoard();
+    ClickAt(60, 60);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(chosen, "MYPART");
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 3);
+
+    // The first part exploded again from the pop-up: its lands and name come back.
+    ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(doc->CountItems(2, 0), 1);
+    messages.QueueAnswer(IDYES);
+    WhenPopup("部品分解");
+    ClickAt(30, 31.5, Qt::RightButton);
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 2);
+    int lands = 0;
+    for (int layer = 0; layer < LAYER_MAX; ++layer)
+        lands += Count(layer, KIND_LAND);
+    EXPECT_EQ(lands, 2);
+    EXPECT_EQ(messages.PendingAnswers(), 0u);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/library/Library.h"
 #include "model/sheet/Sheet.h"
 
 #include <cmath>
@@ -117,7 +118,8 @@ void BoardInput::OnUpdateInputCommand(int id, bool& enabled, bool& checked)
     enabled = true;
     if (m_doc && !m_doc->IsSelectionEmpty() && m_nCommand != 0)
         enabled = false;
-    if (id == kPart && m_doc && !m_doc->HasPartOnEnabled())
+    // Parts come from the registered library files: without one there is nothing to place.
+    if (id == kPart && m_doc && (!m_doc->HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
         enabled = false;
     if (id == kVia && m_doc && !m_doc->HasViaOnEnabled())
         enabled = false;

@@ -11,6 +11,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -116,16 +119,52 @@ void COptLibrary::AddDroppedFiles(const QStringList& paths)
             Append(path);
 }
 
+namespace {
+
+// The chooser of library files: several existing files, or one new name, which the page creates
+// at OK, so that a first library can be named here.
+class LibraryFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // The files chosen: the new name when one was typed.
+    QStringList Chosen() const { return m_newFile.isEmpty() ? selectedFiles() : QStringList{m_newFile}; }
+
+    void accept() override
+    {
+        // Qt's chooser of existing files refuses a name that is not there yet.
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        if (!typed.isEmpty() && !typed.contains(QLatin1Char('"'))) {
+            const QFileInfo file(directory(), typed);
+            if (!file.exists() && file.dir().exists()) {
+                m_newFile = file.absoluteFilePath();
+                done(QDialog::Accepted);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_newFile;
+};
+
+} // namespace
+
 void COptLibrary::OnAdd()
 {
-    QFileDialog dialog(this, QString::fromUtf8("追加"));
+    LibraryFileDialog dialog(this, QString::fromUtf8("追加"));
+    // The program's own chooser, so that a new name is taken as the page asks.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::ReadOnly, true);
     dialog.setNameFilters(
         {QString::fromUtf8("ＶＥＬＴＡライブラリ (*.vlb *.VLB)"), QString::fromUtf8("すべてのファイル (*)")});
     if (dialog.exec() != QDialog::Accepted)
         return;
-    AddChosenFiles(dialog.selectedFiles());
+    AddChosenFiles(dialog.Chosen());
 }
 
 void COptLibrary::Move(int to)

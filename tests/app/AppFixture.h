@@ -51,9 +51,9 @@ public:
     std::optional<NewDesignChoice> choice;
 };
 
-// Writes a board with a few tracks into `folder` (which gets the master settings file when it has
-// none); its path.
-inline fs::path MakeBoard(const fs::path& folder, const std::string& name)
+// Writes a board with a few tracks (five unless told) into `folder` (which gets the master
+// settings file when it has none); its path.
+inline fs::path MakeBoard(const fs::path& folder, const std::string& name, int tracks = 5)
 {
     fs::create_directories(folder);
     const fs::path settings = folder / "velta.bpf";
@@ -64,7 +64,7 @@ inline fs::path MakeBoard(const fs::path& folder, const std::string& name)
     CVELTADoc doc;
     doc.SetHost(&host);
     EXPECT_TRUE(doc.OnNewDocument());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < tracks; ++i)
         doc.GetBoardSheet(0)->NewLine(CDPoint(10, 10 + 10 * i), CDPoint(60 + 5 * i, 10 + 10 * i), 2, 0);
     const fs::path file = folder / name;
     EXPECT_TRUE(doc.OnSaveDocument(Cp(file)));
@@ -165,10 +165,11 @@ protected:
     }
     // Whether the frame enables the command now.
     bool Enabled(int id) { return frame->UpdateCommand(id, frame->Action(id)); }
-    // A new board of that name (kept in `board`) opened in the frame; its document, or null.
-    CVELTADoc* OpenBoardFile(const std::string& name)
+    // A new board of that name (kept in `board`, with five tracks unless told) opened in the frame;
+    // its document, or null.
+    CVELTADoc* OpenBoardFile(const std::string& name, int tracks = 5)
     {
-        board = MakeBoard(root / "boards", name);
+        board = MakeBoard(root / "boards", name, tracks);
         if (!app->OpenDocumentFile(Cp(board)))
             return nullptr;
         QApplication::processEvents();

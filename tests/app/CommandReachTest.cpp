@@ -61,7 +61,7 @@ enum class State
     Square,       // everything selected, a closed square of four lines among it
     MakePart,     // the selection tool, a "Name" text and two terminals selected
     PartSelected, // a part made from them, then everything selected
-    TwoParts,     // two parts on the board, nothing selected
+    TwoParts,     // two parts on the board, nothing selected, a registered library
     Library,      // a registered library, everything (a part among it) selected
     Cutter,       // cutter input: a path of one segment across two lines
     CutterTwo,    // cutter input: a path of two segments
@@ -423,6 +423,8 @@ public:
             SelectEverything();
             break;
         case State::TwoParts: {
+            // Part input takes its parts from a registered library.
+            profile.SetString("Library File List", "File1", Cp(root / "parts.vlb"));
             MakePart();
             CSheet* parts = doc->GetBoardSheet(LAYER_MAX);
             CPart copy(*parts->GetHeadPart());
@@ -882,7 +884,7 @@ const std::vector<Row>& Rows()
          State::Selected},
         {"Text", 32912, {M({"入力(&I)", "文字(&T)"}), P(150, {"文字(&T)"}), B(), K("Ctrl+T")}, State::Board,
          CommandIs(32912), State::Selected},
-        {"Part", 32913, {M({"入力(&I)", "部品(&P)..."}), P(150, {"部品(&P)..."}), B(), K("Ctrl+R")}, State::Board,
+        {"Part", 32913, {M({"入力(&I)", "部品(&P)..."}), P(150, {"部品(&P)..."}), B(), K("Ctrl+R")}, State::TwoParts,
          [](CommandReachTest& t) { return t.after.command == 32913 || !t.dialogs.isEmpty(); }, State::Selected},
         {"Terminal", 32918, {M({"入力(&I)", "端子(&E)"}), P(150, {"端子(&E)"}), B()}, State::PartEditing,
          CommandIs(32918), State::Board},

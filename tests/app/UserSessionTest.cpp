@@ -1,0 +1,589 @@
+// A user's session on the real window: only mouse events and keys sent to the board view, menus
+// chosen by their labels from the menu bar and the view's pop-up menus.
+
+#include "app/BoardInput.h"
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
+#include "platform/qt/QtText.h"
+#include "libui/DialogBuilder.h"
+#include "model/items/Line.h"
+#include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
+#include "tests/app/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+using namespace apptest;
+
+class UserSessionTest : public AppCommandFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppCommandFixture::SetUp();
+        Start();
+        frame->resize(1000, 750);
+        frame->show();
+        QApplication::processEvents();
+        ASSERT_NE(OpenBoardFile("session.vbd", 0), nullptr);
+        doc = frame->ActiveDocument();
+        view = frame->ActiveChild()->GetView();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        view->setFocus();
+        // The click that brings a board back acts on nothing for a moment.
+        QTest::qWait(150);
+    }
+
+    // A menu's label without its mnemonic and shortcut: "ビア(&V)\tV" is "ビア".
+    static QString Label(const QAction* action)
+    {
+        QString text = action->text();
+        text = text.left(text.indexOf(QLatin1Char('\t')) < 0 ? text.size() : text.indexOf(QLatin1Char('\t')));
+        static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
+        return text.remove(mnemonic).trimmed();
+    }
+    // The item of a menu-bar menu by their labels, with the menu's states brought up to date as
+    // opening it does; null when there is none.
+    QAction* MenuItem(const QString& menuLabel, const QString& itemLabel)
+    {
+        for (QAction* top : frame->menuBar()->actions()) {
+            if (Label(top) != menuLabel || !top->menu())
+                continue;
+            QMenu* menu = top->menu();
+            emit menu->aboutToShow();
+            for (QAction* item : menu->actions())
+                if (Label(item) == itemLabel)
+                    return item;
+        }
+        return nullptr;
+    }
+    // Chooses a menu item as a user does: false when it is missing or disabled.
+    bool Choose(const char* menuLabel, const char* itemLabel)
+    {
+        QAction* item = MenuItem(QString::fromUtf8(menuLabel), QString::fromUtf8(itemLabel));
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        QApplication::processEvents();
+        return true;
+    }
+    // Runs steps on the next modal dialog once it is shown (closed afterwards when the steps left
+    // it open), however many events pass before it opens.
+    void WhenDialog(std::function<void(QDialog*)> steps, QDialog* besides = nullptr)
+    {
+        opened = false;
+        auto* poll = new QTimer(frame);
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, frame, [this, poll, steps, besides] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialog == besides)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            opened = true;
+            steps(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll->start();
+    }
+    // Chooses an item of the next pop-up menu by its label, as a user does with the keys.
+    void WhenPopup(const char* label)
+    {
+        popped = false;
+        auto* poll = new QTimer(frame);
+        poll->setInterval(5);
+        const QString wanted = QString::fromUtf8(label);
+        QObject::connect(poll, &QTimer::timeout, frame, [this, poll, wanted] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            for (QAction* action : menu->actions()) {
+                if (Label(action) == wanted && action->isEnabled()) {
+                    popped = true;
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        });
+        poll->start();
+    }
+    QPoint At(double x, double y) const
+    {
+        const CPoint p = view->BoardToDevice(CDPoint(x, y));
+        return QPoint(p.x, p.y);
+    }
+    // The board point a click at (x, y) reaches, before snapping.
+    CDPoint Board(double x, double y) const
+    {
+        const QPoint p = At(x, y);
+        return view->DeviceToBoard(CPoint(p.x(), p.y()));
+    }
+    void Move(double x, double y) { QTest::mouseMove(view->viewport(), At(x, y)); }
+    void ClickAt(double x, double y, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Move(x, y);
+        QTest::mouseClick(view->viewport(), button, mods, At(x, y));
+    }
+    // Chooses a layer in the tool bar's layer combo with the arrow keys.
+    void ChooseLayer(int layer)
+    {
+        QComboBox* combo = frame->LayerCombo();
+        for (int step = 0; step < 2 * combo->count() && doc->GetCurrentLayer() != layer; ++step) {
+            const int at = combo->findData(layer);
+            QTest::keyClick(combo, at > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        }
+        BackToBoard();
+    }
+    // After a dialog or a tool-bar control: the board window active again, the board focused and
+    // the moment passed in which a click only brings it back.
+    void BackToBoard()
+    {
+        frame->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+        view->setFocus();
+        QTest::qWait(150);
+    }
+    // The board's item counts on the layers used here: lines, lands, texts, surfaces, vias.
+    std::vector<int> Counts()
+    {
+        std::vector<int> counts;
+        for (int layer = 0; layer < LAYER_MAX; ++layer)
+            for (int kind : {KIND_LINE, KIND_LAND, KIND_TEXT, KIND_SUR, KIND_ARC})
+                counts.push_back(Count(layer, kind));
+        counts.push_back(Count(LAYER_MAX, KIND_VIA));
+        counts.push_back(Count(LAYER_MAX, KIND_PART));
+        return counts;
+    }
+    int Count(int layer, int kind) { return doc->GetBoardSheet(layer)->GetKindCount(kind); }
+
+    CVELTADoc* doc = nullptr;
+    CVELTAView* view = nullptr;
+    bool popped = false;
+};
+
+TEST_F(UserSessionTest, DrawEditAndUndoEverything)
+{
+    BoardInput& in = view->Input();
+    auto count = [this](int layer, int kind) { return Count(layer, kind); };
+    const int top = doc->GetCurrentLayer();
+    // A chained line: a second click on the end of the first segment drops a via and takes the
+    // line over to the other wiring layer; a right click ends it.
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    ClickAt(10, 10);
+    ClickAt(30, 10);
+    ClickAt(30, 10);
+    ClickAt(30, 30);
+    ClickAt(30, 30, Qt::RightButton);
+    const int other = doc->GetCurrentLayer();
+    ASSERT_NE(other, top);
+    EXPECT_EQ(count(top, KIND_LINE), 1);
+    EXPECT_EQ(count(other, KIND_LINE), 1);
+    EXPECT_EQ(count(LAYER_MAX, KIND_VIA), 1);
+    EXPECT_FALSE(in.m_bInputBusy);
+    // The status text gives the length of the selected line.
+    ClickAt(20, 10, Qt::LeftButton, Qt::ControlModifier);
+    Move(21, 11);
+    EXPECT_TRUE(frame->StatusPaneText(1).endsWith("Len = 20.320")) << frame->StatusPaneText(1).toStdString();
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_TRUE(doc->IsSelectionEmpty());
+
+    // A via: the first click takes it up, each further click places one. While one floats, the
+    // other inputs and undo wait; Esc drops it.
+    ASSERT_TRUE(Choose("入力", "ビア"));
+    ClickAt(50, 10);
+    ClickAt(50, 10);
+    EXPECT_EQ(count(LAYER_MAX, KIND_VIA), 2);
+    EXPECT_FALSE(Choose("入力", "ライン"));
+    EXPECT_FALSE(Choose("編集", "元に戻す"));
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(count(LAYER_MAX, KIND_VIA), 2);
+    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(MenuItem("編集", "元に戻す")->isEnabled());
+
+    // A surface and a cut-out drawn inside it.
+    ASSERT_TRUE(Choose("入力", "面"));
+    for (auto [x, y] : {std::pair{10, 40}, {40, 40}, {40, 70}, {10, 70}, {10, 40}})
+        ClickAt(x, y);
+    for (auto [x, y] : {std::pair{20, 50}, {30, 50}, {30, 60}, {20, 60}, {20, 50}})
+        ClickAt(x, y);
+    ASSERT_EQ(count(other, KIND_SUR), 1);
+    EXPECT_EQ(doc->GetBoardSheet(other)->GetHeadSur()->GetWndCount(), 1);
+    EXPECT_EQ(count(other, KIND_LINE), 1);
+
+    // A text on the first wiring layer, chosen in the layer combo.
+    ChooseLayer(top);
+    ASSERT_EQ(doc->GetCurrentLayer(), top);
+    ASSERT_TRUE(Choose("入力", "文字"));
+    WhenDialog([this](QDialog* d) {
+        QTest::keyClicks(FindControl<QLineEdit>(d, 1511), "Name");
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(60, 60);
+    EXPECT_TRUE(opened);
+    QTest::keyClick(view, Qt::Key_Escape);
+    BackToBoard();
+    EXPECT_EQ(count(top, KIND_TEXT), 1);
+
+    // Two lands.
+    ASSERT_TRUE(Choose("入力", "ランド"));
+    ClickAt(60, 66);
+    ClickAt(60, 66);
+    ClickAt(66, 66);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(count(top, KIND_LAND), 2);
+    const std::vector<int> all = Counts();
+
+    // Select all takes every item into the selection; Esc gives them back.
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(in.m_nCommand, BoardInput::kMoveBase);
+    EXPECT_EQ(doc->CountItems(2, 0), 8);
+    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(Counts(), all);
+
+    // Copy puts the items on the clipboard and leaves the board as it was; cut takes them off as
+    // one step; paste brings them back floating, and a click drops them.
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+    EXPECT_EQ(Counts(), all);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    EXPECT_TRUE(doc->IsSelectionEmpty());
+    Move(50, 40);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(in.m_nCommand, BoardInput::kPaste);
+    EXPECT_EQ(doc->CountItems(2, 0), 8);
+    ClickAt(50, 40);
+    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_EQ(Counts(), all);
+
+    // Two crossing lines, a cutter path across both near their corner, and trimming from the
+    // path's pop-up menu: both lines end at the corner.
+    ChooseLayer(top);
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    ClickAt(60, 20);
+    ClickAt(90, 20);
+    ClickAt(90, 20, Qt::RightButton);
+    ClickAt(80, 10);
+    ClickAt(80, 40);
+    ClickAt(80, 40, Qt::RightButton);
+    ASSERT_EQ(count(top, KIND_LINE), 3);
+    ASSERT_TRUE(Choose("入力", "カッターパス"));
+    ClickAt(70, 30);
+    ClickAt(88, 12);
+    WhenPopup("トリミング");
+    ClickAt(88, 12, Qt::RightButton);
+    EXPECT_TRUE(popped);
+    // The corner where the clicks at x 80 and y 20 came to lie on the grid.
+    const CDPoint corner(doc->SnapToGrid(Board(80, 10), false).x, doc->SnapToGrid(Board(60, 20), false).y);
+    int atCorner = 0;
+    for (POSITION pos = doc->GetBoardSheet(top)->GetFirstLinePos(); pos;) {
+        const CLine* line = doc->GetBoardSheet(top)->GetNextLine(pos);
+        atCorner += std::fabs(line->GetEndPoint().x - corner.x) < 1e-6 &&
+                    std::fabs(line->GetEndPoint().y - corner.y) < 1e-6;
+    }
+    EXPECT_EQ(atCorner, 2);
+    EXPECT_EQ(count(top, KIND_LINE), 3);
+    EXPECT_EQ(count(LAYER_MAX, KIND_LINE), 0) << "the cutter path is used up";
+    QTest::keyClick(view, Qt::Key_Escape);
+
+    // F10 keeps the current layer alone on view, and again brings the others back.
+    const std::size_t shown = doc->GetDisplayList().size();
+    ASSERT_GT(shown, 1u);
+    QTest::keyClick(view, Qt::Key_F10);
+    EXPECT_EQ(doc->GetDisplayList().size(), 1u);
+    QTest::keyClick(view, Qt::Key_F10);
+    EXPECT_EQ(doc->GetDisplayList().size(), shown);
+
+    // Home and End centre a zoomed board on the user origin and the far corner; Ctrl+PageDown
+    // shows the whole board.
+    Move(50, 40);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(view, Qt::Key_PageUp);
+    const CDSize size = doc->GetBoardSize();
+    const CDPoint origin = doc->GetUserOrigin();
+    auto shows = [this](const CDPoint& p) {
+        CDRect r = doc->GetViewRect();
+        r.NormalizeRect();
+        return r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom;
+    };
+    ASSERT_FALSE(shows(origin));
+    ASSERT_FALSE(shows(CDPoint(size.cx, size.cy)));
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_TRUE(shows(origin));
+    EXPECT_FALSE(shows(CDPoint(size.cx, size.cy)));
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_FALSE(shows(origin));
+    EXPECT_TRUE(shows(CDPoint(size.cx, size.cy)));
+    QTest::keyClick(view, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_TRUE(shows(origin));
+    EXPECT_TRUE(shows(CDPoint(size.cx, size.cy)));
+
+    // Undo takes every step back to the empty board.
+    for (int i = 0; i < 60 && MenuItem("編集", "元に戻す")->isEnabled(); ++i)
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    EXPECT_FALSE(doc->CanUndo());
+}
+
+// A right click during a surface outline ends the input: the segments fixed so far stay on the
+// board as lines, each its own undo step, and nothing floats any more.
+TEST_F(UserSessionTest, RightClickEndsASurfaceOutlineLeavingItsSegments)
+{
+    const int layer = doc->GetCurrentLayer();
+    ASSERT_TRUE(Choose("入力", "面"));
+    ClickAt(10, 10);
+    ClickAt(40, 10);
+    ClickAt(40, 40);
+    Move(20, 40);
+    ClickAt(20, 40, Qt::RightButton);
+    EXPECT_FALSE(view->Input().m_bInputBusy);
+    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_EQ(Count(layer, KIND_LINE), 2);
+    EXPECT_EQ(Count(layer, KIND_SUR), 0);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Count(layer, KIND_LINE), 1);
+    // The next click starts a new outline.
+    ClickAt(60, 10);
+    EXPECT_TRUE(view->Input().m_bInputBusy);
+    EXPECT_EQ(view->Input().m_nSegments, 0);
+}
+
+// The cursor chosen on the environment settings' first page reaches the open board at OK.
+TEST_F(UserSessionTest, TheCursorSettingReachesTheOpenBoard)
+{
+    ASSERT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+    struct Row
+    {
+        int radio;
+        Qt::CursorShape shape;
+        bool crosshair;
+    };
+    for (const Row& row : {Row{1164, Qt::BitmapCursor, true}, Row{1163, Qt::CrossCursor, false},
+                           Row{1162, Qt::ArrowCursor, false}}) {
+        SCOPED_TRACE(row.radio);
+        WhenDialog([this, row](QDialog* d) {
+            auto* tabs = d->findChild<QTabWidget*>();
+            ASSERT_NE(tabs, nullptr);
+            tabs->setCurrentIndex(0);
+            auto* radio = d->findChild<QAbstractButton*>(QString::number(row.radio));
+            ASSERT_NE(radio, nullptr);
+            QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(4, radio->height() / 2));
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ASSERT_TRUE(Choose("ツール", "環境設定..."));
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(view->viewport()->cursor().shape(), row.shape);
+        EXPECT_EQ(view->IsCrosshairUsed(), row.crosshair);
+    }
+}
+
+// A new user's first library: named on the environment settings' part file page through its
+// chooser, created at OK and registered, so that part input becomes possible.
+TEST_F(UserSessionTest, ANewUsersPartJourney)
+{
+    // A first library, named on the environment settings' part file page through its chooser,
+    // created at OK and registered, so that part input becomes possible.
+    const fs::path library = root / "parts" / "mine.vlb";
+    fs::create_directories(library.parent_path());
+    ASSERT_FALSE(MenuItem("入力", "部品...")->isEnabled()) << "no library yet";
+    bool listed = false;
+    WhenDialog([&](QDialog* sheet) {
+        auto* tabs = sheet->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QString::fromUtf8("部品ファイル"))
+                tabs->setCurrentIndex(i);
+        WhenDialog(
+            [&](QDialog* chooser) {
+                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(name, nullptr);
+                // The folder first, then the new file's name in it.
+                name->setText(QString::fromStdString(library.parent_path().string()));
+                QTest::keyClick(name, Qt::Key_Return);
+                QTest::keyClicks(name, QString::fromStdString(library.filename().string()));
+                QTest::keyClick(name, Qt::Key_Return);
+            },
+            sheet);
+        auto* add = sheet->findChild<QAbstractButton*>("1171");
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(8, add->height() / 2));
+        auto* list = sheet->findChild<QListWidget*>("1170");
+        ASSERT_NE(list, nullptr);
+        listed = list->count() == 1 && list->item(0)->text() == QString::fromStdString(library.string());
+        Click(sheet, CDialogBuilder::IdOk);
+    });
+    ASSERT_TRUE(Choose("ツール", "環境設定..."));
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(fs::exists(library));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    BackToBoard();
+    EXPECT_TRUE(MenuItem("入力", "部品...")->isEnabled());
+
+    // The part layers shown, from the layer settings.
+    WhenDialog([this](QDialog* d) {
+        auto* button = d->findChild<QAbstractButton*>("1177");
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ASSERT_TRUE(Choose("設定", "レイヤ設定..."));
+    BackToBoard();
+    const int silk = doc->GetLayerStack().partLayers[PL_SILKTEXT].layerA;
+    const int pads = doc->GetWireLayerList().front();
+
+    // Two lands, and the text "Name" on the silk layer.
+    ChooseLayer(pads);
+    ASSERT_TRUE(Choose("入力", "ランド"));
+    ClickAt(20, 20);
+    ClickAt(20, 20);
+    ClickAt(30, 20);
+    QTest::keyClick(view, Qt::Key_Escape);
+    ChooseLayer(silk);
+    ASSERT_EQ(doc->GetCurrentLayer(), silk);
+    ASSERT_TRUE(Choose("入力", "文字"));
+    WhenDialog([this](QDialog* d) {
+        QTest::keyClicks(FindControl<QLineEdit>(d, 1511), "Name");
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(25, 30);
+    QTest::keyClick(view, Qt::Key_Escape);
+    BackToBoard();
+    ASSERT_EQ(Count(pads, KIND_LAND), 2);
+    ASSERT_EQ(Count(silk, KIND_TEXT), 1);
+
+    // A rubber band round them selects them; the pop-up makes them a part, named in its dialog.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(12, 12));
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(view->viewport(), At(12 + 5 * i, 12 + 6 * i));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(37, 42));
+    EXPECT_EQ(doc->CountItems(2, 0), 3);
+    WhenPopup("部品化");
+    WhenDialog([this](QDialog* d) {
+        auto* name = FindControl<QLineEdit>(d, 1073);
+        name->selectAll();
+        QTest::keyClicks(name, "MYPART");
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(25, 25, Qt::RightButton);
+    BackToBoard();
+    EXPECT_TRUE(popped);
+    ASSERT_EQ(Count(LAYER_MAX, KIND_PART), 1);
+    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetPartName(), "MYPART");
+    EXPECT_EQ(Count(pads, KIND_LAND) + Count(silk, KIND_TEXT), 0);
+    // A part without an origin mark is still made; the user is told.
+    EXPECT_EQ(messages.Count(), 1u);
+
+    // The part, picked with Ctrl on its name, registered in the library from the pop-up.
+    ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(doc->CountItems(2, 0), 1);
+    WhenPopup("部品ファイルに部品登録...");
+    QString file;
+    WhenDialog([&](QDialog* d) {
+        if (auto* combo = d->findChild<QComboBox*>("1169"))
+            file = combo->currentText();
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(30, 31.5, Qt::RightButton);
+    BackToBoard();
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(file, QString::fromStdString(library.string()));
+    EXPECT_GT(fs::file_size(library), 0u);
+    EXPECT_TRUE(doc->IsSelectionEmpty());
+
+    // The board saved.
+    const auto written = fs::last_write_time(board);
+    EXPECT_TRUE(doc->IsModified());
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_NE(fs::last_write_time(board), written);
+
+    // Placed from part input: its dialog takes the part's name, the part floats and a click
+    // places it.
+    ASSERT_TRUE(Choose("入力", "部品..."));
+    WhenDialog([&](QDialog* d) {
+        auto* name = d->findChild<QComboBox*>("1578");
+        ASSERT_NE(name, nullptr);
+        QTest::keyClicks(name, "MYPART");
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(60, 40);
+    BackToBoard();
+    EXPECT_TRUE(opened);
+    ClickAt(60, 40);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 2);
+
+    // Placed again, chosen in the library browser of the part input.
+    ASSERT_TRUE(Choose("入力", "部品..."));
+    QString chosen;
+    WhenDialog([&](QDialog* d) {
+        WhenDialog(
+            [&](QDialog* browser) {
+                auto* tree = browser->findChild<QTreeWidget*>("1596");
+                ASSERT_NE(tree, nullptr);
+                tree->expandAll();
+                const QList<QTreeWidgetItem*> found =
+                    tree->findItems("MYPART", Qt::MatchStartsWith | Qt::MatchRecursive);
+                ASSERT_FALSE(found.isEmpty());
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  tree->visualItemRect(found.front()).center());
+                Click(browser, CDialogBuilder::IdOk);
+            },
+            d);
+        auto* browse = d->findChild<QAbstractButton*>("1594");
+        ASSERT_NE(browse, nullptr);
+        QTest::mouseClick(browse, Qt::LeftButton, Qt::NoModifier, QPoint(8, browse->height() / 2));
+        chosen = d->findChild<QComboBox*>("1578")->currentText();
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(60, 60);
+    BackToBoard();
+    ClickAt(60, 60);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(chosen, "MYPART");
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 3);
+
+    // The first part exploded again from the pop-up: its lands and name come back.
+    ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_EQ(doc->CountItems(2, 0), 1);
+    messages.QueueAnswer(IDYES);
+    WhenPopup("部品分解");
+    ClickAt(30, 31.5, Qt::RightButton);
+    EXPECT_TRUE(popped);
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 2);
+    int lands = 0;
+    for (int layer = 0; layer < LAYER_MAX; ++layer)
+        lands += Count(layer, KIND_LAND);
+    EXPECT_EQ(lands, 2);
+    EXPECT_EQ(messages.PendingAnswers(), 0u);
+}
+
+} // namespace

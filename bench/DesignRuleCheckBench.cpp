@@ -3,12 +3,12 @@
 // on both sides, marks. Arguments: the board's scale (1, 4, 16).
 
 #include "bench/DocumentBoard.h"
-#include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
 #include "model/startup/Startup.h"
 #include "platform/Messages.h"
+#include "tests/support/FakeDocumentHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +23,9 @@
 namespace {
 
 // Answers the check's dialog with the defaults and every report; nothing else is shown.
-class CheckHost : public DocumentHost
+class CheckHost : public FakeDocumentHost
 {
 public:
-    void UpdateAllViews(int, const CDRect*, CItemBase*) override {}
-    std::optional<PrinterPage> GetDefaultPrinterPage(bool, int) override { return std::nullopt; }
     bool RunDrcDialog(DrcChoice& choice, CVELTADoc&) override
     {
         choice.copperMode = 1;

@@ -4,10 +4,10 @@
 
 #include "bench/SyntheticBoard.h"
 #include "document/CamInChoice.h"
-#include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "tests/support/FakeDocumentHost.h"
 #include "tests/support/GerberOutput.h"
 
 #include <benchmark/benchmark.h>
@@ -19,11 +19,9 @@
 
 namespace {
 
-class ChoiceHost : public DocumentHost
+class ChoiceHost : public FakeDocumentHost
 {
 public:
-    void UpdateAllViews(int, const CDRect*, CItemBase*) override {}
-    std::optional<PrinterPage> GetDefaultPrinterPage(bool, int) override { return std::nullopt; }
     bool RunCamInDialog(CamInChoice& answer) override
     {
         answer = choice;

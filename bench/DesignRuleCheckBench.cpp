@@ -4,9 +4,9 @@
 
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
-#include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "model/items/Land.h"
+#include "tests/support/FakeDocumentHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,11 +21,9 @@
 namespace {
 
 // Answers the check's dialog with the defaults and every report; nothing else is shown.
-class CheckHost : public DocumentHost
+class CheckHost : public FakeDocumentHost
 {
 public:
-    void UpdateAllViews(int, const CDRect*, CItemBase*) override {}
-    std::optional<PrinterPage> GetDefaultPrinterPage(bool, int) override { return std::nullopt; }
     bool RunDrcDialog(DrcChoice& choice, CVELTADoc&) override
     {
         choice.copperMode = 1;

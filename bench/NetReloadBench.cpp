@@ -3,7 +3,6 @@
 // bound to the terminals of 500 × scale placed parts of 20 pins. Should grow about linearly.
 
 #include "bench/OpenedBoard.h"
-#include "document/DocumentHost.h"
 #include "document/NetListReader.h"
 #include "document/VELTADoc.h"
 #include "model/items/Part.h"
@@ -12,6 +11,7 @@
 #include "model/net/NetDialect.h"
 #include "model/startup/Startup.h"
 #include "platform/Messages.h"
+#include "tests/support/FakeDocumentHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,11 +123,9 @@ void BM_Stages(benchmark::State& state)
 }
 
 // The project's work for the board: its net list in use, in the bench's dialect.
-class NetHost : public DocumentHost
+class NetHost : public FakeDocumentHost
 {
 public:
-    void UpdateAllViews(int, const CDRect*, CItemBase*) override {}
-    std::optional<PrinterPage> GetDefaultPrinterPage(bool, int) override { return std::nullopt; }
     std::optional<ProjectWorkEntry> FindProjectWork(const std::string&) override { return work; }
     ProjectWorkEntry work;
 };

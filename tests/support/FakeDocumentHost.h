@@ -1,6 +1,8 @@
 #pragma once
 // A document host for tests: records the repaints it is asked for and answers with the printer
-// page a test sets (none by default, as on a machine without a printer).
+// page a test sets (none by default, as on a machine without a printer). Everything else answers
+// as a frame without windows would: dialogs Cancel, no marks, no project, no view, no input tool.
+// A test overrides what its case needs.
 
 #include "document/DocumentHost.h"
 
@@ -22,8 +24,76 @@ public:
         int paperCode = 0;
     };
 
+    // BoardViewsHost
     void UpdateAllViews(int hint, const CDRect* area, CItemBase* item) override;
+    bool StoreVisibleRect(CDRect& rect) override;
+    void ShowFoundPoint(const CDPoint& point) override;
+    void FocusActiveView() override;
+    // InputToolHost
+    int GetActiveTool() override;
+    bool IsInputInProgress() override;
+    void SetActiveTool(int tool) override;
+    void EndCommand() override;
+    void LayerChanged() override;
+    bool IsShiftDown() override;
+    // PrinterHost
     std::optional<PrinterPage> GetDefaultPrinterPage(bool portrait, int paperCode) override;
+    // MainFrameHost
+    bool IsFrameMinimised() override;
+    void TitleChanged(const std::string& title) override;
+    void PostMainMessage(int message, int wParam, int lParam) override;
+    void SendMainFrameMessage(unsigned message, unsigned wParam, long lParam) override;
+    void SetCurrentDocument(CVELTADoc* doc) override;
+    void ClearActiveDocument(CVELTADoc* doc) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void SetStatusPaneText(int pane, const std::string& text) override;
+    // ToolBarHost
+    void SetLayerCombo(const ComboData& combo) override;
+    void SetToolCombo(const ComboData& combo) override;
+    void SelectLayerComboItem(int index) override;
+    void SelectToolComboItem(int index) override;
+    void ShowDropDownMenu(int buttonId, const MenuData& menu, int images) override;
+    void MainFrameDropDown(int buttonId) override;
+    void SetToolButton(unsigned id) override;
+    // BoardFileHost
+    bool AskSaveModified() override;
+    std::optional<NewDesignChoice> RunNewDesignDialog(const std::string& folder, CVELTADoc* doc) override;
+    int RunSettingFileDialog(const std::string& folder, const std::vector<std::string>& names,
+                             CVELTADoc* doc) override;
+    std::optional<std::string> RunSaveAsDialog(const std::string& proposed) override;
+    void AddToRecentFileList(const std::string& path) override;
+    bool IsAnyDocumentMarked() override;
+    void MarkActiveDocument(bool clearAll) override;
+    bool TakeAutoSaveFlag() override;
+    // ProjectHost
+    bool IsProjectOpen() override;
+    std::optional<ProjectWorkEntry> FindProjectWork(const std::string& boardFileName) override;
+    void RemoveProjectDocument(const std::string& path) override;
+    void SaveProjectBoards() override;
+    // PartDialogsHost
+    bool RunMakePartDialog(MakePartChoice& choice) override;
+    bool RunRegisterPartDialog(std::string& package, std::string& library, bool several) override;
+    bool RunPartManagerDialog(CSheet& parts) override;
+    bool RunPartListDialog(PartListChoice& choice) override;
+    // NetDialogsHost
+    bool RunNetManagerDialog(std::vector<COLORREF>& colours) override;
+    // TableDialogsHost
+    bool RunGridDialog(std::array<tagGRID, 16>& grids, int& current, bool& shown) override;
+    bool RunWorkAreaDialog(CDSize& size, CDPoint& origin) override;
+    bool RunLayerExchangeDialog(std::vector<tagLAYER>& layers, int& first, int& second) override;
+    bool RunTurretTableDialog(TurretTableChoice& choice) override;
+    bool RunViaTableDialog(ViaTableChoice& choice) override;
+    bool RunLayerTableDialog(LayerTableChoice& choice) override;
+    bool RunLayerMoveDialog(LayerMoveChoice& choice) override;
+    // CamDialogsHost
+    bool RunCamOutDialog(CamOutChoice& choice, CVELTADoc& doc) override;
+    bool RunCamInDialog(CamInChoice& choice) override;
+    // ReportDialogsHost
+    bool RunDrcDialog(DrcChoice& choice, CVELTADoc& doc) override;
+    bool RunCleanUpDialog(CleanUpChoice& choice) override;
+    bool RunHoleDataDialog(tagHOLEDATA& data, CVELTADoc& doc) override;
+    void OpenTextFile(const std::string& path) override;
 
     std::optional<PrinterPage> printer; // the default printer's page; none: no printer
     std::vector<Repaint> repaints;

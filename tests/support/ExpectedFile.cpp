@@ -34,12 +34,16 @@ std::vector<Line> Lines(const std::string& bytes)
     return lines;
 }
 
-std::string Visible(const std::string& text, std::size_t from = 0, std::size_t count = std::string::npos)
+// A line with bytes that are not plain text as \xNN; of a long line, the window of kShownBytes
+// from `from` (moved back to show the line's end when the line is shorter).
+std::string Visible(const std::string& text, std::size_t from)
 {
-    std::string out;
-    if (from > 0)
-        out += "...";
-    const std::size_t end = count == std::string::npos ? text.size() : std::min(text.size(), from + count);
+    if (text.size() <= kShownBytes)
+        from = 0;
+    else if (from + kShownBytes > text.size())
+        from = text.size() - kShownBytes;
+    const std::size_t end = std::min(text.size(), from + kShownBytes);
+    std::string out = from > 0 ? "..." : "";
     for (std::size_t i = from; i < end; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\\') {
@@ -81,8 +85,8 @@ std::string Difference(const std::string& expected, const std::string& actual)
     while (n < want.size() && n < got.size() && want[n].text == got[n].text)
         ++n;
     std::ostringstream out;
-    out << "expected " << expected.size() << " bytes in " << want.size() << " lines, actual "
-        << actual.size() << " bytes in " << got.size() << " lines\n";
+    out << "expected " << expected.size() << " bytes in " << want.size() << " lines, actual " << actual.size()
+        << " bytes in " << got.size() << " lines\n";
     if (n == want.size() && n == got.size()) {
         // Same lines: only the final line end differs.
         out << "the last line " << (expected.size() > actual.size() ? "lost" : "gained") << " its line end\n";
@@ -99,13 +103,13 @@ std::string Difference(const std::string& expected, const std::string& actual)
     // Long lines (tape codes, files without line ends) are shown around the difference.
     const std::size_t from = column > kShownBytes / 2 ? column - kShownBytes / 2 : 0;
     for (std::size_t k = n > kContextLines ? n - kContextLines : 0; k < n; ++k)
-        out << "  " << k + 1 << "  " << Visible(want[k].text, from, kShownBytes) << '\n';
+        out << "  " << k + 1 << "  " << Visible(want[k].text, from) << '\n';
     for (std::size_t k = n; k < n + kContextLines + 1 && k < want.size(); ++k)
-        out << "- " << k + 1 << "  " << Visible(want[k].text, from, kShownBytes) << '\n';
+        out << "- " << k + 1 << "  " << Visible(want[k].text, from) << '\n';
     if (n >= want.size())
         out << "- (end of the expected file)\n";
     for (std::size_t k = n; k < n + kContextLines + 1 && k < got.size(); ++k)
-        out << "+ " << k + 1 << "  " << Visible(got[k].text, from, kShownBytes) << '\n';
+        out << "+ " << k + 1 << "  " << Visible(got[k].text, from) << '\n';
     if (n >= got.size())
         out << "+ (end of the actual output)\n";
     return out.str();
@@ -123,8 +127,8 @@ std::string Difference(const std::string& expected, const std::string& actual)
     if (write != nullptr && std::string(write) == "1") {
         if (!Write(path, actual))
             return ::testing::AssertionFailure() << "could not write " << path;
-        return ::testing::AssertionFailure() << "written " << path << " (" << actual.size()
-                                             << " bytes): look at the change in the diff";
+        return ::testing::AssertionFailure()
+               << "written " << path << " (" << actual.size() << " bytes): look at the change in the diff";
     }
     if (!found)
         return ::testing::AssertionFailure() << "no expected file " << path;

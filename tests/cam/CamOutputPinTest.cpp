@@ -1,8 +1,8 @@
 // The whole CAM output of random boards pinned byte for byte: data files, list files, drill lists,
 // reports, the messages, and the plating the drill side leaves on the board (and its undo). The
-// driver is tuned for speed; each row runs one kind under other settings on a seeded board and
-// compares all it left with the row's expected file in tests/data/expected/cam-output, which is
-// what the driver gave before it was tuned.
+// driver is tuned for speed; each row runs one kind under other settings on three seeded boards
+// and compares all it left, board after board, with the row's expected file in
+// tests/data/expected/cam-output, which is what the driver gave before it was tuned.
 
 #include "cam/CamOutput.h"
 #include "model/items/Arc.h"
@@ -29,7 +29,6 @@ struct CamPinRow
     const char* name;
     int kind; // 0 photo, 1 drill
     std::function<void(CamOutChoice&)> settings;
-    unsigned seed; // of the board
 };
 
 void PrintTo(const CamPinRow& row, std::ostream* os)
@@ -203,10 +202,15 @@ protected:
 TEST_P(CamOutputPinTest, EveryFileKeepsItsBytes)
 {
     const CamPinRow& row = GetParam();
-    Clear();
-    Build(row.seed);
+    std::string transcript;
+    for (unsigned seed : {3u, 17u, 101u}) {
+        SCOPED_TRACE(seed);
+        Clear();
+        Build(seed);
+        transcript += "# seed " + std::to_string(seed) + "\n" + Output(row);
+    }
     EXPECT_TRUE(testing_support::MatchesExpectedFile(
-        testing_support::ExpectedFilePath(std::string("cam-output/") + row.name + ".txt"), Output(row)));
+        testing_support::ExpectedFilePath(std::string("cam-output/") + row.name + ".txt"), transcript));
 }
 
 // The plating pass of the drill tools finds, keeps and undoes the plating exactly as making the
@@ -300,13 +304,12 @@ void Drill(CamOutChoice& c)
 }
 
 const CamPinRow kRows[] = {
-    {"PhotoSequential", 0, [](CamOutChoice& c) { Photo(c); }, 3u},
+    {"PhotoSequential", 0, [](CamOutChoice& c) { Photo(c); }},
     {"PhotoAutomatic", 0,
      [](CamOutChoice& c) {
          Photo(c);
          c.records[0].extended = 0;
-     },
-     17u}, // G75 in the start blocks (signed arc offsets)
+     }}, // G75 in the start blocks (signed arc offsets)
     {"PhotoInchIncrementalTurned", 0,
      [](CamOutChoice& c) {
          Photo(c);
@@ -316,25 +319,22 @@ const CamPinRow kRows[] = {
          c.records[0].angle = std::numbers::pi / 2;
          c.records[0].offsetX = 3.25;
          c.settings.photo.number = 4;
-     },
-     101u},
-    {"DrillAutomatic", 1, [](CamOutChoice& c) { Drill(c); }, 3u},
+     }},
+    {"DrillAutomatic", 1, [](CamOutChoice& c) { Drill(c); }},
     {"DrillSequentialG81", 1,
      [](CamOutChoice& c) {
          Drill(c);
          c.records[1].sequential = 1;
          c.records[1].hitType = 1;
          c.settings.drillText2 = "lst";
-     },
-     17u},
+     }},
     {"DrillLongKeptRectAsLong", 1,
      [](CamOutChoice& c) {
          Drill(c);
          c.records[1].longHoleMode = 1;
          c.records[1].rectAsLong = 1;
          c.records[1].hitType = 2;
-     },
-     101u},
+     }},
     {"DrillSplitRoundD03Inch", 1,
      [](CamOutChoice& c) {
          Drill(c);
@@ -342,16 +342,14 @@ const CamPinRow kRows[] = {
          c.records[1].hitType = 3;
          c.records[1].metric = 0;
          c.records[1].toolDigits = 3;
-     },
-     3u},
+     }},
     {"DrillSplitLongFile", 1,
      [](CamOutChoice& c) {
          c.records[1].holeSplit = 2;
          c.records[1].longHoleMode = 1;
          c.records[1].absolute = 0;
          c.settings.drill.outputs = {"1:drill:board.drl:3", "1:again:again.drl:1,3"};
-     },
-     17u},
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, CamOutputPinTest, ::testing::ValuesIn(kRows),

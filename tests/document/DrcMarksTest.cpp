@@ -94,7 +94,7 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
     const MarksCase& c = GetParam();
     std::mt19937 random(c.seed);
     auto at = [&](double side) { return static_cast<double>(random() % 10000u) * side / 10000.0; };
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 240; ++i) {
         const int layer = i % 3;
         const CDPoint a(at(30.0), at(30.0));
         AddLine(layer, a, CDPoint(a.x + at(4.0) - 2.0, a.y + at(4.0) - 2.0));

@@ -101,15 +101,15 @@ protected:
         sheet.NewArc(CArc(CDPoint(30, 10), 3, 0, 0, 0, 1));
 
         CSheet outline;
-        outline.NewLine(CDPoint(40, 40), CDPoint(44.5, 40), 1, 0);
-        outline.NewLine(CDPoint(44.5, 40), CDPoint(42, 44.3), 1, 0);
-        outline.NewLine(CDPoint(42, 44.3), CDPoint(40, 40), 1, 0);
+        outline.NewLine(CDPoint(40, 40), CDPoint(52.5, 40), 1, 0);
+        outline.NewLine(CDPoint(52.5, 40), CDPoint(46, 51.3), 1, 0);
+        outline.NewLine(CDPoint(46, 51.3), CDPoint(40, 40), 1, 0);
         if (CSur* sur = sheet.NewSur(&outline, false))
             sur->MakeSurLine(true);
 
-        const char* names[] = {"TP1", "R", "~S~", "VCC3V3"};
-        for (int i = 0; i < 4; ++i) {
-            CText text(names[i], CDPoint(coordinate(random), coordinate(random)), i % 3 == 0 ? 2 : 0);
+        const char* names[] = {"TP1", "R12", "~RST~", "VCC3V3", "gnd", "A~B", "IC 7", "x"};
+        for (int i = 0; i < 16; ++i) {
+            CText text(names[i % 8], CDPoint(coordinate(random), coordinate(random)), i % 3 == 0 ? 2 : 0);
             if (text.IsStroke()) {
                 LOGFONTA font{};
                 font.lfHeight = 150;
@@ -176,7 +176,7 @@ TEST_P(LayerOutputPinTest, BodiesKeepTheirBytes)
     GerberOutput sample;
     sample.g.photo = 1;
     sheet.SerializeGerbar(sample.ar, sample.g);
-    ASSERT_GT(sample.Blocks().size(), 500u); // tracks, arcs, the surface's fill and every glyph
+    ASSERT_GT(sample.Blocks().size(), 3000u); // tracks, arcs, the surface's fill and every glyph
     EXPECT_TRUE(testing_support::MatchesExpectedFile(
         testing_support::ExpectedFilePath(std::string("layer-output/") + row.name + ".gbr"),
         Body(row, true)));
@@ -200,9 +200,9 @@ TEST_F(LayerUsagePinTest, UsageKeepsItsCounts)
             usage += platform::Format("turret %d: %d draws, %d flashes, ", static_cast<int>(t),
                                       table[t].drawCount, table[t].flashCount) +
                      testing_support::Exact(table[t].drawnLength) + " mm\n";
-    EXPECT_GT(table[1].drawCount, 100); // the glyphs' outlines and fill
-    EXPECT_EQ(usage, "turret 1: 219 draws, 0 flashes, 1012.7307947935952 mm\n"
-                     "turret 2: 37 draws, 0 flashes, 12374.47128415006 mm\n"
+    EXPECT_GT(table[1].drawCount, 1000); // the glyphs' outlines and fill
+    EXPECT_EQ(usage, "turret 1: 1521 draws, 0 flashes, 2007.852936582362 mm\n"
+                     "turret 2: 45 draws, 0 flashes, 12374.47128415006 mm\n"
                      "turret 3: 0 draws, 10 flashes, 0 mm\n"
                      "turret 4: 0 draws, 4 flashes, 0 mm\n");
 }

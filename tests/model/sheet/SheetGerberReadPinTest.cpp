@@ -366,12 +366,12 @@ TEST_F(SheetGerberReadPinTest, RandomFiles)
 {
     std::mt19937 rng(20261212);
     Reading photo, drill, faults;
-    for (unsigned i = 0; i < 5; ++i)
+    for (unsigned i = 0; i < 120; ++i)
         Read(photo, RandomPhoto(rng), true, i);
-    for (unsigned i = 0; i < 6; ++i)
+    for (unsigned i = 0; i < 60; ++i)
         Read(drill, RandomDrill(rng), false, i);
     // Files cut short, with bytes changed, or with a byte no text holds.
-    for (unsigned i = 0; i < 8; ++i) {
+    for (unsigned i = 0; i < 120; ++i) {
         const bool photoFile = i % 3 != 0;
         std::string text = photoFile ? RandomPhoto(rng) : RandomDrill(rng);
         switch (i % 4) {

@@ -1,13 +1,15 @@
 // The whole CAM output of random boards pinned byte for byte: data files, list files, drill lists,
 // reports, the messages, and the plating the drill side leaves on the board (and its undo). The
-// driver is tuned for speed; each row runs one kind under other settings on three seeded boards,
-// and the hashes were taken from the driver before it was tuned.
+// driver is tuned for speed; each row runs one kind under other settings on three seeded boards
+// and compares all it left, board after board, with the row's expected file in
+// tests/data/expected/cam-output, which is what the driver gave before it was tuned.
 
 #include "cam/CamOutput.h"
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
 #include "platform/Numbers.h"
 #include "tests/cam/CamOutputFixture.h"
+#include "tests/support/ExpectedFile.h"
 
 #include <algorithm>
 #include <array>
@@ -22,27 +24,11 @@
 
 namespace {
 
-class Fnv
-{
-public:
-    void Add(const std::string& bytes)
-    {
-        for (const char c : bytes)
-            m_hash = (m_hash ^ static_cast<unsigned char>(c)) * 16777619u;
-        m_hash = (m_hash ^ 0xFFu) * 16777619u; // a field end, so that fields cannot slide
-    }
-    std::uint32_t Value() const { return m_hash; }
-
-private:
-    std::uint32_t m_hash = 2166136261u;
-};
-
 struct CamPinRow
 {
     const char* name;
     int kind; // 0 photo, 1 drill
     std::function<void(CamOutChoice&)> settings;
-    std::uint32_t hash;
 };
 
 void PrintTo(const CamPinRow& row, std::ostream* os)
@@ -104,7 +90,9 @@ protected:
                 }
                 const int form = pick(random) % 3;
                 CHole hole(at, sizes[pick(random) % 5], form == 0, form == 0 ? 0.0 : 1.5, 0.0, 0.0);
-                hole.ModifyType((form == 1 ? HOLE_LONG : form == 2 ? HOLE_RECT : 0) |
+                hole.ModifyType((form == 1   ? HOLE_LONG
+                                 : form == 2 ? HOLE_RECT
+                                             : 0) |
                                     (i % 3 == 1 ? HOLE_THROUGH : 0),
                                 HOLE_SHAPE_MASK | HOLE_THROUGH);
                 hole.SetLayerNo(kHoleLayer);
@@ -161,7 +149,6 @@ protected:
         }
         return text;
     }
-
 };
 
 class CamOutputPinTest : public CamPinBoard, public ::testing::WithParamInterface<CamPinRow>
@@ -169,7 +156,7 @@ class CamOutputPinTest : public CamPinBoard, public ::testing::WithParamInterfac
 protected:
     // Every file the output wrote beside the board, by name, then the messages and the holes'
     // plating, then the plating once the output's undo step is undone.
-    std::uint32_t Output(const CamPinRow& row)
+    std::string Output(const CamPinRow& row)
     {
         CamOutChoice choice = Choice();
         choice.settings.report = "VTHTML";
@@ -177,7 +164,12 @@ protected:
         messages.Clear();
         OutputCamData(*doc, row.kind, choice);
 
-        Fnv hash;
+        std::string transcript;
+        const auto note = [&transcript](const std::string& field, const std::string& text) {
+            transcript += "## " + field + "\n" + text;
+            if (text.empty() || text.back() != '\n')
+                transcript += "\n## (no line end)\n";
+        };
         std::vector<std::filesystem::path> files;
         std::uintmax_t bytes = 0;
         for (const auto& entry : std::filesystem::directory_iterator(Board().parent_path()))
@@ -186,39 +178,39 @@ protected:
         std::sort(files.begin(), files.end());
         for (const std::filesystem::path& file : files) {
             bytes += std::filesystem::file_size(file);
-            hash.Add(file.filename().string());
-            hash.Add(Masked(ReadFile(file)));
+            note("file " + file.filename().string(), Masked(ReadFile(file)));
             std::filesystem::remove(file);
         }
-        // Data, list and report files of some size: the hash stands for a real output.
+        // Data, list and report files of some size: the expected file stands for a real output.
         EXPECT_GE(files.size(), row.kind == 0 ? 7u : 4u);
         EXPECT_GT(bytes, 5000u);
         for (const std::string& text : messages.Texts())
-            hash.Add(Masked(text));
-        hash.Add(Plating());
-        hash.Add(std::to_string(doc->GetUndoHistory().size()));
+            note("message", Masked(text));
+        transcript += "## plating " + Plating() + "\n## undo steps " +
+                      std::to_string(doc->GetUndoHistory().size()) + "\n";
         // Holes marked plated that touch no copper, and holes on lands: the drill side changes
         // their plating as one undo step.
         EXPECT_EQ(doc->CanUndo(), row.kind == 1);
         if (doc->CanUndo()) {
             doc->OnEditUndo();
-            hash.Add(Plating());
+            transcript += "## plating undone " + Plating() + "\n";
         }
-        return hash.Value();
+        return transcript;
     }
 };
 
 TEST_P(CamOutputPinTest, EveryFileKeepsItsBytes)
 {
     const CamPinRow& row = GetParam();
-    Fnv seeds;
+    std::string transcript;
     for (unsigned seed : {3u, 17u, 101u}) {
         SCOPED_TRACE(seed);
         Clear();
         Build(seed);
-        seeds.Add(std::to_string(Output(row)));
+        transcript += "# seed " + std::to_string(seed) + "\n" + Output(row);
     }
-    EXPECT_EQ(seeds.Value(), row.hash) << platform::Format("0x%08x", seeds.Value());
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath(std::string("cam-output/") + row.name + ".txt"), transcript));
 }
 
 // The plating pass of the drill tools finds, keeps and undoes the plating exactly as making the
@@ -271,9 +263,9 @@ TEST_F(CamPinBoard, CopiedHolesAreTheGatheredHolesOnceThePlatingIsFound)
         std::string text;
         for (POSITION pos = holes.GetFirstHolePos(); pos;) {
             CHole* hole = holes.GetNextHole(pos);
-            text += platform::Format("%.17g,%.17g,%.17g,%.17g,%.17g,%x;", hole->GetPoint().x, hole->GetPoint().y,
-                                     hole->GetHoleDia(), hole->GetHoleWidth(), hole->GetAngle(),
-                                     static_cast<unsigned>(hole->GetType()));
+            text += platform::Format("%.17g,%.17g,%.17g,%.17g,%.17g,%x;", hole->GetPoint().x,
+                                     hole->GetPoint().y, hole->GetHoleDia(), hole->GetHoleWidth(),
+                                     hole->GetAngle(), static_cast<unsigned>(hole->GetType()));
         }
         return text;
     };
@@ -312,13 +304,12 @@ void Drill(CamOutChoice& c)
 }
 
 const CamPinRow kRows[] = {
-    {"PhotoSequential", 0, [](CamOutChoice& c) { Photo(c); }, 0x2c72b71a},
+    {"PhotoSequential", 0, [](CamOutChoice& c) { Photo(c); }},
     {"PhotoAutomatic", 0,
      [](CamOutChoice& c) {
          Photo(c);
          c.records[0].extended = 0;
-     },
-     0x3c4e51c0}, // G75 in the start blocks (signed arc offsets)
+     }}, // G75 in the start blocks (signed arc offsets)
     {"PhotoInchIncrementalTurned", 0,
      [](CamOutChoice& c) {
          Photo(c);
@@ -328,25 +319,22 @@ const CamPinRow kRows[] = {
          c.records[0].angle = std::numbers::pi / 2;
          c.records[0].offsetX = 3.25;
          c.settings.photo.number = 4;
-     },
-     0x263f78f1},
-    {"DrillAutomatic", 1, [](CamOutChoice& c) { Drill(c); }, 0x8c295025},
+     }},
+    {"DrillAutomatic", 1, [](CamOutChoice& c) { Drill(c); }},
     {"DrillSequentialG81", 1,
      [](CamOutChoice& c) {
          Drill(c);
          c.records[1].sequential = 1;
          c.records[1].hitType = 1;
          c.settings.drillText2 = "lst";
-     },
-     0x0ca06bfa},
+     }},
     {"DrillLongKeptRectAsLong", 1,
      [](CamOutChoice& c) {
          Drill(c);
          c.records[1].longHoleMode = 1;
          c.records[1].rectAsLong = 1;
          c.records[1].hitType = 2;
-     },
-     0x2effe81b},
+     }},
     {"DrillSplitRoundD03Inch", 1,
      [](CamOutChoice& c) {
          Drill(c);
@@ -354,16 +342,14 @@ const CamPinRow kRows[] = {
          c.records[1].hitType = 3;
          c.records[1].metric = 0;
          c.records[1].toolDigits = 3;
-     },
-     0x033b7a8b},
+     }},
     {"DrillSplitLongFile", 1,
      [](CamOutChoice& c) {
          c.records[1].holeSplit = 2;
          c.records[1].longHoleMode = 1;
          c.records[1].absolute = 0;
          c.settings.drill.outputs = {"1:drill:board.drl:3", "1:again:again.drl:1,3"};
-     },
-     0x33614c4d},
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, CamOutputPinTest, ::testing::ValuesIn(kRows),

@@ -4,6 +4,7 @@
 
 #include "platform/J.h"
 #include "tests/document/DrcTestHost.h"
+#include "tests/support/ExpectedFile.h"
 
 #include <random>
 #include <string>
@@ -186,7 +187,8 @@ TEST_F(DrcCheckTest, TerminalsOnOneTrackShareANetAndAFreeTerminalStaysOff)
 }
 
 // What a run on a fixed random board leaves: the lands of the output layers and of the undo store
-// in order, the undo records, the reports and the message. A faster check must leave the same.
+// in order, the undo records, the reports and the message, as tests/data/expected/drc-check holds
+// them. A faster check must leave the same.
 TEST_F(DrcCheckTest, AFixedRandomBoardLeavesThePinnedMarksUndoRecordsAndReports)
 {
     std::mt19937 random(20261211u);
@@ -203,12 +205,7 @@ TEST_F(DrcCheckTest, AFixedRandomBoardLeavesThePinnedMarksUndoRecordsAndReports)
                 {CDPoint(-0.6, 0), CDPoint(0.6, 0), CDPoint(0, 0.8)});
     Run([](DrcChoice& c) { c.reverseNet = c.reverseIndex = c.pinCount = 1; });
 
-    std::uint32_t h = 2166136261u;
-    auto add = [&h](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
-            h = (h ^ bytes[i]) * 16777619u;
-    };
+    std::string transcript;
     int marks = 0;
     auto addLands = [&](CSheet& sheet) {
         for (POSITION pos = sheet.GetFirstLandPos(); pos;) {
@@ -216,26 +213,39 @@ TEST_F(DrcCheckTest, AFixedRandomBoardLeavesThePinnedMarksUndoRecordsAndReports)
             const double xy[2] = {land->GetPoint().x, land->GetPoint().y};
             const int words[4] = {static_cast<int>(land->GetID()), land->GetTurretNo(), land->GetLayerNo(),
                                   land->GetType()};
-            add(xy, sizeof xy);
-            add(words, sizeof words);
+            transcript += "land";
+            for (const double v : xy)
+                transcript += ' ' + testing_support::Exact(v);
+            for (const int v : words)
+                transcript += ' ' + std::to_string(v);
+            transcript += '\n';
             ++marks;
         }
     };
-    for (int layer = kOutput; layer < kOutput + 6; ++layer)
+    for (int layer = kOutput; layer < kOutput + 6; ++layer) {
+        transcript += "## layer " + std::to_string(layer) + '\n';
         addLands(*doc->GetBoardSheet(layer));
+    }
+    transcript += "## undo store\n";
     addLands(*doc->GetUndoSheet());
-    add(doc->GetUndoHistory().data(), doc->GetUndoHistory().size() * sizeof(unsigned));
+    transcript += "## undo records\n";
+    for (const unsigned record : doc->GetUndoHistory())
+        transcript += std::to_string(record) + ' ';
+    transcript += '\n';
     for (const char* name : {"board.drn", "board.crp", "board.log", "board.nix"}) {
         std::string bytes = Exists(name) ? Read(name) : std::string();
         // The reports name the board's folder, which differs from run to run.
         const std::string where = folder.string();
         for (std::size_t at = bytes.find(where); at != std::string::npos; at = bytes.find(where, at))
             bytes.replace(at, where.size(), "folder");
-        add(bytes.data(), bytes.size());
+        transcript += std::string("## ") + name + (Exists(name) ? "\n" : " (none)\n") + bytes;
+        if (!bytes.empty() && bytes.back() != '\n')
+            transcript += "\n## (no line end)\n";
     }
-    add(Summary().text.data(), Summary().text.size());
+    transcript += "## message\n" + Summary().text + '\n';
     EXPECT_GT(marks, 100);
-    EXPECT_EQ(h, 1095088248u) << Summary().text;
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath("drc-check/fixed-random-board.txt"), transcript));
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // how they are put: output layer, per-layer output, the answer to the question, a wiring layer as
 // output. Each case pins what the check has always left: every field of every marker on the output
 // layers and in the undo store, the undo records, the repaint areas, the messages, and the layers
-// once the marking is undone and redone.
+// once the marking is undone and redone, compared with the case's expected file in
+// tests/data/expected/drc-marks.
 
 #include "platform/J.h"
 #include "tests/document/DrcTestHost.h"
+#include "tests/support/ExpectedFile.h"
 
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 
@@ -17,56 +20,73 @@ struct MarksCase
 {
     const char* name;
     unsigned seed;
-    int errorLayer;       // first output layer
+    int errorLayer; // first output layer
     int perLayer;
-    int answer;           // to the question when the output layers hold something; 0: empty
-    int copperMode;       // 1 every wiring layer, 2 positions 1 and 3
-    bool sides;           // part clearance on both sides
-    std::uint32_t pinned; // what the check gives
+    int answer;     // to the question when the output layers hold something; 0: empty
+    int copperMode; // 1 every wiring layer, 2 positions 1 and 3
+    bool sides;     // part clearance on both sides
 };
 
 class DrcMarksTest : public DrcFixture, public ::testing::WithParamInterface<MarksCase>
 {
 protected:
-    void Add(const void* data, std::size_t size)
+    template <class T> void AddValue(const T& value, std::string& to)
     {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 16777619u;
+        to += ' ' + testing_support::Exact(value);
     }
-    template <class T> void AddValue(const T& value) { Add(&value, sizeof value); }
-    void AddSheet(CSheet& sheet)
+    // The sheet's lands, one a line, every field exactly.
+    std::string Sheet(CSheet& sheet)
     {
-        AddValue(sheet.GetItemCount());
+        std::string text = "items";
+        AddValue(sheet.GetItemCount(), text);
         for (POSITION pos = sheet.GetFirstLandPos(); pos;) {
             CLand* land = sheet.GetNextLand(pos);
             const tagTURRET turret = land->GetTurret();
-            AddValue(land->GetPoint().x);
-            AddValue(land->GetPoint().y);
-            AddValue(land->GetID());
-            AddValue(land->GetTurretNo());
-            AddValue(land->GetLayerNo());
-            AddValue(land->GetType());
-            AddValue(turret.shape);
-            AddValue(turret.size1);
-            AddValue(turret.size2);
-            AddValue(land->GetParent() == &sheet);
+            text += "\nland";
+            AddValue(land->GetPoint().x, text);
+            AddValue(land->GetPoint().y, text);
+            AddValue(land->GetID(), text);
+            AddValue(land->GetTurretNo(), text);
+            AddValue(land->GetLayerNo(), text);
+            AddValue(land->GetType(), text);
+            AddValue(turret.shape, text);
+            AddValue(turret.size1, text);
+            AddValue(turret.size2, text);
+            AddValue(land->GetParent() == &sheet, text);
             const CDRect bounds = land->GetBoundingRect();
-            AddValue(bounds.left);
-            AddValue(bounds.top);
-            AddValue(bounds.right);
-            AddValue(bounds.bottom);
-            AddValue(land->GetAngle());
+            AddValue(bounds.left, text);
+            AddValue(bounds.top, text);
+            AddValue(bounds.right, text);
+            AddValue(bounds.bottom, text);
+            AddValue(land->GetAngle(), text);
         }
+        return text + '\n';
     }
-    void AddLayers()
+    // The layers the check may touch, each written out once under `label`; a layer as an earlier
+    // label left it is named by that label. Layers as the board was made are only noted.
+    void Layers(const std::string& label, bool write = true)
     {
+        const std::size_t start = transcript.size();
+        transcript += "## " + label + "\n";
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            if (layer >= 100 || layer < 3)
-                AddSheet(*doc->GetBoardSheet(layer));
+            if (layer >= 100 || layer < 3) {
+                const std::string text = Sheet(*doc->GetBoardSheet(layer));
+                const std::string key = std::to_string(layer) + '\n' + text;
+                const auto seen = seenLayers.find(key);
+                if (seen != seenLayers.end()) {
+                    if (text != "items 0\n")
+                        transcript += "layer " + std::to_string(layer) + " as " + seen->second + "\n";
+                    continue;
+                }
+                seenLayers.emplace(key, label);
+                transcript += "layer " + std::to_string(layer) + "\n" + text;
+            }
+        if (!write)
+            transcript.resize(start);
     }
 
-    std::uint32_t hash = 2166136261u;
+    std::map<std::string, std::string> seenLayers;
+    std::string transcript;
 };
 
 TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
@@ -90,6 +110,7 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
             AddLand(layer, CDPoint(40.0 + layer, 40.0));
         messages.QueueAnswer(c.answer);
     }
+    Layers("made", false);
     Run([&c](DrcChoice& choice) {
         choice.errorLayer = c.errorLayer;
         choice.perLayer = c.perLayer;
@@ -102,54 +123,59 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
         choice.pinCount = 0;
     });
 
-    AddLayers();
-    AddSheet(*doc->GetUndoSheet());
-    Add(doc->GetUndoHistory().data(), doc->GetUndoHistory().size() * sizeof(unsigned));
+    Layers("marked");
+    transcript += "## undo store\n" + Sheet(*doc->GetUndoSheet()) + "## undo records\n";
+    for (const unsigned record : doc->GetUndoHistory())
+        transcript += std::to_string(record) + ' ';
+    transcript += "\n## repaints\n";
     for (const FakeDocumentHost::Repaint& r : drcHost.repaints) {
-        AddValue(r.hint);
-        AddValue(r.withArea);
-        AddValue(r.area.left);
-        AddValue(r.area.top);
-        AddValue(r.area.right);
-        AddValue(r.area.bottom);
+        AddValue(r.hint, transcript);
+        AddValue(r.withArea, transcript);
+        AddValue(r.area.left, transcript);
+        AddValue(r.area.top, transcript);
+        AddValue(r.area.right, transcript);
+        AddValue(r.area.bottom, transcript);
+        transcript += '\n';
     }
     for (const auto& m : messages.Entries()) {
-        Add(m.text.data(), m.text.size());
-        AddValue(m.type);
+        transcript += "## message " + std::to_string(m.type) + '\n' + m.text + '\n';
     }
     // The marking taken back step by step and put again.
     int steps = 0;
     for (; doc->CanUndo() && steps < 8; ++steps) {
         doc->OnEditUndo();
-        AddLayers();
+        Layers("undone " + std::to_string(steps + 1));
     }
     for (; doc->CanRedo() && steps > 0; --steps)
         doc->OnEditRedo();
-    AddLayers();
-    AddSheet(*doc->GetRedoSheet());
+    Layers("redone");
+    transcript += "## redo store\n" + Sheet(*doc->GetRedoSheet());
 
     ASSERT_EQ(messages.Count(), c.answer != 0 ? 2u : 1u);
     if (c.answer != 0) {
         EXPECT_EQ(messages.Entries()[0].text, _J("出力先のレイヤにはデータがあります。先に削除しますか？"));
     }
     EXPECT_NE(messages.Last().text.find(_J("エラー個所")), std::string::npos) << messages.Last().text;
-    EXPECT_EQ(hash, c.pinned) << messages.Last().text;
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath(std::string("drc-marks/") + c.name + ".txt"), transcript));
 }
 
 const MarksCase kMarksCases[] = {
-    {"PerLayerOnEmptyLayers", 1u, 114, 1, 0, 1, true, 1301438923u},
-    {"PerLayerOnEmptyLayersOtherBoard", 2u, 114, 1, 0, 1, true, 3735527254u},
-    {"OneLayerForAll", 3u, 114, 0, 0, 1, true, 484633669u},
-    {"YesEmptiesEachLayerFirst", 4u, 114, 1, IDYES, 1, true, 4106618425u},
-    {"YesOneLayerEmptiedOnce", 5u, 114, 0, IDYES, 1, true, 2911323997u},
-    {"NoKeepsWhatTheLayersHold", 6u, 114, 1, IDNO, 1, true, 3758622967u},
-    {"PositionsOneAndThreeOnly", 7u, 60, 1, 0, 2, false, 793046650u},
-    {"LastLayersStopAtTheEnd", 8u, LAYER_MAX - 2, 1, IDYES, 1, true, 4168745146u},
-    {"AWiringLayerAsOutput", 9u, 1, 1, IDNO, 1, true, 3345815706u},
-    {"AWiringLayerAsOutputAfterYes", 10u, 0, 0, IDYES, 1, false, 2086026679u},
+    {"PerLayerOnEmptyLayers", 1u, 114, 1, 0, 1, true},
+    {"PerLayerOnEmptyLayersOtherBoard", 2u, 114, 1, 0, 1, true},
+    {"OneLayerForAll", 3u, 114, 0, 0, 1, true},
+    {"YesEmptiesEachLayerFirst", 4u, 114, 1, IDYES, 1, true},
+    {"YesOneLayerEmptiedOnce", 5u, 114, 0, IDYES, 1, true},
+    {"NoKeepsWhatTheLayersHold", 6u, 114, 1, IDNO, 1, true},
+    {"PositionsOneAndThreeOnly", 7u, 60, 1, 0, 2, false},
+    {"LastLayersStopAtTheEnd", 8u, LAYER_MAX - 2, 1, IDYES, 1, true},
+    {"AWiringLayerAsOutput", 9u, 1, 1, IDNO, 1, true},
+    {"AWiringLayerAsOutputAfterYes", 10u, 0, 0, IDYES, 1, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boards, DrcMarksTest, ::testing::ValuesIn(kMarksCases),
-                         [](const ::testing::TestParamInfo<MarksCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MarksCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

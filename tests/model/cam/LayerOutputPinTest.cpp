@@ -1,7 +1,8 @@
 // Photo-plot and drill bodies of a mixed layer pinned byte for byte: the writers are tuned for
 // speed, and a plot file that changes by one digit is a different board. Each row writes the same
 // layer under other CAM settings (units, incremental blocks, transforms, tape codes, line breaks,
-// block endings, arc modes); the hashes were taken from the writers before they were tuned.
+// block endings, arc modes) and compares it with its expected files in
+// tests/data/expected/layer-output, which are what the writers gave before they were tuned.
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -13,6 +14,7 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
+#include "tests/support/ExpectedFile.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
@@ -34,14 +36,6 @@ namespace {
 
 using testing_support::GerberOutput;
 
-std::uint32_t Fnv1a(const std::vector<std::uint8_t>& bytes)
-{
-    std::uint32_t h = 2166136261u;
-    for (const std::uint8_t b : bytes)
-        h = (h ^ b) * 16777619u;
-    return h;
-}
-
 tagTCODE Tool(double diameter, int type, const char* code)
 {
     tagTCODE tool;
@@ -56,8 +50,6 @@ struct PinRow
 {
     const char* name;
     std::function<void(tagGERBAR&)> settings;
-    std::uint32_t photo; // hash of the photo-plot body
-    std::uint32_t drill; // hash of the drill body
 };
 
 class LayerOutputFixture : public ::testing::Test
@@ -146,13 +138,13 @@ protected:
         }
     }
 
-    std::uint32_t Body(const PinRow& row, bool photo)
+    std::string Body(const PinRow& row, bool photo)
     {
         GerberOutput out;
         out.g.photo = photo ? 1 : 0;
         row.settings(out.g);
         sheet.SerializeGerbar(out.ar, out.g);
-        return Fnv1a(out.ar.Data());
+        return out.Text();
     }
 
     FakeDocument doc;
@@ -185,8 +177,12 @@ TEST_P(LayerOutputPinTest, BodiesKeepTheirBytes)
     sample.g.photo = 1;
     sheet.SerializeGerbar(sample.ar, sample.g);
     ASSERT_GT(sample.Blocks().size(), 3000u); // tracks, arcs, the surface's fill and every glyph
-    EXPECT_EQ(Body(row, true), row.photo) << platform::Format("photo 0x%08x", Body(row, true));
-    EXPECT_EQ(Body(row, false), row.drill) << platform::Format("drill 0x%08x", Body(row, false));
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath(std::string("layer-output/") + row.name + ".gbr"),
+        Body(row, true)));
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath(std::string("layer-output/") + row.name + ".drl"),
+        Body(row, false)));
 }
 
 // The aperture usage of the same layer (counts and drawn lengths to the last bit): the usage
@@ -197,35 +193,35 @@ TEST_F(LayerUsagePinTest, UsageKeepsItsCounts)
     Build();
     std::array<tagDCODE, TURRET_MAX + 1> table{};
     sheet.CheckTurret(table.data());
-    std::vector<std::uint8_t> bytes;
-    for (const tagDCODE& entry : table) {
-        const auto add = [&](const void* p, std::size_t n) {
-            const auto* b = static_cast<const std::uint8_t*>(p);
-            bytes.insert(bytes.end(), b, b + n);
-        };
-        add(&entry.drawCount, sizeof entry.drawCount);
-        add(&entry.flashCount, sizeof entry.flashCount);
-        add(&entry.drawnLength, sizeof entry.drawnLength);
-    }
+    // Each used turret: draws, flashes and the drawn length exactly.
+    std::string usage;
+    for (std::size_t t = 0; t < table.size(); ++t)
+        if (table[t].drawCount != 0 || table[t].flashCount != 0 || table[t].drawnLength != 0.0)
+            usage += platform::Format("turret %d: %d draws, %d flashes, ", static_cast<int>(t),
+                                      table[t].drawCount, table[t].flashCount) +
+                     testing_support::Exact(table[t].drawnLength) + " mm\n";
     EXPECT_GT(table[1].drawCount, 1000); // the glyphs' outlines and fill
-    EXPECT_EQ(Fnv1a(bytes), 0x4147e502u) << platform::Format("usage 0x%08x", Fnv1a(bytes));
+    EXPECT_EQ(usage, "turret 1: 1521 draws, 0 flashes, 2007.852936582362 mm\n"
+                     "turret 2: 45 draws, 0 flashes, 12374.47128415006 mm\n"
+                     "turret 3: 0 draws, 10 flashes, 0 mm\n"
+                     "turret 4: 0 draws, 4 flashes, 0 mm\n");
 }
 
 // clang-format off
 const PinRow kRows[] = {
-    {"MillimetresAbsolute", [](tagGERBAR&) {}, 0x6c1d8666u, 0xd7ba23f6u},
-    {"Inches", [](tagGERBAR& g) { g.metric = 0; g.outputFactor = 10000.0; }, 0x1c964ff5u, 0xcdaa080cu},
-    {"Incremental", [](tagGERBAR& g) { g.absolute = 0; }, 0xd4e1a779u, 0xcdc6b1f9u},
-    {"OriginOffsetScale", [](tagGERBAR& g) { g.originX = 3.3335; g.originY = -7.25; g.offsetX = 0.5; g.scale = 1.5; }, 0xd934b62au, 0xd6e44772u},
-    {"MirroredAndTurned", [](tagGERBAR& g) { g.mirrorX = 1; g.angle = std::numbers::pi / 2; g.originX = 10.0; }, 0xca3341b0u, 0x7f620e50u},
-    {"TurnedOdd", [](tagGERBAR& g) { g.angle = 0.3; g.mirrorY = 1; }, 0xd83f4c3fu, 0x163d5bcbu},
-    {"TapeCodeEia", [](tagGERBAR& g) { g.codeType = 2; }, 0x6bbc2c03u, 0x268d60d6u},
-    {"TapeCodeIso", [](tagGERBAR& g) { g.codeType = 3; g.endOfBlock = 0x0D; }, 0x976ed116u, 0x3f74fae4u},
-    {"LineBreaks", [](tagGERBAR& g) { g.lineBreak = 1; }, 0x522460aeu, 0x8038070au},
-    {"CarriageReturnEnding", [](tagGERBAR& g) { g.endOfBlock = 0x0D; }, 0x433ab7c2u, 0x5cbb8998u},
-    {"ArcModes", [](tagGERBAR& g) { g.arcMode = 2; g.hitType = 1; }, 0x369a40b3u, 0x3693dc36u},
-    {"ArcModeRadius", [](tagGERBAR& g) { g.arcMode = 3; g.hitType = 3; }, 0x01c5d0d1u, 0x2ec74890u},
-    {"ArcSegments", [](tagGERBAR& g) { g.arcMode = 4; g.hitType = 2; g.metric = 0; g.outputFactor = 1000.0; }, 0x20d1beceu, 0x40be1c46u},
+    {"MillimetresAbsolute", [](tagGERBAR&) {}},
+    {"Inches", [](tagGERBAR& g) { g.metric = 0; g.outputFactor = 10000.0; }},
+    {"Incremental", [](tagGERBAR& g) { g.absolute = 0; }},
+    {"OriginOffsetScale", [](tagGERBAR& g) { g.originX = 3.3335; g.originY = -7.25; g.offsetX = 0.5; g.scale = 1.5; }},
+    {"MirroredAndTurned", [](tagGERBAR& g) { g.mirrorX = 1; g.angle = std::numbers::pi / 2; g.originX = 10.0; }},
+    {"TurnedOdd", [](tagGERBAR& g) { g.angle = 0.3; g.mirrorY = 1; }},
+    {"TapeCodeEia", [](tagGERBAR& g) { g.codeType = 2; }},
+    {"TapeCodeIso", [](tagGERBAR& g) { g.codeType = 3; g.endOfBlock = 0x0D; }},
+    {"LineBreaks", [](tagGERBAR& g) { g.lineBreak = 1; }},
+    {"CarriageReturnEnding", [](tagGERBAR& g) { g.endOfBlock = 0x0D; }},
+    {"ArcModes", [](tagGERBAR& g) { g.arcMode = 2; g.hitType = 1; }},
+    {"ArcModeRadius", [](tagGERBAR& g) { g.arcMode = 3; g.hitType = 3; }},
+    {"ArcSegments", [](tagGERBAR& g) { g.arcMode = 4; g.hitType = 2; g.metric = 0; g.outputFactor = 1000.0; }},
 };
 // clang-format on
 

@@ -1,7 +1,8 @@
 // Everything a reading gives, pinned: the files of tests/data/cam and seeded random photo-plot and
 // drill files (with and without faults) are read, and every field of every item read, in list
-// order, with the result record and the settings left behind, goes into one hash per group. The
-// hashes were taken before the reader's parsing and item storage were made faster.
+// order, with the result record and the settings left behind, is written out as text and compared
+// with the group's expected file in tests/data/expected/gerber-read: what the reader gave before
+// its parsing and item storage were made faster.
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -11,6 +12,7 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Messages.h"
 #include "tests/model/sheet/SheetGerberItems.h"
+#include "tests/support/ExpectedFile.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -26,21 +28,13 @@
 
 namespace {
 
-class Hash
+// Every value read, as text: numbers exactly (the shortest form that reads back to the same
+// double), an item to a line, so that a difference names the item and the field.
+class Reading
 {
 public:
-    void Bytes(const void* data, std::size_t size)
-    {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
-            m_h = (m_h ^ p[i]) * 1099511628211ull;
-    }
-    template <typename T> void Add(const T& v) { Bytes(&v, sizeof v); }
-    void Add(const std::string& s)
-    {
-        Add(s.size());
-        Bytes(s.data(), s.size());
-    }
+    template <typename T> void Add(const T& v) { m_text += ' ' + testing_support::Exact(v); }
+    void Add(const std::string& s) { m_text += " \"" + s + '"'; }
     void Add(const CDPoint& p)
     {
         Add(p.x);
@@ -53,13 +47,20 @@ public:
         Add(r.right);
         Add(r.bottom);
     }
-    std::uint64_t Value() const { return m_h; }
+    // Starts a line of the text.
+    void Label(const char* label)
+    {
+        if (!m_text.empty())
+            m_text += '\n';
+        m_text += label;
+    }
+    std::string Text() const { return m_text + '\n'; }
 
 private:
-    std::uint64_t m_h = 14695981039346656037ull;
+    std::string m_text;
 };
 
-void AddBase(Hash& h, CItemBase& item, const CItemBase* sheet)
+void AddBase(Reading& h, CItemBase& item, const CItemBase* sheet)
 {
     h.Add(item.GetKind());
     h.Add(item.GetID());
@@ -75,8 +76,9 @@ void AddBase(Hash& h, CItemBase& item, const CItemBase* sheet)
     h.Add(item.GetAngle());
 }
 
-void AddLine(Hash& h, CLine& l, const CItemBase* sheet)
+void AddLine(Reading& h, CLine& l, const CItemBase* sheet)
 {
+    h.Label("line");
     AddBase(h, l, sheet);
     h.Add(l.GetStartPoint());
     h.Add(l.GetEndPoint());
@@ -89,8 +91,9 @@ void AddLine(Hash& h, CLine& l, const CItemBase* sheet)
     h.Add(l.HeldNameText() != nullptr);
 }
 
-void AddArc(Hash& h, CArc& a, const CItemBase* sheet)
+void AddArc(Reading& h, CArc& a, const CItemBase* sheet)
 {
+    h.Label("arc");
     AddBase(h, a, sheet);
     h.Add(a.GetCenter());
     h.Add(a.GetRadius());
@@ -101,13 +104,15 @@ void AddArc(Hash& h, CArc& a, const CItemBase* sheet)
     h.Add(a.GetDimension());
 }
 
-void AddSheet(Hash& h, CSheet& sheet)
+void AddSheet(Reading& h, CSheet& sheet)
 {
+    h.Label("sheet");
     h.Add(sheet.GetItemCount());
     for (POSITION p = sheet.GetFirstLinePos(); p;)
         AddLine(h, *sheet.GetNextLine(p), &sheet);
     for (POSITION p = sheet.GetFirstLandPos(); p;) {
         CLand& l = *sheet.GetNextLand(p);
+        h.Label("land");
         AddBase(h, l, &sheet);
         h.Add(l.GetPoint());
     }
@@ -115,6 +120,7 @@ void AddSheet(Hash& h, CSheet& sheet)
         AddArc(h, *sheet.GetNextArc(p), &sheet);
     for (POSITION p = sheet.GetFirstHolePos(); p;) {
         CHole& o = *sheet.GetNextHole(p);
+        h.Label("hole");
         AddBase(h, o, &sheet);
         h.Add(o.GetPoint());
         h.Add(o.GetHoleDia());
@@ -123,6 +129,7 @@ void AddSheet(Hash& h, CSheet& sheet)
     }
     for (POSITION p = sheet.GetFirstSurPos(); p;) {
         CSur& s = *sheet.GetNextSur(p);
+        h.Label("surface");
         AddBase(h, s, &sheet);
         h.Add(s.GetLineCount());
         h.Add(s.GetArcCount());
@@ -134,15 +141,19 @@ void AddSheet(Hash& h, CSheet& sheet)
     }
 }
 
-void AddReading(Hash& h, CSheet& sheet, const tagGERBAR& g, const CamReadResult& r)
+void AddReading(Reading& h, CSheet& sheet, const tagGERBAR& g, const CamReadResult& r)
 {
     AddSheet(h, sheet);
+    h.Label("result");
     h.Add(r.wellFormed);
     h.Add(r.line);
     h.Add(r.reason);
     h.Add(r.messages.size());
-    for (const std::string& m : r.messages)
+    for (const std::string& m : r.messages) {
+        h.Label("message");
         h.Add(m);
+    }
+    h.Label("settings");
     h.Add(g.prevX);
     h.Add(g.prevY);
     h.Add(g.absolute);
@@ -316,7 +327,7 @@ protected:
 
     // Read with the board's tables, then without a board, with the mirrors, offset and angle
     // of the seed.
-    void Read(Hash& h, const std::string& text, bool photo, unsigned seed)
+    void Read(Reading& h, const std::string& text, bool photo, unsigned seed)
     {
         for (const bool board : {true, false}) {
             CSheet sheet(0, 0, 5, board ? &doc : nullptr);
@@ -340,20 +351,21 @@ protected:
 
 TEST_F(SheetGerberReadPinTest, CorpusFiles)
 {
-    Hash h;
+    Reading h;
     unsigned seed = 0;
     for (const char* name : {"apertures.gbr", "boxes.gbr", "macros.gbr", "regions.gbr", "stepped.gbr",
                              "pcbrnd-top.gbr", "pcbrnd-bottom.gbr", "rs274d.pho"})
         Read(h, CorpusFile(name), true, seed++);
     for (const char* name : {"drill-inch-lz.drl", "drill-metric.drl", "pcbrnd-plated.cnc"})
         Read(h, CorpusFile(name), false, seed++);
-    EXPECT_EQ(h.Value(), 1263968329762488511u);
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath("gerber-read/corpus.txt"), h.Text()));
 }
 
 TEST_F(SheetGerberReadPinTest, RandomFiles)
 {
     std::mt19937 rng(20261212);
-    Hash photo, drill, faults;
+    Reading photo, drill, faults;
     for (unsigned i = 0; i < 120; ++i)
         Read(photo, RandomPhoto(rng), true, i);
     for (unsigned i = 0; i < 60; ++i)
@@ -379,9 +391,12 @@ TEST_F(SheetGerberReadPinTest, RandomFiles)
         }
         Read(faults, text, photoFile, i);
     }
-    EXPECT_EQ(photo.Value(), 6561410493902784044u);
-    EXPECT_EQ(drill.Value(), 9725288118174807783u);
-    EXPECT_EQ(faults.Value(), 14390751492409869158u);
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath("gerber-read/random-photo.txt"), photo.Text()));
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath("gerber-read/random-drill.txt"), drill.Text()));
+    EXPECT_TRUE(testing_support::MatchesExpectedFile(
+        testing_support::ExpectedFilePath("gerber-read/random-faults.txt"), faults.Text()));
 }
 
 // The commonest blocks are read straight from the file's text; a blank before each block's end
@@ -407,10 +422,10 @@ TEST_F(SheetGerberReadPinTest, PlainBlocksReadAsTheGeneralWayReadsThem)
             text.resize(rng() % text.size()); // cut, also inside a plain block
         else if (i % 4 == 2)
             text[rng() % text.size()] = "%*X-+0D9"[rng() % 8];
-        Hash plain, general;
+        Reading plain, general;
         Read(plain, text, true, i);
         Read(general, blankBeforeEnds(text), true, i);
-        EXPECT_EQ(plain.Value(), general.Value()) << text;
+        EXPECT_EQ(plain.Text(), general.Text()) << text;
     }
     // The bench's form: coordinates and D codes in blocks of their own, long runs of them.
     std::string text = "%FSLAX33Y33*%\n%MOMM*%\nG75*\nG01*\nD10*";
@@ -421,10 +436,10 @@ TEST_F(SheetGerberReadPinTest, PlainBlocksReadAsTheGeneralWayReadsThem)
             text += "X" + std::to_string(rng() % 300000) + "Y" + std::to_string(rng() % 300000) + "*D03*";
     }
     text += "M02*";
-    Hash plain, general;
+    Reading plain, general;
     Read(plain, text, true, 0);
     Read(general, blankBeforeEnds(text), true, 0);
-    EXPECT_EQ(plain.Value(), general.Value());
+    EXPECT_EQ(plain.Text(), general.Text());
 }
 
 } // namespace

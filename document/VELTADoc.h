@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -481,6 +482,10 @@ private:
     void ClearCrossPairs();
     bool IsLayerEnabled(int layer) const;
     bool IsLayerShown(int layer) const;
+    // FindNetLine through an index of the wiring layers' groups, for a pass that leaves them as
+    // they are; DropNetLineIndex ends it.
+    void IndexNetLines();
+    void DropNetLineIndex();
     double TurretSize(int turret) const;
     void SetContourLayer(int& member, int layer);
     void ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
@@ -505,6 +510,8 @@ private:
     int m_nDispNumber = 0;
     std::vector<std::unique_ptr<CNet>> m_nets;
     std::vector<CPart*> m_partList;
+    std::unordered_map<std::uint32_t, CNetLine*> m_netLineIndex; // by id, while m_netLinesIndexed
+    bool m_netLinesIndexed = false;
     std::string m_strFolder;
     std::string m_strTitle;    // CP932; the file name once saved or opened
     std::string m_strPathName; // CP932; empty until saved

@@ -243,6 +243,14 @@ void CVELTADoc::MakeRubberLines()
         for (CHole* hole : holes)
             if (hole->GetID() == 0)
                 first->SetNextNetID(hole);
+    // Each tour asks for the groups its terminals reach through vias and holes, by id; the groups
+    // stay as they are until the tours are done.
+    struct Unindex
+    {
+        CVELTADoc& doc;
+        ~Unindex() { doc.DropNetLineIndex(); }
+    } const unindex{*this};
+    IndexNetLines();
     for (const auto& net : m_nets)
         m_rubberRect |= net->MakeTour(this);
 }

@@ -199,6 +199,10 @@ double CVELTADoc::CalcViaSize(int viaNo, int wiringMask, double* displayRadius, 
 
 CNetLine* CVELTADoc::FindNetLine(int id)
 {
+    if (m_netLinesIndexed) {
+        const auto it = m_netLineIndex.find(static_cast<std::uint32_t>(id));
+        return it == m_netLineIndex.end() ? nullptr : it->second;
+    }
     const int pos = id & 0xFF;
     if (pos == 0 || pos > m_stack.wireCount || pos > static_cast<int>(m_stack.wireLayers.size()))
         return nullptr;
@@ -212,6 +216,32 @@ CNetLine* CVELTADoc::FindNetLine(int id)
             return group;
     }
     return nullptr;
+}
+
+void CVELTADoc::IndexNetLines()
+{
+    // The group the list walk above finds first for each id it can be asked: an id's low byte
+    // names the wiring layer whose list holds it.
+    m_netLineIndex.clear();
+    const int count = std::min(m_stack.wireCount, static_cast<int>(m_stack.wireLayers.size()));
+    for (int pos = 1; pos <= count; ++pos) {
+        const int layer = m_stack.wireLayers[static_cast<std::size_t>(pos - 1)];
+        if (layer >= LAYER_MAX)
+            continue;
+        CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
+        for (auto p = sheet.GetFirstNetLinePos(); p;) {
+            CNetLine* group = sheet.GetNextNetLine(p);
+            if (static_cast<int>(group->GetID() & 0xFF) == pos)
+                m_netLineIndex.emplace(group->GetID(), group);
+        }
+    }
+    m_netLinesIndexed = true;
+}
+
+void CVELTADoc::DropNetLineIndex()
+{
+    m_netLinesIndexed = false;
+    m_netLineIndex.clear();
 }
 
 void CVELTADoc::GetFileTime(int which, std::time_t* out)

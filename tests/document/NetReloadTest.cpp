@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -487,6 +489,62 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
         LiteralBind(*d);
         ASSERT_EQ(indexed, Binding(*d)) << "round " << round;
     }
+}
+
+// The rubber lines of a reload look the copper groups up through an index for the pass; the
+// groups each terminal reaches and the lines must be those of tours that walk the group lists.
+TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
+{
+    CPart* u1 = AddPart("U1", 10, {"1", "2"});
+    CPart* u2 = AddPart("U2", 40, {"1", "2"});
+    AddPart("U3", 70, {"1"});
+    // U1.1 and U2.1 joined over wiring layer 1 through two vias; U1.2 runs to a via and a track on
+    // layer 1 that ends short of U3.
+    CSheet* top = board->GetBoardSheet(0);
+    CSheet* bottom = board->GetBoardSheet(1);
+    CSheet* vias = board->GetBoardSheet(LAYER_MAX);
+    const CLine* u1Pin1 = top->NewLine(CDPoint(10, 10), CDPoint(10, 30), 2, 0);
+    vias->NewVia(CDPoint(10, 30), 1, 0);
+    bottom->NewLine(CDPoint(10, 30), CDPoint(40, 30), 2, 0);
+    vias->NewVia(CDPoint(40, 30), 1, 0);
+    const CLine* u2Pin1 = top->NewLine(CDPoint(40, 30), CDPoint(40, 10), 2, 0);
+    const CLine* u1Pin2 = top->NewLine(CDPoint(15, 10), CDPoint(15, 50), 2, 0);
+    vias->NewVia(CDPoint(15, 50), 1, 0);
+    bottom->NewLine(CDPoint(15, 50), CDPoint(60, 50), 2, 0);
+    WriteNets("*PADS-PCB\n*Net\n*Sig A U1.1 U2.1 U3.1\n*Sig B U1.2 U2.2\n*End\n", 1000);
+    board->ReloadNetFile(true);
+    // The terminals take the groups of their tracks.
+    for (const auto& [part, pin, track] : {std::tuple{u1, "1", u1Pin1}, {u2, "1", u2Pin1}, {u1, "2", u1Pin2}})
+        for (auto pos = top->GetFirstNetLinePos(); pos;)
+            if (CNetLine* group = top->GetNextNetLine(pos); group->GetID() == track->GetID())
+                Ter(part, pin)->AddTailNetLine(group);
+    board->MakeRubberLines();
+
+    auto tours = [&] {
+        std::ostringstream out;
+        for (const auto& net : board->GetNets()) {
+            out << "net " << net->GetNetName() << " type " << net->GetType() << "\n";
+            for (int i = 0; i < net->GetNodeCount(); ++i) {
+                CNet::CNetNode* node = net->GetNode(i);
+                out << " node " << node->GetTer() << " group " << node->GetGroup() << ":";
+                for (const CNetLine* line : node->GetNetLines())
+                    out << " " << line;
+                out << "\n";
+            }
+            for (const auto& line : net->GetRubberLines())
+                out << " line " << line->from << " " << line->to << " " << line->length << "\n";
+        }
+        return out.str();
+    };
+    const std::string indexed = tours();
+    // The walk crossed to layer 1 and back: U1.1 reaches three groups.
+    const CNet::CNetNode* first = board->GetNetAt(0)->GetNode(0);
+    ASSERT_EQ(first->GetTer(), Ter(u1, "1"));
+    EXPECT_EQ(first->GetNetLines().size(), 3u) << indexed;
+    EXPECT_EQ(board->GetNetAt(0)->GetRubberLines().size(), 1u) << indexed;
+    for (const auto& net : board->GetNets())
+        net->MakeTour(board.get());
+    EXPECT_EQ(tours(), indexed);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -207,11 +209,22 @@ SessionDriver::Step SessionDriver::AcceptFileDialog(const QString& path)
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible())
         return Step::Wait;
-    // The name as typed, then OK: the dialog ends with it chosen (without waiting for the dialog
-    // to finish listing the folder).
-    dialog->selectFile(path);
-    if (dialog->selectedFiles() != QStringList{path})
-        Fail("the file dialog does not take " + path);
+    // The name as typed, then OK: the dialog ends with it chosen. On a busy machine the dialog may
+    // not take the name before it has listed the folder, so the step is tried again until it does
+    // (the step's time limit still fails a dialog that never takes it).
+    const QFileInfo file(path);
+    dialog->setDirectory(file.absolutePath());
+    dialog->selectFile(file.fileName());
+    if (dialog->selectedFiles() != QStringList{path}) {
+        // Until the folder is listed the dialog may not have the name selected; the name typed
+        // into its file-name field is then what it takes.
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            edit->setText(file.fileName());
+        if (dialog->selectedFiles() != QStringList{path}) {
+            Log("the file dialog has " + dialog->selectedFiles().join(QStringLiteral(", ")));
+            return Step::Wait;
+        }
+    }
     static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     return Step::Done;
 }

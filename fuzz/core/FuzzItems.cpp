@@ -23,22 +23,12 @@ namespace {
 
 using testing_support::PartBoard;
 
-CSur Square(double x0, double y0, double x1, double y1, int turret)
-{
-    CSur sur;
-    const CDPoint pts[4] = {CDPoint(x0, y0), CDPoint(x1, y0), CDPoint(x1, y1), CDPoint(x0, y1)};
-    for (int i = 0; i < 4; ++i)
-        sur.AddLine(std::make_unique<CLine>(pts[i], pts[(i + 1) % 4], turret, 0));
-    sur.SetTurretNo(turret);
-    return sur;
-}
-
 // A surface with a window, an arc in its outline and a property.
 CSur RichSurface(double x, int turret)
 {
-    CSur sur = Square(x + 10, 10, x + 20, 20, turret);
+    CSur sur = testing_support::SquareSurface(x + 10, 10, x + 20, 20, turret);
     sur.NewArc(CArc(CDPoint(x + 20, 15), 2.0, -std::numbers::pi / 2, std::numbers::pi / 2, 0, turret));
-    sur.NewWindow(Square(x + 12, 12, x + 14, 14, turret));
+    sur.NewWindow(testing_support::SquareSurface(x + 12, 12, x + 14, 14, turret));
     sur.SetProperty("COC", "1.5 0.5");
     return sur;
 }

@@ -11,7 +11,20 @@
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
+#include <memory>
+
 namespace testing_support {
+
+// A square surface outline of four lines of the turret, corners (x0, y0) and (x1, y1).
+inline CSur SquareSurface(double x0, double y0, double x1, double y1, int turret)
+{
+    CSur sur;
+    const CDPoint pts[4] = {CDPoint(x0, y0), CDPoint(x1, y0), CDPoint(x1, y1), CDPoint(x0, y1)};
+    for (int i = 0; i < 4; ++i)
+        sur.AddLine(std::make_unique<CLine>(pts[i], pts[(i + 1) % 4], turret, 0));
+    sur.SetTurretNo(turret);
+    return sur;
+}
 
 struct PartBoard
 {

@@ -44,16 +44,6 @@ protected:
         return sheet;
     }
 
-    static CSur Square(double x0, double y0, double x1, double y1, int turret)
-    {
-        CSur sur;
-        const CDPoint pts[4] = {CDPoint(x0, y0), CDPoint(x1, y0), CDPoint(x1, y1), CDPoint(x0, y1)};
-        for (int i = 0; i < 4; ++i)
-            sur.AddLine(std::make_unique<CLine>(pts[i], pts[(i + 1) % 4], turret, 0));
-        sur.SetTurretNo(turret);
-        return sur;
-    }
-
     // One item of every kind a layer sheet holds; a part goes into the via and part sheet.
     void FillLayer(CSheet& sheet)
     {
@@ -72,8 +62,8 @@ protected:
         stroke.SetFontRecord(strokeFont);
         sheet.NewText(stroke);
         sheet.NewTer(CDPoint(6, 6), CText("A1", CDPoint(6, 6), 0), 0);
-        CSur sur = Square(10, 10, 20, 20, PartBoard::kTrack);
-        sur.NewWindow(Square(12, 12, 14, 14, PartBoard::kTrack));
+        CSur sur = testing_support::SquareSurface(10, 10, 20, 20, PartBoard::kTrack);
+        sur.NewWindow(testing_support::SquareSurface(12, 12, 14, 14, PartBoard::kTrack));
         sur.SetProperty("COC", "1.5 0.5");
         sheet.NewSur(sur);
         sheet.NewVia(CVia(CDPoint(9, 3), 1, &board.doc, 0x3));

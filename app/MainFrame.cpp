@@ -15,6 +15,7 @@
 #include "document/ExternalTool.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamInput.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -126,9 +127,6 @@ constexpr DocumentCommand kDocumentCommands[] = {
     {32955, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnPartList},
     {32956, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnCleanUp},
     {32846, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnHoleData},
-
-    // CAM input
-    {32832, nullptr, &CVELTADoc::OnCamDataInput},
 
     // The design rule check.
     {32940, nullptr, &CVELTADoc::OnDesignRuleCheck},
@@ -837,8 +835,9 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             checked = !doc->IsGridShown();
             break;
 
-        // CAM output
+        // CAM output and input
         case ID_CAM_DATA_OUTPUT:
+        case ID_CAM_DATA_INPUT:
             enabled = true;
             break;
         default:
@@ -976,6 +975,10 @@ void CMainFrame::OnCommand(int id)
     // CAM output
     if (id == ID_CAM_DATA_OUTPUT) {
         OnCamDataOutput(*doc);
+        return;
+    }
+    if (id == ID_CAM_DATA_INPUT) {
+        doc->CamIn().OnCamDataInput();
         return;
     }
     switch (id) {

@@ -37,6 +37,8 @@ class CText;
 class CSur;
 class ItemFinder;
 class DocumentHost;
+class CamTables;
+class CamInput;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -62,6 +64,12 @@ public:
 
     void SetHost(DocumentHost* host) { m_pHost = host; }
     DocumentHost* GetHost() const { return m_pHost; }
+
+    // --- Features the document owns ---
+    // The CAM code tables: apertures by turret, D-code strokes; the tools through the tool table.
+    CamTables& Cam() { return *m_cam; }
+    // CAM data input into a layer.
+    CamInput& CamIn() { return *m_camIn; }
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
@@ -472,6 +480,8 @@ public:
     void ResetTextSelection();
     std::string GetLayerListText(int which, int kind);
     void SetToolButton(unsigned id);
+    // The selection goes back to the board and the view's command ends.
+    void EndEdit();
 
 private:
     friend class CVELTADocTest;
@@ -492,6 +502,8 @@ private:
                            bool fromMaster);
 
     DocumentHost* m_pHost = nullptr;
+    std::unique_ptr<CamTables> m_cam;
+    std::unique_ptr<CamInput> m_camIn;
 
     CBoardSettingFile m_settingFile;
     ProjectWork m_project;
@@ -629,7 +641,6 @@ private:
     // Document commands
     void SplitMarkEnd(CItemBase* item, int layer);
     void LayerSaveRestore(bool shift);
-    void EndEdit();
     bool IsMakePartTool() const;
     std::array<int, LAYER_MAX> m_layerStates{}; // F10: 0 hidden, 1 displayed, 2 displayed and enabled
     bool m_bLayerSaved = false;
@@ -740,23 +751,6 @@ private:
     void PlaceOnLayer(CSheet& output, int layer, bool empty);
     void MakeHoleChart(const tagHOLEDATA& data, CSheet& chart);
 
-    // CAM input
-public:
-    // Tools command 32832: reads a photo-plot or drill file into a layer as the CAM input dialog
-    // chose, one undo step for the new items (and one for old ones deleted on request).
-    void OnCamDataInput();
-    // The reading settings of a kind (0 photo, 1 drill) from the profile section "CAMIn\Phot" or
-    // "CAMIn\Drill"; an extended Gerber file always has '*' blocks, plain text and centre mode 0.
-    static tagGERBAR MakeCamInRecord(int kind, bool extended);
-
-private:
-    // Reads the data file into a work sheet with the record; false (said to the user) when the
-    // file cannot be opened or is malformed. The messages gathered so far and the reading's are
-    // shown once, together.
-    bool ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work, std::vector<std::string>& messages);
-    // A data or table file opened for reading; null when it cannot be.
-    static std::unique_ptr<CArchive> OpenCamInFile(const std::string& path);
-
     // View table and layer-move commands: each runs its dialog through the host and answers
     // false on Cancel, when nothing was written.
 public:
@@ -802,66 +796,10 @@ private:
     void CheckPartClearance(DrcRun& run, bool solderSide);
     void PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean);
     void PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer);
-    // CAM code tables: apertures by turret, drill tools, and the D-code strokes of CAM input
+    // CAM code tables (the model's questions about them)
 public:
-    static constexpr int APERTURE_MAX = 121;
-    static constexpr int DCODE_MAX = 10000; // D codes 0..9999
-    std::array<tagDCODE, APERTURE_MAX>& GetDCodeTable() { return m_apertures; }
-    // Both the aperture table (D-code lists and counts) and the tool table, emptied.
-    void ClearCamTables();
-    // Every turret's D-code list emptied; the counts stay.
-    void ClearDCodeLists();
-    // The stroke table back to plain flashes (turret -1, mode 0).
-    void ResetDCodeStrokes();
-    // Appends a D code to a turret's list; a full list refuses it with the range message.
-    bool AddTurretDCode(int turret, int dcode);
-    // Fills the aperture table (photo) or the tool table (drill) from a list file, both emptied
-    // first; one message per bad line. A photo list may also be a table of D codes with shapes
-    // and sizes, whose apertures take the nearest turrets; `g` (the reading's settings) gives the
-    // unit its sizes have when the list does not say.
-    void ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g = nullptr);
-    // Aperture use of the listed layers (0-based, ended by a negative number) on the sheets the
-    // photo writer writes: a layer's selection sheet when it holds items, else its board sheet.
-    void CountApertures(const int* layers, bool clear);
-    CSheet* GetCamOutputSheet(int layer);
-    // The drill tools of the listed layers' holes (plating found first).
-    void CollectTools(const int* layers, int holeKind, bool clear);
-    // Adds the sheet's holes to the tools' hit counts (a run of dummy holes on one tool counts once).
-    void CountToolHits(CSheet& sheet);
-    // The turret of an aperture definition read by CAM input, with the file's macro definitions
-    // ("name,body"); -1 when none fits.
-    int AssignApertureTurret(const std::string& def, const std::vector<std::string>& macros, tagGERBAR* g);
-    // While a sink is set, the messages of the table operations are added to it instead of being
-    // shown (CAM input shows them together at the end of a reading).
-    void SetCamMessageSink(std::vector<std::string>* sink) { m_pCamMessages = sink; }
-    // Whether GetTurretDCode warns when it gives a turret without a D code its default code.
-    void SetWarnMissingDCode(bool warn) { m_bWarnMissingDCode = warn; }
-    // Kind names of the tool table: "TH", "NTH", "LTH", "LNTH".
-    static const char* ToolKindName(int kind);
-
     tagDSTROKE GetDCodeStroke(int dcode) override;
     tagTCODE GetToolEntry(int index) override;
     int AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>& macros,
                              tagGERBAR* gerbar) override;
-
-private:
-    void CamMessage(const std::string& text);
-    std::array<tagDCODE, APERTURE_MAX> m_apertures{};
-    std::map<int, tagDSTROKE> m_dStrokes;
-    // The reading's D codes and their turrets: every code an aperture list or a file's aperture
-    // definitions gave, however many share a turret (the 33 of a turret's output list are no
-    // limit here).
-    std::map<int, int> m_readDCodes;
-    // Records a D code the reading met for the turret, in its output list too while that has room.
-    void KeepReadDCode(int turret, int dcode);
-    // The thermal turret nearest to the outer and inner diameters (millimetres), recorded for the
-    // D code and said when not exact; -1 when there is none.
-    int ThermalTurret(const std::string& def, int dcode, double outer, double inner);
-    // The rows of a list of D codes with shapes and sizes, given turrets; false for a line that
-    // is no such row.
-    struct ApertureRows;
-    bool ReadApertureRow(const std::string& line, ApertureRows& rows);
-    void AssignApertureRows(const ApertureRows& rows, const tagGERBAR* g);
-    std::vector<std::string>* m_pCamMessages = nullptr;
-    bool m_bWarnMissingDCode = false;
 };

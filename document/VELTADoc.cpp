@@ -2,6 +2,7 @@
 
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
+#include "document/settings/OutputSections.h"
 
 #include "model/net/Net.h"
 #include "platform/J.h"
@@ -12,6 +13,7 @@ CVELTADoc::CVELTADoc()
 {
     m_cam = std::make_unique<CamTables>(*this);
     m_camIn = std::make_unique<CamInput>(*this);
+    m_outputSections = std::make_unique<OutputSections>(*this);
     m_textSizes.fill(tagTEXTSIZE{2, 2.0, 2.0, 0.5});
     m_dims = tagDIMS{200, 15.0 * 3.14159265358979323846 / 180.0, 0, 100, 250};
     m_stack.wireCount = 2; // a plain two-sided board until the settings say otherwise

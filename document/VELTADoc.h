@@ -39,6 +39,7 @@ class ItemFinder;
 class DocumentHost;
 class CamTables;
 class CamInput;
+class OutputSections;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -70,6 +71,8 @@ public:
     CamTables& Cam() { return *m_cam; }
     // CAM data input into a layer.
     CamInput& CamIn() { return *m_camIn; }
+    // The output, print, hole-chart, check and part-list sections of the settings file.
+    OutputSections& OutputSettings() { return *m_outputSections; }
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
@@ -168,22 +171,6 @@ public:
     bool WriteDefItems();
     bool WriteComment(const std::string& text);
 
-    // --- Board settings sections: output, print and checks ---
-    void ReadCamOut(tagCAMOUT& out);
-    bool WriteCamOut(int kind, const tagCAMOUT& out);
-    void ReadPrintSettings(tagPRINTSET& print);
-    bool WritePrintSettings(const tagPRINTSET& print);
-    void ReadHoleData(tagHOLEDATA& data);
-    bool WriteHoleData(const tagHOLEDATA& data);
-    void ReadDrcCheck(tagDRCSET& drc);
-    bool WriteDrcCheck(const tagDRCSET& drc);
-    void ReadPartList(tagPARTLISTSET& list);
-    bool WritePartList(const tagPARTLISTSET& list);
-
-    // Reads PRINT and SHEET_SIZE and works out the printed page and printable area on the board
-    // from the default printer.
-    void LoadPrintSettings();
-
     // --- Tables and values ---
     CBoardSettingFile& GetSettingFile() { return m_settingFile; }
     LayerStack& GetLayerStack() { return m_stack; }
@@ -231,6 +218,12 @@ public:
     CDRect GetPageRect() const { return m_pageRect; }
     CDRect GetPrintableRect() const { return m_printableRect; }
     const tagPRINTSET& GetPrintValues() const { return m_print; }
+    void SetPrintValues(const tagPRINTSET& print) { m_print = print; }
+    void SetPrintPage(const CDRect& page, const CDRect& printable)
+    {
+        m_pageRect = page;
+        m_printableRect = printable;
+    }
     const std::string& GetFolder() const { return m_strFolder; }
     // The title with " (更新)" while modified (see the undo and redo store).
     void SetTitle(const std::string& text);
@@ -504,6 +497,7 @@ private:
     DocumentHost* m_pHost = nullptr;
     std::unique_ptr<CamTables> m_cam;
     std::unique_ptr<CamInput> m_camIn;
+    std::unique_ptr<OutputSections> m_outputSections;
 
     CBoardSettingFile m_settingFile;
     ProjectWork m_project;

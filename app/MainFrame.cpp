@@ -16,6 +16,9 @@
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/parts/PartCommands.h"
+#include "document/parts/PartInput.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -105,31 +108,36 @@ int BarOfToggle(int id)
     }
 }
 
-// Menu commands the board document carries out itself, with the query that enables each (none:
-// always enabled while a board is open).
+// Menu commands the board document or a feature it hands out carries out, with the query that
+// enables each (none: always enabled while a board is open).
 struct DocumentCommand
 {
     int id;
-    bool (CVELTADoc::*enabled)();
-    void (CVELTADoc::*run)();
+    bool (*enabled)(CVELTADoc&);
+    void (*run)(CVELTADoc&);
 };
 
 constexpr DocumentCommand kDocumentCommands[] = {
-    {32795, &CVELTADoc::CanMakePart, &CVELTADoc::OnMakePart},
-    {32806, &CVELTADoc::CanExplodePart, &CVELTADoc::OnExplodePart},
-    {32961, &CVELTADoc::CanMergeSplitPart, &CVELTADoc::OnMergeSplitPart},
-    {32845, &CVELTADoc::CanResetPartNumbers, &CVELTADoc::OnResetPartNumbers},
-    {ID_WORK_AREA, nullptr, &CVELTADoc::OnWorkArea},
-    {32958, nullptr, &CVELTADoc::OnPartManager},
-    {32960, nullptr, &CVELTADoc::OnNetManager},
-    {ID_LAYER_SWAP, nullptr, &CVELTADoc::OnLayerSwap},
-    {32962, &CVELTADoc::CanConvertToLine, &CVELTADoc::OnConvertToLine},
-    {32955, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnPartList},
-    {32956, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnCleanUp},
-    {32846, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnHoleData},
+    {32795, [](CVELTADoc& d) { return d.PartEdit().CanMakePart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnMakePart(); }},
+    {32806, [](CVELTADoc& d) { return d.PartEdit().CanExplodePart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnExplodePart(); }},
+    {32961, [](CVELTADoc& d) { return d.PartEdit().CanMergeSplitPart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnMergeSplitPart(); }},
+    {32845, [](CVELTADoc& d) { return d.PartEdit().CanResetPartNumbers(); },
+     [](CVELTADoc& d) { d.PartEdit().OnResetPartNumbers(); }},
+    {ID_WORK_AREA, nullptr, [](CVELTADoc& d) { d.OnWorkArea(); }},
+    {32958, nullptr, [](CVELTADoc& d) { d.OnPartManager(); }},
+    {32960, nullptr, [](CVELTADoc& d) { d.OnNetManager(); }},
+    {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.OnLayerSwap(); }},
+    {32962, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
+     [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
+    {32955, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnPartList(); }},
+    {32956, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnCleanUp(); }},
+    {32846, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnHoleData(); }},
 
     // The design rule check.
-    {32940, nullptr, &CVELTADoc::OnDesignRuleCheck},
+    {32940, nullptr, [](CVELTADoc& d) { d.OnDesignRuleCheck(); }},
 };
 
 const DocumentCommand* FindDocumentCommand(int id)
@@ -818,7 +826,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             enabled = true;
             break;
         case ID_REGISTER_PART:
-            enabled = doc->CanRegisterPart();
+            enabled = doc->PartIn().CanRegisterPart();
             break;
 
         case ID_FIND_NEXT:
@@ -842,7 +850,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             break;
         default:
             if (const DocumentCommand* command = FindDocumentCommand(id)) {
-                enabled = !command->enabled || (doc->*command->enabled)();
+                enabled = !command->enabled || command->enabled(*doc);
                 break;
             }
             // Commands of dialogs and view input that are not there yet stay disabled.
@@ -968,7 +976,7 @@ void CMainFrame::OnCommand(int id)
     if (!doc)
         return;
     if (const DocumentCommand* command = FindDocumentCommand(id)) {
-        (doc->*command->run)();
+        command->run(*doc);
         return;
     }
 
@@ -993,7 +1001,7 @@ void CMainFrame::OnCommand(int id)
         FindText(id == ID_FIND_NEXT);
         return;
     case ID_REGISTER_PART:
-        doc->OnRegisterPart();
+        doc->PartIn().OnRegisterPart();
         return;
     case 57643:
         doc->OnEditUndo();

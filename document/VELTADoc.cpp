@@ -2,8 +2,12 @@
 
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/edit/ItemSplit.h"
+#include "document/edit/ItemTips.h"
+#include "document/parts/PartCommands.h"
+#include "document/parts/PartInput.h"
 #include "document/settings/OutputSections.h"
-
 #include "model/net/Net.h"
 #include "platform/J.h"
 
@@ -20,6 +24,11 @@ CVELTADoc::CVELTADoc()
     SetupSheets();
     CDPoint::SetScale(m_nScale);
     SetCurrentLayer(0);
+    m_partCommands = std::make_unique<PartCommands>(*this);
+    m_partInput = std::make_unique<PartInput>(*this);
+    m_cutterEdit = std::make_unique<CutterEdit>(*this);
+    m_itemSplit = std::make_unique<ItemSplit>(*this);
+    m_itemTips = std::make_unique<ItemTips>(*this);
 }
 
 void CVELTADoc::SetupSheets()
@@ -59,7 +68,6 @@ void CVELTADoc::SetupSheets()
     m_undoSheet.SetSheetType(SHEET_UNDO);
     m_redoSheet.SetDocument(this);
     m_redoSheet.SetSheetType(SHEET_REDO);
-    m_partInputSheet.SetDocument(this);
 }
 
 CVELTADoc::~CVELTADoc()

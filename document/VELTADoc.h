@@ -1,8 +1,9 @@
 #pragma once
 // The board document: one object per open board. It owns the three parallel sets of 128 layer
 // sheets (board, selection, replaced items) with a via and part sheet per set, the work sheets of
-// the edit, undo and part-input machinery, the tables of the board settings file, the nets and
-// the board's size, origin and file times, and answers the model's document services.
+// the edit and undo machinery, the tables of the board settings file, the nets and the board's
+// size, origin and file times, and answers the model's document services. The features that work
+// on the board are classes of their own that it owns and hands out.
 
 #include "document/BoardRecords.h"
 #include "document/BoardSettingFile.h"
@@ -40,6 +41,11 @@ class DocumentHost;
 class CamTables;
 class CamInput;
 class OutputSections;
+class PartCommands;
+class PartInput;
+class CutterEdit;
+class ItemSplit;
+class ItemTips;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -73,6 +79,11 @@ public:
     CamInput& CamIn() { return *m_camIn; }
     // The output, print, hole-chart, check and part-list sections of the settings file.
     OutputSections& OutputSettings() { return *m_outputSections; }
+    PartCommands& PartEdit() { return *m_partCommands; } // make, explode, merge/split parts
+    PartInput& PartIn() { return *m_partInput; }         // library parts placed, recent list
+    CutterEdit& Cutter() { return *m_cutterEdit; }       // cutter edits and convert to line
+    ItemSplit& SplitEdit() { return *m_itemSplit; }      // split where a drag starts, copy increments
+    ItemTips& Tips() { return *m_itemTips; }             // the item tip under the cursor
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
@@ -133,7 +144,6 @@ public:
     bool IsDisplayedLayer(int layer) const;
     bool IsWiringOrPartLayer(int layer) const;
     CSheet* GetReplacedSheet(int layer);
-    CSheet* GetPartInputSheet() { return &m_partInputSheet; }
     CSheet* GetUndoSheet() { return &m_undoSheet; }
     CSheet* GetRedoSheet() { return &m_redoSheet; }
     CSheet* GetCurrentBoardSheet() const { return m_pCurrentSheet; }
@@ -277,6 +287,8 @@ public:
     void DeselectPart(CPart part);
     CDRect GetRepaintRect() const { return m_repaintRect; }
     void SetRepaintRect(const CDRect& rect) { m_repaintRect = rect; }
+    // The area the edit in progress repaints, grown as it goes.
+    CDRect& RepaintRect() { return m_repaintRect; }
 
     // --- Selection and edit services ---
     // Sets: 0 board, 2 selection, 5 replaced items (6 as a source: only the selection's via and
@@ -319,6 +331,10 @@ public:
     bool SelectChain(const CDPoint& point, int layer, bool followCross);
     bool DeselectChain(const CDPoint& point, int layer, bool followCross);
     CSheet* GetSetSheet(int set, int layer);
+    // Whether a board layer belongs to a part (either side of a part-layer record).
+    bool IsPartLayer(int layer) const;
+    // The selection goes back to the board and the command in progress ends.
+    void EndEdit();
 
     // --- Undo and redo store ---
     // Step types: 1 added, 2 deleted, 3 items before a change, 5 their replacements.
@@ -369,6 +385,8 @@ public:
     void SetAttrGrid(int index) { m_nAttrGrid = index; }
     bool HasViaOnEnabled() const { return m_bViaOnEnabled != 0; }
     bool HasPartOnEnabled() const { return m_bPartOnEnabled != 0; }
+    bool HasViaOnDisplayed() const { return m_bViaOnDisplayed != 0; }
+    bool HasPartOnDisplayed() const { return m_bPartOnDisplayed != 0; }
     // Grid settings (32810), grid list (32811..32826), grid off (32827), layer patterns
     // (32920..32935).
     void OnGridSettings();
@@ -416,47 +434,7 @@ public:
     void ReloadNetFile(bool force);
     void SetNetTerminals();
 
-    // --- Document commands: splitting, copy increments, tips, parts, cutter, other commands ---
-    // Makes the selection a drag starts from: an end of a line or arc marked, or the item (or a
-    // surface's outline element) cut in two at the point. False when nothing was selected.
-    bool SplitItemAtPoint(CItemBase* item, CDPoint point, int layer);
-    // Step 0: the copy-increment settings for a single selected part, text or terminal.
-    void IncrementCopyNames(int step);
-    // Describes the item under the point; false when there is none.
-    bool GetItemTipText(CDPoint point, std::string& text);
-
-    // Part commands with their enable tests.
-    bool CanMakePart();
-    bool CanExplodePart();
-    bool CanMergeSplitPart();
-    bool CanResetPartNumbers();
-    void OnMakePart();
-    void OnExplodePart();
-    void OnMergeSplitPart();
-    void OnResetPartNumbers();
-
-    // Part input: 0 nothing done, 1 placed at the clicked point, 2 at typed coordinates, -1 the
-    // part cannot be read or shown.
-    int InputPart(CDPoint at, const std::string& reference, const std::string& value);
-    bool LoadPart(const std::string& name, CPart* out, int excludedLayers);
-    bool ReadLibraryPart(const std::string& name, const std::string& library);
-    void AddRecentPart(const std::string& name);
-    void RemoveRecentPart(const std::string& name);
-    // The "Recent Part List" names, most recent first.
-    static std::vector<std::string> ReadRecentParts();
-    void RegisterPartInLibrary(const std::string& package, const std::string& library, bool several);
-    bool CanRegisterPart();
-    void OnRegisterPart();
-
-    // Cutter edits (command ids 32964..32968) and convert to line (32962).
-    bool CanCutterEdit();
-    void OnCutterEdit(int commandId);
-    void DeleteCutterPath(bool selectionOnly);
-    double GetSelectionLength();
-    bool CanConvertToLine();
-    void OnConvertToLine();
-
-    // Other commands and queries.
+    // --- Other document commands and queries ---
     void OnWorkArea();
     void OnPartManager();
     void OnNetManager();
@@ -495,9 +473,6 @@ private:
                            bool fromMaster);
 
     DocumentHost* m_pHost = nullptr;
-    std::unique_ptr<CamTables> m_cam;
-    std::unique_ptr<CamInput> m_camIn;
-    std::unique_ptr<OutputSections> m_outputSections;
 
     CBoardSettingFile m_settingFile;
     ProjectWork m_project;
@@ -540,7 +515,6 @@ private:
     std::array<CSheet, LAYER_MAX> m_selSheets;
     std::array<CSheet, LAYER_MAX> m_repSheets;
     std::array<CSheet, LAYER_MAX> m_boardSheets;
-    CSheet m_partInputSheet;
     CDRect m_repaintRect;
     CDRect m_pageRect;
     CDRect m_printableRect;
@@ -588,7 +562,6 @@ private:
     // Snapping and selection
     void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
     void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all);
-    bool IsPartLayer(int layer) const;
     bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
     CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
     void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);
@@ -633,12 +606,9 @@ private:
     std::string TitleWithoutMark() const;
     long m_nAutoSaveNumber = 0; // the untitled auto-save name's number, given on first use
     // Document commands
-    void SplitMarkEnd(CItemBase* item, int layer);
     void LayerSaveRestore(bool shift);
-    bool IsMakePartTool() const;
     std::array<int, LAYER_MAX> m_layerStates{}; // F10: 0 hidden, 1 displayed, 2 displayed and enabled
     bool m_bLayerSaved = false;
-    std::array<int, 3> m_partInputDisp{0, 2, 2}; // the part-name, reference and value displays
     int m_nFindPosition = 0;
 
     // Nets: the project's net-list file, the reader's common tail, rubber lines and net queries
@@ -796,4 +766,15 @@ public:
     tagTCODE GetToolEntry(int index) override;
     int AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>& macros,
                              tagGERBAR* gerbar) override;
+
+private:
+    // The features (declared last, so they go before the sheets they work on).
+    std::unique_ptr<CamTables> m_cam;
+    std::unique_ptr<CamInput> m_camIn;
+    std::unique_ptr<OutputSections> m_outputSections;
+    std::unique_ptr<PartCommands> m_partCommands;
+    std::unique_ptr<PartInput> m_partInput;
+    std::unique_ptr<CutterEdit> m_cutterEdit;
+    std::unique_ptr<ItemSplit> m_itemSplit;
+    std::unique_ptr<ItemTips> m_itemTips;
 };

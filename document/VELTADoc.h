@@ -450,8 +450,6 @@ public:
     void SetTextSelection(const CDRect& area);
     void ResetTextSelection();
     std::string GetLayerListText(int which, int kind);
-    void SetToolButton(unsigned id);
-    // The selection goes back to the board and the view's command ends.
     void EndEdit();
 
 private:

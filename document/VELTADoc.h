@@ -450,7 +450,7 @@ public:
     void SetTextSelection(const CDRect& area);
     void ResetTextSelection();
     std::string GetLayerListText(int which, int kind);
-    void EndEdit();
+    void SetToolButton(unsigned id);
 
 private:
     friend class CVELTADocTest;

@@ -601,27 +601,9 @@ void CVELTADoc::CountToolHits(CSheet& sheet)
     std::vector<CHole*> holes;
     for (POSITION pos = sheet.GetFirstHolePos(); pos;)
         holes.push_back(sheet.GetNextHole(pos));
-    ::CountToolHits(*this, holes);
-}
-
-void CountToolHits(CVELTADoc& doc, const std::vector<CHole*>& holes)
-{
-    int previous = -1;
-    int run = 0;
-    for (CHole* hole : holes) {
-        const int tool = doc.FindTCode(hole, true);
-        tagTCODE& entry = doc.GetTCodeTable()[static_cast<std::size_t>(tool)];
-        if (!hole->IsCheckHole()) {
-            ++entry.hitCount;
-        } else if (run == 0) {
-            ++entry.hitCount;
-            ++run;
-        }
-        if (tool != previous) {
-            run = 0;
-            previous = tool;
-        }
-    }
+    std::vector<DrillHit> hits;
+    TakeDrillHits(holes, hits);
+    ::CountToolHits(*this, hits);
 }
 
 int CVELTADoc::AssignApertureTurret(const std::string& def, int, tagGERBAR* g)

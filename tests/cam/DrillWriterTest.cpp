@@ -6,6 +6,7 @@
 #include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
 #include "model/items/Hole.h"
+#include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -431,8 +432,14 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
         if (i % 29 == 0)
             hole->ModifyType(HOLE_CHECK, HOLE_CHECK);
     }
-    for (int i = 0; i < 40; ++i)
-        doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05), 1, 0);
+    // Vias of two entries (two drills), in runs and mixed, some of them dummies.
+    ASSERT_NE(doc->GetViaEntry(1).drill, doc->GetViaEntry(2).drill);
+    for (int i = 0; i < 40; ++i) {
+        CVia* via = doc->GetBoardSheet(LAYER_MAX)->NewVia(
+            CDPoint(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05), i < 20 || i % 3 == 0 ? 1 : 2, 0);
+        if (i % 7 == 3)
+            via->SetType(via->GetType() | VIA_CHECK_HOLE);
+    }
     doc->BuildPartList(true);
     const int layers[] = {kHoleLayer, -1};
     const std::string data = InBoard("new.drl").string();

@@ -15,6 +15,7 @@
 #include "document/ExternalTool.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleChart.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -104,13 +105,14 @@ int BarOfToggle(int id)
     }
 }
 
-// Menu commands the board document carries out itself, with the query that enables each (none:
-// always enabled while a board is open).
+// Menu commands the board document carries out itself, or one of the features it owns (then
+// runFeature), with the query that enables each (none: always enabled while a board is open).
 struct DocumentCommand
 {
     int id;
     bool (CVELTADoc::*enabled)();
     void (CVELTADoc::*run)();
+    void (*runFeature)(CVELTADoc& doc) = nullptr;
 };
 
 constexpr DocumentCommand kDocumentCommands[] = {
@@ -125,7 +127,7 @@ constexpr DocumentCommand kDocumentCommands[] = {
     {32962, &CVELTADoc::CanConvertToLine, &CVELTADoc::OnConvertToLine},
     {32955, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnPartList},
     {32956, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnCleanUp},
-    {32846, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnHoleData},
+    {32846, &CVELTADoc::OnUpdateToolCommand, nullptr, [](CVELTADoc& doc) { doc.HoleCharts().OnHoleData(); }},
 
     // CAM input
     {32832, nullptr, &CVELTADoc::OnCamDataInput},
@@ -969,7 +971,10 @@ void CMainFrame::OnCommand(int id)
     if (!doc)
         return;
     if (const DocumentCommand* command = FindDocumentCommand(id)) {
-        (doc->*command->run)();
+        if (command->runFeature)
+            command->runFeature(*doc);
+        else
+            (doc->*command->run)();
         return;
     }
 
@@ -1042,7 +1047,8 @@ void CMainFrame::FindText(bool next)
     std::string text = profile.GetString("Find", "Find1");
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    platform::MessageBox(text + _J(" は見つかりません"), platform::GetAppCaption(), MB_OK | MB_ICONINFORMATION);
+    platform::MessageBox(text + _J(" は見つかりません"), platform::GetAppCaption(),
+                         MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::RunExternalTool(int id)

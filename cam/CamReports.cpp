@@ -4,6 +4,7 @@
 #include "document/BoardFileSupport.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
@@ -245,7 +246,7 @@ bool AppendFixed(std::string& out, double value, std::size_t width, int precisio
 
 // One drill-list form: round holes three to a line, or shaped holes two to a line with their angle,
 // in groups of equal size and plating, each under a header between separator lines.
-void HoleList(std::span<const DrillHit> holes, bool circular, std::string& out)
+void DrillListText(std::span<const DrillHit> holes, bool circular, std::string& out)
 {
     const int perLine = circular ? 3 : 2;
     int count = 0;
@@ -379,7 +380,7 @@ void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
     static const char* const english[] = {"Center", "Edges", "Edges+Center", "N Point"};
     const std::string* const japanese[] = {&_J("中心"), &_J("両端"), &_J("両端＋中心"), &_J("Ｎ点")};
     long hits = 0;
-    for (const tagTCODE& tool : doc.GetTCodeTable()) {
+    for (const tagTCODE& tool : doc.Holes().GetTCodeTable()) {
         if (tool.hitCount <= 0)
             continue;
         std::string comment;
@@ -416,7 +417,7 @@ void WriteDrillList(std::span<const DrillHit> holes, const std::string& dataPath
     const std::string path =
         CutExtension(dataPath) + "." + (listName.empty() ? std::string("hst") : listName);
     std::string text;
-    HoleList(holes, circular, text);
+    DrillListText(holes, circular, text);
     text += "\n";
     std::ofstream out(platform::Cp932ToPath(path),
                       std::ios::binary | (append ? std::ios::app : std::ios::trunc));

@@ -5,8 +5,8 @@
 
 #include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
-#include "document/DrillHoleList.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
@@ -88,15 +88,15 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     // A gathering adds its holes to out and sorts all of out, as a work sheet sorted itself.
     const auto gather = [&](std::vector<DrillHit>& out, int kind) {
         if (!platingKnown)
-            doc.MakeHoleList(flags.data(), nullptr, kind);
-        const int count = ListHoles(doc, flags.data(), kind, made, out);
+            doc.Holes().MakeHoleList(flags.data(), nullptr, kind);
+        const int count = doc.Holes().ListHoles(flags.data(), kind, made, out);
         SortHoles(out);
         return count;
     };
     std::vector<DrillHit> holes;
     if (g.holeSplit == 0 || g.holeSplit == 1) {
         if (gather(holes, 0) > 0)
-            CountToolHits(doc, holes);
+            doc.Holes().CountToolHits(holes);
     }
     if (g.holeSplit != 1) {
         std::vector<DrillHit> longHoles;
@@ -111,7 +111,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
                 MakeHoleRound(copy);
             hit = DrillHitOf(&copy);
         }
-        CountToolHits(doc, longHoles);
+        doc.Holes().CountToolHits(longHoles);
         if (g.holeSplit == 2)
             holes.clear();
         holes.insert(holes.end(), longHoles.begin(), longHoles.end());

@@ -1,11 +1,14 @@
 #include "document/VELTADoc.h"
 
+#include "document/holes/HoleChart.h"
+#include "document/holes/HoleList.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
 
 #include <algorithm>
 
 CVELTADoc::CVELTADoc()
+    : m_holes(std::make_unique<HoleList>(*this)), m_holeChart(std::make_unique<HoleChart>(*this))
 {
     m_textSizes.fill(tagTEXTSIZE{2, 2.0, 2.0, 0.5});
     m_dims = tagDIMS{200, 15.0 * 3.14159265358979323846 / 180.0, 0, 100, 250};

@@ -6,6 +6,7 @@
 #include "document/CamOutChoice.h"
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 #include "model/cam/CamReadResult.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
@@ -151,8 +152,8 @@ void CVELTADoc::OnCamDataInput()
     const auto apertures = m_apertures;
     const auto strokes = m_dStrokes;
     const auto readDCodes = m_readDCodes;
-    const auto tools = m_tools;
-    const int toolCount = m_nToolCount;
+    const auto tools = Holes().GetTCodeTable();
+    const int toolCount = Holes().GetTCodeCount();
     // The tables' messages join the reading's, shown together at its end.
     std::vector<std::string> tableMessages;
     SetCamMessageSink(&tableMessages);
@@ -176,8 +177,8 @@ void CVELTADoc::OnCamDataInput()
         m_apertures = apertures;
         m_dStrokes = strokes;
         m_readDCodes = readDCodes;
-        m_tools = tools;
-        m_nToolCount = toolCount;
+        Holes().GetTCodeTable() = tools;
+        Holes().SetTCodeCount(toolCount);
         return;
     }
     if (work.IsEmpty()) {

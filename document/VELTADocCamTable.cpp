@@ -3,9 +3,9 @@
 // draw rectangular and oblong flashes with square and round turrets. The tables live with the
 // board and are rebuilt by every CAM run; they are never saved.
 
-#include "document/DrillHoleList.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 
 #include "model/cam/MacroExpression.h"
 #include "model/items/Hole.h"
@@ -257,8 +257,8 @@ void CVELTADoc::ClearCamTables()
 {
     m_apertures.fill(tagDCODE{});
     m_readDCodes.clear();
-    m_tools.fill(tagTCODE{});
-    m_nToolCount = 0;
+    Holes().GetTCodeTable().fill(tagTCODE{});
+    Holes().SetTCodeCount(0);
 }
 
 void CVELTADoc::ClearDCodeLists()
@@ -310,9 +310,9 @@ tagDSTROKE CVELTADoc::GetDCodeStroke(int dcode)
 
 tagTCODE CVELTADoc::GetToolEntry(int index)
 {
-    if (index < 0 || index >= TOOL_TABLE_MAX)
+    if (index < 0 || index >= HoleList::TOOL_TABLE_MAX)
         return tagTCODE{};
-    return m_tools[static_cast<std::size_t>(index)];
+    return Holes().GetTCodeTable()[static_cast<std::size_t>(index)];
 }
 
 int CVELTADoc::FindTurretByDCode(int dcode)
@@ -330,7 +330,7 @@ int CVELTADoc::FindTurretByDCode(int dcode)
 
 double CVELTADoc::GetTCodeSize(int tcode)
 {
-    for (const tagTCODE& tool : m_tools) {
+    for (const tagTCODE& tool : Holes().GetTCodeTable()) {
         if (tool.toolCode[0] == '\0')
             continue;
         if (platform::Atoi(std::string_view(tool.toolCode.data() + 1)) == tcode)
@@ -353,8 +353,8 @@ int CVELTADoc::FindTCode(CHole* hole, bool quiet)
         else
             kind |= kLong;
     }
-    for (int i = 0; i < TOOL_TABLE_MAX; ++i) {
-        const tagTCODE& tool = m_tools[static_cast<std::size_t>(i)];
+    for (int i = 0; i < HoleList::TOOL_TABLE_MAX; ++i) {
+        const tagTCODE& tool = Holes().GetTCodeTable()[static_cast<std::size_t>(i)];
         if (std::fabs(tool.diameter - diameter) <= kSizeTolerance && tool.holeType == kind)
             return i;
     }
@@ -527,11 +527,13 @@ void CVELTADoc::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
         if (f.first.size() < 2 || f.first.size() > 4 || (f.first[0] != 'T' && f.first[0] != 'D'))
             continue;
         const int number = platform::Atoi(std::string_view(f.first).substr(1));
-        if (number < 1 || number > kMaxToolNumber || m_nToolCount >= TOOL_TABLE_MAX) {
+        const int toolCount = Holes().GetTCodeCount();
+        if (number < 1 || number > kMaxToolNumber || toolCount >= HoleList::TOOL_TABLE_MAX) {
             CamMessage(platform::Format(_J("Tコード %d は範囲外です").c_str(), number));
             continue;
         }
-        tagTCODE& tool = m_tools[static_cast<std::size_t>(m_nToolCount++)];
+        Holes().SetTCodeCount(toolCount + 1);
+        tagTCODE& tool = Holes().GetTCodeTable()[static_cast<std::size_t>(toolCount)];
         tool = tagTCODE{};
         std::snprintf(tool.toolCode.data(), tool.toolCode.size(), "%s", f.first.c_str());
         tool.diameter = platform::Atof(f.second);
@@ -581,18 +583,21 @@ void CVELTADoc::CollectTools(const int* layers, int holeKind, bool clear)
             if (*layer < LAYER_MAX)
                 flags[static_cast<std::size_t>(*layer)] = 1;
         // Finds the plating of the listed layers' holes before their tools are told apart.
-        UpdateHolePlating(flags.data());
-        m_tools.fill(tagTCODE{});
-        m_nToolCount = 0;
+        Holes().UpdateHolePlating(flags.data());
+        Holes().GetTCodeTable().fill(tagTCODE{});
+        Holes().SetTCodeCount(0);
     }
     for (const int* layer = layers; layer && *layer >= 0; ++layer) {
         if (*layer >= LAYER_MAX)
             continue;
-        if (CSheet* sheet = GetBoardSheet(*layer))
-            sheet->CheckHole(m_tools.data(), holeKind, &m_nToolCount);
+        if (CSheet* sheet = GetBoardSheet(*layer)) {
+            int toolCount = Holes().GetTCodeCount();
+            sheet->CheckHole(Holes().GetTCodeTable().data(), holeKind, &toolCount);
+            Holes().SetTCodeCount(toolCount);
+        }
     }
     if (m_stack.wireCount < 2)
-        for (tagTCODE& tool : m_tools)
+        for (tagTCODE& tool : Holes().GetTCodeTable())
             tool.holeType &= ~kThrough;
 }
 
@@ -603,7 +608,7 @@ void CVELTADoc::CountToolHits(CSheet& sheet)
         holes.push_back(sheet.GetNextHole(pos));
     std::vector<DrillHit> hits;
     TakeDrillHits(holes, hits);
-    ::CountToolHits(*this, hits);
+    Holes().CountToolHits(hits);
 }
 
 int CVELTADoc::AssignApertureTurret(const std::string& def, int, tagGERBAR* g)

@@ -5,6 +5,7 @@
 #include "cam/DrillWriter.h"
 #include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
@@ -169,7 +170,7 @@ TEST_F(DrillWriterTest, DummyHolesCountInTheHits)
     tagGERBAR g = Record(false);
     g.endOfBlock = '\n';
     RunDrill(g);
-    EXPECT_EQ(doc->GetTCodeTable()[0].hitCount, 2);
+    EXPECT_EQ(doc->Holes().GetTCodeTable()[0].hitCount, 2);
 }
 
 // --- the drill list beside the file ---
@@ -367,15 +368,15 @@ std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const
     CSheet holes(0, 0, 0, &doc);
     CSheet longHoles(0, 0, 0, &doc);
     if (g.holeSplit == 0 || g.holeSplit == 1) {
-        if (doc.CopyHoleList(flags.data(), &holes, 0) > 0) {
+        if (doc.Holes().CopyHoleList(flags.data(), &holes, 0) > 0) {
             MoveHoles(holes, toOrigin);
             doc.CountToolHits(holes);
         }
     }
     if (g.holeSplit != 1) {
         if (g.rectAsLong)
-            doc.CopyHoleList(flags.data(), &longHoles, HOLE_RECT);
-        doc.CopyHoleList(flags.data(), &longHoles, HOLE_LONG);
+            doc.Holes().CopyHoleList(flags.data(), &longHoles, HOLE_RECT);
+        doc.Holes().CopyHoleList(flags.data(), &longHoles, HOLE_LONG);
         MoveHoles(longHoles, toOrigin);
         if (g.longHoleMode == 0)
             for (POSITION pos = longHoles.GetFirstHolePos(); pos;) {
@@ -462,13 +463,13 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
                         g.hitType = hitType;
                         doc->CollectTools(layers, g.holeKind, true);
                         auto clearHits = [&] {
-                            for (tagTCODE& tool : doc->GetTCodeTable())
+                            for (tagTCODE& tool : doc->Holes().GetTCodeTable())
                                 tool.hitCount = 0;
                         };
                         clearHits();
                         const std::string expected = WorkSheetDrill(*doc, g, layers, oracle);
                         std::vector<int> expectedHits;
-                        for (const tagTCODE& tool : doc->GetTCodeTable())
+                        for (const tagTCODE& tool : doc->Holes().GetTCodeTable())
                             expectedHits.push_back(tool.hitCount);
                         clearHits();
                         tagGERBAR h = g;
@@ -477,7 +478,7 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
                         ASSERT_EQ(std::string(ar.Data().begin(), ar.Data().end()), expected);
                         ASSERT_EQ(Written("new.hst"), Written("old.hst"));
                         std::vector<int> hits;
-                        for (const tagTCODE& tool : doc->GetTCodeTable())
+                        for (const tagTCODE& tool : doc->Holes().GetTCodeTable())
                             hits.push_back(tool.hitCount);
                         ASSERT_EQ(hits, expectedHits);
                         EXPECT_GT(expected.size(), 300u);

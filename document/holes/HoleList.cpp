@@ -5,9 +5,9 @@
 // change of it is recorded as one undo step (the holes, or the parts that hold them, before and
 // after).
 
-#include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 
-#include "document/DrillHoleList.h"
+#include "document/VELTADoc.h"
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -236,13 +236,14 @@ CHole ViaHole(const CVia& via, bool oneSided)
 
 } // namespace
 
-int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& viaHoles,
-              std::vector<DrillHit>& out)
+HoleList::HoleList(CVELTADoc& doc) : m_doc(doc) {}
+
+int HoleList::ListHoles(const int* layers, int kind, std::deque<CHole>& viaHoles, std::vector<DrillHit>& out)
 {
-    const bool oneSided = doc.GetLayerStack().wireCount < 2;
+    const bool oneSided = m_doc.GetLayerStack().wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> holes;
-    GatherHoleSet(doc, layers, kind, &vias, holes);
+    GatherHoleSet(m_doc, layers, kind, &vias, holes);
     out.reserve(out.size() + vias.size() + holes.size());
     // A via holds no hole. A round via hole is all in its drill and kind but for its point: one
     // hole is made for the vias alike, and each via's record takes its own point.
@@ -282,7 +283,7 @@ int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& vi
     return static_cast<int>(vias.size() + holes.size());
 }
 
-void CountToolHits(CVELTADoc& doc, const std::vector<DrillHit>& holes)
+void HoleList::CountToolHits(const std::vector<DrillHit>& holes)
 {
     int previous = -1;
     int run = 0;
@@ -294,10 +295,10 @@ void CountToolHits(CVELTADoc& doc, const std::vector<DrillHit>& holes)
     for (const DrillHit& hole : holes) {
         if (!lookedUp || (hole.type & kToolBits) != (lookedUp->type & kToolBits) ||
             hole.dia != lookedUp->dia || hole.width != lookedUp->width) {
-            tool = doc.FindTCode(hole.hole, true);
+            tool = m_doc.FindTCode(hole.hole, true);
             lookedUp = &hole;
         }
-        tagTCODE& entry = doc.GetTCodeTable()[static_cast<std::size_t>(tool)];
+        tagTCODE& entry = m_tools[static_cast<std::size_t>(tool)];
         if (!hole.IsDummy()) {
             ++entry.hitCount;
         } else if (run == 0) {
@@ -314,7 +315,7 @@ void CountToolHits(CVELTADoc& doc, const std::vector<DrillHit>& holes)
 // Holes whose plating a gathering changed, kept until the gathering ends so that one undo step
 // holds them all: per layer the holes as they were and the holes themselves; per part the part as
 // it was.
-struct CVELTADoc::PlatingChanges
+struct HoleList::PlatingChanges
 {
     std::map<int, std::unique_ptr<CSheet>> before; // layer -> copies as they were
     std::map<int, std::vector<CHole*>> changed;    // layer -> the board's holes, changed
@@ -323,14 +324,15 @@ struct CVELTADoc::PlatingChanges
     std::unique_ptr<PlatingTest> test; // made by the step's first gathering that tests a hole
 };
 
-int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
+int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
 {
-    const int set = IsSelectionEmpty() ? SET_BOARD : SET_SELECTION;
-    CSheet* viaParts = GetSetSheet(set, LAYER_MAX);
-    const bool oneSided = m_stack.wireCount < 2;
+    const int set = m_doc.IsSelectionEmpty() ? SET_BOARD : SET_SELECTION;
+    CSheet* viaParts = m_doc.GetSetSheet(set, LAYER_MAX);
+    const LayerStack& stack = m_doc.GetLayerStack();
+    const bool oneSided = stack.wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> collected;
-    const std::vector<CPart*> parts = GatherHoleSet(*this, layers, kind, out ? &vias : nullptr, collected);
+    const std::vector<CPart*> parts = GatherHoleSet(m_doc, layers, kind, out ? &vias : nullptr, collected);
     for (CVia* via : vias)
         out->NewHole(ViaHole(*via, oneSided));
 
@@ -348,16 +350,16 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
     std::vector<bool> plated(collected.size(), false);
     if (!oneSided && !collected.empty()) {
         if (!changes.test) {
-            changes.test = std::make_unique<PlatingTest>(GetBoardSheet(LAYER_MAX), viaParts, parts);
-            for (std::uint8_t wire : m_stack.wireLayers) {
-                CSheet* sheet = GetBoardSheet(wire);
+            changes.test = std::make_unique<PlatingTest>(m_doc.GetBoardSheet(LAYER_MAX), viaParts, parts);
+            for (std::uint8_t wire : stack.wireLayers) {
+                CSheet* sheet = m_doc.GetBoardSheet(wire);
                 if (!sheet)
                     continue;
                 CopperLayer layer;
                 layer.sheet = sheet;
                 layer.vias = &changes.test->vias;
-                layer.partItems =
-                    std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(), sheet->GetLayerNo(), this);
+                layer.partItems = std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(),
+                                                           sheet->GetLayerNo(), &m_doc);
                 sheet->GetPartItems(*layer.partItems, 0);
                 changes.test->copper.push_back(std::move(layer));
             }
@@ -379,7 +381,7 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
             // does not matter, the bit is the same.
             setParts.Query(SearchRect(hole), [&](CItemBase* item) {
                 CPart* part = static_cast<CPart*>(item);
-                plated[i] = plated[i] || (listed.count(part) && part->CheckTH(hole, this));
+                plated[i] = plated[i] || (listed.count(part) && part->CheckTH(hole, &m_doc));
             });
         }
     }
@@ -416,14 +418,14 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
     return out->GetKindCount(KIND_HOLE);
 }
 
-void CVELTADoc::RecordPlatingChanges(PlatingChanges& changes)
+void HoleList::RecordPlatingChanges(PlatingChanges& changes)
 {
     if (changes.before.empty())
         return;
     // The holes as they were, layer by layer, then as they are now: one step.
     int group = 0;
     for (auto& [layer, before] : changes.before)
-        StoreUndoItem(before.get(), layer, group++, 3);
+        m_doc.StoreUndoItem(before.get(), layer, group++, 3);
     group = 0;
     for (auto& [layer, before] : changes.before) {
         CSheet after(SHEET_WORK);
@@ -434,12 +436,12 @@ void CVELTADoc::RecordPlatingChanges(PlatingChanges& changes)
             for (CHole* hole : changes.changed[layer])
                 after.NewHole(*hole);
         }
-        StoreUndoItem(&after, layer, group++, 5);
+        m_doc.StoreUndoItem(&after, layer, group++, 5);
     }
     changes = PlatingChanges{};
 }
 
-int CVELTADoc::MakeHoleList(const int* layers, CSheet* out, int kind)
+int HoleList::MakeHoleList(const int* layers, CSheet* out, int kind)
 {
     PlatingChanges changes;
     const int count = GatherHoles(layers, out, kind, &changes);
@@ -447,12 +449,12 @@ int CVELTADoc::MakeHoleList(const int* layers, CSheet* out, int kind)
     return count;
 }
 
-int CVELTADoc::CopyHoleList(const int* layers, CSheet* out, int kind)
+int HoleList::CopyHoleList(const int* layers, CSheet* out, int kind)
 {
     return GatherHoles(layers, out, kind, nullptr);
 }
 
-int CVELTADoc::MakeTCodeTable(const int* layers, int kind)
+int HoleList::MakeTCodeTable(const int* layers, int kind)
 {
     m_tools.fill(tagTCODE{});
     m_nToolCount = 0;
@@ -469,7 +471,7 @@ int CVELTADoc::MakeTCodeTable(const int* layers, int kind)
     return m_nToolCount;
 }
 
-void CVELTADoc::UpdateHolePlating(const int* layers)
+void HoleList::UpdateHolePlating(const int* layers)
 {
     // The kinds in the table's order, so that the changes are met, and undone, in its order.
     PlatingChanges changes;

@@ -5,6 +5,8 @@
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
 #include "document/edit/ItemTips.h"
+#include "document/holes/HoleChart.h"
+#include "document/holes/HoleList.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/settings/OutputSections.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 
 CVELTADoc::CVELTADoc()
+    : m_holes(std::make_unique<HoleList>(*this)), m_holeChart(std::make_unique<HoleChart>(*this))
 {
     m_cam = std::make_unique<CamTables>(*this);
     m_camIn = std::make_unique<CamInput>(*this);

@@ -15,6 +15,8 @@
 #include "document/ExternalTool.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
+#include "document/lists/BoardCleanUp.h"
+#include "document/lists/PartLists.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -104,34 +106,41 @@ int BarOfToggle(int id)
     }
 }
 
-// Menu commands the board document carries out itself, with the query that enables each (none:
-// always enabled while a board is open).
+// Menu commands the board document or one of its features carries out, with the query that
+// enables each (none: always enabled while a board is open).
 struct DocumentCommand
 {
     int id;
-    bool (CVELTADoc::*enabled)();
-    void (CVELTADoc::*run)();
+    bool (*enabled)(CVELTADoc& doc);
+    void (*run)(CVELTADoc& doc);
 };
 
+// The command or query of the document itself.
+template <auto Member>
+auto OnDocument(CVELTADoc& doc)
+{
+    return (doc.*Member)();
+}
+
 constexpr DocumentCommand kDocumentCommands[] = {
-    {32795, &CVELTADoc::CanMakePart, &CVELTADoc::OnMakePart},
-    {32806, &CVELTADoc::CanExplodePart, &CVELTADoc::OnExplodePart},
-    {32961, &CVELTADoc::CanMergeSplitPart, &CVELTADoc::OnMergeSplitPart},
-    {32845, &CVELTADoc::CanResetPartNumbers, &CVELTADoc::OnResetPartNumbers},
-    {ID_WORK_AREA, nullptr, &CVELTADoc::OnWorkArea},
-    {32958, nullptr, &CVELTADoc::OnPartManager},
-    {32960, nullptr, &CVELTADoc::OnNetManager},
-    {ID_LAYER_SWAP, nullptr, &CVELTADoc::OnLayerSwap},
-    {32962, &CVELTADoc::CanConvertToLine, &CVELTADoc::OnConvertToLine},
-    {32955, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnPartList},
-    {32956, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnCleanUp},
-    {32846, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnHoleData},
+    {32795, OnDocument<&CVELTADoc::CanMakePart>, OnDocument<&CVELTADoc::OnMakePart>},
+    {32806, OnDocument<&CVELTADoc::CanExplodePart>, OnDocument<&CVELTADoc::OnExplodePart>},
+    {32961, OnDocument<&CVELTADoc::CanMergeSplitPart>, OnDocument<&CVELTADoc::OnMergeSplitPart>},
+    {32845, OnDocument<&CVELTADoc::CanResetPartNumbers>, OnDocument<&CVELTADoc::OnResetPartNumbers>},
+    {ID_WORK_AREA, nullptr, OnDocument<&CVELTADoc::OnWorkArea>},
+    {32958, nullptr, OnDocument<&CVELTADoc::OnPartManager>},
+    {32960, nullptr, OnDocument<&CVELTADoc::OnNetManager>},
+    {ID_LAYER_SWAP, nullptr, OnDocument<&CVELTADoc::OnLayerSwap>},
+    {32962, OnDocument<&CVELTADoc::CanConvertToLine>, OnDocument<&CVELTADoc::OnConvertToLine>},
+    {32955, OnDocument<&CVELTADoc::OnUpdateToolCommand>, [](CVELTADoc& doc) { doc.Lists().OnPartList(); }},
+    {32956, OnDocument<&CVELTADoc::OnUpdateToolCommand>, [](CVELTADoc& doc) { doc.CleanUp().OnCleanUp(); }},
+    {32846, OnDocument<&CVELTADoc::OnUpdateToolCommand>, OnDocument<&CVELTADoc::OnHoleData>},
 
     // CAM input
-    {32832, nullptr, &CVELTADoc::OnCamDataInput},
+    {32832, nullptr, OnDocument<&CVELTADoc::OnCamDataInput>},
 
     // The design rule check.
-    {32940, nullptr, &CVELTADoc::OnDesignRuleCheck},
+    {32940, nullptr, OnDocument<&CVELTADoc::OnDesignRuleCheck>},
 };
 
 const DocumentCommand* FindDocumentCommand(int id)
@@ -843,7 +852,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             break;
         default:
             if (const DocumentCommand* command = FindDocumentCommand(id)) {
-                enabled = !command->enabled || (doc->*command->enabled)();
+                enabled = !command->enabled || command->enabled(*doc);
                 break;
             }
             // Commands of dialogs and view input that are not there yet stay disabled.
@@ -969,7 +978,7 @@ void CMainFrame::OnCommand(int id)
     if (!doc)
         return;
     if (const DocumentCommand* command = FindDocumentCommand(id)) {
-        (doc->*command->run)();
+        command->run(*doc);
         return;
     }
 

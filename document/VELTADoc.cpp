@@ -1,5 +1,8 @@
 #include "document/VELTADoc.h"
 
+#include "document/lists/BoardCleanUp.h"
+#include "document/lists/PartLists.h"
+#include "document/lists/ReportFiles.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
 
@@ -7,6 +10,9 @@
 
 CVELTADoc::CVELTADoc()
 {
+    m_reports = std::make_unique<ReportFiles>(*this);
+    m_partLists = std::make_unique<PartLists>(*this);
+    m_cleanUp = std::make_unique<BoardCleanUp>(*this);
     m_textSizes.fill(tagTEXTSIZE{2, 2.0, 2.0, 0.5});
     m_dims = tagDIMS{200, 15.0 * 3.14159265358979323846 / 180.0, 0, 100, 250};
     m_stack.wireCount = 2; // a plain two-sided board until the settings say otherwise

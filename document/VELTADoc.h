@@ -37,6 +37,9 @@ class CText;
 class CSur;
 class ItemFinder;
 class DocumentHost;
+class ReportFiles;
+class PartLists;
+class BoardCleanUp;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -62,6 +65,11 @@ public:
 
     void SetHost(DocumentHost* host) { m_pHost = host; }
     DocumentHost* GetHost() const { return m_pHost; }
+
+    // --- Features the document owns ---
+    ReportFiles& Reports() { return *m_reports; } // names and files of the reports beside the board
+    PartLists& Lists() { return *m_partLists; }   // the part list command
+    BoardCleanUp& CleanUp() { return *m_cleanUp; } // the board clean-up command
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
@@ -492,6 +500,9 @@ private:
                            bool fromMaster);
 
     DocumentHost* m_pHost = nullptr;
+    std::unique_ptr<ReportFiles> m_reports;
+    std::unique_ptr<PartLists> m_partLists;
+    std::unique_ptr<BoardCleanUp> m_cleanUp;
 
     CBoardSettingFile m_settingFile;
     ProjectWork m_project;
@@ -703,22 +714,9 @@ public:
     int GetTCodeCount() const { return m_nToolCount; }
     void SetTCodeCount(int count) { m_nToolCount = count; }
 
-    // Names and files of the text reports beside the board (paths CP932): the board's path with a
-    // final ".vbd" (any case) replaced by the extension; the same name in a folder (none: beside
-    // the board); the "# File / # Date" header; the whole text written with CR LF line ends, a
-    // failure reported (false).
-    std::string MakeOutputPath(const std::string& extension);
-    std::string MakeOutputPathIn(const std::string& folder, const std::string& extension);
-    void WriteReportHeader(std::string& report, const std::string& path);
-    bool WriteReportFile(const std::string& path, const std::string& text);
-    // Tools commands: part list (32955), clean-up (32956), hole chart (32846), enabled only while
-    // nothing is selected.
-    void OnPartList();
-    void OnCleanUp();
-    // Empty, (with outside) outside and duplicate items of a board layer (128: vias and parts):
-    // true when anything changed.
-    bool CleanLayer(int layer, bool outside);
-    bool OnUpdateToolCommand();
+    // The enable test of the board-wide Tools commands (part list 32955, clean-up 32956, hole
+    // chart 32846): enabled only while nothing is selected.
+    bool OnUpdateToolCommand() { return IsSelectionEmpty(); }
     // The hole chart: symbols by the hole-size rows, the clearance marks and the chart, from the
     // hole-data dialog's settings.
     void OnHoleData();
@@ -731,12 +729,6 @@ private:
     void RecordPlatingChanges(PlatingChanges& changes);
     std::array<tagTCODE, TOOL_TABLE_MAX> m_tools{};
     int m_nToolCount = 0;
-    struct PlacementRow;
-    bool IsListedPart(CPart* part, const PartListChoice& choice) const;
-    std::vector<PlacementRow> PlacementRows(const PartListChoice& choice);
-    void WritePlacementLists(const std::string& folder, const PartListChoice& choice);
-    void WriteBillOfMaterials(const std::string& folder, const PartListChoice& choice);
-    std::array<bool, LAYER_MAX + 1> CleanUpLayers(int target);
     void PlaceOnLayer(CSheet& output, int layer, bool empty);
     void MakeHoleChart(const tagHOLEDATA& data, CSheet& chart);
 

@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/DrcSupportRun.h"
+#include "document/lists/ReportFiles.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
@@ -60,25 +61,26 @@ void CVELTADoc::WriteDrcReports(DrcRun& run)
     char date[64] = {};
     std::strftime(date, sizeof date, "%Y/%m/%d  %H:%M:%S", &now);
     run.date = date;
+    ReportFiles& reports = Reports();
     if (choice.reverseNet) {
-        const std::string path = MakeOutputPath(".drn");
+        const std::string path = reports.MakeOutputPath(".drn");
         WriteDrcReport(run, path, ReverseNetList(run, path));
     }
     if (choice.netCompare && IsNetsOn())
-        WriteDrcReport(run, MakeOutputPath(".crp"), NetCompareReport(run));
+        WriteDrcReport(run, reports.MakeOutputPath(".crp"), NetCompareReport(run));
     if (choice.pinCount) {
-        const std::string path = MakeOutputPath(".log");
+        const std::string path = reports.MakeOutputPath(".log");
         WriteDrcReport(run, path, PinCountReport(path));
     }
     if (choice.reverseIndex) {
-        const std::string path = MakeOutputPath(".nix");
+        const std::string path = reports.MakeOutputPath(".nix");
         WriteDrcReport(run, path, NetIndexReport(run, path));
     }
 }
 
 bool CVELTADoc::WriteDrcReport(DrcRun& run, const std::string& path, const std::string& text)
 {
-    if (!WriteReportFile(path, text))
+    if (!Reports().WriteReportFile(path, text))
         return false;
     if (run.choice.viewFiles && m_pHost)
         m_pHost->OpenTextFile(path);
@@ -138,7 +140,7 @@ std::string CVELTADoc::NetCompareReport(DrcRun& run)
 std::string CVELTADoc::PinCountReport(const std::string& path)
 {
     std::string text;
-    WriteReportHeader(text, path);
+    Reports().WriteReportHeader(text, path);
     for (CPart* part : m_partList) {
         const int type = part->GetType();
         const int pins = part->GetTerCount();
@@ -160,7 +162,7 @@ std::string CVELTADoc::NetIndexReport(DrcRun& run, const std::string& path)
     for (const CNet* net : run.netList)
         byId.emplace(net->GetID(), net);
     std::string text;
-    WriteReportHeader(text, path);
+    Reports().WriteReportHeader(text, path);
     for (CPart* part : m_partList) {
         std::string line = platform::Format("%6s : ", part->GetRefName().c_str());
         const int count = part->GetTerCount();

@@ -2,6 +2,8 @@
 // unplaced parts, totals, the bill of materials' groups, and the output folder.
 
 #include "document/VELTADoc.h"
+#include "document/lists/PartLists.h"
+#include "document/lists/ReportFiles.h"
 #include "platform/Clock.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
@@ -52,7 +54,7 @@ protected:
     void Run(std::function<void(PartListChoice&)> choose)
     {
         listHost.partList = std::move(choose);
-        doc->OnPartList();
+        doc->Lists().OnPartList();
     }
     std::string Read(const std::string& name) const
     {
@@ -239,7 +241,7 @@ TEST_F(PartListTest, AFolderThatCannotBeMadeWritesNothingAndKeepsTheSettings)
 
 TEST_F(PartListTest, CancelWritesNothing)
 {
-    doc->OnPartList();
+    doc->Lists().OnPartList();
     EXPECT_EQ(listHost.saves, 0);
     EXPECT_FALSE(fs::exists(folder / "test.plt"));
     EXPECT_FALSE(doc->IsBusy());
@@ -262,11 +264,11 @@ TEST(ReportNames, TheBoardExtensionIsReplacedInAnyCase)
 {
     CVELTADoc doc;
     doc.SetPathName("/b/board.VBD");
-    EXPECT_EQ(doc.MakeOutputPath(".log"), "/b/board.log");
-    EXPECT_EQ(doc.MakeOutputPathIn("/x", ".csv"), "/x/board.csv");
-    EXPECT_EQ(doc.MakeOutputPathIn("", ".csv"), "/b/board.csv");
+    EXPECT_EQ(doc.Reports().MakeOutputPath(".log"), "/b/board.log");
+    EXPECT_EQ(doc.Reports().MakeOutputPathIn("/x", ".csv"), "/x/board.csv");
+    EXPECT_EQ(doc.Reports().MakeOutputPathIn("", ".csv"), "/b/board.csv");
     doc.SetPathName("/b/board.dat");
-    EXPECT_EQ(doc.MakeOutputPath(".log"), "/b/board.dat.log");
+    EXPECT_EQ(doc.Reports().MakeOutputPath(".log"), "/b/board.dat.log");
 }
 
 } // namespace

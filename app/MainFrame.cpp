@@ -15,6 +15,7 @@
 #include "document/ExternalTool.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
+#include "document/drc/DesignRuleCheck.h"
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
 #include "platform/J.h"
@@ -140,7 +141,7 @@ constexpr DocumentCommand kDocumentCommands[] = {
     {32832, nullptr, OnDocument<&CVELTADoc::OnCamDataInput>},
 
     // The design rule check.
-    {32940, nullptr, OnDocument<&CVELTADoc::OnDesignRuleCheck>},
+    {32940, nullptr, [](CVELTADoc& doc) { doc.Drc().OnDesignRuleCheck(); }},
 };
 
 const DocumentCommand* FindDocumentCommand(int id)

@@ -1,5 +1,6 @@
 #include "document/VELTADoc.h"
 
+#include "document/drc/DesignRuleCheck.h"
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
 #include "document/lists/ReportFiles.h"
@@ -10,6 +11,7 @@
 
 CVELTADoc::CVELTADoc()
 {
+    m_drc = std::make_unique<DesignRuleCheck>(*this);
     m_reports = std::make_unique<ReportFiles>(*this);
     m_partLists = std::make_unique<PartLists>(*this);
     m_cleanUp = std::make_unique<BoardCleanUp>(*this);

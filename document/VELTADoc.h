@@ -7,7 +7,6 @@
 #include "document/BoardRecords.h"
 #include "document/BoardSettingFile.h"
 #include "document/CommandData.h"
-#include "document/DrcSupport.h"
 #include "document/OutputSettings.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
@@ -37,6 +36,7 @@ class CText;
 class CSur;
 class ItemFinder;
 class DocumentHost;
+class DesignRuleCheck;
 class ReportFiles;
 class PartLists;
 class BoardCleanUp;
@@ -67,6 +67,7 @@ public:
     DocumentHost* GetHost() const { return m_pHost; }
 
     // --- Features the document owns ---
+    DesignRuleCheck& Drc() { return *m_drc; }     // the design rule check and its reports
     ReportFiles& Reports() { return *m_reports; } // names and files of the reports beside the board
     PartLists& Lists() { return *m_partLists; }   // the part list command
     BoardCleanUp& CleanUp() { return *m_cleanUp; } // the board clean-up command
@@ -84,6 +85,8 @@ public:
     int SetCurrentLayer(int layer);
     // Rebuilds the display and enable lists from the layer records, in drawing order.
     void BuildLayerLists();
+    // Gives board sheet `layer` and its selection and replaced-item sheets the record.
+    void ApplyLayerRecord(int layer, const tagLAYER& record);
 
     // --- Document services, in their fixed order ---
     COLORREF GetNetColor(int netId) override;
@@ -485,7 +488,6 @@ private:
     friend class CVELTADocTest;
 
     void SetupSheets();
-    void ApplyLayerRecord(int layer, const tagLAYER& record);
     void SetCrossPair(int layer1, int layer2, const std::string& name);
     void ClearCrossPairs();
     bool IsLayerEnabled(int layer) const;
@@ -500,6 +502,7 @@ private:
                            bool fromMaster);
 
     DocumentHost* m_pHost = nullptr;
+    std::unique_ptr<DesignRuleCheck> m_drc;
     std::unique_ptr<ReportFiles> m_reports;
     std::unique_ptr<PartLists> m_partLists;
     std::unique_ptr<BoardCleanUp> m_cleanUp;
@@ -770,30 +773,6 @@ public:
     bool OnLayerMove();
     void MoveSelectionToLayers(const struct LayerMoveChoice& choice);
 
-    // Design rule check
-public:
-    // Command 32940: connectivity from scratch, connectivity nets, the check reports, copper and
-    // part clearance with markers on output layers, and the counts in one message.
-    void OnDesignRuleCheck();
-    // The dialog's data as the settings file, the profile and the board's project work give it.
-    DrcChoice ReadDrcChoice();
-
-private:
-    struct DrcRun;
-    // Wiring positions the copper check can test: 1 to this.
-    int CheckedPositions();
-    void RebuildConnectivity(std::vector<std::uint32_t>& groups);
-    void MakeConnectivityNets(DrcRun& run);
-    void WriteDrcReports(DrcRun& run);
-    bool WriteDrcReport(DrcRun& run, const std::string& path, const std::string& text);
-    std::string ReverseNetList(DrcRun& run, const std::string& path);
-    std::string NetCompareReport(DrcRun& run);
-    std::string PinCountReport(const std::string& path);
-    std::string NetIndexReport(DrcRun& run, const std::string& path);
-    void CheckCopperClearance(DrcRun& run, const std::vector<std::uint32_t>& groups);
-    void CheckPartClearance(DrcRun& run, bool solderSide);
-    void PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean);
-    void PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer);
     // CAM code tables: apertures by turret, drill tools, and the D-code strokes of CAM input
 public:
     static constexpr int APERTURE_MAX = 121;

@@ -1,7 +1,7 @@
 // The fast forms of the design rule check's all-against-all steps give what the plain routines
 // give, on random input: merged id groups (values and order), near part pairs, net matches.
 
-#include "document/DrcSupport.h"
+#include "document/drc/DrcSupport.h"
 #include "document/FrameHelpers.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"

@@ -3,6 +3,7 @@
 // outlines on layers of their own, the marker turrets, message boxes recorded and the check's
 // dialog answered by the test.
 
+#include "document/drc/DesignRuleCheck.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -111,7 +112,7 @@ protected:
     void Run(std::function<void(DrcChoice&)> choose = [](DrcChoice&) {})
     {
         drcHost.drc = std::move(choose);
-        doc->OnDesignRuleCheck();
+        doc->Drc().OnDesignRuleCheck();
     }
     std::string Read(const std::string& name) const
     {

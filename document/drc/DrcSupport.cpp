@@ -1,4 +1,4 @@
-#include "document/DrcSupport.h"
+#include "document/drc/DrcSupport.h"
 
 #include "document/FrameHelpers.h"
 #include "model/items/Via.h"

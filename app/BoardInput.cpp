@@ -2,6 +2,8 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/edit/ItemSplit.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -99,7 +101,7 @@ void BoardInput::OnInputCommand(int id)
     if (m_bInputBusy)
         EndCommand();
     if (id != kCutter)
-        m_doc->DeleteCutterPath(false);
+        m_doc->Cutter().DeleteCutterPath(false);
     m_nInputCommand = id;
     m_nCommand = id;
     if (id == kLine || id == kArc || id == kSurface)
@@ -530,7 +532,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         Prompt(kRotateHint);
         m_doc->MoveSetItems(2, 0, false, false);
         m_doc->SetSelectionCheck();
-        m_doc->IncrementCopyNames(1);
+        m_doc->SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_ptBase = point;
         m_ptCentre = point;
@@ -547,7 +549,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         }
         m_doc->StoreUndo(2, 1);
         m_doc->MoveSetItems(2, 0, false, false);
-        m_doc->IncrementCopyNames(1);
+        m_doc->SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_port.InvalidateAll();
         return;

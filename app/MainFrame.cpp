@@ -15,9 +15,13 @@
 #include "document/ExternalTool.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamInput.h"
+#include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
+#include "document/parts/PartCommands.h"
+#include "document/parts/PartInput.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -107,41 +111,38 @@ int BarOfToggle(int id)
     }
 }
 
-// Menu commands the board document or one of its features carries out, with the query that
+// Menu commands the board document or a feature it hands out carries out, with the query that
 // enables each (none: always enabled while a board is open).
 struct DocumentCommand
 {
     int id;
-    bool (*enabled)(CVELTADoc& doc);
-    void (*run)(CVELTADoc& doc);
+    bool (*enabled)(CVELTADoc&);
+    void (*run)(CVELTADoc&);
 };
 
-// The command or query of the document itself.
-template <auto Member>
-auto OnDocument(CVELTADoc& doc)
-{
-    return (doc.*Member)();
-}
-
 constexpr DocumentCommand kDocumentCommands[] = {
-    {32795, OnDocument<&CVELTADoc::CanMakePart>, OnDocument<&CVELTADoc::OnMakePart>},
-    {32806, OnDocument<&CVELTADoc::CanExplodePart>, OnDocument<&CVELTADoc::OnExplodePart>},
-    {32961, OnDocument<&CVELTADoc::CanMergeSplitPart>, OnDocument<&CVELTADoc::OnMergeSplitPart>},
-    {32845, OnDocument<&CVELTADoc::CanResetPartNumbers>, OnDocument<&CVELTADoc::OnResetPartNumbers>},
-    {ID_WORK_AREA, nullptr, OnDocument<&CVELTADoc::OnWorkArea>},
-    {32958, nullptr, OnDocument<&CVELTADoc::OnPartManager>},
-    {32960, nullptr, OnDocument<&CVELTADoc::OnNetManager>},
-    {ID_LAYER_SWAP, nullptr, OnDocument<&CVELTADoc::OnLayerSwap>},
-    {32962, OnDocument<&CVELTADoc::CanConvertToLine>, OnDocument<&CVELTADoc::OnConvertToLine>},
-    {32955, OnDocument<&CVELTADoc::OnUpdateToolCommand>, [](CVELTADoc& doc) { doc.Lists().OnPartList(); }},
-    {32956, OnDocument<&CVELTADoc::OnUpdateToolCommand>, [](CVELTADoc& doc) { doc.CleanUp().OnCleanUp(); }},
-    {32846, OnDocument<&CVELTADoc::OnUpdateToolCommand>, OnDocument<&CVELTADoc::OnHoleData>},
-
-    // CAM input
-    {32832, nullptr, OnDocument<&CVELTADoc::OnCamDataInput>},
+    {32795, [](CVELTADoc& d) { return d.PartEdit().CanMakePart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnMakePart(); }},
+    {32806, [](CVELTADoc& d) { return d.PartEdit().CanExplodePart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnExplodePart(); }},
+    {32961, [](CVELTADoc& d) { return d.PartEdit().CanMergeSplitPart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnMergeSplitPart(); }},
+    {32845, [](CVELTADoc& d) { return d.PartEdit().CanResetPartNumbers(); },
+     [](CVELTADoc& d) { d.PartEdit().OnResetPartNumbers(); }},
+    {ID_WORK_AREA, nullptr, [](CVELTADoc& d) { d.OnWorkArea(); }},
+    {32958, nullptr, [](CVELTADoc& d) { d.OnPartManager(); }},
+    {32960, nullptr, [](CVELTADoc& d) { d.OnNetManager(); }},
+    {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.OnLayerSwap(); }},
+    {32962, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
+     [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
+    {32955, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+     [](CVELTADoc& d) { d.Lists().OnPartList(); }},
+    {32956, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+     [](CVELTADoc& d) { d.CleanUp().OnCleanUp(); }},
+    {32846, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnHoleData(); }},
 
     // The design rule check.
-    {32940, nullptr, [](CVELTADoc& doc) { doc.Drc().OnDesignRuleCheck(); }},
+    {32940, nullptr, [](CVELTADoc& d) { d.Drc().OnDesignRuleCheck(); }},
 };
 
 const DocumentCommand* FindDocumentCommand(int id)
@@ -830,7 +831,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             enabled = true;
             break;
         case ID_REGISTER_PART:
-            enabled = doc->CanRegisterPart();
+            enabled = doc->PartIn().CanRegisterPart();
             break;
 
         case ID_FIND_NEXT:
@@ -847,8 +848,9 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             checked = !doc->IsGridShown();
             break;
 
-        // CAM output
+        // CAM output and input
         case ID_CAM_DATA_OUTPUT:
+        case ID_CAM_DATA_INPUT:
             enabled = true;
             break;
         default:
@@ -988,6 +990,10 @@ void CMainFrame::OnCommand(int id)
         OnCamDataOutput(*doc);
         return;
     }
+    if (id == ID_CAM_DATA_INPUT) {
+        doc->CamIn().OnCamDataInput();
+        return;
+    }
     switch (id) {
     case ID_FILE_SAVE:
         doc->DoFileSave();
@@ -1000,7 +1006,7 @@ void CMainFrame::OnCommand(int id)
         FindText(id == ID_FIND_NEXT);
         return;
     case ID_REGISTER_PART:
-        doc->OnRegisterPart();
+        doc->PartIn().OnRegisterPart();
         return;
     case 57643:
         doc->OnEditUndo();

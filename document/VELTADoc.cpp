@@ -1,9 +1,17 @@
 #include "document/VELTADoc.h"
 
+#include "document/cam/CamInput.h"
+#include "document/cam/CamTables.h"
+#include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
+#include "document/edit/ItemSplit.h"
+#include "document/edit/ItemTips.h"
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
 #include "document/lists/ReportFiles.h"
+#include "document/parts/PartCommands.h"
+#include "document/parts/PartInput.h"
+#include "document/settings/OutputSections.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
 
@@ -15,12 +23,20 @@ CVELTADoc::CVELTADoc()
     m_reports = std::make_unique<ReportFiles>(*this);
     m_partLists = std::make_unique<PartLists>(*this);
     m_cleanUp = std::make_unique<BoardCleanUp>(*this);
+    m_cam = std::make_unique<CamTables>(*this);
+    m_camIn = std::make_unique<CamInput>(*this);
+    m_outputSections = std::make_unique<OutputSections>(*this);
     m_textSizes.fill(tagTEXTSIZE{2, 2.0, 2.0, 0.5});
     m_dims = tagDIMS{200, 15.0 * 3.14159265358979323846 / 180.0, 0, 100, 250};
     m_stack.wireCount = 2; // a plain two-sided board until the settings say otherwise
     SetupSheets();
     CDPoint::SetScale(m_nScale);
     SetCurrentLayer(0);
+    m_partCommands = std::make_unique<PartCommands>(*this);
+    m_partInput = std::make_unique<PartInput>(*this);
+    m_cutterEdit = std::make_unique<CutterEdit>(*this);
+    m_itemSplit = std::make_unique<ItemSplit>(*this);
+    m_itemTips = std::make_unique<ItemTips>(*this);
 }
 
 void CVELTADoc::SetupSheets()
@@ -60,7 +76,6 @@ void CVELTADoc::SetupSheets()
     m_undoSheet.SetSheetType(SHEET_UNDO);
     m_redoSheet.SetDocument(this);
     m_redoSheet.SetSheetType(SHEET_REDO);
-    m_partInputSheet.SetDocument(this);
 }
 
 CVELTADoc::~CVELTADoc()

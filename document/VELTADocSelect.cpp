@@ -134,6 +134,13 @@ bool CVELTADoc::IsPartLayer(int layer) const
     return false;
 }
 
+void CVELTADoc::EndEdit()
+{
+    MoveSetItems(SET_SELECTION, SET_BOARD, true, true);
+    if (m_pHost)
+        m_pHost->EndCommand();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Selection by rectangle
 

@@ -11,6 +11,7 @@
 #include "document/WaitCursor.h"
 #include "document/drc/DrcReports.h"
 #include "document/drc/DrcSupportRun.h"
+#include "document/settings/OutputSections.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
@@ -70,7 +71,7 @@ void RenumberTerminals(const std::vector<CPart*>& parts, const std::vector<std::
 DrcChoice DesignRuleCheck::ReadDrcChoice()
 {
     tagDRCSET stored;
-    m_doc.ReadDrcCheck(stored);
+    m_doc.OutputSettings().ReadDrcCheck(stored);
     DrcChoice choice;
     choice.copperMode = stored.mode;
     choice.layerText = stored.modeText;
@@ -111,7 +112,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
     CVELTADoc::BusyScope busy(m_doc);
     m_doc.SetToolButton(kDrcCommand);
     DrcRun run;
-    m_doc.ReadDrcCheck(run.stored);
+    m_doc.OutputSettings().ReadDrcCheck(run.stored);
     run.choice = ReadDrcChoice();
     DocumentHost* host = m_doc.GetHost();
     if (!host || !host->RunDrcDialog(run.choice, m_doc)) {
@@ -132,7 +133,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
     run.stored.arcFlag1 = choice.componentSide != 0;
     run.stored.arcFlag2 = choice.solderSide != 0;
     run.stored.pinCount = choice.pinCount != 0;
-    m_doc.WriteDrcCheck(run.stored);
+    m_doc.OutputSettings().WriteDrcCheck(run.stored);
 
     std::vector<std::uint32_t> groups;
     {

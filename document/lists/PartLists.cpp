@@ -9,6 +9,7 @@
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
 #include "document/lists/ReportFiles.h"
+#include "document/settings/OutputSections.h"
 #include "model/items/Part.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -201,7 +202,7 @@ void PartLists::OnPartList()
     CVELTADoc::BusyScope busy(m_doc);
 
     tagPARTLISTSET settings;
-    m_doc.ReadPartList(settings);
+    m_doc.OutputSettings().ReadPartList(settings);
     PartListChoice choice;
     choice.baseFolder = BoardFolder(m_doc.GetDocPathName());
     choice.outputFolder = settings.folder;
@@ -242,7 +243,7 @@ void PartLists::OnPartList()
     settings.yFlag = choice.mirrorY != 0;
     settings.outPart1 = choice.cardEdge != 0;
     settings.outPart2 = choice.nonCircuit != 0;
-    m_doc.WritePartList(settings);
+    m_doc.OutputSettings().WritePartList(settings);
 
     WaitCursor wait(host);
     ReportFiles& reports = m_doc.Reports();

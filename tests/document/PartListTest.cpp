@@ -4,6 +4,7 @@
 #include "document/VELTADoc.h"
 #include "document/lists/PartLists.h"
 #include "document/lists/ReportFiles.h"
+#include "document/settings/OutputSections.h"
 #include "platform/Clock.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
@@ -235,7 +236,7 @@ TEST_F(PartListTest, AFolderThatCannotBeMadeWritesNothingAndKeepsTheSettings)
     EXPECT_FALSE(fs::exists(folder / "missing"));
     EXPECT_FALSE(fs::exists(folder / "test.plt"));
     tagPARTLISTSET stored;
-    doc->ReadPartList(stored);
+    doc->OutputSettings().ReadPartList(stored);
     EXPECT_EQ(stored.folder, "");
 }
 

@@ -1,9 +1,10 @@
 // The cutter edit commands on the items the cutter path crosses, the selection length and the
 // conversion of arcs, surfaces and texts to line segments.
 
-#include "document/VELTADoc.h"
+#include "document/cutter/CutterEdit.h"
 
 #include "document/DocumentHost.h"
+#include "document/VELTADoc.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/services/ItemDialogs.h"
@@ -42,49 +43,55 @@ const CutterCommand* FindCommand(int id)
 
 } // namespace
 
-bool CVELTADoc::CanCutterEdit()
+bool CutterEdit::CanCutterEdit()
 {
-    return m_pHost && m_pHost->GetActiveTool() == ID_INPUT_CUTTER &&
-           m_viaPartSheet.GetKindCount(KIND_LINE) > 0;
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    return host && host->GetActiveTool() == ID_INPUT_CUTTER && boardViaParts.GetKindCount(KIND_LINE) > 0;
 }
 
-void CVELTADoc::DeleteCutterPath(bool selectionOnly)
+void CutterEdit::DeleteCutterPath(bool selectionOnly)
 {
-    auto removeLines = [this](CSheet& sheet) {
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    auto removeLines = [&](CSheet& sheet) {
         for (POSITION pos = sheet.GetFirstLinePos(); pos;) {
             const POSITION here = pos;
             CLine* line = sheet.GetNextLine(pos);
-            if (m_pHost)
-                m_pHost->UpdateAllViews(0, nullptr, line);
+            if (host)
+                host->UpdateAllViews(0, nullptr, line);
             sheet.DeleteItemAt(KIND_LINE, here);
         }
     };
-    removeLines(m_selViaPartSheet);
+    removeLines(selViaParts);
     if (!selectionOnly)
-        removeLines(m_viaPartSheet);
+        removeLines(boardViaParts);
 }
 
-void CVELTADoc::OnCutterEdit(int commandId)
+void CutterEdit::OnCutterEdit(int commandId)
 {
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
     const CutterCommand* command = FindCommand(commandId);
-    if (!command || m_viaPartSheet.GetKindCount(KIND_LINE) == 0)
+    if (!command || boardViaParts.GetKindCount(KIND_LINE) == 0)
         return;
-    CSheet& board = *m_pCurrentSheet;
-    CSheet& selection = *m_pCurrentSelSheet;
-    CSheet& replaced = *m_pCurrentRepSheet;
+    CSheet& board = *m_doc.GetCurrentBoardSheet();
+    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
+    CSheet& replaced = *m_doc.GetCurrentReplacedSheet();
     // The targets are copies of board items: a command that stops early drops them, so the board
     // keeps exactly one of each.
     auto finish = [&]() {
         selection.DeleteContents();
         replaced.DeleteContents();
-        if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        if (host)
+            host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
         DeleteCutterPath(false);
-        if (m_pHost)
-            m_pHost->EndCommand();
+        if (host)
+            host->EndCommand();
     };
 
-    SelectCutterTargets(command->kinds);
+    m_doc.SelectCutterTargets(command->kinds);
     if (selection.GetItemCount() < command->minimum)
         return finish();
     DeleteCutterPath(true);
@@ -93,7 +100,7 @@ void CVELTADoc::OnCutterEdit(int commandId)
     if (command->asks) {
         ItemDialogs* dialogs = GetItemDialogs();
         NumberInDialogData data;
-        data.grid = GetGrid(-1);
+        data.grid = m_doc.GetGrid(-1);
         data.hasGrid = commandId != ID_CUTTER_DIVIDE;
         data.unitEnabled = commandId != ID_CUTTER_DIVIDE;
         if (!dialogs || !dialogs->RunNumberInDialog(data))
@@ -107,9 +114,9 @@ void CVELTADoc::OnCutterEdit(int commandId)
     if (command->kinds & KIND_ARC)
         for (POSITION pos = selection.GetFirstArcPos(); pos;)
             board.DeleteArc(*selection.GetNextArc(pos));
-    m_repaintRect = selection.GetBoundingRect();
-    if (m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    m_doc.RepaintRect() = selection.GetBoundingRect();
+    if (host)
+        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
 
     replaced.DeleteContents();
     replaced += selection;
@@ -136,19 +143,19 @@ void CVELTADoc::OnCutterEdit(int commandId)
     if (replaced == selection) {
         board += replaced;
     } else {
-        StoreUndoItem(&replaced, m_nCurrentLayer, 0, 3);
-        StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);
+        m_doc.StoreUndoItem(&replaced, m_doc.GetCurrentLayer(), 0, 3);
+        m_doc.StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, 5);
         board += selection;
-        m_repaintRect |= selection.GetBoundingRect();
+        m_doc.RepaintRect() |= selection.GetBoundingRect();
     }
     finish();
 }
 
-double CVELTADoc::GetSelectionLength()
+double CutterEdit::GetSelectionLength()
 {
     double length = 0.0;
-    for (const auto& entry : m_enableList) {
-        CSheet& sheet = *GetSetSheet(2, entry.second);
+    for (const auto& entry : m_doc.GetEnableList()) {
+        CSheet& sheet = *m_doc.GetSetSheet(2, entry.second);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
             length += sheet.GetNextLine(pos)->GetLength();
         for (POSITION pos = sheet.GetFirstArcPos(); pos;) {
@@ -167,33 +174,35 @@ double CVELTADoc::GetSelectionLength()
 // ---------------------------------------------------------------------------------------------
 // Convert to line
 
-bool CVELTADoc::CanConvertToLine()
+bool CutterEdit::CanConvertToLine()
 {
-    if (m_pHost && m_pHost->IsInputInProgress())
+    DocumentHost* const host = m_doc.GetHost();
+    if (host && host->IsInputInProgress())
         return false;
-    CSheet& selection = *m_pCurrentSelSheet;
+    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
     return selection.GetKindCount(KIND_TEXT) > 0 || selection.GetKindCount(KIND_ARC) > 0 ||
            selection.GetKindCount(KIND_SUR) > 0 || selection.GetKindCount(KIND_LINE) > 0;
 }
 
-void CVELTADoc::OnConvertToLine()
+void CutterEdit::OnConvertToLine()
 {
+    DocumentHost* const host = m_doc.GetHost();
     // Only lines, arcs, surfaces and texts stay selected.
-    MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, 2, 0, true);
-    CSheet& selection = *m_pCurrentSelSheet;
+    m_doc.MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, 2, 0, true);
+    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
     CSheet before(SHEET_WORK);
     before += selection;
-    m_repaintRect = before.GetBoundingRect();
+    m_doc.RepaintRect() = before.GetBoundingRect();
     // Lines alone have nothing to become: no step is recorded.
     const bool onlyLines = selection.GetKindCount(KIND_ARC) == 0 && selection.GetKindCount(KIND_SUR) == 0 &&
                            selection.GetKindCount(KIND_TEXT) == 0;
     if (onlyLines || selection.ConvertLine() == 0)
         return;
-    StoreUndoItem(&before, m_nCurrentLayer, 0, 3);
-    if (m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    m_doc.StoreUndoItem(&before, m_doc.GetCurrentLayer(), 0, 3);
+    if (host)
+        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
-    MoveLayerItems(KIND_LINE, 2, 3, true);
-    StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);
-    MoveSetItems(2, 0, true, false);
+    m_doc.MoveLayerItems(KIND_LINE, 2, 3, true);
+    m_doc.StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, 5);
+    m_doc.MoveSetItems(2, 0, true, false);
 }

@@ -26,6 +26,7 @@
 #include "dialogs/DlgViaTable.h"
 #include "dialogs/DlgWorkArea.h"
 #include "document/VELTADoc.h"
+#include "document/drc/DrcSupport.h"
 #include "document/holes/HoleList.h"
 #include "platform/qt/QtText.h"
 

@@ -17,7 +17,10 @@
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
 #include "document/cutter/CutterEdit.h"
+#include "document/drc/DesignRuleCheck.h"
 #include "document/holes/HoleChart.h"
+#include "document/lists/BoardCleanUp.h"
+#include "document/lists/PartLists.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "platform/J.h"
@@ -133,13 +136,15 @@ constexpr DocumentCommand kDocumentCommands[] = {
     {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.OnLayerSwap(); }},
     {32962, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
      [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
-    {32955, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnPartList(); }},
-    {32956, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnCleanUp(); }},
+    {32955, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+     [](CVELTADoc& d) { d.Lists().OnPartList(); }},
+    {32956, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+     [](CVELTADoc& d) { d.CleanUp().OnCleanUp(); }},
     {32846, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
      [](CVELTADoc& d) { d.HoleCharts().OnHoleData(); }},
 
     // The design rule check.
-    {32940, nullptr, [](CVELTADoc& d) { d.OnDesignRuleCheck(); }},
+    {32940, nullptr, [](CVELTADoc& d) { d.Drc().OnDesignRuleCheck(); }},
 };
 
 const DocumentCommand* FindDocumentCommand(int id)

@@ -5,6 +5,7 @@
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
+#include "document/drc/DesignRuleCheck.h"
 #include "model/items/Land.h"
 #include "tests/support/FakeDocumentHost.h"
 
@@ -145,7 +146,7 @@ void BM_DesignRuleCheck(benchmark::State& state)
     CheckBoard b(static_cast<int>(state.range(0)));
     platform::RecordingMessages& messages = b.board.messages;
     for (auto _ : state)
-        b.doc.OnDesignRuleCheck();
+        b.doc.Drc().OnDesignRuleCheck();
     state.counters["marks"] = static_cast<double>(b.doc.GetBoardSheet(114)->GetItemCount());
     const std::string message = messages.Count() > 0 ? messages.Last().text : std::string();
     const std::uint32_t hash = HashRun(b.doc, b.folder, message);

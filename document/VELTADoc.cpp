@@ -3,10 +3,14 @@
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
 #include "document/cutter/CutterEdit.h"
+#include "document/drc/DesignRuleCheck.h"
 #include "document/edit/ItemSplit.h"
 #include "document/edit/ItemTips.h"
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
+#include "document/lists/BoardCleanUp.h"
+#include "document/lists/PartLists.h"
+#include "document/lists/ReportFiles.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/settings/OutputSections.h"
@@ -18,6 +22,10 @@
 CVELTADoc::CVELTADoc()
     : m_holes(std::make_unique<HoleList>(*this)), m_holeChart(std::make_unique<HoleChart>(*this))
 {
+    m_drc = std::make_unique<DesignRuleCheck>(*this);
+    m_reports = std::make_unique<ReportFiles>(*this);
+    m_partLists = std::make_unique<PartLists>(*this);
+    m_cleanUp = std::make_unique<BoardCleanUp>(*this);
     m_cam = std::make_unique<CamTables>(*this);
     m_camIn = std::make_unique<CamInput>(*this);
     m_outputSections = std::make_unique<OutputSections>(*this);

@@ -8,7 +8,6 @@
 #include "document/BoardRecords.h"
 #include "document/BoardSettingFile.h"
 #include "document/CommandData.h"
-#include "document/DrcSupport.h"
 #include "document/OutputSettings.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
@@ -38,6 +37,10 @@ class CText;
 class CSur;
 class ItemFinder;
 class DocumentHost;
+class DesignRuleCheck;
+class ReportFiles;
+class PartLists;
+class BoardCleanUp;
 class CamTables;
 class CamInput;
 class OutputSections;
@@ -75,6 +78,10 @@ public:
     DocumentHost* GetHost() const { return m_pHost; }
 
     // --- Features the document owns ---
+    DesignRuleCheck& Drc() { return *m_drc; }      // the design rule check and its reports
+    ReportFiles& Reports() { return *m_reports; }  // names and files of the reports beside the board
+    PartLists& Lists() { return *m_partLists; }    // the part list command
+    BoardCleanUp& CleanUp() { return *m_cleanUp; } // the board clean-up command
     // The CAM code tables: apertures by turret, D-code strokes; the tools through the tool table.
     CamTables& Cam() { return *m_cam; }
     // CAM data input into a layer.
@@ -104,6 +111,8 @@ public:
     int SetCurrentLayer(int layer);
     // Rebuilds the display and enable lists from the layer records, in drawing order.
     void BuildLayerLists();
+    // Gives board sheet `layer` and its selection and replaced-item sheets the record.
+    void ApplyLayerRecord(int layer, const tagLAYER& record);
 
     // --- Document services, in their fixed order ---
     COLORREF GetNetColor(int netId) override;
@@ -462,7 +471,6 @@ private:
     friend class CVELTADocTest;
 
     void SetupSheets();
-    void ApplyLayerRecord(int layer, const tagLAYER& record);
     void SetCrossPair(int layer1, int layer2, const std::string& name);
     void ClearCrossPairs();
     bool IsLayerEnabled(int layer) const;
@@ -659,32 +667,11 @@ private:
     void BindNets();
     std::time_t m_netFileTime = 0; // whole seconds
     std::uint8_t m_bBusy = 0;
-    // Lists and clean-up checks
-public:
-    // Names and files of the text reports beside the board (paths CP932): the board's path with a
-    // final ".vbd" (any case) replaced by the extension; the same name in a folder (none: beside
-    // the board); the "# File / # Date" header; the whole text written with CR LF line ends, a
-    // failure reported (false).
-    std::string MakeOutputPath(const std::string& extension);
-    std::string MakeOutputPathIn(const std::string& folder, const std::string& extension);
-    void WriteReportHeader(std::string& report, const std::string& path);
-    bool WriteReportFile(const std::string& path, const std::string& text);
-    // Tools commands: part list (32955), clean-up (32956), hole chart (32846), enabled only while
-    // nothing is selected.
-    void OnPartList();
-    void OnCleanUp();
-    // Empty, (with outside) outside and duplicate items of a board layer (128: vias and parts):
-    // true when anything changed.
-    bool CleanLayer(int layer, bool outside);
-    bool OnUpdateToolCommand();
 
-private:
-    struct PlacementRow;
-    bool IsListedPart(CPart* part, const PartListChoice& choice) const;
-    std::vector<PlacementRow> PlacementRows(const PartListChoice& choice);
-    void WritePlacementLists(const std::string& folder, const PartListChoice& choice);
-    void WriteBillOfMaterials(const std::string& folder, const PartListChoice& choice);
-    std::array<bool, LAYER_MAX + 1> CleanUpLayers(int target);
+public:
+    // The enable test of the board-wide Tools commands (part list 32955, clean-up 32956, hole
+    // chart 32846): enabled only while nothing is selected.
+    bool OnUpdateToolCommand() { return IsSelectionEmpty(); }
 
     // View table and layer-move commands: each runs its dialog through the host and answers
     // false on Cancel, when nothing was written.
@@ -707,30 +694,6 @@ public:
     bool OnLayerMove();
     void MoveSelectionToLayers(const struct LayerMoveChoice& choice);
 
-    // Design rule check
-public:
-    // Command 32940: connectivity from scratch, connectivity nets, the check reports, copper and
-    // part clearance with markers on output layers, and the counts in one message.
-    void OnDesignRuleCheck();
-    // The dialog's data as the settings file, the profile and the board's project work give it.
-    DrcChoice ReadDrcChoice();
-
-private:
-    struct DrcRun;
-    // Wiring positions the copper check can test: 1 to this.
-    int CheckedPositions();
-    void RebuildConnectivity(std::vector<std::uint32_t>& groups);
-    void MakeConnectivityNets(DrcRun& run);
-    void WriteDrcReports(DrcRun& run);
-    bool WriteDrcReport(DrcRun& run, const std::string& path, const std::string& text);
-    std::string ReverseNetList(DrcRun& run, const std::string& path);
-    std::string NetCompareReport(DrcRun& run);
-    std::string PinCountReport(const std::string& path);
-    std::string NetIndexReport(DrcRun& run, const std::string& path);
-    void CheckCopperClearance(DrcRun& run, const std::vector<std::uint32_t>& groups);
-    void CheckPartClearance(DrcRun& run, bool solderSide);
-    void PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean);
-    void PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer);
     // CAM code tables (the model's questions about them)
 public:
     tagDSTROKE GetDCodeStroke(int dcode) override;
@@ -745,6 +708,10 @@ private:
     std::unique_ptr<OutputSections> m_outputSections;
     std::unique_ptr<HoleList> m_holes;
     std::unique_ptr<HoleChart> m_holeChart;
+    std::unique_ptr<DesignRuleCheck> m_drc;
+    std::unique_ptr<ReportFiles> m_reports;
+    std::unique_ptr<PartLists> m_partLists;
+    std::unique_ptr<BoardCleanUp> m_cleanUp;
     std::unique_ptr<PartCommands> m_partCommands;
     std::unique_ptr<PartInput> m_partInput;
     std::unique_ptr<CutterEdit> m_cutterEdit;

@@ -6,6 +6,7 @@
 #include "fuzz/document/DocumentTargets.h"
 #include "document/OutputSettings.h"
 #include "document/ProjectFile.h"
+#include "document/drc/DesignRuleCheck.h"
 #include "document/settings/OutputSections.h"
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/document/support/DocumentFuzz.h"
@@ -78,7 +79,7 @@ void BoardSettings(Environment& env, const std::uint8_t* data, std::size_t size)
     doc->OutputSettings().ReadDrcCheck(drc);
     tagPARTLISTSET parts;
     doc->OutputSettings().ReadPartList(parts);
-    doc->ReadDrcChoice();
+    doc->Drc().ReadDrcChoice();
     doc->BuildGridMenu();
     doc->BuildLayerPatternMenu();
     doc->BuildToolsMenu();

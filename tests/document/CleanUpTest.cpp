@@ -2,6 +2,7 @@
 // resist and metal-mask checks, and the enable rule of the board-wide Tools commands.
 
 #include "document/VELTADoc.h"
+#include "document/lists/BoardCleanUp.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
 
@@ -36,7 +37,7 @@ protected:
             c.resist = resist ? 1 : 0;
             c.metal = metal ? 1 : 0;
         };
-        doc->OnCleanUp();
+        doc->CleanUp().OnCleanUp();
     }
     std::string Log() const
     {
@@ -138,11 +139,11 @@ TEST_F(CleanUpTest, APartFailingBothChecksIsListedInBothResistFirst)
 TEST_F(CleanUpTest, CancelChangesNothingAndTheViewOptionOpensTheLog)
 {
     AddDuplicate(0);
-    doc->OnCleanUp();
+    doc->CleanUp().OnCleanUp();
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_FALSE(fs::exists(folder / "Test.clean.log"));
     cleanHost.cleanUp = [](CleanUpChoice& c) { c.view = 1; };
-    doc->OnCleanUp();
+    doc->CleanUp().OnCleanUp();
     EXPECT_EQ(cleanHost.opened, std::vector<std::string>{(folder / "Test.clean.log").string()});
 }
 

@@ -143,7 +143,7 @@ TEST_F(DrcCheckTest, NoCheckChosenAsksNothingAndSaysNothing)
 TEST_F(DrcCheckTest, CancelledDialogTestsAndWritesNothing)
 {
     CloseTracks(0);
-    doc->OnDesignRuleCheck();
+    doc->Drc().OnDesignRuleCheck();
     EXPECT_EQ(drcHost.dialogs, 1);
     EXPECT_EQ(messages.Count(), 0u) << ::testing::PrintToString(messages.Texts());
     EXPECT_EQ(drcHost.saves, 0);

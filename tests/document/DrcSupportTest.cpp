@@ -1,7 +1,7 @@
 // The fast forms of the design rule check's all-against-all steps give what the plain routines
 // give, on random input: merged id groups (values and order), near part pairs, net matches.
 
-#include "document/DrcSupport.h"
+#include "document/drc/DrcSupport.h"
 #include "document/FrameHelpers.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -108,7 +108,8 @@ void OldMergeGroups(std::vector<std::uint32_t>& values)
         const std::vector<std::uint32_t>& b = groups[partner];
         const std::unordered_set<std::uint32_t> inB(b.begin(), b.end());
         std::vector<std::uint32_t> merged = a;
-        const auto shared = std::find_if(merged.begin(), merged.end(), [&](std::uint32_t v) { return inB.count(v); });
+        const auto shared =
+            std::find_if(merged.begin(), merged.end(), [&](std::uint32_t v) { return inB.count(v); });
         merged.erase(shared);
         merged.insert(merged.end(), b.begin(), b.end());
         OldKeepFirst(merged);
@@ -137,10 +138,10 @@ struct MergeShape
     unsigned seed;
     int groups;
     std::uint32_t values;
-    int size;       // largest small group
-    int hubSize;    // 0: no large group
-    int hubAt;      // index of the large group among the others (-1: last)
-    int hubs;       // copies of the large group, the later ones a quarter into the table
+    int size;    // largest small group
+    int hubSize; // 0: no large group
+    int hubAt;   // index of the large group among the others (-1: last)
+    int hubs;    // copies of the large group, the later ones a quarter into the table
 };
 
 const MergeShape kMergeShapes[] = {
@@ -158,7 +159,8 @@ void PrintTo(const MergeShape& shape, std::ostream* out)
 }
 
 class MergeGroupsShapes : public ::testing::TestWithParam<MergeShape>
-{};
+{
+};
 
 TEST_P(MergeGroupsShapes, EqualTheFormerMerge)
 {

@@ -3,6 +3,7 @@
 // outlines on layers of their own, the marker turrets, message boxes recorded and the check's
 // dialog answered by the test.
 
+#include "document/drc/DesignRuleCheck.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -15,8 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <iterator>
+#include <optional>
 
 class DrcHost : public ToolCommandHost
 {
@@ -41,8 +42,8 @@ public:
 class DrcFixture : public EditFixture
 {
 protected:
-    static constexpr int kOutline = 40;       // component-side outlines; solder side 41
-    static constexpr int kOutput = 114;       // default first output layer
+    static constexpr int kOutline = 40; // component-side outlines; solder side 41
+    static constexpr int kOutput = 114; // default first output layer
     static constexpr int kMarkTurret = 10;
     static constexpr int kOutlineTurret = 15;
 
@@ -111,7 +112,7 @@ protected:
     void Run(std::function<void(DrcChoice&)> choose = [](DrcChoice&) {})
     {
         drcHost.drc = std::move(choose);
-        doc->OnDesignRuleCheck();
+        doc->Drc().OnDesignRuleCheck();
     }
     std::string Read(const std::string& name) const
     {

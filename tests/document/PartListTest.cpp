@@ -2,6 +2,8 @@
 // unplaced parts, totals, the bill of materials' groups, and the output folder.
 
 #include "document/VELTADoc.h"
+#include "document/lists/PartLists.h"
+#include "document/lists/ReportFiles.h"
 #include "document/settings/OutputSections.h"
 #include "platform/Clock.h"
 #include "platform/J.h"
@@ -53,7 +55,7 @@ protected:
     void Run(std::function<void(PartListChoice&)> choose)
     {
         listHost.partList = std::move(choose);
-        doc->OnPartList();
+        doc->Lists().OnPartList();
     }
     std::string Read(const std::string& name) const
     {
@@ -240,7 +242,7 @@ TEST_F(PartListTest, AFolderThatCannotBeMadeWritesNothingAndKeepsTheSettings)
 
 TEST_F(PartListTest, CancelWritesNothing)
 {
-    doc->OnPartList();
+    doc->Lists().OnPartList();
     EXPECT_EQ(listHost.saves, 0);
     EXPECT_FALSE(fs::exists(folder / "test.plt"));
     EXPECT_FALSE(doc->IsBusy());
@@ -263,11 +265,11 @@ TEST(ReportNames, TheBoardExtensionIsReplacedInAnyCase)
 {
     CVELTADoc doc;
     doc.SetPathName("/b/board.VBD");
-    EXPECT_EQ(doc.MakeOutputPath(".log"), "/b/board.log");
-    EXPECT_EQ(doc.MakeOutputPathIn("/x", ".csv"), "/x/board.csv");
-    EXPECT_EQ(doc.MakeOutputPathIn("", ".csv"), "/b/board.csv");
+    EXPECT_EQ(doc.Reports().MakeOutputPath(".log"), "/b/board.log");
+    EXPECT_EQ(doc.Reports().MakeOutputPathIn("/x", ".csv"), "/x/board.csv");
+    EXPECT_EQ(doc.Reports().MakeOutputPathIn("", ".csv"), "/b/board.csv");
     doc.SetPathName("/b/board.dat");
-    EXPECT_EQ(doc.MakeOutputPath(".log"), "/b/board.dat.log");
+    EXPECT_EQ(doc.Reports().MakeOutputPath(".log"), "/b/board.dat.log");
 }
 
 } // namespace

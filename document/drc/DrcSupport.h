@@ -23,23 +23,23 @@ struct DrcChoice
 {
     static constexpr int kCheckLayers = 32;
 
-    int copperMode = 1;                       // 0 off, 1 every wiring layer, 2 listed positions
-    std::array<int, kCheckLayers> layers{};   // positions 1..32: 1 = check
-    double copperClearance = 0.25;            // mm
-    double partClearance = 1.0;               // mm
-    int errorLayer = 114;                     // first output layer, 0-based
-    int errorLayerCount = 0;                  // layers per-layer output may use (the caller's)
-    int netFormat = 0;                        // dialect of the reverse net list
-    std::string layerText;                    // comma list of 1-based positions, CP932
-    int reverseNet = 0;                       // .drn
-    int reverseIndex = 0;                     // .nix
+    int copperMode = 1;                     // 0 off, 1 every wiring layer, 2 listed positions
+    std::array<int, kCheckLayers> layers{}; // positions 1..32: 1 = check
+    double copperClearance = 0.25;          // mm
+    double partClearance = 1.0;             // mm
+    int errorLayer = 114;                   // first output layer, 0-based
+    int errorLayerCount = 0;                // layers per-layer output may use (the caller's)
+    int netFormat = 0;                      // dialect of the reverse net list
+    std::string layerText;                  // comma list of 1-based positions, CP932
+    int reverseNet = 0;                     // .drn
+    int reverseIndex = 0;                   // .nix
     int viewFiles = 1;
     int perLayer = 1;
     int showLayers = 1;
     int componentSide = 1;
     int solderSide = 1;
-    int pinCount = 1;                         // .log
-    int netCompare = 0;                       // .crp
+    int pinCount = 1;   // .log
+    int netCompare = 0; // .crp
 };
 
 namespace drc {

@@ -1,9 +1,9 @@
 // Names and headers of the text reports written beside the board, and writing them.
 
-#include "document/VELTADoc.h"
+#include "document/lists/ReportFiles.h"
 
 #include "document/BoardFileSupport.h"
-#include "document/DocumentHost.h"
+#include "document/VELTADoc.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -25,19 +25,19 @@ std::string WithoutBoardExtension(const std::string& path)
 
 } // namespace
 
-std::string CVELTADoc::MakeOutputPath(const std::string& extension)
+std::string ReportFiles::MakeOutputPath(const std::string& extension)
 {
-    return WithoutBoardExtension(m_strPathName) + extension;
+    return WithoutBoardExtension(m_doc.GetDocPathName()) + extension;
 }
 
-std::string CVELTADoc::MakeOutputPathIn(const std::string& folder, const std::string& extension)
+std::string ReportFiles::MakeOutputPathIn(const std::string& folder, const std::string& extension)
 {
     if (folder.empty())
         return MakeOutputPath(extension);
-    return folder + "/" + WithoutBoardExtension(platform::StoredFileName(m_strPathName)) + extension;
+    return folder + "/" + WithoutBoardExtension(platform::StoredFileName(m_doc.GetDocPathName())) + extension;
 }
 
-void CVELTADoc::WriteReportHeader(std::string& report, const std::string& path)
+void ReportFiles::WriteReportHeader(std::string& report, const std::string& path)
 {
     const std::tm now = platform::GetClock().LocalNow();
     char date[64] = {};
@@ -45,7 +45,7 @@ void CVELTADoc::WriteReportHeader(std::string& report, const std::string& path)
     report += platform::Format("#\n# File : %s\n# Date : %s\n#\n", path.c_str(), date);
 }
 
-bool CVELTADoc::WriteReportFile(const std::string& path, const std::string& text)
+bool ReportFiles::WriteReportFile(const std::string& path, const std::string& text)
 {
     if (const std::optional<std::string> reason = docfile::WriteTextFile(docfile::ToPath(path), text)) {
         docfile::ReportFileError(docfile::FileError::Save, path, *reason);

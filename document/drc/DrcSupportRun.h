@@ -1,19 +1,22 @@
 #pragma once
 // The state of one design rule check run, shared by the steps of the command.
 
-#include "document/VELTADoc.h"
+#include "document/OutputSettings.h"
+#include "document/drc/DrcSupport.h"
+#include "model/geometry/DRect.h"
 #include "model/net/Net.h"
+#include "model/services/Records.h"
 
 #include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
 
-struct CVELTADoc::DrcRun
+struct DrcRun
 {
-    tagDRCSET stored;  // the settings file's section: turrets and plane mode come from it
-    DrcChoice choice;  // what the dialog handed back
-    std::string date;  // the reports' date text, taken once
+    tagDRCSET stored; // the settings file's section: turrets and plane mode come from it
+    DrcChoice choice; // what the dialog handed back
+    std::string date; // the reports' date text, taken once
     // The connectivity nets, owned, and the same in list form for the net routines.
     std::vector<std::unique_ptr<CNet>> nets;
     std::vector<CNet*> netList;

@@ -1,10 +1,12 @@
 // The board clean-up (empty, outside and duplicate items on chosen layers) with the parts' resist
-// and metal-mask checks, and the enable rule of the board-wide Tools commands.
+// and metal-mask checks.
 
-#include "document/VELTADoc.h"
+#include "document/lists/BoardCleanUp.h"
 
 #include "document/DocumentHost.h"
+#include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/lists/ReportFiles.h"
 #include "model/items/Part.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -18,24 +20,21 @@ constexpr unsigned kCleanUpCommand = 32956;
 
 } // namespace
 
-bool CVELTADoc::OnUpdateToolCommand()
+bool BoardCleanUp::CleanLayer(int layer, bool outside)
 {
-    return IsSelectionEmpty();
-}
-
-bool CVELTADoc::CleanLayer(int layer, bool outside)
-{
-    CSheet* sheet = GetSetSheet(0, layer);
+    CSheet* sheet = m_doc.GetSetSheet(0, layer);
     if (!sheet)
         return false;
     bool changed = sheet->CleanNullItem() != 0;
-    if (outside)
-        changed = sheet->CleanOutSideItem(CDPoint(m_boardSize.cx, m_boardSize.cy)) != 0 || changed;
+    if (outside) {
+        const CDSize board = m_doc.GetBoardSize();
+        changed = sheet->CleanOutSideItem(CDPoint(board.cx, board.cy)) != 0 || changed;
+    }
     changed = sheet->CleanDupItem() != 0 || changed;
     return changed;
 }
 
-std::array<bool, LAYER_MAX + 1> CVELTADoc::CleanUpLayers(int target)
+std::array<bool, LAYER_MAX + 1> BoardCleanUp::CleanUpLayers(int target)
 {
     std::array<bool, LAYER_MAX + 1> flags{};
     flags[LAYER_MAX] = true;
@@ -49,11 +48,11 @@ std::array<bool, LAYER_MAX + 1> CVELTADoc::CleanUpLayers(int target)
             set(layer);
         break;
     case 1:
-        for (std::uint8_t layer : m_stack.wireLayers)
+        for (std::uint8_t layer : m_doc.GetLayerStack().wireLayers)
             set(layer);
-        set(m_nContourLayer1);
+        set(m_doc.GetContourLayers().first);
         for (int index = 0; index < PART_LAYER_COUNT; ++index) {
-            const tagPARTLAYER record = GetPartLayer(index);
+            const tagPARTLAYER record = m_doc.GetPartLayer(index);
             if (static_cast<std::int32_t>(record.code) >= 0) {
                 set(record.layerA);
                 set(record.layerB);
@@ -61,11 +60,11 @@ std::array<bool, LAYER_MAX + 1> CVELTADoc::CleanUpLayers(int target)
         }
         break;
     case 2:
-        for (const auto& entry : m_displayList)
+        for (const auto& entry : m_doc.GetDisplayList())
             set(entry.second);
         break;
     case 3:
-        set(m_nCurrentLayer);
+        set(m_doc.GetCurrentLayer());
         break;
     default:
         break;
@@ -73,14 +72,15 @@ std::array<bool, LAYER_MAX + 1> CVELTADoc::CleanUpLayers(int target)
     return flags;
 }
 
-void CVELTADoc::OnCleanUp()
+void BoardCleanUp::OnCleanUp()
 {
-    SetToolButton(kCleanUpCommand);
+    m_doc.SetToolButton(kCleanUpCommand);
+    DocumentHost* host = m_doc.GetHost();
     CleanUpChoice choice;
-    if (!m_pHost || !m_pHost->RunCleanUpDialog(choice))
+    if (!host || !host->RunCleanUpDialog(choice))
         return;
-    m_pHost->SaveProjectBoards();
-    WaitCursor wait(m_pHost);
+    host->SaveProjectBoards();
+    WaitCursor wait(host);
 
     // Each layer that changes is kept as it was, so that one undo step gives the board back.
     const std::array<bool, LAYER_MAX + 1> flags = CleanUpLayers(choice.target);
@@ -88,7 +88,7 @@ void CVELTADoc::OnCleanUp()
     for (int layer = 0; layer <= LAYER_MAX; ++layer) {
         if (!flags[static_cast<std::size_t>(layer)])
             continue;
-        CSheet* sheet = GetSetSheet(0, layer);
+        CSheet* sheet = m_doc.GetSetSheet(0, layer);
         auto copy = std::make_unique<CSheet>(SHEET_WORK);
         *copy += *sheet;
         bool changed = CleanLayer(layer, choice.outside != 0);
@@ -100,20 +100,20 @@ void CVELTADoc::OnCleanUp()
     if (!before.empty()) {
         int group = 0;
         for (auto& [layer, sheet] : before)
-            StoreUndoItem(sheet.get(), layer, group++, 3);
+            m_doc.StoreUndoItem(sheet.get(), layer, group++, 3);
         group = 0;
         for (auto& [layer, sheet] : before)
-            StoreUndoItem(GetSetSheet(0, layer), layer, group++, 5);
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+            m_doc.StoreUndoItem(m_doc.GetSetSheet(0, layer), layer, group++, 5);
+        host->UpdateAllViews(3, nullptr, nullptr);
     }
 
-    BuildPartList(true);
+    m_doc.BuildPartList(true);
     std::vector<CPart*> resistErrors;
     std::vector<CPart*> metalErrors;
-    for (CPart* part : m_partList) {
-        if (choice.resist && part->CheckResist(this) == 0)
+    for (CPart* part : m_doc.GetPartList()) {
+        if (choice.resist && part->CheckResist(&m_doc) == 0)
             resistErrors.push_back(part);
-        if (choice.metal && part->CheckMetal(this) == 0)
+        if (choice.metal && part->CheckMetal(&m_doc) == 0)
             metalErrors.push_back(part);
     }
     std::string log;
@@ -127,7 +127,8 @@ void CVELTADoc::OnCleanUp()
     };
     section(_J("レジストエラー部品\t%7d\n"), resistErrors);
     section(_J("メタルマスクエラー部品\t%7d\n"), metalErrors);
-    const std::string path = MakeOutputPath(".clean.log");
-    if (WriteReportFile(path, log) && choice.view)
-        m_pHost->OpenTextFile(path);
+    ReportFiles& reports = m_doc.Reports();
+    const std::string path = reports.MakeOutputPath(".clean.log");
+    if (reports.WriteReportFile(path, log) && choice.view)
+        host->OpenTextFile(path);
 }

@@ -2,13 +2,15 @@
 // terminals turned into connectivity nets, the check reports, copper clearance per wiring layer
 // and part clearance per board side, markers on output layers, and the counts in one message.
 
-#include "document/VELTADoc.h"
+#include "document/drc/DesignRuleCheck.h"
 
 #include "document/BoardFileSupport.h"
 #include "document/DocumentHost.h"
-#include "document/DrcSupportRun.h"
 #include "document/FrameHelpers.h"
+#include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/drc/DrcReports.h"
+#include "document/drc/DrcSupportRun.h"
 #include "document/settings/OutputSections.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -66,10 +68,10 @@ void RenumberTerminals(const std::vector<CPart*>& parts, const std::vector<std::
 
 } // namespace
 
-DrcChoice CVELTADoc::ReadDrcChoice()
+DrcChoice DesignRuleCheck::ReadDrcChoice()
 {
     tagDRCSET stored;
-    OutputSettings().ReadDrcCheck(stored);
+    m_doc.OutputSettings().ReadDrcCheck(stored);
     DrcChoice choice;
     choice.copperMode = stored.mode;
     choice.layerText = stored.modeText;
@@ -86,9 +88,11 @@ DrcChoice CVELTADoc::ReadDrcChoice()
     choice.viewFiles = profile.GetInt("Tool", "DRCView", 1);
     choice.showLayers = profile.GetInt("Tool", "DRCLayer", 1);
     choice.netFormat = profile.GetInt("Tool", "NetType", 0);
-    if (IsNetsOn() && m_pHost && !m_strPathName.empty()) {
+    DocumentHost* host = m_doc.GetHost();
+    const std::string path = m_doc.GetDocPathName();
+    if (m_doc.IsNetsOn() && host && !path.empty()) {
         const std::optional<ProjectWorkEntry> work =
-            m_pHost->FindProjectWork(docfile::ToCp932(docfile::ToPath(m_strPathName).filename()));
+            host->FindProjectWork(docfile::ToCp932(docfile::ToPath(path).filename()));
         if (work && work->useNetList && !work->netFile.empty())
             choice.netFormat = work->netFormat;
     }
@@ -97,27 +101,29 @@ DrcChoice CVELTADoc::ReadDrcChoice()
     return choice;
 }
 
-int CVELTADoc::CheckedPositions()
+int DesignRuleCheck::CheckedPositions()
 {
-    return std::min({GetWireLayerCount(), static_cast<int>(m_stack.wireLayers.size()), DrcChoice::kCheckLayers});
+    return std::min({m_doc.GetWireLayerCount(), static_cast<int>(m_doc.GetLayerStack().wireLayers.size()),
+                     DrcChoice::kCheckLayers});
 }
 
-void CVELTADoc::OnDesignRuleCheck()
+void DesignRuleCheck::OnDesignRuleCheck()
 {
-    BusyScope busy(*this);
-    SetToolButton(kDrcCommand);
+    CVELTADoc::BusyScope busy(m_doc);
+    m_doc.SetToolButton(kDrcCommand);
     DrcRun run;
-    OutputSettings().ReadDrcCheck(run.stored);
+    m_doc.OutputSettings().ReadDrcCheck(run.stored);
     run.choice = ReadDrcChoice();
-    if (!m_pHost || !m_pHost->RunDrcDialog(run.choice, *this)) {
-        if (IsNetsOn())
-            BuildPartList(false);
+    DocumentHost* host = m_doc.GetHost();
+    if (!host || !host->RunDrcDialog(run.choice, m_doc)) {
+        if (m_doc.IsNetsOn())
+            m_doc.BuildPartList(false);
         return;
     }
     const DrcChoice& choice = run.choice;
-    m_pHost->SaveProjectBoards();
-    BuildPartList(true);
-    SortPartsByRef();
+    host->SaveProjectBoards();
+    m_doc.BuildPartList(true);
+    m_doc.SortPartsByRef();
     run.stored.mode = choice.copperMode;
     run.stored.modeText = choice.copperMode == 2 ? choice.layerText : std::string();
     run.stored.size = choice.copperClearance;
@@ -127,23 +133,23 @@ void CVELTADoc::OnDesignRuleCheck()
     run.stored.arcFlag1 = choice.componentSide != 0;
     run.stored.arcFlag2 = choice.solderSide != 0;
     run.stored.pinCount = choice.pinCount != 0;
-    OutputSettings().WriteDrcCheck(run.stored);
+    m_doc.OutputSettings().WriteDrcCheck(run.stored);
 
     std::vector<std::uint32_t> groups;
     {
-        WaitCursor wait(m_pHost);
+        WaitCursor wait(host);
         RebuildConnectivity(groups);
         MakeConnectivityNets(run);
     }
-    WriteDrcReports(run);
+    DrcReports(m_doc).WriteDrcReports(run);
 
     const bool sides = choice.componentSide || choice.solderSide;
     if (choice.copperMode != 0 || sides) {
-        WaitCursor wait(m_pHost);
+        WaitCursor wait(host);
         run.PlanOutputLayers(CheckedPositions());
         bool occupied = false;
         for (int layer : run.outputLayers)
-            occupied = occupied || !GetBoardSheet(layer)->IsEmpty();
+            occupied = occupied || !m_doc.GetBoardSheet(layer)->IsEmpty();
         if (occupied) {
             const int answer = AfxMessageBox(_J("出力先のレイヤにはデータがあります。先に削除しますか？"),
                                              MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
@@ -160,37 +166,39 @@ void CVELTADoc::OnDesignRuleCheck()
 
         std::string message;
         if (choice.copperMode != 0)
-            message += run.copperErrors
-                           ? platform::Format(_J("箔間距離(%Gmm) エラー個所 %d\n").c_str(), choice.copperClearance,
-                                              run.copperErrors)
-                           : platform::Format(_J("箔間距離(%Gmm) チェックＯＫ\n").c_str(), choice.copperClearance);
+            message += run.copperErrors ? platform::Format(_J("箔間距離(%Gmm) エラー個所 %d\n").c_str(),
+                                                           choice.copperClearance, run.copperErrors)
+                                        : platform::Format(_J("箔間距離(%Gmm) チェックＯＫ\n").c_str(),
+                                                           choice.copperClearance);
         if (sides)
-            message += run.partErrors
-                           ? platform::Format(_J("部品間距離(%Gmm) エラー個所 %d").c_str(), choice.partClearance,
-                                              run.partErrors)
-                           : platform::Format(_J("部品間距離(%Gmm) チェックＯＫ").c_str(), choice.partClearance);
+            message += run.partErrors ? platform::Format(_J("部品間距離(%Gmm) エラー個所 %d").c_str(),
+                                                         choice.partClearance, run.partErrors)
+                                      : platform::Format(_J("部品間距離(%Gmm) チェックＯＫ").c_str(),
+                                                         choice.partClearance);
         const bool errors = run.copperErrors != 0 || run.partErrors != 0;
         if (errors)
-            BuildLayerLists();
+            m_doc.BuildLayerLists();
         AfxMessageBox(message, MB_OK | (errors ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
         const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(),
-                                       [this](int layer) { return GetLayer(layer).display != 0; });
+                                       [this](int layer) { return m_doc.GetLayer(layer).display != 0; });
         if (!run.changed.IsRectNull() && shown)
-            m_pHost->UpdateAllViews(1, &run.changed, nullptr);
+            host->UpdateAllViews(1, &run.changed, nullptr);
     }
 
     // The connectivity nets go; the terminals keep their ids until the next connectivity change.
     run.nets.clear();
-    for (CPart* part : m_partList)
-        part->ReCalcTerID(this);
-    if (IsNetsOn())
-        BuildPartList(false);
+    for (CPart* part : m_doc.GetPartList())
+        part->ReCalcTerID(&m_doc);
+    if (m_doc.IsNetsOn())
+        m_doc.BuildPartList(false);
 }
 
-void CVELTADoc::RebuildConnectivity(std::vector<std::uint32_t>& groups)
+void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
 {
-    const std::vector<std::uint8_t> wiring = m_stack.wireLayers;
-    for (CPart* part : m_partList) {
+    const std::vector<std::uint8_t> wiring = m_doc.GetLayerStack().wireLayers;
+    const std::vector<CPart*>& parts = m_doc.GetPartList();
+    CSheet& viaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    for (CPart* part : parts) {
         for (POSITION pos = part->GetFirstViaPos(); pos;)
             part->GetNextVia(pos)->ResetLayerID();
         for (POSITION pos = part->GetFirstHolePos(); pos;)
@@ -202,68 +210,68 @@ void CVELTADoc::RebuildConnectivity(std::vector<std::uint32_t>& groups)
         }
     }
     for (std::uint8_t layer : wiring)
-        GetBoardSheet(layer)->ResetNetID();
-    for (int index = 0; CSheet* holes = GetHoleSheet(index); ++index)
+        m_doc.GetBoardSheet(layer)->ResetNetID();
+    for (int index = 0; CSheet* holes = m_doc.GetHoleSheet(index); ++index)
         holes->ResetNetID();
-    m_viaPartSheet.ResetNetID();
+    viaParts.ResetNetID();
     for (std::uint8_t layer : wiring) {
-        CSheet* sheet = GetBoardSheet(layer);
+        CSheet* sheet = m_doc.GetBoardSheet(layer);
         sheet->MakeGroup();
         sheet->CorrectID2NetLine();
     }
 
     // Vias that joined no copper still need ids of their own, above every id given.
     std::uint32_t largest = 0;
-    for (POSITION pos = m_viaPartSheet.GetFirstViaPos(); pos;)
-        largest = std::max(largest, m_viaPartSheet.GetNextVia(pos)->GetID());
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
+        largest = std::max(largest, viaParts.GetNextVia(pos)->GetID());
     std::uint32_t next = largest;
-    for (POSITION pos = m_viaPartSheet.GetFirstViaPos(); pos;) {
-        CVia* via = m_viaPartSheet.GetNextVia(pos);
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
+        CVia* via = viaParts.GetNextVia(pos);
         if (via->GetID() == 0) {
             next += 256;
             via->SetID(next);
         }
     }
 
-    const int count = GetWireLayerCount();
+    const int count = m_doc.GetWireLayerCount();
     if (wiring.size() > 1) {
         // Each via checked against the table in turn; the table starts empty.
         drc::ViaRuns runs;
-        for (POSITION pos = m_viaPartSheet.GetFirstViaPos(); pos;)
-            runs.Add(*m_viaPartSheet.GetNextVia(pos), count);
-        for (CPart* part : m_partList)
+        for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
+            runs.Add(*viaParts.GetNextVia(pos), count);
+        for (CPart* part : parts)
             for (POSITION pos = part->GetFirstViaPos(); pos;)
                 runs.Add(*part->GetNextVia(pos), count);
         groups.clear();
         runs.AppendTo(groups);
     }
     drc::MergeGroups(groups);
-    for (CPart* part : m_partList)
-        m_viaPartSheet.SetNextNetID(part);
+    for (CPart* part : parts)
+        viaParts.SetNextNetID(part);
     // Layer by layer rather than part by part: a terminal still meets the layers in list order,
     // and the table, once merged, holds the same groups.
     for (std::uint8_t layer : wiring) {
-        CSheet& sheet = *GetBoardSheet(layer);
+        CSheet& sheet = *m_doc.GetBoardSheet(layer);
         if (!sheet.IsNega()) {
-            LinkPartTerminals(sheet, m_partList, &groups);
+            LinkPartTerminals(sheet, parts, &groups);
             continue;
         }
         const NearGroupsScope near(sheet);
-        for (CPart* part : m_partList)
+        for (CPart* part : parts)
             sheet.SetTerNetID(part, &groups);
     }
     for (std::uint8_t layer : wiring)
-        if (GetBoardSheet(layer)->IsNega())
-            LinkPartTerminals(*GetBoardSheet(layer), m_partList, &groups);
+        if (m_doc.GetBoardSheet(layer)->IsNega())
+            LinkPartTerminals(*m_doc.GetBoardSheet(layer), parts, &groups);
     drc::MergeGroups(groups);
-    RenumberTerminals(m_partList, groups);
+    RenumberTerminals(parts, groups);
     drc::MergeGroups(groups);
 }
 
-void CVELTADoc::MakeConnectivityNets(DrcRun& run)
+void DesignRuleCheck::MakeConnectivityNets(DrcRun& run)
 {
     std::unordered_map<std::uint32_t, CNet*> byId;
-    for (CPart* part : m_partList) {
+    for (CPart* part : m_doc.GetPartList()) {
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             CTer* ter = part->GetNextTer(pos);
             const std::uint32_t id = ter->GetDisNetID();
@@ -289,23 +297,23 @@ void CVELTADoc::MakeConnectivityNets(DrcRun& run)
         run.netList.push_back(net.get());
 }
 
-void CVELTADoc::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean)
+void DesignRuleCheck::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean)
 {
-    CSheet* sheet = GetBoardSheet(layer);
+    CSheet* sheet = m_doc.GetBoardSheet(layer);
     const bool made = !marks.IsEmpty();
     if (!sheet || (!made && !emptyWhenClean))
         return;
     // A layer is emptied once, when the run first comes to it, so no mark of this run is lost.
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty && made) {
-        StoreUndoItem(sheet, layer, 0, 3);
+        m_doc.StoreUndoItem(sheet, layer, 0, 3);
         run.changed |= sheet->DeleteContents();
-        StoreUndoItem(&marks, layer, 0, 5);
+        m_doc.StoreUndoItem(&marks, layer, 0, 5);
     } else if (empty) {
-        StoreUndoItem(sheet, layer, 0, 2);
+        m_doc.StoreUndoItem(sheet, layer, 0, 2);
         run.changed |= sheet->DeleteContents();
     } else if (made) {
-        StoreUndoItem(&marks, layer, 0, 1);
+        m_doc.StoreUndoItem(&marks, layer, 0, 1);
     }
     if (!made)
         return;
@@ -313,22 +321,22 @@ void CVELTADoc::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhe
     // The undo store has its copy: the marks themselves go to the layer.
     sheet->TakeItems(marks);
     if (run.choice.viewFiles) {
-        tagLAYER record = GetLayer(layer);
+        tagLAYER record = m_doc.GetLayer(layer);
         record.display = 1;
-        ApplyLayerRecord(layer, record);
+        m_doc.ApplyLayerRecord(layer, record);
     }
 }
 
-void CVELTADoc::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer)
+void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer)
 {
     // The lands, the undo record and the repaint area are those of marking a scratch sheet, storing
     // it for undo and moving its items to the layer; but each land is made straight where it is
     // kept, from one marker, instead of being made, copied from and moved (a run may leave
     // millions).
-    CSheet* sheet = GetBoardSheet(layer);
+    CSheet* sheet = m_doc.GetBoardSheet(layer);
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty) {
-        StoreUndoItem(sheet, layer, 0, 3);
+        m_doc.StoreUndoItem(sheet, layer, 0, 3);
         run.changed |= sheet->DeleteContents();
     }
     // The scratch sheet's land: the marker's copy, measured while on no board.
@@ -342,20 +350,21 @@ void CVELTADoc::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& 
         return marker.GetBoundingRect();
     };
     CDRect bounds;
-    StoreUndoItems(marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0, empty ? 5 : 1);
+    m_doc.StoreUndoItems(
+        marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0, empty ? 5 : 1);
     run.changed |= bounds;
     for (std::size_t k = 0; k < count; ++k) {
         place(k);
         sheet->StoreItem(std::make_unique<CLand>(marker));
     }
     if (run.choice.viewFiles) {
-        tagLAYER record = GetLayer(layer);
+        tagLAYER record = m_doc.GetLayer(layer);
         record.display = 1;
-        ApplyLayerRecord(layer, record);
+        m_doc.ApplyLayerRecord(layer, record);
     }
 }
 
-void CVELTADoc::CheckCopperClearance(DrcRun& run, const std::vector<std::uint32_t>& groups)
+void DesignRuleCheck::CheckCopperClearance(DrcRun& run, const std::vector<std::uint32_t>& groups)
 {
     tagDRCSPEC rules;
     rules.planeMode = run.stored.nega;
@@ -369,11 +378,12 @@ void CVELTADoc::CheckCopperClearance(DrcRun& run, const std::vector<std::uint32_
         std::vector<std::uint32_t> layerGroups;
         FilterGroupsByLowByte(static_cast<std::uint8_t>(position), groups, layerGroups);
         rules.errorPoints.clear();
-        GetBoardSheet(m_stack.wireLayers[static_cast<std::size_t>(position - 1)])->DRC_ShortCheck(&rules, &layerGroups);
+        m_doc.GetBoardSheet(m_doc.GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)])
+            ->DRC_ShortCheck(&rules, &layerGroups);
         const int errors = static_cast<int>(rules.errorPoints.size() / 4);
         run.copperErrors += errors;
         if (run.marking) {
-            CSheet* sheet = GetBoardSheet(run.output);
+            CSheet* sheet = m_doc.GetBoardSheet(run.output);
             if (errors && sheet && !MergesWithConnectivity(*sheet)) {
                 PutDrcPointMarks(run, rules.errorPoints, run.output);
             } else {
@@ -388,19 +398,20 @@ void CVELTADoc::CheckCopperClearance(DrcRun& run, const std::vector<std::uint32_
     }
 }
 
-void CVELTADoc::CheckPartClearance(DrcRun& run, bool solderSide)
+void DesignRuleCheck::CheckPartClearance(DrcRun& run, bool solderSide)
 {
     std::vector<int> layers;
     for (int index : kOutlineRecords) {
-        const tagPARTLAYER record = GetPartLayer(index);
+        const tagPARTLAYER record = m_doc.GetPartLayer(index);
         const int layer = solderSide ? record.layerB : record.layerA;
         if (std::find(layers.begin(), layers.end(), layer) == layers.end())
             layers.push_back(layer);
     }
     layers.push_back(-1);
+    const std::vector<CPart*>& parts = m_doc.GetPartList();
     std::vector<CDRect> rects;
-    rects.reserve(m_partList.size());
-    for (CPart* part : m_partList) {
+    rects.reserve(parts.size());
+    for (CPart* part : parts) {
         part->CalcARCBoundRect(layers.data());
         rects.push_back(part->GetARCBoundingRect());
     }
@@ -415,8 +426,8 @@ void CVELTADoc::CheckPartClearance(DrcRun& run, bool solderSide)
         ++run.partErrors;
         if (!run.marking)
             continue;
-        CPart* partP = m_partList[static_cast<std::size_t>(p)];
-        CPart* partQ = m_partList[static_cast<std::size_t>(q)];
+        CPart* partP = parts[static_cast<std::size_t>(p)];
+        CPart* partQ = parts[static_cast<std::size_t>(q)];
         const bool firstOfP = p != lastP;
         lastP = p;
         lands.NewLand(partQ->GetOrg(), markTurret);

@@ -1,12 +1,14 @@
 // The part list command: the part list file (.plt), the placement list (.loc) and its values form
 // (.loc.csv), and the bill of materials (.csv), written for the placed parts of the board.
 
-#include "document/VELTADoc.h"
+#include "document/lists/PartLists.h"
 
 #include "document/BoardFileSupport.h"
 #include "document/DocumentHost.h"
 #include "document/FrameHelpers.h"
+#include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/lists/ReportFiles.h"
 #include "document/settings/OutputSections.h"
 #include "model/items/Part.h"
 #include "platform/Cp932.h"
@@ -45,7 +47,7 @@ std::string FoldedKey(const CPart* part)
 
 } // namespace
 
-struct CVELTADoc::PlacementRow
+struct PartLists::PlacementRow
 {
     CPart* part;
     char side; // 'C', 'S' or 'N'
@@ -53,17 +55,17 @@ struct CVELTADoc::PlacementRow
     double degrees;
 };
 
-bool CVELTADoc::IsListedPart(CPart* part, const PartListChoice& choice) const
+bool PartLists::IsListedPart(CPart* part, const PartListChoice& choice) const
 {
     return part->IsCircuit() || choice.cardEdge || choice.nonCircuit;
 }
 
-std::vector<CVELTADoc::PlacementRow> CVELTADoc::PlacementRows(const PartListChoice& choice)
+std::vector<PartLists::PlacementRow> PartLists::PlacementRows(const PartListChoice& choice)
 {
     std::vector<PlacementRow> rows;
     auto add = [&](CPart* part, char side) {
         CDPoint at = part->GetOrg();
-        ToUserOrigin(at, 0);
+        m_doc.ToUserOrigin(at, 0);
         if (side == 'S') {
             at.x = choice.mirrorX ? choice.solderOriginX - at.x : at.x - choice.solderOriginX;
             at.y = choice.mirrorY ? choice.solderOriginY - at.y : at.y - choice.solderOriginY;
@@ -76,17 +78,18 @@ std::vector<CVELTADoc::PlacementRow> CVELTADoc::PlacementRows(const PartListChoi
     auto sideOf = [](CPart* part) { return (part->GetType() & kSolderSide) ? 'S' : 'C'; };
     if (choice.bySide) {
         for (char pass : {'C', 'S'})
-            for (CPart* part : m_partList)
+            for (CPart* part : m_doc.GetPartList())
                 if (IsListedPart(part, choice) && sideOf(part) == pass)
                     add(part, pass);
     } else {
-        for (CPart* part : m_partList)
+        for (CPart* part : m_doc.GetPartList())
             if (IsListedPart(part, choice))
                 add(part, sideOf(part));
     }
     if (choice.unplaced) {
-        for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;) {
-            CPart* part = m_viaPartSheet.GetNextPart(pos);
+        CSheet& viaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
+            CPart* part = viaParts.GetNextPart(pos);
             if (!(part->GetType() & PART_PLACED) && IsListedPart(part, choice))
                 add(part, 'N');
         }
@@ -94,17 +97,19 @@ std::vector<CVELTADoc::PlacementRow> CVELTADoc::PlacementRows(const PartListChoi
     return rows;
 }
 
-void CVELTADoc::WritePlacementLists(const std::string& folder, const PartListChoice& choice)
+void PartLists::WritePlacementLists(const std::string& folder, const PartListChoice& choice)
 {
+    ReportFiles& reports = m_doc.Reports();
+    DocumentHost* host = m_doc.GetHost();
     const std::vector<PlacementRow> rows = PlacementRows(choice);
     unsigned counts[3] = {}; // C, S, N
     for (const PlacementRow& row : rows)
         ++counts[row.side == 'C' ? 0 : row.side == 'S' ? 1 : 2];
     const unsigned total = counts[0] + counts[1] + counts[2];
 
-    const std::string locPath = MakeOutputPathIn(folder, ".loc");
+    const std::string locPath = reports.MakeOutputPathIn(folder, ".loc");
     std::string loc;
-    WriteReportHeader(loc, locPath);
+    reports.WriteReportHeader(loc, locPath);
     loc += "  Ref   :C/S:    X    ,    Y    :  Angle \n";
     for (const PlacementRow& row : rows) {
         const char* ref = row.part->GetRefName().c_str();
@@ -122,12 +127,12 @@ void CVELTADoc::WritePlacementLists(const std::string& folder, const PartListCho
             platform::Format("\nTotal %5u [C=%4u][S=%4u][N=%4u]\n", total, counts[0], counts[1], counts[2]);
     else
         loc += platform::Format("\nTotal %5u [C=%4u][S=%4u]\n", total, counts[0], counts[1]);
-    if (WriteReportFile(locPath, loc) && choice.view)
-        m_pHost->OpenTextFile(locPath);
+    if (reports.WriteReportFile(locPath, loc) && choice.view)
+        host->OpenTextFile(locPath);
 
-    const std::string csvPath = MakeOutputPathIn(folder, ".loc.csv");
+    const std::string csvPath = reports.MakeOutputPathIn(folder, ".loc.csv");
     std::string csv;
-    WriteReportHeader(csv, csvPath);
+    reports.WriteReportHeader(csv, csvPath);
     csv += _J("  SYN-no, X座標, Y座標, 配置面, 角度, 部品名, 値\n");
     for (const PlacementRow& row : rows) {
         const char letter = row.side == 'C' ? 'A' : row.side == 'S' ? 'B' : '-';
@@ -140,17 +145,17 @@ void CVELTADoc::WritePlacementLists(const std::string& folder, const PartListCho
             platform::Format("\nTotal %5u [A=%4u][B=%4u][N=%4u]\n", total, counts[0], counts[1], counts[2]);
     else
         csv += platform::Format("\nTotal %5u [A=%4u][B=%4u]\n", total, counts[0], counts[1]);
-    if (WriteReportFile(csvPath, csv) && choice.view)
-        m_pHost->OpenTextFile(csvPath);
+    if (reports.WriteReportFile(csvPath, csv) && choice.view)
+        host->OpenTextFile(csvPath);
 }
 
-void CVELTADoc::WriteBillOfMaterials(const std::string& folder, const PartListChoice& choice)
+void PartLists::WriteBillOfMaterials(const std::string& folder, const PartListChoice& choice)
 {
     std::vector<CPart*> parts;
-    for (CPart* part : m_partList)
+    for (CPart* part : m_doc.GetPartList())
         if (IsListedPart(part, choice))
             parts.push_back(part);
-    m_partList.clear(); // the list is consumed, as the groups take its parts
+    m_doc.GetPartList().clear(); // the list is consumed, as the groups take its parts
     std::string text = platform::Format(_J("使用部品数, %d\n").c_str(), static_cast<int>(parts.size()));
 
     // Groups by name and value without regard to letter case, in the order of their first part.
@@ -181,23 +186,25 @@ void CVELTADoc::WriteBillOfMaterials(const std::string& folder, const PartListCh
         if (!line.empty())
             text += line + "\n";
     }
-    const std::string path = MakeOutputPathIn(folder, ".csv");
-    if (WriteReportFile(path, text) && choice.view)
-        m_pHost->OpenTextFile(path);
+    ReportFiles& reports = m_doc.Reports();
+    const std::string path = reports.MakeOutputPathIn(folder, ".csv");
+    if (reports.WriteReportFile(path, text) && choice.view)
+        m_doc.GetHost()->OpenTextFile(path);
 }
 
-void CVELTADoc::OnPartList()
+void PartLists::OnPartList()
 {
-    SetToolButton(kPartListCommand);
-    if (!m_pHost)
+    m_doc.SetToolButton(kPartListCommand);
+    DocumentHost* host = m_doc.GetHost();
+    if (!host)
         return;
     // The net file is not reloaded while the lists are being made.
-    BusyScope busy(*this);
+    CVELTADoc::BusyScope busy(m_doc);
 
     tagPARTLISTSET settings;
-    OutputSettings().ReadPartList(settings);
+    m_doc.OutputSettings().ReadPartList(settings);
     PartListChoice choice;
-    choice.baseFolder = BoardFolder(m_strPathName);
+    choice.baseFolder = BoardFolder(m_doc.GetDocPathName());
     choice.outputFolder = settings.folder;
     choice.partOriginX = settings.partOriginX;
     choice.partOriginY = settings.partOriginY;
@@ -208,14 +215,14 @@ void CVELTADoc::OnPartList()
     choice.mirrorY = settings.yFlag ? 1 : 0;
     choice.cardEdge = settings.outPart1 ? 1 : 0;
     choice.nonCircuit = settings.outPart2 ? 1 : 0;
-    if (!m_pHost->RunPartListDialog(choice))
+    if (!host->RunPartListDialog(choice))
         return;
 
-    m_pHost->SaveProjectBoards();
-    BuildPartList(true);
+    host->SaveProjectBoards();
+    m_doc.BuildPartList(true);
     std::string folder = choice.baseFolder;
     if (choice.partList || choice.place || choice.bom) {
-        SortPartsByRef();
+        m_doc.SortPartsByRef();
         if (!choice.outputFolder.empty()) {
             folder += "/" + choice.outputFolder;
             const std::filesystem::path made = docfile::ToPath(folder);
@@ -236,25 +243,26 @@ void CVELTADoc::OnPartList()
     settings.yFlag = choice.mirrorY != 0;
     settings.outPart1 = choice.cardEdge != 0;
     settings.outPart2 = choice.nonCircuit != 0;
-    OutputSettings().WritePartList(settings);
+    m_doc.OutputSettings().WritePartList(settings);
 
-    WaitCursor wait(m_pHost);
+    WaitCursor wait(host);
+    ReportFiles& reports = m_doc.Reports();
     if (choice.partList) {
-        const std::string path = MakeOutputPathIn(folder, ".plt");
+        const std::string path = reports.MakeOutputPathIn(folder, ".plt");
         std::string text;
-        WriteReportHeader(text, path);
+        reports.WriteReportHeader(text, path);
         text += "    Part Name        :  Ref   :        Value         : Term No.\n";
-        for (CPart* part : m_partList)
+        for (CPart* part : m_doc.GetPartList())
             if (IsListedPart(part, choice))
                 text += platform::Format("%20s : %6s : %20s : %4d\n", part->GetPartName().c_str(),
                                          part->GetRefName().c_str(), part->GetValName().c_str(),
                                          part->GetTerCount());
-        if (WriteReportFile(path, text) && choice.view)
-            m_pHost->OpenTextFile(path);
+        if (reports.WriteReportFile(path, text) && choice.view)
+            host->OpenTextFile(path);
     }
     if (choice.place)
         WritePlacementLists(folder, choice);
     if (choice.bom)
         WriteBillOfMaterials(folder, choice);
-    BuildPartList(true);
+    m_doc.BuildPartList(true);
 }

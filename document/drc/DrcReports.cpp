@@ -1,10 +1,12 @@
 // The check reports of the design rule check, written beside the board: the reverse net list
 // (.drn), the net compare (.crp), the pin count check (.log) and the reverse net index (.nix).
 
-#include "document/VELTADoc.h"
+#include "document/drc/DrcReports.h"
 
 #include "document/DocumentHost.h"
-#include "document/DrcSupportRun.h"
+#include "document/VELTADoc.h"
+#include "document/drc/DrcSupportRun.h"
+#include "document/lists/ReportFiles.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
@@ -50,48 +52,49 @@ void TrimRight(std::string& text, const char* characters)
 
 } // namespace
 
-void CVELTADoc::WriteDrcReports(DrcRun& run)
+void DrcReports::WriteDrcReports(DrcRun& run)
 {
     const DrcChoice& choice = run.choice;
     // A board never saved has no place beside it for the reports.
-    if (m_strPathName.empty())
+    if (m_doc.GetDocPathName().empty())
         return;
     const std::tm now = platform::GetClock().LocalNow();
     char date[64] = {};
     std::strftime(date, sizeof date, "%Y/%m/%d  %H:%M:%S", &now);
     run.date = date;
+    ReportFiles& reports = m_doc.Reports();
     if (choice.reverseNet) {
-        const std::string path = MakeOutputPath(".drn");
+        const std::string path = reports.MakeOutputPath(".drn");
         WriteDrcReport(run, path, ReverseNetList(run, path));
     }
-    if (choice.netCompare && IsNetsOn())
-        WriteDrcReport(run, MakeOutputPath(".crp"), NetCompareReport(run));
+    if (choice.netCompare && m_doc.IsNetsOn())
+        WriteDrcReport(run, reports.MakeOutputPath(".crp"), NetCompareReport(run));
     if (choice.pinCount) {
-        const std::string path = MakeOutputPath(".log");
+        const std::string path = reports.MakeOutputPath(".log");
         WriteDrcReport(run, path, PinCountReport(path));
     }
     if (choice.reverseIndex) {
-        const std::string path = MakeOutputPath(".nix");
+        const std::string path = reports.MakeOutputPath(".nix");
         WriteDrcReport(run, path, NetIndexReport(run, path));
     }
 }
 
-bool CVELTADoc::WriteDrcReport(DrcRun& run, const std::string& path, const std::string& text)
+bool DrcReports::WriteDrcReport(DrcRun& run, const std::string& path, const std::string& text)
 {
-    if (!WriteReportFile(path, text))
+    if (!m_doc.Reports().WriteReportFile(path, text))
         return false;
-    if (run.choice.viewFiles && m_pHost)
-        m_pHost->OpenTextFile(path);
+    if (DocumentHost* host = m_doc.GetHost(); run.choice.viewFiles && host)
+        host->OpenTextFile(path);
     return true;
 }
 
-std::string CVELTADoc::ReverseNetList(DrcRun& run, const std::string& path)
+std::string DrcReports::ReverseNetList(DrcRun& run, const std::string& path)
 {
     const int format = run.choice.netFormat;
     std::string text = FillHeader(CNet::MakeHead(format), path, run.date);
-    WriteNetListParts(format, text, nullptr);
+    m_doc.WriteNetListParts(format, text, nullptr);
     if (format == kPcadDialect) {
-        WriteNetListParts(-kPcadDialect, text, &run.netList);
+        m_doc.WriteNetListParts(-kPcadDialect, text, &run.netList);
     } else {
         int number = 0;
         for (const CNet* net : run.netList)
@@ -102,11 +105,11 @@ std::string CVELTADoc::ReverseNetList(DrcRun& run, const std::string& path)
     return text;
 }
 
-std::string CVELTADoc::NetCompareReport(DrcRun& run)
+std::string DrcReports::NetCompareReport(DrcRun& run)
 {
-    std::string text = FillHeader(CNet::MakeHead(kCompareDialect), m_project.netFile, run.date);
+    std::string text = FillHeader(CNet::MakeHead(kCompareDialect), m_doc.GetProjectWork().netFile, run.date);
     std::vector<CNet*> documentNets;
-    for (const auto& net : m_nets)
+    for (const auto& net : m_doc.GetNets())
         documentNets.push_back(net.get());
     for (CNet* net : run.netList)
         net->ResetMaker();
@@ -135,11 +138,11 @@ std::string CVELTADoc::NetCompareReport(DrcRun& run)
     return text;
 }
 
-std::string CVELTADoc::PinCountReport(const std::string& path)
+std::string DrcReports::PinCountReport(const std::string& path)
 {
     std::string text;
-    WriteReportHeader(text, path);
-    for (CPart* part : m_partList) {
+    m_doc.Reports().WriteReportHeader(text, path);
+    for (CPart* part : m_doc.GetPartList()) {
         const int type = part->GetType();
         const int pins = part->GetTerCount();
         if (!(type & 0x4) || (type & 0x8) || (type & 0x3) == 3 || pins < 6 || pins % 2 != 0)
@@ -154,14 +157,14 @@ std::string CVELTADoc::PinCountReport(const std::string& path)
     return text;
 }
 
-std::string CVELTADoc::NetIndexReport(DrcRun& run, const std::string& path)
+std::string DrcReports::NetIndexReport(DrcRun& run, const std::string& path)
 {
     std::unordered_map<std::uint32_t, const CNet*> byId;
     for (const CNet* net : run.netList)
         byId.emplace(net->GetID(), net);
     std::string text;
-    WriteReportHeader(text, path);
-    for (CPart* part : m_partList) {
+    m_doc.Reports().WriteReportHeader(text, path);
+    for (CPart* part : m_doc.GetPartList()) {
         std::string line = platform::Format("%6s : ", part->GetRefName().c_str());
         const int count = part->GetTerCount();
         int index = 0;

@@ -1,4 +1,4 @@
-#include "document/DrcSupport.h"
+#include "document/drc/DrcSupport.h"
 
 #include "document/FrameHelpers.h"
 #include "model/items/Via.h"
@@ -130,7 +130,8 @@ void MergeGroups(std::vector<std::uint32_t>& values)
             std::vector<std::uint32_t> front;
             if (!a.indexed) {
                 front = a.given;
-                front.erase(std::find_if(front.begin(), front.end(), [&](std::uint32_t v) { return b.Holds(v); }));
+                front.erase(
+                    std::find_if(front.begin(), front.end(), [&](std::uint32_t v) { return b.Holds(v); }));
                 std::unordered_set<std::uint32_t> seen;
                 seen.reserve(front.size() * 2);
                 std::size_t out = 0;
@@ -139,7 +140,8 @@ void MergeGroups(std::vector<std::uint32_t>& values)
                         front[out++] = v;
                 front.resize(out);
             } else {
-                const auto shared = std::find_if(a.values.begin(), a.values.end(), [&](std::uint32_t v) { return b.Holds(v); });
+                const auto shared = std::find_if(a.values.begin(), a.values.end(),
+                                                 [&](std::uint32_t v) { return b.Holds(v); });
                 for (auto it = a.values.begin(); it != a.values.end(); ++it)
                     if (it != shared)
                         front.push_back(*it);
@@ -156,7 +158,8 @@ void MergeGroups(std::vector<std::uint32_t>& values)
             kept = partner;
         } else {
             // The partner is the smaller: its new values go to this group's end.
-            const auto shared = std::find_if(a.values.begin(), a.values.end(), [&](std::uint32_t v) { return b.Holds(v); });
+            const auto shared =
+                std::find_if(a.values.begin(), a.values.end(), [&](std::uint32_t v) { return b.Holds(v); });
             const std::uint32_t gone = *shared;
             a.Erase(gone);
             for (std::uint32_t v : b.values)

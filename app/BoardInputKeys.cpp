@@ -6,6 +6,7 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -703,7 +704,7 @@ bool BoardInput::KeyJ()
         return true;
     }
     if (m_bShowNets)
-        m_doc->MakeRubberLines();
+        m_doc->Nets().MakeRubberLines();
     return true;
 }
 
@@ -968,17 +969,17 @@ bool BoardInput::KeyPick()
 
 bool BoardInput::KeyNets()
 {
-    if (!m_doc || !m_doc->IsNetsOn())
+    if (!m_doc || !m_doc->Nets().IsNetsOn())
         return false;
     if (m_bShowNets) {
-        m_port.InvalidateBoardRect(m_doc->GetRubberRect());
+        m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
         m_bShowNets = false;
         return true;
     }
-    m_doc->MakeRubberLines();
-    if (m_doc->GetRubberRect().IsRectEmpty())
+    m_doc->Nets().MakeRubberLines();
+    if (m_doc->Nets().GetRubberRect().IsRectEmpty())
         return true;
     m_bShowNets = true;
-    m_port.InvalidateBoardRect(m_doc->GetRubberRect());
+    m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -751,7 +752,7 @@ void BoardInput::OnTimer(int timer)
             m_bNetTimer = false;
             return;
         }
-        m_doc->ReloadNetFile(false);
+        m_doc->Nets().ReloadNetFile(false);
         return;
     default:
         return;

@@ -10,6 +10,7 @@
 #include "app/ViewCommands.h"
 #include "dialogs/DlgProject.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "libui/QtItemDialogs.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -547,8 +548,8 @@ void CVELTAApp::OnProject()
         if (!first.empty())
             m_strProjectPath = first;
         if (doc)
-            doc->ReloadNetFile(true);
+            doc->Nets().ReloadNetFile(true);
     }
     if (doc)
-        doc->ReloadNetFile(false);
+        doc->Nets().ReloadNetFile(false);
 }

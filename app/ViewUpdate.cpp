@@ -4,6 +4,7 @@
 
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/ItemBase.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
@@ -58,16 +59,16 @@ void CVELTAView::OnActivateView(bool activate)
     document_->BuildLayerLists();
     document_->FillTurretCombo(m_input->m_nCommand != BoardInput::kVia);
     if (m_input->m_bShowNets) {
-        InvalidateBoardRect(document_->GetRubberRect());
-        document_->ReloadNetFile(false);
-        document_->MakeRubberLines();
+        InvalidateBoardRect(document_->Nets().GetRubberRect());
+        document_->Nets().ReloadNetFile(false);
+        document_->Nets().MakeRubberLines();
         // The nets are drawn with the board while the flag stays set.
-        if (!document_->GetRubberRect().IsRectEmpty())
-            InvalidateBoardRect(document_->GetRubberRect());
+        if (!document_->Nets().GetRubberRect().IsRectEmpty())
+            InvalidateBoardRect(document_->Nets().GetRubberRect());
         else
             m_input->m_bShowNets = false;
     } else {
-        document_->ReloadNetFile(false);
+        document_->Nets().ReloadNetFile(false);
     }
     StartTimer(ViewPort::kNetTimer, kNetCheckMilliseconds);
     m_input->m_bNetTimer = true;

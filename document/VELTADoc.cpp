@@ -1,5 +1,7 @@
 #include "document/VELTADoc.h"
 
+#include "document/nets/NetBinding.h"
+#include "document/nets/NetListParts.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
 
@@ -7,6 +9,8 @@
 
 CVELTADoc::CVELTADoc()
 {
+    m_netBinding = std::make_unique<NetBinding>(*this);
+    m_netListParts = std::make_unique<NetListParts>(*this);
     m_textSizes.fill(tagTEXTSIZE{2, 2.0, 2.0, 0.5});
     m_dims = tagDIMS{200, 15.0 * 3.14159265358979323846 / 180.0, 0, 100, 250};
     m_stack.wireCount = 2; // a plain two-sided board until the settings say otherwise

@@ -37,6 +37,8 @@ class CText;
 class CSur;
 class ItemFinder;
 class DocumentHost;
+class NetBinding;
+class NetListParts;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -62,6 +64,12 @@ public:
 
     void SetHost(DocumentHost* host) { m_pHost = host; }
     DocumentHost* GetHost() const { return m_pHost; }
+
+    // --- Features the document owns ---
+    // Net binding: the project's net-list file, its read and the rubber lines.
+    NetBinding& Nets() { return *m_netBinding; }
+    // The part sections of reverse net lists.
+    NetListParts& NetParts() { return *m_netListParts; }
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
@@ -247,14 +255,11 @@ public:
     // Nets: the document owns them.
     CNet* AddNet(std::unique_ptr<CNet> net);
     const std::vector<std::unique_ptr<CNet>>& GetNets() const { return m_nets; }
+    std::vector<std::unique_ptr<CNet>>& GetNets() { return m_nets; }
     void SetNetColoring(bool on) { m_bNetColoring = on; }
     bool IsNetColoring() const { return m_bNetColoring; }
     std::vector<CPart*>& GetPartList() { return m_partList; }
     void SetFileTime(int which, std::time_t time);
-    // The part section of a reverse net list in a dialect (none for most), appended to `out`;
-    // dialect -17 writes the per-part net section of "PCAD" with the connectivity nets. Reads the
-    // part list as built; the "FutureNet(NETC)" section gives each part its symbol number text.
-    void WriteNetListParts(int dialect, std::string& out, const std::vector<CNet*>* nets = nullptr);
 
     // --- Snapping, hit test and selection by rectangle ---
     // The item snap point when toItem and one is found, else the point on the current grid.
@@ -403,7 +408,6 @@ public:
     void SetEditCount(unsigned count) { m_nEditCount = count; }
     bool IsNewBoardMarked() const { return m_bNewBoard != 0; }
     void SetNewBoardMark(bool mark) { m_bNewBoard = mark ? 1 : 0; }
-    bool IsProjectNetList() const { return m_bProjectNet != 0; }
     // The cached part list: placed parts of the board (plain: all of them).
     void BuildPartList(bool plain);
     void SortPartsByRef();
@@ -411,9 +415,10 @@ public:
     // 3 all three.
     void ResetPartBoundRects(int set);
     void ResetViaBounds();
-    // Net list of the project (filled with the net-list commands).
-    void ReloadNetFile(bool force);
-    void SetNetTerminals();
+    // FindNetLine through an index of the wiring layers' groups, for a pass that leaves them as
+    // they are; DropNetLineIndex ends it.
+    void IndexNetLines();
+    void DropNetLineIndex();
 
     // --- Document commands: splitting, copy increments, tips, parts, cutter, other commands ---
     // Makes the selection a drag starts from: an end of a line or arc marked, or the item (or a
@@ -482,10 +487,6 @@ private:
     void ClearCrossPairs();
     bool IsLayerEnabled(int layer) const;
     bool IsLayerShown(int layer) const;
-    // FindNetLine through an index of the wiring layers' groups, for a pass that leaves them as
-    // they are; DropNetLineIndex ends it.
-    void IndexNetLines();
-    void DropNetLineIndex();
     double TurretSize(int turret) const;
     void SetContourLayer(int& member, int layer);
     void ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
@@ -555,9 +556,7 @@ private:
     std::uint8_t m_bPartOnEnabled = 0;
     std::uint8_t m_bViaOnDisplayed = 0;
     std::uint8_t m_bPartOnDisplayed = 0;
-    std::uint8_t m_bProjectNet = 0;
     std::vector<tagCROSSLAYER> m_crossLayers;
-    CDRect m_rubberRect;
     std::array<std::time_t, 3> m_fileTimes{}; // last write, last access, creation (GetFileTime order)
     CDSize m_boardSize{327.0, 327.0};
     CDRect m_viewRect{0.0, 0.0, 327.0, 327.0};
@@ -578,6 +577,8 @@ private:
     tagPRINTSET m_print; // the A, B and C values printing reads
     bool m_bNetColoring = false;
     bool m_bModified = false;
+    std::unique_ptr<NetBinding> m_netBinding;
+    std::unique_ptr<NetListParts> m_netListParts;
 
     // Snapping and selection
     void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
@@ -636,27 +637,8 @@ private:
     std::array<int, 3> m_partInputDisp{0, 2, 2}; // the part-name, reference and value displays
     int m_nFindPosition = 0;
 
-    // Nets: the project's net-list file, the reader's common tail, rubber lines and net queries
+    // Long operations
 public:
-    // Reads the text of a net-list file (path: CP932, for the message) in the dialect into a new
-    // net list that replaces the document's only when it holds nets; then merges shared nodes,
-    // binds the terminals and builds the rubber lines. False, with a message, when no net was found.
-    bool ReadNetList(const std::string& text, int format, const std::string& path);
-    // Merges every later net that shares a node (reference and pin, without case) into the earlier
-    // one, with a message per merge.
-    void MergeSharedNets();
-    // Copper groups, net ids and the rubber lines of every net, while nets are on.
-    void MakeRubberLines();
-    // The net at a 0-based position of the list, or null.
-    CNet* GetNetAt(int index) const;
-    // The name of the first net with the id, or "未定義".
-    std::string GetNetName(int id) const;
-    void SetNetFileTime(std::time_t time) { m_netFileTime = time; }
-    bool IsNetFileNewer(std::time_t time) const { return time > m_netFileTime; }
-    // Where the board's net-list file is looked for (beside the schematic project or the board).
-    std::string GetNetFilePath() const;
-    // Nets on: the last reload that found the board's work saw a net list in use.
-    bool IsNetsOn() const { return m_bProjectNet != 0; }
     // Set while a reload or another long operation runs: a reload then does nothing.
     bool IsBusy() const { return m_bBusy != 0; }
     void SetBusy(bool busy) { m_bBusy = busy ? 1 : 0; }
@@ -672,13 +654,8 @@ public:
     private:
         CVELTADoc& m_doc;
     };
-    const CDRect& GetRubberRect() const { return m_rubberRect; }
 
 private:
-    void SetNetsOn(bool on);
-    // The common tail of a read on the document's present list.
-    void BindNets();
-    std::time_t m_netFileTime = 0; // whole seconds
     std::uint8_t m_bBusy = 0;
     // Lists, clean-up checks and hole chart
 public:

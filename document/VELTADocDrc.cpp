@@ -9,6 +9,7 @@
 #include "document/DrcSupportRun.h"
 #include "document/FrameHelpers.h"
 #include "document/WaitCursor.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
@@ -85,7 +86,7 @@ DrcChoice CVELTADoc::ReadDrcChoice()
     choice.viewFiles = profile.GetInt("Tool", "DRCView", 1);
     choice.showLayers = profile.GetInt("Tool", "DRCLayer", 1);
     choice.netFormat = profile.GetInt("Tool", "NetType", 0);
-    if (IsNetsOn() && m_pHost && !m_strPathName.empty()) {
+    if (Nets().IsNetsOn() && m_pHost && !m_strPathName.empty()) {
         const std::optional<ProjectWorkEntry> work =
             m_pHost->FindProjectWork(docfile::ToCp932(docfile::ToPath(m_strPathName).filename()));
         if (work && work->useNetList && !work->netFile.empty())
@@ -109,7 +110,7 @@ void CVELTADoc::OnDesignRuleCheck()
     ReadDrcCheck(run.stored);
     run.choice = ReadDrcChoice();
     if (!m_pHost || !m_pHost->RunDrcDialog(run.choice, *this)) {
-        if (IsNetsOn())
+        if (Nets().IsNetsOn())
             BuildPartList(false);
         return;
     }
@@ -182,7 +183,7 @@ void CVELTADoc::OnDesignRuleCheck()
     run.nets.clear();
     for (CPart* part : m_partList)
         part->ReCalcTerID(this);
-    if (IsNetsOn())
+    if (Nets().IsNetsOn())
         BuildPartList(false);
 }
 

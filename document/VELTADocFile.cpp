@@ -7,6 +7,7 @@
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/nets/NetBinding.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -172,14 +173,14 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
         return false;
     }
     const fs::path folder = file.parent_path();
-    m_bProjectNet = 0;
+    Nets().SetProjectNetList(false);
 
     std::vector<std::string> names;
     std::optional<ProjectWorkEntry> work;
     if (m_pHost && m_pHost->IsProjectOpen())
         work = m_pHost->FindProjectWork(ToCp932(file.filename()));
     if (work) {
-        m_bProjectNet = (work->useNetList && !work->netFile.empty()) ? 1 : 0;
+        Nets().SetProjectNetList(work->useNetList && !work->netFile.empty());
         m_project = ProjectWork{work->boardFile, work->netFile, work->partFile};
         std::error_code ec;
         if (!work->settingFile.empty() && fs::is_regular_file(folder / ToPath(work->settingFile), ec))
@@ -247,7 +248,7 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
     // program keeps out the boards a project opens.
     SetPathName(path, true);
     StartWithLineAperture(*this);
-    ReloadNetFile(true);
+    Nets().ReloadNetFile(true);
     ResetPartBoundRects(3);
     ResetViaBounds();
     m_strFolder = ToCp932(folder);

@@ -5,6 +5,8 @@
 
 #include "document/DocumentHost.h"
 #include "document/DrcSupportRun.h"
+#include "document/nets/NetBinding.h"
+#include "document/nets/NetListParts.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
@@ -64,7 +66,7 @@ void CVELTADoc::WriteDrcReports(DrcRun& run)
         const std::string path = MakeOutputPath(".drn");
         WriteDrcReport(run, path, ReverseNetList(run, path));
     }
-    if (choice.netCompare && IsNetsOn())
+    if (choice.netCompare && Nets().IsNetsOn())
         WriteDrcReport(run, MakeOutputPath(".crp"), NetCompareReport(run));
     if (choice.pinCount) {
         const std::string path = MakeOutputPath(".log");
@@ -89,9 +91,9 @@ std::string CVELTADoc::ReverseNetList(DrcRun& run, const std::string& path)
 {
     const int format = run.choice.netFormat;
     std::string text = FillHeader(CNet::MakeHead(format), path, run.date);
-    WriteNetListParts(format, text, nullptr);
+    NetParts().WriteNetListParts(format, text, nullptr);
     if (format == kPcadDialect) {
-        WriteNetListParts(-kPcadDialect, text, &run.netList);
+        NetParts().WriteNetListParts(-kPcadDialect, text, &run.netList);
     } else {
         int number = 0;
         for (const CNet* net : run.netList)

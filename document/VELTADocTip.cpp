@@ -3,6 +3,7 @@
 #include "document/VELTADoc.h"
 
 #include "document/NumberText.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -142,7 +143,7 @@ bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
                     if (!ter->CheckPoint(point))
                         continue;
                     text += "\n<No> " + ter->GetNo();
-                    if (const CNet* net = m_bProjectNet ? NetOfTerminal(*ter, m_nets) : nullptr)
+                    if (const CNet* net = Nets().IsProjectNetList() ? NetOfTerminal(*ter, m_nets) : nullptr)
                         text += "\n<Net>" + net->GetNetName();
                     break;
                 }

@@ -1,6 +1,7 @@
 // The check reports of the design rule check: their names beside the board, the reverse net list
 // in every dialect read back as nets, the net compare, the pin count check and the net index.
 
+#include "document/nets/NetBinding.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
 #include "platform/Cp932.h"
@@ -48,8 +49,8 @@ protected:
         work.useNetList = true;
         work.netFormat = NETDIALECT_PADS;
         drcHost.project = work;
-        doc->ReloadNetFile(true);
-        ASSERT_TRUE(doc->IsNetsOn());
+        doc->Nets().ReloadNetFile(true);
+        ASSERT_TRUE(doc->Nets().IsNetsOn());
     }
     // The nets as sets of "REF.PIN", upper case.
     static std::set<std::set<std::string>> NodeSets(const std::vector<const CNet*>& nets)
@@ -97,7 +98,7 @@ TEST_F(NetReportTest, ReverseNetListOfEveryDialectReadsBackAsTheConnectivity)
         CVELTADoc reader;
         platform::RecordingMessages quiet;
         platform::SetMessageService(&quiet);
-        const bool read = reader.ReadNetList(text, format, "board.drn");
+        const bool read = reader.Nets().ReadNetList(text, format, "board.drn");
         platform::SetMessageService(&messages);
         std::vector<const CNet*> nets;
         for (const auto& net : reader.GetNets())

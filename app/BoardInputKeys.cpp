@@ -7,6 +7,7 @@
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
 #include "document/nets/NetBinding.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -292,7 +293,7 @@ bool BoardInput::KeyPage(bool up, int flags)
     }
     if (m_nCommand == kSurface && m_nSegments >= 1)
         return true;
-    m_doc->StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
+    m_doc->ToolBar().StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
     if (!m_doc->IsSelectionEmpty())
         m_rcSelection = SelectionBounds();
     if (!(flags & MK_CONTROL)) {
@@ -304,7 +305,7 @@ bool BoardInput::KeyPage(bool up, int flags)
         case kVia:
         case kSurface:
         case kCutter:
-            m_doc->StepToolCombo(up, m_nCommand == kVia);
+            m_doc->ToolBar().StepToolCombo(up, m_nCommand == kVia);
             break;
         default:
             break;
@@ -543,8 +544,8 @@ bool BoardInput::KeyCross()
     CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
     if (m_nCommand == kCutter && path && path->GetCount(kLine) > 0) {
         if (!CutterChamfer(kChamferC)) {
-            m_doc->SwitchToCrossLayer();
-            m_doc->FillLayerCombo(false);
+            m_doc->ToolBar().SwitchToCrossLayer();
+            m_doc->ToolBar().FillLayerCombo(false);
             m_port.InvalidateAll();
         }
         return true;
@@ -558,8 +559,8 @@ bool BoardInput::KeyCross()
     const int turret = pair ? m_pFloatLine->GetTurretNo() : 0;
     if (pair)
         DeleteFloatingLines();
-    m_doc->SwitchToCrossLayer();
-    m_doc->FillLayerCombo(false);
+    m_doc->ToolBar().SwitchToCrossLayer();
+    m_doc->ToolBar().FillLayerCombo(false);
     if (pair)
         StartFloatingPair(anchor, turret);
     m_port.InvalidateAll();
@@ -668,7 +669,7 @@ bool BoardInput::KeyG(int flags)
         m_doc->SetModifiedFlag(true);
         return true;
     }
-    m_doc->OnToolBarDropDown(kGridSettings);
+    m_doc->ToolBar().OnToolBarDropDown(kGridSettings);
     return true;
 }
 

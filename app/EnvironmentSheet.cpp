@@ -9,6 +9,7 @@
 #include "document/DocumentHost.h"
 #include "document/SettingSections.h"
 #include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 #include "platform/Numbers.h"
 
 #include <QLabel>
@@ -204,7 +205,7 @@ void CEnvironmentSheet::ApplyLayerPage()
     doc->ReadWireLayCount();
     doc->WriteCrossLayer(page->CrossLayers());
     doc->BuildLayerLists();
-    doc->FillLayerCombo(false);
+    doc->ToolBar().FillLayerCombo(false);
     if (DocumentHost* host = doc->GetHost())
         host->UpdateAllViews(0, nullptr, nullptr);
 }

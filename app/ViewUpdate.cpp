@@ -5,6 +5,7 @@
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
 #include "document/nets/NetBinding.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/ItemBase.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
@@ -57,7 +58,7 @@ void CVELTAView::OnActivateView(bool activate)
     if (!activate || !document_)
         return;
     document_->BuildLayerLists();
-    document_->FillTurretCombo(m_input->m_nCommand != BoardInput::kVia);
+    document_->ToolBar().FillTurretCombo(m_input->m_nCommand != BoardInput::kVia);
     if (m_input->m_bShowNets) {
         InvalidateBoardRect(document_->Nets().GetRubberRect());
         document_->Nets().ReloadNetFile(false);

@@ -5,6 +5,7 @@
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Part.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,7 @@ struct DocBoard
                 record->display = record->enable = 1;
             }
         doc->BuildLayerLists();
-        doc->FillLayerCombo(false);
+        doc->ToolBar().FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
         extent = doc->GetItemsRect(0);
         extent.InflateRect(1.0);

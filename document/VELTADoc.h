@@ -39,6 +39,7 @@ class ItemFinder;
 class DocumentHost;
 class NetBinding;
 class NetListParts;
+class ToolBarState;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -70,6 +71,8 @@ public:
     NetBinding& Nets() { return *m_netBinding; }
     // The part sections of reverse net lists.
     NetListParts& NetParts() { return *m_netListParts; }
+    // The layer and tool combos, the grid, layer-pattern and tools menus and their commands.
+    ToolBarState& ToolBar() { return *m_toolBar; }
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
@@ -84,6 +87,8 @@ public:
     int SetCurrentLayer(int layer);
     // Rebuilds the display and enable lists from the layer records, in drawing order.
     void BuildLayerLists();
+    // Whether shown and enabled layers carry vias and parts, from the board sheets' records.
+    void RecomputeViaPartFlags();
 
     // --- Document services, in their fixed order ---
     COLORREF GetNetColor(int netId) override;
@@ -216,6 +221,8 @@ public:
     std::pair<int, int> GetContourLayers() const { return {m_nContourLayer1, m_nContourLayer2}; }
     const std::vector<std::pair<int, int>>& GetDisplayList() const { return m_displayList; } // (order, layer)
     const std::vector<std::pair<int, int>>& GetEnableList() const { return m_enableList; }
+    std::vector<std::pair<int, int>>& GetDisplayList() { return m_displayList; }
+    std::vector<std::pair<int, int>>& GetEnableList() { return m_enableList; }
     bool IsReverseOrder() const { return m_bReverseOrder; }
     int GetDispLayerNumber() const { return m_nDispNumber; }
 
@@ -353,36 +360,15 @@ public:
     bool CanUndo();
     bool CanRedo();
 
-    // --- Tool-bar selections and current layer ---
-    void FillLayerCombo(bool all);
-    void FillTurretCombo(bool turrets);
-    const ComboData& GetLayerCombo() const { return m_layerCombo; }
-    const ComboData& GetToolCombo() const { return m_toolCombo; }
-    bool IsTurretMode() const { return m_bTurretMode; }
-    void SelectLayer(int layer);
-    void SwitchToCrossLayer();
-    // Layer combo closed up on the entry with this data; selection cancelled.
-    void OnLayerComboCloseUp(int data);
-    void OnLayerComboCancel();
-    void OnToolComboCloseUp(int data);
-    void StepToolCombo(bool next, bool via);
-    void StepSelectionNumbers(int direction, bool ctrl);
+    // --- Grid state and the via and part layer ---
     tagGRID GetGridPhase(int index) const;
     bool IsGridShown() const { return m_bGridShown; }
+    void SetGridShown(bool shown) { m_bGridShown = shown; }
     int GetAttrGrid() const { return m_nAttrGrid; }
     void SetAttrGrid(int index) { m_nAttrGrid = index; }
     bool HasViaOnEnabled() const { return m_bViaOnEnabled != 0; }
     bool HasPartOnEnabled() const { return m_bPartOnEnabled != 0; }
-    // Grid settings (32810), grid list (32811..32826), grid off (32827), layer patterns
-    // (32920..32935).
-    void OnGridSettings();
-    void OnGridList(int id);
-    void OnGridOff();
-    void OnLayerPattern(int id);
-    MenuData BuildGridMenu() const;
-    MenuData BuildLayerPatternMenu() const;
-    MenuData BuildToolsMenu();
-    void OnToolBarDropDown(int buttonId);
+
     // --- Board file: create, open, save, auto-save ---
     // Loads every section of the board settings file into the document and refreshes the tables
     // that hang on them.
@@ -579,6 +565,7 @@ private:
     bool m_bModified = false;
     std::unique_ptr<NetBinding> m_netBinding;
     std::unique_ptr<NetListParts> m_netListParts;
+    std::unique_ptr<ToolBarState> m_toolBar;
 
     // Snapping and selection
     void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
@@ -604,15 +591,6 @@ private:
     bool m_bReplaying = false;
     std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 
-    // Tool-bar selections
-    void ApplyTurretToSelection();
-    void ApplyViaToSelection();
-    void ApplyLayerPattern(int index);
-    bool IsPatternShown(const tagLAYERPATTERN& pattern) const;
-    void RecomputeViaPartFlags();
-    ComboData m_layerCombo;
-    ComboData m_toolCombo;
-    bool m_bTurretMode = true;
     // Board file: create, open, save, auto-save
     enum class WriteOutcome
     {

@@ -8,6 +8,7 @@
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
 #include "document/nets/NetBinding.h"
+#include "document/toolbar/ToolBarState.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -81,7 +82,7 @@ bool CopyNoOverwrite(const fs::path& src, const fs::path& dst)
 void StartWithLineAperture(CVELTADoc& doc)
 {
     doc.SetCurrentTurret(doc.GetDefaultLineTurret());
-    doc.FillTurretCombo(true);
+    doc.ToolBar().FillTurretCombo(true);
 }
 
 } // namespace
@@ -99,8 +100,8 @@ void CVELTADoc::LoadSettings()
     ReadPartLayer();
     ReadWireViaLayer();
     ReadContourLayer();
-    FillLayerCombo(false);
-    FillTurretCombo(true);
+    ToolBar().FillLayerCombo(false);
+    ToolBar().FillTurretCombo(true);
     ReadWireLayCount();
     ReadCrossLayer();
     BuildLayerLists();

@@ -8,6 +8,7 @@
 #include "document/ProjectFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/nets/NetListParts.h"
+#include "document/toolbar/ToolBarState.h"
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "model/net/Net.h"
@@ -80,9 +81,9 @@ void BoardSettings(Environment& env, const std::uint8_t* data, std::size_t size)
     tagPARTLISTSET parts;
     doc->ReadPartList(parts);
     doc->ReadDrcChoice();
-    doc->BuildGridMenu();
-    doc->BuildLayerPatternMenu();
-    doc->BuildToolsMenu();
+    doc->ToolBar().BuildGridMenu();
+    doc->ToolBar().BuildLayerPatternMenu();
+    doc->ToolBar().BuildToolsMenu();
 }
 
 // The installed master, which holds every section, and each of its sections alone (the rest then

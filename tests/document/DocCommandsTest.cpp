@@ -1,6 +1,7 @@
 // Document commands: splitting at a point, copy increments, item tips, the part commands, the
 // recent-part list, the cutter edits and the remaining board commands.
 
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Hole.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -509,7 +510,7 @@ TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
 
 TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)
 {
-    doc->SelectLayer(1);
+    doc->ToolBar().SelectLayer(1);
     doc->GetSetSheet(0, 3)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     doc->OnLayerSaveRestore();

@@ -4,6 +4,7 @@
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -91,7 +92,8 @@ void BoardInput::RestoreInputCommand()
 {
     m_nCommand = m_nInputCommand;
     if (m_doc)
-        m_doc->FillLayerCombo(m_nCommand == kArc || m_nCommand == kSurface || m_nCommand == kTerminal);
+        m_doc->ToolBar().FillLayerCombo(m_nCommand == kArc || m_nCommand == kSurface ||
+                                        m_nCommand == kTerminal);
 }
 
 void BoardInput::OnInputCommand(int id)
@@ -110,8 +112,8 @@ void BoardInput::OnInputCommand(int id)
         m_doc->SetCurrentTurret(m_doc->GetDefaultLandTurret());
     else if (id == kVia)
         m_doc->SetCurrentVia(m_doc->GetDefaultVia());
-    m_doc->FillTurretCombo(id != kVia);
-    m_doc->FillLayerCombo(id == kArc || id == kSurface || id == kTerminal);
+    m_doc->ToolBar().FillTurretCombo(id != kVia);
+    m_doc->ToolBar().FillLayerCombo(id == kArc || id == kSurface || id == kTerminal);
     m_port.InvalidateAll();
 }
 
@@ -576,7 +578,7 @@ void BoardInput::RangeSelection(CPoint point)
         RestoreInputCommand();
         Prompt(kChooseCommand);
     }
-    m_doc->FillLayerCombo(false);
+    m_doc->ToolBar().FillLayerCombo(false);
 }
 
 void BoardInput::AttrMoveClick(const CDPoint& point)

@@ -7,6 +7,7 @@
 #include "document/VELTADoc.h"
 #include "document/edit/ItemSplit.h"
 #include "document/parts/PartInput.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -124,10 +125,10 @@ bool BoardInput::TakeOverLayer(const CDPoint& point)
         return false;
     const int turret = hit->GetTurretNo();
     DeleteFloatingLines();
-    m_doc->SelectLayer(layer);
+    m_doc->ToolBar().SelectLayer(layer);
     m_doc->SetCurrentTurret(turret);
-    m_doc->FillTurretCombo(true);
-    m_doc->FillLayerCombo(false);
+    m_doc->ToolBar().FillTurretCombo(true);
+    m_doc->ToolBar().FillLayerCombo(false);
     StartFloatingPair(point, turret);
     return true;
 }
@@ -192,7 +193,7 @@ void BoardInput::InputText(const CDPoint& point)
         m_port.InvalidateBoardRect(placed->GetBoundingRect());
         m_doc->StoreUndoForItem(placed, 1);
     }
-    m_doc->FillLayerCombo(false);
+    m_doc->ToolBar().FillLayerCombo(false);
 }
 
 // --- Chained line ----------------------------------------------------------------------------------
@@ -206,7 +207,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
         if (ProfileInt("Line", "LineAutoLock", 0) != 0)
             m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
         m_bInputBusy = true;
-        m_doc->FillLayerCombo(false);
+        m_doc->ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
@@ -465,7 +466,7 @@ void BoardInput::InputPart(const CDPoint& point)
             m_ptCentre = point;
             m_bInputBusy = true;
         }
-        m_doc->FillLayerCombo(false);
+        m_doc->ToolBar().FillLayerCombo(false);
     } else if (result == 2) {
         if (CPart* typed = sel->GetHeadPart()) {
             if (CPart* placed = board->NewPart(*typed)) {
@@ -492,7 +493,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
         m_bInputBusy = m_pFloatLine != nullptr;
         m_nArcStep = 1;
         m_nArcDirection = 0;
-        m_doc->FillLayerCombo(false);
+        m_doc->ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
@@ -581,7 +582,7 @@ void BoardInput::InputSurface(int flags, const CDPoint& point)
         if (ProfileInt("Line", "SurAutoLock", 0) != 0)
             m_nLockMode = ProfileInt("Line", "SurLockMode", 1);
         m_bInputBusy = true;
-        m_doc->FillLayerCombo(false);
+        m_doc->ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
@@ -618,7 +619,7 @@ void BoardInput::StartFloating(CItemBase* item, const CDPoint& point)
     m_bInputBusy = item != nullptr;
     if (item)
         m_port.InvalidateBoardRect(item->GetBoundingRect());
-    m_doc->FillLayerCombo(false);
+    m_doc->ToolBar().FillLayerCombo(false);
 }
 
 void BoardInput::ContinueChain(const CDPoint& end, int turret)
@@ -667,7 +668,7 @@ void BoardInput::CloseSurface(int flags)
     m_pFloatSur = nullptr;
     m_nSegments = 0;
     m_bInputBusy = false;
-    m_doc->FillLayerCombo(true);
+    m_doc->ToolBar().FillLayerCombo(true);
     m_nInputCommand = kSurface;
 }
 

@@ -8,6 +8,8 @@
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
+#include "document/nets/NetBinding.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -293,7 +295,7 @@ bool BoardInput::KeyPage(bool up, int flags)
     }
     if (m_nCommand == kSurface && m_nSegments >= 1)
         return true;
-    m_doc->StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
+    m_doc->ToolBar().StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
     if (!m_doc->IsSelectionEmpty())
         m_rcSelection = SelectionBounds();
     if (!(flags & MK_CONTROL)) {
@@ -305,7 +307,7 @@ bool BoardInput::KeyPage(bool up, int flags)
         case kVia:
         case kSurface:
         case kCutter:
-            m_doc->StepToolCombo(up, m_nCommand == kVia);
+            m_doc->ToolBar().StepToolCombo(up, m_nCommand == kVia);
             break;
         default:
             break;
@@ -544,8 +546,8 @@ bool BoardInput::KeyCross()
     CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
     if (m_nCommand == kCutter && path && path->GetCount(kLine) > 0) {
         if (!CutterChamfer(kChamferC)) {
-            m_doc->SwitchToCrossLayer();
-            m_doc->FillLayerCombo(false);
+            m_doc->ToolBar().SwitchToCrossLayer();
+            m_doc->ToolBar().FillLayerCombo(false);
             m_port.InvalidateAll();
         }
         return true;
@@ -559,8 +561,8 @@ bool BoardInput::KeyCross()
     const int turret = pair ? m_pFloatLine->GetTurretNo() : 0;
     if (pair)
         DeleteFloatingLines();
-    m_doc->SwitchToCrossLayer();
-    m_doc->FillLayerCombo(false);
+    m_doc->ToolBar().SwitchToCrossLayer();
+    m_doc->ToolBar().FillLayerCombo(false);
     if (pair)
         StartFloatingPair(anchor, turret);
     m_port.InvalidateAll();
@@ -669,7 +671,7 @@ bool BoardInput::KeyG(int flags)
         m_doc->SetModifiedFlag(true);
         return true;
     }
-    m_doc->OnToolBarDropDown(kGridSettings);
+    m_doc->ToolBar().OnToolBarDropDown(kGridSettings);
     return true;
 }
 
@@ -705,7 +707,7 @@ bool BoardInput::KeyJ()
         return true;
     }
     if (m_bShowNets)
-        m_doc->MakeRubberLines();
+        m_doc->Nets().MakeRubberLines();
     return true;
 }
 
@@ -970,17 +972,17 @@ bool BoardInput::KeyPick()
 
 bool BoardInput::KeyNets()
 {
-    if (!m_doc || !m_doc->IsNetsOn())
+    if (!m_doc || !m_doc->Nets().IsNetsOn())
         return false;
     if (m_bShowNets) {
-        m_port.InvalidateBoardRect(m_doc->GetRubberRect());
+        m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
         m_bShowNets = false;
         return true;
     }
-    m_doc->MakeRubberLines();
-    if (m_doc->GetRubberRect().IsRectEmpty())
+    m_doc->Nets().MakeRubberLines();
+    if (m_doc->Nets().GetRubberRect().IsRectEmpty())
         return true;
     m_bShowNets = true;
-    m_port.InvalidateBoardRect(m_doc->GetRubberRect());
+    m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
     return true;
 }

@@ -6,7 +6,9 @@
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
 #include "document/edit/ItemTips.h"
+#include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -488,7 +490,7 @@ void BoardInput::OnRButtonUp(int flags, CPoint point)
         ShowPopupAt(point, flags);
         return;
     }
-    m_doc->FillLayerCombo(false);
+    m_doc->ToolBar().FillLayerCombo(false);
     const bool pathLine = platform::GetProfile().GetInt("Line", "PathLine", 0) != 0;
     const bool stepBack = pathLine ? (flags & (MK_SHIFT | MK_CONTROL)) == 0 : flags == MK_SHIFT;
     switch (m_nCommand) {
@@ -641,10 +643,10 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
                 scroll(wheelScroll);
             return;
         }
-        m_doc->StepSelectionNumbers(delta, false);
+        m_doc->ToolBar().StepSelectionNumbers(delta, false);
         m_rcSelection = SelectionBounds();
         if ((m_nCommand >= kLine && m_nCommand <= kVia) || m_nCommand == kSurface)
-            m_doc->StepToolCombo(delta > 0, m_nCommand == kVia);
+            m_doc->ToolBar().StepToolCombo(delta > 0, m_nCommand == kVia);
         m_port.InvalidateAll();
         m_port.ShowStatusText(m_ptCursor);
         return;
@@ -753,7 +755,7 @@ void BoardInput::OnTimer(int timer)
             m_bNetTimer = false;
             return;
         }
-        m_doc->ReloadNetFile(false);
+        m_doc->Nets().ReloadNetFile(false);
         return;
     default:
         return;

@@ -9,13 +9,14 @@
 #include "document/DocumentHost.h"
 #include "document/SettingSections.h"
 #include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 #include "platform/Numbers.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 COptPage* CEnvironmentSheet::CreatePage(int templateId, QWidget* parent, CVELTADoc* doc,
@@ -200,11 +201,12 @@ void CEnvironmentSheet::ApplyLayerPage()
         doc->WriteContourLayer(contour.first, contour.second);
     doc->WriteWireViaLayer(page->WireViaLines());
     // The count follows the lines it indexes, as the settings load reads them.
-    settings::Write(doc->GetSettingFile(), "WIRE_LAY_COUNT", platform::Format("%d ;\r\n", page->m_nWireCount));
+    settings::Write(doc->GetSettingFile(), "WIRE_LAY_COUNT",
+                    platform::Format("%d ;\r\n", page->m_nWireCount));
     doc->ReadWireLayCount();
     doc->WriteCrossLayer(page->CrossLayers());
     doc->BuildLayerLists();
-    doc->FillLayerCombo(false);
+    doc->ToolBar().FillLayerCombo(false);
     if (DocumentHost* host = doc->GetHost())
         host->UpdateAllViews(0, nullptr, nullptr);
 }

@@ -23,6 +23,7 @@
 #include "document/lists/PartLists.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
+#include "document/toolbar/ToolBarState.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -521,9 +522,9 @@ void CMainFrame::CreateToolBars()
                         return;
                     const int data = combo->itemData(index).toInt();
                     if (id == ID_LAYER_COMBO)
-                        doc->OnLayerComboCloseUp(data);
+                        doc->ToolBar().OnLayerComboCloseUp(data);
                     else
-                        doc->OnToolComboCloseUp(data);
+                        doc->ToolBar().OnToolComboCloseUp(data);
                 });
             } else {
                 QAction* action = Action(id);
@@ -745,7 +746,7 @@ void CMainFrame::FillDropDown(int buttonId, QMenu* menu)
         FillRecentProjectMenu(menu);
     } else if (CVELTADoc* doc = ActiveDocument()) {
         m_pDropDownTarget = menu;
-        doc->OnToolBarDropDown(buttonId);
+        doc->ToolBar().OnToolBarDropDown(buttonId);
         m_pDropDownTarget = nullptr;
     }
     m_pPainter->MakeOwnerDraw(menu);
@@ -1017,16 +1018,16 @@ void CMainFrame::OnCommand(int id)
         doc->OnEditRedo();
         return;
     case 32810:
-        doc->OnGridSettings();
+        doc->ToolBar().OnGridSettings();
         return;
     case 32827:
-        doc->OnGridOff();
+        doc->ToolBar().OnGridOff();
         return;
     default:
         if (id >= 32811 && id <= 32826)
-            doc->OnGridList(id);
+            doc->ToolBar().OnGridList(id);
         else if (id >= 32920 && id <= 32935)
-            doc->OnLayerPattern(id);
+            doc->ToolBar().OnLayerPattern(id);
         return;
     }
 }

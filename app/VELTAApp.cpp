@@ -10,6 +10,7 @@
 #include "app/ViewCommands.h"
 #include "dialogs/DlgProject.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
 #include "libui/QtItemDialogs.h"
 #include "platform/Cp932.h"
@@ -271,7 +272,8 @@ CVELTADoc* CVELTAApp::OnFileNew()
     return ShowDocument(std::move(document), std::move(host));
 }
 
-CVELTADoc* CVELTAApp::ShowDocument(std::unique_ptr<CVELTADoc> document, std::unique_ptr<FrameDocumentHost> host)
+CVELTADoc* CVELTAApp::ShowDocument(std::unique_ptr<CVELTADoc> document,
+                                   std::unique_ptr<FrameDocumentHost> host)
 {
     CVELTADoc* doc = document.get();
     auto* child = new CChildFrame(*m_pFrame, std::move(document), std::move(host));
@@ -548,8 +550,8 @@ void CVELTAApp::OnProject()
         if (!first.empty())
             m_strProjectPath = first;
         if (doc)
-            doc->ReloadNetFile(true);
+            doc->Nets().ReloadNetFile(true);
     }
     if (doc)
-        doc->ReloadNetFile(false);
+        doc->Nets().ReloadNetFile(false);
 }

@@ -4,6 +4,8 @@
 
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/ItemBase.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
@@ -34,8 +36,8 @@ void CVELTAView::OnUpdate(int hint, const CDRect* area, CItemBase* object)
     case 2: {
         const CDSize size = document_->GetBoardSize();
         const int scale = document_->GetCoordScale();
-        SetZoomSizes(platform::TruncateToInt32(size.cx * scale), platform::TruncateToInt32(size.cy * scale), 10,
-                     10);
+        SetZoomSizes(platform::TruncateToInt32(size.cx * scale), platform::TruncateToInt32(size.cy * scale),
+                     10, 10);
         StoreVisibleRect();
         InvalidateAll();
         return;
@@ -56,18 +58,18 @@ void CVELTAView::OnActivateView(bool activate)
     if (!activate || !document_)
         return;
     document_->BuildLayerLists();
-    document_->FillTurretCombo(m_input->m_nCommand != BoardInput::kVia);
+    document_->ToolBar().FillTurretCombo(m_input->m_nCommand != BoardInput::kVia);
     if (m_input->m_bShowNets) {
-        InvalidateBoardRect(document_->GetRubberRect());
-        document_->ReloadNetFile(false);
-        document_->MakeRubberLines();
+        InvalidateBoardRect(document_->Nets().GetRubberRect());
+        document_->Nets().ReloadNetFile(false);
+        document_->Nets().MakeRubberLines();
         // The nets are drawn with the board while the flag stays set.
-        if (!document_->GetRubberRect().IsRectEmpty())
-            InvalidateBoardRect(document_->GetRubberRect());
+        if (!document_->Nets().GetRubberRect().IsRectEmpty())
+            InvalidateBoardRect(document_->Nets().GetRubberRect());
         else
             m_input->m_bShowNets = false;
     } else {
-        document_->ReloadNetFile(false);
+        document_->Nets().ReloadNetFile(false);
     }
     StartTimer(ViewPort::kNetTimer, kNetCheckMilliseconds);
     m_input->m_bNetTimer = true;

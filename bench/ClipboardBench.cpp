@@ -4,6 +4,7 @@
 #include "app/BoardInput.h"
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
@@ -48,7 +49,7 @@ struct ClipboardBoard
         doc.LoadSettings();
         doc.SetBoardSize(CDSize(1000.0, 1000.0));
         layer = doc.GetWireLayerList().front();
-        doc.SelectLayer(layer);
+        doc.ToolBar().SelectLayer(layer);
         Fill(count);
         view = std::make_unique<CVELTAView>(&doc);
         view->resize(1000, 800);

@@ -8,6 +8,7 @@
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
 #include "document/parts/PartCommands.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Part.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ struct DocBoard
                 record->display = record->enable = 1;
             }
         doc->BuildLayerLists();
-        doc->FillLayerCombo(false);
+        doc->ToolBar().FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
         extent = doc->GetItemsRect(0);
         extent.InflateRect(1.0);

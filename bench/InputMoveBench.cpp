@@ -4,6 +4,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
@@ -48,7 +49,7 @@ void BM_RigidMove(benchmark::State& state)
     Board board;
     const int count = static_cast<int>(state.range(0));
     const int layer = board.doc.GetWireLayerList().front();
-    board.doc.SelectLayer(layer);
+    board.doc.ToolBar().SelectLayer(layer);
     CSheet* sheet = board.doc.GetBoardSheet(layer);
     for (int i = 0; i < count; ++i) {
         const double x = 5.0 + (i % 200) * 1.9;
@@ -79,7 +80,7 @@ void BM_FloatingLine(benchmark::State& state)
     Board board;
     const int count = static_cast<int>(state.range(0));
     const int layer = board.doc.GetWireLayerList().front();
-    board.doc.SelectLayer(layer);
+    board.doc.ToolBar().SelectLayer(layer);
     CSheet* sheet = board.doc.GetBoardSheet(layer);
     for (int i = 0; i < count; ++i) {
         const double x = 5.0 + (i % 200) * 1.9;

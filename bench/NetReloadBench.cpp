@@ -5,6 +5,7 @@
 #include "bench/OpenedBoard.h"
 #include "document/NetListReader.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
@@ -76,7 +77,7 @@ void BM_ReadMergeBind(benchmark::State& state)
     const std::string text = NetListText(code, scale);
     for (auto _ : state) {
         board.messages.Clear();
-        board.doc->ReadNetList(text, code, "bench.net");
+        board.doc->Nets().ReadNetList(text, code, "bench.net");
         board.doc->BuildPartList(false);
     }
     state.counters["nets"] = static_cast<double>(board.doc->GetNets().size());
@@ -109,7 +110,7 @@ void BM_Stages(benchmark::State& state)
         for (auto& net : nets)
             board.doc->AddNet(std::move(net));
         const double t2 = CpuMs();
-        board.doc->MergeSharedNets();
+        board.doc->Nets().MergeSharedNets();
         const double t3 = CpuMs();
         board.doc->BuildPartList(false);
         const double t4 = CpuMs();
@@ -142,7 +143,8 @@ void BM_Reload(benchmark::State& state)
     bench::OpenedBoard board(scale);
     std::unique_ptr<CVELTADoc> doc = board.TakeDoc();
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("velta_net_bench_" + std::to_string(code) + "_" + std::to_string(scale));
+        std::filesystem::temp_directory_path() /
+        ("velta_net_bench_" + std::to_string(code) + "_" + std::to_string(scale));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "board.net", std::ios::binary | std::ios::trunc) << NetListText(code, scale);
     NetHost host;
@@ -158,9 +160,9 @@ void BM_Reload(benchmark::State& state)
         for (const std::uint8_t layer : doc->GetLayerStack().wireLayers)
             doc->GetBoardSheet(layer)->MakeRubberGroup();
         const double t1 = CpuMs();
-        doc->ReloadNetFile(true);
+        doc->Nets().ReloadNetFile(true);
         const double t2 = CpuMs();
-        doc->MakeRubberLines();
+        doc->Nets().MakeRubberLines();
         const double t3 = CpuMs();
         groups += t1 - t0;
         reload += t2 - t1;
@@ -191,6 +193,11 @@ void Dialects(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_ReadMergeBind)->Apply(Dialects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Stages)->Apply(Dialects)->Unit(benchmark::kMillisecond)->Iterations(1);
 // One dialect: the synthetic board of each scale is slow to build.
-BENCHMARK(BM_Reload)->Args({NETDIALECT_PADS, 1})->Args({NETDIALECT_PADS, 4})->Args({NETDIALECT_PADS, 16})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Reload)
+    ->Args({NETDIALECT_PADS, 1})
+    ->Args({NETDIALECT_PADS, 4})
+    ->Args({NETDIALECT_PADS, 16})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

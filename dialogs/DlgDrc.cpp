@@ -3,6 +3,7 @@
 #include "controls/WidestItemWidth.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "libui/NumEdit.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -130,7 +131,7 @@ void CDlgDrc::OnInitDialog()
     m_part->SetRange(0.1, 5.0);
     m_copper->setText(platform::Cp932ToQString(FormatNumber(m_dCopperClearance)));
     m_part->setText(platform::Cp932ToQString(FormatNumber(m_dPartClearance)));
-    m_netCompare->setEnabled(m_pDoc && m_pDoc->IsProjectNetList());
+    m_netCompare->setEnabled(m_pDoc && m_pDoc->Nets().IsProjectNetList());
     UpdateData(false);
 }
 

@@ -3,6 +3,7 @@
 #include "controls/GfxListCtrl.h"
 #include "dialogs/CustomColors.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "libui/Gripper.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
@@ -51,7 +52,7 @@ void CDlgNetManager::OnInitDialog()
     m_colors.clear();
     const int count = m_pDoc ? static_cast<int>(m_pDoc->GetNets().size()) : 0;
     for (int i = 0; i < count; ++i) {
-        const CNet* net = m_pDoc->GetNetAt(i);
+        const CNet* net = m_pDoc->Nets().GetNetAt(i);
         m_colors.push_back(net ? net->GetColor() : 0xFFFFFF);
         m_list->InsertItemData(i, i);
     }
@@ -67,7 +68,7 @@ void CDlgNetManager::OnInitDialog()
 
 std::string CDlgNetManager::CellText(int column, int index) const
 {
-    const CNet* net = m_pDoc ? m_pDoc->GetNetAt(index) : nullptr;
+    const CNet* net = m_pDoc ? m_pDoc->Nets().GetNetAt(index) : nullptr;
     if (!net)
         return {};
     switch (column) {

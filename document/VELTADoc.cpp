@@ -11,9 +11,12 @@
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
 #include "document/lists/ReportFiles.h"
+#include "document/nets/NetBinding.h"
+#include "document/nets/NetListParts.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/settings/OutputSections.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
 
@@ -29,6 +32,9 @@ CVELTADoc::CVELTADoc()
     m_cam = std::make_unique<CamTables>(*this);
     m_camIn = std::make_unique<CamInput>(*this);
     m_outputSections = std::make_unique<OutputSections>(*this);
+    m_netBinding = std::make_unique<NetBinding>(*this);
+    m_netListParts = std::make_unique<NetListParts>(*this);
+    m_toolBar = std::make_unique<ToolBarState>(*this);
     m_textSizes.fill(tagTEXTSIZE{2, 2.0, 2.0, 0.5});
     m_dims = tagDIMS{200, 15.0 * 3.14159265358979323846 / 180.0, 0, 100, 250};
     m_stack.wireCount = 2; // a plain two-sided board until the settings say otherwise
@@ -142,7 +148,22 @@ void CVELTADoc::BuildLayerLists()
     std::stable_sort(m_enableList.begin(), m_enableList.end(), order);
     // Whether shown and enabled layers carry vias and parts follows the same records.
     RecomputeViaPartFlags();
-    SelectLayer(m_nCurrentLayer);
+    m_toolBar->SelectLayer(m_nCurrentLayer);
+}
+
+void CVELTADoc::RecomputeViaPartFlags()
+{
+    constexpr int viaPartBits = 0x110001;
+    bool onEnabled = false;
+    bool onDisplayed = false;
+    for (const CSheet& sheet : m_boardSheets) {
+        if (!(sheet.GetType() & viaPartBits))
+            continue;
+        onEnabled = onEnabled || sheet.IsEnable();
+        onDisplayed = onDisplayed || sheet.IsDisp();
+    }
+    m_bViaOnEnabled = m_bPartOnEnabled = onEnabled ? 1 : 0;
+    m_bViaOnDisplayed = m_bPartOnDisplayed = (onDisplayed || onEnabled) ? 1 : 0;
 }
 
 CSheet* CVELTADoc::GetBoardSheet(int layer)

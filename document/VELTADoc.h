@@ -51,6 +51,9 @@ class ItemSplit;
 class ItemTips;
 class HoleChart;
 class HoleList;
+class NetBinding;
+class NetListParts;
+class ToolBarState;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -97,6 +100,12 @@ public:
     HoleList& Holes() { return *m_holes; }
     // The hole chart command.
     HoleChart& HoleCharts() { return *m_holeChart; }
+    // Net binding: the project's net-list file, its read and the rubber lines.
+    NetBinding& Nets() { return *m_netBinding; }
+    // The part sections of reverse net lists.
+    NetListParts& NetParts() { return *m_netListParts; }
+    // The layer and tool combos, the grid, layer-pattern and tools menus and their commands.
+    ToolBarState& ToolBar() { return *m_toolBar; }
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
@@ -113,6 +122,8 @@ public:
     void BuildLayerLists();
     // Gives board sheet `layer` and its selection and replaced-item sheets the record.
     void ApplyLayerRecord(int layer, const tagLAYER& record);
+    // Whether shown and enabled layers carry vias and parts, from the board sheets' records.
+    void RecomputeViaPartFlags();
 
     // --- Document services, in their fixed order ---
     COLORREF GetNetColor(int netId) override;
@@ -228,6 +239,8 @@ public:
     std::pair<int, int> GetContourLayers() const { return {m_nContourLayer1, m_nContourLayer2}; }
     const std::vector<std::pair<int, int>>& GetDisplayList() const { return m_displayList; } // (order, layer)
     const std::vector<std::pair<int, int>>& GetEnableList() const { return m_enableList; }
+    std::vector<std::pair<int, int>>& GetDisplayList() { return m_displayList; }
+    std::vector<std::pair<int, int>>& GetEnableList() { return m_enableList; }
     bool IsReverseOrder() const { return m_bReverseOrder; }
     int GetDispLayerNumber() const { return m_nDispNumber; }
 
@@ -273,14 +286,11 @@ public:
     // Nets: the document owns them.
     CNet* AddNet(std::unique_ptr<CNet> net);
     const std::vector<std::unique_ptr<CNet>>& GetNets() const { return m_nets; }
+    std::vector<std::unique_ptr<CNet>>& GetNets() { return m_nets; }
     void SetNetColoring(bool on) { m_bNetColoring = on; }
     bool IsNetColoring() const { return m_bNetColoring; }
     std::vector<CPart*>& GetPartList() { return m_partList; }
     void SetFileTime(int which, std::time_t time);
-    // The part section of a reverse net list in a dialect (none for most), appended to `out`;
-    // dialect -17 writes the per-part net section of "PCAD" with the connectivity nets. Reads the
-    // part list as built; the "FutureNet(NETC)" section gives each part its symbol number text.
-    void WriteNetListParts(int dialect, std::string& out, const std::vector<CNet*>* nets = nullptr);
 
     // --- Snapping, hit test and selection by rectangle ---
     // The item snap point when toItem and one is found, else the point on the current grid.
@@ -380,38 +390,17 @@ public:
     bool CanUndo();
     bool CanRedo();
 
-    // --- Tool-bar selections and current layer ---
-    void FillLayerCombo(bool all);
-    void FillTurretCombo(bool turrets);
-    const ComboData& GetLayerCombo() const { return m_layerCombo; }
-    const ComboData& GetToolCombo() const { return m_toolCombo; }
-    bool IsTurretMode() const { return m_bTurretMode; }
-    void SelectLayer(int layer);
-    void SwitchToCrossLayer();
-    // Layer combo closed up on the entry with this data; selection cancelled.
-    void OnLayerComboCloseUp(int data);
-    void OnLayerComboCancel();
-    void OnToolComboCloseUp(int data);
-    void StepToolCombo(bool next, bool via);
-    void StepSelectionNumbers(int direction, bool ctrl);
+    // --- Grid state and the via and part layer ---
     tagGRID GetGridPhase(int index) const;
     bool IsGridShown() const { return m_bGridShown; }
+    void SetGridShown(bool shown) { m_bGridShown = shown; }
     int GetAttrGrid() const { return m_nAttrGrid; }
     void SetAttrGrid(int index) { m_nAttrGrid = index; }
     bool HasViaOnEnabled() const { return m_bViaOnEnabled != 0; }
     bool HasPartOnEnabled() const { return m_bPartOnEnabled != 0; }
     bool HasViaOnDisplayed() const { return m_bViaOnDisplayed != 0; }
     bool HasPartOnDisplayed() const { return m_bPartOnDisplayed != 0; }
-    // Grid settings (32810), grid list (32811..32826), grid off (32827), layer patterns
-    // (32920..32935).
-    void OnGridSettings();
-    void OnGridList(int id);
-    void OnGridOff();
-    void OnLayerPattern(int id);
-    MenuData BuildGridMenu() const;
-    MenuData BuildLayerPatternMenu() const;
-    MenuData BuildToolsMenu();
-    void OnToolBarDropDown(int buttonId);
+
     // --- Board file: create, open, save, auto-save ---
     // Loads every section of the board settings file into the document and refreshes the tables
     // that hang on them.
@@ -437,7 +426,6 @@ public:
     void SetEditCount(unsigned count) { m_nEditCount = count; }
     bool IsNewBoardMarked() const { return m_bNewBoard != 0; }
     void SetNewBoardMark(bool mark) { m_bNewBoard = mark ? 1 : 0; }
-    bool IsProjectNetList() const { return m_bProjectNet != 0; }
     // The cached part list: placed parts of the board (plain: all of them).
     void BuildPartList(bool plain);
     void SortPartsByRef();
@@ -445,9 +433,10 @@ public:
     // 3 all three.
     void ResetPartBoundRects(int set);
     void ResetViaBounds();
-    // Net list of the project (filled with the net-list commands).
-    void ReloadNetFile(bool force);
-    void SetNetTerminals();
+    // FindNetLine through an index of the wiring layers' groups, for a pass that leaves them as
+    // they are; DropNetLineIndex ends it.
+    void IndexNetLines();
+    void DropNetLineIndex();
 
     // --- Other document commands and queries ---
     void OnWorkArea();
@@ -475,10 +464,6 @@ private:
     void ClearCrossPairs();
     bool IsLayerEnabled(int layer) const;
     bool IsLayerShown(int layer) const;
-    // FindNetLine through an index of the wiring layers' groups, for a pass that leaves them as
-    // they are; DropNetLineIndex ends it.
-    void IndexNetLines();
-    void DropNetLineIndex();
     double TurretSize(int turret) const;
     void SetContourLayer(int& member, int layer);
     void ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
@@ -547,9 +532,7 @@ private:
     std::uint8_t m_bPartOnEnabled = 0;
     std::uint8_t m_bViaOnDisplayed = 0;
     std::uint8_t m_bPartOnDisplayed = 0;
-    std::uint8_t m_bProjectNet = 0;
     std::vector<tagCROSSLAYER> m_crossLayers;
-    CDRect m_rubberRect;
     std::array<std::time_t, 3> m_fileTimes{}; // last write, last access, creation (GetFileTime order)
     CDSize m_boardSize{327.0, 327.0};
     CDRect m_viewRect{0.0, 0.0, 327.0, 327.0};
@@ -570,6 +553,9 @@ private:
     tagPRINTSET m_print; // the A, B and C values printing reads
     bool m_bNetColoring = false;
     bool m_bModified = false;
+    std::unique_ptr<NetBinding> m_netBinding;
+    std::unique_ptr<NetListParts> m_netListParts;
+    std::unique_ptr<ToolBarState> m_toolBar;
 
     // Snapping and selection
     void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
@@ -594,15 +580,6 @@ private:
     bool m_bReplaying = false;
     std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 
-    // Tool-bar selections
-    void ApplyTurretToSelection();
-    void ApplyViaToSelection();
-    void ApplyLayerPattern(int index);
-    bool IsPatternShown(const tagLAYERPATTERN& pattern) const;
-    void RecomputeViaPartFlags();
-    ComboData m_layerCombo;
-    ComboData m_toolCombo;
-    bool m_bTurretMode = true;
     // Board file: create, open, save, auto-save
     enum class WriteOutcome
     {
@@ -623,27 +600,8 @@ private:
     bool m_bLayerSaved = false;
     int m_nFindPosition = 0;
 
-    // Nets: the project's net-list file, the reader's common tail, rubber lines and net queries
+    // Long operations
 public:
-    // Reads the text of a net-list file (path: CP932, for the message) in the dialect into a new
-    // net list that replaces the document's only when it holds nets; then merges shared nodes,
-    // binds the terminals and builds the rubber lines. False, with a message, when no net was found.
-    bool ReadNetList(const std::string& text, int format, const std::string& path);
-    // Merges every later net that shares a node (reference and pin, without case) into the earlier
-    // one, with a message per merge.
-    void MergeSharedNets();
-    // Copper groups, net ids and the rubber lines of every net, while nets are on.
-    void MakeRubberLines();
-    // The net at a 0-based position of the list, or null.
-    CNet* GetNetAt(int index) const;
-    // The name of the first net with the id, or "未定義".
-    std::string GetNetName(int id) const;
-    void SetNetFileTime(std::time_t time) { m_netFileTime = time; }
-    bool IsNetFileNewer(std::time_t time) const { return time > m_netFileTime; }
-    // Where the board's net-list file is looked for (beside the schematic project or the board).
-    std::string GetNetFilePath() const;
-    // Nets on: the last reload that found the board's work saw a net list in use.
-    bool IsNetsOn() const { return m_bProjectNet != 0; }
     // Set while a reload or another long operation runs: a reload then does nothing.
     bool IsBusy() const { return m_bBusy != 0; }
     void SetBusy(bool busy) { m_bBusy = busy ? 1 : 0; }
@@ -659,13 +617,8 @@ public:
     private:
         CVELTADoc& m_doc;
     };
-    const CDRect& GetRubberRect() const { return m_rubberRect; }
 
 private:
-    void SetNetsOn(bool on);
-    // The common tail of a read on the document's present list.
-    void BindNets();
-    std::time_t m_netFileTime = 0; // whole seconds
     std::uint8_t m_bBusy = 0;
 
 public:

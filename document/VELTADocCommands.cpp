@@ -4,6 +4,7 @@
 #include "document/VELTADoc.h"
 
 #include "document/DocumentHost.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -212,7 +213,7 @@ void CVELTADoc::LayerSaveRestore(bool shift)
                 setBytes(layer, false, false);
         }
         BuildLayerLists();
-        FillLayerCombo(false);
+        ToolBar().FillLayerCombo(false);
         viaPartBytes(!shift);
         ResetViaBounds();
         ResetPartBoundRects(3);
@@ -229,7 +230,7 @@ void CVELTADoc::LayerSaveRestore(bool shift)
             setBytes(layer, true, true);
     }
     BuildLayerLists();
-    FillLayerCombo(false);
+    ToolBar().FillLayerCombo(false);
     viaPartBytes(true);
     if (m_displayList.size() > 1) {
         ResetViaBounds();

@@ -7,7 +7,9 @@
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
+#include "document/toolbar/ToolBarState.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -81,7 +83,7 @@ bool CopyNoOverwrite(const fs::path& src, const fs::path& dst)
 void StartWithLineAperture(CVELTADoc& doc)
 {
     doc.SetCurrentTurret(doc.GetDefaultLineTurret());
-    doc.FillTurretCombo(true);
+    doc.ToolBar().FillTurretCombo(true);
 }
 
 } // namespace
@@ -99,8 +101,8 @@ void CVELTADoc::LoadSettings()
     ReadPartLayer();
     ReadWireViaLayer();
     ReadContourLayer();
-    FillLayerCombo(false);
-    FillTurretCombo(true);
+    ToolBar().FillLayerCombo(false);
+    ToolBar().FillTurretCombo(true);
     ReadWireLayCount();
     ReadCrossLayer();
     BuildLayerLists();
@@ -173,14 +175,14 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
         return false;
     }
     const fs::path folder = file.parent_path();
-    m_bProjectNet = 0;
+    Nets().SetProjectNetList(false);
 
     std::vector<std::string> names;
     std::optional<ProjectWorkEntry> work;
     if (m_pHost && m_pHost->IsProjectOpen())
         work = m_pHost->FindProjectWork(ToCp932(file.filename()));
     if (work) {
-        m_bProjectNet = (work->useNetList && !work->netFile.empty()) ? 1 : 0;
+        Nets().SetProjectNetList(work->useNetList && !work->netFile.empty());
         m_project = ProjectWork{work->boardFile, work->netFile, work->partFile};
         std::error_code ec;
         if (!work->settingFile.empty() && fs::is_regular_file(folder / ToPath(work->settingFile), ec))
@@ -248,7 +250,7 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
     // program keeps out the boards a project opens.
     SetPathName(path, true);
     StartWithLineAperture(*this);
-    ReloadNetFile(true);
+    Nets().ReloadNetFile(true);
     ResetPartBoundRects(3);
     ResetViaBounds();
     m_strFolder = ToCp932(folder);
@@ -371,8 +373,7 @@ bool CVELTADoc::DoSave(const std::string& path, bool replace)
         // The proposed name: the title up to the first character a file name should not carry.
         // A title showing the full path (Sheet/FullPath) would be cut at its first separator, so a
         // saved board proposes its own file name instead.
-        std::string title =
-            m_strPathName.empty() ? m_strTitle : ToCp932(ToPath(m_strPathName).filename());
+        std::string title = m_strPathName.empty() ? m_strTitle : ToCp932(ToPath(m_strPathName).filename());
         for (std::size_t pos = 0; pos < title.size();) {
             const platform::Cp932Char ch = platform::CharAt(title, pos);
             if (ch.width == 1 && std::strchr(" #%;/\\", title[pos]) != nullptr) {

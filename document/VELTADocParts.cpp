@@ -2,6 +2,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
 #include "platform/Cp932.h"
@@ -29,7 +30,7 @@ void CVELTADoc::BuildPartList(bool plain)
         allUnnamed = allUnnamed && unnamed;
     }
     if (!plain)
-        SetNetTerminals();
+        Nets().SetNetTerminals();
 }
 
 namespace {

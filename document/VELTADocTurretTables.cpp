@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/TableChoices.h"
+#include "document/toolbar/ToolBarState.h"
 
 #include <algorithm>
 
@@ -65,10 +66,10 @@ bool CVELTADoc::OnTurretTable()
         m_selViaPartSheet.ChangeTurret(n, true);
     }
     m_nCurrentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
-    FillTurretCombo(m_pHost->GetActiveTool() != kViaInputCommand);
+    ToolBar().FillTurretCombo(m_pHost->GetActiveTool() != kViaInputCommand);
     if (!IsSelectionEmpty()) {
         m_repaintRect = GetItemsRect(2);
-        ApplyTurretToSelection();
+        ToolBar().ApplyTurretToSelection();
         m_repaintRect |= GetItemsRect(2);
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
@@ -99,11 +100,11 @@ bool CVELTADoc::OnViaTable()
     m_nDefaultVia = std::clamp(choice.defaultVia, 1, VIA_MAX);
     m_nDefaultVia2 = std::clamp(choice.autoVia, 1, VIA_MAX);
     // The combo keeps what it shows: turrets outside via input.
-    FillTurretCombo(m_bTurretMode);
+    ToolBar().FillTurretCombo(ToolBar().IsTurretMode());
     ResetViaBounds();
     if (!IsSelectionEmpty()) {
         m_repaintRect = GetItemsRect(2);
-        ApplyViaToSelection();
+        ToolBar().ApplyViaToSelection();
         m_repaintRect |= GetItemsRect(2);
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
@@ -137,7 +138,7 @@ bool CVELTADoc::OnLayerTable()
     SetCurrentLayer(std::clamp(choice.current, 0, LAYER_MAX - 1));
     m_bReverseOrder = choice.reverse != 0;
     BuildLayerLists();
-    FillLayerCombo(false);
+    ToolBar().FillLayerCombo(false);
     WriteDispLayer();
     WriteLayerTable();
     WriteLayerPattern();

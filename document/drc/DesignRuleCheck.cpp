@@ -11,6 +11,7 @@
 #include "document/WaitCursor.h"
 #include "document/drc/DrcReports.h"
 #include "document/drc/DrcSupportRun.h"
+#include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -90,7 +91,7 @@ DrcChoice DesignRuleCheck::ReadDrcChoice()
     choice.netFormat = profile.GetInt("Tool", "NetType", 0);
     DocumentHost* host = m_doc.GetHost();
     const std::string path = m_doc.GetDocPathName();
-    if (m_doc.IsNetsOn() && host && !path.empty()) {
+    if (m_doc.Nets().IsNetsOn() && host && !path.empty()) {
         const std::optional<ProjectWorkEntry> work =
             host->FindProjectWork(docfile::ToCp932(docfile::ToPath(path).filename()));
         if (work && work->useNetList && !work->netFile.empty())
@@ -116,7 +117,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
     run.choice = ReadDrcChoice();
     DocumentHost* host = m_doc.GetHost();
     if (!host || !host->RunDrcDialog(run.choice, m_doc)) {
-        if (m_doc.IsNetsOn())
+        if (m_doc.Nets().IsNetsOn())
             m_doc.BuildPartList(false);
         return;
     }
@@ -189,7 +190,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
     run.nets.clear();
     for (CPart* part : m_doc.GetPartList())
         part->ReCalcTerID(&m_doc);
-    if (m_doc.IsNetsOn())
+    if (m_doc.Nets().IsNetsOn())
         m_doc.BuildPartList(false);
 }
 

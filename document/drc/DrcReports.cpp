@@ -7,6 +7,8 @@
 #include "document/VELTADoc.h"
 #include "document/drc/DrcSupportRun.h"
 #include "document/lists/ReportFiles.h"
+#include "document/nets/NetBinding.h"
+#include "document/nets/NetListParts.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
@@ -67,7 +69,7 @@ void DrcReports::WriteDrcReports(DrcRun& run)
         const std::string path = reports.MakeOutputPath(".drn");
         WriteDrcReport(run, path, ReverseNetList(run, path));
     }
-    if (choice.netCompare && m_doc.IsNetsOn())
+    if (choice.netCompare && m_doc.Nets().IsNetsOn())
         WriteDrcReport(run, reports.MakeOutputPath(".crp"), NetCompareReport(run));
     if (choice.pinCount) {
         const std::string path = reports.MakeOutputPath(".log");
@@ -92,9 +94,9 @@ std::string DrcReports::ReverseNetList(DrcRun& run, const std::string& path)
 {
     const int format = run.choice.netFormat;
     std::string text = FillHeader(CNet::MakeHead(format), path, run.date);
-    m_doc.WriteNetListParts(format, text, nullptr);
+    m_doc.NetParts().WriteNetListParts(format, text, nullptr);
     if (format == kPcadDialect) {
-        m_doc.WriteNetListParts(-kPcadDialect, text, &run.netList);
+        m_doc.NetParts().WriteNetListParts(-kPcadDialect, text, &run.netList);
     } else {
         int number = 0;
         for (const CNet* net : run.netList)

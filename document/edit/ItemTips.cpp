@@ -4,6 +4,7 @@
 
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -145,7 +146,7 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
                         continue;
                     text += "\n<No> " + ter->GetNo();
                     if (const CNet* net =
-                            m_doc.IsProjectNetList() ? NetOfTerminal(*ter, m_doc.GetNets()) : nullptr)
+                            m_doc.Nets().IsProjectNetList() ? NetOfTerminal(*ter, m_doc.GetNets()) : nullptr)
                         text += "\n<Net>" + net->GetNetName();
                     break;
                 }

@@ -7,7 +7,10 @@
 #include "document/OutputSettings.h"
 #include "document/ProjectFile.h"
 #include "document/drc/DesignRuleCheck.h"
+#include "document/nets/NetBinding.h"
+#include "document/nets/NetListParts.h"
 #include "document/settings/OutputSections.h"
+#include "document/toolbar/ToolBarState.h"
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "model/net/Net.h"
@@ -80,9 +83,9 @@ void BoardSettings(Environment& env, const std::uint8_t* data, std::size_t size)
     tagPARTLISTSET parts;
     doc->OutputSettings().ReadPartList(parts);
     doc->Drc().ReadDrcChoice();
-    doc->BuildGridMenu();
-    doc->BuildLayerPatternMenu();
-    doc->BuildToolsMenu();
+    doc->ToolBar().BuildGridMenu();
+    doc->ToolBar().BuildLayerPatternMenu();
+    doc->ToolBar().BuildToolsMenu();
 }
 
 // The installed master, which holds every section, and each of its sections alone (the rest then
@@ -142,7 +145,7 @@ std::unique_ptr<CVELTADoc> ReloadNetList(Environment& env, const std::uint8_t* d
     work.useNetList = true;
     work.netFormat = NetDialectOf(data[0]);
     folders.host.project = work;
-    doc->ReloadNetFile(true);
+    doc->Nets().ReloadNetFile(true);
     folders.host.project.reset();
     return doc;
 }
@@ -193,7 +196,7 @@ std::vector<Bytes> NetReloadSeeds(Environment& env, const std::string&)
     for (int selector = 0; selector < kNetDialects; ++selector) {
         const int format = NetDialectOf(static_cast<std::uint8_t>(selector));
         std::string text = FillHead(CNet::MakeHead(format));
-        doc->WriteNetListParts(format, text, nullptr);
+        doc->NetParts().WriteNetListParts(format, text, nullptr);
         text += gnd.MakeString(format, 1) + vcc.MakeString(format, 2) + CNet::MakeTail(format);
         Bytes seed{static_cast<std::uint8_t>(selector)};
         seed.insert(seed.end(), text.begin(), text.end());

@@ -4,6 +4,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 #include "platform/Profile.h"
 #include "tests/support/FakeViewPort.h"
 
@@ -27,7 +28,7 @@ protected:
         doc->SetGrid(0, grid);
         doc->SetCurrentGrid(0);
         layer = doc->GetWireLayerList().front();
-        doc->SelectLayer(layer);
+        doc->ToolBar().SelectLayer(layer);
         input = std::make_unique<BoardInput>(doc.get(), port);
     }
     void TearDown() override

@@ -12,6 +12,7 @@
 #include "app/ToolBarArt.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgMakePart.h"
+#include "document/toolbar/ToolBarState.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Part.h"
 #include "model/items/Text.h"
@@ -318,7 +319,7 @@ public:
         ASSERT_NE(app->OpenDocumentFile(Cp(file)), nullptr);
         QApplication::processEvents();
         View()->setFocus();
-        Doc()->SelectLayer(0);
+        Doc()->ToolBar().SelectLayer(0);
         // A 1 mm grid: the clicks below land on the tracks.
         tagGRID grid;
         grid.xPitch = grid.yPitch = 1.0;

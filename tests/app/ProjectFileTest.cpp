@@ -4,6 +4,7 @@
 #include "app/ChildFrame.h"
 #include "app/RecentFileList.h"
 #include "document/ProgramFolder.h"
+#include "document/nets/NetBinding.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -193,8 +194,8 @@ TEST_F(ProjectOpenTest, ItsBoardsReadTheirNetListsOnTheFirstOpenAndMissingFilesA
     ASSERT_EQ(BoardCount(), 2);
     const std::vector<CChildFrame*> boards = frame->Children();
     EXPECT_EQ(boards[0]->GetDocument()->GetNets().size(), 2u);
-    EXPECT_TRUE(boards[0]->GetDocument()->IsNetsOn());
-    EXPECT_FALSE(boards[1]->GetDocument()->IsNetsOn());
+    EXPECT_TRUE(boards[0]->GetDocument()->Nets().IsNetsOn());
+    EXPECT_FALSE(boards[1]->GetDocument()->Nets().IsNetsOn());
     // The missing board and the missing net list, each with the failed-to-open message.
     const std::vector<std::string> texts = messages.Texts();
     ASSERT_EQ(texts.size(), 2u);

@@ -2,6 +2,7 @@
 // modify through the item dialogs, surface convert and break, closing the cutter path, trap and
 // part-number modes, the display ranges, and the enable rules of these commands.
 
+#include "document/toolbar/ToolBarState.h"
 #include "tests/app/ViewFixture.h"
 
 #include "app/BoardInput.h"
@@ -18,7 +19,7 @@ struct ViewDisplayTest : ViewFixture
     {
         ViewFixture::SetUp();
         layer = doc->GetWireLayerList().front();
-        doc->SelectLayer(layer);
+        doc->ToolBar().SelectLayer(layer);
     }
     BoardInput& In() { return view->Input(); }
     CSheet* Board() { return doc->GetBoardSheet(layer); }

@@ -1,6 +1,7 @@
 // The board view's edit commands driven through the view: cut, copy and paste through the
 // clipboard, delete, flip and rotate, and the numeric move, checked on the document afterwards.
 
+#include "document/toolbar/ToolBarState.h"
 #include "tests/app/ViewEditFixture.h"
 
 #include "model/items/Part.h"
@@ -54,7 +55,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     ASSERT_TRUE(data->hasFormat(platform::kItemMimeType));
     EXPECT_TRUE(data->text().startsWith(QStringLiteral("Layer ")));
 
-    doc->SelectLayer(bottom);
+    doc->ToolBar().SelectLayer(bottom);
     bool enabled = false;
     bool checked = false;
     ASSERT_TRUE(view->OnUpdateViewCommand(CVELTAView::ID_EDIT_PASTE, enabled, checked));
@@ -98,10 +99,10 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
         view->OnViewCommand(BoardInput::kCancel);
         doc->ClearSheets(0, true);
         doc->ClearSheets(5, true);
-        doc->SelectLayer(top);
+        doc->ToolBar().SelectLayer(top);
         AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
         CopyAll();
-        doc->SelectLayer(bottom);
+        doc->ToolBar().SelectLayer(bottom);
         view->OnEditPaste(row.shift, row.shiftInsert);
         EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(BoardInput::kLine), row.keepsLayers ? 1 : 0);
         EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(BoardInput::kLine), row.keepsLayers ? 0 : 1);
@@ -112,7 +113,7 @@ TEST_F(ViewEditTest, ShiftInsertShortcutKeepsTheLayers)
 {
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     CopyAll();
-    doc->SelectLayer(bottom);
+    doc->ToolBar().SelectLayer(bottom);
     view->show();
     view->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));

@@ -5,6 +5,7 @@
 #include "app/VELTAView.h"
 #include "app/ViewFrame.h"
 #include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/services/FrameServices.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -154,7 +155,7 @@ protected:
         ASSERT_GE(wires.size(), 2u);
         top = wires.front();
         bottom = wires.back();
-        doc->SelectLayer(top);
+        doc->ToolBar().SelectLayer(top);
     }
     BoardInput& In() { return view->Input(); }
     // A mouse event at a client pixel of the view.

@@ -11,6 +11,7 @@
 #include "dialogs/DlgLayerMove.h"
 #include "dialogs/DlgTurretTable.h"
 #include "dialogs/DlgViaTable.h"
+#include "document/toolbar/ToolBarState.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -214,7 +215,7 @@ TEST_F(ViewTableTest, ALayerChangeLeavesAFloatingViaAndTakesAFloatingLand)
     const CDPoint at = input.m_pFloatVia->GetPoint();
     const int other = OtherLayer(doc);
     ASSERT_GE(other, 0);
-    doc->OnLayerComboCloseUp(other);
+    doc->ToolBar().OnLayerComboCloseUp(other);
     ASSERT_EQ(doc->GetCurrentLayer(), other);
     ASSERT_NE(input.m_pFloatVia, nullptr);
     EXPECT_EQ(input.m_pFloatVia->GetPoint(), at);
@@ -227,7 +228,7 @@ TEST_F(ViewTableTest, ALayerChangeLeavesAFloatingViaAndTakesAFloatingLand)
     const int from = doc->GetCurrentLayer();
     const int to = OtherLayer(doc);
     ASSERT_GE(to, 0);
-    doc->OnLayerComboCloseUp(to);
+    doc->ToolBar().OnLayerComboCloseUp(to);
     ASSERT_NE(input.m_pFloatLand, nullptr);
     EXPECT_EQ(doc->GetSelectionSheet(to)->GetCount(BoardInput::kLand), 1);
     EXPECT_EQ(doc->GetSelectionSheet(from)->GetCount(BoardInput::kLand), 0);

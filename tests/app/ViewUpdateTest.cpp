@@ -1,5 +1,6 @@
 // Document changes reaching the board view, and what activating a board window refreshes.
 
+#include "document/toolbar/ToolBarState.h"
 #include "tests/app/ViewEditFixture.h"
 
 #include <QApplication>
@@ -55,12 +56,12 @@ TEST_F(ViewUpdateTest, ActivationRefillsTheCombosAndWatchesTheNetFile)
     view->OnViewCommand(BoardInput::kVia);
     view->OnActivateView(true);
     EXPECT_TRUE(In().m_bNetTimer);
-    EXPECT_FALSE(doc->IsTurretMode()); // the via combo in via input
+    EXPECT_FALSE(doc->ToolBar().IsTurretMode()); // the via combo in via input
     // Without nets there is nothing to draw: the nets' display goes off.
     EXPECT_FALSE(In().m_bShowNets);
     view->OnViewCommand(BoardInput::kLine);
     view->OnActivateView(true);
-    EXPECT_TRUE(doc->IsTurretMode());
+    EXPECT_TRUE(doc->ToolBar().IsTurretMode());
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 // The net management dialog on the real widgets: the grid's texts and colours, the colour dialog
 // with its custom colours kept in the profile, OK and Cancel, and the menu command that runs it.
 
-#include "controls/GfxListCtrl.h"
 #include "dialogs/DlgNetManager.h"
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
+#include "controls/GfxListCtrl.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
-#include "app/ChildFrame.h"
-#include "app/VELTAView.h"
 #include "tests/app/AppFixture.h"
 #include "tests/dialogs/DialogFixture.h"
 
@@ -135,7 +136,7 @@ TEST_F(DlgNetManagerTest, OkHandsBackTheChosenColourAndCancelNone)
     std::vector<COLORREF> untouched{1, 2};
     EXPECT_FALSE(CDlgNetManager::Run(doc.get(), untouched));
     EXPECT_EQ(untouched, (std::vector<COLORREF>{1, 2}));
-    EXPECT_EQ(doc->GetNetAt(0)->GetColor(), 0x0000FFu);
+    EXPECT_EQ(doc->Nets().GetNetAt(0)->GetColor(), 0x0000FFu);
 }
 
 TEST_F(DlgNetManagerTest, ABoardWithoutNetsShowsAnEmptyGrid)
@@ -221,7 +222,7 @@ TEST_F(NetManagerCommandTest, TheCommandRunsTheDialogAndOkColoursTheNets)
     });
     frame->OnCommand(32960);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(doc->GetNetAt(0)->GetColor(), 0xFF0000u);
+    EXPECT_EQ(doc->Nets().GetNetAt(0)->GetColor(), 0xFF0000u);
 }
 
 // A board of a project whose work names a PADS net list: opening the project reads the nets, the
@@ -261,8 +262,8 @@ TEST_F(NetManagerCommandTest, AProjectsNetListIsReadOnOpenDrawnAndListed)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(messages.Count(), 0u);
     ASSERT_EQ(doc->GetNets().size(), 2u);
-    EXPECT_TRUE(doc->IsNetsOn());
-    EXPECT_FALSE(doc->GetNetAt(0)->GetRubberLines().empty());
+    EXPECT_TRUE(doc->Nets().IsNetsOn());
+    EXPECT_FALSE(doc->Nets().GetNetAt(0)->GetRubberLines().empty());
     if (CVELTAView* view = frame->ActiveChild()->GetView()) {
         view->viewport()->update();
         QApplication::processEvents();

@@ -1,6 +1,7 @@
 // New, open and save of a board: the settings file that goes with it, backups, failures that leave
 // the old file whole, file times and what the windows are asked.
 
+#include "document/nets/NetBinding.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -219,7 +220,7 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndGoesToTheRecentLis
     auto d = NewDoc();
     ASSERT_TRUE(d->OnOpenDocument(Cp(file)));
     EXPECT_EQ(d->GetSettingFile().GetPath(), BoardFolder() / "proj.bpf");
-    EXPECT_TRUE(d->IsProjectNetList());
+    EXPECT_TRUE(d->Nets().IsProjectNetList());
     EXPECT_EQ(host.recent, std::vector<std::string>{Cp(file)});
     host.recent.clear();
 
@@ -227,7 +228,7 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndGoesToTheRecentLis
     auto plain = NewDoc();
     fs::remove(BoardFolder() / "proj.bpf");
     ASSERT_TRUE(plain->OnOpenDocument(Cp(file)));
-    EXPECT_FALSE(plain->IsProjectNetList());
+    EXPECT_FALSE(plain->Nets().IsProjectNetList());
     EXPECT_EQ(host.recent, std::vector<std::string>{Cp(file)});
 
     plain->OnCloseDocument();

@@ -6,6 +6,7 @@
 #include "document/edit/ItemTips.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Hole.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -514,7 +515,7 @@ TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
 
 TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)
 {
-    doc->SelectLayer(1);
+    doc->ToolBar().SelectLayer(1);
     doc->GetSetSheet(0, 3)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     doc->OnLayerSaveRestore();

@@ -4,6 +4,7 @@
 // records what the document asks of the windows.
 
 #include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -120,7 +121,7 @@ protected:
         doc->GetBoardSheet(0)->ModifyType(0x3, 0);
         doc->GetBoardSheet(1)->ModifyType(0x5, 0);
         doc->BuildLayerLists();
-        doc->FillLayerCombo(false);
+        doc->ToolBar().FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
         host.repaints.clear();
     }

@@ -3,6 +3,7 @@
 // and the rubber lines.
 
 #include "document/edit/ItemTips.h"
+#include "document/nets/NetBinding.h"
 #include "model/items/Line.h"
 #include "model/net/Net.h"
 #include "model/net/NetLine.h"
@@ -45,7 +46,8 @@ protected:
     }
 
     // A placed part with a land and a terminal per pin, on wiring layer 0.
-    CPart* AddPart(const std::string& ref, double x, const std::vector<std::string>& pins, CVELTADoc* d = nullptr)
+    CPart* AddPart(const std::string& ref, double x, const std::vector<std::string>& pins,
+                   CVELTADoc* d = nullptr)
     {
         d = d ? d : board.get();
         CPart part(CDPoint(x, 10), CDRect(x - 1, 9, x + 10, 11), 1, 0, 0.0, 0);
@@ -97,13 +99,13 @@ TEST_F(NetReloadTest, AForcedReloadReadsTheNetsBindsTheTerminalsAndDrawsRubberLi
     CPart* u1 = AddPart("U1", 10, {"7", "14"});
     CPart* u2 = AddPart("u2", 40, {"7"});
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
 
     EXPECT_EQ(messages.Count(), 0u) << messages.Texts().front();
-    EXPECT_TRUE(board->IsNetsOn());
+    EXPECT_TRUE(board->Nets().IsNetsOn());
     EXPECT_FALSE(board->IsBusy());
     ASSERT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"}));
-    const CNet* gnd = board->GetNetAt(0);
+    const CNet* gnd = board->Nets().GetNetAt(0);
     EXPECT_EQ(gnd->GetID(), 1u);
     EXPECT_EQ(gnd->GetColor(), 0xFFFFFFu);
     EXPECT_EQ(Ter(u1, "7")->GetNetID(), 1u);
@@ -111,11 +113,11 @@ TEST_F(NetReloadTest, AForcedReloadReadsTheNetsBindsTheTerminalsAndDrawsRubberLi
     EXPECT_EQ(Ter(u1, "14")->GetNetID(), 2u);
     EXPECT_EQ(gnd->GetNode(1)->GetTer(), Ter(u2, "7"));
     EXPECT_FALSE(gnd->GetRubberLines().empty());
-    EXPECT_FALSE(board->GetRubberRect().IsRectNull());
-    EXPECT_EQ(board->GetNetName(2), "VCC");
-    EXPECT_EQ(board->GetNetName(99), _J("未定義"));
-    EXPECT_EQ(board->GetNetAt(2), nullptr);
-    EXPECT_EQ(board->GetNetAt(-1), nullptr);
+    EXPECT_FALSE(board->Nets().GetRubberRect().IsRectNull());
+    EXPECT_EQ(board->Nets().GetNetName(2), "VCC");
+    EXPECT_EQ(board->Nets().GetNetName(99), _J("未定義"));
+    EXPECT_EQ(board->Nets().GetNetAt(2), nullptr);
+    EXPECT_EQ(board->Nets().GetNetAt(-1), nullptr);
 }
 
 // The item tip names a terminal's net by the terminal's net id and a track's net through its copper
@@ -128,7 +130,7 @@ TEST_F(NetReloadTest, TipsNameTheNetOfATerminalAndOfATrack)
     // A track from U1's pin 14 (VCC) down the board, its copper group holding the terminal.
     CLine* track = board->GetBoardSheet(0)->NewLine(CDPoint(15, 10), CDPoint(15, 40), 2, 0);
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     ASSERT_EQ(Ter(u1, "14")->GetNetID(), 2u);
     CSheet* sheet = board->GetBoardSheet(0);
     for (auto pos = sheet->GetFirstNetLinePos(); pos;)
@@ -160,8 +162,8 @@ TEST_F(NetReloadTest, EachNodeTakesTheFirstMatchingTerminalOfThePartList)
     CPart* second = AddPart("U1", 60, {"7"});
     CPart* u2 = AddPart("U2", 40, {"7"});
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
-    const CNet* gnd = board->GetNetAt(0);
+    board->Nets().ReloadNetFile(true);
+    const CNet* gnd = board->Nets().GetNetAt(0);
     std::vector<CTer*> sevens;
     for (CPart* part : {first, second})
         for (POSITION pos = part->GetFirstTerPos(); pos;)
@@ -178,41 +180,41 @@ TEST_F(NetReloadTest, WithoutTheBoardInTheProjectNothingChanges)
 {
     WriteNets(kPads, 1000);
     host.project->boardFile = "other.vbd";
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     host.project.reset();
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     EXPECT_TRUE(board->GetNets().empty());
-    EXPECT_FALSE(board->IsNetsOn());
+    EXPECT_FALSE(board->Nets().IsNetsOn());
     EXPECT_EQ(messages.Count(), 0u);
 }
 
 TEST_F(NetReloadTest, TheQuestionComesOnlyWhenTheFileChangedAndNoStoresTheTime)
 {
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     ASSERT_EQ(Names().size(), 2u);
 
     // Unchanged: no question, nothing read.
     WriteNets(kPadsOther, 1000);
-    board->ReloadNetFile(false);
+    board->Nets().ReloadNetFile(false);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(Names().size(), 2u);
 
     // Newer, answered No: the nets stay and the same time asks nothing again.
     WriteNets(kPadsOther, 1010);
     messages.QueueAnswer(IDNO);
-    board->ReloadNetFile(false);
+    board->Nets().ReloadNetFile(false);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("ネットファイルが更新されています。再読込みしますか？"));
     EXPECT_EQ(messages.Last().type & MB_TYPEMASK, MB_YESNO);
     EXPECT_EQ(Names().size(), 2u);
-    board->ReloadNetFile(false);
+    board->Nets().ReloadNetFile(false);
     EXPECT_EQ(messages.Count(), 1u);
 
     // Changed again, answered Yes: read.
     WriteNets(kPadsOther, 1020);
     messages.QueueAnswer(IDYES);
-    board->ReloadNetFile(false);
+    board->Nets().ReloadNetFile(false);
     EXPECT_EQ(messages.Count(), 2u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
 }
@@ -220,9 +222,9 @@ TEST_F(NetReloadTest, TheQuestionComesOnlyWhenTheFileChangedAndNoStoresTheTime)
 TEST_F(NetReloadTest, AForcedReloadReadsAnUnchangedFile)
 {
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     WriteNets(kPadsOther, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
     EXPECT_EQ(messages.Count(), 0u);
 }
@@ -231,14 +233,14 @@ TEST_F(NetReloadTest, ASelectionOrABusyDocumentDefersTheReload)
 {
     WriteNets(kPads, 1000);
     board->GetSelectionSheet(0)->NewLine(CDPoint(1, 1), CDPoint(2, 2), 2, 0);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     EXPECT_TRUE(board->GetNets().empty());
     board->GetSelectionSheet(0)->DeleteContents();
     board->SetBusy(true);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     EXPECT_TRUE(board->GetNets().empty());
     board->SetBusy(false);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     EXPECT_EQ(Names().size(), 2u);
 }
 
@@ -247,21 +249,21 @@ TEST_F(NetReloadTest, NetsNotInUseKeepTheNetsWithoutRubberLinesOrColours)
     AddPart("U1", 10, {"7", "14"});
     AddPart("U2", 40, {"7"});
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     board->GetNets().front()->SetColor(0x0000FF);
     ASSERT_EQ(board->GetNetColor(1), 0x0000FFu);
 
     host.project->useNetList = false;
     WriteNets(kPadsOther, 2000);
-    board->ReloadNetFile(true);
-    EXPECT_FALSE(board->IsNetsOn());
+    board->Nets().ReloadNetFile(true);
+    EXPECT_FALSE(board->Nets().IsNetsOn());
     EXPECT_EQ(Names().size(), 2u);
     EXPECT_EQ(board->GetNetColor(1), 0xFFFFFFu);
-    board->MakeRubberLines();
-    EXPECT_TRUE(board->GetRubberRect().IsRectNull());
+    board->Nets().MakeRubberLines();
+    EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
     // Timer and activation reloads do nothing until a forced one.
     host.project->useNetList = true;
-    board->ReloadNetFile(false);
+    board->Nets().ReloadNetFile(false);
     EXPECT_EQ(Names().size(), 2u);
     EXPECT_EQ(messages.Count(), 0u);
 }
@@ -272,24 +274,24 @@ TEST_F(NetReloadTest, TheFileIsFoundBesideTheSchematicProject)
     WriteNets(kPadsOther, 1000);
     WriteNets(kPads, 1000, "sch/b.net");
     host.project->schematicProject = Cp(BoardFolder() / "sch" / "top.npj");
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     EXPECT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"}));
     // A Windows path that is not there resolves beside the board.
     host.project->schematicProject = "C:\\work\\sch\\top.npj";
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
 }
 
 TEST_F(NetReloadTest, AMissingFileIsReportedAndKeepsTheOldNets)
 {
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     fs::remove(NetFile());
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_NE(messages.Last().text.find(Cp(NetFile())), std::string::npos);
     EXPECT_NE(messages.Last().text.find(_J("を開けませんでした")), std::string::npos);
-    EXPECT_FALSE(board->IsNetsOn());
+    EXPECT_FALSE(board->Nets().IsNetsOn());
     EXPECT_FALSE(board->IsBusy());
     EXPECT_EQ(Names().size(), 2u);
 }
@@ -297,14 +299,15 @@ TEST_F(NetReloadTest, AMissingFileIsReportedAndKeepsTheOldNets)
 TEST_F(NetReloadTest, AFileWithoutNetsIsReportedAndKeepsTheOldNets)
 {
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     WriteNets("*PADS-PCB\n*Net\nnothing here\n", 2000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text,
-              platform::Format(_J("ネットリスト %s にネットが見つかりません（%s 形式）").c_str(), Cp(NetFile()).c_str(), "PADS"));
+              platform::Format(_J("ネットリスト %s にネットが見つかりません（%s 形式）").c_str(),
+                               Cp(NetFile()).c_str(), "PADS"));
     EXPECT_EQ(Names().size(), 2u);
-    EXPECT_TRUE(board->IsNetsOn());
+    EXPECT_TRUE(board->Nets().IsNetsOn());
 }
 
 TEST_F(NetReloadTest, DialectsWithoutAReaderRunOnlyTheTail)
@@ -312,15 +315,15 @@ TEST_F(NetReloadTest, DialectsWithoutAReaderRunOnlyTheTail)
     AddPart("U1", 10, {"7", "14"});
     AddPart("U2", 40, {"7"});
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     board->GetNets().front()->SetColor(0x00FF00);
     for (int format : {8, 17}) {
         host.project->netFormat = format;
         WriteNets("(SIG,,GND,1-1,5,GND\n)\n", 2000);
-        board->ReloadNetFile(true);
+        board->Nets().ReloadNetFile(true);
         EXPECT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"}));
         EXPECT_EQ(board->GetNets().front()->GetColor(), 0x00FF00u);
-        EXPECT_FALSE(board->GetRubberRect().IsRectNull());
+        EXPECT_FALSE(board->Nets().GetRubberRect().IsRectNull());
     }
     EXPECT_EQ(messages.Count(), 2u);
 }
@@ -330,24 +333,24 @@ TEST_F(NetReloadTest, NoPlacedPartGivesNoRubberLine)
     CPart* loose = AddPart("U1", 10, {"7"});
     loose->ModifyType(0, PART_PLACED);
     WriteNets(kPads, 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     EXPECT_EQ(Names().size(), 2u);
     EXPECT_TRUE(board->GetPartList().empty());
-    EXPECT_TRUE(board->GetRubberRect().IsRectNull());
-    EXPECT_TRUE(board->GetNetAt(0)->GetRubberLines().empty());
+    EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
+    EXPECT_TRUE(board->Nets().GetNetAt(0)->GetRubberLines().empty());
 }
 
 TEST_F(NetReloadTest, TwoNetsSharingANodeBecomeTheFirstOne)
 {
     WriteNets("*PADS-PCB\n*Net\n*Sig A U1.3 R1.1\n*Sig B R2.2 u1.3\n*Sig C R5.1\n*End\n", 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("AとBがU1(3)で同じネットになりました"));
     ASSERT_EQ(Names(), (std::vector<std::string>{"A", "C"}));
-    const CNet* a = board->GetNetAt(0);
+    const CNet* a = board->Nets().GetNetAt(0);
     EXPECT_EQ(a->GetID(), 1u);
     EXPECT_EQ(a->GetNodeCount(), 3);
-    EXPECT_EQ(board->GetNetAt(1)->GetID(), 3u);
+    EXPECT_EQ(board->Nets().GetNetAt(1)->GetID(), 3u);
 }
 
 // --- The merge against the literal restart loop ---
@@ -399,7 +402,8 @@ TEST_F(NetReloadTest, TheIndexedMergeMatchesTheRestartLoopOnRandomLists)
             const int nodes = static_cast<int>(random() % 4);
             for (int k = 0; k < nodes; ++k) {
                 const int n = static_cast<int>(random() % static_cast<unsigned>(pool));
-                text += std::string(random() % 2 ? "u" : "U") + std::to_string(n % 7) + "(" + std::to_string(n / 7) + "),";
+                text += std::string(random() % 2 ? "u" : "U") + std::to_string(n % 7) + "(" +
+                        std::to_string(n / 7) + "),";
             }
             net->MakeNet(0, text);
             net->SetID(static_cast<std::uint32_t>(i + 1));
@@ -413,10 +417,10 @@ TEST_F(NetReloadTest, TheIndexedMergeMatchesTheRestartLoopOnRandomLists)
         LiteralMerge(reference);
         const std::vector<std::string> expectedMessages = messages.Texts();
         messages.Clear();
-        d->MergeSharedNets();
+        d->Nets().MergeSharedNets();
         NetList merged;
-        for (int i = 0; d->GetNetAt(i); ++i)
-            merged.push_back(std::make_unique<CNet>(*d->GetNetAt(i)));
+        for (int i = 0; d->Nets().GetNetAt(i); ++i)
+            merged.push_back(std::make_unique<CNet>(*d->Nets().GetNetAt(i)));
         ASSERT_EQ(Dump(merged), Dump(reference)) << "round " << round;
         ASSERT_EQ(messages.Texts(), expectedMessages) << "round " << round;
     }
@@ -429,7 +433,7 @@ void LiteralBind(CVELTADoc& doc)
     for (CPart* part : doc.GetPartList())
         for (POSITION pos = part->GetFirstTerPos(); pos;)
             part->GetNextTer(pos)->SetNetID(0);
-    for (int i = 0; CNet* net = doc.GetNetAt(i); ++i) {
+    for (int i = 0; CNet* net = doc.Nets().GetNetAt(i); ++i) {
         net->ResetPartTer();
         auto allBound = [net] {
             return std::all_of(net->GetNodes().begin(), net->GetNodes().end(),
@@ -449,9 +453,10 @@ std::vector<std::string> Binding(CVELTADoc& doc)
     for (CPart* part : doc.GetPartList())
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             ters.push_back(part->GetNextTer(pos));
-            out.push_back("ter " + std::to_string(ters.size() - 1) + " net " + std::to_string(ters.back()->GetNetID()));
+            out.push_back("ter " + std::to_string(ters.size() - 1) + " net " +
+                          std::to_string(ters.back()->GetNetID()));
         }
-    for (int i = 0; const CNet* net = doc.GetNetAt(i); ++i)
+    for (int i = 0; const CNet* net = doc.Nets().GetNetAt(i); ++i)
         for (const auto& node : net->GetNodes()) {
             const auto at = std::find(ters.begin(), ters.end(), node->GetTer());
             out.push_back(net->GetNetName() + " " + node->GetRefName() + "/" + node->GetPinName() + " -> " +
@@ -484,7 +489,7 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
             net->SetID(static_cast<std::uint32_t>(i + 1));
             d->AddNet(std::move(net));
         }
-        d->MergeSharedNets();
+        d->Nets().MergeSharedNets();
         d->BuildPartList(false);
         const std::vector<std::string> indexed = Binding(*d);
         LiteralBind(*d);
@@ -513,13 +518,13 @@ TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
     vias->NewVia(CDPoint(15, 50), 1, 0);
     bottom->NewLine(CDPoint(15, 50), CDPoint(60, 50), 2, 0);
     WriteNets("*PADS-PCB\n*Net\n*Sig A U1.1 U2.1 U3.1\n*Sig B U1.2 U2.2\n*End\n", 1000);
-    board->ReloadNetFile(true);
+    board->Nets().ReloadNetFile(true);
     // The terminals take the groups of their tracks.
     for (const auto& [part, pin, track] : {std::tuple{u1, "1", u1Pin1}, {u2, "1", u2Pin1}, {u1, "2", u1Pin2}})
         for (auto pos = top->GetFirstNetLinePos(); pos;)
             if (CNetLine* group = top->GetNextNetLine(pos); group->GetID() == track->GetID())
                 Ter(part, pin)->AddTailNetLine(group);
-    board->MakeRubberLines();
+    board->Nets().MakeRubberLines();
 
     auto tours = [&] {
         std::ostringstream out;
@@ -539,10 +544,10 @@ TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
     };
     const std::string indexed = tours();
     // The walk crossed to layer 1 and back: U1.1 reaches three groups.
-    const CNet::CNetNode* first = board->GetNetAt(0)->GetNode(0);
+    const CNet::CNetNode* first = board->Nets().GetNetAt(0)->GetNode(0);
     ASSERT_EQ(first->GetTer(), Ter(u1, "1"));
     EXPECT_EQ(first->GetNetLines().size(), 3u) << indexed;
-    EXPECT_EQ(board->GetNetAt(0)->GetRubberLines().size(), 1u) << indexed;
+    EXPECT_EQ(board->Nets().GetNetAt(0)->GetRubberLines().size(), 1u) << indexed;
     for (const auto& net : board->GetNets())
         net->MakeTour(board.get());
     EXPECT_EQ(tours(), indexed);

@@ -1,6 +1,7 @@
 // The check reports of the design rule check: their names beside the board, the reverse net list
 // in every dialect read back as nets, the net compare, the pin count check and the net index.
 
+#include "document/nets/NetBinding.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
 #include "platform/Cp932.h"
@@ -48,8 +49,8 @@ protected:
         work.useNetList = true;
         work.netFormat = NETDIALECT_PADS;
         drcHost.project = work;
-        doc->ReloadNetFile(true);
-        ASSERT_TRUE(doc->IsNetsOn());
+        doc->Nets().ReloadNetFile(true);
+        ASSERT_TRUE(doc->Nets().IsNetsOn());
     }
     // The nets as sets of "REF.PIN", upper case.
     static std::set<std::set<std::string>> NodeSets(const std::vector<const CNet*>& nets)
@@ -97,7 +98,7 @@ TEST_F(NetReportTest, ReverseNetListOfEveryDialectReadsBackAsTheConnectivity)
         CVELTADoc reader;
         platform::RecordingMessages quiet;
         platform::SetMessageService(&quiet);
-        const bool read = reader.ReadNetList(text, format, "board.drn");
+        const bool read = reader.Nets().ReadNetList(text, format, "board.drn");
         platform::SetMessageService(&messages);
         std::vector<const CNet*> nets;
         for (const auto& net : reader.GetNets())
@@ -116,7 +117,8 @@ TEST_F(NetReportTest, NetCompareMatchesNodeForNodeAndReportsASplitNet)
     NetsOn("*Sig A R1.1 R2.1 U1.1\n*Sig B R1.2 U1.2\n");
     Report([](DrcChoice& c) { c.netCompare = 1; });
     std::string crp = Read("board.crp");
-    EXPECT_NE(crp.find("Total Net Count(s)         2\r\nAll Net List Matching\r\n"), std::string::npos) << crp;
+    EXPECT_NE(crp.find("Total Net Count(s)         2\r\nAll Net List Matching\r\n"), std::string::npos)
+        << crp;
 
     // A net the copper splits in two stays unmatched and is explained.
     NetsOn("*Sig A R1.1 R2.1 U1.1 R1.2 U1.2\n");
@@ -142,8 +144,8 @@ TEST_F(NetReportTest, NetIndexBreaksTheLineAfterTheFifthTerminal)
                        "  5(     OPEN);\r\n\r\n"),
               std::string::npos)
         << nix;
-    EXPECT_NE(nix.find("    U6 :   1" + open + "  2" + open + "  3" + open + "  4" + open + "  5(     OPEN),\r\n" +
-                       "           6(     OPEN);\r\n\r\n"),
+    EXPECT_NE(nix.find("    U6 :   1" + open + "  2" + open + "  3" + open + "  4" + open +
+                       "  5(     OPEN),\r\n" + "           6(     OPEN);\r\n\r\n"),
               std::string::npos)
         << nix;
 }

@@ -2,6 +2,7 @@
 // falling back to the part name, the PCB property, FutureNet groups and the PCAD net section.
 
 #include "document/VELTADoc.h"
+#include "document/nets/NetListParts.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -41,7 +42,7 @@ protected:
     std::string Write(int dialect, const std::vector<CNet*>* nets = nullptr)
     {
         std::string out;
-        doc.WriteNetListParts(dialect, out, nets);
+        doc.NetParts().WriteNetListParts(dialect, out, nets);
         return out;
     }
 

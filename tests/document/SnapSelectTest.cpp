@@ -1,3 +1,4 @@
+#include "document/toolbar/ToolBarState.h"
 #include "tests/document/EditFixture.h"
 
 #include <cmath>
@@ -253,7 +254,7 @@ TEST_F(SnapSelectTest, SetMovesFollowTheViaAndPartFlags)
     // Without wiring or part layers enabled, vias stay where they are.
     for (int layer : {0, 1})
         doc->GetBoardSheet(layer)->ModifyType(0, 0x110001);
-    doc->FillLayerCombo(false);
+    doc->ToolBar().FillLayerCombo(false);
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(2, 2), 1, 0);
     EXPECT_TRUE(doc->MoveSetItems(2, 0, true, true));
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetItemCount(), 1);

@@ -3,6 +3,7 @@
 // current numbers and the sections written; Cancel changes and writes nothing.
 
 #include "document/TableChoices.h"
+#include "document/toolbar/ToolBarState.h"
 #include "tests/document/EditFixture.h"
 
 #include <algorithm>
@@ -91,7 +92,7 @@ TEST_F(TurretTableTest, OnlyChangedEntriesReachTheItems)
     EXPECT_EQ(doc->GetCurrentTurret(), 5);
     EXPECT_EQ(doc->GetDefaultLandTurret(), 7);
     EXPECT_EQ(doc->GetDefaultLineTurret(), 9);
-    EXPECT_TRUE(doc->IsTurretMode());
+    EXPECT_TRUE(doc->ToolBar().IsTurretMode());
     const std::string after = SettingsText();
     EXPECT_NE(after, before);
     EXPECT_NE(after.find("[TURRET_TABLE]"), std::string::npos);

@@ -1,6 +1,8 @@
 // The part sections of a reverse net list: what the dialect engine of the nets does not write —
 // the list of parts for the dialects that have one, and the per-part net section of "PCAD".
 
+#include "document/nets/NetListParts.h"
+
 #include "document/VELTADoc.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -125,9 +127,10 @@ std::string PinOf(const CTer& ter)
 
 } // namespace
 
-void CVELTADoc::WriteNetListParts(int dialect, std::string& out, const std::vector<CNet*>* nets)
+void NetListParts::WriteNetListParts(int dialect, std::string& out, const std::vector<CNet*>* nets)
 {
     const std::string pcb = platform::GetProfile().GetString("Tool", "PCB");
+    const std::vector<CPart*>& partList = m_doc.GetPartList();
 
     if (dialect == -17) {
         std::unordered_map<std::uint32_t, const CNet*> byId;
@@ -136,7 +139,7 @@ void CVELTADoc::WriteNetListParts(int dialect, std::string& out, const std::vect
                 byId.emplace(net->GetID(), net);
         }
         out += "{SUBCOMP\n";
-        for (CPart* part : m_partList) {
+        for (CPart* part : partList) {
             const PartValues v = ValuesOf(*part, pcb);
             const std::string property =
                 v.property.find('.') == std::string::npos ? v.property + ".PRT" : v.property;
@@ -157,7 +160,7 @@ void CVELTADoc::WriteNetListParts(int dialect, std::string& out, const std::vect
     // The symbol numbers the "FutureNet(NETC)" section gives the parts are one undo step.
     CSheet before(SHEET_WORK);
     if (dialect == 8)
-        for (CPart* part : m_partList)
+        for (CPart* part : partList)
             before.NewPart(*part);
 
     out += SectionHead(dialect);
@@ -165,7 +168,7 @@ void CVELTADoc::WriteNetListParts(int dialect, std::string& out, const std::vect
     bool first = true;
     int group = 0;
     std::vector<std::string> pins;
-    for (CPart* part : m_partList) {
+    for (CPart* part : partList) {
         const PartValues v = ValuesOf(*part, pcb);
         // The sections of one package appear once, under the first of them.
         const bool repeated = !first && platform::MbsICmp(v.reference, last) == 0;
@@ -202,10 +205,10 @@ void CVELTADoc::WriteNetListParts(int dialect, std::string& out, const std::vect
     out += SectionTail(dialect);
     if (group > 0) {
         CSheet after(SHEET_WORK);
-        for (CPart* part : m_partList)
+        for (CPart* part : partList)
             after.NewPart(*part);
-        StoreUndoItem(&before, LAYER_MAX, 0, 3);
-        StoreUndoItem(&after, LAYER_MAX, 0, 5);
-        SetModifiedFlag();
+        m_doc.StoreUndoItem(&before, LAYER_MAX, 0, 3);
+        m_doc.StoreUndoItem(&after, LAYER_MAX, 0, 5);
+        m_doc.SetModifiedFlag();
     }
 }

@@ -2,10 +2,11 @@
 // and enable lists, the grid and layer-pattern menus and the tool-bar drop-downs. The frame shows
 // what the document hands it (CommandData.h) and calls the handlers here.
 
-#include "document/VELTADoc.h"
+#include "document/toolbar/ToolBarState.h"
 
 #include "document/DocumentHost.h"
 #include "document/NumberText.h"
+#include "document/VELTADoc.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -83,67 +84,53 @@ template <class Change> void RepaintAround(DocumentHost* host, CItemBase* item, 
 // ---------------------------------------------------------------------------------------------
 // Layer combo, current layer and the layer lists
 
-void CVELTADoc::RecomputeViaPartFlags()
+void ToolBarState::FillLayerCombo(bool all)
 {
-    constexpr int viaPartBits = 0x110001;
-    bool onEnabled = false;
-    bool onDisplayed = false;
-    for (const CSheet& sheet : m_boardSheets) {
-        if (!(sheet.GetType() & viaPartBits))
-            continue;
-        onEnabled = onEnabled || sheet.IsEnable();
-        onDisplayed = onDisplayed || sheet.IsDisp();
-    }
-    m_bViaOnEnabled = m_bPartOnEnabled = onEnabled ? 1 : 0;
-    m_bViaOnDisplayed = m_bPartOnDisplayed = (onDisplayed || onEnabled) ? 1 : 0;
-}
-
-void CVELTADoc::FillLayerCombo(bool all)
-{
-    RecomputeViaPartFlags();
-    const int tool = m_pHost ? m_pHost->GetActiveTool() : 0;
+    m_doc.RecomputeViaPartFlags();
+    DocumentHost* const host = m_doc.GetHost();
+    const int tool = host ? host->GetActiveTool() : 0;
     std::vector<int> layers;
     if (tool == TOOL_TERMINAL && !all) {
-        const tagPARTLAYER& term = m_stack.partLayers[PL_TERM];
+        const tagPARTLAYER& term = m_doc.GetLayerStack().partLayers[PL_TERM];
         for (int layer : {static_cast<int>(term.layerA), static_cast<int>(term.layerB)})
-            if (layer < LAYER_MAX && m_boardSheets[static_cast<std::size_t>(layer)].IsEnable())
+            if (layer < LAYER_MAX && m_doc.GetBoardSheet(layer)->IsEnable())
                 layers.push_back(layer);
-    } else if (tool == TOOL_SURFACE && !all && m_pHost && m_pHost->IsInputInProgress()) {
-        layers.push_back(m_nCurrentLayer);
+    } else if (tool == TOOL_SURFACE && !all && host && host->IsInputInProgress()) {
+        layers.push_back(m_doc.GetCurrentLayer());
     } else {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            if (m_boardSheets[static_cast<std::size_t>(layer)].IsEnable())
+            if (m_doc.GetBoardSheet(layer)->IsEnable())
                 layers.push_back(layer);
     }
     m_layerCombo = ComboData{};
     for (int layer : layers) {
-        const std::string name = m_boardSheets[static_cast<std::size_t>(layer)].GetLayer().name;
+        const std::string name = m_doc.GetBoardSheet(layer)->GetLayer().name;
         m_layerCombo.entries.push_back(
             ComboEntry{platform::Format("%3d : %s", layer + 1, name.c_str()), layer});
     }
-    m_layerCombo.selected = IndexOfData(m_layerCombo, m_nCurrentLayer);
-    if (m_pHost)
-        m_pHost->SetLayerCombo(m_layerCombo);
+    m_layerCombo.selected = IndexOfData(m_layerCombo, m_doc.GetCurrentLayer());
+    if (host)
+        host->SetLayerCombo(m_layerCombo);
 }
 
-void CVELTADoc::FillTurretCombo(bool turrets)
+void ToolBarState::FillTurretCombo(bool turrets)
 {
     static const char kShapes[] = {'C', 'S', 'D', 'T'};
     m_bTurretMode = turrets;
     m_toolCombo = ComboData{};
     if (turrets) {
         for (int n = 0; n <= TURRET_MAX; ++n) {
-            const tagTURRET& t = m_turrets[static_cast<std::size_t>(n)];
+            const tagTURRET& t = m_doc.Turret(n);
             if (t.size1 == 0.0)
                 continue;
             const char shape = (t.shape >= 0 && t.shape <= 3) ? kShapes[t.shape] : '?';
             m_toolCombo.entries.push_back(
                 ComboEntry{platform::Format("%3d: %c ", n, shape) + SizeText(t.size1), n});
         }
-        m_toolCombo.selected = IndexOfData(m_toolCombo, m_nCurrentTurret);
+        m_toolCombo.selected = IndexOfData(m_toolCombo, m_doc.GetCurrentTurret());
     } else {
         for (int n = 0; n <= VIA_MAX; ++n) {
-            const tagVIA& v = m_vias[static_cast<std::size_t>(n)];
+            const tagVIA& v = m_doc.Via(n);
             // The connected land of the top group.
             const int land = v.lands[0];
             if (land == 0)
@@ -151,108 +138,112 @@ void CVELTADoc::FillTurretCombo(bool turrets)
             m_toolCombo.entries.push_back(
                 ComboEntry{platform::Format("%2d: %s %3d", n, SizeText(v.drill).c_str(), land), n});
         }
-        m_toolCombo.selected = IndexOfData(m_toolCombo, m_nCurrentVia);
+        m_toolCombo.selected = IndexOfData(m_toolCombo, m_doc.GetCurrentVia());
     }
-    if (m_pHost)
-        m_pHost->SetToolCombo(m_toolCombo);
+    if (DocumentHost* const host = m_doc.GetHost())
+        host->SetToolCombo(m_toolCombo);
 }
 
-void CVELTADoc::SelectLayer(int layer)
+void ToolBarState::SelectLayer(int layer)
 {
     if (layer < 0 || layer >= LAYER_MAX)
         return;
-    SetCurrentLayer(layer);
+    m_doc.SetCurrentLayer(layer);
     const int index = IndexOfData(m_layerCombo, layer);
     if (index >= 0) {
         m_layerCombo.selected = index;
-        if (m_pHost)
-            m_pHost->SelectLayerComboItem(index);
+        if (DocumentHost* const host = m_doc.GetHost())
+            host->SelectLayerComboItem(index);
     }
+    std::vector<std::pair<int, int>>& displayList = m_doc.GetDisplayList();
+    std::vector<std::pair<int, int>>& enableList = m_doc.GetEnableList();
+    const bool reverse = m_doc.IsReverseOrder();
     auto isLayer = [layer](const std::pair<int, int>& e) { return e.second == layer; };
-    const auto found = std::find_if(m_displayList.begin(), m_displayList.end(), isLayer);
-    if (found != m_displayList.end() && found != m_displayList.begin()) {
+    const auto found = std::find_if(displayList.begin(), displayList.end(), isLayer);
+    if (found != displayList.end() && found != displayList.begin()) {
         const std::pair<int, int> entry = *found;
-        m_displayList.erase(found);
-        const auto place = std::find_if(m_displayList.begin(), m_displayList.end(), [&](const auto& e) {
-            return m_bReverseOrder ? e.first <= entry.first : e.first >= entry.first;
+        displayList.erase(found);
+        const auto place = std::find_if(displayList.begin(), displayList.end(), [&](const auto& e) {
+            return reverse ? e.first <= entry.first : e.first >= entry.first;
         });
-        m_displayList.insert(place == m_displayList.end() ? m_displayList.begin() : place, entry);
+        displayList.insert(place == displayList.end() ? displayList.begin() : place, entry);
     }
-    const std::pair<int, int> enabled{m_boardSheets[static_cast<std::size_t>(layer)].GetLayer().order, layer};
-    const auto inEnable = std::find_if(m_enableList.begin(), m_enableList.end(), isLayer);
-    if (inEnable != m_enableList.end())
-        m_enableList.erase(inEnable);
-    m_enableList.insert(m_enableList.begin(), enabled);
+    const std::pair<int, int> enabled{m_doc.GetBoardSheet(layer)->GetLayer().order, layer};
+    const auto inEnable = std::find_if(enableList.begin(), enableList.end(), isLayer);
+    if (inEnable != enableList.end())
+        enableList.erase(inEnable);
+    enableList.insert(enableList.begin(), enabled);
     for (int set : {0, 2, 5})
-        GetSetSheet(set, layer)->GetLayerPoint()->enable = 1;
+        m_doc.GetSetSheet(set, layer)->GetLayerPoint()->enable = 1;
 }
 
-void CVELTADoc::SwitchToCrossLayer()
+void ToolBarState::SwitchToCrossLayer()
 {
-    const int cross = m_boardSheets[static_cast<std::size_t>(m_nCurrentLayer)].GetCrossLayerNo();
-    if (cross != m_nCurrentLayer && cross >= 0 && cross < LAYER_MAX &&
-        m_boardSheets[static_cast<std::size_t>(cross)].IsEnable())
+    const int current = m_doc.GetCurrentLayer();
+    const int cross = m_doc.GetBoardSheet(current)->GetCrossLayerNo();
+    if (cross != current && cross >= 0 && cross < LAYER_MAX && m_doc.GetBoardSheet(cross)->IsEnable())
         SelectLayer(cross);
 }
 
-void CVELTADoc::OnLayerComboCloseUp(int data)
+void ToolBarState::OnLayerComboCloseUp(int data)
 {
     if (data < 0 || data >= LAYER_MAX)
         return;
-    if (SetCurrentLayer(data) != data) {
-        BuildLayerLists();
-        if (m_pHost) {
-            m_pHost->LayerChanged();
-            m_pHost->UpdateAllViews(3, nullptr, nullptr);
-            m_pHost->FocusActiveView();
+    if (m_doc.SetCurrentLayer(data) != data) {
+        m_doc.BuildLayerLists();
+        if (DocumentHost* const host = m_doc.GetHost()) {
+            host->LayerChanged();
+            host->UpdateAllViews(3, nullptr, nullptr);
+            host->FocusActiveView();
         }
     }
 }
 
-void CVELTADoc::OnLayerComboCancel()
+void ToolBarState::OnLayerComboCancel()
 {
-    if (m_pHost)
-        m_pHost->FocusActiveView();
+    if (DocumentHost* const host = m_doc.GetHost())
+        host->FocusActiveView();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Tool combo and the numbers of the selection
 
-void CVELTADoc::ApplyTurretToSelection()
+void ToolBarState::ApplyTurretToSelection()
 {
-    for (const auto& entry : m_displayList)
-        m_selSheets[static_cast<std::size_t>(entry.second)].ChangeTurret(m_nCurrentTurret, false);
+    for (const auto& entry : m_doc.GetDisplayList())
+        m_doc.GetSelectionSheet(entry.second)->ChangeTurret(m_doc.GetCurrentTurret(), false);
 }
 
-void CVELTADoc::ApplyViaToSelection()
+void ToolBarState::ApplyViaToSelection()
 {
-    m_selViaPartSheet.ChangeVia(m_nCurrentVia);
+    m_doc.GetSelectionSheet(LAYER_MAX)->ChangeVia(m_doc.GetCurrentVia());
 }
 
-void CVELTADoc::OnToolComboCloseUp(int data)
+void ToolBarState::OnToolComboCloseUp(int data)
 {
-    const CDRect before = GetItemsRect(2);
+    const CDRect before = m_doc.GetItemsRect(2);
     if (m_bTurretMode) {
         if (data < 0 || data > TURRET_MAX)
             return;
-        m_nCurrentTurret = data;
+        m_doc.SetCurrentTurret(data);
         ApplyTurretToSelection();
     } else {
         if (data < 1 || data > VIA_MAX)
             return;
-        m_nCurrentVia = data;
+        m_doc.SetCurrentVia(data);
         ApplyViaToSelection();
     }
-    m_repaintRect = before;
-    m_repaintRect |= GetItemsRect(2);
-    if (m_pHost) {
-        if (!m_repaintRect.IsRectNull())
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
-        m_pHost->FocusActiveView();
+    CDRect repaint = before;
+    repaint |= m_doc.GetItemsRect(2);
+    m_doc.SetRepaintRect(repaint);
+    if (DocumentHost* const host = m_doc.GetHost()) {
+        if (!repaint.IsRectNull())
+            host->UpdateAllViews(1, &repaint, nullptr);
+        host->FocusActiveView();
     }
 }
 
-void CVELTADoc::StepToolCombo(bool next, bool via)
+void ToolBarState::StepToolCombo(bool next, bool via)
 {
     if (m_toolCombo.entries.empty())
         return;
@@ -263,28 +254,30 @@ void CVELTADoc::StepToolCombo(bool next, bool via)
     m_toolCombo.selected = index;
     const int data = m_toolCombo.entries[static_cast<std::size_t>(index)].data;
     if (via)
-        m_nCurrentVia = data;
+        m_doc.SetCurrentVia(data);
     else
-        m_nCurrentTurret = data;
-    if (m_pHost)
-        m_pHost->SelectToolComboItem(index);
+        m_doc.SetCurrentTurret(data);
+    if (DocumentHost* const host = m_doc.GetHost())
+        host->SelectToolComboItem(index);
 }
 
-void CVELTADoc::StepSelectionNumbers(int direction, bool ctrl)
+void ToolBarState::StepSelectionNumbers(int direction, bool ctrl)
 {
     const bool up = direction >= 1;
-    for (POSITION pos = m_selViaPartSheet.GetFirstViaPos(); pos;) {
-        CVia* via = m_selViaPartSheet.GetNextVia(pos);
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    for (POSITION pos = selViaParts.GetFirstViaPos(); pos;) {
+        CVia* via = selViaParts.GetNextVia(pos);
         const int number = via->GetViaNo();
         const int stepped =
             up ? (number < VIA_MAX ? number + 1 : number) : (number != 0 ? std::max(1, number - 1) : 0);
         if (stepped != number)
-            RepaintAround(m_pHost, via, [&] { via->SetViaNo(stepped); });
+            RepaintAround(host, via, [&] { via->SetViaNo(stepped); });
         if (number != 0 || up)
-            m_nCurrentVia = std::max(1, via->GetViaNo());
+            m_doc.SetCurrentVia(std::max(1, via->GetViaNo()));
     }
-    for (const auto& entry : m_displayList) {
-        CSheet& sheet = m_selSheets[static_cast<std::size_t>(entry.second)];
+    for (const auto& entry : m_doc.GetDisplayList()) {
+        CSheet& sheet = *m_doc.GetSelectionSheet(entry.second);
         if (ctrl) {
             // Arrow sizes step by 10 within 50 to 250; a dot (negative code) is left as it is.
             auto stepArrow = [up](int size) {
@@ -298,7 +291,7 @@ void CVELTADoc::StepSelectionNumbers(int direction, bool ctrl)
                 const int start = stepArrow(item->GetStartArrow());
                 const int end = stepArrow(item->GetEndArrow());
                 if (start != item->GetStartArrow() || end != item->GetEndArrow())
-                    RepaintAround(m_pHost, item, [&] { item->SetArrow(start, end); });
+                    RepaintAround(host, item, [&] { item->SetArrow(start, end); });
             };
             for (POSITION pos = sheet.GetFirstLinePos(); pos;)
                 arrows(sheet.GetNextLine(pos));
@@ -318,14 +311,14 @@ void CVELTADoc::StepSelectionNumbers(int direction, bool ctrl)
                 CItemBase* item = sheet.GetNextItem(kind, pos);
                 const int n = stepTurret(item->GetTurretNo());
                 if (n != item->GetTurretNo())
-                    RepaintAround(m_pHost, item, [&] { apply(item, n); });
+                    RepaintAround(host, item, [&] { apply(item, n); });
             }
         };
         stepKind(KIND_LINE, [this](CItemBase* item, int n) {
             CLine* line = static_cast<CLine*>(item);
             line->SetTurretNo(n);
             if (line->IsAutoDim())
-                line->SetDimension(m_dims);
+                line->SetDimension(m_doc.GetDims());
         });
         stepKind(KIND_ARC, [](CItemBase* item, int n) {
             CArc* arc = static_cast<CArc*>(item);
@@ -348,7 +341,7 @@ void CVELTADoc::StepSelectionNumbers(int direction, bool ctrl)
             const double d = step(diameter);
             const double w = hole->GetHoleShape() > 15 ? step(width) : width;
             if (d != diameter || w != width)
-                RepaintAround(m_pHost, hole, [&] { hole->SetSHoleData(d, w, radius, angle); });
+                RepaintAround(host, hole, [&] { hole->SetSHoleData(d, w, radius, angle); });
         }
         // Text heights by 5 (hundredths) within 20 to 3000.
         for (POSITION pos = sheet.GetFirstTextPos(); pos;) {
@@ -360,7 +353,7 @@ void CVELTADoc::StepSelectionNumbers(int direction, bool ctrl)
             if (stepped == height)
                 continue;
             font.lfHeight = stepped;
-            RepaintAround(m_pHost, text, [&] { text->SetFontRecord(font); });
+            RepaintAround(host, text, [&] { text->SetFontRecord(font); });
         }
     }
 }
@@ -368,80 +361,83 @@ void CVELTADoc::StepSelectionNumbers(int direction, bool ctrl)
 // ---------------------------------------------------------------------------------------------
 // Grids and layer patterns
 
-void CVELTADoc::OnGridSettings()
+void ToolBarState::OnGridSettings()
 {
-    if (!m_pHost)
+    DocumentHost* const host = m_doc.GetHost();
+    if (!host)
         return;
-    std::array<tagGRID, 16> grids;
-    std::copy(m_grids.begin(), m_grids.end(), grids.begin());
-    int current = m_nCurrentGrid;
-    bool shown = m_bGridShown;
-    if (!m_pHost->RunGridDialog(grids, current, shown))
+    std::array<tagGRID, GRID_COUNT> grids;
+    for (int k = 0; k < GRID_COUNT; ++k)
+        grids[static_cast<std::size_t>(k)] = m_doc.GetGrid(k);
+    int current = m_doc.GetCurrentGrid();
+    bool shown = m_doc.IsGridShown();
+    if (!host->RunGridDialog(grids, current, shown))
         return;
-    std::copy(grids.begin(), grids.end(), m_grids.begin());
-    m_nCurrentGrid = std::clamp(current, 0, GRID_COUNT - 1);
-    m_bGridShown = shown;
-    WriteGrid();
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    for (int k = 0; k < GRID_COUNT; ++k)
+        m_doc.SetGrid(k, grids[static_cast<std::size_t>(k)]);
+    m_doc.SetCurrentGrid(std::clamp(current, 0, GRID_COUNT - 1));
+    m_doc.SetGridShown(shown);
+    m_doc.WriteGrid();
+    host->UpdateAllViews(3, nullptr, nullptr);
 }
 
-void CVELTADoc::OnGridList(int id)
+void ToolBarState::OnGridList(int id)
 {
     const int index = id - ID_GRID_FIRST;
     if (index < 0 || index >= GRID_COUNT)
         return;
-    m_nCurrentGrid = index;
-    WriteGrid();
-    if (m_pHost)
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_doc.SetCurrentGrid(index);
+    m_doc.WriteGrid();
+    if (DocumentHost* const host = m_doc.GetHost())
+        host->UpdateAllViews(3, nullptr, nullptr);
 }
 
-void CVELTADoc::OnGridOff()
+void ToolBarState::OnGridOff()
 {
-    m_bGridShown = !m_bGridShown;
-    if (m_pHost)
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_doc.SetGridShown(!m_doc.IsGridShown());
+    if (DocumentHost* const host = m_doc.GetHost())
+        host->UpdateAllViews(3, nullptr, nullptr);
 }
 
-MenuData CVELTADoc::BuildGridMenu() const
+MenuData ToolBarState::BuildGridMenu() const
 {
     MenuData menu;
     for (int k = 0; k < GRID_COUNT; ++k) {
-        const tagGRID& grid = m_grids[static_cast<std::size_t>(k)];
+        const tagGRID grid = m_doc.GetGrid(k);
         if (grid.marked)
-            menu.push_back(Entry(ID_GRID_FIRST + k, EntryLabel(k, grid.name), k == m_nCurrentGrid));
+            menu.push_back(Entry(ID_GRID_FIRST + k, EntryLabel(k, grid.name), k == m_doc.GetCurrentGrid()));
     }
     if (menu.empty())
         return {Entry(ID_GRID_FIRST, _J("グリッド未登録"), false, false)};
     MenuEntry separator;
     separator.separator = true;
     menu.push_back(separator);
-    menu.push_back(Entry(ID_GRID_OFF, _J("グリッド非表示(&H)"), !m_bGridShown));
+    menu.push_back(Entry(ID_GRID_OFF, _J("グリッド非表示(&H)"), !m_doc.IsGridShown()));
     return menu;
 }
 
 // A pattern is checked when it is the present state: its layer enabled, and exactly its layers
 // shown besides, each enabled as the pattern says.
-bool CVELTADoc::IsPatternShown(const tagLAYERPATTERN& pattern) const
+bool ToolBarState::IsPatternShown(const tagLAYERPATTERN& pattern) const
 {
-    if (pattern.layer >= LAYER_MAX || !m_boardSheets[pattern.layer].IsEnable() ||
-        m_displayList.size() != pattern.layers.size() + 1)
+    if (pattern.layer >= LAYER_MAX || !m_doc.GetBoardSheet(pattern.layer)->IsEnable() ||
+        m_doc.GetDisplayList().size() != pattern.layers.size() + 1)
         return false;
     for (std::size_t i = 0; i < pattern.layers.size(); ++i) {
         const int layer = pattern.layers[i];
         const bool enable = i < pattern.enables.size() && pattern.enables[i] != 0;
-        if (layer >= LAYER_MAX || !m_boardSheets[static_cast<std::size_t>(layer)].IsDisp() ||
-            m_boardSheets[static_cast<std::size_t>(layer)].IsEnable() != enable)
+        if (layer >= LAYER_MAX || !m_doc.GetBoardSheet(layer)->IsDisp() ||
+            m_doc.GetBoardSheet(layer)->IsEnable() != enable)
             return false;
     }
     return true;
 }
 
-MenuData CVELTADoc::BuildLayerPatternMenu() const
+MenuData ToolBarState::BuildLayerPatternMenu() const
 {
     MenuData menu;
     for (int k = 0; k < LAYER_PATTERN_COUNT; ++k) {
-        const tagLAYERPATTERN& pattern = m_patterns[static_cast<std::size_t>(k)];
+        const tagLAYERPATTERN pattern = m_doc.GetLayerPattern(k);
         if (!pattern.name.empty())
             menu.push_back(Entry(ID_PATTERN_FIRST + k, EntryLabel(k, pattern.name), IsPatternShown(pattern)));
     }
@@ -450,9 +446,9 @@ MenuData CVELTADoc::BuildLayerPatternMenu() const
     return menu;
 }
 
-MenuData CVELTADoc::BuildToolsMenu()
+MenuData ToolBarState::BuildToolsMenu()
 {
-    const bool empty = IsSelectionEmpty();
+    const bool empty = m_doc.IsSelectionEmpty();
     const std::pair<int, const std::string*> items[] = {{32833, &_J("CAMデータ出力(&O)")},
                                                         {32832, &_J("CAMデータ入力(&I)")},
                                                         {32940, &_J("デザインルールチェック(&D)")},
@@ -465,16 +461,17 @@ MenuData CVELTADoc::BuildToolsMenu()
     return menu;
 }
 
-void CVELTADoc::OnToolBarDropDown(int buttonId)
+void ToolBarState::OnToolBarDropDown(int buttonId)
 {
-    if (!m_pHost)
+    DocumentHost* const host = m_doc.GetHost();
+    if (!host)
         return;
     switch (buttonId) {
     case ID_LAYER_SETTINGS:
-        m_pHost->ShowDropDownMenu(buttonId, BuildLayerPatternMenu(), 0);
+        host->ShowDropDownMenu(buttonId, BuildLayerPatternMenu(), 0);
         return;
     case ID_GRID_SETTINGS:
-        m_pHost->ShowDropDownMenu(buttonId, BuildGridMenu(), 0);
+        host->ShowDropDownMenu(buttonId, BuildGridMenu(), 0);
         return;
     case 32832:
     case 32833:
@@ -483,28 +480,28 @@ void CVELTADoc::OnToolBarDropDown(int buttonId)
     case 32955:
     case 32956:
     case ID_TOOL_SELECT:
-        m_pHost->ShowDropDownMenu(buttonId, BuildToolsMenu(), TOOLS_BAR_IMAGES);
+        host->ShowDropDownMenu(buttonId, BuildToolsMenu(), TOOLS_BAR_IMAGES);
         return;
     default:
-        m_pHost->MainFrameDropDown(buttonId);
+        host->MainFrameDropDown(buttonId);
     }
 }
 
-void CVELTADoc::OnLayerPattern(int id)
+void ToolBarState::OnLayerPattern(int id)
 {
     ApplyLayerPattern(id - ID_PATTERN_FIRST);
 }
 
-void CVELTADoc::ApplyLayerPattern(int index)
+void ToolBarState::ApplyLayerPattern(int index)
 {
     if (index < 0 || index >= LAYER_PATTERN_COUNT)
         return;
-    const tagLAYERPATTERN pattern = m_patterns[static_cast<std::size_t>(index)];
+    const tagLAYERPATTERN pattern = m_doc.GetLayerPattern(index);
     if (pattern.name.empty() || pattern.layer >= LAYER_MAX)
         return;
     auto setBytes = [this](int layer, bool display, bool enable) {
         for (int set : {0, 2, 5}) {
-            tagLAYER* record = GetSetSheet(set, layer)->GetLayerPoint();
+            tagLAYER* record = m_doc.GetSetSheet(set, layer)->GetLayerPoint();
             record->display = display ? 1 : 0;
             record->enable = enable ? 1 : 0;
         }
@@ -512,26 +509,28 @@ void CVELTADoc::ApplyLayerPattern(int index)
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         setBytes(layer, false, false);
     setBytes(pattern.layer, true, true);
-    SetCurrentLayer(pattern.layer);
+    m_doc.SetCurrentLayer(pattern.layer);
     for (std::size_t i = 0; i < pattern.layers.size(); ++i) {
         const int layer = pattern.layers[i];
         if (layer >= LAYER_MAX || layer == pattern.layer)
             continue;
         setBytes(layer, true, i < pattern.enables.size() && pattern.enables[i] != 0);
     }
-    BuildLayerLists();
+    m_doc.BuildLayerLists();
     FillLayerCombo(false);
-    WriteDispLayer();
-    WriteLayerTable();
-    for (CSheet* sheet : {&m_viaPartSheet, &m_selViaPartSheet}) {
+    m_doc.WriteDispLayer();
+    m_doc.WriteLayerTable();
+    CSheet* const viaParts = m_doc.GetBoardSheet(LAYER_MAX);
+    CSheet* const selViaParts = m_doc.GetSelectionSheet(LAYER_MAX);
+    for (CSheet* sheet : {viaParts, selViaParts}) {
         tagLAYER* record = sheet->GetLayerPoint();
         record->display = record->enable = 1;
     }
-    for (CSheet* sheet : {&m_viaPartSheet, &m_selViaPartSheet, &m_repViaPartSheet}) {
+    for (CSheet* sheet : {viaParts, selViaParts, m_doc.GetReplacedSheet(LAYER_MAX)}) {
         sheet->ResetPartBoundRect();
         for (POSITION pos = sheet->GetFirstViaPos(); pos;)
             sheet->GetNextVia(pos)->ResetBounding();
     }
-    if (m_pHost)
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    if (DocumentHost* const host = m_doc.GetHost())
+        host->UpdateAllViews(3, nullptr, nullptr);
 }

@@ -1,0 +1,60 @@
+#pragma once
+// Net binding: the board's nets from the project's net-list file. When and where the file is read,
+// the read itself, the merge of nets that share a node, the binding of nets to part terminals and
+// the rubber lines. It owns whether a net list is in use, the net file's time and the rubber
+// lines' rectangle; the nets themselves stay on the document.
+
+#include "model/geometry/DRect.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+class CNet;
+class CVELTADoc;
+
+class NetBinding
+{
+public:
+    explicit NetBinding(CVELTADoc& doc) : m_doc(doc) {}
+    NetBinding(const NetBinding&) = delete;
+    NetBinding& operator=(const NetBinding&) = delete;
+
+    // Net list of the project: reread when the file changed (force: always), while nets are on.
+    void ReloadNetFile(bool force);
+    // Reads the text of a net-list file (path: CP932, for the message) in the dialect into a new
+    // net list that replaces the document's only when it holds nets; then merges shared nodes,
+    // binds the terminals and builds the rubber lines. False, with a message, when no net was found.
+    bool ReadNetList(const std::string& text, int format, const std::string& path);
+    // Merges every later net that shares a node (reference and pin, without case) into the earlier
+    // one, with a message per merge.
+    void MergeSharedNets();
+    // Binds each net's nodes to the terminals of the part list.
+    void SetNetTerminals();
+    // Copper groups, net ids and the rubber lines of every net, while nets are on.
+    void MakeRubberLines();
+    // The net at a 0-based position of the list, or null.
+    CNet* GetNetAt(int index) const;
+    // The name of the first net with the id, or "未定義".
+    std::string GetNetName(int id) const;
+    void SetNetFileTime(std::time_t time) { m_netFileTime = time; }
+    bool IsNetFileNewer(std::time_t time) const { return time > m_netFileTime; }
+    // Where the board's net-list file is looked for (beside the schematic project or the board).
+    std::string GetNetFilePath() const;
+    // Nets on: the last reload or open that found the board's work saw a net list in use.
+    bool IsNetsOn() const { return m_bProjectNet != 0; }
+    bool IsProjectNetList() const { return m_bProjectNet != 0; }
+    // What the project's work says when the board opens; the nets colour the board once read.
+    void SetProjectNetList(bool inUse) { m_bProjectNet = inUse ? 1 : 0; }
+    const CDRect& GetRubberRect() const { return m_rubberRect; }
+
+private:
+    void SetNetsOn(bool on);
+    // The common tail of a read on the document's present list.
+    void BindNets();
+
+    CVELTADoc& m_doc;
+    std::time_t m_netFileTime = 0; // whole seconds
+    std::uint8_t m_bProjectNet = 0;
+    CDRect m_rubberRect;
+};

@@ -2,6 +2,7 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -204,7 +205,7 @@ void BoardInput::EndCommand()
 void BoardInput::SendChainTail()
 {
     // A chain that ended on a via goes on from it on the cross layer.
-    if (m_doc->GetLastUndoClass() != 5)
+    if (m_doc->Undo().GetLastUndoClass() != 5)
         return;
     m_bInputBusy = false;
     OnKeyDown('C', 0);
@@ -422,13 +423,13 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
         SelectByClick(flags, board);
     } else if ((flags & MK_CONTROL) && (m_nCommand == kMoving || m_nCommand == kPaste)) {
         if (m_nCommand == kPaste) {
-            m_doc->StoreUndo(5, 2);
+            m_doc->Undo().StoreUndo(5, 2);
             m_doc->ClearSheets(5, true);
         } else if (!m_doc->IsSelectionUnchanged()) {
             // The move so far is kept: recorded like a finished move, so that undo can bring the
             // originals back (they would otherwise be lost with the replaced-items set).
-            m_doc->StoreUndo(5, 3);
-            m_doc->StoreUndo(2, 5);
+            m_doc->Undo().StoreUndo(5, 3);
+            m_doc->Undo().StoreUndo(2, 5);
             m_doc->ClearSheets(5, true);
         }
         m_nCommand = kCopyBase;
@@ -516,8 +517,8 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         return;
     case kMoving:
         if (!m_doc->IsSelectionUnchanged()) {
-            m_doc->StoreUndo(5, 3);
-            m_doc->StoreUndo(2, 5);
+            m_doc->Undo().StoreUndo(5, 3);
+            m_doc->Undo().StoreUndo(2, 5);
         }
         m_doc->MoveSetItems(2, 0, true, false);
         m_doc->ClearSheets(5, true);
@@ -545,7 +546,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
             m_doc->OffsetSelection(CDPoint(d.cx, d.cy), 0, false);
             m_ptCentre = point;
         }
-        m_doc->StoreUndo(2, 1);
+        m_doc->Undo().StoreUndo(2, 1);
         m_doc->MoveSetItems(2, 0, false, false);
         m_doc->IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
@@ -589,8 +590,8 @@ void BoardInput::AttrMoveClick(const CDPoint& point)
     const CDSize d = point - m_ptCentre;
     m_doc->OffsetSelectionAttr(CDPoint(d.cx, d.cy));
     if (!m_doc->IsSelectionUnchanged()) {
-        m_doc->StoreUndo(5, 3);
-        m_doc->StoreUndo(2, 5);
+        m_doc->Undo().StoreUndo(5, 3);
+        m_doc->Undo().StoreUndo(2, 5);
     }
     m_doc->MoveSetItems(2, 0, true, false);
     m_doc->ClearSheets(5, true);

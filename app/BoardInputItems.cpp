@@ -5,6 +5,7 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -175,7 +176,7 @@ void BoardInput::InputText(const CDPoint& point)
     if (m_pFloatText && m_bInputBusy) {
         CText placed(*m_pFloatText);
         if (CText* text = board->NewText(placed)) {
-            m_doc->StoreUndoForItem(text, 1);
+            m_doc->Undo().StoreUndoForItem(text, 1);
             m_port.InvalidateBoardRect(text->GetBoundingRect());
         }
         return;
@@ -188,7 +189,7 @@ void BoardInput::InputText(const CDPoint& point)
         text.SetTurretNo(m_doc->GetCurrentTurret());
     if (CText* placed = board->NewText(text)) {
         m_port.InvalidateBoardRect(placed->GetBoundingRect());
-        m_doc->StoreUndoForItem(placed, 1);
+        m_doc->Undo().StoreUndoForItem(placed, 1);
     }
     m_doc->FillLayerCombo(false);
 }
@@ -238,11 +239,11 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
         const int mask = (1 << (position - 1)) | (1 << (m_nChainLayer - 1));
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
-            m_doc->StoreUndoItem(via, LAYER_MAX, 0, 1);
+            m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, 1);
             group = 1;
         }
     }
-    m_doc->StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, 1);
+    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, 1);
     const CLine fixed(*m_pFloatLine);
     m_doc->DeselectLine(fixed);
     m_pFloatLine = nullptr;
@@ -264,7 +265,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
             if (fixSecond && !Near(end, secondEnd)) {
                 CLine second(end, secondEnd, fixed.GetTurretNo(), 0);
                 if (CLine* line = board->NewLine(second)) {
-                    m_doc->StoreUndoItem(line, m_doc->GetCurrentLayer(), 0, 1);
+                    m_doc->Undo().StoreUndoItem(line, m_doc->GetCurrentLayer(), 0, 1);
                     m_port.InvalidateBoardRect(line->GetBoundingRect());
                 }
             }
@@ -285,14 +286,14 @@ void BoardInput::ViaAtChainEnd(const CDPoint& point)
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetCurrentVia(),
                                                                 1 << (m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
-            m_doc->StoreUndoForItem(via, 1);
+            m_doc->Undo().StoreUndoForItem(via, 1);
         }
     } else {
         int layer = 0;
         CItemBase* hit = HitTest(point, layer, 0, false);
-        if (hit && hit->GetKind() == KIND_VIA && m_doc->GetLastUndoClass() == 5) {
+        if (hit && hit->GetKind() == KIND_VIA && m_doc->Undo().GetLastUndoClass() == 5) {
             m_port.InvalidateBoardRect(hit->GetBoundingRect());
-            m_doc->PopUndoStep(true, true);
+            m_doc->Undo().PopUndoStep(true, true);
             // The via taken back lands in the selection: it floats no more.
             if (CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX)) {
                 for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
@@ -324,7 +325,7 @@ void BoardInput::InputLand(const CDPoint& point)
             return;
         }
         if (CLand* land = board->NewLand(*m_pFloatLand)) {
-            m_doc->StoreUndoForItem(land, 1);
+            m_doc->Undo().StoreUndoForItem(land, 1);
             m_port.InvalidateBoardRect(land->GetBoundingRect());
         }
         return;
@@ -347,7 +348,7 @@ void BoardInput::InputVia(const CDPoint& point)
             return;
         }
         if (CVia* via = board->NewVia(*m_pFloatVia)) {
-            m_doc->StoreUndoForItem(via, 1);
+            m_doc->Undo().StoreUndoForItem(via, 1);
             m_port.InvalidateBoardRect(via->GetBoundingRect());
         }
         return;
@@ -368,7 +369,7 @@ void BoardInput::InputHole(const CDPoint& point)
             return;
         }
         if (CHole* hole = board->NewHole(*m_pFloatHole)) {
-            m_doc->StoreUndoForItem(hole, 1);
+            m_doc->Undo().StoreUndoForItem(hole, 1);
             m_port.InvalidateBoardRect(hole->GetBoundingRect());
         }
         return;
@@ -383,7 +384,7 @@ void BoardInput::InputHole(const CDPoint& point)
         StartFloating(m_pFloatHole, point);
     } else if (result == 2) {
         if (CHole* placed = board->NewHole(hole)) {
-            m_doc->StoreUndoForItem(placed, 1);
+            m_doc->Undo().StoreUndoForItem(placed, 1);
             m_port.InvalidateBoardRect(placed->GetBoundingRect());
         }
     }
@@ -413,7 +414,7 @@ void BoardInput::InputTerminal(const CDPoint& point)
             if (!m_port.IsOnCopper(wiring, m_pFloatTer->GetPoint()))
                 return;
             if (CTer* ter = board->NewTer(*m_pFloatTer)) {
-                m_doc->StoreUndoForItem(ter, 1);
+                m_doc->Undo().StoreUndoForItem(ter, 1);
                 m_port.InvalidateBoardRect(ter->GetBoundingRect());
             }
         }
@@ -435,7 +436,7 @@ void BoardInput::InputPart(const CDPoint& point)
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatPart) {
-        m_doc->StoreUndoForItem(m_pFloatPart, 1);
+        m_doc->Undo().StoreUndoForItem(m_pFloatPart, 1);
         m_doc->MoveSetItems(2, 0, false, false);
         m_ptBase = point;
         m_port.InvalidateBoardRect(m_pFloatPart->GetBoundingRect());
@@ -467,7 +468,7 @@ void BoardInput::InputPart(const CDPoint& point)
     } else if (result == 2) {
         if (CPart* typed = sel->GetHeadPart()) {
             if (CPart* placed = board->NewPart(*typed)) {
-                m_doc->StoreUndoForItem(placed, 1);
+                m_doc->Undo().StoreUndoForItem(placed, 1);
                 m_port.InvalidateBoardRect(placed->GetBoundingRect());
             }
             sel->DeleteItem(typed);
@@ -529,17 +530,17 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
     m_port.InvalidateBoardRect(Union(before, arc->GetBoundingRect()));
     if (!m_bSwitchBack) {
         if (CSur* sur = FindSurfaceUnder()) {
-            m_doc->StoreUndoForItem(sur, 3);
+            m_doc->Undo().StoreUndoForItem(sur, 3);
             CSur window;
             window.SetTurretNo(sur->GetTurretNo());
             window.NewArc(*arc);
             sur->NewWindow(window);
             sur->MakeSurLine(false);
-            m_doc->StoreUndoForItem(sur, 5);
+            m_doc->Undo().StoreUndoForItem(sur, 5);
             m_port.InvalidateBoardRect(sur->GetBoundingRect());
             sel->DeleteContents();
         } else {
-            m_doc->StoreUndoForItem(arc, 1);
+            m_doc->Undo().StoreUndoForItem(arc, 1);
             m_doc->DeselectArc(CArc(*arc));
         }
         StartRadiusLine(arcEnd);
@@ -549,7 +550,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
         return;
     }
     m_bSwitchBack = false;
-    m_doc->StoreUndoForItem(arc, 1);
+    m_doc->Undo().StoreUndoForItem(arc, 1);
     const CArc fixed(*arc);
     m_doc->DeselectArc(fixed);
     RestoreInputCommand();
@@ -596,7 +597,7 @@ void BoardInput::InputSurface(int flags, const CDPoint& point)
         m_pFloatLine2 = nullptr;
     }
     ++m_nSegments;
-    m_doc->StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, 1);
+    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, 1);
     const CLine fixed(*m_pFloatLine);
     m_doc->DeselectLine(fixed);
     m_pFloatLine = nullptr;
@@ -643,20 +644,20 @@ void BoardInput::CloseSurface(int flags)
     m_pFloatLine = m_pFloatLine2 = nullptr;
     // The outline's segments come back from the board into the selection sheet.
     for (int i = 0; i < m_nSegments; ++i)
-        m_doc->PopUndoStep(true, false);
+        m_doc->Undo().PopUndoStep(true, false);
     sel = m_doc->GetCurrentSelectionSheet();
     m_pFloatSur = sel->NewSur(sel, true);
     if (m_pFloatSur) {
         if (CSur* outer = FindSurfaceUnder()) {
-            m_doc->StoreUndoForItem(outer, 3);
+            m_doc->Undo().StoreUndoForItem(outer, 3);
             outer->NewWindow(*m_pFloatSur);
             outer->MakeSurLine(false);
-            m_doc->StoreUndoForItem(outer, 5);
+            m_doc->Undo().StoreUndoForItem(outer, 5);
             m_port.InvalidateBoardRect(outer->GetBoundingRect());
         } else {
             if ((flags & 0xC) == MK_CONTROL)
                 m_pFloatSur->ModifyType(0x8000, 0);
-            m_doc->StoreUndoForItem(m_pFloatSur, 1);
+            m_doc->Undo().StoreUndoForItem(m_pFloatSur, 1);
             m_port.InvalidateBoardRect(m_pFloatSur->GetBoundingRect());
             m_doc->DeselectSur(CSur(*m_pFloatSur));
         }
@@ -744,9 +745,9 @@ void BoardInput::StepBackSegment()
         m_port.InvalidateAll();
         return;
     }
-    int cls = m_doc->GetLastUndoClass();
+    int cls = m_doc->Undo().GetLastUndoClass();
     if (cls == 5) {
-        m_doc->PopUndoStep(true, true);
+        m_doc->Undo().PopUndoStep(true, true);
         if (CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX)) {
             for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
                 const POSITION here = pos;
@@ -754,7 +755,7 @@ void BoardInput::StepBackSegment()
                 sel->DeleteItemAt(KIND_VIA, here);
             }
         }
-        cls = m_doc->GetLastUndoClass();
+        cls = m_doc->Undo().GetLastUndoClass();
     }
     if (cls == 1) {
         if (m_nCommand == kArc) {
@@ -762,7 +763,7 @@ void BoardInput::StepBackSegment()
             m_bSwitchBack = false;
             m_nArcStep = -1;
         }
-        m_doc->PopUndoStep(true, false);
+        m_doc->Undo().PopUndoStep(true, false);
         CSheet* sel = m_doc->GetCurrentSelectionSheet();
         m_pFloatLine = sel ? sel->GetHeadLine() : nullptr;
         if (!m_pFloatLine) {
@@ -784,7 +785,7 @@ void BoardInput::StepBackSegment()
             m_nCommand = kArc;
             m_bSwitchBack = true;
         }
-        m_doc->PopUndoStep(true, false);
+        m_doc->Undo().PopUndoStep(true, false);
         CSheet* sel = m_doc->GetCurrentSelectionSheet();
         m_pFloatArc = sel ? sel->GetHeadArc() : nullptr;
         if (!m_pFloatArc) {
@@ -799,9 +800,9 @@ void BoardInput::StepBackSegment()
     }
     --m_nSegments;
     if (m_nSegments > 0) {
-        const int last = m_doc->GetLastUndoClass();
+        const int last = m_doc->Undo().GetLastUndoClass();
         if (last == 1 || last == 4)
-            m_nChainLayer = std::abs(m_doc->GetWireLayerPos(m_doc->GetLastUndoLayer(), true));
+            m_nChainLayer = std::abs(m_doc->GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
     }
     m_nLastLayer = m_doc->GetCurrentLayer();
     m_bInputBusy = true;

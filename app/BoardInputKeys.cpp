@@ -6,6 +6,7 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -686,7 +687,7 @@ bool BoardInput::KeyJ()
     if (hit->GetKind() == KIND_VIA) {
         auto* via = static_cast<CVia*>(hit);
         const CDRect rect = via->GetBoundingRect();
-        m_doc->StoreUndoForItem(via, 2);
+        m_doc->Undo().StoreUndoForItem(via, 2);
         const CVia gone(*via);
         if (m_pFloatVia == via)
             m_pFloatVia = nullptr;
@@ -696,7 +697,7 @@ bool BoardInput::KeyJ()
         m_pFloatVia =
             board->NewVia(point, m_doc->GetCurrentVia(), static_cast<int>(m_doc->GetViaLayerMask()));
         if (m_pFloatVia) {
-            m_doc->StoreUndoForItem(m_pFloatVia, 1);
+            m_doc->Undo().StoreUndoForItem(m_pFloatVia, 1);
             m_port.InvalidateBoardRect(m_pFloatVia->GetBoundingRect());
         }
     } else {
@@ -792,8 +793,8 @@ bool BoardInput::KeyW()
     // the step only holds the surfaces that became windows and their containers.
     for (const CSur& sur : skipped)
         before.DeleteSur(sur);
-    m_doc->StoreUndoForItem(&before, 3);
-    m_doc->StoreUndoForItem(&after, 5);
+    m_doc->Undo().StoreUndoForItem(&before, 3);
+    m_doc->Undo().StoreUndoForItem(&after, 5);
     m_port.InvalidateBoardRect(after.GetBoundingRect());
     *board += after;
     m_doc->ClearSheets(2, false);

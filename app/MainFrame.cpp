@@ -15,6 +15,7 @@
 #include "document/ExternalTool.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -827,10 +828,10 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             enabled = !platform::GetProfile().GetString("Find", "Find1").empty();
             break;
         case 57643:
-            enabled = doc->CanUndo();
+            enabled = doc->Undo().CanUndo();
             break;
         case 57644:
-            enabled = doc->CanRedo();
+            enabled = doc->Undo().CanRedo();
             break;
         case 32827:
             enabled = true;
@@ -993,10 +994,10 @@ void CMainFrame::OnCommand(int id)
         doc->OnRegisterPart();
         return;
     case 57643:
-        doc->OnEditUndo();
+        doc->Undo().OnEditUndo();
         return;
     case 57644:
-        doc->OnEditRedo();
+        doc->Undo().OnEditRedo();
         return;
     case 32810:
         doc->OnGridSettings();

@@ -6,6 +6,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -65,8 +66,8 @@ void CVELTAView::OnModify()
     if (!doc.IsSelectionUnchanged()) {
         if (result != 0)
             in.m_rcSelection |= doc.GetItemsRect(kSelectionSet);
-        doc.StoreUndo(kReplacedSet, kTypeRemoved);
-        doc.StoreUndo(kSelectionSet, kTypeReplacement);
+        doc.Undo().StoreUndo(kReplacedSet, kTypeRemoved);
+        doc.Undo().StoreUndo(kSelectionSet, kTypeReplacement);
         viaPartsChanged = result != 0 && edited == viaParts;
     }
     in.m_bInputBusy = false;
@@ -88,11 +89,11 @@ void CVELTAView::OnSurfaceConvert()
     if (selection->GetCount(BoardInput::kSurface) > 0) {
         // Break: the surfaces' outlines come back as lines and arcs, one undo step.
         doc.MoveLayerItems(kSkipSurfaces, kSelectionSet, kBoardSet, true);
-        doc.StoreUndo(kSelectionSet, kTypeRemoved);
+        doc.Undo().StoreUndo(kSelectionSet, kTypeRemoved);
         CSheet pieces;
         for (POSITION pos = selection->GetFirstSurPos(); pos;)
             selection->GetNextSur(pos)->BreakItem(pieces);
-        doc.StoreUndoForItem(&pieces, kTypeReplacement);
+        doc.Undo().StoreUndoForItem(&pieces, kTypeReplacement);
         *board += pieces;
         doc.ClearSheets(kSelectionSet, false);
         RestoreInputCommand();
@@ -106,10 +107,10 @@ void CVELTAView::OnSurfaceConvert()
         return;
     }
     selection->SetCheck(false);
-    doc.StoreUndo(kSelectionSet, kTypeRemoved);
+    doc.Undo().StoreUndo(kSelectionSet, kTypeRemoved);
     if (CSur* surface = selection->NewSur(selection, false)) {
         surface->Normalize();
-        doc.StoreUndoForItem(surface, kTypeReplacement);
+        doc.Undo().StoreUndoForItem(surface, kTypeReplacement);
         doc.DeselectSur(*surface);
     }
     doc.ClearSheets(kSelectionSet, false);

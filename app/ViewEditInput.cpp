@@ -4,6 +4,7 @@
 #include "app/BoardInput.h"
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 
@@ -67,8 +68,8 @@ bool BoardInput::CanFlipRotate()
 void BoardInput::FinishSelectionEdit(bool record, bool everyLayer)
 {
     if (record && !m_doc->IsSelectionUnchanged()) {
-        m_doc->StoreUndo(5, 3);
-        m_doc->StoreUndo(2, 5);
+        m_doc->Undo().StoreUndo(5, 3);
+        m_doc->Undo().StoreUndo(2, 5);
     }
     m_doc->MoveSetItems(2, 0, true, everyLayer);
     if (everyLayer) {
@@ -98,7 +99,7 @@ void BoardInput::DeleteSelection()
 void BoardInput::RemoveSelection()
 {
     m_port.InvalidateBoardRect(SelectionBounds());
-    m_doc->StoreUndo(2, 2);
+    m_doc->Undo().StoreUndo(2, 2);
     m_doc->ClearSheets(2, true);
     m_doc->ClearSheets(5, true);
     m_bInputBusy = false;
@@ -238,10 +239,10 @@ void BoardInput::DropPaste()
         return;
     }
     if (m_bHadSelection) {
-        m_doc->StoreUndo(5, 3);
-        m_doc->StoreUndo(2, 5);
+        m_doc->Undo().StoreUndo(5, 3);
+        m_doc->Undo().StoreUndo(2, 5);
     } else {
-        m_doc->StoreUndo(2, 1);
+        m_doc->Undo().StoreUndo(2, 1);
     }
     m_bHadSelection = false;
     FinishSelectionEdit(false, true);
@@ -320,7 +321,7 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
             if (angle != 0.0)
                 m_doc->RotateSelection(centre, angle);
         }
-        m_doc->StoreUndo(2, 1);
+        m_doc->Undo().StoreUndo(2, 1);
         FinishSelectionEdit(false);
         return;
     }
@@ -341,7 +342,7 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
         FinishSelectionEdit(true);
         return;
     case kCopying:
-        m_doc->StoreUndo(2, 1);
+        m_doc->Undo().StoreUndo(2, 1);
         m_doc->MoveSetItems(2, 0, false, false);
         m_ptCentre = m_ptBase;
         m_ptEnd = m_ptBase;

@@ -5,6 +5,7 @@
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 
 #include <benchmark/benchmark.h>
@@ -56,13 +57,13 @@ void BM_UndoRedoMoveAll(benchmark::State& state)
     CVELTADoc& doc = *b.doc;
     doc.SelectInRect(b.extent);
     doc.OffsetSelection(CDPoint(1.27, 0.0), 1, true);
-    doc.StoreUndo(5, 3);
-    doc.StoreUndo(2, 5);
+    doc.Undo().StoreUndo(5, 3);
+    doc.Undo().StoreUndo(2, 5);
     doc.MoveAllSheets(2, 0);
     doc.ClearSheets(5, true);
     for (auto _ : state) {
-        doc.OnEditUndo();
-        doc.OnEditRedo();
+        doc.Undo().OnEditUndo();
+        doc.Undo().OnEditRedo();
     }
     state.counters["items"] = static_cast<double>(doc.CountItems(0, 0));
 }
@@ -139,7 +140,7 @@ void BM_ExplodePart(benchmark::State& state)
     for (auto _ : state) {
         b.doc->SelectItem(b.doc->GetBoardSheet(LAYER_MAX)->GetHeadPart(), LAYER_MAX);
         b.doc->OnExplodePart();
-        b.doc->OnEditUndo();
+        b.doc->Undo().OnEditUndo();
     }
 }
 BENCHMARK(BM_ExplodePart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);

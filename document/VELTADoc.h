@@ -37,6 +37,7 @@ class CText;
 class CSur;
 class ItemFinder;
 class DocumentHost;
+class UndoStore;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -63,11 +64,17 @@ public:
     void SetHost(DocumentHost* host) { m_pHost = host; }
     DocumentHost* GetHost() const { return m_pHost; }
 
+    // --- Features the document owns ---
+    // Undo and redo of the board's edits, and whether the board differs from the one saved.
+    UndoStore& Undo() { return *m_undo; }
+
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
     // true marks the board modified whatever the history says (the forced flag); false records
     // the present state as the saved one.
     void SetModifiedFlag(bool modified = true);
+    // Sets the modified flag from the history, then asks the framework's question.
+    bool SaveModified();
 
     // Layer record of board sheet `layer` (0..127).
     tagLAYER GetLayer(int layer) const;
@@ -123,8 +130,6 @@ public:
     bool IsWiringOrPartLayer(int layer) const;
     CSheet* GetReplacedSheet(int layer);
     CSheet* GetPartInputSheet() { return &m_partInputSheet; }
-    CSheet* GetUndoSheet() { return &m_undoSheet; }
-    CSheet* GetRedoSheet() { return &m_redoSheet; }
     CSheet* GetCurrentBoardSheet() const { return m_pCurrentSheet; }
     CSheet* GetCurrentSelectionSheet() const { return m_pCurrentSelSheet; }
     CSheet* GetCurrentReplacedSheet() const { return m_pCurrentRepSheet; }
@@ -319,35 +324,6 @@ public:
     bool DeselectChain(const CDPoint& point, int layer, bool followCross);
     CSheet* GetSetSheet(int set, int layer);
 
-    // --- Undo and redo store ---
-    // Step types: 1 added, 2 deleted, 3 items before a change, 5 their replacements.
-    void StoreUndo(int set, int type);
-    void StoreUndoForItem(CItemBase* item, int type);
-    // An item or a whole sheet; type 0 adds to the step without closing it.
-    void StoreUndoItem(CItemBase* item, int layer, int group, int type);
-    // Copies of one item, remade by prepare(i) before the i-th copy, as count StoreUndoItem calls
-    // of which the last closes the step; the redo store is emptied once.
-    void StoreUndoItems(CItemBase& item, std::size_t count, const std::function<void(std::size_t)>& prepare,
-                        int layer, int group, int type);
-    void StoreRedoItem(CItemBase* item, int layer, int group, int type);
-    int GetLastUndoClass() const;
-    int GetLastUndoLayer() const;
-    // The type now on top (see the store), or -1 for an empty history or a deletion step.
-    int PopUndoStep(bool restore, bool viaParts);
-    void RestoreStep(CSheet& popped, int layer);
-    void CountEdit();
-    // Sets the modified flag from the history, then asks the framework's question.
-    bool SaveModified();
-    const std::vector<unsigned>& GetUndoHistory() const { return m_undoHistory; }
-    const std::vector<unsigned>& GetRedoHistory() const { return m_redoHistory; }
-    unsigned GetEditCount() const { return m_nEditCount; }
-    void ResetEditCount() { m_nEditCount = 0; }
-    // Undo (57643) and redo (57644) with their enable tests.
-    void OnEditUndo();
-    void OnEditRedo();
-    bool CanUndo();
-    bool CanRedo();
-
     // --- Tool-bar selections and current layer ---
     void FillLayerCombo(bool all);
     void FillTurretCombo(bool turrets);
@@ -400,7 +376,6 @@ public:
     // The framework's path name: the title becomes the file name, the recent list may take it.
     void SetPathName(const std::string& path, bool addToRecent);
     const std::vector<std::string>& GetTextProperties() const { return m_textProperties; }
-    void SetEditCount(unsigned count) { m_nEditCount = count; }
     bool IsNewBoardMarked() const { return m_bNewBoard != 0; }
     void SetNewBoardMark(bool mark) { m_bNewBoard = mark ? 1 : 0; }
     bool IsProjectNetList() const { return m_bProjectNet != 0; }
@@ -538,14 +513,8 @@ private:
     CDRect m_repaintRect;
     CDRect m_pageRect;
     CDRect m_printableRect;
-    CSheet m_undoSheet;
-    CSheet m_redoSheet;
-    std::vector<unsigned> m_undoHistory;
-    std::array<int, 10> m_undoCounters{};
-    std::vector<unsigned> m_redoHistory;
-    std::array<int, 10> m_redoCounters{};
-    int m_nSavedUndoPos = 0;
-    unsigned m_nEditCount = 0;
+    // Declared after the board sheets so that the undo and redo sheets are freed first.
+    std::unique_ptr<UndoStore> m_undo;
     std::vector<std::string> m_textProperties;
     int m_nScale = 100;
     double m_hitTolerance = -1.0;
@@ -586,22 +555,6 @@ private:
     bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
     CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
     void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);
-
-    // Undo and redo store
-    void StoreItem(bool redo, CItemBase* item, int layer, int group, int type);
-    void CloseStep(bool redo, int layer, int group, int type);
-    void ReplayStep(bool redo);
-    void DeleteEqualBoardItems(CSheet& items, int layer);
-    std::uint64_t CurrentGeneration() const;
-    bool IsHistoryModified() const;
-    std::vector<std::uint64_t> m_undoGenerations; // one per undo record: the board state it made
-    std::vector<std::uint64_t> m_redoGenerations; // the state each redo record gives back
-    std::uint64_t m_nextGeneration = 1;
-    std::uint64_t m_savedGeneration = 0;
-    unsigned m_nUndoGroup = 0; // group of the undo or redo chain being replayed
-    unsigned m_nRedoGroup = 0;
-    bool m_bReplaying = false;
-    std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 
     // Tool-bar selections
     void ApplyTurretToSelection();

@@ -6,6 +6,7 @@
 #include "document/CamOutChoice.h"
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/cam/CamReadResult.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
@@ -194,10 +195,10 @@ void CVELTADoc::OnCamDataInput()
         // Selected items go back to the board first, so that the deletion step holds them all.
         if (!selection->IsEmpty())
             EndEdit();
-        StoreUndoItem(sheet, layer, 0, 3);
+        Undo().StoreUndoItem(sheet, layer, 0, 3);
         m_repaintRect |= sheet->DeleteContents();
     }
-    StoreUndoItem(&work, layer, 0, replace ? 5 : 1);
+    Undo().StoreUndoItem(&work, layer, 0, replace ? 5 : 1);
     sheet->TakeItems(work);
     SetModifiedFlag(true);
     m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);

@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/WaitCursor.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -100,10 +101,10 @@ void CVELTADoc::OnCleanUp()
     if (!before.empty()) {
         int group = 0;
         for (auto& [layer, sheet] : before)
-            StoreUndoItem(sheet.get(), layer, group++, 3);
+            Undo().StoreUndoItem(sheet.get(), layer, group++, 3);
         group = 0;
         for (auto& [layer, sheet] : before)
-            StoreUndoItem(GetSetSheet(0, layer), layer, group++, 5);
+            Undo().StoreUndoItem(GetSetSheet(0, layer), layer, group++, 5);
         m_pHost->UpdateAllViews(3, nullptr, nullptr);
     }
 

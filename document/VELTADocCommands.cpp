@@ -4,6 +4,7 @@
 #include "document/VELTADoc.h"
 
 #include "document/DocumentHost.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -153,8 +154,8 @@ void CVELTADoc::OnPartManager()
     }
     if (before.IsEmpty())
         return;
-    StoreUndoItem(&before, LAYER_MAX, 0, 3);
-    StoreUndoItem(&after, LAYER_MAX, 0, 5);
+    Undo().StoreUndoItem(&before, LAYER_MAX, 0, 3);
+    Undo().StoreUndoItem(&after, LAYER_MAX, 0, 5);
     m_viaPartSheet.DeleteContents();
     m_viaPartSheet += edited;
     m_partList.clear();
@@ -272,8 +273,8 @@ void CVELTADoc::SwapLayers(const int* first, const int* second, int count)
         pairs.emplace_back(a, b);
     }
     for (const auto& [a, b] : pairs) {
-        StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, 3);
-        StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1, 3);
+        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, 3);
+        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1, 3);
         group += 2;
     }
     for (const auto& [a, b] : pairs) {
@@ -288,8 +289,8 @@ void CVELTADoc::SwapLayers(const int* first, const int* second, int count)
     }
     group = 0;
     for (const auto& [a, b] : pairs) {
-        StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, 5);
-        StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1, 5);
+        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, 5);
+        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1, 5);
         group += 2;
     }
 }

@@ -4,6 +4,7 @@
 #include "document/VELTADoc.h"
 
 #include "document/DocumentHost.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/services/ItemDialogs.h"
@@ -136,8 +137,8 @@ void CVELTADoc::OnCutterEdit(int commandId)
     if (replaced == selection) {
         board += replaced;
     } else {
-        StoreUndoItem(&replaced, m_nCurrentLayer, 0, 3);
-        StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);
+        Undo().StoreUndoItem(&replaced, m_nCurrentLayer, 0, 3);
+        Undo().StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);
         board += selection;
         m_repaintRect |= selection.GetBoundingRect();
     }
@@ -189,11 +190,11 @@ void CVELTADoc::OnConvertToLine()
                            selection.GetKindCount(KIND_TEXT) == 0;
     if (onlyLines || selection.ConvertLine() == 0)
         return;
-    StoreUndoItem(&before, m_nCurrentLayer, 0, 3);
+    Undo().StoreUndoItem(&before, m_nCurrentLayer, 0, 3);
     if (m_pHost)
         m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
     MoveLayerItems(KIND_LINE, 2, 3, true);
-    StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);
+    Undo().StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);
     MoveSetItems(2, 0, true, false);
 }

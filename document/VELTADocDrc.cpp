@@ -9,6 +9,7 @@
 #include "document/DrcSupportRun.h"
 #include "document/FrameHelpers.h"
 #include "document/WaitCursor.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
@@ -297,14 +298,14 @@ void CVELTADoc::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhe
     // A layer is emptied once, when the run first comes to it, so no mark of this run is lost.
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty && made) {
-        StoreUndoItem(sheet, layer, 0, 3);
+        Undo().StoreUndoItem(sheet, layer, 0, 3);
         run.changed |= sheet->DeleteContents();
-        StoreUndoItem(&marks, layer, 0, 5);
+        Undo().StoreUndoItem(&marks, layer, 0, 5);
     } else if (empty) {
-        StoreUndoItem(sheet, layer, 0, 2);
+        Undo().StoreUndoItem(sheet, layer, 0, 2);
         run.changed |= sheet->DeleteContents();
     } else if (made) {
-        StoreUndoItem(&marks, layer, 0, 1);
+        Undo().StoreUndoItem(&marks, layer, 0, 1);
     }
     if (!made)
         return;
@@ -327,7 +328,7 @@ void CVELTADoc::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& 
     CSheet* sheet = GetBoardSheet(layer);
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty) {
-        StoreUndoItem(sheet, layer, 0, 3);
+        Undo().StoreUndoItem(sheet, layer, 0, 3);
         run.changed |= sheet->DeleteContents();
     }
     // The scratch sheet's land: the marker's copy, measured while on no board.
@@ -341,7 +342,8 @@ void CVELTADoc::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& 
         return marker.GetBoundingRect();
     };
     CDRect bounds;
-    StoreUndoItems(marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0, empty ? 5 : 1);
+    Undo().StoreUndoItems(
+        marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0, empty ? 5 : 1);
     run.changed |= bounds;
     for (std::size_t k = 0; k < count; ++k) {
         place(k);

@@ -7,6 +7,7 @@
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/undo/UndoStore.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -153,7 +154,7 @@ bool CVELTADoc::OnNewDocument()
     StartWithLineAperture(*this);
 
     SetModifiedFlag(false);
-    m_nEditCount = 0;
+    Undo().ResetEditCount();
     const std::time_t now = platform::GetClock().Now();
     m_fileTimes.fill(now);
     // A board not yet saved is named after the program with a running number, so its window and
@@ -252,7 +253,7 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
     ResetViaBounds();
     m_strFolder = ToCp932(folder);
     SetModifiedFlag(false);
-    m_nEditCount = 0;
+    Undo().ResetEditCount();
     return true;
 }
 
@@ -358,7 +359,7 @@ bool CVELTADoc::OnSaveDocument(const std::string& path)
 void CVELTADoc::ClearModifiedAfterSave()
 {
     SetModifiedFlag(false); // also clears the forced flag and records the saved position
-    m_nEditCount = 0;
+    Undo().ResetEditCount();
     if (m_pHost)
         m_pHost->SendMainFrameMessage(kMsgAutoSave, 1, 0);
 }

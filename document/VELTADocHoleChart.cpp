@@ -6,6 +6,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/NumberText.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -199,14 +200,14 @@ void CVELTADoc::PlaceOnLayer(CSheet& output, int layer, bool empty)
     m_repaintRect = CDRect();
     const bool made = !output.IsEmpty();
     if (empty && made) {
-        StoreUndoItem(sheet, layer, 0, 3);
+        Undo().StoreUndoItem(sheet, layer, 0, 3);
         m_repaintRect = sheet->DeleteContents();
-        StoreUndoItem(&output, layer, 0, 5);
+        Undo().StoreUndoItem(&output, layer, 0, 5);
     } else if (empty) {
-        StoreUndoItem(sheet, layer, 0, 2);
+        Undo().StoreUndoItem(sheet, layer, 0, 2);
         m_repaintRect = sheet->DeleteContents();
     } else if (made) {
-        StoreUndoItem(&output, layer, 0, 1);
+        Undo().StoreUndoItem(&output, layer, 0, 1);
     }
     if (made)
         *sheet += output;

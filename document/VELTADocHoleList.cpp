@@ -9,6 +9,7 @@
 
 #include "document/DrillHoleList.h"
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -360,7 +361,7 @@ void CVELTADoc::RecordPlatingChanges(PlatingChanges& changes)
     // The holes as they were, layer by layer, then as they are now: one step.
     int group = 0;
     for (auto& [layer, before] : changes.before)
-        StoreUndoItem(before.get(), layer, group++, 3);
+        Undo().StoreUndoItem(before.get(), layer, group++, 3);
     group = 0;
     for (auto& [layer, before] : changes.before) {
         CSheet after(SHEET_WORK);
@@ -371,7 +372,7 @@ void CVELTADoc::RecordPlatingChanges(PlatingChanges& changes)
             for (CHole* hole : changes.changed[layer])
                 after.NewHole(*hole);
         }
-        StoreUndoItem(&after, layer, group++, 5);
+        Undo().StoreUndoItem(&after, layer, group++, 5);
     }
     changes = PlatingChanges{};
 }

@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/TableChoices.h"
+#include "document/undo/UndoStore.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
     if (!choice.copy) {
         for (std::size_t i = 0; i < pairs; ++i)
             if (IsBoardLayer(targets[i]) && targets[i] != sources[i] && !selection(sources[i]).IsEmpty())
-                StoreUndoItem(&selection(sources[i]), sources[i], group++, kTypeRemoved);
+                Undo().StoreUndoItem(&selection(sources[i]), sources[i], group++, kTypeRemoved);
         for (std::size_t i = 0; i < sources.size(); ++i) {
             CSheet& items = selection(sources[i]);
             const int target = i < pairs && IsBoardLayer(targets[i]) ? targets[i] : sources[i];
@@ -64,7 +65,7 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
                 continue;
             board(target) += items;
             if (target != sources[i])
-                StoreUndoItem(&items, target, group++, kTypeMovedIn);
+                Undo().StoreUndoItem(&items, target, group++, kTypeMovedIn);
         }
     } else if (choice.allTargets) {
         if (!sources.empty()) {
@@ -74,7 +75,7 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
                 if (!IsBoardLayer(target) || target == source || items.IsEmpty())
                     continue;
                 board(target) += items;
-                StoreUndoItem(&items, target, group++, kTypeAdded);
+                Undo().StoreUndoItem(&items, target, group++, kTypeAdded);
             }
             for (int other : sources)
                 board(other) += selection(other);
@@ -85,7 +86,7 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
             if (!IsBoardLayer(targets[i]) || targets[i] == sources[i] || items.IsEmpty())
                 continue;
             board(targets[i]) += items;
-            StoreUndoItem(&items, targets[i], group++, kTypeAdded);
+            Undo().StoreUndoItem(&items, targets[i], group++, kTypeAdded);
         }
         for (int source : sources)
             board(source) += selection(source);

@@ -3,6 +3,7 @@
 #include "document/VELTADoc.h"
 
 #include "document/DocumentHost.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -130,7 +131,7 @@ void CVELTADoc::OnResetPartNumbers()
     }
     for (const auto& part : unnumbered)
         DeselectItem(part.get(), LAYER_MAX);
-    StoreUndo(6, 3);
+    Undo().StoreUndo(6, 3);
     for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {
         CPart* part = m_selViaPartSheet.GetNextPart(pos);
         std::string prefix, suffix;
@@ -140,7 +141,7 @@ void CVELTADoc::OnResetPartNumbers()
         if (m_pHost)
             m_pHost->UpdateAllViews(0, nullptr, part);
     }
-    StoreUndo(6, 5);
+    Undo().StoreUndo(6, 5);
     EndEdit();
 }
 
@@ -162,7 +163,7 @@ void CVELTADoc::OnExplodePart()
     MoveSetItems(SET_SELECTION, SET_BOARD, true, true);
     if (parts.IsEmpty())
         return;
-    StoreUndoItem(&parts, LAYER_MAX, 0, 3);
+    Undo().StoreUndoItem(&parts, LAYER_MAX, 0, 3);
 
     std::vector<std::unique_ptr<CSheet>> layers(LAYER_MAX);
     auto sheetOf = [&](int layer) -> CSheet* {
@@ -237,12 +238,12 @@ void CVELTADoc::OnExplodePart()
         CSheet* sheet = layers[static_cast<std::size_t>(layer)].get();
         if (!sheet || sheet->IsEmpty())
             continue;
-        StoreUndoItem(sheet, layer, group++, 5);
+        Undo().StoreUndoItem(sheet, layer, group++, 5);
         m_boardSheets[static_cast<std::size_t>(layer)] += *sheet;
         m_repaintRect |= sheet->GetBoundingRect();
     }
     if (!vias.IsEmpty()) {
-        StoreUndoItem(&vias, LAYER_MAX, group, 5);
+        Undo().StoreUndoItem(&vias, LAYER_MAX, group, 5);
         m_viaPartSheet += vias;
         m_repaintRect |= vias.GetBoundingRect();
     }
@@ -277,24 +278,24 @@ void CVELTADoc::OnMergeSplitPart()
         }
         m_partList.clear();
         if (!oldParts.IsEmpty()) {
-            StoreUndoItem(&oldParts, LAYER_MAX, 0, 3);
+            Undo().StoreUndoItem(&oldParts, LAYER_MAX, 0, 3);
             *m_pCurrentSheet += splitItems;
-            StoreUndoItem(&m_selViaPartSheet, LAYER_MAX, 0, 5);
+            Undo().StoreUndoItem(&m_selViaPartSheet, LAYER_MAX, 0, 5);
             if (!splitItems.IsEmpty())
-                StoreUndoItem(&splitItems, m_nCurrentLayer, 1, 5);
+                Undo().StoreUndoItem(&splitItems, m_nCurrentLayer, 1, 5);
             m_repaintRect = splitItems.GetBoundingRect();
             if (m_pHost)
                 m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
         }
     } else if (parts == 1 && !m_pCurrentSelSheet->IsEmpty() && partLayer) {
         CPart* part = m_selViaPartSheet.GetHeadPart();
-        StoreUndoItem(part, LAYER_MAX, 0, 3);
-        StoreUndoItem(m_pCurrentSelSheet, m_nCurrentLayer, 1, 3);
+        Undo().StoreUndoItem(part, LAYER_MAX, 0, 3);
+        Undo().StoreUndoItem(m_pCurrentSelSheet, m_nCurrentLayer, 1, 3);
         part->AddItem(*m_pCurrentSelSheet);
         m_pCurrentSelSheet->DeleteContents();
         m_pCurrentRepSheet->DeleteContents();
         part->ResetBounding();
-        StoreUndoItem(part, LAYER_MAX, 0, 5);
+        Undo().StoreUndoItem(part, LAYER_MAX, 0, 5);
         m_repaintRect = part->GetBoundingRect();
         if (m_pHost)
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
@@ -397,7 +398,7 @@ void CVELTADoc::OnMakePart()
     CDPoint originPoint((selectionBounds.left + selectionBounds.right) / 2,
                         (selectionBounds.top + selectionBounds.bottom) / 2);
 
-    StoreUndo(SET_SELECTION, 3);
+    Undo().StoreUndo(SET_SELECTION, 3);
     CPart blank;
     CPart* part = m_selViaPartSheet.NewPart(blank);
     part->SetPartName(name);
@@ -449,7 +450,7 @@ void CVELTADoc::OnMakePart()
         made.SetID(0);
     CPart* placed = m_viaPartSheet.NewPart(made);
     placed->ReCalcTerID(this);
-    StoreUndoItem(placed, LAYER_MAX, 0, 5);
+    Undo().StoreUndoItem(placed, LAYER_MAX, 0, 5);
     ClearSheets(SET_SELECTION, false);
     for (int layer : partLayers)
         m_selSheets[static_cast<std::size_t>(layer)].DeleteContents();

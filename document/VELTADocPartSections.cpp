@@ -2,6 +2,7 @@
 // the list of parts for the dialects that have one, and the per-part net section of "PCAD".
 
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -204,8 +205,8 @@ void CVELTADoc::WriteNetListParts(int dialect, std::string& out, const std::vect
         CSheet after(SHEET_WORK);
         for (CPart* part : m_partList)
             after.NewPart(*part);
-        StoreUndoItem(&before, LAYER_MAX, 0, 3);
-        StoreUndoItem(&after, LAYER_MAX, 0, 5);
+        Undo().StoreUndoItem(&before, LAYER_MAX, 0, 3);
+        Undo().StoreUndoItem(&after, LAYER_MAX, 0, 5);
         SetModifiedFlag();
     }
 }

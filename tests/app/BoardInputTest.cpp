@@ -1,6 +1,7 @@
 // The input machine without a window: timers and the focus guard, edge panning, the wiggle lock,
 // characters as keypad keys and the rigid move's rectangle, over a board document and a fake view.
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
 #include "tests/app/BoardInputFixture.h"
@@ -128,7 +129,7 @@ TEST_F(BoardInputTest, RigidMoveCarriesTheRectangleWithTheItems)
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(sheet->GetCount(BoardInput::kLine), 50);
     // Undo puts the lines back where they were.
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(sheet->GetCount(BoardInput::kLine), 50);
     EXPECT_NEAR(sheet->GetBoundingRect().left, 10.0 - 0.5, 1.0);
 }

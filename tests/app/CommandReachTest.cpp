@@ -12,6 +12,7 @@
 #include "app/ToolBarArt.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgMakePart.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Part.h"
 #include "model/items/Text.h"
@@ -244,8 +245,8 @@ public:
             return s;
         s.board = doc->CountItems(0, 0);
         s.selected = doc->CountItems(2, 0);
-        s.undo = doc->GetUndoHistory().size();
-        s.redo = doc->GetRedoHistory().size();
+        s.undo = doc->Undo().GetUndoHistory().size();
+        s.redo = doc->Undo().GetRedoHistory().size();
         s.command = view->Input().m_nCommand;
         s.busy = view->Input().m_bInputBusy;
         s.scale = view->State().Scale();

@@ -4,13 +4,14 @@
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
-#include "platform/qt/QtText.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "platform/qt/QtText.h"
 #include "tests/app/AppFixture.h"
 
 #include <gtest/gtest.h>
@@ -350,7 +351,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     for (int i = 0; i < 60 && MenuItem("編集", "元に戻す")->isEnabled(); ++i)
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(doc->CountItems(0, 0), 0);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
 }
 
 // A right click during a surface outline ends the input: the segments fixed so far stay on the

@@ -3,6 +3,7 @@
 
 #include "tests/app/ViewEditFixture.h"
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -81,7 +82,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     EXPECT_TRUE(Near(starts[0], CDPoint(10, 20)));
     EXPECT_TRUE(Near(starts[1], CDPoint(15, 20)));
     EXPECT_GT(UndoWords(), before);
-    EXPECT_EQ(doc->GetUndoHistory().back(), 1u);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 1u);
 }
 
 TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
@@ -227,7 +228,7 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     view->OnViewCommand(CVELTAView::ID_EDIT_CUT);
     EXPECT_EQ(doc->CountItems(0, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    EXPECT_EQ(doc->GetUndoHistory().back(), 2u);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
     EXPECT_GT(UndoWords(), words);
     view->OnEditPaste(false, false);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
@@ -251,8 +252,8 @@ TEST_F(ViewEditTest, DeleteOnlyInTheMoveStatesWithASelection)
     view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
     EXPECT_EQ(doc->CountItems(0, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    EXPECT_EQ(doc->GetUndoHistory().back(), 2u);
-    doc->OnEditUndo();
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->CountItems(0, 0), 1);
 }
 
@@ -318,7 +319,7 @@ TEST_F(ViewEditTest, NumericCopyRuns)
             xs.push_back(std::round(p.x * 1e6) / 1e6);
         EXPECT_EQ(xs, row.xs);
         EXPECT_EQ(UndoWords(), words + 12); // one step of one layer
-        EXPECT_EQ(doc->GetUndoHistory().back(), 1u);
+        EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 1u);
         EXPECT_EQ(In().m_nCommand == BoardInput::kCopying, !row.runEnds);
         EXPECT_EQ(doc->IsSelectionEmpty(), row.runEnds);
     }
@@ -335,7 +336,7 @@ TEST_F(ViewEditTest, CancelledNumericMoveChangesNothing)
     view->OnViewCommand(CVELTAView::ID_NUMERIC_MOVE);
     EXPECT_EQ(In().m_nCommand, BoardInput::kMoving);
     EXPECT_TRUE(Near(LineStarts(*doc->GetSelectionSheet(top)).front(), CDPoint(10, 20)));
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(ViewEditTest, NumericMoveWhileMovingEndsTheMove)
@@ -352,8 +353,8 @@ TEST_F(ViewEditTest, NumericMoveWhileMovingEndsTheMove)
     view->OnViewCommand(CVELTAView::ID_NUMERIC_MOVE);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_TRUE(Near(LineStarts(*doc->GetBoardSheet(top)).front(), CDPoint(15, 25)));
-    EXPECT_EQ(doc->GetUndoHistory().back(), 5u);
-    doc->OnEditUndo();
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 5u);
+    doc->Undo().OnEditUndo();
     EXPECT_TRUE(Near(LineStarts(*doc->GetBoardSheet(top)).front(), CDPoint(10, 20)));
 }
 

@@ -2,6 +2,7 @@
 // resist and metal-mask checks, and the enable rule of the board-wide Tools commands.
 
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
 
@@ -98,10 +99,10 @@ TEST_F(CleanUpTest, OneUndoRestoresTheCleanUpAndTheBoardIsModified)
     Run(0);
     EXPECT_EQ(OnBoard(0) + OnBoard(1), 2);
     EXPECT_TRUE(doc->IsModified());
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 2);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -110,7 +111,7 @@ TEST_F(CleanUpTest, NothingToCleanRecordsNothing)
     AddLine(0, CDPoint(1, 1), CDPoint(5, 1));
     doc->SetModifiedFlag(false);
     Run(0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_FALSE(doc->IsModified());
 }
 

@@ -1,6 +1,7 @@
 // Document commands: splitting at a point, copy increments, item tips, the part commands, the
 // recent-part list, the cutter edits and the remaining board commands.
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -97,7 +98,7 @@ protected:
         part.GetRefNameText()->SetLayerNo(2);
         return doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
     }
-    std::size_t UndoSteps() const { return doc->GetUndoHistory().size() / 12; }
+    std::size_t UndoSteps() const { return doc->Undo().GetUndoHistory().size() / 12; }
 
     // A library file beside the board holding one package "DIP8": a land and a terminal on
     // layer 0 and the part name; it is the one registered library.
@@ -311,11 +312,11 @@ TEST_F(DocCommandsTest, ExplodingTwoPartsUndoesInOneStep)
     }
     EXPECT_EQ(names, 2);
     EXPECT_EQ(refs, 2);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
     EXPECT_EQ(doc->GetBoardSheet(1)->GetKindCount(KIND_TER), 0);
     EXPECT_EQ(doc->GetBoardSheet(2)->GetKindCount(KIND_TEXT), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, MakePartWantsExactlyOneNameText)
@@ -343,7 +344,7 @@ TEST_F(DocCommandsTest, MakePartAsksAboutDuplicateTerminalNumbers)
     doc->OnMakePart();
     EXPECT_EQ(messages.Last().text, _J("端子番号が重複しています\n続行しますか？"));
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -414,7 +415,7 @@ TEST_F(DocCommandsTest, AChamferCrossingOneLineRemovesOnlyThePath)
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(commandHost.endCommands, 1);
 }
 
@@ -426,7 +427,7 @@ TEST_F(DocCommandsTest, ATrimThatChangesNothingRecordsNoStep)
     doc->OnCutterEdit(32968);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, ACancelledNumberLeavesTheBoard)
@@ -440,7 +441,7 @@ TEST_F(DocCommandsTest, ACancelledNumberLeavesTheBoard)
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, AChamferOfTwoLinesIsOneUndoStep)
@@ -457,7 +458,7 @@ TEST_F(DocCommandsTest, AChamferOfTwoLinesIsOneUndoStep)
     EXPECT_EQ(OnBoard(0), 3); // two shortened lines and the chamfer, no stale copies
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(UndoSteps(), 2u);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 2);
 }
 
@@ -473,7 +474,7 @@ TEST_F(DocCommandsTest, ConvertingLinesOnlyRecordsNothing)
     doc->SelectItem(AddLine(0, CDPoint(0, 0), CDPoint(10, 0)), 0);
     ASSERT_TRUE(doc->CanConvertToLine());
     doc->OnConvertToLine();
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, ConvertingAnArcRemovesTheArc)
@@ -483,7 +484,7 @@ TEST_F(DocCommandsTest, ConvertingAnArcRemovesTheArc)
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_ARC), 0);
     EXPECT_GT(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
     EXPECT_EQ(UndoSteps(), 2u);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_ARC), 1);
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 0);
 }
@@ -531,7 +532,7 @@ TEST_F(DocCommandsTest, APartManagerRunWithoutChangesRecordsNothing)
     AddPart("R1", 10);
     doc->OnPartManager();
     EXPECT_EQ(commandHost.partManagerRuns, 1);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     commandHost.partManagerEdit = [](CSheet& parts) { parts.GetHeadPart()->SetRefName("R7"); };
     doc->OnPartManager();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R7");
@@ -543,13 +544,13 @@ TEST_F(DocCommandsTest, SwappingLayers)
     AddLine(0, CDPoint(0, 0), CDPoint(1, 0));
     int zero = 0, two = 2;
     doc->SwapLayers(&zero, &zero, 1);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(OnBoard(0), 1);
     doc->SwapLayers(&zero, &two, 1);
     EXPECT_EQ(OnBoard(0), 0);
     ASSERT_EQ(OnBoard(2), 1);
     EXPECT_EQ(doc->GetBoardSheet(2)->GetHeadLine()->GetLayerNo(), 2);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(OnBoard(2), 0);
 }
@@ -652,7 +653,7 @@ TEST_F(DocCommandsTest, MakePartTurnsTheSelectionIntoOnePart)
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(commandHost.endCommands, 1);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(board->GetKindCount(KIND_PART), 0);
     EXPECT_EQ(OnBoard(0), 3);
     EXPECT_EQ(OnBoard(2), 2);
@@ -703,7 +704,7 @@ TEST_F(DocCommandsTest, MergeAndSplitMoveItemsBetweenPartAndLayer)
     doc->OnMergeSplitPart();
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 1);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 0);
 }
@@ -801,8 +802,8 @@ TEST_P(CutterNumbersTest, ZeroOrNegativeNumbersAreHarmless)
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
     EXPECT_GE(OnBoard(0), 3);
-    if (!doc->GetUndoHistory().empty()) {
-        doc->OnEditUndo();
+    if (!doc->Undo().GetUndoHistory().empty()) {
+        doc->Undo().OnEditUndo();
         EXPECT_EQ(OnBoard(0), 3);
     }
 }

@@ -1,6 +1,7 @@
 // The hole chart command: symbols by row and plating within the size tolerance, the clearance
 // marks, the layer questions, the chart's headers and layout, and undo.
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -309,8 +310,8 @@ TEST_F(HoleChartTest, SameLayerAsksOnceEmptiesOnceAndUndoRemovesChartAndSymbols)
     CSheet* sheet = doc->GetBoardSheet(kSymbolLayer);
     for (POSITION pos = sheet->GetFirstLinePos(); pos;)
         EXPECT_EQ(sheet->GetNextLine(pos)->GetTurretNo(), 0);
-    doc->OnEditUndo();
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_TRUE(Texts(kSymbolLayer).empty());
     EXPECT_EQ(sheet->GetItemCount(), 1);
 }

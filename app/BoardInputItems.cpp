@@ -176,7 +176,7 @@ void BoardInput::InputText(const CDPoint& point)
     if (m_pFloatText && m_bInputBusy) {
         CText placed(*m_pFloatText);
         if (CText* text = board->NewText(placed)) {
-            m_doc->Undo().StoreUndoForItem(text, 1);
+            m_doc->Undo().StoreUndoForItem(text, UndoKind::Added);
             m_port.InvalidateBoardRect(text->GetBoundingRect());
         }
         return;
@@ -189,7 +189,7 @@ void BoardInput::InputText(const CDPoint& point)
         text.SetTurretNo(m_doc->GetCurrentTurret());
     if (CText* placed = board->NewText(text)) {
         m_port.InvalidateBoardRect(placed->GetBoundingRect());
-        m_doc->Undo().StoreUndoForItem(placed, 1);
+        m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
     }
     m_doc->FillLayerCombo(false);
 }
@@ -239,11 +239,11 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
         const int mask = (1 << (position - 1)) | (1 << (m_nChainLayer - 1));
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
-            m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, 1);
+            m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, UndoKind::Added);
             group = 1;
         }
     }
-    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, 1);
+    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, UndoKind::Added);
     const CLine fixed(*m_pFloatLine);
     m_doc->DeselectLine(fixed);
     m_pFloatLine = nullptr;
@@ -265,7 +265,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
             if (fixSecond && !Near(end, secondEnd)) {
                 CLine second(end, secondEnd, fixed.GetTurretNo(), 0);
                 if (CLine* line = board->NewLine(second)) {
-                    m_doc->Undo().StoreUndoItem(line, m_doc->GetCurrentLayer(), 0, 1);
+                    m_doc->Undo().StoreUndoItem(line, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
                     m_port.InvalidateBoardRect(line->GetBoundingRect());
                 }
             }
@@ -286,7 +286,7 @@ void BoardInput::ViaAtChainEnd(const CDPoint& point)
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetCurrentVia(),
                                                                 1 << (m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
-            m_doc->Undo().StoreUndoForItem(via, 1);
+            m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
         }
     } else {
         int layer = 0;
@@ -325,7 +325,7 @@ void BoardInput::InputLand(const CDPoint& point)
             return;
         }
         if (CLand* land = board->NewLand(*m_pFloatLand)) {
-            m_doc->Undo().StoreUndoForItem(land, 1);
+            m_doc->Undo().StoreUndoForItem(land, UndoKind::Added);
             m_port.InvalidateBoardRect(land->GetBoundingRect());
         }
         return;
@@ -348,7 +348,7 @@ void BoardInput::InputVia(const CDPoint& point)
             return;
         }
         if (CVia* via = board->NewVia(*m_pFloatVia)) {
-            m_doc->Undo().StoreUndoForItem(via, 1);
+            m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
             m_port.InvalidateBoardRect(via->GetBoundingRect());
         }
         return;
@@ -369,7 +369,7 @@ void BoardInput::InputHole(const CDPoint& point)
             return;
         }
         if (CHole* hole = board->NewHole(*m_pFloatHole)) {
-            m_doc->Undo().StoreUndoForItem(hole, 1);
+            m_doc->Undo().StoreUndoForItem(hole, UndoKind::Added);
             m_port.InvalidateBoardRect(hole->GetBoundingRect());
         }
         return;
@@ -384,7 +384,7 @@ void BoardInput::InputHole(const CDPoint& point)
         StartFloating(m_pFloatHole, point);
     } else if (result == 2) {
         if (CHole* placed = board->NewHole(hole)) {
-            m_doc->Undo().StoreUndoForItem(placed, 1);
+            m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
             m_port.InvalidateBoardRect(placed->GetBoundingRect());
         }
     }
@@ -414,7 +414,7 @@ void BoardInput::InputTerminal(const CDPoint& point)
             if (!m_port.IsOnCopper(wiring, m_pFloatTer->GetPoint()))
                 return;
             if (CTer* ter = board->NewTer(*m_pFloatTer)) {
-                m_doc->Undo().StoreUndoForItem(ter, 1);
+                m_doc->Undo().StoreUndoForItem(ter, UndoKind::Added);
                 m_port.InvalidateBoardRect(ter->GetBoundingRect());
             }
         }
@@ -436,8 +436,8 @@ void BoardInput::InputPart(const CDPoint& point)
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatPart) {
-        m_doc->Undo().StoreUndoForItem(m_pFloatPart, 1);
-        m_doc->MoveSetItems(2, 0, false, false);
+        m_doc->Undo().StoreUndoForItem(m_pFloatPart, UndoKind::Added);
+        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_ptBase = point;
         m_port.InvalidateBoardRect(m_pFloatPart->GetBoundingRect());
         return;
@@ -468,7 +468,7 @@ void BoardInput::InputPart(const CDPoint& point)
     } else if (result == 2) {
         if (CPart* typed = sel->GetHeadPart()) {
             if (CPart* placed = board->NewPart(*typed)) {
-                m_doc->Undo().StoreUndoForItem(placed, 1);
+                m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
                 m_port.InvalidateBoardRect(placed->GetBoundingRect());
             }
             sel->DeleteItem(typed);
@@ -530,17 +530,17 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
     m_port.InvalidateBoardRect(Union(before, arc->GetBoundingRect()));
     if (!m_bSwitchBack) {
         if (CSur* sur = FindSurfaceUnder()) {
-            m_doc->Undo().StoreUndoForItem(sur, 3);
+            m_doc->Undo().StoreUndoForItem(sur, UndoKind::Replaced);
             CSur window;
             window.SetTurretNo(sur->GetTurretNo());
             window.NewArc(*arc);
             sur->NewWindow(window);
             sur->MakeSurLine(false);
-            m_doc->Undo().StoreUndoForItem(sur, 5);
+            m_doc->Undo().StoreUndoForItem(sur, UndoKind::Replacement);
             m_port.InvalidateBoardRect(sur->GetBoundingRect());
             sel->DeleteContents();
         } else {
-            m_doc->Undo().StoreUndoForItem(arc, 1);
+            m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
             m_doc->DeselectArc(CArc(*arc));
         }
         StartRadiusLine(arcEnd);
@@ -550,7 +550,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
         return;
     }
     m_bSwitchBack = false;
-    m_doc->Undo().StoreUndoForItem(arc, 1);
+    m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
     const CArc fixed(*arc);
     m_doc->DeselectArc(fixed);
     RestoreInputCommand();
@@ -597,7 +597,7 @@ void BoardInput::InputSurface(int flags, const CDPoint& point)
         m_pFloatLine2 = nullptr;
     }
     ++m_nSegments;
-    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, 1);
+    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
     const CLine fixed(*m_pFloatLine);
     m_doc->DeselectLine(fixed);
     m_pFloatLine = nullptr;
@@ -649,15 +649,15 @@ void BoardInput::CloseSurface(int flags)
     m_pFloatSur = sel->NewSur(sel, true);
     if (m_pFloatSur) {
         if (CSur* outer = FindSurfaceUnder()) {
-            m_doc->Undo().StoreUndoForItem(outer, 3);
+            m_doc->Undo().StoreUndoForItem(outer, UndoKind::Replaced);
             outer->NewWindow(*m_pFloatSur);
             outer->MakeSurLine(false);
-            m_doc->Undo().StoreUndoForItem(outer, 5);
+            m_doc->Undo().StoreUndoForItem(outer, UndoKind::Replacement);
             m_port.InvalidateBoardRect(outer->GetBoundingRect());
         } else {
             if ((flags & 0xC) == MK_CONTROL)
                 m_pFloatSur->ModifyType(0x8000, 0);
-            m_doc->Undo().StoreUndoForItem(m_pFloatSur, 1);
+            m_doc->Undo().StoreUndoForItem(m_pFloatSur, UndoKind::Added);
             m_port.InvalidateBoardRect(m_pFloatSur->GetBoundingRect());
             m_doc->DeselectSur(CSur(*m_pFloatSur));
         }

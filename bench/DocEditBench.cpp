@@ -24,14 +24,14 @@ struct DocBoard
     {
         using B = bench::SyntheticBoard;
         for (int layer : {B::kTop, B::kBottom, B::kSilkA, B::kSilkB, B::kHoleA, B::kTermA, B::kTermB})
-            for (int set : {0, 2, 5}) {
+            for (SheetSet set : kSheetSets) {
                 tagLAYER* record = doc->GetSetSheet(set, layer)->GetLayerPoint();
                 record->display = record->enable = 1;
             }
         doc->BuildLayerLists();
         doc->FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
-        extent = doc->GetItemsRect(0);
+        extent = doc->GetItemsRect(SheetSet::Board);
         extent.InflateRect(1.0);
     }
 
@@ -47,7 +47,7 @@ void BM_SelectAllByRectAndBack(benchmark::State& state)
         b.doc->SelectInRect(b.extent);
         b.doc->SelectInRect(b.extent);
     }
-    state.counters["items"] = static_cast<double>(b.doc->CountItems(0, 0));
+    state.counters["items"] = static_cast<double>(b.doc->CountItems(SheetSet::Board, 0));
 }
 BENCHMARK(BM_SelectAllByRectAndBack)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -57,15 +57,15 @@ void BM_UndoRedoMoveAll(benchmark::State& state)
     CVELTADoc& doc = *b.doc;
     doc.SelectInRect(b.extent);
     doc.OffsetSelection(CDPoint(1.27, 0.0), 1, true);
-    doc.Undo().StoreUndo(5, 3);
-    doc.Undo().StoreUndo(2, 5);
-    doc.MoveAllSheets(2, 0);
-    doc.ClearSheets(5, true);
+    doc.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    doc.MoveAllSheets(SheetSet::Selection, SheetSet::Board);
+    doc.ClearSheets(SheetSet::Replaced, true);
     for (auto _ : state) {
         doc.Undo().OnEditUndo();
         doc.Undo().OnEditRedo();
     }
-    state.counters["items"] = static_cast<double>(doc.CountItems(0, 0));
+    state.counters["items"] = static_cast<double>(doc.CountItems(SheetSet::Board, 0));
 }
 BENCHMARK(BM_UndoRedoMoveAll)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -9,6 +9,7 @@
 #include "document/CommandData.h"
 #include "document/DrcSupport.h"
 #include "document/OutputSettings.h"
+#include "document/SheetSet.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/geometry/DSize.h"
@@ -283,29 +284,29 @@ public:
     void SetRepaintRect(const CDRect& rect) { m_repaintRect = rect; }
 
     // --- Selection and edit services ---
-    // Sets: 0 board, 2 selection, 5 replaced items (6 as a source: only the selection's via and
-    // part sheet; 4 as a target: only the board's; 3 as a target: none).
-    void MoveAllSheets(int from, int to);
-    // True when nothing changed.
-    bool MoveSetItems(int from, int to, bool remove, bool all);
-    void MoveSetItemsOtherLayers(int from, int to, bool remove);
-    // Kind bits in skipMask stay.
-    void MoveLayerItems(int skipMask, int from, int to, bool remove);
-    // Lines and arcs of closed outlines stay.
-    void MoveLayerItemsInFrame(int from, int to, bool remove);
+    // Moves between the board, the selection and the replaced items; other sets do nothing but
+    // where a function names its special forms.
+    void MoveAllSheets(SheetSet from, SheetSet to);
+    // True when nothing changed. The source may be SelectionViaParts and the target BoardViaParts.
+    bool MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all);
+    void MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove);
+    // Kind bits in skipMask stay. The target may be Discard.
+    void MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove);
+    // Lines and arcs of closed outlines stay. The target may be Discard.
+    void MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove);
     void OffsetSelection(const CDPoint& offset, int mode, bool allLayers);
     void OffsetSelectionAttr(const CDPoint& offset);
     void ScaleSelection(const CDPoint& base, const CDSize& factors);
     bool IsSelectionMarked(bool checkMarks);
-    // Items of a kind (an Input-menu command id; anything else: all) on the board or (set 2) the
-    // selection.
-    int CountItems(int set, int commandId);
+    // Items of a kind (an Input-menu command id; anything else: all) on the selection, or for
+    // any other set the board.
+    int CountItems(SheetSet set, int commandId);
     int CountLayerItems(int layer, int commandId);
     bool IsSelectionEmpty();
     bool IsSelectionUnchanged();
     // Flags 0x1 lines, 0x8 arcs that the cutter path crosses go to the current selection sheet.
     void SelectCutterTargets(int flags);
-    CDRect GetItemsRect(int set);
+    CDRect GetItemsRect(SheetSet set);
     void RotateSelection(const CDPoint& centre, double angle);
     void RotateSelectionText(const CDPoint& centre, double angle);
     void MirrorSelectionX(double axis);
@@ -318,11 +319,13 @@ public:
     CItemBase* SelectItem(CItemBase* item, int layer = -1);
     void DeselectItem(CItemBase* item, int layer = -1);
     void DeleteSelectedItem(CItemBase* item);
-    // Set 0 board, 5 replaced items, anything else the selection.
-    void ClearSheets(int set, bool allLayers);
+    // The board or the replaced items, anything else the selection.
+    void ClearSheets(SheetSet set, bool allLayers);
     bool SelectChain(const CDPoint& point, int layer, bool followCross);
     bool DeselectChain(const CDPoint& point, int layer, bool followCross);
-    CSheet* GetSetSheet(int set, int layer);
+    // The sheet of a layer (LAYER_MAX: the via and part sheet) of the board, the selection or the
+    // replaced items; nullptr for another set or layer.
+    CSheet* GetSetSheet(SheetSet set, int layer);
 
     // --- Tool-bar selections and current layer ---
     void FillLayerCombo(bool all);
@@ -382,9 +385,9 @@ public:
     // The cached part list: placed parts of the board (plain: all of them).
     void BuildPartList(bool plain);
     void SortPartsByRef();
-    // Part bounds stale on the via and part sheet of a set: 0 board, 2 or 6 selection, 5 replaced,
-    // 3 all three.
-    void ResetPartBoundRects(int set);
+    // Part bounds stale on the via and part sheet of a set (Selection or SelectionViaParts: the
+    // selection's; AllThree: all three).
+    void ResetPartBoundRects(SheetSet set);
     void ResetViaBounds();
     // Net list of the project (filled with the net-list commands).
     void ReloadNetFile(bool force);

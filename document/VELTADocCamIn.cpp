@@ -195,10 +195,10 @@ void CVELTADoc::OnCamDataInput()
         // Selected items go back to the board first, so that the deletion step holds them all.
         if (!selection->IsEmpty())
             EndEdit();
-        Undo().StoreUndoItem(sheet, layer, 0, 3);
+        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         m_repaintRect |= sheet->DeleteContents();
     }
-    Undo().StoreUndoItem(&work, layer, 0, replace ? 5 : 1);
+    Undo().StoreUndoItem(&work, layer, 0, replace ? UndoKind::Replacement : UndoKind::Added);
     sheet->TakeItems(work);
     SetModifiedFlag(true);
     m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);

@@ -26,7 +26,7 @@ bool CVELTADoc::OnUpdateToolCommand()
 
 bool CVELTADoc::CleanLayer(int layer, bool outside)
 {
-    CSheet* sheet = GetSetSheet(0, layer);
+    CSheet* sheet = GetSetSheet(SheetSet::Board, layer);
     if (!sheet)
         return false;
     bool changed = sheet->CleanNullItem() != 0;
@@ -89,7 +89,7 @@ void CVELTADoc::OnCleanUp()
     for (int layer = 0; layer <= LAYER_MAX; ++layer) {
         if (!flags[static_cast<std::size_t>(layer)])
             continue;
-        CSheet* sheet = GetSetSheet(0, layer);
+        CSheet* sheet = GetSetSheet(SheetSet::Board, layer);
         auto copy = std::make_unique<CSheet>(SHEET_WORK);
         *copy += *sheet;
         bool changed = CleanLayer(layer, choice.outside != 0);
@@ -101,10 +101,10 @@ void CVELTADoc::OnCleanUp()
     if (!before.empty()) {
         int group = 0;
         for (auto& [layer, sheet] : before)
-            Undo().StoreUndoItem(sheet.get(), layer, group++, 3);
+            Undo().StoreUndoItem(sheet.get(), layer, group++, UndoKind::Replaced);
         group = 0;
         for (auto& [layer, sheet] : before)
-            Undo().StoreUndoItem(GetSetSheet(0, layer), layer, group++, 5);
+            Undo().StoreUndoItem(GetSetSheet(SheetSet::Board, layer), layer, group++, UndoKind::Replacement);
         m_pHost->UpdateAllViews(3, nullptr, nullptr);
     }
 

@@ -137,8 +137,8 @@ void CVELTADoc::OnCutterEdit(int commandId)
     if (replaced == selection) {
         board += replaced;
     } else {
-        Undo().StoreUndoItem(&replaced, m_nCurrentLayer, 0, 3);
-        Undo().StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);
+        Undo().StoreUndoItem(&replaced, m_nCurrentLayer, 0, UndoKind::Replaced);
+        Undo().StoreUndoItem(&selection, m_nCurrentLayer, 0, UndoKind::Replacement);
         board += selection;
         m_repaintRect |= selection.GetBoundingRect();
     }
@@ -149,7 +149,7 @@ double CVELTADoc::GetSelectionLength()
 {
     double length = 0.0;
     for (const auto& entry : m_enableList) {
-        CSheet& sheet = *GetSetSheet(2, entry.second);
+        CSheet& sheet = *GetSetSheet(SheetSet::Selection, entry.second);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
             length += sheet.GetNextLine(pos)->GetLength();
         for (POSITION pos = sheet.GetFirstArcPos(); pos;) {
@@ -180,7 +180,7 @@ bool CVELTADoc::CanConvertToLine()
 void CVELTADoc::OnConvertToLine()
 {
     // Only lines, arcs, surfaces and texts stay selected.
-    MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, 2, 0, true);
+    MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection, SheetSet::Board, true);
     CSheet& selection = *m_pCurrentSelSheet;
     CSheet before(SHEET_WORK);
     before += selection;
@@ -190,11 +190,11 @@ void CVELTADoc::OnConvertToLine()
                            selection.GetKindCount(KIND_TEXT) == 0;
     if (onlyLines || selection.ConvertLine() == 0)
         return;
-    Undo().StoreUndoItem(&before, m_nCurrentLayer, 0, 3);
+    Undo().StoreUndoItem(&before, m_nCurrentLayer, 0, UndoKind::Replaced);
     if (m_pHost)
         m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
-    MoveLayerItems(KIND_LINE, 2, 3, true);
-    Undo().StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);
-    MoveSetItems(2, 0, true, false);
+    MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
+    Undo().StoreUndoItem(&selection, m_nCurrentLayer, 0, UndoKind::Replacement);
+    MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
 }

@@ -298,14 +298,14 @@ void CVELTADoc::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhe
     // A layer is emptied once, when the run first comes to it, so no mark of this run is lost.
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty && made) {
-        Undo().StoreUndoItem(sheet, layer, 0, 3);
+        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
-        Undo().StoreUndoItem(&marks, layer, 0, 5);
+        Undo().StoreUndoItem(&marks, layer, 0, UndoKind::Replacement);
     } else if (empty) {
-        Undo().StoreUndoItem(sheet, layer, 0, 2);
+        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
         run.changed |= sheet->DeleteContents();
     } else if (made) {
-        Undo().StoreUndoItem(&marks, layer, 0, 1);
+        Undo().StoreUndoItem(&marks, layer, 0, UndoKind::Added);
     }
     if (!made)
         return;
@@ -328,7 +328,7 @@ void CVELTADoc::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& 
     CSheet* sheet = GetBoardSheet(layer);
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty) {
-        Undo().StoreUndoItem(sheet, layer, 0, 3);
+        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
     }
     // The scratch sheet's land: the marker's copy, measured while on no board.
@@ -343,7 +343,8 @@ void CVELTADoc::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& 
     };
     CDRect bounds;
     Undo().StoreUndoItems(
-        marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0, empty ? 5 : 1);
+        marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0,
+        empty ? UndoKind::Replacement : UndoKind::Added);
     run.changed |= bounds;
     for (std::size_t k = 0; k < count; ++k) {
         place(k);

@@ -249,7 +249,7 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
     SetPathName(path, true);
     StartWithLineAperture(*this);
     ReloadNetFile(true);
-    ResetPartBoundRects(3);
+    ResetPartBoundRects(SheetSet::AllThree);
     ResetViaBounds();
     m_strFolder = ToCp932(folder);
     SetModifiedFlag(false);

@@ -200,14 +200,14 @@ void CVELTADoc::PlaceOnLayer(CSheet& output, int layer, bool empty)
     m_repaintRect = CDRect();
     const bool made = !output.IsEmpty();
     if (empty && made) {
-        Undo().StoreUndoItem(sheet, layer, 0, 3);
+        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         m_repaintRect = sheet->DeleteContents();
-        Undo().StoreUndoItem(&output, layer, 0, 5);
+        Undo().StoreUndoItem(&output, layer, 0, UndoKind::Replacement);
     } else if (empty) {
-        Undo().StoreUndoItem(sheet, layer, 0, 2);
+        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
         m_repaintRect = sheet->DeleteContents();
     } else if (made) {
-        Undo().StoreUndoItem(&output, layer, 0, 1);
+        Undo().StoreUndoItem(&output, layer, 0, UndoKind::Added);
     }
     if (made)
         *sheet += output;

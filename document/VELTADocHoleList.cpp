@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int SET_BOARD = 0;
-constexpr int SET_SELECTION = 2;
 constexpr int kHoleLayer = 0x10000;
 constexpr int kAllKinds = 240;
 constexpr int kCopperKinds = KIND_LINE | KIND_LAND | KIND_SUR | KIND_ARC;
@@ -181,14 +179,14 @@ struct GatheredHole
 std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>* viaHoles,
                                   std::vector<GatheredHole>& holes)
 {
-    const int set = doc.IsSelectionEmpty() ? SET_BOARD : SET_SELECTION;
+    const SheetSet set = doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
     CSheet* viaParts = doc.GetSetSheet(set, LAYER_MAX);
     const bool oneSided = doc.GetLayerStack().wireCount < 2;
 
     // The parts whose holes and vias count: the document's part list for the board, the placed
     // parts of the selection when something is selected.
     std::vector<CPart*> parts;
-    if (set == SET_BOARD) {
+    if (set == SheetSet::Board) {
         parts = doc.GetPartList();
     } else {
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
@@ -262,7 +260,7 @@ struct CVELTADoc::PlatingChanges
 
 int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
 {
-    const int set = IsSelectionEmpty() ? SET_BOARD : SET_SELECTION;
+    const SheetSet set = IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
     CSheet* viaParts = GetSetSheet(set, LAYER_MAX);
     const bool oneSided = m_stack.wireCount < 2;
     std::deque<CHole> viaHoles;
@@ -361,7 +359,7 @@ void CVELTADoc::RecordPlatingChanges(PlatingChanges& changes)
     // The holes as they were, layer by layer, then as they are now: one step.
     int group = 0;
     for (auto& [layer, before] : changes.before)
-        Undo().StoreUndoItem(before.get(), layer, group++, 3);
+        Undo().StoreUndoItem(before.get(), layer, group++, UndoKind::Replaced);
     group = 0;
     for (auto& [layer, before] : changes.before) {
         CSheet after(SHEET_WORK);
@@ -372,7 +370,7 @@ void CVELTADoc::RecordPlatingChanges(PlatingChanges& changes)
             for (CHole* hole : changes.changed[layer])
                 after.NewHole(*hole);
         }
-        Undo().StoreUndoItem(&after, layer, group++, 5);
+        Undo().StoreUndoItem(&after, layer, group++, UndoKind::Replacement);
     }
     changes = PlatingChanges{};
 }

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int SET_BOARD = 0;
-constexpr int SET_SELECTION = 2;
 constexpr int kTool = 22;
 
 bool IsLabel(const CText& text, const char* label)
@@ -58,7 +56,7 @@ int CountLabels(CSheet* sheet, const char* label)
 
 void CVELTADoc::EndEdit()
 {
-    MoveSetItems(SET_SELECTION, SET_BOARD, true, true);
+    MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
     if (m_pHost)
         m_pHost->EndCommand();
 }
@@ -74,7 +72,7 @@ bool CVELTADoc::IsMakePartTool() const
 
 bool CVELTADoc::CanMakePart()
 {
-    if (!IsMakePartTool() || CountItems(SET_SELECTION, 0) < 2)
+    if (!IsMakePartTool() || CountItems(SheetSet::Selection, 0) < 2)
         return false;
     const tagPARTLAYER silk = m_stack.partLayers[PL_SILKTEXT];
     int names = CountLabels(GetSelectionSheet(silk.layerA), "Name");
@@ -93,7 +91,7 @@ bool CVELTADoc::CanMergeSplitPart()
     if (!m_bPartOnEnabled || !m_pHost || m_pHost->GetActiveTool() != kTool)
         return false;
     const int parts = m_selViaPartSheet.GetKindCount(KIND_PART);
-    const int all = CountItems(SET_SELECTION, 0);
+    const int all = CountItems(SheetSet::Selection, 0);
     const bool modeOk =
         (parts > 0 && all == parts) || parts > 1 || (parts == 1 && !m_pCurrentSelSheet->IsEmpty());
     if (!modeOk)
@@ -131,7 +129,7 @@ void CVELTADoc::OnResetPartNumbers()
     }
     for (const auto& part : unnumbered)
         DeselectItem(part.get(), LAYER_MAX);
-    Undo().StoreUndo(6, 3);
+    Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replaced);
     for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {
         CPart* part = m_selViaPartSheet.GetNextPart(pos);
         std::string prefix, suffix;
@@ -141,7 +139,7 @@ void CVELTADoc::OnResetPartNumbers()
         if (m_pHost)
             m_pHost->UpdateAllViews(0, nullptr, part);
     }
-    Undo().StoreUndo(6, 5);
+    Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replacement);
     EndEdit();
 }
 
@@ -160,10 +158,10 @@ void CVELTADoc::OnExplodePart()
         m_selViaPartSheet.DeleteItemAt(KIND_PART, here);
     }
     m_partList.clear();
-    MoveSetItems(SET_SELECTION, SET_BOARD, true, true);
+    MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
     if (parts.IsEmpty())
         return;
-    Undo().StoreUndoItem(&parts, LAYER_MAX, 0, 3);
+    Undo().StoreUndoItem(&parts, LAYER_MAX, 0, UndoKind::Replaced);
 
     std::vector<std::unique_ptr<CSheet>> layers(LAYER_MAX);
     auto sheetOf = [&](int layer) -> CSheet* {
@@ -238,12 +236,12 @@ void CVELTADoc::OnExplodePart()
         CSheet* sheet = layers[static_cast<std::size_t>(layer)].get();
         if (!sheet || sheet->IsEmpty())
             continue;
-        Undo().StoreUndoItem(sheet, layer, group++, 5);
+        Undo().StoreUndoItem(sheet, layer, group++, UndoKind::Replacement);
         m_boardSheets[static_cast<std::size_t>(layer)] += *sheet;
         m_repaintRect |= sheet->GetBoundingRect();
     }
     if (!vias.IsEmpty()) {
-        Undo().StoreUndoItem(&vias, LAYER_MAX, group, 5);
+        Undo().StoreUndoItem(&vias, LAYER_MAX, group, UndoKind::Replacement);
         m_viaPartSheet += vias;
         m_repaintRect |= vias.GetBoundingRect();
     }
@@ -260,7 +258,7 @@ void CVELTADoc::OnMergeSplitPart()
 {
     const int parts = m_selViaPartSheet.GetKindCount(KIND_PART);
     const bool partLayer = IsPartLayer(m_nCurrentLayer) || GetWireLayerPos(m_nCurrentLayer, false) > 0;
-    const bool split = (parts > 0 && CountItems(SET_SELECTION, 0) == parts) || parts > 1;
+    const bool split = (parts > 0 && CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
     if (split) {
         CSheet oldParts(0, 0, LAYER_MAX, this);
         CSheet splitItems(0, 0, m_nCurrentLayer, this);
@@ -278,24 +276,24 @@ void CVELTADoc::OnMergeSplitPart()
         }
         m_partList.clear();
         if (!oldParts.IsEmpty()) {
-            Undo().StoreUndoItem(&oldParts, LAYER_MAX, 0, 3);
+            Undo().StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);
             *m_pCurrentSheet += splitItems;
-            Undo().StoreUndoItem(&m_selViaPartSheet, LAYER_MAX, 0, 5);
+            Undo().StoreUndoItem(&m_selViaPartSheet, LAYER_MAX, 0, UndoKind::Replacement);
             if (!splitItems.IsEmpty())
-                Undo().StoreUndoItem(&splitItems, m_nCurrentLayer, 1, 5);
+                Undo().StoreUndoItem(&splitItems, m_nCurrentLayer, 1, UndoKind::Replacement);
             m_repaintRect = splitItems.GetBoundingRect();
             if (m_pHost)
                 m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
         }
     } else if (parts == 1 && !m_pCurrentSelSheet->IsEmpty() && partLayer) {
         CPart* part = m_selViaPartSheet.GetHeadPart();
-        Undo().StoreUndoItem(part, LAYER_MAX, 0, 3);
-        Undo().StoreUndoItem(m_pCurrentSelSheet, m_nCurrentLayer, 1, 3);
+        Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
+        Undo().StoreUndoItem(m_pCurrentSelSheet, m_nCurrentLayer, 1, UndoKind::Replaced);
         part->AddItem(*m_pCurrentSelSheet);
         m_pCurrentSelSheet->DeleteContents();
         m_pCurrentRepSheet->DeleteContents();
         part->ResetBounding();
-        Undo().StoreUndoItem(part, LAYER_MAX, 0, 5);
+        Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replacement);
         m_repaintRect = part->GetBoundingRect();
         if (m_pHost)
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
@@ -394,11 +392,11 @@ void CVELTADoc::OnMakePart()
         ref->SetName(*choice.reference);
     if (value && choice.value)
         value->SetName(*choice.value);
-    const CDRect selectionBounds = GetItemsRect(SET_SELECTION);
+    const CDRect selectionBounds = GetItemsRect(SheetSet::Selection);
     CDPoint originPoint((selectionBounds.left + selectionBounds.right) / 2,
                         (selectionBounds.top + selectionBounds.bottom) / 2);
 
-    Undo().StoreUndo(SET_SELECTION, 3);
+    Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
     CPart blank;
     CPart* part = m_selViaPartSheet.NewPart(blank);
     part->SetPartName(name);
@@ -450,8 +448,8 @@ void CVELTADoc::OnMakePart()
         made.SetID(0);
     CPart* placed = m_viaPartSheet.NewPart(made);
     placed->ReCalcTerID(this);
-    Undo().StoreUndoItem(placed, LAYER_MAX, 0, 5);
-    ClearSheets(SET_SELECTION, false);
+    Undo().StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
+    ClearSheets(SheetSet::Selection, false);
     for (int layer : partLayers)
         m_selSheets[static_cast<std::size_t>(layer)].DeleteContents();
     placed->ResetBounding();

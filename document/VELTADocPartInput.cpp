@@ -233,7 +233,7 @@ void CVELTADoc::OnRegisterPart()
         return;
     std::string package = m_selViaPartSheet.GetHeadPart()->GetPartName();
     std::string library;
-    const bool several = CountItems(2, 0) > 1;
+    const bool several = CountItems(SheetSet::Selection, 0) > 1;
     if (m_pHost->RunRegisterPartDialog(package, library, several))
         RegisterPartInLibrary(package, library, several);
     m_pHost->EndCommand();

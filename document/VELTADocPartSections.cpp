@@ -205,8 +205,8 @@ void CVELTADoc::WriteNetListParts(int dialect, std::string& out, const std::vect
         CSheet after(SHEET_WORK);
         for (CPart* part : m_partList)
             after.NewPart(*part);
-        Undo().StoreUndoItem(&before, LAYER_MAX, 0, 3);
-        Undo().StoreUndoItem(&after, LAYER_MAX, 0, 5);
+        Undo().StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
+        Undo().StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
         SetModifiedFlag();
     }
 }

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int SET_SELECTION = 2;
-constexpr int SET_REPLACED = 5;
-
 // A dimension line or arc: named with the length or angle shown.
 bool IsDimensioned(const CItemBase& item)
 {
@@ -57,7 +54,7 @@ void SplitArc(const CArc& arc, const CDPoint& at, std::unique_ptr<CArc>& first, 
 // The old item goes to the replaced-items sheet and leaves the board.
 void CVELTADoc::SplitMarkEnd(CItemBase* item, int layer)
 {
-    GetSetSheet(SET_REPLACED, layer)->AddItem(item);
+    GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
     GetBoardSheet(layer)->DeleteItem(item);
 }
 
@@ -65,7 +62,7 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
 {
     if (!item || layer < 0 || layer >= LAYER_MAX)
         return false;
-    CSheet& selection = *GetSetSheet(SET_SELECTION, layer);
+    CSheet& selection = *GetSetSheet(SheetSet::Selection, layer);
     auto repaint = [this]() {
         if (m_pHost)
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
@@ -78,7 +75,7 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             m_repaintRect |= first.GetBoundingRect();
             m_repaintRect |= second.GetBoundingRect();
         }
-        ClearSheets(SET_REPLACED, false);
+        ClearSheets(SheetSet::Replaced, false);
         SplitMarkEnd(item, layer);
         for (const auto* half : {&first, &second}) {
             if constexpr (std::is_same_v<std::decay_t<decltype(first)>, CLine>)
@@ -95,7 +92,7 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
         line.SetCheck(false);
         if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
             line.SetCheck(point, true);
-            ClearSheets(SET_REPLACED, false);
+            ClearSheets(SheetSet::Replaced, false);
             SplitMarkEnd(item, layer);
             selection.NewLine(line);
             repaint();
@@ -122,7 +119,7 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             end = 2;
         if (end != 0) {
             arc.SetCheck(end, true);
-            ClearSheets(SET_REPLACED, false);
+            ClearSheets(SheetSet::Replaced, false);
             SplitMarkEnd(item, layer);
             selection.NewArc(arc);
             repaint();
@@ -159,8 +156,8 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             return false;
         }
         m_repaintRect = sur->GetBoundingRect();
-        ClearSheets(SET_REPLACED, false);
-        GetSetSheet(SET_REPLACED, layer)->AddItem(sur);
+        ClearSheets(SheetSet::Replaced, false);
+        GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
         CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
         GetBoardSheet(layer)->DeleteItem(sur);
         if (!copy)
@@ -202,7 +199,7 @@ void CVELTADoc::IncrementCopyNames(int step)
             repaint(part->GetRefNameText());
         }
         for (const auto& entry : m_enableList) {
-            CSheet& sheet = *GetSetSheet(SET_SELECTION, entry.second);
+            CSheet& sheet = *GetSetSheet(SheetSet::Selection, entry.second);
             for (POSITION pos = sheet.GetFirstTextPos(); pos;) {
                 CText* text = sheet.GetNextText(pos);
                 repaint(text);
@@ -240,7 +237,7 @@ void CVELTADoc::IncrementCopyNames(int step)
     int count = 0;
     CSheet* found = nullptr;
     for (const auto& entry : m_enableList) {
-        CSheet* sheet = GetSetSheet(SET_SELECTION, entry.second);
+        CSheet* sheet = GetSetSheet(SheetSet::Selection, entry.second);
         count += sheet->GetKindCount(KIND_TEXT) + sheet->GetKindCount(KIND_TER);
         if (!found && count != 0)
             found = sheet;

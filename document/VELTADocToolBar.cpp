@@ -183,7 +183,7 @@ void CVELTADoc::SelectLayer(int layer)
     if (inEnable != m_enableList.end())
         m_enableList.erase(inEnable);
     m_enableList.insert(m_enableList.begin(), enabled);
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         GetSetSheet(set, layer)->GetLayerPoint()->enable = 1;
 }
 
@@ -231,7 +231,7 @@ void CVELTADoc::ApplyViaToSelection()
 
 void CVELTADoc::OnToolComboCloseUp(int data)
 {
-    const CDRect before = GetItemsRect(2);
+    const CDRect before = GetItemsRect(SheetSet::Selection);
     if (m_bTurretMode) {
         if (data < 0 || data > TURRET_MAX)
             return;
@@ -244,7 +244,7 @@ void CVELTADoc::OnToolComboCloseUp(int data)
         ApplyViaToSelection();
     }
     m_repaintRect = before;
-    m_repaintRect |= GetItemsRect(2);
+    m_repaintRect |= GetItemsRect(SheetSet::Selection);
     if (m_pHost) {
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
@@ -503,7 +503,7 @@ void CVELTADoc::ApplyLayerPattern(int index)
     if (pattern.name.empty() || pattern.layer >= LAYER_MAX)
         return;
     auto setBytes = [this](int layer, bool display, bool enable) {
-        for (int set : {0, 2, 5}) {
+        for (SheetSet set : kSheetSets) {
             tagLAYER* record = GetSetSheet(set, layer)->GetLayerPoint();
             record->display = display ? 1 : 0;
             record->enable = enable ? 1 : 0;

@@ -67,9 +67,9 @@ bool CVELTADoc::OnTurretTable()
     m_nCurrentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
     FillTurretCombo(m_pHost->GetActiveTool() != kViaInputCommand);
     if (!IsSelectionEmpty()) {
-        m_repaintRect = GetItemsRect(2);
+        m_repaintRect = GetItemsRect(SheetSet::Selection);
         ApplyTurretToSelection();
-        m_repaintRect |= GetItemsRect(2);
+        m_repaintRect |= GetItemsRect(SheetSet::Selection);
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
     }
@@ -102,9 +102,9 @@ bool CVELTADoc::OnViaTable()
     FillTurretCombo(m_bTurretMode);
     ResetViaBounds();
     if (!IsSelectionEmpty()) {
-        m_repaintRect = GetItemsRect(2);
+        m_repaintRect = GetItemsRect(SheetSet::Selection);
         ApplyViaToSelection();
-        m_repaintRect |= GetItemsRect(2);
+        m_repaintRect |= GetItemsRect(SheetSet::Selection);
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
     }

@@ -27,10 +27,6 @@
 namespace {
 
 constexpr std::size_t kRecordWords = 12;
-constexpr int kTypeAdded = 1;
-constexpr int kTypeDeleted = 2;
-constexpr int kTypeReplaced = 3;
-constexpr int kTypeReplacement = 5;
 constexpr int kAutoSaveMessage = 1027;
 
 // Counter index of each kind: 1 line, 2 land, 3 part, 4 arc, 5 via, 6 text, 7 hole, 8 surface,
@@ -58,7 +54,7 @@ struct StepRecord
     std::array<unsigned, 10> counts{}; // counter order: total, lines, ..., terminals
     int layer = 0;
     unsigned group = 0;
-    int type = 0;
+    UndoKind type = UndoKind::Open;
 };
 
 StepRecord ReadRecord(const std::vector<unsigned>& history, std::size_t end)
@@ -69,7 +65,7 @@ StepRecord ReadRecord(const std::vector<unsigned>& history, std::size_t end)
         record.counts[9 - i] = history[base + i];
     record.layer = static_cast<int>(history[base + 10] & 0xFF);
     record.group = history[base + 10] >> 8;
-    record.type = static_cast<int>(history[base + 11]);
+    record.type = static_cast<UndoKind>(history[base + 11]);
     return record;
 }
 
@@ -86,7 +82,7 @@ UndoStore::UndoStore(CVELTADoc& doc) : m_doc(doc)
 // ---------------------------------------------------------------------------------------------
 // Recording
 
-void UndoStore::StoreItem(bool redo, CItemBase* item, int layer, int group, int type)
+void UndoStore::StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type)
 {
     if (!item)
         return;
@@ -105,11 +101,11 @@ void UndoStore::StoreItem(bool redo, CItemBase* item, int layer, int group, int 
         ++counters[static_cast<std::size_t>(counter)];
         ++counters[0];
     }
-    if (type != 0)
+    if (type != UndoKind::Open)
         CloseStep(redo, layer, group, type);
 }
 
-void UndoStore::CloseStep(bool redo, int layer, int group, int type)
+void UndoStore::CloseStep(bool redo, int layer, int group, UndoKind type)
 {
     std::vector<unsigned>& history = redo ? m_redoHistory : m_undoHistory;
     std::array<int, 10>& counters = redo ? m_redoCounters : m_undoCounters;
@@ -127,11 +123,11 @@ void UndoStore::CloseStep(bool redo, int layer, int group, int type)
         m_undoGenerations.push_back(m_bReplaying ? m_replayGeneration : m_nextGeneration++);
     }
     m_doc.SetTitle(std::string());
-    if (redo || type != kTypeReplacement)
+    if (redo || type != UndoKind::Replacement)
         CountEdit();
 }
 
-void UndoStore::StoreUndoItem(CItemBase* item, int layer, int group, int type)
+void UndoStore::StoreUndoItem(CItemBase* item, int layer, int group, UndoKind type)
 {
     m_redoHistory.clear();
     m_redoGenerations.clear();
@@ -142,31 +138,32 @@ void UndoStore::StoreUndoItem(CItemBase* item, int layer, int group, int type)
 
 void UndoStore::StoreUndoItems(CItemBase& item, std::size_t count,
                                const std::function<void(std::size_t)>& prepare, int layer, int group,
-                               int type)
+                               UndoKind type)
 {
     if (count == 0)
         return;
     prepare(0);
-    StoreUndoItem(&item, layer, group, count == 1 ? type : 0);
+    StoreUndoItem(&item, layer, group, count == 1 ? type : UndoKind::Open);
     // Nothing reaches the redo store in between: it stays empty.
     for (std::size_t i = 1; i < count; ++i) {
         prepare(i);
-        StoreItem(false, &item, layer, group, i + 1 == count ? type : 0);
+        StoreItem(false, &item, layer, group, i + 1 == count ? type : UndoKind::Open);
     }
 }
 
-void UndoStore::StoreRedoItem(CItemBase* item, int layer, int group, int type)
+void UndoStore::StoreRedoItem(CItemBase* item, int layer, int group, UndoKind type)
 {
     StoreItem(true, item, layer, group, type);
 }
 
-void UndoStore::StoreUndo(int set, int type)
+void UndoStore::StoreUndo(SheetSet set, UndoKind type)
 {
-    if (set != 0 && set != 2 && set != 5 && set != 6)
+    if (set != SheetSet::Board && set != SheetSet::Selection && set != SheetSet::Replaced &&
+        set != SheetSet::SelectionViaParts)
         return;
     // Shown layers in display order, then every other layer: nothing of the set is left out.
     int group = 0;
-    if (set != 6) {
+    if (set != SheetSet::SelectionViaParts) {
         std::array<bool, LAYER_MAX> done{};
         auto record = [&](int layer) {
             done[static_cast<std::size_t>(layer)] = true;
@@ -182,12 +179,13 @@ void UndoStore::StoreUndo(int set, int type)
             if (!done[static_cast<std::size_t>(layer)])
                 record(layer);
     }
-    CSheet* viaParts = set == 6 ? m_doc.GetSetSheet(2, LAYER_MAX) : m_doc.GetSetSheet(set, LAYER_MAX);
+    CSheet* viaParts = set == SheetSet::SelectionViaParts ? m_doc.GetSetSheet(SheetSet::Selection, LAYER_MAX)
+                                                          : m_doc.GetSetSheet(set, LAYER_MAX);
     if (viaParts && !viaParts->IsEmpty())
         StoreUndoItem(viaParts, LAYER_MAX, group, type);
 }
 
-void UndoStore::StoreUndoForItem(CItemBase* item, int type)
+void UndoStore::StoreUndoForItem(CItemBase* item, UndoKind type)
 {
     if (!item)
         return;
@@ -200,7 +198,7 @@ int UndoStore::GetLastUndoClass() const
     if (m_undoHistory.size() < kRecordWords)
         return 0;
     const StepRecord record = ReadRecord(m_undoHistory, m_undoHistory.size());
-    if (record.type != kTypeAdded || record.group >= 2 || record.counts[0] == 0)
+    if (record.type != UndoKind::Added || record.group >= 2 || record.counts[0] == 0)
         return 0;
     for (std::size_t i = 1; i < record.counts.size(); ++i)
         if (record.counts[i] == record.counts[0])
@@ -233,7 +231,7 @@ void UndoStore::CountEdit()
 
 void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
 {
-    CSheet* target = m_doc.GetSetSheet(0, layer);
+    CSheet* target = m_doc.GetSetSheet(SheetSet::Board, layer);
     if (!target)
         return;
     CDRect rect;
@@ -266,13 +264,13 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
     if (m_undoHistory.size() < kRecordWords)
         return -1;
     StepRecord record = ReadRecord(m_undoHistory, m_undoHistory.size());
-    if (record.type == kTypeDeleted)
+    if (record.type == UndoKind::Deleted)
         return -1;
-    int lastType = record.type;
+    int lastType = static_cast<int>(record.type);
     unsigned remaining = record.group + 1;
     while (remaining-- > 0 && m_undoHistory.size() >= kRecordWords) {
         record = ReadRecord(m_undoHistory, m_undoHistory.size());
-        lastType = record.type;
+        lastType = static_cast<int>(record.type);
         m_undoHistory.resize(m_undoHistory.size() - kRecordWords);
         if (!m_undoGenerations.empty())
             m_undoGenerations.pop_back();
@@ -283,10 +281,10 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
         // record of the via and part sheet in any case.
         if ((record.counts[5] != 0 && viaParts) || layer >= LAYER_MAX) {
             layer = LAYER_MAX;
-            *m_doc.GetSetSheet(2, LAYER_MAX) += scratch;
+            *m_doc.GetSetSheet(SheetSet::Selection, LAYER_MAX) += scratch;
         } else {
             m_doc.SetCurrentLayer(layer);
-            *m_doc.GetSetSheet(2, layer) += scratch;
+            *m_doc.GetSetSheet(SheetSet::Selection, layer) += scratch;
         }
         if (restore)
             RestoreStep(scratch, layer);
@@ -294,7 +292,7 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
     m_undoHistory.shrink_to_fit();
     m_doc.SetTitle(std::string());
     if (m_undoHistory.size() >= kRecordWords)
-        return ReadRecord(m_undoHistory, m_undoHistory.size()).type;
+        return static_cast<int>(ReadRecord(m_undoHistory, m_undoHistory.size()).type);
     return lastType;
 }
 
@@ -356,11 +354,11 @@ void UndoStore::ReplayStep(bool redo)
         store.GetItemTail(record.counts.data(), temp);
         const int layer = record.layer;
         const unsigned group = inProgress >= record.group ? inProgress - record.group : 0;
-        CSheet* board = m_doc.GetSetSheet(0, layer);
+        CSheet* board = m_doc.GetSetSheet(SheetSet::Board, layer);
 
         // The mirror step goes to the other side: undo records on the redo side with the state it
         // undid; redo records on the undo side again with the state it gives back.
-        auto mirror = [&](int type) {
+        auto mirror = [&](UndoKind type) {
             if (!redo) {
                 m_replayGeneration = generation;
                 StoreItem(true, &temp, layer, static_cast<int>(group), type);
@@ -380,20 +378,20 @@ void UndoStore::ReplayStep(bool redo)
             dirty |= temp.GetBoundingRect();
         };
         switch (record.type) {
-        case kTypeAdded:
-            mirror(kTypeDeleted);
+        case UndoKind::Added:
+            mirror(UndoKind::Deleted);
             DeleteEqualBoardItems(temp, layer);
             break;
-        case kTypeDeleted:
-            mirror(kTypeAdded);
+        case UndoKind::Deleted:
+            mirror(UndoKind::Added);
             addBack();
             break;
-        case kTypeReplaced:
-            mirror(kTypeReplacement);
+        case UndoKind::Replaced:
+            mirror(UndoKind::Replacement);
             addBack();
             break;
-        case kTypeReplacement:
-            mirror(kTypeReplaced);
+        case UndoKind::Replacement:
+            mirror(UndoKind::Replaced);
             if (layer == LAYER_MAX)
                 temp.ResetPartBoundRect();
             dirty |= temp.GetBoundingRect();
@@ -406,11 +404,11 @@ void UndoStore::ReplayStep(bool redo)
 
         if (record.group != 0)
             continue;
-        if (record.type == kTypeReplacement) {
+        if (record.type == UndoKind::Replacement) {
             groupStarted = false;
             continue;
         }
-        if ((record.type == kTypeDeleted || record.type == kTypeReplaced) && !dirty.IsRectNull()) {
+        if ((record.type == UndoKind::Deleted || record.type == UndoKind::Replaced) && !dirty.IsRectNull()) {
             m_doc.SetRepaintRect(dirty);
             if (m_doc.GetHost())
                 m_doc.GetHost()->UpdateAllViews(1, &dirty, nullptr);

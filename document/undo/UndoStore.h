@@ -4,6 +4,8 @@
 // whether the board differs from the one saved) and the count of edits that asks for the
 // auto-save.
 
+#include "document/SheetSet.h"
+#include "document/undo/UndoKind.h"
 #include "model/sheet/Sheet.h"
 
 #include <array>
@@ -22,19 +24,20 @@ public:
     UndoStore(const UndoStore&) = delete;
     UndoStore& operator=(const UndoStore&) = delete;
 
-    // Step types: 1 added, 2 deleted, 3 items before a change, 5 their replacements.
-    void StoreUndo(int set, int type);
-    void StoreUndoForItem(CItemBase* item, int type);
-    // An item or a whole sheet; type 0 adds to the step without closing it.
-    void StoreUndoItem(CItemBase* item, int layer, int group, int type);
+    // The sheets of the board, the selection or the replaced items, layer by layer, as one step;
+    // SelectionViaParts records only the selection's via and part sheet.
+    void StoreUndo(SheetSet set, UndoKind type);
+    void StoreUndoForItem(CItemBase* item, UndoKind type);
+    // An item or a whole sheet; UndoKind::Open adds to the step without closing it.
+    void StoreUndoItem(CItemBase* item, int layer, int group, UndoKind type);
     // Copies of one item, remade by prepare(i) before the i-th copy, as count StoreUndoItem calls
     // of which the last closes the step; the redo store is emptied once.
     void StoreUndoItems(CItemBase& item, std::size_t count, const std::function<void(std::size_t)>& prepare,
-                        int layer, int group, int type);
-    void StoreRedoItem(CItemBase* item, int layer, int group, int type);
+                        int layer, int group, UndoKind type);
+    void StoreRedoItem(CItemBase* item, int layer, int group, UndoKind type);
     int GetLastUndoClass() const;
     int GetLastUndoLayer() const;
-    // The type now on top (see the store), or -1 for an empty history or a deletion step.
+    // The type now on top as its record holds it, or -1 for an empty history or a deletion step.
     int PopUndoStep(bool restore, bool viaParts);
     void RestoreStep(CSheet& popped, int layer);
     void CountEdit();
@@ -59,8 +62,8 @@ public:
     void MarkSaved();
 
 private:
-    void StoreItem(bool redo, CItemBase* item, int layer, int group, int type);
-    void CloseStep(bool redo, int layer, int group, int type);
+    void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
+    void CloseStep(bool redo, int layer, int group, UndoKind type);
     void ReplayStep(bool redo);
     void DeleteEqualBoardItems(CSheet& items, int layer);
     std::uint64_t CurrentGeneration() const;

@@ -120,7 +120,7 @@ TEST_F(BoardInputTest, RigidMoveCarriesTheRectangleWithTheItems)
     ASSERT_EQ(input->m_bTrackRect, 1);
     input->OnMouseMove(0, CPoint(400, 250));
     input->OnMouseMove(0, CPoint(450, 260));
-    const CDRect bounds = doc->GetItemsRect(2);
+    const CDRect bounds = doc->GetItemsRect(SheetSet::Selection);
     EXPECT_NEAR(input->m_rcSelection.left, bounds.left, 1e-9);
     EXPECT_NEAR(input->m_rcSelection.top, bounds.top, 1e-9);
     EXPECT_NEAR(input->m_rcSelection.right, bounds.right, 1e-9);

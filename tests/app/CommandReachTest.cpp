@@ -243,8 +243,8 @@ public:
         CVELTAView* view = View();
         if (!doc || !view)
             return s;
-        s.board = doc->CountItems(0, 0);
-        s.selected = doc->CountItems(2, 0);
+        s.board = doc->CountItems(SheetSet::Board, 0);
+        s.selected = doc->CountItems(SheetSet::Selection, 0);
         s.undo = doc->Undo().GetUndoHistory().size();
         s.redo = doc->Undo().GetRedoHistory().size();
         s.command = view->Input().m_nCommand;
@@ -390,7 +390,7 @@ public:
         case State::Selected:
             Click(30, 10, Qt::ControlModifier);
             ASSERT_EQ(View()->Input().m_nCommand, BoardInput::kMoveBase);
-            ASSERT_EQ(doc->CountItems(2, 0), 1);
+            ASSERT_EQ(doc->CountItems(SheetSet::Selection, 0), 1);
             break;
         case State::Moving:
             Click(30, 10, Qt::ControlModifier);

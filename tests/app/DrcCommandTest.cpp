@@ -57,7 +57,7 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
     EXPECT_FALSE(doc->IsBusy());
     if (const char* shots = std::getenv("VELTA_SCREENSHOTS")) {
         // The markers as the user sees them once the output layer is shown.
-        for (int set : {0, 2, 5})
+        for (SheetSet set : kSheetSets)
             doc->GetSetSheet(set, 114)->GetLayerPoint()->display = 1;
         doc->BuildLayerLists();
         frame->resize(900, 700);

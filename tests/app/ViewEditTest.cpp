@@ -66,7 +66,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     EXPECT_TRUE(In().m_bInputBusy);
     EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(BoardInput::kLine), 1);
     EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(BoardInput::kLine), 1);
-    const CDPoint centre = doc->GetItemsRect(2).CenterPoint();
+    const CDPoint centre = doc->GetItemsRect(SheetSet::Selection).CenterPoint();
     EXPECT_TRUE(Near(In().m_ptCentre, doc->SnapToGrid(centre, false)));
     EXPECT_TRUE(Near(In().m_ptCentre, CDPoint(std::round(centre.x), std::round(centre.y))));
     EXPECT_EQ(UndoWords(), before); // the paste itself records nothing
@@ -97,8 +97,8 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
         SCOPED_TRACE(testing::Message() << row.shift << row.shiftInsert);
         EXPECT_EQ(CVELTAView::PasteKeepsLayers(row.shift, row.shiftInsert), row.keepsLayers);
         view->OnViewCommand(BoardInput::kCancel);
-        doc->ClearSheets(0, true);
-        doc->ClearSheets(5, true);
+        doc->ClearSheets(SheetSet::Board, true);
+        doc->ClearSheets(SheetSet::Replaced, true);
         doc->SelectLayer(top);
         AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
         CopyAll();
@@ -127,7 +127,7 @@ TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
 {
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     CopyAll();
-    doc->ClearSheets(0, true);
+    doc->ClearSheets(SheetSet::Board, true);
     for (CSheet* sheet : {doc->GetBoardSheet(top), doc->GetSelectionSheet(top), doc->GetReplacedSheet(top)}) {
         tagLAYER record = sheet->GetLayer();
         record.display = 0;
@@ -152,7 +152,7 @@ TEST_F(ViewEditTest, JapaneseTextReturnsByteForByte)
     const std::string text = CopyAll();
     EXPECT_NE(text.find(name), std::string::npos);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), platform::Cp932ToQString(text));
-    doc->ClearSheets(0, true);
+    doc->ClearSheets(SheetSet::Board, true);
     view->OnEditPaste(false, false);
     CText* pasted = doc->GetSelectionSheet(top)->GetHeadText();
     ASSERT_NE(pasted, nullptr);
@@ -169,12 +169,13 @@ TEST_F(ViewEditTest, BadClipboardTextPastesNothingAndGivesTheSelectionBack)
         SCOPED_TRACE(bad);
         platform::WriteItemClipboard(bad);
         SelectAll();
-        const int selected = doc->CountItems(2, 0);
+        const int selected = doc->CountItems(SheetSet::Selection, 0);
         const std::size_t words = UndoWords();
         const std::size_t messages0 = messages.Count();
         view->OnViewCommand(CVELTAView::ID_EDIT_PASTE);
-        EXPECT_EQ(doc->CountItems(2, 0), selected);
-        EXPECT_EQ(doc->CountItems(0, 0), 0); // the selection left the board and came back floating
+        EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), selected);
+        // The selection left the board and came back floating.
+        EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
         EXPECT_EQ(In().m_nCommand, BoardInput::kMoveBase);
         EXPECT_FALSE(In().m_bInputBusy);
         EXPECT_EQ(UndoWords(), words);
@@ -226,7 +227,7 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     EXPECT_TRUE(enabled);
     const std::size_t words = UndoWords();
     view->OnViewCommand(CVELTAView::ID_EDIT_CUT);
-    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
     EXPECT_GT(UndoWords(), words);
@@ -245,16 +246,16 @@ TEST_F(ViewEditTest, DeleteOnlyInTheMoveStatesWithASelection)
     view->OnUpdateViewCommand(CVELTAView::ID_EDIT_DELETE, enabled, checked);
     EXPECT_FALSE(enabled);
     view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
-    EXPECT_EQ(doc->CountItems(0, 0), 1);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 1);
     SelectAll();
     view->OnUpdateViewCommand(CVELTAView::ID_EDIT_DELETE, enabled, checked);
     EXPECT_TRUE(enabled);
     view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
-    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->CountItems(0, 0), 1);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 1);
 }
 
 TEST_F(ViewEditTest, SecondTurnKeepsTheFirstTurnsCentre)
@@ -298,8 +299,8 @@ TEST_F(ViewEditTest, NumericCopyRuns)
     for (const NumericCopyRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.relative << " " << row.repeat);
         view->OnViewCommand(BoardInput::kCancel);
-        doc->ClearSheets(0, true);
-        doc->ClearSheets(5, true);
+        doc->ClearSheets(SheetSet::Board, true);
+        doc->ClearSheets(SheetSet::Replaced, true);
         AddLine(top, CDPoint(10, 20), CDPoint(15, 20));
         SelectAll();
         view->OnViewCommand(BoardInput::kEditCopy);

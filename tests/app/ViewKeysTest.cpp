@@ -430,7 +430,7 @@ TEST_F(ViewKeysTest, F8PicksTextsWithinTenPixelsOfTheCursor)
     EXPECT_TRUE(In().m_bInputBusy);
     // Nothing under the square: nothing selected, the command stays.
     Key(Qt::Key_Escape);
-    doc->ClearSheets(0, true);
+    doc->ClearSheets(SheetSet::Board, true);
     In().m_nCommand = 0;
     Key(Qt::Key_F8);
     EXPECT_TRUE(doc->IsSelectionEmpty());

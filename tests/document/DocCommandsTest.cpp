@@ -511,7 +511,7 @@ TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
 TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)
 {
     doc->SelectLayer(1);
-    doc->GetSetSheet(0, 3)->GetLayerPoint()->enable = 0;
+    doc->GetSetSheet(SheetSet::Board, 3)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     doc->OnLayerSaveRestore();
     EXPECT_TRUE(doc->IsLayerStateSaved());
@@ -592,9 +592,9 @@ TEST_F(DocCommandsTest, APartOnHiddenLayersIsRefusedButRemembered)
     WriteLibrary();
     FakeItemDialogs dialogs;
     dialogs.onPartIn = [](PartInDialogData& data) { data.partName = "DIP8"; };
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         doc->GetSetSheet(set, 0)->GetLayerPoint()->display = 0;
-    doc->GetSetSheet(0, 0)->GetLayerPoint()->enable = 0;
+    doc->GetSetSheet(SheetSet::Board, 0)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     EXPECT_EQ(doc->InputPart(CDPoint(50, 60), "", ""), -1);
     EXPECT_EQ(messages.Last().text.rfind(_J("部品を表示できません。"), 0), 0u);

@@ -147,7 +147,7 @@ TEST_F(LayerMoveTest, ViasGoBackToTheBoardAndHiddenSourcesKeepNoCopy)
     SelectLines(2, 1);
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
     // Layer 2 was hidden after its line was selected.
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         doc->GetSetSheet(set, 2)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     Answer({3}, false, false);

@@ -12,10 +12,10 @@ protected:
     void MoveSelection(const CDPoint& by)
     {
         doc->OffsetSelection(by, 1, true);
-        doc->Undo().StoreUndo(5, 3);
-        doc->Undo().StoreUndo(2, 5);
-        doc->MoveAllSheets(2, 0);
-        doc->ClearSheets(5, true);
+        doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        doc->MoveAllSheets(SheetSet::Selection, SheetSet::Board);
+        doc->ClearSheets(SheetSet::Replaced, true);
     }
     std::vector<std::pair<int, int>> Records(const std::vector<unsigned>& history) // (layer, group)
     {
@@ -87,11 +87,11 @@ TEST_F(UndoStoreTest, NewEditEmptiesTheRedoSide)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     doc->GetBoardSheet(0)->NewLine(line);
-    doc->Undo().StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_FALSE(doc->Undo().GetRedoHistory().empty());
-    doc->Undo().StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_TRUE(doc->Undo().GetRedoHistory().empty());
     EXPECT_EQ(doc->Undo().GetRedoSheet()->GetItemCount(), 0);
 }
@@ -99,11 +99,11 @@ TEST_F(UndoStoreTest, NewEditEmptiesTheRedoSide)
 TEST_F(UndoStoreTest, CommandsAreGreyWhileAnythingIsSelected)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    doc->Undo().StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_TRUE(doc->Undo().CanUndo());
     doc->GetSelectionSheet(2)->NewLine(line);
     EXPECT_FALSE(doc->Undo().CanUndo());
-    doc->ClearSheets(2, true);
+    doc->ClearSheets(SheetSet::Selection, true);
     doc->Undo().OnEditUndo();
     EXPECT_TRUE(doc->Undo().CanRedo());
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
@@ -115,17 +115,17 @@ TEST_F(UndoStoreTest, LastUndoClass)
     CSheet three(SHEET_WORK);
     for (int i = 0; i < 3; ++i)
         three.NewLine(CDPoint(i, 0), CDPoint(i, 1), 2, 0);
-    doc->Undo().StoreUndoItem(&three, 0, 0, 1);
+    doc->Undo().StoreUndoItem(&three, 0, 0, UndoKind::Added);
     EXPECT_EQ(doc->Undo().GetLastUndoClass(), 1);
     EXPECT_EQ(doc->Undo().GetLastUndoLayer(), 0);
     CSheet mixed(SHEET_WORK);
     mixed.NewLine(CDPoint(0, 0), CDPoint(0, 1), 2, 0);
     mixed.NewArc(CDPoint(5, 5), 1.0, 0.0, 1.0, 0, 2);
-    doc->Undo().StoreUndoItem(&mixed, 2, 0, 1);
+    doc->Undo().StoreUndoItem(&mixed, 2, 0, UndoKind::Added);
     EXPECT_EQ(doc->Undo().GetLastUndoClass(), 0);
     EXPECT_EQ(doc->Undo().GetLastUndoLayer(), 2);
     CLand land(CDPoint(1, 1), 1);
-    doc->Undo().StoreUndoItem(&land, 0, 0, 3);
+    doc->Undo().StoreUndoItem(&land, 0, 0, UndoKind::Replaced);
     EXPECT_EQ(doc->Undo().GetLastUndoClass(), 0); // not an addition
 }
 
@@ -136,11 +136,11 @@ TEST_F(UndoStoreTest, TitleMarkFollowsTheSavedState)
     EXPECT_FALSE(doc->IsModified());
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     doc->GetBoardSheet(0)->NewLine(line);
-    doc->Undo().StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1" + Mark());
     EXPECT_TRUE(doc->IsModified());
     doc->GetBoardSheet(0)->NewLine(CLine(CDPoint(0, 5), CDPoint(1, 5), 2, 0));
-    doc->Undo().StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1" + Mark()); // once
     doc->Undo().OnEditUndo();
     doc->Undo().OnEditUndo();
@@ -155,7 +155,7 @@ TEST_F(UndoStoreTest, TitleMarkFollowsTheSavedState)
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1");
     doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1" + Mark());
-    doc->Undo().StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), 12u);
     EXPECT_TRUE(doc->IsModified());
     // A forced mark stays until the save.
@@ -190,16 +190,16 @@ TEST_F(UndoStoreTest, FullPathTitleAndMinimisedFrame)
 TEST_F(UndoStoreTest, HundredthStepPostsTheAutoSaveMessage)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    doc->Undo().StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_TRUE(host.posts.empty()); // auto-save off
     EXPECT_EQ(doc->Undo().GetEditCount(), 0u);
     profile.SetInt("FileSave", "AutoSave", 1);
     for (int i = 1; i < 100; ++i)
-        doc->Undo().StoreUndoForItem(&line, 1);
+        doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_TRUE(host.posts.empty());
-    doc->Undo().StoreUndoForItem(&line, 5); // replacements are not counted
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Replacement); // replacements are not counted
     EXPECT_TRUE(host.posts.empty());
-    doc->Undo().StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     ASSERT_EQ(host.posts.size(), 1u);
     EXPECT_EQ(host.posts[0].message, 1027);
     EXPECT_EQ(host.posts[0].wParam, 0);
@@ -208,7 +208,7 @@ TEST_F(UndoStoreTest, HundredthStepPostsTheAutoSaveMessage)
         host.posts.clear();
         doc->Undo().ResetEditCount();
         profile.SetInt("FileSave", "UndoCount", limit);
-        doc->Undo().StoreUndoForItem(&line, 1);
+        doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
         EXPECT_EQ(host.posts.size(), 1u) << limit;
     }
 }
@@ -220,8 +220,8 @@ TEST_F(UndoStoreTest, PopUndoStepPutsItemsBackIntoTheSelection)
     CLine b(CDPoint(0, 1), CDPoint(1, 1), 2, 0);
     doc->GetBoardSheet(2)->NewLine(a);
     doc->GetBoardSheet(2)->NewLine(b);
-    doc->Undo().StoreUndoItem(&a, 2, 0, 3);
-    doc->Undo().StoreUndoItem(&b, 2, 0, 5);
+    doc->Undo().StoreUndoItem(&a, 2, 0, UndoKind::Replaced);
+    doc->Undo().StoreUndoItem(&b, 2, 0, UndoKind::Replacement);
     EXPECT_EQ(doc->Undo().PopUndoStep(true, true), 3);
     EXPECT_EQ(Selected(2), 1);
     EXPECT_EQ(doc->GetSelectionSheet(2)->GetHeadLine()->GetStartPoint().y, 1.0);
@@ -231,7 +231,7 @@ TEST_F(UndoStoreTest, PopUndoStepPutsItemsBackIntoTheSelection)
     EXPECT_EQ(OnBoard(2), 1);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     // A deletion step is refused and left as it is.
-    doc->Undo().StoreUndoItem(&a, 2, 0, 2);
+    doc->Undo().StoreUndoItem(&a, 2, 0, UndoKind::Deleted);
     EXPECT_EQ(doc->Undo().PopUndoStep(true, true), -1);
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), 12u);
 }
@@ -241,7 +241,7 @@ TEST_F(UndoStoreTest, PartsOnlyRecordGoesBackToTheViaAndPartSheets)
     CPart part(CDPoint(5, 5), CDRect(4, 4, 6, 6), 1, 0, 0.0, 0);
     part.NewLand(CDPoint(5, 5), 1)->SetLayerNo(0);
     doc->SetCurrentLayer(1);
-    doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, 1);
+    doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, UndoKind::Added);
     doc->Undo().PopUndoStep(false, false);
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
     EXPECT_EQ(doc->GetCurrentLayer(), 1);
@@ -252,7 +252,7 @@ TEST_F(UndoStoreTest, UndoOfADeletedPartPutsItBack)
 {
     CPart part(CDPoint(5, 5), CDRect(4, 4, 6, 6), 1, 0, 0.0, 0);
     part.NewLand(CDPoint(5, 5), 1)->SetLayerNo(0);
-    doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, 2);
+    doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, UndoKind::Deleted);
     doc->Undo().OnEditUndo();
     ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
     EXPECT_FALSE(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetBoundingRect().IsRectNull());
@@ -274,7 +274,7 @@ TEST_F(UndoStoreTest, RestoreTakesTheFirstEqualItemOfEachOnce)
     added.NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     added.NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     added.NewLine(CDPoint(5, 5), CDPoint(6, 6), 2, 0); // no longer on the board
-    doc->Undo().StoreUndoItem(&added, 2, 0, 1);
+    doc->Undo().StoreUndoItem(&added, 2, 0, UndoKind::Added);
     doc->Undo().OnEditUndo();
     ASSERT_EQ(OnBoard(2), 2);
     EXPECT_EQ(board->GetHeadLine()->GetEndPoint().x, 2.0);
@@ -289,15 +289,15 @@ TEST_F(UndoStoreTest, EmptyHistoriesDoNothing)
     EXPECT_FALSE(doc->Undo().CanRedo());
     EXPECT_EQ(doc->Undo().GetLastUndoClass(), 0);
     EXPECT_EQ(doc->Undo().GetLastUndoLayer(), -1);
-    doc->Undo().StoreUndo(7, 1);
-    doc->Undo().StoreUndo(0, 1); // an empty board records nothing
+    doc->Undo().StoreUndo(static_cast<SheetSet>(7), UndoKind::Added); // no set of the document
+    doc->Undo().StoreUndo(SheetSet::Board, UndoKind::Added);          // an empty board records nothing
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(UndoStoreTest, RecordsOfNoBoardLayerAreTakenSafely)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    doc->Undo().StoreUndoItem(&line, 200, 0, 1);
+    doc->Undo().StoreUndoItem(&line, 200, 0, UndoKind::Added);
     doc->Undo().OnEditUndo();
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     doc->Undo().OnEditRedo();
@@ -308,13 +308,13 @@ TEST_F(UndoStoreTest, RecordsOfNoBoardLayerAreTakenSafely)
 TEST_F(UndoStoreTest, RecordsCoverAllLayersInDisplayOrder)
 {
     // Shown layers in display order, then the hidden ones: a hidden layer's items are recorded too.
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         doc->GetSetSheet(set, 3)->GetLayerPoint()->display = 0;
-    doc->GetSetSheet(0, 1)->GetLayerPoint()->order = 9;
+    doc->GetSetSheet(SheetSet::Board, 1)->GetLayerPoint()->order = 9;
     doc->BuildLayerLists();
     for (int layer : {3, 1, 0, 40})
         doc->GetBoardSheet(layer)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
-    doc->Undo().StoreUndo(0, 1);
+    doc->Undo().StoreUndo(SheetSet::Board, UndoKind::Added);
     EXPECT_EQ(Records(doc->Undo().GetUndoHistory()),
               (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {3, 2}, {40, 3}}));
     // A selection on a hidden layer is a selection: the commands stay grey.

@@ -2,6 +2,8 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/edit/ItemSplit.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -100,7 +102,7 @@ void BoardInput::OnInputCommand(int id)
     if (m_bInputBusy)
         EndCommand();
     if (id != kCutter)
-        m_doc->DeleteCutterPath(false);
+        m_doc->Cutter().DeleteCutterPath(false);
     m_nInputCommand = id;
     m_nCommand = id;
     if (id == kLine || id == kArc || id == kSurface)
@@ -531,7 +533,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         Prompt(kRotateHint);
         m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_doc->SetSelectionCheck();
-        m_doc->IncrementCopyNames(1);
+        m_doc->SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_ptBase = point;
         m_ptCentre = point;
@@ -548,7 +550,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         }
         m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
         m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
-        m_doc->IncrementCopyNames(1);
+        m_doc->SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_port.InvalidateAll();
         return;

@@ -5,6 +5,8 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/edit/ItemSplit.h"
+#include "document/parts/PartInput.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -418,14 +420,14 @@ void BoardInput::InputTerminal(const CDPoint& point)
                 m_port.InvalidateBoardRect(ter->GetBoundingRect());
             }
         }
-        m_doc->IncrementCopyNames(0);
+        m_doc->SplitEdit().IncrementCopyNames(0);
         m_port.InvalidateBoardRect(Union(before, m_pFloatTer->GetBoundingRect()));
         return;
     }
     CText number("1", point, m_doc->GetCurrentTurret());
     m_pFloatTer = sel->NewTer(point, number, 0);
     if (m_pFloatTer)
-        m_doc->IncrementCopyNames(0);
+        m_doc->SplitEdit().IncrementCopyNames(0);
     StartFloating(m_pFloatTer, point);
 }
 
@@ -453,7 +455,7 @@ void BoardInput::InputPart(const CDPoint& point)
     // A negative answer asks again; a bounded number of times, so a part that can never be read
     // does not hang the view.
     for (int tries = 0; tries < 16 && result < 0; ++tries)
-        result = m_doc->InputPart(point, reference, value);
+        result = m_doc->PartIn().InputPart(point, reference, value);
     if (result == 1) {
         m_pFloatPart = sel->GetHeadPart();
         if (m_pFloatPart) {
@@ -682,7 +684,7 @@ void BoardInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
         int layer = 0;
         CItemBase* hit = HitTest(point, layer, 0, true);
         if (hit && (hit->GetKind() & (KIND_LINE | KIND_ARC | KIND_SUR)) != 0 && layer < LAYER_MAX &&
-            m_doc->SplitItemAtPoint(hit, hit->GetKind() == KIND_LINE ? snapped : point, layer)) {
+            m_doc->SplitEdit().SplitItemAtPoint(hit, hit->GetKind() == KIND_LINE ? snapped : point, layer)) {
             m_ptBase = snapped;
             m_ptCentre = snapped;
             m_rcSelection = SelectionBounds();

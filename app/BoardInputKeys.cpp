@@ -6,6 +6,8 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/edit/ItemSplit.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
@@ -97,8 +99,8 @@ void BoardInput::SendViewCommand(int id)
     if (m_port.RunCommand(id) || !m_doc)
         return;
     // The view does not take the cutter edits: they are the document's.
-    if (id >= kDivide && id <= kTrim && m_doc->CanCutterEdit()) {
-        m_doc->OnCutterEdit(id);
+    if (id >= kDivide && id <= kTrim && m_doc->Cutter().CanCutterEdit()) {
+        m_doc->Cutter().OnCutterEdit(id);
         m_port.InvalidateAll();
     }
 }
@@ -470,7 +472,7 @@ bool BoardInput::KeyPlusMinus(int step)
         OnKeyDown('L', 0);
         return true;
     }
-    m_doc->IncrementCopyNames(step);
+    m_doc->SplitEdit().IncrementCopyNames(step);
     if (m_bTrackRect)
         m_rcSelection = SelectionBounds();
     return true;

@@ -5,6 +5,8 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/edit/ItemTips.h"
+#include "document/parts/PartCommands.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -188,7 +190,7 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
     // Item tips.
     if (m_doc->IsSelectionEmpty() && platform::GetProfile().GetInt("Sheet", "TipHelp", 0) != 0) {
         std::string text;
-        if (m_doc->GetItemTipText(unsnapped, text))
+        if (m_doc->Tips().GetItemTipText(unsnapped, text))
             m_port.ShowTip(point, text);
         else
             m_port.HideTip();
@@ -567,7 +569,7 @@ void BoardInput::ShowPopupAt(CPoint point, int /*flags*/)
         const int parts = m_doc->CountItems(SheetSet::Selection, kPart);
         if (vias + parts == m_doc->CountItems(SheetSet::Selection, 0))
             choice.removed.push_back(32809);
-        if (!m_doc->CanMakePart())
+        if (!m_doc->PartEdit().CanMakePart())
             choice.removed.push_back(32795);
         if (parts == 0) {
             for (int id : {32806, 32961, 32845, 32805})

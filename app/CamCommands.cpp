@@ -4,6 +4,7 @@
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/settings/OutputSections.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -37,7 +38,7 @@ void OnCamDataOutput(CVELTADoc& doc)
 
     CamOutChoice choice;
     choice.boardFolder = BoardFolderOf(path);
-    doc.ReadCamOut(choice.settings);
+    doc.OutputSettings().ReadCamOut(choice.settings);
 
     doc.BuildPartList(true);
     const int onBoard = doc.GetBoardSheet(LAYER_MAX)->GetCount(kPartCountCommand);
@@ -53,11 +54,11 @@ void OnCamDataOutput(CVELTADoc& doc)
     if (platform::GetProfile().GetInt("CAMOut", "SameOut", 1) != 0) {
         // Photo output always runs first.
         for (int kind : {0, 1}) {
-            doc.WriteCamOut(kind, choice.settings);
+            doc.OutputSettings().WriteCamOut(kind, choice.settings);
             OutputCamData(doc, kind, choice);
         }
         return;
     }
-    doc.WriteCamOut(choice.kind, choice.settings);
+    doc.OutputSettings().WriteCamOut(choice.kind, choice.settings);
     OutputCamData(doc, choice.kind == 1 ? 1 : 0, choice);
 }

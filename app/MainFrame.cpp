@@ -15,6 +15,10 @@
 #include "document/ExternalTool.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamInput.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/parts/PartCommands.h"
+#include "document/parts/PartInput.h"
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -105,34 +109,36 @@ int BarOfToggle(int id)
     }
 }
 
-// Menu commands the board document carries out itself, with the query that enables each (none:
-// always enabled while a board is open).
+// Menu commands the board document or a feature it hands out carries out, with the query that
+// enables each (none: always enabled while a board is open).
 struct DocumentCommand
 {
     int id;
-    bool (CVELTADoc::*enabled)();
-    void (CVELTADoc::*run)();
+    bool (*enabled)(CVELTADoc&);
+    void (*run)(CVELTADoc&);
 };
 
 constexpr DocumentCommand kDocumentCommands[] = {
-    {32795, &CVELTADoc::CanMakePart, &CVELTADoc::OnMakePart},
-    {32806, &CVELTADoc::CanExplodePart, &CVELTADoc::OnExplodePart},
-    {32961, &CVELTADoc::CanMergeSplitPart, &CVELTADoc::OnMergeSplitPart},
-    {32845, &CVELTADoc::CanResetPartNumbers, &CVELTADoc::OnResetPartNumbers},
-    {ID_WORK_AREA, nullptr, &CVELTADoc::OnWorkArea},
-    {32958, nullptr, &CVELTADoc::OnPartManager},
-    {32960, nullptr, &CVELTADoc::OnNetManager},
-    {ID_LAYER_SWAP, nullptr, &CVELTADoc::OnLayerSwap},
-    {32962, &CVELTADoc::CanConvertToLine, &CVELTADoc::OnConvertToLine},
-    {32955, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnPartList},
-    {32956, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnCleanUp},
-    {32846, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnHoleData},
-
-    // CAM input
-    {32832, nullptr, &CVELTADoc::OnCamDataInput},
+    {32795, [](CVELTADoc& d) { return d.PartEdit().CanMakePart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnMakePart(); }},
+    {32806, [](CVELTADoc& d) { return d.PartEdit().CanExplodePart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnExplodePart(); }},
+    {32961, [](CVELTADoc& d) { return d.PartEdit().CanMergeSplitPart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnMergeSplitPart(); }},
+    {32845, [](CVELTADoc& d) { return d.PartEdit().CanResetPartNumbers(); },
+     [](CVELTADoc& d) { d.PartEdit().OnResetPartNumbers(); }},
+    {ID_WORK_AREA, nullptr, [](CVELTADoc& d) { d.OnWorkArea(); }},
+    {32958, nullptr, [](CVELTADoc& d) { d.OnPartManager(); }},
+    {32960, nullptr, [](CVELTADoc& d) { d.OnNetManager(); }},
+    {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.OnLayerSwap(); }},
+    {32962, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
+     [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
+    {32955, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnPartList(); }},
+    {32956, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnCleanUp(); }},
+    {32846, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnHoleData(); }},
 
     // The design rule check.
-    {32940, nullptr, &CVELTADoc::OnDesignRuleCheck},
+    {32940, nullptr, [](CVELTADoc& d) { d.OnDesignRuleCheck(); }},
 };
 
 const DocumentCommand* FindDocumentCommand(int id)
@@ -821,7 +827,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             enabled = true;
             break;
         case ID_REGISTER_PART:
-            enabled = doc->CanRegisterPart();
+            enabled = doc->PartIn().CanRegisterPart();
             break;
 
         case ID_FIND_NEXT:
@@ -838,13 +844,14 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             checked = !doc->IsGridShown();
             break;
 
-        // CAM output
+        // CAM output and input
         case ID_CAM_DATA_OUTPUT:
+        case ID_CAM_DATA_INPUT:
             enabled = true;
             break;
         default:
             if (const DocumentCommand* command = FindDocumentCommand(id)) {
-                enabled = !command->enabled || (doc->*command->enabled)();
+                enabled = !command->enabled || command->enabled(*doc);
                 break;
             }
             // Commands of dialogs and view input that are not there yet stay disabled.
@@ -970,13 +977,17 @@ void CMainFrame::OnCommand(int id)
     if (!doc)
         return;
     if (const DocumentCommand* command = FindDocumentCommand(id)) {
-        (doc->*command->run)();
+        command->run(*doc);
         return;
     }
 
     // CAM output
     if (id == ID_CAM_DATA_OUTPUT) {
         OnCamDataOutput(*doc);
+        return;
+    }
+    if (id == ID_CAM_DATA_INPUT) {
+        doc->CamIn().OnCamDataInput();
         return;
     }
     switch (id) {
@@ -991,7 +1002,7 @@ void CMainFrame::OnCommand(int id)
         FindText(id == ID_FIND_NEXT);
         return;
     case ID_REGISTER_PART:
-        doc->OnRegisterPart();
+        doc->PartIn().OnRegisterPart();
         return;
     case 57643:
         doc->Undo().OnEditUndo();

@@ -10,6 +10,7 @@
 #include "app/ViewCommands.h"
 #include "dialogs/DlgProject.h"
 #include "document/VELTADoc.h"
+#include "document/settings/OutputSections.h"
 #include "libui/QtItemDialogs.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -416,7 +417,7 @@ void CVELTAApp::OnFilePrintSetup()
     if (dialog.exec() != QDialog::Accepted)
         return;
     for (CChildFrame* child : m_pFrame->Children())
-        child->GetDocument()->LoadPrintSettings();
+        child->GetDocument()->OutputSettings().LoadPrintSettings();
 }
 
 // ---------------------------------------------------------------------------------------------

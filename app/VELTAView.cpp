@@ -3,6 +3,8 @@
 #include "app/ViewFrame.h"
 #include "app/ViewStatusText.h"
 #include "document/VELTADoc.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/edit/ItemTips.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -821,7 +823,7 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
             document_->GetCurrentLayer(), document_->GetCurrentTurret(), document_->GetCurrentVia(), x, y,
             static_cast<unsigned>(m_input->m_nCommand), m_input->m_bInputBusy ? 1 : 0, 0,
             board ? board->GetItemCount() : 0, selection ? selection->GetItemCount() : 0,
-            document_->GetSelectionLength());
+            document_->Cutter().GetSelectionLength());
     }
     m_frame->SetPaneText(1, text);
     if (!prompt.isEmpty()) {
@@ -848,7 +850,7 @@ void CVELTAView::ShowPrompt()
 QString CVELTAView::TipTextAt(const CDPoint& point) const
 {
     std::string text;
-    if (!document_ || !document_->GetItemTipText(point, text))
+    if (!document_ || !document_->Tips().GetItemTipText(point, text))
         return QString();
     return platform::Cp932ToQString(text);
 }

@@ -4,6 +4,7 @@
 #include "app/BoardInput.h"
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/edit/ItemSplit.h"
 #include "document/undo/UndoStore.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -317,7 +318,7 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
             m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
             m_doc->OffsetSelection(d, 1, false);
             if (values.nameStep != 0)
-                m_doc->IncrementCopyNames(values.nameStep);
+                m_doc->SplitEdit().IncrementCopyNames(values.nameStep);
             if (angle != 0.0)
                 m_doc->RotateSelection(centre, angle);
         }
@@ -332,7 +333,7 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
     } else {
         m_doc->OffsetSelection(d, 1, false);
         if (m_nCommand == kCopying && values.nameStep != 0)
-            m_doc->IncrementCopyNames(values.nameStep);
+            m_doc->SplitEdit().IncrementCopyNames(values.nameStep);
         if (angle != 0.0)
             m_doc->RotateSelection(centre, angle);
     }

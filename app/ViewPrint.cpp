@@ -5,6 +5,7 @@
 #include "app/VELTAView.h"
 #include "app/ViewPrintDialog.h"
 #include "document/VELTADoc.h"
+#include "document/settings/OutputSections.h"
 #include "model/net/Net.h"
 #include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
@@ -56,15 +57,15 @@ bool CVELTAView::OnFilePrint(bool preview)
     }
     QPrinter printer(info, QPrinter::HighResolution);
     tagPRINTSET settings;
-    document_->ReadPrintSettings(settings);
+    document_->OutputSettings().ReadPrintSettings(settings);
     ViewPrintChoice choice;
     choice.portrait = settings.portrait;
     choice.paperCode = settings.paperCode;
     if (m_printDialog) {
         if (!m_printDialog->Run(settings, preview, choice))
             return false;
-        document_->WritePrintSettings(settings);
-        document_->LoadPrintSettings();
+        document_->OutputSettings().WritePrintSettings(settings);
+        document_->OutputSettings().LoadPrintSettings();
     }
     printer.setPageOrientation(choice.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (choice.paperCode > 0) {

@@ -5,6 +5,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/cutter/CutterEdit.h"
 
 bool CVELTAView::OnTableDisplayCommand(int id)
 {
@@ -44,8 +45,8 @@ bool CVELTAView::OnTableDisplayCommand(int id)
     case ID_CUTTER_FILLET:
     case ID_CUTTER_TRIM:
         // The menu, the pop-up and the keys D, O, C, R and H all end here.
-        if (document_->CanCutterEdit()) {
-            document_->OnCutterEdit(id);
+        if (document_->Cutter().CanCutterEdit()) {
+            document_->Cutter().OnCutterEdit(id);
             InvalidateAll();
         }
         return true;
@@ -99,7 +100,7 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
     case ID_CUTTER_CHAMFER:
     case ID_CUTTER_FILLET:
     case ID_CUTTER_TRIM:
-        enabled = doc && doc->CanCutterEdit();
+        enabled = doc && doc->Cutter().CanCutterEdit();
         return true;
     default:
         return false;

@@ -5,6 +5,7 @@
 #include "bench/SyntheticBoard.h"
 #include "document/CamInChoice.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamInput.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "tests/support/FakeDocumentHost.h"
@@ -61,7 +62,7 @@ void BM_CamInput(benchmark::State& state)
         auto doc = std::make_unique<CVELTADoc>();
         doc->SetHost(&host);
         state.ResumeTiming();
-        doc->OnCamDataInput();
+        doc->CamIn().OnCamDataInput();
         state.PauseTiming();
         items = doc->GetBoardSheet(5)->GetItemCount();
         doc.reset();

@@ -5,6 +5,9 @@
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/edit/ItemTips.h"
+#include "document/parts/PartCommands.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 
@@ -109,7 +112,8 @@ void CursorQuery(benchmark::State& state, unsigned seed, const char* counter, Qu
 void BM_ItemTipText(benchmark::State& state)
 {
     std::string tip;
-    CursorQuery(state, 11, "found", [&tip](CVELTADoc& doc, CDPoint p) { return doc.GetItemTipText(p, tip); });
+    CursorQuery(state, 11, "found",
+                [&tip](CVELTADoc& doc, CDPoint p) { return doc.Tips().GetItemTipText(p, tip); });
 }
 BENCHMARK(BM_ItemTipText)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
@@ -128,7 +132,7 @@ void BM_CutterTrim(benchmark::State& state)
     b.doc->SetCurrentLayer(bench::SyntheticBoard::kTop);
     for (auto _ : state) {
         b.doc->GetBoardSheet(LAYER_MAX)->NewLine(middle, CDPoint(middle.x + 2.0, middle.y + 2.0), 0, 0);
-        b.doc->OnCutterEdit(32968);
+        b.doc->Cutter().OnCutterEdit(32968);
     }
 }
 BENCHMARK(BM_CutterTrim)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -139,7 +143,7 @@ void BM_ExplodePart(benchmark::State& state)
     b.board.messages.SetDefaultAnswer(IDYES);
     for (auto _ : state) {
         b.doc->SelectItem(b.doc->GetBoardSheet(LAYER_MAX)->GetHeadPart(), LAYER_MAX);
-        b.doc->OnExplodePart();
+        b.doc->PartEdit().OnExplodePart();
         b.doc->Undo().OnEditUndo();
     }
 }

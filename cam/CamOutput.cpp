@@ -9,6 +9,7 @@
 #include "cam/PhotoWriter.h"
 #include "document/BoardFileSupport.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamTables.h"
 #include "model/items/GerberSupport.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -73,8 +74,8 @@ const std::string& ShapeName(int shape)
 std::string PhotoList(CVELTADoc& doc, bool assigned)
 {
     std::string text;
-    auto& apertures = doc.GetDCodeTable();
-    for (int t = 0; t < CVELTADoc::APERTURE_MAX; ++t) {
+    auto& apertures = doc.Cam().GetDCodeTable();
+    for (int t = 0; t < CamTables::APERTURE_MAX; ++t) {
         const tagDCODE& entry = apertures[static_cast<std::size_t>(t)];
         if (entry.drawCount == 0 && entry.flashCount == 0)
             continue;
@@ -154,10 +155,10 @@ public:
     // Makes the document's usage that of entry `index` alone.
     void Load(CVELTADoc& doc, std::size_t index, const CamOutputEntry& entry)
     {
-        auto& table = doc.GetDCodeTable();
+        auto& table = doc.Cam().GetDCodeTable();
         Counts& saved = m_saved[index];
         if (saved.empty()) {
-            doc.CountApertures(entry.layers.data(), true);
+            doc.Cam().CountApertures(entry.layers.data(), true);
             saved.reserve(table.size());
             for (const tagDCODE& e : table)
                 saved.push_back({e.drawCount, e.flashCount, e.drawnLength});
@@ -177,7 +178,7 @@ public:
             return; // nothing counted, nothing changed
         for (std::size_t i = 0; i < entries.size(); ++i)
             Load(doc, i, entries[i]);
-        auto& table = doc.GetDCodeTable();
+        auto& table = doc.Cam().GetDCodeTable();
         for (std::size_t t = 0; t < table.size(); ++t) {
             table[t].drawCount = 0;
             table[t].flashCount = 0;
@@ -315,15 +316,15 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
     // The layers whose holes' plating the tool table found: nothing on the board changes while
     // the files are written, so gathering their holes again would find the same.
     std::array<bool, LAYER_MAX> platingFound{};
-    doc.SetWarnMissingDCode(false);
+    doc.Cam().SetWarnMissingDCode(false);
     if (tableFile.empty() && !sequential) {
-        doc.ClearCamTables();
+        doc.Cam().ClearCamTables();
         if (photo) {
             usage.LoadAll(doc, entries);
         } else {
             bool clear = true;
             for (const CamOutputEntry& entry : entries) {
-                doc.CollectTools(entry.layers.data(), g.holeKind, clear);
+                doc.Cam().CollectTools(entry.layers.data(), g.holeKind, clear);
                 clear = false;
             }
             platingFound = PlatingFoundOf(entries);
@@ -331,7 +332,7 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
         const std::string list = photo ? PhotoList(doc, false) : MakeToolList(doc, g);
         WriteListFile(JoinPath(boardFolder, photo ? "vtphot.txt" : "vtdril.txt"), list);
     } else if (sequential) {
-        doc.ClearDCodeLists();
+        doc.Cam().ClearDCodeLists();
         if (!photo) {
             doc.GetTCodeTable().fill(tagTCODE{});
             doc.SetTCodeCount(0);
@@ -341,7 +342,7 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
         } else {
             bool clear = true;
             for (const CamOutputEntry& entry : entries) {
-                doc.CollectTools(entry.layers.data(), g.holeKind, clear);
+                doc.Cam().CollectTools(entry.layers.data(), g.holeKind, clear);
                 clear = false;
             }
             platingFound = PlatingFoundOf(entries);
@@ -349,11 +350,11 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
         std::string list;
         if (photo) {
             int next = 10;
-            auto& apertures = doc.GetDCodeTable();
-            for (int t = 0; t < CVELTADoc::APERTURE_MAX; ++t) {
+            auto& apertures = doc.Cam().GetDCodeTable();
+            for (int t = 0; t < CamTables::APERTURE_MAX; ++t) {
                 const tagDCODE& entry = apertures[static_cast<std::size_t>(t)];
                 if (entry.drawCount != 0 || entry.flashCount != 0)
-                    doc.AddTurretDCode(t, next++);
+                    doc.Cam().AddTurretDCode(t, next++);
             }
             list = PhotoList(doc, true);
         } else {
@@ -368,8 +369,8 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
             AfxMessageBox(platform::Format("Tool File %s cannot open", tableFile.c_str()), MB_OK);
             return;
         }
-        doc.ReadCodeTable(*file, photo);
-        doc.SetWarnMissingDCode(photo);
+        doc.Cam().ReadCodeTable(*file, photo);
+        doc.Cam().SetWarnMissingDCode(photo);
     }
 
     doc.GetUserOrigin(g.originX, g.originY);
@@ -385,7 +386,7 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
             std::filesystem::create_directories(path, error);
             if (error || !std::filesystem::is_directory(path, error)) {
                 AfxMessageBox(_J("出力フォルダ作成に失敗しました"), MB_OK);
-                doc.SetWarnMissingDCode(false);
+                doc.Cam().SetWarnMissingDCode(false);
                 return;
             }
         }
@@ -441,5 +442,5 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
                 });
         }
     }
-    doc.SetWarnMissingDCode(false);
+    doc.Cam().SetWarnMissingDCode(false);
 }

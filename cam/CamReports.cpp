@@ -4,6 +4,7 @@
 #include "document/BoardFileSupport.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamTables.h"
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
 #include "platform/FilePath.h"
@@ -297,8 +298,8 @@ void WritePhotoReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
                       const std::string& dataName, const std::string& reportName, const std::string& dataPath,
                       std::uint64_t dataLength, bool keepExtension)
 {
-    WritePhotoReport(doc, settings, layers, dataName, reportName, dataPath, dataLength, doc.GetDCodeTable(),
-                     keepExtension);
+    WritePhotoReport(doc, settings, layers, dataName, reportName, dataPath, dataLength,
+                     doc.Cam().GetDCodeTable(), keepExtension);
 }
 
 void WritePhotoReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vector<int>& layers,

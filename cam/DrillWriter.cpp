@@ -7,6 +7,7 @@
 #include "cam/PhotoWriter.h"
 #include "document/DrillHoleList.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamTables.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
@@ -93,7 +94,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     std::vector<CHole*> holes;
     if (g.holeSplit == 0 || g.holeSplit == 1) {
         if (gather(holes, 0) > 0)
-            CountToolHits(doc, holes);
+            doc.Cam().CountToolHits(holes);
     }
     if (g.holeSplit != 1) {
         std::vector<CHole*> longHoles;
@@ -107,7 +108,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
             if (g.longHoleMode == 0)
                 MakeHoleRound(*hole);
         }
-        CountToolHits(doc, longHoles);
+        doc.Cam().CountToolHits(longHoles);
         if (g.holeSplit == 2)
             holes.clear();
         holes.insert(holes.end(), longHoles.begin(), longHoles.end());

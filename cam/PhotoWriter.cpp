@@ -3,6 +3,7 @@
 #include "cam/PhotoWriter.h"
 
 #include "document/VELTADoc.h"
+#include "document/cam/CamTables.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -31,10 +32,10 @@ bool Used(const tagDCODE& entry)
 std::string ApertureStatements(CVELTADoc& doc, const tagGERBAR& g)
 {
     const double unit = g.metric ? 1.0 : kPerInch;
-    auto& apertures = doc.GetDCodeTable();
+    auto& apertures = doc.Cam().GetDCodeTable();
     std::string macros;
     std::string definitions;
-    for (int t = 0; t < CVELTADoc::APERTURE_MAX; ++t) {
+    for (int t = 0; t < CamTables::APERTURE_MAX; ++t) {
         const tagDCODE& entry = apertures[static_cast<std::size_t>(t)];
         if (!Used(entry))
             continue;
@@ -177,7 +178,7 @@ void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     for (const int* layer = layers; layer && *layer >= 0; ++layer) {
         if (*layer >= LAYER_MAX)
             continue;
-        if (CSheet* sheet = doc.GetCamOutputSheet(*layer))
+        if (CSheet* sheet = doc.Cam().GetCamOutputSheet(*layer))
             sheet->SerializeGerbar(ar, g);
     }
 

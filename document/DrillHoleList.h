@@ -1,6 +1,6 @@
 #pragma once
 // The drill output's holes taken where they lie: what CVELTADoc::CopyHoleList copies, without
-// copying the board's holes, and the tools' hits of such a list.
+// copying the board's holes (the CAM tables count the tools' hits of such a list).
 
 #include "model/items/Hole.h"
 
@@ -14,6 +14,3 @@ class CVELTADoc;
 // of holes added to out.
 int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& viaHoles,
               std::vector<CHole*>& out);
-
-// Adds the holes to the document's tools' hit counts (a run of dummy holes on one tool counts once).
-void CountToolHits(CVELTADoc& doc, const std::vector<CHole*>& holes);

@@ -1,6 +1,14 @@
 #include "document/VELTADoc.h"
 
 #include "document/DocumentHost.h"
+#include "document/cam/CamInput.h"
+#include "document/cam/CamTables.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/edit/ItemSplit.h"
+#include "document/edit/ItemTips.h"
+#include "document/parts/PartCommands.h"
+#include "document/parts/PartInput.h"
+#include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
@@ -17,14 +25,23 @@ bool StartsModified(const std::string& title, const std::string& mark)
 
 } // namespace
 
-CVELTADoc::CVELTADoc() : m_undo(std::make_unique<UndoStore>(*this))
+CVELTADoc::CVELTADoc()
 {
+    m_undo = std::make_unique<UndoStore>(*this);
+    m_cam = std::make_unique<CamTables>(*this);
+    m_camIn = std::make_unique<CamInput>(*this);
+    m_outputSections = std::make_unique<OutputSections>(*this);
     m_textSizes.fill(tagTEXTSIZE{2, 2.0, 2.0, 0.5});
     m_dims = tagDIMS{200, 15.0 * 3.14159265358979323846 / 180.0, 0, 100, 250};
     m_stack.wireCount = 2; // a plain two-sided board until the settings say otherwise
     SetupSheets();
     CDPoint::SetScale(m_nScale);
     SetCurrentLayer(0);
+    m_partCommands = std::make_unique<PartCommands>(*this);
+    m_partInput = std::make_unique<PartInput>(*this);
+    m_cutterEdit = std::make_unique<CutterEdit>(*this);
+    m_itemSplit = std::make_unique<ItemSplit>(*this);
+    m_itemTips = std::make_unique<ItemTips>(*this);
 }
 
 void CVELTADoc::SetupSheets()
@@ -60,7 +77,6 @@ void CVELTADoc::SetupSheets()
         parts.display = parts.enable = (type == SHEET_REPLACED_VIAPART) ? 0 : 1;
         sheet->SetLayer(parts);
     }
-    m_partInputSheet.SetDocument(this);
 }
 
 CVELTADoc::~CVELTADoc()

@@ -1,8 +1,9 @@
 #pragma once
 // The board document: one object per open board. It owns the three parallel sets of 128 layer
 // sheets (board, selection, replaced items) with a via and part sheet per set, the work sheets of
-// the edit, undo and part-input machinery, the tables of the board settings file, the nets and
-// the board's size, origin and file times, and answers the model's document services.
+// the edit and undo machinery, the tables of the board settings file, the nets and the board's
+// size, origin and file times, and answers the model's document services. The features that work
+// on the board are classes of their own that it owns and hands out.
 
 #include "document/BoardRecords.h"
 #include "document/BoardSettingFile.h"
@@ -39,6 +40,14 @@ class CSur;
 class ItemFinder;
 class DocumentHost;
 class UndoStore;
+class CamTables;
+class CamInput;
+class OutputSections;
+class PartCommands;
+class PartInput;
+class CutterEdit;
+class ItemSplit;
+class ItemTips;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -66,6 +75,17 @@ public:
     DocumentHost* GetHost() const { return m_pHost; }
 
     // --- Features the document owns ---
+    // The CAM code tables: apertures by turret, D-code strokes; the tools through the tool table.
+    CamTables& Cam() { return *m_cam; }
+    // CAM data input into a layer.
+    CamInput& CamIn() { return *m_camIn; }
+    // The output, print, hole-chart, check and part-list sections of the settings file.
+    OutputSections& OutputSettings() { return *m_outputSections; }
+    PartCommands& PartEdit() { return *m_partCommands; } // make, explode, merge/split parts
+    PartInput& PartIn() { return *m_partInput; }         // library parts placed, recent list
+    CutterEdit& Cutter() { return *m_cutterEdit; }       // cutter edits and convert to line
+    ItemSplit& SplitEdit() { return *m_itemSplit; }      // split where a drag starts, copy increments
+    ItemTips& Tips() { return *m_itemTips; }             // the item tip under the cursor
     // Undo and redo of the board's edits, and whether the board differs from the one saved.
     UndoStore& Undo() { return *m_undo; }
 
@@ -130,7 +150,6 @@ public:
     bool IsDisplayedLayer(int layer) const;
     bool IsWiringOrPartLayer(int layer) const;
     CSheet* GetReplacedSheet(int layer);
-    CSheet* GetPartInputSheet() { return &m_partInputSheet; }
     CSheet* GetCurrentBoardSheet() const { return m_pCurrentSheet; }
     CSheet* GetCurrentSelectionSheet() const { return m_pCurrentSelSheet; }
     CSheet* GetCurrentReplacedSheet() const { return m_pCurrentRepSheet; }
@@ -165,22 +184,6 @@ public:
     bool WriteSheetSize();
     bool WriteDefItems();
     bool WriteComment(const std::string& text);
-
-    // --- Board settings sections: output, print and checks ---
-    void ReadCamOut(tagCAMOUT& out);
-    bool WriteCamOut(int kind, const tagCAMOUT& out);
-    void ReadPrintSettings(tagPRINTSET& print);
-    bool WritePrintSettings(const tagPRINTSET& print);
-    void ReadHoleData(tagHOLEDATA& data);
-    bool WriteHoleData(const tagHOLEDATA& data);
-    void ReadDrcCheck(tagDRCSET& drc);
-    bool WriteDrcCheck(const tagDRCSET& drc);
-    void ReadPartList(tagPARTLISTSET& list);
-    bool WritePartList(const tagPARTLISTSET& list);
-
-    // Reads PRINT and SHEET_SIZE and works out the printed page and printable area on the board
-    // from the default printer.
-    void LoadPrintSettings();
 
     // --- Tables and values ---
     CBoardSettingFile& GetSettingFile() { return m_settingFile; }
@@ -229,6 +232,12 @@ public:
     CDRect GetPageRect() const { return m_pageRect; }
     CDRect GetPrintableRect() const { return m_printableRect; }
     const tagPRINTSET& GetPrintValues() const { return m_print; }
+    void SetPrintValues(const tagPRINTSET& print) { m_print = print; }
+    void SetPrintPage(const CDRect& page, const CDRect& printable)
+    {
+        m_pageRect = page;
+        m_printableRect = printable;
+    }
     const std::string& GetFolder() const { return m_strFolder; }
     // The title with " (更新)" while modified (see the undo and redo store).
     void SetTitle(const std::string& text);
@@ -282,6 +291,8 @@ public:
     void DeselectPart(CPart part);
     CDRect GetRepaintRect() const { return m_repaintRect; }
     void SetRepaintRect(const CDRect& rect) { m_repaintRect = rect; }
+    // The area the edit in progress repaints, grown as it goes.
+    CDRect& RepaintRect() { return m_repaintRect; }
 
     // --- Selection and edit services ---
     // Moves between the board, the selection and the replaced items; other sets do nothing but
@@ -326,6 +337,10 @@ public:
     // The sheet of a layer (LAYER_MAX: the via and part sheet) of the board, the selection or the
     // replaced items; nullptr for another set or layer.
     CSheet* GetSetSheet(SheetSet set, int layer);
+    // Whether a board layer belongs to a part (either side of a part-layer record).
+    bool IsPartLayer(int layer) const;
+    // The selection goes back to the board and the command in progress ends.
+    void EndEdit();
 
     // --- Tool-bar selections and current layer ---
     void FillLayerCombo(bool all);
@@ -347,6 +362,8 @@ public:
     void SetAttrGrid(int index) { m_nAttrGrid = index; }
     bool HasViaOnEnabled() const { return m_bViaOnEnabled != 0; }
     bool HasPartOnEnabled() const { return m_bPartOnEnabled != 0; }
+    bool HasViaOnDisplayed() const { return m_bViaOnDisplayed != 0; }
+    bool HasPartOnDisplayed() const { return m_bPartOnDisplayed != 0; }
     // Grid settings (32810), grid list (32811..32826), grid off (32827), layer patterns
     // (32920..32935).
     void OnGridSettings();
@@ -393,47 +410,7 @@ public:
     void ReloadNetFile(bool force);
     void SetNetTerminals();
 
-    // --- Document commands: splitting, copy increments, tips, parts, cutter, other commands ---
-    // Makes the selection a drag starts from: an end of a line or arc marked, or the item (or a
-    // surface's outline element) cut in two at the point. False when nothing was selected.
-    bool SplitItemAtPoint(CItemBase* item, CDPoint point, int layer);
-    // Step 0: the copy-increment settings for a single selected part, text or terminal.
-    void IncrementCopyNames(int step);
-    // Describes the item under the point; false when there is none.
-    bool GetItemTipText(CDPoint point, std::string& text);
-
-    // Part commands with their enable tests.
-    bool CanMakePart();
-    bool CanExplodePart();
-    bool CanMergeSplitPart();
-    bool CanResetPartNumbers();
-    void OnMakePart();
-    void OnExplodePart();
-    void OnMergeSplitPart();
-    void OnResetPartNumbers();
-
-    // Part input: 0 nothing done, 1 placed at the clicked point, 2 at typed coordinates, -1 the
-    // part cannot be read or shown.
-    int InputPart(CDPoint at, const std::string& reference, const std::string& value);
-    bool LoadPart(const std::string& name, CPart* out, int excludedLayers);
-    bool ReadLibraryPart(const std::string& name, const std::string& library);
-    void AddRecentPart(const std::string& name);
-    void RemoveRecentPart(const std::string& name);
-    // The "Recent Part List" names, most recent first.
-    static std::vector<std::string> ReadRecentParts();
-    void RegisterPartInLibrary(const std::string& package, const std::string& library, bool several);
-    bool CanRegisterPart();
-    void OnRegisterPart();
-
-    // Cutter edits (command ids 32964..32968) and convert to line (32962).
-    bool CanCutterEdit();
-    void OnCutterEdit(int commandId);
-    void DeleteCutterPath(bool selectionOnly);
-    double GetSelectionLength();
-    bool CanConvertToLine();
-    void OnConvertToLine();
-
-    // Other commands and queries.
+    // --- Other document commands and queries ---
     void OnWorkArea();
     void OnPartManager();
     void OnNetManager();
@@ -512,7 +489,6 @@ private:
     std::array<CSheet, LAYER_MAX> m_selSheets;
     std::array<CSheet, LAYER_MAX> m_repSheets;
     std::array<CSheet, LAYER_MAX> m_boardSheets;
-    CSheet m_partInputSheet;
     CDRect m_repaintRect;
     CDRect m_pageRect;
     CDRect m_printableRect;
@@ -554,7 +530,6 @@ private:
     // Snapping and selection
     void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
     void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all);
-    bool IsPartLayer(int layer) const;
     bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
     CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
     void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);
@@ -583,13 +558,9 @@ private:
     std::string TitleWithoutMark() const;
     long m_nAutoSaveNumber = 0; // the untitled auto-save name's number, given on first use
     // Document commands
-    void SplitMarkEnd(CItemBase* item, int layer);
     void LayerSaveRestore(bool shift);
-    void EndEdit();
-    bool IsMakePartTool() const;
     std::array<int, LAYER_MAX> m_layerStates{}; // F10: 0 hidden, 1 displayed, 2 displayed and enabled
     bool m_bLayerSaved = false;
-    std::array<int, 3> m_partInputDisp{0, 2, 2}; // the part-name, reference and value displays
     int m_nFindPosition = 0;
 
     // Nets: the project's net-list file, the reader's common tail, rubber lines and net queries
@@ -696,23 +667,6 @@ private:
     void PlaceOnLayer(CSheet& output, int layer, bool empty);
     void MakeHoleChart(const tagHOLEDATA& data, CSheet& chart);
 
-    // CAM input
-public:
-    // Tools command 32832: reads a photo-plot or drill file into a layer as the CAM input dialog
-    // chose, one undo step for the new items (and one for old ones deleted on request).
-    void OnCamDataInput();
-    // The reading settings of a kind (0 photo, 1 drill) from the profile section "CAMIn\Phot" or
-    // "CAMIn\Drill"; an extended Gerber file always has '*' blocks, plain text and centre mode 0.
-    static tagGERBAR MakeCamInRecord(int kind, bool extended);
-
-private:
-    // Reads the data file into a work sheet with the record; false (said to the user) when the
-    // file cannot be opened or is malformed. The messages gathered so far and the reading's are
-    // shown once, together.
-    bool ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work, std::vector<std::string>& messages);
-    // A data or table file opened for reading; null when it cannot be.
-    static std::unique_ptr<CArchive> OpenCamInFile(const std::string& path);
-
     // View table and layer-move commands: each runs its dialog through the host and answers
     // false on Cancel, when nothing was written.
 public:
@@ -758,66 +712,21 @@ private:
     void CheckPartClearance(DrcRun& run, bool solderSide);
     void PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean);
     void PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer);
-    // CAM code tables: apertures by turret, drill tools, and the D-code strokes of CAM input
+    // CAM code tables (the model's questions about them)
 public:
-    static constexpr int APERTURE_MAX = 121;
-    static constexpr int DCODE_MAX = 10000; // D codes 0..9999
-    std::array<tagDCODE, APERTURE_MAX>& GetDCodeTable() { return m_apertures; }
-    // Both the aperture table (D-code lists and counts) and the tool table, emptied.
-    void ClearCamTables();
-    // Every turret's D-code list emptied; the counts stay.
-    void ClearDCodeLists();
-    // The stroke table back to plain flashes (turret -1, mode 0).
-    void ResetDCodeStrokes();
-    // Appends a D code to a turret's list; a full list refuses it with the range message.
-    bool AddTurretDCode(int turret, int dcode);
-    // Fills the aperture table (photo) or the tool table (drill) from a list file, both emptied
-    // first; one message per bad line. A photo list may also be a table of D codes with shapes
-    // and sizes, whose apertures take the nearest turrets; `g` (the reading's settings) gives the
-    // unit its sizes have when the list does not say.
-    void ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g = nullptr);
-    // Aperture use of the listed layers (0-based, ended by a negative number) on the sheets the
-    // photo writer writes: a layer's selection sheet when it holds items, else its board sheet.
-    void CountApertures(const int* layers, bool clear);
-    CSheet* GetCamOutputSheet(int layer);
-    // The drill tools of the listed layers' holes (plating found first).
-    void CollectTools(const int* layers, int holeKind, bool clear);
-    // Adds the sheet's holes to the tools' hit counts (a run of dummy holes on one tool counts once).
-    void CountToolHits(CSheet& sheet);
-    // The turret of an aperture definition read by CAM input, with the file's macro definitions
-    // ("name,body"); -1 when none fits.
-    int AssignApertureTurret(const std::string& def, const std::vector<std::string>& macros, tagGERBAR* g);
-    // While a sink is set, the messages of the table operations are added to it instead of being
-    // shown (CAM input shows them together at the end of a reading).
-    void SetCamMessageSink(std::vector<std::string>* sink) { m_pCamMessages = sink; }
-    // Whether GetTurretDCode warns when it gives a turret without a D code its default code.
-    void SetWarnMissingDCode(bool warn) { m_bWarnMissingDCode = warn; }
-    // Kind names of the tool table: "TH", "NTH", "LTH", "LNTH".
-    static const char* ToolKindName(int kind);
-
     tagDSTROKE GetDCodeStroke(int dcode) override;
     tagTCODE GetToolEntry(int index) override;
     int AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>& macros,
                              tagGERBAR* gerbar) override;
 
 private:
-    void CamMessage(const std::string& text);
-    std::array<tagDCODE, APERTURE_MAX> m_apertures{};
-    std::map<int, tagDSTROKE> m_dStrokes;
-    // The reading's D codes and their turrets: every code an aperture list or a file's aperture
-    // definitions gave, however many share a turret (the 33 of a turret's output list are no
-    // limit here).
-    std::map<int, int> m_readDCodes;
-    // Records a D code the reading met for the turret, in its output list too while that has room.
-    void KeepReadDCode(int turret, int dcode);
-    // The thermal turret nearest to the outer and inner diameters (millimetres), recorded for the
-    // D code and said when not exact; -1 when there is none.
-    int ThermalTurret(const std::string& def, int dcode, double outer, double inner);
-    // The rows of a list of D codes with shapes and sizes, given turrets; false for a line that
-    // is no such row.
-    struct ApertureRows;
-    bool ReadApertureRow(const std::string& line, ApertureRows& rows);
-    void AssignApertureRows(const ApertureRows& rows, const tagGERBAR* g);
-    std::vector<std::string>* m_pCamMessages = nullptr;
-    bool m_bWarnMissingDCode = false;
+    // The features (declared last, so they go before the sheets they work on).
+    std::unique_ptr<CamTables> m_cam;
+    std::unique_ptr<CamInput> m_camIn;
+    std::unique_ptr<OutputSections> m_outputSections;
+    std::unique_ptr<PartCommands> m_partCommands;
+    std::unique_ptr<PartInput> m_partInput;
+    std::unique_ptr<CutterEdit> m_cutterEdit;
+    std::unique_ptr<ItemSplit> m_itemSplit;
+    std::unique_ptr<ItemTips> m_itemTips;
 };

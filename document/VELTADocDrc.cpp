@@ -9,6 +9,7 @@
 #include "document/DrcSupportRun.h"
 #include "document/FrameHelpers.h"
 #include "document/WaitCursor.h"
+#include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -69,7 +70,7 @@ void RenumberTerminals(const std::vector<CPart*>& parts, const std::vector<std::
 DrcChoice CVELTADoc::ReadDrcChoice()
 {
     tagDRCSET stored;
-    ReadDrcCheck(stored);
+    OutputSettings().ReadDrcCheck(stored);
     DrcChoice choice;
     choice.copperMode = stored.mode;
     choice.layerText = stored.modeText;
@@ -107,7 +108,7 @@ void CVELTADoc::OnDesignRuleCheck()
     BusyScope busy(*this);
     SetToolButton(kDrcCommand);
     DrcRun run;
-    ReadDrcCheck(run.stored);
+    OutputSettings().ReadDrcCheck(run.stored);
     run.choice = ReadDrcChoice();
     if (!m_pHost || !m_pHost->RunDrcDialog(run.choice, *this)) {
         if (IsNetsOn())
@@ -127,7 +128,7 @@ void CVELTADoc::OnDesignRuleCheck()
     run.stored.arcFlag1 = choice.componentSide != 0;
     run.stored.arcFlag2 = choice.solderSide != 0;
     run.stored.pinCount = choice.pinCount != 0;
-    WriteDrcCheck(run.stored);
+    OutputSettings().WriteDrcCheck(run.stored);
 
     std::vector<std::uint32_t> groups;
     {

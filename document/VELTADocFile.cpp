@@ -7,6 +7,7 @@
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
@@ -109,7 +110,7 @@ void CVELTADoc::LoadSettings()
     ReadTextTable();
     ReadLayerPattern();
     ReadDefItems();
-    LoadPrintSettings();
+    OutputSettings().LoadPrintSettings();
     for (std::size_t i = 0; i < LAYER_MAX; ++i) {
         m_selSheets[i].SetType(m_boardSheets[i].GetType()); // also marks the bounds stale
         m_selSheets[i].SetWLayer(m_boardSheets[i].GetWLayer());

@@ -6,6 +6,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/NumberText.h"
+#include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
@@ -225,12 +226,12 @@ void CVELTADoc::OnHoleData()
     if (!m_pHost)
         return;
     tagHOLEDATA data;
-    ReadHoleData(data);
+    OutputSettings().ReadHoleData(data);
     BuildPartList(true);
     if (!m_pHost->RunHoleDataDialog(data, *this))
         return;
     m_pHost->SaveProjectBoards();
-    WriteHoleData(data);
+    OutputSettings().WriteHoleData(data);
     std::array<int, LAYER_MAX> flags{};
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         flags[static_cast<std::size_t>(layer)] = data.input[static_cast<std::size_t>(layer)];

@@ -7,6 +7,7 @@
 #include "document/DocumentHost.h"
 #include "document/FrameHelpers.h"
 #include "document/WaitCursor.h"
+#include "document/settings/OutputSections.h"
 #include "model/items/Part.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -194,7 +195,7 @@ void CVELTADoc::OnPartList()
     BusyScope busy(*this);
 
     tagPARTLISTSET settings;
-    ReadPartList(settings);
+    OutputSettings().ReadPartList(settings);
     PartListChoice choice;
     choice.baseFolder = BoardFolder(m_strPathName);
     choice.outputFolder = settings.folder;
@@ -235,7 +236,7 @@ void CVELTADoc::OnPartList()
     settings.yFlag = choice.mirrorY != 0;
     settings.outPart1 = choice.cardEdge != 0;
     settings.outPart2 = choice.nonCircuit != 0;
-    WritePartList(settings);
+    OutputSettings().WritePartList(settings);
 
     WaitCursor wait(m_pHost);
     if (choice.partList) {

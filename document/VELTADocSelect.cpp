@@ -130,6 +130,13 @@ bool CVELTADoc::IsPartLayer(int layer) const
     return false;
 }
 
+void CVELTADoc::EndEdit()
+{
+    MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
+    if (m_pHost)
+        m_pHost->EndCommand();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Selection by rectangle
 

@@ -1,5 +1,6 @@
 // The document services that the board model calls back, and the layer queries they share.
 #include "document/VELTADoc.h"
+#include "document/cam/CamTables.h"
 
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
@@ -264,6 +265,48 @@ tagVIA CVELTADoc::GetViaEntry(int number)
 tagTURRET CVELTADoc::GetTurretEntry(int number)
 {
     return (number >= 0 && number <= TURRET_MAX) ? m_turrets[static_cast<std::size_t>(number)] : tagTURRET{};
+}
+
+// The CAM tables answer what the model asks of apertures, strokes and tools.
+tagDSTROKE CVELTADoc::GetDCodeStroke(int dcode)
+{
+    return m_cam->GetDCodeStroke(dcode);
+}
+
+tagTCODE CVELTADoc::GetToolEntry(int index)
+{
+    return m_cam->GetToolEntry(index);
+}
+
+int CVELTADoc::FindTurretByDCode(int dcode)
+{
+    return m_cam->FindTurretByDCode(dcode);
+}
+
+double CVELTADoc::GetTCodeSize(int tcode)
+{
+    return m_cam->GetTCodeSize(tcode);
+}
+
+int CVELTADoc::FindTCode(CHole* hole, bool quiet)
+{
+    return m_cam->FindTCode(hole, quiet);
+}
+
+int CVELTADoc::GetTurretDCode(int turret)
+{
+    return m_cam->GetTurretDCode(turret);
+}
+
+int CVELTADoc::AssignApertureTurret(const std::string& def, int, tagGERBAR* g)
+{
+    return m_cam->AssignApertureTurret(def, std::vector<std::string>{}, g);
+}
+
+int CVELTADoc::AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>& macros,
+                                    tagGERBAR* gerbar)
+{
+    return m_cam->AssignApertureTurret(apertureDef, macros, gerbar);
 }
 
 bool CVELTADoc::IsComponentSideLayer(int layer) const

@@ -3,6 +3,7 @@
 // default items.
 #include "document/SettingSections.h"
 #include "document/VELTADoc.h"
+#include "document/settings/OutputSections.h"
 
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
@@ -579,7 +580,7 @@ bool CVELTADoc::WriteSheetSize()
     const bool replaced = settings::Write(m_settingFile, "SHEET_SIZE",
                                           platform::Format("%.2f, %.2f : %.2f, %.2f ;\r\n", m_boardSize.cx,
                                                            m_boardSize.cy, m_userOrigin.x, m_userOrigin.y));
-    LoadPrintSettings();
+    OutputSettings().LoadPrintSettings();
     return replaced;
 }
 

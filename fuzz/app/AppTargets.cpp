@@ -9,6 +9,8 @@
 #include "cam/CamOutput.h"
 #include "cam/ReportTemplate.h"
 #include "document/CamInChoice.h"
+#include "document/cam/CamInput.h"
+#include "document/cam/CamTables.h"
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
@@ -104,7 +106,7 @@ std::unique_ptr<CVELTADoc> ReadCamIn(Environment& env, const std::uint8_t* data,
     folders.host.camIn = choice;
     std::unique_ptr<CVELTADoc> doc = folders.NewBoard();
     doc->SetUserOrigin(CDPoint(0.0, 0.0));
-    doc->OnCamDataInput();
+    doc->CamIn().OnCamDataInput();
     folders.host.camIn.reset();
     return doc;
 }
@@ -217,7 +219,7 @@ std::unique_ptr<CVELTADoc> ReadCodeTable(Environment& env, const std::uint8_t* d
         return nullptr;
     std::unique_ptr<CVELTADoc> doc = env.Attached<DocumentFolders>().NewDocument();
     CArchive file(CArchive::load, Bytes(data + 1, data + size));
-    doc->ReadCodeTable(file, data[0] % 2 == 0);
+    doc->Cam().ReadCodeTable(file, data[0] % 2 == 0);
     return doc;
 }
 

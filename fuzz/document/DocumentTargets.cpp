@@ -6,6 +6,7 @@
 #include "fuzz/document/DocumentTargets.h"
 #include "document/OutputSettings.h"
 #include "document/ProjectFile.h"
+#include "document/settings/OutputSections.h"
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "model/net/Net.h"
@@ -68,15 +69,15 @@ void BoardSettings(Environment& env, const std::uint8_t* data, std::size_t size)
     doc->LoadSettings();
     doc->ReadComment();
     tagCAMOUT cam;
-    doc->ReadCamOut(cam);
+    doc->OutputSettings().ReadCamOut(cam);
     tagPRINTSET print;
-    doc->ReadPrintSettings(print);
+    doc->OutputSettings().ReadPrintSettings(print);
     tagHOLEDATA holes;
-    doc->ReadHoleData(holes);
+    doc->OutputSettings().ReadHoleData(holes);
     tagDRCSET drc;
-    doc->ReadDrcCheck(drc);
+    doc->OutputSettings().ReadDrcCheck(drc);
     tagPARTLISTSET parts;
-    doc->ReadPartList(parts);
+    doc->OutputSettings().ReadPartList(parts);
     doc->ReadDrcChoice();
     doc->BuildGridMenu();
     doc->BuildLayerPatternMenu();

@@ -9,6 +9,7 @@
 #include "dialogs/DlgPrint.h"
 #include "dialogs/DlgProject.h"
 #include "dialogs/DlgWorkArea.h"
+#include "document/settings/OutputSections.h"
 #include "libui/CheckListBox.h"
 #include "libui/DialogBuilder.h"
 #include "platform/Messages.h"
@@ -156,7 +157,7 @@ TEST_F(ProgramDialogCommandsTest, PrintDialogChoosesATwoPageListThatPrintsToPdf)
     CVELTADoc* doc = OpenBoard("print.vbd");
     ASSERT_NE(doc, nullptr);
     tagPRINTSET settings;
-    doc->ReadPrintSettings(settings);
+    doc->OutputSettings().ReadPrintSettings(settings);
     settings.layers = {"0:front         : PRINTER      :1", "0:back          : PRINTER      :2",
                        "0:both          : PRINTER      :1,2"};
     ViewPrintChoice choice;
@@ -174,9 +175,9 @@ TEST_F(ProgramDialogCommandsTest, PrintDialogChoosesATwoPageListThatPrintsToPdf)
     EXPECT_EQ(settings.b[0], 1);
     EXPECT_EQ(settings.layers[0].substr(0, 4), "1 : ");
     // The settings go back to the board's settings file and read back the same.
-    ASSERT_TRUE(doc->WritePrintSettings(settings));
+    ASSERT_TRUE(doc->OutputSettings().WritePrintSettings(settings));
     tagPRINTSET again;
-    doc->ReadPrintSettings(again);
+    doc->OutputSettings().ReadPrintSettings(again);
     EXPECT_EQ(again.b[0], 1);
     ASSERT_EQ(again.layers.size(), 3u);
     EXPECT_EQ(again.layers[2][0], '1');

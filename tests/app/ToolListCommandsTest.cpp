@@ -5,6 +5,7 @@
 #include "dialogs/DlgClean.h"
 #include "dialogs/DlgHoleData.h"
 #include "dialogs/DlgPartList.h"
+#include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Hole.h"
@@ -104,7 +105,7 @@ TEST_F(ToolListCommandsTest, HoleDataRunsItsDialogAndMarksTheHoles)
     data.codeLayer = 99; // a layer the symbol list offers: neither wiring nor part layer
     data.code = {1.5, 1.0, 1.0, 0.0};
     data.tableLayer = -1;
-    doc->WriteHoleData(data);
+    doc->OutputSettings().WriteHoleData(data);
 
     EXPECT_TRUE(Enabled(32846));
     QString total;

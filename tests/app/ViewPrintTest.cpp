@@ -3,6 +3,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/ViewPrintDialog.h"
+#include "document/settings/OutputSections.h"
 #include "model/items/Line.h"
 #include "platform/J.h"
 
@@ -72,11 +73,11 @@ struct ViewPrintTest : ViewFixture
         QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
         doc->GetSettingFile().SetPath(settings.toStdString());
         tagPRINTSET print;
-        doc->ReadPrintSettings(print);
+        doc->OutputSettings().ReadPrintSettings(print);
         change(print);
-        if (!doc->WritePrintSettings(print))
+        if (!doc->OutputSettings().WritePrintSettings(print))
             return false;
-        doc->LoadPrintSettings();
+        doc->OutputSettings().LoadPrintSettings();
         // Loading the page set-up reads the board size and origin too.
         doc->SetBoardSize(CDSize(100.0, 50.0));
         doc->SetUserOrigin(CDPoint(10.0, 10.0));

@@ -7,6 +7,7 @@
 // apertures, dots of zero-length draws, bytes after the end of the program, aperture lists of
 // D codes with shapes and sizes, drill headers without their digits; each read as gerbv reads it.
 
+#include "document/cam/CamInput.h"
 #include "document/CamInChoice.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
@@ -171,7 +172,7 @@ protected:
             c.extended ? std::string() : InBoard(c.drill ? "vtdril.txt" : "vtphot.txt").string();
         host.answer.extended = c.extended;
         doc->SetHost(&host);
-        doc->OnCamDataInput();
+        doc->CamIn().OnCamDataInput();
         doc->SetHost(nullptr);
     }
 };
@@ -276,7 +277,7 @@ protected:
             host.answer.tableFile = InBoard("table.txt").string();
         }
         doc->SetHost(&host);
-        doc->OnCamDataInput();
+        doc->CamIn().OnCamDataInput();
         doc->SetHost(nullptr);
     }
 

@@ -5,6 +5,7 @@
 #include "cam/CamReports.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamTables.h"
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
@@ -167,7 +168,7 @@ TEST_F(CamReportTest, PhotoReportListsTheAperturesCountedForTheFile)
     ASSERT_NE(sheet, nullptr);
     sheet->NewLine(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     const int layers[] = {2, -1};
-    doc->CountApertures(layers, true);
+    doc->Cam().CountApertures(layers, true);
     WritePhotoReport(*doc, settings, {2}, "L3", "TEST", Data("l3.gbr"), 10);
     const std::string text = ReadFile(root / "out" / "l3.txt");
     // The document gives a turret without a code list its number plus 10.

@@ -5,6 +5,7 @@
 #include "cam/DrillWriter.h"
 #include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
+#include "document/cam/CamTables.h"
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -368,7 +369,7 @@ std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const
     if (g.holeSplit == 0 || g.holeSplit == 1) {
         if (doc.CopyHoleList(flags.data(), &holes, 0) > 0) {
             MoveHoles(holes, toOrigin);
-            doc.CountToolHits(holes);
+            doc.Cam().CountToolHits(holes);
         }
     }
     if (g.holeSplit != 1) {
@@ -384,7 +385,7 @@ std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const
                     0.0);
                 hole->ModifyType(0, HOLE_SHAPE_MASK);
             }
-        doc.CountToolHits(longHoles);
+        doc.Cam().CountToolHits(longHoles);
     }
     if (g.holeSplit == 0)
         holes += longHoles;
@@ -453,7 +454,7 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
                         g.longHoleMode = method;
                         g.rectAsLong = rectAsLong;
                         g.hitType = hitType;
-                        doc->CollectTools(layers, g.holeKind, true);
+                        doc->Cam().CollectTools(layers, g.holeKind, true);
                         auto clearHits = [&] {
                             for (tagTCODE& tool : doc->GetTCodeTable())
                                 tool.hitCount = 0;

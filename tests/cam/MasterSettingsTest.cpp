@@ -6,6 +6,7 @@
 #include "cam/PhotoWriter.h"
 #include "document/OutputSettings.h"
 #include "document/VELTADoc.h"
+#include "document/settings/OutputSections.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 
@@ -26,8 +27,8 @@ protected:
         platform::SetMessageService(&messages);
         doc.GetSettingFile().SetPath(VELTA_BINARY_DIR "/velta.bpf");
         doc.LoadSettings();
-        doc.ReadCamOut(cam);
-        doc.ReadHoleData(holes);
+        doc.OutputSettings().ReadCamOut(cam);
+        doc.OutputSettings().ReadHoleData(holes);
     }
     void TearDown() override
     {

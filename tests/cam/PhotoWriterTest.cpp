@@ -2,6 +2,7 @@
 // and end blocks, the plain format's block ends, and gerbv reading every form.
 
 #include "cam/PhotoWriter.h"
+#include "document/cam/CamTables.h"
 #include "platform/J.h"
 #include "tests/cam/CamOutputFixture.h"
 #include "tests/support/GerbvCheck.h"
@@ -32,7 +33,7 @@ protected:
     std::string Write(tagGERBAR& g, std::vector<int> layers, int decimals = 3)
     {
         layers.push_back(-1);
-        doc->CountApertures(layers.data(), true);
+        doc->Cam().CountApertures(layers.data(), true);
         CArchive ar(CArchive::store);
         WritePhotoData(*doc, ar, g, layers.data(), decimals);
         return std::string(ar.Data().begin(), ar.Data().end());

@@ -3,6 +3,7 @@
 // as it was by a malformed, empty or unreadable file.
 
 #include "document/CamInChoice.h"
+#include "document/cam/CamInput.h"
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -106,7 +107,7 @@ TEST_P(CamInRecordTest, SettingsComeFromTheKindsProfileSection)
     profile.SetInt(kPhot, "Arc", 3);
     profile.SetInt(kDrill, "Hit", 2);
     const bool drill = std::string(c.section) == kDrill;
-    const tagGERBAR g = CVELTADoc::MakeCamInRecord(drill ? 1 : 0, c.extended);
+    const tagGERBAR g = CamInput::MakeCamInRecord(drill ? 1 : 0, c.extended);
     EXPECT_EQ(g.photo, drill ? 0 : 1);
     EXPECT_DOUBLE_EQ(g.divisor, c.divisor);
     EXPECT_EQ(g.metric != 0, c.metric);
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CamInTest, CancelledDialogChangesNothing)
 {
-    doc->OnCamDataInput();
+    doc->CamIn().OnCamDataInput();
     EXPECT_EQ(camHost.runs, 1);
     EXPECT_EQ(camHost.saves, 0);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
@@ -148,7 +149,7 @@ TEST_F(CamInTest, ReadsIntoTheLayerMovedByTheUserOriginAsOneUndoStep)
 {
     doc->SetUserOrigin(CDPoint(10.0, 20.0));
     Choose(kTwoFlashes);
-    doc->OnCamDataInput();
+    doc->CamIn().OnCamDataInput();
     EXPECT_EQ(camHost.saves, 1);
     const std::vector<CDPoint> lands = Lands(kLayer);
     ASSERT_EQ(lands.size(), 2u);
@@ -171,7 +172,7 @@ TEST_F(CamInTest, ExistingItemsAreReplacedKeptOrLeftByTheAnswer)
         Choose(kTwoFlashes);
         messages.Clear();
         messages.QueueAnswer(answer);
-        doc->OnCamDataInput();
+        doc->CamIn().OnCamDataInput();
         ASSERT_GE(messages.Count(), 1u);
         EXPECT_EQ(messages.Entries()[0].text, _J("指定レイヤにはデータがあります。削除して読込みますか？"));
         EXPECT_EQ(messages.Entries()[0].type & 0xF0Fu, static_cast<unsigned>(MB_YESNOCANCEL | MB_DEFBUTTON2));
@@ -197,12 +198,12 @@ TEST_F(CamInTest, WiringLayerAsksFirstAndNoEndsTheCommand)
 {
     Choose(kTwoFlashes, 0);
     messages.QueueAnswer(IDNO);
-    doc->OnCamDataInput();
+    doc->CamIn().OnCamDataInput();
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("選択したレイヤは配線層か部品関連レイヤです。強行しますか？"));
     EXPECT_EQ(OnBoard(0), 0);
     messages.QueueAnswer(IDYES);
-    doc->OnCamDataInput();
+    doc->CamIn().OnCamDataInput();
     EXPECT_EQ(OnBoard(0), 3);
 }
 
@@ -234,7 +235,7 @@ TEST_F(CamInTest, MalformedEmptyAndUnreadableFilesLeaveTheBoardAsItWas)
         camHost.answer->tableFile = (Board().parent_path() / "missing.txt").string();
         messages.Clear();
         messages.QueueAnswer(IDYES);
-        doc->OnCamDataInput();
+        doc->CamIn().OnCamDataInput();
         ASSERT_EQ(messages.Count(), 2u);
         EXPECT_EQ(messages.Last().text.substr(0, c.message.size()), c.message);
         EXPECT_EQ(messages.Entries().size(), 2u);
@@ -248,7 +249,7 @@ TEST_F(CamInTest, MessagesOfOneReadingAreShownOnceTogether)
     // Two unknown D codes, each used twice: each named once, in one box.
     Choose("%FSLAX33Y33*%\n%MOMM*%\nD77*\nX1000Y2000D03*\nD78*\nX3000Y2000D03*\nD77*\nX0Y0D03*\n"
            "D78*\nX1Y1D03*\nM02*\n");
-    doc->OnCamDataInput();
+    doc->CamIn().OnCamDataInput();
     ASSERT_EQ(messages.Count(), 1u);
     const std::string& text = messages.Last().text;
     EXPECT_NE(text.find("77"), std::string::npos);

@@ -1,6 +1,7 @@
 // The board's CAM code tables: the list-file reader, the tool and turret look-ups, the hit count,
 // the aperture choice of CAM input, and the counting on the sheets the writers write.
 
+#include "document/cam/CamTables.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -22,9 +23,12 @@ protected:
     void Read(const std::string& text, bool photo)
     {
         CArchive file(CArchive::load, std::vector<std::uint8_t>(text.begin(), text.end()));
-        doc->ReadCodeTable(file, photo);
+        doc->Cam().ReadCodeTable(file, photo);
     }
-    const tagDCODE& Aperture(int turret) { return doc->GetDCodeTable()[static_cast<std::size_t>(turret)]; }
+    const tagDCODE& Aperture(int turret)
+    {
+        return doc->Cam().GetDCodeTable()[static_cast<std::size_t>(turret)];
+    }
     const tagTCODE& Tool(int index) { return doc->GetTCodeTable()[static_cast<std::size_t>(index)]; }
     std::string Code(int index) { return std::string(Tool(index).toolCode.data()); }
 
@@ -161,7 +165,7 @@ TEST_F(CamTableTest, DummyHolesCountOncePerRunOnOneTool)
     CSheet run(SHEET_WORK);
     for (int i = 0; i < 3; ++i)
         run.NewHole(MakeHole(0.8, 0, 0.0, true, true));
-    doc->CountToolHits(run);
+    doc->Cam().CountToolHits(run);
     EXPECT_EQ(Tool(0).hitCount, 2);
 
     SetTool(0, 0.8, 1, "T01");
@@ -169,7 +173,7 @@ TEST_F(CamTableTest, DummyHolesCountOncePerRunOnOneTool)
     for (int i = 0; i < 4; ++i)
         alternating.NewHole(MakeHole(i % 2 ? 1.0 : 0.8, 0, 0.0, true, true));
     alternating.NewHole(MakeHole(1.0));
-    doc->CountToolHits(alternating);
+    doc->Cam().CountToolHits(alternating);
     EXPECT_EQ(Tool(0).hitCount, 2);
     EXPECT_EQ(Tool(1).hitCount, 3);
 }
@@ -179,7 +183,7 @@ TEST_F(CamTableTest, ATurretWithoutDCodeGetsItsDefaultAndAWarningOnlyWhenAsked)
     EXPECT_EQ(doc->GetTurretDCode(3), 13);
     EXPECT_EQ(Aperture(3).dcodes[0], 13);
     EXPECT_EQ(messages.Count(), 0u);
-    doc->SetWarnMissingDCode(true);
+    doc->Cam().SetWarnMissingDCode(true);
     EXPECT_EQ(doc->GetTurretDCode(4), 14);
     EXPECT_EQ(doc->GetTurretDCode(4), 14);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("タレット 4 のDコードが定義されていません")});
@@ -194,7 +198,7 @@ TEST_F(CamTableTest, CountAperturesUsesTheSheetsTheWriterWrites)
     AddLand(0, CDPoint(5, 5));                 // turret 1
     AddLand(1, CDPoint(6, 6));
     const int layers[] = {0, -1};
-    doc->CountApertures(layers, true);
+    doc->Cam().CountApertures(layers, true);
     EXPECT_EQ(Aperture(2).drawCount, 1);
     EXPECT_DOUBLE_EQ(Aperture(2).drawnLength, 10.0);
     EXPECT_EQ(Aperture(1).flashCount, 1);
@@ -202,12 +206,12 @@ TEST_F(CamTableTest, CountAperturesUsesTheSheetsTheWriterWrites)
     // With something selected on the layer only the selection is written, and counted.
     CLand* chosen = AddLand(0, CDPoint(7, 7));
     doc->SelectItem(chosen, 0);
-    doc->CountApertures(layers, true);
+    doc->Cam().CountApertures(layers, true);
     EXPECT_EQ(Aperture(2).drawCount, 0);
     EXPECT_EQ(Aperture(1).flashCount, 1);
     // Without clearing the counts add up; the D-code lists stay either way.
     doc->GetTurretDCode(1);
-    doc->CountApertures(layers, false);
+    doc->Cam().CountApertures(layers, false);
     EXPECT_EQ(Aperture(1).flashCount, 2);
     EXPECT_EQ(Aperture(1).dcodes[0], 11);
 }
@@ -224,13 +228,13 @@ TEST_F(CamTableTest, CollectToolsFindsPlatingAndDropsItOnAOneLayerBoard)
     bare.SetPoint(CDPoint(50, 50));
     doc->GetBoardSheet(kHoleLayer)->NewHole(bare);
     const int layers[] = {kHoleLayer, -1};
-    doc->CollectTools(layers, 0, true);
+    doc->Cam().CollectTools(layers, 0, true);
     ASSERT_EQ(doc->GetTCodeCount(), 2);
     EXPECT_EQ(Tool(0).holeType, 1);
     EXPECT_EQ(Tool(1).holeType, 0);
 
     doc->GetLayerStack().wireCount = 1;
-    doc->CollectTools(layers, 0, true);
+    doc->Cam().CollectTools(layers, 0, true);
     EXPECT_EQ(Tool(0).holeType, 0);
 }
 
@@ -258,7 +262,7 @@ protected:
             doc->Turret(n) = tagTURRET{0, 9.0 + n, 0};
         for (int i = 0; i < 7; ++i)
             doc->Turret(10 + i) = turrets[i];
-        doc->ResetDCodeStrokes();
+        doc->Cam().ResetDCodeStrokes();
     }
 };
 
@@ -332,11 +336,11 @@ TEST_F(ApertureChoiceTest, NoTurretOfTheShapeIsReported)
 TEST_F(ApertureChoiceTest, MessagesGoToTheSinkWhileOneIsSet)
 {
     std::vector<std::string> sink;
-    doc->SetCamMessageSink(&sink);
+    doc->Cam().SetCamMessageSink(&sink);
     tagGERBAR g;
     g.metric = 1;
     doc->AssignGerberAperture("D21C,0.9", {}, &g);
-    doc->SetCamMessageSink(nullptr);
+    doc->Cam().SetCamMessageSink(nullptr);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(sink.size(), 1u);
 }

@@ -1,6 +1,11 @@
 // Document commands: splitting at a point, copy increments, item tips, the part commands, the
 // recent-part list, the cutter edits and the remaining board commands.
 
+#include "document/cutter/CutterEdit.h"
+#include "document/edit/ItemSplit.h"
+#include "document/edit/ItemTips.h"
+#include "document/parts/PartCommands.h"
+#include "document/parts/PartInput.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Sur.h"
@@ -129,7 +134,7 @@ protected:
 TEST_F(DocCommandsTest, ALineSplitInsideGivesTwoSelectedPiecesSharingThePoint)
 {
     CLine* line = AddLine(0, CDPoint(10, 10), CDPoint(20, 10));
-    ASSERT_TRUE(doc->SplitItemAtPoint(line, CDPoint(14, 10), 0));
+    ASSERT_TRUE(doc->SplitEdit().SplitItemAtPoint(line, CDPoint(14, 10), 0));
     EXPECT_EQ(OnBoard(0), 0);
     ASSERT_EQ(Selected(0), 2);
     CSheet* sel = doc->GetSelectionSheet(0);
@@ -149,7 +154,7 @@ TEST_F(DocCommandsTest, ALineSplitInsideGivesTwoSelectedPiecesSharingThePoint)
 TEST_F(DocCommandsTest, AClickOnALineEndMarksItWithoutCutting)
 {
     CLine* line = AddLine(0, CDPoint(10, 10), CDPoint(20, 10));
-    ASSERT_TRUE(doc->SplitItemAtPoint(line, CDPoint(20, 10), 0));
+    ASSERT_TRUE(doc->SplitEdit().SplitItemAtPoint(line, CDPoint(20, 10), 0));
     ASSERT_EQ(Selected(0), 1);
     CLine* whole = doc->GetSelectionSheet(0)->GetHeadLine();
     EXPECT_NEAR(whole->GetLength(), 10.0, 1e-9);
@@ -160,7 +165,7 @@ TEST_F(DocCommandsTest, AClickOnALineEndMarksItWithoutCutting)
 TEST_F(DocCommandsTest, APointBesideTheLineChangesNothing)
 {
     CLine* line = AddLine(0, CDPoint(10, 10), CDPoint(20, 10));
-    EXPECT_FALSE(doc->SplitItemAtPoint(line, CDPoint(15, 12), 0));
+    EXPECT_FALSE(doc->SplitEdit().SplitItemAtPoint(line, CDPoint(15, 12), 0));
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(Selected(0), 0);
 }
@@ -170,7 +175,7 @@ TEST_F(DocCommandsTest, ADimensionLineSplitShowsTwoDimensions)
     CLine* line = AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     line->SetName(std::string("10"), 100, true);
     line->ModifyType(LINE_NAMED | LINE_AUTO_SIZE, 0);
-    ASSERT_TRUE(doc->SplitItemAtPoint(line, CDPoint(4, 0), 0));
+    ASSERT_TRUE(doc->SplitEdit().SplitItemAtPoint(line, CDPoint(4, 0), 0));
     CSheet* sel = doc->GetSelectionSheet(0);
     ASSERT_EQ(sel->GetKindCount(KIND_LINE), 2);
     for (POSITION pos = sel->GetFirstLinePos(); pos;) {
@@ -183,7 +188,7 @@ TEST_F(DocCommandsTest, ADimensionLineSplitShowsTwoDimensions)
 TEST_F(DocCommandsTest, AnArcSplitsAtTheAngleOfThePoint)
 {
     CArc* arc = doc->GetBoardSheet(0)->NewArc(CDPoint(0, 0), 10.0, 0.0, M_PI, 0, 2);
-    ASSERT_TRUE(doc->SplitItemAtPoint(arc, CDPoint(0, 10), 0));
+    ASSERT_TRUE(doc->SplitEdit().SplitItemAtPoint(arc, CDPoint(0, 10), 0));
     CSheet* sel = doc->GetSelectionSheet(0);
     ASSERT_EQ(sel->GetKindCount(KIND_ARC), 2);
     POSITION pos = sel->GetFirstArcPos();
@@ -201,24 +206,24 @@ TEST_F(DocCommandsTest, AnArcSplitsAtTheAngleOfThePoint)
 TEST_F(DocCommandsTest, ASingleCopiedPartEndingInNineGetsTen)
 {
     doc->SelectItem(AddPart("R9", 10), LAYER_MAX);
-    doc->IncrementCopyNames(0);
+    doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R10");
 }
 
 TEST_F(DocCommandsTest, TextsFollowTheTextSettings)
 {
     CText* text = doc->GetSelectionSheet(0)->NewText(CText("T1", CDPoint(5, 5), 0));
-    doc->IncrementCopyNames(0);
+    doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(text->GetName(), "T1"); // TextEnable 0
     profile.SetInt("CopyIncrement", "TextEnable", 1);
-    doc->IncrementCopyNames(0);
+    doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(text->GetName(), "T2");
     // Two texts: nothing is incremented by the settings.
     CText* other = doc->GetSelectionSheet(1)->NewText(CText("U1", CDPoint(5, 5), 0));
-    doc->IncrementCopyNames(0);
+    doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(text->GetName(), "T2");
     EXPECT_EQ(other->GetName(), "U1");
-    doc->IncrementCopyNames(3);
+    doc->SplitEdit().IncrementCopyNames(3);
     EXPECT_EQ(text->GetName(), "T5");
     EXPECT_EQ(other->GetName(), "U4");
 }
@@ -226,9 +231,9 @@ TEST_F(DocCommandsTest, TextsFollowTheTextSettings)
 TEST_F(DocCommandsTest, ATerminalNumberNeverStepsToZero)
 {
     CTer* ter = doc->GetSelectionSheet(0)->NewTer(CDPoint(1, 1), CText("1", CDPoint(1, 1), 0), 0);
-    doc->IncrementCopyNames(-1);
+    doc->SplitEdit().IncrementCopyNames(-1);
     EXPECT_EQ(ter->GetNo(), "1");
-    doc->IncrementCopyNames(0);
+    doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(ter->GetNo(), "2");
 }
 
@@ -243,12 +248,12 @@ TEST_F(DocCommandsTest, TipsDescribeTheFirstItemInTheSearchOrder)
     CVia* via = AddVia(CDPoint(35.4, 30.4));
     via->SetViaNo(3);
     std::string tip;
-    ASSERT_TRUE(doc->GetItemTipText(CDPoint(35.4, 30.4), tip));
+    ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(35.4, 30.4), tip));
     EXPECT_EQ(tip, "<Via> 3\n(10.0, 5.0)");
 
-    ASSERT_TRUE(doc->GetItemTipText(CDPoint(60, 60), tip) == false);
+    ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(60, 60), tip) == false);
     doc->GetBoardSheet(1)->NewArc(CDPoint(60, 60), 5.0, 0.0, M_PI / 2, 0x100, 2);
-    ASSERT_TRUE(doc->GetItemTipText(CDPoint(65, 60), tip));
+    ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(65, 60), tip));
     EXPECT_EQ(tip.rfind("<Layer>   2  <Turret>   2\n", 0), 0u) << tip;
     EXPECT_EQ(tip.substr(tip.size() - 3), "\nCW") << tip;
 }
@@ -257,11 +262,11 @@ TEST_F(DocCommandsTest, HoleTipsEndWithTheirPlating)
 {
     doc->GetBoardSheet(2)->NewHole(CDPoint(80, 80), 1.0, true, 0.0, 0.0, 0.0);
     std::string tip;
-    ASSERT_TRUE(doc->GetItemTipText(CDPoint(80, 80), tip));
+    ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(80, 80), tip));
     EXPECT_EQ(tip, "<Layer>   3  <D> 1.0\n(54.6, 54.6)\nNTH");
     CHole* slot = doc->GetBoardSheet(2)->NewHole(CDPoint(90, 90), 1.0, false, 3.0, 0.0, 0.0);
     ASSERT_GT(slot->GetType() & 0xFF, 15);
-    ASSERT_TRUE(doc->GetItemTipText(CDPoint(90, 90), tip));
+    ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(90, 90), tip));
     EXPECT_EQ(tip.substr(tip.size() - 4), "LNTH") << tip;
 }
 
@@ -276,9 +281,9 @@ TEST_F(DocCommandsTest, ResetPartNumbersDropsTheNumber)
     doc->SelectItem(r12, LAYER_MAX);
     doc->SelectItem(c3a, LAYER_MAX);
     doc->SelectItem(open, LAYER_MAX);
-    ASSERT_TRUE(doc->CanResetPartNumbers());
+    ASSERT_TRUE(doc->PartEdit().CanResetPartNumbers());
     messages.QueueAnswer(IDOK);
-    doc->OnResetPartNumbers();
+    doc->PartEdit().OnResetPartNumbers();
     EXPECT_EQ(messages.Last().text, _J("選択した部品の参照番号をリセットしますか？"));
     EXPECT_EQ(messages.Last().type, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
     std::vector<std::string> refs;
@@ -295,9 +300,9 @@ TEST_F(DocCommandsTest, ExplodingTwoPartsUndoesInOneStep)
     doc->SelectItem(AddPart("R1", 10), LAYER_MAX);
     doc->SelectItem(AddPart("R2", 20), LAYER_MAX);
     commandHost.tool = 22;
-    ASSERT_TRUE(doc->CanExplodePart());
+    ASSERT_TRUE(doc->PartEdit().CanExplodePart());
     messages.QueueAnswer(IDYES);
-    doc->OnExplodePart();
+    doc->PartEdit().OnExplodePart();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
     EXPECT_EQ(doc->GetBoardSheet(1)->GetKindCount(KIND_TER), 2);
     // The part-name texts read NAME; the references REF.
@@ -327,9 +332,9 @@ TEST_F(DocCommandsTest, MakePartWantsExactlyOneNameText)
     commandHost.tool = 22;
     doc->GetSelectionSheet(2)->NewText(CText("name", CDPoint(1, 1), 0));
     doc->GetSelectionSheet(0)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
-    EXPECT_TRUE(doc->CanMakePart());
+    EXPECT_TRUE(doc->PartEdit().CanMakePart());
     doc->GetSelectionSheet(3)->NewText(CText("NAME", CDPoint(1, 1), 0));
-    EXPECT_FALSE(doc->CanMakePart());
+    EXPECT_FALSE(doc->PartEdit().CanMakePart());
 }
 
 TEST_F(DocCommandsTest, MakePartAsksAboutDuplicateTerminalNumbers)
@@ -341,7 +346,7 @@ TEST_F(DocCommandsTest, MakePartAsksAboutDuplicateTerminalNumbers)
     doc->GetSelectionSheet(0)->NewTer(CDPoint(1, 1), CText("1", CDPoint(1, 1), 0), 0);
     doc->GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
     messages.QueueAnswer(IDNO);
-    doc->OnMakePart();
+    doc->PartEdit().OnMakePart();
     EXPECT_EQ(messages.Last().text, _J("端子番号が重複しています\n続行しますか？"));
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
@@ -353,33 +358,33 @@ TEST_F(DocCommandsTest, MakePartAsksAboutDuplicateTerminalNumbers)
 TEST_F(DocCommandsTest, TheRecentListKeepsSixteenNewestFirst)
 {
     for (int i = 0; i < 17; ++i)
-        doc->AddRecentPart("P" + std::to_string(i));
-    std::vector<std::string> names = CVELTADoc::ReadRecentParts();
+        doc->PartIn().AddRecentPart("P" + std::to_string(i));
+    std::vector<std::string> names = PartInput::ReadRecentParts();
     ASSERT_EQ(names.size(), 16u);
     EXPECT_EQ(profile.GetString("Recent Part List", "Part0"), "P16");
     EXPECT_EQ(names.back(), "P1");
     EXPECT_FALSE(profile.HasKey("Recent Part List", "Part16"));
 
-    doc->AddRecentPart("p14"); // the third entry in another case
-    names = CVELTADoc::ReadRecentParts();
+    doc->PartIn().AddRecentPart("p14"); // the third entry in another case
+    names = PartInput::ReadRecentParts();
     EXPECT_EQ(names.size(), 16u);
     EXPECT_EQ(names[0], "p14");
     EXPECT_EQ(names[1], "P16");
     EXPECT_EQ(names[2], "P15");
 
-    doc->RemoveRecentPart("absent");
-    EXPECT_EQ(CVELTADoc::ReadRecentParts(), names);
-    doc->RemoveRecentPart("P15");
-    EXPECT_EQ(CVELTADoc::ReadRecentParts().size(), 15u);
+    doc->PartIn().RemoveRecentPart("absent");
+    EXPECT_EQ(PartInput::ReadRecentParts(), names);
+    doc->PartIn().RemoveRecentPart("P15");
+    EXPECT_EQ(PartInput::ReadRecentParts().size(), 15u);
 }
 
 TEST_F(DocCommandsTest, TheRecentListEndsAtAGap)
 {
     profile.SetString("Recent Part List", "Part0", "A");
     profile.SetString("Recent Part List", "Part2", "C");
-    EXPECT_EQ(CVELTADoc::ReadRecentParts(), (std::vector<std::string>{"A"}));
-    doc->AddRecentPart("B");
-    EXPECT_EQ(CVELTADoc::ReadRecentParts(), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(PartInput::ReadRecentParts(), (std::vector<std::string>{"A"}));
+    doc->PartIn().AddRecentPart("B");
+    EXPECT_EQ(PartInput::ReadRecentParts(), (std::vector<std::string>{"B", "A"}));
     EXPECT_FALSE(profile.HasKey("Recent Part List", "Part2"));
 }
 
@@ -387,7 +392,7 @@ TEST_F(DocCommandsTest, PartInputRefusesWhileViasAreSelected)
 {
     FakeItemDialogs dialogs;
     doc->SelectItem(AddVia(CDPoint(5, 5)), LAYER_MAX);
-    EXPECT_EQ(doc->InputPart(CDPoint(1, 1), "", ""), 0);
+    EXPECT_EQ(doc->PartIn().InputPart(CDPoint(1, 1), "", ""), 0);
     EXPECT_EQ(dialogs.calls, 0);
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
 }
@@ -396,10 +401,10 @@ TEST_F(DocCommandsTest, APartMissingFromEveryLibraryLeavesTheRecentList)
 {
     FakeItemDialogs dialogs;
     dialogs.onPartIn = [](PartInDialogData& data) { data.partName = "NOPE"; };
-    doc->AddRecentPart("NOPE");
-    EXPECT_EQ(doc->InputPart(CDPoint(1, 1), "", ""), -1);
+    doc->PartIn().AddRecentPart("NOPE");
+    EXPECT_EQ(doc->PartIn().InputPart(CDPoint(1, 1), "", ""), -1);
     EXPECT_EQ(messages.Last().text, "NOPE" + _J("が見つかりません"));
-    EXPECT_TRUE(CVELTADoc::ReadRecentParts().empty());
+    EXPECT_TRUE(PartInput::ReadRecentParts().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -410,8 +415,8 @@ TEST_F(DocCommandsTest, AChamferCrossingOneLineRemovesOnlyThePath)
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -5), CDPoint(5, 5), 0, 0);
     commandHost.tool = ID_INPUT_CUTTER;
-    ASSERT_TRUE(doc->CanCutterEdit());
-    doc->OnCutterEdit(32966);
+    ASSERT_TRUE(doc->Cutter().CanCutterEdit());
+    doc->Cutter().OnCutterEdit(32966);
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
@@ -424,7 +429,7 @@ TEST_F(DocCommandsTest, ATrimThatChangesNothingRecordsNoStep)
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(0, 2), CDPoint(10, 2));
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -5), CDPoint(5, 5), 0, 0);
-    doc->OnCutterEdit(32968);
+    doc->Cutter().OnCutterEdit(32968);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
@@ -437,7 +442,7 @@ TEST_F(DocCommandsTest, ACancelledNumberLeavesTheBoard)
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(10, 0), CDPoint(10, 10));
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
-    doc->OnCutterEdit(32967);
+    doc->Cutter().OnCutterEdit(32967);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
@@ -454,7 +459,7 @@ TEST_F(DocCommandsTest, AChamferOfTwoLinesIsOneUndoStep)
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(10, 0), CDPoint(10, 10));
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
-    doc->OnCutterEdit(32966);
+    doc->Cutter().OnCutterEdit(32966);
     EXPECT_EQ(OnBoard(0), 3); // two shortened lines and the chamfer, no stale copies
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(UndoSteps(), 2u);
@@ -466,21 +471,21 @@ TEST_F(DocCommandsTest, TheSelectionLengthCountsAFullCircle)
 {
     doc->GetSelectionSheet(0)->NewArc(CDPoint(0, 0), 1.0, 0.0, 0.0, 0, 2);
     doc->GetSelectionSheet(1)->NewLine(CLine(CDPoint(0, 0), CDPoint(3, 4), 2, 0));
-    EXPECT_DOUBLE_EQ(doc->GetSelectionLength(), 6.283185307179586 + 5.0);
+    EXPECT_DOUBLE_EQ(doc->Cutter().GetSelectionLength(), 6.283185307179586 + 5.0);
 }
 
 TEST_F(DocCommandsTest, ConvertingLinesOnlyRecordsNothing)
 {
     doc->SelectItem(AddLine(0, CDPoint(0, 0), CDPoint(10, 0)), 0);
-    ASSERT_TRUE(doc->CanConvertToLine());
-    doc->OnConvertToLine();
+    ASSERT_TRUE(doc->Cutter().CanConvertToLine());
+    doc->Cutter().OnConvertToLine();
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, ConvertingAnArcRemovesTheArc)
 {
     doc->SelectItem(doc->GetBoardSheet(0)->NewArc(CDPoint(0, 0), 5.0, 0.0, M_PI, 0, 2), 0);
-    doc->OnConvertToLine();
+    doc->Cutter().OnConvertToLine();
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_ARC), 0);
     EXPECT_GT(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
     EXPECT_EQ(UndoSteps(), 2u);
@@ -575,7 +580,7 @@ TEST_F(DocCommandsTest, APartIsReadFromTheLibraryAndPlacedAtTypedCoordinates)
         data.position = CDPoint(10, 99);
         data.xGiven = true;
     };
-    EXPECT_EQ(doc->InputPart(CDPoint(50, 60), "U1", "74HC00"), 2);
+    EXPECT_EQ(doc->PartIn().InputPart(CDPoint(50, 60), "U1", "74HC00"), 2);
     EXPECT_EQ(dialogs.lastPartIn.value, "74HC00");
     CSheet* sel = doc->GetSelectionSheet(LAYER_MAX);
     ASSERT_EQ(sel->GetKindCount(KIND_PART), 1);
@@ -583,8 +588,8 @@ TEST_F(DocCommandsTest, APartIsReadFromTheLibraryAndPlacedAtTypedCoordinates)
     // A typed x and the clicked y.
     EXPECT_TRUE(part->GetOrg() == CDPoint(35.4, 60)) << part->GetOrg().x << "," << part->GetOrg().y;
     EXPECT_EQ(part->GetRefName(), "U3");
-    EXPECT_EQ(CVELTADoc::ReadRecentParts(), (std::vector<std::string>{"dip8"}));
-    EXPECT_TRUE(doc->GetPartInputSheet()->IsEmpty());
+    EXPECT_EQ(PartInput::ReadRecentParts(), (std::vector<std::string>{"dip8"}));
+    EXPECT_TRUE(doc->PartIn().GetPartInputSheet()->IsEmpty());
 }
 
 TEST_F(DocCommandsTest, APartOnHiddenLayersIsRefusedButRemembered)
@@ -596,10 +601,10 @@ TEST_F(DocCommandsTest, APartOnHiddenLayersIsRefusedButRemembered)
         doc->GetSetSheet(set, 0)->GetLayerPoint()->display = 0;
     doc->GetSetSheet(SheetSet::Board, 0)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
-    EXPECT_EQ(doc->InputPart(CDPoint(50, 60), "", ""), -1);
+    EXPECT_EQ(doc->PartIn().InputPart(CDPoint(50, 60), "", ""), -1);
     EXPECT_EQ(messages.Last().text.rfind(_J("部品を表示できません。"), 0), 0u);
     EXPECT_TRUE(doc->GetSelectionSheet(LAYER_MAX)->IsEmpty());
-    EXPECT_EQ(CVELTADoc::ReadRecentParts(), (std::vector<std::string>{"DIP8"}));
+    EXPECT_EQ(PartInput::ReadRecentParts(), (std::vector<std::string>{"DIP8"}));
 }
 
 TEST_F(DocCommandsTest, RegisteringAPartStoresItUnnumbered)
@@ -610,14 +615,14 @@ TEST_F(DocCommandsTest, RegisteringAPartStoresItUnnumbered)
     part->ModifyType(PART_PLACED, 0);
     doc->SelectItem(part, LAYER_MAX);
     commandHost.tool = 22;
-    ASSERT_TRUE(doc->CanRegisterPart());
+    ASSERT_TRUE(doc->PartIn().CanRegisterPart());
     commandHost.registerLibrary = path;
     messages.SetDefaultAnswer(IDYES);
-    doc->OnRegisterPart();
+    doc->PartIn().OnRegisterPart();
     EXPECT_EQ(commandHost.registerPackage, "DIP8");
     EXPECT_FALSE(commandHost.registerSeveral);
-    ASSERT_TRUE(doc->ReadLibraryPart("DIP8", path));
-    CPart* stored = doc->GetPartInputSheet()->GetHeadPart();
+    ASSERT_TRUE(doc->PartIn().ReadLibraryPart("DIP8", path));
+    CPart* stored = doc->PartIn().GetPartInputSheet()->GetHeadPart();
     EXPECT_EQ(stored->GetRefName(), "R?");
     EXPECT_EQ(stored->GetType() & PART_PLACED, 0);
 }
@@ -632,7 +637,7 @@ TEST_F(DocCommandsTest, MakePartTurnsTheSelectionIntoOnePart)
     doc->GetSelectionSheet(0)->NewTer(CDPoint(5, 1), CText("2", CDPoint(5, 1), 0), 0);
     doc->GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
     doc->GetSelectionSheet(0)->NewLand(CDPoint(3, 1), 1);
-    doc->OnMakePart();
+    doc->PartEdit().OnMakePart();
     EXPECT_EQ(commandHost.makePartRuns, 1);
     CSheet* board = doc->GetBoardSheet(LAYER_MAX);
     ASSERT_EQ(board->GetKindCount(KIND_PART), 1);
@@ -666,7 +671,7 @@ TEST_F(DocCommandsTest, MakePartOnTheSolderSideMarksThePart)
     silk.layerB = 3;
     doc->GetSelectionSheet(3)->NewText(CText("NAME", CDPoint(1, 1), 0));
     doc->GetSelectionSheet(1)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
-    doc->OnMakePart();
+    doc->PartEdit().OnMakePart();
     CPart* part = doc->GetBoardSheet(LAYER_MAX)->GetHeadPart();
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->GetType() & 0x1010, 0x1010);
@@ -680,7 +685,7 @@ TEST_F(DocCommandsTest, MakePartWithoutAnOriginAsksFirst)
     doc->GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
     doc->GetSelectionSheet(2)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
     messages.QueueAnswer(IDNO);
-    doc->OnMakePart();
+    doc->PartEdit().OnMakePart();
     EXPECT_EQ(messages.Last().text, _J("実装原点データが認識できません。\n続行しますか？"));
     EXPECT_EQ(commandHost.makePartRuns, 0);
     EXPECT_EQ(Selected(2), 2);
@@ -692,16 +697,16 @@ TEST_F(DocCommandsTest, MergeAndSplitMoveItemsBetweenPartAndLayer)
     part->NewLine(CDPoint(9, 9), CDPoint(11, 9), 2, 0)->SetLayerNo(0);
     doc->SelectItem(part, LAYER_MAX);
     commandHost.tool = 22;
-    ASSERT_TRUE(doc->CanMergeSplitPart());
-    doc->OnMergeSplitPart();
+    ASSERT_TRUE(doc->PartEdit().CanMergeSplitPart());
+    doc->PartEdit().OnMergeSplitPart();
     EXPECT_EQ(OnBoard(0), 1); // the part's line on the current layer left it
     CPart* split = doc->GetBoardSheet(LAYER_MAX)->GetHeadPart();
     EXPECT_EQ(split->GetKindCount(KIND_LINE), 0);
 
     doc->SelectItem(split, LAYER_MAX);
     doc->SelectItem(doc->GetBoardSheet(0)->GetHeadLine(), 0);
-    ASSERT_TRUE(doc->CanMergeSplitPart());
-    doc->OnMergeSplitPart();
+    ASSERT_TRUE(doc->PartEdit().CanMergeSplitPart());
+    doc->PartEdit().OnMergeSplitPart();
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 1);
     doc->Undo().OnEditUndo();
@@ -772,7 +777,7 @@ TEST_F(DocCommandsTest, AnUnreadableLibraryIsSkipped)
     profile.SetString("Library File List", "File2", good);
     FakeItemDialogs dialogs;
     dialogs.onPartIn = [](PartInDialogData& data) { data.partName = "DIP8"; };
-    EXPECT_EQ(doc->InputPart(CDPoint(50, 60), "", ""), 1);
+    EXPECT_EQ(doc->PartIn().InputPart(CDPoint(50, 60), "", ""), 1);
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
     // Declining to create the missing library leaves no file behind.
     EXPECT_FALSE(std::filesystem::exists(Board().parent_path() / "missing.vlb"));
@@ -798,7 +803,7 @@ TEST_P(CutterNumbersTest, ZeroOrNegativeNumbersAreHarmless)
     doc->GetBoardSheet(0)->NewArc(CDPoint(20, 20), 5.0, 0.0, M_PI, 0, 2);
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(15, 20), CDPoint(25, 26), 0, 0);
-    doc->OnCutterEdit(command);
+    doc->Cutter().OnCutterEdit(command);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
     EXPECT_GE(OnBoard(0), 3);

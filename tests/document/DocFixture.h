@@ -3,6 +3,7 @@
 // writes or the installed one).
 
 #include "document/VELTADoc.h"
+#include "document/settings/OutputSections.h"
 #include "tests/document/SettingsFixture.h"
 
 #include <memory>
@@ -40,7 +41,7 @@ protected:
         doc->ReadTextTable();
         doc->ReadLayerPattern();
         doc->ReadDefItems();
-        doc->LoadPrintSettings();
+        doc->OutputSettings().LoadPrintSettings();
     }
 
     std::unique_ptr<CVELTADoc> doc;

@@ -1,4 +1,5 @@
 #include "document/OutputSettings.h"
+#include "document/settings/OutputSections.h"
 #include "platform/J.h"
 #include "tests/document/DocFixture.h"
 
@@ -19,13 +20,13 @@ TEST_F(MasterFileTest, LoadsWithoutAMessage)
 {
     ReadTables();
     tagCAMOUT cam;
-    doc->ReadCamOut(cam);
+    doc->OutputSettings().ReadCamOut(cam);
     tagHOLEDATA holes;
-    doc->ReadHoleData(holes);
+    doc->OutputSettings().ReadHoleData(holes);
     tagDRCSET drc;
-    doc->ReadDrcCheck(drc);
+    doc->OutputSettings().ReadDrcCheck(drc);
     tagPARTLISTSET parts;
-    doc->ReadPartList(parts);
+    doc->OutputSettings().ReadPartList(parts);
     const std::string comment = doc->ReadComment();
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 
@@ -66,15 +67,15 @@ TEST_F(MasterFileTest, WritersReproduceTheMaster)
 {
     ReadTables();
     tagCAMOUT cam;
-    doc->ReadCamOut(cam);
+    doc->OutputSettings().ReadCamOut(cam);
     tagHOLEDATA holes;
-    doc->ReadHoleData(holes);
+    doc->OutputSettings().ReadHoleData(holes);
     tagDRCSET drc;
-    doc->ReadDrcCheck(drc);
+    doc->OutputSettings().ReadDrcCheck(drc);
     tagPARTLISTSET parts;
-    doc->ReadPartList(parts);
+    doc->OutputSettings().ReadPartList(parts);
     tagPRINTSET print;
-    doc->ReadPrintSettings(print);
+    doc->OutputSettings().ReadPrintSettings(print);
     const std::string comment = doc->ReadComment();
     const std::string original = ReadFile(Master());
 
@@ -91,12 +92,12 @@ TEST_F(MasterFileTest, WritersReproduceTheMaster)
     EXPECT_TRUE(doc->WriteSheetSize());
     EXPECT_TRUE(doc->WriteDefItems());
     EXPECT_TRUE(doc->WriteComment(comment));
-    EXPECT_TRUE(doc->WriteCamOut(0, cam));
-    EXPECT_TRUE(doc->WriteCamOut(1, cam));
-    EXPECT_TRUE(doc->WritePrintSettings(print));
-    EXPECT_TRUE(doc->WriteHoleData(holes));
-    EXPECT_TRUE(doc->WriteDrcCheck(drc));
-    EXPECT_TRUE(doc->WritePartList(parts));
+    EXPECT_TRUE(doc->OutputSettings().WriteCamOut(0, cam));
+    EXPECT_TRUE(doc->OutputSettings().WriteCamOut(1, cam));
+    EXPECT_TRUE(doc->OutputSettings().WritePrintSettings(print));
+    EXPECT_TRUE(doc->OutputSettings().WriteHoleData(holes));
+    EXPECT_TRUE(doc->OutputSettings().WriteDrcCheck(drc));
+    EXPECT_TRUE(doc->OutputSettings().WritePartList(parts));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     EXPECT_TRUE(ReadFile(Board()) == original);
 }

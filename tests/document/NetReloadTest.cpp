@@ -2,6 +2,7 @@
 // for, what a failed read leaves, the merge of nets that share a node, the binding to terminals
 // and the rubber lines.
 
+#include "document/edit/ItemTips.h"
 #include "model/items/Line.h"
 #include "model/net/Net.h"
 #include "model/net/NetLine.h"
@@ -138,13 +139,13 @@ TEST_F(NetReloadTest, TipsNameTheNetOfATerminalAndOfATrack)
     ASSERT_NE(Ter(u1, "14")->GetID(), 2u);
     std::string tip;
 
-    ASSERT_TRUE(board->GetItemTipText(CDPoint(15, 10), tip));
+    ASSERT_TRUE(board->Tips().GetItemTipText(CDPoint(15, 10), tip));
     EXPECT_NE(tip.find("\n<No> 14\n<Net>VCC"), std::string::npos) << tip;
-    ASSERT_TRUE(board->GetItemTipText(CDPoint(15, 30), tip));
+    ASSERT_TRUE(board->Tips().GetItemTipText(CDPoint(15, 30), tip));
     EXPECT_EQ(tip.rfind("<Layer>   1  <Turret>   2\n", 0), 0u) << tip;
     EXPECT_EQ(tip.substr(tip.size() - 10), "\n<Net> VCC") << tip;
     // A terminal on no net has no net line.
-    ASSERT_TRUE(board->GetItemTipText(CDPoint(70, 10), tip));
+    ASSERT_TRUE(board->Tips().GetItemTipText(CDPoint(70, 10), tip));
     EXPECT_NE(tip.find("\n<No> 1"), std::string::npos) << tip;
     EXPECT_EQ(tip.find("<Net>"), std::string::npos) << tip;
     ASSERT_EQ(Ter(u3, "1")->GetNetID(), 0u);

@@ -1,3 +1,4 @@
+#include "document/settings/OutputSections.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 #include "tests/document/DocFixture.h"
@@ -35,7 +36,7 @@ TEST_F(OutputSectionsTest, DrillLinesAndRoundTrip)
     file.SetLabel("CAM_REPORT");
     ASSERT_TRUE(file.WriteSection(" REP ;\r\n"));
     tagCAMOUT cam;
-    doc->ReadCamOut(cam);
+    doc->OutputSettings().ReadCamOut(cam);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(cam.GetCamReport(), "REP");
     EXPECT_EQ(cam.drill.tapeCode, 1);
@@ -51,9 +52,9 @@ TEST_F(OutputSectionsTest, DrillLinesAndRoundTrip)
 
     cam.drillOption = 2;
     cam.drillOptionOn = true;
-    EXPECT_TRUE(doc->WriteCamOut(1, cam));
+    EXPECT_TRUE(doc->OutputSettings().WriteCamOut(1, cam));
     tagCAMOUT again;
-    doc->ReadCamOut(again);
+    doc->OutputSettings().ReadCamOut(again);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(again.drill.tapeCode, 1);
     EXPECT_EQ(again.drill.endOfBlock, 2);
@@ -72,7 +73,7 @@ TEST_F(OutputSectionsTest, PhotoRoundTrip)
 {
     std::filesystem::copy_file(Master(), Board());
     tagCAMOUT cam;
-    doc->ReadCamOut(cam);
+    doc->OutputSettings().ReadCamOut(cam);
     cam.photo.folder = "out";
     cam.photo.tapeCode = 3;
     cam.photo.rotation = 1;
@@ -81,9 +82,9 @@ TEST_F(OutputSectionsTest, PhotoRoundTrip)
     cam.photoCodes[6] = "Z";
     cam.photoFlag = true;
     cam.photo.outputs.push_back("1:" + _J("部品面") + "        : a.gbr        :  1,  2");
-    EXPECT_TRUE(doc->WriteCamOut(0, cam));
+    EXPECT_TRUE(doc->OutputSettings().WriteCamOut(0, cam));
     tagCAMOUT again;
-    doc->ReadCamOut(again);
+    doc->OutputSettings().ReadCamOut(again);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(again.photo.folder, "out");
     EXPECT_EQ(again.photo.tapeCode, 3);
@@ -123,7 +124,7 @@ TEST_F(OutputSectionsTest, BadCamLines)
         WriteFile(Board(), Section(row.label, row.line + "\r\n"));
         messages.Clear();
         tagCAMOUT cam;
-        doc->ReadCamOut(cam);
+        doc->OutputSettings().ReadCamOut(cam);
         const bool drill = std::string(row.label) == "CAM_OUT_DRIL";
         std::vector<std::string> expected{_J("基板設定ファイルにラベル[CAM_REPORT]が見つかりません")};
         if (drill)
@@ -151,7 +152,7 @@ TEST_F(OutputSectionsTest, HoleData)
               Section("HOLE_DATA", "input : 3,5 ;\r\nTD2 : 1.2x2.0 : nth : \"slot\" ;\r\n"
                                    "TD3 : 1x2(0.3) : TH : \"r\" ;\r\nTD101 : 1.0 : TH : \"x\" ;\r\n"));
     tagHOLEDATA data;
-    doc->ReadHoleData(data);
+    doc->OutputSettings().ReadHoleData(data);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"BPF [HOLE_DATA] Format Error 4"});
     EXPECT_EQ(data.input[2], 1);
     EXPECT_EQ(data.input[4], 1);
@@ -170,7 +171,7 @@ TEST_F(OutputSectionsTest, HoleData)
     data.error = true;
     data.errorText = "e";
     data.codeLayer = 9;
-    EXPECT_TRUE(doc->WriteHoleData(data));
+    EXPECT_TRUE(doc->OutputSettings().WriteHoleData(data));
     const std::string text = ReadFile(Board());
     EXPECT_NE(text.find("TD1 : 3.0 : TH : \"big\" ;\r\n"), std::string::npos);
     EXPECT_NE(text.find("TD2 : 1.2x2.0 : NTH : \"slot\" ;\r\n"), std::string::npos);
@@ -181,10 +182,10 @@ TEST_F(OutputSectionsTest, HoleData)
 
     // "No table" is kept as layer 0 and comes back as no table, without a format error.
     data.tableLayer = -1;
-    EXPECT_TRUE(doc->WriteHoleData(data));
+    EXPECT_TRUE(doc->OutputSettings().WriteHoleData(data));
     EXPECT_NE(ReadFile(Board()).find("TABLE :   0 : "), std::string::npos);
     tagHOLEDATA back;
-    doc->ReadHoleData(back);
+    doc->OutputSettings().ReadHoleData(back);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(back.tableLayer, -1);
     EXPECT_EQ(back.codeLayer, 9);
@@ -195,7 +196,7 @@ TEST_F(OutputSectionsTest, DrcCheck)
     WriteFile(Board(), Section("DRC_CHECK", "MODE : 5 : x ;\r\nSIZE : -1 ;\r\nOUTPUT : 0 : 200 : 1 ;\r\n"
                                             "arc : 0.5 : off : ON : 122 ;\r\n"));
     tagDRCSET drc;
-    doc->ReadDrcCheck(drc);
+    doc->OutputSettings().ReadDrcCheck(drc);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(drc.mode, 1);
     EXPECT_EQ(drc.size, 0.25);
@@ -211,9 +212,9 @@ TEST_F(OutputSectionsTest, DrcCheck)
     drc.nega = 0;
     drc.pinCount = false;
     std::filesystem::copy_file(Master(), Board(), std::filesystem::copy_options::overwrite_existing);
-    EXPECT_TRUE(doc->WriteDrcCheck(drc));
+    EXPECT_TRUE(doc->OutputSettings().WriteDrcCheck(drc));
     tagDRCSET again;
-    doc->ReadDrcCheck(again);
+    doc->OutputSettings().ReadDrcCheck(again);
     EXPECT_EQ(again.mode, 2);
     EXPECT_EQ(again.modeText, "t");
     EXPECT_EQ(again.nega, 0);
@@ -222,7 +223,7 @@ TEST_F(OutputSectionsTest, DrcCheck)
     EXPECT_EQ(again.arc, 0.5);
 
     WriteFile(Board(), Section("DRC_CHECK", "SIZE : 1 ;\r\nNEGA ;\r\nPINCOUNT : OFF ;\r\n"));
-    doc->ReadDrcCheck(again);
+    doc->OutputSettings().ReadDrcCheck(again);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"BPF [DRC_CHECK] Format Error 2"});
     EXPECT_TRUE(again.pinCount);
 }
@@ -232,7 +233,7 @@ TEST_F(OutputSectionsTest, PartList)
     WriteFile(Board(), Section("PART_LIST", "ORG_S : 1 : 2 : OFF ;\r\nOUTPUT : \\dir\\ ;\r\n"
                                             "OUTPART : ON : OFF ;\r\n"));
     tagPARTLISTSET list;
-    doc->ReadPartList(list);
+    doc->OutputSettings().ReadPartList(list);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_TRUE(list.xFlag);
     EXPECT_FALSE(list.yFlag);
@@ -246,12 +247,12 @@ TEST_F(OutputSectionsTest, PartList)
     list.yFlag = true;
     list.outPart2 = true;
     std::filesystem::copy_file(Master(), Board(), std::filesystem::copy_options::overwrite_existing);
-    EXPECT_TRUE(doc->WritePartList(list));
+    EXPECT_TRUE(doc->OutputSettings().WritePartList(list));
     EXPECT_NE(
         ReadFile(Board()).find("ORG_S : 1.000 : 2.000 : Y ;\r\nOUTPUT : \"dir\" ;\r\nOUTPART : ON: ON ;\r\n"),
         std::string::npos);
     tagPARTLISTSET again;
-    doc->ReadPartList(again);
+    doc->OutputSettings().ReadPartList(again);
     EXPECT_TRUE(again.place);
     EXPECT_TRUE(again.xFlag); // the reader only sets the flags; X is on by default
     EXPECT_TRUE(again.yFlag);
@@ -265,7 +266,7 @@ TEST_F(OutputSectionsTest, PrintSettingsAndThePrinterPage)
                            Section("SHEET_SIZE", "200 : 20 ;\r\n"));
     FakeDocumentHost host;
     doc->SetHost(&host);
-    doc->LoadPrintSettings();
+    doc->OutputSettings().LoadPrintSettings();
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(doc->GetPrintValues().a, (std::array<int, 2>{3, 4}));
     EXPECT_EQ(doc->GetPrintValues().scale, 2.0);
@@ -285,7 +286,7 @@ TEST_F(OutputSectionsTest, PrintSettingsAndThePrinterPage)
     host.printer = PrinterPage{2540, 2540, 100, 100, 2340, 2340, 100, 100};
     WriteFile(Board(), Section("PRINT", "A: 0 : 0 ;\r\nB: 1 : 0 : 0 : 0 : 0;\r\nD: a3 : P ;\r\n") +
                            Section("SHEET_SIZE", "300 : 0 ;\r\n"));
-    doc->LoadPrintSettings();
+    doc->OutputSettings().LoadPrintSettings();
     EXPECT_EQ(host.printerRequests.back().paperCode, 8);
     EXPECT_TRUE(host.printerRequests.back().portrait);
     const CDRect printable = doc->GetPrintableRect();

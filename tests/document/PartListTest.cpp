@@ -2,6 +2,7 @@
 // unplaced parts, totals, the bill of materials' groups, and the output folder.
 
 #include "document/VELTADoc.h"
+#include "document/settings/OutputSections.h"
 #include "platform/Clock.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
@@ -233,7 +234,7 @@ TEST_F(PartListTest, AFolderThatCannotBeMadeWritesNothingAndKeepsTheSettings)
     EXPECT_FALSE(fs::exists(folder / "missing"));
     EXPECT_FALSE(fs::exists(folder / "test.plt"));
     tagPARTLISTSET stored;
-    doc->ReadPartList(stored);
+    doc->OutputSettings().ReadPartList(stored);
     EXPECT_EQ(stored.folder, "");
 }
 

@@ -2,6 +2,7 @@
 // of the files are counted by the kernel (inotify), and the settings come out as the section
 // readers make them one by one.
 
+#include "document/settings/OutputSections.h"
 #include "platform/J.h"
 #include "tests/document/BoardFileFixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(SettingsReadOnceTest, ANewOrOpenedBoardReadsItsSettingsFileOnce)
     sectionBySection->ReadCrossLayer();
     sectionBySection->BuildLayerLists();
     sectionBySection->ReadGrid();
-    sectionBySection->LoadPrintSettings();
+    sectionBySection->OutputSettings().LoadPrintSettings();
     const std::string expected = Settings(*sectionBySection);
 
     OpenCounter opens({BoardFolder(), Master().parent_path()});

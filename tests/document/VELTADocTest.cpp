@@ -1,5 +1,6 @@
 #include "document/VELTADoc.h"
 #include "document/NumberText.h"
+#include "document/parts/PartInput.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
@@ -59,8 +60,8 @@ TEST(VELTADocTest, ConstructionValues)
     }
     EXPECT_EQ(doc->Undo().GetUndoSheet()->GetSheetType(), SHEET_UNDO);
     EXPECT_EQ(doc->Undo().GetRedoSheet()->GetSheetType(), SHEET_REDO);
-    EXPECT_EQ(doc->GetPartInputSheet()->GetSheetType(), SHEET_WORK);
-    EXPECT_EQ(doc->GetPartInputSheet()->GetDocument(), doc.get());
+    EXPECT_EQ(doc->PartIn().GetPartInputSheet()->GetSheetType(), SHEET_WORK);
+    EXPECT_EQ(doc->PartIn().GetPartInputSheet()->GetDocument(), doc.get());
 }
 
 TEST(VELTADocTest, CurrentLayerAndWiringPositions)

@@ -5,6 +5,7 @@
 
 #include "app/InstanceMessage.h"
 #include "cam/ReportTemplate.h"
+#include "document/cam/CamTables.h"
 #include "fuzz/app/AppTargets.h"
 #include "fuzz/core/FuzzItems.h"
 #include "model/sheet/Sheet.h"
@@ -49,7 +50,7 @@ TEST_F(FuzzSeedsTest, TheCodeTableSeedsFillTheApertureAndToolTables)
     env.messages.shown = 0;
     std::unique_ptr<CVELTADoc> photo = fuzz::ReadCodeTable(env, seeds[0].data(), seeds[0].size());
     int codes = 0;
-    for (const tagDCODE& entry : photo->GetDCodeTable())
+    for (const tagDCODE& entry : photo->Cam().GetDCodeTable())
         codes += entry.codeCount;
     EXPECT_GE(codes, 3);
     std::unique_ptr<CVELTADoc> tools = fuzz::ReadCodeTable(env, seeds[1].data(), seeds[1].size());

@@ -1,9 +1,10 @@
 // The cutter edit commands on the items the cutter path crosses, the selection length and the
 // conversion of arcs, surfaces and texts to line segments.
 
-#include "document/VELTADoc.h"
+#include "document/cutter/CutterEdit.h"
 
 #include "document/DocumentHost.h"
+#include "document/VELTADoc.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
@@ -43,49 +44,55 @@ const CutterCommand* FindCommand(int id)
 
 } // namespace
 
-bool CVELTADoc::CanCutterEdit()
+bool CutterEdit::CanCutterEdit()
 {
-    return m_pHost && m_pHost->GetActiveTool() == ID_INPUT_CUTTER &&
-           m_viaPartSheet.GetKindCount(KIND_LINE) > 0;
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    return host && host->GetActiveTool() == ID_INPUT_CUTTER && boardViaParts.GetKindCount(KIND_LINE) > 0;
 }
 
-void CVELTADoc::DeleteCutterPath(bool selectionOnly)
+void CutterEdit::DeleteCutterPath(bool selectionOnly)
 {
-    auto removeLines = [this](CSheet& sheet) {
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    auto removeLines = [&](CSheet& sheet) {
         for (POSITION pos = sheet.GetFirstLinePos(); pos;) {
             const POSITION here = pos;
             CLine* line = sheet.GetNextLine(pos);
-            if (m_pHost)
-                m_pHost->UpdateAllViews(0, nullptr, line);
+            if (host)
+                host->UpdateAllViews(0, nullptr, line);
             sheet.DeleteItemAt(KIND_LINE, here);
         }
     };
-    removeLines(m_selViaPartSheet);
+    removeLines(selViaParts);
     if (!selectionOnly)
-        removeLines(m_viaPartSheet);
+        removeLines(boardViaParts);
 }
 
-void CVELTADoc::OnCutterEdit(int commandId)
+void CutterEdit::OnCutterEdit(int commandId)
 {
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
     const CutterCommand* command = FindCommand(commandId);
-    if (!command || m_viaPartSheet.GetKindCount(KIND_LINE) == 0)
+    if (!command || boardViaParts.GetKindCount(KIND_LINE) == 0)
         return;
-    CSheet& board = *m_pCurrentSheet;
-    CSheet& selection = *m_pCurrentSelSheet;
-    CSheet& replaced = *m_pCurrentRepSheet;
+    CSheet& board = *m_doc.GetCurrentBoardSheet();
+    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
+    CSheet& replaced = *m_doc.GetCurrentReplacedSheet();
     // The targets are copies of board items: a command that stops early drops them, so the board
     // keeps exactly one of each.
     auto finish = [&]() {
         selection.DeleteContents();
         replaced.DeleteContents();
-        if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        if (host)
+            host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
         DeleteCutterPath(false);
-        if (m_pHost)
-            m_pHost->EndCommand();
+        if (host)
+            host->EndCommand();
     };
 
-    SelectCutterTargets(command->kinds);
+    m_doc.SelectCutterTargets(command->kinds);
     if (selection.GetItemCount() < command->minimum)
         return finish();
     DeleteCutterPath(true);
@@ -94,7 +101,7 @@ void CVELTADoc::OnCutterEdit(int commandId)
     if (command->asks) {
         ItemDialogs* dialogs = GetItemDialogs();
         NumberInDialogData data;
-        data.grid = GetGrid(-1);
+        data.grid = m_doc.GetGrid(-1);
         data.hasGrid = commandId != ID_CUTTER_DIVIDE;
         data.unitEnabled = commandId != ID_CUTTER_DIVIDE;
         if (!dialogs || !dialogs->RunNumberInDialog(data))
@@ -108,9 +115,9 @@ void CVELTADoc::OnCutterEdit(int commandId)
     if (command->kinds & KIND_ARC)
         for (POSITION pos = selection.GetFirstArcPos(); pos;)
             board.DeleteArc(*selection.GetNextArc(pos));
-    m_repaintRect = selection.GetBoundingRect();
-    if (m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    m_doc.RepaintRect() = selection.GetBoundingRect();
+    if (host)
+        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
 
     replaced.DeleteContents();
     replaced += selection;
@@ -137,19 +144,19 @@ void CVELTADoc::OnCutterEdit(int commandId)
     if (replaced == selection) {
         board += replaced;
     } else {
-        Undo().StoreUndoItem(&replaced, m_nCurrentLayer, 0, UndoKind::Replaced);
-        Undo().StoreUndoItem(&selection, m_nCurrentLayer, 0, UndoKind::Replacement);
+        m_doc.Undo().StoreUndoItem(&replaced, m_doc.GetCurrentLayer(), 0, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, UndoKind::Replacement);
         board += selection;
-        m_repaintRect |= selection.GetBoundingRect();
+        m_doc.RepaintRect() |= selection.GetBoundingRect();
     }
     finish();
 }
 
-double CVELTADoc::GetSelectionLength()
+double CutterEdit::GetSelectionLength()
 {
     double length = 0.0;
-    for (const auto& entry : m_enableList) {
-        CSheet& sheet = *GetSetSheet(SheetSet::Selection, entry.second);
+    for (const auto& entry : m_doc.GetEnableList()) {
+        CSheet& sheet = *m_doc.GetSetSheet(SheetSet::Selection, entry.second);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
             length += sheet.GetNextLine(pos)->GetLength();
         for (POSITION pos = sheet.GetFirstArcPos(); pos;) {
@@ -168,33 +175,36 @@ double CVELTADoc::GetSelectionLength()
 // ---------------------------------------------------------------------------------------------
 // Convert to line
 
-bool CVELTADoc::CanConvertToLine()
+bool CutterEdit::CanConvertToLine()
 {
-    if (m_pHost && m_pHost->IsInputInProgress())
+    DocumentHost* const host = m_doc.GetHost();
+    if (host && host->IsInputInProgress())
         return false;
-    CSheet& selection = *m_pCurrentSelSheet;
+    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
     return selection.GetKindCount(KIND_TEXT) > 0 || selection.GetKindCount(KIND_ARC) > 0 ||
            selection.GetKindCount(KIND_SUR) > 0 || selection.GetKindCount(KIND_LINE) > 0;
 }
 
-void CVELTADoc::OnConvertToLine()
+void CutterEdit::OnConvertToLine()
 {
+    DocumentHost* const host = m_doc.GetHost();
     // Only lines, arcs, surfaces and texts stay selected.
-    MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection, SheetSet::Board, true);
-    CSheet& selection = *m_pCurrentSelSheet;
+    m_doc.MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection, SheetSet::Board,
+                         true);
+    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
     CSheet before(SHEET_WORK);
     before += selection;
-    m_repaintRect = before.GetBoundingRect();
+    m_doc.RepaintRect() = before.GetBoundingRect();
     // Lines alone have nothing to become: no step is recorded.
     const bool onlyLines = selection.GetKindCount(KIND_ARC) == 0 && selection.GetKindCount(KIND_SUR) == 0 &&
                            selection.GetKindCount(KIND_TEXT) == 0;
     if (onlyLines || selection.ConvertLine() == 0)
         return;
-    Undo().StoreUndoItem(&before, m_nCurrentLayer, 0, UndoKind::Replaced);
-    if (m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    m_doc.Undo().StoreUndoItem(&before, m_doc.GetCurrentLayer(), 0, UndoKind::Replaced);
+    if (host)
+        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
-    MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
-    Undo().StoreUndoItem(&selection, m_nCurrentLayer, 0, UndoKind::Replacement);
-    MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_doc.MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
+    m_doc.Undo().StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, UndoKind::Replacement);
+    m_doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
 }

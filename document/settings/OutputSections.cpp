@@ -1,5 +1,7 @@
 // Sections of the board settings file for the manufacturing output, printing, the hole chart, the
 // design-rule check and the part list.
+#include "document/settings/OutputSections.h"
+
 #include "document/DocumentHost.h"
 #include "document/NumberText.h"
 #include "document/SettingSections.h"
@@ -185,81 +187,84 @@ std::string HoleSizeText(const tagHOLEENTRY& hole)
 
 } // namespace
 
+OutputSections::OutputSections(CVELTADoc& doc) : m_doc(doc) {}
+
 // --- CAM_REPORT, CAM_OUT_PHOT, CAM_OUT_DRIL ---
 
-void CVELTADoc::ReadCamOut(tagCAMOUT& out)
+void OutputSections::ReadCamOut(tagCAMOUT& out)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     out.report = "VTHTML";
-    m_settingFile.SetLabel("CAM_REPORT");
-    if (m_settingFile.ReadSection()) {
+    file.SetLabel("CAM_REPORT");
+    if (file.ReadSection()) {
         std::vector<std::string> f;
-        m_settingFile.SplitEntry(0, f);
-        if (m_settingFile.GetEntryCount() != 1 || f.size() != 1)
-            m_settingFile.ReportFormatError(0);
+        file.SplitEntry(0, f);
+        if (file.GetEntryCount() != 1 || f.size() != 1)
+            file.ReportFormatError(0);
         else
             out.report = f[0];
     }
 
     out.photo.outputs.clear();
-    settings::ForEachEntry(m_settingFile, "CAM_OUT_PHOT", [&](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(file, "CAM_OUT_PHOT", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
-            return settings::Error(m_settingFile, i);
-        if (auto next = ReadCommonCamLine(m_settingFile, f, i, out.photo, true))
+            return settings::Error(file, i);
+        if (auto next = ReadCommonCamLine(file, f, i, out.photo, true))
             return *next;
         switch (Key(f)) {
         case 'D': {
             if (f.size() != 2)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             const int mode = Number(f[1]);
             out.photoMode = InRange(mode, 0, 4) ? mode : 0;
-            return InRange(mode, 0, 4) ? Next::Go : settings::Error(m_settingFile, i);
+            return InRange(mode, 0, 4) ? Next::Go : settings::Error(file, i);
         }
         case 'F':
             if (f.size() != 2)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             out.photoFile = f[1];
             return Next::Go;
         case 'H':
             if (f.size() != 8)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             for (std::size_t k = 0; k < 7; ++k)
                 out.photoCodes[k] = f[1 + k];
             return Next::Go;
         case 'I':
         case 'J':
             if (f.size() != 2)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             (Key(f) == 'I' ? out.photoI : out.photoJ) = f[1];
             return Next::Go;
         case 'X':
             if (f.size() != 2)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             out.photoFlag = Number(f[1]) > 0;
             return Next::Go;
         default:
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         }
     });
 
     out.drill.outputs.clear();
-    settings::ForEachEntry(m_settingFile, "CAM_OUT_DRIL", [&](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(file, "CAM_OUT_DRIL", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
-            return settings::Error(m_settingFile, i);
-        if (auto next = ReadCommonCamLine(m_settingFile, f, i, out.drill, false))
+            return settings::Error(file, i);
+        if (auto next = ReadCommonCamLine(file, f, i, out.drill, false))
             return *next;
         switch (Key(f)) {
         case 'H': {
             if (f.size() != 2)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             const int mode = Number(f[1]);
             if (!InRange(mode, 0, 3))
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             out.drillMode = mode;
             return Next::Go;
         }
         case 'L':
             if (f.size() != 5)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             out.drillYes1 = IsYes(f[1]);
             out.drillText1 = StripDotsAndQuotes(f[2]);
             out.drillYes2 = IsYes(f[3]);
@@ -267,10 +272,10 @@ void CVELTADoc::ReadCamOut(tagCAMOUT& out)
             return Next::Go;
         case 'S': {
             if (f.size() != 4)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             const int number = Number(f[1]);
             if (!InRange(number, 1, 5))
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             out.drillNumber = number - 1;
             out.drillYes3 = IsYes(f[2]);
             out.drillYes4 = IsYes(f[3]);
@@ -278,28 +283,29 @@ void CVELTADoc::ReadCamOut(tagCAMOUT& out)
         }
         case 'T':
             if (f.size() != 4)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             for (std::size_t k = 0; k < 3; ++k)
                 out.drillInts[k] = Number(f[1 + k]);
             return Next::Go;
         case 'X': {
             if (f.size() != 2)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             const int option = Number(f[1]);
             out.drillOption = std::clamp(option, 0, 3);
             out.drillOptionOn = out.drillOption != 0;
-            return InRange(option, 0, 3) ? Next::Go : settings::Error(m_settingFile, i);
+            return InRange(option, 0, 3) ? Next::Go : settings::Error(file, i);
         }
         default:
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         }
     });
 }
 
-bool CVELTADoc::WriteCamOut(int kind, const tagCAMOUT& out)
+bool OutputSections::WriteCamOut(int kind, const tagCAMOUT& out)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     const bool report =
-        settings::Write(m_settingFile, "CAM_REPORT", platform::Format(" %s ;\r\n", out.report.c_str()));
+        settings::Write(file, "CAM_REPORT", platform::Format(" %s ;\r\n", out.report.c_str()));
     std::string body;
     if (kind == 0) {
         body = CommonCamLines(out.photo);
@@ -312,7 +318,7 @@ bool CVELTADoc::WriteCamOut(int kind, const tagCAMOUT& out)
         body += platform::Format("J: %s ;\r\n", out.photoJ.c_str());
         body += platform::Format("X: %d ;\r\n", out.photoFlag ? 1 : 0);
         body += ListLines(out.photo.outputs);
-        return settings::Write(m_settingFile, "CAM_OUT_PHOT", body) && report;
+        return settings::Write(file, "CAM_OUT_PHOT", body) && report;
     }
     body = CommonCamLines(out.drill);
     body += platform::Format("H: %d ;\r\n", out.drillMode);
@@ -323,44 +329,45 @@ bool CVELTADoc::WriteCamOut(int kind, const tagCAMOUT& out)
     body += platform::Format("T: %d : %d : %d ;\r\n", out.drillInts[0], out.drillInts[1], out.drillInts[2]);
     body += platform::Format("X: %d ;\r\n", out.drillOptionOn ? out.drillOption : 0);
     body += ListLines(out.drill.outputs);
-    return settings::Write(m_settingFile, "CAM_OUT_DRIL", body) && report;
+    return settings::Write(file, "CAM_OUT_DRIL", body) && report;
 }
 
 // --- PRINT ---
 
-void CVELTADoc::ReadPrintSettings(tagPRINTSET& print)
+void OutputSections::ReadPrintSettings(tagPRINTSET& print)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     print.a = {0, 0};
     print.scale = 1.0;
     print.b = {0, 0, 0, 0};
     print.c = {0, 128};
     print.layers.clear();
-    settings::ForEachEntry(m_settingFile, "PRINT", [&](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(file, "PRINT", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         switch (Key(f)) {
         case '0':
         case '1':
             if (f.size() != 4)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             print.layers.push_back(ListLine(f));
             return Next::Go;
         case 'A':
         case 'C':
             if (f.size() != 3)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             (Key(f) == 'A' ? print.a : print.c) = {Number(f[1]), Number(f[2])};
             return Next::Go;
         case 'B':
             if (f.size() != 6)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             print.scale = Value(f[1]);
             for (std::size_t k = 0; k < 4; ++k)
                 print.b[k] = Number(f[2 + k]);
             return Next::Go;
         case 'D':
             if (f.size() != 3)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             for (int index = 0; index < PAPER_COUNT; ++index) {
                 if (EqualsNoCase(f[1], GetPaperName(index))) {
                     print.paperIndex = index;
@@ -371,17 +378,20 @@ void CVELTADoc::ReadPrintSettings(tagPRINTSET& print)
             print.portrait = !Contains(platform::ToUpperAscii(f[2]), "L");
             return Next::Go;
         default:
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         }
     });
-    m_print.a = print.a;
-    m_print.scale = print.scale;
-    m_print.b = print.b;
-    m_print.c = print.c;
+    tagPRINTSET values = m_doc.GetPrintValues();
+    values.a = print.a;
+    values.scale = print.scale;
+    values.b = print.b;
+    values.c = print.c;
+    m_doc.SetPrintValues(values);
 }
 
-bool CVELTADoc::WritePrintSettings(const tagPRINTSET& print)
+bool OutputSections::WritePrintSettings(const tagPRINTSET& print)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     std::string body = platform::Format("A: %d : %d ;\r\n", print.a[0], print.a[1]);
     body += platform::Format("B: %.5f : %d : %d : %d : %d;\r\n", print.scale, print.b[0], print.b[1],
                              print.b[2], print.b[3]);
@@ -389,22 +399,23 @@ bool CVELTADoc::WritePrintSettings(const tagPRINTSET& print)
     body += platform::Format("D: %s : %c ;\r\n", GetPaperName(print.paperIndex).c_str(),
                              print.portrait ? 'P' : 'L');
     body += ListLines(print.layers);
-    const bool replaced = settings::Write(m_settingFile, "PRINT", body);
+    const bool replaced = settings::Write(file, "PRINT", body);
     LoadPrintSettings();
     return replaced;
 }
 
 // --- HOLE_DATA ---
 
-void CVELTADoc::ReadHoleData(tagHOLEDATA& data)
+void OutputSections::ReadHoleData(tagHOLEDATA& data)
 {
-    settings::ForEachEntry(m_settingFile, "HOLE_DATA", [&](const std::vector<std::string>& f, int i) {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
+    settings::ForEachEntry(file, "HOLE_DATA", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         const std::string& key = f[0];
         if (EqualsNoCase(key, "INPUT")) {
             if (f.size() != 2)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             bool bad = false;
             for (int n : settings::ListNumbers(f[1])) {
                 if (InRange(n, 1, LAYER_MAX))
@@ -412,16 +423,16 @@ void CVELTADoc::ReadHoleData(tagHOLEDATA& data)
                 else
                     bad = true;
             }
-            return bad ? settings::Error(m_settingFile, i) : Next::Go;
+            return bad ? settings::Error(file, i) : Next::Go;
         }
         if (EqualsNoCase(key, "CODE") || EqualsNoCase(key, "TABLE")) {
             const bool code = EqualsNoCase(key, "CODE");
             if (f.size() != (code ? 6u : 5u))
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             const int layer = Number(f[1]);
             // The chart's "no table" choice is written as layer 0.
             if (!InRange(layer, code ? 1 : 0, LAYER_MAX))
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             (code ? data.codeLayer : data.tableLayer) = layer - 1;
             for (std::size_t k = 0; k < (code ? 4u : 3u); ++k)
                 (code ? data.code[k] : data.table[k]) = Value(f[2 + k]);
@@ -429,7 +440,7 @@ void CVELTADoc::ReadHoleData(tagHOLEDATA& data)
         }
         if (EqualsNoCase(key, "ERROR")) {
             if (f.size() != 4)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             data.error = IsOn(f[1]);
             data.errorText = f[2];
             data.errorValue = Value(f[3]);
@@ -438,7 +449,7 @@ void CVELTADoc::ReadHoleData(tagHOLEDATA& data)
         if (key.compare(0, 2, "TD") == 0) {
             const int n = Number(key.substr(2));
             if (f.size() != 4 || !InRange(n, 1, HOLE_ENTRY_MAX))
-                return settings::Error(m_settingFile, i);
+                return settings::Error(file, i);
             tagHOLEENTRY hole;
             const char* text = f[1].c_str();
             const char* end = nullptr;
@@ -459,12 +470,13 @@ void CVELTADoc::ReadHoleData(tagHOLEDATA& data)
             data.holeCount = std::max(data.holeCount, n);
             return Next::Go;
         }
-        return settings::Error(m_settingFile, i);
+        return settings::Error(file, i);
     });
 }
 
-bool CVELTADoc::WriteHoleData(const tagHOLEDATA& data)
+bool OutputSections::WriteHoleData(const tagHOLEDATA& data)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     std::string list;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (data.input[static_cast<std::size_t>(layer)])
@@ -486,17 +498,18 @@ bool CVELTADoc::WriteHoleData(const tagHOLEDATA& data)
         body += platform::Format("TD%d : %s : %s : \"%s\" ;\r\n", n + 1, HoleSizeText(hole).c_str(),
                                  (hole.kind & 0x1) ? "TH" : "NTH", hole.name.c_str());
     }
-    return settings::Write(m_settingFile, "HOLE_DATA", body);
+    return settings::Write(file, "HOLE_DATA", body);
 }
 
 // --- DRC_CHECK ---
 
-void CVELTADoc::ReadDrcCheck(tagDRCSET& drc)
+void OutputSections::ReadDrcCheck(tagDRCSET& drc)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     drc = tagDRCSET{};
-    settings::ForEachEntry(m_settingFile, "DRC_CHECK", [&](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(file, "DRC_CHECK", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         const std::string& key = f[0];
         if (EqualsNoCase(key, "MODE") && f.size() == 3) {
             const int mode = Number(f[1]);
@@ -527,14 +540,15 @@ void CVELTADoc::ReadDrcCheck(tagDRCSET& drc)
         } else if (EqualsNoCase(key, "PINCOUNT") && f.size() == 2) {
             drc.pinCount = IsOn(f[1]);
         } else {
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         }
         return Next::Go;
     });
 }
 
-bool CVELTADoc::WriteDrcCheck(const tagDRCSET& drc)
+bool OutputSections::WriteDrcCheck(const tagDRCSET& drc)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     std::string body = platform::Format("MODE : %d : %s ;\r\n", drc.mode, drc.modeText.c_str());
     body += platform::Format("SIZE : %G ;\r\n", drc.size);
     body += platform::Format("OUTPUT: %d : %d : %d ;\r\n", drc.output ? 1 : 0, drc.outputLayer + 1,
@@ -543,19 +557,20 @@ bool CVELTADoc::WriteDrcCheck(const tagDRCSET& drc)
     body += platform::Format("ARC : %G : %s : %s : %d ;\r\n", drc.arc, OnOff(drc.arcFlag1),
                              OnOff(drc.arcFlag2), drc.arcAperture + 1);
     body += platform::Format("PINCOUNT : %s ;\r\n", OnOff(drc.pinCount));
-    return settings::Write(m_settingFile, "DRC_CHECK", body);
+    return settings::Write(file, "DRC_CHECK", body);
 }
 
 // --- PART_LIST ---
 
-void CVELTADoc::ReadPartList(tagPARTLISTSET& list)
+void OutputSections::ReadPartList(tagPARTLISTSET& list)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     const std::string folder = list.folder;
     list = tagPARTLISTSET{};
     list.folder = folder;
-    settings::ForEachEntry(m_settingFile, "PART_LIST", [&](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(file, "PART_LIST", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         const std::string& key = f[0];
         if (EqualsNoCase(key, "PLACE") && f.size() == 2) {
             list.place = Number(f[1]) != 0;
@@ -581,35 +596,35 @@ void CVELTADoc::ReadPartList(tagPARTLISTSET& list)
             list.outPart1 = Contains(platform::ToUpperAscii(f[1]), "ON");
             list.outPart2 = Contains(platform::ToUpperAscii(f[2]), "ON");
         } else {
-            return settings::Error(m_settingFile, i);
+            return settings::Error(file, i);
         }
         return Next::Go;
     });
 }
 
-bool CVELTADoc::WritePartList(const tagPARTLISTSET& list)
+bool OutputSections::WritePartList(const tagPARTLISTSET& list)
 {
+    CBoardSettingFile& file = m_doc.GetSettingFile();
     std::string body = platform::Format("PLACE : %d ;\r\n", list.place ? 1 : 0);
     body += platform::Format("ORG_P : %.3f : %.3f ;\r\n", list.partOriginX, list.partOriginY);
     const char* letters = list.xFlag ? (list.yFlag ? "XY" : "X") : (list.yFlag ? "Y" : "OFF");
     body += platform::Format("ORG_S : %.3f : %.3f : %s ;\r\n", list.sheetOriginX, list.sheetOriginY, letters);
     body += platform::Format("OUTPUT : \"%s\" ;\r\n", list.folder.c_str());
     body += std::string("OUTPART : ") + OnOff(list.outPart1) + (list.outPart2 ? ": ON ;\r\n" : ": OFF ;\r\n");
-    return settings::Write(m_settingFile, "PART_LIST", body);
+    return settings::Write(file, "PART_LIST", body);
 }
 
 // --- Print page ---
 
-void CVELTADoc::LoadPrintSettings()
+void OutputSections::LoadPrintSettings()
 {
-    tagPRINTSET print = m_print;
+    tagPRINTSET print = m_doc.GetPrintValues();
     ReadPrintSettings(print);
-    m_print = print;
-    ReadSheetSize();
-    m_pageRect = CDRect();
-    m_printableRect = CDRect();
-    if (m_pHost) {
-        if (std::optional<PrinterPage> page = m_pHost->GetDefaultPrinterPage(print.portrait, print.paperCode);
+    m_doc.SetPrintValues(print);
+    m_doc.ReadSheetSize();
+    m_doc.SetPrintPage(CDRect(), CDRect());
+    if (DocumentHost* host = m_doc.GetHost()) {
+        if (std::optional<PrinterPage> page = host->GetDefaultPrinterPage(print.portrait, print.paperCode);
             page && page->dpiX > 0 && page->dpiY > 0) {
             // Device pixels to millimetres; the paper's own coordinates run from the printable
             // area's lower-left corner upward, as the board is printed.
@@ -622,17 +637,17 @@ void CVELTADoc::LoadPrintSettings()
             const double scale = print.scale > 0.0 ? print.scale : 1.0;
             // The board is printed at the print scale about the user origin, moved by the print
             // offsets: a paper point p shows board point origin + (p - offset - origin) / scale.
+            const CDPoint origin = m_doc.GetUserOrigin();
             auto toBoard = [&](double paperX, double paperY) {
-                return CDPoint(m_userOrigin.x + (paperX - print.a[0] - m_userOrigin.x) / scale,
-                               m_userOrigin.y + (paperY - print.a[1] - m_userOrigin.y) / scale);
+                return CDPoint(origin.x + (paperX - print.a[0] - origin.x) / scale,
+                               origin.y + (paperY - print.a[1] - origin.y) / scale);
             };
             const CDPoint p0 = toBoard(0.0, 0.0);
             const CDPoint p1 = toBoard(printableW, printableH);
-            m_printableRect = CDRect(p0.x, p0.y, p1.x, p1.y);
             const CDPoint q0 = toBoard(-offX, printableH + offTop - page->pageHeight * mmY);
             const CDPoint q1 = toBoard(page->pageWidth * mmX - offX, printableH + offTop);
-            m_pageRect = CDRect(q0.x, q0.y, q1.x, q1.y);
+            m_doc.SetPrintPage(CDRect(q0.x, q0.y, q1.x, q1.y), CDRect(p0.x, p0.y, p1.x, p1.y));
         }
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+        host->UpdateAllViews(3, nullptr, nullptr);
     }
 }

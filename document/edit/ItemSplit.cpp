@@ -1,8 +1,9 @@
 // Splitting an item at the point a drag starts from, and the copy increment of names.
 
-#include "document/VELTADoc.h"
+#include "document/edit/ItemSplit.h"
 
 #include "document/DocumentHost.h"
+#include "document/VELTADoc.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -52,30 +53,31 @@ void SplitArc(const CArc& arc, const CDPoint& at, std::unique_ptr<CArc>& first, 
 } // namespace
 
 // The old item goes to the replaced-items sheet and leaves the board.
-void CVELTADoc::SplitMarkEnd(CItemBase* item, int layer)
+void ItemSplit::SplitMarkEnd(CItemBase* item, int layer)
 {
-    GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
-    GetBoardSheet(layer)->DeleteItem(item);
+    m_doc.GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
+    m_doc.GetBoardSheet(layer)->DeleteItem(item);
 }
 
-bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
+bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
 {
+    DocumentHost* const host = m_doc.GetHost();
     if (!item || layer < 0 || layer >= LAYER_MAX)
         return false;
-    CSheet& selection = *GetSetSheet(SheetSet::Selection, layer);
-    auto repaint = [this]() {
-        if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    CSheet& selection = *m_doc.GetSetSheet(SheetSet::Selection, layer);
+    auto repaint = [&]() {
+        if (host)
+            host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
     };
     // A split line or arc: dimension halves are re-dimensioned, the old item is replaced by both.
     auto storeHalves = [&](bool dimensioned, auto& first, auto& second) {
         if (dimensioned) {
-            first.SetDimension(m_dims);
-            second.SetDimension(m_dims);
-            m_repaintRect |= first.GetBoundingRect();
-            m_repaintRect |= second.GetBoundingRect();
+            first.SetDimension(m_doc.GetDims());
+            second.SetDimension(m_doc.GetDims());
+            m_doc.RepaintRect() |= first.GetBoundingRect();
+            m_doc.RepaintRect() |= second.GetBoundingRect();
         }
-        ClearSheets(SheetSet::Replaced, false);
+        m_doc.ClearSheets(SheetSet::Replaced, false);
         SplitMarkEnd(item, layer);
         for (const auto* half : {&first, &second}) {
             if constexpr (std::is_same_v<std::decay_t<decltype(first)>, CLine>)
@@ -88,11 +90,11 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     switch (item->GetKind()) {
     case KIND_LINE: {
         CLine line(*static_cast<CLine*>(item));
-        m_repaintRect = line.GetBoundingRect();
+        m_doc.RepaintRect() = line.GetBoundingRect();
         line.SetCheck(false);
         if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
             line.SetCheck(point, true);
-            ClearSheets(SheetSet::Replaced, false);
+            m_doc.ClearSheets(SheetSet::Replaced, false);
             SplitMarkEnd(item, layer);
             selection.NewLine(line);
             repaint();
@@ -109,8 +111,8 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     }
     case KIND_ARC: {
         CArc arc(*static_cast<CArc*>(item));
-        m_repaintRect = arc.GetBoundingRect();
-        const CDPoint snapped = SnapToGrid(point, true);
+        m_doc.RepaintRect() = arc.GetBoundingRect();
+        const CDPoint snapped = m_doc.SnapToGrid(point, true);
         arc.SetCheck(false);
         int end = 0;
         if (arc.GetStartPoint() == point || arc.GetStartPoint() == snapped)
@@ -119,7 +121,7 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             end = 2;
         if (end != 0) {
             arc.SetCheck(end, true);
-            ClearSheets(SheetSet::Replaced, false);
+            m_doc.ClearSheets(SheetSet::Replaced, false);
             SplitMarkEnd(item, layer);
             selection.NewArc(arc);
             repaint();
@@ -138,7 +140,7 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
         CItemBase* element = sur->GetFrameItem(point);
         if (!element)
             return false;
-        CDPoint at = SnapToGrid(point, false);
+        CDPoint at = m_doc.SnapToGrid(point, false);
         std::unique_ptr<CLine> firstLine, secondLine;
         std::unique_ptr<CArc> firstArc, secondArc;
         if (element->GetKind() == KIND_LINE) {
@@ -155,11 +157,11 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
         } else {
             return false;
         }
-        m_repaintRect = sur->GetBoundingRect();
-        ClearSheets(SheetSet::Replaced, false);
-        GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
+        m_doc.RepaintRect() = sur->GetBoundingRect();
+        m_doc.ClearSheets(SheetSet::Replaced, false);
+        m_doc.GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
         CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
-        GetBoardSheet(layer)->DeleteItem(sur);
+        m_doc.GetBoardSheet(layer)->DeleteItem(sur);
         if (!copy)
             return false;
         copy->ModifyType(0x2000, 0);
@@ -173,7 +175,7 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             copy->AddArc(std::move(secondArc));
         }
         copy->ResetBounding();
-        m_repaintRect |= copy->GetBoundingRect();
+        m_doc.RepaintRect() |= copy->GetBoundingRect();
         repaint();
         return true;
     }
@@ -185,21 +187,23 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
 // ---------------------------------------------------------------------------------------------
 // Copy increment
 
-void CVELTADoc::IncrementCopyNames(int step)
+void ItemSplit::IncrementCopyNames(int step)
 {
-    auto repaint = [this](CItemBase* item) {
-        if (m_pHost)
-            m_pHost->UpdateAllViews(0, nullptr, item);
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    auto repaint = [&](CItemBase* item) {
+        if (host)
+            host->UpdateAllViews(0, nullptr, item);
     };
     if (step != 0) {
-        for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {
-            CPart* part = m_selViaPartSheet.GetNextPart(pos);
+        for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
+            CPart* part = selViaParts.GetNextPart(pos);
             repaint(part->GetRefNameText());
             part->IncRefName(step);
             repaint(part->GetRefNameText());
         }
-        for (const auto& entry : m_enableList) {
-            CSheet& sheet = *GetSetSheet(SheetSet::Selection, entry.second);
+        for (const auto& entry : m_doc.GetEnableList()) {
+            CSheet& sheet = *m_doc.GetSetSheet(SheetSet::Selection, entry.second);
             for (POSITION pos = sheet.GetFirstTextPos(); pos;) {
                 CText* text = sheet.GetNextText(pos);
                 repaint(text);
@@ -222,22 +226,22 @@ void CVELTADoc::IncrementCopyNames(int step)
 
     platform::Profile& profile = platform::GetProfile();
     const char* section = "CopyIncrement";
-    const int parts = m_selViaPartSheet.GetKindCount(KIND_PART);
-    if (m_bPartOnEnabled && parts > 0) {
+    const int parts = selViaParts.GetKindCount(KIND_PART);
+    if (m_doc.HasPartOnEnabled() && parts > 0) {
         if (parts != 1)
             return;
-        CPart* part = m_selViaPartSheet.GetHeadPart();
+        CPart* part = selViaParts.GetHeadPart();
         if (profile.GetInt(section, "PartRefEnable", 1) == 0 || !part->RefCheck())
             return;
         part->IncRefName(profile.GetInt(section, "PartRef", 1));
-        m_partList.clear();
+        m_doc.GetPartList().clear();
         repaint(part);
         return;
     }
     int count = 0;
     CSheet* found = nullptr;
-    for (const auto& entry : m_enableList) {
-        CSheet* sheet = GetSetSheet(SheetSet::Selection, entry.second);
+    for (const auto& entry : m_doc.GetEnableList()) {
+        CSheet* sheet = m_doc.GetSetSheet(SheetSet::Selection, entry.second);
         count += sheet->GetKindCount(KIND_TEXT) + sheet->GetKindCount(KIND_TER);
         if (!found && count != 0)
             found = sheet;

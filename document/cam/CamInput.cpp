@@ -2,10 +2,13 @@
 // after a complete, well-formed reading: a malformed file leaves the layer and its history as they
 // were, and the old contents the user chose to replace are deleted only when new items came.
 
+#include "document/cam/CamInput.h"
+
 #include "document/CamInChoice.h"
 #include "document/CamOutChoice.h"
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamTables.h"
 #include "document/undo/UndoStore.h"
 #include "model/cam/CamReadResult.h"
 #include "platform/Archive.h"
@@ -33,7 +36,9 @@ double ProfileNumber(const std::string& section, const char* key, const char* de
 
 } // namespace
 
-tagGERBAR CVELTADoc::MakeCamInRecord(int kind, bool extended)
+CamInput::CamInput(CVELTADoc& doc) : m_doc(doc) {}
+
+tagGERBAR CamInput::MakeCamInRecord(int kind, bool extended)
 {
     const platform::Profile& profile = platform::GetProfile();
     const std::string section = std::string("CAMIn") + (kind == 1 ? "\\Drill" : "\\Phot");
@@ -67,7 +72,7 @@ tagGERBAR CVELTADoc::MakeCamInRecord(int kind, bool extended)
     return g;
 }
 
-std::unique_ptr<CArchive> CVELTADoc::OpenCamInFile(const std::string& path)
+std::unique_ptr<CArchive> CamInput::OpenCamInFile(const std::string& path)
 {
     try {
         return CArchive::OpenFile(platform::Cp932ToPath(path), CArchive::load);
@@ -76,15 +81,15 @@ std::unique_ptr<CArchive> CVELTADoc::OpenCamInFile(const std::string& path)
     }
 }
 
-bool CVELTADoc::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work,
-                              std::vector<std::string>& messages)
+bool CamInput::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work,
+                             std::vector<std::string>& messages)
 {
     std::unique_ptr<CArchive> ar = OpenCamInFile(path);
     if (!ar) {
         AfxMessageBox("Data File Open Error", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    ar->SetDocument(this);
+    ar->SetDocument(&m_doc);
     CamReadResult result;
     work.ReadGerbar(*ar, g, result);
     if (!result.wellFormed) {
@@ -111,21 +116,22 @@ bool CVELTADoc::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& wor
     return true;
 }
 
-void CVELTADoc::OnCamDataInput()
+void CamInput::OnCamDataInput()
 {
-    SetToolButton(kCamInputCommand);
-    if (!m_pHost)
+    m_doc.SetToolButton(kCamInputCommand);
+    DocumentHost* host = m_doc.GetHost();
+    if (!host)
         return;
     CamInChoice choice;
-    if (!m_pHost->RunCamInDialog(choice))
+    if (!host->RunCamInDialog(choice))
         return;
-    m_pHost->SaveProjectBoards();
+    host->SaveProjectBoards();
     const int layer = choice.layer;
     if (layer < 0 || layer >= LAYER_MAX)
         return;
-    CSheet* sheet = GetBoardSheet(layer);
-    CSheet* selection = GetSelectionSheet(layer);
-    if (IsWiringOrPartLayer(layer) &&
+    CSheet* sheet = m_doc.GetBoardSheet(layer);
+    CSheet* selection = m_doc.GetSelectionSheet(layer);
+    if (m_doc.IsWiringOrPartLayer(layer) &&
         AfxMessageBox(_J("選択したレイヤは配線層か部品関連レイヤです。強行しますか？"),
                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
@@ -149,36 +155,31 @@ void CVELTADoc::OnCamDataInput()
     }
 
     // The tables as they were, for a file that turns out malformed or unreadable.
-    const auto apertures = m_apertures;
-    const auto strokes = m_dStrokes;
-    const auto readDCodes = m_readDCodes;
-    const auto tools = m_tools;
-    const int toolCount = m_nToolCount;
+    CamTables& cam = m_doc.Cam();
+    const CamTables::Saved tables = cam.Save();
+    const auto tools = m_doc.GetTCodeTable();
+    const int toolCount = m_doc.GetTCodeCount();
     // The tables' messages join the reading's, shown together at its end.
     std::vector<std::string> tableMessages;
-    SetCamMessageSink(&tableMessages);
+    cam.SetCamMessageSink(&tableMessages);
     if (choice.extended) {
         // The file's own aperture definitions decide.
-        ClearDCodeLists();
-        ResetDCodeStrokes();
+        cam.ClearDCodeLists();
+        cam.ResetDCodeStrokes();
     } else {
-        ReadCodeTable(*table, choice.kind == 0, &g);
+        cam.ReadCodeTable(*table, choice.kind == 0, &g);
     }
 
     CSheet work(SHEET_WORK);
-    work.SetDocument(this);
-    if (m_pHost)
-        m_pHost->BeginWaitCursor();
+    work.SetDocument(&m_doc);
+    host->BeginWaitCursor();
     const bool read = ReadCamInFile(choice.dataFile, g, work, tableMessages);
-    SetCamMessageSink(nullptr);
-    if (m_pHost)
-        m_pHost->EndWaitCursor();
+    cam.SetCamMessageSink(nullptr);
+    host->EndWaitCursor();
     if (!read) {
-        m_apertures = apertures;
-        m_dStrokes = strokes;
-        m_readDCodes = readDCodes;
-        m_tools = tools;
-        m_nToolCount = toolCount;
+        cam.Restore(tables);
+        m_doc.GetTCodeTable() = tools;
+        m_doc.SetTCodeCount(toolCount);
         return;
     }
     if (work.IsEmpty()) {
@@ -188,18 +189,22 @@ void CVELTADoc::OnCamDataInput()
         return;
     }
     // The file's coordinates are relative to the user origin.
-    work.OffsetItem(m_userOrigin, 1);
+    work.OffsetItem(m_doc.GetUserOrigin(), 1);
 
-    m_repaintRect = work.GetBoundingRect();
+    m_doc.SetRepaintRect(work.GetBoundingRect());
     if (replace) {
         // Selected items go back to the board first, so that the deletion step holds them all.
         if (!selection->IsEmpty())
-            EndEdit();
-        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
-        m_repaintRect |= sheet->DeleteContents();
+            m_doc.EndEdit();
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
+        const CDRect deleted = sheet->DeleteContents();
+        CDRect repaint = m_doc.GetRepaintRect();
+        repaint |= deleted;
+        m_doc.SetRepaintRect(repaint);
     }
-    Undo().StoreUndoItem(&work, layer, 0, replace ? UndoKind::Replacement : UndoKind::Added);
+    m_doc.Undo().StoreUndoItem(&work, layer, 0, replace ? UndoKind::Replacement : UndoKind::Added);
     sheet->TakeItems(work);
-    SetModifiedFlag(true);
-    m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    m_doc.SetModifiedFlag(true);
+    const CDRect painted = m_doc.GetRepaintRect();
+    host->UpdateAllViews(1, &painted, nullptr);
 }

@@ -1,8 +1,9 @@
 // The part commands: make part, explode, merge and split, and reset part numbers.
 
-#include "document/VELTADoc.h"
+#include "document/parts/PartCommands.h"
 
 #include "document/DocumentHost.h"
+#include "document/VELTADoc.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -54,60 +55,60 @@ int CountLabels(CSheet* sheet, const char* label)
 
 } // namespace
 
-void CVELTADoc::EndEdit()
+bool PartCommands::IsMakePartTool() const
 {
-    MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
-    if (m_pHost)
-        m_pHost->EndCommand();
-}
-
-bool CVELTADoc::IsMakePartTool() const
-{
-    const int tool = m_pHost ? m_pHost->GetActiveTool() : 0;
+    DocumentHost* const host = m_doc.GetHost();
+    const int tool = host ? host->GetActiveTool() : 0;
     return tool == kTool || (tool > 27 && tool != 32808 && tool != ID_INPUT_PART && tool != 57637);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Enable tests
 
-bool CVELTADoc::CanMakePart()
+bool PartCommands::CanMakePart()
 {
-    if (!IsMakePartTool() || CountItems(SheetSet::Selection, 0) < 2)
+    if (!IsMakePartTool() || m_doc.CountItems(SheetSet::Selection, 0) < 2)
         return false;
-    const tagPARTLAYER silk = m_stack.partLayers[PL_SILKTEXT];
-    int names = CountLabels(GetSelectionSheet(silk.layerA), "Name");
+    const tagPARTLAYER silk = m_doc.GetLayerStack().partLayers[PL_SILKTEXT];
+    int names = CountLabels(m_doc.GetSelectionSheet(silk.layerA), "Name");
     if (silk.layerB != silk.layerA)
-        names += CountLabels(GetSelectionSheet(silk.layerB), "Name");
+        names += CountLabels(m_doc.GetSelectionSheet(silk.layerB), "Name");
     return names == 1;
 }
 
-bool CVELTADoc::CanExplodePart()
+bool PartCommands::CanExplodePart()
 {
-    return IsMakePartTool() && m_selViaPartSheet.GetKindCount(KIND_PART) > 0;
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    return IsMakePartTool() && selViaParts.GetKindCount(KIND_PART) > 0;
 }
 
-bool CVELTADoc::CanMergeSplitPart()
+bool PartCommands::CanMergeSplitPart()
 {
-    if (!m_bPartOnEnabled || !m_pHost || m_pHost->GetActiveTool() != kTool)
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    if (!m_doc.HasPartOnEnabled() || !host || host->GetActiveTool() != kTool)
         return false;
-    const int parts = m_selViaPartSheet.GetKindCount(KIND_PART);
-    const int all = CountItems(SheetSet::Selection, 0);
-    const bool modeOk =
-        (parts > 0 && all == parts) || parts > 1 || (parts == 1 && !m_pCurrentSelSheet->IsEmpty());
+    const int parts = selViaParts.GetKindCount(KIND_PART);
+    const int all = m_doc.CountItems(SheetSet::Selection, 0);
+    const bool modeOk = (parts > 0 && all == parts) || parts > 1 ||
+                        (parts == 1 && !m_doc.GetCurrentSelectionSheet()->IsEmpty());
     if (!modeOk)
         return false;
-    const bool wiring = GetWireLayerPos(m_nCurrentLayer, false) > 0;
-    const bool partCode = (static_cast<std::uint32_t>(m_pCurrentSheet->GetType()) & 0xFFFF0000u) != 0;
+    const bool wiring = m_doc.GetWireLayerPos(m_doc.GetCurrentLayer(), false) > 0;
+    const bool partCode =
+        (static_cast<std::uint32_t>(m_doc.GetCurrentBoardSheet()->GetType()) & 0xFFFF0000u) != 0;
     return wiring || (partCode && parts > 0);
 }
 
-bool CVELTADoc::CanResetPartNumbers()
+bool PartCommands::CanResetPartNumbers()
 {
-    const int tool = m_pHost ? m_pHost->GetActiveTool() : 0;
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    const int tool = host ? host->GetActiveTool() : 0;
     if (tool != 0 && tool != kTool)
         return false;
-    for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;)
-        if (m_selViaPartSheet.GetNextPart(pos)->RefCheck())
+    for (POSITION pos = selViaParts.GetFirstPartPos(); pos;)
+        if (selViaParts.GetNextPart(pos)->RefCheck())
             return true;
     return false;
 }
@@ -115,53 +116,58 @@ bool CVELTADoc::CanResetPartNumbers()
 // ---------------------------------------------------------------------------------------------
 // Reset part numbers
 
-void CVELTADoc::OnResetPartNumbers()
+void PartCommands::OnResetPartNumbers()
 {
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
     if (AfxMessageBox(_J("選択した部品の参照番号をリセットしますか？"),
                       MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
         return;
     // Parts without a numbered reference go back to the board untouched.
     std::vector<std::unique_ptr<CPart>> unnumbered;
-    for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {
-        CPart* part = m_selViaPartSheet.GetNextPart(pos);
+    for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
+        CPart* part = selViaParts.GetNextPart(pos);
         if (!part->RefCheck())
             unnumbered.push_back(std::make_unique<CPart>(*part));
     }
     for (const auto& part : unnumbered)
-        DeselectItem(part.get(), LAYER_MAX);
-    Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replaced);
-    for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {
-        CPart* part = m_selViaPartSheet.GetNextPart(pos);
+        m_doc.DeselectItem(part.get(), LAYER_MAX);
+    m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replaced);
+    for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
+        CPart* part = selViaParts.GetNextPart(pos);
         std::string prefix, suffix;
         int number = 0;
         part->GetRefName(prefix, suffix, number);
         part->SetRefName((prefix + "?" + suffix).c_str());
-        if (m_pHost)
-            m_pHost->UpdateAllViews(0, nullptr, part);
+        if (host)
+            host->UpdateAllViews(0, nullptr, part);
     }
-    Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replacement);
-    EndEdit();
+    m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replacement);
+    m_doc.EndEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Explode
 
-void CVELTADoc::OnExplodePart()
+void PartCommands::OnExplodePart()
 {
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
     if (AfxMessageBox(_J("部品を分解しますか？"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
-    CSheet parts(0, 0, LAYER_MAX, this);
+    CSheet parts(0, 0, LAYER_MAX, &m_doc);
     parts.SetSheetType(SHEET_WORK);
-    for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {
+    for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         const POSITION here = pos;
-        parts.NewPart(*m_selViaPartSheet.GetNextPart(pos));
-        m_selViaPartSheet.DeleteItemAt(KIND_PART, here);
+        parts.NewPart(*selViaParts.GetNextPart(pos));
+        selViaParts.DeleteItemAt(KIND_PART, here);
     }
-    m_partList.clear();
-    MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
+    m_doc.GetPartList().clear();
+    m_doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
     if (parts.IsEmpty())
         return;
-    Undo().StoreUndoItem(&parts, LAYER_MAX, 0, UndoKind::Replaced);
+    m_doc.Undo().StoreUndoItem(&parts, LAYER_MAX, 0, UndoKind::Replaced);
 
     std::vector<std::unique_ptr<CSheet>> layers(LAYER_MAX);
     auto sheetOf = [&](int layer) -> CSheet* {
@@ -169,10 +175,10 @@ void CVELTADoc::OnExplodePart()
             return nullptr;
         auto& sheet = layers[static_cast<std::size_t>(layer)];
         if (!sheet)
-            sheet = std::make_unique<CSheet>(0, 0, layer, this);
+            sheet = std::make_unique<CSheet>(0, 0, layer, &m_doc);
         return sheet.get();
     };
-    CSheet vias(0, 0, LAYER_MAX, this);
+    CSheet vias(0, 0, LAYER_MAX, &m_doc);
     auto add = [&](CItemBase& item) {
         if (CSheet* sheet = sheetOf(item.GetLayerNo()))
             sheet->StoreCopy(item);
@@ -230,94 +236,102 @@ void CVELTADoc::OnExplodePart()
         }
     }
 
-    m_repaintRect.SetRectEmpty();
+    m_doc.RepaintRect().SetRectEmpty();
     int group = 0;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         CSheet* sheet = layers[static_cast<std::size_t>(layer)].get();
         if (!sheet || sheet->IsEmpty())
             continue;
-        Undo().StoreUndoItem(sheet, layer, group++, UndoKind::Replacement);
-        m_boardSheets[static_cast<std::size_t>(layer)] += *sheet;
-        m_repaintRect |= sheet->GetBoundingRect();
+        m_doc.Undo().StoreUndoItem(sheet, layer, group++, UndoKind::Replacement);
+        (*m_doc.GetBoardSheet(layer)) += *sheet;
+        m_doc.RepaintRect() |= sheet->GetBoundingRect();
     }
     if (!vias.IsEmpty()) {
-        Undo().StoreUndoItem(&vias, LAYER_MAX, group, UndoKind::Replacement);
-        m_viaPartSheet += vias;
-        m_repaintRect |= vias.GetBoundingRect();
+        m_doc.Undo().StoreUndoItem(&vias, LAYER_MAX, group, UndoKind::Replacement);
+        boardViaParts += vias;
+        m_doc.RepaintRect() |= vias.GetBoundingRect();
     }
-    if (m_pHost) {
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
-        m_pHost->EndCommand();
+    if (host) {
+        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+        host->EndCommand();
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Merge and split
 
-void CVELTADoc::OnMergeSplitPart()
+void PartCommands::OnMergeSplitPart()
 {
-    const int parts = m_selViaPartSheet.GetKindCount(KIND_PART);
-    const bool partLayer = IsPartLayer(m_nCurrentLayer) || GetWireLayerPos(m_nCurrentLayer, false) > 0;
-    const bool split = (parts > 0 && CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    const int parts = selViaParts.GetKindCount(KIND_PART);
+    const bool partLayer = m_doc.IsPartLayer(m_doc.GetCurrentLayer()) ||
+                           m_doc.GetWireLayerPos(m_doc.GetCurrentLayer(), false) > 0;
+    const bool split = (parts > 0 && m_doc.CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
     if (split) {
-        CSheet oldParts(0, 0, LAYER_MAX, this);
-        CSheet splitItems(0, 0, m_nCurrentLayer, this);
-        for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {
+        CSheet oldParts(0, 0, LAYER_MAX, &m_doc);
+        CSheet splitItems(0, 0, m_doc.GetCurrentLayer(), &m_doc);
+        for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
             const POSITION here = pos;
-            CPart* part = m_selViaPartSheet.GetNextPart(pos);
+            CPart* part = selViaParts.GetNextPart(pos);
             if (partLayer) {
                 oldParts.NewPart(*part);
                 part->BreakItem(splitItems);
                 part->ResetBounding();
             } else {
-                m_viaPartSheet.NewPart(*part);
-                m_selViaPartSheet.DeleteItemAt(KIND_PART, here);
+                boardViaParts.NewPart(*part);
+                selViaParts.DeleteItemAt(KIND_PART, here);
             }
         }
-        m_partList.clear();
+        m_doc.GetPartList().clear();
         if (!oldParts.IsEmpty()) {
-            Undo().StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);
-            *m_pCurrentSheet += splitItems;
-            Undo().StoreUndoItem(&m_selViaPartSheet, LAYER_MAX, 0, UndoKind::Replacement);
+            m_doc.Undo().StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);
+            *m_doc.GetCurrentBoardSheet() += splitItems;
+            m_doc.Undo().StoreUndoItem(&selViaParts, LAYER_MAX, 0, UndoKind::Replacement);
             if (!splitItems.IsEmpty())
-                Undo().StoreUndoItem(&splitItems, m_nCurrentLayer, 1, UndoKind::Replacement);
-            m_repaintRect = splitItems.GetBoundingRect();
-            if (m_pHost)
-                m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+                m_doc.Undo().StoreUndoItem(&splitItems, m_doc.GetCurrentLayer(), 1, UndoKind::Replacement);
+            m_doc.RepaintRect() = splitItems.GetBoundingRect();
+            if (host)
+                host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
         }
-    } else if (parts == 1 && !m_pCurrentSelSheet->IsEmpty() && partLayer) {
-        CPart* part = m_selViaPartSheet.GetHeadPart();
-        Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
-        Undo().StoreUndoItem(m_pCurrentSelSheet, m_nCurrentLayer, 1, UndoKind::Replaced);
-        part->AddItem(*m_pCurrentSelSheet);
-        m_pCurrentSelSheet->DeleteContents();
-        m_pCurrentRepSheet->DeleteContents();
+    } else if (parts == 1 && !m_doc.GetCurrentSelectionSheet()->IsEmpty() && partLayer) {
+        CPart* part = selViaParts.GetHeadPart();
+        m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(m_doc.GetCurrentSelectionSheet(), m_doc.GetCurrentLayer(), 1,
+                                   UndoKind::Replaced);
+        part->AddItem(*m_doc.GetCurrentSelectionSheet());
+        m_doc.GetCurrentSelectionSheet()->DeleteContents();
+        m_doc.GetCurrentReplacedSheet()->DeleteContents();
         part->ResetBounding();
-        Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replacement);
-        m_repaintRect = part->GetBoundingRect();
-        if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replacement);
+        m_doc.RepaintRect() = part->GetBoundingRect();
+        if (host)
+            host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
     }
-    EndEdit();
+    m_doc.EndEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Make part
 
-void CVELTADoc::OnMakePart()
+void PartCommands::OnMakePart()
 {
-    const tagPARTLAYER silk = m_stack.partLayers[PL_SILKTEXT];
-    const tagPARTLAYER origin = m_stack.partLayers[PL_ORIGIN];
-    const tagPARTLAYER term = m_stack.partLayers[PL_TERM];
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    const tagPARTLAYER silk = m_doc.GetLayerStack().partLayers[PL_SILKTEXT];
+    const tagPARTLAYER origin = m_doc.GetLayerStack().partLayers[PL_ORIGIN];
+    const tagPARTLAYER term = m_doc.GetLayerStack().partLayers[PL_TERM];
     bool sideB = false;
-    CText* nameText = FindLabel(GetSelectionSheet(silk.layerA), "Name");
+    CText* nameText = FindLabel(m_doc.GetSelectionSheet(silk.layerA), "Name");
     if (!nameText) {
-        nameText = FindLabel(GetSelectionSheet(silk.layerB), "Name");
+        nameText = FindLabel(m_doc.GetSelectionSheet(silk.layerB), "Name");
         sideB = true;
     }
     if (!nameText)
         return;
-    CSheet* silkSheet = GetSelectionSheet(sideB ? silk.layerB : silk.layerA);
+    CSheet* silkSheet = m_doc.GetSelectionSheet(sideB ? silk.layerB : silk.layerA);
     CText name(*nameText);
     std::unique_ptr<CText> ref, value;
     if (CText* t = FindLabel(silkSheet, "Ref"))
@@ -328,8 +342,8 @@ void CVELTADoc::OnMakePart()
         if (t)
             t->ModifyType(0, 0x4000);
 
-    CSheet* originSheet = GetSelectionSheet(sideB ? origin.layerB : origin.layerA);
-    CSheet* termSheet = GetSelectionSheet(sideB ? term.layerB : term.layerA);
+    CSheet* originSheet = m_doc.GetSelectionSheet(sideB ? origin.layerB : origin.layerA);
+    CSheet* termSheet = m_doc.GetSelectionSheet(sideB ? term.layerB : term.layerA);
     const bool hasOrigin = (originSheet && originSheet->GetKindCount(KIND_LAND) > 0) ||
                            (termSheet && termSheet->GetKindCount(KIND_TER) > 0);
     if (!hasOrigin && AfxMessageBox(_J("実装原点データが認識できません。\n続行しますか？"),
@@ -340,35 +354,35 @@ void CVELTADoc::OnMakePart()
     CDRect dirty;
     std::vector<int> partLayers;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet& sel = m_selSheets[static_cast<std::size_t>(layer)];
+        CSheet& sel = (*m_doc.GetSelectionSheet(layer));
         if (sel.IsEmpty())
             continue;
-        if ((m_boardSheets[static_cast<std::size_t>(layer)].GetType() & 0x1) || IsPartLayer(layer)) {
+        if (((*m_doc.GetBoardSheet(layer)).GetType() & 0x1) || m_doc.IsPartLayer(layer)) {
             partLayers.push_back(layer);
             continue;
         }
         dirty |= sel.GetBoundingRect();
-        m_boardSheets[static_cast<std::size_t>(layer)] += sel;
+        (*m_doc.GetBoardSheet(layer)) += sel;
         sel.DeleteContents();
-        m_repSheets[static_cast<std::size_t>(layer)].DeleteContents();
+        (*m_doc.GetReplacedSheet(layer)).DeleteContents();
     }
-    for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {
+    for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         const POSITION here = pos;
-        CPart* part = m_selViaPartSheet.GetNextPart(pos);
+        CPart* part = selViaParts.GetNextPart(pos);
         dirty |= part->GetBoundingRect();
-        m_viaPartSheet.NewPart(*part);
-        m_selViaPartSheet.DeleteItemAt(KIND_PART, here);
+        boardViaParts.NewPart(*part);
+        selViaParts.DeleteItemAt(KIND_PART, here);
     }
-    m_partList.clear();
-    if (!dirty.IsRectNull() && m_pHost) {
-        m_repaintRect = dirty;
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    m_doc.GetPartList().clear();
+    if (!dirty.IsRectNull() && host) {
+        m_doc.RepaintRect() = dirty;
+        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
     }
 
     std::set<std::string> seen;
     bool duplicate = false;
     for (int layer : partLayers) {
-        CSheet& sel = m_selSheets[static_cast<std::size_t>(layer)];
+        CSheet& sel = (*m_doc.GetSelectionSheet(layer));
         for (POSITION pos = sel.GetFirstTerPos(); pos && !duplicate;)
             duplicate = !seen.insert(sel.GetNextTer(pos)->GetNo()).second;
     }
@@ -383,8 +397,8 @@ void CVELTADoc::OnMakePart()
     if (value)
         choice.value = value->GetName();
     for (int layer : partLayers)
-        choice.terminals += m_selSheets[static_cast<std::size_t>(layer)].GetKindCount(KIND_TER);
-    if (!m_pHost || !m_pHost->RunMakePartDialog(choice))
+        choice.terminals += (*m_doc.GetSelectionSheet(layer)).GetKindCount(KIND_TER);
+    if (!host || !host->RunMakePartDialog(choice))
         return;
     // The texts on the board say "Name", "Ref" and "Val"; the part carries what the user gave.
     name.SetName(choice.name);
@@ -392,13 +406,13 @@ void CVELTADoc::OnMakePart()
         ref->SetName(*choice.reference);
     if (value && choice.value)
         value->SetName(*choice.value);
-    const CDRect selectionBounds = GetItemsRect(SheetSet::Selection);
+    const CDRect selectionBounds = m_doc.GetItemsRect(SheetSet::Selection);
     CDPoint originPoint((selectionBounds.left + selectionBounds.right) / 2,
                         (selectionBounds.top + selectionBounds.bottom) / 2);
 
-    Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
+    m_doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
     CPart blank;
-    CPart* part = m_selViaPartSheet.NewPart(blank);
+    CPart* part = selViaParts.NewPart(blank);
     part->SetPartName(name);
     if (ref)
         part->SetRefName(*ref);
@@ -417,8 +431,8 @@ void CVELTADoc::OnMakePart()
             ter->SetNetCondition(0);
         }
     }
-    for (POSITION pos = m_selViaPartSheet.GetFirstViaPos(); pos;)
-        m_selViaPartSheet.GetNextVia(pos)->ResetAllWire();
+    for (POSITION pos = selViaParts.GetFirstViaPos(); pos;)
+        selViaParts.GetNextVia(pos)->ResetAllWire();
 
     if (hasOrigin) {
         if (originSheet && !originSheet->IsEmpty() && originSheet->GetKindCount(KIND_LAND) > 0) {
@@ -431,14 +445,14 @@ void CVELTADoc::OnMakePart()
     part->SetOrg(originPoint);
 
     // The loose items go into the part, which then joins the board.
-    CSheet work(0, 0, LAYER_MAX, this);
+    CSheet work(0, 0, LAYER_MAX, &m_doc);
     work.SetSheetType(SHEET_WORK);
     for (int layer : partLayers)
-        work += m_selSheets[static_cast<std::size_t>(layer)];
-    for (POSITION pos = m_selViaPartSheet.GetFirstViaPos(); pos;)
-        work.NewVia(*m_selViaPartSheet.GetNextVia(pos));
+        work += (*m_doc.GetSelectionSheet(layer));
+    for (POSITION pos = selViaParts.GetFirstViaPos(); pos;)
+        work.NewVia(*selViaParts.GetNextVia(pos));
     CPart made(*part);
-    m_selViaPartSheet.DeleteContents();
+    selViaParts.DeleteContents();
     work.MakePart(made);
     if (sideB)
         made.ModifyType(0x1010, 0);
@@ -446,16 +460,16 @@ void CVELTADoc::OnMakePart()
         made.ModifyType(0, 0x1010);
     if (made.GetRefName().size() > 1 && made.GetRefName().find('?', 1) != std::string::npos)
         made.SetID(0);
-    CPart* placed = m_viaPartSheet.NewPart(made);
-    placed->ReCalcTerID(this);
-    Undo().StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
-    ClearSheets(SheetSet::Selection, false);
+    CPart* placed = boardViaParts.NewPart(made);
+    placed->ReCalcTerID(&m_doc);
+    m_doc.Undo().StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
+    m_doc.ClearSheets(SheetSet::Selection, false);
     for (int layer : partLayers)
-        m_selSheets[static_cast<std::size_t>(layer)].DeleteContents();
+        (*m_doc.GetSelectionSheet(layer)).DeleteContents();
     placed->ResetBounding();
-    m_repaintRect = placed->GetBoundingRect();
-    if (m_pHost) {
-        m_pHost->UpdateAllViews(0, nullptr, placed);
-        m_pHost->EndCommand();
+    m_doc.RepaintRect() = placed->GetBoundingRect();
+    if (host) {
+        host->UpdateAllViews(0, nullptr, placed);
+        host->EndCommand();
     }
 }

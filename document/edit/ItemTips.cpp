@@ -1,8 +1,9 @@
 // The item tip: a description of the first item under the cursor, in a fixed search order.
 
-#include "document/VELTADoc.h"
+#include "document/edit/ItemTips.h"
 
 #include "document/NumberText.h"
+#include "document/VELTADoc.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -78,18 +79,19 @@ const CNet* NetOfGroup(CSheet& sheet, std::uint32_t groupId, const std::vector<s
 
 } // namespace
 
-bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
+bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
 {
-    auto user = [this](const CDPoint& p) {
+    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    auto user = [&](const CDPoint& p) {
         CDPoint u = p;
-        ToUserOrigin(u, 0);
+        m_doc.ToUserOrigin(u, 0);
         char buffer[160];
         FormatPointText(buffer, u.x, u.y);
         return std::string(buffer);
     };
 
-    if (m_bViaOnDisplayed) {
-        for (CItemBase* item : ItemsAt(m_viaPartSheet, KIND_VIA, point)) {
+    if (m_doc.HasViaOnDisplayed()) {
+        for (CItemBase* item : ItemsAt(boardViaParts, KIND_VIA, point)) {
             CVia* via = static_cast<CVia*>(item);
             if (!via->CheckPoint(point))
                 continue;
@@ -98,9 +100,9 @@ bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
             return true;
         }
     }
-    if (m_bPartOnDisplayed) {
-        for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;) {
-            CPart* part = m_viaPartSheet.GetNextPart(pos);
+    if (m_doc.HasPartOnDisplayed()) {
+        for (POSITION pos = boardViaParts.GetFirstPartPos(); pos;) {
+            CPart* part = boardViaParts.GetNextPart(pos);
             CDPoint at = point;
             if (!part->GetBoundingRect().PtInRect(point) || !part->CheckItemPoint(at, -1, 0.0))
                 continue;
@@ -110,7 +112,7 @@ bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
             if (!part->GetValName().empty())
                 text += "\nVal :" + part->GetValName();
             text += "\n(" + user(part->GetOrg()) + ") " + Num(part->GetAngle() * kDegrees);
-            const tagPARTLAYER coc = m_stack.partLayers[PL_COCAREA];
+            const tagPARTLAYER coc = m_doc.GetLayerStack().partLayers[PL_COCAREA];
             CDRect area;
             part->GetCOCArea(part->IsPartSide() ? coc.layerA : coc.layerB, area);
             if (!area.IsRectEmpty())
@@ -142,7 +144,8 @@ bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
                     if (!ter->CheckPoint(point))
                         continue;
                     text += "\n<No> " + ter->GetNo();
-                    if (const CNet* net = m_bProjectNet ? NetOfTerminal(*ter, m_nets) : nullptr)
+                    if (const CNet* net =
+                            m_doc.IsProjectNetList() ? NetOfTerminal(*ter, m_doc.GetNets()) : nullptr)
                         text += "\n<Net>" + net->GetNetName();
                     break;
                 }
@@ -151,11 +154,11 @@ bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
         }
     }
 
-    for (const auto& entry : m_displayList) {
+    for (const auto& entry : m_doc.GetDisplayList()) {
         const int layer = entry.second;
         if (layer < 0 || layer >= LAYER_MAX)
             continue;
-        CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
+        CSheet& sheet = (*m_doc.GetBoardSheet(layer));
         if (sheet.IsEmpty())
             continue;
         const std::string header = platform::Format("<Layer> %3d  ", layer + 1);
@@ -215,7 +218,8 @@ bool CVELTADoc::GetItemTipText(CDPoint point, std::string& text)
             text += "(" + user(line->GetEndPoint()) + ")\nL=" + Num(line->GetLength()) + " ";
             text += "A=" + Num(line->GetStartPoint().GetAngle(line->GetEndPoint()) * kDegrees);
             // A track's id names its copper group, not a net: the net is that of the group.
-            if (const CNet* net = sheet.GetWLayer() != 0 ? NetOfGroup(sheet, line->GetID(), m_nets) : nullptr)
+            if (const CNet* net =
+                    sheet.GetWLayer() != 0 ? NetOfGroup(sheet, line->GetID(), m_doc.GetNets()) : nullptr)
                 text += "\n<Net> " + net->GetNetName();
             return true;
         }

@@ -1,8 +1,9 @@
 // Part input from the libraries, the recent-part list and registering parts in a library.
 
-#include "document/VELTADoc.h"
+#include "document/parts/PartInput.h"
 
 #include "document/DocumentHost.h"
+#include "document/VELTADoc.h"
 #include "model/items/Part.h"
 #include "model/library/Library.h"
 #include "model/services/ItemDialogs.h"
@@ -46,7 +47,12 @@ int ReadPackage(CLibrary& library, const std::string& path, const std::string& n
 
 } // namespace
 
-std::vector<std::string> CVELTADoc::ReadRecentParts()
+PartInput::PartInput(CVELTADoc& doc) : m_doc(doc)
+{
+    m_partInputSheet.SetDocument(&doc);
+}
+
+std::vector<std::string> PartInput::ReadRecentParts()
 {
     const platform::Profile& profile = platform::GetProfile();
     std::vector<std::string> names;
@@ -59,7 +65,7 @@ std::vector<std::string> CVELTADoc::ReadRecentParts()
     return names;
 }
 
-void CVELTADoc::AddRecentPart(const std::string& name)
+void PartInput::AddRecentPart(const std::string& name)
 {
     if (name.empty())
         return;
@@ -73,7 +79,7 @@ void CVELTADoc::AddRecentPart(const std::string& name)
     WriteRecentParts(names);
 }
 
-void CVELTADoc::RemoveRecentPart(const std::string& name)
+void PartInput::RemoveRecentPart(const std::string& name)
 {
     std::vector<std::string> names = ReadRecentParts();
     const auto found =
@@ -84,16 +90,17 @@ void CVELTADoc::RemoveRecentPart(const std::string& name)
     WriteRecentParts(names);
 }
 
-bool CVELTADoc::ReadLibraryPart(const std::string& name, const std::string& library)
+bool PartInput::ReadLibraryPart(const std::string& name, const std::string& library)
 {
     CLibrary reader;
     return ReadPackage(reader, library, name, m_partInputSheet) != 0 && m_partInputSheet.GetHeadPart();
 }
 
-bool CVELTADoc::LoadPart(const std::string& name, CPart* out, int excludedLayers)
+bool PartInput::LoadPart(const std::string& name, CPart* out, int excludedLayers)
 {
-    m_selViaPartSheet.DeleteContents();
-    m_partList.clear();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    selViaParts.DeleteContents();
+    m_doc.GetPartList().clear();
     CLibrary libraries;
     const std::vector<std::string> list = libraries.ReadLibraryList();
     for (const std::string& library : list) {
@@ -101,19 +108,20 @@ bool CVELTADoc::LoadPart(const std::string& name, CPart* out, int excludedLayers
             continue;
         if (out) {
             *out = *m_partInputSheet.GetHeadPart();
-            out->ExpItem(excludedLayers, this);
+            out->ExpItem(excludedLayers, &m_doc);
         }
         return true;
     }
     return false;
 }
 
-int CVELTADoc::InputPart(CDPoint at, const std::string& reference, const std::string& value)
+int PartInput::InputPart(CDPoint at, const std::string& reference, const std::string& value)
 {
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
     // Loading empties the via and part selection, which would destroy selected vias.
-    if (!m_selViaPartSheet.IsEmpty())
+    if (!selViaParts.IsEmpty())
         return 0;
-    if (!m_bPartOnDisplayed) {
+    if (!m_doc.HasPartOnDisplayed()) {
         AfxMessageBox(_J("部品表示可能なレイヤ表示に設定してください"));
         return 0;
     }
@@ -126,7 +134,7 @@ int CVELTADoc::InputPart(CDPoint at, const std::string& reference, const std::st
     data.partNameDisplay = m_partInputDisp[0];
     data.referenceDisplay = m_partInputDisp[1];
     data.valueDisplay = m_partInputDisp[2];
-    data.doc = this;
+    data.doc = &m_doc;
     if (!dialogs->RunPartInDialog(data))
         return 0;
     m_partInputDisp = {data.partNameDisplay, data.referenceDisplay, data.valueDisplay};
@@ -143,19 +151,19 @@ int CVELTADoc::InputPart(CDPoint at, const std::string& reference, const std::st
         part.SetValue(data.value.c_str());
     if (data.solderSide && !(part.GetType() & 0x10)) {
         // Codes while the side changes, then the layers of the solder side.
-        part.PartLayToID(this);
+        part.PartLayToID(&m_doc);
         if (!(part.GetType() & 0x1000))
             part.MirrorX(part.GetOrg().x);
         part.ModifyType(0x1010, 0);
-        part.IDToPartLay(this, 1);
+        part.IDToPartLay(&m_doc, 1);
     }
     part.SetDisp(data.partNameDisplay, data.referenceDisplay, data.valueDisplay);
     const bool typed = data.xGiven || data.yGiven;
     if (typed) {
         CDPoint clicked = at;
-        ToUserOrigin(clicked, 0);
+        m_doc.ToUserOrigin(clicked, 0);
         CDPoint target(data.xGiven ? data.position.x : clicked.x, data.yGiven ? data.position.y : clicked.y);
-        FromUserOrigin(target, 0);
+        m_doc.FromUserOrigin(target, 0);
         CDPoint delta = target;
         delta -= part.GetOrg();
         part.Offset(delta);
@@ -163,7 +171,7 @@ int CVELTADoc::InputPart(CDPoint at, const std::string& reference, const std::st
     if (data.angleGiven)
         part.Rotate(part.GetOrg(), data.angle);
     std::vector<std::uint8_t> layers;
-    GetDispLayers(layers);
+    m_doc.GetDispLayers(layers);
     part.CalcBoundRect(layers);
     AddRecentPart(data.partName);
     const CDRect bounds = part.GetBoundingRect();
@@ -173,7 +181,7 @@ int CVELTADoc::InputPart(CDPoint at, const std::string& reference, const std::st
         m_partInputSheet.DeleteContents();
         return -1;
     }
-    m_selViaPartSheet.NewPart(part);
+    selViaParts.NewPart(part);
     m_partInputSheet.DeleteContents();
     return typed ? 2 : 1;
 }
@@ -181,8 +189,9 @@ int CVELTADoc::InputPart(CDPoint at, const std::string& reference, const std::st
 // ---------------------------------------------------------------------------------------------
 // Registration in a library
 
-void CVELTADoc::RegisterPartInLibrary(const std::string& package, const std::string& library, bool several)
+void PartInput::RegisterPartInLibrary(const std::string& package, const std::string& library, bool several)
 {
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
     CLibrary writer;
     writer.SetLibraryName(library);
     writer.SetPackageName(package);
@@ -191,8 +200,8 @@ void CVELTADoc::RegisterPartInLibrary(const std::string& package, const std::str
     if (!writer.DelPart(true, false))
         return;
     CSheet copy(SHEET_WORK);
-    copy.SetDocument(this);
-    copy += m_selViaPartSheet;
+    copy.SetDocument(&m_doc);
+    copy += selViaParts;
     for (POSITION pos = copy.GetFirstPartPos(); pos;) {
         CPart* part = copy.GetNextPart(pos);
         std::string prefix, suffix;
@@ -203,11 +212,11 @@ void CVELTADoc::RegisterPartInLibrary(const std::string& package, const std::str
         part->ResetBounding();
         // A solder-side part is stored as a component-side one.
         if (part->GetType() & 0x10) {
-            part->PartLayToID(this);
-            part->IDToPartLay(this, 1);
-            part->PartLayToID(this);
+            part->PartLayToID(&m_doc);
+            part->IDToPartLay(&m_doc, 1);
+            part->PartLayToID(&m_doc);
             part->ModifyType(0, 0x10);
-            part->IDToPartLay(this, 0);
+            part->IDToPartLay(&m_doc, 0);
         }
         if (part->GetType() & 0x1000) {
             part->ModifyType(0, 0x1000);
@@ -218,23 +227,27 @@ void CVELTADoc::RegisterPartInLibrary(const std::string& package, const std::str
     writer.WritePart(&copy, several ? 1 : 0);
 }
 
-bool CVELTADoc::CanRegisterPart()
+bool PartInput::CanRegisterPart()
 {
-    const int tool = m_pHost ? m_pHost->GetActiveTool() : 0;
-    if (m_selViaPartSheet.GetKindCount(KIND_PART) == 0 || (tool != 0 && tool != 22))
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    const int tool = host ? host->GetActiveTool() : 0;
+    if (selViaParts.GetKindCount(KIND_PART) == 0 || (tool != 0 && tool != 22))
         return false;
     CLibrary libraries;
     return !libraries.ReadLibraryList().empty();
 }
 
-void CVELTADoc::OnRegisterPart()
+void PartInput::OnRegisterPart()
 {
-    if (!m_pHost || !CanRegisterPart())
+    DocumentHost* const host = m_doc.GetHost();
+    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    if (!host || !CanRegisterPart())
         return;
-    std::string package = m_selViaPartSheet.GetHeadPart()->GetPartName();
+    std::string package = selViaParts.GetHeadPart()->GetPartName();
     std::string library;
-    const bool several = CountItems(SheetSet::Selection, 0) > 1;
-    if (m_pHost->RunRegisterPartDialog(package, library, several))
+    const bool several = m_doc.CountItems(SheetSet::Selection, 0) > 1;
+    if (host->RunRegisterPartDialog(package, library, several))
         RegisterPartInLibrary(package, library, several);
-    m_pHost->EndCommand();
+    host->EndCommand();
 }

@@ -3,7 +3,8 @@
 // draw rectangular and oblong flashes with square and round turrets. The tables live with the
 // board and are rebuilt by every CAM run; they are never saved.
 
-#include "document/DrillHoleList.h"
+#include "document/cam/CamTables.h"
+
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 
@@ -218,7 +219,7 @@ constexpr int kReportedListLines = 20; // unreadable lines named one by one; the
 } // namespace
 
 // The rows of a list of D codes with shapes and sizes, read before their units are known.
-struct CVELTADoc::ApertureRows
+struct CamTables::ApertureRows
 {
     struct Row
     {
@@ -231,7 +232,16 @@ struct CVELTADoc::ApertureRows
     ListUnit unit = kUnitNone; // stated in a heading
 };
 
-const char* CVELTADoc::ToolKindName(int kind)
+CamTables::CamTables(CVELTADoc& doc) : m_doc(doc) {}
+
+void CamTables::Restore(const Saved& saved)
+{
+    m_apertures = saved.apertures;
+    m_dStrokes = saved.strokes;
+    m_readDCodes = saved.readDCodes;
+}
+
+const char* CamTables::ToolKindName(int kind)
 {
     switch (kind & (kThrough | kLong)) {
     case kThrough:
@@ -245,7 +255,7 @@ const char* CVELTADoc::ToolKindName(int kind)
     }
 }
 
-void CVELTADoc::CamMessage(const std::string& text)
+void CamTables::CamMessage(const std::string& text)
 {
     if (m_pCamMessages)
         m_pCamMessages->push_back(text);
@@ -253,15 +263,15 @@ void CVELTADoc::CamMessage(const std::string& text)
         AfxMessageBox(text, MB_OK);
 }
 
-void CVELTADoc::ClearCamTables()
+void CamTables::ClearCamTables()
 {
     m_apertures.fill(tagDCODE{});
     m_readDCodes.clear();
-    m_tools.fill(tagTCODE{});
-    m_nToolCount = 0;
+    m_doc.GetTCodeTable().fill(tagTCODE{});
+    m_doc.SetTCodeCount(0);
 }
 
-void CVELTADoc::ClearDCodeLists()
+void CamTables::ClearDCodeLists()
 {
     m_readDCodes.clear();
     for (tagDCODE& entry : m_apertures) {
@@ -270,12 +280,12 @@ void CVELTADoc::ClearDCodeLists()
     }
 }
 
-void CVELTADoc::ResetDCodeStrokes()
+void CamTables::ResetDCodeStrokes()
 {
     m_dStrokes.clear();
 }
 
-void CVELTADoc::KeepReadDCode(int turret, int dcode)
+void CamTables::KeepReadDCode(int turret, int dcode)
 {
     if (turret < 0 || turret >= APERTURE_MAX)
         return;
@@ -289,7 +299,7 @@ void CVELTADoc::KeepReadDCode(int turret, int dcode)
         entry.dcodes[entry.codeCount++] = static_cast<std::uint16_t>(dcode);
 }
 
-bool CVELTADoc::AddTurretDCode(int turret, int dcode)
+bool CamTables::AddTurretDCode(int turret, int dcode)
 {
     if (turret < 0 || turret >= APERTURE_MAX)
         return false;
@@ -302,20 +312,20 @@ bool CVELTADoc::AddTurretDCode(int turret, int dcode)
     return true;
 }
 
-tagDSTROKE CVELTADoc::GetDCodeStroke(int dcode)
+tagDSTROKE CamTables::GetDCodeStroke(int dcode)
 {
     const auto found = m_dStrokes.find(dcode);
     return found == m_dStrokes.end() ? tagDSTROKE{} : found->second;
 }
 
-tagTCODE CVELTADoc::GetToolEntry(int index)
+tagTCODE CamTables::GetToolEntry(int index)
 {
-    if (index < 0 || index >= TOOL_TABLE_MAX)
+    if (index < 0 || index >= CVELTADoc::TOOL_TABLE_MAX)
         return tagTCODE{};
-    return m_tools[static_cast<std::size_t>(index)];
+    return m_doc.GetTCodeTable()[static_cast<std::size_t>(index)];
 }
 
-int CVELTADoc::FindTurretByDCode(int dcode)
+int CamTables::FindTurretByDCode(int dcode)
 {
     if (const auto read = m_readDCodes.find(dcode); read != m_readDCodes.end())
         return read->second;
@@ -328,9 +338,9 @@ int CVELTADoc::FindTurretByDCode(int dcode)
     return -1;
 }
 
-double CVELTADoc::GetTCodeSize(int tcode)
+double CamTables::GetTCodeSize(int tcode)
 {
-    for (const tagTCODE& tool : m_tools) {
+    for (const tagTCODE& tool : m_doc.GetTCodeTable()) {
         if (tool.toolCode[0] == '\0')
             continue;
         if (platform::Atoi(std::string_view(tool.toolCode.data() + 1)) == tcode)
@@ -339,7 +349,7 @@ double CVELTADoc::GetTCodeSize(int tcode)
     return 0.0;
 }
 
-int CVELTADoc::FindTCode(CHole* hole, bool quiet)
+int CamTables::FindTCode(CHole* hole, bool quiet)
 {
     if (!hole)
         return 0;
@@ -353,8 +363,8 @@ int CVELTADoc::FindTCode(CHole* hole, bool quiet)
         else
             kind |= kLong;
     }
-    for (int i = 0; i < TOOL_TABLE_MAX; ++i) {
-        const tagTCODE& tool = m_tools[static_cast<std::size_t>(i)];
+    for (int i = 0; i < CVELTADoc::TOOL_TABLE_MAX; ++i) {
+        const tagTCODE& tool = m_doc.GetTCodeTable()[static_cast<std::size_t>(i)];
         if (std::fabs(tool.diameter - diameter) <= kSizeTolerance && tool.holeType == kind)
             return i;
     }
@@ -364,7 +374,7 @@ int CVELTADoc::FindTCode(CHole* hole, bool quiet)
     return 0;
 }
 
-int CVELTADoc::GetTurretDCode(int turret)
+int CamTables::GetTurretDCode(int turret)
 {
     if (turret < 0 || turret >= APERTURE_MAX)
         return turret + kFirstDCode;
@@ -379,7 +389,7 @@ int CVELTADoc::GetTurretDCode(int turret)
     return turret + kFirstDCode;
 }
 
-bool CVELTADoc::ReadApertureRow(const std::string& line, ApertureRows& rows)
+bool CamTables::ReadApertureRow(const std::string& line, ApertureRows& rows)
 {
     const std::vector<std::string_view> tokens = ListTokens(line);
     ApertureRows::Row row;
@@ -416,7 +426,7 @@ bool CVELTADoc::ReadApertureRow(const std::string& line, ApertureRows& rows)
     return true;
 }
 
-void CVELTADoc::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g)
+void CamTables::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g)
 {
     // Sizes in mils followed by the same in millimetres.
     const auto milsAndMillimetres = [](const std::vector<double>& sizes) {
@@ -483,7 +493,7 @@ void CVELTADoc::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g
     }
 }
 
-void CVELTADoc::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
+void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
 {
     ClearCamTables();
     ApertureRows table;
@@ -527,11 +537,13 @@ void CVELTADoc::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
         if (f.first.size() < 2 || f.first.size() > 4 || (f.first[0] != 'T' && f.first[0] != 'D'))
             continue;
         const int number = platform::Atoi(std::string_view(f.first).substr(1));
-        if (number < 1 || number > kMaxToolNumber || m_nToolCount >= TOOL_TABLE_MAX) {
+        const int toolCount = m_doc.GetTCodeCount();
+        if (number < 1 || number > kMaxToolNumber || toolCount >= CVELTADoc::TOOL_TABLE_MAX) {
             CamMessage(platform::Format(_J("Tコード %d は範囲外です").c_str(), number));
             continue;
         }
-        tagTCODE& tool = m_tools[static_cast<std::size_t>(m_nToolCount++)];
+        m_doc.SetTCodeCount(toolCount + 1);
+        tagTCODE& tool = m_doc.GetTCodeTable()[static_cast<std::size_t>(toolCount)];
         tool = tagTCODE{};
         std::snprintf(tool.toolCode.data(), tool.toolCode.size(), "%s", f.first.c_str());
         tool.diameter = platform::Atof(f.second);
@@ -548,15 +560,15 @@ void CVELTADoc::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
                                     unreadable - kReportedListLines));
     AssignApertureRows(table, g);
 }
-CSheet* CVELTADoc::GetCamOutputSheet(int layer)
+CSheet* CamTables::GetCamOutputSheet(int layer)
 {
-    CSheet* selection = GetSelectionSheet(layer);
+    CSheet* selection = m_doc.GetSelectionSheet(layer);
     if (selection && selection->GetCount(0) > 0)
         return selection;
-    return GetBoardSheet(layer);
+    return m_doc.GetBoardSheet(layer);
 }
 
-void CVELTADoc::CountApertures(const int* layers, bool clear)
+void CamTables::CountApertures(const int* layers, bool clear)
 {
     if (clear) {
         for (tagDCODE& entry : m_apertures) {
@@ -573,7 +585,7 @@ void CVELTADoc::CountApertures(const int* layers, bool clear)
     }
 }
 
-void CVELTADoc::CollectTools(const int* layers, int holeKind, bool clear)
+void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
 {
     if (clear) {
         std::array<int, LAYER_MAX> flags{};
@@ -581,36 +593,39 @@ void CVELTADoc::CollectTools(const int* layers, int holeKind, bool clear)
             if (*layer < LAYER_MAX)
                 flags[static_cast<std::size_t>(*layer)] = 1;
         // Finds the plating of the listed layers' holes before their tools are told apart.
-        UpdateHolePlating(flags.data());
-        m_tools.fill(tagTCODE{});
-        m_nToolCount = 0;
+        m_doc.UpdateHolePlating(flags.data());
+        m_doc.GetTCodeTable().fill(tagTCODE{});
+        m_doc.SetTCodeCount(0);
     }
+    auto& tools = m_doc.GetTCodeTable();
+    int toolCount = m_doc.GetTCodeCount();
     for (const int* layer = layers; layer && *layer >= 0; ++layer) {
         if (*layer >= LAYER_MAX)
             continue;
-        if (CSheet* sheet = GetBoardSheet(*layer))
-            sheet->CheckHole(m_tools.data(), holeKind, &m_nToolCount);
+        if (CSheet* sheet = m_doc.GetBoardSheet(*layer))
+            sheet->CheckHole(tools.data(), holeKind, &toolCount);
     }
-    if (m_stack.wireCount < 2)
-        for (tagTCODE& tool : m_tools)
+    m_doc.SetTCodeCount(toolCount);
+    if (m_doc.GetLayerStack().wireCount < 2)
+        for (tagTCODE& tool : tools)
             tool.holeType &= ~kThrough;
 }
 
-void CVELTADoc::CountToolHits(CSheet& sheet)
+void CamTables::CountToolHits(CSheet& sheet)
 {
     std::vector<CHole*> holes;
     for (POSITION pos = sheet.GetFirstHolePos(); pos;)
         holes.push_back(sheet.GetNextHole(pos));
-    ::CountToolHits(*this, holes);
+    CountToolHits(holes);
 }
 
-void CountToolHits(CVELTADoc& doc, const std::vector<CHole*>& holes)
+void CamTables::CountToolHits(const std::vector<CHole*>& holes)
 {
     int previous = -1;
     int run = 0;
     for (CHole* hole : holes) {
-        const int tool = doc.FindTCode(hole, true);
-        tagTCODE& entry = doc.GetTCodeTable()[static_cast<std::size_t>(tool)];
+        const int tool = FindTCode(hole, true);
+        tagTCODE& entry = m_doc.GetTCodeTable()[static_cast<std::size_t>(tool)];
         if (!hole->IsCheckHole()) {
             ++entry.hitCount;
         } else if (run == 0) {
@@ -624,18 +639,7 @@ void CountToolHits(CVELTADoc& doc, const std::vector<CHole*>& holes)
     }
 }
 
-int CVELTADoc::AssignApertureTurret(const std::string& def, int, tagGERBAR* g)
-{
-    return AssignApertureTurret(def, std::vector<std::string>{}, g);
-}
-
-int CVELTADoc::AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>& macros,
-                                    tagGERBAR* gerbar)
-{
-    return AssignApertureTurret(apertureDef, macros, gerbar);
-}
-
-int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<std::string>& macros,
+int CamTables::AssignApertureTurret(const std::string& def, const std::vector<std::string>& macros,
                                     tagGERBAR* g)
 {
     if (def.empty() || def[0] != 'D')
@@ -643,7 +647,7 @@ int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<st
     const bool inch = g && g->metric == 0;
     const double unit = inch ? kInch : 1.0;
     const std::size_t comma = def.find(',');
-    auto turretAt = [this](int t) { return m_turrets[static_cast<std::size_t>(t)]; };
+    auto turretAt = [this](int t) { return m_doc.Turret(t); };
     // The turret of a shape at the least distance (the first on ties); -1 when the shape has none.
     auto nearest = [&turretAt](int shape, auto distance, double& bestGap) {
         int best = -1;
@@ -779,12 +783,12 @@ int CVELTADoc::AssignApertureTurret(const std::string& def, const std::vector<st
     return -1;
 }
 
-int CVELTADoc::ThermalTurret(const std::string& def, int dcode, double outer, double inner)
+int CamTables::ThermalTurret(const std::string& def, int dcode, double outer, double inner)
 {
     int best = -1;
     double bestGap = std::numeric_limits<double>::max();
     for (int t = 0; t < APERTURE_MAX; ++t) {
-        const tagTURRET turret = m_turrets[static_cast<std::size_t>(t)];
+        const tagTURRET turret = m_doc.Turret(t);
         if (turret.shape != kShapeThermal || !(turret.size1 > 0.0))
             continue;
         const double gap = std::fabs(turret.size2 - inner) + std::fabs(turret.size1 - outer);

@@ -1,0 +1,23 @@
+#pragma once
+// The item tip: a description of the first displayed item under the cursor (via, part, then the
+// layers in display order). It owns no data.
+
+#include "model/geometry/DPoint.h"
+
+#include <string>
+
+class CVELTADoc;
+
+class ItemTips
+{
+public:
+    explicit ItemTips(CVELTADoc& doc) : m_doc(doc) {}
+    ItemTips(const ItemTips&) = delete;
+    ItemTips& operator=(const ItemTips&) = delete;
+
+    // Describes the item under the point; false when there is none.
+    bool GetItemTipText(CDPoint point, std::string& text);
+
+private:
+    CVELTADoc& m_doc;
+};

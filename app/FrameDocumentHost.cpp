@@ -26,6 +26,7 @@
 #include "dialogs/DlgViaTable.h"
 #include "dialogs/DlgWorkArea.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -367,8 +368,9 @@ bool FrameDocumentHost::RunHoleDataDialog(tagHOLEDATA& data, CVELTADoc& doc)
     dialog.m_pDoc = &doc;
     // The hole-size rows are the document's drill tool table of the chosen layers.
     dialog.m_holeKinds = [&doc](const std::array<int, CDlgHoleData::kLayers>& flags, int kinds) {
-        const int count = std::clamp(doc.MakeTCodeTable(flags.data(), kinds), 0, CVELTADoc::TOOL_TABLE_MAX);
-        const auto& tools = doc.GetTCodeTable();
+        const int count =
+            std::clamp(doc.Holes().MakeTCodeTable(flags.data(), kinds), 0, HoleList::TOOL_TABLE_MAX);
+        const auto& tools = doc.Holes().GetTCodeTable();
         return std::vector<tagTCODE>(tools.begin(), tools.begin() + count);
     };
     for (int layer = 0; layer < CDlgHoleData::kLayers; ++layer)
@@ -499,7 +501,8 @@ bool FrameDocumentHost::RunCamInDialog(CamInChoice& choice)
     if (QComboBox* combo = m_frame.LayerCombo()) {
         for (int i = 0; i < combo->count(); ++i)
             dialog.m_layerCombo.entries.push_back(
-                {platform::QStringToCp932(combo->itemText(i)).value_or(std::string()), combo->itemData(i).toInt()});
+                {platform::QStringToCp932(combo->itemText(i)).value_or(std::string()),
+                 combo->itemData(i).toInt()});
         dialog.m_layerCombo.selected = combo->currentIndex();
     }
     if (dialog.DoModal() != QDialog::Accepted)

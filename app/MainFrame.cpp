@@ -17,6 +17,7 @@
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
 #include "document/cutter/CutterEdit.h"
+#include "document/holes/HoleChart.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/undo/UndoStore.h"
@@ -135,7 +136,8 @@ constexpr DocumentCommand kDocumentCommands[] = {
      [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
     {32955, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnPartList(); }},
     {32956, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnCleanUp(); }},
-    {32846, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); }, [](CVELTADoc& d) { d.OnHoleData(); }},
+    {32846, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+     [](CVELTADoc& d) { d.HoleCharts().OnHoleData(); }},
 
     // The design rule check.
     {32940, nullptr, [](CVELTADoc& d) { d.OnDesignRuleCheck(); }},
@@ -1054,7 +1056,8 @@ void CMainFrame::FindText(bool next)
     std::string text = profile.GetString("Find", "Find1");
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
-    platform::MessageBox(text + _J(" は見つかりません"), platform::GetAppCaption(), MB_OK | MB_ICONINFORMATION);
+    platform::MessageBox(text + _J(" は見つかりません"), platform::GetAppCaption(),
+                         MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::RunExternalTool(int id)

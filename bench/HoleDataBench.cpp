@@ -7,6 +7,8 @@
 #include "bench/SyntheticBoard.h"
 #include "cam/CamOutput.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleChart.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
@@ -56,7 +58,7 @@ void BM_MakeHoleList(benchmark::State& state)
     int holes = 0;
     for (auto _ : state) {
         CSheet out(SHEET_WORK);
-        holes = b.doc->MakeHoleList(b.flags.data(), &out, 240);
+        holes = b.doc->Holes().MakeHoleList(b.flags.data(), &out, 240);
     }
     state.counters["holes"] = holes;
 }
@@ -91,7 +93,7 @@ void BM_HoleChartCheck(benchmark::State& state)
     data.errorText = "ERR";
     data.errorValue = 0.3;
     for (auto _ : state)
-        b.doc->RunHoleChart(data, holes);
+        b.doc->HoleCharts().RunHoleChart(data, holes);
     state.counters["holes"] = holes.GetKindCount(KIND_HOLE);
     state.counters["marks"] = b.doc->GetBoardSheet(40)->GetItemCount();
 }
@@ -133,7 +135,7 @@ void DrillOutput(benchmark::State& state, bool again)
         hash = bench::Fnv1a(bytes.data(), bytes.size(), hash);
     }
     long hits = 0;
-    for (const tagTCODE& tool : b.doc->GetTCodeTable())
+    for (const tagTCODE& tool : b.doc->Holes().GetTCodeTable())
         hits += tool.hitCount;
     state.counters["hits"] = static_cast<double>(hits);
     state.SetLabel("hash " + std::to_string(hash));

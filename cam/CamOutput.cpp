@@ -10,6 +10,7 @@
 #include "document/BoardFileSupport.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "document/holes/HoleList.h"
 #include "model/items/GerberSupport.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -97,8 +98,8 @@ std::string MakeToolList(CVELTADoc& doc, const tagGERBAR& g)
     const bool d03 = g.hitType == kHitD03;
     const std::string prefix = d03 ? "D" : "T";
     const int first = d03 ? 10 : 1;
-    auto& tools = doc.GetTCodeTable();
-    const int count = std::clamp(doc.GetTCodeCount(), 0, CVELTADoc::TOOL_TABLE_MAX);
+    auto& tools = doc.Holes().GetTCodeTable();
+    const int count = std::clamp(doc.Holes().GetTCodeCount(), 0, HoleList::TOOL_TABLE_MAX);
     std::string text;
     for (int i = 0; i < count; ++i) {
         tagTCODE& tool = tools[static_cast<std::size_t>(i)];
@@ -334,8 +335,8 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
     } else if (sequential) {
         doc.Cam().ClearDCodeLists();
         if (!photo) {
-            doc.GetTCodeTable().fill(tagTCODE{});
-            doc.SetTCodeCount(0);
+            doc.Holes().GetTCodeTable().fill(tagTCODE{});
+            doc.Holes().SetTCodeCount(0);
         }
         if (photo) {
             usage.LoadAll(doc, entries);
@@ -393,7 +394,7 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
     }
 
     auto clearHits = [&doc] {
-        for (tagTCODE& tool : doc.GetTCodeTable())
+        for (tagTCODE& tool : doc.Holes().GetTCodeTable())
             tool.hitCount = 0;
     };
     for (std::size_t index = 0; index < entries.size(); ++index) {

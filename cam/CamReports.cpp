@@ -5,13 +5,16 @@
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
+#include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -207,8 +210,33 @@ bool AppendFixed(std::string& out, double value, std::size_t width, int precisio
         return false;
     char digits[48];
     char* at = digits;
-    if (!std::signbit(value))
-        *at++ = ' ';
+    *at++ = std::signbit(value) ? '-' : ' ';
+    // Most numbers of a list are far from a half of their last digit: the nearest whole number of
+    // the scaled value, checked against the exact remainder (one rounding of fma), is then the
+    // rounding printf makes, and its digits are all there is to write.
+    constexpr std::array<double, 4> kScale{1.0, 10.0, 100.0, 1000.0};
+    if (precision >= 0 && precision < static_cast<int>(kScale.size()) && std::fabs(value) < 1e12) {
+        const double scale = kScale[static_cast<std::size_t>(precision)];
+        const double nearest = std::nearbyint(value * scale);
+        if (std::fabs(std::fma(value, scale, -nearest)) < 0.499) {
+            const auto units = static_cast<std::uint64_t>(std::fabs(nearest));
+            const auto unit = static_cast<std::uint64_t>(scale);
+            at = std::to_chars(at, digits + sizeof digits, units / unit).ptr;
+            if (precision > 0) {
+                *at++ = '.';
+                std::uint64_t fraction = units % unit;
+                for (int i = precision - 1; i >= 0; --i) {
+                    at[i] = static_cast<char>('0' + fraction % 10);
+                    fraction /= 10;
+                }
+                at += precision;
+            }
+            AppendRightAligned(out, digits, static_cast<std::size_t>(at - digits), width);
+            return true;
+        }
+    }
+    if (std::signbit(value))
+        --at; // to_chars writes the minus itself
     const auto [end, error] =
         std::to_chars(at, digits + sizeof digits, value, std::chars_format::fixed, precision);
     if (error != std::errc())
@@ -219,46 +247,44 @@ bool AppendFixed(std::string& out, double value, std::size_t width, int precisio
 
 // One drill-list form: round holes three to a line, or shaped holes two to a line with their angle,
 // in groups of equal size and plating, each under a header between separator lines.
-void HoleList(const std::vector<CHole*>& holes, const CDPoint& offset, bool circular, std::string& out)
+void DrillListText(std::span<const DrillHit> holes, bool circular, std::string& out)
 {
-    const bool moved = offset.x != 0.0 || offset.y != 0.0;
     const int perLine = circular ? 3 : 2;
     int count = 0;
-    const CHole* group = nullptr;
+    const DrillHit* group = nullptr;
     auto differs = [](double a, double b) { return std::fabs(a - b) > kSame; };
-    for (CHole* hole : holes) {
-        if (!hole || (hole->GetHoleShape() == 0) != circular)
+    // A hole takes some 30 bytes of its line ("[%3d] % 8.3f,% 8.3f " and for shaped holes an angle).
+    out.reserve(out.size() + holes.size() * (circular ? 32 : 44) + 1024);
+    for (const DrillHit& hole : holes) {
+        if (hole.IsRound() != circular)
             continue;
-        if (!group || differs(hole->GetHoleDia(), group->GetHoleDia()) ||
-            hole->IsThroughHole() != group->IsThroughHole() ||
-            (!circular && (differs(hole->GetHoleWidth(), group->GetHoleWidth()) ||
-                           differs(hole->GetHoleRadius(), group->GetHoleRadius())))) {
+        if (!group || differs(hole.dia, group->dia) || hole.IsPlated() != group->IsPlated() ||
+            (!circular && (differs(hole.width, group->width) || differs(hole.radius, group->radius)))) {
             if (count > 0) {
                 out += "\n";
                 if (count % perLine != 0)
                     out += "\n";
             }
-            group = hole;
+            group = &hole;
             count = 0;
-            const char* plating = hole->IsThroughHole() ? "Through hole\n" : "Non-Through hole\n";
+            const char* plating = hole.IsPlated() ? "Through hole\n" : "Non-Through hole\n";
             out += kSeparator;
             if (circular)
-                out += platform::Format(" Hole Diameter = %.2f mm for ", hole->GetHoleDia());
-            else if (hole->IsHoleRect())
-                out += "Rectangle Width " + FormatNumber(hole->GetHoleWidth()) + "mm  Hight " +
-                       FormatNumber(hole->GetHoleDia()) + "mm  Corner " +
-                       FormatNumber(hole->GetHoleRadius()) + "mm for ";
+                out += platform::Format(" Hole Diameter = %.2f mm for ", hole.dia);
+            else if (hole.IsRect())
+                out += "Rectangle Width " + FormatNumber(hole.width) + "mm  Hight " + FormatNumber(hole.dia) +
+                       "mm  Corner " + FormatNumber(hole.radius) + "mm for ";
             else
-                out += "Oval Width " + FormatNumber(hole->GetHoleWidth()) + "mm  Hight " +
-                       FormatNumber(hole->GetHoleDia()) + "mm for ";
+                out += "Oval Width " + FormatNumber(hole.width) + "mm  Hight " + FormatNumber(hole.dia) +
+                       "mm for ";
             out += plating;
             out += kSeparator;
         }
         // The holes stand where the drill file puts them: moved by the user origin.
-        const CDPoint at = moved ? hole->GetPoint() + offset : hole->GetPoint();
+        const CDPoint at = hole.at;
         // "[%3d] % 8.3f,% 8.3f " and for shaped holes "% 6.2f    ", made in place.
         ++count;
-        const double angle = circular ? 0.0 : Degrees(hole->GetAngle());
+        const double angle = circular ? 0.0 : Degrees(hole.hole->GetAngle());
         const std::size_t rowStart = out.size();
         out += '[';
         bool made = AppendPadded(out, count, 3);
@@ -355,7 +381,7 @@ void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
     static const char* const english[] = {"Center", "Edges", "Edges+Center", "N Point"};
     const std::string* const japanese[] = {&_J("中心"), &_J("両端"), &_J("両端＋中心"), &_J("Ｎ点")};
     long hits = 0;
-    for (const tagTCODE& tool : doc.GetTCodeTable()) {
+    for (const tagTCODE& tool : doc.Holes().GetTCodeTable()) {
         if (tool.hitCount <= 0)
             continue;
         std::string comment;
@@ -380,17 +406,19 @@ void WriteDrillList(CSheet& holes, const std::string& dataPath, const std::strin
     std::vector<CHole*> list;
     for (POSITION pos = holes.GetFirstHolePos(); pos;)
         list.push_back(holes.GetNextHole(pos));
-    WriteDrillList(list, CDPoint(0.0, 0.0), dataPath, listName, circular, append);
+    std::vector<DrillHit> hits;
+    TakeDrillHits(list, hits);
+    WriteDrillList(hits, dataPath, listName, circular, append);
 }
 
-void WriteDrillList(const std::vector<CHole*>& holes, const CDPoint& offset, const std::string& dataPath,
-                    const std::string& listName, bool circular, bool append)
+void WriteDrillList(std::span<const DrillHit> holes, const std::string& dataPath, const std::string& listName,
+                    bool circular, bool append)
 {
     // Without a name the list would overwrite the drill file itself; it takes the dialog's default.
     const std::string path =
         CutExtension(dataPath) + "." + (listName.empty() ? std::string("hst") : listName);
     std::string text;
-    HoleList(holes, offset, circular, text);
+    DrillListText(holes, circular, text);
     text += "\n";
     std::ofstream out(platform::Cp932ToPath(path),
                       std::ios::binary | (append ? std::ios::app : std::ios::trunc));

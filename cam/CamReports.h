@@ -3,13 +3,14 @@
 
 #include "model/geometry/DPoint.h"
 #include "model/services/Records.h"
+#include "model/sheet/DrillHoles.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-class CHole;
 class CSheet;
 class CVELTADoc;
 
@@ -29,9 +30,9 @@ void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
 // them, so the list shows the file's coordinates.
 void WriteDrillList(CSheet& holes, const std::string& dataPath, const std::string& listName, bool circular,
                     bool append);
-// The same for the holes in this order, each moved by offset as the drill file moved it.
-void WriteDrillList(const std::vector<CHole*>& holes, const CDPoint& offset, const std::string& dataPath,
-                    const std::string& listName, bool circular, bool append);
+// The same for the holes in this order, each where its record puts it, as the drill file does.
+void WriteDrillList(std::span<const DrillHit> holes, const std::string& dataPath, const std::string& listName,
+                    bool circular, bool append);
 
 // The aperture usage a photo report lists: per turret 0..120 its D codes and counts.
 using ApertureUsage = std::array<tagDCODE, 121>;

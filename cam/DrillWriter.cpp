@@ -5,9 +5,9 @@
 
 #include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
-#include "document/DrillHoleList.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <span>
 #include <vector>
 
 namespace {
@@ -79,47 +80,51 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     const CDPoint toOrigin(-ox, -oy);
 
     // The holes are the board's own, found in place; only the vias' holes, which the board does
-    // not hold, and the long holes, which may be drilled round, are made. Each is taken moved by
-    // the origin where the file and the lists want it. The order is that of the sorted work sheets
-    // the holes were once copied into: each gathering's holes sorted as they stand, then all of
-    // them as they are written (already in order but for rounded long holes).
+    // not hold, and the long holes, which may be drilled round, are made. Each is read once into a
+    // record, and the records are sorted, counted, moved by the origin where the file and the lists
+    // want them, and written. The order is that of the sorted work sheets the holes were once copied
+    // into: each gathering's holes sorted as they stand, then all of them as they are written
+    // (already in order but for rounded long holes).
     std::deque<CHole> made;
-    const auto gather = [&](std::vector<CHole*>& out, int kind) {
+    // A gathering adds its holes to out and sorts all of out, as a work sheet sorted itself.
+    const auto gather = [&](std::vector<DrillHit>& out, int kind) {
         if (!platingKnown)
-            doc.MakeHoleList(flags.data(), nullptr, kind);
-        const int count = ListHoles(doc, flags.data(), kind, made, out);
-        SortHoles(out, CDPoint(0.0, 0.0));
+            doc.Holes().MakeHoleList(flags.data(), nullptr, kind);
+        const int count = doc.Holes().ListHoles(flags.data(), kind, made, out);
+        SortHoles(out);
         return count;
     };
-    std::vector<CHole*> holes;
+    std::vector<DrillHit> holes;
     if (g.holeSplit == 0 || g.holeSplit == 1) {
         if (gather(holes, 0) > 0)
-            doc.Cam().CountToolHits(holes);
+            doc.Holes().CountToolHits(holes);
     }
     if (g.holeSplit != 1) {
-        std::vector<CHole*> longHoles;
+        std::vector<DrillHit> longHoles;
         if (g.rectAsLong)
             gather(longHoles, HOLE_RECT);
         gather(longHoles, HOLE_LONG);
-        for (CHole*& hole : longHoles) {
-            made.push_back(*hole);
-            hole = &made.back();
-            hole->SetParent(nullptr);
+        for (DrillHit& hit : longHoles) {
+            made.push_back(*hit.hole);
+            CHole& copy = made.back();
+            copy.SetParent(nullptr);
             if (g.longHoleMode == 0)
-                MakeHoleRound(*hole);
+                MakeHoleRound(copy);
+            hit = DrillHitOf(&copy);
         }
-        doc.Cam().CountToolHits(longHoles);
+        doc.Holes().CountToolHits(longHoles);
         if (g.holeSplit == 2)
             holes.clear();
         holes.insert(holes.end(), longHoles.begin(), longHoles.end());
     }
-    SortHoles(holes, toOrigin);
+    MoveDrillHits(holes, toOrigin);
+    SortHoles(holes);
 
     ResetOutputExtents(g);
     if (g.hitType == kHitD03)
         WriteStartBlocks(ar, g, false, std::string(), false);
 
-    WriteDrillHoles(ar, g, &doc, holes, toOrigin);
+    WriteDrillHoles(ar, g, &doc, holes);
 
     const char eob = g.endOfBlock;
     std::string end;
@@ -134,13 +139,13 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     // The order puts every round hole before every shaped one: each list is given its own holes
     // alone, and the long-hole list does not walk the round ones.
     const auto firstShaped =
-        std::partition_point(holes.begin(), holes.end(), [](const CHole* hole) { return hole->IsHole(); });
+        std::partition_point(holes.begin(), holes.end(), [](const DrillHit& hole) { return hole.IsRound(); });
+    const std::span<const DrillHit> all(holes);
+    const auto round = static_cast<std::size_t>(firstShaped - holes.begin());
     if (listMode & 1)
-        WriteDrillList(std::vector<CHole*>(holes.begin(), firstShaped), toOrigin, dataPath, firstList, true,
-                       false);
+        WriteDrillList(all.first(round), dataPath, firstList, true, false);
     if (listMode & 2) {
         const bool append = (listMode & 1) && platform::MbsICmp(firstList, secondList) == 0;
-        WriteDrillList(std::vector<CHole*>(firstShaped, holes.end()), toOrigin, dataPath, secondList, false,
-                       append);
+        WriteDrillList(all.subspan(round), dataPath, secondList, false, append);
     }
 }

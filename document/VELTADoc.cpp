@@ -6,6 +6,8 @@
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
 #include "document/edit/ItemTips.h"
+#include "document/holes/HoleChart.h"
+#include "document/holes/HoleList.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/settings/OutputSections.h"
@@ -26,6 +28,7 @@ bool StartsModified(const std::string& title, const std::string& mark)
 } // namespace
 
 CVELTADoc::CVELTADoc()
+    : m_holes(std::make_unique<HoleList>(*this)), m_holeChart(std::make_unique<HoleChart>(*this))
 {
     m_undo = std::make_unique<UndoStore>(*this);
     m_cam = std::make_unique<CamTables>(*this);

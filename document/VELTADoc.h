@@ -48,6 +48,8 @@ class PartInput;
 class CutterEdit;
 class ItemSplit;
 class ItemTips;
+class HoleChart;
+class HoleList;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -86,6 +88,10 @@ public:
     CutterEdit& Cutter() { return *m_cutterEdit; }       // cutter edits and convert to line
     ItemSplit& SplitEdit() { return *m_itemSplit; }      // split where a drag starts, copy increments
     ItemTips& Tips() { return *m_itemTips; }             // the item tip under the cursor
+    // The hole list and the drill tool table made from it.
+    HoleList& Holes() { return *m_holes; }
+    // The hole chart command.
+    HoleChart& HoleCharts() { return *m_holeChart; }
     // Undo and redo of the board's edits, and whether the board differs from the one saved.
     UndoStore& Undo() { return *m_undo; }
 
@@ -607,29 +613,8 @@ private:
     void BindNets();
     std::time_t m_netFileTime = 0; // whole seconds
     std::uint8_t m_bBusy = 0;
-    // Lists, clean-up checks and hole chart
+    // Lists and clean-up checks
 public:
-    // Entries of the document's drill tool table.
-    static constexpr int TOOL_TABLE_MAX = 100;
-    // Copies of the holes of one kind (0 round, 16 slot, 32 rectangular, 240 all) on the flagged
-    // layers (128 flags) into out, plated through where copper touches them, sorted: the number
-    // of holes in out. The selection is gathered when anything is selected. The board's own holes
-    // keep the plating found; a change of it is one undo step.
-    int MakeHoleList(const int* layers, CSheet* out, int kind);
-    // The same when the plating of these holes was found since the board last changed: the
-    // holes are copied with the plating they have.
-    int CopyHoleList(const int* layers, CSheet* out, int kind);
-    // The drill tool table of the flagged layers' holes of one kind (240: round, slot, then
-    // rectangular tools): the number of tools.
-    int MakeTCodeTable(const int* layers, int kind);
-    // The plating of the flagged layers' holes, found and kept as MakeTCodeTable(layers, 240)
-    // finds and keeps it (a change is one undo step), without the table.
-    void UpdateHolePlating(const int* layers);
-    // The document's drill tool table (TOOL_TABLE_MAX entries; the first without hits ends it).
-    std::array<tagTCODE, TOOL_TABLE_MAX>& GetTCodeTable() { return m_tools; }
-    int GetTCodeCount() const { return m_nToolCount; }
-    void SetTCodeCount(int count) { m_nToolCount = count; }
-
     // Names and files of the text reports beside the board (paths CP932): the board's path with a
     // final ".vbd" (any case) replaced by the extension; the same name in a folder (none: beside
     // the board); the "# File / # Date" header; the whole text written with CR LF line ends, a
@@ -646,26 +631,14 @@ public:
     // true when anything changed.
     bool CleanLayer(int layer, bool outside);
     bool OnUpdateToolCommand();
-    // The hole chart: symbols by the hole-size rows, the clearance marks and the chart, from the
-    // hole-data dialog's settings.
-    void OnHoleData();
-    // Its drawing part on gathered holes (sorted, plating found) and the settings.
-    void RunHoleChart(const tagHOLEDATA& data, CSheet& holes);
 
 private:
-    struct PlatingChanges;
-    int GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* changes);
-    void RecordPlatingChanges(PlatingChanges& changes);
-    std::array<tagTCODE, TOOL_TABLE_MAX> m_tools{};
-    int m_nToolCount = 0;
     struct PlacementRow;
     bool IsListedPart(CPart* part, const PartListChoice& choice) const;
     std::vector<PlacementRow> PlacementRows(const PartListChoice& choice);
     void WritePlacementLists(const std::string& folder, const PartListChoice& choice);
     void WriteBillOfMaterials(const std::string& folder, const PartListChoice& choice);
     std::array<bool, LAYER_MAX + 1> CleanUpLayers(int target);
-    void PlaceOnLayer(CSheet& output, int layer, bool empty);
-    void MakeHoleChart(const tagHOLEDATA& data, CSheet& chart);
 
     // View table and layer-move commands: each runs its dialog through the host and answers
     // false on Cancel, when nothing was written.
@@ -724,6 +697,8 @@ private:
     std::unique_ptr<CamTables> m_cam;
     std::unique_ptr<CamInput> m_camIn;
     std::unique_ptr<OutputSections> m_outputSections;
+    std::unique_ptr<HoleList> m_holes;
+    std::unique_ptr<HoleChart> m_holeChart;
     std::unique_ptr<PartCommands> m_partCommands;
     std::unique_ptr<PartInput> m_partInput;
     std::unique_ptr<CutterEdit> m_cutterEdit;

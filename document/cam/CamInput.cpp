@@ -9,6 +9,7 @@
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "document/holes/HoleList.h"
 #include "document/undo/UndoStore.h"
 #include "model/cam/CamReadResult.h"
 #include "platform/Archive.h"
@@ -157,8 +158,8 @@ void CamInput::OnCamDataInput()
     // The tables as they were, for a file that turns out malformed or unreadable.
     CamTables& cam = m_doc.Cam();
     const CamTables::Saved tables = cam.Save();
-    const auto tools = m_doc.GetTCodeTable();
-    const int toolCount = m_doc.GetTCodeCount();
+    const auto tools = m_doc.Holes().GetTCodeTable();
+    const int toolCount = m_doc.Holes().GetTCodeCount();
     // The tables' messages join the reading's, shown together at its end.
     std::vector<std::string> tableMessages;
     cam.SetCamMessageSink(&tableMessages);
@@ -178,8 +179,8 @@ void CamInput::OnCamDataInput()
     host->EndWaitCursor();
     if (!read) {
         cam.Restore(tables);
-        m_doc.GetTCodeTable() = tools;
-        m_doc.SetTCodeCount(toolCount);
+        m_doc.Holes().GetTCodeTable() = tools;
+        m_doc.Holes().SetTCodeCount(toolCount);
         return;
     }
     if (work.IsEmpty()) {

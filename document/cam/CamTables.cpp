@@ -7,9 +7,11 @@
 
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 
 #include "model/cam/MacroExpression.h"
 #include "model/items/Hole.h"
+#include "model/sheet/DrillHoles.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -267,8 +269,8 @@ void CamTables::ClearCamTables()
 {
     m_apertures.fill(tagDCODE{});
     m_readDCodes.clear();
-    m_doc.GetTCodeTable().fill(tagTCODE{});
-    m_doc.SetTCodeCount(0);
+    m_doc.Holes().GetTCodeTable().fill(tagTCODE{});
+    m_doc.Holes().SetTCodeCount(0);
 }
 
 void CamTables::ClearDCodeLists()
@@ -320,9 +322,9 @@ tagDSTROKE CamTables::GetDCodeStroke(int dcode)
 
 tagTCODE CamTables::GetToolEntry(int index)
 {
-    if (index < 0 || index >= CVELTADoc::TOOL_TABLE_MAX)
+    if (index < 0 || index >= HoleList::TOOL_TABLE_MAX)
         return tagTCODE{};
-    return m_doc.GetTCodeTable()[static_cast<std::size_t>(index)];
+    return m_doc.Holes().GetTCodeTable()[static_cast<std::size_t>(index)];
 }
 
 int CamTables::FindTurretByDCode(int dcode)
@@ -340,7 +342,7 @@ int CamTables::FindTurretByDCode(int dcode)
 
 double CamTables::GetTCodeSize(int tcode)
 {
-    for (const tagTCODE& tool : m_doc.GetTCodeTable()) {
+    for (const tagTCODE& tool : m_doc.Holes().GetTCodeTable()) {
         if (tool.toolCode[0] == '\0')
             continue;
         if (platform::Atoi(std::string_view(tool.toolCode.data() + 1)) == tcode)
@@ -363,8 +365,8 @@ int CamTables::FindTCode(CHole* hole, bool quiet)
         else
             kind |= kLong;
     }
-    for (int i = 0; i < CVELTADoc::TOOL_TABLE_MAX; ++i) {
-        const tagTCODE& tool = m_doc.GetTCodeTable()[static_cast<std::size_t>(i)];
+    for (int i = 0; i < HoleList::TOOL_TABLE_MAX; ++i) {
+        const tagTCODE& tool = m_doc.Holes().GetTCodeTable()[static_cast<std::size_t>(i)];
         if (std::fabs(tool.diameter - diameter) <= kSizeTolerance && tool.holeType == kind)
             return i;
     }
@@ -537,13 +539,13 @@ void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
         if (f.first.size() < 2 || f.first.size() > 4 || (f.first[0] != 'T' && f.first[0] != 'D'))
             continue;
         const int number = platform::Atoi(std::string_view(f.first).substr(1));
-        const int toolCount = m_doc.GetTCodeCount();
-        if (number < 1 || number > kMaxToolNumber || toolCount >= CVELTADoc::TOOL_TABLE_MAX) {
+        const int toolCount = m_doc.Holes().GetTCodeCount();
+        if (number < 1 || number > kMaxToolNumber || toolCount >= HoleList::TOOL_TABLE_MAX) {
             CamMessage(platform::Format(_J("Tコード %d は範囲外です").c_str(), number));
             continue;
         }
-        m_doc.SetTCodeCount(toolCount + 1);
-        tagTCODE& tool = m_doc.GetTCodeTable()[static_cast<std::size_t>(toolCount)];
+        m_doc.Holes().SetTCodeCount(toolCount + 1);
+        tagTCODE& tool = m_doc.Holes().GetTCodeTable()[static_cast<std::size_t>(toolCount)];
         tool = tagTCODE{};
         std::snprintf(tool.toolCode.data(), tool.toolCode.size(), "%s", f.first.c_str());
         tool.diameter = platform::Atof(f.second);
@@ -593,19 +595,19 @@ void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
             if (*layer < LAYER_MAX)
                 flags[static_cast<std::size_t>(*layer)] = 1;
         // Finds the plating of the listed layers' holes before their tools are told apart.
-        m_doc.UpdateHolePlating(flags.data());
-        m_doc.GetTCodeTable().fill(tagTCODE{});
-        m_doc.SetTCodeCount(0);
+        m_doc.Holes().UpdateHolePlating(flags.data());
+        m_doc.Holes().GetTCodeTable().fill(tagTCODE{});
+        m_doc.Holes().SetTCodeCount(0);
     }
-    auto& tools = m_doc.GetTCodeTable();
-    int toolCount = m_doc.GetTCodeCount();
+    auto& tools = m_doc.Holes().GetTCodeTable();
+    int toolCount = m_doc.Holes().GetTCodeCount();
     for (const int* layer = layers; layer && *layer >= 0; ++layer) {
         if (*layer >= LAYER_MAX)
             continue;
         if (CSheet* sheet = m_doc.GetBoardSheet(*layer))
             sheet->CheckHole(tools.data(), holeKind, &toolCount);
     }
-    m_doc.SetTCodeCount(toolCount);
+    m_doc.Holes().SetTCodeCount(toolCount);
     if (m_doc.GetLayerStack().wireCount < 2)
         for (tagTCODE& tool : tools)
             tool.holeType &= ~kThrough;
@@ -616,27 +618,9 @@ void CamTables::CountToolHits(CSheet& sheet)
     std::vector<CHole*> holes;
     for (POSITION pos = sheet.GetFirstHolePos(); pos;)
         holes.push_back(sheet.GetNextHole(pos));
-    CountToolHits(holes);
-}
-
-void CamTables::CountToolHits(const std::vector<CHole*>& holes)
-{
-    int previous = -1;
-    int run = 0;
-    for (CHole* hole : holes) {
-        const int tool = FindTCode(hole, true);
-        tagTCODE& entry = m_doc.GetTCodeTable()[static_cast<std::size_t>(tool)];
-        if (!hole->IsCheckHole()) {
-            ++entry.hitCount;
-        } else if (run == 0) {
-            ++entry.hitCount;
-            ++run;
-        }
-        if (tool != previous) {
-            run = 0;
-            previous = tool;
-        }
-    }
+    std::vector<DrillHit> hits;
+    TakeDrillHits(holes, hits);
+    m_doc.Holes().CountToolHits(hits);
 }
 
 int CamTables::AssignApertureTurret(const std::string& def, const std::vector<std::string>& macros,

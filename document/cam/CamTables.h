@@ -46,10 +46,8 @@ public:
     CSheet* GetCamOutputSheet(int layer);
     // The drill tools of the listed layers' holes (plating found first).
     void CollectTools(const int* layers, int holeKind, bool clear);
-    // Adds the sheet's or the list's holes to the tools' hit counts (a run of dummy holes on one
-    // tool counts once).
+    // Adds the sheet's holes to the tools' hit counts (a run of dummy holes on one tool counts once).
     void CountToolHits(CSheet& sheet);
-    void CountToolHits(const std::vector<CHole*>& holes);
     // The turret of an aperture definition read by CAM input, with the file's macro definitions
     // ("name,body"); -1 when none fits.
     int AssignApertureTurret(const std::string& def, const std::vector<std::string>& macros, tagGERBAR* g);

@@ -42,17 +42,19 @@ template <class T> int SelectionSort(CItemList& list)
 
 // The same selection sort over keys computed once, one per item in order, told as the exchanges
 // swap(i, j) of the places i < j it makes. Key's operator< must be a strict weak order; then the scan's
-// "first strictly smallest of the rest" is the least key at the lowest position, which a tournament tree over
-// the positions finds in log n, so the exchanges, and with them the order, are the scan's own.
+// "first strictly smallest of the rest" is, among the items of the least key left, the one at the lowest
+// place. The keys' order is known beforehand, so each key's items are kept as a heap of their places:
+// its top is the one the scan finds, and the item the exchange moves out of place i is its own key's top,
+// which takes the place left. The exchanges, and with them the order, are the scan's own.
 template <class Key, class Swap> void SelectionSortSwaps(const std::vector<Key>& keys, Swap swap)
 {
     // A list in order already stays as it is: every scan finds its own node the least.
     if (std::is_sorted(keys.begin(), keys.end()))
         return;
     const std::size_t n = keys.size();
-    // Equal keys share a rank; a tree entry is the rank above the position, so the least entry is
-    // the least key at the lowest position. The ranks need only the keys' order, so the keys are
-    // sorted beside their positions, where the sort finds them without looking them up.
+    // The positions in the keys' order, the positions of equal keys rising: each key's run is then its
+    // heap (least on top) already. The keys are sorted beside their positions, where the sort finds
+    // them without looking them up.
     struct Placed
     {
         Key key;
@@ -62,38 +64,59 @@ template <class Key, class Swap> void SelectionSortSwaps(const std::vector<Key>&
     byKey.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
         byKey.push_back({keys[i], static_cast<std::uint32_t>(i)});
-    std::sort(byKey.begin(), byKey.end(), [](const Placed& a, const Placed& b) { return a.key < b.key; });
-    std::vector<std::uint64_t> rank(n);
-    std::uint64_t current = 0;
+    std::sort(byKey.begin(), byKey.end(), [](const Placed& a, const Placed& b) {
+        if (a.key < b.key)
+            return true;
+        return !(b.key < a.key) && a.position < b.position;
+    });
+    std::vector<std::uint32_t> places(n); // the heaps of the runs, one after another
+    std::vector<std::uint32_t> runOf(n);  // the run of the item at each place
+    std::vector<std::uint32_t> runStart;  // each run's first slot in places
+    std::vector<std::uint32_t> runSize;   // the places each run has left
     for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && byKey[i - 1].key < byKey[i].key)
-            ++current;
-        rank[byKey[i].position] = current;
-    }
-    std::size_t leaves = 1;
-    while (leaves < n)
-        leaves *= 2;
-    constexpr std::uint64_t kSettled = ~std::uint64_t{0};
-    std::vector<std::uint64_t> tree(2 * leaves, kSettled);
-    for (std::size_t i = 0; i < n; ++i)
-        tree[leaves + i] = rank[i] << 32 | i;
-    for (std::size_t at = leaves - 1; at >= 1; --at)
-        tree[at] = std::min(tree[2 * at], tree[2 * at + 1]);
-    auto set = [&tree, leaves](std::size_t position, std::uint64_t value) {
-        std::size_t at = leaves + position;
-        tree[at] = value;
-        for (at /= 2; at >= 1; at /= 2)
-            tree[at] = std::min(tree[2 * at], tree[2 * at + 1]);
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t min = static_cast<std::size_t>(tree[1] & 0xFFFFFFFFu);
-        // Place i is settled; the item that was there moves to the minimum's place.
-        if (min != i) {
-            swap(i, min);
-            set(min, rank[i] << 32 | min);
-            rank[min] = rank[i];
+        if (i == 0 || byKey[i - 1].key < byKey[i].key) {
+            runStart.push_back(static_cast<std::uint32_t>(i));
+            runSize.push_back(0);
         }
-        set(i, kSettled);
+        places[i] = byKey[i].position;
+        runOf[byKey[i].position] = static_cast<std::uint32_t>(runStart.size() - 1);
+        ++runSize.back();
+    }
+    std::vector<Placed>().swap(byKey);
+    // Puts value on top of a run's heap and lets it sink to where it belongs.
+    const auto sink = [](std::uint32_t* heap, std::size_t size, std::uint32_t value) {
+        std::size_t at = 0;
+        for (;;) {
+            std::size_t child = 2 * at + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size && heap[child + 1] < heap[child])
+                ++child;
+            if (!(heap[child] < value))
+                break;
+            heap[at] = heap[child];
+            at = child;
+        }
+        heap[at] = value;
+    };
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        while (runSize[run] == 0)
+            ++run;
+        std::uint32_t* heap = places.data() + runStart[run];
+        const std::size_t min = heap[0];
+        // The least key's lowest place leaves its heap.
+        const std::size_t left = --runSize[run];
+        if (left > 0)
+            sink(heap, left, heap[left]);
+        if (min == i)
+            continue;
+        // Place i is settled; the item that was there, the lowest of its own key's places, moves to
+        // the minimum's place.
+        swap(i, min);
+        const std::uint32_t moved = runOf[i];
+        sink(places.data() + runStart[moved], runSize[moved], static_cast<std::uint32_t>(min));
+        runOf[min] = moved;
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -84,9 +85,22 @@ void CSheet::CheckHole(tagTCODE* tools, int hitLimit, int* toolCount)
     CSheet* viaParts = GetViaPartSheet();
     if (!viaParts)
         return;
+    // A via's hole is all in its drill and kind but for its point, which no tool looks at: a run
+    // of vias alike is told by the hole made for the first of them.
+    std::optional<CHole> drilled;
+    double drill = 0.0;
+    int kind = 0;
+    auto viaHole = [&](CVia* via) {
+        const double viaDrill = via->GetVia().drill;
+        if (!drilled || !(viaDrill == drill) || via->GetType() != kind) {
+            drilled = via->GetHole();
+            drill = viaDrill;
+            kind = via->GetType();
+        }
+        return &*drilled;
+    };
     for (POSITION pos = viaParts->GetFirstViaPos(); pos;) {
-        CHole drilled = viaParts->GetNextVia(pos)->GetHole();
-        if (!assign(&drilled))
+        if (!assign(viaHole(viaParts->GetNextVia(pos))))
             return;
     }
     for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
@@ -97,8 +111,7 @@ void CSheet::CheckHole(tagTCODE* tools, int hitLimit, int* toolCount)
                 return;
         }
         for (POSITION vp = part->GetFirstViaPos(); vp;) {
-            CHole drilled = part->GetNextVia(vp)->GetHole();
-            if (!assign(&drilled))
+            if (!assign(viaHole(part->GetNextVia(vp))))
                 return;
         }
     }

@@ -40,13 +40,13 @@ void WriteBlock(CArchive& ar, const tagGERBAR& g, std::string block)
 // The drill size of a hole: its diameter; with one round tool per shaped hole (slot output 0)
 // the width, for a rectangular hole the width times 1.42 cut down to hundredths (the small
 // allowance keeps 2.0 x 142 from coming out as 283.99...).
-double ToolSize(const CHole& hole, const tagGERBAR& g)
+double ToolSize(const DrillHit& hole, const tagGERBAR& g)
 {
-    if (hole.GetHoleShape() == 0 || g.slotOutput != 0)
-        return hole.GetHoleDia();
-    if (hole.IsHoleRect())
-        return std::trunc(hole.GetHoleWidth() * 142.0 + 1e-9) * 0.01;
-    return hole.GetHoleWidth();
+    if (hole.IsRound() || g.slotOutput != 0)
+        return hole.dia;
+    if (hole.IsRect())
+        return std::trunc(hole.width * 142.0 + 1e-9) * 0.01;
+    return hole.width;
 }
 
 // The number of a hole's tool code: the code text of its tool-table entry without its letter
@@ -112,52 +112,52 @@ void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
     holes.reserve(static_cast<std::size_t>(GetKindCount(KIND_HOLE)));
     for (POSITION pos = GetFirstHolePos(); pos;)
         holes.push_back(GetNextHole(pos));
-    WriteDrillHoles(ar, g, m_pDoc, holes, CDPoint(0.0, 0.0));
+    std::vector<DrillHit> hits;
+    TakeDrillHits(holes, hits);
+    WriteDrillHoles(ar, g, m_pDoc, hits);
 }
 
 namespace {
 
-// One hole's hits, the hole moved by offset: a round hole is one hit at its point, made in the
-// caller's block; a shaped hole writes itself, moved as a copy.
-void WriteMovedHole(CArchive& ar, tagGERBAR& g, CHole& hole, const CDPoint& offset, std::string& block)
+// One hole's hits where its record puts it: a round hole is one hit there, made in the caller's
+// block; a shaped hole writes itself, as a copy when it is moved.
+void WriteMovedHole(CArchive& ar, tagGERBAR& g, const DrillHit& hit, std::string& block)
 {
-    const bool moved = offset.x != 0.0 || offset.y != 0.0;
-    if (hole.IsHole()) {
-        const CDPoint at = moved ? hole.GetPoint() + offset : hole.GetPoint();
-        ar.WriteString(FormatDrillPoint(block, g, at.x, at.y));
+    if (hit.IsRound()) {
+        ar.WriteString(FormatDrillPoint(block, g, hit.at.x, hit.at.y));
         return;
     }
-    if (!moved) {
-        hole.DataWriteGerbar(ar, g);
+    const CDPoint& at = hit.hole->GetPoint();
+    if (hit.at.x == at.x && hit.at.y == at.y) {
+        hit.hole->DataWriteGerbar(ar, g);
         return;
     }
-    CHole copy(hole);
+    CHole copy(*hit.hole);
     copy.SetParent(nullptr);
-    copy.SetPoint(hole.GetPoint() + offset);
+    copy.SetPoint(hit.at);
     copy.DataWriteGerbar(ar, g);
 }
 
 } // namespace
 
-void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const std::vector<CHole*>& holes,
-                     const CDPoint& offset)
+void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const std::vector<DrillHit>& hits)
 {
     bool haveTool = false;
     bool toolPlated = false;
     bool toolShaped = false;
     double toolSize = 0.0;
     bool cycleStarted = false;
-    CHole* pendingDummy = nullptr;
+    const DrillHit* pendingDummy = nullptr;
     std::string block;
 
-    for (CHole* hole : holes) {
-        const bool plated = hole->IsThroughHole();
-        const bool shaped = hole->GetHoleShape() != 0 && g.slotOutput != 0;
-        const double size = ToolSize(*hole, g);
+    for (const DrillHit& hit : hits) {
+        const bool plated = hit.IsPlated();
+        const bool shaped = !hit.IsRound() && g.slotOutput != 0;
+        const double size = ToolSize(hit, g);
         if (!haveTool || plated != toolPlated || shaped != toolShaped ||
             std::fabs(size - toolSize) > kSizeTolerance) {
             if (pendingDummy) {
-                WriteMovedHole(ar, g, *pendingDummy, offset, block);
+                WriteMovedHole(ar, g, *pendingDummy, block);
                 pendingDummy = nullptr;
             }
             haveTool = true;
@@ -169,25 +169,24 @@ void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const st
                 WriteBlock(ar, g, "X0Y0");
                 WriteBlock(ar, g, "M01");
             }
-            WriteBlock(ar, g, (g.hitType == 3 ? "D" : "T") + ToolNumber(doc, *hole));
+            WriteBlock(ar, g, (g.hitType == 3 ? "D" : "T") + ToolNumber(doc, *hit.hole));
             if (g.hitType == 1) {
                 WriteBlock(ar, g, "G81");
                 cycleStarted = true;
             }
         }
-        if (hole->IsCheckHole()) {
+        if (hit.IsDummy()) {
             if (!pendingDummy) {
-                pendingDummy = hole;
+                pendingDummy = &hit;
             } else {
-                const CDPoint at =
-                    offset.x == 0.0 && offset.y == 0.0 ? hole->GetPoint() : hole->GetPoint() + offset;
                 AfxMessageBox(
-                    platform::Format(_J("捨て穴 (%.2f,%.2f)　は出力されません").c_str(), at.x, at.y), MB_OK);
+                    platform::Format(_J("捨て穴 (%.2f,%.2f)　は出力されません").c_str(), hit.at.x, hit.at.y),
+                    MB_OK);
             }
             continue;
         }
-        WriteMovedHole(ar, g, *hole, offset, block);
+        WriteMovedHole(ar, g, hit, block);
     }
     if (pendingDummy)
-        WriteMovedHole(ar, g, *pendingDummy, offset, block);
+        WriteMovedHole(ar, g, *pendingDummy, block);
 }

@@ -13,6 +13,8 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -27,28 +29,29 @@ namespace {
 // and only the literal sort gives its result.
 struct HoleKey
 {
-    int shape;
-    int plain; // 0 for through holes, which come first
-    int dia;
-    int width;
-    int radius;
-    double sum;
+    std::uint64_t group; // the rank of (shape, plating, diameter, width, radius) classes
+    std::uint64_t sum;   // x + y as bits in the numbers' order (see SumOrder)
 
     bool operator<(const HoleKey& o) const
     {
-        if (shape != o.shape)
-            return shape < o.shape;
-        if (plain != o.plain)
-            return plain < o.plain;
-        if (dia != o.dia)
-            return dia < o.dia;
-        if (width != o.width)
-            return width < o.width;
-        if (radius != o.radius)
-            return radius < o.radius;
+        if (group != o.group)
+            return group < o.group;
         return sum < o.sum;
     }
 };
+
+// A number other than NaN as bits that compare, unsigned, as the numbers do (the two zeros equal):
+// sorting whole numbers is quicker than sorting doubles.
+std::uint64_t SumOrder(double value)
+{
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value);
+    return (bits & kSign) ? ~bits : bits | kSign;
+}
+
+// What a hole's group is ranked by, compared in this order: shape, plating (through holes first),
+// then the classes of diameter, width and corner radius.
+using HoleGroup = std::array<int, 5>;
 
 // The class of every value: the distinct values in order, and the class of each. False when the
 // values do not fall into clean classes or one is not finite.
@@ -94,17 +97,46 @@ private:
     std::vector<int> m_class;
 };
 
-// The keys of the holes in order, each taken where offset moves it; false when the order needs the
-// literal sort.
-template <class Holes>
-bool MakeHoleKeys(const Holes& holes, std::size_t count, const CDPoint& offset, std::vector<HoleKey>& keys)
+// What a hole's key is made of.
+struct HoleFields
 {
-    // One walk over the holes; the size classes are filled in afterwards.
+    CDPoint at;
+    double dia, width, radius;
+    int shape;
+    bool plated;
+};
+
+HoleFields FieldsOf(const CItemBase* item)
+{
+    const CHole* hole = static_cast<const CHole*>(item);
+    return {hole->GetPoint(),      hole->GetHoleDia(),   hole->GetHoleWidth(),
+            hole->GetHoleRadius(), hole->GetHoleShape(), hole->IsThroughHole()};
+}
+
+HoleFields FieldsOf(const DrillHit& hit)
+{
+    return {hit.at, hit.dia, hit.width, hit.radius, hit.Shape(), hit.IsPlated()};
+}
+
+// Adds a size to those to be classed; a run of equal sizes, as sorted holes have, adds it once
+// (the classes take every distinct size once anyway).
+void AddSize(std::vector<double>& sizes, double size)
+{
+    if (sizes.empty() || !(sizes.back() == size))
+        sizes.push_back(size);
+}
+
+// The keys of the holes in order; false when the order needs the literal sort.
+template <class Holes> bool MakeHoleKeys(const Holes& holes, std::size_t count, std::vector<HoleKey>& keys)
+{
+    // One walk over the holes; the size classes and the groups are filled in afterwards.
     struct Sizes
     {
         double dia, width, radius;
+        int shape, plain;
+
+        bool operator==(const Sizes&) const = default;
     };
-    const bool moved = offset.x != 0.0 || offset.y != 0.0;
     std::vector<Sizes> sizes;
     sizes.reserve(count);
     keys.clear();
@@ -112,35 +144,48 @@ bool MakeHoleKeys(const Holes& holes, std::size_t count, const CDPoint& offset, 
     std::vector<double> dias;
     std::vector<double> widths;
     std::vector<double> radii;
-    dias.reserve(count);
-    for (CItemBase* item : holes) {
-        const CHole* hole = static_cast<const CHole*>(item);
-        const CDPoint p = moved ? hole->GetPoint() + offset : hole->GetPoint();
-        const double sum = p.x + p.y;
+    for (const auto& item : holes) {
+        const HoleFields hole = FieldsOf(item);
+        const double sum = hole.at.x + hole.at.y;
         if (std::isnan(sum))
             return false;
-        const Sizes size{hole->GetHoleDia(), hole->GetHoleWidth(), hole->GetHoleRadius()};
-        dias.push_back(size.dia);
-        if (!hole->IsHole()) {
-            widths.push_back(size.width);
-            radii.push_back(size.radius);
+        AddSize(dias, hole.dia);
+        if (hole.shape != 0) {
+            AddSize(widths, hole.width);
+            AddSize(radii, hole.radius);
         }
-        sizes.push_back(size);
-        keys.push_back(HoleKey{hole->GetHoleShape(), hole->IsThroughHole() ? 0 : 1, 0, 0, 0, sum});
+        sizes.push_back(Sizes{hole.dia, hole.width, hole.radius, hole.shape, hole.plated ? 0 : 1});
+        keys.push_back(HoleKey{0, SumOrder(sum)});
     }
     SizeClasses dia;
     SizeClasses width;
     SizeClasses radius;
     if (!dia.Build(std::move(dias)) || !width.Build(std::move(widths)) || !radius.Build(std::move(radii)))
         return false;
+    // Each run of holes of equal sizes is one group; the few distinct groups are ranked.
+    std::vector<HoleGroup> runs;
     for (std::size_t i = 0; i < count; ++i) {
-        HoleKey& key = keys[i];
-        key.dia = dia.Of(sizes[i].dia);
+        if (i > 0 && sizes[i] == sizes[i - 1])
+            continue;
+        const Sizes& size = sizes[i];
+        HoleGroup group{size.shape, size.plain, dia.Of(size.dia), 0, 0};
         // Width and corner radius count only for shaped holes (the shape is compared first).
-        if (key.shape != 0) {
-            key.width = width.Of(sizes[i].width);
-            key.radius = radius.Of(sizes[i].radius);
+        if (size.shape != 0) {
+            group[3] = width.Of(size.width);
+            group[4] = radius.Of(size.radius);
         }
+        runs.push_back(group);
+    }
+    std::vector<HoleGroup> ranked = runs;
+    std::sort(ranked.begin(), ranked.end());
+    ranked.erase(std::unique(ranked.begin(), ranked.end()), ranked.end());
+    std::size_t run = 0;
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == 0 || !(sizes[i] == sizes[i - 1]))
+            rank = static_cast<std::uint32_t>(std::lower_bound(ranked.begin(), ranked.end(), runs[run++]) -
+                                              ranked.begin());
+        keys[i].group = rank;
     }
     return true;
 }
@@ -170,28 +215,63 @@ int CSheet::SortHole()
     InvalidateIndex(); // the lists change order
     CItemList& list = *ListOf(KIND_HOLE);
     std::vector<HoleKey> keys;
-    if (MakeHoleKeys(list, static_cast<std::size_t>(list.GetCount()), CDPoint(0.0, 0.0), keys))
+    if (MakeHoleKeys(list, static_cast<std::size_t>(list.GetCount()), keys))
         return SelectionSortByKey(list, keys);
     return SelectionSort<CHole>(list);
 }
 
-void SortHoles(std::vector<CHole*>& holes, const CDPoint& offset)
+DrillHit DrillHitOf(CHole* hole)
+{
+    return DrillHit{
+        hole,           hole->GetPoint(), hole->GetHoleDia(), hole->GetHoleWidth(), hole->GetHoleRadius(),
+        hole->GetType()};
+}
+
+void TakeDrillHits(const std::vector<CHole*>& holes, std::vector<DrillHit>& out)
+{
+    out.reserve(out.size() + holes.size());
+    for (CHole* hole : holes)
+        out.push_back(DrillHitOf(hole));
+}
+
+void MoveDrillHits(std::vector<DrillHit>& hits, const CDPoint& offset)
+{
+    if (offset.x == 0.0 && offset.y == 0.0)
+        return;
+    for (DrillHit& hit : hits)
+        hit.at = hit.at + offset;
+}
+
+void SortHoles(std::vector<DrillHit>& hits)
 {
     std::vector<HoleKey> keys;
-    if (MakeHoleKeys(holes, holes.size(), offset, keys)) {
-        SelectionSortSwaps(keys, [&holes](std::size_t a, std::size_t b) { std::swap(holes[a], holes[b]); });
+    if (MakeHoleKeys(hits, hits.size(), keys)) {
+        if (std::is_sorted(keys.begin(), keys.end()))
+            return;
+        // The exchanges are made on the records' places, and the records then taken once in the
+        // order found: exchanging the records themselves would reach across them for every one.
+        std::vector<std::uint32_t> order(hits.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        SelectionSortSwaps(keys, [&order](std::size_t a, std::size_t b) { std::swap(order[a], order[b]); });
+        std::vector<DrillHit> sorted;
+        sorted.reserve(hits.size());
+        for (std::uint32_t from : order)
+            sorted.push_back(hits[from]);
+        hits = std::move(sorted);
         return;
     }
-    // The literal order compares the holes where they are taken: moved copies, whose places the
-    // scan exchanges as the sheet's exchanges its nodes' items.
+    // The literal order compares the holes where they are taken: copies at their records' points,
+    // whose places the scan exchanges as the sheet's exchanges its nodes' items.
     std::vector<CHole> moved;
-    moved.reserve(holes.size());
-    for (CHole* hole : holes) {
-        moved.emplace_back(*hole);
-        if (offset.x != 0.0 || offset.y != 0.0)
-            moved.back().SetPoint(hole->GetPoint() + offset);
+    moved.reserve(hits.size());
+    for (const DrillHit& hit : hits) {
+        moved.emplace_back(*hit.hole);
+        const CDPoint& at = hit.hole->GetPoint();
+        if (hit.at.x != at.x || hit.at.y != at.y)
+            moved.back().SetPoint(hit.at);
     }
-    std::vector<std::size_t> place(holes.size());
+    std::vector<std::size_t> place(hits.size());
     for (std::size_t i = 0; i < place.size(); ++i)
         place[i] = i;
     for (std::size_t i = 0; i < place.size(); ++i) {
@@ -201,7 +281,7 @@ void SortHoles(std::vector<CHole*>& holes, const CDPoint& offset)
                 min = j;
         if (min != i) {
             std::swap(place[i], place[min]);
-            std::swap(holes[i], holes[min]);
+            std::swap(hits[i], hits[min]);
         }
     }
 }

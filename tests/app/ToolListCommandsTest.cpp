@@ -5,6 +5,8 @@
 #include "dialogs/DlgClean.h"
 #include "dialogs/DlgHoleData.h"
 #include "dialogs/DlgPartList.h"
+#include "document/holes/HoleChart.h"
+#include "document/holes/HoleList.h"
 #include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
@@ -96,8 +98,8 @@ TEST_F(ToolListCommandsTest, HoleDataRunsItsDialogAndMarksTheHoles)
     // Last time's settings: layer 3 gathered, symbol "A" for the 0.8 holes, no table.
     std::array<int, LAYER_MAX> flags{};
     flags[2] = 1;
-    ASSERT_EQ(doc->MakeTCodeTable(flags.data(), 240), 1);
-    const tagTCODE tool = doc->GetTCodeTable()[0];
+    ASSERT_EQ(doc->Holes().MakeTCodeTable(flags.data(), 240), 1);
+    const tagTCODE tool = doc->Holes().GetTCodeTable()[0];
     tagHOLEDATA data;
     data.input[2] = 1;
     data.holeCount = 1;
@@ -152,10 +154,10 @@ TEST(HoleChartPicture, TheChartIsDrawnWithItsRowsAndSymbols)
     std::array<int, LAYER_MAX> flags{};
     flags[2] = 1;
     tagHOLEDATA data;
-    data.holeCount = doc.MakeTCodeTable(flags.data(), 240);
+    data.holeCount = doc.Holes().MakeTCodeTable(flags.data(), 240);
     const char* symbols[] = {"A", "B", "C", "D"};
     for (int i = 0; i < data.holeCount; ++i) {
-        const tagTCODE& tool = doc.GetTCodeTable()[static_cast<std::size_t>(i)];
+        const tagTCODE& tool = doc.Holes().GetTCodeTable()[static_cast<std::size_t>(i)];
         tagHOLEENTRY& row = data.holes[static_cast<std::size_t>(i)];
         row = tagHOLEENTRY{tool.diameter, tool.width, tool.radius, tool.holeType & 0x31, symbols[i % 4]};
     }
@@ -164,8 +166,8 @@ TEST(HoleChartPicture, TheChartIsDrawnWithItsRowsAndSymbols)
     data.tableLayer = 5;
     data.table = {2.0, 10.0, 20.0};
     CSheet gathered(SHEET_WORK);
-    doc.MakeHoleList(flags.data(), &gathered, 240);
-    doc.RunHoleChart(data, gathered);
+    doc.Holes().MakeHoleList(flags.data(), &gathered, 240);
+    doc.HoleCharts().RunHoleChart(data, gathered);
     platform::SetMessageService(nullptr);
 
     const int previousScale = CDPoint::GetScale();

@@ -5,6 +5,7 @@
 // tests/data/expected/cam-output, which is what the driver gave before it was tuned.
 
 #include "cam/CamOutput.h"
+#include "document/holes/HoleList.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
@@ -243,8 +244,8 @@ TEST_F(CamPinBoard, PlatingAloneIsTheToolTablesPlatingAndUndoStep)
         Clear();
         Build(seed);
         const std::string before = Plating();
-        const Result alone = run([&] { doc->UpdateHolePlating(flags.data()); });
-        const Result table = run([&] { doc->MakeTCodeTable(flags.data(), 240); });
+        const Result alone = run([&] { doc->Holes().UpdateHolePlating(flags.data()); });
+        const Result table = run([&] { doc->Holes().MakeTCodeTable(flags.data(), 240); });
         EXPECT_NE(alone.found, before);
         EXPECT_GT(alone.steps, 0u);
         EXPECT_EQ(alone.found, table.found);
@@ -274,15 +275,15 @@ TEST_F(CamPinBoard, CopiedHolesAreTheGatheredHolesOnceThePlatingIsFound)
         SCOPED_TRACE(seed);
         Clear();
         Build(seed);
-        doc->UpdateHolePlating(flags.data());
+        doc->Holes().UpdateHolePlating(flags.data());
         const std::string plating = Plating();
         const std::size_t steps = doc->Undo().GetUndoHistory().size();
         for (const int kind : {0, int{HOLE_LONG}, int{HOLE_RECT}, 240}) {
             SCOPED_TRACE(kind);
             CSheet copied(0, 0, 0, doc.get());
             CSheet gathered(0, 0, 0, doc.get());
-            const int copiedCount = doc->CopyHoleList(flags.data(), &copied, kind);
-            EXPECT_EQ(copiedCount, doc->MakeHoleList(flags.data(), &gathered, kind));
+            const int copiedCount = doc->Holes().CopyHoleList(flags.data(), &copied, kind);
+            EXPECT_EQ(copiedCount, doc->Holes().MakeHoleList(flags.data(), &gathered, kind));
             EXPECT_EQ(describe(copied), describe(gathered));
             EXPECT_EQ(Plating(), plating);
             EXPECT_EQ(doc->Undo().GetUndoHistory().size(), steps);

@@ -3,6 +3,7 @@
 
 #include "cam/CamOutput.h"
 #include "app/CamCommands.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
 #include "platform/J.h"
@@ -306,7 +307,7 @@ TEST_P(ToolCodeTest, ToolsAreNumberedByTheDigitsAndTheHitType)
     OutputCamData(*doc, 1, choice);
     EXPECT_EQ(Written("vtdril.txt"),
               std::string(c.first) + "\t, 0.80, NTH\r\n" + c.second + "\t, 1.00, NTH\r\n");
-    EXPECT_EQ(std::string(doc->GetTCodeTable()[1].toolCode.data()), c.second);
+    EXPECT_EQ(std::string(doc->Holes().GetTCodeTable()[1].toolCode.data()), c.second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Digits, ToolCodeTest,

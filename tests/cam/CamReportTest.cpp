@@ -6,6 +6,7 @@
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
@@ -179,7 +180,7 @@ TEST_F(CamReportTest, PhotoReportListsTheAperturesCountedForTheFile)
 
 TEST_F(CamReportTest, DrillReportListsToolsWithHitsAndLongHoleComments)
 {
-    auto& tools = doc->GetTCodeTable();
+    auto& tools = doc->Holes().GetTCodeTable();
     auto tool = [](double dia, int kind, int hits, const char* code) {
         tagTCODE t;
         t.diameter = dia;
@@ -196,19 +197,19 @@ TEST_F(CamReportTest, DrillReportListsToolsWithHitsAndLongHoleComments)
     settings.hitType = 1;
     WriteDrillReport(*doc, settings, {0, 1}, "DRILL", "TEST", Data("b.drl"), 77);
     EXPECT_EQ(ReadFile(root / "out" / "b.html"), "T=Drill report N=[" + _J("　") +
-                                                    "] F=\r\n"
-                                                    "Drill Data List|mm|Absolute|G81 Hit Type\r\n"
-                                                    "[T01| 0.80|      12|TH |]\r\n"
-                                                    "[T03| 3.20|       2|NTH|]\r\n"
-                                                    "[T104| 1.20|       1|TH |for Oval (Edges+Center)]\r\n"
-                                                    "15|min (1.5000, 2.0000)  max (30.2500, 40.0000)|77\r\n"
-                                                    "end\r\n");
+                                                     "] F=\r\n"
+                                                     "Drill Data List|mm|Absolute|G81 Hit Type\r\n"
+                                                     "[T01| 0.80|      12|TH |]\r\n"
+                                                     "[T03| 3.20|       2|NTH|]\r\n"
+                                                     "[T104| 1.20|       1|TH |for Oval (Edges+Center)]\r\n"
+                                                     "15|min (1.5000, 2.0000)  max (30.2500, 40.0000)|77\r\n"
+                                                     "end\r\n");
 }
 
 TEST_F(CamReportTest, JapaneseWordsAndTheInstalledTemplate)
 {
     fs::copy_file(fs::path(VELTA_SOURCE_DIR) / "resources" / "VTHTML.dat", root / "program" / "VTHTML.dat");
-    auto& tools = doc->GetTCodeTable();
+    auto& tools = doc->Holes().GetTCodeTable();
     tools[0].diameter = 2.0;
     tools[0].holeType = HOLE_LONG;
     tools[0].hitCount = 1;

@@ -6,7 +6,9 @@
 #include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
 #include "document/cam/CamTables.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
+#include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -169,7 +171,7 @@ TEST_F(DrillWriterTest, DummyHolesCountInTheHits)
     tagGERBAR g = Record(false);
     g.endOfBlock = '\n';
     RunDrill(g);
-    EXPECT_EQ(doc->GetTCodeTable()[0].hitCount, 2);
+    EXPECT_EQ(doc->Holes().GetTCodeTable()[0].hitCount, 2);
 }
 
 // --- the drill list beside the file ---
@@ -367,15 +369,15 @@ std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const
     CSheet holes(0, 0, 0, &doc);
     CSheet longHoles(0, 0, 0, &doc);
     if (g.holeSplit == 0 || g.holeSplit == 1) {
-        if (doc.CopyHoleList(flags.data(), &holes, 0) > 0) {
+        if (doc.Holes().CopyHoleList(flags.data(), &holes, 0) > 0) {
             MoveHoles(holes, toOrigin);
             doc.Cam().CountToolHits(holes);
         }
     }
     if (g.holeSplit != 1) {
         if (g.rectAsLong)
-            doc.CopyHoleList(flags.data(), &longHoles, HOLE_RECT);
-        doc.CopyHoleList(flags.data(), &longHoles, HOLE_LONG);
+            doc.Holes().CopyHoleList(flags.data(), &longHoles, HOLE_RECT);
+        doc.Holes().CopyHoleList(flags.data(), &longHoles, HOLE_LONG);
         MoveHoles(longHoles, toOrigin);
         if (g.longHoleMode == 0)
             for (POSITION pos = longHoles.GetFirstHolePos(); pos;) {
@@ -432,8 +434,14 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
         if (i % 29 == 0)
             hole->ModifyType(HOLE_CHECK, HOLE_CHECK);
     }
-    for (int i = 0; i < 40; ++i)
-        doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05), 1, 0);
+    // Vias of two entries (two drills), in runs and mixed, some of them dummies.
+    ASSERT_NE(doc->GetViaEntry(1).drill, doc->GetViaEntry(2).drill);
+    for (int i = 0; i < 40; ++i) {
+        CVia* via = doc->GetBoardSheet(LAYER_MAX)->NewVia(
+            CDPoint(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05), i < 20 || i % 3 == 0 ? 1 : 2, 0);
+        if (i % 7 == 3)
+            via->SetType(via->GetType() | VIA_CHECK_HOLE);
+    }
     doc->BuildPartList(true);
     const int layers[] = {kHoleLayer, -1};
     const std::string data = InBoard("new.drl").string();
@@ -456,13 +464,13 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
                         g.hitType = hitType;
                         doc->Cam().CollectTools(layers, g.holeKind, true);
                         auto clearHits = [&] {
-                            for (tagTCODE& tool : doc->GetTCodeTable())
+                            for (tagTCODE& tool : doc->Holes().GetTCodeTable())
                                 tool.hitCount = 0;
                         };
                         clearHits();
                         const std::string expected = WorkSheetDrill(*doc, g, layers, oracle);
                         std::vector<int> expectedHits;
-                        for (const tagTCODE& tool : doc->GetTCodeTable())
+                        for (const tagTCODE& tool : doc->Holes().GetTCodeTable())
                             expectedHits.push_back(tool.hitCount);
                         clearHits();
                         tagGERBAR h = g;
@@ -471,7 +479,7 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
                         ASSERT_EQ(std::string(ar.Data().begin(), ar.Data().end()), expected);
                         ASSERT_EQ(Written("new.hst"), Written("old.hst"));
                         std::vector<int> hits;
-                        for (const tagTCODE& tool : doc->GetTCodeTable())
+                        for (const tagTCODE& tool : doc->Holes().GetTCodeTable())
                             hits.push_back(tool.hitCount);
                         ASSERT_EQ(hits, expectedHits);
                         EXPECT_GT(expected.size(), 300u);

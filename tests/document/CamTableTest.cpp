@@ -2,6 +2,7 @@
 // the aperture choice of CAM input, and the counting on the sheets the writers write.
 
 #include "document/cam/CamTables.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -29,7 +30,7 @@ protected:
     {
         return doc->Cam().GetDCodeTable()[static_cast<std::size_t>(turret)];
     }
-    const tagTCODE& Tool(int index) { return doc->GetTCodeTable()[static_cast<std::size_t>(index)]; }
+    const tagTCODE& Tool(int index) { return doc->Holes().GetTCodeTable()[static_cast<std::size_t>(index)]; }
     std::string Code(int index) { return std::string(Tool(index).toolCode.data()); }
 
     CHole MakeHole(double dia, int shape = 0, double width = 0.0, bool through = true, bool dummy = false)
@@ -41,7 +42,7 @@ protected:
     }
     void SetTool(int index, double dia, int kind, const char* code)
     {
-        tagTCODE& tool = doc->GetTCodeTable()[static_cast<std::size_t>(index)];
+        tagTCODE& tool = doc->Holes().GetTCodeTable()[static_cast<std::size_t>(index)];
         tool = tagTCODE{};
         tool.diameter = dia;
         tool.holeType = kind;
@@ -96,7 +97,7 @@ TEST_F(CamTableTest, DrillLinesMakeToolsWithKindsFromTheComment)
     Read("T1, 0.8\nT02 1.0 TH\nT03,1.2,NTH\nT04, 2.0 LNTH\nT005 2.5, LTH\nT1234 3.0\nX1 0.5\nT0 0.7\n",
          false);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("Tコード 0 は範囲外です")});
-    ASSERT_EQ(doc->GetTCodeCount(), 5);
+    ASSERT_EQ(doc->Holes().GetTCodeCount(), 5);
     EXPECT_EQ(Code(0), "T1");
     EXPECT_DOUBLE_EQ(Tool(0).diameter, 0.8);
     EXPECT_EQ(Tool(0).holeType, 1);
@@ -113,7 +114,7 @@ TEST_F(CamTableTest, TheHundredAndFirstToolIsRefusedWithItsNumber)
     for (int n = 1; n <= 101; ++n)
         text += "T" + std::to_string(n) + " 1.0\n";
     Read(text, false);
-    EXPECT_EQ(doc->GetTCodeCount(), 100);
+    EXPECT_EQ(doc->Holes().GetTCodeCount(), 100);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("Tコード 101 は範囲外です")});
 }
 
@@ -123,7 +124,7 @@ TEST_F(CamTableTest, ReadingEitherKindEmptiesBothTables)
     Read("T1 0.8\n", false);
     EXPECT_EQ(Aperture(1).codeCount, 0);
     Read("D10 1\n", true);
-    EXPECT_EQ(doc->GetTCodeCount(), 0);
+    EXPECT_EQ(doc->Holes().GetTCodeCount(), 0);
 }
 
 TEST_F(CamTableTest, TCodeSizeIsTheFirstToolWithTheNumber)
@@ -229,7 +230,7 @@ TEST_F(CamTableTest, CollectToolsFindsPlatingAndDropsItOnAOneLayerBoard)
     doc->GetBoardSheet(kHoleLayer)->NewHole(bare);
     const int layers[] = {kHoleLayer, -1};
     doc->Cam().CollectTools(layers, 0, true);
-    ASSERT_EQ(doc->GetTCodeCount(), 2);
+    ASSERT_EQ(doc->Holes().GetTCodeCount(), 2);
     EXPECT_EQ(Tool(0).holeType, 1);
     EXPECT_EQ(Tool(1).holeType, 0);
 

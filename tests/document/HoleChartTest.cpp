@@ -1,6 +1,8 @@
 // The hole chart command: symbols by row and plating within the size tolerance, the clearance
 // marks, the layer questions, the chart's headers and layout, and undo.
 
+#include "document/holes/HoleChart.h"
+#include "document/holes/HoleList.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
@@ -32,10 +34,10 @@ void AnswerAsTheDialog(const tagHOLEDATA& settings, const std::vector<std::strin
     std::array<int, LAYER_MAX> flags{};
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         flags[static_cast<std::size_t>(layer)] = data.input[static_cast<std::size_t>(layer)];
-    const int tools = doc.MakeTCodeTable(flags.data(), 240);
+    const int tools = doc.Holes().MakeTCodeTable(flags.data(), 240);
     data.holeCount = tools;
     for (int i = 0; i < tools; ++i) {
-        const tagTCODE& tool = doc.GetTCodeTable()[static_cast<std::size_t>(i)];
+        const tagTCODE& tool = doc.Holes().GetTCodeTable()[static_cast<std::size_t>(i)];
         tagHOLEENTRY& row = data.holes[static_cast<std::size_t>(i)];
         row.size = tool.diameter;
         row.width = tool.width;
@@ -120,7 +122,7 @@ TEST_F(HoleChartTest, SymbolsFollowTheRowOfTheHolesSizeAndPlating)
     AddHole(CDPoint(30, 10), 0.8);
     chart.symbols = {"A", "B"};
     chart.settings.tableLayer = -1;
-    doc->OnHoleData();
+    doc->HoleCharts().OnHoleData();
     CText* a = Find(kSymbolLayer, "A");
     CText* b = Find(kSymbolLayer, "B");
     ASSERT_NE(a, nullptr);
@@ -138,20 +140,20 @@ TEST_F(HoleChartTest, ASizeMatchesWithinTheToleranceOnly)
     chart.settings.tableLayer = -1;
     for (double tool : {0.8000005, 0.8001}) {
         doc->GetBoardSheet(kSymbolLayer)->DeleteContents();
-        chart.afterTable = [tool](CVELTADoc& d) { d.GetTCodeTable()[0].diameter = tool; };
-        doc->OnHoleData();
+        chart.afterTable = [tool](CVELTADoc& d) { d.Holes().GetTCodeTable()[0].diameter = tool; };
+        doc->HoleCharts().OnHoleData();
         EXPECT_EQ(Find(kSymbolLayer, "A") != nullptr, tool < 0.8001) << tool;
     }
 }
 
 TEST_F(HoleChartTest, NoHoleEndsSilentlyAndCancelChangesNothing)
 {
-    doc->OnHoleData();
+    doc->HoleCharts().OnHoleData();
     EXPECT_TRUE(Texts(kTableLayer).empty());
     EXPECT_EQ(messages.Count(), 0u);
     chartHost.holeData = nullptr;
     AddHole(CDPoint(30, 10), 0.8);
-    doc->OnHoleData();
+    doc->HoleCharts().OnHoleData();
     EXPECT_TRUE(Texts(kTableLayer).empty());
 }
 
@@ -165,7 +167,7 @@ TEST_F(HoleChartTest, HoleTooCloseToALaterHoleIsMarkedAndCounted)
     s.errorText = "ERR";
     s.errorValue = 0.5;
     s.tableLayer = -1;
-    doc->OnHoleData();
+    doc->HoleCharts().OnHoleData();
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("エラー箇所 3"));
     std::set<double> marked;
@@ -220,7 +222,7 @@ TEST_F(HoleChartTest, GridMarksTheHolesTheCheckOfEveryLaterHoleMarks)
                 }
         ASSERT_FALSE(expected.empty()) << seed;
 
-        doc->RunHoleChart(data, holes);
+        doc->HoleCharts().RunHoleChart(data, holes);
         std::vector<std::pair<double, double>> marked;
         for (CText* text : Texts(kSymbolLayer))
             if (text->GetName() == "ERR")
@@ -247,7 +249,7 @@ TEST_F(HoleChartTest, HeaderNamesTheSizeFormsOfTheRows)
         for (int shape : c.shapes)
             AddHole(CDPoint(x += 10.0, 10.0), 0.8, shape);
         messages.SetDefaultAnswer(IDYES);
-        doc->OnHoleData();
+        doc->HoleCharts().OnHoleData();
         EXPECT_NE(Find(kTableLayer, c.header), nullptr) << platform::Format("%zu", c.shapes.size());
     }
 }
@@ -260,7 +262,7 @@ TEST_F(HoleChartTest, ChartBordersFollowTheMeasuredTextsAndRowsThePitch)
     AddHole(CDPoint(30, 10), 0.8);
     AddHole(CDPoint(35, 10), 0.8);
     chart.symbols = {"WIDE-SYMBOL", "b"};
-    doc->OnHoleData();
+    doc->HoleCharts().OnHoleData();
     // Vertical borders, from left to right, and horizontal lines, from bottom to top.
     std::vector<double> xs, ys;
     CSheet* sheet = doc->GetBoardSheet(kTableLayer);
@@ -301,7 +303,7 @@ TEST_F(HoleChartTest, SameLayerAsksOnceEmptiesOnceAndUndoRemovesChartAndSymbols)
     AddHole(CDPoint(20, 10), 1.2);
     chart.symbols = {"A"};
     messages.SetDefaultAnswer(IDYES);
-    doc->OnHoleData();
+    doc->HoleCharts().OnHoleData();
     EXPECT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("記号出力先のレイヤにデータがあります。先に削除しますか？"));
     EXPECT_NE(Find(kSymbolLayer, "A"), nullptr);
@@ -322,7 +324,7 @@ TEST_F(HoleChartTest, CancelAtTheChartQuestionKeepsTheSymbols)
     AddHole(CDPoint(20, 10), 1.2);
     chart.symbols = {"A"};
     messages.QueueAnswer(IDCANCEL);
-    doc->OnHoleData();
+    doc->HoleCharts().OnHoleData();
     EXPECT_EQ(messages.Last().text, _J("表出力先のレイヤにデータがあります。先に削除しますか？"));
     EXPECT_NE(Find(kSymbolLayer, "A"), nullptr);
     EXPECT_EQ(doc->GetBoardSheet(kTableLayer)->GetItemCount(), 1);

@@ -1,6 +1,7 @@
 // The hole list and the drill tool table: plating from copper and parts, the selection, the tool
 // order by kind, and the undo step of a plating change.
 
+#include "document/holes/HoleList.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "tests/document/EditFixture.h"
@@ -51,7 +52,7 @@ TEST_F(HoleListTest, CopperOnAWiringLayerPlatesTheHoleAndTheBoardKeepsIt)
     CHole* bare = AddHole(CDPoint(50, 50), 0.8, 0, true);
 
     CSheet out;
-    EXPECT_EQ(doc->MakeHoleList(flags.data(), &out, 240), 2);
+    EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 2);
     const std::vector<CHole*> holes = Holes(out);
     ASSERT_EQ(holes.size(), 2u);
     // Through holes sort first.
@@ -99,7 +100,7 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
     EXPECT_LT(plated, 150);
 
     CSheet out;
-    EXPECT_EQ(doc->MakeHoleList(flags.data(), &out, 240), 160 + 20);
+    EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 160 + 20);
     for (std::size_t i = 0; i < board.size(); ++i)
         EXPECT_EQ(board[i]->IsThroughHole(), expected[i]) << i;
 }
@@ -114,13 +115,13 @@ TEST_F(HoleListTest, APlatingChangeIsOneUndoStepAndNoChangeRecordsNothing)
     doc->SetModifiedFlag(false);
 
     CSheet out;
-    doc->MakeHoleList(flags.data(), &out, 240);
+    doc->Holes().MakeHoleList(flags.data(), &out, 240);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->Undo().CanUndo());
     const std::size_t recorded = doc->Undo().GetUndoHistory().size();
 
     CSheet again;
-    doc->MakeHoleList(flags.data(), &again, 240);
+    doc->Holes().MakeHoleList(flags.data(), &again, 240);
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), recorded);
 
     doc->Undo().OnEditUndo();
@@ -138,7 +139,7 @@ TEST_F(HoleListTest, AGatheringThatChangesNothingLeavesTheBoardUnmodified)
     AddHole(CDPoint(50, 50), 0.8);
     doc->SetModifiedFlag(false);
     CSheet out;
-    EXPECT_EQ(doc->MakeHoleList(flags.data(), &out, 240), 1);
+    EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 1);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
@@ -151,7 +152,7 @@ TEST_F(HoleListTest, OneWiringLayerMakesEveryHoleNonThroughViasToo)
     AddVia(CDPoint(30, 30));
 
     CSheet out;
-    EXPECT_EQ(doc->MakeHoleList(flags.data(), &out, 240), 2);
+    EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 2);
     for (CHole* hole : Holes(out))
         EXPECT_FALSE(hole->IsThroughHole());
 }
@@ -160,14 +161,14 @@ TEST_F(HoleListTest, ViasCountOnlyOnHoleLayersAndForRoundOrAllKinds)
 {
     AddVia(CDPoint(30, 30));
     CSheet all;
-    EXPECT_EQ(doc->MakeHoleList(flags.data(), &all, 240), 1);
+    EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &all, 240), 1);
     EXPECT_TRUE(Holes(all)[0]->IsThroughHole());
     CSheet slots;
-    EXPECT_EQ(doc->MakeHoleList(flags.data(), &slots, HOLE_LONG), 0);
+    EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &slots, HOLE_LONG), 0);
     std::array<int, LAYER_MAX> other{};
     other[5] = 1;
     CSheet none;
-    EXPECT_EQ(doc->MakeHoleList(other.data(), &none, 0), 0);
+    EXPECT_EQ(doc->Holes().MakeHoleList(other.data(), &none, 0), 0);
 }
 
 TEST_F(HoleListTest, WithASelectionOnlySelectedHolesAreGathered)
@@ -178,7 +179,7 @@ TEST_F(HoleListTest, WithASelectionOnlySelectedHolesAreGathered)
     doc->SelectItem(chosen, kHoleLayer);
 
     CSheet out;
-    ASSERT_EQ(doc->MakeHoleList(flags.data(), &out, 240), 1);
+    ASSERT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 1);
     EXPECT_DOUBLE_EQ(Holes(out)[0]->GetHoleDia(), 1.2);
 }
 
@@ -195,7 +196,7 @@ TEST_F(HoleListTest, APartThatWiresTheHolePlatesIt)
     AddHole(CDPoint(40, 40), 0.6);
 
     CSheet out;
-    ASSERT_EQ(doc->MakeHoleList(flags.data(), &out, 0), 1);
+    ASSERT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 0), 1);
     EXPECT_TRUE(Holes(out)[0]->IsThroughHole());
 }
 
@@ -207,8 +208,8 @@ TEST_F(HoleListTest, AllKindsListRoundThenSlotThenRectangularTools)
     AddHole(CDPoint(40, 10), 0.7);
     AddHole(CDPoint(50, 10), 0.7);
 
-    EXPECT_EQ(doc->MakeTCodeTable(flags.data(), 240), 4);
-    const auto& tools = doc->GetTCodeTable();
+    EXPECT_EQ(doc->Holes().MakeTCodeTable(flags.data(), 240), 4);
+    const auto& tools = doc->Holes().GetTCodeTable();
     EXPECT_EQ(tools[0].holeType & HOLE_SHAPE_MASK, 0);
     EXPECT_EQ(tools[1].holeType & HOLE_SHAPE_MASK, 0);
     EXPECT_EQ(tools[2].holeType & HOLE_SHAPE_MASK, HOLE_LONG);
@@ -222,18 +223,18 @@ TEST_F(HoleListTest, EqualSizesOfDifferentPlatingMakeTwoTools)
     AddLand(0, CDPoint(10, 10));
     AddHole(CDPoint(10, 10), 0.8);
     AddHole(CDPoint(50, 50), 0.8);
-    EXPECT_EQ(doc->MakeTCodeTable(flags.data(), 240), 2);
-    const auto& tools = doc->GetTCodeTable();
+    EXPECT_EQ(doc->Holes().MakeTCodeTable(flags.data(), 240), 2);
+    const auto& tools = doc->Holes().GetTCodeTable();
     EXPECT_NE(tools[0].holeType & HOLE_THROUGH, tools[1].holeType & HOLE_THROUGH);
 }
 
 TEST_F(HoleListTest, AKindWithoutHolesClearsTheTable)
 {
     AddHole(CDPoint(10, 10), 0.8);
-    EXPECT_EQ(doc->MakeTCodeTable(flags.data(), 240), 1);
-    EXPECT_EQ(doc->MakeTCodeTable(flags.data(), HOLE_RECT), 0);
-    EXPECT_EQ(doc->GetTCodeTable()[0].hitCount, 0);
-    EXPECT_EQ(doc->GetTCodeCount(), 0);
+    EXPECT_EQ(doc->Holes().MakeTCodeTable(flags.data(), 240), 1);
+    EXPECT_EQ(doc->Holes().MakeTCodeTable(flags.data(), HOLE_RECT), 0);
+    EXPECT_EQ(doc->Holes().GetTCodeTable()[0].hitCount, 0);
+    EXPECT_EQ(doc->Holes().GetTCodeCount(), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/InstanceMessage.h"
 #include "cam/ReportTemplate.h"
 #include "document/cam/CamTables.h"
+#include "document/holes/HoleList.h"
 #include "fuzz/app/AppTargets.h"
 #include "fuzz/core/FuzzItems.h"
 #include "model/sheet/Sheet.h"
@@ -54,7 +55,7 @@ TEST_F(FuzzSeedsTest, TheCodeTableSeedsFillTheApertureAndToolTables)
         codes += entry.codeCount;
     EXPECT_GE(codes, 3);
     std::unique_ptr<CVELTADoc> tools = fuzz::ReadCodeTable(env, seeds[1].data(), seeds[1].size());
-    EXPECT_GE(tools->GetTCodeCount(), 2);
+    EXPECT_GE(tools->Holes().GetTCodeCount(), 2);
     EXPECT_EQ(env.messages.shown, 0);
 }
 

@@ -5,9 +5,9 @@
 // change of it is recorded as one undo step (the holes, or the parts that hold them, before and
 // after).
 
-#include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 
-#include "document/DrillHoleList.h"
+#include "document/VELTADoc.h"
 
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -19,6 +19,7 @@
 #include "model/items/Via.h"
 #include "model/net/RectGrid.h"
 
+#include <cmath>
 #include <deque>
 #include <map>
 #include <optional>
@@ -166,8 +167,8 @@ struct PlatingTest
     std::vector<CopperLayer> copper;
 };
 
-// The holes a gathering takes: with viaHoles, the vias' holes made into it (those of a hole layer,
-// for round holes), then every hole of the kind on the flagged layers, with its layer and the part
+// The holes a gathering takes: with vias, the vias whose holes it takes (those of a hole layer, for
+// round holes), then every hole of the kind on the flagged layers, with its layer and the part
 // that holds it (null for the layer's own). Answers the parts whose holes count.
 struct GatheredHole
 {
@@ -176,12 +177,11 @@ struct GatheredHole
     CPart* part;
 };
 
-std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>* viaHoles,
+std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, std::vector<CVia*>* vias,
                                   std::vector<GatheredHole>& holes)
 {
     const SheetSet set = doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
     CSheet* viaParts = doc.GetSetSheet(set, LAYER_MAX);
-    const bool oneSided = doc.GetLayerStack().wireCount < 2;
 
     // The parts whose holes and vias count: the document's part list for the board, the placed
     // parts of the selection when something is selected.
@@ -202,18 +202,12 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
         CSheet* sheet = doc.GetSetSheet(set, layer);
         if (!sheet)
             continue;
-        if (viaHoles && (doc.GetBoardSheet(layer)->GetType() & kHoleLayer) &&
-            (kind == 0 || kind == kAllKinds)) {
-            auto copyVia = [&](CVia* via) {
-                viaHoles->push_back(via->GetHole());
-                if (oneSided)
-                    viaHoles->back().ModifyType(0, HOLE_THROUGH);
-            };
+        if (vias && (doc.GetBoardSheet(layer)->GetType() & kHoleLayer) && (kind == 0 || kind == kAllKinds)) {
             for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
-                copyVia(viaParts->GetNextVia(pos));
+                vias->push_back(viaParts->GetNextVia(pos));
             for (CPart* part : parts)
                 for (POSITION pos = part->GetFirstViaPos(); pos;)
-                    copyVia(part->GetNextVia(pos));
+                    vias->push_back(part->GetNextVia(pos));
         }
         for (POSITION pos = sheet->GetFirstHolePos(); pos;) {
             CHole* hole = sheet->GetNextHole(pos);
@@ -230,26 +224,97 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
     return parts;
 }
 
+// A via's hole: the via's, not through on a one-sided board.
+CHole ViaHole(const CVia& via, bool oneSided)
+{
+    CHole hole = via.GetHole();
+    if (oneSided)
+        hole.ModifyType(0, HOLE_THROUGH);
+    return hole;
+}
+
 } // namespace
 
-int ListHoles(CVELTADoc& doc, const int* layers, int kind, std::deque<CHole>& viaHoles,
-              std::vector<CHole*>& out)
+HoleList::HoleList(CVELTADoc& doc) : m_doc(doc) {}
+
+int HoleList::ListHoles(const int* layers, int kind, std::deque<CHole>& viaHoles, std::vector<DrillHit>& out)
 {
-    const std::size_t first = viaHoles.size();
+    const bool oneSided = m_doc.GetLayerStack().wireCount < 2;
+    std::vector<CVia*> vias;
     std::vector<GatheredHole> holes;
-    GatherHoleSet(doc, layers, kind, &viaHoles, holes);
-    const std::size_t before = out.size();
-    for (std::size_t i = first; i < viaHoles.size(); ++i)
-        out.push_back(&viaHoles[i]);
+    GatherHoleSet(m_doc, layers, kind, &vias, holes);
+    out.reserve(out.size() + vias.size() + holes.size());
+    // A via holds no hole. A round via hole is all in its drill and kind but for its point: one
+    // hole is made for the vias alike, and each via's record takes its own point.
+    struct Alike
+    {
+        double drill;
+        int type;
+        CHole* hole;
+    };
+    std::vector<Alike> made;
+    const Alike* last = nullptr;
+    for (CVia* via : vias) {
+        const double drill = via->GetVia().drill;
+        const int type = via->GetType();
+        if (!last || last->drill != drill || last->type != type) {
+            last = nullptr;
+            for (const Alike& alike : made)
+                if (alike.drill == drill && alike.type == type)
+                    last = &alike;
+        }
+        CHole* hole = last ? last->hole : nullptr;
+        if (!hole) {
+            viaHoles.push_back(ViaHole(*via, oneSided));
+            hole = &viaHoles.back();
+            // A shaped one (no via has one) would be written, and listed, as the hole itself.
+            if (hole->IsHole() && !std::isnan(drill)) {
+                made.push_back({drill, type, hole});
+                last = &made.back();
+            }
+        }
+        DrillHit hit = DrillHitOf(hole);
+        hit.at = via->GetPoint();
+        out.push_back(hit);
+    }
     for (const GatheredHole& entry : holes)
-        out.push_back(entry.hole);
-    return static_cast<int>(out.size() - before);
+        out.push_back(DrillHitOf(entry.hole));
+    return static_cast<int>(vias.size() + holes.size());
+}
+
+void HoleList::CountToolHits(const std::vector<DrillHit>& holes)
+{
+    int previous = -1;
+    int run = 0;
+    // A hole's tool is told by its plating, shape and sizes alone: sorted holes come in runs of
+    // one tool, and a hole like the last one looked up has its tool.
+    const DrillHit* lookedUp = nullptr;
+    int tool = 0;
+    constexpr int kToolBits = HOLE_THROUGH | HOLE_SHAPE_MASK;
+    for (const DrillHit& hole : holes) {
+        if (!lookedUp || (hole.type & kToolBits) != (lookedUp->type & kToolBits) ||
+            hole.dia != lookedUp->dia || hole.width != lookedUp->width) {
+            tool = m_doc.FindTCode(hole.hole, true);
+            lookedUp = &hole;
+        }
+        tagTCODE& entry = m_tools[static_cast<std::size_t>(tool)];
+        if (!hole.IsDummy()) {
+            ++entry.hitCount;
+        } else if (run == 0) {
+            ++entry.hitCount;
+            ++run;
+        }
+        if (tool != previous) {
+            run = 0;
+            previous = tool;
+        }
+    }
 }
 
 // Holes whose plating a gathering changed, kept until the gathering ends so that one undo step
 // holds them all: per layer the holes as they were and the holes themselves; per part the part as
 // it was.
-struct CVELTADoc::PlatingChanges
+struct HoleList::PlatingChanges
 {
     std::map<int, std::unique_ptr<CSheet>> before; // layer -> copies as they were
     std::map<int, std::vector<CHole*>> changed;    // layer -> the board's holes, changed
@@ -258,17 +323,17 @@ struct CVELTADoc::PlatingChanges
     std::unique_ptr<PlatingTest> test; // made by the step's first gathering that tests a hole
 };
 
-int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
+int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
 {
-    const SheetSet set = IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = GetSetSheet(set, LAYER_MAX);
-    const bool oneSided = m_stack.wireCount < 2;
-    std::deque<CHole> viaHoles;
+    const SheetSet set = m_doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
+    CSheet* viaParts = m_doc.GetSetSheet(set, LAYER_MAX);
+    const LayerStack& stack = m_doc.GetLayerStack();
+    const bool oneSided = stack.wireCount < 2;
+    std::vector<CVia*> vias;
     std::vector<GatheredHole> collected;
-    const std::vector<CPart*> parts =
-        GatherHoleSet(*this, layers, kind, out ? &viaHoles : nullptr, collected);
-    for (const CHole& hole : viaHoles)
-        out->NewHole(hole);
+    const std::vector<CPart*> parts = GatherHoleSet(m_doc, layers, kind, out ? &vias : nullptr, collected);
+    for (CVia* via : vias)
+        out->NewHole(ViaHole(*via, oneSided));
 
     // The plating of each collected hole: copper of a wiring layer in the list's order, else a part.
     // Without changes to keep, the plating is known and the holes are only copied.
@@ -284,16 +349,16 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
     std::vector<bool> plated(collected.size(), false);
     if (!oneSided && !collected.empty()) {
         if (!changes.test) {
-            changes.test = std::make_unique<PlatingTest>(GetBoardSheet(LAYER_MAX), viaParts, parts);
-            for (std::uint8_t wire : m_stack.wireLayers) {
-                CSheet* sheet = GetBoardSheet(wire);
+            changes.test = std::make_unique<PlatingTest>(m_doc.GetBoardSheet(LAYER_MAX), viaParts, parts);
+            for (std::uint8_t wire : stack.wireLayers) {
+                CSheet* sheet = m_doc.GetBoardSheet(wire);
                 if (!sheet)
                     continue;
                 CopperLayer layer;
                 layer.sheet = sheet;
                 layer.vias = &changes.test->vias;
-                layer.partItems =
-                    std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(), sheet->GetLayerNo(), this);
+                layer.partItems = std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(),
+                                                           sheet->GetLayerNo(), &m_doc);
                 sheet->GetPartItems(*layer.partItems, 0);
                 changes.test->copper.push_back(std::move(layer));
             }
@@ -315,7 +380,7 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
             // does not matter, the bit is the same.
             setParts.Query(SearchRect(hole), [&](CItemBase* item) {
                 CPart* part = static_cast<CPart*>(item);
-                plated[i] = plated[i] || (listed.count(part) && part->CheckTH(hole, this));
+                plated[i] = plated[i] || (listed.count(part) && part->CheckTH(hole, &m_doc));
             });
         }
     }
@@ -352,14 +417,14 @@ int CVELTADoc::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChan
     return out->GetKindCount(KIND_HOLE);
 }
 
-void CVELTADoc::RecordPlatingChanges(PlatingChanges& changes)
+void HoleList::RecordPlatingChanges(PlatingChanges& changes)
 {
     if (changes.before.empty())
         return;
     // The holes as they were, layer by layer, then as they are now: one step.
     int group = 0;
     for (auto& [layer, before] : changes.before)
-        Undo().StoreUndoItem(before.get(), layer, group++, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(before.get(), layer, group++, UndoKind::Replaced);
     group = 0;
     for (auto& [layer, before] : changes.before) {
         CSheet after(SHEET_WORK);
@@ -370,12 +435,12 @@ void CVELTADoc::RecordPlatingChanges(PlatingChanges& changes)
             for (CHole* hole : changes.changed[layer])
                 after.NewHole(*hole);
         }
-        Undo().StoreUndoItem(&after, layer, group++, UndoKind::Replacement);
+        m_doc.Undo().StoreUndoItem(&after, layer, group++, UndoKind::Replacement);
     }
     changes = PlatingChanges{};
 }
 
-int CVELTADoc::MakeHoleList(const int* layers, CSheet* out, int kind)
+int HoleList::MakeHoleList(const int* layers, CSheet* out, int kind)
 {
     PlatingChanges changes;
     const int count = GatherHoles(layers, out, kind, &changes);
@@ -383,12 +448,12 @@ int CVELTADoc::MakeHoleList(const int* layers, CSheet* out, int kind)
     return count;
 }
 
-int CVELTADoc::CopyHoleList(const int* layers, CSheet* out, int kind)
+int HoleList::CopyHoleList(const int* layers, CSheet* out, int kind)
 {
     return GatherHoles(layers, out, kind, nullptr);
 }
 
-int CVELTADoc::MakeTCodeTable(const int* layers, int kind)
+int HoleList::MakeTCodeTable(const int* layers, int kind)
 {
     m_tools.fill(tagTCODE{});
     m_nToolCount = 0;
@@ -405,7 +470,7 @@ int CVELTADoc::MakeTCodeTable(const int* layers, int kind)
     return m_nToolCount;
 }
 
-void CVELTADoc::UpdateHolePlating(const int* layers)
+void HoleList::UpdateHolePlating(const int* layers)
 {
     // The kinds in the table's order, so that the changes are met, and undone, in its order.
     PlatingChanges changes;

@@ -2,10 +2,12 @@
 // clearance check with its marks, and the chart of sizes, counts and plating, all drawn as texts
 // and lines on layers of the board.
 
-#include "document/VELTADoc.h"
+#include "document/holes/HoleChart.h"
 
 #include "document/DocumentHost.h"
 #include "document/NumberText.h"
+#include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 #include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
@@ -191,57 +193,62 @@ std::string ChartSizeText(const tagHOLEENTRY& row)
 
 } // namespace
 
+HoleChart::HoleChart(CVELTADoc& doc) : m_doc(doc) {}
+
 // Puts the output's items into the layer's board sheet as one undo step (emptying the layer first
 // when asked) and repaints what changed when the layer is shown.
-void CVELTADoc::PlaceOnLayer(CSheet& output, int layer, bool empty)
+void HoleChart::PlaceOnLayer(CSheet& output, int layer, bool empty)
 {
-    CSheet* sheet = GetBoardSheet(layer);
+    CSheet* sheet = m_doc.GetBoardSheet(layer);
     if (!sheet)
         return;
-    m_repaintRect = CDRect();
+    CDRect repaint;
     const bool made = !output.IsEmpty();
     if (empty && made) {
-        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
-        m_repaintRect = sheet->DeleteContents();
-        Undo().StoreUndoItem(&output, layer, 0, UndoKind::Replacement);
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
+        repaint = sheet->DeleteContents();
+        m_doc.Undo().StoreUndoItem(&output, layer, 0, UndoKind::Replacement);
     } else if (empty) {
-        Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
-        m_repaintRect = sheet->DeleteContents();
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
+        repaint = sheet->DeleteContents();
     } else if (made) {
-        Undo().StoreUndoItem(&output, layer, 0, UndoKind::Added);
+        m_doc.Undo().StoreUndoItem(&output, layer, 0, UndoKind::Added);
     }
+    m_doc.SetRepaintRect(repaint);
     if (made)
         *sheet += output;
-    if (IsDisplayedLayer(layer) && (made || empty)) {
+    if (m_doc.IsDisplayedLayer(layer) && (made || empty)) {
         if (made)
-            m_repaintRect |= output.GetBoundingRect();
-        if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            repaint |= output.GetBoundingRect();
+        m_doc.SetRepaintRect(repaint);
+        if (m_doc.GetHost())
+            m_doc.GetHost()->UpdateAllViews(1, &repaint, nullptr);
     }
 }
 
-void CVELTADoc::OnHoleData()
+void HoleChart::OnHoleData()
 {
-    SetToolButton(kHoleDataCommand);
-    if (!m_pHost)
+    m_doc.SetToolButton(kHoleDataCommand);
+    DocumentHost* host = m_doc.GetHost();
+    if (!host)
         return;
     tagHOLEDATA data;
-    OutputSettings().ReadHoleData(data);
-    BuildPartList(true);
-    if (!m_pHost->RunHoleDataDialog(data, *this))
+    m_doc.OutputSettings().ReadHoleData(data);
+    m_doc.BuildPartList(true);
+    if (!host->RunHoleDataDialog(data, m_doc))
         return;
-    m_pHost->SaveProjectBoards();
-    OutputSettings().WriteHoleData(data);
+    host->SaveProjectBoards();
+    m_doc.OutputSettings().WriteHoleData(data);
     std::array<int, LAYER_MAX> flags{};
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         flags[static_cast<std::size_t>(layer)] = data.input[static_cast<std::size_t>(layer)];
     CSheet holes(SHEET_WORK);
-    if (MakeHoleList(flags.data(), &holes, 240) == 0)
+    if (m_doc.Holes().MakeHoleList(flags.data(), &holes, 240) == 0)
         return;
     RunHoleChart(data, holes);
 }
 
-void CVELTADoc::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
+void HoleChart::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
 {
     const double symbolX = data.code[1];
     const double symbolY = data.code[2];
@@ -249,7 +256,7 @@ void CVELTADoc::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
     symbol.SetSize(static_cast<int>(data.code[0] * 100.0));
     symbol.SetAngle(data.code[3] * std::numbers::pi / 180.0);
 
-    CSheet* symbolSheet = GetBoardSheet(data.codeLayer);
+    CSheet* symbolSheet = m_doc.GetBoardSheet(data.codeLayer);
     if (!symbolSheet)
         return;
     bool emptySymbols = false;
@@ -272,7 +279,7 @@ void CVELTADoc::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
         output.NewText(item);
     };
     for (CHole* hole : list)
-        if (const tagHOLEENTRY* row = SymbolRow(data, m_tools, hole))
+        if (const tagHOLEENTRY* row = SymbolRow(data, m_doc.Holes().GetTCodeTable(), hole))
             place(row->name, hole);
     if (data.error) {
         const int errors =
@@ -286,7 +293,7 @@ void CVELTADoc::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
         return;
     output.DeleteContents();
     bool emptyTable = false;
-    if (data.tableLayer != data.codeLayer && !GetBoardSheet(data.tableLayer)->IsEmpty()) {
+    if (data.tableLayer != data.codeLayer && !m_doc.GetBoardSheet(data.tableLayer)->IsEmpty()) {
         const int answer = AfxMessageBox(_J("表出力先のレイヤにデータがあります。先に削除しますか？"),
                                          MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
@@ -297,7 +304,7 @@ void CVELTADoc::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
     PlaceOnLayer(output, data.tableLayer, emptyTable);
 }
 
-void CVELTADoc::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
+void HoleChart::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
 {
     const int n = std::clamp(data.holeCount, 0, HOLE_ENTRY_MAX);
     const double h = data.table[0];
@@ -319,6 +326,7 @@ void CVELTADoc::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
         return r.Width();
     };
 
+    const auto& tools = m_doc.Holes().GetTCodeTable();
     bool slots = false;
     bool corners = false;
     std::vector<std::string> sizes(static_cast<std::size_t>(n));
@@ -330,7 +338,7 @@ void CVELTADoc::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
         sizes[static_cast<std::size_t>(i)] = ChartSizeText(row);
         w[0] = std::max(w[0], width(row.name));
         w[1] = std::max(w[1], width(sizes[static_cast<std::size_t>(i)]));
-        w[2] = std::max(w[2], width(platform::Format("%d", m_tools[static_cast<std::size_t>(i)].hitCount)));
+        w[2] = std::max(w[2], width(platform::Format("%d", tools[static_cast<std::size_t>(i)].hitCount)));
     }
     std::string header = _J("径");
     if (slots)
@@ -360,7 +368,7 @@ void CVELTADoc::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
         const double y = y0 + (n - 1 - i) * pitch + 1.0;
         put(row.name, x0 + 1.5, y, TEXT_ORG_BOTTOM_LEFT);
         put(sizes[static_cast<std::size_t>(i)], x1 + 1.5, y, TEXT_ORG_BOTTOM_LEFT);
-        put(platform::Format("%d", m_tools[static_cast<std::size_t>(i)].hitCount), x3 - 1.5, y,
+        put(platform::Format("%d", tools[static_cast<std::size_t>(i)].hitCount), x3 - 1.5, y,
             TEXT_ORG_BOTTOM_RIGHT);
         put((row.kind & HOLE_THROUGH) ? "TH" : "NTH", x3 + 1.5, y, TEXT_ORG_BOTTOM_LEFT);
     }
@@ -377,5 +385,5 @@ void CVELTADoc::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
     for (double x : {x1, x2, x3})
         line(x, top, x, y0);
     // Table X and Y are user coordinates.
-    chart.OffsetItem(m_userOrigin, 1);
+    chart.OffsetItem(m_doc.GetUserOrigin(), 1);
 }

@@ -1,0 +1,62 @@
+#pragma once
+// The hole list of the drill output and the hole chart, and the drill tool table made from it:
+// gathering the flagged layers' holes decides for each whether it is plated through, the board's
+// own holes keep the plating found (a change is one undo step), and the feature owns the
+// document's drill tool table.
+
+#include "model/services/Records.h"
+#include "model/sheet/DrillHoles.h"
+
+#include <array>
+#include <deque>
+#include <vector>
+
+class CHole;
+class CSheet;
+class CVELTADoc;
+
+class HoleList
+{
+public:
+    explicit HoleList(CVELTADoc& doc);
+    HoleList(const HoleList&) = delete;
+    HoleList& operator=(const HoleList&) = delete;
+
+    // Entries of the document's drill tool table.
+    static constexpr int TOOL_TABLE_MAX = 100;
+    // Copies of the holes of one kind (0 round, 16 slot, 32 rectangular, 240 all) on the flagged
+    // layers (128 flags) into out, plated through where copper touches them, sorted: the number
+    // of holes in out. The selection is gathered when anything is selected. The board's own holes
+    // keep the plating found; a change of it is one undo step.
+    int MakeHoleList(const int* layers, CSheet* out, int kind);
+    // The same when the plating of these holes was found since the board last changed: the
+    // holes are copied with the plating they have.
+    int CopyHoleList(const int* layers, CSheet* out, int kind);
+    // The drill tool table of the flagged layers' holes of one kind (240: round, slot, then
+    // rectangular tools): the number of tools.
+    int MakeTCodeTable(const int* layers, int kind);
+    // The plating of the flagged layers' holes, found and kept as MakeTCodeTable(layers, 240)
+    // finds and keeps it (a change is one undo step), without the table.
+    void UpdateHolePlating(const int* layers);
+    // The document's drill tool table (TOOL_TABLE_MAX entries; the first without hits ends it).
+    std::array<tagTCODE, TOOL_TABLE_MAX>& GetTCodeTable() { return m_tools; }
+    int GetTCodeCount() const { return m_nToolCount; }
+    void SetTCodeCount(int count) { m_nToolCount = count; }
+
+    // The drill output's holes taken where they lie: the records of the holes CopyHoleList copies,
+    // in the order it copies them before its sort, of the board's and the parts' holes themselves
+    // and of the vias' holes, made into viaHoles (which keeps them; the vias alike share one, each
+    // record at its via's point). The number of records added.
+    int ListHoles(const int* layers, int kind, std::deque<CHole>& viaHoles, std::vector<DrillHit>& out);
+    // Adds the holes to the tools' hit counts (a run of dummy holes on one tool counts once).
+    void CountToolHits(const std::vector<DrillHit>& holes);
+
+private:
+    struct PlatingChanges;
+    int GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* changes);
+    void RecordPlatingChanges(PlatingChanges& changes);
+
+    CVELTADoc& m_doc;
+    std::array<tagTCODE, TOOL_TABLE_MAX> m_tools{};
+    int m_nToolCount = 0;
+};

@@ -5,6 +5,7 @@
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -58,7 +59,7 @@ CDPoint BoardInput::Snap(const CDPoint& point) const
 
 CDRect BoardInput::SelectionBounds()
 {
-    return m_doc ? m_doc->GetItemsRect(2) : CDRect();
+    return m_doc ? m_doc->GetItemsRect(SheetSet::Selection) : CDRect();
 }
 
 int BoardInput::CurrentWiringPos()
@@ -149,15 +150,15 @@ bool BoardInput::CanSelectAll()
 {
     if (!m_doc || m_bInputBusy)
         return false;
-    return m_doc->CountItems(0, 0) > 0;
+    return m_doc->CountItems(SheetSet::Board, 0) > 0;
 }
 
 void BoardInput::OnSelectAll()
 {
     if (!CanSelectAll())
         return;
-    m_doc->MoveSetItems(0, 2, true, false);
-    m_doc->MoveSetItems(2, 5, false, false);
+    m_doc->MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
+    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
     if (m_nCommand != kMoveBase && m_nCommand != kCopyBase) {
         SaveCommand();
         m_nCommand = kMoveBase;
@@ -174,9 +175,9 @@ void BoardInput::EndCommand()
     if (hadSelection) {
         if (m_nCommand == kMoveBase || m_nCommand == kMoving || m_nCommand == kCopyBase ||
             m_nCommand == kAttrMove)
-            m_doc->MoveSetItems(5, 0, true, false);
+            m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
         m_bShowNets = false;
-        m_doc->ClearSheets(2, m_nCommand == kPaste);
+        m_doc->ClearSheets(SheetSet::Selection, m_nCommand == kPaste);
         m_doc->BuildLayerLists();
         m_port.InvalidateAll();
     }
@@ -191,7 +192,7 @@ void BoardInput::EndCommand()
     m_pFloatSur = nullptr;
     if (m_nCommand == kPaste) {
         // The selection that was there before the paste comes back.
-        m_doc->MoveSetItems(5, 2, true, false);
+        m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, true, false);
         RestoreInputCommand();
         m_bInputBusy = false;
         return;
@@ -208,7 +209,7 @@ void BoardInput::EndCommand()
 void BoardInput::SendChainTail()
 {
     // A chain that ended on a via goes on from it on the cross layer.
-    if (m_doc->GetLastUndoClass() != 5)
+    if (m_doc->Undo().GetLastUndoClass() != 5)
         return;
     m_bInputBusy = false;
     OnKeyDown('C', 0);
@@ -295,7 +296,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
     if (!m_doc)
         return nullptr;
     const double tolerance = std::max(m_doc->GetHitTolerance(), 1e-6);
-    const int set = mode == 2 ? 2 : 0;
+    const SheetSet set = mode == 2 ? SheetSet::Selection : SheetSet::Board;
     CSheet* viaParts = m_doc->GetSetSheet(set, LAYER_MAX);
     if (m_nCommand == kPartNumberClick) {
         if (!viaParts)
@@ -368,7 +369,7 @@ int BoardInput::SelectAtPoint(const CDPoint& point)
         return 0;
     m_doc->SelectItem(item, layer);
     m_port.InvalidateBoardRect(SelectionBounds());
-    return m_doc->CountItems(2, 0);
+    return m_doc->CountItems(SheetSet::Selection, 0);
 }
 
 // --- Left button ---------------------------------------------------------------------------------
@@ -426,14 +427,14 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
         SelectByClick(flags, board);
     } else if ((flags & MK_CONTROL) && (m_nCommand == kMoving || m_nCommand == kPaste)) {
         if (m_nCommand == kPaste) {
-            m_doc->StoreUndo(5, 2);
-            m_doc->ClearSheets(5, true);
+            m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
+            m_doc->ClearSheets(SheetSet::Replaced, true);
         } else if (!m_doc->IsSelectionUnchanged()) {
             // The move so far is kept: recorded like a finished move, so that undo can bring the
             // originals back (they would otherwise be lost with the replaced-items set).
-            m_doc->StoreUndo(5, 3);
-            m_doc->StoreUndo(2, 5);
-            m_doc->ClearSheets(5, true);
+            m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+            m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+            m_doc->ClearSheets(SheetSet::Replaced, true);
         }
         m_nCommand = kCopyBase;
         MoveStates(flags, board);
@@ -520,11 +521,11 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         return;
     case kMoving:
         if (!m_doc->IsSelectionUnchanged()) {
-            m_doc->StoreUndo(5, 3);
-            m_doc->StoreUndo(2, 5);
+            m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+            m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
         }
-        m_doc->MoveSetItems(2, 0, true, false);
-        m_doc->ClearSheets(5, true);
+        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+        m_doc->ClearSheets(SheetSet::Replaced, true);
         m_doc->BuildLayerLists();
         m_bInputBusy = false;
         m_port.InvalidateAll();
@@ -532,7 +533,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         return;
     case kCopyBase:
         Prompt(kRotateHint);
-        m_doc->MoveSetItems(2, 0, false, false);
+        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_doc->SetSelectionCheck();
         m_doc->SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
@@ -549,8 +550,8 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
             m_doc->OffsetSelection(CDPoint(d.cx, d.cy), 0, false);
             m_ptCentre = point;
         }
-        m_doc->StoreUndo(2, 1);
-        m_doc->MoveSetItems(2, 0, false, false);
+        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
+        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_doc->SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_port.InvalidateAll();
@@ -593,11 +594,11 @@ void BoardInput::AttrMoveClick(const CDPoint& point)
     const CDSize d = point - m_ptCentre;
     m_doc->OffsetSelectionAttr(CDPoint(d.cx, d.cy));
     if (!m_doc->IsSelectionUnchanged()) {
-        m_doc->StoreUndo(5, 3);
-        m_doc->StoreUndo(2, 5);
+        m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     }
-    m_doc->MoveSetItems(2, 0, true, false);
-    m_doc->ClearSheets(5, true);
+    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_doc->ClearSheets(SheetSet::Replaced, true);
     m_bInputBusy = false;
     m_port.InvalidateAll();
     RestoreInputCommand();
@@ -647,7 +648,7 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
             break;
         }
     }
-    m_doc->MoveSetItems(2, 0, true, false);
+    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     if (m_nCommand == kMoving)
         RestoreInputCommand();
     const CDPoint board = m_doc->SnapToGrid(m_port.DeviceToBoard(point), false);
@@ -656,7 +657,7 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
     if (SelectAtPoint(board) == 1) {
         SaveCommand();
         m_port.RunCommand(kModify);
-        m_doc->MoveSetItems(2, 0, true, false);
+        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     }
     m_port.InvalidateAll();
 }

@@ -8,6 +8,7 @@
 #include "document/edit/ItemSplit.h"
 #include "document/parts/PartInput.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -178,7 +179,7 @@ void BoardInput::InputText(const CDPoint& point)
     if (m_pFloatText && m_bInputBusy) {
         CText placed(*m_pFloatText);
         if (CText* text = board->NewText(placed)) {
-            m_doc->StoreUndoForItem(text, 1);
+            m_doc->Undo().StoreUndoForItem(text, UndoKind::Added);
             m_port.InvalidateBoardRect(text->GetBoundingRect());
         }
         return;
@@ -191,7 +192,7 @@ void BoardInput::InputText(const CDPoint& point)
         text.SetTurretNo(m_doc->GetCurrentTurret());
     if (CText* placed = board->NewText(text)) {
         m_port.InvalidateBoardRect(placed->GetBoundingRect());
-        m_doc->StoreUndoForItem(placed, 1);
+        m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
     }
     m_doc->ToolBar().FillLayerCombo(false);
 }
@@ -241,11 +242,11 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
         const int mask = (1 << (position - 1)) | (1 << (m_nChainLayer - 1));
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
-            m_doc->StoreUndoItem(via, LAYER_MAX, 0, 1);
+            m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, UndoKind::Added);
             group = 1;
         }
     }
-    m_doc->StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, 1);
+    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, UndoKind::Added);
     const CLine fixed(*m_pFloatLine);
     m_doc->DeselectLine(fixed);
     m_pFloatLine = nullptr;
@@ -267,7 +268,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
             if (fixSecond && !Near(end, secondEnd)) {
                 CLine second(end, secondEnd, fixed.GetTurretNo(), 0);
                 if (CLine* line = board->NewLine(second)) {
-                    m_doc->StoreUndoItem(line, m_doc->GetCurrentLayer(), 0, 1);
+                    m_doc->Undo().StoreUndoItem(line, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
                     m_port.InvalidateBoardRect(line->GetBoundingRect());
                 }
             }
@@ -288,14 +289,14 @@ void BoardInput::ViaAtChainEnd(const CDPoint& point)
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetCurrentVia(),
                                                                 1 << (m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
-            m_doc->StoreUndoForItem(via, 1);
+            m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
         }
     } else {
         int layer = 0;
         CItemBase* hit = HitTest(point, layer, 0, false);
-        if (hit && hit->GetKind() == KIND_VIA && m_doc->GetLastUndoClass() == 5) {
+        if (hit && hit->GetKind() == KIND_VIA && m_doc->Undo().GetLastUndoClass() == 5) {
             m_port.InvalidateBoardRect(hit->GetBoundingRect());
-            m_doc->PopUndoStep(true, true);
+            m_doc->Undo().PopUndoStep(true, true);
             // The via taken back lands in the selection: it floats no more.
             if (CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX)) {
                 for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
@@ -327,7 +328,7 @@ void BoardInput::InputLand(const CDPoint& point)
             return;
         }
         if (CLand* land = board->NewLand(*m_pFloatLand)) {
-            m_doc->StoreUndoForItem(land, 1);
+            m_doc->Undo().StoreUndoForItem(land, UndoKind::Added);
             m_port.InvalidateBoardRect(land->GetBoundingRect());
         }
         return;
@@ -350,7 +351,7 @@ void BoardInput::InputVia(const CDPoint& point)
             return;
         }
         if (CVia* via = board->NewVia(*m_pFloatVia)) {
-            m_doc->StoreUndoForItem(via, 1);
+            m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
             m_port.InvalidateBoardRect(via->GetBoundingRect());
         }
         return;
@@ -371,7 +372,7 @@ void BoardInput::InputHole(const CDPoint& point)
             return;
         }
         if (CHole* hole = board->NewHole(*m_pFloatHole)) {
-            m_doc->StoreUndoForItem(hole, 1);
+            m_doc->Undo().StoreUndoForItem(hole, UndoKind::Added);
             m_port.InvalidateBoardRect(hole->GetBoundingRect());
         }
         return;
@@ -386,7 +387,7 @@ void BoardInput::InputHole(const CDPoint& point)
         StartFloating(m_pFloatHole, point);
     } else if (result == 2) {
         if (CHole* placed = board->NewHole(hole)) {
-            m_doc->StoreUndoForItem(placed, 1);
+            m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
             m_port.InvalidateBoardRect(placed->GetBoundingRect());
         }
     }
@@ -416,7 +417,7 @@ void BoardInput::InputTerminal(const CDPoint& point)
             if (!m_port.IsOnCopper(wiring, m_pFloatTer->GetPoint()))
                 return;
             if (CTer* ter = board->NewTer(*m_pFloatTer)) {
-                m_doc->StoreUndoForItem(ter, 1);
+                m_doc->Undo().StoreUndoForItem(ter, UndoKind::Added);
                 m_port.InvalidateBoardRect(ter->GetBoundingRect());
             }
         }
@@ -438,8 +439,8 @@ void BoardInput::InputPart(const CDPoint& point)
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatPart) {
-        m_doc->StoreUndoForItem(m_pFloatPart, 1);
-        m_doc->MoveSetItems(2, 0, false, false);
+        m_doc->Undo().StoreUndoForItem(m_pFloatPart, UndoKind::Added);
+        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_ptBase = point;
         m_port.InvalidateBoardRect(m_pFloatPart->GetBoundingRect());
         return;
@@ -470,7 +471,7 @@ void BoardInput::InputPart(const CDPoint& point)
     } else if (result == 2) {
         if (CPart* typed = sel->GetHeadPart()) {
             if (CPart* placed = board->NewPart(*typed)) {
-                m_doc->StoreUndoForItem(placed, 1);
+                m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
                 m_port.InvalidateBoardRect(placed->GetBoundingRect());
             }
             sel->DeleteItem(typed);
@@ -532,17 +533,17 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
     m_port.InvalidateBoardRect(Union(before, arc->GetBoundingRect()));
     if (!m_bSwitchBack) {
         if (CSur* sur = FindSurfaceUnder()) {
-            m_doc->StoreUndoForItem(sur, 3);
+            m_doc->Undo().StoreUndoForItem(sur, UndoKind::Replaced);
             CSur window;
             window.SetTurretNo(sur->GetTurretNo());
             window.NewArc(*arc);
             sur->NewWindow(window);
             sur->MakeSurLine(false);
-            m_doc->StoreUndoForItem(sur, 5);
+            m_doc->Undo().StoreUndoForItem(sur, UndoKind::Replacement);
             m_port.InvalidateBoardRect(sur->GetBoundingRect());
             sel->DeleteContents();
         } else {
-            m_doc->StoreUndoForItem(arc, 1);
+            m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
             m_doc->DeselectArc(CArc(*arc));
         }
         StartRadiusLine(arcEnd);
@@ -552,7 +553,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
         return;
     }
     m_bSwitchBack = false;
-    m_doc->StoreUndoForItem(arc, 1);
+    m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
     const CArc fixed(*arc);
     m_doc->DeselectArc(fixed);
     RestoreInputCommand();
@@ -599,7 +600,7 @@ void BoardInput::InputSurface(int flags, const CDPoint& point)
         m_pFloatLine2 = nullptr;
     }
     ++m_nSegments;
-    m_doc->StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, 1);
+    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
     const CLine fixed(*m_pFloatLine);
     m_doc->DeselectLine(fixed);
     m_pFloatLine = nullptr;
@@ -646,20 +647,20 @@ void BoardInput::CloseSurface(int flags)
     m_pFloatLine = m_pFloatLine2 = nullptr;
     // The outline's segments come back from the board into the selection sheet.
     for (int i = 0; i < m_nSegments; ++i)
-        m_doc->PopUndoStep(true, false);
+        m_doc->Undo().PopUndoStep(true, false);
     sel = m_doc->GetCurrentSelectionSheet();
     m_pFloatSur = sel->NewSur(sel, true);
     if (m_pFloatSur) {
         if (CSur* outer = FindSurfaceUnder()) {
-            m_doc->StoreUndoForItem(outer, 3);
+            m_doc->Undo().StoreUndoForItem(outer, UndoKind::Replaced);
             outer->NewWindow(*m_pFloatSur);
             outer->MakeSurLine(false);
-            m_doc->StoreUndoForItem(outer, 5);
+            m_doc->Undo().StoreUndoForItem(outer, UndoKind::Replacement);
             m_port.InvalidateBoardRect(outer->GetBoundingRect());
         } else {
             if ((flags & 0xC) == MK_CONTROL)
                 m_pFloatSur->ModifyType(0x8000, 0);
-            m_doc->StoreUndoForItem(m_pFloatSur, 1);
+            m_doc->Undo().StoreUndoForItem(m_pFloatSur, UndoKind::Added);
             m_port.InvalidateBoardRect(m_pFloatSur->GetBoundingRect());
             m_doc->DeselectSur(CSur(*m_pFloatSur));
         }
@@ -747,9 +748,9 @@ void BoardInput::StepBackSegment()
         m_port.InvalidateAll();
         return;
     }
-    int cls = m_doc->GetLastUndoClass();
+    int cls = m_doc->Undo().GetLastUndoClass();
     if (cls == 5) {
-        m_doc->PopUndoStep(true, true);
+        m_doc->Undo().PopUndoStep(true, true);
         if (CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX)) {
             for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
                 const POSITION here = pos;
@@ -757,7 +758,7 @@ void BoardInput::StepBackSegment()
                 sel->DeleteItemAt(KIND_VIA, here);
             }
         }
-        cls = m_doc->GetLastUndoClass();
+        cls = m_doc->Undo().GetLastUndoClass();
     }
     if (cls == 1) {
         if (m_nCommand == kArc) {
@@ -765,7 +766,7 @@ void BoardInput::StepBackSegment()
             m_bSwitchBack = false;
             m_nArcStep = -1;
         }
-        m_doc->PopUndoStep(true, false);
+        m_doc->Undo().PopUndoStep(true, false);
         CSheet* sel = m_doc->GetCurrentSelectionSheet();
         m_pFloatLine = sel ? sel->GetHeadLine() : nullptr;
         if (!m_pFloatLine) {
@@ -787,7 +788,7 @@ void BoardInput::StepBackSegment()
             m_nCommand = kArc;
             m_bSwitchBack = true;
         }
-        m_doc->PopUndoStep(true, false);
+        m_doc->Undo().PopUndoStep(true, false);
         CSheet* sel = m_doc->GetCurrentSelectionSheet();
         m_pFloatArc = sel ? sel->GetHeadArc() : nullptr;
         if (!m_pFloatArc) {
@@ -802,9 +803,9 @@ void BoardInput::StepBackSegment()
     }
     --m_nSegments;
     if (m_nSegments > 0) {
-        const int last = m_doc->GetLastUndoClass();
+        const int last = m_doc->Undo().GetLastUndoClass();
         if (last == 1 || last == 4)
-            m_nChainLayer = std::abs(m_doc->GetWireLayerPos(m_doc->GetLastUndoLayer(), true));
+            m_nChainLayer = std::abs(m_doc->GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
     }
     m_nLastLayer = m_doc->GetCurrentLayer();
     m_bInputBusy = true;

@@ -10,6 +10,7 @@
 #include "document/edit/ItemSplit.h"
 #include "document/nets/NetBinding.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -129,7 +130,7 @@ void BoardInput::RegisterKeyCommands()
     RegisterKey('C', [this](int) { return KeyCross(); });
     RegisterKey('D', [this](int) { return KeyD(); });
     RegisterKey('E', [this](int) {
-        if (!m_doc || m_bInputBusy || m_doc->CountItems(2, 0) == 0)
+        if (!m_doc || m_bInputBusy || m_doc->CountItems(SheetSet::Selection, 0) == 0)
             return false;
         SaveCommand();
         m_port.RunCommand(kModify);
@@ -360,7 +361,7 @@ bool BoardInput::KeyArrow(int key, int flags)
 
 bool BoardInput::KeyDelete()
 {
-    if (!m_doc || m_doc->CountItems(2, 0) == 0)
+    if (!m_doc || m_doc->CountItems(SheetSet::Selection, 0) == 0)
         return false;
     // Not while an item floats or a move or copy runs.
     if (IsItemInput(m_nCommand) || m_nCommand == kMoving || m_nCommand == kCopying)
@@ -496,7 +497,7 @@ bool BoardInput::KeySwitchArc(int flags)
         if (m_pFloatLine2)
             m_port.InvalidateBoardRect(m_pFloatLine2->GetBoundingRect());
         // The floating pair goes; a radius line from the anchor to the bend floats instead.
-        m_doc->ClearSheets(2, false);
+        m_doc->ClearSheets(SheetSet::Selection, false);
         m_pFloatLine2 = nullptr;
         m_pFloatLine = sel->NewLine(m_ptCentre, m_ptEnd, 0, 0);
         if (m_pFloatLine)
@@ -606,7 +607,7 @@ bool BoardInput::KeyD()
         SendViewCommand(kDivide);
         return true;
     }
-    if (m_doc->CountItems(2, kArc) == 0)
+    if (m_doc->CountItems(SheetSet::Selection, kArc) == 0)
         return false;
     m_rcSelection = CDRect();
     ForSelectedLinesAndArcs(true, [](CItemBase* item) {
@@ -690,7 +691,7 @@ bool BoardInput::KeyJ()
     if (hit->GetKind() == KIND_VIA) {
         auto* via = static_cast<CVia*>(hit);
         const CDRect rect = via->GetBoundingRect();
-        m_doc->StoreUndoForItem(via, 2);
+        m_doc->Undo().StoreUndoForItem(via, UndoKind::Deleted);
         const CVia gone(*via);
         if (m_pFloatVia == via)
             m_pFloatVia = nullptr;
@@ -700,7 +701,7 @@ bool BoardInput::KeyJ()
         m_pFloatVia =
             board->NewVia(point, m_doc->GetCurrentVia(), static_cast<int>(m_doc->GetViaLayerMask()));
         if (m_pFloatVia) {
-            m_doc->StoreUndoForItem(m_pFloatVia, 1);
+            m_doc->Undo().StoreUndoForItem(m_pFloatVia, UndoKind::Added);
             m_port.InvalidateBoardRect(m_pFloatVia->GetBoundingRect());
         }
     } else {
@@ -720,7 +721,7 @@ bool BoardInput::KeyO()
         return true;
     }
     CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX);
-    if (m_doc->CountItems(2, 0) != 1 || !viaParts || viaParts->GetCount(kPart) != 1)
+    if (m_doc->CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(kPart) != 1)
         return false;
     CPart* part = viaParts->GetHeadPart();
     m_pFloatPart = part;
@@ -796,11 +797,11 @@ bool BoardInput::KeyW()
     // the step only holds the surfaces that became windows and their containers.
     for (const CSur& sur : skipped)
         before.DeleteSur(sur);
-    m_doc->StoreUndoForItem(&before, 3);
-    m_doc->StoreUndoForItem(&after, 5);
+    m_doc->Undo().StoreUndoForItem(&before, UndoKind::Replaced);
+    m_doc->Undo().StoreUndoForItem(&after, UndoKind::Replacement);
     m_port.InvalidateBoardRect(after.GetBoundingRect());
     *board += after;
-    m_doc->ClearSheets(2, false);
+    m_doc->ClearSheets(SheetSet::Selection, false);
     for (const CSur& sur : skipped)
         board->NewSur(sur);
     m_pFloatSur = nullptr;
@@ -820,7 +821,8 @@ bool BoardInput::KeyFlipRotate(int key)
         if (path && path->GetCount(kLine) > 0 && CutterChamfer(kChamferR))
             return true;
     }
-    if (m_doc->CountItems(2, 0) == 0 || m_nCommand == kLine || m_nCommand == kArc || m_nCommand == kSurface)
+    if (m_doc->CountItems(SheetSet::Selection, 0) == 0 || m_nCommand == kLine || m_nCommand == kArc ||
+        m_nCommand == kSurface)
         return false;
     m_port.RunCommand(key == 'R'   ? static_cast<int>(kRotate)
                       : key == 'X' ? static_cast<int>(kFlipX)
@@ -845,7 +847,7 @@ bool BoardInput::KeyTextOrigin(int key)
         viaParts->ChangeTextOrg(key, also);
         viaParts->InvalidateIndex();
     }
-    m_doc->ResetPartBoundRects(2);
+    m_doc->ResetPartBoundRects(SheetSet::Selection);
     m_rcSelection = SelectionBounds();
     m_port.InvalidateBoardRect(Joined(old, m_rcSelection));
     return true;
@@ -891,7 +893,7 @@ bool BoardInput::KeyDimension(int flags)
         return true;
     }
     if (m_nCommand == kArc || m_nCommand == kSurface ||
-        m_doc->CountItems(2, kLine) + m_doc->CountItems(2, kArc) == 0)
+        m_doc->CountItems(SheetSet::Selection, kLine) + m_doc->CountItems(SheetSet::Selection, kArc) == 0)
         return false;
     ForSelectedLinesAndArcs(false, toggle);
     return true;
@@ -925,7 +927,8 @@ bool BoardInput::KeyArrowHeads(int which, int flags)
         m_port.InvalidateBoardRect(Joined(before, m_pFloatArc->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == kSurface || m_doc->CountItems(2, kLine) + m_doc->CountItems(2, kArc) == 0)
+    if (m_nCommand == kSurface ||
+        m_doc->CountItems(SheetSet::Selection, kLine) + m_doc->CountItems(SheetSet::Selection, kArc) == 0)
         return false;
     ForSelectedLinesAndArcs(false, set);
     return true;

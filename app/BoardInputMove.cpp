@@ -174,7 +174,8 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
         MoveSelection(flags, snapped, unsnapped);
         return;
     case kAttrMove:
-        if (m_bInputBusy && snapped.IntPoint() != m_ptCentre.IntPoint() && m_doc->CountItems(2, 0) > 0) {
+        if (m_bInputBusy && snapped.IntPoint() != m_ptCentre.IntPoint() &&
+            m_doc->CountItems(SheetSet::Selection, 0) > 0) {
             m_port.InvalidateBoardRect(SelectionBounds());
             const CDSize d = snapped - m_ptCentre;
             m_doc->OffsetSelectionAttr(CDPoint(d.cx, d.cy));
@@ -277,7 +278,7 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
         m_ptCentre = point;
     }
     // Arcs with one end selected follow the exact cursor.
-    if (exact == m_ptEnd || m_doc->CountItems(2, kArc) == 0)
+    if (exact == m_ptEnd || m_doc->CountItems(SheetSet::Selection, kArc) == 0)
         return;
     for (const auto& entry : m_doc->GetDisplayList()) {
         CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
@@ -566,9 +567,9 @@ void BoardInput::ShowPopupAt(CPoint point, int /*flags*/)
         choice.cutterSubmenu = m_nCommand == kCutter && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
     } else {
         choice.menuId = 151;
-        const int vias = m_doc->CountItems(2, kVia);
-        const int parts = m_doc->CountItems(2, kPart);
-        if (vias + parts == m_doc->CountItems(2, 0))
+        const int vias = m_doc->CountItems(SheetSet::Selection, kVia);
+        const int parts = m_doc->CountItems(SheetSet::Selection, kPart);
+        if (vias + parts == m_doc->CountItems(SheetSet::Selection, 0))
             choice.removed.push_back(32809);
         if (!m_doc->PartEdit().CanMakePart())
             choice.removed.push_back(32795);

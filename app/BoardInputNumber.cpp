@@ -4,6 +4,7 @@
 #include "app/BoardInput.h"
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "platform/Profile.h"
 
@@ -78,7 +79,7 @@ void BoardInput::OnPartNumberClick(const CDPoint& point, int flags)
     const bool numbered =
         part->GetRefNo() == m_ref.number && (!wholeName || SameWithoutCase(prefix, m_ref.prefix));
     if (!numbered) {
-        m_doc->StoreUndoForItem(part, 3);
+        m_doc->Undo().StoreUndoForItem(part, UndoKind::Replaced);
         const CDRect before = part->GetBoundingRect();
         m_bShowNets = false;
         if (wholeName)
@@ -89,7 +90,7 @@ void BoardInput::OnPartNumberClick(const CDPoint& point, int flags)
         CDRect after = part->GetBoundingRect();
         after |= before;
         m_port.InvalidateBoardRect(after);
-        m_doc->StoreUndoForItem(part, 5);
+        m_doc->Undo().StoreUndoForItem(part, UndoKind::Replacement);
         prefix.clear();
         suffix.clear();
         part->GetRefName(prefix, suffix, number);

@@ -24,6 +24,7 @@
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
@@ -841,10 +842,10 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             enabled = !platform::GetProfile().GetString("Find", "Find1").empty();
             break;
         case 57643:
-            enabled = doc->CanUndo();
+            enabled = doc->Undo().CanUndo();
             break;
         case 57644:
-            enabled = doc->CanRedo();
+            enabled = doc->Undo().CanRedo();
             break;
         case 32827:
             enabled = true;
@@ -1012,10 +1013,10 @@ void CMainFrame::OnCommand(int id)
         doc->PartIn().OnRegisterPart();
         return;
     case 57643:
-        doc->OnEditUndo();
+        doc->Undo().OnEditUndo();
         return;
     case 57644:
-        doc->OnEditRedo();
+        doc->Undo().OnEditRedo();
         return;
     case 32810:
         doc->ToolBar().OnGridSettings();

@@ -98,7 +98,7 @@ CRect CVELTAView::MetafileRect(bool shift) const
         const CDSize size = document_->GetBoardSize();
         rect = CDRect(0.0, 0.0, size.cx, size.cy).IntRect();
     } else {
-        rect = document_->GetItemsRect(2).IntRect();
+        rect = document_->GetItemsRect(SheetSet::Selection).IntRect();
     }
     CDPoint::SetScale(previousScale);
     return rect;
@@ -190,7 +190,7 @@ void CVELTAView::OnCopyImage(int id, bool shift)
     clipboard->setMimeData(mime);
     if (hadSelection) {
         // The selection goes back onto the board.
-        document_->MoveSetItems(2, 0, true, false);
+        document_->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
         RestoreInputCommand();
         viewport()->update();
     }

@@ -6,6 +6,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-constexpr int kSelectionSet = 2;
-constexpr int kBoardSet = 0;
-constexpr int kReplacedSet = 5;
-constexpr int kTypeAdded = 1;
-constexpr int kTypeRemoved = 3;
-constexpr int kTypeReplacement = 5;
 constexpr int kSkipSurfaces = 0x80;
 
 } // namespace
@@ -41,7 +36,7 @@ void CVELTAView::OnModify()
 {
     CVELTADoc& doc = *document_;
     BoardInput& in = *m_input;
-    in.m_rcSelection = doc.GetItemsRect(kSelectionSet);
+    in.m_rcSelection = doc.GetItemsRect(SheetSet::Selection);
     CSheet* viaParts = doc.GetSelectionSheet(LAYER_MAX);
     CSheet* edited = nullptr;
     if (viaParts && !viaParts->IsEmpty()) {
@@ -64,55 +59,55 @@ void CVELTAView::OnModify()
     // A dialog closed without a change leaves the selection equal to its copy: nothing to record.
     if (!doc.IsSelectionUnchanged()) {
         if (result != 0)
-            in.m_rcSelection |= doc.GetItemsRect(kSelectionSet);
-        doc.StoreUndo(kReplacedSet, kTypeRemoved);
-        doc.StoreUndo(kSelectionSet, kTypeReplacement);
+            in.m_rcSelection |= doc.GetItemsRect(SheetSet::Selection);
+        doc.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
         viaPartsChanged = result != 0 && edited == viaParts;
     }
     in.m_bInputBusy = false;
     InvalidateBoardRect(in.m_rcSelection);
     if (result == 2 && viaParts)
         InvalidateBoardRect(viaParts->GetBoundingRect());
-    doc.MoveSetItems(kSelectionSet, kBoardSet, true, viaPartsChanged);
+    doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
     RestoreInputCommand();
 }
 
 void CVELTAView::OnSurfaceConvert()
 {
     CVELTADoc& doc = *document_;
-    doc.MoveSetItemsOtherLayers(kSelectionSet, kBoardSet, true);
+    doc.MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
     CSheet* selection = doc.GetCurrentSelectionSheet();
     CSheet* board = doc.GetCurrentBoardSheet();
     if (!selection || !board)
         return;
     if (selection->GetCount(BoardInput::kSurface) > 0) {
         // Break: the surfaces' outlines come back as lines and arcs, one undo step.
-        doc.MoveLayerItems(kSkipSurfaces, kSelectionSet, kBoardSet, true);
-        doc.StoreUndo(kSelectionSet, kTypeRemoved);
+        doc.MoveLayerItems(kSkipSurfaces, SheetSet::Selection, SheetSet::Board, true);
+        doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
         CSheet pieces;
         for (POSITION pos = selection->GetFirstSurPos(); pos;)
             selection->GetNextSur(pos)->BreakItem(pieces);
-        doc.StoreUndoForItem(&pieces, kTypeReplacement);
+        doc.Undo().StoreUndoForItem(&pieces, UndoKind::Replacement);
         *board += pieces;
-        doc.ClearSheets(kSelectionSet, false);
+        doc.ClearSheets(SheetSet::Selection, false);
         RestoreInputCommand();
         InvalidateAll();
         return;
     }
     // Convert: what does not close into an outline goes back first.
-    doc.MoveLayerItemsInFrame(kSelectionSet, kBoardSet, true);
+    doc.MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
     if (selection->IsEmpty()) {
         InvalidateAll();
         return;
     }
     selection->SetCheck(false);
-    doc.StoreUndo(kSelectionSet, kTypeRemoved);
+    doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
     if (CSur* surface = selection->NewSur(selection, false)) {
         surface->Normalize();
-        doc.StoreUndoForItem(surface, kTypeReplacement);
+        doc.Undo().StoreUndoForItem(surface, UndoKind::Replacement);
         doc.DeselectSur(*surface);
     }
-    doc.ClearSheets(kSelectionSet, false);
+    doc.ClearSheets(SheetSet::Selection, false);
     RestoreInputCommand();
     InvalidateAll();
 }

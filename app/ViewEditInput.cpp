@@ -5,6 +5,7 @@
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
 #include "document/edit/ItemSplit.h"
+#include "document/undo/UndoStore.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 
@@ -68,10 +69,10 @@ bool BoardInput::CanFlipRotate()
 void BoardInput::FinishSelectionEdit(bool record, bool everyLayer)
 {
     if (record && !m_doc->IsSelectionUnchanged()) {
-        m_doc->StoreUndo(5, 3);
-        m_doc->StoreUndo(2, 5);
+        m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     }
-    m_doc->MoveSetItems(2, 0, true, everyLayer);
+    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, everyLayer);
     if (everyLayer) {
         // Pasted items may lie on layers that are not enabled: they land all the same, as recorded.
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
@@ -83,7 +84,7 @@ void BoardInput::FinishSelectionEdit(bool record, bool everyLayer)
         }
     }
     // What was replaced is recorded or back on the board: nothing may bring it back later.
-    m_doc->ClearSheets(5, true);
+    m_doc->ClearSheets(SheetSet::Replaced, true);
     m_bInputBusy = false;
     m_bCentreSet = false;
     RestoreInputCommand();
@@ -99,9 +100,9 @@ void BoardInput::DeleteSelection()
 void BoardInput::RemoveSelection()
 {
     m_port.InvalidateBoardRect(SelectionBounds());
-    m_doc->StoreUndo(2, 2);
-    m_doc->ClearSheets(2, true);
-    m_doc->ClearSheets(5, true);
+    m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Deleted);
+    m_doc->ClearSheets(SheetSet::Selection, true);
+    m_doc->ClearSheets(SheetSet::Replaced, true);
     m_bInputBusy = false;
     m_bCentreSet = false;
     RestoreInputCommand();
@@ -137,8 +138,8 @@ void BoardInput::EndClipboardWrite(bool cut, bool written)
         RemoveSelection();
         return;
     }
-    m_doc->MoveSetItems(2, 0, true, false);
-    m_doc->ClearSheets(5, true);
+    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_doc->ClearSheets(SheetSet::Replaced, true);
     m_bCentreSet = false;
     RestoreInputCommand();
     m_bInputBusy = false;
@@ -152,7 +153,7 @@ bool BoardInput::PasteText(const std::string& text, bool keepLayers)
     m_bHadSelection = !m_doc->IsSelectionEmpty();
     if (m_bHadSelection) {
         // The items stay recorded in the replaced-items set.
-        m_doc->ClearSheets(2, true);
+        m_doc->ClearSheets(SheetSet::Selection, true);
     }
     // Everything is read before anything is pasted: a text cut short pastes nothing.
     std::vector<std::pair<int, std::unique_ptr<CSheet>>> layers;
@@ -177,7 +178,7 @@ bool BoardInput::PasteText(const std::string& text, bool keepLayers)
     complete = complete && !layers.empty() && CountLayerHeads(text) == static_cast<int>(layers.size());
     if (!complete) {
         if (m_bHadSelection)
-            m_doc->MoveSetItems(5, 2, false, false);
+            m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
         m_port.InvalidateAll();
         return false;
     }
@@ -190,7 +191,7 @@ bool BoardInput::PasteText(const std::string& text, bool keepLayers)
             target = m_doc->GetSelectionSheet(layer);
             if (!m_doc->IsDisplayedLayer(layer)) {
                 // Pasted items are never hidden: their layer is shown.
-                for (int set : {0, 2, 5}) {
+                for (SheetSet set : kSheetSets) {
                     CSheet* s = m_doc->GetSetSheet(set, layer);
                     tagLAYER record = s->GetLayer();
                     record.display = 1;
@@ -209,12 +210,12 @@ bool BoardInput::PasteText(const std::string& text, bool keepLayers)
         m_doc->BuildLayerLists();
     if (m_doc->IsSelectionEmpty()) {
         if (m_bHadSelection)
-            m_doc->MoveSetItems(5, 2, false, false);
+            m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
         m_port.InvalidateAll();
         return false;
     }
     m_doc->ResetViaBounds();
-    m_doc->ResetPartBoundRects(3);
+    m_doc->ResetPartBoundRects(SheetSet::AllThree);
     m_rcSelection = SelectionBounds();
     m_ptCentre = Snap(m_rcSelection.CenterPoint());
     m_ptBase = m_ptCentre;
@@ -239,10 +240,10 @@ void BoardInput::DropPaste()
         return;
     }
     if (m_bHadSelection) {
-        m_doc->StoreUndo(5, 3);
-        m_doc->StoreUndo(2, 5);
+        m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     } else {
-        m_doc->StoreUndo(2, 1);
+        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
     }
     m_bHadSelection = false;
     FinishSelectionEdit(false, true);
@@ -312,16 +313,16 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
     }
     if (m_nCommand == kCopying && runs >= 1) {
         // The floating copy gives way to the run's copies: the k-th is offset runs - k + 1 times.
-        m_doc->ClearSheets(2, false);
+        m_doc->ClearSheets(SheetSet::Selection, false);
         for (int k = 0; k < runs; ++k) {
-            m_doc->MoveSetItems(5, 2, false, false);
+            m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
             m_doc->OffsetSelection(d, 1, false);
             if (values.nameStep != 0)
                 m_doc->SplitEdit().IncrementCopyNames(values.nameStep);
             if (angle != 0.0)
                 m_doc->RotateSelection(centre, angle);
         }
-        m_doc->StoreUndo(2, 1);
+        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
         FinishSelectionEdit(false);
         return;
     }
@@ -342,8 +343,8 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
         FinishSelectionEdit(true);
         return;
     case kCopying:
-        m_doc->StoreUndo(2, 1);
-        m_doc->MoveSetItems(2, 0, false, false);
+        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
+        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_ptCentre = m_ptBase;
         m_ptEnd = m_ptBase;
         break;

@@ -164,7 +164,7 @@ bool CVELTAView::PrintTo(QPrinter& printer)
     }
     painter.end();
     if (pageLists)
-        document_->ResetPartBoundRects(3);
+        document_->ResetPartBoundRects(SheetSet::AllThree);
     CDPoint::SetScale(previousScale);
     viewport()->setUpdatesEnabled(true);
     m_bPrinting = 0;

@@ -74,8 +74,9 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
         // Vias and parts keep their layers: a selection of nothing else has nothing to move.
         enabled = doc && !IsFloating() && input.m_nCommand == BoardInput::kMoveBase &&
                   !doc->IsSelectionEmpty() &&
-                  doc->CountItems(2, BoardInput::kVia) + doc->CountItems(2, BoardInput::kPart) !=
-                      doc->CountItems(2, 0);
+                  doc->CountItems(SheetSet::Selection, BoardInput::kVia) +
+                          doc->CountItems(SheetSet::Selection, BoardInput::kPart) !=
+                      doc->CountItems(SheetSet::Selection, 0);
         return true;
     case ID_SURFACE_CONVERT: {
         const CSheet* selection = doc ? doc->GetCurrentSelectionSheet() : nullptr;
@@ -91,7 +92,7 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
         checked = input.m_bSnapItem;
         return true;
     case ID_PART_NUMBER_CLICK:
-        enabled = doc && doc->IsSelectionEmpty() && doc->CountItems(0, BoardInput::kPart) > 1;
+        enabled = doc && doc->IsSelectionEmpty() && doc->CountItems(SheetSet::Board, BoardInput::kPart) > 1;
         checked = input.m_nCommand == BoardInput::kPartNumberClick;
         return true;
     case ID_CUTTER_DIVIDE:

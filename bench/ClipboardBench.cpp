@@ -94,7 +94,7 @@ void BM_Cut(benchmark::State& state)
     ClipboardBoard board(count);
     for (auto _ : state) {
         state.PauseTiming();
-        if (board.doc.CountItems(0, 0) == 0)
+        if (board.doc.CountItems(SheetSet::Board, 0) == 0)
             board.Fill(count);
         board.SelectAll();
         state.ResumeTiming();
@@ -109,14 +109,14 @@ void BM_Paste(benchmark::State& state)
     ClipboardBoard board(count);
     board.SelectAll();
     board.view->OnViewCommand(CVELTAView::ID_EDIT_COPY);
-    board.doc.ClearSheets(0, true);
+    board.doc.ClearSheets(SheetSet::Board, true);
     for (auto _ : state) {
         state.PauseTiming();
         board.view->OnViewCommand(BoardInput::kCancel);
         state.ResumeTiming();
         board.view->OnEditPaste(false, false);
     }
-    if (board.doc.CountItems(2, 0) != count)
+    if (board.doc.CountItems(SheetSet::Selection, 0) != count)
         state.SkipWithError("the paste did not bring every track");
     state.counters["tracks"] = count;
 }

@@ -6,6 +6,7 @@
 #include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
 #include "document/drc/DesignRuleCheck.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Land.h"
 #include "tests/support/FakeDocumentHost.h"
 
@@ -106,8 +107,8 @@ std::uint32_t HashRun(CVELTADoc& doc, const std::filesystem::path& folder, const
         h = bench::Fnv1a(&layer, sizeof layer, h);
         HashLands(*doc.GetBoardSheet(layer), h);
     }
-    HashLands(*doc.GetUndoSheet(), h);
-    const std::vector<unsigned>& history = doc.GetUndoHistory();
+    HashLands(*doc.Undo().GetUndoSheet(), h);
+    const std::vector<unsigned>& history = doc.Undo().GetUndoHistory();
     h = bench::Fnv1a(history.data(), history.size() * sizeof(unsigned), h);
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder))

@@ -9,6 +9,7 @@
 #include "document/edit/ItemTips.h"
 #include "document/parts/PartCommands.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 
 #include <benchmark/benchmark.h>
@@ -27,14 +28,14 @@ struct DocBoard
     {
         using B = bench::SyntheticBoard;
         for (int layer : {B::kTop, B::kBottom, B::kSilkA, B::kSilkB, B::kHoleA, B::kTermA, B::kTermB})
-            for (int set : {0, 2, 5}) {
+            for (SheetSet set : kSheetSets) {
                 tagLAYER* record = doc->GetSetSheet(set, layer)->GetLayerPoint();
                 record->display = record->enable = 1;
             }
         doc->BuildLayerLists();
         doc->ToolBar().FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
-        extent = doc->GetItemsRect(0);
+        extent = doc->GetItemsRect(SheetSet::Board);
         extent.InflateRect(1.0);
     }
 
@@ -50,7 +51,7 @@ void BM_SelectAllByRectAndBack(benchmark::State& state)
         b.doc->SelectInRect(b.extent);
         b.doc->SelectInRect(b.extent);
     }
-    state.counters["items"] = static_cast<double>(b.doc->CountItems(0, 0));
+    state.counters["items"] = static_cast<double>(b.doc->CountItems(SheetSet::Board, 0));
 }
 BENCHMARK(BM_SelectAllByRectAndBack)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -60,15 +61,15 @@ void BM_UndoRedoMoveAll(benchmark::State& state)
     CVELTADoc& doc = *b.doc;
     doc.SelectInRect(b.extent);
     doc.OffsetSelection(CDPoint(1.27, 0.0), 1, true);
-    doc.StoreUndo(5, 3);
-    doc.StoreUndo(2, 5);
-    doc.MoveAllSheets(2, 0);
-    doc.ClearSheets(5, true);
+    doc.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    doc.MoveAllSheets(SheetSet::Selection, SheetSet::Board);
+    doc.ClearSheets(SheetSet::Replaced, true);
     for (auto _ : state) {
-        doc.OnEditUndo();
-        doc.OnEditRedo();
+        doc.Undo().OnEditUndo();
+        doc.Undo().OnEditRedo();
     }
-    state.counters["items"] = static_cast<double>(doc.CountItems(0, 0));
+    state.counters["items"] = static_cast<double>(doc.CountItems(SheetSet::Board, 0));
 }
 BENCHMARK(BM_UndoRedoMoveAll)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -144,7 +145,7 @@ void BM_ExplodePart(benchmark::State& state)
     for (auto _ : state) {
         b.doc->SelectItem(b.doc->GetBoardSheet(LAYER_MAX)->GetHeadPart(), LAYER_MAX);
         b.doc->PartEdit().OnExplodePart();
-        b.doc->OnEditUndo();
+        b.doc->Undo().OnEditUndo();
     }
 }
 BENCHMARK(BM_ExplodePart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,5 +1,6 @@
 #include "document/VELTADoc.h"
 
+#include "document/DocumentHost.h"
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
 #include "document/cutter/CutterEdit.h"
@@ -17,10 +18,21 @@
 #include "document/parts/PartInput.h"
 #include "document/settings/OutputSections.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "model/net/Net.h"
 #include "platform/J.h"
+#include "platform/Profile.h"
 
 #include <algorithm>
+
+namespace {
+
+bool StartsModified(const std::string& title, const std::string& mark)
+{
+    return title.size() >= mark.size() && title.compare(title.size() - mark.size(), mark.size(), mark) == 0;
+}
+
+} // namespace
 
 CVELTADoc::CVELTADoc()
     : m_holes(std::make_unique<HoleList>(*this)), m_holeChart(std::make_unique<HoleChart>(*this))
@@ -29,6 +41,7 @@ CVELTADoc::CVELTADoc()
     m_reports = std::make_unique<ReportFiles>(*this);
     m_partLists = std::make_unique<PartLists>(*this);
     m_cleanUp = std::make_unique<BoardCleanUp>(*this);
+    m_undo = std::make_unique<UndoStore>(*this);
     m_cam = std::make_unique<CamTables>(*this);
     m_camIn = std::make_unique<CamInput>(*this);
     m_outputSections = std::make_unique<OutputSections>(*this);
@@ -81,10 +94,6 @@ void CVELTADoc::SetupSheets()
         parts.display = parts.enable = (type == SHEET_REPLACED_VIAPART) ? 0 : 1;
         sheet->SetLayer(parts);
     }
-    m_undoSheet.SetDocument(this);
-    m_undoSheet.SetSheetType(SHEET_UNDO);
-    m_redoSheet.SetDocument(this);
-    m_redoSheet.SetSheetType(SHEET_REDO);
 }
 
 CVELTADoc::~CVELTADoc()
@@ -210,4 +219,56 @@ void CVELTADoc::SetFileTime(int which, std::time_t time)
 {
     if (which >= 0 && which <= 2)
         m_fileTimes[static_cast<std::size_t>(which)] = time;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modified state and title
+
+void CVELTADoc::SetModifiedFlag(bool modified)
+{
+    if (modified) {
+        m_bForceModified = 1;
+        m_bModified = true;
+        return;
+    }
+    m_bForceModified = 0;
+    m_undo->MarkSaved();
+    m_bModified = false;
+}
+
+bool CVELTADoc::SaveModified()
+{
+    m_bModified = m_undo->IsHistoryModified() || m_bForceModified != 0;
+    if (!m_bModified)
+        return true;
+    return m_pHost ? m_pHost->AskSaveModified() : true;
+}
+
+void CVELTADoc::SetTitle(const std::string& text)
+{
+    if (m_pHost && m_pHost->IsFrameMinimised()) {
+        if (!text.empty()) {
+            m_strTitle = text;
+            m_pHost->TitleChanged(m_strTitle);
+        }
+        return;
+    }
+    const std::string& given = text.empty() ? m_strTitle : text;
+    std::string title = platform::GetProfile().GetInt("Sheet", "FullPath", 1) ? m_strPathName : given;
+    if (title.empty())
+        title = given;
+    const std::string mark = _J(" (更新)");
+    const std::string bareMark = mark.substr(1);
+    if (m_undo->IsHistoryModified() || m_bForceModified != 0) {
+        if (!StartsModified(title, bareMark))
+            title += mark;
+        m_bModified = true;
+    } else {
+        if (StartsModified(title, mark))
+            title.erase(title.size() - mark.size());
+        m_bModified = m_bForceModified != 0;
+    }
+    m_strTitle = title;
+    if (m_pHost)
+        m_pHost->TitleChanged(m_strTitle);
 }

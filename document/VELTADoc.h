@@ -9,6 +9,7 @@
 #include "document/BoardSettingFile.h"
 #include "document/CommandData.h"
 #include "document/OutputSettings.h"
+#include "document/SheetSet.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/geometry/DSize.h"
@@ -41,6 +42,7 @@ class DesignRuleCheck;
 class ReportFiles;
 class PartLists;
 class BoardCleanUp;
+class UndoStore;
 class CamTables;
 class CamInput;
 class OutputSections;
@@ -106,12 +108,16 @@ public:
     NetListParts& NetParts() { return *m_netListParts; }
     // The layer and tool combos, the grid, layer-pattern and tools menus and their commands.
     ToolBarState& ToolBar() { return *m_toolBar; }
+    // Undo and redo of the board's edits, and whether the board differs from the one saved.
+    UndoStore& Undo() { return *m_undo; }
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
     // true marks the board modified whatever the history says (the forced flag); false records
     // the present state as the saved one.
     void SetModifiedFlag(bool modified = true);
+    // Sets the modified flag from the history, then asks the framework's question.
+    bool SaveModified();
 
     // Layer record of board sheet `layer` (0..127).
     tagLAYER GetLayer(int layer) const;
@@ -170,8 +176,6 @@ public:
     bool IsDisplayedLayer(int layer) const;
     bool IsWiringOrPartLayer(int layer) const;
     CSheet* GetReplacedSheet(int layer);
-    CSheet* GetUndoSheet() { return &m_undoSheet; }
-    CSheet* GetRedoSheet() { return &m_redoSheet; }
     CSheet* GetCurrentBoardSheet() const { return m_pCurrentSheet; }
     CSheet* GetCurrentSelectionSheet() const { return m_pCurrentSelSheet; }
     CSheet* GetCurrentReplacedSheet() const { return m_pCurrentRepSheet; }
@@ -316,29 +320,29 @@ public:
     CDRect& RepaintRect() { return m_repaintRect; }
 
     // --- Selection and edit services ---
-    // Sets: 0 board, 2 selection, 5 replaced items (6 as a source: only the selection's via and
-    // part sheet; 4 as a target: only the board's; 3 as a target: none).
-    void MoveAllSheets(int from, int to);
-    // True when nothing changed.
-    bool MoveSetItems(int from, int to, bool remove, bool all);
-    void MoveSetItemsOtherLayers(int from, int to, bool remove);
-    // Kind bits in skipMask stay.
-    void MoveLayerItems(int skipMask, int from, int to, bool remove);
-    // Lines and arcs of closed outlines stay.
-    void MoveLayerItemsInFrame(int from, int to, bool remove);
+    // Moves between the board, the selection and the replaced items; other sets do nothing but
+    // where a function names its special forms.
+    void MoveAllSheets(SheetSet from, SheetSet to);
+    // True when nothing changed. The source may be SelectionViaParts and the target BoardViaParts.
+    bool MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all);
+    void MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove);
+    // Kind bits in skipMask stay. The target may be Discard.
+    void MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove);
+    // Lines and arcs of closed outlines stay. The target may be Discard.
+    void MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove);
     void OffsetSelection(const CDPoint& offset, int mode, bool allLayers);
     void OffsetSelectionAttr(const CDPoint& offset);
     void ScaleSelection(const CDPoint& base, const CDSize& factors);
     bool IsSelectionMarked(bool checkMarks);
-    // Items of a kind (an Input-menu command id; anything else: all) on the board or (set 2) the
-    // selection.
-    int CountItems(int set, int commandId);
+    // Items of a kind (an Input-menu command id; anything else: all) on the selection, or for
+    // any other set the board.
+    int CountItems(SheetSet set, int commandId);
     int CountLayerItems(int layer, int commandId);
     bool IsSelectionEmpty();
     bool IsSelectionUnchanged();
     // Flags 0x1 lines, 0x8 arcs that the cutter path crosses go to the current selection sheet.
     void SelectCutterTargets(int flags);
-    CDRect GetItemsRect(int set);
+    CDRect GetItemsRect(SheetSet set);
     void RotateSelection(const CDPoint& centre, double angle);
     void RotateSelectionText(const CDPoint& centre, double angle);
     void MirrorSelectionX(double axis);
@@ -351,44 +355,17 @@ public:
     CItemBase* SelectItem(CItemBase* item, int layer = -1);
     void DeselectItem(CItemBase* item, int layer = -1);
     void DeleteSelectedItem(CItemBase* item);
-    // Set 0 board, 5 replaced items, anything else the selection.
-    void ClearSheets(int set, bool allLayers);
+    // The board or the replaced items, anything else the selection.
+    void ClearSheets(SheetSet set, bool allLayers);
     bool SelectChain(const CDPoint& point, int layer, bool followCross);
     bool DeselectChain(const CDPoint& point, int layer, bool followCross);
-    CSheet* GetSetSheet(int set, int layer);
+    // The sheet of a layer (LAYER_MAX: the via and part sheet) of the board, the selection or the
+    // replaced items; nullptr for another set or layer.
+    CSheet* GetSetSheet(SheetSet set, int layer);
     // Whether a board layer belongs to a part (either side of a part-layer record).
     bool IsPartLayer(int layer) const;
     // The selection goes back to the board and the command in progress ends.
     void EndEdit();
-
-    // --- Undo and redo store ---
-    // Step types: 1 added, 2 deleted, 3 items before a change, 5 their replacements.
-    void StoreUndo(int set, int type);
-    void StoreUndoForItem(CItemBase* item, int type);
-    // An item or a whole sheet; type 0 adds to the step without closing it.
-    void StoreUndoItem(CItemBase* item, int layer, int group, int type);
-    // Copies of one item, remade by prepare(i) before the i-th copy, as count StoreUndoItem calls
-    // of which the last closes the step; the redo store is emptied once.
-    void StoreUndoItems(CItemBase& item, std::size_t count, const std::function<void(std::size_t)>& prepare,
-                        int layer, int group, int type);
-    void StoreRedoItem(CItemBase* item, int layer, int group, int type);
-    int GetLastUndoClass() const;
-    int GetLastUndoLayer() const;
-    // The type now on top (see the store), or -1 for an empty history or a deletion step.
-    int PopUndoStep(bool restore, bool viaParts);
-    void RestoreStep(CSheet& popped, int layer);
-    void CountEdit();
-    // Sets the modified flag from the history, then asks the framework's question.
-    bool SaveModified();
-    const std::vector<unsigned>& GetUndoHistory() const { return m_undoHistory; }
-    const std::vector<unsigned>& GetRedoHistory() const { return m_redoHistory; }
-    unsigned GetEditCount() const { return m_nEditCount; }
-    void ResetEditCount() { m_nEditCount = 0; }
-    // Undo (57643) and redo (57644) with their enable tests.
-    void OnEditUndo();
-    void OnEditRedo();
-    bool CanUndo();
-    bool CanRedo();
 
     // --- Grid state and the via and part layer ---
     tagGRID GetGridPhase(int index) const;
@@ -423,15 +400,14 @@ public:
     // The framework's path name: the title becomes the file name, the recent list may take it.
     void SetPathName(const std::string& path, bool addToRecent);
     const std::vector<std::string>& GetTextProperties() const { return m_textProperties; }
-    void SetEditCount(unsigned count) { m_nEditCount = count; }
     bool IsNewBoardMarked() const { return m_bNewBoard != 0; }
     void SetNewBoardMark(bool mark) { m_bNewBoard = mark ? 1 : 0; }
     // The cached part list: placed parts of the board (plain: all of them).
     void BuildPartList(bool plain);
     void SortPartsByRef();
-    // Part bounds stale on the via and part sheet of a set: 0 board, 2 or 6 selection, 5 replaced,
-    // 3 all three.
-    void ResetPartBoundRects(int set);
+    // Part bounds stale on the via and part sheet of a set (Selection or SelectionViaParts: the
+    // selection's; AllThree: all three).
+    void ResetPartBoundRects(SheetSet set);
     void ResetViaBounds();
     // FindNetLine through an index of the wiring layers' groups, for a pass that leaves them as
     // they are; DropNetLineIndex ends it.
@@ -515,14 +491,8 @@ private:
     CDRect m_repaintRect;
     CDRect m_pageRect;
     CDRect m_printableRect;
-    CSheet m_undoSheet;
-    CSheet m_redoSheet;
-    std::vector<unsigned> m_undoHistory;
-    std::array<int, 10> m_undoCounters{};
-    std::vector<unsigned> m_redoHistory;
-    std::array<int, 10> m_redoCounters{};
-    int m_nSavedUndoPos = 0;
-    unsigned m_nEditCount = 0;
+    // Declared after the board sheets so that the undo and redo sheets are freed first.
+    std::unique_ptr<UndoStore> m_undo;
     std::vector<std::string> m_textProperties;
     int m_nScale = 100;
     double m_hitTolerance = -1.0;
@@ -563,22 +533,6 @@ private:
     bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
     CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
     void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);
-
-    // Undo and redo store
-    void StoreItem(bool redo, CItemBase* item, int layer, int group, int type);
-    void CloseStep(bool redo, int layer, int group, int type);
-    void ReplayStep(bool redo);
-    void DeleteEqualBoardItems(CSheet& items, int layer);
-    std::uint64_t CurrentGeneration() const;
-    bool IsHistoryModified() const;
-    std::vector<std::uint64_t> m_undoGenerations; // one per undo record: the board state it made
-    std::vector<std::uint64_t> m_redoGenerations; // the state each redo record gives back
-    std::uint64_t m_nextGeneration = 1;
-    std::uint64_t m_savedGeneration = 0;
-    unsigned m_nUndoGroup = 0; // group of the undo or redo chain being replayed
-    unsigned m_nRedoGroup = 0;
-    bool m_bReplaying = false;
-    std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 
     // Board file: create, open, save, auto-save
     enum class WriteOutcome

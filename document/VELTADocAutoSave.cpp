@@ -5,6 +5,7 @@
 #include "document/DocumentHost.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Text.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -74,7 +75,7 @@ bool CVELTADoc::AutoSave()
         return true;
     platform::Profile& profile = platform::GetProfile();
     const int threshold = profile.GetInt("FileSave", "UndoCount", 100);
-    if (m_nEditCount < static_cast<unsigned>(std::max(threshold, 0)))
+    if (Undo().GetEditCount() < static_cast<unsigned>(std::max(threshold, 0)))
         return true;
 
     if (m_pHost) {
@@ -143,13 +144,12 @@ bool CVELTADoc::AutoSave()
 
     if (!copy) {
         if (!m_strPathName.empty()) {
-            m_nSavedUndoPos = static_cast<int>(m_undoHistory.size());
             SetModifiedFlag(false);
             m_bForceModified = 0;
             SetTitle(TitleWithoutMark());
         }
         StoreFileTimes(target, backedUp);
     }
-    m_nEditCount = 0;
+    Undo().ResetEditCount();
     return true;
 }

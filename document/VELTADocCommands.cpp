@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -154,8 +155,8 @@ void CVELTADoc::OnPartManager()
     }
     if (before.IsEmpty())
         return;
-    StoreUndoItem(&before, LAYER_MAX, 0, 3);
-    StoreUndoItem(&after, LAYER_MAX, 0, 5);
+    Undo().StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
+    Undo().StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
     m_viaPartSheet.DeleteContents();
     m_viaPartSheet += edited;
     m_partList.clear();
@@ -187,14 +188,14 @@ void CVELTADoc::OnLayerSaveRestore()
 void CVELTADoc::LayerSaveRestore(bool shift)
 {
     auto setBytes = [this](int layer, bool display, bool enable) {
-        for (int set : {0, 2, 5}) {
+        for (SheetSet set : kSheetSets) {
             tagLAYER* record = GetSetSheet(set, layer)->GetLayerPoint();
             record->display = display ? 1 : 0;
             record->enable = enable ? 1 : 0;
         }
     };
     auto viaPartBytes = [this](bool on) {
-        for (int set : {0, 2, 5}) {
+        for (SheetSet set : kSheetSets) {
             tagLAYER* record = GetSetSheet(set, LAYER_MAX)->GetLayerPoint();
             record->display = on ? 1 : 0;
             record->enable = on ? 1 : 0;
@@ -216,7 +217,7 @@ void CVELTADoc::LayerSaveRestore(bool shift)
         ToolBar().FillLayerCombo(false);
         viaPartBytes(!shift);
         ResetViaBounds();
-        ResetPartBoundRects(3);
+        ResetPartBoundRects(SheetSet::AllThree);
         if (m_pHost)
             m_pHost->UpdateAllViews(3, nullptr, nullptr);
         m_bLayerSaved = true;
@@ -234,7 +235,7 @@ void CVELTADoc::LayerSaveRestore(bool shift)
     viaPartBytes(true);
     if (m_displayList.size() > 1) {
         ResetViaBounds();
-        ResetPartBoundRects(3);
+        ResetPartBoundRects(SheetSet::AllThree);
         if (m_pHost)
             m_pHost->UpdateAllViews(3, nullptr, nullptr);
     }
@@ -273,8 +274,8 @@ void CVELTADoc::SwapLayers(const int* first, const int* second, int count)
         pairs.emplace_back(a, b);
     }
     for (const auto& [a, b] : pairs) {
-        StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, 3);
-        StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1, 3);
+        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, UndoKind::Replaced);
+        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1, UndoKind::Replaced);
         group += 2;
     }
     for (const auto& [a, b] : pairs) {
@@ -289,8 +290,9 @@ void CVELTADoc::SwapLayers(const int* first, const int* second, int count)
     }
     group = 0;
     for (const auto& [a, b] : pairs) {
-        StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, 5);
-        StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1, 5);
+        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, UndoKind::Replacement);
+        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1,
+                             UndoKind::Replacement);
         group += 2;
     }
 }
@@ -348,7 +350,7 @@ bool CVELTADoc::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating
 void CVELTADoc::SetTextSelection(const CDRect& area)
 {
     for (const auto& entry : m_displayList)
-        if (CSheet* sheet = GetSetSheet(2, entry.second))
+        if (CSheet* sheet = GetSetSheet(SheetSet::Selection, entry.second))
             sheet->SetTextSel(area);
     m_selViaPartSheet.SetTextSel(area);
 }
@@ -356,7 +358,7 @@ void CVELTADoc::SetTextSelection(const CDRect& area)
 void CVELTADoc::ResetTextSelection()
 {
     for (const auto& entry : m_displayList)
-        if (CSheet* sheet = GetSetSheet(2, entry.second))
+        if (CSheet* sheet = GetSetSheet(SheetSet::Selection, entry.second))
             sheet->ResetTextSel();
     m_selViaPartSheet.ResetTextSel();
 }

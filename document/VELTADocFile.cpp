@@ -10,6 +10,7 @@
 #include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -156,7 +157,7 @@ bool CVELTADoc::OnNewDocument()
     StartWithLineAperture(*this);
 
     SetModifiedFlag(false);
-    m_nEditCount = 0;
+    Undo().ResetEditCount();
     const std::time_t now = platform::GetClock().Now();
     m_fileTimes.fill(now);
     // A board not yet saved is named after the program with a running number, so its window and
@@ -251,11 +252,11 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
     SetPathName(path, true);
     StartWithLineAperture(*this);
     Nets().ReloadNetFile(true);
-    ResetPartBoundRects(3);
+    ResetPartBoundRects(SheetSet::AllThree);
     ResetViaBounds();
     m_strFolder = ToCp932(folder);
     SetModifiedFlag(false);
-    m_nEditCount = 0;
+    Undo().ResetEditCount();
     return true;
 }
 
@@ -361,7 +362,7 @@ bool CVELTADoc::OnSaveDocument(const std::string& path)
 void CVELTADoc::ClearModifiedAfterSave()
 {
     SetModifiedFlag(false); // also clears the forced flag and records the saved position
-    m_nEditCount = 0;
+    Undo().ResetEditCount();
     if (m_pHost)
         m_pHost->SendMainFrameMessage(kMsgAutoSave, 1, 0);
 }

@@ -5,14 +5,11 @@
 
 #include "document/DocumentHost.h"
 #include "document/TableChoices.h"
+#include "document/undo/UndoStore.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kTypeRemoved = 3; // the items before the change
-constexpr int kTypeMovedIn = 5; // their replacements
-constexpr int kTypeAdded = 1;
 
 bool IsBoardLayer(int layer)
 {
@@ -45,7 +42,7 @@ bool CVELTADoc::OnLayerMove()
 void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
 {
     // Vias and parts keep their layers: they go back to the board first.
-    MoveSetItems(6, 4, true, false);
+    MoveSetItems(SheetSet::SelectionViaParts, SheetSet::BoardViaParts, true, false);
     const std::vector<int>& sources = choice.sources;
     const std::vector<int>& targets = choice.targets;
     auto selection = [this](int layer) -> CSheet& { return m_selSheets[static_cast<std::size_t>(layer)]; };
@@ -56,7 +53,7 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
     if (!choice.copy) {
         for (std::size_t i = 0; i < pairs; ++i)
             if (IsBoardLayer(targets[i]) && targets[i] != sources[i] && !selection(sources[i]).IsEmpty())
-                StoreUndoItem(&selection(sources[i]), sources[i], group++, kTypeRemoved);
+                Undo().StoreUndoItem(&selection(sources[i]), sources[i], group++, UndoKind::Replaced);
         for (std::size_t i = 0; i < sources.size(); ++i) {
             CSheet& items = selection(sources[i]);
             const int target = i < pairs && IsBoardLayer(targets[i]) ? targets[i] : sources[i];
@@ -64,7 +61,7 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
                 continue;
             board(target) += items;
             if (target != sources[i])
-                StoreUndoItem(&items, target, group++, kTypeMovedIn);
+                Undo().StoreUndoItem(&items, target, group++, UndoKind::Replacement);
         }
     } else if (choice.allTargets) {
         if (!sources.empty()) {
@@ -74,7 +71,7 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
                 if (!IsBoardLayer(target) || target == source || items.IsEmpty())
                     continue;
                 board(target) += items;
-                StoreUndoItem(&items, target, group++, kTypeAdded);
+                Undo().StoreUndoItem(&items, target, group++, UndoKind::Added);
             }
             for (int other : sources)
                 board(other) += selection(other);
@@ -85,12 +82,12 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
             if (!IsBoardLayer(targets[i]) || targets[i] == sources[i] || items.IsEmpty())
                 continue;
             board(targets[i]) += items;
-            StoreUndoItem(&items, targets[i], group++, kTypeAdded);
+            Undo().StoreUndoItem(&items, targets[i], group++, UndoKind::Added);
         }
         for (int source : sources)
             board(source) += selection(source);
     }
-    ClearSheets(2, false);
+    ClearSheets(SheetSet::Selection, false);
     // A source layer that is not enabled any more keeps no copy of what went to the board.
     for (int source : sources)
         selection(source).DeleteContents();

@@ -106,13 +106,14 @@ void CVELTADoc::SortPartsByRef()
     }
 }
 
-void CVELTADoc::ResetPartBoundRects(int set)
+void CVELTADoc::ResetPartBoundRects(SheetSet set)
 {
-    if (set == 0 || set == 3)
+    const bool all = set == SheetSet::AllThree;
+    if (set == SheetSet::Board || all)
         m_viaPartSheet.ResetPartBoundRect();
-    if (set == 2 || set == 6 || set == 3)
+    if (set == SheetSet::Selection || set == SheetSet::SelectionViaParts || all)
         m_selViaPartSheet.ResetPartBoundRect();
-    if (set == 5 || set == 3)
+    if (set == SheetSet::Replaced || all)
         m_repViaPartSheet.ResetPartBoundRect();
 }
 

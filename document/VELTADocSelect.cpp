@@ -19,13 +19,9 @@
 
 namespace {
 
-constexpr int SET_BOARD = 0;
-constexpr int SET_SELECTION = 2;
-constexpr int SET_REPLACED = 5;
-
-bool IsLayerSet(int set)
+bool IsLayerSet(SheetSet set)
 {
-    return set == SET_BOARD || set == SET_SELECTION || set == SET_REPLACED;
+    return set == SheetSet::Board || set == SheetSet::Selection || set == SheetSet::Replaced;
 }
 
 bool Touches(const CDRect& a, const CDRect& b)
@@ -97,15 +93,15 @@ CDRect FreshBounds(CItemBase* item)
 
 } // namespace
 
-CSheet* CVELTADoc::GetSetSheet(int set, int layer)
+CSheet* CVELTADoc::GetSetSheet(SheetSet set, int layer)
 {
     if (layer == LAYER_MAX) {
         switch (set) {
-        case SET_BOARD:
+        case SheetSet::Board:
             return &m_viaPartSheet;
-        case SET_SELECTION:
+        case SheetSet::Selection:
             return &m_selViaPartSheet;
-        case SET_REPLACED:
+        case SheetSet::Replaced:
             return &m_repViaPartSheet;
         default:
             return nullptr;
@@ -115,11 +111,11 @@ CSheet* CVELTADoc::GetSetSheet(int set, int layer)
         return nullptr;
     const auto index = static_cast<std::size_t>(layer);
     switch (set) {
-    case SET_BOARD:
+    case SheetSet::Board:
         return &m_boardSheets[index];
-    case SET_SELECTION:
+    case SheetSet::Selection:
         return &m_selSheets[index];
-    case SET_REPLACED:
+    case SheetSet::Replaced:
         return &m_repSheets[index];
     default:
         return nullptr;
@@ -136,7 +132,7 @@ bool CVELTADoc::IsPartLayer(int layer) const
 
 void CVELTADoc::EndEdit()
 {
-    MoveSetItems(SET_SELECTION, SET_BOARD, true, true);
+    MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
     if (m_pHost)
         m_pHost->EndCommand();
 }
@@ -155,13 +151,13 @@ int CVELTADoc::SelectInRect(CDRect rect)
 
 void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
 {
-    CSheet* board = GetSetSheet(SET_BOARD, layer);
+    CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board || layer == LAYER_MAX)
         return;
     rect.NormalizeRect();
     CSheet& b = *board;
-    CSheet& s = *GetSetSheet(SET_SELECTION, layer);
-    CSheet& r = *GetSetSheet(SET_REPLACED, layer);
+    CSheet& s = *GetSetSheet(SheetSet::Selection, layer);
+    CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
     // What leaves the selection: layer items, and vias and parts (which keep their own layers).
     CSheet t(SHEET_WORK);
     CSheet v(SHEET_REPLACED_VIAPART);
@@ -228,9 +224,9 @@ void CVELTADoc::SelectTextsInRect(CDRect rect)
     m_repaintRect.SetRectEmpty();
     for (const auto& entry : m_enableList) {
         const int layer = entry.second;
-        CSheet& b = *GetSetSheet(SET_BOARD, layer);
-        CSheet& s = *GetSetSheet(SET_SELECTION, layer);
-        CSheet& r = *GetSetSheet(SET_REPLACED, layer);
+        CSheet& b = *GetSetSheet(SheetSet::Board, layer);
+        CSheet& s = *GetSetSheet(SheetSet::Selection, layer);
+        CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
         if (layer == m_nCurrentLayer) {
             MoveWhere(m_viaPartSheet, m_selViaPartSheet, KIND_PART, [&](CItemBase* item) {
                 std::vector<CText*> texts;
@@ -312,7 +308,7 @@ void CVELTADoc::DeselectPart(CPart part)
 // ---------------------------------------------------------------------------------------------
 // Moves between the sets
 
-void CVELTADoc::MoveAllSheets(int from, int to)
+void CVELTADoc::MoveAllSheets(SheetSet from, SheetSet to)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
@@ -366,7 +362,7 @@ void CVELTADoc::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
     }
 }
 
-bool CVELTADoc::MoveSetItems(int from, int to, bool remove, bool all)
+bool CVELTADoc::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
 {
     if (IsLayerSet(from) && IsLayerSet(to) && from != to) {
         for (const auto& entry : m_enableList) {
@@ -382,10 +378,12 @@ bool CVELTADoc::MoveSetItems(int from, int to, bool remove, bool all)
         }
     }
     m_repaintRect.SetRectEmpty();
-    CSheet* source = from == 6          ? &m_selViaPartSheet
-                     : IsLayerSet(from) ? GetSetSheet(from, LAYER_MAX)
-                                        : nullptr;
-    CSheet* target = to == 4 ? &m_viaPartSheet : IsLayerSet(to) ? GetSetSheet(to, LAYER_MAX) : nullptr;
+    CSheet* source = from == SheetSet::SelectionViaParts ? &m_selViaPartSheet
+                     : IsLayerSet(from)                  ? GetSetSheet(from, LAYER_MAX)
+                                                         : nullptr;
+    CSheet* target = to == SheetSet::BoardViaParts ? &m_viaPartSheet
+                     : IsLayerSet(to)              ? GetSetSheet(to, LAYER_MAX)
+                                                   : nullptr;
     if (source && target)
         MoveViaPartItems(*source, *target, remove, all);
     const bool unchanged = m_repaintRect.IsRectNull() != 0;
@@ -394,7 +392,7 @@ bool CVELTADoc::MoveSetItems(int from, int to, bool remove, bool all)
     return unchanged;
 }
 
-void CVELTADoc::MoveSetItemsOtherLayers(int from, int to, bool remove)
+void CVELTADoc::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
@@ -434,13 +432,13 @@ void CVELTADoc::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove,
     }
 }
 
-void CVELTADoc::MoveLayerItems(int skipMask, int from, int to, bool remove)
+void CVELTADoc::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove)
 {
     CSheet* source = GetSetSheet(from, m_nCurrentLayer);
     CSheet* sourceViaParts = GetSetSheet(from, LAYER_MAX);
-    CSheet* target = to == 3 ? nullptr : GetSetSheet(to, m_nCurrentLayer);
-    CSheet* targetViaParts = to == 3 ? nullptr : GetSetSheet(to, LAYER_MAX);
-    if (!source || (to != 3 && !target) || source == target)
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_nCurrentLayer);
+    CSheet* targetViaParts = to == SheetSet::Discard ? nullptr : GetSetSheet(to, LAYER_MAX);
+    if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
     CDRect covered;
     for (int kind : {KIND_LINE, KIND_LAND, KIND_ARC, KIND_TEXT, KIND_HOLE, KIND_SUR, KIND_TER})
@@ -456,12 +454,12 @@ void CVELTADoc::MoveLayerItems(int skipMask, int from, int to, bool remove)
         m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
 }
 
-void CVELTADoc::MoveLayerItemsInFrame(int from, int to, bool remove)
+void CVELTADoc::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
 {
     MoveLayerItems(KIND_LINE | KIND_ARC, from, to, remove);
     CSheet* source = GetSetSheet(from, m_nCurrentLayer);
-    CSheet* target = to == 3 ? nullptr : GetSetSheet(to, m_nCurrentLayer);
-    if (!source || (to != 3 && !target) || source == target)
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_nCurrentLayer);
+    if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
     source->FrameCheck(nullptr, 0, nullptr, nullptr);
     CDRect covered = m_repaintRect;
@@ -515,7 +513,7 @@ void CVELTADoc::OffsetSelectionAttr(const CDPoint& offset)
 void CVELTADoc::ScaleSelection(const CDPoint& base, const CDSize& factors)
 {
     if (m_repaintRect.IsRectNull())
-        m_repaintRect = GetItemsRect(SET_SELECTION);
+        m_repaintRect = GetItemsRect(SheetSet::Selection);
     if (m_pHost)
         m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
     for (const auto& entry : m_enableList)
@@ -542,9 +540,9 @@ bool CVELTADoc::IsSelectionMarked(bool checkMarks)
     return false;
 }
 
-int CVELTADoc::CountItems(int set, int commandId)
+int CVELTADoc::CountItems(SheetSet set, int commandId)
 {
-    const int which = set == SET_SELECTION ? SET_SELECTION : SET_BOARD;
+    const SheetSet which = set == SheetSet::Selection ? SheetSet::Selection : SheetSet::Board;
     int count = 0;
     for (int layer = 0; layer <= LAYER_MAX; ++layer)
         count += GetSetSheet(which, layer)->GetCount(commandId);
@@ -579,9 +577,9 @@ bool CVELTADoc::IsSelectionUnchanged()
     return (m_selViaPartSheet == m_repViaPartSheet) != 0;
 }
 
-CDRect CVELTADoc::GetItemsRect(int set)
+CDRect CVELTADoc::GetItemsRect(SheetSet set)
 {
-    const int which = set == SET_SELECTION ? SET_SELECTION : SET_BOARD;
+    const SheetSet which = set == SheetSet::Selection ? SheetSet::Selection : SheetSet::Board;
     CDRect rect;
     for (const auto& entry : m_displayList) {
         CSheet& sheet = *GetSetSheet(which, entry.second);
@@ -662,7 +660,7 @@ CItemBase* CVELTADoc::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
         return nullptr;
     if (layer == -1)
         layer = m_nCurrentLayer;
-    CSheet* board = GetSetSheet(SET_BOARD, layer);
+    CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return nullptr;
     if (IsSelectionEmpty()) {
@@ -670,8 +668,8 @@ CItemBase* CVELTADoc::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
             sheet.DeleteContents();
         m_repViaPartSheet.DeleteContents();
     }
-    CItemBase* copy = GetSetSheet(SET_SELECTION, layer)->StoreCopy(*item);
-    GetSetSheet(SET_REPLACED, layer)->StoreCopy(*item);
+    CItemBase* copy = GetSetSheet(SheetSet::Selection, layer)->StoreCopy(*item);
+    GetSetSheet(SheetSet::Replaced, layer)->StoreCopy(*item);
     if (m_pHost)
         m_pHost->UpdateAllViews(0, nullptr, copy);
     // The item handed in is usually the board's own: it is freed here and not touched after.
@@ -695,11 +693,11 @@ void CVELTADoc::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
         return;
     if (layer == -1)
         layer = m_nCurrentLayer;
-    CSheet* board = GetSetSheet(SET_BOARD, layer);
+    CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return;
     board->AddItem(item);
-    CSheet& replaced = *GetSetSheet(SET_REPLACED, layer);
+    CSheet& replaced = *GetSetSheet(SheetSet::Replaced, layer);
     if (repFinder) {
         if (CItemBase* old = repFinder->FindEqual(*item))
             repFinder->Delete(old);
@@ -711,7 +709,7 @@ void CVELTADoc::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     if (selFinder)
         selFinder->Delete(item);
     else
-        GetSetSheet(SET_SELECTION, layer)->DeleteItem(item);
+        GetSetSheet(SheetSet::Selection, layer)->DeleteItem(item);
     if (layer == LAYER_MAX)
         m_partList.clear();
 }
@@ -731,9 +729,9 @@ void CVELTADoc::DeleteSelectedItem(CItemBase* item)
     }
 }
 
-void CVELTADoc::ClearSheets(int set, bool allLayers)
+void CVELTADoc::ClearSheets(SheetSet set, bool allLayers)
 {
-    const int which = (set == SET_BOARD || set == SET_REPLACED) ? set : SET_SELECTION;
+    const SheetSet which = (set == SheetSet::Board || set == SheetSet::Replaced) ? set : SheetSet::Selection;
     CDRect cleared = GetSetSheet(which, LAYER_MAX)->DeleteContents();
     if (allLayers) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
@@ -746,7 +744,7 @@ void CVELTADoc::ClearSheets(int set, bool allLayers)
         }
     }
     m_partList.clear();
-    if (which == SET_SELECTION) {
+    if (which == SheetSet::Selection) {
         m_repaintRect = cleared;
         if (m_pHost)
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
@@ -771,10 +769,10 @@ bool CVELTADoc::WalkChain(const CDPoint& point, int layer, bool followCross, boo
 {
     if (layer < 0 || layer >= LAYER_MAX)
         return false;
-    const int searched = select ? SET_BOARD : SET_SELECTION;
+    const SheetSet searched = select ? SheetSet::Board : SheetSet::Selection;
     std::vector<std::unique_ptr<ItemFinder>> finders(LAYER_MAX);
     std::vector<std::unique_ptr<ItemFinder>> replacedFinders(LAYER_MAX);
-    auto finderOf = [this](std::vector<std::unique_ptr<ItemFinder>>& list, int set, int l,
+    auto finderOf = [this](std::vector<std::unique_ptr<ItemFinder>>& list, SheetSet set, int l,
                            ItemFinder::Mode mode) -> ItemFinder& {
         auto& finder = list[static_cast<std::size_t>(l)];
         if (!finder)
@@ -812,8 +810,9 @@ bool CVELTADoc::WalkChain(const CDPoint& point, int layer, bool followCross, boo
         if (select)
             SelectItemWith(item, visit.layer, &finder);
         else
-            DeselectItemWith(item, visit.layer, &finder,
-                             &finderOf(replacedFinders, SET_REPLACED, visit.layer, ItemFinder::EQUALITY));
+            DeselectItemWith(
+                item, visit.layer, &finder,
+                &finderOf(replacedFinders, SheetSet::Replaced, visit.layer, ItemFinder::EQUALITY));
         const int cross = m_boardSheets[static_cast<std::size_t>(visit.layer)].GetCrossLayerNo();
         const bool crossToo = followCross && cross != visit.layer && cross >= 0 && cross < LAYER_MAX &&
                               m_boardSheets[static_cast<std::size_t>(cross)].IsEnable();

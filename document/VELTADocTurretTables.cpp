@@ -68,9 +68,9 @@ bool CVELTADoc::OnTurretTable()
     m_nCurrentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
     ToolBar().FillTurretCombo(m_pHost->GetActiveTool() != kViaInputCommand);
     if (!IsSelectionEmpty()) {
-        m_repaintRect = GetItemsRect(2);
+        m_repaintRect = GetItemsRect(SheetSet::Selection);
         ToolBar().ApplyTurretToSelection();
-        m_repaintRect |= GetItemsRect(2);
+        m_repaintRect |= GetItemsRect(SheetSet::Selection);
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
     }
@@ -103,9 +103,9 @@ bool CVELTADoc::OnViaTable()
     ToolBar().FillTurretCombo(ToolBar().IsTurretMode());
     ResetViaBounds();
     if (!IsSelectionEmpty()) {
-        m_repaintRect = GetItemsRect(2);
+        m_repaintRect = GetItemsRect(SheetSet::Selection);
         ToolBar().ApplyViaToSelection();
-        m_repaintRect |= GetItemsRect(2);
+        m_repaintRect |= GetItemsRect(SheetSet::Selection);
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
     }

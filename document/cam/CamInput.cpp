@@ -10,6 +10,7 @@
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "document/undo/UndoStore.h"
 #include "model/cam/CamReadResult.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
@@ -196,13 +197,13 @@ void CamInput::OnCamDataInput()
         // Selected items go back to the board first, so that the deletion step holds them all.
         if (!selection->IsEmpty())
             m_doc.EndEdit();
-        m_doc.StoreUndoItem(sheet, layer, 0, 3);
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         const CDRect deleted = sheet->DeleteContents();
         CDRect repaint = m_doc.GetRepaintRect();
         repaint |= deleted;
         m_doc.SetRepaintRect(repaint);
     }
-    m_doc.StoreUndoItem(&work, layer, 0, replace ? 5 : 1);
+    m_doc.Undo().StoreUndoItem(&work, layer, 0, replace ? UndoKind::Replacement : UndoKind::Added);
     sheet->TakeItems(work);
     m_doc.SetModifiedFlag(true);
     const CDRect painted = m_doc.GetRepaintRect();

@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/services/ItemDialogs.h"
@@ -143,8 +144,8 @@ void CutterEdit::OnCutterEdit(int commandId)
     if (replaced == selection) {
         board += replaced;
     } else {
-        m_doc.StoreUndoItem(&replaced, m_doc.GetCurrentLayer(), 0, 3);
-        m_doc.StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, 5);
+        m_doc.Undo().StoreUndoItem(&replaced, m_doc.GetCurrentLayer(), 0, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, UndoKind::Replacement);
         board += selection;
         m_doc.RepaintRect() |= selection.GetBoundingRect();
     }
@@ -155,7 +156,7 @@ double CutterEdit::GetSelectionLength()
 {
     double length = 0.0;
     for (const auto& entry : m_doc.GetEnableList()) {
-        CSheet& sheet = *m_doc.GetSetSheet(2, entry.second);
+        CSheet& sheet = *m_doc.GetSetSheet(SheetSet::Selection, entry.second);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
             length += sheet.GetNextLine(pos)->GetLength();
         for (POSITION pos = sheet.GetFirstArcPos(); pos;) {
@@ -188,7 +189,8 @@ void CutterEdit::OnConvertToLine()
 {
     DocumentHost* const host = m_doc.GetHost();
     // Only lines, arcs, surfaces and texts stay selected.
-    m_doc.MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, 2, 0, true);
+    m_doc.MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection, SheetSet::Board,
+                         true);
     CSheet& selection = *m_doc.GetCurrentSelectionSheet();
     CSheet before(SHEET_WORK);
     before += selection;
@@ -198,11 +200,11 @@ void CutterEdit::OnConvertToLine()
                            selection.GetKindCount(KIND_TEXT) == 0;
     if (onlyLines || selection.ConvertLine() == 0)
         return;
-    m_doc.StoreUndoItem(&before, m_doc.GetCurrentLayer(), 0, 3);
+    m_doc.Undo().StoreUndoItem(&before, m_doc.GetCurrentLayer(), 0, UndoKind::Replaced);
     if (host)
         host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
-    m_doc.MoveLayerItems(KIND_LINE, 2, 3, true);
-    m_doc.StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, 5);
-    m_doc.MoveSetItems(2, 0, true, false);
+    m_doc.MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
+    m_doc.Undo().StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, UndoKind::Replacement);
+    m_doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
 }

@@ -13,6 +13,7 @@
 #include "document/drc/DrcSupportRun.h"
 #include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
@@ -307,14 +308,14 @@ void DesignRuleCheck::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool em
     // A layer is emptied once, when the run first comes to it, so no mark of this run is lost.
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty && made) {
-        m_doc.StoreUndoItem(sheet, layer, 0, 3);
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
-        m_doc.StoreUndoItem(&marks, layer, 0, 5);
+        m_doc.Undo().StoreUndoItem(&marks, layer, 0, UndoKind::Replacement);
     } else if (empty) {
-        m_doc.StoreUndoItem(sheet, layer, 0, 2);
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
         run.changed |= sheet->DeleteContents();
     } else if (made) {
-        m_doc.StoreUndoItem(&marks, layer, 0, 1);
+        m_doc.Undo().StoreUndoItem(&marks, layer, 0, UndoKind::Added);
     }
     if (!made)
         return;
@@ -337,7 +338,7 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
     CSheet* sheet = m_doc.GetBoardSheet(layer);
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty) {
-        m_doc.StoreUndoItem(sheet, layer, 0, 3);
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
     }
     // The scratch sheet's land: the marker's copy, measured while on no board.
@@ -351,8 +352,9 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
         return marker.GetBoundingRect();
     };
     CDRect bounds;
-    m_doc.StoreUndoItems(
-        marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0, empty ? 5 : 1);
+    m_doc.Undo().StoreUndoItems(
+        marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0,
+        empty ? UndoKind::Replacement : UndoKind::Added);
     run.changed |= bounds;
     for (std::size_t k = 0; k < count; ++k) {
         place(k);

@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int SET_SELECTION = 2;
-constexpr int SET_REPLACED = 5;
-
 // A dimension line or arc: named with the length or angle shown.
 bool IsDimensioned(const CItemBase& item)
 {
@@ -58,7 +55,7 @@ void SplitArc(const CArc& arc, const CDPoint& at, std::unique_ptr<CArc>& first, 
 // The old item goes to the replaced-items sheet and leaves the board.
 void ItemSplit::SplitMarkEnd(CItemBase* item, int layer)
 {
-    m_doc.GetSetSheet(SET_REPLACED, layer)->AddItem(item);
+    m_doc.GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
     m_doc.GetBoardSheet(layer)->DeleteItem(item);
 }
 
@@ -67,7 +64,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     DocumentHost* const host = m_doc.GetHost();
     if (!item || layer < 0 || layer >= LAYER_MAX)
         return false;
-    CSheet& selection = *m_doc.GetSetSheet(SET_SELECTION, layer);
+    CSheet& selection = *m_doc.GetSetSheet(SheetSet::Selection, layer);
     auto repaint = [&]() {
         if (host)
             host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
@@ -80,7 +77,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             m_doc.RepaintRect() |= first.GetBoundingRect();
             m_doc.RepaintRect() |= second.GetBoundingRect();
         }
-        m_doc.ClearSheets(SET_REPLACED, false);
+        m_doc.ClearSheets(SheetSet::Replaced, false);
         SplitMarkEnd(item, layer);
         for (const auto* half : {&first, &second}) {
             if constexpr (std::is_same_v<std::decay_t<decltype(first)>, CLine>)
@@ -97,7 +94,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
         line.SetCheck(false);
         if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
             line.SetCheck(point, true);
-            m_doc.ClearSheets(SET_REPLACED, false);
+            m_doc.ClearSheets(SheetSet::Replaced, false);
             SplitMarkEnd(item, layer);
             selection.NewLine(line);
             repaint();
@@ -124,7 +121,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             end = 2;
         if (end != 0) {
             arc.SetCheck(end, true);
-            m_doc.ClearSheets(SET_REPLACED, false);
+            m_doc.ClearSheets(SheetSet::Replaced, false);
             SplitMarkEnd(item, layer);
             selection.NewArc(arc);
             repaint();
@@ -161,8 +158,8 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             return false;
         }
         m_doc.RepaintRect() = sur->GetBoundingRect();
-        m_doc.ClearSheets(SET_REPLACED, false);
-        m_doc.GetSetSheet(SET_REPLACED, layer)->AddItem(sur);
+        m_doc.ClearSheets(SheetSet::Replaced, false);
+        m_doc.GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
         CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
         m_doc.GetBoardSheet(layer)->DeleteItem(sur);
         if (!copy)
@@ -206,7 +203,7 @@ void ItemSplit::IncrementCopyNames(int step)
             repaint(part->GetRefNameText());
         }
         for (const auto& entry : m_doc.GetEnableList()) {
-            CSheet& sheet = *m_doc.GetSetSheet(SET_SELECTION, entry.second);
+            CSheet& sheet = *m_doc.GetSetSheet(SheetSet::Selection, entry.second);
             for (POSITION pos = sheet.GetFirstTextPos(); pos;) {
                 CText* text = sheet.GetNextText(pos);
                 repaint(text);
@@ -244,7 +241,7 @@ void ItemSplit::IncrementCopyNames(int step)
     int count = 0;
     CSheet* found = nullptr;
     for (const auto& entry : m_doc.GetEnableList()) {
-        CSheet* sheet = m_doc.GetSetSheet(SET_SELECTION, entry.second);
+        CSheet* sheet = m_doc.GetSetSheet(SheetSet::Selection, entry.second);
         count += sheet->GetKindCount(KIND_TEXT) + sheet->GetKindCount(KIND_TER);
         if (!found && count != 0)
             found = sheet;

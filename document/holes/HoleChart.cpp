@@ -9,6 +9,7 @@
 #include "document/VELTADoc.h"
 #include "document/holes/HoleList.h"
 #include "document/settings/OutputSections.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -204,14 +205,14 @@ void HoleChart::PlaceOnLayer(CSheet& output, int layer, bool empty)
     CDRect repaint;
     const bool made = !output.IsEmpty();
     if (empty && made) {
-        m_doc.StoreUndoItem(sheet, layer, 0, 3);
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         repaint = sheet->DeleteContents();
-        m_doc.StoreUndoItem(&output, layer, 0, 5);
+        m_doc.Undo().StoreUndoItem(&output, layer, 0, UndoKind::Replacement);
     } else if (empty) {
-        m_doc.StoreUndoItem(sheet, layer, 0, 2);
+        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
         repaint = sheet->DeleteContents();
     } else if (made) {
-        m_doc.StoreUndoItem(&output, layer, 0, 1);
+        m_doc.Undo().StoreUndoItem(&output, layer, 0, UndoKind::Added);
     }
     m_doc.SetRepaintRect(repaint);
     if (made)

@@ -9,6 +9,7 @@
 
 #include "document/VELTADoc.h"
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int SET_BOARD = 0;
-constexpr int SET_SELECTION = 2;
 constexpr int kHoleLayer = 0x10000;
 constexpr int kAllKinds = 240;
 constexpr int kCopperKinds = KIND_LINE | KIND_LAND | KIND_SUR | KIND_ARC;
@@ -181,13 +180,13 @@ struct GatheredHole
 std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, std::vector<CVia*>* vias,
                                   std::vector<GatheredHole>& holes)
 {
-    const int set = doc.IsSelectionEmpty() ? SET_BOARD : SET_SELECTION;
+    const SheetSet set = doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
     CSheet* viaParts = doc.GetSetSheet(set, LAYER_MAX);
 
     // The parts whose holes and vias count: the document's part list for the board, the placed
     // parts of the selection when something is selected.
     std::vector<CPart*> parts;
-    if (set == SET_BOARD) {
+    if (set == SheetSet::Board) {
         parts = doc.GetPartList();
     } else {
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
@@ -326,7 +325,7 @@ struct HoleList::PlatingChanges
 
 int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
 {
-    const int set = m_doc.IsSelectionEmpty() ? SET_BOARD : SET_SELECTION;
+    const SheetSet set = m_doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
     CSheet* viaParts = m_doc.GetSetSheet(set, LAYER_MAX);
     const LayerStack& stack = m_doc.GetLayerStack();
     const bool oneSided = stack.wireCount < 2;
@@ -425,7 +424,7 @@ void HoleList::RecordPlatingChanges(PlatingChanges& changes)
     // The holes as they were, layer by layer, then as they are now: one step.
     int group = 0;
     for (auto& [layer, before] : changes.before)
-        m_doc.StoreUndoItem(before.get(), layer, group++, 3);
+        m_doc.Undo().StoreUndoItem(before.get(), layer, group++, UndoKind::Replaced);
     group = 0;
     for (auto& [layer, before] : changes.before) {
         CSheet after(SHEET_WORK);
@@ -436,7 +435,7 @@ void HoleList::RecordPlatingChanges(PlatingChanges& changes)
             for (CHole* hole : changes.changed[layer])
                 after.NewHole(*hole);
         }
-        m_doc.StoreUndoItem(&after, layer, group++, 5);
+        m_doc.Undo().StoreUndoItem(&after, layer, group++, UndoKind::Replacement);
     }
     changes = PlatingChanges{};
 }

@@ -7,6 +7,7 @@
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
 #include "document/lists/ReportFiles.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -22,7 +23,7 @@ constexpr unsigned kCleanUpCommand = 32956;
 
 bool BoardCleanUp::CleanLayer(int layer, bool outside)
 {
-    CSheet* sheet = m_doc.GetSetSheet(0, layer);
+    CSheet* sheet = m_doc.GetSetSheet(SheetSet::Board, layer);
     if (!sheet)
         return false;
     bool changed = sheet->CleanNullItem() != 0;
@@ -88,7 +89,7 @@ void BoardCleanUp::OnCleanUp()
     for (int layer = 0; layer <= LAYER_MAX; ++layer) {
         if (!flags[static_cast<std::size_t>(layer)])
             continue;
-        CSheet* sheet = m_doc.GetSetSheet(0, layer);
+        CSheet* sheet = m_doc.GetSetSheet(SheetSet::Board, layer);
         auto copy = std::make_unique<CSheet>(SHEET_WORK);
         *copy += *sheet;
         bool changed = CleanLayer(layer, choice.outside != 0);
@@ -100,10 +101,10 @@ void BoardCleanUp::OnCleanUp()
     if (!before.empty()) {
         int group = 0;
         for (auto& [layer, sheet] : before)
-            m_doc.StoreUndoItem(sheet.get(), layer, group++, 3);
+            m_doc.Undo().StoreUndoItem(sheet.get(), layer, group++, UndoKind::Replaced);
         group = 0;
         for (auto& [layer, sheet] : before)
-            m_doc.StoreUndoItem(m_doc.GetSetSheet(0, layer), layer, group++, 5);
+            m_doc.Undo().StoreUndoItem(m_doc.GetSetSheet(0, layer), layer, group++, UndoKind::Replacement);
         host->UpdateAllViews(3, nullptr, nullptr);
     }
 

@@ -4,6 +4,7 @@
 #include "document/nets/NetListParts.h"
 
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -207,8 +208,8 @@ void NetListParts::WriteNetListParts(int dialect, std::string& out, const std::v
         CSheet after(SHEET_WORK);
         for (CPart* part : partList)
             after.NewPart(*part);
-        m_doc.StoreUndoItem(&before, LAYER_MAX, 0, 3);
-        m_doc.StoreUndoItem(&after, LAYER_MAX, 0, 5);
+        m_doc.Undo().StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
         m_doc.SetModifiedFlag();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int SET_BOARD = 0;
-constexpr int SET_SELECTION = 2;
 constexpr int kTool = 22;
 
 bool IsLabel(const CText& text, const char* label)
@@ -68,7 +67,7 @@ bool PartCommands::IsMakePartTool() const
 
 bool PartCommands::CanMakePart()
 {
-    if (!IsMakePartTool() || m_doc.CountItems(SET_SELECTION, 0) < 2)
+    if (!IsMakePartTool() || m_doc.CountItems(SheetSet::Selection, 0) < 2)
         return false;
     const tagPARTLAYER silk = m_doc.GetLayerStack().partLayers[PL_SILKTEXT];
     int names = CountLabels(m_doc.GetSelectionSheet(silk.layerA), "Name");
@@ -90,7 +89,7 @@ bool PartCommands::CanMergeSplitPart()
     if (!m_doc.HasPartOnEnabled() || !host || host->GetActiveTool() != kTool)
         return false;
     const int parts = selViaParts.GetKindCount(KIND_PART);
-    const int all = m_doc.CountItems(SET_SELECTION, 0);
+    const int all = m_doc.CountItems(SheetSet::Selection, 0);
     const bool modeOk = (parts > 0 && all == parts) || parts > 1 ||
                         (parts == 1 && !m_doc.GetCurrentSelectionSheet()->IsEmpty());
     if (!modeOk)
@@ -133,7 +132,7 @@ void PartCommands::OnResetPartNumbers()
     }
     for (const auto& part : unnumbered)
         m_doc.DeselectItem(part.get(), LAYER_MAX);
-    m_doc.StoreUndo(6, 3);
+    m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replaced);
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         CPart* part = selViaParts.GetNextPart(pos);
         std::string prefix, suffix;
@@ -143,7 +142,7 @@ void PartCommands::OnResetPartNumbers()
         if (host)
             host->UpdateAllViews(0, nullptr, part);
     }
-    m_doc.StoreUndo(6, 5);
+    m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replacement);
     m_doc.EndEdit();
 }
 
@@ -165,10 +164,10 @@ void PartCommands::OnExplodePart()
         selViaParts.DeleteItemAt(KIND_PART, here);
     }
     m_doc.GetPartList().clear();
-    m_doc.MoveSetItems(SET_SELECTION, SET_BOARD, true, true);
+    m_doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
     if (parts.IsEmpty())
         return;
-    m_doc.StoreUndoItem(&parts, LAYER_MAX, 0, 3);
+    m_doc.Undo().StoreUndoItem(&parts, LAYER_MAX, 0, UndoKind::Replaced);
 
     std::vector<std::unique_ptr<CSheet>> layers(LAYER_MAX);
     auto sheetOf = [&](int layer) -> CSheet* {
@@ -243,12 +242,12 @@ void PartCommands::OnExplodePart()
         CSheet* sheet = layers[static_cast<std::size_t>(layer)].get();
         if (!sheet || sheet->IsEmpty())
             continue;
-        m_doc.StoreUndoItem(sheet, layer, group++, 5);
+        m_doc.Undo().StoreUndoItem(sheet, layer, group++, UndoKind::Replacement);
         (*m_doc.GetBoardSheet(layer)) += *sheet;
         m_doc.RepaintRect() |= sheet->GetBoundingRect();
     }
     if (!vias.IsEmpty()) {
-        m_doc.StoreUndoItem(&vias, LAYER_MAX, group, 5);
+        m_doc.Undo().StoreUndoItem(&vias, LAYER_MAX, group, UndoKind::Replacement);
         boardViaParts += vias;
         m_doc.RepaintRect() |= vias.GetBoundingRect();
     }
@@ -269,7 +268,7 @@ void PartCommands::OnMergeSplitPart()
     const int parts = selViaParts.GetKindCount(KIND_PART);
     const bool partLayer = m_doc.IsPartLayer(m_doc.GetCurrentLayer()) ||
                            m_doc.GetWireLayerPos(m_doc.GetCurrentLayer(), false) > 0;
-    const bool split = (parts > 0 && m_doc.CountItems(SET_SELECTION, 0) == parts) || parts > 1;
+    const bool split = (parts > 0 && m_doc.CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
     if (split) {
         CSheet oldParts(0, 0, LAYER_MAX, &m_doc);
         CSheet splitItems(0, 0, m_doc.GetCurrentLayer(), &m_doc);
@@ -287,24 +286,25 @@ void PartCommands::OnMergeSplitPart()
         }
         m_doc.GetPartList().clear();
         if (!oldParts.IsEmpty()) {
-            m_doc.StoreUndoItem(&oldParts, LAYER_MAX, 0, 3);
+            m_doc.Undo().StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);
             *m_doc.GetCurrentBoardSheet() += splitItems;
-            m_doc.StoreUndoItem(&selViaParts, LAYER_MAX, 0, 5);
+            m_doc.Undo().StoreUndoItem(&selViaParts, LAYER_MAX, 0, UndoKind::Replacement);
             if (!splitItems.IsEmpty())
-                m_doc.StoreUndoItem(&splitItems, m_doc.GetCurrentLayer(), 1, 5);
+                m_doc.Undo().StoreUndoItem(&splitItems, m_doc.GetCurrentLayer(), 1, UndoKind::Replacement);
             m_doc.RepaintRect() = splitItems.GetBoundingRect();
             if (host)
                 host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
         }
     } else if (parts == 1 && !m_doc.GetCurrentSelectionSheet()->IsEmpty() && partLayer) {
         CPart* part = selViaParts.GetHeadPart();
-        m_doc.StoreUndoItem(part, LAYER_MAX, 0, 3);
-        m_doc.StoreUndoItem(m_doc.GetCurrentSelectionSheet(), m_doc.GetCurrentLayer(), 1, 3);
+        m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(m_doc.GetCurrentSelectionSheet(), m_doc.GetCurrentLayer(), 1,
+                                   UndoKind::Replaced);
         part->AddItem(*m_doc.GetCurrentSelectionSheet());
         m_doc.GetCurrentSelectionSheet()->DeleteContents();
         m_doc.GetCurrentReplacedSheet()->DeleteContents();
         part->ResetBounding();
-        m_doc.StoreUndoItem(part, LAYER_MAX, 0, 5);
+        m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replacement);
         m_doc.RepaintRect() = part->GetBoundingRect();
         if (host)
             host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
@@ -406,11 +406,11 @@ void PartCommands::OnMakePart()
         ref->SetName(*choice.reference);
     if (value && choice.value)
         value->SetName(*choice.value);
-    const CDRect selectionBounds = m_doc.GetItemsRect(SET_SELECTION);
+    const CDRect selectionBounds = m_doc.GetItemsRect(SheetSet::Selection);
     CDPoint originPoint((selectionBounds.left + selectionBounds.right) / 2,
                         (selectionBounds.top + selectionBounds.bottom) / 2);
 
-    m_doc.StoreUndo(SET_SELECTION, 3);
+    m_doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
     CPart blank;
     CPart* part = selViaParts.NewPart(blank);
     part->SetPartName(name);
@@ -462,8 +462,8 @@ void PartCommands::OnMakePart()
         made.SetID(0);
     CPart* placed = boardViaParts.NewPart(made);
     placed->ReCalcTerID(&m_doc);
-    m_doc.StoreUndoItem(placed, LAYER_MAX, 0, 5);
-    m_doc.ClearSheets(SET_SELECTION, false);
+    m_doc.Undo().StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
+    m_doc.ClearSheets(SheetSet::Selection, false);
     for (int layer : partLayers)
         (*m_doc.GetSelectionSheet(layer)).DeleteContents();
     placed->ResetBounding();

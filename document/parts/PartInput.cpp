@@ -246,7 +246,7 @@ void PartInput::OnRegisterPart()
         return;
     std::string package = selViaParts.GetHeadPart()->GetPartName();
     std::string library;
-    const bool several = m_doc.CountItems(2, 0) > 1;
+    const bool several = m_doc.CountItems(SheetSet::Selection, 0) > 1;
     if (host->RunRegisterPartDialog(package, library, several))
         RegisterPartInLibrary(package, library, several);
     host->EndCommand();

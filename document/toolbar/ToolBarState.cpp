@@ -173,7 +173,7 @@ void ToolBarState::SelectLayer(int layer)
     if (inEnable != enableList.end())
         enableList.erase(inEnable);
     enableList.insert(enableList.begin(), enabled);
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         m_doc.GetSetSheet(set, layer)->GetLayerPoint()->enable = 1;
 }
 
@@ -221,7 +221,7 @@ void ToolBarState::ApplyViaToSelection()
 
 void ToolBarState::OnToolComboCloseUp(int data)
 {
-    const CDRect before = m_doc.GetItemsRect(2);
+    const CDRect before = m_doc.GetItemsRect(SheetSet::Selection);
     if (m_bTurretMode) {
         if (data < 0 || data > TURRET_MAX)
             return;
@@ -234,7 +234,7 @@ void ToolBarState::OnToolComboCloseUp(int data)
         ApplyViaToSelection();
     }
     CDRect repaint = before;
-    repaint |= m_doc.GetItemsRect(2);
+    repaint |= m_doc.GetItemsRect(SheetSet::Selection);
     m_doc.SetRepaintRect(repaint);
     if (DocumentHost* const host = m_doc.GetHost()) {
         if (!repaint.IsRectNull())
@@ -500,7 +500,7 @@ void ToolBarState::ApplyLayerPattern(int index)
     if (pattern.name.empty() || pattern.layer >= LAYER_MAX)
         return;
     auto setBytes = [this](int layer, bool display, bool enable) {
-        for (int set : {0, 2, 5}) {
+        for (SheetSet set : kSheetSets) {
             tagLAYER* record = m_doc.GetSetSheet(set, layer)->GetLayerPoint();
             record->display = display ? 1 : 0;
             record->enable = enable ? 1 : 0;

@@ -80,7 +80,7 @@ TEST_F(BoardInputKeysTest, KeysHandCommandsOnByTheirRows)
     };
     for (const Row& row : rows) {
         port.commands.clear();
-        doc->ClearSheets(2, true);
+        doc->ClearSheets(SheetSet::Selection, true);
         if (row.selection)
             SelectedLine();
         input->m_nCommand = row.command;
@@ -127,7 +127,7 @@ TEST_F(BoardInputKeysTest, DTurnsSelectedArcsAround)
     EXPECT_TRUE(input->OnKeyDown('D', 0));
     EXPECT_EQ(arc->GetType() & 0x100, before ^ 0x100);
     // No arc selected: D does nothing.
-    doc->ClearSheets(2, true);
+    doc->ClearSheets(SheetSet::Selection, true);
     EXPECT_FALSE(input->OnKeyDown('D', 0));
 }
 

@@ -1,6 +1,7 @@
 // The input machine without a window: timers and the focus guard, edge panning, the wiggle lock,
 // characters as keypad keys and the rigid move's rectangle, over a board document and a fake view.
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
 #include "tests/app/BoardInputFixture.h"
@@ -119,7 +120,7 @@ TEST_F(BoardInputTest, RigidMoveCarriesTheRectangleWithTheItems)
     ASSERT_EQ(input->m_bTrackRect, 1);
     input->OnMouseMove(0, CPoint(400, 250));
     input->OnMouseMove(0, CPoint(450, 260));
-    const CDRect bounds = doc->GetItemsRect(2);
+    const CDRect bounds = doc->GetItemsRect(SheetSet::Selection);
     EXPECT_NEAR(input->m_rcSelection.left, bounds.left, 1e-9);
     EXPECT_NEAR(input->m_rcSelection.top, bounds.top, 1e-9);
     EXPECT_NEAR(input->m_rcSelection.right, bounds.right, 1e-9);
@@ -128,7 +129,7 @@ TEST_F(BoardInputTest, RigidMoveCarriesTheRectangleWithTheItems)
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(sheet->GetCount(BoardInput::kLine), 50);
     // Undo puts the lines back where they were.
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(sheet->GetCount(BoardInput::kLine), 50);
     EXPECT_NEAR(sheet->GetBoundingRect().left, 10.0 - 0.5, 1.0);
 }

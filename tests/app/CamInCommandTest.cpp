@@ -3,6 +3,7 @@
 // file read in is written when VELTA_SCREENSHOT_DIR names a folder.
 
 #include "dialogs/DlgCamIn.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "tests/app/AppFixture.h"
 
@@ -66,7 +67,7 @@ TEST_F(CamInCommandTest, MenuCommandReadsTheChosenFileIntoTheChosenLayer)
     EXPECT_EQ(sheet->GetKindCount(KIND_SUR), 1);
     const CDRect box = sheet->GetBoundingRect();
     EXPECT_NEAR(box.left, 20.0 + 5 * 0.2, 0.2); // the region's left edge at 0.2 mm, five times
-    EXPECT_TRUE(doc->CanUndo());
+    EXPECT_TRUE(doc->Undo().CanUndo());
     EXPECT_EQ(profile.GetInt("CAMIn\\Phot", "Layer", -1), layer);
 
     QApplication::processEvents();

@@ -13,6 +13,7 @@
 #include "app/VELTAView.h"
 #include "dialogs/DlgMakePart.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Part.h"
 #include "model/items/Text.h"
@@ -243,10 +244,10 @@ public:
         CVELTAView* view = View();
         if (!doc || !view)
             return s;
-        s.board = doc->CountItems(0, 0);
-        s.selected = doc->CountItems(2, 0);
-        s.undo = doc->GetUndoHistory().size();
-        s.redo = doc->GetRedoHistory().size();
+        s.board = doc->CountItems(SheetSet::Board, 0);
+        s.selected = doc->CountItems(SheetSet::Selection, 0);
+        s.undo = doc->Undo().GetUndoHistory().size();
+        s.redo = doc->Undo().GetRedoHistory().size();
         s.command = view->Input().m_nCommand;
         s.busy = view->Input().m_bInputBusy;
         s.scale = view->State().Scale();
@@ -390,7 +391,7 @@ public:
         case State::Selected:
             Click(30, 10, Qt::ControlModifier);
             ASSERT_EQ(View()->Input().m_nCommand, BoardInput::kMoveBase);
-            ASSERT_EQ(doc->CountItems(2, 0), 1);
+            ASSERT_EQ(doc->CountItems(SheetSet::Selection, 0), 1);
             break;
         case State::Moving:
             Click(30, 10, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 // on the board and says what it found; Cancel runs nothing.
 
 #include "dialogs/DlgDrc.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Line.h"
 #include "platform/J.h"
@@ -52,11 +53,11 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
     EXPECT_NE(messages.Last().text.find(_J("エラー個所")), std::string::npos) << messages.Last().text;
     EXPECT_EQ(messages.Last().type & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_TRUE(fs::exists(root / "boards" / "check.log"));
-    EXPECT_TRUE(doc->CanUndo());
+    EXPECT_TRUE(doc->Undo().CanUndo());
     EXPECT_FALSE(doc->IsBusy());
     if (const char* shots = std::getenv("VELTA_SCREENSHOTS")) {
         // The markers as the user sees them once the output layer is shown.
-        for (int set : {0, 2, 5})
+        for (SheetSet set : kSheetSets)
             doc->GetSetSheet(set, 114)->GetLayerPoint()->display = 1;
         doc->BuildLayerLists();
         frame->resize(900, 700);

@@ -3,6 +3,7 @@
 
 #include "tests/app/ViewEditFixture.h"
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -51,9 +52,9 @@ TEST_F(PartNumberTest, CtrlClickTakesTheReferenceAndClicksNumberOnward)
     EXPECT_EQ(r5->GetRefName(), "R5");
     EXPECT_EQ(In().m_ref.number, 7);
     // Each renumbering is a before and after pair.
-    EXPECT_EQ(doc->GetUndoHistory().back(), 5u);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 5u);
     EXPECT_GT(UndoWords(), words);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kPart), 3);
 }
 
@@ -66,7 +67,7 @@ TEST_F(PartNumberTest, AnotherPrefixIsLeftAloneWithOrderRefOff)
     EXPECT_EQ(c1->GetRefName(), "C1");
     EXPECT_EQ(In().m_ref.prefix, "R");
     EXPECT_EQ(In().m_ref.number, 5);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     // With OrderRef set any prefix takes the next number.
     profile.SetInt("CopyIncrement", "OrderRef", 1);
     PlainClick(20);
@@ -94,7 +95,7 @@ TEST_F(PartNumberTest, NumberedPartStaysAndBecomesTheReference)
     CtrlClick(10);
     PlainClick(20);
     EXPECT_EQ(r6->GetRefName(), "R6");
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(In().m_ref.number, 6);
     PlainClick(30);
     EXPECT_EQ(r1->GetRefName(), "R7");
@@ -109,7 +110,7 @@ TEST_F(PartNumberTest, EmptyBoardOrOtherItemsChangeNothing)
     PlainClick(60);
     EXPECT_EQ(r1->GetRefName(), "R1");
     EXPECT_EQ(In().m_ref.number, 1);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 } // namespace

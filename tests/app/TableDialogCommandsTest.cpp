@@ -6,6 +6,7 @@
 #include "controls/GfxListCtrl.h"
 #include "dialogs/DlgGrid.h"
 #include "dialogs/DlgPartManager.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Part.h"
 #include "platform/Messages.h"
@@ -60,7 +61,6 @@ protected:
     {
         QTest::mouseClick(FindControl<QAbstractButton>(d, CDialogBuilder::IdOk), Qt::LeftButton);
     }
-
 };
 
 TEST_F(TableDialogCommandsTest, GridSettingsSetTheCurrentAndTheBasicGridOfTheBoard)
@@ -132,8 +132,8 @@ TEST_F(TableDialogCommandsTest, PartManagementPlacesThePartsOfTheBoardAsOneUndoS
     EXPECT_TRUE(parts->GetPart(0)->IsPlaced());
     EXPECT_TRUE(parts->GetPart(1)->IsPlaced());
     EXPECT_FALSE(parts->GetPart(2)->IsPlaced());
-    EXPECT_TRUE(doc->CanUndo());
-    doc->OnEditUndo();
+    EXPECT_TRUE(doc->Undo().CanUndo());
+    doc->Undo().OnEditUndo();
     EXPECT_FALSE(doc->GetBoardSheet(LAYER_MAX)->GetPart(0)->IsPlaced());
 }
 

@@ -8,6 +8,7 @@
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
 #include "document/settings/OutputSections.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
@@ -59,7 +60,7 @@ TEST_F(ToolListCommandsTest, CleanUpRunsItsDialogAndTidiesTheBoard)
     EXPECT_TRUE(shown);
     EXPECT_EQ(sheet->GetItemCount(), before - 1);
     EXPECT_TRUE(fs::exists(root / "boards" / "list.clean.log"));
-    EXPECT_TRUE(doc->CanUndo());
+    EXPECT_TRUE(doc->Undo().CanUndo());
 
     // With something selected the command is not offered.
     doc->SelectItem(sheet->GetHeadLine(), 0);
@@ -122,7 +123,7 @@ TEST_F(ToolListCommandsTest, HoleDataRunsItsDialogAndMarksTheHoles)
     EXPECT_EQ(symbols->GetHeadText()->GetName(), "A");
     EXPECT_EQ(messages.Count(), 0u);
     // One undo takes the symbols away again.
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(symbols->GetKindCount(KIND_TEXT), 0);
 }
 

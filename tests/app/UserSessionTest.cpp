@@ -4,13 +4,14 @@
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
-#include "platform/qt/QtText.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "platform/qt/QtText.h"
 #include "tests/app/AppFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
@@ -144,7 +145,7 @@ protected:
     }
     void Move(double x, double y) { QTest::mouseMove(view->viewport(), At(x, y)); }
     void ClickAt(double x, double y, Qt::MouseButton button = Qt::LeftButton,
-               Qt::KeyboardModifiers mods = Qt::NoModifier)
+                 Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         Move(x, y);
         QTest::mouseClick(view->viewport(), button, mods, At(x, y));
@@ -261,8 +262,8 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     // Select all takes every item into the selection; Esc gives them back.
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(in.m_nCommand, BoardInput::kMoveBase);
-    EXPECT_EQ(doc->CountItems(2, 0), 8);
-    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 8);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(Counts(), all);
 
@@ -274,12 +275,12 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     EXPECT_EQ(Counts(), all);
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     Move(50, 40);
     QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(in.m_nCommand, BoardInput::kPaste);
-    EXPECT_EQ(doc->CountItems(2, 0), 8);
+    EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 8);
     ClickAt(50, 40);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(Counts(), all);
@@ -349,8 +350,8 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     // Undo takes every step back to the empty board.
     for (int i = 0; i < 60 && MenuItem("編集", "元に戻す")->isEnabled(); ++i)
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(doc->CountItems(0, 0), 0);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
+    EXPECT_FALSE(doc->Undo().CanUndo());
 }
 
 // A right click during a surface outline ends the input: the segments fixed so far stay on the
@@ -484,7 +485,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     for (int i = 1; i <= 5; ++i)
         QTest::mouseMove(view->viewport(), At(12 + 5 * i, 12 + 6 * i));
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(37, 42));
-    EXPECT_EQ(doc->CountItems(2, 0), 3);
+    EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 3);
     WhenPopup("部品化");
     WhenDialog([this](QDialog* d) {
         auto* name = FindControl<QLineEdit>(d, 1073);
@@ -503,7 +504,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
 
     // The part, picked with Ctrl on its name, registered in the library from the pop-up.
     ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
-    ASSERT_EQ(doc->CountItems(2, 0), 1);
+    ASSERT_EQ(doc->CountItems(SheetSet::Selection, 0), 1);
     WhenPopup("部品ファイルに部品登録...");
     QString file;
     WhenDialog([&](QDialog* d) {
@@ -573,7 +574,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
 
     // The first part exploded again from the pop-up: its lands and name come back.
     ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
-    ASSERT_EQ(doc->CountItems(2, 0), 1);
+    ASSERT_EQ(doc->CountItems(SheetSet::Selection, 0), 1);
     messages.QueueAnswer(IDYES);
     WhenPopup("部品分解");
     ClickAt(30, 31.5, Qt::RightButton);

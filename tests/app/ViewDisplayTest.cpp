@@ -6,6 +6,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/BoardInput.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/sheet/Sheet.h"
@@ -56,11 +57,11 @@ TEST_F(ViewDisplayTest, ModifyWithoutAChangeRecordsNothing)
 {
     Board()->NewLine(CDPoint(10, 10), CDPoint(20, 10), 2, 0);
     SelectAll();
-    const std::size_t history = doc->GetUndoHistory().size();
+    const std::size_t history = doc->Undo().GetUndoHistory().size();
     dialogs.answer = true; // OK with nothing changed
     view->OnViewCommand(CVELTAView::ID_MODIFY);
     EXPECT_EQ(dialogs.calls, 1);
-    EXPECT_EQ(doc->GetUndoHistory().size(), history);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().size(), history);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(Board()->GetCount(BoardInput::kLine), 1);
 }
@@ -74,10 +75,10 @@ TEST_F(ViewDisplayTest, ModifyWithAChangeIsOneUndoStep)
     ASSERT_EQ(Board()->GetCount(BoardInput::kLine), 1);
     EXPECT_EQ(Board()->GetHeadLine()->GetTurretNo(), 3);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     ASSERT_EQ(Board()->GetCount(BoardInput::kLine), 1);
     EXPECT_EQ(Board()->GetHeadLine()->GetTurretNo(), 2);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
 }
 
 TEST_F(ViewDisplayTest, BreakingTwoSurfacesIsOneUndoStep)
@@ -90,10 +91,10 @@ TEST_F(ViewDisplayTest, BreakingTwoSurfacesIsOneUndoStep)
     EXPECT_EQ(Board()->GetCount(BoardInput::kSurface), 0);
     EXPECT_EQ(Board()->GetCount(BoardInput::kLine), 8);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(Board()->GetCount(BoardInput::kSurface), 2);
     EXPECT_EQ(Board()->GetCount(BoardInput::kLine), 0);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
 }
 
 TEST_F(ViewDisplayTest, AClosedOutlineBecomesOneSurfaceAndAStrayLineStays)
@@ -107,7 +108,7 @@ TEST_F(ViewDisplayTest, AClosedOutlineBecomesOneSurfaceAndAStrayLineStays)
     EXPECT_EQ(Board()->GetCount(BoardInput::kSurface), 1);
     EXPECT_EQ(Board()->GetCount(BoardInput::kLine), 1);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(Board()->GetCount(BoardInput::kSurface), 0);
     EXPECT_EQ(Board()->GetCount(BoardInput::kLine), 4);
 }

@@ -5,6 +5,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/BoardInput.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
 
@@ -52,5 +53,5 @@ protected:
         std::sort(starts.begin(), starts.end(), [](const CDPoint& a, const CDPoint& b) { return a.x < b.x; });
         return starts;
     }
-    std::size_t UndoWords() const { return doc->GetUndoHistory().size(); }
+    std::size_t UndoWords() const { return doc->Undo().GetUndoHistory().size(); }
 };

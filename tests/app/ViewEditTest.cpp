@@ -4,6 +4,7 @@
 #include "document/toolbar/ToolBarState.h"
 #include "tests/app/ViewEditFixture.h"
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -66,7 +67,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     EXPECT_TRUE(In().m_bInputBusy);
     EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(BoardInput::kLine), 1);
     EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(BoardInput::kLine), 1);
-    const CDPoint centre = doc->GetItemsRect(2).CenterPoint();
+    const CDPoint centre = doc->GetItemsRect(SheetSet::Selection).CenterPoint();
     EXPECT_TRUE(Near(In().m_ptCentre, doc->SnapToGrid(centre, false)));
     EXPECT_TRUE(Near(In().m_ptCentre, CDPoint(std::round(centre.x), std::round(centre.y))));
     EXPECT_EQ(UndoWords(), before); // the paste itself records nothing
@@ -82,7 +83,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     EXPECT_TRUE(Near(starts[0], CDPoint(10, 20)));
     EXPECT_TRUE(Near(starts[1], CDPoint(15, 20)));
     EXPECT_GT(UndoWords(), before);
-    EXPECT_EQ(doc->GetUndoHistory().back(), 1u);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 1u);
 }
 
 TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
@@ -97,8 +98,8 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
         SCOPED_TRACE(testing::Message() << row.shift << row.shiftInsert);
         EXPECT_EQ(CVELTAView::PasteKeepsLayers(row.shift, row.shiftInsert), row.keepsLayers);
         view->OnViewCommand(BoardInput::kCancel);
-        doc->ClearSheets(0, true);
-        doc->ClearSheets(5, true);
+        doc->ClearSheets(SheetSet::Board, true);
+        doc->ClearSheets(SheetSet::Replaced, true);
         doc->ToolBar().SelectLayer(top);
         AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
         CopyAll();
@@ -127,7 +128,7 @@ TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
 {
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     CopyAll();
-    doc->ClearSheets(0, true);
+    doc->ClearSheets(SheetSet::Board, true);
     for (CSheet* sheet : {doc->GetBoardSheet(top), doc->GetSelectionSheet(top), doc->GetReplacedSheet(top)}) {
         tagLAYER record = sheet->GetLayer();
         record.display = 0;
@@ -152,7 +153,7 @@ TEST_F(ViewEditTest, JapaneseTextReturnsByteForByte)
     const std::string text = CopyAll();
     EXPECT_NE(text.find(name), std::string::npos);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), platform::Cp932ToQString(text));
-    doc->ClearSheets(0, true);
+    doc->ClearSheets(SheetSet::Board, true);
     view->OnEditPaste(false, false);
     CText* pasted = doc->GetSelectionSheet(top)->GetHeadText();
     ASSERT_NE(pasted, nullptr);
@@ -169,12 +170,13 @@ TEST_F(ViewEditTest, BadClipboardTextPastesNothingAndGivesTheSelectionBack)
         SCOPED_TRACE(bad);
         platform::WriteItemClipboard(bad);
         SelectAll();
-        const int selected = doc->CountItems(2, 0);
+        const int selected = doc->CountItems(SheetSet::Selection, 0);
         const std::size_t words = UndoWords();
         const std::size_t messages0 = messages.Count();
         view->OnViewCommand(CVELTAView::ID_EDIT_PASTE);
-        EXPECT_EQ(doc->CountItems(2, 0), selected);
-        EXPECT_EQ(doc->CountItems(0, 0), 0); // the selection left the board and came back floating
+        EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), selected);
+        // The selection left the board and came back floating.
+        EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
         EXPECT_EQ(In().m_nCommand, BoardInput::kMoveBase);
         EXPECT_FALSE(In().m_bInputBusy);
         EXPECT_EQ(UndoWords(), words);
@@ -226,9 +228,9 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     EXPECT_TRUE(enabled);
     const std::size_t words = UndoWords();
     view->OnViewCommand(CVELTAView::ID_EDIT_CUT);
-    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    EXPECT_EQ(doc->GetUndoHistory().back(), 2u);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
     EXPECT_GT(UndoWords(), words);
     view->OnEditPaste(false, false);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
@@ -245,16 +247,16 @@ TEST_F(ViewEditTest, DeleteOnlyInTheMoveStatesWithASelection)
     view->OnUpdateViewCommand(CVELTAView::ID_EDIT_DELETE, enabled, checked);
     EXPECT_FALSE(enabled);
     view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
-    EXPECT_EQ(doc->CountItems(0, 0), 1);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 1);
     SelectAll();
     view->OnUpdateViewCommand(CVELTAView::ID_EDIT_DELETE, enabled, checked);
     EXPECT_TRUE(enabled);
     view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
-    EXPECT_EQ(doc->CountItems(0, 0), 0);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    EXPECT_EQ(doc->GetUndoHistory().back(), 2u);
-    doc->OnEditUndo();
-    EXPECT_EQ(doc->CountItems(0, 0), 1);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
+    doc->Undo().OnEditUndo();
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 1);
 }
 
 TEST_F(ViewEditTest, SecondTurnKeepsTheFirstTurnsCentre)
@@ -298,8 +300,8 @@ TEST_F(ViewEditTest, NumericCopyRuns)
     for (const NumericCopyRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.relative << " " << row.repeat);
         view->OnViewCommand(BoardInput::kCancel);
-        doc->ClearSheets(0, true);
-        doc->ClearSheets(5, true);
+        doc->ClearSheets(SheetSet::Board, true);
+        doc->ClearSheets(SheetSet::Replaced, true);
         AddLine(top, CDPoint(10, 20), CDPoint(15, 20));
         SelectAll();
         view->OnViewCommand(BoardInput::kEditCopy);
@@ -319,7 +321,7 @@ TEST_F(ViewEditTest, NumericCopyRuns)
             xs.push_back(std::round(p.x * 1e6) / 1e6);
         EXPECT_EQ(xs, row.xs);
         EXPECT_EQ(UndoWords(), words + 12); // one step of one layer
-        EXPECT_EQ(doc->GetUndoHistory().back(), 1u);
+        EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 1u);
         EXPECT_EQ(In().m_nCommand == BoardInput::kCopying, !row.runEnds);
         EXPECT_EQ(doc->IsSelectionEmpty(), row.runEnds);
     }
@@ -336,7 +338,7 @@ TEST_F(ViewEditTest, CancelledNumericMoveChangesNothing)
     view->OnViewCommand(CVELTAView::ID_NUMERIC_MOVE);
     EXPECT_EQ(In().m_nCommand, BoardInput::kMoving);
     EXPECT_TRUE(Near(LineStarts(*doc->GetSelectionSheet(top)).front(), CDPoint(10, 20)));
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(ViewEditTest, NumericMoveWhileMovingEndsTheMove)
@@ -353,8 +355,8 @@ TEST_F(ViewEditTest, NumericMoveWhileMovingEndsTheMove)
     view->OnViewCommand(CVELTAView::ID_NUMERIC_MOVE);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_TRUE(Near(LineStarts(*doc->GetBoardSheet(top)).front(), CDPoint(15, 25)));
-    EXPECT_EQ(doc->GetUndoHistory().back(), 5u);
-    doc->OnEditUndo();
+    EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 5u);
+    doc->Undo().OnEditUndo();
     EXPECT_TRUE(Near(LineStarts(*doc->GetBoardSheet(top)).front(), CDPoint(10, 20)));
 }
 

@@ -5,6 +5,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/BoardInput.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -297,10 +298,10 @@ TEST_F(ViewInputTest, OutlineInsideASurfaceBecomesItsCutOut)
     outline({{10, 5}, {60, 5}, {60, 45}, {10, 45}, {10, 5}});
     CSheet* board = doc->GetBoardSheet(top);
     ASSERT_EQ(board->GetCount(BoardInput::kSurface), 1);
-    const std::size_t before = doc->GetUndoHistory().size();
+    const std::size_t before = doc->Undo().GetUndoHistory().size();
     outline({{20, 10}, {30, 10}, {25, 20}, {20, 10}});
     EXPECT_EQ(board->GetCount(BoardInput::kSurface), 1);
-    const auto& history = doc->GetUndoHistory();
+    const auto& history = doc->Undo().GetUndoHistory();
     ASSERT_GT(history.size(), before);
     // The last two steps: the surface before (3) and after (5).
     EXPECT_EQ(history.back(), 5u);
@@ -333,7 +334,7 @@ TEST_F(ViewInputTest, CutterElsewhereStartsAPath)
     Click(40, 30);
     EXPECT_EQ(In().m_nSegments, 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kLine), 1);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 // --- Selection clicks and moves ------------------------------------------------------------------------
@@ -374,7 +375,7 @@ TEST_F(ViewInputTest, CtrlClickWhileMovingDropsACopyPerClick)
     // The move itself went into the history: undo brings the original back.
     ASSERT_TRUE(doc->IsSelectionEmpty());
     for (int i = 0; i < 3; ++i)
-        doc->OnEditUndo();
+        doc->Undo().OnEditUndo();
     ASSERT_EQ(Lines(top), 1);
     EXPECT_EQ(board->GetHeadLine()->GetStartPoint(), CDPoint(10, 20));
 }

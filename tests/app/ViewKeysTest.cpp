@@ -6,6 +6,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/BoardInput.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
@@ -298,7 +299,7 @@ TEST_F(ViewKeysTest, JTakesAViaAwayAsOneUndoableStep)
     In().m_ptCursor = CDPoint(30, 20);
     Key(Qt::Key_J);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kVia), 0);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kVia), 1);
 }
 
@@ -329,7 +330,7 @@ TEST_F(ViewKeysTest, CtrlGInvertsSelectedViasAtTheFirstPlaneLayer)
 {
     CVia* via = doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(30, 20), 1, 0x3);
     const int mask = via->GetWireLay();
-    const std::size_t history = doc->GetUndoHistory().size();
+    const std::size_t history = doc->Undo().GetUndoHistory().size();
     // No plane layer: nothing happens.
     Key(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(via->GetWireLay(), mask);
@@ -347,7 +348,7 @@ TEST_F(ViewKeysTest, CtrlGInvertsSelectedViasAtTheFirstPlaneLayer)
     EXPECT_EQ(via->GetWireLay(), expected.GetWireLay());
     EXPECT_NE(via->GetWireLay(), mask);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(doc->GetUndoHistory().size(), history);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().size(), history);
     expected.InvertWire(count);
     Key(Qt::Key_G, Qt::ShiftModifier);
     EXPECT_EQ(via->GetWireLay(), expected.GetWireLay());
@@ -370,7 +371,7 @@ TEST_F(ViewKeysTest, WMakesASelectedSurfaceAWindowOfTheOneAroundIt)
         windows += board->GetNextSur(pos)->GetWndCount();
     EXPECT_EQ(windows, 1);
     // One step takes it back: the container without the window, the window a surface again.
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(board->GetCount(BoardInput::kSurface), 3);
     windows = 0;
     for (POSITION pos = board->GetFirstSurPos(); pos;)
@@ -385,7 +386,7 @@ TEST_F(ViewKeysTest, WWithNoContainerChangesNothing)
     In().m_nCommand = BoardInput::kMoveBase;
     Key(Qt::Key_W);
     EXPECT_EQ(sel->GetCount(BoardInput::kSurface), 1);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 // --- Switches, posted commands, F8
@@ -429,7 +430,7 @@ TEST_F(ViewKeysTest, F8PicksTextsWithinTenPixelsOfTheCursor)
     EXPECT_TRUE(In().m_bInputBusy);
     // Nothing under the square: nothing selected, the command stays.
     Key(Qt::Key_Escape);
-    doc->ClearSheets(0, true);
+    doc->ClearSheets(SheetSet::Board, true);
     In().m_nCommand = 0;
     Key(Qt::Key_F8);
     EXPECT_TRUE(doc->IsSelectionEmpty());

@@ -12,6 +12,7 @@
 #include "dialogs/DlgTurretTable.h"
 #include "dialogs/DlgViaTable.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -181,7 +182,7 @@ TEST_F(ViewTableTest, LayerMoveTakesTheSelectedTracksToTheTypedLayer)
     EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(BoardInput::kLine), 5);
     EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(BoardInput::kLine), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(BoardInput::kLine), 5);
     EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(BoardInput::kLine), 0);
 }
@@ -190,13 +191,13 @@ TEST_F(ViewTableTest, LayerMoveOntoTheSameLayerRecordsNothing)
 {
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
-    const std::size_t history = doc->GetUndoHistory().size();
+    const std::size_t history = doc->Undo().GetUndoHistory().size();
     frame->OnCommand(BoardInput::kSelectAll);
     ASSERT_TRUE(RunCommand(CVELTAView::ID_LAYER_MOVE, [](QDialog* d) {
         FindControl<QLineEdit>(d, CDlgLayerMove::IdTarget)->setText("1");
         Ok(d);
     }));
-    EXPECT_EQ(doc->GetUndoHistory().size(), history);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().size(), history);
     EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(BoardInput::kLine), 5);
     EXPECT_TRUE(doc->IsSelectionEmpty());
 }

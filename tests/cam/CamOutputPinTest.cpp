@@ -6,6 +6,7 @@
 
 #include "cam/CamOutput.h"
 #include "document/holes/HoleList.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
 #include "platform/Numbers.h"
@@ -188,12 +189,12 @@ protected:
         for (const std::string& text : messages.Texts())
             note("message", Masked(text));
         transcript += "## plating " + Plating() + "\n## undo steps " +
-                      std::to_string(doc->GetUndoHistory().size()) + "\n";
+                      std::to_string(doc->Undo().GetUndoHistory().size()) + "\n";
         // Holes marked plated that touch no copper, and holes on lands: the drill side changes
         // their plating as one undo step.
-        EXPECT_EQ(doc->CanUndo(), row.kind == 1);
-        if (doc->CanUndo()) {
-            doc->OnEditUndo();
+        EXPECT_EQ(doc->Undo().CanUndo(), row.kind == 1);
+        if (doc->Undo().CanUndo()) {
+            doc->Undo().OnEditUndo();
             transcript += "## plating undone " + Plating() + "\n";
         }
         return transcript;
@@ -231,11 +232,11 @@ TEST_F(CamPinBoard, PlatingAloneIsTheToolTablesPlatingAndUndoStep)
         auto run = [&](auto pass) {
             Clear();
             Build(seed);
-            const std::size_t steps = doc->GetUndoHistory().size();
+            const std::size_t steps = doc->Undo().GetUndoHistory().size();
             pass();
-            Result result{Plating(), std::string(), doc->GetUndoHistory().size() - steps};
-            if (doc->CanUndo()) {
-                doc->OnEditUndo();
+            Result result{Plating(), std::string(), doc->Undo().GetUndoHistory().size() - steps};
+            if (doc->Undo().CanUndo()) {
+                doc->Undo().OnEditUndo();
                 result.undone = Plating();
             }
             return result;
@@ -276,7 +277,7 @@ TEST_F(CamPinBoard, CopiedHolesAreTheGatheredHolesOnceThePlatingIsFound)
         Build(seed);
         doc->Holes().UpdateHolePlating(flags.data());
         const std::string plating = Plating();
-        const std::size_t steps = doc->GetUndoHistory().size();
+        const std::size_t steps = doc->Undo().GetUndoHistory().size();
         for (const int kind : {0, int{HOLE_LONG}, int{HOLE_RECT}, 240}) {
             SCOPED_TRACE(kind);
             CSheet copied(0, 0, 0, doc.get());
@@ -285,7 +286,7 @@ TEST_F(CamPinBoard, CopiedHolesAreTheGatheredHolesOnceThePlatingIsFound)
             EXPECT_EQ(copiedCount, doc->Holes().MakeHoleList(flags.data(), &gathered, kind));
             EXPECT_EQ(describe(copied), describe(gathered));
             EXPECT_EQ(Plating(), plating);
-            EXPECT_EQ(doc->GetUndoHistory().size(), steps);
+            EXPECT_EQ(doc->Undo().GetUndoHistory().size(), steps);
         }
     }
 }

@@ -1,6 +1,7 @@
 // Auto-save: when a board is written, where, and what it leaves changed.
 
 #include "document/ProgramFolder.h"
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/BoardFileFixture.h"
 
@@ -35,12 +36,12 @@ TEST_F(AutoSaveTest, WritesAtTheThresholdOnceNothingIsSelected)
     auto board = SavedBoard(file);
     fs::remove(file);
     board->SetModifiedFlag(true);
-    board->SetEditCount(9);
+    board->Undo().SetEditCount(9);
     EXPECT_TRUE(board->AutoSave());
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(host.panes.empty());
 
-    board->SetEditCount(10);
+    board->Undo().SetEditCount(10);
     board->GetSelectionSheet(5)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     EXPECT_TRUE(board->AutoSave());
     EXPECT_FALSE(fs::exists(file));
@@ -48,7 +49,7 @@ TEST_F(AutoSaveTest, WritesAtTheThresholdOnceNothingIsSelected)
 
     EXPECT_TRUE(board->AutoSave());
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_EQ(board->GetEditCount(), 0u);
+    EXPECT_EQ(board->Undo().GetEditCount(), 0u);
     EXPECT_FALSE(board->IsModified());
     EXPECT_EQ(host.panes, (std::vector<std::pair<int, std::string>>{{0, _J("自動保存中")}}));
     EXPECT_EQ(host.messages, (std::vector<std::pair<unsigned, unsigned>>{{1027, 1}}));
@@ -56,7 +57,7 @@ TEST_F(AutoSaveTest, WritesAtTheThresholdOnceNothingIsSelected)
     EXPECT_EQ(board->GetTextProperties()[0], "&BPF&" + Cp(Board()));
 
     // The entry is added once.
-    board->SetEditCount(10);
+    board->Undo().SetEditCount(10);
     EXPECT_TRUE(board->AutoSave());
     EXPECT_EQ(board->GetTextProperties().size(), 1u);
     EXPECT_EQ(messages.Count(), 0u);
@@ -68,10 +69,10 @@ TEST_F(AutoSaveTest, TheDefaultThresholdIsOneHundred)
     const fs::path file = BoardFolder() / "A.vbd";
     auto board = SavedBoard(file);
     fs::remove(file);
-    board->SetEditCount(99);
+    board->Undo().SetEditCount(99);
     EXPECT_TRUE(board->AutoSave());
     EXPECT_FALSE(fs::exists(file));
-    board->SetEditCount(100);
+    board->Undo().SetEditCount(100);
     EXPECT_TRUE(board->AutoSave());
     EXPECT_TRUE(fs::exists(file));
 }
@@ -85,21 +86,21 @@ TEST_F(AutoSaveTest, ACopyGoesIntoTheBackupFolderTree)
     profile.SetInt("FileSave", "FileUpdate", 1);
     profile.SetString("FileSave", "SaveFolder", Cp(Root() / "Save") + "//");
     board->SetModifiedFlag(true);
-    board->SetEditCount(10);
+    board->Undo().SetEditCount(10);
     EXPECT_TRUE(board->AutoSave());
     EXPECT_TRUE(fs::exists(Root() / "Save" / "Proj" / "A.vbd"));
     EXPECT_EQ(ReadFile(work / "A.vbd"), own);
     EXPECT_TRUE(board->IsModified());
-    EXPECT_EQ(board->GetEditCount(), 0u);
+    EXPECT_EQ(board->Undo().GetEditCount(), 0u);
     EXPECT_EQ(board->GetDocPathName(), Cp(work / "A.vbd"));
 
     // A tree that cannot be made: the message, nothing written.
     WriteFile(Root() / "Blocked", "a file");
     profile.SetString("FileSave", "SaveFolder", Cp(Root() / "Blocked"));
-    board->SetEditCount(10);
+    board->Undo().SetEditCount(10);
     EXPECT_TRUE(board->AutoSave());
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("バックアップフォルダ作成に失敗しました")});
-    EXPECT_EQ(board->GetEditCount(), 10u);
+    EXPECT_EQ(board->Undo().GetEditCount(), 10u);
 
     // No folder set: nothing written.
     profile.SetString("FileSave", "SaveFolder", "");
@@ -111,7 +112,7 @@ TEST_F(AutoSaveTest, UntitledBoardsGoBesideTheProgramAndStayModified)
     auto board = NewBoard();
     board->SetTitle(std::string("VELTA1 ") + _J("(更新)"));
     board->SetModifiedFlag(true);
-    board->SetEditCount(10);
+    board->Undo().SetEditCount(10);
     EXPECT_TRUE(board->AutoSave());
     EXPECT_TRUE(fs::exists(GetProgramFolder() / "VELTA1.vbd"));
     EXPECT_TRUE(board->IsModified());
@@ -120,7 +121,7 @@ TEST_F(AutoSaveTest, UntitledBoardsGoBesideTheProgramAndStayModified)
     auto unnamed = NewBoard();
     auto second = NewBoard();
     for (CVELTADoc* d : {unnamed.get(), second.get(), unnamed.get()}) {
-        d->SetEditCount(10);
+        d->Undo().SetEditCount(10);
         EXPECT_TRUE(d->AutoSave());
     }
     std::vector<std::string> saved;
@@ -136,7 +137,7 @@ TEST_F(AutoSaveTest, AReadOnlyTargetIsNotWritten)
     auto board = SavedBoard(file);
     const std::string before = ReadFile(file);
     fs::permissions(file, fs::perms::owner_read);
-    board->SetEditCount(10);
+    board->Undo().SetEditCount(10);
     board->GetBoardSheet(7)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     EXPECT_FALSE(board->AutoSave());
     EXPECT_EQ(ReadFile(file), before);

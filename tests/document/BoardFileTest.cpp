@@ -1,5 +1,6 @@
 // The board file: its exact envelope, what reading takes from it and what it repairs.
 
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -88,7 +89,7 @@ TEST_F(BoardFileTest, NewBoardWritesTheEnvelopeAndReadsBackEqual)
         ExpectSameSheets(*board, *back);
         EXPECT_TRUE(back->GetTextProperties().empty());
         EXPECT_FALSE(back->IsModified());
-        EXPECT_EQ(back->GetEditCount(), 0u);
+        EXPECT_EQ(back->Undo().GetEditCount(), 0u);
         EXPECT_EQ(back->GetFolder(), Cp(BoardFolder()));
         EXPECT_EQ(back->GetDocPathName(), Cp(file));
         EXPECT_EQ(back->GetDocTitle(), Cp(file)); // the full path, as Sheet/FullPath defaults to

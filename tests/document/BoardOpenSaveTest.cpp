@@ -2,6 +2,7 @@
 // the old file whole, file times and what the windows are asked.
 
 #include "document/nets/NetBinding.h"
+#include "document/undo/UndoStore.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -52,7 +53,7 @@ TEST_F(BoardOpenSaveTest, ASaveOverABoardKeepsTheOldOneAsBackup)
     auto board = NewBoard();
     board->GetBoardSheet(2)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
     board->SetModifiedFlag(true);
-    board->SetEditCount(7);
+    board->Undo().SetEditCount(7);
     ASSERT_TRUE(board->OnSaveDocument(Cp(file)));
     EXPECT_EQ(ReadFile(BoardFolder() / "X.bak"), before);
     EXPECT_NE(ReadFile(file), before);
@@ -60,7 +61,7 @@ TEST_F(BoardOpenSaveTest, ASaveOverABoardKeepsTheOldOneAsBackup)
     board->GetFileTime(2, &creation);
     EXPECT_EQ(creation, 1234);
     EXPECT_FALSE(board->IsModified());
-    EXPECT_EQ(board->GetEditCount(), 0u);
+    EXPECT_EQ(board->Undo().GetEditCount(), 0u);
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back(), (std::pair<unsigned, unsigned>(1027, 1)));
     EXPECT_EQ(host.waitDepth, 0);

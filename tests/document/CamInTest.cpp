@@ -4,6 +4,7 @@
 
 #include "document/CamInChoice.h"
 #include "document/cam/CamInput.h"
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 #include "tests/document/EditFixture.h"
@@ -72,7 +73,7 @@ protected:
     }
 
     // Undo records: twelve words each.
-    std::size_t Steps() const { return doc->GetUndoHistory().size() / 12; }
+    std::size_t Steps() const { return doc->Undo().GetUndoHistory().size() / 12; }
 
     CamInHost camHost;
 };
@@ -141,7 +142,7 @@ TEST_F(CamInTest, CancelledDialogChangesNothing)
     doc->CamIn().OnCamDataInput();
     EXPECT_EQ(camHost.runs, 1);
     EXPECT_EQ(camHost.saves, 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(CamInTest, ReadsIntoTheLayerMovedByTheUserOriginAsOneUndoStep)
@@ -157,7 +158,7 @@ TEST_F(CamInTest, ReadsIntoTheLayerMovedByTheUserOriginAsOneUndoStep)
     EXPECT_EQ(OnBoard(kLayer), 3);
     EXPECT_EQ(Steps(), 1u);
     EXPECT_TRUE(doc->IsModified());
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(kLayer), 0);
 }
 
@@ -179,8 +180,8 @@ TEST_F(CamInTest, ExistingItemsAreReplacedKeptOrLeftByTheAnswer)
         if (answer == IDYES) {
             EXPECT_EQ(OnBoard(kLayer), 3);
             EXPECT_GE(steps, 2u); // the deletion and the addition
-            doc->OnEditUndo();
-            doc->OnEditUndo();
+            doc->Undo().OnEditUndo();
+            doc->Undo().OnEditUndo();
             EXPECT_EQ(Lands(kLayer).size(), 1u);
             EXPECT_EQ(Lands(kLayer)[0].x, 50.0);
         } else if (answer == IDNO) {

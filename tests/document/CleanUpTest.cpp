@@ -3,6 +3,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/lists/BoardCleanUp.h"
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
 
@@ -99,10 +100,10 @@ TEST_F(CleanUpTest, OneUndoRestoresTheCleanUpAndTheBoardIsModified)
     Run(0);
     EXPECT_EQ(OnBoard(0) + OnBoard(1), 2);
     EXPECT_TRUE(doc->IsModified());
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 2);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
     EXPECT_FALSE(doc->IsModified());
 }
 
@@ -111,7 +112,7 @@ TEST_F(CleanUpTest, NothingToCleanRecordsNothing)
     AddLine(0, CDPoint(1, 1), CDPoint(5, 1));
     doc->SetModifiedFlag(false);
     Run(0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_FALSE(doc->IsModified());
 }
 

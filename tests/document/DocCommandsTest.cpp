@@ -7,6 +7,7 @@
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -103,7 +104,7 @@ protected:
         part.GetRefNameText()->SetLayerNo(2);
         return doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
     }
-    std::size_t UndoSteps() const { return doc->GetUndoHistory().size() / 12; }
+    std::size_t UndoSteps() const { return doc->Undo().GetUndoHistory().size() / 12; }
 
     // A library file beside the board holding one package "DIP8": a land and a terminal on
     // layer 0 and the part name; it is the one registered library.
@@ -317,11 +318,11 @@ TEST_F(DocCommandsTest, ExplodingTwoPartsUndoesInOneStep)
     }
     EXPECT_EQ(names, 2);
     EXPECT_EQ(refs, 2);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
     EXPECT_EQ(doc->GetBoardSheet(1)->GetKindCount(KIND_TER), 0);
     EXPECT_EQ(doc->GetBoardSheet(2)->GetKindCount(KIND_TEXT), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, MakePartWantsExactlyOneNameText)
@@ -349,7 +350,7 @@ TEST_F(DocCommandsTest, MakePartAsksAboutDuplicateTerminalNumbers)
     doc->PartEdit().OnMakePart();
     EXPECT_EQ(messages.Last().text, _J("端子番号が重複しています\n続行しますか？"));
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -420,7 +421,7 @@ TEST_F(DocCommandsTest, AChamferCrossingOneLineRemovesOnlyThePath)
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(commandHost.endCommands, 1);
 }
 
@@ -432,7 +433,7 @@ TEST_F(DocCommandsTest, ATrimThatChangesNothingRecordsNoStep)
     doc->Cutter().OnCutterEdit(32968);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, ACancelledNumberLeavesTheBoard)
@@ -446,7 +447,7 @@ TEST_F(DocCommandsTest, ACancelledNumberLeavesTheBoard)
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, AChamferOfTwoLinesIsOneUndoStep)
@@ -463,7 +464,7 @@ TEST_F(DocCommandsTest, AChamferOfTwoLinesIsOneUndoStep)
     EXPECT_EQ(OnBoard(0), 3); // two shortened lines and the chamfer, no stale copies
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(UndoSteps(), 2u);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 2);
 }
 
@@ -479,7 +480,7 @@ TEST_F(DocCommandsTest, ConvertingLinesOnlyRecordsNothing)
     doc->SelectItem(AddLine(0, CDPoint(0, 0), CDPoint(10, 0)), 0);
     ASSERT_TRUE(doc->Cutter().CanConvertToLine());
     doc->Cutter().OnConvertToLine();
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, ConvertingAnArcRemovesTheArc)
@@ -489,7 +490,7 @@ TEST_F(DocCommandsTest, ConvertingAnArcRemovesTheArc)
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_ARC), 0);
     EXPECT_GT(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
     EXPECT_EQ(UndoSteps(), 2u);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_ARC), 1);
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 0);
 }
@@ -516,7 +517,7 @@ TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
 TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)
 {
     doc->ToolBar().SelectLayer(1);
-    doc->GetSetSheet(0, 3)->GetLayerPoint()->enable = 0;
+    doc->GetSetSheet(SheetSet::Board, 3)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     doc->OnLayerSaveRestore();
     EXPECT_TRUE(doc->IsLayerStateSaved());
@@ -537,7 +538,7 @@ TEST_F(DocCommandsTest, APartManagerRunWithoutChangesRecordsNothing)
     AddPart("R1", 10);
     doc->OnPartManager();
     EXPECT_EQ(commandHost.partManagerRuns, 1);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     commandHost.partManagerEdit = [](CSheet& parts) { parts.GetHeadPart()->SetRefName("R7"); };
     doc->OnPartManager();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R7");
@@ -549,13 +550,13 @@ TEST_F(DocCommandsTest, SwappingLayers)
     AddLine(0, CDPoint(0, 0), CDPoint(1, 0));
     int zero = 0, two = 2;
     doc->SwapLayers(&zero, &zero, 1);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(OnBoard(0), 1);
     doc->SwapLayers(&zero, &two, 1);
     EXPECT_EQ(OnBoard(0), 0);
     ASSERT_EQ(OnBoard(2), 1);
     EXPECT_EQ(doc->GetBoardSheet(2)->GetHeadLine()->GetLayerNo(), 2);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(OnBoard(2), 0);
 }
@@ -597,9 +598,9 @@ TEST_F(DocCommandsTest, APartOnHiddenLayersIsRefusedButRemembered)
     WriteLibrary();
     FakeItemDialogs dialogs;
     dialogs.onPartIn = [](PartInDialogData& data) { data.partName = "DIP8"; };
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         doc->GetSetSheet(set, 0)->GetLayerPoint()->display = 0;
-    doc->GetSetSheet(0, 0)->GetLayerPoint()->enable = 0;
+    doc->GetSetSheet(SheetSet::Board, 0)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     EXPECT_EQ(doc->PartIn().InputPart(CDPoint(50, 60), "", ""), -1);
     EXPECT_EQ(messages.Last().text.rfind(_J("部品を表示できません。"), 0), 0u);
@@ -658,7 +659,7 @@ TEST_F(DocCommandsTest, MakePartTurnsTheSelectionIntoOnePart)
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(commandHost.endCommands, 1);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(board->GetKindCount(KIND_PART), 0);
     EXPECT_EQ(OnBoard(0), 3);
     EXPECT_EQ(OnBoard(2), 2);
@@ -709,7 +710,7 @@ TEST_F(DocCommandsTest, MergeAndSplitMoveItemsBetweenPartAndLayer)
     doc->PartEdit().OnMergeSplitPart();
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 1);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 0);
 }
@@ -807,8 +808,8 @@ TEST_P(CutterNumbersTest, ZeroOrNegativeNumbersAreHarmless)
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
     EXPECT_GE(OnBoard(0), 3);
-    if (!doc->GetUndoHistory().empty()) {
-        doc->OnEditUndo();
+    if (!doc->Undo().GetUndoHistory().empty()) {
+        doc->Undo().OnEditUndo();
         EXPECT_EQ(OnBoard(0), 3);
     }
 }

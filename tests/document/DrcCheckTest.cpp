@@ -2,6 +2,7 @@
 // marks, copper clearance on listed positions, output layers and the question before marking,
 // undo, the dialog's Cancel, and the connectivity nets the terminals end up on.
 
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/DrcTestHost.h"
 #include "tests/support/ExpectedFile.h"
@@ -56,7 +57,7 @@ TEST_F(DrcCheckTest, ThreePartsWithinReachAreThreePairsWithOutlineMarks)
     EXPECT_TRUE(doc->GetLayer(kOutput).display);
     EXPECT_TRUE(doc->IsDisplayedLayer(kOutput));
     // One undo step puts the layer back.
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_TRUE(doc->GetBoardSheet(kOutput)->IsEmpty());
 }
 
@@ -98,7 +99,7 @@ TEST_F(DrcCheckTest, CancelAtTheQuestionOnlyCounts)
     AddPart("U1", CDPoint(10, 10), 1.0);
     AddPart("U2", CDPoint(10.5, 10), 1.0);
     AddLand(kOutput, CDPoint(50, 50));
-    const std::size_t steps = doc->GetUndoHistory().size();
+    const std::size_t steps = doc->Undo().GetUndoHistory().size();
     messages.QueueAnswer(IDCANCEL);
     Run();
     ASSERT_EQ(messages.Count(), 2u);
@@ -107,7 +108,7 @@ TEST_F(DrcCheckTest, CancelAtTheQuestionOnlyCounts)
     EXPECT_NE(Summary().text.find(_J("部品間距離(1mm) エラー個所 1")), std::string::npos);
     for (int layer = kOutput; layer < kOutput + 5; ++layer)
         EXPECT_EQ(doc->GetBoardSheet(layer)->GetItemCount(), layer == kOutput ? 1 : 0);
-    EXPECT_EQ(doc->GetUndoHistory().size(), steps);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().size(), steps);
 }
 
 TEST_F(DrcCheckTest, YesWithoutPerLayerOutputEmptiesTheOneLayerOnce)
@@ -227,9 +228,9 @@ TEST_F(DrcCheckTest, AFixedRandomBoardLeavesThePinnedMarksUndoRecordsAndReports)
         addLands(*doc->GetBoardSheet(layer));
     }
     transcript += "## undo store\n";
-    addLands(*doc->GetUndoSheet());
+    addLands(*doc->Undo().GetUndoSheet());
     transcript += "## undo records\n";
-    for (const unsigned record : doc->GetUndoHistory())
+    for (const unsigned record : doc->Undo().GetUndoHistory())
         transcript += std::to_string(record) + ' ';
     transcript += '\n';
     for (const char* name : {"board.drn", "board.crp", "board.log", "board.nix"}) {

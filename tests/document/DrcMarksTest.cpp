@@ -5,6 +5,7 @@
 // once the marking is undone and redone, compared with the case's expected file in
 // tests/data/expected/drc-marks.
 
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/DrcTestHost.h"
 #include "tests/support/ExpectedFile.h"
@@ -124,8 +125,8 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
     });
 
     Layers("marked");
-    transcript += "## undo store\n" + Sheet(*doc->GetUndoSheet()) + "## undo records\n";
-    for (const unsigned record : doc->GetUndoHistory())
+    transcript += "## undo store\n" + Sheet(*doc->Undo().GetUndoSheet()) + "## undo records\n";
+    for (const unsigned record : doc->Undo().GetUndoHistory())
         transcript += std::to_string(record) + ' ';
     transcript += "\n## repaints\n";
     for (const FakeDocumentHost::Repaint& r : drcHost.repaints) {
@@ -142,14 +143,14 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
     }
     // The marking taken back step by step and put again.
     int steps = 0;
-    for (; doc->CanUndo() && steps < 8; ++steps) {
-        doc->OnEditUndo();
+    for (; doc->Undo().CanUndo() && steps < 8; ++steps) {
+        doc->Undo().OnEditUndo();
         Layers("undone " + std::to_string(steps + 1));
     }
-    for (; doc->CanRedo() && steps > 0; --steps)
-        doc->OnEditRedo();
+    for (; doc->Undo().CanRedo() && steps > 0; --steps)
+        doc->Undo().OnEditRedo();
     Layers("redone");
-    transcript += "## redo store\n" + Sheet(*doc->GetRedoSheet());
+    transcript += "## redo store\n" + Sheet(*doc->Undo().GetRedoSheet());
 
     ASSERT_EQ(messages.Count(), c.answer != 0 ? 2u : 1u);
     if (c.answer != 0) {

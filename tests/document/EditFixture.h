@@ -110,7 +110,7 @@ protected:
         via.drill = 0.4;
         via.lands.fill(1);
         for (int layer = 0; layer < kLayers; ++layer) {
-            for (int set : {0, 2, 5}) {
+            for (SheetSet set : kSheetSets) {
                 CSheet* sheet = doc->GetSetSheet(set, layer);
                 sheet->GetLayerPoint()->display = 1;
                 sheet->GetLayerPoint()->enable = 1;

@@ -3,6 +3,7 @@
 
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -311,8 +312,8 @@ TEST_F(HoleChartTest, SameLayerAsksOnceEmptiesOnceAndUndoRemovesChartAndSymbols)
     CSheet* sheet = doc->GetBoardSheet(kSymbolLayer);
     for (POSITION pos = sheet->GetFirstLinePos(); pos;)
         EXPECT_EQ(sheet->GetNextLine(pos)->GetTurretNo(), 0);
-    doc->OnEditUndo();
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_TRUE(Texts(kSymbolLayer).empty());
     EXPECT_EQ(sheet->GetItemCount(), 1);
 }

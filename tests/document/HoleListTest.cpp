@@ -2,6 +2,7 @@
 // order by kind, and the undo step of a plating change.
 
 #include "document/holes/HoleList.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "tests/document/EditFixture.h"
 
@@ -116,15 +117,15 @@ TEST_F(HoleListTest, APlatingChangeIsOneUndoStepAndNoChangeRecordsNothing)
     CSheet out;
     doc->Holes().MakeHoleList(flags.data(), &out, 240);
     EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(doc->CanUndo());
-    const std::size_t recorded = doc->GetUndoHistory().size();
+    EXPECT_TRUE(doc->Undo().CanUndo());
+    const std::size_t recorded = doc->Undo().GetUndoHistory().size();
 
     CSheet again;
     doc->Holes().MakeHoleList(flags.data(), &again, 240);
-    EXPECT_EQ(doc->GetUndoHistory().size(), recorded);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().size(), recorded);
 
-    doc->OnEditUndo();
-    EXPECT_FALSE(doc->CanUndo());
+    doc->Undo().OnEditUndo();
+    EXPECT_FALSE(doc->Undo().CanUndo());
     EXPECT_FALSE(doc->IsModified());
     int through = 0;
     for (CHole* hole : Holes(*doc->GetBoardSheet(kHoleLayer)))
@@ -140,7 +141,7 @@ TEST_F(HoleListTest, AGatheringThatChangesNothingLeavesTheBoardUnmodified)
     CSheet out;
     EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 1);
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(HoleListTest, OneWiringLayerMakesEveryHoleNonThroughViasToo)

@@ -3,6 +3,7 @@
 // a layer moved onto itself.
 
 #include "document/TableChoices.h"
+#include "document/undo/UndoStore.h"
 #include "tests/document/EditFixture.h"
 
 #include <functional>
@@ -51,7 +52,7 @@ protected:
             c.allTargets = all;
         };
     }
-    std::size_t History() const { return doc->GetUndoHistory().size(); }
+    std::size_t History() const { return doc->Undo().GetUndoHistory().size(); }
 
     MoveHost moves;
 };
@@ -78,12 +79,12 @@ TEST_F(LayerMoveTest, MoveIsOneUndoStep)
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(OnBoard(1), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 1);
     EXPECT_EQ(OnBoard(2), 0);
     EXPECT_EQ(OnBoard(3), 0);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
 }
 
 TEST_F(LayerMoveTest, MoveOntoTheSameLayerRecordsNothing)
@@ -97,7 +98,7 @@ TEST_F(LayerMoveTest, MoveOntoTheSameLayerRecordsNothing)
     EXPECT_EQ(OnBoard(2), 1);
     // Only layer 1's records: undo gives layer 1 its line back and leaves layer 0 alone.
     EXPECT_GT(History(), before);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 1);
     EXPECT_EQ(OnBoard(2), 0);
@@ -120,7 +121,7 @@ TEST_F(LayerMoveTest, CopyPerLayerKeepsTheSourcesAndUndoesAsOne)
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 1);
     EXPECT_EQ(OnBoard(2), 2);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 1);
     EXPECT_EQ(OnBoard(2), 0);
@@ -135,7 +136,7 @@ TEST_F(LayerMoveTest, CopyToAllTargetsSkipsTheSourceItself)
     EXPECT_EQ(OnBoard(1), 2);
     EXPECT_EQ(OnBoard(2), 2);
     EXPECT_EQ(OnBoard(3), 2);
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(OnBoard(1), 2);
     EXPECT_EQ(OnBoard(3), 0);
@@ -146,7 +147,7 @@ TEST_F(LayerMoveTest, ViasGoBackToTheBoardAndHiddenSourcesKeepNoCopy)
     SelectLines(2, 1);
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
     // Layer 2 was hidden after its line was selected.
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         doc->GetSetSheet(set, 2)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     Answer({3}, false, false);

@@ -3,6 +3,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/nets/NetListParts.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -106,11 +107,11 @@ TEST_F(PartSectionsTest, ASecondFutureNetExportReplacesTheSymbolNumberAsOneUndoS
     CPart* r2 = Add("R2", "RES", "1k", {"1"});
     Write(8);
     EXPECT_TRUE(doc.IsModified());
-    const std::size_t steps = doc.GetUndoHistory().size();
+    const std::size_t steps = doc.Undo().GetUndoHistory().size();
     // R1 leaves the list: R2 becomes symbol 1 and keeps one number text.
     doc.GetPartList().erase(doc.GetPartList().begin());
     Write(8);
-    EXPECT_GT(doc.GetUndoHistory().size(), steps);
+    EXPECT_GT(doc.Undo().GetUndoHistory().size(), steps);
     std::vector<std::string> numbers;
     for (POSITION pos = r2->GetFirstTextPos(); pos;) {
         const std::string& name = r2->GetNextText(pos)->GetName();

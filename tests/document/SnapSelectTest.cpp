@@ -185,7 +185,7 @@ TEST_F(SnapSelectTest, DeselectSingleItemsByEquality)
 TEST_F(SnapSelectTest, HiddenLayersAreNotSelected)
 {
     AddLine(3, CDPoint(1, 1), CDPoint(2, 2));
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         doc->GetSetSheet(set, 3)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     EXPECT_EQ(doc->SelectInRect(CDRect(0, 0, 10, 10)), kLayers - 1);
@@ -219,11 +219,11 @@ TEST_F(SnapSelectTest, SkipMaskOfAllKindsMovesNothing)
     doc->GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
     host.repaints.clear();
-    doc->MoveLayerItems(0x1FF, 2, 0, true);
+    doc->MoveLayerItems(0x1FF, SheetSet::Selection, SheetSet::Board, true);
     EXPECT_EQ(Selected(0), 1);
     EXPECT_TRUE(doc->GetRepaintRect().IsRectNull());
     EXPECT_TRUE(host.repaints.empty());
-    doc->MoveLayerItems(0, 2, 0, true);
+    doc->MoveLayerItems(0, SheetSet::Selection, SheetSet::Board, true);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetItemCount(), 1);
@@ -238,7 +238,7 @@ TEST_F(SnapSelectTest, FrameMoveLeavesClosedOutlines)
     sel->NewLine(CDPoint(1, 1), CDPoint(0, 0), 2, 0);
     sel->NewLine(CDPoint(5, 5), CDPoint(6, 6), 2, 0); // open
     sel->NewLand(CDPoint(3, 3), 1);
-    doc->MoveLayerItemsInFrame(2, 0, true);
+    doc->MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
     EXPECT_EQ(sel->GetKindCount(KIND_LINE), 3);
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_LAND), 1);
@@ -248,7 +248,7 @@ TEST_F(SnapSelectTest, SetMovesFollowTheViaAndPartFlags)
 {
     doc->GetSelectionSheet(1)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
-    EXPECT_FALSE(doc->MoveSetItems(2, 0, true, true));
+    EXPECT_FALSE(doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true));
     EXPECT_EQ(OnBoard(1), 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetItemCount(), 1);
     // Without wiring or part layers enabled, vias stay where they are.
@@ -256,7 +256,7 @@ TEST_F(SnapSelectTest, SetMovesFollowTheViaAndPartFlags)
         doc->GetBoardSheet(layer)->ModifyType(0, 0x110001);
     doc->ToolBar().FillLayerCombo(false);
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(2, 2), 1, 0);
-    EXPECT_TRUE(doc->MoveSetItems(2, 0, true, true));
+    EXPECT_TRUE(doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true));
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetItemCount(), 1);
 }
 
@@ -266,13 +266,13 @@ TEST_F(SnapSelectTest, CountsAndEmptiness)
     AddLine(1, CDPoint(0, 0), CDPoint(1, 0));
     doc->GetSelectionSheet(2)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     AddVia(CDPoint(3, 3));
-    EXPECT_EQ(doc->CountItems(0, ID_INPUT_LINE), 2);
-    EXPECT_EQ(doc->CountItems(0, 0), 3);
-    EXPECT_EQ(doc->CountItems(2, ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, ID_INPUT_LINE), 2);
+    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 3);
+    EXPECT_EQ(doc->CountItems(SheetSet::Selection, ID_INPUT_LINE), 1);
     EXPECT_EQ(doc->CountLayerItems(2, ID_INPUT_LINE), 1);
     EXPECT_FALSE(doc->IsSelectionEmpty());
     EXPECT_FALSE(doc->IsSelectionUnchanged());
-    doc->ClearSheets(2, true);
+    doc->ClearSheets(SheetSet::Selection, true);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_TRUE(doc->IsSelectionUnchanged());
 }
@@ -302,7 +302,7 @@ TEST_F(SnapSelectTest, ChainFromAPointSharedByThreeLines)
 TEST_F(SnapSelectTest, ChainFollowsTheCrossLayer)
 {
     for (int layer : {0, 1})
-        for (int set : {0, 2})
+        for (SheetSet set : {SheetSet::Board, SheetSet::Selection})
             doc->GetSetSheet(set, layer)->SetCrossLayerNo(1 - layer);
     AddLine(0, CDPoint(0, 0), CDPoint(1, 0));
     AddLine(1, CDPoint(0, 0), CDPoint(0, -1));

@@ -152,7 +152,7 @@ TEST_F(TurretTableTest, ViaTableTakesEntriesNumbersAndTheSelection)
 TEST_F(TurretTableTest, LayerSettingsApplyToAllSetsAndKeepViasAndPartsShown)
 {
     AddLine(2, CDPoint(0, 0), CDPoint(5, 0));
-    for (int set : {0, 2, 5}) {
+    for (SheetSet set : kSheetSets) {
         doc->GetSetSheet(set, LAYER_MAX)->GetLayerPoint()->display = 0;
         doc->GetSetSheet(set, LAYER_MAX)->GetLayerPoint()->enable = 0;
     }
@@ -167,7 +167,7 @@ TEST_F(TurretTableTest, LayerSettingsApplyToAllSetsAndKeepViasAndPartsShown)
     ASSERT_TRUE(doc->OnLayerTable());
     EXPECT_EQ(tables.seenLayers.counts[2], 1);
     EXPECT_EQ(tables.seenLayers.current, 0);
-    for (int set : {0, 2, 5}) {
+    for (SheetSet set : kSheetSets) {
         EXPECT_EQ(doc->GetSetSheet(set, 3)->GetLayer().name, "TOP");
         EXPECT_EQ(doc->GetSetSheet(set, 1)->GetLayer().display, 0);
         EXPECT_EQ(doc->GetSetSheet(set, LAYER_MAX)->GetLayer().display, 1);

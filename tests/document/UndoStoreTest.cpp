@@ -1,3 +1,4 @@
+#include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/EditFixture.h"
 
@@ -11,10 +12,10 @@ protected:
     void MoveSelection(const CDPoint& by)
     {
         doc->OffsetSelection(by, 1, true);
-        doc->StoreUndo(5, 3);
-        doc->StoreUndo(2, 5);
-        doc->MoveAllSheets(2, 0);
-        doc->ClearSheets(5, true);
+        doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        doc->MoveAllSheets(SheetSet::Selection, SheetSet::Board);
+        doc->ClearSheets(SheetSet::Replaced, true);
     }
     std::vector<std::pair<int, int>> Records(const std::vector<unsigned>& history) // (layer, group)
     {
@@ -41,42 +42,42 @@ TEST_F(UndoStoreTest, MoveOfAViaAndALineIsOneStep)
     doc->SetCurrentLayer(3);
     doc->SelectInRect(CDRect(0, 0, 5, 5));
     ASSERT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetItemCount(), 1);
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
     MoveSelection(CDPoint(10, 0));
-    const auto records = Records(doc->GetUndoHistory());
+    const auto records = Records(doc->Undo().GetUndoHistory());
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0], std::make_pair(3, 0));
     EXPECT_EQ(records[1], std::make_pair(128, 1));
-    EXPECT_EQ(Types(doc->GetUndoHistory()), (std::vector<int>{3, 3, 5, 5}));
-    EXPECT_EQ(doc->GetUndoHistory()[8], 1u); // line count of the first record
+    EXPECT_EQ(Types(doc->Undo().GetUndoHistory()), (std::vector<int>{3, 3, 5, 5}));
+    EXPECT_EQ(doc->Undo().GetUndoHistory()[8], 1u); // line count of the first record
     EXPECT_EQ(doc->GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
 
-    ASSERT_TRUE(doc->CanUndo());
-    EXPECT_FALSE(doc->CanRedo());
-    doc->OnEditUndo();
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
-    EXPECT_EQ(Types(doc->GetRedoHistory()), (std::vector<int>{3, 3, 5, 5}));
+    ASSERT_TRUE(doc->Undo().CanUndo());
+    EXPECT_FALSE(doc->Undo().CanRedo());
+    doc->Undo().OnEditUndo();
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
+    EXPECT_EQ(Types(doc->Undo().GetRedoHistory()), (std::vector<int>{3, 3, 5, 5}));
     ASSERT_EQ(OnBoard(3), 1);
     EXPECT_EQ(doc->GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 1.0);
     ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetItemCount(), 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint().x, 2.0);
-    EXPECT_EQ(doc->GetUndoSheet()->GetItemCount(), 0);
+    EXPECT_EQ(doc->Undo().GetUndoSheet()->GetItemCount(), 0);
 
-    ASSERT_TRUE(doc->CanRedo());
-    doc->OnEditRedo();
-    EXPECT_TRUE(doc->GetRedoHistory().empty());
-    EXPECT_EQ(Types(doc->GetUndoHistory()), (std::vector<int>{3, 3, 5, 5}));
-    EXPECT_EQ(Records(doc->GetUndoHistory())[1], std::make_pair(128, 1));
+    ASSERT_TRUE(doc->Undo().CanRedo());
+    doc->Undo().OnEditRedo();
+    EXPECT_TRUE(doc->Undo().GetRedoHistory().empty());
+    EXPECT_EQ(Types(doc->Undo().GetUndoHistory()), (std::vector<int>{3, 3, 5, 5}));
+    EXPECT_EQ(Records(doc->Undo().GetUndoHistory())[1], std::make_pair(128, 1));
     ASSERT_EQ(OnBoard(3), 1);
     EXPECT_EQ(doc->GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint().x, 12.0);
-    EXPECT_EQ(doc->GetRedoSheet()->GetItemCount(), 0);
-    EXPECT_EQ(doc->GetUndoSheet()->GetItemCount(), 4);
+    EXPECT_EQ(doc->Undo().GetRedoSheet()->GetItemCount(), 0);
+    EXPECT_EQ(doc->Undo().GetUndoSheet()->GetItemCount(), 4);
 
     // Undo and redo alternate without limit.
     for (int i = 0; i < 3; ++i) {
-        doc->OnEditUndo();
-        doc->OnEditRedo();
+        doc->Undo().OnEditUndo();
+        doc->Undo().OnEditRedo();
     }
     EXPECT_EQ(doc->GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
     EXPECT_EQ(OnBoard(3), 1);
@@ -86,27 +87,27 @@ TEST_F(UndoStoreTest, NewEditEmptiesTheRedoSide)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     doc->GetBoardSheet(0)->NewLine(line);
-    doc->StoreUndoForItem(&line, 1);
-    doc->OnEditUndo();
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 0);
-    EXPECT_FALSE(doc->GetRedoHistory().empty());
-    doc->StoreUndoForItem(&line, 1);
-    EXPECT_TRUE(doc->GetRedoHistory().empty());
-    EXPECT_EQ(doc->GetRedoSheet()->GetItemCount(), 0);
+    EXPECT_FALSE(doc->Undo().GetRedoHistory().empty());
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
+    EXPECT_TRUE(doc->Undo().GetRedoHistory().empty());
+    EXPECT_EQ(doc->Undo().GetRedoSheet()->GetItemCount(), 0);
 }
 
 TEST_F(UndoStoreTest, CommandsAreGreyWhileAnythingIsSelected)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    doc->StoreUndoForItem(&line, 1);
-    EXPECT_TRUE(doc->CanUndo());
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
+    EXPECT_TRUE(doc->Undo().CanUndo());
     doc->GetSelectionSheet(2)->NewLine(line);
-    EXPECT_FALSE(doc->CanUndo());
-    doc->ClearSheets(2, true);
-    doc->OnEditUndo();
-    EXPECT_TRUE(doc->CanRedo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
+    doc->ClearSheets(SheetSet::Selection, true);
+    doc->Undo().OnEditUndo();
+    EXPECT_TRUE(doc->Undo().CanRedo());
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
-    EXPECT_FALSE(doc->CanRedo());
+    EXPECT_FALSE(doc->Undo().CanRedo());
 }
 
 TEST_F(UndoStoreTest, LastUndoClass)
@@ -114,18 +115,18 @@ TEST_F(UndoStoreTest, LastUndoClass)
     CSheet three(SHEET_WORK);
     for (int i = 0; i < 3; ++i)
         three.NewLine(CDPoint(i, 0), CDPoint(i, 1), 2, 0);
-    doc->StoreUndoItem(&three, 0, 0, 1);
-    EXPECT_EQ(doc->GetLastUndoClass(), 1);
-    EXPECT_EQ(doc->GetLastUndoLayer(), 0);
+    doc->Undo().StoreUndoItem(&three, 0, 0, UndoKind::Added);
+    EXPECT_EQ(doc->Undo().GetLastUndoClass(), 1);
+    EXPECT_EQ(doc->Undo().GetLastUndoLayer(), 0);
     CSheet mixed(SHEET_WORK);
     mixed.NewLine(CDPoint(0, 0), CDPoint(0, 1), 2, 0);
     mixed.NewArc(CDPoint(5, 5), 1.0, 0.0, 1.0, 0, 2);
-    doc->StoreUndoItem(&mixed, 2, 0, 1);
-    EXPECT_EQ(doc->GetLastUndoClass(), 0);
-    EXPECT_EQ(doc->GetLastUndoLayer(), 2);
+    doc->Undo().StoreUndoItem(&mixed, 2, 0, UndoKind::Added);
+    EXPECT_EQ(doc->Undo().GetLastUndoClass(), 0);
+    EXPECT_EQ(doc->Undo().GetLastUndoLayer(), 2);
     CLand land(CDPoint(1, 1), 1);
-    doc->StoreUndoItem(&land, 0, 0, 3);
-    EXPECT_EQ(doc->GetLastUndoClass(), 0); // not an addition
+    doc->Undo().StoreUndoItem(&land, 0, 0, UndoKind::Replaced);
+    EXPECT_EQ(doc->Undo().GetLastUndoClass(), 0); // not an addition
 }
 
 TEST_F(UndoStoreTest, TitleMarkFollowsTheSavedState)
@@ -135,30 +136,30 @@ TEST_F(UndoStoreTest, TitleMarkFollowsTheSavedState)
     EXPECT_FALSE(doc->IsModified());
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     doc->GetBoardSheet(0)->NewLine(line);
-    doc->StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1" + Mark());
     EXPECT_TRUE(doc->IsModified());
     doc->GetBoardSheet(0)->NewLine(CLine(CDPoint(0, 5), CDPoint(1, 5), 2, 0));
-    doc->StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1" + Mark()); // once
-    doc->OnEditUndo();
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1");
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(host.titles.back(), "BOARD1");
     // Saved after one step: undoing below the save is modified again, and so is a different edit
     // of the same history length.
-    doc->OnEditRedo();
+    doc->Undo().OnEditRedo();
     doc->SetModifiedFlag(false);
     doc->SetTitle("");
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1");
-    doc->OnEditUndo();
+    doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1" + Mark());
-    doc->StoreUndoForItem(&line, 1);
-    EXPECT_EQ(doc->GetUndoHistory().size(), 12u);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().size(), 12u);
     EXPECT_TRUE(doc->IsModified());
     // A forced mark stays until the save.
-    doc->PopUndoStep(true, true);
+    doc->Undo().PopUndoStep(true, true);
     doc->SetModifiedFlag(false);
     doc->SetModifiedFlag(true);
     doc->SetTitle("");
@@ -189,50 +190,50 @@ TEST_F(UndoStoreTest, FullPathTitleAndMinimisedFrame)
 TEST_F(UndoStoreTest, HundredthStepPostsTheAutoSaveMessage)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    doc->StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_TRUE(host.posts.empty()); // auto-save off
-    EXPECT_EQ(doc->GetEditCount(), 0u);
+    EXPECT_EQ(doc->Undo().GetEditCount(), 0u);
     profile.SetInt("FileSave", "AutoSave", 1);
     for (int i = 1; i < 100; ++i)
-        doc->StoreUndoForItem(&line, 1);
+        doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_TRUE(host.posts.empty());
-    doc->StoreUndoForItem(&line, 5); // replacements are not counted
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Replacement); // replacements are not counted
     EXPECT_TRUE(host.posts.empty());
-    doc->StoreUndoForItem(&line, 1);
+    doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     ASSERT_EQ(host.posts.size(), 1u);
     EXPECT_EQ(host.posts[0].message, 1027);
     EXPECT_EQ(host.posts[0].wParam, 0);
     // Nothing and less than nothing: the first edit asks.
     for (int limit : {0, -5}) {
         host.posts.clear();
-        doc->ResetEditCount();
+        doc->Undo().ResetEditCount();
         profile.SetInt("FileSave", "UndoCount", limit);
-        doc->StoreUndoForItem(&line, 1);
+        doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
         EXPECT_EQ(host.posts.size(), 1u) << limit;
     }
 }
 
 TEST_F(UndoStoreTest, PopUndoStepPutsItemsBackIntoTheSelection)
 {
-    EXPECT_EQ(doc->PopUndoStep(true, true), -1);
+    EXPECT_EQ(doc->Undo().PopUndoStep(true, true), -1);
     CLine a(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     CLine b(CDPoint(0, 1), CDPoint(1, 1), 2, 0);
     doc->GetBoardSheet(2)->NewLine(a);
     doc->GetBoardSheet(2)->NewLine(b);
-    doc->StoreUndoItem(&a, 2, 0, 3);
-    doc->StoreUndoItem(&b, 2, 0, 5);
-    EXPECT_EQ(doc->PopUndoStep(true, true), 3);
+    doc->Undo().StoreUndoItem(&a, 2, 0, UndoKind::Replaced);
+    doc->Undo().StoreUndoItem(&b, 2, 0, UndoKind::Replacement);
+    EXPECT_EQ(doc->Undo().PopUndoStep(true, true), 3);
     EXPECT_EQ(Selected(2), 1);
     EXPECT_EQ(doc->GetSelectionSheet(2)->GetHeadLine()->GetStartPoint().y, 1.0);
     EXPECT_EQ(OnBoard(2), 1);
     EXPECT_EQ(doc->GetCurrentLayer(), 2);
-    EXPECT_EQ(doc->PopUndoStep(false, true), 3);
+    EXPECT_EQ(doc->Undo().PopUndoStep(false, true), 3);
     EXPECT_EQ(OnBoard(2), 1);
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     // A deletion step is refused and left as it is.
-    doc->StoreUndoItem(&a, 2, 0, 2);
-    EXPECT_EQ(doc->PopUndoStep(true, true), -1);
-    EXPECT_EQ(doc->GetUndoHistory().size(), 12u);
+    doc->Undo().StoreUndoItem(&a, 2, 0, UndoKind::Deleted);
+    EXPECT_EQ(doc->Undo().PopUndoStep(true, true), -1);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().size(), 12u);
 }
 
 TEST_F(UndoStoreTest, PartsOnlyRecordGoesBackToTheViaAndPartSheets)
@@ -240,8 +241,8 @@ TEST_F(UndoStoreTest, PartsOnlyRecordGoesBackToTheViaAndPartSheets)
     CPart part(CDPoint(5, 5), CDRect(4, 4, 6, 6), 1, 0, 0.0, 0);
     part.NewLand(CDPoint(5, 5), 1)->SetLayerNo(0);
     doc->SetCurrentLayer(1);
-    doc->StoreUndoItem(&part, LAYER_MAX, 0, 1);
-    doc->PopUndoStep(false, false);
+    doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, UndoKind::Added);
+    doc->Undo().PopUndoStep(false, false);
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
     EXPECT_EQ(doc->GetCurrentLayer(), 1);
     EXPECT_EQ(doc->GetCurrentBoardSheet(), doc->GetBoardSheet(1));
@@ -251,12 +252,12 @@ TEST_F(UndoStoreTest, UndoOfADeletedPartPutsItBack)
 {
     CPart part(CDPoint(5, 5), CDRect(4, 4, 6, 6), 1, 0, 0.0, 0);
     part.NewLand(CDPoint(5, 5), 1)->SetLayerNo(0);
-    doc->StoreUndoItem(&part, LAYER_MAX, 0, 2);
-    doc->OnEditUndo();
+    doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, UndoKind::Deleted);
+    doc->Undo().OnEditUndo();
     ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
     EXPECT_FALSE(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetBoundingRect().IsRectNull());
-    EXPECT_EQ(Types(doc->GetRedoHistory()), (std::vector<int>{1}));
-    doc->OnEditRedo();
+    EXPECT_EQ(Types(doc->Undo().GetRedoHistory()), (std::vector<int>{1}));
+    doc->Undo().OnEditRedo();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
 }
 
@@ -273,8 +274,8 @@ TEST_F(UndoStoreTest, RestoreTakesTheFirstEqualItemOfEachOnce)
     added.NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     added.NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     added.NewLine(CDPoint(5, 5), CDPoint(6, 6), 2, 0); // no longer on the board
-    doc->StoreUndoItem(&added, 2, 0, 1);
-    doc->OnEditUndo();
+    doc->Undo().StoreUndoItem(&added, 2, 0, UndoKind::Added);
+    doc->Undo().OnEditUndo();
     ASSERT_EQ(OnBoard(2), 2);
     EXPECT_EQ(board->GetHeadLine()->GetEndPoint().x, 2.0);
     EXPECT_TRUE(board->GetTailLine(0)->CheckEndEdge());
@@ -282,44 +283,44 @@ TEST_F(UndoStoreTest, RestoreTakesTheFirstEqualItemOfEachOnce)
 
 TEST_F(UndoStoreTest, EmptyHistoriesDoNothing)
 {
-    doc->OnEditUndo();
-    doc->OnEditRedo();
-    EXPECT_FALSE(doc->CanUndo());
-    EXPECT_FALSE(doc->CanRedo());
-    EXPECT_EQ(doc->GetLastUndoClass(), 0);
-    EXPECT_EQ(doc->GetLastUndoLayer(), -1);
-    doc->StoreUndo(7, 1);
-    doc->StoreUndo(0, 1); // an empty board records nothing
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
+    doc->Undo().OnEditUndo();
+    doc->Undo().OnEditRedo();
+    EXPECT_FALSE(doc->Undo().CanUndo());
+    EXPECT_FALSE(doc->Undo().CanRedo());
+    EXPECT_EQ(doc->Undo().GetLastUndoClass(), 0);
+    EXPECT_EQ(doc->Undo().GetLastUndoLayer(), -1);
+    doc->Undo().StoreUndo(static_cast<SheetSet>(7), UndoKind::Added); // no set of the document
+    doc->Undo().StoreUndo(SheetSet::Board, UndoKind::Added);          // an empty board records nothing
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(UndoStoreTest, RecordsOfNoBoardLayerAreTakenSafely)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    doc->StoreUndoItem(&line, 200, 0, 1);
-    doc->OnEditUndo();
-    EXPECT_TRUE(doc->GetUndoHistory().empty());
-    doc->OnEditRedo();
-    EXPECT_EQ(doc->PopUndoStep(true, false), 1);
+    doc->Undo().StoreUndoItem(&line, 200, 0, UndoKind::Added);
+    doc->Undo().OnEditUndo();
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
+    doc->Undo().OnEditRedo();
+    EXPECT_EQ(doc->Undo().PopUndoStep(true, false), 1);
     EXPECT_EQ(doc->GetCurrentLayer(), 0);
 }
 
 TEST_F(UndoStoreTest, RecordsCoverAllLayersInDisplayOrder)
 {
     // Shown layers in display order, then the hidden ones: a hidden layer's items are recorded too.
-    for (int set : {0, 2, 5})
+    for (SheetSet set : kSheetSets)
         doc->GetSetSheet(set, 3)->GetLayerPoint()->display = 0;
-    doc->GetSetSheet(0, 1)->GetLayerPoint()->order = 9;
+    doc->GetSetSheet(SheetSet::Board, 1)->GetLayerPoint()->order = 9;
     doc->BuildLayerLists();
     for (int layer : {3, 1, 0, 40})
         doc->GetBoardSheet(layer)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
-    doc->StoreUndo(0, 1);
-    EXPECT_EQ(Records(doc->GetUndoHistory()),
+    doc->Undo().StoreUndo(SheetSet::Board, UndoKind::Added);
+    EXPECT_EQ(Records(doc->Undo().GetUndoHistory()),
               (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {3, 2}, {40, 3}}));
     // A selection on a hidden layer is a selection: the commands stay grey.
     doc->GetSelectionSheet(3)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
     EXPECT_FALSE(doc->IsSelectionEmpty());
-    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->Undo().CanUndo());
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #include "document/VELTADoc.h"
 #include "document/NumberText.h"
 #include "document/parts/PartInput.h"
-#include "platform/Numbers.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/net/Net.h"
 #include "model/net/NetLine.h"
 #include "platform/J.h"
+#include "platform/Numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,8 @@ TEST(VELTADocTest, ConstructionValues)
         EXPECT_EQ(sheet->GetLayer().enable, shown);
         EXPECT_EQ(sheet->GetLayer().order, 0);
     }
-    EXPECT_EQ(doc->GetUndoSheet()->GetSheetType(), SHEET_UNDO);
-    EXPECT_EQ(doc->GetRedoSheet()->GetSheetType(), SHEET_REDO);
+    EXPECT_EQ(doc->Undo().GetUndoSheet()->GetSheetType(), SHEET_UNDO);
+    EXPECT_EQ(doc->Undo().GetRedoSheet()->GetSheetType(), SHEET_REDO);
     EXPECT_EQ(doc->PartIn().GetPartInputSheet()->GetSheetType(), SHEET_WORK);
     EXPECT_EQ(doc->PartIn().GetPartInputSheet()->GetDocument(), doc.get());
 }
@@ -90,7 +91,7 @@ TEST(VELTADocTest, DestroysAFullBoard)
     }
     doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(2, 2), 1, 0);
-    doc->GetUndoSheet()->NewLine(CDPoint(0, 0), CDPoint(1, 1), 1, 0);
+    doc->Undo().GetUndoSheet()->NewLine(CDPoint(0, 0), CDPoint(1, 1), 1, 0);
     for (int n = 0; n < 10; ++n)
         doc->AddNet(std::make_unique<CNet>("N" + std::to_string(n)));
     EXPECT_EQ(doc->GetBoardSheet(0)->GetItemCount(), 2);

@@ -1,4 +1,5 @@
-// The undo and redo store, its commands, and the modified state that follows it.
+// The undo and redo store, its commands, and the board states that tell whether the board is
+// modified.
 //
 // A step record is twelve words: the counts of terminals, surfaces, holes, texts, vias, arcs,
 // parts, lands, lines and all items, then layer | group << 8, then the step type. The recorded
@@ -11,12 +12,13 @@
 // remembers the state saved. So a board undone to its save is unmodified again, and one that was
 // undone and then edited differently stays modified even where the history has the same length.
 
+#include "document/undo/UndoStore.h"
+
 #include "document/VELTADoc.h"
 
 #include "document/DocumentHost.h"
 #include "document/ItemFinder.h"
 #include "model/items/Part.h"
-#include "platform/J.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -25,10 +27,6 @@
 namespace {
 
 constexpr std::size_t kRecordWords = 12;
-constexpr int kTypeAdded = 1;
-constexpr int kTypeDeleted = 2;
-constexpr int kTypeReplaced = 3;
-constexpr int kTypeReplacement = 5;
 constexpr int kAutoSaveMessage = 1027;
 
 // Counter index of each kind: 1 line, 2 land, 3 part, 4 arc, 5 via, 6 text, 7 hole, 8 surface,
@@ -56,7 +54,7 @@ struct StepRecord
     std::array<unsigned, 10> counts{}; // counter order: total, lines, ..., terminals
     int layer = 0;
     unsigned group = 0;
-    int type = 0;
+    UndoKind type = UndoKind::Open;
 };
 
 StepRecord ReadRecord(const std::vector<unsigned>& history, std::size_t end)
@@ -67,21 +65,24 @@ StepRecord ReadRecord(const std::vector<unsigned>& history, std::size_t end)
         record.counts[9 - i] = history[base + i];
     record.layer = static_cast<int>(history[base + 10] & 0xFF);
     record.group = history[base + 10] >> 8;
-    record.type = static_cast<int>(history[base + 11]);
+    record.type = static_cast<UndoKind>(history[base + 11]);
     return record;
-}
-
-bool StartsModified(const std::string& title, const std::string& mark)
-{
-    return title.size() >= mark.size() && title.compare(title.size() - mark.size(), mark.size(), mark) == 0;
 }
 
 } // namespace
 
+UndoStore::UndoStore(CVELTADoc& doc) : m_doc(doc)
+{
+    m_undoSheet.SetDocument(&doc);
+    m_undoSheet.SetSheetType(SHEET_UNDO);
+    m_redoSheet.SetDocument(&doc);
+    m_redoSheet.SetSheetType(SHEET_REDO);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Recording
 
-void CVELTADoc::StoreItem(bool redo, CItemBase* item, int layer, int group, int type)
+void UndoStore::StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type)
 {
     if (!item)
         return;
@@ -100,11 +101,11 @@ void CVELTADoc::StoreItem(bool redo, CItemBase* item, int layer, int group, int 
         ++counters[static_cast<std::size_t>(counter)];
         ++counters[0];
     }
-    if (type != 0)
+    if (type != UndoKind::Open)
         CloseStep(redo, layer, group, type);
 }
 
-void CVELTADoc::CloseStep(bool redo, int layer, int group, int type)
+void UndoStore::CloseStep(bool redo, int layer, int group, UndoKind type)
 {
     std::vector<unsigned>& history = redo ? m_redoHistory : m_undoHistory;
     std::array<int, 10>& counters = redo ? m_redoCounters : m_undoCounters;
@@ -121,12 +122,12 @@ void CVELTADoc::CloseStep(bool redo, int layer, int group, int type)
         m_undoGenerations.resize(m_undoHistory.size() / kRecordWords - 1, m_nextGeneration++);
         m_undoGenerations.push_back(m_bReplaying ? m_replayGeneration : m_nextGeneration++);
     }
-    SetTitle(std::string());
-    if (redo || type != kTypeReplacement)
+    m_doc.SetTitle(std::string());
+    if (redo || type != UndoKind::Replacement)
         CountEdit();
 }
 
-void CVELTADoc::StoreUndoItem(CItemBase* item, int layer, int group, int type)
+void UndoStore::StoreUndoItem(CItemBase* item, int layer, int group, UndoKind type)
 {
     m_redoHistory.clear();
     m_redoGenerations.clear();
@@ -135,40 +136,42 @@ void CVELTADoc::StoreUndoItem(CItemBase* item, int layer, int group, int type)
     StoreItem(false, item, layer, group, type);
 }
 
-void CVELTADoc::StoreUndoItems(CItemBase& item, std::size_t count, const std::function<void(std::size_t)>& prepare,
-                               int layer, int group, int type)
+void UndoStore::StoreUndoItems(CItemBase& item, std::size_t count,
+                               const std::function<void(std::size_t)>& prepare, int layer, int group,
+                               UndoKind type)
 {
     if (count == 0)
         return;
     prepare(0);
-    StoreUndoItem(&item, layer, group, count == 1 ? type : 0);
+    StoreUndoItem(&item, layer, group, count == 1 ? type : UndoKind::Open);
     // Nothing reaches the redo store in between: it stays empty.
     for (std::size_t i = 1; i < count; ++i) {
         prepare(i);
-        StoreItem(false, &item, layer, group, i + 1 == count ? type : 0);
+        StoreItem(false, &item, layer, group, i + 1 == count ? type : UndoKind::Open);
     }
 }
 
-void CVELTADoc::StoreRedoItem(CItemBase* item, int layer, int group, int type)
+void UndoStore::StoreRedoItem(CItemBase* item, int layer, int group, UndoKind type)
 {
     StoreItem(true, item, layer, group, type);
 }
 
-void CVELTADoc::StoreUndo(int set, int type)
+void UndoStore::StoreUndo(SheetSet set, UndoKind type)
 {
-    if (set != 0 && set != 2 && set != 5 && set != 6)
+    if (set != SheetSet::Board && set != SheetSet::Selection && set != SheetSet::Replaced &&
+        set != SheetSet::SelectionViaParts)
         return;
     // Shown layers in display order, then every other layer: nothing of the set is left out.
     int group = 0;
-    if (set != 6) {
+    if (set != SheetSet::SelectionViaParts) {
         std::array<bool, LAYER_MAX> done{};
         auto record = [&](int layer) {
             done[static_cast<std::size_t>(layer)] = true;
-            CSheet* sheet = GetSetSheet(set, layer);
+            CSheet* sheet = m_doc.GetSetSheet(set, layer);
             if (sheet && !sheet->IsEmpty())
                 StoreUndoItem(sheet, layer, group++, type);
         };
-        for (const auto& entry : m_displayList)
+        for (const auto& entry : m_doc.GetDisplayList())
             if (entry.second >= 0 && entry.second < LAYER_MAX &&
                 !done[static_cast<std::size_t>(entry.second)])
                 record(entry.second);
@@ -176,25 +179,26 @@ void CVELTADoc::StoreUndo(int set, int type)
             if (!done[static_cast<std::size_t>(layer)])
                 record(layer);
     }
-    CSheet* viaParts = set == 6 ? &m_selViaPartSheet : GetSetSheet(set, LAYER_MAX);
+    CSheet* viaParts = set == SheetSet::SelectionViaParts ? m_doc.GetSetSheet(SheetSet::Selection, LAYER_MAX)
+                                                          : m_doc.GetSetSheet(set, LAYER_MAX);
     if (viaParts && !viaParts->IsEmpty())
         StoreUndoItem(viaParts, LAYER_MAX, group, type);
 }
 
-void CVELTADoc::StoreUndoForItem(CItemBase* item, int type)
+void UndoStore::StoreUndoForItem(CItemBase* item, UndoKind type)
 {
     if (!item)
         return;
     const bool viaOrPart = item->GetKind() == KIND_VIA || item->GetKind() == KIND_PART;
-    StoreUndoItem(item, viaOrPart ? LAYER_MAX : m_nCurrentLayer, 0, type);
+    StoreUndoItem(item, viaOrPart ? LAYER_MAX : m_doc.GetCurrentLayer(), 0, type);
 }
 
-int CVELTADoc::GetLastUndoClass() const
+int UndoStore::GetLastUndoClass() const
 {
     if (m_undoHistory.size() < kRecordWords)
         return 0;
     const StepRecord record = ReadRecord(m_undoHistory, m_undoHistory.size());
-    if (record.type != kTypeAdded || record.group >= 2 || record.counts[0] == 0)
+    if (record.type != UndoKind::Added || record.group >= 2 || record.counts[0] == 0)
         return 0;
     for (std::size_t i = 1; i < record.counts.size(); ++i)
         if (record.counts[i] == record.counts[0])
@@ -202,14 +206,14 @@ int CVELTADoc::GetLastUndoClass() const
     return 0;
 }
 
-int CVELTADoc::GetLastUndoLayer() const
+int UndoStore::GetLastUndoLayer() const
 {
     if (m_undoHistory.size() < kRecordWords)
         return -1;
     return ReadRecord(m_undoHistory, m_undoHistory.size()).layer;
 }
 
-void CVELTADoc::CountEdit()
+void UndoStore::CountEdit()
 {
     platform::Profile& profile = platform::GetProfile();
     if (profile.GetInt("FileSave", "AutoSave", 0) == 0)
@@ -218,20 +222,20 @@ void CVELTADoc::CountEdit()
     // Every count from the limit on asks for the timer, which the frame starts once; a limit below
     // 1 asks at the first edit.
     const int limit = std::max(1, profile.GetInt("FileSave", "UndoCount", 100));
-    if (m_nEditCount >= static_cast<unsigned>(limit) && m_pHost)
-        m_pHost->PostMainMessage(kAutoSaveMessage, 0, 0);
+    if (m_nEditCount >= static_cast<unsigned>(limit) && m_doc.GetHost())
+        m_doc.GetHost()->PostMainMessage(kAutoSaveMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Taking steps back out
 
-void CVELTADoc::DeleteEqualBoardItems(CSheet& items, int layer)
+void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
 {
-    CSheet* target = GetSetSheet(0, layer);
+    CSheet* target = m_doc.GetSetSheet(SheetSet::Board, layer);
     if (!target)
         return;
     CDRect rect;
-    if (layer == LAYER_MAX || IsDisplayedLayer(layer))
+    if (layer == LAYER_MAX || m_doc.IsDisplayedLayer(layer))
         rect = items.GetBoundingRect();
     ItemFinder finder(*target, 0x1FF, ItemFinder::EQUALITY);
     for (int kind :
@@ -245,28 +249,28 @@ void CVELTADoc::DeleteEqualBoardItems(CSheet& items, int layer)
             }
         }
     }
-    m_repaintRect = rect;
-    if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    m_doc.SetRepaintRect(rect);
+    if (!rect.IsRectNull() && m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(1, &rect, nullptr);
 }
 
-void CVELTADoc::RestoreStep(CSheet& popped, int layer)
+void UndoStore::RestoreStep(CSheet& popped, int layer)
 {
     DeleteEqualBoardItems(popped, layer);
 }
 
-int CVELTADoc::PopUndoStep(bool restore, bool viaParts)
+int UndoStore::PopUndoStep(bool restore, bool viaParts)
 {
     if (m_undoHistory.size() < kRecordWords)
         return -1;
     StepRecord record = ReadRecord(m_undoHistory, m_undoHistory.size());
-    if (record.type == kTypeDeleted)
+    if (record.type == UndoKind::Deleted)
         return -1;
-    int lastType = record.type;
+    int lastType = static_cast<int>(record.type);
     unsigned remaining = record.group + 1;
     while (remaining-- > 0 && m_undoHistory.size() >= kRecordWords) {
         record = ReadRecord(m_undoHistory, m_undoHistory.size());
-        lastType = record.type;
+        lastType = static_cast<int>(record.type);
         m_undoHistory.resize(m_undoHistory.size() - kRecordWords);
         if (!m_undoGenerations.empty())
             m_undoGenerations.pop_back();
@@ -277,47 +281,47 @@ int CVELTADoc::PopUndoStep(bool restore, bool viaParts)
         // record of the via and part sheet in any case.
         if ((record.counts[5] != 0 && viaParts) || layer >= LAYER_MAX) {
             layer = LAYER_MAX;
-            m_selViaPartSheet += scratch;
+            *m_doc.GetSetSheet(SheetSet::Selection, LAYER_MAX) += scratch;
         } else {
-            SetCurrentLayer(layer);
-            m_selSheets[static_cast<std::size_t>(layer)] += scratch;
+            m_doc.SetCurrentLayer(layer);
+            *m_doc.GetSetSheet(SheetSet::Selection, layer) += scratch;
         }
         if (restore)
             RestoreStep(scratch, layer);
     }
     m_undoHistory.shrink_to_fit();
-    SetTitle(std::string());
+    m_doc.SetTitle(std::string());
     if (m_undoHistory.size() >= kRecordWords)
-        return ReadRecord(m_undoHistory, m_undoHistory.size()).type;
+        return static_cast<int>(ReadRecord(m_undoHistory, m_undoHistory.size()).type);
     return lastType;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Undo and redo commands
 
-bool CVELTADoc::CanUndo()
+bool UndoStore::CanUndo()
 {
-    return !m_undoHistory.empty() && IsSelectionEmpty();
+    return !m_undoHistory.empty() && m_doc.IsSelectionEmpty();
 }
 
-bool CVELTADoc::CanRedo()
+bool UndoStore::CanRedo()
 {
-    return !m_redoHistory.empty() && IsSelectionEmpty();
+    return !m_redoHistory.empty() && m_doc.IsSelectionEmpty();
 }
 
-void CVELTADoc::OnEditUndo()
+void UndoStore::OnEditUndo()
 {
     ReplayStep(false);
 }
 
-void CVELTADoc::OnEditRedo()
+void UndoStore::OnEditRedo()
 {
     ReplayStep(true);
 }
 
 // Undo (redo false) or redo of one user step: the newest record and, while the records say they
 // belong to it, the ones below, in a loop.
-void CVELTADoc::ReplayStep(bool redo)
+void UndoStore::ReplayStep(bool redo)
 {
     std::vector<unsigned>& history = redo ? m_redoHistory : m_undoHistory;
     std::vector<std::uint64_t>& generations = redo ? m_redoGenerations : m_undoGenerations;
@@ -350,11 +354,11 @@ void CVELTADoc::ReplayStep(bool redo)
         store.GetItemTail(record.counts.data(), temp);
         const int layer = record.layer;
         const unsigned group = inProgress >= record.group ? inProgress - record.group : 0;
-        CSheet* board = GetSetSheet(0, layer);
+        CSheet* board = m_doc.GetSetSheet(SheetSet::Board, layer);
 
         // The mirror step goes to the other side: undo records on the redo side with the state it
         // undid; redo records on the undo side again with the state it gives back.
-        auto mirror = [&](int type) {
+        auto mirror = [&](UndoKind type) {
             if (!redo) {
                 m_replayGeneration = generation;
                 StoreItem(true, &temp, layer, static_cast<int>(group), type);
@@ -374,20 +378,20 @@ void CVELTADoc::ReplayStep(bool redo)
             dirty |= temp.GetBoundingRect();
         };
         switch (record.type) {
-        case kTypeAdded:
-            mirror(kTypeDeleted);
+        case UndoKind::Added:
+            mirror(UndoKind::Deleted);
             DeleteEqualBoardItems(temp, layer);
             break;
-        case kTypeDeleted:
-            mirror(kTypeAdded);
+        case UndoKind::Deleted:
+            mirror(UndoKind::Added);
             addBack();
             break;
-        case kTypeReplaced:
-            mirror(kTypeReplacement);
+        case UndoKind::Replaced:
+            mirror(UndoKind::Replacement);
             addBack();
             break;
-        case kTypeReplacement:
-            mirror(kTypeReplaced);
+        case UndoKind::Replacement:
+            mirror(UndoKind::Replaced);
             if (layer == LAYER_MAX)
                 temp.ResetPartBoundRect();
             dirty |= temp.GetBoundingRect();
@@ -400,27 +404,27 @@ void CVELTADoc::ReplayStep(bool redo)
 
         if (record.group != 0)
             continue;
-        if (record.type == kTypeReplacement) {
+        if (record.type == UndoKind::Replacement) {
             groupStarted = false;
             continue;
         }
-        if ((record.type == kTypeDeleted || record.type == kTypeReplaced) && !dirty.IsRectNull()) {
-            m_repaintRect = dirty;
-            if (m_pHost)
-                m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        if ((record.type == UndoKind::Deleted || record.type == UndoKind::Replaced) && !dirty.IsRectNull()) {
+            m_doc.SetRepaintRect(dirty);
+            if (m_doc.GetHost())
+                m_doc.GetHost()->UpdateAllViews(1, &dirty, nullptr);
         }
         break;
     }
     history.shrink_to_fit();
     inProgress = 0;
-    SetTitle(std::string());
-    m_partList.clear();
+    m_doc.SetTitle(std::string());
+    m_doc.GetPartList().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
-// Modified state and title
+// Modified state
 
-std::uint64_t CVELTADoc::CurrentGeneration() const
+std::uint64_t UndoStore::CurrentGeneration() const
 {
     if (m_undoHistory.size() < kRecordWords)
         return 0;
@@ -429,57 +433,13 @@ std::uint64_t CVELTADoc::CurrentGeneration() const
                                                                            : ~std::uint64_t{0};
 }
 
-bool CVELTADoc::IsHistoryModified() const
+bool UndoStore::IsHistoryModified() const
 {
-    return CurrentGeneration() != m_savedGeneration || m_bForceModified != 0;
+    return CurrentGeneration() != m_savedGeneration;
 }
 
-void CVELTADoc::SetModifiedFlag(bool modified)
+void UndoStore::MarkSaved()
 {
-    if (modified) {
-        m_bForceModified = 1;
-        m_bModified = true;
-        return;
-    }
-    m_bForceModified = 0;
     m_savedGeneration = CurrentGeneration();
     m_nSavedUndoPos = static_cast<int>(m_undoHistory.size());
-    m_bModified = false;
-}
-
-bool CVELTADoc::SaveModified()
-{
-    m_bModified = IsHistoryModified();
-    if (!m_bModified)
-        return true;
-    return m_pHost ? m_pHost->AskSaveModified() : true;
-}
-
-void CVELTADoc::SetTitle(const std::string& text)
-{
-    if (m_pHost && m_pHost->IsFrameMinimised()) {
-        if (!text.empty()) {
-            m_strTitle = text;
-            m_pHost->TitleChanged(m_strTitle);
-        }
-        return;
-    }
-    const std::string& given = text.empty() ? m_strTitle : text;
-    std::string title = platform::GetProfile().GetInt("Sheet", "FullPath", 1) ? m_strPathName : given;
-    if (title.empty())
-        title = given;
-    const std::string mark = _J(" (更新)");
-    const std::string bareMark = mark.substr(1);
-    if (IsHistoryModified()) {
-        if (!StartsModified(title, bareMark))
-            title += mark;
-        m_bModified = true;
-    } else {
-        if (StartsModified(title, mark))
-            title.erase(title.size() - mark.size());
-        m_bModified = m_bForceModified != 0;
-    }
-    m_strTitle = title;
-    if (m_pHost)
-        m_pHost->TitleChanged(m_strTitle);
 }

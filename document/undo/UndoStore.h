@@ -1,0 +1,88 @@
+#pragma once
+// Undo and redo of a board's edits. It owns the undo and redo sheets that keep the items of each
+// step, the step records over them, the board state each record makes (so the document can tell
+// whether the board differs from the one saved) and the count of edits that asks for the
+// auto-save.
+
+#include "document/SheetSet.h"
+#include "document/undo/UndoKind.h"
+#include "model/sheet/Sheet.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CItemBase;
+class CVELTADoc;
+
+class UndoStore
+{
+public:
+    explicit UndoStore(CVELTADoc& doc);
+    UndoStore(const UndoStore&) = delete;
+    UndoStore& operator=(const UndoStore&) = delete;
+
+    // The sheets of the board, the selection or the replaced items, layer by layer, as one step;
+    // SelectionViaParts records only the selection's via and part sheet.
+    void StoreUndo(SheetSet set, UndoKind type);
+    void StoreUndoForItem(CItemBase* item, UndoKind type);
+    // An item or a whole sheet; UndoKind::Open adds to the step without closing it.
+    void StoreUndoItem(CItemBase* item, int layer, int group, UndoKind type);
+    // Copies of one item, remade by prepare(i) before the i-th copy, as count StoreUndoItem calls
+    // of which the last closes the step; the redo store is emptied once.
+    void StoreUndoItems(CItemBase& item, std::size_t count, const std::function<void(std::size_t)>& prepare,
+                        int layer, int group, UndoKind type);
+    void StoreRedoItem(CItemBase* item, int layer, int group, UndoKind type);
+    int GetLastUndoClass() const;
+    int GetLastUndoLayer() const;
+    // The type now on top as its record holds it, or -1 for an empty history or a deletion step.
+    int PopUndoStep(bool restore, bool viaParts);
+    void RestoreStep(CSheet& popped, int layer);
+    void CountEdit();
+
+    // Undo (57643) and redo (57644) with their enable tests.
+    void OnEditUndo();
+    void OnEditRedo();
+    bool CanUndo();
+    bool CanRedo();
+
+    CSheet* GetUndoSheet() { return &m_undoSheet; }
+    CSheet* GetRedoSheet() { return &m_redoSheet; }
+    const std::vector<unsigned>& GetUndoHistory() const { return m_undoHistory; }
+    const std::vector<unsigned>& GetRedoHistory() const { return m_redoHistory; }
+    unsigned GetEditCount() const { return m_nEditCount; }
+    void ResetEditCount() { m_nEditCount = 0; }
+    void SetEditCount(unsigned count) { m_nEditCount = count; }
+
+    // Whether the board's state differs from the one last recorded as saved.
+    bool IsHistoryModified() const;
+    // Records the present state as the saved one.
+    void MarkSaved();
+
+private:
+    void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
+    void CloseStep(bool redo, int layer, int group, UndoKind type);
+    void ReplayStep(bool redo);
+    void DeleteEqualBoardItems(CSheet& items, int layer);
+    std::uint64_t CurrentGeneration() const;
+
+    CVELTADoc& m_doc;
+    CSheet m_undoSheet;
+    CSheet m_redoSheet;
+    std::vector<unsigned> m_undoHistory;
+    std::array<int, 10> m_undoCounters{};
+    std::vector<unsigned> m_redoHistory;
+    std::array<int, 10> m_redoCounters{};
+    int m_nSavedUndoPos = 0;
+    unsigned m_nEditCount = 0;
+    std::vector<std::uint64_t> m_undoGenerations; // one per undo record: the board state it made
+    std::vector<std::uint64_t> m_redoGenerations; // the state each redo record gives back
+    std::uint64_t m_nextGeneration = 1;
+    std::uint64_t m_savedGeneration = 0;
+    unsigned m_nUndoGroup = 0; // group of the undo or redo chain being replayed
+    unsigned m_nRedoGroup = 0;
+    bool m_bReplaying = false;
+    std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
+};

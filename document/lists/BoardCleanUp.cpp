@@ -104,7 +104,8 @@ void BoardCleanUp::OnCleanUp()
             m_doc.Undo().StoreUndoItem(sheet.get(), layer, group++, UndoKind::Replaced);
         group = 0;
         for (auto& [layer, sheet] : before)
-            m_doc.Undo().StoreUndoItem(m_doc.GetSetSheet(0, layer), layer, group++, UndoKind::Replacement);
+            m_doc.Undo().StoreUndoItem(m_doc.GetSetSheet(SheetSet::Board, layer), layer, group++,
+                                       UndoKind::Replacement);
         host->UpdateAllViews(3, nullptr, nullptr);
     }
 

@@ -174,7 +174,8 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
         MoveSelection(flags, snapped, unsnapped);
         return;
     case kAttrMove:
-        if (m_bInputBusy && snapped.IntPoint() != m_ptCentre.IntPoint() &&
+        if (m_bInputBusy &&
+            snapped.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale()) &&
             m_doc->CountItems(SheetSet::Selection, 0) > 0) {
             m_port.InvalidateBoardRect(SelectionBounds());
             const CDSize d = snapped - m_ptCentre;
@@ -260,7 +261,7 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
 {
     if (m_doc->IsSelectionEmpty())
         return;
-    if (point.IntPoint() != m_ptCentre.IntPoint()) {
+    if (point.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale())) {
         const CDSize dd = point - m_ptCentre;
         const CDPoint d(dd.cx, dd.cy);
         if (m_bTrackRect == 0) {
@@ -308,7 +309,8 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
 
 void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& unsnapped)
 {
-    const bool changed = point.IntPoint() != m_ptCentre.IntPoint();
+    const bool changed =
+        point.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale());
     switch (m_nCommand) {
     case kLine:
     case kSurface: {

@@ -42,8 +42,6 @@ public:
     tagVIA GetVia(int number) override;
     tagLAYER GetLayer(int layer) override;
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) override;
-    void SetDrawMode(int mode) override { m_nDrawMode = mode; }
-    int GetDrawMode() override { return m_nDrawMode; }
     int GetWireLayerCount() override;
     int GetTurretDCode(int turret) override;
     tagTEXTSIZE GetTextSize(int index) override;
@@ -154,7 +152,6 @@ private:
     void OnAbout();
 
     CVELTAApp& m_app;
-    int m_nDrawMode = 0;
     int m_nZoomPercent = 20;
     bool m_bAutoSave = false;
     CVELTADoc* m_pCurrentDoc = nullptr; // observed

@@ -12,7 +12,6 @@
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/Net.h"
-#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetIndex.h"
 #include "platform/Numbers.h"
@@ -45,12 +44,6 @@ constexpr int kNoSaveCommand = 32783;
 constexpr int kMinGridPixels = 4;
 // Radius of the user-origin circle in board units.
 constexpr int kOriginRadius = 25;
-
-void SetDrawMode(int mode)
-{
-    if (FrameServices* frame = GetFrameServices())
-        frame->SetDrawMode(mode);
-}
 
 int TruncInt(double v)
 {
@@ -459,7 +452,6 @@ std::vector<int> CVELTAView::DisplayedLayersBottomUp() const
 
 void CVELTAView::OnDraw(platform::QPainterDrawContext& dc)
 {
-    SetDrawMode(0);
     if (m_bPrinting)
         return;
     DrawBoard(dc);
@@ -470,8 +462,7 @@ void CVELTAView::DrawBoard(platform::QPainterDrawContext& dc)
 {
     if (!document_)
         return;
-    const int previousScale = CDPoint::GetScale();
-    CDPoint::SetScale(document_->GetCoordScale());
+    dc.SetCoordScale(document_->GetCoordScale());
     dc.SetBkMode(TRANSPARENT);
     DrawOutlines(dc);
     if (const CRect clip = dc.GetClipBox(); clip.left != clip.right && clip.top != clip.bottom) {
@@ -484,7 +475,6 @@ void CVELTAView::DrawBoard(platform::QPainterDrawContext& dc)
         }
     }
     DrawGrid(dc);
-    CDPoint::SetScale(previousScale);
 }
 
 void CVELTAView::DrawOutlines(platform::DrawContext& dc)
@@ -493,7 +483,7 @@ void CVELTAView::DrawOutlines(platform::DrawContext& dc)
     const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
     for (const CDRect& r : {document_->GetPageRect(), document_->GetPrintableRect()}) {
         if (!r.IsRectNull())
-            dc.Rectangle(r.IntRect());
+            dc.Rectangle(r.IntRect(dc.GetCoordScale()));
     }
     dc.SelectBrush(oldBrush);
     dc.SelectPen(oldPen);
@@ -535,7 +525,7 @@ void CVELTAView::DrawLayers(platform::DrawContext& dc, bool selection)
             // The parts on a layer take the layer's colour, and white when selected.
             CSheet* boardSheet = document_->GetBoardSheet(layer);
             DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
-                        selection ? kWhite : boardSheet->GetColor(), 1);
+                        selection ? kWhite : boardSheet->GetColor(dc), 1);
         }
     }
 }
@@ -655,7 +645,7 @@ void CVELTAView::DrawSelectionXor(platform::DrawContext& dc, int mode)
                 continue;
             sheet->DrawSheet(&dc);
             if (viaParts && viaParts->GetLayer().display)
-                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), sheet->GetColor(), 1);
+                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), sheet->GetColor(dc), 1);
         }
     }
     dc.SetBkMode(previousBk);
@@ -784,11 +774,9 @@ void CVELTAView::DrawFocusRect(int l, int t, int r, int b)
 void CVELTAView::ToggleSelectionXor(int mode)
 {
     ToggleXor(QStringLiteral("selection %1").arg(mode), [this, mode](platform::DrawContext& dc) {
-        const int previousScale = CDPoint::GetScale();
         if (document_)
-            CDPoint::SetScale(document_->GetCoordScale());
+            dc.SetCoordScale(document_->GetCoordScale());
         DrawSelectionXor(dc, mode);
-        CDPoint::SetScale(previousScale);
     });
 }
 

@@ -3,7 +3,6 @@
 
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
-#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -38,30 +37,6 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-// Sets the frame's drawing mode for a copy and puts the previous one back.
-class DrawModeScope
-{
-public:
-    explicit DrawModeScope(int mode) : m_frame(GetFrameServices())
-    {
-        if (m_frame) {
-            m_previous = m_frame->GetDrawMode();
-            m_frame->SetDrawMode(mode);
-        }
-    }
-    ~DrawModeScope()
-    {
-        if (m_frame)
-            m_frame->SetDrawMode(m_previous);
-    }
-    DrawModeScope(const DrawModeScope&) = delete;
-    DrawModeScope& operator=(const DrawModeScope&) = delete;
-
-private:
-    FrameServices* m_frame;
-    int m_previous = 0;
-};
-
 } // namespace
 
 bool CVELTAView::CanCopyImage(int id) const
@@ -81,9 +56,9 @@ QImage CVELTAView::MakeBitmap(int id)
     if (image.isNull())
         return image;
     image.fill(id == ID_COPY_BITMAP_MONO ? Qt::white : Qt::black);
-    const DrawModeScope mode(id == ID_COPY_BITMAP_MONO ? kMonoCopy : kColourCopy);
     QPainter painter(&image);
     platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Batched);
+    dc.SetDrawMode(id == ID_COPY_BITMAP_MONO ? kMonoCopy : kColourCopy);
     PrepareDC(dc);
     DrawBoard(dc);
     return image;
@@ -91,16 +66,14 @@ QImage CVELTAView::MakeBitmap(int id)
 
 CRect CVELTAView::MetafileRect(bool shift) const
 {
-    const int previousScale = CDPoint::GetScale();
-    CDPoint::SetScale(document_->GetCoordScale());
+    const int scale = document_->GetCoordScale();
     CRect rect;
     if (document_->IsSelectionEmpty() || shift) {
         const CDSize size = document_->GetBoardSize();
-        rect = CDRect(0.0, 0.0, size.cx, size.cy).IntRect();
+        rect = CDRect(0.0, 0.0, size.cx, size.cy).IntRect(scale);
     } else {
-        rect = document_->GetItemsRect(SheetSet::Selection).IntRect();
+        rect = document_->GetItemsRect(SheetSet::Selection).IntRect(scale);
     }
-    CDPoint::SetScale(previousScale);
     return rect;
 }
 
@@ -138,9 +111,8 @@ QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
         const bool mono = id == ID_COPY_METAFILE_MONO;
         if (platform::GetProfile().GetInt("FileSave", "EMFBackDraw", 1) != 0)
             painter.fillRect(QRect(QPoint(0, 0), svgSize), mono ? Qt::white : Qt::black);
-        const DrawModeScope mode(mono ? kMonoCopy : kColourCopy);
-        const int previousScale = CDPoint::GetScale();
-        CDPoint::SetScale(scale);
+        dc.SetDrawMode(mono ? kMonoCopy : kColourCopy);
+        dc.SetCoordScale(scale);
         const int previousBk = dc.SetBkMode(TRANSPARENT);
         const bool selection = !document_->IsSelectionEmpty();
         CSheet* viaParts =
@@ -155,11 +127,10 @@ QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
             if (viaParts) {
                 tagLAYER record = sheet->GetLayer();
                 record.mirror = 0; // the picture takes the style byte alone
-                DrawPartsOn(dc, *viaParts, *sheet, record, sheet->GetColor(), 0);
+                DrawPartsOn(dc, *viaParts, *sheet, record, sheet->GetColor(dc), 0);
             }
         }
         dc.SetBkMode(previousBk);
-        CDPoint::SetScale(previousScale);
     }
     buffer.close();
     if (picture)

@@ -125,7 +125,6 @@ bool CVELTAView::PrintTo(QPrinter& printer)
     }
     // The window shows nothing new while the job draws.
     viewport()->setUpdatesEnabled(false);
-    const int previousScale = CDPoint::GetScale();
     const int pages = std::max(1, choice.pageCount);
     bool pageLists = false;
     const QPageLayout layout = printer.pageLayout();
@@ -165,7 +164,6 @@ bool CVELTAView::PrintTo(QPrinter& printer)
     painter.end();
     if (pageLists)
         document_->ResetPartBoundRects(SheetSet::AllThree);
-    CDPoint::SetScale(previousScale);
     viewport()->setUpdatesEnabled(true);
     m_bPrinting = 0;
     return true;
@@ -175,7 +173,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
 {
     m_bPrinting = 1;
     const tagPRINTSET& print = document_->GetPrintValues();
-    CDPoint::SetScale(static_cast<int>(print.scale * 100.0));
+    dc.SetCoordScale(static_cast<int>(print.scale * 100.0));
     const int previousBk = dc.SetBkMode(TRANSPARENT);
     const int grey = document_->GetGreyLevel();
     CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
@@ -226,7 +224,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
         const bool mirrored = print.b[2] != 0;
         if (mirrored)
             area = QRectF(QPointF(-area.right(), area.top()), QPointF(-area.left(), area.bottom()));
-        DrawGridDots(dc, document_->GetGridPhase(-1), CDPoint::GetScale(), area, Qt::black, 1, mirrored);
+        DrawGridDots(dc, document_->GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1, mirrored);
     }
     dc.SetBkMode(previousBk);
     m_bPrinting = 0;

@@ -65,11 +65,12 @@ void MapView(platform::DrawContext& dc, const CDRect& view)
         std::max(view.Width() * 100.0 / kWidth, std::abs(view.Height()) * 100.0 / kHeight);
     const int window = 10000;
     const int viewport = static_cast<int>(std::lround(window / unitsPerPixel));
+    dc.SetCoordScale(100);
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowExt(CSize(window, window));
     dc.SetViewportExt(CSize(viewport, -viewport));
     const CDPoint centre((view.left + view.right) / 2, (view.top + view.bottom) / 2);
-    dc.SetWindowOrg(centre.IntPoint());
+    dc.SetWindowOrg(centre.IntPoint(dc.GetCoordScale()));
     dc.SetViewportOrg(CPoint(kWidth / 2, kHeight / 2));
 }
 
@@ -150,8 +151,6 @@ void Run(benchmark::State& state, bool indexed, unsigned flags = platform::QPain
 {
     platform::MemoryProfile profile;
     platform::SetProfile(&profile);
-    const int scale = CDPoint::GetScale();
-    CDPoint::SetScale(100);
     bench::SyntheticBoard& board = Board(static_cast<int>(state.range(0)));
     const CDRect view = View(board, static_cast<int>(state.range(1)));
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -168,7 +167,6 @@ void Run(benchmark::State& state, bool indexed, unsigned flags = platform::QPain
     state.counters["items"] = static_cast<double>(board.ItemCount());
     // Equal hashes before and after a change of the drawing: the same pixels.
     state.counters["hash"] = static_cast<double>(ImageHash(image));
-    CDPoint::SetScale(scale);
     platform::SetProfile(nullptr);
 }
 

@@ -113,7 +113,6 @@ void BM_PreviewPart(benchmark::State& state)
 {
     const int terminals = kTerminalsPerScale * static_cast<int>(state.range(0));
     MakeLibrary(1, terminals, "velta-bench-preview.vlb");
-    CDPoint::SetScale(100);
     CDlgLibList dialog;
     dialog.SetDocument(&Board());
     dialog.show();

@@ -58,8 +58,6 @@ public:
             }
         }
     }
-    void SetDrawMode(int mode) override { m_drawMode = mode; }
-    int GetDrawMode() override { return m_drawMode; }
     int GetWireLayerCount() override { return doc ? doc->GetWireLayerCount() : 0; }
     int GetTurretDCode(int turret) override { return doc ? doc->GetTurretDCode(turret) : 0; }
     tagTEXTSIZE GetTextSize(int index) override
@@ -75,7 +73,6 @@ public:
     DocumentServices* GetCurrentDocument() override { return doc; }
 
 private:
-    int m_drawMode = 0;
 };
 
 namespace {

@@ -105,8 +105,6 @@ public:
     tagVIA GetVia(int number) override { return GetViaEntry(number); }
     tagLAYER GetLayer(int) override { return tagLAYER{}; }
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int) override { flags.fill(1); }
-    void SetDrawMode(int) override {}
-    int GetDrawMode() override { return 0; }
     int GetTurretDCode(int turret) override { return turret + 10; }
     tagTEXTSIZE GetTextSize(int) override { return tagTEXTSIZE{}; }
     tagDIMS GetDimensionStyle() override { return tagDIMS{}; }
@@ -149,8 +147,6 @@ public:
     tagVIA GetVia(int) override { return tagVIA{}; }
     tagLAYER GetLayer(int) override { return tagLAYER{}; }
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>&, int) override {}
-    void SetDrawMode(int) override {}
-    int GetDrawMode() override { return 0; }
     int GetWireLayerCount() override { return m_wireLayers; }
     int GetTurretDCode(int turret) override { return turret + 10; }
     tagTEXTSIZE GetTextSize(int) override { return tagTEXTSIZE{}; }

@@ -52,7 +52,6 @@ CVELTADoc::CVELTADoc()
     m_dims = tagDIMS{200, 15.0 * 3.14159265358979323846 / 180.0, 0, 100, 250};
     m_stack.wireCount = 2; // a plain two-sided board until the settings say otherwise
     SetupSheets();
-    CDPoint::SetScale(m_nScale);
     SetCurrentLayer(0);
     m_partCommands = std::make_unique<PartCommands>(*this);
     m_partInput = std::make_unique<PartInput>(*this);

@@ -118,7 +118,6 @@ void CVELTADoc::OnWorkArea()
     if (!sizeChanged)
         return;
     m_nScale = std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy)));
-    CDPoint::SetScale(m_nScale);
     const double width = m_boardSize.cx;
     const double height = m_boardSize.cy;
     if (m_viewRect.left > width || m_viewRect.right > width || m_viewRect.left < 0.0 ||

@@ -572,7 +572,6 @@ void CVELTADoc::ReadSheetSize()
         m_userOrigin = CDPoint(place(x, width), place(y, height));
         return Next::Go;
     });
-    CDPoint::SetScale(m_nScale);
 }
 
 bool CVELTADoc::WriteSheetSize()

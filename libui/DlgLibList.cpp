@@ -2,7 +2,6 @@
 
 #include "model/library/Library.h"
 #include "model/services/DocumentServices.h"
-#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -564,12 +563,16 @@ void CDlgLibList::DrawPreview(QPainter& painter, const QRect& area)
     painter.fillRect(area, Qt::black);
     if (m_part.GetPartName().empty())
         return;
-    CRect bounds = m_part.GetBoundingRect().IntRect();
+    // The preview maps the part onto the widget whatever its units: a hundred to the millimetre
+    // keeps the part's detail.
+    constexpr int kPreviewScale = 100;
+    CRect bounds = m_part.GetBoundingRect().IntRect(kPreviewScale);
     bounds = CRect(bounds.left - 2, bounds.top - 2, bounds.right + 2, bounds.bottom + 2);
     const int width = area.width() - 2, height = area.height() - 2;
     if (width <= 0 || height <= 0)
         return;
     platform::QPainterDrawContext dc(&painter);
+    dc.SetCoordScale(kPreviewScale);
     dc.SetMapMode(MM_ISOTROPIC);
     dc.SetWindowExt(CSize(std::max(1, bounds.right - bounds.left), std::max(1, bounds.bottom - bounds.top)));
     dc.SetViewportExt(CSize(width, -height));
@@ -578,8 +581,6 @@ void CDlgLibList::DrawPreview(QPainter& painter, const QRect& area)
     dc.SetWindowOrg(CPoint(bounds.left, bounds.top));
     dc.SetViewportOrg(CPoint(area.left() + 1 + (width - std::abs(used.cx)) / 2,
                              area.top() + 1 + height - (height - std::abs(used.cy)) / 2));
-    if (FrameServices* frame = GetFrameServices())
-        frame->SetDrawMode(0);
     dc.SetBkMode(TRANSPARENT);
     LOGFONTA font;
     font.lfHeight = -50;

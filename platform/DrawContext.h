@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Pen styles (low four bits), end caps, joins and the geometric type bit.
@@ -327,10 +328,22 @@ public:
     CRect DPtoLP(const CRect& r) const { return m_mapping.DPtoLP(r); }
     const Mapping& GetMapping() const { return m_mapping; }
 
+    // --- What the board drawn here needs of the drawing, carried by the context so that two
+    // drawings (a view, a copy, a printout) never share it.
+    // Logical units per board millimetre: board coordinates become logical ones at this scale.
+    int GetCoordScale() const { return m_coordScale; }
+    int SetCoordScale(int scale) { return std::exchange(m_coordScale, scale); }
+    // The colour mode sheets draw in: 0 each sheet's own (its type), negative a copy's (-2
+    // monochrome, -3 colour); printing contexts take the print colours whatever is set.
+    int GetDrawMode() const { return m_drawMode; }
+    int SetDrawMode(int mode) { return std::exchange(m_drawMode, mode); }
+
 protected:
     static std::size_t Count(int count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
 
     Mapping m_mapping;
+    int m_coordScale = 0;
+    int m_drawMode = 0;
 };
 
 } // namespace platform

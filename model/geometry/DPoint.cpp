@@ -11,8 +11,6 @@
 
 namespace {
 
-int g_scale = 0;
-
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kThreeHalfPi = 4.71238898038469;
 
@@ -63,25 +61,14 @@ CDRect CDPoint::operator-(const tagDRECT* r) const
     return CDRect(r->left - x, r->top - y, r->right - x, r->bottom - y);
 }
 
-CPoint CDPoint::IntPoint() const
+CPoint CDPoint::IntPoint(int scale) const
 {
-    const double scale = g_scale;
     return CPoint(platform::TruncateToInt32(scale * x), platform::TruncateToInt32(scale * y));
 }
 
 tagPOINTFX CDPoint::FxPoint() const
 {
     return platform::MakePointFx(x, y);
-}
-
-void CDPoint::SetScale(int scale)
-{
-    g_scale = scale;
-}
-
-int CDPoint::GetScale()
-{
-    return g_scale;
 }
 
 CDPoint CDPoint::GetPoint(double angle, double length) const

@@ -102,13 +102,10 @@ public:
     CDRect operator+(const tagDRECT* r) const;
     CDRect operator-(const tagDRECT* r) const;
 
-    // Integer drawing units at the process-wide scale, truncated toward zero.
-    CPoint IntPoint() const;
+    // Integer drawing units at a coordinate scale (the drawing context's), truncated toward zero.
+    CPoint IntPoint(int scale) const;
     // Glyph-outline point: each coordinate as a 16.16 fixed value.
     tagPOINTFX FxPoint() const;
-    // The process-wide coordinate scale (board units to drawing units); 0 until the board sets it.
-    static void SetScale(int scale);
-    static int GetScale();
 
     CDPoint GetPoint(double angle, double length) const;
     CDPoint GetCenter(const tagDPOINT& p) const { return CDPoint((x + p.x) * 0.5, (y + p.y) * 0.5); }

@@ -129,9 +129,8 @@ void CDRect::ResetRect(const tagDPOINT* pts)
     SetRect(l, t, r, b);
 }
 
-CRect CDRect::IntRect() const
+CRect CDRect::IntRect(int scale) const
 {
-    const double scale = CDPoint::GetScale();
     return CRect(platform::TruncateToInt32(scale * left), platform::TruncateToInt32(scale * top),
                  platform::TruncateToInt32(scale * right), platform::TruncateToInt32(scale * bottom));
 }

@@ -207,8 +207,8 @@ public:
     void Rotate(const CDPoint& center, double angle);
     // The bounding box of the four points pts[0..3].
     void ResetRect(const tagDPOINT* pts);
-    // Integer drawing units at the process-wide scale, truncated toward zero.
-    CRect IntRect() const;
+    // Integer drawing units at a coordinate scale (the drawing context's), truncated toward zero.
+    CRect IntRect(int scale) const;
 
     // Not supported: they do nothing and answer 0.
     int SubtractRect(const tagDRECT* a, const tagDRECT* b);

@@ -15,15 +15,13 @@ CDPoint CDSize::operator-(const tagDPOINT& p) const
     return CDPoint(cx - p.x, cy - p.y);
 }
 
-CSize CDSize::IntSize() const
+CSize CDSize::IntSize(int scale) const
 {
-    const double scale = CDPoint::GetScale();
     return CSize(platform::TruncateToInt32(scale * cx), platform::TruncateToInt32(scale * cy));
 }
 
-CDSize CDSize::DivSize() const
+CDSize CDSize::DivSize(int scale) const
 {
-    const int scale = CDPoint::GetScale();
     if (scale == 0)
         return *this;
     return CDSize(cx / scale, cy / scale);

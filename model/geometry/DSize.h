@@ -46,8 +46,8 @@ public:
     CDPoint operator+(const tagDPOINT& p) const;
     CDPoint operator-(const tagDPOINT& p) const;
 
-    // Integer drawing units at the process-wide coordinate scale (CDPoint::SetScale).
-    CSize IntSize() const;
-    // Back from drawing units; a size taken before any scale was set stays as it is.
-    CDSize DivSize() const;
+    // Integer drawing units at a coordinate scale (the drawing context's), truncated toward zero.
+    CSize IntSize(int scale) const;
+    // Back from drawing units at a coordinate scale; a scale of 0 (none set) leaves it as it is.
+    CDSize DivSize(int scale) const;
 };

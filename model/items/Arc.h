@@ -221,7 +221,7 @@ public:
     // below 0.05.
     int MakePoint(tagDPOINT* out) const;
     // The same points in drawing units; an ARC_SWAPPED arc is walked from its end to its start.
-    int MakeIntPoint(CPoint* out) const;
+    int MakeIntPoint(CPoint* out, int scale) const;
     // The points that stand for the arc as segments: MakePoint's, or for an arc too small for any
     // point its start and end.
     std::vector<CDPoint> GetSegmentPoints() const;

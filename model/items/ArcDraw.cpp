@@ -13,7 +13,8 @@ void CArc::DrawArc(platform::DrawContext* dc, int mode)
 {
     if (!dc)
         return;
-    if (!dc->RectVisible(GetBoundingRect().IntRect()))
+    const int scale = dc->GetCoordScale();
+    if (!dc->RectVisible(GetBoundingRect().IntRect(scale)))
         return;
     const double h = GetLineWidth() / 2;
     if (m_nTurret == 0 || h == 0.0)
@@ -26,9 +27,9 @@ void CArc::DrawArc(platform::DrawContext* dc, int mode)
     double toAngle = m_dEndAngle;
     if (IsCW())
         std::swap(fromAngle, toAngle);
-    const CPoint from = GetPoint(fromAngle).IntPoint();
-    const CPoint to = circle ? from : GetPoint(toAngle).IntPoint();
-    const auto circleBox = [&](double radius) { return CDRect(m_ptCenter, radius).IntRect(); };
+    const CPoint from = GetPoint(fromAngle).IntPoint(scale);
+    const CPoint to = circle ? from : GetPoint(toAngle).IntPoint(scale);
+    const auto circleBox = [&](double radius) { return CDRect(m_ptCenter, radius).IntRect(scale); };
 
     switch (mode & ~0x80) {
     case 1: {
@@ -51,17 +52,17 @@ void CArc::DrawArc(platform::DrawContext* dc, int mode)
         if (!circle) {
             const CDPoint fromPoint = GetPoint(fromAngle);
             const CDPoint toPoint = GetPoint(toAngle);
-            dc->Arc(CDRect(toPoint, h).IntRect(), GetPoint(toAngle, m_dRadius + h).IntPoint(),
-                    GetPoint(toAngle, m_dRadius - h).IntPoint());
-            dc->Arc(CDRect(fromPoint, h).IntRect(), GetPoint(fromAngle, m_dRadius - h).IntPoint(),
-                    GetPoint(fromAngle, m_dRadius + h).IntPoint());
+            dc->Arc(CDRect(toPoint, h).IntRect(scale), GetPoint(toAngle, m_dRadius + h).IntPoint(scale),
+                    GetPoint(toAngle, m_dRadius - h).IntPoint(scale));
+            dc->Arc(CDRect(fromPoint, h).IntRect(scale), GetPoint(fromAngle, m_dRadius - h).IntPoint(scale),
+                    GetPoint(fromAngle, m_dRadius + h).IntPoint(scale));
         }
         if (m_dRadius - h > 0.0)
             dc->Arc(circleBox(m_dRadius - h), from, to);
         break;
     case 4: {
         const int cap = GetTurret().shape == TURRET_SQUARE ? PS_ENDCAP_SQUARE : PS_ENDCAP_ROUND;
-        const int width = static_cast<int>(GetLineWidth() * CDPoint::GetScale());
+        const int width = static_cast<int>(GetLineWidth() * scale);
         const platform::Pen pen =
             platform::Pen::FromBrush(PS_INSIDEFRAME | cap, width, platform::Brush::Solid(dc->GetPen().color));
         const platform::Pen previous = dc->SelectPen(pen);
@@ -80,6 +81,7 @@ void CArc::DrawArc(platform::DrawContext* dc, int mode)
 
 void CArc::DrawArrow(platform::DrawContext* dc, int mode)
 {
+    const int scale = dc->GetCoordScale();
     for (const int end : {1, 2}) {
         const int code = end == 1 ? m_nStartArrow : m_nEndArrow;
         if (code > 0) {
@@ -93,7 +95,7 @@ void CArc::DrawArrow(platform::DrawContext* dc, int mode)
             second.DrawLine(dc, mode);
         } else if (code < 0) {
             const CDPoint tip = end == 1 ? GetStartPoint() : GetEndPoint();
-            const CRect box = CDRect(tip, GetDotRadius(code)).IntRect();
+            const CRect box = CDRect(tip, GetDotRadius(code)).IntRect(scale);
             const CPoint on(box.right, box.top + (box.bottom - box.top) / 2);
             dc->Arc(box, on, on);
         }

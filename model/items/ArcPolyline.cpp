@@ -152,12 +152,12 @@ int CArc::MakePoint(tagDPOINT* out) const
     return WalkPoints(false, [out](int i, const CDPoint& p) { out[i] = p; });
 }
 
-int CArc::MakeIntPoint(CPoint* out) const
+int CArc::MakeIntPoint(CPoint* out, int scale) const
 {
     if (!out)
         return MakePoint(nullptr);
     return WalkPoints((m_nType & ARC_SWAPPED) != 0,
-                      [out](int i, const CDPoint& p) { out[i] = p.IntPoint(); });
+                      [out, scale](int i, const CDPoint& p) { out[i] = p.IntPoint(scale); });
 }
 
 std::vector<CDPoint> CArc::GetSegmentPoints() const

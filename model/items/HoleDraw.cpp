@@ -25,7 +25,8 @@ void CHole::DrawHole(platform::DrawContext* dc, int mode)
 {
     if (!dc)
         return;
-    const CRect grown = Grown(GetBoundingRect().IntRect(), 2);
+    const int scale = dc->GetCoordScale();
+    const CRect grown = Grown(GetBoundingRect().IntRect(scale), 2);
     if (!dc->RectVisible(grown))
         return;
     const bool outline = (mode & 0x4) != 0;
@@ -42,9 +43,9 @@ void CHole::DrawHole(platform::DrawContext* dc, int mode)
             dc->Ellipse(box);
             return;
         }
-        const CPoint on = CDPoint(m_ptPoint.x + m_dDia / 2, m_ptPoint.y).IntPoint();
+        const CPoint on = CDPoint(m_ptPoint.x + m_dDia / 2, m_ptPoint.y).IntPoint(scale);
         dc->Arc(box, on, on);
-        const CPoint centre = m_ptPoint.IntPoint();
+        const CPoint centre = m_ptPoint.IntPoint(scale);
         if (m_nType & (HOLE_TEST | HOLE_CHECK)) {
             dc->MoveTo(box.left, centre.y);
             dc->LineTo(box.right, centre.y);
@@ -63,7 +64,7 @@ void CHole::DrawHole(platform::DrawContext* dc, int mode)
                                     CDPoint(wh.right, wh.bottom), CDPoint(wh.right, wh.top)};
         CPoint points[5];
         for (int i = 0; i < 4; ++i)
-            points[i] = turned(corners[i]).IntPoint();
+            points[i] = turned(corners[i]).IntPoint(scale);
         points[4] = points[0];
         if (outline)
             dc->Polyline(points, 5);
@@ -87,13 +88,13 @@ void CHole::DrawHole(platform::DrawContext* dc, int mode)
     CPoint points[7];
     for (int i = 0; i < 7; ++i) {
         half[i] = turned(half[i]);
-        points[i] = half[i].IntPoint();
+        points[i] = half[i].IntPoint(scale);
     }
     dc->BeginPath();
     dc->MoveTo(points[0]);
     dc->PolyBezierTo(points + 1, 6);
     for (int i = 0; i < 7; ++i)
-        points[i] = CDPoint(2 * x - half[i].x, 2 * y - half[i].y).IntPoint();
+        points[i] = CDPoint(2 * x - half[i].x, 2 * y - half[i].y).IntPoint(scale);
     dc->LineTo(points[0]);
     dc->PolyBezierTo(points + 1, 6);
     dc->CloseFigure();

@@ -27,10 +27,11 @@ CRect Grown(const CRect& r, int d)
 void CLand::DrawTurmalSub(platform::DrawContext* dc, double outer, double inner, double turn,
                           double halfGap) const
 {
+    const int scale = dc->GetCoordScale();
     const double cs = std::cos(turn);
     const double sn = std::sin(turn);
     const auto at = [&](double x, double y) {
-        return CDPoint(m_ptPoint.x + x * cs - y * sn, m_ptPoint.y + x * sn + y * cs).IntPoint();
+        return CDPoint(m_ptPoint.x + x * cs - y * sn, m_ptPoint.y + x * sn + y * cs).IntPoint(scale);
     };
 
     // A sector without room between its edges has nothing to draw (and no angle to take).
@@ -64,7 +65,8 @@ void CLand::DrawLand(platform::DrawContext* dc, int mode)
 {
     if (!dc)
         return;
-    const CRect grown = Grown(GetBoundingRect().IntRect(), 2);
+    const int scale = dc->GetCoordScale();
+    const CRect grown = Grown(GetBoundingRect().IntRect(scale), 2);
     if (!dc->RectVisible(grown))
         return;
     const int drawClass = mode & 0xF;
@@ -80,7 +82,7 @@ void CLand::DrawLand(platform::DrawContext* dc, int mode)
     const double outer = turret.size1 / 2;
     const double inner = turret.size2 / 2;
     const CRect box = Grown(grown, -2);
-    const CRect innerBox = CDRect(m_ptPoint, inner).IntRect();
+    const CRect innerBox = CDRect(m_ptPoint, inner).IntRect(scale);
 
     if (drawClass == 1) {
         switch (turret.shape) {
@@ -93,17 +95,17 @@ void CLand::DrawLand(platform::DrawContext* dc, int mode)
             break;
         case TURRET_THERMAL:
             dc->Ellipse(box);
-            dc->MoveTo(m_ptPoint.GetPoint(45 * kDegree, outer).IntPoint());
-            dc->LineTo(m_ptPoint.GetPoint(225 * kDegree, outer).IntPoint());
-            dc->MoveTo(m_ptPoint.GetPoint(135 * kDegree, outer).IntPoint());
-            dc->LineTo(m_ptPoint.GetPoint(315 * kDegree, outer).IntPoint());
+            dc->MoveTo(m_ptPoint.GetPoint(45 * kDegree, outer).IntPoint(scale));
+            dc->LineTo(m_ptPoint.GetPoint(225 * kDegree, outer).IntPoint(scale));
+            dc->MoveTo(m_ptPoint.GetPoint(135 * kDegree, outer).IntPoint(scale));
+            dc->LineTo(m_ptPoint.GetPoint(315 * kDegree, outer).IntPoint(scale));
             break;
         default: {
             // A pentagon with a line from the centre to its top vertex (bottom when turned down).
             const double sign = (mode & 0x80) ? -1.0 : 1.0;
-            dc->MoveTo(m_ptPoint.IntPoint());
+            dc->MoveTo(m_ptPoint.IntPoint(scale));
             for (const double degrees : {90.0, 162.0, 234.0, 306.0, 18.0, 90.0})
-                dc->LineTo(m_ptPoint.GetPoint(sign * degrees * kDegree, outer).IntPoint());
+                dc->LineTo(m_ptPoint.GetPoint(sign * degrees * kDegree, outer).IntPoint(scale));
             break;
         }
         }

@@ -19,16 +19,17 @@ namespace {
 // tangents, in radii.
 constexpr double kBezierQuarter = 0.55228475;
 
-CPoint Dev(const CDPoint& p)
+CPoint Dev(const platform::DrawContext* dc, const CDPoint& p)
 {
-    return p.IntPoint();
+    return p.IntPoint(dc->GetCoordScale());
 }
 
 // CDPoint::IntPoint with the scale taken once, for the many points of one outline: the scaled
 // coordinate truncated toward zero, held to the 32-bit range, NaN as zero.
 struct ScaledToInt
 {
-    double scale = CDPoint::GetScale();
+    explicit ScaledToInt(const platform::DrawContext& dc) : scale(dc.GetCoordScale()) {}
+    double scale;
 
     static std::int32_t Truncate(double v)
     {
@@ -113,9 +114,9 @@ void CLine::AddOutlinePath(platform::DrawContext* dc, const CDPoint& from, const
             corners.emplace_back(c.x - h, c.y + h);
         }
         const std::vector<CDPoint> hull = ConvexHull(corners);
-        dc->MoveTo(Dev(hull.front()));
+        dc->MoveTo(Dev(dc, hull.front()));
         for (std::size_t i = 1; i < hull.size(); ++i)
-            dc->LineTo(Dev(hull[i]));
+            dc->LineTo(Dev(dc, hull[i]));
         dc->CloseFigure();
         return;
     }
@@ -123,7 +124,7 @@ void CLine::AddOutlinePath(platform::DrawContext* dc, const CDPoint& from, const
     const CDPoint d = Direction(from, to);
     const CDPoint n(-d.y, d.x);
     const double k = kBezierQuarter * h;
-    const ScaledToInt dev;
+    const ScaledToInt dev(*dc);
     const auto at = [&](const CDPoint& c, double along, double side) {
         return dev(c.x + d.x * along + n.x * side, c.y + d.y * along + n.y * side);
     };
@@ -148,8 +149,8 @@ void CLine::DrawLine(platform::DrawContext* dc, int mode)
     CDRect area = GetBoundingRect();
     GetAngle();
     area.InflateRect(4.0);
-    // area.IntRect(), with the scale taken once.
-    const ScaledToInt dev;
+    // area.IntRect(scale), with the scale taken once.
+    const ScaledToInt dev(*dc);
     const CPoint topLeft = dev(area.left, area.top);
     const CPoint bottomRight = dev(area.right, area.bottom);
     if (!dc->RectVisible(CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y)))
@@ -163,12 +164,12 @@ void CLine::DrawLine(platform::DrawContext* dc, int mode)
             platform::Pen pen = dc->GetPen();
             pen.style = stroke::LineTypePenStyle(GetLineType(), PS_SOLID);
             const platform::Pen previous = dc->SelectPen(pen);
-            dc->MoveTo(Dev(m_ptStart));
-            dc->LineTo(Dev(m_ptEnd));
+            dc->MoveTo(Dev(dc, m_ptStart));
+            dc->LineTo(Dev(dc, m_ptEnd));
             dc->SelectPen(previous);
         } else {
-            dc->MoveTo(Dev(m_ptStart));
-            dc->LineTo(Dev(m_ptEnd));
+            dc->MoveTo(Dev(dc, m_ptStart));
+            dc->LineTo(Dev(dc, m_ptEnd));
         }
         break;
     case 2:
@@ -202,8 +203,8 @@ void CLine::DrawLine(platform::DrawContext* dc, CDPoint to, int mode)
     const int style = body == 1 ? stroke::LineTypePenStyle(GetLineType(), PS_SOLID) : PS_SOLID;
     const platform::Pen previousPen = dc->SelectPen(platform::Pen(style, 0, RGB(255, 255, 255)));
     if (body == 1) {
-        dc->MoveTo(Dev(m_ptStart));
-        dc->LineTo(Dev(to));
+        dc->MoveTo(Dev(dc, m_ptStart));
+        dc->LineTo(Dev(dc, to));
     } else if (body == 2 || body == 4 || body == 8) {
         dc->BeginPath();
         AddOutlinePath(dc, m_ptStart, to);
@@ -229,6 +230,7 @@ void CLine::DrawName(platform::DrawContext* dc)
 
 void CLine::DrawArrow(platform::DrawContext* dc, CDPoint end, int mode)
 {
+    const int scale = dc->GetCoordScale();
     if (m_nStartArrow == 0 && m_nEndArrow == 0)
         return; // most lines: neither end has a head or a dot
     const auto head = [&](const CDPoint& tip, const CDPoint& other, int code) {
@@ -241,7 +243,7 @@ void CLine::DrawArrow(platform::DrawContext* dc, CDPoint end, int mode)
             second.DrawLine(dc, mode);
         } else if (code < 0) {
             // A dot: the whole circle.
-            const CRect box = CDRect(tip, -(code >> 1) * 0.01).IntRect();
+            const CRect box = CDRect(tip, -(code >> 1) * 0.01).IntRect(scale);
             const CPoint on(box.right, box.top + (box.bottom - box.top) / 2);
             dc->Arc(box, on, on);
         }

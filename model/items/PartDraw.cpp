@@ -32,7 +32,8 @@ void CPart::DrawPart(platform::DrawContext* dc, int mode, int layer, int layerTy
 {
     if (!dc)
         return;
-    if (!dc->RectVisible(Grown(GetBoundingRect().IntRect(), 4)))
+    const int scale = dc->GetCoordScale();
+    if (!dc->RectVisible(Grown(GetBoundingRect().IntRect(scale), 4)))
         return;
 
     // The named texts, with no brush on the classes that draw no fills.

@@ -246,7 +246,7 @@ public:
     // Adds the loops of a chained list (CalcLineList) to the region as polygons in drawing units: a
     // line gives its start, an arc its polyline. Loops combine by exclusive or, so that windows
     // and nested loops become holes.
-    static void CalcDrawRgn(platform::Region& region, CItemBaseList& list);
+    static void CalcDrawRgn(platform::Region& region, CItemBaseList& list, int scale);
 
     // --- Photo-plot output and aperture usage ---
     // Writes the outline lines, the outline arcs (as transformed copies when the output mirrors or

@@ -52,7 +52,7 @@ double HatchStep(double width)
 
 } // namespace
 
-void CSur::CalcDrawRgn(platform::Region& region, CItemBaseList& list)
+void CSur::CalcDrawRgn(platform::Region& region, CItemBaseList& list, int scale)
 {
     std::vector<CPoint> points;
     const auto close = [&] {
@@ -64,15 +64,15 @@ void CSur::CalcDrawRgn(platform::Region& region, CItemBaseList& list)
         if (item->GetType() & SUR_CHAIN_FIRST)
             close();
         if (item->GetKind() == KIND_LINE) {
-            points.push_back(As<CLine>(item)->GetStartPoint().IntPoint());
+            points.push_back(As<CLine>(item)->GetStartPoint().IntPoint(scale));
         } else if (item->GetKind() == KIND_ARC) {
             const CArc* arc = As<CArc>(item);
-            const int capacity = arc->MakeIntPoint(nullptr);
+            const int capacity = arc->MakeIntPoint(nullptr, scale);
             if (capacity <= 0)
                 continue;
             const std::size_t at = points.size();
             points.resize(at + static_cast<std::size_t>(capacity));
-            const int written = arc->MakeIntPoint(points.data() + at);
+            const int written = arc->MakeIntPoint(points.data() + at, scale);
             points.resize(at + static_cast<std::size_t>(std::clamp(written, 0, capacity)));
         }
     }
@@ -83,7 +83,8 @@ void CSur::DrawSur(platform::DrawContext* dc, int mode)
 {
     if (!dc)
         return;
-    if (!dc->RectVisible(GetBoundingRect().IntRect()))
+    const int scale = dc->GetCoordScale();
+    if (!dc->RectVisible(GetBoundingRect().IntRect(scale)))
         return;
 
     // The area, windows cut out of it.
@@ -91,12 +92,12 @@ void CSur::DrawSur(platform::DrawContext* dc, int mode)
         platform::Region region;
         CItemBaseList list;
         CalcLineList(list);
-        CalcDrawRgn(region, list);
+        CalcDrawRgn(region, list, scale);
         if (!region.IsEmpty() && Meets(region.Bounds(), dc->GetClipBox())) {
             for (CItemBase* item : m_Windows) {
                 list.RemoveAll();
                 As<CSur>(item)->CalcLineList(list);
-                CalcDrawRgn(region, list);
+                CalcDrawRgn(region, list, scale);
             }
             if (dc->IsPrinting())
                 dc->PaintRegion(region);
@@ -126,7 +127,7 @@ void CSur::DrawSur(platform::DrawContext* dc, int mode)
     if (!(mode & 0x8)) {
         const double pitch = HatchStep(GetLineWidth());
         for (step = 1; step < kMaxThinning; ++step) {
-            const int length = static_cast<int>(CDPoint::GetScale() * step * pitch);
+            const int length = static_cast<int>(scale * step * pitch);
             if (std::abs(dc->LPtoDP(CSize(length, 0)).cx) >= kMinHatchPitch)
                 break;
         }

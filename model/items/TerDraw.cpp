@@ -8,10 +8,11 @@ void CTer::DrawTer(platform::DrawContext* dc, int withText)
 {
     if (!dc)
         return;
-    const CRect area = GetBoundingRect().IntRect();
+    const int scale = dc->GetCoordScale();
+    const CRect area = GetBoundingRect().IntRect(scale);
     if (!dc->RectVisible(area) || IsVirtualTer())
         return;
-    const CPoint p = m_ptPoint.IntPoint();
+    const CPoint p = m_ptPoint.IntPoint(scale);
     dc->MoveTo(p.x - 10, p.y - 10);
     dc->LineTo(p.x + 10, p.y + 10);
     dc->MoveTo(p.x + 10, p.y - 10);

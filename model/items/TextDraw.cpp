@@ -30,9 +30,9 @@ bool NeedsJapaneseFace(const std::string& s)
                        [](char c) { return platform::IsLeadByte(c) || platform::IsHalfWidthKana(c); });
 }
 
-CPoint Dev(const CDPoint& p)
+CPoint Dev(const platform::DrawContext& dc, const CDPoint& p)
 {
-    return p.IntPoint();
+    return p.IntPoint(dc.GetCoordScale());
 }
 
 double Ratio(std::int32_t num, std::int32_t den)
@@ -77,12 +77,12 @@ bool LogicalTurnIsDeviceCounterClockwise(const platform::DrawContext& dc)
 void ArcThrough(platform::DrawContext& dc, const CDPoint& centre, double r, const CDPoint& a,
                 const CDPoint& b)
 {
-    const CRect box = CDRect(centre, r).IntRect();
+    const CRect box = CDRect(centre, r).IntRect(dc.GetCoordScale());
     const bool ccw = dc.GetArcDirection() == AD_COUNTERCLOCKWISE;
     if (ccw == LogicalTurnIsDeviceCounterClockwise(dc))
-        dc.Arc(box, Dev(a), Dev(b));
+        dc.Arc(box, Dev(dc, a), Dev(dc, b));
     else
-        dc.Arc(box, Dev(b), Dev(a));
+        dc.Arc(box, Dev(dc, b), Dev(dc, a));
 }
 
 // A quadratic piece subdivided at its midpoints depth times, each piece drawn as the two segments
@@ -91,8 +91,8 @@ void DrawQuadraticPiece(platform::DrawContext& dc, const CDPoint& a, const CDPoi
                         int depth)
 {
     if (depth == 0) {
-        dc.LineTo(Dev(b));
-        dc.LineTo(Dev(c));
+        dc.LineTo(Dev(dc, b));
+        dc.LineTo(Dev(dc, c));
         return;
     }
     const CDPoint ab = a.GetCenter(b);
@@ -174,15 +174,16 @@ void CText::ForEachStrokeChar(const std::string& name, bool mirror,
     CDPoint origin = mirror ? m_ptArea[1] : m_ptArea[0];
     origin = origin.GetPoint(direction, halfSpace);
 
-    StrokeFontFile& file = GetStrokeFontFile();
-    file.ClearLastCode();
+    // Each string reads the font from its beginning, with a place of its own in the file.
+    const StrokeFontFile& file = GetStrokeFontFile();
+    StrokeFontFile::Cursor cursor;
     std::string strokes;
     for (const platform::Cp932Char c : platform::Chars(name)) {
         bool found;
-        if (file.LastCode() && *file.LastCode() == c.code)
+        if (cursor.lastCode && *cursor.lastCode == c.code)
             found = true; // the strokes read last are this character's
         else
-            found = file.GetStrokeData(c.code, strokes);
+            found = file.GetStrokeData(c.code, strokes, cursor);
         if (found)
             fn(origin, strokes);
         origin = origin.GetPoint(direction, GetStrokeAdvance(c.IsDoubleByte()));
@@ -276,8 +277,8 @@ void CText::DrawStrokeCharSub(platform::DrawContext* dc, int mode, CDPoint from,
     const int shape = GetTurret().shape;
     switch (mode) {
     case 1:
-        dc->MoveTo(Dev(from));
-        dc->LineTo(Dev(to));
+        dc->MoveTo(Dev(*dc, from));
+        dc->LineTo(Dev(*dc, to));
         break;
     case 2:
     case 8: {
@@ -285,30 +286,30 @@ void CText::DrawStrokeCharSub(platform::DrawContext* dc, int mode, CDPoint from,
         const CDPoint along(h * std::cos(a), h * std::sin(a));
         const CDPoint side(-along.y, along.x);
         if (shape == TURRET_ROUND) {
-            dc->MoveTo(Dev(from + side));
-            dc->LineTo(Dev(to + side));
-            dc->MoveTo(Dev(to - CDSize(side)));
-            dc->LineTo(Dev(from - CDSize(side)));
+            dc->MoveTo(Dev(*dc, from + side));
+            dc->LineTo(Dev(*dc, to + side));
+            dc->MoveTo(Dev(*dc, to - CDSize(side)));
+            dc->LineTo(Dev(*dc, from - CDSize(side)));
             ArcThrough(*dc, to, h, to - CDSize(side), to + side);
             ArcThrough(*dc, from, h, from + side, from - CDSize(side));
         } else {
             const CDPoint back = from - CDSize(along);
             const CDPoint ahead = to + along;
-            const CPoint pts[5] = {Dev(back + side), Dev(ahead + side), Dev(ahead - CDSize(side)),
-                                   Dev(back - CDSize(side)), Dev(back + side)};
+            const CPoint pts[5] = {Dev(*dc, back + side), Dev(*dc, ahead + side), Dev(*dc, ahead - CDSize(side)),
+                                   Dev(*dc, back - CDSize(side)), Dev(*dc, back + side)};
             dc->Polyline(pts, 5);
         }
         break;
     }
     case 4: {
-        const double scale = CDPoint::GetScale();
+        const double scale = dc->GetCoordScale();
         const int width = 2 * static_cast<int>(std::trunc(h * scale));
         const int cap = shape == TURRET_SQUARE ? PS_ENDCAP_SQUARE : PS_ENDCAP_ROUND;
         const platform::Pen pen(PS_GEOMETRIC | PS_INSIDEFRAME | cap, width, dc->GetPen().color);
         const platform::Pen previous = dc->SelectPen(pen);
         dc->BeginPath();
-        dc->MoveTo(Dev(from));
-        dc->LineTo(Dev(to));
+        dc->MoveTo(Dev(*dc, from));
+        dc->LineTo(Dev(*dc, to));
         dc->EndPath();
         dc->StrokePath();
         dc->SelectPen(previous);
@@ -382,13 +383,13 @@ double CText::DrawChar(platform::DrawContext* dc, unsigned code, CDPoint corner,
 
     for (const TrueTypeContour& contour : outline.contours) {
         const CDPoint start = place(contour.pfxStart);
-        dc->MoveTo(Dev(start));
+        dc->MoveTo(Dev(*dc, start));
         glyph::WalkContour(
-            contour, [&](const POINTFX& p) { dc->LineTo(Dev(place(p))); },
+            contour, [&](const POINTFX& p) { dc->LineTo(Dev(*dc, place(p))); },
             [&](const POINTFX& from, const POINTFX& control, const POINTFX& to) {
                 DrawQuadraticPiece(*dc, place(from), place(control), place(to), 2);
             });
-        dc->LineTo(Dev(start));
+        dc->LineTo(Dev(*dc, start));
     }
     return advance;
 }
@@ -400,7 +401,8 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
 {
     if (!dc || !IsDisp() || m_strText.empty() || (!IsPrint() && dc->IsPrinting()))
         return;
-    if (!dc->RectVisible(GetBoundingRect().IntRect()))
+    const int scale = dc->GetCoordScale();
+    if (!dc->RectVisible(GetBoundingRect().IntRect(scale)))
         return;
 
     std::vector<std::uint16_t> runs;
@@ -410,7 +412,7 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
     // Pens narrower than 4 device units draw hairlines.
     const double penWidth = IsStroke() ? GetLineWidth() : 0.0;
     if (!(mode & 1)) {
-        const CSize device = dc->LPtoDP(CDSize(penWidth, penWidth).IntSize());
+        const CSize device = dc->LPtoDP(CDSize(penWidth, penWidth).IntSize(scale));
         if (std::abs(device.cx) < 4)
             mode = 1;
     }
@@ -441,13 +443,13 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
 
     // TrueType: the height in logical units, and the escapement, which turns the other way in a
     // metafile of the fixed English mapping unless the profile says that bug is gone.
-    const double scale = CDPoint::GetScale();
+    const double unitScale = scale;
     int height = m_nSize;
     int escapement = 0;
     const bool scaled = !mirror && (mode & (1 | 8));
     if (scaled) {
         height =
-            static_cast<int>(std::clamp(std::trunc(m_nSize * scale * 0.01), -2147483647.0, 2147483647.0));
+            static_cast<int>(std::clamp(std::trunc(m_nSize * unitScale * 0.01), -2147483647.0, 2147483647.0));
         // An angle of a damaged record may be huge or no number: such a text is drawn unturned.
         const double degrees = std::trunc(360.0 - m_dAngle * 180.0 / kPi);
         escapement = std::fabs(degrees) < 1.0e6 ? static_cast<int>(degrees) * 10 : 0;
@@ -465,7 +467,7 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
 
     // Overline runs measured in the selected font: logical units per millimetre are the coordinate
     // scale at the scaled height, and a hundred at the size itself.
-    const double unitsPerMm = scaled ? scale : 100.0;
+    const double unitsPerMm = scaled ? unitScale : 100.0;
     if (!runs.empty() && unitsPerMm > 0.0) {
         std::vector<double> widths;
         std::size_t pos = 0;
@@ -475,8 +477,8 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
             pos += run;
         }
         for (const Segment& s : GetOverlines(widths, mirror)) {
-            dc->MoveTo(Dev(s.first));
-            dc->LineTo(Dev(s.second));
+            dc->MoveTo(Dev(*dc, s.first));
+            dc->LineTo(Dev(*dc, s.second));
         }
     }
 
@@ -512,9 +514,9 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
         upright.lfEscapement = 0;
         upright.lfOrientation = 0;
         const double descent = DeviceFont(*dc, upright).GetTextMetrics().tmDescent * DeviceToLogicalY(*dc);
-        const CDPoint start = m_ptArea[0].GetPoint(m_dAngle + kPi / 2, scale > 0.0 ? descent / scale : 0.0);
+        const CDPoint start = m_ptArea[0].GetPoint(m_dAngle + kPi / 2, unitScale > 0.0 ? descent / unitScale : 0.0);
         const unsigned previousAlign = dc->SetTextAlign(TA_BASELINE);
-        dc->TextOut(Dev(start), name);
+        dc->TextOut(Dev(*dc, start), name);
         dc->SetTextAlign(previousAlign);
     }
     dc->SelectFont(previousFont);

@@ -20,12 +20,13 @@ void CVia::DrawVia(platform::DrawContext* dc, int bits, int layer, int mode, boo
 {
     if (!dc)
         return;
-    if (!dc->RectVisible(Grown(GetBoundingRect().IntRect(), 2)) && !force)
+    const int scale = dc->GetCoordScale();
+    if (!dc->RectVisible(Grown(GetBoundingRect().IntRect(scale), 2)) && !force)
         return;
 
     if (bits & kDrillView) {
         const double radius = GetVia().drill / 2;
-        const CRect box = CDRect(m_ptPoint, radius).IntRect();
+        const CRect box = CDRect(m_ptPoint, radius).IntRect(scale);
         if (!dc->RectVisible(Grown(box, 2)))
             return;
         if (!(mode & 0x4)) {
@@ -38,9 +39,9 @@ void CVia::DrawVia(platform::DrawContext* dc, int bits, int layer, int mode, boo
             dc->SelectPen(previousPen);
             dc->SelectBrush(previousBrush);
         }
-        const CPoint on = CDPoint(m_ptPoint.x + radius, m_ptPoint.y).IntPoint();
+        const CPoint on = CDPoint(m_ptPoint.x + radius, m_ptPoint.y).IntPoint(scale);
         dc->Arc(box, on, on);
-        const CPoint centre = m_ptPoint.IntPoint();
+        const CPoint centre = m_ptPoint.IntPoint(scale);
         if (m_nType & (VIA_TEST_HOLE | VIA_CHECK_HOLE)) {
             dc->MoveTo(box.left, centre.y);
             dc->LineTo(box.right, centre.y);

@@ -8,8 +8,9 @@ void CNet::DrawNet(platform::DrawContext* dc) const
 {
     if (!dc)
         return;
+    const int scale = dc->GetCoordScale();
     // Four units of slack so that a line on the rectangle's edge is not cut off.
-    CRect r = m_rcBound.IntRect();
+    CRect r = m_rcBound.IntRect(scale);
     r.left -= 4;
     r.top -= 4;
     r.right += 4;
@@ -18,8 +19,8 @@ void CNet::DrawNet(platform::DrawContext* dc) const
         return;
     const platform::Pen old = dc->SelectPen(platform::Pen(PS_DOT, 0, m_Color));
     for (const auto& line : m_RubberLines) {
-        dc->MoveTo(line->fromPoint.IntPoint());
-        dc->LineTo(line->toPoint.IntPoint());
+        dc->MoveTo(line->fromPoint.IntPoint(scale));
+        dc->LineTo(line->toPoint.IntPoint(scale));
     }
     dc->SelectPen(old);
 }

@@ -20,8 +20,6 @@ public:
     // flags[0] on entry selects the question: 0 all 1; 1 layer has items of the kind; 2 display
     // byte; 3 enable byte.
     virtual void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) = 0;
-    virtual void SetDrawMode(int mode) = 0;
-    virtual int GetDrawMode() = 0;
     virtual int GetWireLayerCount() = 0;
     virtual int GetTurretDCode(int turret) = 0;
     virtual tagTEXTSIZE GetTextSize(int index) = 0;

@@ -512,8 +512,9 @@ public:
     void TrimItem();
 
     // --- Drawing (SheetDraw.cpp) ---
-    // The drawing colour under the frame's drawing mode.
-    COLORREF GetColor();
+    // The drawing colour on a context: a copy's mode as the context sets it, the print colours
+    // when it prints, else the colour of the sheet's type.
+    COLORREF GetColor(const platform::DrawContext& dc);
     // Surfaces, lines, arcs, lands, texts, terminals, vias and holes, in that order.
     void DrawSheet(platform::DrawContext* dc);
     // The string printed for a text: the print keys replaced; empty: not printed.

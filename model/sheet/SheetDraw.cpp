@@ -9,7 +9,6 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
-#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetIndex.h"
 #include "platform/Clock.h"
@@ -40,7 +39,7 @@ constexpr int kMirroredText = 0x80;
 constexpr int kSecondList = 0x40;
 constexpr int kViaLayers = 0x1 | 0x10000 | 0x100000;
 
-// Drawing modes of the frame.
+// Drawing modes: a copy's (set on the context), grey printing.
 constexpr int kModeColourCopy = -3;
 constexpr int kModeMonoCopy = -2;
 constexpr int kModeGreyPrint = 8;
@@ -177,10 +176,15 @@ static std::string AuthorName()
     return ToCp932(name, "UTF-8");
 }
 
-COLORREF CSheet::GetColor()
+COLORREF CSheet::GetColor(const platform::DrawContext& dc)
 {
-    FrameServices* frame = GetFrameServices();
-    const int mode = frame ? frame->GetDrawMode() : 0;
+    int mode = dc.GetDrawMode();
+    if (mode >= 0) {
+        if (dc.IsPrinting())
+            mode = m_pDoc && m_pDoc->IsGreyPrint() ? kModeGreyPrint : kModeMonoCopy;
+        else
+            mode = m_nSheetType;
+    }
     switch (mode) {
     case 0:
     case kModeColourCopy:
@@ -211,13 +215,7 @@ void CSheet::DrawSheet(platform::DrawContext* dc)
         return;
 
     const bool printing = dc->IsPrinting();
-    if (FrameServices* frame = GetFrameServices(); frame && frame->GetDrawMode() >= 0) {
-        if (printing)
-            frame->SetDrawMode(m_pDoc->IsGreyPrint() ? kModeGreyPrint : kModeMonoCopy);
-        else
-            frame->SetDrawMode(m_nSheetType);
-    }
-    const COLORREF colour = GetColor();
+    const COLORREF colour = GetColor(*dc);
     const int drawClass = m_layer.drawClass;
     const int textFlag = drawClass | (m_layer.mirror ? kMirroredText : 0);
     const bool filled = drawClass == kFilledClass;

@@ -246,7 +246,7 @@ CDRect CSheetIndex::DrawArea(const platform::DrawContext& dc)
 {
     const CRect clip = dc.GetClipBox();
     const CSize pixel = dc.DPtoLP(CSize(1, 1));
-    const double scale = CDPoint::GetScale() > 0 ? CDPoint::GetScale() : 1;
+    const double scale = dc.GetCoordScale() > 0 ? dc.GetCoordScale() : 1;
     const double grow =
         kDrawMargin + (kDrawMarginUnits + 2.0 * (std::abs(pixel.cx) + std::abs(pixel.cy))) / scale;
     CDRect area(std::min(clip.left, clip.right) / scale, std::min(clip.top, clip.bottom) / scale,

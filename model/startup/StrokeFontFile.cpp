@@ -121,8 +121,7 @@ bool StrokeFontFile::Open(const std::filesystem::path& path)
         return false;
     }
     m_lockFd = fd;
-    m_next = 0;
-    m_lastCode.reset();
+    m_cursor = Cursor{};
     return true;
 }
 
@@ -133,24 +132,23 @@ void StrokeFontFile::Close()
         m_lockFd = -1;
     }
     m_table.reset();
-    m_next = 0;
-    m_lastCode.reset();
+    m_cursor = Cursor{};
 }
 
-bool StrokeFontFile::GetStrokeData(unsigned code, std::string& strokes)
+bool StrokeFontFile::GetStrokeData(unsigned code, std::string& strokes, Cursor& cursor) const
 {
     if (code == 0x20 || code == 0x8140 || !m_table)
         return false;
-    if (!m_lastCode || *m_lastCode >= code)
-        m_next = 0;
-    const std::size_t line = m_table->Find(code, m_next);
+    if (!cursor.lastCode || *cursor.lastCode >= code)
+        cursor.next = 0;
+    const std::size_t line = m_table->Find(code, cursor.next);
     if (line == StrokeFontTable::npos) {
-        m_lastCode.reset();
-        m_next = 0;
+        cursor.lastCode.reset();
+        cursor.next = 0;
         return false;
     }
     strokes.assign(m_table->Strokes(line));
-    m_lastCode = code;
-    m_next = line + 1;
+    cursor.lastCode = code;
+    cursor.next = line + 1;
     return true;
 }

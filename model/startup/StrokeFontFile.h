@@ -78,13 +78,22 @@ public:
     // The space 0x20 and the full-width space 0x8140 have no strokes and are never looked up.
     // A code not above the last one found restarts from the beginning of the file; a code not in
     // the rest of the file is a miss, which forgets the last code and goes back to the beginning.
-    bool GetStrokeData(unsigned code, std::string& strokes);
+    bool GetStrokeData(unsigned code, std::string& strokes) { return GetStrokeData(code, strokes, m_cursor); }
+
+    // Where a run of look-ups stands: the line after the last one found and the code found last.
+    // A reader of one string keeps its own, so that texts drawn or written at once on several
+    // threads never move each other's place in the file.
+    struct Cursor
+    {
+        std::size_t next = 0;
+        std::optional<unsigned> lastCode;
+    };
+    bool GetStrokeData(unsigned code, std::string& strokes, Cursor& cursor) const;
 
     // The code of the last character found; none before the first and after a miss.
-    std::optional<unsigned> LastCode() const { return m_lastCode; }
-    // Forgets the last code, so the next look-up starts from the beginning (text drawing does this
-    // before each string).
-    void ClearLastCode() { m_lastCode.reset(); }
+    std::optional<unsigned> LastCode() const { return m_cursor.lastCode; }
+    // Forgets the last code, so the next look-up starts from the beginning.
+    void ClearLastCode() { m_cursor.lastCode.reset(); }
 
     // The code at the start of a line: hexadecimal digits from the first column.
     static unsigned ParseCode(const std::string& line) { return StrokeFontTable::ParseCode(line); }
@@ -92,6 +101,5 @@ public:
 private:
     std::shared_ptr<const StrokeFontTable> m_table;
     int m_lockFd = -1;
-    std::size_t m_next = 0; // the line after the last one found
-    std::optional<unsigned> m_lastCode;
+    Cursor m_cursor;
 };

@@ -389,9 +389,7 @@ protected:
         // Printed black on white paper, then inverted to be lit where copper is.
         QImage image(kWidth * kPixelsPerMm, kHeight * kPixelsPerMm, QImage::Format_RGB32);
         image.fill(Qt::white);
-        const int previous = CDPoint::GetScale();
         const int scale = doc.GetCoordScale();
-        CDPoint::SetScale(scale);
         double ox = 0.0;
         double oy = 0.0;
         doc.GetUserOrigin(ox, oy);
@@ -399,6 +397,7 @@ protected:
         {
             // Drawn as printed: areas solid, as the film exposes them.
             platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Printing);
+            dc.SetCoordScale(scale);
             dc.SetMapMode(MM_ANISOTROPIC);
             dc.SetWindowExt(CSize(scale, scale));
             dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
@@ -426,7 +425,6 @@ protected:
             }
         }
         painter.end();
-        CDPoint::SetScale(previous);
         image.invertPixels();
         return image;
     }

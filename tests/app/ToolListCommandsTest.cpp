@@ -170,17 +170,16 @@ TEST(HoleChartPicture, TheChartIsDrawnWithItsRowsAndSymbols)
     doc.HoleCharts().RunHoleChart(data, gathered);
     platform::SetMessageService(nullptr);
 
-    const int previousScale = CDPoint::GetScale();
-    CDPoint::SetScale(100);
     QImage image(640, 360, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     {
         platform::QPainterDrawContext dc(&painter);
+        dc.SetCoordScale(100);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(100, 100));
         dc.SetViewportExt(CSize(10, -10));
-        dc.SetWindowOrg(CDPoint(5.0, 5.0).IntPoint());
+        dc.SetWindowOrg(CDPoint(5.0, 5.0).IntPoint(100));
         dc.SetViewportOrg(CPoint(0, image.height()));
         const COLORREF colour = RGB(20, 60, 160);
         dc.SelectPen(platform::Pen(PS_SOLID, 0, colour));
@@ -196,7 +195,6 @@ TEST(HoleChartPicture, TheChartIsDrawnWithItsRowsAndSymbols)
             holeLayer->GetNextHole(pos)->DrawHole(&dc, 4);
     }
     painter.end();
-    CDPoint::SetScale(previousScale);
     int ink = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

@@ -43,8 +43,6 @@ public:
         return layer >= 0 && layer < LAYER_MAX ? m_doc->GetLayer(layer) : tagLAYER{};
     }
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int) override { flags.fill(1); }
-    void SetDrawMode(int mode) override { drawMode = mode; }
-    int GetDrawMode() override { return drawMode; }
     int GetWireLayerCount() override { return m_doc->GetWireLayerCount(); }
     int GetTurretDCode(int turret) override { return turret + 10; }
     tagTEXTSIZE GetTextSize(int index) override { return m_doc->GetTextSizeEntry(index); }

@@ -511,7 +511,6 @@ TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
     EXPECT_TRUE(doc->GetBoardSize() == CDSize(327, 327));
     ASSERT_FALSE(commandHost.repaints.empty());
     EXPECT_EQ(commandHost.repaints.back().hint, 2);
-    CDPoint::SetScale(100);
 }
 
 TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)

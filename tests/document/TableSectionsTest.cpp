@@ -66,7 +66,6 @@ TEST_F(TableSectionsTest, SheetSizeIsClampedAndScaledFromTheClampedSize)
     EXPECT_EQ(doc->GetCoordScale(), 327); // 32767 / 100
     EXPECT_EQ(doc->GetUserOrigin().x, 10.0);
     EXPECT_EQ(doc->GetUserOrigin().y, 100.0); // 300 halved is still outside: held at the edge
-    EXPECT_EQ(CDPoint::GetScale(), 327);
     EXPECT_EQ(messages.Count(), 0u);
 }
 

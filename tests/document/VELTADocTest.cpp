@@ -27,7 +27,6 @@ TEST(VELTADocTest, ConstructionValues)
     EXPECT_EQ(doc->GetViewRect().right, 327.0);
     EXPECT_EQ(doc->GetViewRect().bottom, 327.0);
     EXPECT_EQ(doc->GetCoordScale(), 100);
-    EXPECT_EQ(CDPoint::GetScale(), 100);
     EXPECT_EQ(doc->GetCurrentLayer(), 0);
     EXPECT_EQ(doc->GetHitTolerance(), -1.0);
     EXPECT_EQ(doc->GetCurrentBoardSheet(), doc->GetBoardSheet(0));

@@ -34,8 +34,6 @@ protected:
     BoardDrawImageTest() : frame(&doc)
     {
         platform::SetProfile(&profile);
-        m_scale = CDPoint::GetScale();
-        CDPoint::SetScale(100);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 1.5, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 1.2, 0.0};
@@ -90,7 +88,6 @@ protected:
     }
     ~BoardDrawImageTest() override
     {
-        CDPoint::SetScale(m_scale);
         platform::SetProfile(nullptr);
     }
 
@@ -126,10 +123,11 @@ protected:
             painter.setClipRect(clip);
         {
             QPainterDrawContext dc(&painter, flags);
+            dc.SetCoordScale(100);
             dc.SetMapMode(MM_ANISOTROPIC);
             dc.SetWindowExt(CSize(100, 100));
             dc.SetViewportExt(CSize(pixelsPerMm, -pixelsPerMm));
-            dc.SetWindowOrg(CDPoint(x0, y0).IntPoint());
+            dc.SetWindowOrg(CDPoint(x0, y0).IntPoint(100));
             dc.SetViewportOrg(CPoint(0, image.height()));
             const COLORREF colour = RGB(200, 60, 30);
             dc.SelectPen(platform::Pen(PS_SOLID, 0, colour));
@@ -168,9 +166,6 @@ protected:
     FakeFrameServices frame;
     platform::MemoryProfile profile;
     CSheet sheet{SHEET_WORK};
-
-private:
-    int m_scale = 0;
 };
 
 TEST_F(BoardDrawImageTest, IndexedDrawingGivesTheSamePixels)

@@ -34,8 +34,6 @@ protected:
     CopperCheckImageTest() : frame(&doc)
     {
         platform::SetProfile(&profile);
-        m_scale = CDPoint::GetScale();
-        CDPoint::SetScale(100);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.4, 0.0}; // tracks
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 1.6, 0.0}; // pads
         doc.turretTable[3] = tagTURRET{TURRET_DONUT, 0.8, 0.5}; // markers
@@ -47,7 +45,6 @@ protected:
     }
     ~CopperCheckImageTest() override
     {
-        CDPoint::SetScale(m_scale);
         platform::SetProfile(nullptr);
     }
 
@@ -58,6 +55,7 @@ protected:
         record.drawClass = static_cast<std::uint8_t>(drawClass);
         layer.SetLayer(record);
         QPainterDrawContext dc(&painter, QPainterDrawContext::None);
+        dc.SetCoordScale(100);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(100, 100));
         dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
@@ -71,9 +69,6 @@ protected:
     CSheet sheet{1, 0x1, 0, &doc};
     CSheet viaParts{0, 0, LAYER_MAX, &doc};
     CSheet marks{1, 0x1, 0, &doc};
-
-private:
-    int m_scale = 0;
 };
 
 TEST_F(CopperCheckImageTest, EveryMarkerSitsOnAViolation)

@@ -46,8 +46,6 @@ protected:
     ItemDrawImageTest() : frame(&doc)
     {
         platform::SetProfile(&profile);
-        m_scale = CDPoint::GetScale();
-        CDPoint::SetScale(100);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 2.0, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 1.5, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_DONUT, 2.0, 1.0};
@@ -60,7 +58,6 @@ protected:
     }
     ~ItemDrawImageTest() override
     {
-        CDPoint::SetScale(m_scale);
         platform::SetProfile(nullptr);
     }
 
@@ -82,6 +79,7 @@ protected:
             painter.setClipRect(clip);
         {
             QPainterDrawContext dc(&painter);
+            dc.SetCoordScale(100);
             Map(dc, image.height());
             dc.SelectPen(platform::Pen(PS_SOLID, 0, RGB(0, 0, 0)));
             dc.SelectStockBrush(BLACK_BRUSH);
@@ -152,9 +150,6 @@ protected:
     FakeDocument doc;
     FakeFrameServices frame;
     platform::MemoryProfile profile;
-
-private:
-    int m_scale = 0;
 };
 
 TEST_F(ItemDrawImageTest, FilledThermalIsOpenOnTheDiagonals)
@@ -358,7 +353,7 @@ void ItemDrawImageTest::ExpectInkInsideMeasuredBounds(std::span<const Case> case
         CRect bounds;
         Render(image, [&](QPainterDrawContext& dc) {
             text.DrawTextA(&dc, c.mode);
-            bounds = dc.LPtoDP(text.GetBoundingRect().IntRect());
+            bounds = dc.LPtoDP(text.GetBoundingRect().IntRect(100));
         });
         const QRect ink = InkBounds(image);
         ASSERT_FALSE(ink.isNull());

@@ -37,8 +37,6 @@ protected:
     SheetDrawImageTest() : frame(&doc)
     {
         platform::SetProfile(&profile);
-        m_scale = CDPoint::GetScale();
-        CDPoint::SetScale(100);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 2.0, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.6, 0.0};
         tagVIA via;
@@ -60,7 +58,6 @@ protected:
     }
     ~SheetDrawImageTest() override
     {
-        CDPoint::SetScale(m_scale);
         platform::SetProfile(nullptr);
     }
 
@@ -72,7 +69,8 @@ protected:
         sheet.SetLayer(layer);
     }
 
-    QImage Draw(const char* name, bool printing)
+    // mode: the context's colour mode (a copy's when negative).
+    QImage Draw(const char* name, bool printing, int mode = 0)
     {
         QImage image(kSize, kSize, QImage::Format_RGB32);
         image.fill(printing ? QColor(Qt::white).rgb() : kBackground);
@@ -80,6 +78,8 @@ protected:
         {
             QPainterDrawContext dc(&painter,
                                    printing ? QPainterDrawContext::Printing : QPainterDrawContext::None);
+            dc.SetCoordScale(100);
+            dc.SetDrawMode(mode);
             dc.SetMapMode(MM_ANISOTROPIC);
             dc.SetWindowExt(CSize(100, 100));
             dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
@@ -120,15 +120,11 @@ protected:
     platform::MemoryProfile profile;
     CSheet sheet{1, 0x1, 0, &doc};
     CSheet viaParts{0, 0, LAYER_MAX, &doc};
-
-private:
-    int m_scale = 0;
 };
 
 TEST_F(SheetDrawImageTest, BoardSheetInItsColour)
 {
     sheet.SetSheetType(SHEET_BOARD);
-    frame.drawMode = 0;
     const QImage image = Draw("board", false);
     EXPECT_TRUE(Near(image, 10, 2.3, Rgb(kRed))) << "a track's outline";
     EXPECT_TRUE(Near(image, 7, 14, Rgb(kRed))) << "the via's land";
@@ -139,24 +135,20 @@ TEST_F(SheetDrawImageTest, BoardSheetInItsColour)
 TEST_F(SheetDrawImageTest, SelectionSheetInWhite)
 {
     sheet.SetSheetType(SHEET_SELECTION);
-    frame.drawMode = 0;
     const QImage image = Draw("selection", false);
     EXPECT_TRUE(Near(image, 10, 2.3, qRgb(255, 255, 255)));
     EXPECT_FALSE(Near(image, 10, 2.3, Rgb(kRed)));
-    EXPECT_EQ(frame.drawMode, SHEET_SELECTION);
 }
 
 TEST_F(SheetDrawImageTest, PrintingWithAndWithoutGrey)
 {
     sheet.SetSheetType(SHEET_BOARD);
     SetLayer(RGB(255, 255, 255), 2);
-    frame.drawMode = 0;
     doc.greyPrint = true;
     QImage grey = Draw("print-grey", true);
     EXPECT_TRUE(Near(grey, 10, 2.3, qRgb(0x80, 0x80, 0x80)));
     EXPECT_EQ(At(grey, 14, 14), qRgb(255, 255, 255)) << "a hole in white when printing";
 
-    frame.drawMode = 0;
     doc.greyPrint = false;
     QImage black = Draw("print-black", true);
     EXPECT_TRUE(Near(black, 10, 2.3, qRgb(0, 0, 0)));
@@ -166,9 +158,7 @@ TEST_F(SheetDrawImageTest, PrintingWithAndWithoutGrey)
 TEST_F(SheetDrawImageTest, MonochromeCopyInBlack)
 {
     sheet.SetSheetType(SHEET_SELECTION);
-    frame.drawMode = -2;
-    const QImage image = Draw("mono", false);
-    EXPECT_EQ(frame.drawMode, -2);
+    const QImage image = Draw("mono", false, -2);
     EXPECT_TRUE(Near(image, 10, 2.3, qRgb(0, 0, 0)));
 }
 
@@ -176,7 +166,6 @@ TEST_F(SheetDrawImageTest, FilledClass)
 {
     sheet.SetSheetType(SHEET_BOARD);
     SetLayer(kRed, 4);
-    frame.drawMode = 0;
     const QImage outlined = [&] {
         SetLayer(kRed, 2);
         return Draw("outlined", false);

@@ -44,8 +44,6 @@ protected:
     SheetDrawIndexTest() : frame(&doc)
     {
         platform::SetProfile(&profile);
-        m_scale = CDPoint::GetScale();
-        CDPoint::SetScale(100);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 1.5, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 1.2, 0.0};
@@ -87,7 +85,6 @@ protected:
     }
     ~SheetDrawIndexTest() override
     {
-        CDPoint::SetScale(m_scale);
         platform::SetProfile(nullptr);
     }
 
@@ -97,8 +94,7 @@ protected:
         const int drawClass = sheet.GetLayer().drawClass;
         const bool filled = drawClass == 4;
         const bool printing = dc.IsPrinting();
-        frame.SetDrawMode(printing ? -2 : sheet.GetSheetType());
-        const COLORREF colour = sheet.GetColor();
+        const COLORREF colour = sheet.GetColor(dc);
         const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, 0, colour));
         dc.SetTextColor(colour);
         platform::Brush oldBrush;
@@ -144,10 +140,11 @@ protected:
         {
             QPainterDrawContext dc(&painter,
                                    printing ? QPainterDrawContext::Printing : QPainterDrawContext::None);
+            dc.SetCoordScale(100);
             dc.SetMapMode(MM_ANISOTROPIC);
             dc.SetWindowExt(CSize(100, 100));
             dc.SetViewportExt(CSize(view.pixelsPerMm, -view.pixelsPerMm));
-            dc.SetWindowOrg(CDPoint(view.x0, view.y0).IntPoint());
+            dc.SetWindowOrg(CDPoint(view.x0, view.y0).IntPoint(100));
             dc.SetViewportOrg(CPoint(0, image.height()));
             dc.SetBkMode(TRANSPARENT);
             if (indexed)
@@ -164,9 +161,6 @@ protected:
     platform::MemoryProfile profile;
     CSheet sheet{1, 0x1, 0, &doc};
     CSheet viaParts{0, 0, LAYER_MAX, &doc};
-
-private:
-    int m_scale = 0;
 };
 
 TEST_P(SheetDrawIndexTest, DrawsThePixelsOfEveryItemDrawn)

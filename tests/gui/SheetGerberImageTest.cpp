@@ -22,8 +22,6 @@ TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
 {
     platform::MemoryProfile profile;
     platform::SetProfile(&profile);
-    const int scale = CDPoint::GetScale();
-    CDPoint::SetScale(100);
     FakeDocument doc;
     FakeFrameServices frame(&doc);
     CSheet viaParts(0, 0, LAYER_MAX, &doc);
@@ -40,6 +38,7 @@ TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
     QPainter painter(&image);
     {
         platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::None);
+        dc.SetCoordScale(100);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(100, 100));
         dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
@@ -50,7 +49,6 @@ TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
     image.save("/tmp/velta-gerber-layer-draw.png");
     // The land at (12, 7) is drawn in the layer's colour.
     EXPECT_EQ(image.pixel(12 * kPixelsPerMm, image.height() - 7 * kPixelsPerMm), qRgb(220, 40, 40));
-    CDPoint::SetScale(scale);
     platform::SetProfile(nullptr);
 }
 

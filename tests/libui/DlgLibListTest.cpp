@@ -191,14 +191,6 @@ TEST_F(DlgLibListTest, MissingLibraryAddsNothingAndSaysSoOnce)
 
 TEST_F(DlgLibListTest, SelectionPreviewsThePartInLayerColours)
 {
-    // A hundred logical units per millimetre, as a board document sets.
-    const int scale = CDPoint::GetScale();
-    CDPoint::SetScale(100);
-    struct Restore
-    {
-        int scale;
-        ~Restore() { CDPoint::SetScale(scale); }
-    } restore{scale};
     board.topSheet.GetLayerPoint()->color = RGB(255, 40, 40);
     board.topSheet.GetLayerPoint()->drawClass = 4;
     board.topSheet.GetLayerPoint()->display = 1;

@@ -26,8 +26,6 @@ public:
     tagVIA GetVia(int number) override;
     tagLAYER GetLayer(int layer) override;
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) override;
-    void SetDrawMode(int mode) override { drawMode = mode; }
-    int GetDrawMode() override { return drawMode; }
     int GetWireLayerCount() override;
     int GetTurretDCode(int turret) override;
     tagTEXTSIZE GetTextSize(int index) override;

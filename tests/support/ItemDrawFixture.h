@@ -24,8 +24,7 @@ protected:
     ItemDrawFixture() : frame(&doc)
     {
         platform::SetProfile(&profile);
-        m_scale = CDPoint::GetScale();
-        CDPoint::SetScale(100);
+        dc.SetCoordScale(100);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(1, 1));
         dc.SetViewportExt(CSize(1, -1));
@@ -34,7 +33,6 @@ protected:
     }
     ~ItemDrawFixture() override
     {
-        CDPoint::SetScale(m_scale);
         platform::SetProfile(nullptr);
     }
 
@@ -62,7 +60,4 @@ protected:
     FakeFrameServices frame;
     platform::MemoryProfile profile;
     platform::RecordingDrawContext dc;
-
-private:
-    int m_scale = 0;
 };

@@ -22,17 +22,6 @@ static_assert(std::is_standard_layout_v<CDPoint> && std::is_standard_layout_v<CD
 static_assert(!std::is_polymorphic_v<CDPoint> && !std::is_polymorphic_v<CDRect>);
 static_assert(offsetof(tagDRECT, right) == 16 && offsetof(tagDRECT, bottom) == 24);
 
-// The coordinate scale is process-wide: every test that sets it puts it back.
-class ScaleGuard
-{
-public:
-    explicit ScaleGuard(int scale) : m_old(CDPoint::GetScale()) { CDPoint::SetScale(scale); }
-    ~ScaleGuard() { CDPoint::SetScale(m_old); }
-
-private:
-    int m_old;
-};
-
 TEST(GeometryPointTest, EqualityToleranceIsOneSidedAndInequalityIsExact)
 {
     const CDPoint origin(0.0, 0.0);
@@ -99,17 +88,13 @@ TEST(GeometryPointTest, Distances)
 
 TEST(GeometryPointTest, IntegerAndFixedForms)
 {
-    {
-        const ScaleGuard guard(0);
-        // Before a board sets the scale, integer forms are zero and sizes are not divided.
-        EXPECT_EQ(CDPoint(5.0, 7.0).IntPoint(), CPoint(0, 0));
-        EXPECT_EQ(CDSize(250.0, 50.0).DivSize(), CDSize(250.0, 50.0));
-    }
-    const ScaleGuard guard(100);
-    EXPECT_EQ(CDPoint(1.239, -1.239).IntPoint(), CPoint(123, -123));
-    EXPECT_EQ(CDSize(0.019, -2.5).IntSize(), CSize(1, -250));
-    EXPECT_EQ(CDRect(-0.015, 0.015, 2.999, -3.0).IntRect(), CRect(-1, 1, 299, -300));
-    EXPECT_EQ(CDSize(250.0, 50.0).DivSize(), CDSize(2.5, 0.5));
+    // A context with no scale set gives zero integer forms, and sizes are not divided.
+    EXPECT_EQ(CDPoint(5.0, 7.0).IntPoint(0), CPoint(0, 0));
+    EXPECT_EQ(CDSize(250.0, 50.0).DivSize(0), CDSize(250.0, 50.0));
+    EXPECT_EQ(CDPoint(1.239, -1.239).IntPoint(100), CPoint(123, -123));
+    EXPECT_EQ(CDSize(0.019, -2.5).IntSize(100), CSize(1, -250));
+    EXPECT_EQ(CDRect(-0.015, 0.015, 2.999, -3.0).IntRect(100), CRect(-1, 1, 299, -300));
+    EXPECT_EQ(CDSize(250.0, 50.0).DivSize(100), CDSize(2.5, 0.5));
 
     const tagPOINTFX fx = CDPoint(1.5, -0.25).FxPoint();
     EXPECT_EQ(fx.x.value, 1);

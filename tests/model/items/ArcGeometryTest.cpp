@@ -567,19 +567,16 @@ TEST_F(ArcGeometryTest, ClockwiseAndFullCirclePolylines)
 
 TEST_F(ArcGeometryTest, DevicePolylineRunsBackwardsWhenSwapped)
 {
-    const int oldScale = CDPoint::GetScale();
-    CDPoint::SetScale(100);
     const CArc forward = Quarter();
     const CArc backward = Quarter(0, 90, ARC_SWAPPED);
-    std::vector<CPoint> a(static_cast<std::size_t>(forward.MakeIntPoint(nullptr)));
-    std::vector<CPoint> b(static_cast<std::size_t>(backward.MakeIntPoint(nullptr)));
-    ASSERT_EQ(forward.MakeIntPoint(a.data()), 9);
-    ASSERT_EQ(backward.MakeIntPoint(b.data()), 9);
+    std::vector<CPoint> a(static_cast<std::size_t>(forward.MakeIntPoint(nullptr, 100)));
+    std::vector<CPoint> b(static_cast<std::size_t>(backward.MakeIntPoint(nullptr, 100)));
+    ASSERT_EQ(forward.MakeIntPoint(a.data(), 100), 9);
+    ASSERT_EQ(backward.MakeIntPoint(b.data(), 100), 9);
     EXPECT_EQ(a[0], CPoint(1000, 0));
     EXPECT_EQ(a[8], CPoint(0, 1000));
     EXPECT_EQ(b[0], CPoint(0, 1000));
     EXPECT_EQ(b[8], CPoint(1000, 0));
-    CDPoint::SetScale(oldScale);
 }
 
 TEST_F(ArcGeometryTest, ConvertLineAndGerberLength)

@@ -66,8 +66,6 @@ public:
     }
     tagLAYER GetLayer(int) override { return tagLAYER{}; }
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>&, int) override {}
-    void SetDrawMode(int) override {}
-    int GetDrawMode() override { return 0; }
     int GetWireLayerCount() override { return 0; }
     int GetTurretDCode(int) override { return 0; }
     tagTEXTSIZE GetTextSize(int) override { return tagTEXTSIZE{}; }

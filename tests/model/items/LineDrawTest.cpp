@@ -91,7 +91,7 @@ TEST_F(LineDrawTest, BodyInEveryMode)
 }
 
 // The round outline as the plain form builds it: every point through CDPoint::IntPoint.
-std::string LiteralRoundOutline(const CDPoint& from, const CDPoint& to, double width)
+std::string LiteralRoundOutline(const CDPoint& from, const CDPoint& to, double width, int scale)
 {
     const double h = width / 2;
     const double a = from.GetAngle(to);
@@ -99,7 +99,7 @@ std::string LiteralRoundOutline(const CDPoint& from, const CDPoint& to, double w
     const CDPoint n(-d.y, d.x);
     const double k = 0.55228475 * h;
     const auto at = [&](const CDPoint& c, double along, double side) {
-        const CPoint p = CDPoint(c.x + d.x * along + n.x * side, c.y + d.y * along + n.y * side).IntPoint();
+        const CPoint p = CDPoint(c.x + d.x * along + n.x * side, c.y + d.y * along + n.y * side).IntPoint(scale);
         return std::to_string(p.x) + "," + std::to_string(p.y);
     };
     const auto curve = [&](const CDPoint& c, std::initializer_list<std::pair<double, double>> steps) {
@@ -133,7 +133,7 @@ TEST_F(LineDrawTest, RoundOutlinePointsAsThePlainFormGivesThem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CDPoint::SetScale(c.scale);
+        dc.SetCoordScale(c.scale);
         dc.SetViewportExt(CSize(1, -1));
         std::mt19937 rng(c.seed);
         const auto coordinate = [&] {
@@ -148,14 +148,14 @@ TEST_F(LineDrawTest, RoundOutlinePointsAsThePlainFormGivesThem)
                 continue;
             CLine line(from, to, turret, 0);
             // Twice: the direction is worked out the first time and remembered the second.
-            const std::string literal = LiteralRoundOutline(from, to, doc.turretTable[turret].size1) + "StrokePath()\n";
+            const std::string literal = LiteralRoundOutline(from, to, doc.turretTable[turret].size1, c.scale) + "StrokePath()\n";
             EXPECT_EQ(Draw(line, 2), literal) << i;
             EXPECT_EQ(Draw(line, 2), literal) << i;
         }
     }
     // Lines of no length, whose differences of signed zeros give angles of 0, pi and their
     // negatives, each after the others.
-    CDPoint::SetScale(100);
+    dc.SetCoordScale(100);
     const double z = 0.0;
     const std::pair<CDPoint, CDPoint> points[] = {
         {CDPoint(z, z), CDPoint(z, z)},   {CDPoint(z, z), CDPoint(-z, z)},  {CDPoint(z, z), CDPoint(z, -z)},
@@ -164,7 +164,7 @@ TEST_F(LineDrawTest, RoundOutlinePointsAsThePlainFormGivesThem)
     for (int round = 0; round < 2; ++round) {
         for (const auto& [from, to] : points) {
             CLine line(from, to, 1, 0);
-            EXPECT_EQ(Draw(line, 2), LiteralRoundOutline(from, to, doc.turretTable[1].size1) + "StrokePath()\n");
+            EXPECT_EQ(Draw(line, 2), LiteralRoundOutline(from, to, doc.turretTable[1].size1, 100) + "StrokePath()\n");
         }
     }
 }
@@ -194,8 +194,8 @@ TEST_F(LineDrawTest, ArrowHeadsDotsAndName)
     // radius round the end.
     const double c = 1 + 2 * std::cos(15.0 * kPi / 180.0);
     const double s = 2 * std::sin(15.0 * kPi / 180.0);
-    const CPoint b1 = CDPoint(c, 1 + s).IntPoint();
-    const CPoint b2 = CDPoint(c, 1 - s).IntPoint();
+    const CPoint b1 = CDPoint(c, 1 + s).IntPoint(100);
+    const CPoint b2 = CDPoint(c, 1 - s).IntPoint(100);
     const auto point = [](const CPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
     EXPECT_EQ(calls, "MoveTo(100,100)\nLineTo(1100,100)\n"
                      "MoveTo(100,100)\nLineTo(" +

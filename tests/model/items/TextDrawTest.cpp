@@ -38,9 +38,8 @@ protected:
         doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 0.25, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.03, 0.0}; // 3 device units at scale 100
         platform::SetProfile(&profile);
-        m_scale = CDPoint::GetScale();
-        CDPoint::SetScale(100);
-        // One logical unit per device unit, y upward.
+        // A hundred logical units per millimetre, one per device unit, y upward.
+        dc.SetCoordScale(100);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(1, 1));
         dc.SetViewportExt(CSize(1, -1));
@@ -49,7 +48,6 @@ protected:
     }
     ~TextDrawTest() override
     {
-        CDPoint::SetScale(m_scale);
         platform::SetProfile(nullptr);
     }
 
@@ -87,7 +85,6 @@ protected:
     platform::MemoryProfile profile;
     RecordingDrawContext dc;
     testing_support::TempStrokeFont strokeFont;
-    int m_scale = 0;
 };
 
 TEST_F(TextDrawTest, StrokeSegmentInEveryMode)
@@ -227,7 +224,7 @@ TEST_F(TextDrawTest, TrueTypeTextOutputOnTheBaseline)
               "SelectFont(\"Arial\", height=-200, width=0, escapement=0, orientation=0, weight=100, "
               "italic=0, underline=0, strikeout=0, charset=0, out=4, clip=0x10, quality=2, pitch=0x20)\n"
               "SetTextAlign(24)\nTextOut(1000," +
-                  std::to_string(CDPoint(10, 20 + descent / 100.0).IntPoint().y) +
+                  std::to_string(CDPoint(10, 20 + descent / 100.0).IntPoint(100).y) +
                   ", \"AB\")\nSetTextAlign(0)\n"
                   "SelectFont(\"\", height=0, width=0, escapement=0, orientation=0, weight=0, italic=0, "
                   "underline=0, strikeout=0, charset=0, out=0, clip=0x0, quality=0, pitch=0x0)\n");
@@ -267,7 +264,7 @@ TEST_F(TextDrawTest, TrueTypeEscapementAndHeight)
     dc.SetViewportExt(CSize(1, -1));
 
     // The height follows the coordinate scale; mirrored texts keep the size itself.
-    CDPoint::SetScale(50);
+    dc.SetCoordScale(50);
     t.SetAngle(0.0);
     EXPECT_EQ(font(t, 1).args[0], -100);
     EXPECT_EQ(font(t, 1).args[2], 0);

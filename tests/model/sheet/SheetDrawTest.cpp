@@ -57,69 +57,53 @@ protected:
     CSheet selectionViaParts{0, 0, LAYER_MAX, &doc};
 };
 
-struct ColourCase
+// The colour a sheet draws in follows the context's mode (a copy's), the printer and the grey
+// print setting, else the sheet's type; drawing leaves the context's mode as its caller set it.
+TEST_F(SheetDrawTest, ColourFollowsTheContextThePrinterAndTheSheet)
 {
-    int mode;
-    bool grey;
-    COLORREF layer;
-    COLORREF expected;
-};
-
-TEST_F(SheetDrawTest, ColourUnderEachMode)
-{
+    sheet.NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
     doc.greyLevel = 0x80;
-    const ColourCase cases[] = {
-        {0, false, kRed, kRed},
-        {-3, false, kRed, kRed},
-        {8, true, RGB(255, 255, 255), RGB(0x80, 0x80, 0x80)},
-        {8, true, kRed, kRed},
-        {8, false, RGB(255, 255, 255), 0},
-        {-2, false, kRed, 0},
-        {2, false, kRed, RGB(255, 255, 255)},
-        {5, false, kRed, RGB(255, 255, 255)},
-        {-1, false, kRed, RGB(255, 255, 255)},
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    struct Case
+    {
+        int mode; // the context's
+        bool printing, grey;
+        int sheetType;
+        COLORREF layer;
+        COLORREF expected;
+    } cases[] = {
+        {0, false, false, SHEET_BOARD, kRed, kRed},
+        {0, false, false, SHEET_SELECTION, kRed, kWhite},
+        {0, false, false, SHEET_REPLACED, kRed, kWhite},
+        {-3, false, false, SHEET_SELECTION, kRed, kRed},     // a colour copy
+        {-3, true, true, SHEET_BOARD, kRed, kRed},           // a copy's mode holds even on a printer
+        {-2, false, false, SHEET_SELECTION, kRed, 0},        // a monochrome copy
+        {-1, false, false, SHEET_BOARD, kRed, kWhite},       // no mode of its own
+        {0, true, false, SHEET_BOARD, kRed, 0},              // printed in black
+        {0, true, false, SHEET_BOARD, kWhite, 0},
+        {0, true, true, SHEET_BOARD, kRed, kRed},            // grey printing keeps colours
+        {0, true, true, SHEET_SELECTION, kWhite, RGB(0x80, 0x80, 0x80)}, // and greys white
     };
-    for (const ColourCase& c : cases) {
-        SCOPED_TRACE(c.mode);
-        frame.drawMode = c.mode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.printing << c.grey << " " << c.sheetType);
+        dc.SetDrawMode(c.mode);
         doc.greyPrint = c.grey;
+        dc.SetPrinting(c.printing);
+        sheet.SetSheetType(c.sheetType);
         tagLAYER layer = sheet.GetLayer();
         layer.color = c.layer;
         sheet.SetLayer(layer);
-        EXPECT_EQ(sheet.GetColor(), c.expected);
+        EXPECT_EQ(sheet.GetColor(dc), c.expected);
+        Record([&] { sheet.DrawSheet(&dc); });
+        ASSERT_FALSE(dc.CallsOf(Kind::SelectPen).empty());
+        EXPECT_EQ(dc.CallsOf(Kind::SelectPen).front().args, (std::vector<std::int64_t>{PS_SOLID, 0, c.expected}));
+        EXPECT_EQ(dc.GetDrawMode(), c.mode);
     }
 }
 
 TEST_F(SheetDrawTest, EmptySheetsDrawNothing)
 {
-    frame.drawMode = 0;
     EXPECT_EQ(Record([&] { sheet.DrawSheet(&dc); }), "");
-    EXPECT_EQ(frame.drawMode, 0) << "not even the mode changes";
-}
-
-TEST_F(SheetDrawTest, ModeFollowsTheSheetAndThePrinter)
-{
-    sheet.NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
-    struct Case
-    {
-        int before;
-        bool printing, grey;
-        int sheetType;
-        int after;
-    } cases[] = {
-        {0, false, false, SHEET_BOARD, 0},    {0, false, false, SHEET_SELECTION, 2},
-        {2, false, false, SHEET_REPLACED, 5}, {0, true, false, SHEET_BOARD, -2},
-        {0, true, true, SHEET_BOARD, 8},      {-2, false, false, SHEET_SELECTION, -2},
-        {-3, true, true, SHEET_BOARD, -3},
-    };
-    for (const Case& c : cases) {
-        frame.drawMode = c.before;
-        doc.greyPrint = c.grey;
-        dc.SetPrinting(c.printing);
-        sheet.SetSheetType(c.sheetType);
-        Record([&] { sheet.DrawSheet(&dc); });
-        EXPECT_EQ(frame.drawMode, c.after) << c.before << " " << c.sheetType;
-    }
 }
 
 TEST_F(SheetDrawTest, OrderPensAndBrushes)
@@ -134,7 +118,6 @@ TEST_F(SheetDrawTest, OrderPensAndBrushes)
         sheet.NewLand(CDPoint(3, 3), 1);
         sheet.NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
         viaParts.NewVia(CVia(CDPoint(7, 7), 1, &doc, 0x1));
-        frame.drawMode = 0;
         dc.SetBkColor(RGB(1, 2, 3));
         dc.ClearCalls();
         sheet.DrawSheet(&dc);

@@ -206,5 +206,5 @@ void CEnvironmentSheet::ApplyLayerPage()
     doc->BuildLayerLists();
     doc->FillLayerCombo(false);
     if (DocumentHost* host = doc->GetHost())
-        host->UpdateAllViews(0, nullptr, nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, nullptr);
 }

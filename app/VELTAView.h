@@ -9,6 +9,7 @@
 #include "app/ViewCommands.h"
 #include "app/ViewPort.h"
 #include "app/ZoomView.h"
+#include "document/UpdateHint.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/services/Records.h"
@@ -304,9 +305,9 @@ public:
     void OnFlipRotate(int id, bool shift);
     void OnNumericMove();
     bool CanPaste() const;
-    // A change in the document: hint 0 an item or sheet (object), 2 the board size, 3 everything,
-    // others the document's repaint rectangle.
-    void OnUpdate(int hint, const CDRect* area, CItemBase* object);
+    // A change in the document: an item or sheet (object), the board size, everything, or an area
+    // (the document's repaint rectangle when none is given).
+    void OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object);
     // The window became active (lists, combos, nets, the net-file watch) or inactive.
     void OnActivateView(bool activate);
 

@@ -14,14 +14,14 @@ constexpr int kNetCheckMilliseconds = 10000;
 
 } // namespace
 
-void CVELTAView::OnUpdate(int hint, const CDRect* area, CItemBase* object)
+void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object)
 {
     if (!document_) {
         InvalidateAll();
         return;
     }
     switch (hint) {
-    case 0:
+    case UpdateHint::RepaintItem:
         if (!object) {
             InvalidateAll();
         } else if (auto* sheet = dynamic_cast<CSheet*>(object)) {
@@ -31,7 +31,7 @@ void CVELTAView::OnUpdate(int hint, const CDRect* area, CItemBase* object)
             InvalidateBoardRect(object->GetBoundingRect());
         }
         return;
-    case 2: {
+    case UpdateHint::ResizeBoard: {
         const CDSize size = document_->GetBoardSize();
         const int scale = document_->GetCoordScale();
         SetZoomSizes(platform::TruncateToInt32(size.cx * scale), platform::TruncateToInt32(size.cy * scale), 10,
@@ -40,10 +40,10 @@ void CVELTAView::OnUpdate(int hint, const CDRect* area, CItemBase* object)
         InvalidateAll();
         return;
     }
-    case 3:
+    case UpdateHint::RepaintAll:
         InvalidateAll();
         return;
-    default:
+    case UpdateHint::RepaintArea:
         InvalidateBoardRect(area ? *area : document_->GetRepaintRect());
         return;
     }

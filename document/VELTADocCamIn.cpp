@@ -200,5 +200,5 @@ void CVELTADoc::OnCamDataInput()
     StoreUndoItem(&work, layer, 0, replace ? 5 : 1);
     sheet->TakeItems(work);
     SetModifiedFlag(true);
-    m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }

@@ -104,7 +104,7 @@ void CVELTADoc::OnCleanUp()
         group = 0;
         for (auto& [layer, sheet] : before)
             StoreUndoItem(GetSetSheet(0, layer), layer, group++, 5);
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
 
     BuildPartList(true);

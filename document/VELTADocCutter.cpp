@@ -55,7 +55,7 @@ void CVELTADoc::DeleteCutterPath(bool selectionOnly)
             const POSITION here = pos;
             CLine* line = sheet.GetNextLine(pos);
             if (m_pHost)
-                m_pHost->UpdateAllViews(0, nullptr, line);
+                m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, line);
             sheet.DeleteItemAt(KIND_LINE, here);
         }
     };
@@ -78,7 +78,7 @@ void CVELTADoc::OnCutterEdit(int commandId)
         selection.DeleteContents();
         replaced.DeleteContents();
         if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
         DeleteCutterPath(false);
         if (m_pHost)
             m_pHost->EndCommand();
@@ -109,7 +109,7 @@ void CVELTADoc::OnCutterEdit(int commandId)
             board.DeleteArc(*selection.GetNextArc(pos));
     m_repaintRect = selection.GetBoundingRect();
     if (m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 
     replaced.DeleteContents();
     replaced += selection;
@@ -191,7 +191,7 @@ void CVELTADoc::OnConvertToLine()
         return;
     StoreUndoItem(&before, m_nCurrentLayer, 0, 3);
     if (m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
     MoveLayerItems(KIND_LINE, 2, 3, true);
     StoreUndoItem(&selection, m_nCurrentLayer, 0, 5);

@@ -175,7 +175,7 @@ void CVELTADoc::OnDesignRuleCheck()
         const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(),
                                        [this](int layer) { return GetLayer(layer).display != 0; });
         if (!run.changed.IsRectNull() && shown)
-            m_pHost->UpdateAllViews(1, &run.changed, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &run.changed, nullptr);
     }
 
     // The connectivity nets go; the terminals keep their ids until the next connectivity change.

@@ -214,7 +214,7 @@ void CVELTADoc::PlaceOnLayer(CSheet& output, int layer, bool empty)
         if (made)
             m_repaintRect |= output.GetBoundingRect();
         if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
 }
 

@@ -134,7 +134,7 @@ void CVELTADoc::ReloadNetFile(bool force)
     }
     wait.End();
     ReadNetList(text, m_project.netFormat, path);
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 bool CVELTADoc::ReadNetList(const std::string& text, int format, const std::string& path)

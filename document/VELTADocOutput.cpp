@@ -633,6 +633,6 @@ void CVELTADoc::LoadPrintSettings()
             const CDPoint q1 = toBoard(page->pageWidth * mmX - offX, printableH + offTop);
             m_pageRect = CDRect(q0.x, q0.y, q1.x, q1.y);
         }
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
 }

@@ -138,7 +138,7 @@ void CVELTADoc::OnResetPartNumbers()
         part->GetRefName(prefix, suffix, number);
         part->SetRefName((prefix + "?" + suffix).c_str());
         if (m_pHost)
-            m_pHost->UpdateAllViews(0, nullptr, part);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, part);
     }
     StoreUndo(6, 5);
     EndEdit();
@@ -247,7 +247,7 @@ void CVELTADoc::OnExplodePart()
         m_repaintRect |= vias.GetBoundingRect();
     }
     if (m_pHost) {
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
         m_pHost->EndCommand();
     }
 }
@@ -284,7 +284,7 @@ void CVELTADoc::OnMergeSplitPart()
                 StoreUndoItem(&splitItems, m_nCurrentLayer, 1, 5);
             m_repaintRect = splitItems.GetBoundingRect();
             if (m_pHost)
-                m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+                m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
         }
     } else if (parts == 1 && !m_pCurrentSelSheet->IsEmpty() && partLayer) {
         CPart* part = m_selViaPartSheet.GetHeadPart();
@@ -297,7 +297,7 @@ void CVELTADoc::OnMergeSplitPart()
         StoreUndoItem(part, LAYER_MAX, 0, 5);
         m_repaintRect = part->GetBoundingRect();
         if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
     EndEdit();
 }
@@ -363,7 +363,7 @@ void CVELTADoc::OnMakePart()
     m_partList.clear();
     if (!dirty.IsRectNull() && m_pHost) {
         m_repaintRect = dirty;
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
 
     std::set<std::string> seen;
@@ -456,7 +456,7 @@ void CVELTADoc::OnMakePart()
     placed->ResetBounding();
     m_repaintRect = placed->GetBoundingRect();
     if (m_pHost) {
-        m_pHost->UpdateAllViews(0, nullptr, placed);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, placed);
         m_pHost->EndCommand();
     }
 }

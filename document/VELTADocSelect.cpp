@@ -204,14 +204,14 @@ void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
     m_repaintRect |= v.GetBoundingRect();
     m_repaintRect |= t.GetBoundingRect();
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     CDRect selected = s.GetBoundingRect();
     if (current)
         selected |= m_selViaPartSheet.GetBoundingRect();
     if (selected != m_repaintRect) {
         m_repaintRect |= selected;
         if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
 }
 
@@ -250,7 +250,7 @@ void CVELTADoc::SelectTextsInRect(CDRect rect)
         m_repaintRect |= s.GetBoundingRect();
     }
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }
 
 namespace {
@@ -270,7 +270,7 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHos
         return 0;
     CItemBase* copy = board.StoreCopy(*stored);
     if (host && copy)
-        host->UpdateAllViews(0, nullptr, copy);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
     return selection.DeleteEqualItem(item);
 }
 
@@ -316,7 +316,7 @@ void CVELTADoc::MoveAllSheets(int from, int to)
             continue;
         target += source;
         if (m_pHost)
-            m_pHost->UpdateAllViews(0, nullptr, &source);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         source.DeleteContents();
     }
     m_viaPartSheet.ResetPartBoundRect();
@@ -371,7 +371,7 @@ bool CVELTADoc::MoveSetItems(int from, int to, bool remove, bool all)
             if (remove)
                 source.DeleteContents();
             if (m_pHost)
-                m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+                m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
         }
     }
     m_repaintRect.SetRectEmpty();
@@ -383,7 +383,7 @@ bool CVELTADoc::MoveSetItems(int from, int to, bool remove, bool all)
         MoveViaPartItems(*source, *target, remove, all);
     const bool unchanged = m_repaintRect.IsRectNull() != 0;
     if (!unchanged && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     return unchanged;
 }
 
@@ -399,14 +399,14 @@ void CVELTADoc::MoveSetItemsOtherLayers(int from, int to, bool remove)
             continue;
         *GetSetSheet(to, entry.second) += source;
         if (m_pHost)
-            m_pHost->UpdateAllViews(0, nullptr, &source);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         if (remove)
             source.DeleteContents();
     }
     CSheet& source = *GetSetSheet(from, LAYER_MAX);
     *GetSetSheet(to, LAYER_MAX) += source;
     if (m_pHost)
-        m_pHost->UpdateAllViews(0, nullptr, &source);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
     if (remove)
         source.DeleteContents();
     m_viaPartSheet.ResetPartBoundRect();
@@ -446,7 +446,7 @@ void CVELTADoc::MoveLayerItems(int skipMask, int from, int to, bool remove)
         m_partList.clear();
     m_repaintRect = covered;
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }
 
 void CVELTADoc::MoveLayerItemsInFrame(int from, int to, bool remove)
@@ -480,7 +480,7 @@ void CVELTADoc::MoveLayerItemsInFrame(int from, int to, bool remove)
     }
     m_repaintRect = covered;
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -510,7 +510,7 @@ void CVELTADoc::ScaleSelection(const CDPoint& base, const CDSize& factors)
     if (m_repaintRect.IsRectNull())
         m_repaintRect = GetItemsRect(SET_SELECTION);
     if (m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     for (const auto& entry : m_enableList)
         m_selSheets[static_cast<std::size_t>(entry.second)].ScaleItem(base, factors);
     m_selViaPartSheet.ScaleItem(base, factors);
@@ -666,7 +666,7 @@ CItemBase* CVELTADoc::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     CItemBase* copy = GetSetSheet(SET_SELECTION, layer)->StoreCopy(*item);
     GetSetSheet(SET_REPLACED, layer)->StoreCopy(*item);
     if (m_pHost)
-        m_pHost->UpdateAllViews(0, nullptr, copy);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
     // The item handed in is usually the board's own: it is freed here and not touched after.
     if (boardFinder)
         boardFinder->Delete(item);
@@ -700,7 +700,7 @@ void CVELTADoc::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
         replaced.DeleteItem(item);
     }
     if (m_pHost)
-        m_pHost->UpdateAllViews(0, nullptr, item);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     if (selFinder)
         selFinder->Delete(item);
     else
@@ -714,7 +714,7 @@ void CVELTADoc::DeleteSelectedItem(CItemBase* item)
     if (!item)
         return;
     if (m_pHost)
-        m_pHost->UpdateAllViews(0, nullptr, item);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
         m_selViaPartSheet.DeleteItem(item);
@@ -742,7 +742,7 @@ void CVELTADoc::ClearSheets(int set, bool allLayers)
     if (which == SET_SELECTION) {
         m_repaintRect = cleared;
         if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
 }
 
@@ -882,5 +882,5 @@ void CVELTADoc::SelectCutterTargets(int flags)
     }
     m_repaintRect = selection.GetBoundingRect();
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }

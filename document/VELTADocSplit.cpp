@@ -68,7 +68,7 @@ bool CVELTADoc::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     CSheet& selection = *GetSetSheet(SET_SELECTION, layer);
     auto repaint = [this]() {
         if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     };
     // A split line or arc: dimension halves are re-dimensioned, the old item is replaced by both.
     auto storeHalves = [&](bool dimensioned, auto& first, auto& second) {
@@ -192,7 +192,7 @@ void CVELTADoc::IncrementCopyNames(int step)
 {
     auto repaint = [this](CItemBase* item) {
         if (m_pHost)
-            m_pHost->UpdateAllViews(0, nullptr, item);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     };
     if (step != 0) {
         for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;) {

@@ -71,11 +71,11 @@ int IndexOfData(const ComboData& combo, int data)
 template <class Change> void RepaintAround(DocumentHost* host, CItemBase* item, Change change)
 {
     if (host)
-        host->UpdateAllViews(0, nullptr, item);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     change();
     item->ResetBounding();
     if (host)
-        host->UpdateAllViews(0, nullptr, item);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
 }
 
 } // namespace
@@ -203,7 +203,7 @@ void CVELTADoc::OnLayerComboCloseUp(int data)
         BuildLayerLists();
         if (m_pHost) {
             m_pHost->LayerChanged();
-            m_pHost->UpdateAllViews(3, nullptr, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
             m_pHost->FocusActiveView();
         }
     }
@@ -247,7 +247,7 @@ void CVELTADoc::OnToolComboCloseUp(int data)
     m_repaintRect |= GetItemsRect(2);
     if (m_pHost) {
         if (!m_repaintRect.IsRectNull())
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
         m_pHost->FocusActiveView();
     }
 }
@@ -382,7 +382,7 @@ void CVELTADoc::OnGridSettings()
     m_nCurrentGrid = std::clamp(current, 0, GRID_COUNT - 1);
     m_bGridShown = shown;
     WriteGrid();
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void CVELTADoc::OnGridList(int id)
@@ -393,14 +393,14 @@ void CVELTADoc::OnGridList(int id)
     m_nCurrentGrid = index;
     WriteGrid();
     if (m_pHost)
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void CVELTADoc::OnGridOff()
 {
     m_bGridShown = !m_bGridShown;
     if (m_pHost)
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 MenuData CVELTADoc::BuildGridMenu() const
@@ -533,5 +533,5 @@ void CVELTADoc::ApplyLayerPattern(int index)
             sheet->GetNextVia(pos)->ResetBounding();
     }
     if (m_pHost)
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }

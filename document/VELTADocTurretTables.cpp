@@ -71,14 +71,14 @@ bool CVELTADoc::OnTurretTable()
         ApplyTurretToSelection();
         m_repaintRect |= GetItemsRect(2);
         if (!m_repaintRect.IsRectNull())
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
     m_nDefLandTurret = std::clamp(choice.landTurret, 0, TURRET_MAX);
     m_nDefLineTurret = std::clamp(choice.lineTurret, 0, TURRET_MAX);
     WriteTurretTable();
     WriteDefItems();
     // Changed pads are drawn with their new sizes everywhere.
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }
 
@@ -106,11 +106,11 @@ bool CVELTADoc::OnViaTable()
         ApplyViaToSelection();
         m_repaintRect |= GetItemsRect(2);
         if (!m_repaintRect.IsRectNull())
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
     WriteViaTable();
     WriteDefItems();
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }
 
@@ -147,6 +147,6 @@ bool CVELTADoc::OnLayerTable()
         sheet->GetLayerPoint()->enable = 1;
     }
     ResetViaBounds();
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }

@@ -247,7 +247,7 @@ void CVELTADoc::DeleteEqualBoardItems(CSheet& items, int layer)
     }
     m_repaintRect = rect;
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }
 
 void CVELTADoc::RestoreStep(CSheet& popped, int layer)
@@ -407,7 +407,7 @@ void CVELTADoc::ReplayStep(bool redo)
         if ((record.type == kTypeDeleted || record.type == kTypeReplaced) && !dirty.IsRectNull()) {
             m_repaintRect = dirty;
             if (m_pHost)
-                m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+                m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
         }
         break;
     }

@@ -59,7 +59,7 @@ TEST_F(ToolBarTest, LayerComboHandlers)
     EXPECT_EQ(doc->GetCurrentLayer(), 2);
     EXPECT_EQ(host.layerChanges, 1);
     EXPECT_EQ(host.focuses, 1);
-    EXPECT_EQ(host.repaints.back().hint, 3);
+    EXPECT_EQ(host.repaints.back().hint, UpdateHint::RepaintAll);
     EXPECT_EQ(doc->GetEnableList().front().second, 2);
     doc->OnLayerComboCloseUp(2); // unchanged
     EXPECT_EQ(host.layerChanges, 1);
@@ -123,7 +123,7 @@ TEST_F(ToolBarTest, ToolComboCloseUpAppliesToTheSelection)
     doc->OnToolComboCloseUp(3);
     EXPECT_EQ(doc->GetCurrentTurret(), 3);
     EXPECT_EQ(doc->GetSelectionSheet(0)->GetHeadLine()->GetTurretNo(), 3);
-    EXPECT_EQ(host.repaints.back().hint, 1);
+    EXPECT_EQ(host.repaints.back().hint, UpdateHint::RepaintArea);
     doc->OnToolComboCloseUp(999); // outside the table: nothing
     EXPECT_EQ(doc->GetCurrentTurret(), 3);
 }
@@ -209,7 +209,7 @@ TEST_F(ToolBarTest, GridMenuLabelsAndChecks)
     EXPECT_FALSE(menu[5].checked);
     doc->OnGridOff();
     EXPECT_TRUE(doc->BuildGridMenu()[5].checked);
-    EXPECT_EQ(host.repaints.back().hint, 3);
+    EXPECT_EQ(host.repaints.back().hint, UpdateHint::RepaintAll);
 }
 
 TEST_F(ToolBarTest, GridCommandsWriteTheSection)

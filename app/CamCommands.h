@@ -4,7 +4,5 @@
 
 class CVELTADoc;
 
-constexpr int ID_CAM_DATA_OUTPUT = 32833;
-
 // "ツール(&T)/CAMデータ出力(&O)" on the board.
 void OnCamDataOutput(CVELTADoc& doc);

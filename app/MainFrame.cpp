@@ -89,15 +89,15 @@ bool EndsWithNoCase(const QString& text, const char* suffix)
 int BarOfToggle(int id)
 {
     switch (id) {
-    case 32789:
+    case ID_BAR_INPUT:
         return 131;
-    case 32790:
+    case ID_BAR_ZOOM:
         return 132;
-    case 32791:
+    case ID_BAR_LAYER:
         return 133;
-    case 32792:
+    case ID_BAR_TURRET:
         return 134;
-    case 32793:
+    case ID_BAR_TOOLS:
         return 135;
     default:
         return 0;
@@ -114,24 +114,24 @@ struct DocumentCommand
 };
 
 constexpr DocumentCommand kDocumentCommands[] = {
-    {32795, &CVELTADoc::CanMakePart, &CVELTADoc::OnMakePart},
-    {32806, &CVELTADoc::CanExplodePart, &CVELTADoc::OnExplodePart},
-    {32961, &CVELTADoc::CanMergeSplitPart, &CVELTADoc::OnMergeSplitPart},
-    {32845, &CVELTADoc::CanResetPartNumbers, &CVELTADoc::OnResetPartNumbers},
+    {ID_MAKE_PART, &CVELTADoc::CanMakePart, &CVELTADoc::OnMakePart},
+    {ID_EXPLODE_PART, &CVELTADoc::CanExplodePart, &CVELTADoc::OnExplodePart},
+    {ID_MERGE_SPLIT_PART, &CVELTADoc::CanMergeSplitPart, &CVELTADoc::OnMergeSplitPart},
+    {ID_RESET_PART_NUMBERS, &CVELTADoc::CanResetPartNumbers, &CVELTADoc::OnResetPartNumbers},
     {ID_WORK_AREA, nullptr, &CVELTADoc::OnWorkArea},
-    {32958, nullptr, &CVELTADoc::OnPartManager},
-    {32960, nullptr, &CVELTADoc::OnNetManager},
+    {ID_PART_MANAGER, nullptr, &CVELTADoc::OnPartManager},
+    {ID_NET_MANAGER, nullptr, &CVELTADoc::OnNetManager},
     {ID_LAYER_SWAP, nullptr, &CVELTADoc::OnLayerSwap},
-    {32962, &CVELTADoc::CanConvertToLine, &CVELTADoc::OnConvertToLine},
-    {32955, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnPartList},
-    {32956, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnCleanUp},
-    {32846, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnHoleData},
+    {ID_CONVERT_TO_LINE, &CVELTADoc::CanConvertToLine, &CVELTADoc::OnConvertToLine},
+    {ID_PART_LIST, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnPartList},
+    {ID_CLEAN_UP, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnCleanUp},
+    {ID_HOLE_DATA, &CVELTADoc::OnUpdateToolCommand, &CVELTADoc::OnHoleData},
 
     // CAM input
-    {32832, nullptr, &CVELTADoc::OnCamDataInput},
+    {ID_CAM_DATA_INPUT, nullptr, &CVELTADoc::OnCamDataInput},
 
     // The design rule check.
-    {32940, nullptr, &CVELTADoc::OnDesignRuleCheck},
+    {ID_DESIGN_RULE_CHECK, nullptr, &CVELTADoc::OnDesignRuleCheck},
 };
 
 const DocumentCommand* FindDocumentCommand(int id)
@@ -482,7 +482,8 @@ void CMainFrame::CreateToolBars()
 {
     const std::map<int, const char*> titles = {{128, "標準"},   {131, "入力"},     {132, "ズーム"},
                                                {133, "レイヤ"}, {134, "タレット"}, {135, "ツール"}};
-    const std::vector<int> dropDowns = {32810, 32775, 32786, 32942, 32843};
+    const std::vector<int> dropDowns = {ID_GRID_SETTINGS, ID_ZOOM_WHOLE, ID_LAYER_SETTINGS, ID_TOOL_SELECT,
+                                        ID_PROJECT};
     for (int barId : kBarOrder) {
         auto* bar = new QToolBar(Utf8(titles.at(barId)), this);
         bar->setObjectName(QString("ToolBar%1").arg(barId));
@@ -563,16 +564,16 @@ QMenu* CMainFrame::BuildMenu(const MenuItemDef& def, QWidget* parent)
             QMenu* sub = BuildMenu(item, menu);
             menu->addMenu(sub);
             if (std::any_of(item.items.begin(), item.items.end(),
-                            [](const MenuItemDef& d) { return d.id == 151; }))
+                            [](const MenuItemDef& d) { return d.id == ID_PROJECT_FIRST; }))
                 connect(sub, &QMenu::aboutToShow, this, [this, sub] { FillRecentProjectMenu(sub); });
         } else if (item.id == ID_FILE_MRU_FIRST) {
             // The recent boards, rebuilt whenever the menu opens.
             QAction* marker = menu->addSeparator();
             marker->setData(ID_FILE_MRU_FIRST);
             marker->setVisible(false);
-        } else if (item.id == 151) {
+        } else if (item.id == ID_PROJECT_FIRST) {
             QAction* placeholder = menu->addAction(Utf8("使用したプロジェクトなし"));
-            placeholder->setData(151);
+            placeholder->setData(ID_PROJECT_FIRST);
             placeholder->setEnabled(false);
         } else if (item.id == ID_TOOL_FIRST) {
             QAction* marker = menu->addAction(Utf8("外部プログラム"));
@@ -720,8 +721,10 @@ void CMainFrame::FillToolsMenu(QMenu* menu)
 void CMainFrame::FillDropDown(int buttonId, QMenu* menu)
 {
     menu->clear();
-    if (buttonId == 32775) {
-        for (int id : {32775, 32849, 32850, 0, 32852, 32853, 32854, 32851}) {
+    if (buttonId == ID_ZOOM_WHOLE) {
+        for (int id :
+             std::initializer_list<int>{ID_ZOOM_WHOLE, ID_SHOW_RANGE1, ID_SHOW_RANGE2, 0, ID_SET_WHOLE_RANGE,
+                                        ID_SET_RANGE1, ID_SET_RANGE2, ID_CLEAR_RANGES}) {
             if (id == 0)
                 menu->addSeparator();
             else
@@ -812,7 +815,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
         case ID_WINDOW_CASCADE:
         case ID_WINDOW_TILE:
         case ID_WINDOW_ARRANGE:
-        case 32810:
+        case ID_GRID_SETTINGS:
         case ID_TOOL_SELECT: // its drop-down does the work
             enabled = true;
             break;
@@ -826,13 +829,13 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
         case ID_FIND_NEXT:
             enabled = !platform::GetProfile().GetString("Find", "Find1").empty();
             break;
-        case 57643:
+        case ID_EDIT_UNDO:
             enabled = doc->CanUndo();
             break;
-        case 57644:
+        case ID_EDIT_REDO:
             enabled = doc->CanRedo();
             break;
-        case 32827:
+        case ID_GRID_OFF:
             enabled = true;
             checked = !doc->IsGridShown();
             break;
@@ -847,7 +850,8 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
                 break;
             }
             // Commands of dialogs and view input that are not there yet stay disabled.
-            enabled = (id >= 32811 && id <= 32826) || (id >= 32920 && id <= 32935);
+            enabled = (id >= ID_GRID_FIRST && id <= ID_GRID_LAST) ||
+                      (id >= ID_PATTERN_FIRST && id <= ID_PATTERN_LAST);
             break;
         }
     }
@@ -992,22 +996,22 @@ void CMainFrame::OnCommand(int id)
     case ID_REGISTER_PART:
         doc->OnRegisterPart();
         return;
-    case 57643:
+    case ID_EDIT_UNDO:
         doc->OnEditUndo();
         return;
-    case 57644:
+    case ID_EDIT_REDO:
         doc->OnEditRedo();
         return;
-    case 32810:
+    case ID_GRID_SETTINGS:
         doc->OnGridSettings();
         return;
-    case 32827:
+    case ID_GRID_OFF:
         doc->OnGridOff();
         return;
     default:
-        if (id >= 32811 && id <= 32826)
+        if (id >= ID_GRID_FIRST && id <= ID_GRID_LAST)
             doc->OnGridList(id);
-        else if (id >= 32920 && id <= 32935)
+        else if (id >= ID_PATTERN_FIRST && id <= ID_PATTERN_LAST)
             doc->OnLayerPattern(id);
         return;
     }

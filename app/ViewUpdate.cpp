@@ -56,7 +56,7 @@ void CVELTAView::OnActivateView(bool activate)
     if (!activate || !document_)
         return;
     document_->BuildLayerLists();
-    document_->FillTurretCombo(m_input->m_nCommand != BoardInput::kVia);
+    document_->FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
     if (m_input->m_bShowNets) {
         InvalidateBoardRect(document_->GetRubberRect());
         document_->ReloadNetFile(false);

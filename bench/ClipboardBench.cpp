@@ -65,8 +65,8 @@ struct ClipboardBoard
     }
     void SelectAll()
     {
-        view->OnViewCommand(BoardInput::kCancel);
-        view->OnViewCommand(BoardInput::kSelectAll);
+        view->OnViewCommand(ID_CANCEL);
+        view->OnViewCommand(ID_SELECT_ALL);
     }
     Scope scope;
     CVELTADoc doc;
@@ -82,7 +82,7 @@ void BM_Copy(benchmark::State& state)
         state.PauseTiming();
         board.SelectAll();
         state.ResumeTiming();
-        board.view->OnViewCommand(CVELTAView::ID_EDIT_COPY);
+        board.view->OnViewCommand(ID_EDIT_COPY);
     }
     state.counters["tracks"] = count;
 }
@@ -97,7 +97,7 @@ void BM_Cut(benchmark::State& state)
             board.Fill(count);
         board.SelectAll();
         state.ResumeTiming();
-        board.view->OnViewCommand(CVELTAView::ID_EDIT_CUT);
+        board.view->OnViewCommand(ID_EDIT_CUT);
     }
     state.counters["tracks"] = count;
 }
@@ -107,11 +107,11 @@ void BM_Paste(benchmark::State& state)
     const int count = static_cast<int>(state.range(0)) * kTracks;
     ClipboardBoard board(count);
     board.SelectAll();
-    board.view->OnViewCommand(CVELTAView::ID_EDIT_COPY);
+    board.view->OnViewCommand(ID_EDIT_COPY);
     board.doc.ClearSheets(0, true);
     for (auto _ : state) {
         state.PauseTiming();
-        board.view->OnViewCommand(BoardInput::kCancel);
+        board.view->OnViewCommand(ID_CANCEL);
         state.ResumeTiming();
         board.view->OnEditPaste(false, false);
     }

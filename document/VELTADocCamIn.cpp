@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr unsigned kCamInputCommand = 32832;
-
 double ProfileNumber(const std::string& section, const char* key, const char* def)
 {
     const std::string text = platform::GetProfile().GetString(section, key, def);
@@ -112,7 +110,7 @@ bool CVELTADoc::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& wor
 
 void CVELTADoc::OnCamDataInput()
 {
-    SetToolButton(kCamInputCommand);
+    SetToolButton(ID_CAM_DATA_INPUT);
     if (!m_pHost)
         return;
     CamInChoice choice;

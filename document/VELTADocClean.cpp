@@ -12,12 +12,6 @@
 #include <array>
 #include <map>
 
-namespace {
-
-constexpr unsigned kCleanUpCommand = 32956;
-
-} // namespace
-
 bool CVELTADoc::OnUpdateToolCommand()
 {
     return IsSelectionEmpty();
@@ -75,7 +69,7 @@ std::array<bool, LAYER_MAX + 1> CVELTADoc::CleanUpLayers(int target)
 
 void CVELTADoc::OnCleanUp()
 {
-    SetToolButton(kCleanUpCommand);
+    SetToolButton(ID_CLEAN_UP);
     CleanUpChoice choice;
     if (!m_pHost || !m_pHost->RunCleanUpDialog(choice))
         return;

@@ -12,12 +12,6 @@
 
 namespace {
 
-constexpr int ID_CUTTER_DIVIDE = 32964;
-constexpr int ID_CUTTER_OFFSET = 32965;
-constexpr int ID_CUTTER_CHAMFER = 32966;
-constexpr int ID_CUTTER_FILLET = 32967;
-constexpr int ID_CUTTER_TRIM = 32968;
-
 struct CutterCommand
 {
     int id;

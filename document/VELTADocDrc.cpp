@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr unsigned kDrcCommand = 32940;
 // Part-layer records whose layers hold the part outlines the part clearance is measured on.
 constexpr int kOutlineRecords[] = {PL_DIPOUTLINE, PL_SMDOUTLINE};
 
@@ -104,7 +103,7 @@ int CVELTADoc::CheckedPositions()
 void CVELTADoc::OnDesignRuleCheck()
 {
     BusyScope busy(*this);
-    SetToolButton(kDrcCommand);
+    SetToolButton(ID_DESIGN_RULE_CHECK);
     DrcRun run;
     ReadDrcCheck(run.stored);
     run.choice = ReadDrcChoice();

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr unsigned kHoleDataCommand = 32846;
 constexpr double kSizeTolerance = 1e-6;
 
 bool Same(double a, double b)
@@ -220,7 +219,7 @@ void CVELTADoc::PlaceOnLayer(CSheet& output, int layer, bool empty)
 
 void CVELTADoc::OnHoleData()
 {
-    SetToolButton(kHoleDataCommand);
+    SetToolButton(ID_HOLE_DATA);
     if (!m_pHost)
         return;
     tagHOLEDATA data;

@@ -65,7 +65,8 @@ void CVELTADoc::EndEdit()
 bool CVELTADoc::IsMakePartTool() const
 {
     const int tool = m_pHost ? m_pHost->GetActiveTool() : 0;
-    return tool == kTool || (tool > 27 && tool != 32808 && tool != ID_INPUT_PART && tool != 57637);
+    return tool == kTool ||
+           (tool > 27 && tool != ID_ATTR_MOVE && tool != ID_INPUT_PART && tool != ID_EDIT_PASTE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr unsigned kPartListCommand = 32955;
 constexpr int kSolderSide = 0x10;
 // References on one line of the bill of materials: the first and 250 more.
 constexpr int kReferencesPerLine = 251;
@@ -187,7 +186,7 @@ void CVELTADoc::WriteBillOfMaterials(const std::string& folder, const PartListCh
 
 void CVELTADoc::OnPartList()
 {
-    SetToolButton(kPartListCommand);
+    SetToolButton(ID_PART_LIST);
     if (!m_pHost)
         return;
     // The net file is not reloaded while the lists are being made.

@@ -20,15 +20,7 @@
 
 namespace {
 
-constexpr int ID_LAYER_SETTINGS = 32786;
-constexpr int ID_GRID_SETTINGS = 32810;
-constexpr int ID_GRID_FIRST = 32811;
-constexpr int ID_GRID_OFF = 32827;
-constexpr int ID_PATTERN_FIRST = 32920;
-constexpr int ID_TOOL_SELECT = 32942;
 constexpr int TOOLS_BAR_IMAGES = 135;
-constexpr int TOOL_TERMINAL = 32918;
-constexpr int TOOL_SURFACE = 32917;
 
 // "%.4f" without trailing zeros and point, then ".0" when no point is left.
 std::string SizeText(double value)
@@ -103,12 +95,12 @@ void CVELTADoc::FillLayerCombo(bool all)
     RecomputeViaPartFlags();
     const int tool = m_pHost ? m_pHost->GetActiveTool() : 0;
     std::vector<int> layers;
-    if (tool == TOOL_TERMINAL && !all) {
+    if (tool == ID_INPUT_TER && !all) {
         const tagPARTLAYER& term = m_stack.partLayers[PL_TERM];
         for (int layer : {static_cast<int>(term.layerA), static_cast<int>(term.layerB)})
             if (layer < LAYER_MAX && m_boardSheets[static_cast<std::size_t>(layer)].IsEnable())
                 layers.push_back(layer);
-    } else if (tool == TOOL_SURFACE && !all && m_pHost && m_pHost->IsInputInProgress()) {
+    } else if (tool == ID_INPUT_SUR && !all && m_pHost && m_pHost->IsInputInProgress()) {
         layers.push_back(m_nCurrentLayer);
     } else {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
@@ -453,15 +445,17 @@ MenuData CVELTADoc::BuildLayerPatternMenu() const
 MenuData CVELTADoc::BuildToolsMenu()
 {
     const bool empty = IsSelectionEmpty();
-    const std::pair<int, const std::string*> items[] = {{32833, &_J("CAMデータ出力(&O)")},
-                                                        {32832, &_J("CAMデータ入力(&I)")},
-                                                        {32940, &_J("デザインルールチェック(&D)")},
-                                                        {32846, &_J("ホール径データ作成(&H)")},
-                                                        {32955, &_J("部品表作成(&L)")},
-                                                        {32956, &_J("重複整理(&C)")}};
+    const std::pair<int, const std::string*> items[] = {
+        {ID_CAM_DATA_OUTPUT, &_J("CAMデータ出力(&O)")},
+        {ID_CAM_DATA_INPUT, &_J("CAMデータ入力(&I)")},
+        {ID_DESIGN_RULE_CHECK, &_J("デザインルールチェック(&D)")},
+        {ID_HOLE_DATA, &_J("ホール径データ作成(&H)")},
+        {ID_PART_LIST, &_J("部品表作成(&L)")},
+        {ID_CLEAN_UP, &_J("重複整理(&C)")}};
     MenuData menu;
     for (const auto& [id, text] : items)
-        menu.push_back(Entry(id, *text, false, empty || (id != 32955 && id != 32846 && id != 32956)));
+        menu.push_back(Entry(id, *text, false,
+                             empty || (id != ID_PART_LIST && id != ID_HOLE_DATA && id != ID_CLEAN_UP)));
     return menu;
 }
 
@@ -476,12 +470,12 @@ void CVELTADoc::OnToolBarDropDown(int buttonId)
     case ID_GRID_SETTINGS:
         m_pHost->ShowDropDownMenu(buttonId, BuildGridMenu(), 0);
         return;
-    case 32832:
-    case 32833:
-    case 32940:
-    case 32846:
-    case 32955:
-    case 32956:
+    case ID_CAM_DATA_INPUT:
+    case ID_CAM_DATA_OUTPUT:
+    case ID_DESIGN_RULE_CHECK:
+    case ID_HOLE_DATA:
+    case ID_PART_LIST:
+    case ID_CLEAN_UP:
     case ID_TOOL_SELECT:
         m_pHost->ShowDropDownMenu(buttonId, BuildToolsMenu(), TOOLS_BAR_IMAGES);
         return;

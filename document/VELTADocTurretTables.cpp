@@ -11,8 +11,8 @@
 namespace {
 
 // Input-menu ids of the kinds the turret table counts, in the dialog's column order.
-constexpr std::array<int, 5> kUsageKinds = {32910, 32914, 32917, 32911, 32912};
-constexpr int kViaInputCommand = 32915;
+constexpr std::array<int, 5> kUsageKinds = {ID_INPUT_LINE, ID_INPUT_ARC, ID_INPUT_SUR, ID_INPUT_LAND,
+                                            ID_INPUT_TEXT};
 
 bool SameTurret(const tagTURRET& a, const tagTURRET& b)
 {
@@ -65,7 +65,7 @@ bool CVELTADoc::OnTurretTable()
         m_selViaPartSheet.ChangeTurret(n, true);
     }
     m_nCurrentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
-    FillTurretCombo(m_pHost->GetActiveTool() != kViaInputCommand);
+    FillTurretCombo(m_pHost->GetActiveTool() != ID_INPUT_VIA);
     if (!IsSelectionEmpty()) {
         m_repaintRect = GetItemsRect(2);
         ApplyTurretToSelection();

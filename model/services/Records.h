@@ -2,6 +2,7 @@
 // Plain records shared by the board model, the document and the output side. Fields that reach
 // board or settings files keep their 32-bit widths.
 
+#include "generated/CommandIds.h"
 #include "platform/Types.h"
 
 #include <array>
@@ -238,18 +239,3 @@ constexpr std::array<std::uint32_t, PART_LAYER_COUNT> kPartLayerCodes = {
 constexpr std::array<const char*, PART_LAYER_COUNT> kPartLayerKeywords = {
     "HOLE",   "SILKLINE", "SILKTEXT",   "METALMASK",  "RESIST",  "NOWIRING", "COCAREA",
     "TERM",   "DIMS",     "ORIGIN",     "DIPOUTLINE", "SMDOUTLINE", "CIRCUIT", "NOVIA"};
-
-// Input-menu command ids: the current input tool and the kind selector of counts.
-enum InputCommand
-{
-    ID_INPUT_LINE = 32910,
-    ID_INPUT_LAND = 32911,
-    ID_INPUT_TEXT = 32912,
-    ID_INPUT_PART = 32913,
-    ID_INPUT_ARC = 32914,
-    ID_INPUT_VIA = 32915,
-    ID_INPUT_HOLE = 32916,
-    ID_INPUT_SUR = 32917,
-    ID_INPUT_TER = 32918,
-    ID_INPUT_CUTTER = 32919
-};

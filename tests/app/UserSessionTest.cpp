@@ -278,7 +278,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     EXPECT_TRUE(doc->IsSelectionEmpty());
     Move(50, 40);
     QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(in.m_nCommand, BoardInput::kPaste);
+    EXPECT_EQ(in.m_nCommand, ID_EDIT_PASTE);
     EXPECT_EQ(doc->CountItems(2, 0), 8);
     ClickAt(50, 40);
     EXPECT_TRUE(doc->IsSelectionEmpty());

@@ -52,13 +52,13 @@ TEST_F(ViewUpdateTest, ActivationRefillsTheCombosAndWatchesTheNetFile)
 {
     view->OnActivateView(false);
     EXPECT_FALSE(In().m_bNetTimer);
-    view->OnViewCommand(BoardInput::kVia);
+    view->OnViewCommand(ID_INPUT_VIA);
     view->OnActivateView(true);
     EXPECT_TRUE(In().m_bNetTimer);
     EXPECT_FALSE(doc->IsTurretMode()); // the via combo in via input
     // Without nets there is nothing to draw: the nets' display goes off.
     EXPECT_FALSE(In().m_bShowNets);
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     view->OnActivateView(true);
     EXPECT_TRUE(doc->IsTurretMode());
 }

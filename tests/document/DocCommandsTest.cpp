@@ -410,7 +410,7 @@ TEST_F(DocCommandsTest, AChamferCrossingOneLineRemovesOnlyThePath)
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -5), CDPoint(5, 5), 0, 0);
     commandHost.tool = ID_INPUT_CUTTER;
     ASSERT_TRUE(doc->CanCutterEdit());
-    doc->OnCutterEdit(32966);
+    doc->OnCutterEdit(ID_CUTTER_CHAMFER);
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
@@ -423,7 +423,7 @@ TEST_F(DocCommandsTest, ATrimThatChangesNothingRecordsNoStep)
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(0, 2), CDPoint(10, 2));
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -5), CDPoint(5, 5), 0, 0);
-    doc->OnCutterEdit(32968);
+    doc->OnCutterEdit(ID_CUTTER_TRIM);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_TRUE(doc->GetUndoHistory().empty());
@@ -436,7 +436,7 @@ TEST_F(DocCommandsTest, ACancelledNumberLeavesTheBoard)
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(10, 0), CDPoint(10, 10));
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
-    doc->OnCutterEdit(32967);
+    doc->OnCutterEdit(ID_CUTTER_FILLET);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
@@ -453,7 +453,7 @@ TEST_F(DocCommandsTest, AChamferOfTwoLinesIsOneUndoStep)
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(10, 0), CDPoint(10, 10));
     doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
-    doc->OnCutterEdit(32966);
+    doc->OnCutterEdit(ID_CUTTER_CHAMFER);
     EXPECT_EQ(OnBoard(0), 3); // two shortened lines and the chamfer, no stale copies
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(UndoSteps(), 2u);
@@ -808,7 +808,8 @@ TEST_P(CutterNumbersTest, ZeroOrNegativeNumbersAreHarmless)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CutterNumbersTest,
-                         ::testing::Combine(::testing::Values(32964, 32965, 32966, 32967),
+                         ::testing::Combine(::testing::Values(ID_CUTTER_DIVIDE, ID_CUTTER_OFFSET,
+                                                              ID_CUTTER_CHAMFER, ID_CUTTER_FILLET),
                                             ::testing::Values(0.0, -1.0, -2.5)));
 
 } // namespace

@@ -34,20 +34,20 @@ TEST_F(ToolBarTest, LayerComboListsEnabledLayers)
     EXPECT_EQ(host.layerCombo.selected, 0);
     // Terminal input lists the terminal pair; surface input in progress only the current layer.
     doc->GetLayerStack().partLayers[PL_TERM].layerA = 2;
-    host.tool = 32918;
+    host.tool = ID_INPUT_TER;
     doc->FillLayerCombo(false);
     ASSERT_EQ(host.layerCombo.entries.size(), 2u);
     EXPECT_EQ(host.layerCombo.entries[0].data, 2);
     EXPECT_EQ(host.layerCombo.entries[1].data, 1);
     doc->FillLayerCombo(true);
     EXPECT_EQ(host.layerCombo.entries.size(), 4u);
-    host.tool = 32917;
+    host.tool = ID_INPUT_SUR;
     host.inputInProgress = true;
     doc->FillLayerCombo(false);
     ASSERT_EQ(host.layerCombo.entries.size(), 1u);
     EXPECT_EQ(host.layerCombo.entries[0].data, 0);
     // A terminal pair naming no layer lists nothing of it.
-    host.tool = 32918;
+    host.tool = ID_INPUT_TER;
     doc->GetLayerStack().partLayers[PL_TERM].layerA = 255;
     doc->FillLayerCombo(false);
     EXPECT_EQ(host.layerCombo.entries.size(), 1u);
@@ -181,12 +181,12 @@ TEST_F(ToolBarTest, GridMenuWithoutGrids)
 {
     const MenuData menu = doc->BuildGridMenu();
     ASSERT_EQ(menu.size(), 1u);
-    EXPECT_EQ(menu[0].id, 32811);
+    EXPECT_EQ(menu[0].id, ID_GRID_FIRST);
     EXPECT_EQ(menu[0].text, _J("グリッド未登録"));
     EXPECT_FALSE(menu[0].enabled);
     const MenuData patterns = doc->BuildLayerPatternMenu();
     ASSERT_EQ(patterns.size(), 1u);
-    EXPECT_EQ(patterns[0].id, 32920);
+    EXPECT_EQ(patterns[0].id, ID_PATTERN_FIRST);
     EXPECT_FALSE(patterns[0].enabled);
 }
 
@@ -204,7 +204,7 @@ TEST_F(ToolBarTest, GridMenuLabelsAndChecks)
     EXPECT_TRUE(menu[2].checked);
     EXPECT_EQ(menu[3].text, "16 : G15\t&F");
     EXPECT_TRUE(menu[4].separator);
-    EXPECT_EQ(menu[5].id, 32827);
+    EXPECT_EQ(menu[5].id, ID_GRID_OFF);
     EXPECT_EQ(menu[5].text, _J("グリッド非表示(&H)"));
     EXPECT_FALSE(menu[5].checked);
     doc->OnGridOff();
@@ -218,7 +218,7 @@ TEST_F(ToolBarTest, GridCommandsWriteTheSection)
     Register(1, "B");
     doc->OnGridList(32812);
     EXPECT_EQ(doc->GetCurrentGrid(), 1);
-    doc->OnGridList(32811 + 16); // outside the list
+    doc->OnGridList(ID_GRID_FIRST + 16); // outside the list
     EXPECT_EQ(doc->GetCurrentGrid(), 1);
     // The dialog's answer comes back; a cancelled dialog changes nothing.
     doc->OnGridSettings();
@@ -261,31 +261,31 @@ TEST_F(ToolBarTest, LayerPatternsApplyAndCheck)
     pattern.layer = 200;
     doc->SetLayerPattern(2, pattern);
     doc->OnLayerPattern(32922);
-    doc->OnLayerPattern(32920 + 40);
+    doc->OnLayerPattern(ID_PATTERN_FIRST + 40);
     EXPECT_EQ(doc->GetCurrentLayer(), 2);
 }
 
 TEST_F(ToolBarTest, DropDownMenus)
 {
-    doc->OnToolBarDropDown(32810);
-    doc->OnToolBarDropDown(32786);
-    doc->OnToolBarDropDown(32942);
-    doc->OnToolBarDropDown(32775);
+    doc->OnToolBarDropDown(ID_GRID_SETTINGS);
+    doc->OnToolBarDropDown(ID_LAYER_SETTINGS);
+    doc->OnToolBarDropDown(ID_TOOL_SELECT);
+    doc->OnToolBarDropDown(ID_ZOOM_WHOLE);
     ASSERT_EQ(host.dropDowns.size(), 3u);
-    EXPECT_EQ(host.dropDowns[0].menu[0].id, 32811);
-    EXPECT_EQ(host.dropDowns[1].menu[0].id, 32920);
+    EXPECT_EQ(host.dropDowns[0].menu[0].id, ID_GRID_FIRST);
+    EXPECT_EQ(host.dropDowns[1].menu[0].id, ID_PATTERN_FIRST);
     const MenuData& tools = host.dropDowns[2].menu;
     EXPECT_EQ(host.dropDowns[2].images, 135);
     ASSERT_EQ(tools.size(), 6u);
     EXPECT_TRUE(std::all_of(tools.begin(), tools.end(), [](const MenuEntry& e) { return e.enabled; }));
-    EXPECT_EQ(host.frameDropDowns, (std::vector<int>{32775}));
+    EXPECT_EQ(host.frameDropDowns, (std::vector<int>{ID_ZOOM_WHOLE}));
     // While something is selected, part list, hole data and clean-up are grey.
     doc->GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     int grey = 0;
     for (const MenuEntry& e : doc->BuildToolsMenu())
         if (!e.enabled) {
             ++grey;
-            EXPECT_TRUE(e.id == 32955 || e.id == 32846 || e.id == 32956) << e.id;
+            EXPECT_TRUE(e.id == ID_PART_LIST || e.id == ID_HOLE_DATA || e.id == ID_CLEAN_UP) << e.id;
         }
     EXPECT_EQ(grey, 3);
 }

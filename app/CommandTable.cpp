@@ -39,6 +39,21 @@ std::vector<MenuItemDef> FileMenu(bool board)
     return items;
 }
 
+// The item kinds of the Input menu and the input pop-up, in menu order.
+std::vector<MenuItemDef> InputItems()
+{
+    return {{ID_INPUT_LINE}, {ID_INPUT_ARC},  {ID_INPUT_LAND}, {ID_INPUT_VIA}, {ID_INPUT_HOLE},
+            {ID_INPUT_SUR},  {ID_INPUT_TEXT}, {ID_INPUT_PART}, {ID_INPUT_TER}};
+}
+
+std::vector<MenuItemDef> Joined(std::vector<MenuItemDef> head, const std::vector<MenuItemDef>& middle,
+                                const std::vector<MenuItemDef>& tail)
+{
+    head.insert(head.end(), middle.begin(), middle.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 std::vector<MenuItemDef> BarItems()
 {
     return {{ID_BAR_TOOLS}, {ID_BAR_INPUT}, {ID_BAR_ZOOM}, {ID_BAR_LAYER}, {ID_BAR_TURRET}, {ID_STATUS_BAR}};
@@ -156,42 +171,22 @@ std::vector<MenuItemDef> GetMenuLayout(int menuId)
                                                                     {ID_COPY_METAFILE},
                                                                     {ID_COPY_METAFILE_MONO}})}),
                 Sub("表示(&V)", view),
-                Sub("入力(&I)", {{ID_TRAP},
-                                 {0},
-                                 {ID_INPUT_LINE},
-                                 {ID_INPUT_ARC},
-                                 {ID_INPUT_LAND},
-                                 {ID_INPUT_VIA},
-                                 {ID_INPUT_HOLE},
-                                 {ID_INPUT_SUR},
-                                 {ID_INPUT_TEXT},
-                                 {ID_INPUT_PART},
-                                 {ID_INPUT_TER},
-                                 {0},
-                                 {ID_INPUT_CUTTER}}),
+                Sub("入力(&I)", Joined({{ID_TRAP}, {0}}, InputItems(), {{0}, {ID_INPUT_CUTTER}})),
                 Sub("設定(&S)", {{ID_TURRET_SETTINGS}, {ID_VIA_SETTINGS}, {ID_LAYER_SETTINGS}}),
                 Sub("ツール(&T)", ToolsMenu(true)),
                 Sub("ウィンドウ(&W)", {{ID_WINDOW_CASCADE}, {ID_WINDOW_TILE}}),
                 Sub("ヘルプ(&H)", HelpMenu())};
     }
     case 150:
-        return {Sub("入力", {{ID_INPUT_LINE},
-                             {ID_INPUT_ARC},
-                             {ID_INPUT_LAND},
-                             {ID_INPUT_VIA},
-                             {ID_INPUT_HOLE},
-                             {ID_INPUT_SUR},
-                             {ID_INPUT_TEXT},
-                             {ID_INPUT_PART},
-                             {ID_INPUT_TER},
-                             {ID_INPUT_CUTTER},
-                             {0},
-                             {ID_TRAP},
-                             {0},
-                             {ID_EDIT_PASTE},
-                             {0},
-                             {ID_ZOOM_WHOLE},
-                             {ID_ZOOM_PREVIOUS}})};
+        return {Sub("入力", Joined({}, InputItems(),
+                                   {{ID_INPUT_CUTTER},
+                                    {0},
+                                    {ID_TRAP},
+                                    {0},
+                                    {ID_EDIT_PASTE},
+                                    {0},
+                                    {ID_ZOOM_WHOLE},
+                                    {ID_ZOOM_PREVIOUS}}))};
     case 151:
         return {Sub("EDIT", {{ID_EDIT_MOVE},
                              {ID_EDIT_DUPLICATE},

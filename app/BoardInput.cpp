@@ -28,13 +28,13 @@ constexpr const char* kRotateHint = "Rキーで回転 X,Yキーで軸反転";
 
 bool IsInputCommand(int command)
 {
-    return command >= BoardInput::kLine && command <= BoardInput::kCutter;
+    return command >= ID_INPUT_LINE && command <= ID_INPUT_CUTTER;
 }
 
 } // namespace
 
 BoardInput::BoardInput(CVELTADoc* document, ViewPort& port)
-    : m_nCommand(kLine), m_nInputCommand(kLine), m_doc(document), m_port(port)
+    : m_nCommand(ID_INPUT_LINE), m_nInputCommand(ID_INPUT_LINE), m_doc(document), m_port(port)
 {
     // The keys the machine sends itself; the key commands register the rest.
     RegisterKey(0x1B, [this](int) {
@@ -78,7 +78,7 @@ bool BoardInput::IsPlaneSheet(CSheet* sheet) const
 
 void BoardInput::SaveCommand()
 {
-    if (m_nCommand != kRange)
+    if (m_nCommand != ID_RANGE_SELECT)
         m_nSavedCommand = m_nCommand;
 }
 
@@ -93,8 +93,8 @@ void BoardInput::RestoreInputCommand()
 {
     m_nCommand = m_nInputCommand;
     if (m_doc)
-        m_doc->ToolBar().FillLayerCombo(m_nCommand == kArc || m_nCommand == kSurface ||
-                                        m_nCommand == kTerminal);
+        m_doc->ToolBar().FillLayerCombo(m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR ||
+                                        m_nCommand == ID_INPUT_TER);
 }
 
 void BoardInput::OnInputCommand(int id)
@@ -103,18 +103,18 @@ void BoardInput::OnInputCommand(int id)
         return;
     if (m_bInputBusy)
         EndCommand();
-    if (id != kCutter)
+    if (id != ID_INPUT_CUTTER)
         m_doc->Cutter().DeleteCutterPath(false);
     m_nInputCommand = id;
     m_nCommand = id;
-    if (id == kLine || id == kArc || id == kSurface)
+    if (id == ID_INPUT_LINE || id == ID_INPUT_ARC || id == ID_INPUT_SUR)
         m_doc->SetCurrentTurret(m_doc->GetDefaultLineTurret());
-    else if (id == kLand)
+    else if (id == ID_INPUT_LAND)
         m_doc->SetCurrentTurret(m_doc->GetDefaultLandTurret());
-    else if (id == kVia)
+    else if (id == ID_INPUT_VIA)
         m_doc->SetCurrentVia(m_doc->GetDefaultVia());
-    m_doc->ToolBar().FillTurretCombo(id != kVia);
-    m_doc->ToolBar().FillLayerCombo(id == kArc || id == kSurface || id == kTerminal);
+    m_doc->ToolBar().FillTurretCombo(id != ID_INPUT_VIA);
+    m_doc->ToolBar().FillLayerCombo(id == ID_INPUT_ARC || id == ID_INPUT_SUR || id == ID_INPUT_TER);
     m_port.InvalidateAll();
 }
 
@@ -124,22 +124,22 @@ void BoardInput::OnUpdateInputCommand(int id, bool& enabled, bool& checked)
     if (m_doc && !m_doc->IsSelectionEmpty() && m_nCommand != 0)
         enabled = false;
     // Parts come from the registered library files: without one there is nothing to place.
-    if (id == kPart && m_doc && (!m_doc->HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
+    if (id == ID_INPUT_PART && m_doc && (!m_doc->HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
         enabled = false;
-    if (id == kVia && m_doc && !m_doc->HasViaOnEnabled())
+    if (id == ID_INPUT_VIA && m_doc && !m_doc->HasViaOnEnabled())
         enabled = false;
-    if (id == kTerminal) {
+    if (id == ID_INPUT_TER) {
         CSheet* sheet = m_doc ? m_doc->GetCurrentBoardSheet() : nullptr;
         if (!sheet || (static_cast<std::uint32_t>(sheet->GetType()) & 0x800000u) == 0)
             enabled = false;
     }
-    checked = id == m_nCommand && id != kPaste;
+    checked = id == m_nCommand && id != ID_EDIT_PASTE;
 }
 
 void BoardInput::OnEditMove(int id)
 {
-    m_nCommand = id == kEditCopy ? kCopyBase : id == kAttrMove ? kAttrMove : kMoveBase;
-    if (id == kAttrMove && m_doc) {
+    m_nCommand = id == ID_EDIT_DUPLICATE ? kCopyBase : id == ID_ATTR_MOVE ? int{ID_ATTR_MOVE} : kMoveBase;
+    if (id == ID_ATTR_MOVE && m_doc) {
         m_doc->ResetTextSelection();
         m_doc->SetTextSelection(m_port.VisibleBoardRect());
     }
@@ -174,10 +174,10 @@ void BoardInput::EndCommand()
     const bool hadSelection = !m_doc->IsSelectionEmpty();
     if (hadSelection) {
         if (m_nCommand == kMoveBase || m_nCommand == kMoving || m_nCommand == kCopyBase ||
-            m_nCommand == kAttrMove)
+            m_nCommand == ID_ATTR_MOVE)
             m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
         m_bShowNets = false;
-        m_doc->ClearSheets(SheetSet::Selection, m_nCommand == kPaste);
+        m_doc->ClearSheets(SheetSet::Selection, m_nCommand == ID_EDIT_PASTE);
         m_doc->BuildLayerLists();
         m_port.InvalidateAll();
     }
@@ -190,14 +190,14 @@ void BoardInput::EndCommand()
     m_pFloatText = nullptr;
     m_pFloatPart = nullptr;
     m_pFloatSur = nullptr;
-    if (m_nCommand == kPaste) {
+    if (m_nCommand == ID_EDIT_PASTE) {
         // The selection that was there before the paste comes back.
         m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, true, false);
         RestoreInputCommand();
         m_bInputBusy = false;
         return;
     }
-    if (m_nChainLayer != 0 && m_nSegments > 0 && m_nCommand == kLine)
+    if (m_nChainLayer != 0 && m_nSegments > 0 && m_nCommand == ID_INPUT_LINE)
         SendChainTail();
     m_nArcStep = -1;
     m_bSwitchBack = false;
@@ -298,7 +298,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
     const double tolerance = std::max(m_doc->GetHitTolerance(), 1e-6);
     const SheetSet set = mode == 2 ? SheetSet::Selection : SheetSet::Board;
     CSheet* viaParts = m_doc->GetSetSheet(set, LAYER_MAX);
-    if (m_nCommand == kPartNumberClick) {
+    if (m_nCommand == ID_PART_NUMBER_CLICK) {
         if (!viaParts)
             return nullptr;
         std::vector<CItemBase*> found;
@@ -416,17 +416,18 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
         m_nButtonState = 0;
         return;
     }
-    if (m_nCommand == kPartNumberClick) {
+    if (m_nCommand == ID_PART_NUMBER_CLICK) {
         OnPartNumberClick(unsnapped, flags);
         m_nButtonState = 0;
         return;
     }
     const bool selectionEmpty = m_doc->IsSelectionEmpty();
     if (m_nArcStep < 0 && !m_bInputBusy && m_nCommand != kMoving && m_nCommand != kCopying &&
-        m_nCommand != kRange && m_nCommand != kPaste && (flags & (MK_SHIFT | MK_CONTROL)) != 0) {
+        m_nCommand != ID_RANGE_SELECT && m_nCommand != ID_EDIT_PASTE &&
+        (flags & (MK_SHIFT | MK_CONTROL)) != 0) {
         SelectByClick(flags, board);
-    } else if ((flags & MK_CONTROL) && (m_nCommand == kMoving || m_nCommand == kPaste)) {
-        if (m_nCommand == kPaste) {
+    } else if ((flags & MK_CONTROL) && (m_nCommand == kMoving || m_nCommand == ID_EDIT_PASTE)) {
+        if (m_nCommand == ID_EDIT_PASTE) {
             m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
             m_doc->ClearSheets(SheetSet::Replaced, true);
         } else if (!m_doc->IsSelectionUnchanged()) {
@@ -441,11 +442,11 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
     } else if (m_nCommand == kMoveBase || m_nCommand == kMoving || m_nCommand == kCopyBase ||
                m_nCommand == kCopying) {
         MoveStates(flags, board);
-    } else if (m_nCommand == kPaste) {
+    } else if (m_nCommand == ID_EDIT_PASTE) {
         DropPaste();
-    } else if (m_nCommand == kRange) {
+    } else if (m_nCommand == ID_RANGE_SELECT) {
         RangeSelection(point);
-    } else if (m_nCommand == kAttrMove) {
+    } else if (m_nCommand == ID_ATTR_MOVE) {
         AttrMoveClick(board);
     } else if (IsInputCommand(m_nCommand)) {
         // A click that finds the selection out of step with the busy flag places nothing.
@@ -572,7 +573,7 @@ void BoardInput::RangeSelection(CPoint point)
     if (!rect.IsRectEmpty())
         m_doc->SelectInRect(rect);
     if (!m_doc->IsSelectionEmpty()) {
-        if (m_nCommand == kRange)
+        if (m_nCommand == ID_RANGE_SELECT)
             m_nCommand = kMoveBase;
         m_port.InvalidateAll();
     } else {
@@ -609,14 +610,14 @@ void BoardInput::AttrMoveClick(const CDPoint& point)
 
 void BoardInput::OnLButtonDblClk(int flags, CPoint point)
 {
-    if (!m_doc || flags != MK_LBUTTON || m_nCommand == kPart || m_nCommand == kPartNumberClick)
+    if (!m_doc || flags != MK_LBUTTON || m_nCommand == ID_INPUT_PART || m_nCommand == ID_PART_NUMBER_CLICK)
         return;
     if ((m_nCommand == kMoveBase || m_nCommand == kMoving) && !m_doc->IsSelectionUnchanged())
         return;
     if (m_bInputBusy && !m_doc->IsSelectionEmpty()) {
         switch (m_nCommand) {
-        case kLine:
-        case kSurface:
+        case ID_INPUT_LINE:
+        case ID_INPUT_SUR:
             if (m_pFloatLine && m_pFloatLine->GetStartPoint() == m_pFloatLine->GetEndPoint()) {
                 if (m_nSegments > 0) {
                     OnLButtonDown(MK_LBUTTON, point);
@@ -628,19 +629,19 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
                 return;
             }
             break;
-        case kLand:
-        case kVia:
-        case kHole:
-        case kTerminal:
+        case ID_INPUT_LAND:
+        case ID_INPUT_VIA:
+        case ID_INPUT_HOLE:
+        case ID_INPUT_TER:
             DeleteFloatingItems();
             break;
-        case kArc:
+        case ID_INPUT_ARC:
             if (m_nSegments > 0)
                 return;
             DeleteFloatingItems();
             m_nArcStep = -1;
             break;
-        case kCutter:
+        case ID_INPUT_CUTTER:
             if (m_pFloatLine && m_pFloatLine->GetStartPoint() == m_pFloatLine->GetEndPoint())
                 DeleteFloatingLines();
             return;
@@ -656,7 +657,7 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
     m_bInputBusy = false;
     if (SelectAtPoint(board) == 1) {
         SaveCommand();
-        m_port.RunCommand(kModify);
+        m_port.RunCommand(ID_MODIFY);
         m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     }
     m_port.InvalidateAll();
@@ -667,34 +668,34 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
 void BoardInput::ItemInput(int flags, const CDPoint& point)
 {
     switch (m_nCommand) {
-    case kText:
+    case ID_INPUT_TEXT:
         InputText(point);
         break;
-    case kLine:
+    case ID_INPUT_LINE:
         InputLine(flags, point);
         break;
-    case kLand:
+    case ID_INPUT_LAND:
         InputLand(point);
         break;
-    case kPart:
+    case ID_INPUT_PART:
         InputPart(point);
         break;
-    case kVia:
+    case ID_INPUT_VIA:
         InputVia(point);
         break;
-    case kHole:
+    case ID_INPUT_HOLE:
         InputHole(point);
         break;
-    case kTerminal:
+    case ID_INPUT_TER:
         InputTerminal(point);
         break;
-    case kArc:
+    case ID_INPUT_ARC:
         InputArc(flags, point);
         break;
-    case kSurface:
+    case ID_INPUT_SUR:
         InputSurface(flags, point);
         break;
-    case kCutter:
+    case ID_INPUT_CUTTER:
         InputCutter(m_ptUnsnapped, point);
         break;
     default:

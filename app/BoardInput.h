@@ -5,6 +5,7 @@
 // guard and the timers. Free of toolkit types: it takes button flags (1 left, 2 right, 4 Shift,
 // 8 Ctrl, 16 middle), client pixels and key codes, and talks to a ViewPort and the document.
 
+#include "generated/CommandIds.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "platform/Types.h"
@@ -46,29 +47,7 @@ public:
         kMoveBase = 22,
         kMoving = 23,
         kCopyBase = 25,
-        kCopying = 26,
-        kCancel = 32799,
-        kModify = 32796,
-        kEditMove = 32797,
-        kEditCopy = 32807,
-        kFlipX = 32801,
-        kFlipY = 32802,
-        kRange = 32783,
-        kAttrMove = 32808,
-        kPartNumberClick = 32844,
-        kLine = 32910,
-        kLand = 32911,
-        kText = 32912,
-        kPart = 32913,
-        kArc = 32914,
-        kVia = 32915,
-        kHole = 32916,
-        kSurface = 32917,
-        kTerminal = 32918,
-        kCutter = 32919,
-        kLayerSaveRestore = 32963,
-        kPaste = 57637,
-        kSelectAll = 57642
+        kCopying = 26
     };
 
     BoardInput(CVELTADoc* document, ViewPort& port);
@@ -283,14 +262,6 @@ private:
     // Edit commands on the selection (delete, cut and copy, paste, flip and rotate, numeric move)
     // and the part-number clicks.
 public:
-    enum : int
-    {
-        kFlipRotate = 32803,
-        kNumericMove = 32834,
-        kEditDelete = 57632,
-        kEditCopyClip = 57634,
-        kEditCut = 57635
-    };
     // What the coordinate dialog gave: the vector, the target point or the two scale factors
     // (millimetres), the angle in degrees, relative or absolute, repeat and name step, scale.
     struct NumericMoveValues
@@ -334,7 +305,7 @@ public:
     // cursor. False when the text held no complete layer (nothing pasted, the previous selection
     // back).
     bool PasteText(const std::string& text, bool keepLayers);
-    // Flip (32801, 32802) or rotate (32803; shift: the other way) about the selection's centre.
+    // Flip (ID_FLIP_X, ID_FLIP_Y) or rotate (ID_ROTATE; shift: the other way) about the selection's centre.
     void FlipRotate(int id, bool shift);
     void NumericMove(const NumericMoveValues& values);
     // A click while pasting drops the pasted items.

@@ -322,7 +322,7 @@ void BoardInput::InputLand(const CDPoint& point)
         return;
     if (m_bInputBusy && m_pFloatLand) {
         const CDRect before = m_pFloatLand->GetBoundingRect();
-        if (board->IsDup(m_pFloatLand, kLand, true)) {
+        if (board->IsDup(m_pFloatLand, ID_INPUT_LAND, true)) {
             m_doc->SetCurrentTurret(m_pFloatLand->GetTurretNo());
             m_port.InvalidateBoardRect(Union(before, m_pFloatLand->GetBoundingRect()));
             return;
@@ -345,7 +345,7 @@ void BoardInput::InputVia(const CDPoint& point)
         return;
     if (m_bInputBusy && m_pFloatVia) {
         const CDRect before = m_pFloatVia->GetBoundingRect();
-        if (board->IsDup(m_pFloatVia, kVia, true) ||
+        if (board->IsDup(m_pFloatVia, ID_INPUT_VIA, true) ||
             !m_doc->CanPlaceVia(m_pFloatVia->GetPoint(), false, m_pFloatVia)) {
             m_port.InvalidateBoardRect(Union(before, m_pFloatVia->GetBoundingRect()));
             return;
@@ -367,7 +367,7 @@ void BoardInput::InputHole(const CDPoint& point)
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatHole) {
-        if (board->IsDup(m_pFloatHole, kHole, true)) {
+        if (board->IsDup(m_pFloatHole, ID_INPUT_HOLE, true)) {
             m_port.InvalidateBoardRect(m_pFloatHole->GetBoundingRect());
             return;
         }
@@ -402,7 +402,7 @@ void BoardInput::InputTerminal(const CDPoint& point)
     if (m_bInputBusy && m_pFloatTer) {
         const CDRect before = m_pFloatTer->GetBoundingRect();
         CTer probe(*m_pFloatTer);
-        if (board->IsDup(&probe, kTerminal, true)) {
+        if (board->IsDup(&probe, ID_INPUT_TER, true)) {
             // Numbering goes on from the terminal already there.
             std::string prefix;
             int found = 0;
@@ -549,7 +549,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
         StartRadiusLine(arcEnd);
         m_pFloatLine->SetEndPoint(point);
         m_nArcStep = 3;
-        m_nInputCommand = kArc;
+        m_nInputCommand = ID_INPUT_ARC;
         return;
     }
     m_bSwitchBack = false;
@@ -558,7 +558,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
     m_doc->DeselectArc(fixed);
     RestoreInputCommand();
     m_nArcStep = -1;
-    if (m_nCommand == kSurface && flags != MK_SHIFT && Near(arcEnd, m_ptFirst) &&
+    if (m_nCommand == ID_INPUT_SUR && flags != MK_SHIFT && Near(arcEnd, m_ptFirst) &&
         (m_nSegments > 1 || std::fabs(fixed.GetStartAngle() - fixed.GetEndAngle()) < 0.001)) {
         CloseSurface(flags);
         return;
@@ -566,7 +566,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
     StartFloatingPair(arcEnd, m_doc->GetCurrentTurret());
     if (ProfileInt("Line", "LineAutoLock", 0) != 0)
         m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
-    m_nInputCommand = kArc;
+    m_nInputCommand = ID_INPUT_ARC;
 }
 
 // --- Surface -----------------------------------------------------------------------------------------
@@ -606,7 +606,7 @@ void BoardInput::InputSurface(int flags, const CDPoint& point)
     m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(fixed.GetStartPoint(), end));
     const bool closes =
-        Near(end, m_ptFirst) && (m_nSegments > 2 || (m_nSegments > 0 && sel->GetCount(kLine) != 0));
+        Near(end, m_ptFirst) && (m_nSegments > 2 || (m_nSegments > 0 && sel->GetCount(ID_INPUT_LINE) != 0));
     if (closes) {
         CloseSurface(flags);
         return;
@@ -628,7 +628,7 @@ void BoardInput::ContinueChain(const CDPoint& end, int turret)
     if (m_bSwitchBack) {
         // One line segment taken in the middle of arcs: back to the arcs.
         m_bSwitchBack = false;
-        m_nCommand = kArc;
+        m_nCommand = ID_INPUT_ARC;
         m_nArcStep = 3;
         StartRadiusLine(end);
         m_bInputBusy = true;
@@ -670,7 +670,7 @@ void BoardInput::CloseSurface(int flags)
     m_nSegments = 0;
     m_bInputBusy = false;
     m_doc->ToolBar().FillLayerCombo(true);
-    m_nInputCommand = kSurface;
+    m_nInputCommand = ID_INPUT_SUR;
 }
 
 // --- Cutter ------------------------------------------------------------------------------------------
@@ -725,7 +725,7 @@ void BoardInput::StepBackSegment()
     if (!m_doc)
         return;
     const CDPoint cursor = m_port.DeviceToBoard(m_port.CursorPoint());
-    if (m_nCommand == kCutter) {
+    if (m_nCommand == ID_INPUT_CUTTER) {
         CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
         CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
         if (!board || !sel || m_nSegments <= 0)
@@ -761,8 +761,8 @@ void BoardInput::StepBackSegment()
         cls = m_doc->Undo().GetLastUndoClass();
     }
     if (cls == 1) {
-        if (m_nCommand == kArc) {
-            m_nCommand = m_nInputCommand == kArc ? kLine : m_nInputCommand;
+        if (m_nCommand == ID_INPUT_ARC) {
+            m_nCommand = m_nInputCommand == ID_INPUT_ARC ? ID_INPUT_LINE : m_nInputCommand;
             m_bSwitchBack = false;
             m_nArcStep = -1;
         }
@@ -783,9 +783,9 @@ void BoardInput::StepBackSegment()
         m_ptEnd = m_ptPrev = corner;
         m_ptPrev2 = cursor;
     } else if (cls == 4) {
-        if (m_nCommand != kArc) {
+        if (m_nCommand != ID_INPUT_ARC) {
             m_nInputCommand = m_nCommand;
-            m_nCommand = kArc;
+            m_nCommand = ID_INPUT_ARC;
             m_bSwitchBack = true;
         }
         m_doc->Undo().PopUndoStep(true, false);

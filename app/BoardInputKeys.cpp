@@ -59,18 +59,6 @@ enum : int
 // Commands the keys run elsewhere (view, frame or document).
 enum : int
 {
-    kEditDelete = 57632,
-    kMakePart = 32795,
-    kLayerMove = 32809,
-    kGridSettings = 32810,
-    kMergeSplit = 32961,
-    kDivide = 32964,
-    kOffset = 32965,
-    kChamferC = 32966,
-    kChamferR = 32967,
-    kTrim = 32968,
-    kSurfaceConvert = 32971,
-    kRotate = 32803
 };
 
 constexpr int kNamed = 0x1000;
@@ -91,7 +79,7 @@ CDRect Joined(CDRect a, const CDRect& b)
 
 bool IsItemInput(int command)
 {
-    return command >= BoardInput::kLine && command <= BoardInput::kCutter;
+    return command >= ID_INPUT_LINE && command <= ID_INPUT_CUTTER;
 }
 
 } // namespace
@@ -101,7 +89,7 @@ void BoardInput::SendViewCommand(int id)
     if (m_port.RunCommand(id) || !m_doc)
         return;
     // The view does not take the cutter edits: they are the document's.
-    if (id >= kDivide && id <= kTrim && m_doc->Cutter().CanCutterEdit()) {
+    if (id >= ID_CUTTER_DIVIDE && id <= ID_CUTTER_TRIM && m_doc->Cutter().CanCutterEdit()) {
         m_doc->Cutter().OnCutterEdit(id);
         m_port.InvalidateAll();
     }
@@ -133,19 +121,19 @@ void BoardInput::RegisterKeyCommands()
         if (!m_doc || m_bInputBusy || m_doc->CountItems(SheetSet::Selection, 0) == 0)
             return false;
         SaveCommand();
-        m_port.RunCommand(kModify);
+        m_port.RunCommand(ID_MODIFY);
         return true;
     });
     RegisterKey('F', [this](int) {
         CSheet* sel = m_doc ? m_doc->GetCurrentSelectionSheet() : nullptr;
         if (!sel || sel->IsEmpty() || m_bInputBusy || m_nArcStep != -1)
             return false;
-        m_port.RunCommand(kSurfaceConvert);
+        m_port.RunCommand(ID_SURFACE_CONVERT);
         return true;
     });
     RegisterKey('G', [this](int flags) { return KeyG(flags); });
     RegisterKey('H', [this](int) {
-        SendViewCommand(kTrim);
+        SendViewCommand(ID_CUTTER_TRIM);
         return true;
     });
     RegisterKey('J', [this](int) { return KeyJ(); });
@@ -154,14 +142,14 @@ void BoardInput::RegisterKeyCommands()
     RegisterKey('P', [this](int) {
         if (!m_doc || m_doc->IsSelectionEmpty())
             return false;
-        m_port.PostFrameCommand(kMakePart);
+        m_port.PostFrameCommand(ID_MAKE_PART);
         return true;
     });
     RegisterKey('R', [this](int) { return KeyFlipRotate('R'); });
     RegisterKey('X', [this](int) { return KeyFlipRotate('X'); });
     RegisterKey('Y', [this](int) { return KeyFlipRotate('Y'); });
     RegisterKey('S', [this](int) {
-        m_port.PostFrameCommand(kMergeSplit);
+        m_port.PostFrameCommand(ID_MERGE_SPLIT_PART);
         return true;
     });
     RegisterKey('T', [this](int) {
@@ -203,7 +191,7 @@ bool BoardInput::KeyBackspace()
         return false;
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     const bool holds = sel && !sel->IsEmpty();
-    if (holds && (m_nCommand == kLine || m_nCommand == kSurface)) {
+    if (holds && (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR)) {
         for (CLine** line : {&m_pFloatLine2, &m_pFloatLine}) {
             if (*line) {
                 m_port.InvalidateBoardRect((*line)->GetBoundingRect());
@@ -214,7 +202,7 @@ bool BoardInput::KeyBackspace()
         StepBackSegment();
         return true;
     }
-    if (holds && m_nCommand == kArc) {
+    if (holds && m_nCommand == ID_INPUT_ARC) {
         CItemBase* floating = (m_nArcStep == 2 || m_nArcStep == 4) ? static_cast<CItemBase*>(m_pFloatArc)
                                                                    : static_cast<CItemBase*>(m_pFloatLine);
         if (floating) {
@@ -229,7 +217,7 @@ bool BoardInput::KeyBackspace()
         return true;
     }
     CSheet* path = m_doc->GetSelectionSheet(LAYER_MAX);
-    if (!holds && m_nCommand == kCutter && path && path->GetCount(kLine) > 0) {
+    if (!holds && m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
         for (CLine** line : {&m_pFloatLine2, &m_pFloatLine}) {
             if (*line) {
                 m_port.InvalidateBoardRect((*line)->GetBoundingRect());
@@ -262,7 +250,7 @@ bool BoardInput::KeyShift(int flags)
 {
     if (!m_bInputBusy)
         return false;
-    if (m_nCommand == kArc && m_nArcStep >= 0 && m_nArcStep % 2 == 0 && m_pFloatArc) {
+    if (m_nCommand == ID_INPUT_ARC && m_nArcStep >= 0 && m_nArcStep % 2 == 0 && m_pFloatArc) {
         if (std::fabs(m_pFloatArc->GetStartAngle() - m_pFloatArc->GetEndAngle()) >= 0.001) {
             const CDRect before = m_pFloatArc->GetBoundingRect();
             m_pFloatArc->SetCircle();
@@ -294,21 +282,21 @@ bool BoardInput::KeyPage(bool up, int flags)
         RemapRubberPoints();
         return true;
     }
-    if (m_nCommand == kSurface && m_nSegments >= 1)
+    if (m_nCommand == ID_INPUT_SUR && m_nSegments >= 1)
         return true;
     m_doc->ToolBar().StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
     if (!m_doc->IsSelectionEmpty())
         m_rcSelection = SelectionBounds();
     if (!(flags & MK_CONTROL)) {
         switch (m_nCommand) {
-        case kLine:
-        case kLand:
-        case kPart:
-        case kArc:
-        case kVia:
-        case kSurface:
-        case kCutter:
-            m_doc->ToolBar().StepToolCombo(up, m_nCommand == kVia);
+        case ID_INPUT_LINE:
+        case ID_INPUT_LAND:
+        case ID_INPUT_PART:
+        case ID_INPUT_ARC:
+        case ID_INPUT_VIA:
+        case ID_INPUT_SUR:
+        case ID_INPUT_CUTTER:
+            m_doc->ToolBar().StepToolCombo(up, m_nCommand == ID_INPUT_VIA);
             break;
         default:
             break;
@@ -322,7 +310,7 @@ bool BoardInput::KeyArrow(int key, int flags)
 {
     if (!m_doc)
         return false;
-    const bool attr = m_nCommand == kAttrMove;
+    const bool attr = m_nCommand == ID_ATTR_MOVE;
     const tagGRID grid = attr ? m_doc->GetGrid(m_doc->GetAttrGrid()) : m_doc->GetGrid(-1);
     const bool horizontal = key == kKeyLeft || key == kKeyRight;
     double step = horizontal ? grid.xPitch : grid.yPitch;
@@ -366,7 +354,7 @@ bool BoardInput::KeyDelete()
     // Not while an item floats or a move or copy runs.
     if (IsItemInput(m_nCommand) || m_nCommand == kMoving || m_nCommand == kCopying)
         return false;
-    m_port.RunCommand(kEditDelete);
+    m_port.RunCommand(ID_EDIT_DELETE);
     return true;
 }
 
@@ -374,7 +362,7 @@ bool BoardInput::KeyDelete()
 
 bool BoardInput::KeySlash()
 {
-    if (m_nCommand != kLine || m_nLockMode == 0)
+    if (m_nCommand != ID_INPUT_LINE || m_nLockMode == 0)
         return false;
     m_nLockMode = 2;
     OnKeyDown('L', 0);
@@ -386,8 +374,8 @@ bool BoardInput::KeyL()
     if (!m_doc)
         return false;
     if (!m_bInputBusy && m_nCommand == kMoveBase) {
-        m_port.RunCommand(kLayerMove);
-    } else if (m_bInputBusy && (m_nCommand == kLine || m_nCommand == kSurface)) {
+        m_port.RunCommand(ID_LAYER_MOVE);
+    } else if (m_bInputBusy && (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR)) {
         LockFloatingSegment();
     } else {
         LockArcs();
@@ -434,10 +422,10 @@ void BoardInput::LockFloatingSegment()
 void BoardInput::LockArcs()
 {
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
-    if (!sel || sel->GetCount(kArc) == 0)
+    if (!sel || sel->GetCount(ID_INPUT_ARC) == 0)
         return;
     m_nLockMode = m_nLockMode >= 2 ? 0 : m_nLockMode + 1;
-    if (m_nCommand == kArc) {
+    if (m_nCommand == ID_INPUT_ARC) {
         if (!m_pFloatArc)
             return;
         const CDRect before = m_pFloatArc->GetBoundingRect();
@@ -462,12 +450,12 @@ bool BoardInput::KeyPlusMinus(int step)
 {
     if (!m_doc)
         return false;
-    if (m_nCommand == kPartNumberClick) {
+    if (m_nCommand == ID_PART_NUMBER_CLICK) {
         m_ref.number = std::max(0, m_ref.number + step);
         m_port.ShowStatusText(m_ptCursor);
         return true;
     }
-    if (step > 0 && m_nCommand == kLine) {
+    if (step > 0 && m_nCommand == ID_INPUT_LINE) {
         // 0 and 2 become 1, 1 becomes 2.
         if (m_nLockMode == 2)
             m_nLockMode = 0;
@@ -490,7 +478,7 @@ bool BoardInput::KeySwitchArc(int flags)
     if (!sel)
         return false;
     m_bSwitchBack = !(flags & MK_SHIFT);
-    if (m_nCommand == kLine || m_nCommand == kSurface) {
+    if (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR) {
         m_bShowNets = false;
         if (m_pFloatLine)
             m_port.InvalidateBoardRect(m_pFloatLine->GetBoundingRect());
@@ -504,10 +492,10 @@ bool BoardInput::KeySwitchArc(int flags)
             m_port.InvalidateBoardRect(m_pFloatLine->GetBoundingRect());
         m_nArcStep = 3;
         m_nInputCommand = m_nCommand;
-        m_nCommand = kArc;
+        m_nCommand = ID_INPUT_ARC;
         return true;
     }
-    if (m_nCommand != kArc || m_nArcStep != 3 || !m_pFloatLine)
+    if (m_nCommand != ID_INPUT_ARC || m_nArcStep != 3 || !m_pFloatLine)
         return false;
     m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
     CLine copy(*m_pFloatLine);
@@ -517,8 +505,9 @@ bool BoardInput::KeySwitchArc(int flags)
     m_nArcStep = -1;
     m_bShowNets = false;
     m_ptPrev = m_ptPrev2 = m_ptEnd;
-    m_nCommand = (m_nInputCommand == kLine || m_nInputCommand == kSurface) ? m_nInputCommand : kLine;
-    m_nInputCommand = kArc;
+    m_nCommand = (m_nInputCommand == ID_INPUT_LINE || m_nInputCommand == ID_INPUT_SUR) ? m_nInputCommand
+                                                                                       : ID_INPUT_LINE;
+    m_nInputCommand = ID_INPUT_ARC;
     m_port.InvalidateBoardRect(m_pFloatLine->GetBoundingRect());
     // One step back and L forward again: the lock stays and applies to the new segment.
     m_nLockMode = m_nLockMode == 0 ? 2 : m_nLockMode - 1;
@@ -545,19 +534,20 @@ bool BoardInput::KeyCross()
     if (!m_doc)
         return false;
     CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
-    if (m_nCommand == kCutter && path && path->GetCount(kLine) > 0) {
-        if (!CutterChamfer(kChamferC)) {
+    if (m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
+        if (!CutterChamfer(ID_CUTTER_CHAMFER)) {
             m_doc->ToolBar().SwitchToCrossLayer();
             m_doc->ToolBar().FillLayerCombo(false);
             m_port.InvalidateAll();
         }
         return true;
     }
-    if (m_bInputBusy && m_nCommand != kLine && m_nCommand != kLand && m_nCommand != kText &&
-        m_nCommand != kArc && m_nCommand != kHole && m_nCommand != kTerminal)
+    if (m_bInputBusy && m_nCommand != ID_INPUT_LINE && m_nCommand != ID_INPUT_LAND &&
+        m_nCommand != ID_INPUT_TEXT && m_nCommand != ID_INPUT_ARC && m_nCommand != ID_INPUT_HOLE &&
+        m_nCommand != ID_INPUT_TER)
         return false;
     // A floating pair goes over to the cross layer with the input.
-    const bool pair = m_bInputBusy && m_pFloatLine && m_nCommand == kLine;
+    const bool pair = m_bInputBusy && m_pFloatLine && m_nCommand == ID_INPUT_LINE;
     const CDPoint anchor = m_ptCentre;
     const int turret = pair ? m_pFloatLine->GetTurretNo() : 0;
     if (pair)
@@ -574,7 +564,7 @@ bool BoardInput::KeyD()
 {
     if (!m_doc)
         return false;
-    if (m_nCommand == kLine || m_nCommand == kSurface) {
+    if (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR) {
         // Bend flip: the corner goes to the other side of the segment.
         if (!m_bInputBusy || m_nLockMode == 0 || m_ptEnd == m_ptPrev2 || !m_pFloatLine || !m_pFloatLine2)
             return false;
@@ -592,7 +582,7 @@ bool BoardInput::KeyD()
         m_port.ShowStatusText(m_ptCursor);
         return true;
     }
-    if (m_nCommand == kArc) {
+    if (m_nCommand == ID_INPUT_ARC) {
         if (!m_bInputBusy || m_nArcStep < 0 || m_nArcStep % 2 != 0 || !m_pFloatArc)
             return false;
         const CDRect before = m_pFloatArc->GetBoundingRect();
@@ -603,11 +593,11 @@ bool BoardInput::KeyD()
         m_port.InvalidateBoardRect(Joined(before, m_pFloatArc->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == kCutter) {
-        SendViewCommand(kDivide);
+    if (m_nCommand == ID_INPUT_CUTTER) {
+        SendViewCommand(ID_CUTTER_DIVIDE);
         return true;
     }
-    if (m_doc->CountItems(SheetSet::Selection, kArc) == 0)
+    if (m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return false;
     m_rcSelection = CDRect();
     ForSelectedLinesAndArcs(true, [](CItemBase* item) {
@@ -649,7 +639,7 @@ bool BoardInput::KeyG(int flags)
     if (!m_doc)
         return false;
     CSheet* vias = m_doc->GetSelectionSheet(LAYER_MAX);
-    if ((flags & (MK_SHIFT | MK_CONTROL)) && vias && vias->GetCount(kVia) > 0) {
+    if ((flags & (MK_SHIFT | MK_CONTROL)) && vias && vias->GetCount(ID_INPUT_VIA) > 0) {
         // The plane layer nearest the bottom (Shift) or the top (Ctrl) of the wiring list.
         const int count = m_doc->GetWireLayerCount();
         int found = 0;
@@ -672,7 +662,7 @@ bool BoardInput::KeyG(int flags)
         m_doc->SetModifiedFlag(true);
         return true;
     }
-    m_doc->ToolBar().OnToolBarDropDown(kGridSettings);
+    m_doc->ToolBar().OnToolBarDropDown(ID_GRID_SETTINGS);
     return true;
 }
 
@@ -716,12 +706,12 @@ bool BoardInput::KeyO()
 {
     if (!m_doc)
         return false;
-    if (m_nCommand == kCutter) {
-        SendViewCommand(kOffset);
+    if (m_nCommand == ID_INPUT_CUTTER) {
+        SendViewCommand(ID_CUTTER_OFFSET);
         return true;
     }
     CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX);
-    if (m_doc->CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(kPart) != 1)
+    if (m_doc->CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(ID_INPUT_PART) != 1)
         return false;
     CPart* part = viaParts->GetHeadPart();
     m_pFloatPart = part;
@@ -746,7 +736,7 @@ bool BoardInput::KeyW()
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     CSheet* board = m_doc->GetCurrentBoardSheet();
     if (!sel || !board || sel->IsEmpty() || m_bInputBusy || m_nArcStep != -1 ||
-        sel->GetCount(kSurface) != sel->GetItemCount())
+        sel->GetCount(ID_INPUT_SUR) != sel->GetItemCount())
         return false;
     // before: the selection and the containers as they were; after: the containers with windows.
     CSheet before(SHEET_WORK);
@@ -816,26 +806,26 @@ bool BoardInput::KeyFlipRotate(int key)
 {
     if (!m_doc)
         return false;
-    if (key == 'R' && m_nCommand == kCutter) {
+    if (key == 'R' && m_nCommand == ID_INPUT_CUTTER) {
         CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
-        if (path && path->GetCount(kLine) > 0 && CutterChamfer(kChamferR))
+        if (path && path->GetCount(ID_INPUT_LINE) > 0 && CutterChamfer(ID_CUTTER_FILLET))
             return true;
     }
-    if (m_doc->CountItems(SheetSet::Selection, 0) == 0 || m_nCommand == kLine || m_nCommand == kArc ||
-        m_nCommand == kSurface)
+    if (m_doc->CountItems(SheetSet::Selection, 0) == 0 || m_nCommand == ID_INPUT_LINE ||
+        m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR)
         return false;
-    m_port.RunCommand(key == 'R'   ? static_cast<int>(kRotate)
-                      : key == 'X' ? static_cast<int>(kFlipX)
-                                   : static_cast<int>(kFlipY));
+    m_port.RunCommand(key == 'R'   ? static_cast<int>(ID_ROTATE)
+                      : key == 'X' ? static_cast<int>(ID_FLIP_X)
+                                   : static_cast<int>(ID_FLIP_Y));
     return true;
 }
 
 bool BoardInput::KeyTextOrigin(int key)
 {
-    if (!m_doc || m_nCommand == kTerminal)
+    if (!m_doc || m_nCommand == ID_INPUT_TER)
         return false;
     const CDRect old = SelectionBounds();
-    const int also = m_nCommand == kAttrMove ? 1 : 0;
+    const int also = m_nCommand == ID_ATTR_MOVE ? 1 : 0;
     for (const auto& entry : m_doc->GetDisplayList()) {
         CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
         if (sheet && !sheet->IsEmpty() && sheet != m_doc->GetSelectionSheet(LAYER_MAX)) {
@@ -878,22 +868,24 @@ bool BoardInput::KeyDimension(int flags)
             }
         }
     };
-    if (m_bInputBusy && (m_nCommand == kLine || m_nCommand == kArc)) {
+    if (m_bInputBusy && (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_ARC)) {
         CItemBase* item = m_pFloatLine;
-        if (m_nCommand == kArc && (m_nArcStep == 2 || m_nArcStep == 4))
+        if (m_nCommand == ID_INPUT_ARC && (m_nArcStep == 2 || m_nArcStep == 4))
             item = m_pFloatArc;
         if (!item)
             return false;
         const CDRect before = item->GetBoundingRect();
         toggle(item);
         item->ResetBounding();
-        if (m_nCommand == kLine)
+        if (m_nCommand == ID_INPUT_LINE)
             m_rcSelection = item->GetBoundingRect();
         m_port.InvalidateBoardRect(Joined(before, item->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == kArc || m_nCommand == kSurface ||
-        m_doc->CountItems(SheetSet::Selection, kLine) + m_doc->CountItems(SheetSet::Selection, kArc) == 0)
+    if (m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR ||
+        m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+            0)
         return false;
     ForSelectedLinesAndArcs(false, toggle);
     return true;
@@ -911,14 +903,14 @@ bool BoardInput::KeyArrowHeads(int which, int flags)
         else if (item->GetKind() == KIND_ARC)
             static_cast<CArc*>(item)->SetArrow(which, style, dot);
     };
-    if (m_bInputBusy && m_nCommand == kLine && m_pFloatLine) {
+    if (m_bInputBusy && m_nCommand == ID_INPUT_LINE && m_pFloatLine) {
         const CDRect before = m_pFloatLine->GetBoundingRect();
         set(m_pFloatLine);
         m_pFloatLine->ResetBounding();
         m_port.InvalidateBoardRect(Joined(before, m_pFloatLine->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == kArc) {
+    if (m_nCommand == ID_INPUT_ARC) {
         if (!m_bInputBusy || m_nArcStep < 0 || m_nArcStep % 2 != 0 || !m_pFloatArc)
             return false;
         const CDRect before = m_pFloatArc->GetBoundingRect();
@@ -927,8 +919,9 @@ bool BoardInput::KeyArrowHeads(int which, int flags)
         m_port.InvalidateBoardRect(Joined(before, m_pFloatArc->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == kSurface ||
-        m_doc->CountItems(SheetSet::Selection, kLine) + m_doc->CountItems(SheetSet::Selection, kArc) == 0)
+    if (m_nCommand == ID_INPUT_SUR || m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                                              m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+                                          0)
         return false;
     ForSelectedLinesAndArcs(false, set);
     return true;
@@ -939,12 +932,12 @@ bool BoardInput::KeyPick()
     if (!m_doc)
         return false;
     const bool empty = m_doc->IsSelectionEmpty();
-    if (m_nCommand == kRange && empty)
+    if (m_nCommand == ID_RANGE_SELECT && empty)
         return false;
     if (!empty) {
         if (m_bInputBusy)
             return false;
-        OnEditMove(kAttrMove);
+        OnEditMove(ID_ATTR_MOVE);
         const CPoint at = m_port.BoardToDevice(m_rcPick.CenterPoint());
         OnLButtonDown(MK_LBUTTON, at);
         OnLButtonUp(0, at);
@@ -960,9 +953,9 @@ bool BoardInput::KeyPick()
     m_doc->SelectTextsInRect(m_rcPick);
     if (m_doc->IsSelectionEmpty())
         return true;
-    if (m_nCommand != kAttrMove) {
+    if (m_nCommand != ID_ATTR_MOVE) {
         SaveCommand();
-        m_nCommand = kAttrMove;
+        m_nCommand = ID_ATTR_MOVE;
     }
     m_ptCentre = m_ptBase = m_doc->SnapAttrPoint(m_ptCursor, false);
     m_bInputBusy = true;

@@ -90,7 +90,7 @@ void BoardInput::DrawRubberRect(bool show, CPoint to)
         m_port.ToggleRubberRect(m_rcRubber);
         m_bRubberRect = false;
     }
-    if (!show || (m_nCommand != kRange && m_nCommand != kZoomWindowDrag))
+    if (!show || (m_nCommand != ID_RANGE_SELECT && m_nCommand != kZoomWindowDrag))
         return;
     if (!Inside(m_port.ClientRect(), to))
         return;
@@ -104,7 +104,7 @@ void BoardInput::DrawRubberRect(bool show, CPoint to)
 void BoardInput::RemapRubberPoints()
 {
     const bool picking = m_nCommand >= 1 && m_nCommand <= 9;
-    if (!((m_nCommand == kRange && !m_bInputBusy) || picking))
+    if (!((m_nCommand == ID_RANGE_SELECT && !m_bInputBusy) || picking))
         return;
     const bool shown = m_bRubberRect;
     DrawRubberRect(false);
@@ -147,9 +147,9 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
     if ((flags & MK_LBUTTON) && !m_bInputBusy && m_nCommand > 9 && m_nButtonState != 0 && !m_bIgnoreLeft) {
         if (std::abs(point.x - m_ptPress.x) <= kDragSlop && std::abs(point.y - m_ptPress.y) <= kDragSlop)
             return;
-        if (m_nCommand != kRange) {
+        if (m_nCommand != ID_RANGE_SELECT) {
             m_ptRubber = m_ptPress;
-            m_nCommand = kRange;
+            m_nCommand = ID_RANGE_SELECT;
             Prompt("選択範囲を指定します");
         }
         DrawRubberRect(true, point);
@@ -158,8 +158,8 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
     if (!m_doc)
         return;
     const CDPoint snapped =
-        m_nCommand == kAttrMove ? m_doc->SnapAttrPoint(unsnapped, m_bSnapItem) : Snap(unsnapped);
-    m_ptCursor = m_nCommand == kCutter ? unsnapped : snapped;
+        m_nCommand == ID_ATTR_MOVE ? m_doc->SnapAttrPoint(unsnapped, m_bSnapItem) : Snap(unsnapped);
+    m_ptCursor = m_nCommand == ID_INPUT_CUTTER ? unsnapped : snapped;
     m_port.ShowStatusText(m_ptCursor);
     switch (m_nCommand) {
     case kMoveBase:
@@ -170,10 +170,10 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
         return;
     case kMoving:
     case kCopying:
-    case kPaste:
+    case ID_EDIT_PASTE:
         MoveSelection(flags, snapped, unsnapped);
         return;
-    case kAttrMove:
+    case ID_ATTR_MOVE:
         if (m_bInputBusy &&
             snapped.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale()) &&
             m_doc->CountItems(SheetSet::Selection, 0) > 0) {
@@ -199,7 +199,7 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
             m_port.HideTip();
     }
     if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && m_bInputBusy &&
-        (m_nCommand == kLine || m_nCommand == kArc || m_nCommand == kSurface) &&
+        (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR) &&
         platform::GetProfile().GetInt("Line", "MouseLock", 0) != 0)
         Wiggle(unsnapped);
 }
@@ -210,7 +210,7 @@ bool BoardInput::EdgePan(int flags, CPoint point)
         return false;
     const bool noButton = (flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0;
     const bool pans = (noButton && m_bInputBusy) || (m_nCommand == kZoomWindowDrag && (flags & MK_LBUTTON)) ||
-                      (m_nCommand == kRange && (flags & 3) == MK_LBUTTON && !m_bInputBusy);
+                      (m_nCommand == ID_RANGE_SELECT && (flags & 3) == MK_LBUTTON && !m_bInputBusy);
     if (!pans)
         return false;
     CRect zone = m_port.ClientRect();
@@ -271,7 +271,7 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
         } else {
             // Rigid: the rectangle moves with the items, no bounds are gathered.
             m_port.InvalidateBoardRect(m_rcSelection);
-            m_doc->OffsetSelection(d, 1, m_nCommand == kPaste);
+            m_doc->OffsetSelection(d, 1, m_nCommand == ID_EDIT_PASTE);
             m_rcSelection.OffsetRect(d);
         }
         m_bShowNets = false;
@@ -279,7 +279,7 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
         m_ptCentre = point;
     }
     // Arcs with one end selected follow the exact cursor.
-    if (exact == m_ptEnd || m_doc->CountItems(SheetSet::Selection, kArc) == 0)
+    if (exact == m_ptEnd || m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return;
     for (const auto& entry : m_doc->GetDisplayList()) {
         CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
@@ -312,8 +312,8 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
     const bool changed =
         point.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale());
     switch (m_nCommand) {
-    case kLine:
-    case kSurface: {
+    case ID_INPUT_LINE:
+    case ID_INPUT_SUR: {
         if (!m_pFloatLine || !m_port.VisibleBoardRect().PtInRect(point) || point == m_ptPrev2)
             return;
         const CDPoint anchor = m_ptCentre;
@@ -326,7 +326,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
             m_pFloatLine2->SetEndPoint(point);
         }
         m_pFloatLine->SetEndPoint(corner);
-        if (m_nCommand == kLine && (m_pFloatLine->GetType() & 0x1000))
+        if (m_nCommand == ID_INPUT_LINE && (m_pFloatLine->GetType() & 0x1000))
             m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
         dirty = Union(dirty, m_pFloatLine->GetBoundingRect());
         if (m_pFloatLine2)
@@ -336,7 +336,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
         m_ptPrev2 = point;
         return;
     }
-    case kArc:
+    case ID_INPUT_ARC:
         if (!changed && (m_nArcStep % 2) == 1)
             return;
         if ((m_nArcStep % 2) == 0) {
@@ -359,7 +359,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
             m_ptEnd = m_ptPrev = point;
         }
         return;
-    case kCutter:
+    case ID_INPUT_CUTTER:
         if (!m_pFloatLine || unsnapped == m_ptEnd)
             return;
         {
@@ -384,7 +384,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
     const CDPoint d(dd.cx, dd.cy);
     CItemBase* item = nullptr;
     switch (m_nCommand) {
-    case kLand:
+    case ID_INPUT_LAND:
         if (m_pFloatLand) {
             item = m_pFloatLand;
             const CDRect before = item->GetBoundingRect();
@@ -392,7 +392,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
-    case kVia:
+    case ID_INPUT_VIA:
         if (m_pFloatVia) {
             item = m_pFloatVia;
             const CDRect before = item->GetBoundingRect();
@@ -400,7 +400,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
-    case kHole:
+    case ID_INPUT_HOLE:
         if (m_pFloatHole) {
             item = m_pFloatHole;
             const CDRect before = item->GetBoundingRect();
@@ -408,7 +408,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
-    case kText:
+    case ID_INPUT_TEXT:
         if (m_pFloatText) {
             item = m_pFloatText;
             const CDRect before = item->GetBoundingRect();
@@ -416,7 +416,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
-    case kPart:
+    case ID_INPUT_PART:
         if (m_pFloatPart) {
             item = m_pFloatPart;
             const CDRect before = item->GetBoundingRect();
@@ -424,7 +424,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
-    case kTerminal:
+    case ID_INPUT_TER:
         if (m_pFloatTer) {
             item = m_pFloatTer;
             const CDRect before = item->GetBoundingRect();
@@ -499,38 +499,38 @@ void BoardInput::OnRButtonUp(int flags, CPoint point)
     switch (m_nCommand) {
     case kMoving:
     case kCopying:
-    case kAttrMove:
-    case kText:
-    case kPart:
-    case kPaste: {
+    case ID_ATTR_MOVE:
+    case ID_INPUT_TEXT:
+    case ID_INPUT_PART:
+    case ID_EDIT_PASTE: {
         ViewPort::PopupChoice choice;
         choice.menuId = 152;
         m_port.ShowPopup(point, choice);
         return;
     }
-    case kLine:
-    case kSurface:
+    case ID_INPUT_LINE:
+    case ID_INPUT_SUR:
         DeleteFloatingLines();
         if (m_nSegments > 0 && stepBack) {
             StepBackSegment();
             return;
         }
         m_bInputBusy = false;
-        if (m_nChainLayer != 0 && m_nSegments > 0 && m_nCommand == kLine)
+        if (m_nChainLayer != 0 && m_nSegments > 0 && m_nCommand == ID_INPUT_LINE)
             SendChainTail();
         m_nInputCommand = m_nCommand;
         m_nSegments = 0;
         m_bSwitchBack = false;
         m_port.InvalidateAll();
         return;
-    case kLand:
-    case kVia:
-    case kHole:
-    case kTerminal:
+    case ID_INPUT_LAND:
+    case ID_INPUT_VIA:
+    case ID_INPUT_HOLE:
+    case ID_INPUT_TER:
         DeleteFloatingItems();
         m_bInputBusy = false;
         return;
-    case kArc:
+    case ID_INPUT_ARC:
         DeleteFloatingItems();
         if (m_nSegments > 0 && stepBack) {
             StepBackSegment();
@@ -542,7 +542,7 @@ void BoardInput::OnRButtonUp(int flags, CPoint point)
         m_bSwitchBack = false;
         RestoreInputCommand();
         return;
-    case kCutter:
+    case ID_INPUT_CUTTER:
         if (m_nSegments > 0 && stepBack) {
             DeleteFloatingLines();
             StepBackSegment();
@@ -566,17 +566,18 @@ void BoardInput::ShowPopupAt(CPoint point, int /*flags*/)
         choice.menuId = 150;
         choice.checked = m_nCommand;
         CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-        choice.cutterSubmenu = m_nCommand == kCutter && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
+        choice.cutterSubmenu =
+            m_nCommand == ID_INPUT_CUTTER && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
     } else {
         choice.menuId = 151;
-        const int vias = m_doc->CountItems(SheetSet::Selection, kVia);
-        const int parts = m_doc->CountItems(SheetSet::Selection, kPart);
+        const int vias = m_doc->CountItems(SheetSet::Selection, ID_INPUT_VIA);
+        const int parts = m_doc->CountItems(SheetSet::Selection, ID_INPUT_PART);
         if (vias + parts == m_doc->CountItems(SheetSet::Selection, 0))
-            choice.removed.push_back(32809);
+            choice.removed.push_back(ID_LAYER_MOVE);
         if (!m_doc->PartEdit().CanMakePart())
-            choice.removed.push_back(32795);
+            choice.removed.push_back(ID_MAKE_PART);
         if (parts == 0) {
-            for (int id : {32806, 32961, 32845, 32805})
+            for (int id : {ID_EXPLODE_PART, ID_MERGE_SPLIT_PART, ID_RESET_PART_NUMBERS, ID_REGISTER_PART})
                 choice.removed.push_back(id);
         }
     }
@@ -599,18 +600,18 @@ void BoardInput::OnMButtonUp(int flags, CPoint point)
     const bool floating = m_bInputBusy && work && !work->IsEmpty();
     const bool midLock = platform::GetProfile().GetInt("Line", "MidLineLock", 0) != 0;
     if (floating) {
-        if (m_nCommand == kLine || m_nCommand == kSurface)
+        if (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR)
             OnKeyDown(midLock ? 'L' : 'A', 0);
-        else if (m_nCommand == kArc)
+        else if (m_nCommand == ID_INPUT_ARC)
             OnKeyDown((m_nArcStep == 2 || m_nArcStep == 4) ? (midLock ? 'L' : 'D') : 'A', 0);
         else
-            m_port.RunCommand(flags == MK_SHIFT ? kFlipY : kFlipX);
+            m_port.RunCommand(flags == MK_SHIFT ? ID_FLIP_Y : ID_FLIP_X);
         return;
     }
-    if (m_nCommand == kPartNumberClick && flags == 0) {
+    if (m_nCommand == ID_PART_NUMBER_CLICK && flags == 0) {
         OnLButtonDown(MK_LBUTTON | MK_CONTROL, point);
         OnLButtonUp(MK_CONTROL, point);
-    } else if (m_nCommand == 0 || m_nCommand == kLine || m_nCommand == kArc) {
+    } else if (m_nCommand == 0 || m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_ARC) {
         OnKeyDown('R', 0);
     }
 }
@@ -648,8 +649,8 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
         }
         m_doc->ToolBar().StepSelectionNumbers(delta, false);
         m_rcSelection = SelectionBounds();
-        if ((m_nCommand >= kLine && m_nCommand <= kVia) || m_nCommand == kSurface)
-            m_doc->ToolBar().StepToolCombo(delta > 0, m_nCommand == kVia);
+        if ((m_nCommand >= ID_INPUT_LINE && m_nCommand <= ID_INPUT_VIA) || m_nCommand == ID_INPUT_SUR)
+            m_doc->ToolBar().StepToolCombo(delta > 0, m_nCommand == ID_INPUT_VIA);
         m_port.InvalidateAll();
         m_port.ShowStatusText(m_ptCursor);
         return;
@@ -674,8 +675,8 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
         scroll(verticalBar);
         return;
     }
-    if (!m_doc->IsSelectionEmpty() && m_nCommand != kLine && m_nCommand != kArc && m_nCommand != kSurface &&
-        m_nCommand != kCutter) {
+    if (!m_doc->IsSelectionEmpty() && m_nCommand != ID_INPUT_LINE && m_nCommand != ID_INPUT_ARC &&
+        m_nCommand != ID_INPUT_SUR && m_nCommand != ID_INPUT_CUTTER) {
         RotateSelectionByWheel(delta);
         return;
     }
@@ -699,7 +700,7 @@ void BoardInput::RotateSelectionByWheel(int delta)
     m_port.InvalidateBoardRect(m_rcSelection);
     CDPoint centre = m_bCentreSet ? m_ptCentre : m_rcSelection.CenterPoint();
     const double angle = (delta >= 1 ? 30.0 : -30.0) * kPi / 180.0;
-    if (m_nCommand == kAttrMove) {
+    if (m_nCommand == ID_ATTR_MOVE) {
         centre = m_doc->SnapAttrPoint(centre, m_bSnapItem);
         m_doc->RotateSelectionText(centre, angle);
     } else {

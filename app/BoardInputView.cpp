@@ -133,23 +133,23 @@ void CVELTAView::SetUpInput()
 bool CVELTAView::OnInputViewCommand(int id)
 {
     BoardInput& input = *m_input;
-    if (id >= BoardInput::kLine && id <= BoardInput::kCutter) {
+    if (id >= ID_INPUT_LINE && id <= ID_INPUT_CUTTER) {
         input.OnInputCommand(id);
         return true;
     }
     switch (id) {
-    case BoardInput::kCancel:
+    case ID_CANCEL:
         input.EndCommand();
         return true;
-    case BoardInput::kEditMove:
-    case BoardInput::kEditCopy:
-    case BoardInput::kAttrMove:
+    case ID_EDIT_MOVE:
+    case ID_EDIT_DUPLICATE:
+    case ID_ATTR_MOVE:
         input.OnEditMove(id);
         return true;
-    case BoardInput::kSelectAll:
+    case ID_SELECT_ALL:
         input.OnSelectAll();
         return true;
-    case BoardInput::kLayerSaveRestore:
+    case ID_LAYER_SAVE_RESTORE:
         if (document_)
             document_->OnLayerSaveRestore();
         return document_ != nullptr;
@@ -160,20 +160,20 @@ bool CVELTAView::OnInputViewCommand(int id)
 
 bool CVELTAView::OnUpdateInputViewCommand(int id, bool& enabled, bool& checked)
 {
-    if (id >= BoardInput::kLine && id <= BoardInput::kCutter) {
+    if (id >= ID_INPUT_LINE && id <= ID_INPUT_CUTTER) {
         m_input->OnUpdateInputCommand(id, enabled, checked);
         return true;
     }
-    if (id == BoardInput::kSelectAll) {
+    if (id == ID_SELECT_ALL) {
         enabled = m_input->CanSelectAll();
         return true;
     }
-    if (id == BoardInput::kCancel) {
+    if (id == ID_CANCEL) {
         // Cancel follows the flip and rotate rule: something of the command is selected.
         enabled = m_input->CanFlipRotate();
         return true;
     }
-    if (id == BoardInput::kLayerSaveRestore) {
+    if (id == ID_LAYER_SAVE_RESTORE) {
         enabled = document_ && document_->CanLayerSaveRestore();
         return true;
     }
@@ -287,8 +287,8 @@ void CVELTAView::keyPressEvent(QKeyEvent* event)
         // F10 alone and Alt+F10 both save or restore the layer pattern, under the menu item's rule.
         bool enabled = false;
         bool checked = false;
-        if (OnUpdateViewCommand(BoardInput::kLayerSaveRestore, enabled, checked) && enabled)
-            RunCommand(BoardInput::kLayerSaveRestore);
+        if (OnUpdateViewCommand(ID_LAYER_SAVE_RESTORE, enabled, checked) && enabled)
+            RunCommand(ID_LAYER_SAVE_RESTORE);
         event->accept();
         return;
     }
@@ -584,11 +584,11 @@ void AddItems(QMenu& menu, const std::vector<MenuItemDef>& items, const ViewPort
             action->setCheckable(true);
             action->setChecked(true);
         }
-        if (item.id == BoardInput::kCutter && choice.cutterSubmenu) {
+        if (item.id == ID_INPUT_CUTTER && choice.cutterSubmenu) {
             // The cutter edits hang under the cutter entry.
             QMenu* sub = menu.addMenu(QStringLiteral("カッター編集"));
             ViewPort::PopupChoice cutter;
-            cutter.removed = {BoardInput::kCancel, 32970, 0};
+            cutter.removed = {ID_CANCEL, ID_CLOSE_CUTTER, 0};
             const std::vector<MenuItemDef> layout = GetMenuLayout(197);
             if (!layout.empty())
                 AddItems(*sub, layout.front().items, cutter);
@@ -626,7 +626,7 @@ bool CVELTAView::RunCommand(int id)
 {
     if (OnViewCommand(id))
         return true;
-    if (id == BoardInput::kLayerSaveRestore && document_) {
+    if (id == ID_LAYER_SAVE_RESTORE && document_) {
         document_->OnLayerSaveRestore();
         return true;
     }

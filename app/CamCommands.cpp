@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kPartCountCommand = 32913;
-
 // The board file's folder without the separator that ends it.
 std::string BoardFolderOf(const std::string& path)
 {
@@ -41,7 +39,7 @@ void OnCamDataOutput(CVELTADoc& doc)
     doc.OutputSettings().ReadCamOut(choice.settings);
 
     doc.BuildPartList(true);
-    const int onBoard = doc.GetBoardSheet(LAYER_MAX)->GetCount(kPartCountCommand);
+    const int onBoard = doc.GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART);
     if (static_cast<int>(doc.GetPartList().size()) != onBoard &&
         AfxMessageBox(_J("未配置部品があります。実行しますか？"),
                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)

@@ -4,8 +4,8 @@
 
 class CVELTADoc;
 
-constexpr int ID_CAM_DATA_OUTPUT = 32833;
-constexpr int ID_CAM_DATA_INPUT = 32832;
+constexpr int ID_CAM_DATA_OUTPUT = ID_CAM_DATA_OUTPUT;
+constexpr int ID_CAM_DATA_INPUT = ID_CAM_DATA_INPUT;
 
 // "ツール(&T)/CAMデータ出力(&O)" on the board.
 void OnCamDataOutput(CVELTADoc& doc);

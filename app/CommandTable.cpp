@@ -4,114 +4,12 @@
 
 namespace {
 
-// Keys the board view handles itself (Delete, Page Up/Down, Home, End, Esc, F10, and the letters
-// that give these same commands) appear in captions only; a letter the view takes as a key of its
-// own is never another command's shortcut. Several shortcuts of one command are separated by "; ",
-// the first shown in menus.
+// The rows come from resources/commands.tsv. Keys the board view handles itself (Delete, Page
+// Up/Down, Home, End, Esc, F10, and the letters that give these same commands) appear in captions
+// only; a letter the view takes as a key of its own is never another command's shortcut. Several
+// shortcuts of one command are separated by "; ", the first shown in menus.
 const std::vector<CommandInfo> kCommands = {
-    {101, "環境設定(&O)...", "Alt+Return", false, "プログラムの環境を設定します"},
-    {32771, "拡大(&I)", "PgUp", true, "表示を拡大します"},
-    {32772, "縮小(&O)", "PgDown", true, "表示を縮小します"},
-    {32773, "センター表示(&C)", "", false, "カーソル位置を中心に表示します"},
-    {32774, "前画面(&P)", "", false, "前回の画面を表示します"},
-    {32775, "全体表示(&A)", "Ctrl+PgDown", true, "基板全体を表示します"},
-    {32776, "範囲指定(&W)", "", false, "表示範囲を指定します"},
-    {32786, "レイヤ設定(&L)...", "", false, "レイヤを設定します"},
-    {32788, "タレット設定(&T)...", "", false, "タレットを設定します"},
-    {32789, "入力バー(&I)", "", false, "入力バーの表示を切り替えます"},
-    {32790, "ズームバー(&Z)", "", false, "ズームバーの表示を切り替えます"},
-    {32791, "レイヤバー(&L)", "", false, "レイヤバーの表示を切り替えます"},
-    {32792, "タレットバー(&T)", "", false, "タレットバーの表示を切り替えます"},
-    {32793, "ツールバー(&O)", "", false, "ツールバーの表示を切り替えます"},
-    {32794, "ビア設定(&V)...", "", false, "ビアを設定します"},
-    {32795, "部品化(&P)", "P", true, "選択したアイテムを部品にします"},
-    {32796, "変更(&M)...", "E", true, "選択したアイテムを変更します"},
-    {32797, "移動(&M)", "", false, "選択したアイテムを移動します"},
-    {32799, "キャンセル", "Esc", true, "コマンドを取り消します"},
-    {32801, "左右反転(&X)", "X", true, "左右に反転します"},
-    {32802, "上下反転(&Y)", "Y", true, "上下に反転します"},
-    {32803, "回転(&R)", "R", true, "回転します"},
-    {32805, "部品ファイルに部品登録(&G)...", "", false, "部品を部品ファイルに登録します"},
-    {32806, "部品分解(&B)", "", false, "部品を分解します"},
-    {32807, "複写(&C)", "", false, "選択したアイテムを複写します"},
-    {32808, "属性移動(&A)", "", false, "部品の属性を移動します"},
-    {32809, "レイヤ移動／コピー(&L)...", "L", true, "アイテムを別のレイヤに移動またはコピーします"},
-    {32810, "グリッド設定(&G)...", "Alt+G", false, "グリッドを設定します"},
-    {32827, "グリッド非表示(&H)", "", false, "グリッドを表示しません"},
-    {32830, "すべて保存(&L)", "", false, "開いているすべての基板を保存します"},
-    {32831, "閉じる(&C)", "", false, "アクティブな基板を閉じます"},
-    {32832, "CAMデータ入力(&I)...", "", false, "CAMデータを読み込みます"},
-    {32833, "CAMデータ出力(&O)...", "", false, "CAMデータを出力します"},
-    {32834, "数値入力(&N)...", "", false, "数値で移動します"},
-    {32835, "すべて閉じる(&E)", "", false, "すべての基板を閉じます"},
-    {32836, "ビットマップ形式：カラー(&B)", "", false, "表示をカラーのビットマップでコピーします"},
-    {32837, "メタファイル形式：カラー(&M)", "", false, "表示をカラーのメタファイルでコピーします"},
-    {32838, "メタファイル形式：白黒(&F)", "", false, "表示を白黒のメタファイルでコピーします"},
-    {32839, "ビットマップ形式：白黒(&I)", "", false, "表示を白黒のビットマップでコピーします"},
-    {32841, "トラップ(&T)", "", false, "アイテムの点へのトラップを切り替えます"},
-    {32843, "プロジェクト(&J)...", "", false, "プロジェクトを設定します"},
-    {32844, "部品番号クリック(&K)", "Ctrl+Q", false, "クリックで部品番号を付けます"},
-    {32845, "部品番号リセット(&Y)", "", false, "部品番号をリセットします"},
-    {32846, "ホール径データ作成(&H)...", "", false, "ホール径データを作成します"},
-    {32847, "ホームページ(&H)", "", false, "ホームページを開きます"},
-    {32848, "オンラインサポート(&S)", "", false, "オンラインサポートを開きます"},
-    {32849, "表示１(&1)", "Home", true, "表示１の範囲を表示します"},
-    {32850, "表示２(&2)", "End", true, "表示２の範囲を表示します"},
-    {32851, "表示範囲の解除(&C)", "", false, "登録した表示範囲を解除します"},
-    {32852, "全体表示に設定(&L)", "", false, "現在の表示を全体表示にします"},
-    {32853, "表示１に設定(&H)", "", false, "現在の表示を表示１にします"},
-    {32854, "表示２に設定(&E)", "", false, "現在の表示を表示２にします"},
-    {32910, "ライン(&L)", "Ctrl+L", false, "ラインを入力します"},
-    {32911, "ランド(&D)", "Ctrl+D", false, "ランドを入力します"},
-    {32912, "文字(&T)", "Ctrl+T", false, "文字を入力します"},
-    {32913, "部品(&P)...", "Ctrl+R", false, "部品を入力します"},
-    {32914, "円弧(&A)", "Ctrl+U", false, "円弧を入力します"},
-    {32915, "ビア(&V)", "", false, "ビアを入力します"},
-    {32916, "穴(&H)", "", false, "穴を入力します"},
-    {32917, "面(&S)", "", false, "面を入力します"},
-    {32918, "端子(&E)", "", false, "端子を入力します"},
-    {32919, "カッターパス(&C)", "", false, "カッターパスを入力します"},
-    {32940, "デザインルールチェック(&D)...", "", false, "デザインルールをチェックします"},
-    {32942, "ツール選択", "", false, "ツールの実行と選択をします"},
-    {32944, "作業エリアの変更(&Z)...", "", false, "作業エリアを変更します"},
-    {32955, "部品表作成(&L)...", "", false, "部品表を作成します"},
-    {32956, "重複整理(&C)...", "", false, "重複したアイテムを整理します"},
-    {32958, "部品管理(&M)...", "", false, "部品を管理します"},
-    {32960, "ネット管理(&N)...", "", false, "ネットを管理します"},
-    {32961, "部品合成／分離(&X)", "S", true, "部品を合成または分離します"},
-    {32962, "ラインに変換(&V)", "", false, "アイテムをラインに変換します"},
-    {32963, "レイヤ退避/復帰(&O)", "F10", true, "表示レイヤを退避または復帰します"},
-    {32964, "分割(&D)", "", false, "カッターパスで分割します"},
-    {32965, "オフセット(&O)", "", false, "カッターパスでオフセットします"},
-    {32966, "Ｃ面取り(&C)", "", false, "Ｃ面取りをします"},
-    {32967, "Ｒ面取り(&R)", "", false, "Ｒ面取りをします"},
-    {32968, "トリミング(&H)", "H", true, "カッターパスでトリミングします"},
-    {32970, "閉じてキャンセル", "", false, "カッターパスを閉じて中断します"},
-    {32971, "面化/面分解(&F)", "F", true, "面にする、または面を分解します"},
-    {32973, "レイヤ交換(&S)...", "", false, "レイヤを交換します"},
-    {57600, "新規作成(&N)", "Ctrl+N", false, "新しい基板を作成します"},
-    {57601, "開く(&O)...", "Ctrl+O", false, "基板ファイルまたはプロジェクトを開きます"},
-    {57603, "上書き保存(&S)", "Ctrl+S", false, "基板を上書き保存します"},
-    {57604, "名前を付けて保存(&A)...", "", false, "基板に名前を付けて保存します"},
-    {57606, "プリンタの設定(&R)...", "", false, "プリンタを設定します"},
-    {57607, "印刷(&P)...", "Ctrl+P", false, "基板を印刷します"},
-    {57609, "印刷プレビュー(&V)", "", false, "印刷イメージを表示します"},
-    {57632, "削除(&D)", "Del", true, "選択したアイテムを削除します"},
-    {57634, "コピー(&C)", "Ctrl+C; Ctrl+Ins", false, "選択したアイテムをコピーします"},
-    {57635, "切り取り(&T)", "Ctrl+X; Shift+Del", false, "選択したアイテムを切り取ります"},
-    {57636, "検索(&F)...", "Ctrl+F", false, "文字を検索します"},
-    {57637, "貼り付け(&P)", "Ctrl+V", false, "アイテムを貼り付けます"},
-    {57640, "次を検索(&N)", "F3", false, "次を検索します"},
-    {57642, "すべて選択(&A)", "Ctrl+A", false, "すべてのアイテムを選択します"},
-    {57643, "元に戻す(&U)", "Ctrl+Z", false, "直前の操作を元に戻します"},
-    {57644, "やり直し(&R)", "Ctrl+Y", false, "元に戻した操作をやり直します"},
-    {57648, "新しいウィンドウを開く(&N)", "", false, "同じ基板のウィンドウを開きます"},
-    {57649, "アイコンの整列(&A)", "", false, "アイコンを整列します"},
-    {57650, "重ねて表示(&C)", "", false, "ウィンドウを重ねて表示します"},
-    {57651, "並べて表示(&T)", "", false, "ウィンドウを並べて表示します"},
-    {57664, "バージョン情報(&A)...", "", false, "プログラムのバージョンを表示します"},
-    {57665, "アプリケーションの終了(&X)", "", false, "プログラムを終了します"},
-    {59393, "ステータス バー(&S)", "", false, "ステータス バーの表示を切り替えます"},
+#include "generated/CommandTable.inc"
 };
 
 MenuItemDef Sub(const char* caption, std::vector<MenuItemDef> items)
@@ -121,35 +19,73 @@ MenuItemDef Sub(const char* caption, std::vector<MenuItemDef> items)
 
 std::vector<MenuItemDef> FileMenu(bool board)
 {
-    std::vector<MenuItemDef> items = {{57600}, {57601}};
+    std::vector<MenuItemDef> items = {{ID_FILE_NEW}, {ID_FILE_OPEN}};
     if (board) {
-        items.insert(items.end(),
-                     {{32831}, {32835}, {57603}, {57604}, {32830}, {0}, {32944}, {0}, {57607}, {57609}});
+        items.insert(items.end(), {{ID_CLOSE},
+                                   {ID_CLOSE_ALL},
+                                   {ID_FILE_SAVE},
+                                   {ID_FILE_SAVE_AS},
+                                   {ID_SAVE_ALL},
+                                   {0},
+                                   {ID_WORK_AREA},
+                                   {0},
+                                   {ID_FILE_PRINT},
+                                   {ID_FILE_PRINT_PREVIEW}});
     } else {
         items.push_back({0});
     }
-    items.insert(items.end(), {{57606}, {0}, {ID_FILE_MRU_FIRST, "最近使ったファイル"}, {0}, {57665}});
+    items.insert(items.end(),
+                 {{ID_FILE_PRINT_SETUP}, {0}, {ID_FILE_MRU_FIRST, "最近使ったファイル"}, {0}, {ID_APP_EXIT}});
     return items;
+}
+
+// The item kinds of the Input menu and the input pop-up, in menu order.
+std::vector<MenuItemDef> InputItems()
+{
+    return {{ID_INPUT_LINE}, {ID_INPUT_ARC},  {ID_INPUT_LAND}, {ID_INPUT_VIA}, {ID_INPUT_HOLE},
+            {ID_INPUT_SUR},  {ID_INPUT_TEXT}, {ID_INPUT_PART}, {ID_INPUT_TER}};
+}
+
+std::vector<MenuItemDef> Joined(std::vector<MenuItemDef> head, const std::vector<MenuItemDef>& middle,
+                                const std::vector<MenuItemDef>& tail)
+{
+    head.insert(head.end(), middle.begin(), middle.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
 }
 
 std::vector<MenuItemDef> BarItems()
 {
-    return {{32793}, {32789}, {32790}, {32791}, {32792}, {59393}};
+    return {{ID_BAR_TOOLS}, {ID_BAR_INPUT}, {ID_BAR_ZOOM}, {ID_BAR_LAYER}, {ID_BAR_TURRET}, {ID_STATUS_BAR}};
 }
 
 std::vector<MenuItemDef> ToolsMenu(bool board)
 {
     std::vector<MenuItemDef> items;
     if (board)
-        items = {{32833}, {32832}, {32940}, {32846}, {32955}, {32956},
-                 {0},     {32958}, {32960}, {32973}, {32805}, {0}};
-    items.insert(items.end(), {{101}, {32843}, Sub("最近使ったプロジェクト(&R)", {{151}}), {0}, {107}});
+        items = {{ID_CAM_DATA_OUTPUT},
+                 {ID_CAM_DATA_INPUT},
+                 {ID_DESIGN_RULE_CHECK},
+                 {ID_HOLE_DATA},
+                 {ID_PART_LIST},
+                 {ID_CLEAN_UP},
+                 {0},
+                 {ID_PART_MANAGER},
+                 {ID_NET_MANAGER},
+                 {ID_LAYER_SWAP},
+                 {ID_REGISTER_PART},
+                 {0}};
+    items.insert(items.end(), {{ID_ENVIRONMENT},
+                               {ID_PROJECT},
+                               Sub("最近使ったプロジェクト(&R)", {{ID_PROJECT_FIRST}}),
+                               {0},
+                               {ID_TOOL_FIRST}});
     return items;
 }
 
 std::vector<MenuItemDef> HelpMenu()
 {
-    return {{32847}, {32848}, {0}, {57664}};
+    return {{ID_HOME_PAGE}, {ID_SUPPORT_PAGE}, {0}, {ID_APP_ABOUT}};
 }
 
 } // namespace
@@ -173,72 +109,125 @@ std::vector<MenuItemDef> GetMenuLayout(int menuId)
         return {Sub("ﾌｧｲﾙ(&F)", FileMenu(false)), Sub("表示(&V)", BarItems()),
                 Sub("ツール(&T)", ToolsMenu(false)), Sub("ヘルプ(&H)", HelpMenu())};
     case 129: {
-        std::vector<MenuItemDef> view = {{32771}, {32772}, {32773}, {32774}, {32776}, {32775},
-                                         {0},     {32849}, {32850}, {32852}, {32853}, {32854},
-                                         {32851}, {0},     {32810}, {32827}, {32963}, {0}};
+        std::vector<MenuItemDef> view = {{ID_ZOOM_IN},
+                                         {ID_ZOOM_OUT},
+                                         {ID_ZOOM_CENTER},
+                                         {ID_ZOOM_PREVIOUS},
+                                         {ID_ZOOM_WINDOW},
+                                         {ID_ZOOM_WHOLE},
+                                         {0},
+                                         {ID_SHOW_RANGE1},
+                                         {ID_SHOW_RANGE2},
+                                         {ID_SET_WHOLE_RANGE},
+                                         {ID_SET_RANGE1},
+                                         {ID_SET_RANGE2},
+                                         {ID_CLEAR_RANGES},
+                                         {0},
+                                         {ID_GRID_SETTINGS},
+                                         {ID_GRID_OFF},
+                                         {ID_LAYER_SAVE_RESTORE},
+                                         {0}};
         const std::vector<MenuItemDef> bars = BarItems();
         view.insert(view.end(), bars.begin(), bars.end());
-        return {
-            Sub("ﾌｧｲﾙ(&F)", FileMenu(true)),
-            Sub("編集(&E)",
-                {{57643}, {57644}, {0},
-                 {57635}, {57634}, {57637},
-                 {57632}, {57642}, {0},
-                 {32797}, {32807}, {32808},
-                 {32834}, {32796}, {32809},
-                 {0},     {32801}, {32802},
-                 {32803}, {0},     {32795},
-                 {32806}, {32961}, {32845},
-                 {32844}, {32962}, Sub("カッター編集(&J)", {{32964}, {32965}, {32966}, {32967}, {32968}}),
-                 {32971}, {0},     {57636},
-                 {57640}, {0},     Sub("クリップボードへコピー(&B)", {{32836}, {32839}, {32837}, {32838}})}),
-            Sub("表示(&V)", view),
-            Sub("入力(&I)", {{32841},
-                             {0},
-                             {32910},
-                             {32914},
-                             {32911},
-                             {32915},
-                             {32916},
-                             {32917},
-                             {32912},
-                             {32913},
-                             {32918},
-                             {0},
-                             {32919}}),
-            Sub("設定(&S)", {{32788}, {32794}, {32786}}),
-            Sub("ツール(&T)", ToolsMenu(true)),
-            Sub("ウィンドウ(&W)", {{57650}, {57651}}),
-            Sub("ヘルプ(&H)", HelpMenu())};
+        return {Sub("ﾌｧｲﾙ(&F)", FileMenu(true)),
+                Sub("編集(&E)", {{ID_EDIT_UNDO},
+                                 {ID_EDIT_REDO},
+                                 {0},
+                                 {ID_EDIT_CUT},
+                                 {ID_EDIT_COPY},
+                                 {ID_EDIT_PASTE},
+                                 {ID_EDIT_DELETE},
+                                 {ID_SELECT_ALL},
+                                 {0},
+                                 {ID_EDIT_MOVE},
+                                 {ID_EDIT_DUPLICATE},
+                                 {ID_ATTR_MOVE},
+                                 {ID_NUMERIC_MOVE},
+                                 {ID_MODIFY},
+                                 {ID_LAYER_MOVE},
+                                 {0},
+                                 {ID_FLIP_X},
+                                 {ID_FLIP_Y},
+                                 {ID_ROTATE},
+                                 {0},
+                                 {ID_MAKE_PART},
+                                 {ID_EXPLODE_PART},
+                                 {ID_MERGE_SPLIT_PART},
+                                 {ID_RESET_PART_NUMBERS},
+                                 {ID_PART_NUMBER_CLICK},
+                                 {ID_CONVERT_TO_LINE},
+                                 Sub("カッター編集(&J)", {{ID_CUTTER_DIVIDE},
+                                                          {ID_CUTTER_OFFSET},
+                                                          {ID_CUTTER_CHAMFER},
+                                                          {ID_CUTTER_FILLET},
+                                                          {ID_CUTTER_TRIM}}),
+                                 {ID_SURFACE_CONVERT},
+                                 {0},
+                                 {ID_FIND},
+                                 {ID_FIND_NEXT},
+                                 {0},
+                                 Sub("クリップボードへコピー(&B)", {{ID_COPY_BITMAP},
+                                                                    {ID_COPY_BITMAP_MONO},
+                                                                    {ID_COPY_METAFILE},
+                                                                    {ID_COPY_METAFILE_MONO}})}),
+                Sub("表示(&V)", view),
+                Sub("入力(&I)", Joined({{ID_TRAP}, {0}}, InputItems(), {{0}, {ID_INPUT_CUTTER}})),
+                Sub("設定(&S)", {{ID_TURRET_SETTINGS}, {ID_VIA_SETTINGS}, {ID_LAYER_SETTINGS}}),
+                Sub("ツール(&T)", ToolsMenu(true)),
+                Sub("ウィンドウ(&W)", {{ID_WINDOW_CASCADE}, {ID_WINDOW_TILE}}),
+                Sub("ヘルプ(&H)", HelpMenu())};
     }
     case 150:
-        return {Sub("入力", {{32910},
-                             {32914},
-                             {32911},
-                             {32915},
-                             {32916},
-                             {32917},
-                             {32912},
-                             {32913},
-                             {32918},
-                             {32919},
-                             {0},
-                             {32841},
-                             {0},
-                             {57637},
-                             {0},
-                             {32775},
-                             {32774}})};
+        return {Sub("入力", Joined({}, InputItems(),
+                                   {{ID_INPUT_CUTTER},
+                                    {0},
+                                    {ID_TRAP},
+                                    {0},
+                                    {ID_EDIT_PASTE},
+                                    {0},
+                                    {ID_ZOOM_WHOLE},
+                                    {ID_ZOOM_PREVIOUS}}))};
     case 151:
-        return {Sub("EDIT", {{32797}, {32807}, {32808}, {32834}, {32796}, {0},     {57635}, {57634},
-                             {57632}, {0},     {32809}, {32795}, {32806}, {32961}, {32845}, {32805},
-                             {0},     {32801}, {32802}, {32803}, {0},     {32799}})};
+        return {Sub("EDIT", {{ID_EDIT_MOVE},
+                             {ID_EDIT_DUPLICATE},
+                             {ID_ATTR_MOVE},
+                             {ID_NUMERIC_MOVE},
+                             {ID_MODIFY},
+                             {0},
+                             {ID_EDIT_CUT},
+                             {ID_EDIT_COPY},
+                             {ID_EDIT_DELETE},
+                             {0},
+                             {ID_LAYER_MOVE},
+                             {ID_MAKE_PART},
+                             {ID_EXPLODE_PART},
+                             {ID_MERGE_SPLIT_PART},
+                             {ID_RESET_PART_NUMBERS},
+                             {ID_REGISTER_PART},
+                             {0},
+                             {ID_FLIP_X},
+                             {ID_FLIP_Y},
+                             {ID_ROTATE},
+                             {0},
+                             {ID_CANCEL}})};
     case 152:
-        return {Sub("MOVE", {{32801}, {32802}, {32803}, {32834}, {32799}})};
+        return {Sub("MOVE", {{ID_FLIP_X}, {ID_FLIP_Y}, {ID_ROTATE}, {ID_NUMERIC_MOVE}, {ID_CANCEL}})};
     case 179:
-        return {Sub("TOOL", {{32833}, {32832}, {32940}, {32846}, {32955}, {32956}})};
+        return {Sub("TOOL", {{ID_CAM_DATA_OUTPUT},
+                             {ID_CAM_DATA_INPUT},
+                             {ID_DESIGN_RULE_CHECK},
+                             {ID_HOLE_DATA},
+                             {ID_PART_LIST},
+                             {ID_CLEAN_UP}})};
     case 197:
-        return {Sub("カッター編集", {{32964}, {32965}, {32966}, {32967}, {32968}, {0}, {32970}, {32799}})};
+        return {Sub("カッター編集", {{ID_CUTTER_DIVIDE},
+                                     {ID_CUTTER_OFFSET},
+                                     {ID_CUTTER_CHAMFER},
+                                     {ID_CUTTER_FILLET},
+                                     {ID_CUTTER_TRIM},
+                                     {0},
+                                     {ID_CLOSE_CUTTER},
+                                     {ID_CANCEL}})};
     default:
         return {};
     }

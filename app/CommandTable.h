@@ -1,6 +1,9 @@
 #pragma once
 // Every command of the program in one table (id, Japanese caption, shortcut), and the menus built
-// from it: the main menus 128 (no board) and 129 (a board open) and the view's pop-ups.
+// from it: the main menus 128 (no board) and 129 (a board open) and the view's pop-ups. The table
+// and the ids' names (generated/CommandIds.h) are made from resources/commands.tsv.
+
+#include "generated/CommandIds.h"
 
 #include <vector>
 
@@ -19,51 +22,6 @@ struct MenuItemDef
     int id;
     const char* caption = nullptr;
     std::vector<MenuItemDef> items = {};
-};
-
-enum CommandId
-{
-    ID_ENVIRONMENT = 101,
-    ID_TOOL_FIRST = 107,
-    ID_TOOL_LAST = 118,
-    ID_PROJECT_FIRST = 151,
-    ID_PROJECT_LAST = 166,
-    ID_SHEET_SIZE_PANE = 119,
-    ID_DATE_PANE = 105,
-    ID_TIME_PANE = 106,
-    ID_LAYER_COMBO = 32785,
-    ID_TURRET_COMBO = 32787,
-    ID_BAR_INPUT = 32789,
-    ID_BAR_TOOLS = 32793,
-    ID_SAVE_ALL = 32830,
-    ID_CLOSE = 32831,
-    ID_CLOSE_ALL = 32835,
-    ID_REGISTER_PART = 32805,
-    ID_PROJECT = 32843,
-    ID_HOME_PAGE = 32847,
-    ID_SUPPORT_PAGE = 32848,
-    ID_FILE_NEW = 57600,
-    ID_FILE_OPEN = 57601,
-    ID_FILE_SAVE = 57603,
-    ID_FILE_SAVE_AS = 57604,
-    ID_FILE_PRINT_SETUP = 57606,
-    ID_FILE_PRINT = 57607,
-    ID_FILE_PRINT_PREVIEW = 57609,
-    ID_FILE_MRU_FIRST = 57616,
-    ID_FILE_MRU_LAST = 57631,
-    ID_FIND = 57636,
-    ID_FIND_NEXT = 57640,
-    ID_WINDOW_NEW = 57648,
-    ID_WINDOW_ARRANGE = 57649,
-    ID_WINDOW_CASCADE = 57650,
-    ID_WINDOW_TILE = 57651,
-    ID_APP_ABOUT = 57664,
-    ID_APP_EXIT = 57665,
-    ID_STATUS_BAR = 59393,
-
-    ID_TOOL_SELECT = 32942,
-    ID_WORK_AREA = 32944,
-    ID_LAYER_SWAP = 32973
 };
 
 const std::vector<CommandInfo>& GetCommandTable();

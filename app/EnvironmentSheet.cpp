@@ -208,5 +208,5 @@ void CEnvironmentSheet::ApplyLayerPage()
     doc->BuildLayerLists();
     doc->ToolBar().FillLayerCombo(false);
     if (DocumentHost* host = doc->GetHost())
-        host->UpdateAllViews(0, nullptr, nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, nullptr);
 }

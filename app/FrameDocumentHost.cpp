@@ -49,7 +49,7 @@ FrameDocumentHost::FrameDocumentHost(CVELTAApp& app, CMainFrame& frame, CVELTADo
 {
 }
 
-void FrameDocumentHost::UpdateAllViews(int hint, const CDRect* area, CItemBase* item)
+void FrameDocumentHost::UpdateAllViews(UpdateHint hint, const CDRect* area, CItemBase* item)
 {
     if (m_pChild && m_pChild->GetView())
         m_pChild->GetView()->OnUpdate(hint, area, item);

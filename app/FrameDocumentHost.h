@@ -20,7 +20,7 @@ public:
     void SetChildFrame(CChildFrame* child) { m_pChild = child; }
 
     // BoardViewsHost
-    void UpdateAllViews(int hint, const CDRect* area, CItemBase* item) override;
+    void UpdateAllViews(UpdateHint hint, const CDRect* area, CItemBase* item) override;
     bool StoreVisibleRect(CDRect& rect) override;
     void ShowFoundPoint(const CDPoint& point) override;
     void FocusActiveView() override;

@@ -99,15 +99,15 @@ bool EndsWithNoCase(const QString& text, const char* suffix)
 int BarOfToggle(int id)
 {
     switch (id) {
-    case 32789:
+    case ID_BAR_INPUT:
         return 131;
-    case 32790:
+    case ID_BAR_ZOOM:
         return 132;
-    case 32791:
+    case ID_BAR_LAYER:
         return 133;
-    case 32792:
+    case ID_BAR_TURRET:
         return 134;
-    case 32793:
+    case ID_BAR_TOOLS:
         return 135;
     default:
         return 0;
@@ -124,29 +124,29 @@ struct DocumentCommand
 };
 
 constexpr DocumentCommand kDocumentCommands[] = {
-    {32795, [](CVELTADoc& d) { return d.PartEdit().CanMakePart(); },
+    {ID_MAKE_PART, [](CVELTADoc& d) { return d.PartEdit().CanMakePart(); },
      [](CVELTADoc& d) { d.PartEdit().OnMakePart(); }},
-    {32806, [](CVELTADoc& d) { return d.PartEdit().CanExplodePart(); },
+    {ID_EXPLODE_PART, [](CVELTADoc& d) { return d.PartEdit().CanExplodePart(); },
      [](CVELTADoc& d) { d.PartEdit().OnExplodePart(); }},
-    {32961, [](CVELTADoc& d) { return d.PartEdit().CanMergeSplitPart(); },
+    {ID_MERGE_SPLIT_PART, [](CVELTADoc& d) { return d.PartEdit().CanMergeSplitPart(); },
      [](CVELTADoc& d) { d.PartEdit().OnMergeSplitPart(); }},
-    {32845, [](CVELTADoc& d) { return d.PartEdit().CanResetPartNumbers(); },
+    {ID_RESET_PART_NUMBERS, [](CVELTADoc& d) { return d.PartEdit().CanResetPartNumbers(); },
      [](CVELTADoc& d) { d.PartEdit().OnResetPartNumbers(); }},
     {ID_WORK_AREA, nullptr, [](CVELTADoc& d) { d.OnWorkArea(); }},
-    {32958, nullptr, [](CVELTADoc& d) { d.OnPartManager(); }},
-    {32960, nullptr, [](CVELTADoc& d) { d.OnNetManager(); }},
+    {ID_PART_MANAGER, nullptr, [](CVELTADoc& d) { d.OnPartManager(); }},
+    {ID_NET_MANAGER, nullptr, [](CVELTADoc& d) { d.OnNetManager(); }},
     {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.OnLayerSwap(); }},
-    {32962, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
+    {ID_CONVERT_TO_LINE, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
      [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
-    {32955, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+    {ID_PART_LIST, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
      [](CVELTADoc& d) { d.Lists().OnPartList(); }},
-    {32956, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+    {ID_CLEAN_UP, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
      [](CVELTADoc& d) { d.CleanUp().OnCleanUp(); }},
-    {32846, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+    {ID_HOLE_DATA, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
      [](CVELTADoc& d) { d.HoleCharts().OnHoleData(); }},
 
     // The design rule check.
-    {32940, nullptr, [](CVELTADoc& d) { d.Drc().OnDesignRuleCheck(); }},
+    {ID_DESIGN_RULE_CHECK, nullptr, [](CVELTADoc& d) { d.Drc().OnDesignRuleCheck(); }},
 };
 
 const DocumentCommand* FindDocumentCommand(int id)
@@ -497,7 +497,8 @@ void CMainFrame::CreateToolBars()
 {
     const std::map<int, const char*> titles = {{128, "標準"},   {131, "入力"},     {132, "ズーム"},
                                                {133, "レイヤ"}, {134, "タレット"}, {135, "ツール"}};
-    const std::vector<int> dropDowns = {32810, 32775, 32786, 32942, 32843};
+    const std::vector<int> dropDowns = {ID_GRID_SETTINGS, ID_ZOOM_WHOLE, ID_LAYER_SETTINGS, ID_TOOL_SELECT,
+                                        ID_PROJECT};
     for (int barId : kBarOrder) {
         auto* bar = new QToolBar(Utf8(titles.at(barId)), this);
         bar->setObjectName(QString("ToolBar%1").arg(barId));
@@ -578,16 +579,16 @@ QMenu* CMainFrame::BuildMenu(const MenuItemDef& def, QWidget* parent)
             QMenu* sub = BuildMenu(item, menu);
             menu->addMenu(sub);
             if (std::any_of(item.items.begin(), item.items.end(),
-                            [](const MenuItemDef& d) { return d.id == 151; }))
+                            [](const MenuItemDef& d) { return d.id == ID_PROJECT_FIRST; }))
                 connect(sub, &QMenu::aboutToShow, this, [this, sub] { FillRecentProjectMenu(sub); });
         } else if (item.id == ID_FILE_MRU_FIRST) {
             // The recent boards, rebuilt whenever the menu opens.
             QAction* marker = menu->addSeparator();
             marker->setData(ID_FILE_MRU_FIRST);
             marker->setVisible(false);
-        } else if (item.id == 151) {
+        } else if (item.id == ID_PROJECT_FIRST) {
             QAction* placeholder = menu->addAction(Utf8("使用したプロジェクトなし"));
-            placeholder->setData(151);
+            placeholder->setData(ID_PROJECT_FIRST);
             placeholder->setEnabled(false);
         } else if (item.id == ID_TOOL_FIRST) {
             QAction* marker = menu->addAction(Utf8("外部プログラム"));
@@ -735,8 +736,10 @@ void CMainFrame::FillToolsMenu(QMenu* menu)
 void CMainFrame::FillDropDown(int buttonId, QMenu* menu)
 {
     menu->clear();
-    if (buttonId == 32775) {
-        for (int id : {32775, 32849, 32850, 0, 32852, 32853, 32854, 32851}) {
+    if (buttonId == ID_ZOOM_WHOLE) {
+        for (int id :
+             std::initializer_list<int>{ID_ZOOM_WHOLE, ID_SHOW_RANGE1, ID_SHOW_RANGE2, 0, ID_SET_WHOLE_RANGE,
+                                        ID_SET_RANGE1, ID_SET_RANGE2, ID_CLEAR_RANGES}) {
             if (id == 0)
                 menu->addSeparator();
             else
@@ -827,7 +830,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
         case ID_WINDOW_CASCADE:
         case ID_WINDOW_TILE:
         case ID_WINDOW_ARRANGE:
-        case 32810:
+        case ID_GRID_SETTINGS:
         case ID_TOOL_SELECT: // its drop-down does the work
             enabled = true;
             break;
@@ -841,13 +844,13 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
         case ID_FIND_NEXT:
             enabled = !platform::GetProfile().GetString("Find", "Find1").empty();
             break;
-        case 57643:
+        case ID_EDIT_UNDO:
             enabled = doc->Undo().CanUndo();
             break;
-        case 57644:
+        case ID_EDIT_REDO:
             enabled = doc->Undo().CanRedo();
             break;
-        case 32827:
+        case ID_GRID_OFF:
             enabled = true;
             checked = !doc->IsGridShown();
             break;
@@ -863,7 +866,8 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
                 break;
             }
             // Commands of dialogs and view input that are not there yet stay disabled.
-            enabled = (id >= 32811 && id <= 32826) || (id >= 32920 && id <= 32935);
+            enabled = (id >= ID_GRID_FIRST && id <= ID_GRID_LAST) ||
+                      (id >= ID_PATTERN_FIRST && id <= ID_PATTERN_LAST);
             break;
         }
     }
@@ -1012,22 +1016,22 @@ void CMainFrame::OnCommand(int id)
     case ID_REGISTER_PART:
         doc->PartIn().OnRegisterPart();
         return;
-    case 57643:
+    case ID_EDIT_UNDO:
         doc->Undo().OnEditUndo();
         return;
-    case 57644:
+    case ID_EDIT_REDO:
         doc->Undo().OnEditRedo();
         return;
-    case 32810:
+    case ID_GRID_SETTINGS:
         doc->ToolBar().OnGridSettings();
         return;
-    case 32827:
+    case ID_GRID_OFF:
         doc->ToolBar().OnGridOff();
         return;
     default:
-        if (id >= 32811 && id <= 32826)
+        if (id >= ID_GRID_FIRST && id <= ID_GRID_LAST)
             doc->ToolBar().OnGridList(id);
-        else if (id >= 32920 && id <= 32935)
+        else if (id >= ID_PATTERN_FIRST && id <= ID_PATTERN_LAST)
             doc->ToolBar().OnLayerPattern(id);
         return;
     }

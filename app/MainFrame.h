@@ -84,11 +84,12 @@ public:
     CGfxPopupMenu& MenuPainter() { return *m_pPainter; }
     // Re-reads "Sheet"/"MenuStyle" and the colours; the menus are made again in the new look.
     void ReloadMenuLook();
-    // Fills a menu with the recent projects (151 to 166), or the grey "使用したプロジェクトなし".
+    // Fills a menu with the recent projects (ID_PROJECT_FIRST to ID_PROJECT_LAST), or the grey
+    // "使用したプロジェクトなし".
     void FillRecentProjectMenu(QMenu* menu);
-    // Replaces items 107 to 118 of the menu with the external tools.
+    // Replaces items ID_TOOL_FIRST to ID_TOOL_LAST of the menu with the external tools.
     void FillToolsMenu(QMenu* menu);
-    // Drop-down menus of tool-bar buttons: the frame's own (32775 zoom, 32843 projects) or the
+    // Drop-down menus of tool-bar buttons: the frame's own (ID_ZOOM_WHOLE, ID_PROJECT) or the
     // document's, filled into the button's menu.
     void FillDropDown(int buttonId, QMenu* menu);
     void ShowDropDownMenu(int buttonId, const MenuData& data, int images);

@@ -1,6 +1,7 @@
 #include "app/ToolBarArt.h"
 
 #include "controls/GfxToolBarImages.h"
+#include "generated/CommandIds.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,14 +16,23 @@ constexpr int kH = 15;
 const std::map<int, std::vector<int>>& Bars()
 {
     static const std::map<int, std::vector<int>> bars = {
-        {128, {57600, 57601, 57603, 32830, 0, 57635, 57634, 57637, 0, 57643, 57644, 0, 57607, 57664}},
-        {131, {32841, 0, 32919, 0, 32910, 32915, 32913, 32911, 32917, 32916, 32912, 32914, 32918}},
-        {135, {32795, 32806, 0, 57636, 57640, 0, 101, 32843, 0, 32958, 32960, 0, 32942}},
-        {134, {32787, 0, 32788, 32794}},
-        {133, {32785, 0, 32786}},
-        {132, {32771, 32772, 32774, 32776, 32775, 0, 32810}},
+        {128,
+         {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_SAVE_ALL, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
+          0, ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_FILE_PRINT, ID_APP_ABOUT}},
+        {131,
+         {ID_TRAP, 0, ID_INPUT_CUTTER, 0, ID_INPUT_LINE, ID_INPUT_VIA, ID_INPUT_PART, ID_INPUT_LAND,
+          ID_INPUT_SUR, ID_INPUT_HOLE, ID_INPUT_TEXT, ID_INPUT_ARC, ID_INPUT_TER}},
+        {135,
+         {ID_MAKE_PART, ID_EXPLODE_PART, 0, ID_FIND, ID_FIND_NEXT, 0, ID_ENVIRONMENT, ID_PROJECT, 0,
+          ID_PART_MANAGER, ID_NET_MANAGER, 0, ID_TOOL_SELECT}},
+        {134, {ID_TURRET_COMBO, 0, ID_TURRET_SETTINGS, ID_VIA_SETTINGS}},
+        {133, {ID_LAYER_COMBO, 0, ID_LAYER_SETTINGS}},
+        {132,
+         {ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_PREVIOUS, ID_ZOOM_WINDOW, ID_ZOOM_WHOLE, 0, ID_GRID_SETTINGS}},
         {136,
-         {32797, 32807, 32796, 57632, 32801, 32802, 32803, 32834, 32833, 32832, 32940, 32846, 32955, 32956}},
+         {ID_EDIT_MOVE, ID_EDIT_DUPLICATE, ID_MODIFY, ID_EDIT_DELETE, ID_FLIP_X, ID_FLIP_Y, ID_ROTATE,
+          ID_NUMERIC_MOVE, ID_CAM_DATA_OUTPUT, ID_CAM_DATA_INPUT, ID_DESIGN_RULE_CHECK, ID_HOLE_DATA,
+          ID_PART_LIST, ID_CLEAN_UP}},
     };
     return bars;
 }
@@ -128,24 +138,24 @@ void Table(QPainter& p, QColor accent)
 void Draw(QPainter& p, int id)
 {
     switch (id) {
-    case 57600: // new
+    case ID_FILE_NEW:
         Page(p);
         p.setPen(QPen(QColor(230, 170, 0), 1.5));
         p.drawLine(QPointF(11, 9), QPointF(15, 13));
         p.drawLine(QPointF(15, 9), QPointF(11, 13));
         return;
-    case 57601:
+    case ID_FILE_OPEN:
         Folder(p);
         return;
-    case 57603:
+    case ID_FILE_SAVE:
         Disk(p);
         return;
-    case 32830: // save all
+    case ID_SAVE_ALL:
         p.scale(0.8, 0.8);
         Disk(p, 6, 6);
         Disk(p, 0, 0);
         return;
-    case 57635: // cut
+    case ID_EDIT_CUT:
         p.setPen(QPen(kInk, 1.3));
         p.drawLine(4, 1, 10, 10);
         p.drawLine(11, 1, 5, 10);
@@ -153,13 +163,13 @@ void Draw(QPainter& p, int id)
         p.drawEllipse(QRectF(1.5, 9.5, 4, 4));
         p.drawEllipse(QRectF(9.5, 9.5, 4, 4));
         return;
-    case 57634: // copy
+    case ID_EDIT_COPY:
         p.translate(-2, -1);
         Page(p);
         p.translate(4, 2);
         Page(p, kBlue);
         return;
-    case 57637: // paste
+    case ID_EDIT_PASTE:
         p.setPen(QPen(QColor(120, 80, 20), 1));
         p.setBrush(QColor(205, 160, 90));
         p.drawRect(1, 2, 10, 12);
@@ -169,9 +179,9 @@ void Draw(QPainter& p, int id)
         p.scale(0.65, 0.7);
         Page(p);
         return;
-    case 57643:
-    case 57644: { // undo, redo
-        if (id == 57644) {
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO: {
+        if (id == ID_EDIT_REDO) {
             p.translate(kW, 0);
             p.scale(-1, 1);
         }
@@ -183,7 +193,7 @@ void Draw(QPainter& p, int id)
         p.drawPolygon(QPolygonF({QPointF(0.5, 3), QPointF(6, 0), QPointF(6, 6.5)}));
         return;
     }
-    case 57607: // print
+    case ID_FILE_PRINT:
         p.setPen(QPen(kInk, 1));
         p.setBrush(kPaper);
         p.drawRect(4, 1, 8, 5);
@@ -192,47 +202,47 @@ void Draw(QPainter& p, int id)
         p.setBrush(kPaper);
         p.drawRect(4, 10, 8, 4);
         return;
-    case 57664:
+    case ID_APP_ABOUT:
         Letter(p, "?", kBlue, 13);
         return;
-    case 32841: // trap
+    case ID_TRAP:
         p.setPen(QPen(kRed, 1));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(3, 2.5, 10, 10));
         p.drawLine(8, 0, 8, 15);
         p.drawLine(0, 7, 16, 7);
         return;
-    case 32919: // cutter path
+    case ID_INPUT_CUTTER:
         p.setPen(QPen(kRed, 1.5, Qt::DashLine));
         p.drawLine(1, 13, 14, 2);
         p.setPen(QPen(kInk, 1));
         p.drawLine(2, 4, 7, 4);
         p.drawLine(9, 11, 14, 11);
         return;
-    case 32910: // line
+    case ID_INPUT_LINE:
         p.setPen(QPen(kCopper, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(2, 12, 7, 7);
         p.drawLine(7, 7, 14, 7);
         return;
-    case 32915: // via
+    case ID_INPUT_VIA:
         p.setPen(QPen(kGreen.darker(120), 1));
         p.setBrush(kGreen);
         p.drawEllipse(QPointF(8, 7.5), 6, 6);
         p.setBrush(Qt::white);
         p.drawEllipse(QPointF(8, 7.5), 2.2, 2.2);
         return;
-    case 32913:
+    case ID_INPUT_PART:
         Chip(p);
         return;
-    case 32911:
+    case ID_INPUT_LAND:
         Land(p, QPointF(8, 7.5), 6);
         return;
-    case 32917: // surface
+    case ID_INPUT_SUR:
         p.setPen(QPen(kCopper.darker(130), 1));
         p.setBrush(QBrush(kCopper, Qt::Dense4Pattern));
         p.drawPolygon(QPolygon({QPoint(1, 13), QPoint(2, 3), QPoint(9, 1), QPoint(14, 6), QPoint(12, 13)}));
         return;
-    case 32916: // hole
+    case ID_INPUT_HOLE:
         p.setPen(QPen(kInk, 1.5));
         p.setBrush(Qt::white);
         p.drawEllipse(QPointF(8, 7.5), 5.5, 5.5);
@@ -240,27 +250,27 @@ void Draw(QPainter& p, int id)
         p.drawLine(8, 4, 8, 11);
         p.drawLine(4, 7, 12, 7);
         return;
-    case 32912:
+    case ID_INPUT_TEXT:
         Letter(p, "A", kInk, 13);
         return;
-    case 32914: // arc
+    case ID_INPUT_ARC:
         p.setPen(QPen(kCopper, 2.5, Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(2, 3, 12, 16), 20 * 16, 140 * 16);
         return;
-    case 32918: // terminal
+    case ID_INPUT_TER:
         Land(p, QPointF(5, 7.5), 3.5);
         p.setPen(QPen(kInk, 1));
         p.drawLine(9, 7, 15, 7);
         Letter(p, "", kInk);
         return;
-    case 32795: // make part
+    case ID_MAKE_PART:
         Chip(p);
         p.setPen(QPen(QColor(230, 170, 0), 1.5));
         p.drawLine(QPointF(8, 4), QPointF(8, 11));
         p.drawLine(QPointF(4.5, 7.5), QPointF(11.5, 7.5));
         return;
-    case 32806: // explode part
+    case ID_EXPLODE_PART:
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(60, 60, 70));
         p.drawRect(1, 1, 5, 5);
@@ -268,16 +278,16 @@ void Draw(QPainter& p, int id)
         p.drawRect(1, 9, 5, 5);
         p.drawRect(10, 9, 5, 5);
         return;
-    case 57636:
-    case 57640: // find, find next
+    case ID_FIND:
+    case ID_FIND_NEXT:
         Magnifier(p, "");
-        if (id == 57640) {
+        if (id == ID_FIND_NEXT) {
             p.setPen(Qt::NoPen);
             p.setBrush(kGreen);
             p.drawPolygon(QPolygonF({QPointF(10, 0), QPointF(16, 3.5), QPointF(10, 7)}));
         }
         return;
-    case 101: // environment
+    case ID_ENVIRONMENT:
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(170, 170, 185));
         p.drawEllipse(QPointF(8, 7.5), 6, 6);
@@ -291,16 +301,16 @@ void Draw(QPainter& p, int id)
             p.restore();
         }
         return;
-    case 32843: // project
+    case ID_PROJECT:
         Folder(p);
         p.translate(5, 4);
         p.scale(0.6, 0.65);
         Chip(p);
         return;
-    case 32958:
+    case ID_PART_MANAGER:
         Table(p, kCopper);
         return; // part manager
-    case 32960: // net manager
+    case ID_NET_MANAGER:
         p.setPen(QPen(QColor(220, 60, 140), 1.2));
         p.drawLine(3, 3, 13, 6);
         p.drawLine(13, 6, 6, 12);
@@ -308,23 +318,23 @@ void Draw(QPainter& p, int id)
         Land(p, QPointF(13, 6), 2.2);
         Land(p, QPointF(6, 12), 2.2);
         return;
-    case 32942: // tool select
+    case ID_TOOL_SELECT:
         p.setPen(QPen(QColor(100, 100, 110), 2.5));
         p.drawLine(3, 13, 10, 6);
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(150, 150, 160));
         p.drawEllipse(QPointF(11, 4.5), 3.5, 3.5);
         return;
-    case 32787:
-    case 32788:
+    case ID_TURRET_COMBO:
+    case ID_TURRET_SETTINGS:
         Table(p, kCopper);
         Land(p, QPointF(11, 11), 3);
         return; // turret
-    case 32794:
+    case ID_VIA_SETTINGS:
         Table(p, kGreen);
         return; // via table
-    case 32785:
-    case 32786: // layers
+    case ID_LAYER_COMBO:
+    case ID_LAYER_SETTINGS:
         for (int i = 0; i < 3; ++i) {
             const QColor c[] = {kCopper, kGreen, kBlue};
             p.setPen(QPen(c[i].darker(130), 1));
@@ -333,13 +343,13 @@ void Draw(QPainter& p, int id)
                 {QPoint(1, 9 - 3 * i), QPoint(8, 6 - 3 * i), QPoint(15, 9 - 3 * i), QPoint(8, 12 - 3 * i)}));
         }
         return;
-    case 32771:
+    case ID_ZOOM_IN:
         Magnifier(p, "+");
         return;
-    case 32772:
+    case ID_ZOOM_OUT:
         Magnifier(p, "-");
         return;
-    case 32774: // previous view
+    case ID_ZOOM_PREVIOUS:
         p.setPen(QPen(kInk, 1));
         p.setBrush(kPaper);
         p.drawRect(4, 1, 10, 9);
@@ -349,14 +359,14 @@ void Draw(QPainter& p, int id)
         p.setBrush(kBlue);
         p.drawPolygon(QPolygonF({QPointF(0, 11), QPointF(4, 7.5), QPointF(4, 14.5)}));
         return;
-    case 32776: // zoom window
+    case ID_ZOOM_WINDOW:
         p.setPen(QPen(kInk, 1, Qt::DashLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(1, 1, 13, 12);
         p.setPen(QPen(kInk, 1));
         p.drawLine(8, 8, 15, 15);
         return;
-    case 32775: // whole view
+    case ID_ZOOM_WHOLE:
         p.setPen(QPen(kGreen.darker(150), 1));
         p.setBrush(QColor(30, 110, 60));
         p.drawRect(2, 3, 12, 9);
@@ -369,7 +379,7 @@ void Draw(QPainter& p, int id)
         p.drawLine(15, 14, 12, 14);
         p.drawLine(15, 14, 15, 11);
         return;
-    case 32810: // grid
+    case ID_GRID_SETTINGS:
         p.setPen(QPen(kInk, 1));
         for (int x = 2; x <= 14; x += 4)
             for (int y = 2; y <= 14; y += 4)
@@ -378,46 +388,46 @@ void Draw(QPainter& p, int id)
         p.drawLine(2, 2, 14, 2);
         p.drawLine(2, 2, 2, 14);
         return;
-    case 32797:
+    case ID_EDIT_MOVE:
         Letter(p, "↔", kInk, 12);
         return;
-    case 32807:
+    case ID_EDIT_DUPLICATE:
         Letter(p, "⧉", kInk, 12);
         return;
-    case 32796:
+    case ID_MODIFY:
         Letter(p, "✎", kInk, 12);
         return;
-    case 57632:
+    case ID_EDIT_DELETE:
         Letter(p, "✕", kRed, 12);
         return;
-    case 32801:
+    case ID_FLIP_X:
         Letter(p, "⇆", kInk, 12);
         return;
-    case 32802:
+    case ID_FLIP_Y:
         Letter(p, "⇅", kInk, 12);
         return;
-    case 32803:
+    case ID_ROTATE:
         Letter(p, "↻", kInk, 12);
         return;
-    case 32834:
+    case ID_NUMERIC_MOVE:
         Letter(p, "12", kInk, 8);
         return;
-    case 32833:
+    case ID_CAM_DATA_OUTPUT:
         Letter(p, "G↑", kGreen, 8);
         return;
-    case 32832:
+    case ID_CAM_DATA_INPUT:
         Letter(p, "G↓", kBlue, 8);
         return;
-    case 32940:
+    case ID_DESIGN_RULE_CHECK:
         Letter(p, "DRC", kRed, 6);
         return;
-    case 32846:
+    case ID_HOLE_DATA:
         Letter(p, "Ø", kInk, 12);
         return;
-    case 32955:
+    case ID_PART_LIST:
         Table(p, kBlue);
         return;
-    case 32956:
+    case ID_CLEAN_UP:
         Letter(p, "≡", kInk, 13);
         return;
     default:

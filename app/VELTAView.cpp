@@ -21,9 +21,9 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -34,12 +34,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kOutline = RGB(192, 0, 0);
 constexpr int kMoveBasePoint = 22;
-constexpr int kPartNumberClick = 32844;
-constexpr int kCutter = 32919;
-constexpr int kArc = 32914;
-constexpr int kSurface = 32917;
-constexpr int kTerminal = 32918;
-constexpr int kNoSaveCommand = 32783;
 // The grid's dots are never closer than this many pixels.
 constexpr int kMinGridPixels = 4;
 // Radius of the user-origin circle in board units.
@@ -248,8 +242,8 @@ void CVELTAView::ShowRange(int slot)
         // Nothing stored and nothing to scroll to: the view stays.
     } else if (range.IsRectNull()) {
         // Nothing stored yet: centre on the user origin (display 1) or the board's far corner.
-        const CDPoint at = slot == 1 ? document_->GetUserOrigin() : CDPoint(document_->GetBoardSize().cx,
-                                                                          document_->GetBoardSize().cy);
+        const CDPoint at = slot == 1 ? document_->GetUserOrigin()
+                                     : CDPoint(document_->GetBoardSize().cx, document_->GetBoardSize().cy);
         ZoomAt(CPoint(TruncInt(at.x * scale), TruncInt(at.y * scale)), 1.0, false);
         StoreVisibleRect();
     } else if (document_->GetViewRect() == range) {
@@ -793,15 +787,17 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
     const double sy = m_input->m_ptCentre.y - origin.y;
     QString text;
     QString prompt;
-    if (m_input->m_nCommand == kPartNumberClick) {
+    if (m_input->m_nCommand == ID_PART_NUMBER_CLICK) {
         text = ViewStatusText::PartNumberText(x, y, platform::Cp932ToQString(m_input->m_ref.prefix),
-                                              m_input->m_ref.number, platform::Cp932ToQString(m_input->m_ref.suffix));
+                                              m_input->m_ref.number,
+                                              platform::Cp932ToQString(m_input->m_ref.suffix));
         prompt = QStringLiteral("部品番号クリック割付モード Ctrl＋クリックで基準部品取得 ＋－で番号増減");
-    } else if ((m_input->m_nCommand == ID_INPUT_LINE || m_input->m_nCommand == kSurface ||
-                m_input->m_nCommand == kCutter) &&
+    } else if ((m_input->m_nCommand == ID_INPUT_LINE || m_input->m_nCommand == ID_INPUT_SUR ||
+                m_input->m_nCommand == ID_INPUT_CUTTER) &&
                m_input->m_bInputBusy) {
         text = ViewStatusText::LineText(sx, sy, x, y, m_bRelative != 0);
-    } else if (m_input->m_nCommand == kArc && m_input->m_nArcStep > 0 && (m_input->m_nArcStep % 2) == 1) {
+    } else if (m_input->m_nCommand == ID_INPUT_ARC && m_input->m_nArcStep > 0 &&
+               (m_input->m_nArcStep % 2) == 1) {
         text = ViewStatusText::ArcEndText(sx, sy, x, y, m_bRelative != 0);
         prompt = QStringLiteral("終点をクリック Shift:強制円入力、D:方向 L:ステップ角度 ");
     } else {

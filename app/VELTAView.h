@@ -9,6 +9,7 @@
 #include "app/ViewCommands.h"
 #include "app/ViewPort.h"
 #include "app/ZoomView.h"
+#include "document/UpdateHint.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/services/Records.h"
@@ -43,29 +44,6 @@ class CVELTAView : public CZoomView, public ViewCommands, public ViewPort
     Q_OBJECT
 
 public:
-    // Command ids of the view's own commands.
-    enum : int
-    {
-        ID_ZOOM_IN = 32771,
-        ID_ZOOM_OUT = 32772,
-        ID_ZOOM_CENTER = 32773,
-        ID_ZOOM_PREVIOUS = 32774,
-        ID_ZOOM_WHOLE = 32775,
-        ID_ZOOM_WINDOW = 32776,
-        ID_COPY_BITMAP = 32836,
-        ID_COPY_METAFILE = 32837,
-        ID_COPY_METAFILE_MONO = 32838,
-        ID_COPY_BITMAP_MONO = 32839,
-        ID_INPUT_LINE = 32910,
-        ID_SHOW_RANGE1 = 32849,
-        ID_SHOW_RANGE2 = 32850,
-        ID_CLEAR_RANGES = 32851,
-        ID_SET_WHOLE_RANGE = 32852,
-        ID_SET_RANGE2 = 32854,
-        ID_FILE_PRINT = 57607,
-        ID_FILE_PRINT_PREVIEW = 57609,
-    };
-
     explicit CVELTAView(CVELTADoc* document, QWidget* parent = nullptr);
     ~CVELTAView() override;
 
@@ -91,7 +69,7 @@ public:
 
     // The input machine of the view's mouse, wheel and keys.
     BoardInput& Input() { return *m_input; }
-    // Input commands (32910..32919), cancel, move, copy, attribute move, select all.
+    // Input commands (ID_INPUT_LINE..ID_INPUT_CUTTER), cancel, move, copy, attribute move, select all.
     bool OnInputViewCommand(int id);
     bool OnUpdateInputViewCommand(int id, bool& enabled, bool& checked);
 
@@ -127,7 +105,7 @@ public:
     // Board rectangle (millimetres) to repaint, grown by 3 pixels.
     void InvalidateBoardRect(const CDRect& rect) override;
 
-    // Zoom commands 32771 to 32776 and the zoom actions of the internal modes 1 to 8.
+    // Zoom commands ID_ZOOM_IN to ID_ZOOM_WINDOW and the zoom actions of the internal modes 1 to 8.
     // The modifiers and whether PageDown is held when the command runs (the whole-view toggle
     // remembers the view under Ctrl alone or Ctrl+Shift+PageDown).
     void OnZoomCommand(int id, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool pageDownHeld = false);
@@ -281,21 +259,10 @@ public:
     // Edit commands (clipboard, delete, flip and rotate, numeric move), document updates and
     // activation.
 public:
-    enum : int
-    {
-        ID_EDIT_DELETE = 57632,
-        ID_EDIT_COPY = 57634,
-        ID_EDIT_CUT = 57635,
-        ID_EDIT_PASTE = 57637,
-        ID_FLIP_X = 32801,
-        ID_FLIP_Y = 32802,
-        ID_ROTATE = 32803,
-        ID_NUMERIC_MOVE = 32834
-    };
     // The edit commands and their enable rules; false for another command.
     bool OnEditViewCommand(int id);
     bool OnUpdateEditViewCommand(int id, bool& enabled, bool& checked);
-    // Cut (57635) or copy (57634) of the selection to the clipboard.
+    // Cut (ID_EDIT_CUT) or copy (ID_EDIT_COPY) of the selection to the clipboard.
     void OnEditCutCopy(bool cut);
     // Paste: shift and whether the command came from Shift+Insert decide whether the items keep
     // their layers (see PasteKeepsLayers).
@@ -304,9 +271,9 @@ public:
     void OnFlipRotate(int id, bool shift);
     void OnNumericMove();
     bool CanPaste() const;
-    // A change in the document: hint 0 an item or sheet (object), 2 the board size, 3 everything,
-    // others the document's repaint rectangle.
-    void OnUpdate(int hint, const CDRect* area, CItemBase* object);
+    // A change in the document: an item or sheet (object), the board size, everything, or an area
+    // (the document's repaint rectangle when none is given).
+    void OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object);
     // The window became active (lists, combos, nets, the net-file watch) or inactive.
     void OnActivateView(bool activate);
 
@@ -314,23 +281,6 @@ private:
     void SetUpEditKeys();
     // Table, layer-move, edit and display commands of the view.
 public:
-    enum : int
-    {
-        ID_LAYER_SETTINGS = 32786,
-        ID_TURRET_SETTINGS = 32788,
-        ID_VIA_SETTINGS = 32794,
-        ID_MODIFY = 32796,
-        ID_LAYER_MOVE = 32809,
-        ID_TRAP = 32841,
-        ID_PART_NUMBER_CLICK = 32844,
-        ID_CLOSE_CUTTER = 32970,
-        ID_SURFACE_CONVERT = 32971,
-        ID_CUTTER_DIVIDE = 32964,
-        ID_CUTTER_OFFSET = 32965,
-        ID_CUTTER_CHAMFER = 32966,
-        ID_CUTTER_FILLET = 32967,
-        ID_CUTTER_TRIM = 32968,
-    };
     // The commands above; false for another id.
     bool OnTableDisplayCommand(int id);
     bool OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked);

@@ -80,7 +80,7 @@ void CVELTAView::OnSurfaceConvert()
     CSheet* board = doc.GetCurrentBoardSheet();
     if (!selection || !board)
         return;
-    if (selection->GetCount(BoardInput::kSurface) > 0) {
+    if (selection->GetCount(ID_INPUT_SUR) > 0) {
         // Break: the surfaces' outlines come back as lines and arcs, one undo step.
         doc.MoveLayerItems(kSkipSurfaces, SheetSet::Selection, SheetSet::Board, true);
         doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
@@ -125,13 +125,13 @@ void CVELTAView::OnCloseCutterPath()
 void CVELTAView::OnPartNumberClick()
 {
     BoardInput& in = *m_input;
-    if (in.m_nCommand == BoardInput::kPartNumberClick) {
+    if (in.m_nCommand == ID_PART_NUMBER_CLICK) {
         RestoreInputCommand();
         return;
     }
-    if (in.m_nCommand != BoardInput::kRange)
+    if (in.m_nCommand != ID_RANGE_SELECT)
         in.m_nSavedCommand = in.m_nCommand;
-    in.m_nCommand = BoardInput::kPartNumberClick;
+    in.m_nCommand = ID_PART_NUMBER_CLICK;
 }
 
 void CVELTAView::SnapCursorAfterRange()
@@ -153,8 +153,8 @@ void CVELTAView::MoveInputToCurrentLayer()
         return;
     BoardInput& in = *m_input;
     const int command = in.m_nCommand;
-    if (command < BoardInput::kLine || command > BoardInput::kCutter || command == BoardInput::kPart ||
-        command == BoardInput::kVia || command == BoardInput::kSurface || command == BoardInput::kCutter)
+    if (command < ID_INPUT_LINE || command > ID_INPUT_CUTTER || command == ID_INPUT_PART ||
+        command == ID_INPUT_VIA || command == ID_INPUT_SUR || command == ID_INPUT_CUTTER)
         return;
     CItemBase* const floating[] = {in.m_pFloatLine, in.m_pFloatLine2, in.m_pFloatLand, in.m_pFloatHole,
                                    in.m_pFloatTer,  in.m_pFloatArc,   in.m_pFloatText};

@@ -87,9 +87,9 @@ bool CVELTAView::OnUpdateEditViewCommand(int id, bool& enabled, bool& checked)
     switch (id) {
     case ID_EDIT_CUT:
     case ID_EDIT_COPY:
-    case BoardInput::kEditMove:
-    case BoardInput::kEditCopy:
-    case BoardInput::kAttrMove:
+    case ID_EDIT_MOVE:
+    case ID_EDIT_DUPLICATE:
+    case ID_ATTR_MOVE:
         enabled = m_input->CanEditSelection();
         return true;
     case ID_EDIT_DELETE:
@@ -120,7 +120,7 @@ void CVELTAView::OnEditCutCopy(bool cut)
         return;
     const int command = m_input->m_nCommand;
     const bool allowed = command == BoardInput::kMoveBase || command == BoardInput::kCopyBase ||
-                         (!cut && command == BoardInput::kAttrMove);
+                         (!cut && command == ID_ATTR_MOVE);
     if (!allowed)
         return;
     const std::string text = m_input->SelectionText();
@@ -152,7 +152,8 @@ void CVELTAView::OnEditPaste(bool shift, bool fromShiftInsert)
     // The pasted items hang on the cursor: it goes to their snapped centre.
     const CDPoint centre = m_input->m_ptCentre;
     const int scale = document_->GetCoordScale();
-    MoveCursorToPoint(CPoint(platform::TruncateToInt32(centre.x * scale), platform::TruncateToInt32(centre.y * scale)));
+    MoveCursorToPoint(
+        CPoint(platform::TruncateToInt32(centre.x * scale), platform::TruncateToInt32(centre.y * scale)));
     m_input->m_ptCursor = centre;
     ShowStatusText(centre);
 }

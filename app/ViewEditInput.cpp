@@ -22,7 +22,7 @@ constexpr int kLastInternalCommand = 27;
 
 bool IsInputId(int id)
 {
-    return id >= BoardInput::kLine && id <= BoardInput::kCutter;
+    return id >= ID_INPUT_LINE && id <= ID_INPUT_CUTTER;
 }
 
 // Lines of the text that open a layer block ("Layer n t"), as the text reader finds them.
@@ -55,15 +55,15 @@ bool BoardInput::CanDeleteSelection()
 {
     if (!m_doc || m_doc->IsSelectionEmpty())
         return false;
-    return m_nCommand == kMoveBase || m_nCommand == kCopyBase || m_nCommand == kAttrMove;
+    return m_nCommand == kMoveBase || m_nCommand == kCopyBase || m_nCommand == ID_ATTR_MOVE;
 }
 
 bool BoardInput::CanFlipRotate()
 {
     if (!m_doc || m_doc->IsSelectionEmpty())
         return false;
-    return m_nCommand <= kLastInternalCommand || IsInputId(m_nCommand) || m_nCommand == kAttrMove ||
-           m_nCommand == kPaste;
+    return m_nCommand <= kLastInternalCommand || IsInputId(m_nCommand) || m_nCommand == ID_ATTR_MOVE ||
+           m_nCommand == ID_EDIT_PASTE;
 }
 
 void BoardInput::FinishSelectionEdit(bool record, bool everyLayer)
@@ -225,14 +225,14 @@ bool BoardInput::PasteText(const std::string& text, bool keepLayers)
     m_port.InvalidateAll();
     SaveCommand();
     m_bInputBusy = true;
-    m_nCommand = kPaste;
+    m_nCommand = ID_EDIT_PASTE;
     m_bTrackRect = 1;
     return true;
 }
 
 void BoardInput::DropPaste()
 {
-    if (!m_doc || m_nCommand != kPaste)
+    if (!m_doc || m_nCommand != ID_EDIT_PASTE)
         return;
     if (m_doc->IsSelectionEmpty()) {
         m_bInputBusy = false;
@@ -259,19 +259,19 @@ void BoardInput::FlipRotate(int id, bool shift)
     // middle, and keeps that centre for further turns until it is changed otherwise.
     const bool kept = m_bCentreSet && m_rcSelection == m_rcTurned;
     CDPoint centre = (m_bInputBusy || kept) ? m_ptCentre : m_rcSelection.CenterPoint();
-    if (m_nCommand == kAttrMove) {
+    if (m_nCommand == ID_ATTR_MOVE) {
         centre = m_doc->SnapAttrPoint(centre, m_bSnapItem);
-        if (id == kFlipX)
+        if (id == ID_FLIP_X)
             m_doc->MirrorSelectionXText(centre.x);
-        else if (id == kFlipY)
+        else if (id == ID_FLIP_Y)
             m_doc->MirrorSelectionYText(centre.y);
         else
             m_doc->RotateSelectionText(centre, (shift ? -kPi : kPi) / 2.0);
     } else {
         centre = Snap(centre);
-        if (id == kFlipX)
+        if (id == ID_FLIP_X)
             m_doc->MirrorSelectionX(centre.x);
-        else if (id == kFlipY)
+        else if (id == ID_FLIP_Y)
             m_doc->MirrorSelectionY(centre.y);
         else
             m_doc->RotateSelection(centre, (shift ? -30.0 : 30.0) * kPi / 180.0);
@@ -326,7 +326,7 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
         FinishSelectionEdit(false);
         return;
     }
-    if (m_nCommand == kAttrMove) {
+    if (m_nCommand == ID_ATTR_MOVE) {
         m_doc->OffsetSelectionAttr(d);
         if (angle != 0.0)
             m_doc->RotateSelectionText(centre, angle);
@@ -339,7 +339,7 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
     }
     switch (m_nCommand) {
     case kMoving:
-    case kAttrMove:
+    case ID_ATTR_MOVE:
         FinishSelectionEdit(true);
         return;
     case kCopying:
@@ -348,7 +348,7 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
         m_ptCentre = m_ptBase;
         m_ptEnd = m_ptBase;
         break;
-    case kPaste:
+    case ID_EDIT_PASTE:
         DropPaste();
         return;
     default:

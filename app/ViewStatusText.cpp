@@ -1,5 +1,7 @@
 #include "app/ViewStatusText.h"
 
+#include "generated/CommandIds.h"
+
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -11,15 +13,6 @@
 namespace {
 
 // Commands of the Input menu.
-constexpr int kLand = 32911;
-constexpr int kText = 32912;
-constexpr int kPart = 32913;
-constexpr int kArc = 32914;
-constexpr int kVia = 32915;
-constexpr int kHole = 32916;
-constexpr int kSurface = 32917;
-constexpr int kTerminal = 32918;
-constexpr int kLine = 32910;
 
 } // namespace
 
@@ -122,37 +115,37 @@ QString ViewStatusText::Prompt(int command, bool busy, int lockMode)
     const QString turn = QStringLiteral("R:回転 XY:反転 ");
     if (busy) {
         switch (command) {
-        case kLine:
+        case ID_INPUT_LINE:
             return QStringLiteral("F5:寸法 F6:始点矢印 F7:終点矢印 A:円ライン切替 ") + surface;
-        case kSurface:
+        case ID_INPUT_SUR:
             return surface;
-        case kText:
+        case ID_INPUT_TEXT:
             return turn + QStringLiteral("1-9:基点");
-        case kPart:
+        case ID_INPUT_PART:
             return turn;
-        case kTerminal:
+        case ID_INPUT_TER:
             return turn + QStringLiteral("+-:番号増減");
         default:
             return QString();
         }
     }
     switch (command) {
-    case kLand:
+    case ID_INPUT_LAND:
         return QStringLiteral("ランドか、何もないところをクリック");
-    case kText:
+    case ID_INPUT_TEXT:
         return QStringLiteral("文字か、何もないところをクリック");
-    case kPart:
+    case ID_INPUT_PART:
         return QStringLiteral("入力したい部品か、何もないところをクリック");
-    case kArc:
+    case ID_INPUT_ARC:
         return QStringLiteral("円弧の中心をクリック");
-    case kVia:
+    case ID_INPUT_VIA:
         return QStringLiteral("ビアか、何もないところをクリック");
-    case kHole:
+    case ID_INPUT_HOLE:
         return QStringLiteral("ホールか、何もないところをクリック");
-    case kTerminal:
+    case ID_INPUT_TER:
         return QStringLiteral("端子か、何もないところをクリック");
-    case kLine:
-    case kSurface:
+    case ID_INPUT_LINE:
+    case ID_INPUT_SUR:
         return QStringLiteral("始点をクリック");
     default:
         return QString();

@@ -65,7 +65,7 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
         enabled = doc != nullptr;
         return true;
     case ID_LAYER_SETTINGS:
-        enabled = doc && input.m_nCommand != BoardInput::kTerminal && doc->IsSelectionEmpty();
+        enabled = doc && input.m_nCommand != ID_INPUT_TER && doc->IsSelectionEmpty();
         return true;
     case ID_MODIFY:
         enabled = doc && !input.m_bInputBusy && !doc->IsSelectionEmpty();
@@ -74,8 +74,8 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
         // Vias and parts keep their layers: a selection of nothing else has nothing to move.
         enabled = doc && !IsFloating() && input.m_nCommand == BoardInput::kMoveBase &&
                   !doc->IsSelectionEmpty() &&
-                  doc->CountItems(SheetSet::Selection, BoardInput::kVia) +
-                          doc->CountItems(SheetSet::Selection, BoardInput::kPart) !=
+                  doc->CountItems(SheetSet::Selection, ID_INPUT_VIA) +
+                          doc->CountItems(SheetSet::Selection, ID_INPUT_PART) !=
                       doc->CountItems(SheetSet::Selection, 0);
         return true;
     case ID_SURFACE_CONVERT: {
@@ -84,16 +84,15 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
         return true;
     }
     case ID_CLOSE_CUTTER:
-        enabled =
-            doc && input.m_nCommand == BoardInput::kCutter && input.m_bInputBusy && input.m_nSegments > 1;
+        enabled = doc && input.m_nCommand == ID_INPUT_CUTTER && input.m_bInputBusy && input.m_nSegments > 1;
         return true;
     case ID_TRAP:
         enabled = doc != nullptr;
         checked = input.m_bSnapItem;
         return true;
     case ID_PART_NUMBER_CLICK:
-        enabled = doc && doc->IsSelectionEmpty() && doc->CountItems(SheetSet::Board, BoardInput::kPart) > 1;
-        checked = input.m_nCommand == BoardInput::kPartNumberClick;
+        enabled = doc && doc->IsSelectionEmpty() && doc->CountItems(SheetSet::Board, ID_INPUT_PART) > 1;
+        checked = input.m_nCommand == ID_PART_NUMBER_CLICK;
         return true;
     case ID_CUTTER_DIVIDE:
     case ID_CUTTER_OFFSET:

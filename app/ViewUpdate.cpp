@@ -16,14 +16,14 @@ constexpr int kNetCheckMilliseconds = 10000;
 
 } // namespace
 
-void CVELTAView::OnUpdate(int hint, const CDRect* area, CItemBase* object)
+void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object)
 {
     if (!document_) {
         InvalidateAll();
         return;
     }
     switch (hint) {
-    case 0:
+    case UpdateHint::RepaintItem:
         if (!object) {
             InvalidateAll();
         } else if (auto* sheet = dynamic_cast<CSheet*>(object)) {
@@ -33,7 +33,7 @@ void CVELTAView::OnUpdate(int hint, const CDRect* area, CItemBase* object)
             InvalidateBoardRect(object->GetBoundingRect());
         }
         return;
-    case 2: {
+    case UpdateHint::ResizeBoard: {
         const CDSize size = document_->GetBoardSize();
         const int scale = document_->GetCoordScale();
         SetZoomSizes(platform::TruncateToInt32(size.cx * scale), platform::TruncateToInt32(size.cy * scale),
@@ -42,10 +42,10 @@ void CVELTAView::OnUpdate(int hint, const CDRect* area, CItemBase* object)
         InvalidateAll();
         return;
     }
-    case 3:
+    case UpdateHint::RepaintAll:
         InvalidateAll();
         return;
-    default:
+    case UpdateHint::RepaintArea:
         InvalidateBoardRect(area ? *area : document_->GetRepaintRect());
         return;
     }
@@ -58,7 +58,7 @@ void CVELTAView::OnActivateView(bool activate)
     if (!activate || !document_)
         return;
     document_->BuildLayerLists();
-    document_->ToolBar().FillTurretCombo(m_input->m_nCommand != BoardInput::kVia);
+    document_->ToolBar().FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
     if (m_input->m_bShowNets) {
         InvalidateBoardRect(document_->Nets().GetRubberRect());
         document_->Nets().ReloadNetFile(false);

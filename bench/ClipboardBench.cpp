@@ -66,8 +66,8 @@ struct ClipboardBoard
     }
     void SelectAll()
     {
-        view->OnViewCommand(BoardInput::kCancel);
-        view->OnViewCommand(BoardInput::kSelectAll);
+        view->OnViewCommand(ID_CANCEL);
+        view->OnViewCommand(ID_SELECT_ALL);
     }
     Scope scope;
     CVELTADoc doc;
@@ -83,7 +83,7 @@ void BM_Copy(benchmark::State& state)
         state.PauseTiming();
         board.SelectAll();
         state.ResumeTiming();
-        board.view->OnViewCommand(CVELTAView::ID_EDIT_COPY);
+        board.view->OnViewCommand(ID_EDIT_COPY);
     }
     state.counters["tracks"] = count;
 }
@@ -98,7 +98,7 @@ void BM_Cut(benchmark::State& state)
             board.Fill(count);
         board.SelectAll();
         state.ResumeTiming();
-        board.view->OnViewCommand(CVELTAView::ID_EDIT_CUT);
+        board.view->OnViewCommand(ID_EDIT_CUT);
     }
     state.counters["tracks"] = count;
 }
@@ -112,7 +112,7 @@ void BM_Paste(benchmark::State& state)
     board.doc.ClearSheets(SheetSet::Board, true);
     for (auto _ : state) {
         state.PauseTiming();
-        board.view->OnViewCommand(BoardInput::kCancel);
+        board.view->OnViewCommand(ID_CANCEL);
         state.ResumeTiming();
         board.view->OnEditPaste(false, false);
     }

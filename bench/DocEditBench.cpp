@@ -133,7 +133,7 @@ void BM_CutterTrim(benchmark::State& state)
     b.doc->SetCurrentLayer(bench::SyntheticBoard::kTop);
     for (auto _ : state) {
         b.doc->GetBoardSheet(LAYER_MAX)->NewLine(middle, CDPoint(middle.x + 2.0, middle.y + 2.0), 0, 0);
-        b.doc->Cutter().OnCutterEdit(32968);
+        b.doc->Cutter().OnCutterEdit(ID_CUTTER_TRIM);
     }
 }
 BENCHMARK(BM_CutterTrim)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -89,7 +89,7 @@ void BM_FloatingLine(benchmark::State& state)
     }
     FakeViewPort port;
     BoardInput input(&board.doc, port);
-    input.OnInputCommand(BoardInput::kLine);
+    input.OnInputCommand(ID_INPUT_LINE);
     input.OnLButtonDown(BoardInput::MK_LBUTTON, CPoint(1005, 1005));
     input.OnLButtonUp(0, CPoint(1005, 1005));
     int step = 0;

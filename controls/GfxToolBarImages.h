@@ -3,6 +3,8 @@
 // The controls' own strips (the edit commands of the cell editors, the check marks) are drawn at
 // run time; the program registers the strips of its tool bars.
 
+#include "generated/CommandIds.h"
+
 #include <QPixmap>
 #include <vector>
 
@@ -22,15 +24,6 @@ public:
     static const GfxToolBar* Find(int id);
     // Image n of a strip; null when out of range.
     static QPixmap Image(const GfxToolBar& bar, int n);
-};
-
-// Commands of the edit menus.
-enum GfxEditCommand
-{
-    ID_EDIT_COPY = 0xE122,
-    ID_EDIT_CUT = 0xE123,
-    ID_EDIT_PASTE = 0xE125,
-    ID_EDIT_UNDO = 0xE12B
 };
 
 // Strips the controls bring: the cell editors' edit commands in the program and in the library,

@@ -26,7 +26,7 @@ public:
         IdAttr = 1111,
         IdBaseSpin = 1113,
         IdAttrSpin = 1114,
-        IdHide = 32827
+        IdHide = ID_GRID_OFF
     };
     // Column ids.
     enum

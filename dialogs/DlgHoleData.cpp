@@ -329,7 +329,7 @@ void CDlgHoleData::OnLayerButton()
     CDlgLayerSel dialog(this);
     for (int i = 0; i < kLayers; ++i)
         dialog.m_order[static_cast<std::size_t>(i)] = m_layers[static_cast<std::size_t>(i)] ? 1 : 0;
-    dialog.SetDataKind(kHoleCommand);
+    dialog.SetDataKind(ID_INPUT_HOLE);
     if (dialog.DoModal() != QDialog::Accepted)
         return;
     for (int i = 0; i < kLayers; ++i)

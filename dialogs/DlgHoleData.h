@@ -61,7 +61,6 @@ public:
     static constexpr int kLayers = 128;
     static constexpr int kRows = 100;
     static constexpr int kAllKinds = 240;
-    static constexpr int kHoleCommand = 32916;
 
     // One hole kind: flags (bit 0 through hole; 0x10 slot, 0x20 rectangle, else circular), first
     // size, second size, corner radius, hits and the symbol (CP932).

@@ -92,7 +92,7 @@ void CDlgPartManager::OnInitDialog()
     m_list->ModifyGfxStyle(0, 0x0F);
     m_list->SetupColumns();
     // One row per part of the sheet the caller filled (in the board's part order).
-    const int parts = m_sheet.GetCount(32913);
+    const int parts = m_sheet.GetCount(ID_INPUT_PART);
     for (int i = 0; i < parts; ++i)
         m_list->InsertItemData(i, i);
     m_list->SetRowHeight(17, false);

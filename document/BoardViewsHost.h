@@ -2,6 +2,7 @@
 // The document's views as the document asks of them: repaints, the area the first view shows and
 // the point a search found.
 
+#include "document/UpdateHint.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 
@@ -12,9 +13,8 @@ class BoardViewsHost
 public:
     virtual ~BoardViewsHost() = default;
 
-    // Asks every view of the document to repaint: hint 0 the item's area, 1 the given area, 2 the
-    // board size changed, 3 everything.
-    virtual void UpdateAllViews(int hint, const CDRect* area, CItemBase* item) = 0;
+    // Asks every view of the document to repaint what the hint says.
+    virtual void UpdateAllViews(UpdateHint hint, const CDRect* area, CItemBase* item) = 0;
     // The first view of the document: unless its frame is minimised, stores the board area it shows
     // and answers true; ends its current command (which puts the selection back on the board).
     virtual bool StoreVisibleRect(CDRect& rect) = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The external programs of the Tools menu: twelve entries of the profile ("Tool"/"ExtProg1" to
-// "ExtProg12"), entry i run by command 107 + i and Ctrl+F(i + 1). The tool option page reads the
-// same entries.
+// "ExtProg12"), entry i run by command ID_TOOL_FIRST + i and Ctrl+F(i + 1). The tool option page
+// reads the same entries.
 
 #include <string>
 

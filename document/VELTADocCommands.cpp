@@ -124,7 +124,7 @@ void CVELTADoc::OnWorkArea()
         m_viewRect.right < 0.0 || m_viewRect.top > height || m_viewRect.bottom > height ||
         m_viewRect.top < 0.0 || m_viewRect.bottom < 0.0)
         m_viewRect = CDRect(0.0, 0.0, width, height);
-    m_pHost->UpdateAllViews(2, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::ResizeBoard, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -159,7 +159,7 @@ void CVELTADoc::OnPartManager()
     m_viaPartSheet.DeleteContents();
     m_viaPartSheet += edited;
     m_partList.clear();
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void CVELTADoc::OnNetManager()
@@ -173,7 +173,7 @@ void CVELTADoc::OnNetManager()
         return;
     for (std::size_t i = 0; i < m_nets.size() && i < colours.size(); ++i)
         m_nets[i]->SetColor(colours[i]);
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -218,7 +218,7 @@ void CVELTADoc::LayerSaveRestore(bool shift)
         ResetViaBounds();
         ResetPartBoundRects(SheetSet::AllThree);
         if (m_pHost)
-            m_pHost->UpdateAllViews(3, nullptr, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
         m_bLayerSaved = true;
         return;
     }
@@ -236,7 +236,7 @@ void CVELTADoc::LayerSaveRestore(bool shift)
         ResetViaBounds();
         ResetPartBoundRects(SheetSet::AllThree);
         if (m_pHost)
-            m_pHost->UpdateAllViews(3, nullptr, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
     m_bLayerSaved = false;
 }
@@ -309,8 +309,10 @@ void CVELTADoc::OnLayerSwap()
     if (first == second || first < 0 || second < 0 || first >= LAYER_MAX || second >= LAYER_MAX)
         return;
     SwapLayers(&first, &second, 1);
-    m_pHost->UpdateAllViews(0, nullptr, &m_boardSheets[static_cast<std::size_t>(first)]);
-    m_pHost->UpdateAllViews(0, nullptr, &m_boardSheets[static_cast<std::size_t>(second)]);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr,
+                            &m_boardSheets[static_cast<std::size_t>(first)]);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr,
+                            &m_boardSheets[static_cast<std::size_t>(second)]);
 }
 
 // ---------------------------------------------------------------------------------------------

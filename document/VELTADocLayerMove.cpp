@@ -92,5 +92,5 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
     for (int source : sources)
         selection(source).DeleteContents();
     if (m_pHost)
-        m_pHost->UpdateAllViews(3, nullptr, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }

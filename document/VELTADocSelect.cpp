@@ -207,14 +207,14 @@ void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
     m_repaintRect |= v.GetBoundingRect();
     m_repaintRect |= t.GetBoundingRect();
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     CDRect selected = s.GetBoundingRect();
     if (current)
         selected |= m_selViaPartSheet.GetBoundingRect();
     if (selected != m_repaintRect) {
         m_repaintRect |= selected;
         if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
 }
 
@@ -253,7 +253,7 @@ void CVELTADoc::SelectTextsInRect(CDRect rect)
         m_repaintRect |= s.GetBoundingRect();
     }
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }
 
 namespace {
@@ -273,7 +273,7 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHos
         return 0;
     CItemBase* copy = board.StoreCopy(*stored);
     if (host && copy)
-        host->UpdateAllViews(0, nullptr, copy);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
     return selection.DeleteEqualItem(item);
 }
 
@@ -319,7 +319,7 @@ void CVELTADoc::MoveAllSheets(SheetSet from, SheetSet to)
             continue;
         target += source;
         if (m_pHost)
-            m_pHost->UpdateAllViews(0, nullptr, &source);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         source.DeleteContents();
     }
     m_viaPartSheet.ResetPartBoundRect();
@@ -374,7 +374,7 @@ bool CVELTADoc::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
             if (remove)
                 source.DeleteContents();
             if (m_pHost)
-                m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+                m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
         }
     }
     m_repaintRect.SetRectEmpty();
@@ -388,7 +388,7 @@ bool CVELTADoc::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
         MoveViaPartItems(*source, *target, remove, all);
     const bool unchanged = m_repaintRect.IsRectNull() != 0;
     if (!unchanged && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     return unchanged;
 }
 
@@ -404,14 +404,14 @@ void CVELTADoc::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
             continue;
         *GetSetSheet(to, entry.second) += source;
         if (m_pHost)
-            m_pHost->UpdateAllViews(0, nullptr, &source);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         if (remove)
             source.DeleteContents();
     }
     CSheet& source = *GetSetSheet(from, LAYER_MAX);
     *GetSetSheet(to, LAYER_MAX) += source;
     if (m_pHost)
-        m_pHost->UpdateAllViews(0, nullptr, &source);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
     if (remove)
         source.DeleteContents();
     m_viaPartSheet.ResetPartBoundRect();
@@ -451,7 +451,7 @@ void CVELTADoc::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
         m_partList.clear();
     m_repaintRect = covered;
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }
 
 void CVELTADoc::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
@@ -485,7 +485,7 @@ void CVELTADoc::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
     }
     m_repaintRect = covered;
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -515,7 +515,7 @@ void CVELTADoc::ScaleSelection(const CDPoint& base, const CDSize& factors)
     if (m_repaintRect.IsRectNull())
         m_repaintRect = GetItemsRect(SheetSet::Selection);
     if (m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     for (const auto& entry : m_enableList)
         m_selSheets[static_cast<std::size_t>(entry.second)].ScaleItem(base, factors);
     m_selViaPartSheet.ScaleItem(base, factors);
@@ -671,7 +671,7 @@ CItemBase* CVELTADoc::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     CItemBase* copy = GetSetSheet(SheetSet::Selection, layer)->StoreCopy(*item);
     GetSetSheet(SheetSet::Replaced, layer)->StoreCopy(*item);
     if (m_pHost)
-        m_pHost->UpdateAllViews(0, nullptr, copy);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
     // The item handed in is usually the board's own: it is freed here and not touched after.
     if (boardFinder)
         boardFinder->Delete(item);
@@ -705,7 +705,7 @@ void CVELTADoc::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
         replaced.DeleteItem(item);
     }
     if (m_pHost)
-        m_pHost->UpdateAllViews(0, nullptr, item);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     if (selFinder)
         selFinder->Delete(item);
     else
@@ -719,7 +719,7 @@ void CVELTADoc::DeleteSelectedItem(CItemBase* item)
     if (!item)
         return;
     if (m_pHost)
-        m_pHost->UpdateAllViews(0, nullptr, item);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
         m_selViaPartSheet.DeleteItem(item);
@@ -747,7 +747,7 @@ void CVELTADoc::ClearSheets(SheetSet set, bool allLayers)
     if (which == SheetSet::Selection) {
         m_repaintRect = cleared;
         if (m_pHost)
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
 }
 
@@ -888,5 +888,5 @@ void CVELTADoc::SelectCutterTargets(int flags)
     }
     m_repaintRect = selection.GetBoundingRect();
     if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
 }

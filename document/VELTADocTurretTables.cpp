@@ -12,8 +12,8 @@
 namespace {
 
 // Input-menu ids of the kinds the turret table counts, in the dialog's column order.
-constexpr std::array<int, 5> kUsageKinds = {32910, 32914, 32917, 32911, 32912};
-constexpr int kViaInputCommand = 32915;
+constexpr std::array<int, 5> kUsageKinds = {ID_INPUT_LINE, ID_INPUT_ARC, ID_INPUT_SUR, ID_INPUT_LAND,
+                                            ID_INPUT_TEXT};
 
 bool SameTurret(const tagTURRET& a, const tagTURRET& b)
 {
@@ -66,20 +66,20 @@ bool CVELTADoc::OnTurretTable()
         m_selViaPartSheet.ChangeTurret(n, true);
     }
     m_nCurrentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
-    ToolBar().FillTurretCombo(m_pHost->GetActiveTool() != kViaInputCommand);
+    ToolBar().FillTurretCombo(m_pHost->GetActiveTool() != ID_INPUT_VIA);
     if (!IsSelectionEmpty()) {
         m_repaintRect = GetItemsRect(SheetSet::Selection);
         ToolBar().ApplyTurretToSelection();
         m_repaintRect |= GetItemsRect(SheetSet::Selection);
         if (!m_repaintRect.IsRectNull())
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
     m_nDefLandTurret = std::clamp(choice.landTurret, 0, TURRET_MAX);
     m_nDefLineTurret = std::clamp(choice.lineTurret, 0, TURRET_MAX);
     WriteTurretTable();
     WriteDefItems();
     // Changed pads are drawn with their new sizes everywhere.
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }
 
@@ -107,11 +107,11 @@ bool CVELTADoc::OnViaTable()
         ToolBar().ApplyViaToSelection();
         m_repaintRect |= GetItemsRect(SheetSet::Selection);
         if (!m_repaintRect.IsRectNull())
-            m_pHost->UpdateAllViews(1, &m_repaintRect, nullptr);
+            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
     WriteViaTable();
     WriteDefItems();
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }
 
@@ -148,6 +148,6 @@ bool CVELTADoc::OnLayerTable()
         sheet->GetLayerPoint()->enable = 1;
     }
     ResetViaBounds();
-    m_pHost->UpdateAllViews(3, nullptr, nullptr);
+    m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }

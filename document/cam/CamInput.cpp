@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr unsigned kCamInputCommand = 32832;
-
 double ProfileNumber(const std::string& section, const char* key, const char* def)
 {
     const std::string text = platform::GetProfile().GetString(section, key, def);
@@ -119,7 +117,7 @@ bool CamInput::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work
 
 void CamInput::OnCamDataInput()
 {
-    m_doc.SetToolButton(kCamInputCommand);
+    m_doc.SetToolButton(ID_CAM_DATA_INPUT);
     DocumentHost* host = m_doc.GetHost();
     if (!host)
         return;
@@ -207,5 +205,5 @@ void CamInput::OnCamDataInput()
     sheet->TakeItems(work);
     m_doc.SetModifiedFlag(true);
     const CDRect painted = m_doc.GetRepaintRect();
-    host->UpdateAllViews(1, &painted, nullptr);
+    host->UpdateAllViews(UpdateHint::RepaintArea, &painted, nullptr);
 }

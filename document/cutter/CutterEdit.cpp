@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr int ID_CUTTER_DIVIDE = 32964;
-constexpr int ID_CUTTER_OFFSET = 32965;
-constexpr int ID_CUTTER_CHAMFER = 32966;
-constexpr int ID_CUTTER_FILLET = 32967;
-constexpr int ID_CUTTER_TRIM = 32968;
-
 struct CutterCommand
 {
     int id;
@@ -61,7 +55,7 @@ void CutterEdit::DeleteCutterPath(bool selectionOnly)
             const POSITION here = pos;
             CLine* line = sheet.GetNextLine(pos);
             if (host)
-                host->UpdateAllViews(0, nullptr, line);
+                host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, line);
             sheet.DeleteItemAt(KIND_LINE, here);
         }
     };
@@ -86,7 +80,7 @@ void CutterEdit::OnCutterEdit(int commandId)
         selection.DeleteContents();
         replaced.DeleteContents();
         if (host)
-            host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
         DeleteCutterPath(false);
         if (host)
             host->EndCommand();
@@ -117,7 +111,7 @@ void CutterEdit::OnCutterEdit(int commandId)
             board.DeleteArc(*selection.GetNextArc(pos));
     m_doc.RepaintRect() = selection.GetBoundingRect();
     if (host)
-        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
 
     replaced.DeleteContents();
     replaced += selection;
@@ -202,7 +196,7 @@ void CutterEdit::OnConvertToLine()
         return;
     m_doc.Undo().StoreUndoItem(&before, m_doc.GetCurrentLayer(), 0, UndoKind::Replaced);
     if (host)
-        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
     m_doc.MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
     m_doc.Undo().StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, UndoKind::Replacement);

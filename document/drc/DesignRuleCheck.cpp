@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr unsigned kDrcCommand = 32940;
 // Part-layer records whose layers hold the part outlines the part clearance is measured on.
 constexpr int kOutlineRecords[] = {PL_DIPOUTLINE, PL_SMDOUTLINE};
 
@@ -112,7 +111,7 @@ int DesignRuleCheck::CheckedPositions()
 void DesignRuleCheck::OnDesignRuleCheck()
 {
     CVELTADoc::BusyScope busy(m_doc);
-    m_doc.SetToolButton(kDrcCommand);
+    m_doc.SetToolButton(ID_DESIGN_RULE_CHECK);
     DrcRun run;
     m_doc.OutputSettings().ReadDrcCheck(run.stored);
     run.choice = ReadDrcChoice();
@@ -184,7 +183,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
         const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(),
                                        [this](int layer) { return m_doc.GetLayer(layer).display != 0; });
         if (!run.changed.IsRectNull() && shown)
-            host->UpdateAllViews(1, &run.changed, nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintArea, &run.changed, nullptr);
     }
 
     // The connectivity nets go; the terminals keep their ids until the next connectivity change.

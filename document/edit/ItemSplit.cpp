@@ -67,7 +67,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     CSheet& selection = *m_doc.GetSetSheet(SheetSet::Selection, layer);
     auto repaint = [&]() {
         if (host)
-            host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     };
     // A split line or arc: dimension halves are re-dimensioned, the old item is replaced by both.
     auto storeHalves = [&](bool dimensioned, auto& first, auto& second) {
@@ -193,7 +193,7 @@ void ItemSplit::IncrementCopyNames(int step)
     CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
     auto repaint = [&](CItemBase* item) {
         if (host)
-            host->UpdateAllViews(0, nullptr, item);
+            host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     };
     if (step != 0) {
         for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {

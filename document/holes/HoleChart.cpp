@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr unsigned kHoleDataCommand = 32846;
 constexpr double kSizeTolerance = 1e-6;
 
 bool Same(double a, double b)
@@ -222,13 +221,13 @@ void HoleChart::PlaceOnLayer(CSheet& output, int layer, bool empty)
             repaint |= output.GetBoundingRect();
         m_doc.SetRepaintRect(repaint);
         if (m_doc.GetHost())
-            m_doc.GetHost()->UpdateAllViews(1, &repaint, nullptr);
+            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &repaint, nullptr);
     }
 }
 
 void HoleChart::OnHoleData()
 {
-    m_doc.SetToolButton(kHoleDataCommand);
+    m_doc.SetToolButton(ID_HOLE_DATA);
     DocumentHost* host = m_doc.GetHost();
     if (!host)
         return;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr unsigned kCleanUpCommand = 32956;
+constexpr unsigned ID_CLEAN_UP = ID_CLEAN_UP;
 
 } // namespace
 
@@ -75,7 +75,7 @@ std::array<bool, LAYER_MAX + 1> BoardCleanUp::CleanUpLayers(int target)
 
 void BoardCleanUp::OnCleanUp()
 {
-    m_doc.SetToolButton(kCleanUpCommand);
+    m_doc.SetToolButton(ID_CLEAN_UP);
     DocumentHost* host = m_doc.GetHost();
     CleanUpChoice choice;
     if (!host || !host->RunCleanUpDialog(choice))
@@ -106,7 +106,7 @@ void BoardCleanUp::OnCleanUp()
         for (auto& [layer, sheet] : before)
             m_doc.Undo().StoreUndoItem(m_doc.GetSetSheet(SheetSet::Board, layer), layer, group++,
                                        UndoKind::Replacement);
-        host->UpdateAllViews(3, nullptr, nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
 
     m_doc.BuildPartList(true);

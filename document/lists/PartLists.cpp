@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr unsigned kPartListCommand = 32955;
 constexpr int kSolderSide = 0x10;
 // References on one line of the bill of materials: the first and 250 more.
 constexpr int kReferencesPerLine = 251;
@@ -194,7 +193,7 @@ void PartLists::WriteBillOfMaterials(const std::string& folder, const PartListCh
 
 void PartLists::OnPartList()
 {
-    m_doc.SetToolButton(kPartListCommand);
+    m_doc.SetToolButton(ID_PART_LIST);
     DocumentHost* host = m_doc.GetHost();
     if (!host)
         return;

@@ -59,7 +59,8 @@ bool PartCommands::IsMakePartTool() const
 {
     DocumentHost* const host = m_doc.GetHost();
     const int tool = host ? host->GetActiveTool() : 0;
-    return tool == kTool || (tool > 27 && tool != 32808 && tool != ID_INPUT_PART && tool != 57637);
+    return tool == kTool ||
+           (tool > 27 && tool != ID_ATTR_MOVE && tool != ID_INPUT_PART && tool != ID_EDIT_PASTE);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,7 +141,7 @@ void PartCommands::OnResetPartNumbers()
         part->GetRefName(prefix, suffix, number);
         part->SetRefName((prefix + "?" + suffix).c_str());
         if (host)
-            host->UpdateAllViews(0, nullptr, part);
+            host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, part);
     }
     m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replacement);
     m_doc.EndEdit();
@@ -252,7 +253,7 @@ void PartCommands::OnExplodePart()
         m_doc.RepaintRect() |= vias.GetBoundingRect();
     }
     if (host) {
-        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
         host->EndCommand();
     }
 }
@@ -293,7 +294,7 @@ void PartCommands::OnMergeSplitPart()
                 m_doc.Undo().StoreUndoItem(&splitItems, m_doc.GetCurrentLayer(), 1, UndoKind::Replacement);
             m_doc.RepaintRect() = splitItems.GetBoundingRect();
             if (host)
-                host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+                host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
         }
     } else if (parts == 1 && !m_doc.GetCurrentSelectionSheet()->IsEmpty() && partLayer) {
         CPart* part = selViaParts.GetHeadPart();
@@ -307,7 +308,7 @@ void PartCommands::OnMergeSplitPart()
         m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replacement);
         m_doc.RepaintRect() = part->GetBoundingRect();
         if (host)
-            host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     }
     m_doc.EndEdit();
 }
@@ -376,7 +377,7 @@ void PartCommands::OnMakePart()
     m_doc.GetPartList().clear();
     if (!dirty.IsRectNull() && host) {
         m_doc.RepaintRect() = dirty;
-        host->UpdateAllViews(1, &m_doc.RepaintRect(), nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     }
 
     std::set<std::string> seen;
@@ -469,7 +470,7 @@ void PartCommands::OnMakePart()
     placed->ResetBounding();
     m_doc.RepaintRect() = placed->GetBoundingRect();
     if (host) {
-        host->UpdateAllViews(0, nullptr, placed);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, placed);
         host->EndCommand();
     }
 }

@@ -648,6 +648,6 @@ void OutputSections::LoadPrintSettings()
             const CDPoint q1 = toBoard(page->pageWidth * mmX - offX, printableH + offTop);
             m_doc.SetPrintPage(CDRect(q0.x, q0.y, q1.x, q1.y), CDRect(p0.x, p0.y, p1.x, p1.y));
         }
-        host->UpdateAllViews(3, nullptr, nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
 }

@@ -21,15 +21,7 @@
 
 namespace {
 
-constexpr int ID_LAYER_SETTINGS = 32786;
-constexpr int ID_GRID_SETTINGS = 32810;
-constexpr int ID_GRID_FIRST = 32811;
-constexpr int ID_GRID_OFF = 32827;
-constexpr int ID_PATTERN_FIRST = 32920;
-constexpr int ID_TOOL_SELECT = 32942;
 constexpr int TOOLS_BAR_IMAGES = 135;
-constexpr int TOOL_TERMINAL = 32918;
-constexpr int TOOL_SURFACE = 32917;
 
 // "%.4f" without trailing zeros and point, then ".0" when no point is left.
 std::string SizeText(double value)
@@ -72,11 +64,11 @@ int IndexOfData(const ComboData& combo, int data)
 template <class Change> void RepaintAround(DocumentHost* host, CItemBase* item, Change change)
 {
     if (host)
-        host->UpdateAllViews(0, nullptr, item);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     change();
     item->ResetBounding();
     if (host)
-        host->UpdateAllViews(0, nullptr, item);
+        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
 }
 
 } // namespace
@@ -90,12 +82,12 @@ void ToolBarState::FillLayerCombo(bool all)
     DocumentHost* const host = m_doc.GetHost();
     const int tool = host ? host->GetActiveTool() : 0;
     std::vector<int> layers;
-    if (tool == TOOL_TERMINAL && !all) {
+    if (tool == ID_INPUT_TER && !all) {
         const tagPARTLAYER& term = m_doc.GetLayerStack().partLayers[PL_TERM];
         for (int layer : {static_cast<int>(term.layerA), static_cast<int>(term.layerB)})
             if (layer < LAYER_MAX && m_doc.GetBoardSheet(layer)->IsEnable())
                 layers.push_back(layer);
-    } else if (tool == TOOL_SURFACE && !all && host && host->IsInputInProgress()) {
+    } else if (tool == ID_INPUT_SUR && !all && host && host->IsInputInProgress()) {
         layers.push_back(m_doc.GetCurrentLayer());
     } else {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
@@ -193,7 +185,7 @@ void ToolBarState::OnLayerComboCloseUp(int data)
         m_doc.BuildLayerLists();
         if (DocumentHost* const host = m_doc.GetHost()) {
             host->LayerChanged();
-            host->UpdateAllViews(3, nullptr, nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
             host->FocusActiveView();
         }
     }
@@ -238,7 +230,7 @@ void ToolBarState::OnToolComboCloseUp(int data)
     m_doc.SetRepaintRect(repaint);
     if (DocumentHost* const host = m_doc.GetHost()) {
         if (!repaint.IsRectNull())
-            host->UpdateAllViews(1, &repaint, nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintArea, &repaint, nullptr);
         host->FocusActiveView();
     }
 }
@@ -378,7 +370,7 @@ void ToolBarState::OnGridSettings()
     m_doc.SetCurrentGrid(std::clamp(current, 0, GRID_COUNT - 1));
     m_doc.SetGridShown(shown);
     m_doc.WriteGrid();
-    host->UpdateAllViews(3, nullptr, nullptr);
+    host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void ToolBarState::OnGridList(int id)
@@ -389,14 +381,14 @@ void ToolBarState::OnGridList(int id)
     m_doc.SetCurrentGrid(index);
     m_doc.WriteGrid();
     if (DocumentHost* const host = m_doc.GetHost())
-        host->UpdateAllViews(3, nullptr, nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void ToolBarState::OnGridOff()
 {
     m_doc.SetGridShown(!m_doc.IsGridShown());
     if (DocumentHost* const host = m_doc.GetHost())
-        host->UpdateAllViews(3, nullptr, nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 MenuData ToolBarState::BuildGridMenu() const
@@ -449,15 +441,17 @@ MenuData ToolBarState::BuildLayerPatternMenu() const
 MenuData ToolBarState::BuildToolsMenu()
 {
     const bool empty = m_doc.IsSelectionEmpty();
-    const std::pair<int, const std::string*> items[] = {{32833, &_J("CAMデータ出力(&O)")},
-                                                        {32832, &_J("CAMデータ入力(&I)")},
-                                                        {32940, &_J("デザインルールチェック(&D)")},
-                                                        {32846, &_J("ホール径データ作成(&H)")},
-                                                        {32955, &_J("部品表作成(&L)")},
-                                                        {32956, &_J("重複整理(&C)")}};
+    const std::pair<int, const std::string*> items[] = {
+        {ID_CAM_DATA_OUTPUT, &_J("CAMデータ出力(&O)")},
+        {ID_CAM_DATA_INPUT, &_J("CAMデータ入力(&I)")},
+        {ID_DESIGN_RULE_CHECK, &_J("デザインルールチェック(&D)")},
+        {ID_HOLE_DATA, &_J("ホール径データ作成(&H)")},
+        {ID_PART_LIST, &_J("部品表作成(&L)")},
+        {ID_CLEAN_UP, &_J("重複整理(&C)")}};
     MenuData menu;
     for (const auto& [id, text] : items)
-        menu.push_back(Entry(id, *text, false, empty || (id != 32955 && id != 32846 && id != 32956)));
+        menu.push_back(Entry(id, *text, false,
+                             empty || (id != ID_PART_LIST && id != ID_HOLE_DATA && id != ID_CLEAN_UP)));
     return menu;
 }
 
@@ -473,12 +467,12 @@ void ToolBarState::OnToolBarDropDown(int buttonId)
     case ID_GRID_SETTINGS:
         host->ShowDropDownMenu(buttonId, BuildGridMenu(), 0);
         return;
-    case 32832:
-    case 32833:
-    case 32940:
-    case 32846:
-    case 32955:
-    case 32956:
+    case ID_CAM_DATA_INPUT:
+    case ID_CAM_DATA_OUTPUT:
+    case ID_DESIGN_RULE_CHECK:
+    case ID_HOLE_DATA:
+    case ID_PART_LIST:
+    case ID_CLEAN_UP:
     case ID_TOOL_SELECT:
         host->ShowDropDownMenu(buttonId, BuildToolsMenu(), TOOLS_BAR_IMAGES);
         return;
@@ -532,5 +526,5 @@ void ToolBarState::ApplyLayerPattern(int index)
             sheet->GetNextVia(pos)->ResetBounding();
     }
     if (DocumentHost* const host = m_doc.GetHost())
-        host->UpdateAllViews(3, nullptr, nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }

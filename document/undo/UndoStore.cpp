@@ -251,7 +251,7 @@ void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
     }
     m_doc.SetRepaintRect(rect);
     if (!rect.IsRectNull() && m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(1, &rect, nullptr);
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &rect, nullptr);
 }
 
 void UndoStore::RestoreStep(CSheet& popped, int layer)
@@ -411,7 +411,7 @@ void UndoStore::ReplayStep(bool redo)
         if ((record.type == UndoKind::Deleted || record.type == UndoKind::Replaced) && !dirty.IsRectNull()) {
             m_doc.SetRepaintRect(dirty);
             if (m_doc.GetHost())
-                m_doc.GetHost()->UpdateAllViews(1, &dirty, nullptr);
+                m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &dirty, nullptr);
         }
         break;
     }

@@ -25,7 +25,6 @@ using namespace library_support;
 namespace {
 
 const char* const kListSection = "Library File List";
-constexpr int kPartCommand = 32913; // the Input-menu id of parts, as the sheet counts them
 
 std::vector<CPart*> PartsOf(CSheet& sheet)
 {
@@ -399,7 +398,7 @@ bool CLibrary::MakeIndex(CSheet& sheet)
         return false;
     CArchive ar(CArchive::store);
     ar << std::string(kIndexVersion);
-    ar << static_cast<std::int32_t>(sheet.GetCount(kPartCommand));
+    ar << static_cast<std::int32_t>(sheet.GetCount(ID_INPUT_PART));
     for (CPart* part : PartsOf(sheet)) {
         ar << part->GetPartName();
         const auto n = static_cast<std::int32_t>(part->GetID());

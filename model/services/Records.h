@@ -2,6 +2,7 @@
 // Plain records shared by the board model, the document and the output side. Fields that reach
 // board or settings files keep their 32-bit widths.
 
+#include "generated/CommandIds.h"
 #include "platform/Types.h"
 
 #include <array>
@@ -48,10 +49,10 @@ struct tagLAYER
     std::uint8_t order = 0;     // drawing order
     COLORREF color = 0;         // layer colour
     std::uint8_t drawClass = 0; // 1 marks only, 2 and 8 outlined, 4 filled
-    std::uint8_t mirror = 0;   // non-zero: a mirrored layer (texts drawn and converted mirrored)
-    std::string name;          // CP932
-    std::uint8_t display = 0;  // IsDisp
-    std::uint8_t enable = 0;   // IsEnable
+    std::uint8_t mirror = 0;    // non-zero: a mirrored layer (texts drawn and converted mirrored)
+    std::string name;           // CP932
+    std::uint8_t display = 0;   // IsDisp
+    std::uint8_t enable = 0;    // IsEnable
 };
 
 // Design-rule record handed to the clearance checks.
@@ -76,33 +77,33 @@ struct tagDRCSPEC
 struct tagGERBAR
 {
     // Output transformation and writer state of the record writer.
-    double prevX = 0.0, prevY = 0.0;       // previous point (raw board point; reader: file units)
+    double prevX = 0.0, prevY = 0.0; // previous point (raw board point; reader: file units)
     // Integer coordinates of the last block the record writer wrote; incremental blocks are the
     // difference to them. Reset together with the previous point when a file begins.
     std::int32_t prevOutX = 0, prevOutY = 0;
-    double maxX = 0.0, maxY = 0.0;         // extents of what was written, in output units
+    double maxX = 0.0, maxY = 0.0; // extents of what was written, in output units
     double minX = 0.0, minY = 0.0;
-    std::uint8_t absolute = 0;   // 1 absolute, 0 incremental
-    std::uint8_t metric = 0;     // 1 millimetres, 0 inches
-    std::uint8_t mirrorX = 0;    // negate x
-    std::uint8_t mirrorY = 0;    // negate y
-    std::uint8_t lineBreak = 0;  // break the line after every '*' (plain text only)
-    int codeType = 0;            // 1, 2, 3: punched-tape code; other: plain text
-    double outputFactor = 0.0;   // writer: output units -> integer coordinate value
-    double angle = 0.0;          // rotation of the output, radians
+    std::uint8_t absolute = 0;  // 1 absolute, 0 incremental
+    std::uint8_t metric = 0;    // 1 millimetres, 0 inches
+    std::uint8_t mirrorX = 0;   // negate x
+    std::uint8_t mirrorY = 0;   // negate y
+    std::uint8_t lineBreak = 0; // break the line after every '*' (plain text only)
+    int codeType = 0;           // 1, 2, 3: punched-tape code; other: plain text
+    double outputFactor = 0.0;  // writer: output units -> integer coordinate value
+    double angle = 0.0;         // rotation of the output, radians
     double scale = 0.0;
     double offsetX = 0.0, offsetY = 0.0; // added after origin removal and rotation (reader: after reading)
     double originX = 0.0, originY = 0.0; // subtracted first
     char endOfBlock = 0;
-    int arcMode = 0;        // 0..3 how an arc's centre is written; 4 arcs as segments
-    int hitType = 0;        // drill hits: 0 every moving block, 1 under G81, 2 at M05, 3 at D03
-    int longHoleMode = 0;   // 0, 1 one hit; 2 both ends; 3 both ends and centre; other a row 0.1 apart
-    int slotOutput = 0;     // drill writer: 0 one round tool from a shaped hole, else own sizes
+    int arcMode = 0;      // 0..3 how an arc's centre is written; 4 arcs as segments
+    int hitType = 0;      // drill hits: 0 every moving block, 1 under G81, 2 at M05, 3 at D03
+    int longHoleMode = 0; // 0, 1 one hit; 2 both ends; 3 both ends and centre; other a row 0.1 apart
+    int slotOutput = 0;   // drill writer: 0 one round tool from a shaped hole, else own sizes
 
     // Item writers' running state.
-    int currentAperture = 0;       // turret selected last
+    int currentAperture = 0;          // turret selected last
     std::uint8_t pendingExposure = 0; // set after a draw or flash, cleared when the move code is written
-    int interpolation = 0;          // 1 linear, 2 clockwise, 3 counter-clockwise
+    int interpolation = 0;            // 1 linear, 2 clockwise, 3 counter-clockwise
     std::string pendingLine;
     std::uint8_t pendingLineFlag = 0;
 
@@ -150,8 +151,8 @@ struct tagDCODE
 {
     std::uint8_t codeCount = 0;
     std::array<std::uint16_t, 33> dcodes{};
-    int drawCount = 0;       // lines and arcs drawn with this turret
-    int flashCount = 0;      // lands and vias flashed with this turret
+    int drawCount = 0;        // lines and arcs drawn with this turret
+    int flashCount = 0;       // lands and vias flashed with this turret
     double drawnLength = 0.0; // millimetres
 };
 
@@ -232,24 +233,9 @@ enum PartLayerIndex
 };
 
 constexpr std::array<std::uint32_t, PART_LAYER_COUNT> kPartLayerCodes = {
-    0x10000,  0x20000,   0x40000,   0x80000,   0x100000, 0x200000,   0x400000,
+    0x10000,  0x20000,   0x40000,   0x80000,   0x100000,   0x200000,  0x400000,
     0x800000, 0x1000000, 0x2000000, 0x4000000, 0x20000000, 0x8000000, 0x40000000};
 
 constexpr std::array<const char*, PART_LAYER_COUNT> kPartLayerKeywords = {
-    "HOLE",   "SILKLINE", "SILKTEXT",   "METALMASK",  "RESIST",  "NOWIRING", "COCAREA",
-    "TERM",   "DIMS",     "ORIGIN",     "DIPOUTLINE", "SMDOUTLINE", "CIRCUIT", "NOVIA"};
-
-// Input-menu command ids: the current input tool and the kind selector of counts.
-enum InputCommand
-{
-    ID_INPUT_LINE = 32910,
-    ID_INPUT_LAND = 32911,
-    ID_INPUT_TEXT = 32912,
-    ID_INPUT_PART = 32913,
-    ID_INPUT_ARC = 32914,
-    ID_INPUT_VIA = 32915,
-    ID_INPUT_HOLE = 32916,
-    ID_INPUT_SUR = 32917,
-    ID_INPUT_TER = 32918,
-    ID_INPUT_CUTTER = 32919
-};
+    "HOLE", "SILKLINE", "SILKTEXT", "METALMASK",  "RESIST",     "NOWIRING", "COCAREA",
+    "TERM", "DIMS",     "ORIGIN",   "DIPOUTLINE", "SMDOUTLINE", "CIRCUIT",  "NOVIA"};

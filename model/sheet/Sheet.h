@@ -223,7 +223,7 @@ public:
     int GetNetLineCount() const { return m_netLines.GetCount(); }
 
     // Whole-sheet operations.
-    // Items of one kind, given as an Input-menu command id (32910 line ... 32918 terminal); any other
+    // Items of one kind, given as an Input-menu command id (ID_INPUT_LINE ... ID_INPUT_TER); any other
     // value gives the item count.
     int GetCount(int commandId) const;
     // Adds 1 to counts[n] for each item of the kind (command id) with slot n (turret or via number);

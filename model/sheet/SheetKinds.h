@@ -19,7 +19,7 @@ class CSheet;
 constexpr int SHEET_KIND_COUNT = 9;
 // The list index of a kind bit, or -1 for anything that is not exactly one item kind bit.
 int SheetKindIndex(int kind);
-// The kind bit of an Input-menu command id (32910 line ... 32918 terminal), or 0 for any other value.
+// The kind bit of an Input-menu command id (ID_INPUT_LINE ... ID_INPUT_TER), or 0 for any other value.
 int KindOfInputCommand(int commandId);
 
 struct SheetKindOps

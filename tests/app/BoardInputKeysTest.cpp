@@ -26,7 +26,7 @@ struct BoardInputKeysTest : BoardInputFixture
 
 TEST_F(BoardInputKeysTest, EnterClicksWithTheModifiersHeld)
 {
-    input->OnInputCommand(BoardInput::kLine);
+    input->OnInputCommand(ID_INPUT_LINE);
     port.cursor = CPoint(200, 100);
     EXPECT_TRUE(input->OnKeyDown(0x0D, 0));
     ASSERT_TRUE(input->m_bInputBusy);
@@ -41,7 +41,7 @@ TEST_F(BoardInputKeysTest, EnterClicksWithTheModifiersHeld)
 
 TEST_F(BoardInputKeysTest, BackspaceTakesBackTheLastSegment)
 {
-    input->OnInputCommand(BoardInput::kLine);
+    input->OnInputCommand(ID_INPUT_LINE);
     // Nothing fixed yet: nothing to take back.
     port.cursor = CPoint(200, 100);
     input->OnKeyDown(0x0D, 0);
@@ -50,9 +50,9 @@ TEST_F(BoardInputKeysTest, BackspaceTakesBackTheLastSegment)
     input->OnMouseMove(0, port.cursor);
     input->OnKeyDown(0x0D, 0);
     ASSERT_EQ(input->m_nSegments, 1);
-    ASSERT_EQ(doc->GetBoardSheet(layer)->GetCount(BoardInput::kLine), 1);
+    ASSERT_EQ(doc->GetBoardSheet(layer)->GetCount(ID_INPUT_LINE), 1);
     EXPECT_TRUE(input->OnKeyDown(0x08, 0));
-    EXPECT_EQ(doc->GetBoardSheet(layer)->GetCount(BoardInput::kLine), 0);
+    EXPECT_EQ(doc->GetBoardSheet(layer)->GetCount(ID_INPUT_LINE), 0);
     EXPECT_EQ(input->m_nSegments, 0);
 }
 
@@ -66,17 +66,17 @@ TEST_F(BoardInputKeysTest, KeysHandCommandsOnByTheirRows)
         int expected; // 0: nothing runs
     };
     const Row rows[] = {
-        {'H', 0, false, 32968},
+        {'H', 0, false, ID_CUTTER_TRIM},
         {'E', 0, false, 0},
-        {'E', 0, true, BoardInput::kModify},
-        {'F', 0, true, 32971},
-        {'R', 0, true, 32803},
-        {'X', BoardInput::kMoveBase, true, BoardInput::kFlipX},
-        {'Y', BoardInput::kMoveBase, true, BoardInput::kFlipY},
-        {'Y', BoardInput::kArc, true, 0},
-        {'D', BoardInput::kCutter, false, 32964},
-        {'O', BoardInput::kCutter, false, 32965},
-        {'L', BoardInput::kMoveBase, false, 32809},
+        {'E', 0, true, ID_MODIFY},
+        {'F', 0, true, ID_SURFACE_CONVERT},
+        {'R', 0, true, ID_ROTATE},
+        {'X', BoardInput::kMoveBase, true, ID_FLIP_X},
+        {'Y', BoardInput::kMoveBase, true, ID_FLIP_Y},
+        {'Y', ID_INPUT_ARC, true, 0},
+        {'D', ID_INPUT_CUTTER, false, ID_CUTTER_DIVIDE},
+        {'O', ID_INPUT_CUTTER, false, ID_CUTTER_OFFSET},
+        {'L', BoardInput::kMoveBase, false, ID_LAYER_MOVE},
     };
     for (const Row& row : rows) {
         port.commands.clear();

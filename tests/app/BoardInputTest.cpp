@@ -34,7 +34,7 @@ struct BoardInputTest : BoardInputFixture
 
 TEST_F(BoardInputTest, FocusGuardSwallowsTheFirstClickUntilItsTimer)
 {
-    input->OnInputCommand(BoardInput::kLand);
+    input->OnInputCommand(ID_INPUT_LAND);
     input->OnKillFocus();
     input->OnSetFocus(true);
     EXPECT_EQ(port.timers.count(ViewPort::kFocusTimer), 1u);
@@ -63,7 +63,7 @@ TEST_F(BoardInputTest, PanTimerStopsItselfWhenAutoPanIsOff)
 TEST_F(BoardInputTest, EdgePanScrollsOnlyWithTheSwitchOn)
 {
     port.bars = true;
-    input->OnInputCommand(BoardInput::kLine);
+    input->OnInputCommand(ID_INPUT_LINE);
     Click(CPoint(2000, 1500));
     ASSERT_TRUE(input->m_bInputBusy);
     input->OnMouseMove(0, CPoint(3990, 1500));
@@ -88,7 +88,7 @@ TEST_F(BoardInputTest, NetTimerReloadsOnlyWithADocument)
 TEST_F(BoardInputTest, WiggleStepsTheLock)
 {
     profile.SetInt("Line", "MouseLock", 1);
-    input->OnInputCommand(BoardInput::kLine);
+    input->OnInputCommand(ID_INPUT_LINE);
     Click(CPoint(2000, 1500));
     const int lock = input->m_nLockMode;
     // Four reversals of the horizontal direction below the anchor.
@@ -127,10 +127,10 @@ TEST_F(BoardInputTest, RigidMoveCarriesTheRectangleWithTheItems)
     EXPECT_NEAR(input->m_rcSelection.bottom, bounds.bottom, 1e-9);
     Click(CPoint(450, 260));
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    EXPECT_EQ(sheet->GetCount(BoardInput::kLine), 50);
+    EXPECT_EQ(sheet->GetCount(ID_INPUT_LINE), 50);
     // Undo puts the lines back where they were.
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(sheet->GetCount(BoardInput::kLine), 50);
+    EXPECT_EQ(sheet->GetCount(ID_INPUT_LINE), 50);
     EXPECT_NEAR(sheet->GetBoundingRect().left, 10.0 - 0.5, 1.0);
 }
 

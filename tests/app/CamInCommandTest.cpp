@@ -39,7 +39,7 @@ TEST_F(CamInCommandTest, MenuCommandReadsTheChosenFileIntoTheChosenLayer)
     QApplication::processEvents();
     CVELTADoc* doc = frame->ActiveDocument();
     ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(Enabled(32832));
+    EXPECT_TRUE(Enabled(ID_CAM_DATA_INPUT));
 
     int layer = -1;
     int offered = 0;
@@ -55,7 +55,7 @@ TEST_F(CamInCommandTest, MenuCommandReadsTheChosenFileIntoTheChosenLayer)
         QTest::mouseClick(ok, Qt::LeftButton, Qt::NoModifier, QPoint(8, ok->height() / 2));
     });
     messages.SetDefaultAnswer(IDYES);
-    frame->OnCommand(32832);
+    frame->OnCommand(ID_CAM_DATA_INPUT);
     ASSERT_TRUE(opened);
     EXPECT_EQ(offered, frame->LayerCombo()->count());
     ASSERT_GE(layer, 0);

@@ -331,15 +331,15 @@ public:
 
     void SelectEverything()
     {
-        Run(BoardInput::kSelectAll);
+        Run(ID_SELECT_ALL);
         ASSERT_FALSE(Doc()->IsSelectionEmpty());
     }
 
     void MakePartSelection()
     {
         CVELTADoc* doc = Doc();
-        Run(BoardInput::kSelectAll);
-        Run(BoardInput::kCancel);
+        Run(ID_SELECT_ALL);
+        Run(ID_CANCEL);
         View()->Input().OnInputCommand(BoardInput::kMoveBase);
         tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
         silk.layerA = 2;
@@ -354,7 +354,7 @@ public:
     {
         MakePartSelection();
         acceptNext = true;
-        Run(32795);
+        Run(ID_MAKE_PART);
         ASSERT_EQ(Doc()->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
         Doc()->GetBoardSheet(LAYER_MAX)->GetHeadPart()->SetRefName("U1");
         dialogs.clear();
@@ -364,7 +364,7 @@ public:
     void CutterPath(bool twoSegments)
     {
         Doc()->GetBoardSheet(0)->NewLine(CDPoint(80, 5), CDPoint(80, 25), 2, 0);
-        Run(BoardInput::kCutter);
+        Run(ID_INPUT_CUTTER);
         Click(40, 5);
         Click(90, 25);
         if (twoSegments)
@@ -440,37 +440,37 @@ public:
             break;
         case State::Copied:
             Click(30, 10, Qt::ControlModifier);
-            Run(57634);
+            Run(ID_EDIT_COPY);
             ASSERT_TRUE(doc->IsSelectionEmpty());
             break;
         case State::Edited:
         case State::Undone:
             Click(30, 10, Qt::ControlModifier);
-            Run(57632);
+            Run(ID_EDIT_DELETE);
             if (state == State::Undone)
-                Run(57643);
+                Run(ID_EDIT_UNDO);
             break;
         case State::FindText:
             profile.SetString("Find", "Find1", "R99");
             break;
         case State::Tiled:
-            Run(57651);
+            Run(ID_WINDOW_TILE);
             break;
         case State::ArcInput:
-            Run(BoardInput::kArc);
+            Run(ID_INPUT_ARC);
             break;
         case State::PartEditing:
             doc->GetCurrentBoardSheet()->ModifyType(0x800000, 0x800000);
             break;
         case State::Zoomed:
         case State::Ranges:
-            Run(32771);
-            Run(32771);
+            Run(ID_ZOOM_IN);
+            Run(ID_ZOOM_IN);
             if (state == State::Ranges) {
-                Run(32853);
-                Run(32854);
-                Run(32772);
-                Run(32772);
+                Run(ID_SET_RANGE1);
+                Run(ID_SET_RANGE2);
+                Run(ID_ZOOM_OUT);
+                Run(ID_ZOOM_OUT);
             }
             break;
         case State::Tool: {
@@ -716,14 +716,12 @@ Check And(Check a, Check b)
     return [a, b](CommandReachTest& t) { return a(t) && b(t); };
 }
 
-constexpr int kToolSelect = 32942;
-
 // After zooming out, the range command shows the view the command stored.
 Check StoredRange(int show)
 {
     return [show](CommandReachTest& t) {
-        t.Run(32772);
-        t.Run(32772);
+        t.Run(ID_ZOOM_OUT);
+        t.Run(ID_ZOOM_OUT);
         const double out = t.Take().scale;
         t.Run(show);
         return t.Take().scale > out * 1.2;
@@ -735,184 +733,184 @@ const std::vector<Row>& Rows()
 {
     static const std::vector<Row> rows = {
         // ﾌｧｲﾙ
-        {"New", 57600, {M({"ﾌｧｲﾙ(&F)", "新規作成(&N)"}), B(), K("Ctrl+N")}, State::Board, Dialog(), State::None},
-        {"Open", 57601, {M({"ﾌｧｲﾙ(&F)", "開く(&O)..."}), B(), K("Ctrl+O")}, State::Board, Dialog(), State::None},
-        {"Close", 32831, {M({"ﾌｧｲﾙ(&F)", "閉じる(&C)"})}, State::Board,
+        {"New", ID_FILE_NEW, {M({"ﾌｧｲﾙ(&F)", "新規作成(&N)"}), B(), K("Ctrl+N")}, State::Board, Dialog(), State::None},
+        {"Open", ID_FILE_OPEN, {M({"ﾌｧｲﾙ(&F)", "開く(&O)..."}), B(), K("Ctrl+O")}, State::Board, Dialog(), State::None},
+        {"Close", ID_CLOSE, {M({"ﾌｧｲﾙ(&F)", "閉じる(&C)"})}, State::Board,
          [](CommandReachTest& t) { return t.after.boards == t.before.boards - 1; }, State::NoBoard},
-        {"CloseAll", 32835, {M({"ﾌｧｲﾙ(&F)", "すべて閉じる(&E)"})}, State::Board,
+        {"CloseAll", ID_CLOSE_ALL, {M({"ﾌｧｲﾙ(&F)", "すべて閉じる(&E)"})}, State::Board,
          [](CommandReachTest& t) { return t.after.boards == 0; }, State::NoBoard},
-        {"Save", 57603, {M({"ﾌｧｲﾙ(&F)", "上書き保存(&S)"}), B(), K("Ctrl+S")}, State::Modified,
+        {"Save", ID_FILE_SAVE, {M({"ﾌｧｲﾙ(&F)", "上書き保存(&S)"}), B(), K("Ctrl+S")}, State::Modified,
          [](CommandReachTest& t) { return !t.after.modified; }, State::NoBoard},
-        {"SaveAs", 57604, {M({"ﾌｧｲﾙ(&F)", "名前を付けて保存(&A)..."})}, State::Board, Dialog(), State::NoBoard},
-        {"SaveAll", 32830, {M({"ﾌｧｲﾙ(&F)", "すべて保存(&L)"}), B()}, State::Modified,
+        {"SaveAs", ID_FILE_SAVE_AS, {M({"ﾌｧｲﾙ(&F)", "名前を付けて保存(&A)..."})}, State::Board, Dialog(), State::NoBoard},
+        {"SaveAll", ID_SAVE_ALL, {M({"ﾌｧｲﾙ(&F)", "すべて保存(&L)"}), B()}, State::Modified,
          [](CommandReachTest& t) { return !t.after.modified; }, State::NoBoard},
-        {"WorkArea", 32944, {M({"ﾌｧｲﾙ(&F)", "作業エリアの変更(&Z)..."})}, State::Board, Dialog(), State::NoBoard},
-        {"Print", 57607, {M({"ﾌｧｲﾙ(&F)", "印刷(&P)..."}), B(), K("Ctrl+P")}, State::Board,
+        {"WorkArea", ID_WORK_AREA, {M({"ﾌｧｲﾙ(&F)", "作業エリアの変更(&Z)..."})}, State::Board, Dialog(), State::NoBoard},
+        {"Print", ID_FILE_PRINT, {M({"ﾌｧｲﾙ(&F)", "印刷(&P)..."}), B(), K("Ctrl+P")}, State::Board,
          Message("使用できるプリンターがありません"), State::NoBoard},
-        {"PrintPreview", 57609, {M({"ﾌｧｲﾙ(&F)", "印刷プレビュー(&V)"})}, State::Board,
+        {"PrintPreview", ID_FILE_PRINT_PREVIEW, {M({"ﾌｧｲﾙ(&F)", "印刷プレビュー(&V)"})}, State::Board,
          Message("使用できるプリンターがありません"), State::NoBoard},
-        {"PrintSetup", 57606, {M({"ﾌｧｲﾙ(&F)", "プリンタの設定(&R)..."})}, State::Board,
+        {"PrintSetup", ID_FILE_PRINT_SETUP, {M({"ﾌｧｲﾙ(&F)", "プリンタの設定(&R)..."})}, State::Board,
          [](CommandReachTest& t) { return !t.dialogs.isEmpty() || t.messages.Count() > 0; }, State::None},
-        {"Exit", 57665, {M({"ﾌｧｲﾙ(&F)", "アプリケーションの終了(&X)"})}, State::NoBoard,
+        {"Exit", ID_APP_EXIT, {M({"ﾌｧｲﾙ(&F)", "アプリケーションの終了(&X)"})}, State::NoBoard,
          [](CommandReachTest& t) { return !t.frame->isVisible(); }, State::None},
 
         // 編集
-        {"Undo", 57643, {M({"編集(&E)", "元に戻す(&U)"}), B(), K("Ctrl+Z")}, State::Edited,
+        {"Undo", ID_EDIT_UNDO, {M({"編集(&E)", "元に戻す(&U)"}), B(), K("Ctrl+Z")}, State::Edited,
          [](CommandReachTest& t) { return t.after.board == t.before.board + 1; }, State::Board},
-        {"Redo", 57644, {M({"編集(&E)", "やり直し(&R)"}), B(), K("Ctrl+Y")}, State::Undone,
+        {"Redo", ID_EDIT_REDO, {M({"編集(&E)", "やり直し(&R)"}), B(), K("Ctrl+Y")}, State::Undone,
          [](CommandReachTest& t) { return t.after.board == t.before.board - 1; }, State::Board},
-        {"Cut", 57635, {M({"編集(&E)", "切り取り(&T)"}), P(151, {"切り取り(&T)"}), B(), K("Ctrl+X"), K("Shift+Del")},
+        {"Cut", ID_EDIT_CUT, {M({"編集(&E)", "切り取り(&T)"}), P(151, {"切り取り(&T)"}), B(), K("Ctrl+X"), K("Shift+Del")},
          State::Selected, And(ClipboardHolds("application/x-velta-items"), Deleted()), State::Board},
-        {"Copy", 57634, {M({"編集(&E)", "コピー(&C)"}), P(151, {"コピー(&C)"}), B(), K("Ctrl+C"), K("Ctrl+Ins")},
+        {"Copy", ID_EDIT_COPY, {M({"編集(&E)", "コピー(&C)"}), P(151, {"コピー(&C)"}), B(), K("Ctrl+C"), K("Ctrl+Ins")},
          State::Selected, And(ClipboardHolds("application/x-velta-items"), SelectionGone()), State::Board},
-        {"Paste", 57637, {M({"編集(&E)", "貼り付け(&P)"}), P(150, {"貼り付け(&P)"}), B(), K("Ctrl+V"), K("Shift+Ins")},
-         State::Copied, CommandIs(57637), State::Board},
-        {"Delete", 57632, {M({"編集(&E)", "削除(&D)"}), P(151, {"削除(&D)"}), K("Del")}, State::Selected, Deleted(),
+        {"Paste", ID_EDIT_PASTE, {M({"編集(&E)", "貼り付け(&P)"}), P(150, {"貼り付け(&P)"}), B(), K("Ctrl+V"), K("Shift+Ins")},
+         State::Copied, CommandIs(ID_EDIT_PASTE), State::Board},
+        {"Delete", ID_EDIT_DELETE, {M({"編集(&E)", "削除(&D)"}), P(151, {"削除(&D)"}), K("Del")}, State::Selected, Deleted(),
          State::Board},
-        {"SelectAll", 57642, {M({"編集(&E)", "すべて選択(&A)"}), K("Ctrl+A")}, State::Board,
+        {"SelectAll", ID_SELECT_ALL, {M({"編集(&E)", "すべて選択(&A)"}), K("Ctrl+A")}, State::Board,
          [](CommandReachTest& t) { return t.after.selected == t.before.board && t.after.command == 22; },
          State::Floating},
-        {"Move", 32797, {M({"編集(&E)", "移動(&M)"}), P(151, {"移動(&M)"})}, State::Selected, CommandIs(22), State::Board},
-        {"CopyItems", 32807, {M({"編集(&E)", "複写(&C)"}), P(151, {"複写(&C)"})}, State::Selected, CommandIs(25),
+        {"Move", ID_EDIT_MOVE, {M({"編集(&E)", "移動(&M)"}), P(151, {"移動(&M)"})}, State::Selected, CommandIs(22), State::Board},
+        {"CopyItems", ID_EDIT_DUPLICATE, {M({"編集(&E)", "複写(&C)"}), P(151, {"複写(&C)"})}, State::Selected, CommandIs(25),
          State::Board},
-        {"AttrMove", 32808, {M({"編集(&E)", "属性移動(&A)"}), P(151, {"属性移動(&A)"})}, State::Selected,
-         CommandIs(32808), State::Board},
-        {"NumericMove", 32834,
+        {"AttrMove", ID_ATTR_MOVE, {M({"編集(&E)", "属性移動(&A)"}), P(151, {"属性移動(&A)"})}, State::Selected,
+         CommandIs(ID_ATTR_MOVE), State::Board},
+        {"NumericMove", ID_NUMERIC_MOVE,
          {M({"編集(&E)", "数値入力(&N)..."}), P(151, {"数値入力(&N)..."}), P(152, {"数値入力(&N)..."})},
          State::Moving, Dialog(), State::Board},
-        {"Modify", 32796, {M({"編集(&E)", "変更(&M)..."}), P(151, {"変更(&M)..."}), K("E")}, State::Selected,
+        {"Modify", ID_MODIFY, {M({"編集(&E)", "変更(&M)..."}), P(151, {"変更(&M)..."}), K("E")}, State::Selected,
          Dialog(), State::Board},
-        {"LayerMove", 32809,
+        {"LayerMove", ID_LAYER_MOVE,
          {M({"編集(&E)", "レイヤ移動／コピー(&L)..."}), P(151, {"レイヤ移動／コピー(&L)..."}), K("L")},
          State::Selected, Dialog(), State::Moving},
-        {"FlipX", 32801, {M({"編集(&E)", "左右反転(&X)"}), P(151, {"左右反転(&X)"}), P(152, {"左右反転(&X)"}), K("X")},
+        {"FlipX", ID_FLIP_X, {M({"編集(&E)", "左右反転(&X)"}), P(151, {"左右反転(&X)"}), P(152, {"左右反転(&X)"}), K("X")},
          State::Moving, [](CommandReachTest& t) { return t.after.busy; }, State::Board},
-        {"FlipY", 32802, {M({"編集(&E)", "上下反転(&Y)"}), P(151, {"上下反転(&Y)"}), P(152, {"上下反転(&Y)"}), K("Y")},
+        {"FlipY", ID_FLIP_Y, {M({"編集(&E)", "上下反転(&Y)"}), P(151, {"上下反転(&Y)"}), P(152, {"上下反転(&Y)"}), K("Y")},
          State::Moving, [](CommandReachTest& t) { return t.after.busy; }, State::Board},
-        {"Rotate", 32803, {M({"編集(&E)", "回転(&R)"}), P(151, {"回転(&R)"}), P(152, {"回転(&R)"}), K("R")},
+        {"Rotate", ID_ROTATE, {M({"編集(&E)", "回転(&R)"}), P(151, {"回転(&R)"}), P(152, {"回転(&R)"}), K("R")},
          State::Moving, [](CommandReachTest& t) { return t.after.busy; }, State::Board},
-        {"MakePart", 32795, {M({"編集(&E)", "部品化(&P)"}), P(151, {"部品化(&P)"}), B(), K("P")}, State::MakePart,
+        {"MakePart", ID_MAKE_PART, {M({"編集(&E)", "部品化(&P)"}), P(151, {"部品化(&P)"}), B(), K("P")}, State::MakePart,
          Dialog(), State::Selected},
-        {"ExplodePart", 32806, {M({"編集(&E)", "部品分解(&B)"}), P(151, {"部品分解(&B)"}), B()}, State::PartSelected,
+        {"ExplodePart", ID_EXPLODE_PART, {M({"編集(&E)", "部品分解(&B)"}), P(151, {"部品分解(&B)"}), B()}, State::PartSelected,
          Message("部品を分解しますか"), State::Selected},
-        {"MergeSplit", 32961, {M({"編集(&E)", "部品合成／分離(&X)"}), P(151, {"部品合成／分離(&X)"}), K("S")},
+        {"MergeSplit", ID_MERGE_SPLIT_PART, {M({"編集(&E)", "部品合成／分離(&X)"}), P(151, {"部品合成／分離(&X)"}), K("S")},
          State::PartSelected, [](CommandReachTest& t) { return t.after.undo != t.before.undo || t.messages.Count() > 0; },
          State::Board},
-        {"ResetPartNumbers", 32845, {M({"編集(&E)", "部品番号リセット(&Y)"}), P(151, {"部品番号リセット(&Y)"})},
+        {"ResetPartNumbers", ID_RESET_PART_NUMBERS, {M({"編集(&E)", "部品番号リセット(&Y)"}), P(151, {"部品番号リセット(&Y)"})},
          State::PartSelected, Message("参照番号をリセットしますか"), State::Selected},
-        {"PartNumberClick", 32844, {M({"編集(&E)", "部品番号クリック(&K)"}), K("Ctrl+Q")}, State::TwoParts,
-         CommandIs(32844), State::Board},
-        {"ConvertToLine", 32962, {M({"編集(&E)", "ラインに変換(&V)"})}, State::TextSelected, Recorded(), State::Floating},
-        {"Divide", 32964, {M({"編集(&E)", "カッター編集(&J)", "分割(&D)"}), P(197, {"分割(&D)"}), K("D")},
+        {"PartNumberClick", ID_PART_NUMBER_CLICK, {M({"編集(&E)", "部品番号クリック(&K)"}), K("Ctrl+Q")}, State::TwoParts,
+         CommandIs(ID_PART_NUMBER_CLICK), State::Board},
+        {"ConvertToLine", ID_CONVERT_TO_LINE, {M({"編集(&E)", "ラインに変換(&V)"})}, State::TextSelected, Recorded(), State::Floating},
+        {"Divide", ID_CUTTER_DIVIDE, {M({"編集(&E)", "カッター編集(&J)", "分割(&D)"}), P(197, {"分割(&D)"}), K("D")},
          State::Cutter, Dialog(), State::Selected},
-        {"Offset", 32965, {M({"編集(&E)", "カッター編集(&J)", "オフセット(&O)"}), P(197, {"オフセット(&O)"}), K("O")},
+        {"Offset", ID_CUTTER_OFFSET, {M({"編集(&E)", "カッター編集(&J)", "オフセット(&O)"}), P(197, {"オフセット(&O)"}), K("O")},
          State::Cutter, Dialog(), State::Selected},
-        {"ChamferC", 32966, {M({"編集(&E)", "カッター編集(&J)", "Ｃ面取り(&C)"}), P(197, {"Ｃ面取り(&C)"}), K("C")},
+        {"ChamferC", ID_CUTTER_CHAMFER, {M({"編集(&E)", "カッター編集(&J)", "Ｃ面取り(&C)"}), P(197, {"Ｃ面取り(&C)"}), K("C")},
          State::Cutter, Dialog(), State::Selected},
-        {"ChamferR", 32967, {M({"編集(&E)", "カッター編集(&J)", "Ｒ面取り(&R)"}), P(197, {"Ｒ面取り(&R)"}), K("R")},
+        {"ChamferR", ID_CUTTER_FILLET, {M({"編集(&E)", "カッター編集(&J)", "Ｒ面取り(&R)"}), P(197, {"Ｒ面取り(&R)"}), K("R")},
          State::Cutter, Dialog(), State::Selected},
-        {"Trim", 32968, {M({"編集(&E)", "カッター編集(&J)", "トリミング(&H)"}), P(197, {"トリミング(&H)"}), K("H")},
+        {"Trim", ID_CUTTER_TRIM, {M({"編集(&E)", "カッター編集(&J)", "トリミング(&H)"}), P(197, {"トリミング(&H)"}), K("H")},
          State::Cutter, Recorded(), State::Selected},
-        {"CloseCutter", 32970, {P(197, {"閉じてキャンセル"})}, State::CutterTwo,
+        {"CloseCutter", ID_CLOSE_CUTTER, {P(197, {"閉じてキャンセル"})}, State::CutterTwo,
          [](CommandReachTest& t) { return !t.after.busy; }, State::Cutter},
-        {"Cancel", 32799, {P(151, {"キャンセル"}), P(152, {"キャンセル"}), P(197, {"キャンセル"}), K("Esc")},
+        {"Cancel", ID_CANCEL, {P(151, {"キャンセル"}), P(152, {"キャンセル"}), P(197, {"キャンセル"}), K("Esc")},
          State::Selected, SelectionGone(), State::Board},
-        {"SurfaceConvert", 32971, {M({"編集(&E)", "面化/面分解(&F)"}), K("F")}, State::Square,
+        {"SurfaceConvert", ID_SURFACE_CONVERT, {M({"編集(&E)", "面化/面分解(&F)"}), K("F")}, State::Square,
          [](CommandReachTest& t) { return t.after.surfaces == t.before.surfaces + 1; }, State::Floating},
-        {"Find", 57636, {M({"編集(&E)", "検索(&F)..."}), B(), K("Ctrl+F")}, State::Board, Dialog(), State::NoBoard},
-        {"FindNext", 57640, {M({"編集(&E)", "次を検索(&N)"}), B(), K("F3")}, State::FindText,
+        {"Find", ID_FIND, {M({"編集(&E)", "検索(&F)..."}), B(), K("Ctrl+F")}, State::Board, Dialog(), State::NoBoard},
+        {"FindNext", ID_FIND_NEXT, {M({"編集(&E)", "次を検索(&N)"}), B(), K("F3")}, State::FindText,
          Message("R99 は見つかりません"), State::Board},
-        {"CopyBitmap", 32836, {M({"編集(&E)", "クリップボードへコピー(&B)", "ビットマップ形式：カラー(&B)"})},
+        {"CopyBitmap", ID_COPY_BITMAP, {M({"編集(&E)", "クリップボードへコピー(&B)", "ビットマップ形式：カラー(&B)"})},
          State::Board, [](CommandReachTest&) { return QGuiApplication::clipboard()->mimeData()->hasImage(); },
          State::NoBoard},
-        {"CopyBitmapMono", 32839, {M({"編集(&E)", "クリップボードへコピー(&B)", "ビットマップ形式：白黒(&I)"})},
+        {"CopyBitmapMono", ID_COPY_BITMAP_MONO, {M({"編集(&E)", "クリップボードへコピー(&B)", "ビットマップ形式：白黒(&I)"})},
          State::Board, [](CommandReachTest&) { return QGuiApplication::clipboard()->mimeData()->hasImage(); },
          State::NoBoard},
-        {"CopyMetafile", 32837, {M({"編集(&E)", "クリップボードへコピー(&B)", "メタファイル形式：カラー(&M)"})},
+        {"CopyMetafile", ID_COPY_METAFILE, {M({"編集(&E)", "クリップボードへコピー(&B)", "メタファイル形式：カラー(&M)"})},
          State::Board, ClipboardHolds("image/svg+xml"), State::NoBoard},
-        {"CopyMetafileMono", 32838, {M({"編集(&E)", "クリップボードへコピー(&B)", "メタファイル形式：白黒(&F)"})},
+        {"CopyMetafileMono", ID_COPY_METAFILE_MONO, {M({"編集(&E)", "クリップボードへコピー(&B)", "メタファイル形式：白黒(&F)"})},
          State::Board, ClipboardHolds("image/svg+xml"), State::NoBoard},
 
         // 表示
-        {"ZoomIn", 32771, {M({"表示(&V)", "拡大(&I)"}), B(), K("PgUp")}, State::Board, Zoomed(true), State::NoBoard},
-        {"ZoomOut", 32772, {M({"表示(&V)", "縮小(&O)"}), B(), K("PgDown")}, State::Zoomed, Zoomed(false), State::NoBoard},
-        {"ZoomCentre", 32773, {M({"表示(&V)", "センター表示(&C)"})}, State::Board, CommandIs(3), State::NoBoard},
-        {"PreviousView", 32774, {M({"表示(&V)", "前画面(&P)"}), P(150, {"前画面(&P)"}), B()}, State::Zoomed,
+        {"ZoomIn", ID_ZOOM_IN, {M({"表示(&V)", "拡大(&I)"}), B(), K("PgUp")}, State::Board, Zoomed(true), State::NoBoard},
+        {"ZoomOut", ID_ZOOM_OUT, {M({"表示(&V)", "縮小(&O)"}), B(), K("PgDown")}, State::Zoomed, Zoomed(false), State::NoBoard},
+        {"ZoomCentre", ID_ZOOM_CENTER, {M({"表示(&V)", "センター表示(&C)"})}, State::Board, CommandIs(3), State::NoBoard},
+        {"PreviousView", ID_ZOOM_PREVIOUS, {M({"表示(&V)", "前画面(&P)"}), P(150, {"前画面(&P)"}), B()}, State::Zoomed,
          Zoomed(false), State::NoBoard},
-        {"ZoomWindow", 32776, {M({"表示(&V)", "範囲指定(&W)"}), B()}, State::Board,
+        {"ZoomWindow", ID_ZOOM_WINDOW, {M({"表示(&V)", "範囲指定(&W)"}), B()}, State::Board,
          [](CommandReachTest& t) { return t.View()->IsZoomWindow(); }, State::NoBoard},
-        {"WholeView", 32775, {M({"表示(&V)", "全体表示(&A)"}), P(150, {"全体表示(&A)"}), B(), K("Ctrl+PgDown")}, State::Zoomed,
+        {"WholeView", ID_ZOOM_WHOLE, {M({"表示(&V)", "全体表示(&A)"}), P(150, {"全体表示(&A)"}), B(), K("Ctrl+PgDown")}, State::Zoomed,
          Zoomed(false), State::NoBoard},
-        {"Range1", 32849, {M({"表示(&V)", "表示１(&1)"}), K("Home")}, State::Ranges, Zoomed(true), State::NoBoard},
-        {"Range2", 32850, {M({"表示(&V)", "表示２(&2)"}), K("End")}, State::Ranges, Zoomed(true), State::NoBoard},
-        {"SetWholeRange", 32852, {M({"表示(&V)", "全体表示に設定(&L)"})}, State::Zoomed, StoredRange(32775),
+        {"Range1", ID_SHOW_RANGE1, {M({"表示(&V)", "表示１(&1)"}), K("Home")}, State::Ranges, Zoomed(true), State::NoBoard},
+        {"Range2", ID_SHOW_RANGE2, {M({"表示(&V)", "表示２(&2)"}), K("End")}, State::Ranges, Zoomed(true), State::NoBoard},
+        {"SetWholeRange", ID_SET_WHOLE_RANGE, {M({"表示(&V)", "全体表示に設定(&L)"})}, State::Zoomed, StoredRange(ID_ZOOM_WHOLE),
          State::NoBoard},
-        {"SetRange1", 32853, {M({"表示(&V)", "表示１に設定(&H)"})}, State::Zoomed, StoredRange(32849), State::NoBoard},
-        {"SetRange2", 32854, {M({"表示(&V)", "表示２に設定(&E)"})}, State::Zoomed, StoredRange(32850), State::NoBoard},
-        {"ClearRanges", 32851, {M({"表示(&V)", "表示範囲の解除(&C)"})}, State::Ranges,
+        {"SetRange1", ID_SET_RANGE1, {M({"表示(&V)", "表示１に設定(&H)"})}, State::Zoomed, StoredRange(ID_SHOW_RANGE1), State::NoBoard},
+        {"SetRange2", ID_SET_RANGE2, {M({"表示(&V)", "表示２に設定(&E)"})}, State::Zoomed, StoredRange(ID_SHOW_RANGE2), State::NoBoard},
+        {"ClearRanges", ID_CLEAR_RANGES, {M({"表示(&V)", "表示範囲の解除(&C)"})}, State::Ranges,
          [](CommandReachTest& t) {
              // Display 1 has nothing to show any more: the zoom stays.
-             t.Run(32849);
+             t.Run(ID_SHOW_RANGE1);
              return std::abs(t.Take().scale - t.after.scale) < 1e-9 * t.after.scale;
          },
          State::NoBoard},
-        {"GridSettings", 32810, {M({"表示(&V)", "グリッド設定(&G)..."}), B(), K("Alt+G")}, State::Board, Dialog(),
+        {"GridSettings", ID_GRID_SETTINGS, {M({"表示(&V)", "グリッド設定(&G)..."}), B(), K("Alt+G")}, State::Board, Dialog(),
          State::NoBoard},
-        {"GridOff", 32827, {M({"表示(&V)", "グリッド非表示(&H)"})}, State::Board,
+        {"GridOff", ID_GRID_OFF, {M({"表示(&V)", "グリッド非表示(&H)"})}, State::Board,
          [](CommandReachTest& t) { return t.after.grid != t.before.grid; }, State::NoBoard},
-        {"LayerSaveRestore", 32963, {M({"表示(&V)", "レイヤ退避/復帰(&O)"}), K("F10")}, State::Board,
+        {"LayerSaveRestore", ID_LAYER_SAVE_RESTORE, {M({"表示(&V)", "レイヤ退避/復帰(&O)"}), K("F10")}, State::Board,
          [](CommandReachTest& t) { return t.after.displayed < t.before.displayed; }, State::PartSelected},
-        {"ToolsBar", 32793, {M({"表示(&V)", "ツールバー(&O)"})}, State::Board, BarsChanged(), State::None},
-        {"InputBar", 32789, {M({"表示(&V)", "入力バー(&I)"})}, State::Board, BarsChanged(), State::None},
-        {"ZoomBar", 32790, {M({"表示(&V)", "ズームバー(&Z)"})}, State::Board, BarsChanged(), State::None},
-        {"LayerBar", 32791, {M({"表示(&V)", "レイヤバー(&L)"})}, State::Board, BarsChanged(), State::None},
-        {"TurretBar", 32792, {M({"表示(&V)", "タレットバー(&T)"})}, State::Board, BarsChanged(), State::None},
-        {"StatusBar", 59393, {M({"表示(&V)", "ステータス バー(&S)"})}, State::NoBoard, BarsChanged(), State::None},
+        {"ToolsBar", ID_BAR_TOOLS, {M({"表示(&V)", "ツールバー(&O)"})}, State::Board, BarsChanged(), State::None},
+        {"InputBar", ID_BAR_INPUT, {M({"表示(&V)", "入力バー(&I)"})}, State::Board, BarsChanged(), State::None},
+        {"ZoomBar", ID_BAR_ZOOM, {M({"表示(&V)", "ズームバー(&Z)"})}, State::Board, BarsChanged(), State::None},
+        {"LayerBar", ID_BAR_LAYER, {M({"表示(&V)", "レイヤバー(&L)"})}, State::Board, BarsChanged(), State::None},
+        {"TurretBar", ID_BAR_TURRET, {M({"表示(&V)", "タレットバー(&T)"})}, State::Board, BarsChanged(), State::None},
+        {"StatusBar", ID_STATUS_BAR, {M({"表示(&V)", "ステータス バー(&S)"})}, State::NoBoard, BarsChanged(), State::None},
 
         // 入力
-        {"Trap", 32841, {M({"入力(&I)", "トラップ(&T)"}), P(150, {"トラップ(&T)"}), B()}, State::Board,
+        {"Trap", ID_TRAP, {M({"入力(&I)", "トラップ(&T)"}), P(150, {"トラップ(&T)"}), B()}, State::Board,
          [](CommandReachTest& t) { return t.after.trap != t.before.trap; }, State::NoBoard},
-        {"Line", 32910, {M({"入力(&I)", "ライン(&L)"}), P(150, {"ライン(&L)"}), B(), K("Ctrl+L")}, State::ArcInput,
-         CommandIs(32910), State::Selected},
-        {"Arc", 32914, {M({"入力(&I)", "円弧(&A)"}), P(150, {"円弧(&A)"}), B(), K("Ctrl+U")}, State::Board,
-         CommandIs(32914), State::Selected},
-        {"Land", 32911, {M({"入力(&I)", "ランド(&D)"}), P(150, {"ランド(&D)"}), B(), K("Ctrl+D")}, State::Board,
-         CommandIs(32911), State::Selected},
-        {"Via", 32915, {M({"入力(&I)", "ビア(&V)"}), P(150, {"ビア(&V)"}), B()}, State::Board, CommandIs(32915),
+        {"Line", ID_INPUT_LINE, {M({"入力(&I)", "ライン(&L)"}), P(150, {"ライン(&L)"}), B(), K("Ctrl+L")}, State::ArcInput,
+         CommandIs(ID_INPUT_LINE), State::Selected},
+        {"Arc", ID_INPUT_ARC, {M({"入力(&I)", "円弧(&A)"}), P(150, {"円弧(&A)"}), B(), K("Ctrl+U")}, State::Board,
+         CommandIs(ID_INPUT_ARC), State::Selected},
+        {"Land", ID_INPUT_LAND, {M({"入力(&I)", "ランド(&D)"}), P(150, {"ランド(&D)"}), B(), K("Ctrl+D")}, State::Board,
+         CommandIs(ID_INPUT_LAND), State::Selected},
+        {"Via", ID_INPUT_VIA, {M({"入力(&I)", "ビア(&V)"}), P(150, {"ビア(&V)"}), B()}, State::Board, CommandIs(ID_INPUT_VIA),
          State::Selected},
-        {"Hole", 32916, {M({"入力(&I)", "穴(&H)"}), P(150, {"穴(&H)"}), B()}, State::Board, CommandIs(32916),
+        {"Hole", ID_INPUT_HOLE, {M({"入力(&I)", "穴(&H)"}), P(150, {"穴(&H)"}), B()}, State::Board, CommandIs(ID_INPUT_HOLE),
          State::Selected},
-        {"Surface", 32917, {M({"入力(&I)", "面(&S)"}), P(150, {"面(&S)"}), B()}, State::Board, CommandIs(32917),
+        {"Surface", ID_INPUT_SUR, {M({"入力(&I)", "面(&S)"}), P(150, {"面(&S)"}), B()}, State::Board, CommandIs(ID_INPUT_SUR),
          State::Selected},
-        {"Text", 32912, {M({"入力(&I)", "文字(&T)"}), P(150, {"文字(&T)"}), B(), K("Ctrl+T")}, State::Board,
-         CommandIs(32912), State::Selected},
-        {"Part", 32913, {M({"入力(&I)", "部品(&P)..."}), P(150, {"部品(&P)..."}), B(), K("Ctrl+R")}, State::TwoParts,
-         [](CommandReachTest& t) { return t.after.command == 32913 || !t.dialogs.isEmpty(); }, State::Selected},
-        {"Terminal", 32918, {M({"入力(&I)", "端子(&E)"}), P(150, {"端子(&E)"}), B()}, State::PartEditing,
-         CommandIs(32918), State::Board},
-        {"Cutter", 32919, {M({"入力(&I)", "カッターパス(&C)"}), P(150, {"カッターパス(&C)"}), B()}, State::Board,
-         CommandIs(32919), State::Selected},
+        {"Text", ID_INPUT_TEXT, {M({"入力(&I)", "文字(&T)"}), P(150, {"文字(&T)"}), B(), K("Ctrl+T")}, State::Board,
+         CommandIs(ID_INPUT_TEXT), State::Selected},
+        {"Part", ID_INPUT_PART, {M({"入力(&I)", "部品(&P)..."}), P(150, {"部品(&P)..."}), B(), K("Ctrl+R")}, State::TwoParts,
+         [](CommandReachTest& t) { return t.after.command == ID_INPUT_PART || !t.dialogs.isEmpty(); }, State::Selected},
+        {"Terminal", ID_INPUT_TER, {M({"入力(&I)", "端子(&E)"}), P(150, {"端子(&E)"}), B()}, State::PartEditing,
+         CommandIs(ID_INPUT_TER), State::Board},
+        {"Cutter", ID_INPUT_CUTTER, {M({"入力(&I)", "カッターパス(&C)"}), P(150, {"カッターパス(&C)"}), B()}, State::Board,
+         CommandIs(ID_INPUT_CUTTER), State::Selected},
 
         // 設定
-        {"TurretTable", 32788, {M({"設定(&S)", "タレット設定(&T)..."}), B()}, State::Board, Dialog(), State::NoBoard},
-        {"ViaTable", 32794, {M({"設定(&S)", "ビア設定(&V)..."}), B()}, State::Board, Dialog(), State::NoBoard},
-        {"LayerTable", 32786, {M({"設定(&S)", "レイヤ設定(&L)..."}), B()}, State::Board, Dialog(), State::Selected},
+        {"TurretTable", ID_TURRET_SETTINGS, {M({"設定(&S)", "タレット設定(&T)..."}), B()}, State::Board, Dialog(), State::NoBoard},
+        {"ViaTable", ID_VIA_SETTINGS, {M({"設定(&S)", "ビア設定(&V)..."}), B()}, State::Board, Dialog(), State::NoBoard},
+        {"LayerTable", ID_LAYER_SETTINGS, {M({"設定(&S)", "レイヤ設定(&L)..."}), B()}, State::Board, Dialog(), State::Selected},
 
         // ツール
-        {"CamOut", 32833, {M({"ツール(&T)", "CAMデータ出力(&O)..."})}, State::Board, Dialog(), State::NoBoard},
-        {"CamIn", 32832, {M({"ツール(&T)", "CAMデータ入力(&I)..."})}, State::Board, Dialog(), State::NoBoard},
-        {"Drc", 32940, {M({"ツール(&T)", "デザインルールチェック(&D)..."})}, State::Board, Dialog(), State::NoBoard},
-        {"HoleData", 32846, {M({"ツール(&T)", "ホール径データ作成(&H)..."})}, State::Board, Dialog(), State::Selected},
-        {"PartList", 32955, {M({"ツール(&T)", "部品表作成(&L)..."})}, State::Board, Dialog(), State::Selected},
-        {"CleanUp", 32956, {M({"ツール(&T)", "重複整理(&C)..."})}, State::Board, Dialog(), State::Selected},
-        {"PartManager", 32958, {M({"ツール(&T)", "部品管理(&M)..."}), B()}, State::Board, Dialog(), State::NoBoard},
-        {"NetManager", 32960, {M({"ツール(&T)", "ネット管理(&N)..."}), B()}, State::Board, Dialog(), State::NoBoard},
-        {"LayerSwap", 32973, {M({"ツール(&T)", "レイヤ交換(&S)..."})}, State::Board, Dialog(), State::NoBoard},
-        {"RegisterPart", 32805, {M({"ツール(&T)", "部品ファイルに部品登録(&G)..."}), P(151, {"部品ファイルに部品登録(&G)..."})},
+        {"CamOut", ID_CAM_DATA_OUTPUT, {M({"ツール(&T)", "CAMデータ出力(&O)..."})}, State::Board, Dialog(), State::NoBoard},
+        {"CamIn", ID_CAM_DATA_INPUT, {M({"ツール(&T)", "CAMデータ入力(&I)..."})}, State::Board, Dialog(), State::NoBoard},
+        {"Drc", ID_DESIGN_RULE_CHECK, {M({"ツール(&T)", "デザインルールチェック(&D)..."})}, State::Board, Dialog(), State::NoBoard},
+        {"HoleData", ID_HOLE_DATA, {M({"ツール(&T)", "ホール径データ作成(&H)..."})}, State::Board, Dialog(), State::Selected},
+        {"PartList", ID_PART_LIST, {M({"ツール(&T)", "部品表作成(&L)..."})}, State::Board, Dialog(), State::Selected},
+        {"CleanUp", ID_CLEAN_UP, {M({"ツール(&T)", "重複整理(&C)..."})}, State::Board, Dialog(), State::Selected},
+        {"PartManager", ID_PART_MANAGER, {M({"ツール(&T)", "部品管理(&M)..."}), B()}, State::Board, Dialog(), State::NoBoard},
+        {"NetManager", ID_NET_MANAGER, {M({"ツール(&T)", "ネット管理(&N)..."}), B()}, State::Board, Dialog(), State::NoBoard},
+        {"LayerSwap", ID_LAYER_SWAP, {M({"ツール(&T)", "レイヤ交換(&S)..."})}, State::Board, Dialog(), State::NoBoard},
+        {"RegisterPart", ID_REGISTER_PART, {M({"ツール(&T)", "部品ファイルに部品登録(&G)..."}), P(151, {"部品ファイルに部品登録(&G)..."})},
          State::Library, Dialog(), State::PartSelected},
         {"Environment", 101, {M({"ツール(&T)", "環境設定(&O)..."}), B(), K("Alt+Return")}, State::Board, Dialog(),
          State::None},
-        {"Project", 32843, {M({"ツール(&T)", "プロジェクト(&J)..."}), B()}, State::Board, Dialog(), State::None},
+        {"Project", ID_PROJECT, {M({"ツール(&T)", "プロジェクト(&J)..."}), B()}, State::Board, Dialog(), State::None},
         {"ExternalTool", 107, {K("Ctrl+F1")}, State::Tool,
          [](CommandReachTest& t) {
              for (int i = 0; i < 200 && !fs::exists(t.root / "tool-ran"); ++i)
@@ -921,23 +919,23 @@ const std::vector<Row>& Rows()
          },
          State::Board},
         // The button itself does nothing until a tool is chosen from its drop-down (below).
-        {"ToolSelect", kToolSelect, {B()}, State::Board,
+        {"ToolSelect", ID_TOOL_SELECT, {B()}, State::Board,
          [](CommandReachTest& t) { return t.after == t.before && t.dialogs.isEmpty(); }, State::NoBoard},
 
         // ウィンドウ
-        {"Cascade", 57650, {M({"ウィンドウ(&W)", "重ねて表示(&C)"})}, State::Tiled,
+        {"Cascade", ID_WINDOW_CASCADE, {M({"ウィンドウ(&W)", "重ねて表示(&C)"})}, State::Tiled,
          [](CommandReachTest& t) { return !t.FillsTheArea(); }, State::NoBoard},
-        {"Tile", 57651, {M({"ウィンドウ(&W)", "並べて表示(&T)"})}, State::Board,
+        {"Tile", ID_WINDOW_TILE, {M({"ウィンドウ(&W)", "並べて表示(&T)"})}, State::Board,
          [](CommandReachTest& t) { return t.FillsTheArea(); }, State::NoBoard},
 
         // ヘルプ
-        {"HomePage", 32847, {M({"ヘルプ(&H)", "ホームページ(&H)"})}, State::Board,
+        {"HomePage", ID_HOME_PAGE, {M({"ヘルプ(&H)", "ホームページ(&H)"})}, State::Board,
          [](CommandReachTest& t) { return t.links.urls.size() == 1 && !t.links.urls[0].path().contains("bbs"); },
          State::None},
-        {"Support", 32848, {M({"ヘルプ(&H)", "オンラインサポート(&S)"})}, State::Board,
+        {"Support", ID_SUPPORT_PAGE, {M({"ヘルプ(&H)", "オンラインサポート(&S)"})}, State::Board,
          [](CommandReachTest& t) { return t.links.urls.size() == 1 && t.links.urls[0].path().endsWith("bbs/"); },
          State::None},
-        {"About", 57664, {M({"ヘルプ(&H)", "バージョン情報(&A)..."}), B()}, State::Board, Dialog(), State::None},
+        {"About", ID_APP_ABOUT, {M({"ヘルプ(&H)", "バージョン情報(&A)..."}), B()}, State::Board, Dialog(), State::None},
     };
     return rows;
 }
@@ -981,7 +979,7 @@ TEST_F(CommandReachTest, TheToolSelectButtonsDropDownRunsAToolAndTheButtonTakesI
 {
     Enter(State::Board);
     frame->UpdateToolBarStates();
-    QToolButton* button = frame->ToolButton(kToolSelect);
+    QToolButton* button = frame->ToolButton(ID_TOOL_SELECT);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     // The drop-down offers the six tools; the design rule check runs (its dialog cancelled).
@@ -989,7 +987,7 @@ TEST_F(CommandReachTest, TheToolSelectButtonsDropDownRunsAToolAndTheButtonTakesI
               Result::Ran);
     EXPECT_EQ(dialogs.size(), 1);
     ASSERT_NE(button->defaultAction(), nullptr);
-    EXPECT_EQ(button->defaultAction()->data().toInt(), 32940);
+    EXPECT_EQ(button->defaultAction()->data().toInt(), ID_DESIGN_RULE_CHECK);
     // A click on the button now runs that tool again.
     dialogs.clear();
     frame->UpdateToolBarStates();
@@ -1006,7 +1004,7 @@ TEST_F(CommandReachTest, TheToolSelectButtonsDropDownRunsAToolAndTheButtonTakesI
 // whole items only once the input is cancelled; twice in a row changes nothing more than once.
 TEST_F(CommandReachTest, CommandsWhileAnInputFloatsLeaveNoHalfFinishedItem)
 {
-    const std::set<int> leaving = {32831, 32835, 57665};
+    const std::set<int> leaving = {ID_CLOSE, ID_CLOSE_ALL, ID_APP_EXIT};
     std::vector<std::pair<QStringList, int>> offered;
     Enter(State::Floating);
     std::function<void(QMenu*, QStringList)> walk = [&](QMenu* menu, QStringList path) {

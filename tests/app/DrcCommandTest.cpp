@@ -38,7 +38,7 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
     const int first = doc->GetWireLayer(1);
     doc->GetBoardSheet(first)->NewLine(CDPoint(10, 70), CDPoint(60, 70), 2, 0);
     doc->GetBoardSheet(first)->NewLine(CDPoint(10, 70.3), CDPoint(60, 70.3), 2, 0);
-    EXPECT_TRUE(Enabled(32940));
+    EXPECT_TRUE(Enabled(ID_DESIGN_RULE_CHECK));
 
     bool shown = false;
     OnDialog([&shown](QDialog* d) {
@@ -47,7 +47,7 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
             d->grab().save(QString::fromLocal8Bit(shots) + "/drc-dialog.png");
         Click(d, CDialogBuilder::IdOk);
     });
-    frame->OnCommand(32940);
+    frame->OnCommand(ID_DESIGN_RULE_CHECK);
     EXPECT_TRUE(shown);
     ASSERT_GE(messages.Count(), 1u);
     EXPECT_NE(messages.Last().text.find(_J("エラー個所")), std::string::npos) << messages.Last().text;
@@ -69,7 +69,7 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
     // Cancel: no check, no message.
     messages.Clear();
     OnDialog([](QDialog* d) { Click(d, CDialogBuilder::IdCancel); });
-    frame->OnCommand(32940);
+    frame->OnCommand(ID_DESIGN_RULE_CHECK);
     EXPECT_TRUE(opened);
     EXPECT_EQ(messages.Count(), 0u);
 }

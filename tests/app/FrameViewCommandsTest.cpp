@@ -40,7 +40,6 @@ using namespace apptest;
 class FrameViewCommandsTest : public AppCommandFixture
 {
 protected:
-
     // Opens a board in a shown frame; its view.
     CVELTAView* OpenBoard(const std::string& name)
     {
@@ -57,7 +56,6 @@ protected:
         frame->show();
         QApplication::processEvents();
     }
-
 };
 
 // Pixels of the view that are not the black background.
@@ -84,34 +82,35 @@ TEST_F(FrameViewCommandsTest, TheBoardIsDrawnAndTheZoomCommandsUseTheFramesStep)
     EXPECT_GT(DrawnPixels(view), 100);
     EXPECT_FALSE(doc->GetViewRect().IsRectEmpty());
 
-    for (int id : {32771, 32772, 32773, 32774, 32775, 32776, 32849, 32852})
+    for (int id : {ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_CENTER, ID_ZOOM_PREVIOUS, ID_ZOOM_WHOLE, ID_ZOOM_WINDOW,
+                   ID_SHOW_RANGE1, ID_SET_WHOLE_RANGE})
         EXPECT_TRUE(Enabled(id)) << id;
-    frame->OnCommand(32771);
+    frame->OnCommand(ID_ZOOM_IN);
     EXPECT_NEAR(view->State().Scale(), whole * 1.5, whole * 1e-6);
     // The stored view follows the zoom.
     EXPECT_LT(doc->GetViewRect().Width(), 100.0);
-    frame->OnCommand(32772);
+    frame->OnCommand(ID_ZOOM_OUT);
     EXPECT_NEAR(view->State().Scale(), whole, whole * 1e-6);
 
     // Display 1 stored, the view zoomed in, display 1 shows the stored range again.
-    frame->OnCommand(32853);
-    frame->OnCommand(32771);
-    frame->OnCommand(32771);
+    frame->OnCommand(ID_SET_RANGE1);
+    frame->OnCommand(ID_ZOOM_IN);
+    frame->OnCommand(ID_ZOOM_IN);
     ASSERT_GT(view->State().Scale(), whole * 2);
-    frame->OnCommand(32849);
+    frame->OnCommand(ID_SHOW_RANGE1);
     EXPECT_NEAR(view->State().Scale(), whole, whole * 0.01);
     // Cleared ranges leave display 1 at the zoom it has.
-    frame->OnCommand(32851);
-    frame->OnCommand(32771);
+    frame->OnCommand(ID_CLEAR_RANGES);
+    frame->OnCommand(ID_ZOOM_IN);
     const double zoomed = view->State().Scale();
-    frame->OnCommand(32849);
+    frame->OnCommand(ID_SHOW_RANGE1);
     EXPECT_NEAR(view->State().Scale(), zoomed, zoomed * 0.01);
 
     // The range command is checked while it waits for its drag.
-    frame->OnCommand(32776);
+    frame->OnCommand(ID_ZOOM_WINDOW);
     bool checked = false;
     bool enabled = false;
-    ASSERT_TRUE(view->OnUpdateViewCommand(32776, enabled, checked));
+    ASSERT_TRUE(view->OnUpdateViewCommand(ID_ZOOM_WINDOW, enabled, checked));
     EXPECT_TRUE(checked);
 }
 
@@ -203,7 +202,8 @@ TEST_F(FrameViewCommandsTest, TheShellPrintCommandOpensTheBoardAndPrintsThroughI
     EXPECT_EQ(BoardCount(), 1);
     // Without a printer the view says so instead of printing nothing silently.
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(platform::Cp932ToQString(messages.Last().text), QString::fromUtf8("使用できるプリンターがありません"));
+    EXPECT_EQ(platform::Cp932ToQString(messages.Last().text),
+              QString::fromUtf8("使用できるプリンターがありません"));
 }
 
 TEST_F(FrameViewCommandsTest, MakePartRunsTheDialogAndNamesThePartAsTyped)
@@ -214,7 +214,7 @@ TEST_F(FrameViewCommandsTest, MakePartRunsTheDialogAndNamesThePartAsTyped)
     CVELTADoc* doc = frame->ActiveDocument();
     // The command needs the selection tool and a selection with one "Name" text.
     view->Input().OnInputCommand(BoardInput::kMoveBase);
-    EXPECT_FALSE(Enabled(32795));
+    EXPECT_FALSE(Enabled(ID_MAKE_PART));
     tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
     silk.layerA = 2;
     silk.layerB = 3;
@@ -222,11 +222,11 @@ TEST_F(FrameViewCommandsTest, MakePartRunsTheDialogAndNamesThePartAsTyped)
     doc->GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
     doc->GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
     doc->GetSelectionSheet(0)->NewTer(CDPoint(5, 1), CText("2", CDPoint(5, 1), 0), 0);
-    ASSERT_TRUE(Enabled(32795));
+    ASSERT_TRUE(Enabled(ID_MAKE_PART));
 
     // Cancel makes nothing.
     OnDialog([](QDialog*) {});
-    frame->OnCommand(32795);
+    frame->OnCommand(ID_MAKE_PART);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
 
     QString shownName;
@@ -239,7 +239,7 @@ TEST_F(FrameViewCommandsTest, MakePartRunsTheDialogAndNamesThePartAsTyped)
         QTest::keyClicks(name, "CN2");
         QTest::mouseClick(FindControl<QAbstractButton>(d, CDialogBuilder::IdOk), Qt::LeftButton);
     });
-    frame->OnCommand(32795);
+    frame->OnCommand(ID_MAKE_PART);
     EXPECT_EQ(shownName, "Name");
     EXPECT_EQ(shownTerminals, "2");
     CSheet* board = doc->GetBoardSheet(LAYER_MAX);
@@ -263,8 +263,8 @@ TEST_F(FrameViewCommandsTest, Screenshots)
     CVELTAView* view = OpenBoard("shot.vbd");
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(frame->grab().save(folder + "/board-window.png"));
-    frame->OnCommand(32771);
-    frame->OnCommand(32771);
+    frame->OnCommand(ID_ZOOM_IN);
+    frame->OnCommand(ID_ZOOM_IN);
     QApplication::processEvents();
     EXPECT_TRUE(frame->grab().save(folder + "/board-zoomed.png"));
 }

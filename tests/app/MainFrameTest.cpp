@@ -45,8 +45,9 @@ TEST_F(MainFrameTest, BarsCarryTheirCommandsInOrder)
 {
     Start();
     EXPECT_EQ(BarCommands(frame->ToolBar(132)),
-              (std::vector<int>{32771, 32772, 32774, 32776, 32775, 0, 32810}));
-    EXPECT_EQ(BarCommands(frame->ToolBar(133)), (std::vector<int>{32785, 0, 32786}));
+              (std::vector<int>{ID_ZOOM_IN, ID_ZOOM_OUT, ID_ZOOM_PREVIOUS, ID_ZOOM_WINDOW, ID_ZOOM_WHOLE, 0,
+                                ID_GRID_SETTINGS}));
+    EXPECT_EQ(BarCommands(frame->ToolBar(133)), (std::vector<int>{ID_LAYER_COMBO, 0, ID_LAYER_SETTINGS}));
     EXPECT_EQ(BarCommands(frame->ToolBar(128)).size(), 14u);
     EXPECT_EQ(BarCommands(frame->ToolBar(131)).size(), 13u);
     EXPECT_EQ(BarCommands(frame->ToolBar(135)).size(), 13u);
@@ -70,7 +71,7 @@ TEST_F(MainFrameTest, NoKeyOfTheViewIsAnActionShortcut)
             EXPECT_TRUE(action->shortcut().isEmpty()) << info.id;
         }
     }
-    for (int id : {57603, 57601, 57643, 57640})
+    for (int id : {ID_FILE_SAVE, ID_FILE_OPEN, ID_EDIT_UNDO, ID_FIND_NEXT})
         EXPECT_FALSE(frame->Action(id)->shortcut().isEmpty()) << id;
 }
 
@@ -224,7 +225,7 @@ TEST_F(MainFrameTest, FrameServicesAnswerForTheOpenBoardWithinTheTables)
     EXPECT_EQ(frame->GetCoordScale(), doc->GetCoordScale());
     std::array<std::uint32_t, LAYER_MAX> flags{};
     flags[0] = 1;
-    frame->GetLayerFlags(flags, 32910);
+    frame->GetLayerFlags(flags, ID_INPUT_LINE);
     EXPECT_EQ(flags[0], 1u); // the tracks of layer 0
     EXPECT_EQ(flags[1], 0u);
     // The board's size shows in the status bar; the combos are filled and enabled.
@@ -336,7 +337,7 @@ TEST_F(MainFrameTest, MenusFollowTheBoardWindows)
     ASSERT_TRUE(app->OpenDocumentFile(Cp(board)));
     EXPECT_EQ(titles().size(), 8);
     EXPECT_TRUE(frame->UpdateCommand(ID_FILE_SAVE, nullptr));
-    EXPECT_TRUE(frame->UpdateCommand(32832, nullptr)); // CAM input, enabled with a board open
+    EXPECT_TRUE(frame->UpdateCommand(ID_CAM_DATA_INPUT, nullptr)); // CAM input, enabled with a board open
     frame->OnCommand(ID_CLOSE_ALL);
     QApplication::processEvents();
     EXPECT_EQ(BoardCount(), 0);
@@ -407,9 +408,9 @@ TEST_F(ShellWindowsTest, BarLayoutIsKeptUnlessShiftIsHeld)
     frame->ShowAtStartup(false);
     EXPECT_TRUE(frame->ToolBar(131)->isVisible());
     // The bar command toggles the bar and its check follows.
-    QAction* toggle = frame->Action(32789);
-    frame->OnCommand(32789);
-    frame->UpdateCommand(32789, toggle);
+    QAction* toggle = frame->Action(ID_BAR_INPUT);
+    frame->OnCommand(ID_BAR_INPUT);
+    frame->UpdateCommand(ID_BAR_INPUT, toggle);
     EXPECT_FALSE(frame->ToolBar(131)->isVisible());
     EXPECT_FALSE(toggle->isChecked());
 }

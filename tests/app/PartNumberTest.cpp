@@ -17,7 +17,7 @@ struct PartNumberTest : ViewEditFixture
     void SetUp() override
     {
         ViewEditFixture::SetUp();
-        view->SetCommand(BoardInput::kPartNumberClick);
+        view->SetCommand(ID_PART_NUMBER_CLICK);
     }
 
     // A part at (x, 20) with a reference, value and name; element `unit` of `units`.
@@ -55,7 +55,7 @@ TEST_F(PartNumberTest, CtrlClickTakesTheReferenceAndClicksNumberOnward)
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 5u);
     EXPECT_GT(UndoWords(), words);
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kPart), 3);
+    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 3);
 }
 
 TEST_F(PartNumberTest, AnotherPrefixIsLeftAloneWithOrderRefOff)

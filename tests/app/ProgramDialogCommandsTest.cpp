@@ -1,5 +1,6 @@
-// The program dialogs run by their commands: work area (32944), layer exchange (32973) and project
-// (32843) from the frame, and the board view's print dialog printing a page list to PDF.
+// The program dialogs run by their commands: work area (ID_WORK_AREA), layer exchange
+// (ID_LAYER_SWAP) and project (ID_PROJECT) from the frame, and the board view's print dialog
+// printing a page list to PDF.
 
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"

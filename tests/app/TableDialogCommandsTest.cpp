@@ -67,7 +67,7 @@ TEST_F(TableDialogCommandsTest, GridSettingsSetTheCurrentAndTheBasicGridOfTheBoa
 {
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(RunCommand(32810, [](QDialog* d) {
+    ASSERT_TRUE(RunCommand(ID_GRID_SETTINGS, [](QDialog* d) {
         auto* grid = qobject_cast<CDlgGrid*>(d);
         ASSERT_NE(grid, nullptr);
         CGfxListCtrl* list = grid->List();
@@ -95,7 +95,7 @@ TEST_F(TableDialogCommandsTest, GridSettingsSetTheCurrentAndTheBasicGridOfTheBoa
     EXPECT_EQ(messages.Count(), 0u);
 
     // Cancel leaves the board as it was.
-    ASSERT_TRUE(RunCommand(32810, [](QDialog* d) {
+    ASSERT_TRUE(RunCommand(ID_GRID_SETTINGS, [](QDialog* d) {
         CGfxListCtrl* list = qobject_cast<CDlgGrid*>(d)->List();
         QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
                           CellCentre(list, 1, CDlgGrid::ColShow));
@@ -114,7 +114,7 @@ TEST_F(TableDialogCommandsTest, PartManagementPlacesThePartsOfTheBoardAsOneUndoS
         part.SetPartName("DIP8");
         doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
     }
-    ASSERT_TRUE(RunCommand(32958, [](QDialog* d) {
+    ASSERT_TRUE(RunCommand(ID_PART_MANAGER, [](QDialog* d) {
         auto* manager = qobject_cast<CDlgPartManager*>(d);
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(FindControl<QLineEdit>(d, CDlgPartManager::IdTotal)->text(), "3");
@@ -128,7 +128,7 @@ TEST_F(TableDialogCommandsTest, PartManagementPlacesThePartsOfTheBoardAsOneUndoS
         Ok(d);
     }));
     CSheet* parts = doc->GetBoardSheet(LAYER_MAX);
-    ASSERT_EQ(parts->GetCount(32913), 3);
+    ASSERT_EQ(parts->GetCount(ID_INPUT_PART), 3);
     EXPECT_TRUE(parts->GetPart(0)->IsPlaced());
     EXPECT_TRUE(parts->GetPart(1)->IsPlaced());
     EXPECT_FALSE(parts->GetPart(2)->IsPlaced());

@@ -50,13 +50,13 @@ TEST_F(ToolListCommandsTest, CleanUpRunsItsDialogAndTidiesTheBoard)
     CSheet* sheet = doc->GetBoardSheet(0);
     sheet->NewLine(CDPoint(10, 10), CDPoint(60, 10), 2, 0); // a copy of the board's first track
     const int before = sheet->GetItemCount();
-    EXPECT_TRUE(Enabled(32956));
+    EXPECT_TRUE(Enabled(ID_CLEAN_UP));
     bool shown = false;
     OnDialog([&shown](QDialog* d) {
         shown = qobject_cast<CDlgClean*>(d) != nullptr;
         Click(d, CDialogBuilder::IdOk);
     });
-    frame->OnCommand(32956);
+    frame->OnCommand(ID_CLEAN_UP);
     EXPECT_TRUE(shown);
     EXPECT_EQ(sheet->GetItemCount(), before - 1);
     EXPECT_TRUE(fs::exists(root / "boards" / "list.clean.log"));
@@ -64,8 +64,8 @@ TEST_F(ToolListCommandsTest, CleanUpRunsItsDialogAndTidiesTheBoard)
 
     // With something selected the command is not offered.
     doc->SelectItem(sheet->GetHeadLine(), 0);
-    EXPECT_FALSE(Enabled(32956));
-    EXPECT_FALSE(Enabled(32955));
+    EXPECT_FALSE(Enabled(ID_CLEAN_UP));
+    EXPECT_FALSE(Enabled(ID_PART_LIST));
 }
 
 TEST_F(ToolListCommandsTest, PartListRunsItsDialogAndWritesTheChosenFiles)
@@ -74,13 +74,13 @@ TEST_F(ToolListCommandsTest, PartListRunsItsDialogAndWritesTheChosenFiles)
     Start();
     frame->show();
     ASSERT_NE(OpenBoard(), nullptr);
-    EXPECT_TRUE(Enabled(32955));
+    EXPECT_TRUE(Enabled(ID_PART_LIST));
     OnDialog([](QDialog* d) {
         Click(d, CDlgPartList::IdPlace);
         Click(d, CDlgPartList::IdBom);
         Click(d, CDialogBuilder::IdOk);
     });
-    frame->OnCommand(32955);
+    frame->OnCommand(ID_PART_LIST);
     EXPECT_TRUE(fs::exists(root / "boards" / "list.loc"));
     EXPECT_TRUE(fs::exists(root / "boards" / "list.loc.csv"));
     EXPECT_TRUE(fs::exists(root / "boards" / "list.csv"));
@@ -109,13 +109,13 @@ TEST_F(ToolListCommandsTest, HoleDataRunsItsDialogAndMarksTheHoles)
     data.tableLayer = -1;
     doc->OutputSettings().WriteHoleData(data);
 
-    EXPECT_TRUE(Enabled(32846));
+    EXPECT_TRUE(Enabled(ID_HOLE_DATA));
     QString total;
     OnDialog([&total](QDialog* d) {
         total = FindControl<QLineEdit>(d, CDlgHoleData::IdTotal)->text();
         Click(d, CDialogBuilder::IdOk);
     });
-    frame->OnCommand(32846);
+    frame->OnCommand(ID_HOLE_DATA);
     EXPECT_EQ(total, "2");
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     CSheet* symbols = doc->GetBoardSheet(99);

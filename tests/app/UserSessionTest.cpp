@@ -279,7 +279,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     EXPECT_TRUE(doc->IsSelectionEmpty());
     Move(50, 40);
     QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(in.m_nCommand, BoardInput::kPaste);
+    EXPECT_EQ(in.m_nCommand, ID_EDIT_PASTE);
     EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 8);
     ClickAt(50, 40);
     EXPECT_TRUE(doc->IsSelectionEmpty());

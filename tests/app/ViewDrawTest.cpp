@@ -138,22 +138,22 @@ TEST_F(ViewDrawTest, TheShownWindowHoldsWhatTheViewDraws)
 
 TEST_F(ViewDrawTest, WholeViewTwiceAlternates)
 {
-    view->OnZoomCommand(CVELTAView::ID_ZOOM_IN);
-    view->OnZoomCommand(CVELTAView::ID_ZOOM_IN);
+    view->OnZoomCommand(ID_ZOOM_IN);
+    view->OnZoomCommand(ID_ZOOM_IN);
     const ZoomViewRect zoomed = view->State().View();
     ASSERT_GT(zoomed.cx, 1000);
-    view->OnZoomCommand(CVELTAView::ID_ZOOM_WHOLE);
+    view->OnZoomCommand(ID_ZOOM_WHOLE);
     EXPECT_EQ(view->State().Device(), CSize(1000, 500));
-    view->OnZoomCommand(CVELTAView::ID_ZOOM_WHOLE);
+    view->OnZoomCommand(ID_ZOOM_WHOLE);
     EXPECT_EQ(view->State().View(), zoomed);
-    view->OnZoomCommand(CVELTAView::ID_ZOOM_WHOLE);
+    view->OnZoomCommand(ID_ZOOM_WHOLE);
     EXPECT_EQ(view->State().Device(), CSize(1000, 500));
 }
 
 TEST_F(ViewDrawTest, ZoomCommandsStoreTheVisibleRectAndTrapDistance)
 {
     profile.SetInt("Sheet", "Trap", 10);
-    view->OnZoomCommand(CVELTAView::ID_ZOOM_IN);
+    view->OnZoomCommand(ID_ZOOM_IN);
     const CDRect stored = doc->GetViewRect();
     EXPECT_NEAR(stored.Width(), 100.0 / 1.2, 2.0); // less the scroll bar
     // Ten pixels at 12 pixels a millimetre.

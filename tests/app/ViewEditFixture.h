@@ -41,7 +41,7 @@ protected:
     // Everything on the board selected, in the move's base-point state.
     void SelectAll()
     {
-        view->OnViewCommand(BoardInput::kSelectAll);
+        view->OnViewCommand(ID_SELECT_ALL);
         ASSERT_FALSE(doc->IsSelectionEmpty());
     }
     // Start points of a sheet's lines, by x.

@@ -34,7 +34,7 @@ struct ViewEditTest : ViewEditFixture
     std::string CopyAll()
     {
         SelectAll();
-        view->OnViewCommand(CVELTAView::ID_EDIT_COPY);
+        view->OnViewCommand(ID_EDIT_COPY);
         const std::optional<std::string> text = platform::ReadItemClipboard();
         EXPECT_TRUE(text.has_value());
         return text.value_or(std::string());
@@ -50,7 +50,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     CopyAll();
     // The copy gives the selection back to the board.
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(BoardInput::kLine), 1);
+    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
     EXPECT_EQ(In().m_nCommand, In().m_nInputCommand);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data->hasFormat(platform::kItemMimeType));
@@ -59,14 +59,14 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     doc->ToolBar().SelectLayer(bottom);
     bool enabled = false;
     bool checked = false;
-    ASSERT_TRUE(view->OnUpdateViewCommand(CVELTAView::ID_EDIT_PASTE, enabled, checked));
+    ASSERT_TRUE(view->OnUpdateViewCommand(ID_EDIT_PASTE, enabled, checked));
     EXPECT_TRUE(enabled);
     const std::size_t before = UndoWords();
     view->OnEditPaste(false, false);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kPaste);
+    EXPECT_EQ(In().m_nCommand, ID_EDIT_PASTE);
     EXPECT_TRUE(In().m_bInputBusy);
-    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(BoardInput::kLine), 1);
-    EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(BoardInput::kLine), 1);
+    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE), 1);
     const CDPoint centre = doc->GetItemsRect(SheetSet::Selection).CenterPoint();
     EXPECT_TRUE(Near(In().m_ptCentre, doc->SnapToGrid(centre, false)));
     EXPECT_TRUE(Near(In().m_ptCentre, CDPoint(std::round(centre.x), std::round(centre.y))));
@@ -97,7 +97,7 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
     for (const Row& row : {Row{false, false, true}, Row{true, true, true}, Row{true, false, false}}) {
         SCOPED_TRACE(testing::Message() << row.shift << row.shiftInsert);
         EXPECT_EQ(CVELTAView::PasteKeepsLayers(row.shift, row.shiftInsert), row.keepsLayers);
-        view->OnViewCommand(BoardInput::kCancel);
+        view->OnViewCommand(ID_CANCEL);
         doc->ClearSheets(SheetSet::Board, true);
         doc->ClearSheets(SheetSet::Replaced, true);
         doc->ToolBar().SelectLayer(top);
@@ -105,8 +105,8 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
         CopyAll();
         doc->ToolBar().SelectLayer(bottom);
         view->OnEditPaste(row.shift, row.shiftInsert);
-        EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(BoardInput::kLine), row.keepsLayers ? 1 : 0);
-        EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(BoardInput::kLine), row.keepsLayers ? 0 : 1);
+        EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 1 : 0);
+        EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 0 : 1);
     }
 }
 
@@ -120,8 +120,8 @@ TEST_F(ViewEditTest, ShiftInsertShortcutKeepsTheLayers)
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     view->setFocus();
     QTest::keyClick(view.get(), Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kPaste);
-    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(BoardInput::kLine), 1);
+    EXPECT_EQ(In().m_nCommand, ID_EDIT_PASTE);
+    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
 }
 
 TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
@@ -139,11 +139,11 @@ TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
     ASSERT_FALSE(doc->IsDisplayedLayer(top));
     view->OnEditPaste(false, false);
     EXPECT_TRUE(doc->IsDisplayedLayer(top));
-    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(BoardInput::kLine), 1);
+    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
     // The layer is shown, not enabled: the drop still puts the line onto it.
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(BoardInput::kLine), 1);
+    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
 }
 
 TEST_F(ViewEditTest, JapaneseTextReturnsByteForByte)
@@ -181,8 +181,8 @@ TEST_F(ViewEditTest, BadClipboardTextPastesNothingAndGivesTheSelectionBack)
         EXPECT_FALSE(In().m_bInputBusy);
         EXPECT_EQ(UndoWords(), words);
         EXPECT_EQ(messages.Count(), messages0 + 1);
-        view->OnViewCommand(BoardInput::kCancel);
-        EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(BoardInput::kLine), 1);
+        view->OnViewCommand(ID_CANCEL);
+        EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(ViewEditTest, TextCp932CannotHoldIsRefused)
     auto* data = new QMimeData;
     data->setText(QString::fromUtf8("Layer 1 3 \xF0\x9F\x98\x80"));
     QGuiApplication::clipboard()->setMimeData(data);
-    view->OnViewCommand(CVELTAView::ID_EDIT_PASTE);
+    view->OnViewCommand(ID_EDIT_PASTE);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(messages.Count(), 1u);
 }
@@ -211,10 +211,10 @@ TEST_F(ViewEditTest, PartsCopiedFromTheLibraryBrowserPasteIntoTheBoard)
     platform::WriteItemClipboard(std::string(ar.Data().begin(), ar.Data().end()));
 
     view->OnEditPaste(false, false);
-    ASSERT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetCount(BoardInput::kPart), 1);
+    ASSERT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kPart), 1);
+    ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "U1");
 }
 
@@ -224,7 +224,7 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     SelectAll();
     bool enabled = false;
     bool checked = false;
-    view->OnUpdateViewCommand(CVELTAView::ID_EDIT_CUT, enabled, checked);
+    view->OnUpdateViewCommand(ID_EDIT_CUT, enabled, checked);
     EXPECT_TRUE(enabled);
     const std::size_t words = UndoWords();
     view->OnViewCommand(CVELTAView::ID_EDIT_CUT);
@@ -234,7 +234,7 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     EXPECT_GT(UndoWords(), words);
     view->OnEditPaste(false, false);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(BoardInput::kLine), 1);
+    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
 }
 
 // --- Delete, flip and rotate ---------------------------------------------------------------------------
@@ -244,12 +244,12 @@ TEST_F(ViewEditTest, DeleteOnlyInTheMoveStatesWithASelection)
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     bool enabled = true;
     bool checked = false;
-    view->OnUpdateViewCommand(CVELTAView::ID_EDIT_DELETE, enabled, checked);
+    view->OnUpdateViewCommand(ID_EDIT_DELETE, enabled, checked);
     EXPECT_FALSE(enabled);
     view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
     EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 1);
     SelectAll();
-    view->OnUpdateViewCommand(CVELTAView::ID_EDIT_DELETE, enabled, checked);
+    view->OnUpdateViewCommand(ID_EDIT_DELETE, enabled, checked);
     EXPECT_TRUE(enabled);
     view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
     EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
@@ -264,16 +264,16 @@ TEST_F(ViewEditTest, SecondTurnKeepsTheFirstTurnsCentre)
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     AddLine(top, CDPoint(10, 30), CDPoint(12, 30));
     SelectAll();
-    view->OnFlipRotate(CVELTAView::ID_ROTATE, false);
+    view->OnFlipRotate(ID_ROTATE, false);
     // Back by -30 degrees about the same centre: everything where it was.
-    view->OnFlipRotate(CVELTAView::ID_ROTATE, true);
+    view->OnFlipRotate(ID_ROTATE, true);
     const std::vector<CDPoint> starts = LineStarts(*doc->GetSelectionSheet(top));
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(starts[0].x, 10, 1e-6);
     EXPECT_NEAR(starts[1].x, 10, 1e-6);
     EXPECT_NEAR(std::min(starts[0].y, starts[1].y), 20, 1e-6);
     // Flip about the centre's x: the long line's ends change places.
-    view->OnFlipRotate(CVELTAView::ID_FLIP_X, false);
+    view->OnFlipRotate(ID_FLIP_X, false);
     EXPECT_NE(LineStarts(*doc->GetSelectionSheet(top)).back().x, 10);
 }
 
@@ -299,12 +299,12 @@ TEST_F(ViewEditTest, NumericCopyRuns)
     FakeItemDialogs dialogs;
     for (const NumericCopyRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.relative << " " << row.repeat);
-        view->OnViewCommand(BoardInput::kCancel);
+        view->OnViewCommand(ID_CANCEL);
         doc->ClearSheets(SheetSet::Board, true);
         doc->ClearSheets(SheetSet::Replaced, true);
         AddLine(top, CDPoint(10, 20), CDPoint(15, 20));
         SelectAll();
-        view->OnViewCommand(BoardInput::kEditCopy);
+        view->OnViewCommand(ID_EDIT_DUPLICATE);
         Click(10, 20); // the base point: the copy floats, not yet moved
         ASSERT_EQ(In().m_nCommand, BoardInput::kCopying);
         dialogs.onPointIn = [&](PointInDialogData& data) {
@@ -315,7 +315,7 @@ TEST_F(ViewEditTest, NumericCopyRuns)
             data.repeat = row.repeat;
         };
         const std::size_t words = UndoWords();
-        view->OnViewCommand(CVELTAView::ID_NUMERIC_MOVE);
+        view->OnViewCommand(ID_NUMERIC_MOVE);
         std::vector<double> xs;
         for (const CDPoint& p : LineStarts(*doc->GetBoardSheet(top)))
             xs.push_back(std::round(p.x * 1e6) / 1e6);
@@ -335,7 +335,7 @@ TEST_F(ViewEditTest, CancelledNumericMoveChangesNothing)
     SelectAll();
     Click(10, 20);
     ASSERT_EQ(In().m_nCommand, BoardInput::kMoving);
-    view->OnViewCommand(CVELTAView::ID_NUMERIC_MOVE);
+    view->OnViewCommand(ID_NUMERIC_MOVE);
     EXPECT_EQ(In().m_nCommand, BoardInput::kMoving);
     EXPECT_TRUE(Near(LineStarts(*doc->GetSelectionSheet(top)).front(), CDPoint(10, 20)));
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
@@ -352,7 +352,7 @@ TEST_F(ViewEditTest, NumericMoveWhileMovingEndsTheMove)
     AddLine(top, CDPoint(10, 20), CDPoint(15, 20));
     SelectAll();
     Click(10, 20);
-    view->OnViewCommand(CVELTAView::ID_NUMERIC_MOVE);
+    view->OnViewCommand(ID_NUMERIC_MOVE);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_TRUE(Near(LineStarts(*doc->GetBoardSheet(top)).front(), CDPoint(15, 25)));
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 5u);

@@ -88,8 +88,8 @@ struct ViewInputTest : ViewFixture
         QApplication::sendEvent(view->viewport(), &event);
     }
 
-    int Lines(int layer) { return doc->GetBoardSheet(layer)->GetCount(BoardInput::kLine); }
-    int Vias() { return doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kVia); }
+    int Lines(int layer) { return doc->GetBoardSheet(layer)->GetCount(ID_INPUT_LINE); }
+    int Vias() { return doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA); }
     CVia* FirstVia() { return doc->GetBoardSheet(LAYER_MAX)->GetHeadVia(); }
     int WireBit(int layer) { return 1 << (doc->GetBoardSheet(layer)->GetWLayer() - 1); }
 };
@@ -98,7 +98,7 @@ struct ViewInputTest : ViewFixture
 
 TEST_F(ViewInputTest, LineTwoClicksOnOnePointFixNothing)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 20);
     Move(20, 20);
     Click(20, 20);
@@ -114,7 +114,7 @@ TEST_F(ViewInputTest, LineTwoClicksOnOnePointFixNothing)
 
 TEST_F(ViewInputTest, LayerChangePutsOneViaWithBothBits)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 20);
     Move(30, 20);
     Click(30, 20);
@@ -132,7 +132,7 @@ TEST_F(ViewInputTest, LayerChangePutsOneViaWithBothBits)
 
 TEST_F(ViewInputTest, ClicksOnTheLastEndDropAndTakeBackAVia)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 20);
     Move(30, 20);
     Click(30, 20);
@@ -151,7 +151,7 @@ TEST_F(ViewInputTest, ClicksOnTheLastEndDropAndTakeBackAVia)
 
 TEST_F(ViewInputTest, RightClickWithoutSegmentEndsTheInput)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 20);
     ASSERT_TRUE(In().m_bInputBusy);
     Move(25, 25);
@@ -164,7 +164,7 @@ TEST_F(ViewInputTest, RightClickWithoutSegmentEndsTheInput)
 
 TEST_F(ViewInputTest, ShiftRightClickStepsBackASegment)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 20);
     Move(30, 20);
     Click(30, 20);
@@ -180,7 +180,7 @@ TEST_F(ViewInputTest, ShiftRightClickStepsBackASegment)
 
 TEST_F(ViewInputTest, EscapeEndsAChainAndClearsTheFloatingLines)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 20);
     Move(30, 20);
     Click(30, 20);
@@ -189,7 +189,7 @@ TEST_F(ViewInputTest, EscapeEndsAChainAndClearsTheFloatingLines)
     EXPECT_FALSE(In().m_bInputBusy);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(Lines(top), 1);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kLine);
+    EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
 }
 
 // --- Arc ---------------------------------------------------------------------------------------------
@@ -206,7 +206,7 @@ class ViewInputArcTest : public ViewInputTest, public ::testing::WithParamInterf
 
 TEST_P(ViewInputArcTest, EndFollowsTheUnsnappedCursorUnderTheLock)
 {
-    view->OnViewCommand(BoardInput::kArc);
+    view->OnViewCommand(ID_INPUT_ARC);
     Click(50, 25);
     Move(60, 25);
     Click(60, 25); // radius 10, the arc floats
@@ -218,7 +218,7 @@ TEST_P(ViewInputArcTest, EndFollowsTheUnsnappedCursorUnderTheLock)
     MovePixel(p);
     ClickPixel(p);
     CSheet* board = doc->GetBoardSheet(top);
-    ASSERT_EQ(board->GetCount(BoardInput::kArc), 1);
+    ASSERT_EQ(board->GetCount(ID_INPUT_ARC), 1);
     CArc* arc = board->GetHeadArc();
     const double sweep = std::fabs(arc->GetEndAngle() - arc->GetStartAngle()) * 180.0 / 3.14159265358979;
     if (GetParam().step == 0.0) {
@@ -234,20 +234,20 @@ INSTANTIATE_TEST_SUITE_P(Locks, ViewInputArcTest,
 
 TEST_F(ViewInputTest, ShiftGivesAFullCircle)
 {
-    view->OnViewCommand(BoardInput::kArc);
+    view->OnViewCommand(ID_INPUT_ARC);
     Click(50, 25);
     Move(60, 25);
     Click(60, 25);
     Move(50, 35);
     Click(50, 35, Qt::ShiftModifier);
     CSheet* board = doc->GetBoardSheet(top);
-    ASSERT_EQ(board->GetCount(BoardInput::kArc), 1);
+    ASSERT_EQ(board->GetCount(ID_INPUT_ARC), 1);
     EXPECT_TRUE(board->GetHeadArc()->IsCircle());
 }
 
 TEST_F(ViewInputTest, FloatingArcIgnoresMovesWithButtonOrModifier)
 {
-    view->OnViewCommand(BoardInput::kArc);
+    view->OnViewCommand(ID_INPUT_ARC);
     Click(50, 25);
     Move(60, 25);
     Click(60, 25);
@@ -269,7 +269,7 @@ TEST_F(ViewInputTest, TriangleClosesIntoASurface)
     for (bool ctrl : {false, true}) {
         SCOPED_TRACE(ctrl);
         doc->GetBoardSheet(top)->DeleteContents();
-        view->OnViewCommand(BoardInput::kSurface);
+        view->OnViewCommand(ID_INPUT_SUR);
         Click(20, 10);
         Move(40, 10);
         Click(40, 10);
@@ -278,8 +278,8 @@ TEST_F(ViewInputTest, TriangleClosesIntoASurface)
         Move(20, 10);
         Click(20, 10, ctrl ? Qt::ControlModifier : Qt::NoModifier);
         CSheet* board = doc->GetBoardSheet(top);
-        ASSERT_EQ(board->GetCount(BoardInput::kSurface), 1);
-        EXPECT_EQ(board->GetCount(BoardInput::kLine), 0);
+        ASSERT_EQ(board->GetCount(ID_INPUT_SUR), 1);
+        EXPECT_EQ(board->GetCount(ID_INPUT_LINE), 0);
         EXPECT_EQ((board->GetHeadSur()->GetType() & 0x8000) != 0, ctrl);
         EXPECT_FALSE(In().m_bInputBusy);
         EXPECT_TRUE(doc->IsSelectionEmpty());
@@ -289,7 +289,7 @@ TEST_F(ViewInputTest, TriangleClosesIntoASurface)
 TEST_F(ViewInputTest, OutlineInsideASurfaceBecomesItsCutOut)
 {
     auto outline = [&](std::initializer_list<CDPoint> points) {
-        view->OnViewCommand(BoardInput::kSurface);
+        view->OnViewCommand(ID_INPUT_SUR);
         for (const CDPoint& p : points) {
             Move(p.x, p.y);
             Click(p.x, p.y);
@@ -297,10 +297,10 @@ TEST_F(ViewInputTest, OutlineInsideASurfaceBecomesItsCutOut)
     };
     outline({{10, 5}, {60, 5}, {60, 45}, {10, 45}, {10, 5}});
     CSheet* board = doc->GetBoardSheet(top);
-    ASSERT_EQ(board->GetCount(BoardInput::kSurface), 1);
+    ASSERT_EQ(board->GetCount(ID_INPUT_SUR), 1);
     const std::size_t before = doc->Undo().GetUndoHistory().size();
     outline({{20, 10}, {30, 10}, {25, 20}, {20, 10}});
-    EXPECT_EQ(board->GetCount(BoardInput::kSurface), 1);
+    EXPECT_EQ(board->GetCount(ID_INPUT_SUR), 1);
     const auto& history = doc->Undo().GetUndoHistory();
     ASSERT_GT(history.size(), before);
     // The last two steps: the surface before (3) and after (5).
@@ -316,7 +316,7 @@ TEST_F(ViewInputTest, OutlineInsideASurfaceBecomesItsCutOut)
 TEST_F(ViewInputTest, CutterFirstClickOnALineSplitsItIntoAMove)
 {
     doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(50, 20), 20, 0));
-    view->OnViewCommand(BoardInput::kCutter);
+    view->OnViewCommand(ID_INPUT_CUTTER);
     Click(30, 20);
     EXPECT_EQ(In().m_nCommand, BoardInput::kMoving);
     EXPECT_TRUE(In().m_bInputBusy);
@@ -325,15 +325,15 @@ TEST_F(ViewInputTest, CutterFirstClickOnALineSplitsItIntoAMove)
 
 TEST_F(ViewInputTest, CutterElsewhereStartsAPath)
 {
-    view->OnViewCommand(BoardInput::kCutter);
+    view->OnViewCommand(ID_INPUT_CUTTER);
     Click(30, 30);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kCutter);
+    EXPECT_EQ(In().m_nCommand, ID_INPUT_CUTTER);
     Click(30, 30); // no length: nothing
     EXPECT_EQ(In().m_nSegments, 0);
     Move(40, 30);
     Click(40, 30);
     EXPECT_EQ(In().m_nSegments, 1);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kLine), 1);
+    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_LINE), 1);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
@@ -342,20 +342,20 @@ TEST_F(ViewInputTest, CutterElsewhereStartsAPath)
 TEST_F(ViewInputTest, CtrlClickingTheLastSelectedItemAwayAsksForACommand)
 {
     doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(50, 20), 20, 0));
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(30, 20, Qt::ControlModifier);
     ASSERT_FALSE(doc->IsSelectionEmpty());
     EXPECT_EQ(In().m_nCommand, BoardInput::kMoveBase);
     Click(30, 20, Qt::ControlModifier);
     EXPECT_TRUE(doc->IsSelectionEmpty());
-    EXPECT_EQ(In().m_nCommand, BoardInput::kLine);
+    EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
     EXPECT_EQ(status.panes.value(0), QStringLiteral("コマンドを選択してください"));
 }
 
 TEST_F(ViewInputTest, CtrlClickWhileMovingDropsACopyPerClick)
 {
     doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(20, 20), 20, 0));
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(15, 20, Qt::ControlModifier);
     Click(15, 20); // base point
     ASSERT_EQ(In().m_nCommand, BoardInput::kMoving);
@@ -384,17 +384,17 @@ TEST_F(ViewInputTest, CtrlClickWhileMovingDropsACopyPerClick)
 
 TEST_F(ViewInputTest, DragBeyondEightPixelsStartsRangeSelection)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     const QPoint p = Pixel(50, 25);
     Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     MovePixel(p + QPoint(8, 8), Qt::LeftButton);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kLine);
+    EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
     MovePixel(p + QPoint(9, 0), Qt::LeftButton);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kRange);
+    EXPECT_EQ(In().m_nCommand, ID_RANGE_SELECT);
     EXPECT_EQ(status.panes.value(0), QStringLiteral("選択範囲を指定します"));
     Send(QEvent::MouseButtonRelease, p + QPoint(9, 0), Qt::LeftButton, Qt::NoButton);
     // Nothing was inside: back to the input command.
-    EXPECT_EQ(In().m_nCommand, BoardInput::kLine);
+    EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
 }
 
 TEST_F(ViewInputTest, TwoButtonGesturesChooseTheZoomModes)
@@ -411,7 +411,7 @@ TEST_F(ViewInputTest, TwoButtonGesturesChooseTheZoomModes)
                         {{0, -50}, 8, "図面のセンター移動"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
-        view->OnViewCommand(BoardInput::kLine);
+        view->OnViewCommand(ID_INPUT_LINE);
         const QPoint p = Pixel(50, 25);
         Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
         Send(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::LeftButton | Qt::RightButton);
@@ -446,7 +446,7 @@ TEST_F(ViewInputTest, CtrlWheelOutsideTheClientZoomsAboutTheCentre)
 
 TEST_F(ViewInputTest, ImpossibleEventOrdersPlaceNothing)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     const QPoint p = Pixel(20, 20);
     // Release and double click with no press, wheel with both buttons.
     Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
@@ -471,7 +471,7 @@ TEST_F(ViewInputTest, ImpossibleEventOrdersPlaceNothing)
 
 TEST_F(ViewInputTest, ClickRightAfterFocusPlacesNothing)
 {
-    view->OnViewCommand(BoardInput::kLand);
+    view->OnViewCommand(ID_INPUT_LAND);
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(view.get(), &out);
     QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
@@ -485,7 +485,7 @@ TEST_F(ViewInputTest, ClickRightAfterFocusPlacesNothing)
     EXPECT_TRUE(In().m_bInputBusy);
     Move(30, 20);
     Click(30, 20);
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(BoardInput::kLand), 1);
+    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LAND), 1);
 }
 
 TEST_F(ViewInputTest, RangeRectangleKeepsItsBoardCornersWhileScrolling)
@@ -494,12 +494,12 @@ TEST_F(ViewInputTest, RangeRectangleKeepsItsBoardCornersWhileScrolling)
     QApplication::processEvents();
     view->ZoomAt(CPoint(5000, 2500), 3.0, false);
     QApplication::processEvents();
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     const QPoint p = Pixel(50, 25);
     In().m_bIgnoreLeft = false;
     Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     MovePixel(p + QPoint(40, 30), Qt::LeftButton);
-    ASSERT_EQ(In().m_nCommand, BoardInput::kRange);
+    ASSERT_EQ(In().m_nCommand, ID_RANGE_SELECT);
     const CDPoint anchor = view->DeviceToBoard(In().m_ptPress);
     view->ScrollLine(1, 1);
     QApplication::processEvents();
@@ -515,7 +515,7 @@ namespace {
 
 TEST_F(ViewInputTest, DoubleClickIsNeverAlsoAPress)
 {
-    view->OnViewCommand(BoardInput::kLand);
+    view->OnViewCommand(ID_INPUT_LAND);
     const QPoint p = Pixel(20, 20);
     Send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
@@ -524,14 +524,14 @@ TEST_F(ViewInputTest, DoubleClickIsNeverAlsoAPress)
     Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     // The floating land went; nothing was placed by the second click.
     EXPECT_FALSE(In().m_bInputBusy);
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(BoardInput::kLand), 0);
+    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LAND), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
 }
 
 TEST_F(ViewInputTest, MiddleClickStepsTheLockWhenTheProfileSaysSo)
 {
     profile.SetInt("Line", "MidLineLock", 1);
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 20);
     const int lock = In().m_nLockMode;
     const QPoint p = Pixel(25, 20);
@@ -546,7 +546,7 @@ TEST_F(ViewInputTest, MiddleClickStepsTheLockWhenTheProfileSaysSo)
 
 TEST_F(ViewInputTest, RightClickWithNothingFloatingShowsTheInputPopup)
 {
-    view->OnViewCommand(BoardInput::kCutter);
+    view->OnViewCommand(ID_INPUT_CUTTER);
     doc->GetBoardSheet(LAYER_MAX)->StoreCopy(CLine(CDPoint(10, 10), CDPoint(20, 10), 0, 0));
     RightClick(40, 40);
     ASSERT_EQ(V().popups.size(), 1u);
@@ -556,7 +556,7 @@ TEST_F(ViewInputTest, RightClickWithNothingFloatingShowsTheInputPopup)
 TEST_F(ViewInputTest, WheelTurnsASelectionByThirtyDegrees)
 {
     doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(20, 20), CDPoint(30, 20), 20, 0));
-    view->OnViewCommand(BoardInput::kLand);
+    view->OnViewCommand(ID_INPUT_LAND);
     Click(25, 20, Qt::ControlModifier);
     ASSERT_FALSE(doc->IsSelectionEmpty())
         << In().m_nCommand << " " << In().m_bInputBusy << " " << doc->GetCurrentLayer();
@@ -581,7 +581,7 @@ TEST_F(ViewInputTest, ChainedLineScreenshot)
     QApplication::processEvents();
     // Showing the view gives it the focus: clicks count once the focus guard has passed.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !In().m_bIgnoreLeft; }, 2000));
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 15);
     Move(45, 15);
     Click(45, 15);

@@ -75,7 +75,7 @@ struct ViewKeysTest : ViewFixture
     // Line input with one point given and the cursor at (x, y), lock 0.
     void StartLine(double x, double y)
     {
-        view->OnViewCommand(BoardInput::kLine);
+        view->OnViewCommand(ID_INPUT_LINE);
         Click(20, 20);
         Move(x, y);
         In().m_nLockMode = 0;
@@ -124,28 +124,28 @@ TEST_F(ViewKeysTest, ASwitchesToTheArcAndBackKeepingTheLock)
     ASSERT_EQ(In().m_nLockMode, 1);
     const CDPoint bend = In().m_ptEnd;
     Key(Qt::Key_A);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kArc);
+    EXPECT_EQ(In().m_nCommand, ID_INPUT_ARC);
     EXPECT_EQ(In().m_nArcStep, 3);
-    EXPECT_EQ(In().m_nInputCommand, BoardInput::kLine);
+    EXPECT_EQ(In().m_nInputCommand, ID_INPUT_LINE);
     EXPECT_EQ(In().m_pFloatLine2, nullptr);
     ASSERT_NE(In().m_pFloatLine, nullptr);
     EXPECT_EQ(In().m_pFloatLine->GetEndPoint(), bend);
-    EXPECT_EQ(doc->GetCurrentSelectionSheet()->GetCount(BoardInput::kLine), 1);
+    EXPECT_EQ(doc->GetCurrentSelectionSheet()->GetCount(ID_INPUT_LINE), 1);
     Key(Qt::Key_A);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kLine);
+    EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
     EXPECT_EQ(In().m_nArcStep, -1);
     EXPECT_EQ(In().m_nLockMode, 1);
     ASSERT_NE(In().m_pFloatLine2, nullptr);
-    EXPECT_EQ(doc->GetCurrentSelectionSheet()->GetCount(BoardInput::kLine), 2);
+    EXPECT_EQ(doc->GetCurrentSelectionSheet()->GetCount(ID_INPUT_LINE), 2);
 }
 
 TEST_F(ViewKeysTest, AInArcInputAtAnotherStepDoesNothing)
 {
-    view->OnViewCommand(BoardInput::kArc);
+    view->OnViewCommand(ID_INPUT_ARC);
     Click(20, 20);
     ASSERT_EQ(In().m_nArcStep, 1);
     Key(Qt::Key_A);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kArc);
+    EXPECT_EQ(In().m_nCommand, ID_INPUT_ARC);
     EXPECT_EQ(In().m_nArcStep, 1);
 }
 
@@ -174,22 +174,22 @@ TEST_F(ViewKeysTest, DeleteRunsOnlyOutsideInputMoveAndCopy)
     EXPECT_TRUE(V().ran.empty());
     Key(Qt::Key_Escape);
     doc->GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
-    for (int command : {int(BoardInput::kMoving), int(BoardInput::kCopying), int(BoardInput::kTerminal),
-                        int(BoardInput::kCutter)}) {
+    for (int command :
+         {int(BoardInput::kMoving), int(BoardInput::kCopying), int(ID_INPUT_TER), int(ID_INPUT_CUTTER)}) {
         In().m_nCommand = command;
         Key(Qt::Key_Delete);
         EXPECT_TRUE(V().ran.empty()) << command;
     }
     In().m_nCommand = BoardInput::kMoveBase;
     Key(Qt::Key_Delete);
-    EXPECT_EQ(V().ran, std::vector<int>{57632});
+    EXPECT_EQ(V().ran, std::vector<int>{ID_EDIT_DELETE});
 }
 
 TEST_F(ViewKeysTest, KeypadDigitsSetTheTextOriginExceptInTerminalInput)
 {
     CText* text = doc->GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
     const int before = text->GetType();
-    In().m_nCommand = BoardInput::kTerminal;
+    In().m_nCommand = ID_INPUT_TER;
     Key(Qt::Key_5, Qt::KeypadModifier);
     EXPECT_EQ(text->GetType(), before);
     In().m_nCommand = BoardInput::kMoveBase;
@@ -203,7 +203,7 @@ TEST_F(ViewKeysTest, KeypadDigitsSetTheTextOriginExceptInTerminalInput)
 
 TEST_F(ViewKeysTest, MinusKeepsThePartNumberAtZeroOrMore)
 {
-    In().m_nCommand = BoardInput::kPartNumberClick;
+    In().m_nCommand = ID_PART_NUMBER_CLICK;
     Char('+');
     Char('+');
     EXPECT_EQ(In().m_ref.number, 2);
@@ -218,7 +218,7 @@ TEST_F(ViewKeysTest, MinusKeepsThePartNumberAtZeroOrMore)
 
 TEST_F(ViewKeysTest, EnterClicksAtTheCursor)
 {
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     In().m_ptCursor = CDPoint(40.3, 20.2);
     // The arrow puts the (logical) cursor on the grid; Enter clicks there.
     Key(Qt::Key_Right);
@@ -266,7 +266,7 @@ TEST_F(ViewKeysTest, ArrowsStopAtTheBoardEdgeOnTheGrid)
 
 TEST_F(ViewKeysTest, ShiftPageUpStepsTheToolButNotInAStartedSurface)
 {
-    view->OnViewCommand(BoardInput::kSurface);
+    view->OnViewCommand(ID_INPUT_SUR);
     Click(20, 20);
     Move(30, 20);
     Click(30, 20);
@@ -275,7 +275,7 @@ TEST_F(ViewKeysTest, ShiftPageUpStepsTheToolButNotInAStartedSurface)
     Key(Qt::Key_PageUp, Qt::ShiftModifier);
     EXPECT_EQ(doc->GetCurrentTurret(), turret);
     Key(Qt::Key_Escape);
-    view->OnViewCommand(BoardInput::kLine);
+    view->OnViewCommand(ID_INPUT_LINE);
     const int lineTurret = doc->GetCurrentTurret();
     Key(Qt::Key_PageUp, Qt::ShiftModifier);
     EXPECT_NE(doc->GetCurrentTurret(), lineTurret);
@@ -298,9 +298,9 @@ TEST_F(ViewKeysTest, JTakesAViaAwayAsOneUndoableStep)
     doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(30, 20), 1, 0x3);
     In().m_ptCursor = CDPoint(30, 20);
     Key(Qt::Key_J);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kVia), 0);
+    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 0);
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kVia), 1);
+    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
 }
 
 TEST_F(ViewKeysTest, JPutsAViaOnCopperOnlyWhereOneMayGo)
@@ -308,7 +308,7 @@ TEST_F(ViewKeysTest, JPutsAViaOnCopperOnlyWhereOneMayGo)
     doc->GetBoardSheet(top)->NewLine(CDPoint(10, 20), CDPoint(50, 20), 2, 0);
     In().m_ptCursor = CDPoint(30, 20);
     Key(Qt::Key_J);
-    ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kVia), 1);
+    ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint(), CDPoint(30, 20));
     // A line on a layer that is not a wiring layer: no via there.
     int other = -1;
@@ -323,7 +323,7 @@ TEST_F(ViewKeysTest, JPutsAViaOnCopperOnlyWhereOneMayGo)
     doc->GetBoardSheet(other)->NewLine(CDPoint(10, 40), CDPoint(50, 40), 2, 0);
     In().m_ptCursor = CDPoint(30, 40);
     Key(Qt::Key_J);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(BoardInput::kVia), 1);
+    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
 }
 
 TEST_F(ViewKeysTest, CtrlGInvertsSelectedViasAtTheFirstPlaneLayer)
@@ -365,14 +365,14 @@ TEST_F(ViewKeysTest, WMakesASelectedSurfaceAWindowOfTheOneAroundIt)
     Key(Qt::Key_W);
     EXPECT_TRUE(sel->IsEmpty());
     // The container with its window, and the surface that fits nowhere back on the board.
-    ASSERT_EQ(board->GetCount(BoardInput::kSurface), 2);
+    ASSERT_EQ(board->GetCount(ID_INPUT_SUR), 2);
     int windows = 0;
     for (POSITION pos = board->GetFirstSurPos(); pos;)
         windows += board->GetNextSur(pos)->GetWndCount();
     EXPECT_EQ(windows, 1);
     // One step takes it back: the container without the window, the window a surface again.
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(board->GetCount(BoardInput::kSurface), 3);
+    EXPECT_EQ(board->GetCount(ID_INPUT_SUR), 3);
     windows = 0;
     for (POSITION pos = board->GetFirstSurPos(); pos;)
         windows += board->GetNextSur(pos)->GetWndCount();
@@ -385,7 +385,7 @@ TEST_F(ViewKeysTest, WWithNoContainerChangesNothing)
     sel->NewSur(Square(60, 10, 70, 20));
     In().m_nCommand = BoardInput::kMoveBase;
     Key(Qt::Key_W);
-    EXPECT_EQ(sel->GetCount(BoardInput::kSurface), 1);
+    EXPECT_EQ(sel->GetCount(ID_INPUT_SUR), 1);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
@@ -408,7 +408,7 @@ TEST_F(ViewKeysTest, PAndSArePostedToTheFrame)
     Key(Qt::Key_S);
     doc->GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
     Key(Qt::Key_P);
-    EXPECT_EQ(V().posted, (std::vector<int>{32961, 32795}));
+    EXPECT_EQ(V().posted, (std::vector<int>{ID_MERGE_SPLIT_PART, ID_MAKE_PART}));
 }
 
 TEST_F(ViewKeysTest, F8PicksTextsWithinTenPixelsOfTheCursor)
@@ -425,8 +425,8 @@ TEST_F(ViewKeysTest, F8PicksTextsWithinTenPixelsOfTheCursor)
     const double pixel = std::fabs(view->DeviceToBoard(CPoint(1, 0)).x - view->DeviceToBoard(CPoint(0, 0)).x);
     EXPECT_NEAR(std::fabs(pick.right - pick.left), 20 * pixel, 1e-6);
     EXPECT_NEAR(std::fabs(pick.bottom - pick.top), 20 * pixel, 1e-6);
-    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(BoardInput::kText), 1);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kAttrMove);
+    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_TEXT), 1);
+    EXPECT_EQ(In().m_nCommand, ID_ATTR_MOVE);
     EXPECT_TRUE(In().m_bInputBusy);
     // Nothing under the square: nothing selected, the command stays.
     Key(Qt::Key_Escape);

@@ -29,16 +29,16 @@ TEST(ViewStatusText, AnglesBelowTheStart)
 
 TEST(ViewStatusText, PromptsAndLockLabels)
 {
-    EXPECT_EQ(ViewStatusText::Prompt(32910, false, 0), QStringLiteral("始点をクリック"));
-    EXPECT_EQ(ViewStatusText::Prompt(32917, true, 1),
+    EXPECT_EQ(ViewStatusText::Prompt(ID_INPUT_LINE, false, 0), QStringLiteral("始点をクリック"));
+    EXPECT_EQ(ViewStatusText::Prompt(ID_INPUT_SUR, true, 1),
               QStringLiteral("Backspace:直前取消 L+/:入力モード 45度"));
-    EXPECT_EQ(ViewStatusText::Prompt(32910, true, 2),
+    EXPECT_EQ(ViewStatusText::Prompt(ID_INPUT_LINE, true, 2),
               QStringLiteral(
                   "F5:寸法 F6:始点矢印 F7:終点矢印 A:円ライン切替 Backspace:直前取消 L+/:入力モード 90度"));
-    EXPECT_EQ(ViewStatusText::Prompt(32918, true, 0), QStringLiteral("R:回転 XY:反転 +-:番号増減"));
-    EXPECT_EQ(ViewStatusText::Prompt(32914, false, 0), QStringLiteral("円弧の中心をクリック"));
+    EXPECT_EQ(ViewStatusText::Prompt(ID_INPUT_TER, true, 0), QStringLiteral("R:回転 XY:反転 +-:番号増減"));
+    EXPECT_EQ(ViewStatusText::Prompt(ID_INPUT_ARC, false, 0), QStringLiteral("円弧の中心をクリック"));
     EXPECT_EQ(ViewStatusText::ArcLockLabel(1), QStringLiteral("15度"));
-    EXPECT_EQ(ViewStatusText::DefaultText(0, 3, 1, 1.5, 2.0, 32910, 0, 0, 4, 0, 0.0),
+    EXPECT_EQ(ViewStatusText::DefaultText(0, 3, 1, 1.5, 2.0, ID_INPUT_LINE, 0, 0, 4, 0, 0.0),
               "L:1 T:3 V:1 X:1.50000 Y:2.00000 [32910,0,0,4,0] Len = 0.000");
 }
 

@@ -109,7 +109,7 @@ TEST_F(ViewTableTest, TurretTableChangesTheTracksThatUseTheEditedTurret)
     ASSERT_NE(track, nullptr);
     ASSERT_EQ(track->GetTurretNo(), 2);
     int lines = -1;
-    ASSERT_TRUE(RunCommand(CVELTAView::ID_TURRET_SETTINGS, [&](QDialog* d) {
+    ASSERT_TRUE(RunCommand(ID_TURRET_SETTINGS, [&](QDialog* d) {
         auto* table = qobject_cast<CDlgTurretTable*>(d);
         ASSERT_NE(table, nullptr);
         lines = table->m_usage[2][CDlgTurretTable::UseLines];
@@ -128,8 +128,7 @@ TEST_F(ViewTableTest, CancelledTablesWriteNothing)
     ASSERT_NE(doc, nullptr);
     const std::string before = SettingsText();
     const tagTURRET turret = doc->Turret(2);
-    for (int id :
-         {CVELTAView::ID_TURRET_SETTINGS, CVELTAView::ID_VIA_SETTINGS, CVELTAView::ID_LAYER_SETTINGS})
+    for (int id : {ID_TURRET_SETTINGS, ID_VIA_SETTINGS, ID_LAYER_SETTINGS})
         EXPECT_TRUE(RunCommand(id, [](QDialog* d) {
             if (auto* table = qobject_cast<CDlgTurretTable*>(d))
                 EditCell(table, 1, 3, "0.5");
@@ -143,7 +142,7 @@ TEST_F(ViewTableTest, ViaTableSetsTheDefaultVia)
 {
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(RunCommand(CVELTAView::ID_VIA_SETTINGS, [](QDialog* d) {
+    ASSERT_TRUE(RunCommand(ID_VIA_SETTINGS, [](QDialog* d) {
         FindControl<QLineEdit>(d, CDlgViaTable::IdDefault)->setText("4");
         Ok(d);
     }));
@@ -154,7 +153,7 @@ TEST_F(ViewTableTest, LayerSettingsMakeTheChosenLayerCurrentAndAreDisabledWithAS
 {
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
-    ASSERT_TRUE(RunCommand(CVELTAView::ID_LAYER_SETTINGS, [](QDialog* d) {
+    ASSERT_TRUE(RunCommand(ID_LAYER_SETTINGS, [](QDialog* d) {
         auto* layers = qobject_cast<CDlgLayer*>(d);
         ASSERT_NE(layers, nullptr);
         layers->m_nCurrent = 5;
@@ -163,28 +162,28 @@ TEST_F(ViewTableTest, LayerSettingsMakeTheChosenLayerCurrentAndAreDisabledWithAS
     EXPECT_EQ(doc->GetCurrentLayer(), 5);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetLayer().display, 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetLayer().enable, 1);
-    frame->OnCommand(BoardInput::kSelectAll);
-    EXPECT_FALSE(Enabled(CVELTAView::ID_LAYER_SETTINGS));
+    frame->OnCommand(ID_SELECT_ALL);
+    EXPECT_FALSE(Enabled(ID_LAYER_SETTINGS));
 }
 
 TEST_F(ViewTableTest, LayerMoveTakesTheSelectedTracksToTheTypedLayer)
 {
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
-    EXPECT_FALSE(Enabled(CVELTAView::ID_LAYER_MOVE)); // nothing selected
-    frame->OnCommand(BoardInput::kSelectAll);
-    ASSERT_TRUE(RunCommand(CVELTAView::ID_LAYER_MOVE, [](QDialog* d) {
+    EXPECT_FALSE(Enabled(ID_LAYER_MOVE)); // nothing selected
+    frame->OnCommand(ID_SELECT_ALL);
+    ASSERT_TRUE(RunCommand(ID_LAYER_MOVE, [](QDialog* d) {
         ASSERT_NE(qobject_cast<CDlgLayerMove*>(d), nullptr);
         EXPECT_EQ(FindControl<QLineEdit>(d, CDlgLayerMove::IdSource)->text().trimmed(), "1");
         FindControl<QLineEdit>(d, CDlgLayerMove::IdTarget)->setText("3");
         Ok(d);
     }));
-    EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(BoardInput::kLine), 5);
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(BoardInput::kLine), 0);
+    EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(ID_INPUT_LINE), 5);
+    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(BoardInput::kLine), 5);
-    EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(BoardInput::kLine), 0);
+    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 5);
+    EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(ID_INPUT_LINE), 0);
 }
 
 TEST_F(ViewTableTest, LayerMoveOntoTheSameLayerRecordsNothing)
@@ -192,13 +191,13 @@ TEST_F(ViewTableTest, LayerMoveOntoTheSameLayerRecordsNothing)
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
     const std::size_t history = doc->Undo().GetUndoHistory().size();
-    frame->OnCommand(BoardInput::kSelectAll);
+    frame->OnCommand(ID_SELECT_ALL);
     ASSERT_TRUE(RunCommand(CVELTAView::ID_LAYER_MOVE, [](QDialog* d) {
         FindControl<QLineEdit>(d, CDlgLayerMove::IdTarget)->setText("1");
         Ok(d);
     }));
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), history);
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(BoardInput::kLine), 5);
+    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 5);
     EXPECT_TRUE(doc->IsSelectionEmpty());
 }
 
@@ -210,7 +209,7 @@ TEST_F(ViewTableTest, ALayerChangeLeavesAFloatingViaAndTakesAFloatingLand)
     ASSERT_NE(view, nullptr);
     BoardInput& input = view->Input();
 
-    frame->OnCommand(BoardInput::kVia);
+    frame->OnCommand(ID_INPUT_VIA);
     Click(view, 40, 40);
     ASSERT_NE(input.m_pFloatVia, nullptr);
     const CDPoint at = input.m_pFloatVia->GetPoint();
@@ -220,10 +219,10 @@ TEST_F(ViewTableTest, ALayerChangeLeavesAFloatingViaAndTakesAFloatingLand)
     ASSERT_EQ(doc->GetCurrentLayer(), other);
     ASSERT_NE(input.m_pFloatVia, nullptr);
     EXPECT_EQ(input.m_pFloatVia->GetPoint(), at);
-    EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetCount(BoardInput::kVia), 1);
+    EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
 
-    frame->OnCommand(BoardInput::kCancel);
-    frame->OnCommand(BoardInput::kLand);
+    frame->OnCommand(ID_CANCEL);
+    frame->OnCommand(ID_INPUT_LAND);
     Click(view, 30, 30);
     ASSERT_NE(input.m_pFloatLand, nullptr);
     const int from = doc->GetCurrentLayer();
@@ -231,8 +230,8 @@ TEST_F(ViewTableTest, ALayerChangeLeavesAFloatingViaAndTakesAFloatingLand)
     ASSERT_GE(to, 0);
     doc->ToolBar().OnLayerComboCloseUp(to);
     ASSERT_NE(input.m_pFloatLand, nullptr);
-    EXPECT_EQ(doc->GetSelectionSheet(to)->GetCount(BoardInput::kLand), 1);
-    EXPECT_EQ(doc->GetSelectionSheet(from)->GetCount(BoardInput::kLand), 0);
+    EXPECT_EQ(doc->GetSelectionSheet(to)->GetCount(ID_INPUT_LAND), 1);
+    EXPECT_EQ(doc->GetSelectionSheet(from)->GetCount(ID_INPUT_LAND), 0);
     EXPECT_EQ(input.m_pFloatLand->GetSheet(), doc->GetSelectionSheet(to));
 }
 

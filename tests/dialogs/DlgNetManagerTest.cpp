@@ -220,7 +220,7 @@ TEST_F(NetManagerCommandTest, TheCommandRunsTheDialogAndOkColoursTheNets)
         dialog->ChooseColor(0);
         dialog->accept();
     });
-    frame->OnCommand(32960);
+    frame->OnCommand(ID_NET_MANAGER);
     EXPECT_TRUE(shown);
     EXPECT_EQ(doc->Nets().GetNetAt(0)->GetColor(), 0xFF0000u);
 }
@@ -277,7 +277,7 @@ TEST_F(NetManagerCommandTest, AProjectsNetListIsReadOnOpenDrawnAndListed)
         EXPECT_EQ(dialog->CellText(CDlgNetManager::ColumnNodes, 1), "U1(2), U2(2)");
         dialog->reject();
     });
-    frame->OnCommand(32960);
+    frame->OnCommand(ID_NET_MANAGER);
 }
 
 } // namespace

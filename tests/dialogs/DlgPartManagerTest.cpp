@@ -17,7 +17,7 @@ class DlgPartManagerTest : public TableDialogFixture
 protected:
     CPart* AddPart(CSheet& sheet, const char* ref, int type, int terminals)
     {
-        const double x = 10.0 * (sheet.GetCount(32913) + 1);
+        const double x = 10.0 * (sheet.GetCount(ID_INPUT_PART) + 1);
         CPart part(CDPoint(x, 20.5), CDRect(x - 1, 19, x + 1, 21), 1, 0, 0.0, 0);
         part.SetRefName(ref);
         part.SetPartName("DIP8");

@@ -814,7 +814,8 @@ TEST_P(CutterNumbersTest, ZeroOrNegativeNumbersAreHarmless)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CutterNumbersTest,
-                         ::testing::Combine(::testing::Values(32964, 32965, 32966, 32967),
+                         ::testing::Combine(::testing::Values(ID_CUTTER_DIVIDE, ID_CUTTER_OFFSET,
+                                                              ID_CUTTER_CHAMFER, ID_CUTTER_FILLET),
                                             ::testing::Values(0.0, -1.0, -2.5)));
 
 } // namespace

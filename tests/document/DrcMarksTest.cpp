@@ -130,7 +130,7 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
         transcript += std::to_string(record) + ' ';
     transcript += "\n## repaints\n";
     for (const FakeDocumentHost::Repaint& r : drcHost.repaints) {
-        AddValue(r.hint, transcript);
+        AddValue(static_cast<int>(r.hint), transcript);
         AddValue(r.withArea, transcript);
         AddValue(r.area.left, transcript);
         AddValue(r.area.top, transcript);

@@ -152,7 +152,7 @@ TEST_F(LayerMoveTest, ViasGoBackToTheBoardAndHiddenSourcesKeepNoCopy)
     doc->BuildLayerLists();
     Answer({3}, false, false);
     ASSERT_TRUE(doc->OnLayerMove());
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(32915), 1);
+    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
     EXPECT_EQ(OnBoard(3), 1);
     EXPECT_EQ(Selected(2), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());

@@ -280,7 +280,7 @@ TEST_F(OutputSectionsTest, PrintSettingsAndThePrinterPage)
     EXPECT_EQ(doc->GetPageRect().left, 0.0);
     EXPECT_EQ(doc->GetPageRect().right, 0.0);
     ASSERT_EQ(host.repaints.size(), 1u);
-    EXPECT_EQ(host.repaints[0].hint, 3);
+    EXPECT_EQ(host.repaints[0].hint, UpdateHint::RepaintAll);
 
     // A printer of 100 pixels per inch: 2540 x 2540 pixels of page, the printable area 100 pixels in.
     host.printer = PrinterPage{2540, 2540, 100, 100, 2340, 2340, 100, 100};

@@ -42,13 +42,13 @@ TEST_F(ToolBarTest, LayerComboListsEnabledLayers)
     EXPECT_EQ(host.layerCombo.entries[1].data, 1);
     doc->ToolBar().FillLayerCombo(true);
     EXPECT_EQ(host.layerCombo.entries.size(), 4u);
-    host.tool = 32917;
+    host.tool = ID_INPUT_SUR;
     host.inputInProgress = true;
     doc->ToolBar().FillLayerCombo(false);
     ASSERT_EQ(host.layerCombo.entries.size(), 1u);
     EXPECT_EQ(host.layerCombo.entries[0].data, 0);
     // A terminal pair naming no layer lists nothing of it.
-    host.tool = 32918;
+    host.tool = ID_INPUT_TER;
     doc->GetLayerStack().partLayers[PL_TERM].layerA = 255;
     doc->ToolBar().FillLayerCombo(false);
     EXPECT_EQ(host.layerCombo.entries.size(), 1u);
@@ -60,7 +60,7 @@ TEST_F(ToolBarTest, LayerComboHandlers)
     EXPECT_EQ(doc->GetCurrentLayer(), 2);
     EXPECT_EQ(host.layerChanges, 1);
     EXPECT_EQ(host.focuses, 1);
-    EXPECT_EQ(host.repaints.back().hint, 3);
+    EXPECT_EQ(host.repaints.back().hint, UpdateHint::RepaintAll);
     EXPECT_EQ(doc->GetEnableList().front().second, 2);
     doc->ToolBar().OnLayerComboCloseUp(2); // unchanged
     EXPECT_EQ(host.layerChanges, 1);
@@ -182,12 +182,12 @@ TEST_F(ToolBarTest, GridMenuWithoutGrids)
 {
     const MenuData menu = doc->ToolBar().BuildGridMenu();
     ASSERT_EQ(menu.size(), 1u);
-    EXPECT_EQ(menu[0].id, 32811);
+    EXPECT_EQ(menu[0].id, ID_GRID_FIRST);
     EXPECT_EQ(menu[0].text, _J("グリッド未登録"));
     EXPECT_FALSE(menu[0].enabled);
     const MenuData patterns = doc->ToolBar().BuildLayerPatternMenu();
     ASSERT_EQ(patterns.size(), 1u);
-    EXPECT_EQ(patterns[0].id, 32920);
+    EXPECT_EQ(patterns[0].id, ID_PATTERN_FIRST);
     EXPECT_FALSE(patterns[0].enabled);
 }
 
@@ -205,7 +205,7 @@ TEST_F(ToolBarTest, GridMenuLabelsAndChecks)
     EXPECT_TRUE(menu[2].checked);
     EXPECT_EQ(menu[3].text, "16 : G15\t&F");
     EXPECT_TRUE(menu[4].separator);
-    EXPECT_EQ(menu[5].id, 32827);
+    EXPECT_EQ(menu[5].id, ID_GRID_OFF);
     EXPECT_EQ(menu[5].text, _J("グリッド非表示(&H)"));
     EXPECT_FALSE(menu[5].checked);
     doc->ToolBar().OnGridOff();
@@ -273,20 +273,20 @@ TEST_F(ToolBarTest, DropDownMenus)
     doc->ToolBar().OnToolBarDropDown(32942);
     doc->ToolBar().OnToolBarDropDown(32775);
     ASSERT_EQ(host.dropDowns.size(), 3u);
-    EXPECT_EQ(host.dropDowns[0].menu[0].id, 32811);
-    EXPECT_EQ(host.dropDowns[1].menu[0].id, 32920);
+    EXPECT_EQ(host.dropDowns[0].menu[0].id, ID_GRID_FIRST);
+    EXPECT_EQ(host.dropDowns[1].menu[0].id, ID_PATTERN_FIRST);
     const MenuData& tools = host.dropDowns[2].menu;
     EXPECT_EQ(host.dropDowns[2].images, 135);
     ASSERT_EQ(tools.size(), 6u);
     EXPECT_TRUE(std::all_of(tools.begin(), tools.end(), [](const MenuEntry& e) { return e.enabled; }));
-    EXPECT_EQ(host.frameDropDowns, (std::vector<int>{32775}));
+    EXPECT_EQ(host.frameDropDowns, (std::vector<int>{ID_ZOOM_WHOLE}));
     // While something is selected, part list, hole data and clean-up are grey.
     doc->GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     int grey = 0;
     for (const MenuEntry& e : doc->ToolBar().BuildToolsMenu())
         if (!e.enabled) {
             ++grey;
-            EXPECT_TRUE(e.id == 32955 || e.id == 32846 || e.id == 32956) << e.id;
+            EXPECT_TRUE(e.id == ID_PART_LIST || e.id == ID_HOLE_DATA || e.id == ID_CLEAN_UP) << e.id;
         }
     EXPECT_EQ(grey, 3);
 }

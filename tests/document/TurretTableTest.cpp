@@ -114,8 +114,10 @@ TEST_F(TurretTableTest, SelectionTakesTheCurrentTurretAndIsRepainted)
     ASSERT_TRUE(doc->OnTurretTable());
     EXPECT_EQ(selected->GetTurretNo(), 3);
     ASSERT_FALSE(tables.repaints.empty());
-    EXPECT_TRUE(std::any_of(tables.repaints.begin(), tables.repaints.end(),
-                            [](const FakeDocumentHost::Repaint& r) { return r.hint == 1 && r.withArea; }));
+    EXPECT_TRUE(
+        std::any_of(tables.repaints.begin(), tables.repaints.end(), [](const FakeDocumentHost::Repaint& r) {
+            return r.hint == UpdateHint::RepaintArea && r.withArea;
+        }));
 }
 
 TEST_F(TurretTableTest, CancelChangesAndWritesNothing)
@@ -177,7 +179,7 @@ TEST_F(TurretTableTest, LayerSettingsApplyToAllSetsAndKeepViasAndPartsShown)
     EXPECT_TRUE(doc->IsReverseOrder());
     EXPECT_EQ(doc->GetLayerPattern(0).name, "P1");
     EXPECT_FALSE(doc->IsDisplayedLayer(1));
-    EXPECT_EQ(tables.repaints.back().hint, 3);
+    EXPECT_EQ(tables.repaints.back().hint, UpdateHint::RepaintAll);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 // --- BoardViewsHost: repaints are recorded; there is no view ---
 
-void FakeDocumentHost::UpdateAllViews(int hint, const CDRect* area, CItemBase* item)
+void FakeDocumentHost::UpdateAllViews(UpdateHint hint, const CDRect* area, CItemBase* item)
 {
     repaints.push_back(Repaint{hint, area != nullptr, area ? *area : CDRect(), item});
 }

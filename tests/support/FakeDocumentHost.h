@@ -13,7 +13,7 @@ class FakeDocumentHost : public DocumentHost
 public:
     struct Repaint
     {
-        int hint = 0;
+        UpdateHint hint = UpdateHint::RepaintItem;
         bool withArea = false;
         CDRect area;
         CItemBase* item = nullptr;
@@ -25,7 +25,7 @@ public:
     };
 
     // BoardViewsHost
-    void UpdateAllViews(int hint, const CDRect* area, CItemBase* item) override;
+    void UpdateAllViews(UpdateHint hint, const CDRect* area, CItemBase* item) override;
     bool StoreVisibleRect(CDRect& rect) override;
     void ShowFoundPoint(const CDPoint& point) override;
     void FocusActiveView() override;

@@ -24,7 +24,7 @@ public:
     bool IsProjectOpen() override { return project.has_value(); }
     std::optional<ProjectWorkEntry> FindProjectWork(const std::string& name) override;
     bool RunCamInDialog(CamInChoice& choice) override;
-    void UpdateAllViews(int, const CDRect*, CItemBase*) override {}
+    void UpdateAllViews(UpdateHint, const CDRect*, CItemBase*) override {}
 
     std::optional<ProjectWorkEntry> project;
     std::shared_ptr<CamInChoice> camIn;

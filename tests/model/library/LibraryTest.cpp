@@ -156,7 +156,7 @@ TEST_F(LibraryTest, AppendedRecordsAreByteExactAndReadBackEqual)
     reader.SetPackageName("sop8");
     auto sheet = EmptySheet();
     EXPECT_EQ(reader.ReadPart(sheet.get()), 1);
-    ASSERT_EQ(sheet->GetCount(32913), 1);
+    ASSERT_EQ(sheet->GetCount(ID_INPUT_PART), 1);
     EXPECT_TRUE(sheet->GetHeadPart()->Compare(other));
     EXPECT_EQ(sheet->GetHeadPart()->GetKindCount(KIND_LAND), 1);
     POSITION pos = sheet->GetHeadPart()->GetFirstLandPos();
@@ -165,7 +165,7 @@ TEST_F(LibraryTest, AppendedRecordsAreByteExactAndReadBackEqual)
     reader.SetPackageName("b");
     auto bs = EmptySheet();
     EXPECT_EQ(reader.ReadPart(bs.get()), 1);
-    ASSERT_EQ(bs->GetCount(32913), 2);
+    ASSERT_EQ(bs->GetCount(ID_INPUT_PART), 2);
     EXPECT_TRUE(bs->GetPart(0)->Compare(b1));
     EXPECT_TRUE(bs->GetPart(1)->Compare(b2));
 }
@@ -187,12 +187,12 @@ TEST_F(LibraryTest, ReadPartAndGetPart)
 
     auto all = EmptySheet();
     EXPECT_EQ(lib.ReadPart(all.get()), 0);
-    EXPECT_EQ(all->GetCount(32913), 5);
+    EXPECT_EQ(all->GetCount(ID_INPUT_PART), 5);
 
     lib.SetPackageName("a");
     auto one = EmptySheet();
     EXPECT_EQ(lib.ReadPart(one.get()), 1);
-    ASSERT_EQ(one->GetCount(32913), 1);
+    ASSERT_EQ(one->GetCount(ID_INPUT_PART), 1);
     EXPECT_EQ(one->GetHeadPart()->GetRefName(), "R1");
 
     // GetPart: the element by number, the first part when the package is shorter.
@@ -203,7 +203,7 @@ TEST_F(LibraryTest, ReadPartAndGetPart)
         std::unique_ptr<CPart> part = getter.GetPart(path, "B", index, work.get());
         ASSERT_TRUE(part) << index;
         EXPECT_EQ(part->GetRefName(), ref) << index;
-        EXPECT_EQ(work->GetCount(32913), 3);
+        EXPECT_EQ(work->GetCount(ID_INPUT_PART), 3);
     }
     {
         auto work = EmptySheet();
@@ -218,7 +218,7 @@ TEST_F(LibraryTest, ReadPartAndGetPart)
         std::unique_ptr<CPart> part = getter.GetPart(path, "", 2, work.get());
         ASSERT_TRUE(part);
         EXPECT_EQ(part->GetRefName(), "R1");
-        EXPECT_EQ(work->GetCount(32913), 5);
+        EXPECT_EQ(work->GetCount(ID_INPUT_PART), 5);
     }
     EXPECT_TRUE(messages.Entries().empty());
 
@@ -238,7 +238,7 @@ TEST_F(LibraryTest, IndexIsByteExactAndListsEveryPart)
     ASSERT_EQ(lib.ReadFile(), 1);
     auto outline = std::make_unique<CSheet>(); // the browser's sheet: no board
     EXPECT_EQ(lib.ReadPartOutline(outline.get()), 0);
-    ASSERT_EQ(outline->GetCount(32913), 4);
+    ASSERT_EQ(outline->GetCount(ID_INPUT_PART), 4);
     ASSERT_TRUE(lib.MakeIndex(*outline));
 
     // Only the three parts of the second package carry a reference and a type word or a text; the
@@ -457,13 +457,13 @@ TEST_F(LibraryTest, DamagedRecordsAreRefused)
     auto work = EmptySheet();
     CLibrary lib;
     EXPECT_FALSE(lib.GetPart(path, "A", 1, work.get()));
-    EXPECT_EQ(work->GetCount(32913), 0);
+    EXPECT_EQ(work->GetCount(ID_INPUT_PART), 0);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text,
               platform::Format(_J("部品ファイル %s が壊れています").c_str(), path.c_str()));
     auto outline = EmptySheet();
     EXPECT_EQ(lib.ReadPartOutline(outline.get()), 0);
-    EXPECT_EQ(outline->GetCount(32913), 0);
+    EXPECT_EQ(outline->GetCount(ID_INPUT_PART), 0);
 }
 
 TEST_F(LibraryTest, FailedRewriteLeavesTheOldLibrary)

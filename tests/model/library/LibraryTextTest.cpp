@@ -239,12 +239,12 @@ TEST_F(LibraryTextTest, ImportReadsPackagesAndIgnoresWhatIsNotOne)
     lib.SetPackageName("dip 8 WIDE");
     auto sheet = SheetOf({});
     EXPECT_EQ(lib.ReadPart(sheet.get()), 1);
-    ASSERT_EQ(sheet->GetCount(32913), 1);
+    ASSERT_EQ(sheet->GetCount(ID_INPUT_PART), 1);
     EXPECT_TRUE(sheet->GetHeadPart()->Compare(a1));
     auto all = SheetOf({});
     lib.SetPackageName("");
     lib.ReadPart(all.get());
-    EXPECT_EQ(all->GetCount(32913), 1);
+    EXPECT_EQ(all->GetCount(ID_INPUT_PART), 1);
 
     // Comments alone make an empty library file.
     WriteText(txt, "xx # VELTA Text Library File\n# nothing\n\n   # more\n");
@@ -321,7 +321,7 @@ TEST_F(LibraryTextTest, OldLibraryNameTables)
     auto sheet = SheetOf({});
     EXPECT_EQ(lib.ReadPart(sheet.get()), 1);
     EXPECT_EQ(lib.GetPackageName(), "ABC123");
-    ASSERT_EQ(sheet->GetCount(32913), 1);
+    ASSERT_EQ(sheet->GetCount(ID_INPUT_PART), 1);
     EXPECT_EQ(sheet->GetHeadPart()->GetPartName(), "OLDNAME");
 
     // Only the whole asked name matches: "OLDNAM" is not in the table, so it is looked up as itself;

@@ -295,9 +295,10 @@ TEST_F(SheetTest, CountsByCommandIdAndBySlot)
     for (auto [kind, n] : perKind)
         for (int i = 0; i < n; ++i, ++total)
             sheet.StoreCopy(Item(kind, i, 0));
-    const std::pair<int, int> byCommand[] = {{32910, 3}, {32911, 1}, {32912, 2},     {32913, 1},
-                                             {32914, 4}, {32915, 2}, {32916, 1},     {32917, 5},
-                                             {32918, 6}, {0, total}, {32919, total}, {32909, total}};
+    const std::pair<int, int> byCommand[] = {{ID_INPUT_LINE, 3}, {ID_INPUT_LAND, 1},       {ID_INPUT_TEXT, 2},
+                                             {ID_INPUT_PART, 1}, {ID_INPUT_ARC, 4},        {ID_INPUT_VIA, 2},
+                                             {ID_INPUT_HOLE, 1}, {ID_INPUT_SUR, 5},        {ID_INPUT_TER, 6},
+                                             {0, total},         {ID_INPUT_CUTTER, total}, {32909, total}};
     for (auto [id, expected] : byCommand)
         EXPECT_EQ(sheet.GetCount(id), expected) << "command " << id;
 

@@ -108,7 +108,7 @@ void BM_Paste(benchmark::State& state)
     const int count = static_cast<int>(state.range(0)) * kTracks;
     ClipboardBoard board(count);
     board.SelectAll();
-    board.view->OnViewCommand(CVELTAView::ID_EDIT_COPY);
+    board.view->OnViewCommand(ID_EDIT_COPY);
     board.doc.ClearSheets(SheetSet::Board, true);
     for (auto _ : state) {
         state.PauseTiming();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned ID_CLEAN_UP = ID_CLEAN_UP;
 
 } // namespace
 

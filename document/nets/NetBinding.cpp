@@ -202,7 +202,7 @@ void NetBinding::ReloadNetFile(bool force)
     }
     wait.End();
     ReadNetList(text, project.netFormat, path);
-    host->UpdateAllViews(3, nullptr, nullptr);
+    host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 bool NetBinding::ReadNetList(const std::string& text, int format, const std::string& path)

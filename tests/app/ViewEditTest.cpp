@@ -173,7 +173,7 @@ TEST_F(ViewEditTest, BadClipboardTextPastesNothingAndGivesTheSelectionBack)
         const int selected = doc->CountItems(SheetSet::Selection, 0);
         const std::size_t words = UndoWords();
         const std::size_t messages0 = messages.Count();
-        view->OnViewCommand(CVELTAView::ID_EDIT_PASTE);
+        view->OnViewCommand(ID_EDIT_PASTE);
         EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), selected);
         // The selection left the board and came back floating.
         EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
@@ -227,7 +227,7 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     view->OnUpdateViewCommand(ID_EDIT_CUT, enabled, checked);
     EXPECT_TRUE(enabled);
     const std::size_t words = UndoWords();
-    view->OnViewCommand(CVELTAView::ID_EDIT_CUT);
+    view->OnViewCommand(ID_EDIT_CUT);
     EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
@@ -246,12 +246,12 @@ TEST_F(ViewEditTest, DeleteOnlyInTheMoveStatesWithASelection)
     bool checked = false;
     view->OnUpdateViewCommand(ID_EDIT_DELETE, enabled, checked);
     EXPECT_FALSE(enabled);
-    view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
+    view->OnViewCommand(ID_EDIT_DELETE);
     EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 1);
     SelectAll();
     view->OnUpdateViewCommand(ID_EDIT_DELETE, enabled, checked);
     EXPECT_TRUE(enabled);
-    view->OnViewCommand(CVELTAView::ID_EDIT_DELETE);
+    view->OnViewCommand(ID_EDIT_DELETE);
     EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);

@@ -192,7 +192,7 @@ TEST_F(ViewTableTest, LayerMoveOntoTheSameLayerRecordsNothing)
     ASSERT_NE(doc, nullptr);
     const std::size_t history = doc->Undo().GetUndoHistory().size();
     frame->OnCommand(ID_SELECT_ALL);
-    ASSERT_TRUE(RunCommand(CVELTAView::ID_LAYER_MOVE, [](QDialog* d) {
+    ASSERT_TRUE(RunCommand(ID_LAYER_MOVE, [](QDialog* d) {
         FindControl<QLineEdit>(d, CDlgLayerMove::IdTarget)->setText("1");
         Ok(d);
     }));

@@ -510,7 +510,7 @@ TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
     EXPECT_EQ(doc->GetCoordScale(), 100);
     EXPECT_TRUE(doc->GetBoardSize() == CDSize(327, 327));
     ASSERT_FALSE(commandHost.repaints.empty());
-    EXPECT_EQ(commandHost.repaints.back().hint, 2);
+    EXPECT_EQ(commandHost.repaints.back().hint, UpdateHint::ResizeBoard);
 }
 
 TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)

@@ -124,7 +124,7 @@ TEST_F(ToolBarTest, ToolComboCloseUpAppliesToTheSelection)
     doc->ToolBar().OnToolComboCloseUp(3);
     EXPECT_EQ(doc->GetCurrentTurret(), 3);
     EXPECT_EQ(doc->GetSelectionSheet(0)->GetHeadLine()->GetTurretNo(), 3);
-    EXPECT_EQ(host.repaints.back().hint, 1);
+    EXPECT_EQ(host.repaints.back().hint, UpdateHint::RepaintArea);
     doc->ToolBar().OnToolComboCloseUp(999); // outside the table: nothing
     EXPECT_EQ(doc->GetCurrentTurret(), 3);
 }
@@ -210,7 +210,7 @@ TEST_F(ToolBarTest, GridMenuLabelsAndChecks)
     EXPECT_FALSE(menu[5].checked);
     doc->ToolBar().OnGridOff();
     EXPECT_TRUE(doc->ToolBar().BuildGridMenu()[5].checked);
-    EXPECT_EQ(host.repaints.back().hint, 3);
+    EXPECT_EQ(host.repaints.back().hint, UpdateHint::RepaintAll);
 }
 
 TEST_F(ToolBarTest, GridCommandsWriteTheSection)

@@ -3,8 +3,18 @@
 #include "model/items/Part.h"
 
 #include <array>
+#include <stdexcept>
+#include <string>
 
 namespace {
+
+// A kind the sheet keeps whose entry was never installed: the model's start-up (InstallQuarnHooks)
+// did not run. Storing nothing would lose the item in silence and hand its caller a null item.
+[[noreturn]] void KindNotInstalled(int kind)
+{
+    throw std::logic_error("item kind " + std::to_string(kind) +
+                           " is not installed: InstallQuarnHooks must run before items are stored");
+}
 
 using KindOrder = std::array<int, SHEET_KIND_COUNT>;
 
@@ -161,8 +171,10 @@ CItemBase* CSheet::StoreCopy(const CItemBase& item)
 {
     const SheetKindOps* ops = FindSheetKind(item.GetKind());
     CItemList* list = ListOf(item.GetKind());
-    if (!ops || !ops->copy || !list)
+    if (!list)
         return nullptr;
+    if (!ops || !ops->copy)
+        KindNotInstalled(item.GetKind());
     return StoreItem(ops->copy(item));
 }
 
@@ -172,8 +184,10 @@ CItemBase* CSheet::StoreItem(std::unique_ptr<CItemBase> item)
         return nullptr;
     const SheetKindOps* ops = FindSheetKind(item->GetKind());
     CItemList* list = ListOf(item->GetKind());
-    if (!ops || !list)
+    if (!list)
         return nullptr;
+    if (!ops || !ops->copy)
+        KindNotInstalled(item->GetKind());
     CItemBase* stored = item.get();
     stored->SetParent(this);
     stored->RefreshBoardEntry();

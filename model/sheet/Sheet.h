@@ -115,10 +115,11 @@ public:
     // Generic item access by kind bit; the typed operations of each kind are built on these.
     // Storing a copy: allocate through the kind's entry, make the sheet the parent, append, count,
     // take the sheet's layer unless the bit type has 0x8, run the kind's storing rules. Null for a
-    // kind without an entry.
+    // value that is no item kind; a std::logic_error for a kind whose entry was never installed
+    // (InstallQuarnHooks not run), never a null item its caller would use.
     CItemBase* StoreCopy(const CItemBase& item);
-    // Stores an item made for this sheet as StoreCopy stores its copy. Null (the item freed) for a
-    // kind without an entry.
+    // Stores an item made for this sheet as StoreCopy stores its copy (null, the item freed, for a
+    // value that is no item kind).
     CItemBase* StoreItem(std::unique_ptr<CItemBase> item);
     // Frees the first item of the given one's kind that is equal to it (after taking it out of its
     // copper groups): 1, or 0 when none is equal.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -214,10 +215,21 @@ TEST_F(SheetTest, UnknownKindsAreNotStored)
     EXPECT_EQ(sheet.StoreCopy(odd), nullptr);
     EXPECT_EQ(sheet.AddItem(&none), nullptr);
     EXPECT_EQ(sheet.AddItem(nullptr), nullptr);
-    // A kind whose entry cannot make copies.
-    ScopedSheetKind bare(KIND_LINE, SheetKindOps());
+    EXPECT_TRUE(sheet.IsEmpty());
+}
+
+// A kind whose entry was never installed (the start-up skipped) is an error the caller hears of,
+// not a null item it would go on to use (the board readers use what they stored at once).
+TEST_F(SheetTest, AKindNotInstalledIsAnErrorNotANullItem)
+{
+    CSheet sheet;
     StandIn line(KIND_LINE);
-    EXPECT_EQ(sheet.AddItem(&line), nullptr);
+    {
+        ScopedSheetKind bare(KIND_LINE, SheetKindOps());
+        EXPECT_THROW(sheet.StoreCopy(line), std::logic_error);
+        EXPECT_THROW(sheet.AddItem(&line), std::logic_error);
+        EXPECT_THROW(sheet.StoreItem(std::make_unique<StandIn>(KIND_LINE)), std::logic_error);
+    }
     EXPECT_TRUE(sheet.IsEmpty());
 }
 

@@ -33,6 +33,17 @@ CSingleInstance::CSingleInstance(const QString& instanceName, QObject* parent) :
     m_lock->setStaleLockTime(0);
 }
 
+bool CSingleInstance::TakeOwnStaleLock()
+{
+    // A lock that names this very process was left by an instance that ended without unlocking and
+    // whose process number the system has since given to this one: no other instance holds it.
+    qint64 pid = 0;
+    if (m_lock->error() != QLockFile::LockFailedError || !m_lock->getLockInfo(&pid, nullptr, nullptr) ||
+        pid != ::getpid())
+        return false;
+    return m_lock->removeStaleLockFile() && m_lock->tryLock(0);
+}
+
 CSingleInstance::~CSingleInstance()
 {
     if (m_server)
@@ -41,7 +52,7 @@ CSingleInstance::~CSingleInstance()
 
 bool CSingleInstance::Acquire()
 {
-    if (!m_lock->tryLock(0)) {
+    if (!m_lock->tryLock(0) && !TakeOwnStaleLock()) {
         if (m_lock->error() != QLockFile::LockFailedError)
             return true; // no lock can be made at all: run alone rather than not at all
         return false;

@@ -37,6 +37,8 @@ public:
     QString ServerName() const { return m_serverName; }
 
 private:
+    // Removes and takes a lock left with this process's own number (see Acquire).
+    bool TakeOwnStaleLock();
     void OnConnection();
     void OnReadable(QLocalSocket* socket);
     static void Answer(QLocalSocket* socket, int result);

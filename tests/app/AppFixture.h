@@ -86,6 +86,9 @@ protected:
         static int counter = 0;
         root = fs::temp_directory_path() /
                ("velta-app-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        // A run that was killed leaves its folder, which a later process of the same number finds.
+        std::error_code ec;
+        fs::remove_all(root, ec);
         fs::create_directories(root / "run");
         fs::create_directories(root / "data");
         for (const char* name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {

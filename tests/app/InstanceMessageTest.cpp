@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QSysInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -138,6 +144,24 @@ TEST_F(FirstInstanceTest, AnswersFalseToAnOversizedOrUnfinishedMessage)
         EXPECT_EQ(reply[0], 0);
     }
     EXPECT_EQ(BoardCount(), 0);
+}
+
+// An instance that ended without unlocking left its lock, and the system has given its process
+// number to this start: the start must not take itself for a running first instance.
+TEST_F(AppFixture, ALockLeftWithThisProcessNumberDoesNotStopTheStart)
+{
+    CSingleInstance probe(QString::fromStdString("VELTA Class"));
+    const QString lockPath = probe.ServerName() + ".lock";
+    {
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        // As a lock file names its holder: process number, program, host.
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        lock.write(QByteArray::number(static_cast<qint64>(::getpid())) + "\n" + program.toUtf8() + "\n" +
+                   QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    Start();
+    EXPECT_NE(frame, nullptr);
 }
 
 } // namespace

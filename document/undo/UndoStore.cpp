@@ -441,5 +441,4 @@ bool UndoStore::IsHistoryModified() const
 void UndoStore::MarkSaved()
 {
     m_savedGeneration = CurrentGeneration();
-    m_nSavedUndoPos = static_cast<int>(m_undoHistory.size());
 }

@@ -75,7 +75,6 @@ private:
     std::array<int, 10> m_undoCounters{};
     std::vector<unsigned> m_redoHistory;
     std::array<int, 10> m_redoCounters{};
-    int m_nSavedUndoPos = 0;
     unsigned m_nEditCount = 0;
     std::vector<std::uint64_t> m_undoGenerations; // one per undo record: the board state it made
     std::vector<std::uint64_t> m_redoGenerations; // the state each redo record gives back

@@ -29,7 +29,9 @@ TEST_F(ViewClipboardTest, BitmapIsTheClientOnItsBackground)
     const QImage mono = view->MakeBitmap(ID_COPY_BITMAP_MONO);
     EXPECT_EQ(mono.pixel(990, 5), qRgb(255, 255, 255));
     EXPECT_EQ(mono.pixel(Pixel(50, 30)), qRgb(0, 0, 0)); // black on white
-    EXPECT_EQ(frame->drawMode, 0);                       // the frame's mode is given back
+    // The copy's black is its own: the screen still draws the layer in its colour.
+    const COLORREF layer = doc->GetLayer(0).color;
+    EXPECT_EQ(Grab().pixel(Pixel(50, 30)), qRgb(GetRValue(layer), GetGValue(layer), GetBValue(layer)));
     view->OnCopyImage(ID_COPY_BITMAP, false);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1000, 500));
 }

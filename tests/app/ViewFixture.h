@@ -51,8 +51,6 @@ public:
     bool IsLayerDisplayed(int layer) override { return m_doc->IsDisplayedLayer(layer); }
     DocumentServices* GetCurrentDocument() override { return m_doc; }
 
-    int drawMode = 0;
-
 private:
     CVELTADoc* m_doc;
     FrameServices* m_previous;

@@ -19,7 +19,6 @@ public:
     std::array<tagTEXTSIZE, 17> textSizes{};
     tagDIMS dims{};
     std::map<int, int> dcodes; // turret -> D code; absent: turret + 10
-    int drawMode = 0;
     int coordScale = 100;
 
     tagTURRET GetTurret(int number) override;

@@ -240,7 +240,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     ChooseLayer(top);
     ASSERT_EQ(doc->GetCurrentLayer(), top);
     ASSERT_TRUE(Choose("入力", "文字"));
-    WhenDialog([this](QDialog* d) {
+    WhenDialog([](QDialog* d) {
         QTest::keyClicks(FindControl<QLineEdit>(d, 1511), "Name");
         Click(d, CDialogBuilder::IdOk);
     });
@@ -390,7 +390,7 @@ TEST_F(UserSessionTest, TheCursorSettingReachesTheOpenBoard)
     for (const Row& row : {Row{1164, Qt::BitmapCursor, true}, Row{1163, Qt::CrossCursor, false},
                            Row{1162, Qt::ArrowCursor, false}}) {
         SCOPED_TRACE(row.radio);
-        WhenDialog([this, row](QDialog* d) {
+        WhenDialog([row](QDialog* d) {
             auto* tabs = d->findChild<QTabWidget*>();
             ASSERT_NE(tabs, nullptr);
             tabs->setCurrentIndex(0);
@@ -449,7 +449,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     EXPECT_TRUE(MenuItem("入力", "部品...")->isEnabled());
 
     // The part layers shown, from the layer settings.
-    WhenDialog([this](QDialog* d) {
+    WhenDialog([](QDialog* d) {
         auto* button = d->findChild<QAbstractButton*>("1177");
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
@@ -470,7 +470,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     ChooseLayer(silk);
     ASSERT_EQ(doc->GetCurrentLayer(), silk);
     ASSERT_TRUE(Choose("入力", "文字"));
-    WhenDialog([this](QDialog* d) {
+    WhenDialog([](QDialog* d) {
         QTest::keyClicks(FindControl<QLineEdit>(d, 1511), "Name");
         Click(d, CDialogBuilder::IdOk);
     });
@@ -487,7 +487,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(37, 42));
     EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 3);
     WhenPopup("部品化");
-    WhenDialog([this](QDialog* d) {
+    WhenDialog([](QDialog* d) {
         auto* name = FindControl<QLineEdit>(d, 1073);
         name->selectAll();
         QTest::keyClicks(name, "MYPART");

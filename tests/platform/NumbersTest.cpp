@@ -48,7 +48,17 @@ std::vector<std::pair<std::string, std::string>> FormatCases()
         {Format("%*d|%-*d|%.*f", 4, 1, 3, 2, 2, 0.125), "   1|2  |0.12"},
         {Format("%-6s|%6s|", "ab", "cd"), "ab    |    cd|"},
         {Format("%c%%%s", 'A', "\x82\xA0"), "A%\x82\xA0"},
-        {Format("%hd %hhu", 70000, 257), "4464 1"},
+        // An int given for %hd or %hhu is cut to the short or char it names, as printf cuts it.
+        {Format("%hd %hhu",
+#if defined(__clang__)
+                _Pragma("clang diagnostic push") _Pragma("clang diagnostic ignored \"-Wformat\"")
+#endif
+                    70000, 257
+#if defined(__clang__)
+                _Pragma("clang diagnostic pop")
+#endif
+                ),
+         "4464 1"},
         {Format("Land %.8f %.8f %d %d %d %d\n", 1.0, -2.5, 3, 0x401, 1, 7),
          "Land 1.00000000 -2.50000000 3 1025 1 7\n"},
         {Format("%s", std::string(1000, 'z').c_str()), std::string(1000, 'z')},

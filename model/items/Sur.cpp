@@ -5,15 +5,20 @@
 
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
+#include "model/items/Hole.h"
+#include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/RecordSupport.h"
 #include "model/items/Text.h"
 #include "model/services/ItemDialogs.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -627,4 +632,280 @@ std::string CSur::GetTextLines(bool window)
         out += As<CText>(item)->GetTextLines(1);
     out += window ? "WndEnd\n" : "SurEnd\n";
     return out;
+}
+
+// Surface attributes that reach every outline item (turret, layer), the bounding rectangle and the
+// transforms.
+
+namespace {
+
+// The item base's turret of one outline item: a different number is taken (with its entry); the
+// same number is only re-read when asked.
+void SetItemTurret(CItemBase* item, int turret, bool refresh)
+{
+    if (item->GetTurretNo() != turret)
+        item->SetTurretNo(turret, false);
+    else if (refresh)
+        item->SetTurretNo(turret, true);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Attributes
+
+void CSur::PushTurret(int turret, bool refresh)
+{
+    for (CItemBase* item : m_Lines)
+        SetItemTurret(item, turret, refresh);
+    for (CItemBase* item : m_Arcs)
+        SetItemTurret(item, turret, refresh);
+    for (CItemBase* item : m_Windows)
+        As<CSur>(item)->PushTurret(turret, refresh);
+    SetItemTurret(this, turret, refresh);
+    MarkDirty();
+}
+
+void CSur::SetTurretNo(int turret, bool refresh)
+{
+    if (!refresh && turret == m_nTurret)
+        return;
+    for (CItemBase* item : m_Lines)
+        SetItemTurret(item, turret, refresh);
+    for (CItemBase* item : m_Arcs)
+        SetItemTurret(item, turret, refresh);
+    for (CItemBase* item : m_Windows)
+        As<CSur>(item)->SetTurretNo(turret, refresh);
+    SetItemTurret(this, turret, refresh);
+    MarkDirty();
+    MakeSurLine(true);
+}
+
+void CSur::SetLayerNo(int layer)
+{
+    for (CItemBase* item : m_Lines)
+        item->SetLayerNo(layer);
+    for (CItemBase* item : m_Arcs)
+        item->SetLayerNo(layer);
+    for (CItemBase* item : m_Windows)
+        As<CSur>(item)->SetLayerNo(layer);
+    m_nLayer = layer;
+}
+
+void CSur::CalcBoundingRect()
+{
+    CDRect rect;
+    for (CItemBase* item : m_Lines)
+        rect |= item->GetBoundingRect();
+    for (CItemBase* item : m_Arcs)
+        rect |= item->GetBoundingRect();
+    SetBoundingRect(rect);
+    CopyAreaRect();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transforms
+
+void CSur::Offset(const CDPoint& d)
+{
+    if (m_nType & SUR_EDGE) {
+        // Stretching: only the marked ends move; the fill stays where it was.
+        for (CItemBase* item : m_Lines) {
+            CLine* line = As<CLine>(item);
+            if (line->CheckSelect())
+                line->Offset(d);
+        }
+        for (CItemBase* item : m_Arcs) {
+            CArc* arc = As<CArc>(item);
+            if (arc->CheckSelect())
+                arc->OffsetInc(d);
+        }
+        for (CItemBase* item : m_Windows) {
+            CSur* window = As<CSur>(item);
+            window->m_nType |= SUR_EDGE;
+            window->Offset(d);
+        }
+    } else {
+        CItemBase::Offset(d);
+        for (CItemBase* item : m_Lines)
+            As<CLine>(item)->Offset(d);
+        for (CItemBase* item : m_Arcs)
+            As<CArc>(item)->Offset(d, 0);
+        for (CItemBase* item : m_Windows)
+            As<CSur>(item)->Offset(d);
+        for (CItemBase* item : m_SurLines)
+            As<CLine>(item)->Offset(d);
+    }
+    MarkDirty();
+}
+
+void CSur::RotateFillLines(const CDPoint& centre, double angle)
+{
+    for (CItemBase* item : m_SurLines)
+        As<CLine>(item)->Rotate(centre, angle);
+}
+
+void CSur::Rotate(const CDPoint& centre, double angle, bool fill)
+{
+    if (angle == 0.0 || (m_nType & SUR_EDGE))
+        return;
+    for (CItemBase* item : m_Lines)
+        As<CLine>(item)->Rotate(centre, angle);
+    for (CItemBase* item : m_Arcs)
+        As<CArc>(item)->Rotate(centre, angle);
+    for (CItemBase* item : m_Windows)
+        As<CSur>(item)->Rotate(centre, angle, true);
+    if (fill && !IsNoCont())
+        RotateFillLines(centre, angle);
+    MarkDirty();
+}
+
+void CSur::MirrorX(double x, bool fill)
+{
+    if (m_nType & SUR_EDGE)
+        return;
+    CItemBase::MirrorX(x);
+    for (CItemBase* item : m_Lines)
+        As<CLine>(item)->MirrorX(x);
+    for (CItemBase* item : m_Arcs)
+        As<CArc>(item)->MirrorX(x);
+    for (CItemBase* item : m_Windows)
+        As<CSur>(item)->MirrorX(x, true);
+    if (fill && !IsNoCont())
+        for (CItemBase* item : m_SurLines)
+            As<CLine>(item)->MirrorX(x);
+    MarkDirty();
+}
+
+void CSur::MirrorY(double y, bool fill)
+{
+    if (m_nType & SUR_EDGE)
+        return;
+    CItemBase::MirrorY(y);
+    for (CItemBase* item : m_Lines)
+        As<CLine>(item)->MirrorY(y);
+    for (CItemBase* item : m_Arcs)
+        As<CArc>(item)->MirrorY(y);
+    for (CItemBase* item : m_Windows)
+        As<CSur>(item)->MirrorY(y, true);
+    if (fill && !IsNoCont())
+        for (CItemBase* item : m_SurLines)
+            As<CLine>(item)->MirrorY(y);
+    MarkDirty();
+}
+
+void CSur::Scale(const CDPoint& origin, const CDSize& factors)
+{
+    const bool edge = (m_nType & SUR_EDGE) != 0;
+    for (CItemBase* item : m_Lines) {
+        CLine* line = As<CLine>(item);
+        if (!edge || line->CheckSelect())
+            line->Scale(origin, factors);
+    }
+    if (std::fabs(factors.cx - factors.cy) <= GEOM_TOLERANCE) {
+        for (CItemBase* item : m_Arcs) {
+            CArc* arc = As<CArc>(item);
+            if (!edge || arc->CheckSelect())
+                arc->Scale(origin, factors);
+        }
+    } else {
+        // An arc scaled unevenly is no arc any more: it becomes its scaled segments.
+        for (POSITION pos = m_Arcs.GetHeadPosition(); pos;) {
+            const POSITION here = pos;
+            CArc* arc = As<CArc>(m_Arcs.GetNext(pos));
+            if (edge && !arc->CheckSelect())
+                continue;
+            CSheet segments(SHEET_WORK);
+            arc->ConvertLine(segments);
+            const int layer = arc->GetLayerNo();
+            m_Arcs.RemoveAt(here);
+            for (POSITION seg = segments.GetFirstLinePos(); seg;) {
+                auto line = std::make_unique<CLine>(*segments.GetNextLine(seg));
+                line->Scale(origin, factors);
+                line->SetLayerNo(layer);
+                line->SetParent(this);
+                m_Lines.AddTail(std::move(line));
+            }
+        }
+    }
+    for (CItemBase* item : m_Windows) {
+        CSur* window = As<CSur>(item);
+        if (edge)
+            window->m_nType |= SUR_EDGE;
+        window->Scale(origin, factors);
+    }
+    MarkDirty();
+}
+
+// Cutting a surface's fill where items lie: the strips of a negative surface that an item covers
+// are removed, so that the strips left over are the copper-free regions of a plane layer; with no
+// item, the strips that reach the outermost border go.
+
+namespace {
+
+// Rows a little beyond the item's rectangle are still looked at, and strips this close to the
+// border count as reaching it.
+constexpr double kMargin = 0.05;
+
+// Whether the item's own hit test takes p.
+bool ItemHits(CItemBase* item, const CDPoint& p)
+{
+    switch (item->GetKind()) {
+    case KIND_LINE:
+        return static_cast<CLine*>(item)->CheckPoint(p) != 0;
+    case KIND_LAND:
+        return static_cast<CLand*>(item)->CheckPoint(p) != 0;
+    case KIND_ARC:
+        return static_cast<CArc*>(item)->CheckPoint(p);
+    case KIND_TEXT:
+        return static_cast<CText*>(item)->CheckPoint(p) != 0;
+    case KIND_HOLE:
+        return static_cast<CHole*>(item)->CheckPoint(p) != 0;
+    case KIND_SUR:
+        return static_cast<CSur*>(item)->CheckPoint(p, false);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void CSur::CutSurLine(CItemBase* item)
+{
+    if (item) {
+        constexpr int kCutKinds = KIND_LINE | KIND_LAND | KIND_ARC | KIND_TEXT | KIND_HOLE | KIND_SUR;
+        if (item == this || !(item->GetKind() & kCutKinds))
+            return;
+        const CDRect rect = item->GetBoundingRect();
+        const double low = rect.top - kMargin, high = rect.bottom + kMargin;
+        // The strips lie row by row, but a turned surface's rows are not sorted by their start y,
+        // so every strip is looked at; only those whose row lies within the band are tested.
+        for (POSITION pos = m_SurLines.GetHeadPosition(); pos;) {
+            const POSITION at = pos;
+            CLine* line = static_cast<CLine*>(m_SurLines.GetNext(pos));
+            const CDPoint& s = line->GetStartPoint();
+            if (s.y < low || !(s.y < high))
+                continue;
+            const CDPoint middle((s.x + line->GetEndPoint().x) / 2.0, s.y);
+            if (ItemHits(item, middle))
+                m_SurLines.RemoveAt(at);
+        }
+        return;
+    }
+
+    if (m_SurLines.IsEmpty())
+        return;
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (CItemBase* it : m_SurLines) {
+        const CLine* line = static_cast<const CLine*>(it);
+        left = std::min(left, line->GetStartPoint().x);
+        right = std::max(right, line->GetEndPoint().x);
+    }
+    for (POSITION pos = m_SurLines.GetHeadPosition(); pos;) {
+        const POSITION at = pos;
+        const CLine* line = static_cast<const CLine*>(m_SurLines.GetNext(pos));
+        if (line->GetStartPoint().x <= left + kMargin || line->GetEndPoint().x >= right - kMargin)
+            m_SurLines.RemoveAt(at);
+    }
 }

@@ -9,6 +9,7 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
+#include "model/sheet/SheetClean.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
@@ -133,15 +134,15 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
         CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
         if (!sheet.DataRead(ar, version))
             ReportMisplacedRecord(ar, layer);
-        sheet.CleanNullItem();
+        SheetClean(sheet).CleanNullItem();
     }
 
     // The terminal links of the via and part sheet are collected while it is read.
     ar.SideBuffer().clear();
     if (!m_viaPartSheet.DataRead(ar, version))
         ReportMisplacedRecord(ar, LAYER_MAX);
-    m_viaPartSheet.CleanNullItem();
-    m_viaPartSheet.CleanDupItem();
+    SheetClean(m_viaPartSheet).CleanNullItem();
+    SheetClean(m_viaPartSheet).CleanDupItem();
 
     const int wireCount = m_stack.wireCount;
     if (version < kCurrentVersion) {

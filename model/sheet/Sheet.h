@@ -139,6 +139,9 @@ public:
     CItemBase* GetItemAt(int kind, int index);
     // Number of items of one kind bit (0 for anything else).
     int GetKindCount(int kind) const;
+    // The list of a kind bit, or null: for the sheet's tidying, which walks and deletes by position.
+    CItemList* ListOf(int kind);
+    const CItemList* ListOf(int kind) const;
 
     // Item creation: each returns the stored item.
     CLine* NewLine(const CLine& line);
@@ -420,35 +423,6 @@ public:
     // line's recorded crossing, CLine::SetFxRatio): 0 without lines, else 1.
     int SortLinebyFxPoint(const CLine& reference);
 
-    // --- Clean-up, duplicates, text selection and outlines (SheetClean.cpp) ---
-    // Marks as selected every text (names, free texts, terminal numbers, parts' texts) that the
-    // rectangle touches; ResetTextSel clears the mark on all of them.
-    void SetTextSel(const CDRect& rect);
-    void ResetTextSel();
-    // Deletes the lines whose ends coincide.
-    void CleanZeroLine();
-    // Deletes zero-length lines (those with a turret only when another line of that turret covers
-    // their point), arcs without radius, empty texts and surfaces left without outline: 1 when
-    // anything was deleted.
-    int CleanNullItem();
-    // Deletes the items lying wholly outside the board from the origin to extent: 1 when anything
-    // was deleted.
-    int CleanOutSideItem(const CDPoint& extent);
-    // Whether a land, via, hole or terminal (kind: its input command id) at the item's position is
-    // already there (holes and terminals also in the parts of the board's via and part sheet); with
-    // adopt the item takes over the found one's turret, via, hole or number.
-    int IsDup(CItemBase* item, int kind, bool adopt);
-    // Deletes every item equal to an earlier one of its list (lines also when reversed; a
-    // surviving line without a name takes the deleted one's): 1 when anything was deleted.
-    int CleanDupItem();
-    // A step of the board clean-up that has nothing to do: 0.
-    int CleanLine();
-    // With a null item: marks the ends of the lines and arcs that meet other lines or arcs, taking
-    // open chains out into excluded until only closed outlines stay marked; true when any line or
-    // arc is left. With an item: marks, from that item's end (1 start, 2 end) at point, every end
-    // reached through coinciding ends; true when anything met it.
-    bool FrameCheck(CItemBase* item, int end, CDPoint* point, std::vector<CItemBase*>* excluded);
-
     // --- Manufacturing tables (SheetCam.cpp) ---
     // The via and part sheet of the document's same set: the selection's for a selection sheet,
     // else the board's; null without a document.
@@ -497,21 +471,6 @@ public:
     // digits count two bytes each).
     static int GetTrailingDigits(std::string& name);
 
-    // --- Cutter edits on the lines the cutter path crosses (SheetCutter.cpp) ---
-    // Chamfers each pair of crossed lines: second 0 makes first the chamfer's length, else the two
-    // are the distances cut back on the first and the second line.
-    void CornerItem(double first, double second);
-    // Rounds each pair of crossed lines with an arc of the radius.
-    void CornerRoundItem(double radius);
-    // Divides arcs (and a lone line) into abs(count) pieces; a count below 0 also draws
-    // abs(count) - 1 lines between each pair of crossed lines.
-    void DivideItem(int count);
-    // abs(count) concentric copies of every arc and parallel copies of every line crossed twice,
-    // spaced by the distance (a positive count measures from the item's edge).
-    void OffsetItem(double distance, int count);
-    // Makes each crossed pair of lines and arcs meet.
-    void TrimItem();
-
     // --- Drawing (SheetDraw.cpp) ---
     // The drawing colour on a context: a copy's mode as the context sets it, the print colours
     // when it prints, else the colour of the sheet's type.
@@ -550,10 +509,6 @@ protected:
     void CorrectID2NetLineSub(CItemBase* item, std::uint32_t id);
     // Writes the W-layer into the low byte of every line, arc, land, surface and text id.
     void SetWLayerToID();
-
-    // The list of a kind bit, or null.
-    CItemList* ListOf(int kind);
-    const CItemList* ListOf(int kind) const;
 
     DocumentServices* m_pDoc = nullptr;
     CNetLineList m_netLines;

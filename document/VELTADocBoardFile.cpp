@@ -9,6 +9,7 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/sheet/SheetClean.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
@@ -148,15 +149,15 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
     if (version < kCurrentVersion) {
         for (int pos = 1; pos <= wireCount; ++pos)
             if (CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos)); sheet && sheet != &m_viaPartSheet)
-                sheet->ResetNetID();
-        m_viaPartSheet.ResetNetID();
+                CopperGroups(*sheet).ResetNetID();
+        CopperGroups(m_viaPartSheet).ResetNetID();
         m_partList.clear();
     } else {
         bool mismatch = false;
         for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
             CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos));
             if (sheet && sheet != &m_viaPartSheet &&
-                sheet->GetWLayerFromID() != static_cast<std::uint32_t>(pos))
+                CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
                 mismatch = true;
         }
         if (mismatch) {
@@ -183,8 +184,8 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
             CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos));
             if (!sheet || sheet == &m_viaPartSheet)
                 continue;
-            sheet->CorrectID2NetLine();
-            sheet->GerbageNetLine();
+            CopperGroups(*sheet).CorrectID2NetLine();
+            CopperGroups(*sheet).GerbageNetLine();
         }
         if (!ar.SideBuffer().empty()) {
             std::unique_ptr<CArchive> side = ar.OpenSideBuffer();

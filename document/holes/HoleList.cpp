@@ -18,6 +18,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/RectGrid.h"
+#include "model/sheet/HoleOnCopper.h"
 
 #include <cmath>
 #include <deque>
@@ -134,7 +135,7 @@ struct CopperLayer
     bool Touches(CHole* hole)
     {
         if (sheet->IsNega())
-            return sheet->CheckHoleOnItem(hole, true, partItems.get());
+            return HoleOnCopper(*sheet).CheckHoleOnItem(hole, true, partItems.get());
         if (sheet->GetWLayer() == 0)
             return false;
         const CDRect rect = SearchRect(hole);

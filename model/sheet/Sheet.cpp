@@ -1,8 +1,13 @@
 #include "model/sheet/Sheet.h"
 
 #include "model/items/Arc.h"
+#include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/Via.h"
+#include "model/net/NetLine.h"
+#include "model/sheet/SheetItems.h"
 
 #include <array>
 #include <cmath>
@@ -552,4 +557,65 @@ int CSheet::CheckFrameShort(CSheet* other, tagPOINTFX* at)
     if (at)
         *at = hit.FxPoint();
     return 1;
+}
+
+// The layer's copper groups as a list: storing a copy, taking an item out, deleting a group.
+
+CNetLine* CSheet::NewNetLine(const CNetLine& group)
+{
+    // The copy takes the group's members under the same id, as a group's assignment does; the
+    // given group is re-stamped with its own id only.
+    auto copy = std::make_unique<CNetLine>();
+    *copy = const_cast<CNetLine&>(group);
+    CNetLine* stored = copy.get();
+    m_netLines.AddTail(std::move(copy));
+    return stored;
+}
+
+void CSheet::RemoveNetLineItem(std::uint32_t id, CItemBase* item)
+{
+    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
+        CNetLine* group = m_netLines.GetNext(pos);
+        if (group->GetID() == id && group->FindItem(item))
+            group->RemoveItem(item);
+    }
+}
+
+void CSheet::DeleteNetLineItem(std::uint32_t id)
+{
+    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
+        const auto here = pos;
+        CNetLine* group = m_netLines.GetNext(pos);
+        if (group->GetID() != id)
+            continue;
+        group->SetID(0);
+        if (id == m_nNetID)
+            m_nNetID -= 256;
+        group->DeleteContents();
+        m_netLines.RemoveAt(here);
+        return;
+    }
+}
+
+// Points and pads of the layer.
+
+CLand CSheet::GetLandImage(CVia* via, bool photo)
+{
+    return via->GetLand(m_nType, m_nWLayer, photo ? 1 : 0);
+}
+
+bool CSheet::CheckPoint(CDPoint point)
+{
+    bool hit = false;
+    ForEach<CSur>(*this, KIND_SUR, [&](CSur* sur) { hit = hit || sur->CheckPoint(point, false); });
+    ForEach<CLine>(*this, KIND_LINE, [&](CLine* line) { hit = hit || line->CheckPoint(point) != 0; });
+    ForEach<CArc>(*this, KIND_ARC, [&](CArc* arc) { hit = hit || arc->CheckPoint(point); });
+    ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) { hit = hit || land->CheckPoint(point) != 0; });
+    return hit;
+}
+
+void CSheet::GetPartItems(CSheet& target, int padsOnly)
+{
+    for (CPart* part : PlacedParts(*this))
+        part->CorrectItem(&target, 0, padsOnly);
 }

@@ -31,7 +31,7 @@ constexpr int kNets = 20000, kNodesPerNet = 5, kParts = 500, kPins = 20;
 std::string NetListText(int code, int scale)
 {
     const int nets = kNets * scale, parts = kParts * scale;
-    std::string text = CNet::MakeHead(code);
+    std::string text = NetDialect::MakeHead(code);
     for (int k = 0; k < nets; ++k) {
         CNet net;
         std::string chunk = "N" + std::to_string(k) + ":";
@@ -39,10 +39,10 @@ std::string NetListText(int code, int scale)
             const int n = k * kNodesPerNet + i - (k % 997 == 1 && i == 0 ? 1 : 0);
             chunk += "U" + std::to_string(n % parts + 1) + "(" + std::to_string(n / parts + 1) + "),";
         }
-        net.MakeNet(NETDIALECT_CR3000, chunk);
-        text += net.MakeString(code, k + 1);
+        NetDialect(net).MakeNet(NETDIALECT_CR3000, chunk);
+        text += NetDialect::MakeString(net, code, k + 1);
     }
-    return text + CNet::MakeTail(code);
+    return text + NetDialect::MakeTail(code);
 }
 
 struct NetBoard

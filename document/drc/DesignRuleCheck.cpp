@@ -383,7 +383,8 @@ void DesignRuleCheck::CheckCopperClearance(DrcRun& run, const std::vector<std::u
         std::vector<std::uint32_t> layerGroups;
         FilterGroupsByLowByte(static_cast<std::uint8_t>(position), groups, layerGroups);
         rules.errorPoints.clear();
-        ShortCheck(*m_doc.GetBoardSheet(m_doc.GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)]))
+        ShortCheck(
+            *m_doc.GetBoardSheet(m_doc.GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)]))
             .DRC_ShortCheck(&rules, &layerGroups);
         const int errors = static_cast<int>(rules.errorPoints.size() / 4);
         run.copperErrors += errors;

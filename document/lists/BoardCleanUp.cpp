@@ -18,7 +18,6 @@
 
 namespace {
 
-
 } // namespace
 
 bool BoardCleanUp::CleanLayer(int layer, bool outside)

@@ -220,16 +220,16 @@ void CNet::GetSameNet(const std::vector<CNet*>& nets, std::vector<std::string>& 
             open.push_back(node.get());
     }
     if (!open.empty())
-        report.push_back("=== " + FormatNet(-1, 0, "OPEN_NET", open));
+        report.push_back("=== " + NetDialect::FormatNet(-1, 0, "OPEN_NET", open));
     for (const CNet* net : noted) {
         std::vector<const CNetNode*> shared;
         std::vector<const CNetNode*> others;
         for (const auto& n : net->m_Nodes)
             (HoldsEqualNode(m_Nodes, *n) ? shared : others).push_back(n.get());
         if (!shared.empty())
-            report.push_back("!!! " + FormatNet(-1, 0, net->GetNetName(), shared));
+            report.push_back("!!! " + NetDialect::FormatNet(-1, 0, net->GetNetName(), shared));
         if (!others.empty())
-            report.push_back("### " + FormatNet(-1, 0, net->GetNetName(), others));
+            report.push_back("### " + NetDialect::FormatNet(-1, 0, net->GetNetName(), others));
     }
 }
 
@@ -361,8 +361,8 @@ void CNetNodeKeys::Grow()
     m_slots.assign(m_slots.size() * 2, Slot{0, npos});
     const std::size_t mask = m_slots.size() - 1;
     for (std::uint32_t id = 0; id < Size(); ++id) {
-        const std::size_t hash =
-            std::hash<std::string_view>{}(std::string_view(m_text).substr(m_begin[id], m_begin[id + 1] - m_begin[id]));
+        const std::size_t hash = std::hash<std::string_view>{}(
+            std::string_view(m_text).substr(m_begin[id], m_begin[id + 1] - m_begin[id]));
         std::size_t at = hash & mask;
         while (m_slots[at].id != npos)
             at = (at + 1) & mask;
@@ -394,7 +394,8 @@ void CNetNodeKeys::Queue(std::string_view ref, std::string_view pin)
 {
     // The keys already taken go now and then, so that the queue holds about the keys ahead.
     if (m_nextQueued >= 1024 || m_nextQueued == m_queued.size()) {
-        const std::size_t cut = m_nextQueued == m_queued.size() ? m_queue.size() : m_queued[m_nextQueued].begin;
+        const std::size_t cut =
+            m_nextQueued == m_queued.size() ? m_queue.size() : m_queued[m_nextQueued].begin;
         m_queue.erase(0, cut);
         m_queued.erase(m_queued.begin(), m_queued.begin() + static_cast<std::ptrdiff_t>(m_nextQueued));
         for (Queued& q : m_queued)
@@ -424,6 +425,12 @@ std::uint32_t CNetNodeKeys::Find(std::string_view ref, std::string_view pin)
 {
     MakeKey(ref, pin, m_key);
     return m_slots[Probe(m_key, std::hash<std::string_view>{}(m_key))].id;
+}
+
+CNet::CNetNode* CNet::AddTailNode(std::string reference, std::string pin)
+{
+    m_Nodes.push_back(std::make_unique<CNetNode>(std::move(reference), std::move(pin)));
+    return m_Nodes.back().get();
 }
 
 // --- Rubber lines and copper length ---

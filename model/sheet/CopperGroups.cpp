@@ -806,7 +806,8 @@ void CopperGroups::MakeRubberGroup()
         // The shapes the fill makes of the pieces serve again to file the members of the large new
         // groups, whose items lie far apart in memory.
         NetMemberIndex::FillShapes shapes;
-        const int made = CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_sheet.GetType(), layer, &shapes);
+        const int made =
+            CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_sheet.GetType(), layer, &shapes);
 
         // The pieces by id, each as its place among the pieces, vias and holes, in the order
         // GetSameIDItem takes them: the new ids are base + 256, base + 512, ...
@@ -1016,7 +1017,8 @@ void CopperGroups::CorrectID2NetLineSub(CItemBase* item, std::uint32_t id)
             target = group;
     }
     if (!target)
-        target = AppendGroup(m_sheet.NetLines(), id, m_sheet.GetWLayer(), m_sheet.GetType(), m_sheet.NetIDCounter());
+        target = AppendGroup(m_sheet.NetLines(), id, m_sheet.GetWLayer(), m_sheet.GetType(),
+                             m_sheet.NetIDCounter());
     target->AddItem(item);
 }
 
@@ -1041,7 +1043,8 @@ void CopperGroups::CorrectID2NetLine()
             return;
         }
         // Every group's id is in the map: a missing one needs a new group, no walk of the list.
-        CNetLine* made = AppendGroup(m_sheet.NetLines(), id, m_sheet.GetWLayer(), m_sheet.GetType(), m_sheet.NetIDCounter());
+        CNetLine* made = AppendGroup(m_sheet.NetLines(), id, m_sheet.GetWLayer(), m_sheet.GetType(),
+                                     m_sheet.NetIDCounter());
         made->AddItem(item);
         byId.emplace(id, made);
     };
@@ -1100,4 +1103,3 @@ void CopperGroups::GerbageNetLine()
         group->SetID(id);
     }
 }
-

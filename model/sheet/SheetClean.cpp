@@ -860,5 +860,6 @@ bool SheetClean::FrameCheck(CItemBase* item, int end, CDPoint* point, std::vecto
         SetEndFlag(it, 0, start);
         SetEndFlag(it, 1, stop);
     }
-    return static_cast<int>(excluded->size()) != m_sheet.GetKindCount(KIND_LINE) + m_sheet.GetKindCount(KIND_ARC);
+    return static_cast<int>(excluded->size()) !=
+           m_sheet.GetKindCount(KIND_LINE) + m_sheet.GetKindCount(KIND_ARC);
 }

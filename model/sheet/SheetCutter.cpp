@@ -27,7 +27,6 @@ constexpr int kLineTypeMask = 0xE00;
 constexpr int kNamedAuto = 0x1000;
 constexpr int kAutoBits = 0x6000;
 
-
 // The cutter path: the lines of the board's via and part sheet, in list order.
 std::vector<CLine*> CutterPath(CSheet& sheet)
 {

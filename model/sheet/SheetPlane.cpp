@@ -114,7 +114,8 @@ void SheetPlane::GetNegaLayerItem(CSheet* target)
         CopyPlaneItems(m_sheet, *target);
     if (m_sheet.GetSheetType() != SHEET_BOARD_VIAPART || !target->IsNega() || !m_sheet.GetDocument())
         return;
-    CSheet parts(target->GetWLayer(), target->GetType(), m_sheet.GetDocument()->GetWireLayer(target->GetWLayer()), m_sheet.GetDocument());
+    CSheet parts(target->GetWLayer(), target->GetType(),
+                 m_sheet.GetDocument()->GetWireLayer(target->GetWLayer()), m_sheet.GetDocument());
     for (CPart* part : PlacedParts(m_sheet))
         part->CorrectItem(&parts, 0, 0);
     CopyPlaneItems(parts, *target);

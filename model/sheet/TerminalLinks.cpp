@@ -97,7 +97,8 @@ int TerminalLinks::CheckID(const std::vector<std::uint32_t>* ids, std::uint32_t 
     return 0;
 }
 
-int TerminalLinks::CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t a, std::uint32_t b, int add)
+int TerminalLinks::CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t a, std::uint32_t b,
+                                 int add)
 {
     if (!groups)
         return 0;
@@ -130,7 +131,7 @@ int TerminalLinks::CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32
 }
 
 void TerminalLinks::CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t part, std::uint32_t index,
-                           std::uint32_t id)
+                                  std::uint32_t id)
 {
     if (!groups)
         return;

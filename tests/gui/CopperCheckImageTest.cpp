@@ -45,10 +45,7 @@ protected:
         sheet.SetSheetType(SHEET_BOARD);
         doc.boardSheets[0] = &sheet;
     }
-    ~CopperCheckImageTest() override
-    {
-        platform::SetProfile(nullptr);
-    }
+    ~CopperCheckImageTest() override { platform::SetProfile(nullptr); }
 
     void Draw(CSheet& layer, QPainter& painter, COLORREF colour, int drawClass)
     {

@@ -2,6 +2,7 @@
 // item with every later one), the duplicate test of new pads, partial text selection and the
 // outline test (checked against the depth-first marking it replaces).
 
+#include "model/sheet/SheetClean.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -12,7 +13,6 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
-#include "model/sheet/SheetClean.h"
 #include "tests/support/PartBoard.h"
 #include "tests/support/SheetItems.h"
 

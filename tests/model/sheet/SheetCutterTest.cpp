@@ -1,9 +1,9 @@
 // Cutter edits of a selection sheet: chamfer, fillet, divide, offset and trim along a cutter path.
 
+#include "model/sheet/SheetCutter.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
-#include "model/sheet/SheetCutter.h"
 #include "tests/support/PartBoard.h"
 #include "tests/support/SheetItems.h"
 

@@ -1,6 +1,7 @@
 // Plane layers: the copper regions that drawn items leave, the ids that vias and holes on a plane
 // take from them, and the windows a surface leaves around pads.
 
+#include "model/sheet/SheetPlane.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -9,7 +10,6 @@
 #include "model/items/Via.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
-#include "model/sheet/SheetPlane.h"
 #include "model/sheet/ShortCheck.h"
 #include "tests/support/ContactFixture.h"
 

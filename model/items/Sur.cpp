@@ -6,6 +6,7 @@
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/RecordSupport.h"
@@ -861,22 +862,15 @@ constexpr double kMargin = 0.05;
 // Whether the item's own hit test takes p.
 bool ItemHits(CItemBase* item, const CDPoint& p)
 {
-    switch (item->GetKind()) {
-    case KIND_LINE:
-        return static_cast<CLine*>(item)->CheckPoint(p) != 0;
-    case KIND_LAND:
-        return static_cast<CLand*>(item)->CheckPoint(p) != 0;
-    case KIND_ARC:
-        return static_cast<CArc*>(item)->CheckPoint(p);
-    case KIND_TEXT:
-        return static_cast<CText*>(item)->CheckPoint(p) != 0;
-    case KIND_HOLE:
-        return static_cast<CHole*>(item)->CheckPoint(p) != 0;
-    case KIND_SUR:
-        return static_cast<CSur*>(item)->CheckPoint(p, false);
-    default:
-        return false;
-    }
+    return VisitItem(*item, Overloaded{
+                                [&](CLine& line) { return line.CheckPoint(p) != 0; },
+                                [&](CLand& land) { return land.CheckPoint(p) != 0; },
+                                [&](CArc& arc) { return arc.CheckPoint(p); },
+                                [&](CText& text) { return text.CheckPoint(p) != 0; },
+                                [&](CHole& hole) { return hole.CheckPoint(p) != 0; },
+                                [&](CSur& sur) { return sur.CheckPoint(p, false); },
+                                [](ItemClass auto&) { return false; },
+                            });
 }
 
 } // namespace
@@ -1525,8 +1519,8 @@ bool CSur::ConnectorCrossesOutline(const CDPoint& from, const CDPoint& to)
     const double x1 = std::min(s.x, e.x), x2 = std::max(s.x, e.x);
 
     const auto crosses = [&](CItemBase* item) {
-        if (item->GetKind() == KIND_LINE) {
-            CLine other(*As<CLine>(item));
+        if (const CLine* line = ItemAs<CLine>(item)) {
+            CLine other(*line);
             other.Rotate(from, -angle);
             return turned.CrossXPoint(other, nullptr) != 0;
         }

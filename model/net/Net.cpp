@@ -5,6 +5,7 @@
 
 #include "model/net/Net.h"
 
+#include "model/items/ItemVisit.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/NetDialect.h"
@@ -30,7 +31,7 @@
 const CPart* CNet::CNetNode::PartOf(const CTer* ter)
 {
     const CItemBase* parent = ter ? ter->GetParent() : nullptr;
-    return parent && parent->GetKind() == KIND_PART ? static_cast<const CPart*>(parent) : nullptr;
+    return ItemAs<CPart>(parent);
 }
 
 std::string CNet::CNetNode::PartRefOf(const CTer* ter)

@@ -6,6 +6,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -51,12 +52,6 @@ bool Meet(const CDRect& a, const CDRect& b)
 {
     return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
            std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
-
-bool IsOwnIdKind(int kind)
-{
-    return kind == KIND_LINE || kind == KIND_ARC || kind == KIND_LAND || kind == KIND_SUR ||
-           kind == KIND_TEXT;
 }
 
 // The document's hole sheets, each once.
@@ -125,22 +120,32 @@ template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
 // The connectivity steps of the sheet's generic operations.
 void UnlinkItem(CSheet& sheet, CItemBase& item)
 {
-    const int kind = item.GetKind();
     const int type = sheet.GetSheetType();
-    if (IsOwnIdKind(kind)) {
+    auto ownId = [&](CItemBase& own) {
         // The whole group that carried the item's id goes: it may have fallen apart.
-        if (type == SHEET_BOARD && sheet.GetWLayer() != 0 && item.GetID() != 0)
-            sheet.DeleteNetLineItem(item.GetID());
-    } else if (kind == KIND_HOLE) {
-        if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
-            UnlinkFromWiringLayers(sheet, static_cast<CHole*>(&item));
-    } else if (kind == KIND_VIA) {
-        if (type == SHEET_BOARD_VIAPART)
-            UnlinkFromWiringLayers(sheet, static_cast<CVia*>(&item));
-    } else if (kind == KIND_PART) {
-        if (type == SHEET_BOARD_VIAPART)
-            UnlinkPartTers(static_cast<CPart*>(&item));
-    }
+        if (type == SHEET_BOARD && sheet.GetWLayer() != 0 && own.GetID() != 0)
+            sheet.DeleteNetLineItem(own.GetID());
+    };
+    VisitItem(item, Overloaded{
+                        [&](CLine& line) { ownId(line); },
+                        [&](CArc& arc) { ownId(arc); },
+                        [&](CLand& land) { ownId(land); },
+                        [&](CSur& sur) { ownId(sur); },
+                        [&](CText& text) { ownId(text); },
+                        [&](CHole& hole) {
+                            if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
+                                UnlinkFromWiringLayers(sheet, &hole);
+                        },
+                        [&](CVia& via) {
+                            if (type == SHEET_BOARD_VIAPART)
+                                UnlinkFromWiringLayers(sheet, &via);
+                        },
+                        [&](CPart& part) {
+                            if (type == SHEET_BOARD_VIAPART)
+                                UnlinkPartTers(&part);
+                        },
+                        Ignore<CTer>{},
+                    });
 }
 
 void UnlinkAll(CSheet& sheet)
@@ -699,25 +704,22 @@ std::uint32_t CopperGroups::MakeGroup()
         return NetFill::Touches(piece, from);
     };
     auto take = [&](NetFill::Node& piece) {
-        switch (piece.item->GetKind()) {
-        case KIND_VIA: {
-            auto* via = static_cast<CVia*>(piece.item);
-            via->SetLayerID(m_sheet.NetIDCounter(), layer);
-            if (via->GetID() == 0 && viaPart)
-                CopperGroups(*viaPart).SetNextNetID(via);
-            break;
-        }
-        case KIND_HOLE: {
-            auto* hole = static_cast<CHole*>(piece.item);
-            hole->SetLayerID(m_sheet.NetIDCounter(), layer);
-            if (hole->GetID() == 0)
-                hole->SetID(m_sheet.NetIDCounter());
-            break;
-        }
-        default:
-            piece.item->SetID(m_sheet.NetIDCounter());
-            break;
-        }
+        VisitItem(*piece.item, Overloaded{
+                                   [&](CVia& via) {
+                                       via.SetLayerID(m_sheet.NetIDCounter(), layer);
+                                       if (via.GetID() == 0 && viaPart)
+                                           CopperGroups(*viaPart).SetNextNetID(&via);
+                                   },
+                                   [&](CHole& hole) {
+                                       hole.SetLayerID(m_sheet.NetIDCounter(), layer);
+                                       if (hole.GetID() == 0)
+                                           hole.SetID(m_sheet.NetIDCounter());
+                                   },
+                                   [&](ItemClass auto& other) {
+                                       CItemBase& item = other;
+                                       item.SetID(m_sheet.NetIDCounter());
+                                   },
+                               });
     };
 
     for (int i = 0; i < static_cast<int>(firstVia); ++i) {
@@ -800,8 +802,8 @@ void CopperGroups::MakeRubberGroup()
         work.DeleteContents();
     } else if (!pieces.empty() || !vias.empty() || !holes.empty()) {
         for (CItemBase* item : pieces)
-            if (item->GetKind() == KIND_SUR)
-                static_cast<CSur*>(item)->MakeSurLine(false);
+            if (CSur* sur = ItemAs<CSur>(item))
+                sur->MakeSurLine(false);
         const std::uint32_t base = m_sheet.NetIDCounter();
         // The shapes the fill makes of the pieces serve again to file the members of the large new
         // groups, whose items lie far apart in memory.

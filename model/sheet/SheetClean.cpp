@@ -8,6 +8,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -218,59 +219,43 @@ private:
 // the tolerance of the other's.
 CDPoint KeyPoint(CItemBase* item)
 {
-    switch (item->GetKind()) {
-    case KIND_ARC:
-        return As<CArc>(item).GetCenter();
-    case KIND_TEXT:
-        return As<CText>(item).GetPoint();
-    case KIND_LAND:
-        return As<CLand>(item).GetPoint();
-    case KIND_HOLE:
-        return As<CHole>(item).GetPoint();
-    case KIND_TER:
-        return As<CTer>(item).GetPoint();
-    case KIND_VIA:
-        return As<CVia>(item).GetPoint();
-    case KIND_PART:
-        return As<CPart>(item).GetOrg();
-    default:
-        return CDPoint();
-    }
+    return VisitItem(*item, Overloaded{
+                                [](CArc& arc) { return arc.GetCenter(); },
+                                [](CText& text) { return text.GetPoint(); },
+                                [](CLand& land) { return land.GetPoint(); },
+                                [](CHole& hole) { return hole.GetPoint(); },
+                                [](CTer& ter) { return ter.GetPoint(); },
+                                [](CVia& via) { return via.GetPoint(); },
+                                [](CPart& part) { return part.GetOrg(); },
+                                // Lines and surfaces are compared whole, not found by a point.
+                                [](ItemClass auto&) { return CDPoint(); },
+                            });
 }
 
 // Whether a later item duplicates an earlier one (the earlier is the left operand, as in the
 // comparison of every item with every later one).
 bool IsDuplicate(CItemBase* earlier, CItemBase* later)
 {
-    switch (earlier->GetKind()) {
-    case KIND_LINE: {
-        CLine& k = As<CLine>(earlier);
-        CLine& d = As<CLine>(later);
-        if (k == d)
-            return true;
-        // A line drawn the other way round is the same line.
-        CLine swapped(d);
-        swapped.SetParent(nullptr);
-        swapped.Swap();
-        return k == swapped;
-    }
-    case KIND_ARC:
-        return As<CArc>(earlier) == As<CArc>(later);
-    case KIND_TEXT:
-        return As<CText>(earlier) == As<CText>(later);
-    case KIND_LAND:
-        return As<CLand>(earlier) == As<CLand>(later);
-    case KIND_HOLE:
-        return As<CHole>(earlier) == As<CHole>(later);
-    case KIND_TER:
-        return As<CTer>(earlier) == As<CTer>(later);
-    case KIND_VIA:
-        return As<CVia>(earlier) == As<CVia>(later);
-    case KIND_PART:
-        return As<CPart>(earlier).Compare(As<CPart>(later)) != 0;
-    default:
-        return false;
-    }
+    return VisitItem(*earlier, Overloaded{
+                                   [&](CLine& k) {
+                                       CLine& d = As<CLine>(later);
+                                       if (k == d)
+                                           return true;
+                                       // A line drawn the other way round is the same line.
+                                       CLine swapped(d);
+                                       swapped.SetParent(nullptr);
+                                       swapped.Swap();
+                                       return k == swapped;
+                                   },
+                                   [&](CArc& k) { return k == As<CArc>(later); },
+                                   [&](CText& k) { return k == As<CText>(later); },
+                                   [&](CLand& k) { return k == As<CLand>(later); },
+                                   [&](CHole& k) { return k == As<CHole>(later); },
+                                   [&](CTer& k) { return k == As<CTer>(later); },
+                                   [&](CVia& k) { return k == As<CVia>(later); },
+                                   [&](CPart& k) { return k.Compare(As<CPart>(later)) != 0; },
+                                   [](CSur&) { return false; },
+                               });
 }
 
 // For every item of the list, whether it is deleted: an item goes when an earlier surviving item
@@ -370,15 +355,15 @@ bool Meets(const CDPoint& p, const CDPoint& q)
 
 bool EndFlag(CItemBase* item, int end)
 {
-    if (item->GetKind() == KIND_LINE)
-        return end == 0 ? As<CLine>(item).CheckStartEdge() : As<CLine>(item).CheckEndEdge();
+    if (CLine* line = ItemAs<CLine>(item))
+        return end == 0 ? line->CheckStartEdge() : line->CheckEndEdge();
     return end == 0 ? As<CArc>(item).CheckStartEdge() : As<CArc>(item).CheckEndEdge();
 }
 
 void SetEndFlag(CItemBase* item, int end, bool on)
 {
-    if (item->GetKind() == KIND_LINE)
-        As<CLine>(item).SetCheck(end + 1, on);
+    if (CLine* line = ItemAs<CLine>(item))
+        line->SetCheck(end + 1, on);
     else
         As<CArc>(item).SetCheck(end + 1, on);
 }
@@ -854,7 +839,8 @@ bool SheetClean::FrameCheck(CItemBase* item, int end, CDPoint* point, std::vecto
         if (!el.excluded[static_cast<std::size_t>(i)]) {
             start = joined(i * 2);
             stop = joined(i * 2 + 1);
-            if (it->GetKind() == KIND_ARC && !start && !stop && IsFullCircle(As<CArc>(it)))
+            CArc* arc = ItemAs<CArc>(it);
+            if (arc && !start && !stop && IsFullCircle(*arc))
                 start = stop = true;
         }
         SetEndFlag(it, 0, start);

@@ -6,6 +6,7 @@
 #include "model/sheet/SheetCutter.h"
 
 #include "model/items/Arc.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/StrokeSupport.h"
 #include "model/services/DocumentServices.h"
@@ -345,13 +346,15 @@ void SheetCutter::TrimItem()
             gathered.clear();
             if (a == b)
                 continue;
-            if (a->GetKind() == KIND_ARC && b->GetKind() == KIND_LINE)
+            if (ItemAs<CArc>(a) && ItemAs<CLine>(b))
                 std::swap(a, b);
             CDPoint points[2];
-            if (a->GetKind() == KIND_LINE && b->GetKind() == KIND_LINE) {
-                TrimLinePair(m_sheet, static_cast<CLine*>(a), static_cast<CLine*>(b));
-            } else if (a->GetKind() == KIND_LINE) {
-                auto* line = static_cast<CLine*>(a);
+            CLine* lineA = ItemAs<CLine>(a);
+            CLine* lineB = ItemAs<CLine>(b);
+            if (lineA && lineB) {
+                TrimLinePair(m_sheet, lineA, lineB);
+            } else if (lineA) {
+                auto* line = lineA;
                 auto* arc = static_cast<CArc*>(b);
                 const int found = line->CrossPoint(arc, points);
                 if (found == 0)

@@ -7,6 +7,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -48,40 +49,26 @@ void CopyPlaneItems(CSheet& from, CSheet& target)
 // and texts with an aperture, every surface, land and hole.
 bool DrawsOutline(CItemBase* item)
 {
-    switch (item->GetKind()) {
-    case KIND_LINE:
-    case KIND_ARC:
-    case KIND_TEXT:
-        return item->GetTurretNo() > 0;
-    default:
-        return true;
-    }
+    auto byAperture = [](const CItemBase& stroked) { return stroked.GetTurretNo() > 0; };
+    return VisitItem(*item, Overloaded{
+                                [&](const CLine& line) { return byAperture(line); },
+                                [&](const CArc& arc) { return byAperture(arc); },
+                                [&](const CText& text) { return byAperture(text); },
+                                [](const ItemClass auto&) { return true; },
+                            });
 }
 
 void AddFrameData(CItemBase* item, CSheet& outlines)
 {
-    switch (item->GetKind()) {
-    case KIND_LINE:
-        static_cast<CLine*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    case KIND_ARC:
-        static_cast<CArc*>(item)->GetFrameData(&outlines, 0, 0.0);
-        break;
-    case KIND_SUR:
-        static_cast<CSur*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    case KIND_TEXT:
-        static_cast<CText*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    case KIND_LAND:
-        static_cast<CLand*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    case KIND_HOLE:
-        static_cast<CHole*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    default:
-        break;
-    }
+    VisitItem(*item, Overloaded{
+                         [&](CLine& line) { line.GetFrameData(&outlines, 0.0); },
+                         [&](CArc& arc) { arc.GetFrameData(&outlines, 0, 0.0); },
+                         [&](CSur& sur) { sur.GetFrameData(&outlines, 0.0); },
+                         [&](CText& text) { text.GetFrameData(&outlines, 0.0); },
+                         [&](CLand& land) { land.GetFrameData(&outlines, 0.0); },
+                         [&](CHole& hole) { hole.GetFrameData(&outlines, 0.0); },
+                         Ignore<CPart, CVia, CTer>{},
+                     });
 }
 
 // A surface whose outline is the lines and arcs of the sheet.

@@ -9,6 +9,7 @@
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -361,10 +362,10 @@ public:
     void Check(tagDRCSPEC* rules, CItemBase* item)
     {
         CLand pad;
-        if (item->GetKind() == KIND_VIA)
-            pad = static_cast<CVia*>(item)->GetLand(m_sheet.GetType(), m_sheet.GetWLayer(), 1);
-        else if (item->GetKind() == KIND_LAND)
-            pad = *static_cast<CLand*>(item);
+        if (CVia* via = ItemAs<CVia>(item))
+            pad = via->GetLand(m_sheet.GetType(), m_sheet.GetWLayer(), 1);
+        else if (CLand* land = ItemAs<CLand>(item))
+            pad = *land;
         else
             return;
         const CDRect rect = pad.GetBoundingRect();

@@ -10,6 +10,7 @@
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/startup/Startup.h"
 #include "platform/Messages.h"
 #include "tests/support/FakeDocumentHost.h"
@@ -158,7 +159,7 @@ void BM_Reload(benchmark::State& state)
     for (auto _ : state) {
         const double t0 = CpuMs();
         for (const std::uint8_t layer : doc->GetLayerStack().wireLayers)
-            doc->GetBoardSheet(layer)->MakeRubberGroup();
+            CopperGroups(*doc->GetBoardSheet(layer)).MakeRubberGroup();
         const double t1 = CpuMs();
         doc->Nets().ReloadNetFile(true);
         const double t2 = CpuMs();

@@ -19,6 +19,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetClean.h"
 #include "platform/Profile.h"
 
 #include <cmath>
@@ -322,7 +323,7 @@ void BoardInput::InputLand(const CDPoint& point)
         return;
     if (m_bInputBusy && m_pFloatLand) {
         const CDRect before = m_pFloatLand->GetBoundingRect();
-        if (board->IsDup(m_pFloatLand, ID_INPUT_LAND, true)) {
+        if (SheetClean(*board).IsDup(m_pFloatLand, ID_INPUT_LAND, true)) {
             m_doc->SetCurrentTurret(m_pFloatLand->GetTurretNo());
             m_port.InvalidateBoardRect(Union(before, m_pFloatLand->GetBoundingRect()));
             return;
@@ -345,7 +346,7 @@ void BoardInput::InputVia(const CDPoint& point)
         return;
     if (m_bInputBusy && m_pFloatVia) {
         const CDRect before = m_pFloatVia->GetBoundingRect();
-        if (board->IsDup(m_pFloatVia, ID_INPUT_VIA, true) ||
+        if (SheetClean(*board).IsDup(m_pFloatVia, ID_INPUT_VIA, true) ||
             !m_doc->CanPlaceVia(m_pFloatVia->GetPoint(), false, m_pFloatVia)) {
             m_port.InvalidateBoardRect(Union(before, m_pFloatVia->GetBoundingRect()));
             return;
@@ -367,7 +368,7 @@ void BoardInput::InputHole(const CDPoint& point)
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatHole) {
-        if (board->IsDup(m_pFloatHole, ID_INPUT_HOLE, true)) {
+        if (SheetClean(*board).IsDup(m_pFloatHole, ID_INPUT_HOLE, true)) {
             m_port.InvalidateBoardRect(m_pFloatHole->GetBoundingRect());
             return;
         }
@@ -402,7 +403,7 @@ void BoardInput::InputTerminal(const CDPoint& point)
     if (m_bInputBusy && m_pFloatTer) {
         const CDRect before = m_pFloatTer->GetBoundingRect();
         CTer probe(*m_pFloatTer);
-        if (board->IsDup(&probe, ID_INPUT_TER, true)) {
+        if (SheetClean(*board).IsDup(&probe, ID_INPUT_TER, true)) {
             // Numbering goes on from the terminal already there.
             std::string prefix;
             int found = 0;

@@ -7,7 +7,8 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
-#include "model/sheet/TerminalLinks.h"
+#include "model/sheet/CopperGroups.h"
+#include "model/sheet/ShortCheck.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,10 +102,10 @@ std::vector<CPart*> Parts(SyntheticBoard& board)
 // Connectivity of one layer as the check builds it.
 void Connect(CSheet& sheet, const std::vector<CPart*>& parts, std::vector<std::uint32_t>& groups)
 {
-    sheet.ResetNetID();
-    sheet.MakeGroup();
-    sheet.CorrectID2NetLine();
-    LinkPartTerminals(sheet, parts, &groups);
+    CopperGroups(sheet).ResetNetID();
+    CopperGroups(sheet).MakeGroup();
+    CopperGroups(sheet).CorrectID2NetLine();
+    ShortCheck(sheet).LinkPartTerminals(parts, &groups);
 }
 
 // What a check found: the violations and a hash of their error points in order, which must not
@@ -125,15 +126,15 @@ struct Found
 Found CheckLayers(SyntheticBoard& board, const std::vector<CSheet*>& layers, CSheet& marks,
                   const tagDRCSPEC& base)
 {
-    board.ViaParts().ResetNetID();
+    CopperGroups(board.ViaParts()).ResetNetID();
     const std::vector<CPart*> parts = Parts(board);
     std::vector<std::uint32_t> groups;
     Found found;
     for (CSheet* sheet : layers) {
         Connect(*sheet, parts, groups);
         tagDRCSPEC rule = base;
-        sheet->DRC_ShortCheck(&rule, &groups);
-        marks.SetMark(&rule, SyntheticBoard::kTrack);
+        ShortCheck(*sheet).DRC_ShortCheck(&rule, &groups);
+        ShortCheck(marks).SetMark(&rule, SyntheticBoard::kTrack);
         found.Add(rule);
     }
     return found;
@@ -223,7 +224,7 @@ BENCHMARK(BM_CopperCheckWithPlane)
 void BM_ShortCheckOnly(benchmark::State& state)
 {
     SyntheticBoard board(static_cast<int>(state.range(0)));
-    board.ViaParts().ResetNetID();
+    CopperGroups(board.ViaParts()).ResetNetID();
     const std::vector<CPart*> parts = Parts(board);
     std::vector<std::uint32_t> groups;
     for (int layer : {SyntheticBoard::kTop, SyntheticBoard::kBottom})
@@ -233,7 +234,7 @@ void BM_ShortCheckOnly(benchmark::State& state)
         found = Found();
         for (int layer : {SyntheticBoard::kTop, SyntheticBoard::kBottom}) {
             tagDRCSPEC rule = Rule();
-            board.Layer(layer).DRC_ShortCheck(&rule, &groups);
+            ShortCheck(board.Layer(layer)).DRC_ShortCheck(&rule, &groups);
             found.Add(rule);
         }
     }

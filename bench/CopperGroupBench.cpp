@@ -6,6 +6,7 @@
 #include "bench/SyntheticBoard.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,15 +30,15 @@ long Faults()
 void ResetIds(SyntheticBoard& board)
 {
     for (CSheet* sheet : board.Sheets())
-        sheet->ResetNetID();
+        CopperGroups(*sheet).ResetNetID();
 }
 
 // One pass before the timed ones: it measures the items' rectangles (as drawing a loaded board
 // does) and grows the heap, which the first of several checks of a session pays alone.
 void RubberGroups(SyntheticBoard& board)
 {
-    board.Layer(SyntheticBoard::kTop).MakeRubberGroup();
-    board.Layer(SyntheticBoard::kBottom).MakeRubberGroup();
+    CopperGroups(board.Layer(SyntheticBoard::kTop)).MakeRubberGroup();
+    CopperGroups(board.Layer(SyntheticBoard::kBottom)).MakeRubberGroup();
 }
 
 void BM_RubberGroups(benchmark::State& state)

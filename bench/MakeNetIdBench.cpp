@@ -5,6 +5,7 @@
 #include "bench/SyntheticBoard.h"
 #include "model/items/Line.h"
 #include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
 
@@ -66,9 +67,9 @@ void BM_SheetGroups(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        sheet.ResetNetID();
+        CopperGroups(sheet).ResetNetID();
         state.ResumeTiming();
-        sheet.MakeRubberGroup();
+        CopperGroups(sheet).MakeRubberGroup();
         benchmark::DoNotOptimize(sheet.GetNetLineCount());
     }
     state.counters["groups"] = sheet.GetNetLineCount();

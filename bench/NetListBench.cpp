@@ -17,7 +17,7 @@ void BM_MakeNetOfManyNodes(benchmark::State& state)
         text += "U" + std::to_string(i / 16) + "." + std::to_string(i % 16 + 1) + " ";
     for (auto _ : state) {
         CNet net;
-        net.MakeNet(NETDIALECT_PADS, text);
+        NetDialect(net).MakeNet(NETDIALECT_PADS, text);
         benchmark::DoNotOptimize(net.GetNodeCount());
     }
     state.SetComplexityN(n);

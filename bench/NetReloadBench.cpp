@@ -10,6 +10,7 @@
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/startup/Startup.h"
 #include "platform/Messages.h"
 #include "tests/support/FakeDocumentHost.h"
@@ -31,7 +32,7 @@ constexpr int kNets = 20000, kNodesPerNet = 5, kParts = 500, kPins = 20;
 std::string NetListText(int code, int scale)
 {
     const int nets = kNets * scale, parts = kParts * scale;
-    std::string text = CNet::MakeHead(code);
+    std::string text = NetDialect::MakeHead(code);
     for (int k = 0; k < nets; ++k) {
         CNet net;
         std::string chunk = "N" + std::to_string(k) + ":";
@@ -39,10 +40,10 @@ std::string NetListText(int code, int scale)
             const int n = k * kNodesPerNet + i - (k % 997 == 1 && i == 0 ? 1 : 0);
             chunk += "U" + std::to_string(n % parts + 1) + "(" + std::to_string(n / parts + 1) + "),";
         }
-        net.MakeNet(NETDIALECT_CR3000, chunk);
-        text += net.MakeString(code, k + 1);
+        NetDialect(net).MakeNet(NETDIALECT_CR3000, chunk);
+        text += NetDialect::MakeString(net, code, k + 1);
     }
-    return text + CNet::MakeTail(code);
+    return text + NetDialect::MakeTail(code);
 }
 
 struct NetBoard
@@ -158,7 +159,7 @@ void BM_Reload(benchmark::State& state)
     for (auto _ : state) {
         const double t0 = CpuMs();
         for (const std::uint8_t layer : doc->GetLayerStack().wireLayers)
-            doc->GetBoardSheet(layer)->MakeRubberGroup();
+            CopperGroups(*doc->GetBoardSheet(layer)).MakeRubberGroup();
         const double t1 = CpuMs();
         doc->Nets().ReloadNetFile(true);
         const double t2 = CpuMs();

@@ -3,6 +3,7 @@
 // grow about as n log n or better.
 
 #include "bench/SyntheticBoard.h"
+#include "model/sheet/SheetClean.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +28,7 @@ void BM_CleanDupItem(benchmark::State& state)
             before += sheet->GetItemCount();
         state.ResumeTiming();
         for (auto& sheet : copies)
-            sheet->CleanDupItem();
+            SheetClean(*sheet).CleanDupItem();
         state.PauseTiming();
         long after = 0;
         for (auto& sheet : copies)

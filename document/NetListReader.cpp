@@ -17,7 +17,8 @@ std::size_t Find(std::string_view s, std::string_view word, std::size_t from = 0
         return npos;
     for (std::size_t pos = 0; pos < s.size();) {
         // The first byte is tried on its own: most places fail there.
-        if (pos >= from && (word.empty() || (s[pos] == word.front() && s.compare(pos, word.size(), word) == 0)))
+        if (pos >= from &&
+            (word.empty() || (s[pos] == word.front() && s.compare(pos, word.size(), word) == 0)))
             return pos;
         pos += platform::CharAt(s, pos).width;
     }
@@ -184,7 +185,8 @@ std::string CutCadlusNets(const std::string& text)
 bool CutPadsNets(const std::string& text, int format, std::string& w)
 {
     const bool plain = format == NETDIALECT_PADS;
-    const std::string_view head = plain ? "*PADS-PCB" : (format == NETDIALECT_PADS_PCB ? "*PADS-PCB*" : "*PADS2000*");
+    const std::string_view head =
+        plain ? "*PADS-PCB" : (format == NETDIALECT_PADS_PCB ? "*PADS-PCB*" : "*PADS2000*");
     const std::string_view netWord = plain ? "*Net" : "*NET*";
     const std::string_view sigWord = plain ? "*Sig" : "*SIGNAL*";
     const std::string_view endWord = plain ? "*End" : "*END*";
@@ -385,12 +387,12 @@ void CNetListReader::MakeNets(const std::string& work, int format, NetList& nets
         std::size_t end = work.find('\n', pos);
         end = end == npos ? work.size() : end + 1;
         std::size_t first = pos;
-        while (first < end && (work[first] == ' ' || work[first] == '\t' || work[first] == '\n' ||
-                               work[first] == '\r'))
+        while (first < end &&
+               (work[first] == ' ' || work[first] == '\t' || work[first] == '\n' || work[first] == '\r'))
             ++first;
         if (first < end && work[first] != '#') {
             auto net = std::make_unique<CNet>();
-            if (net->MakeNet(format, work.substr(first, end - first))) {
+            if (NetDialect(*net).MakeNet(format, work.substr(first, end - first))) {
                 net->SetID(static_cast<std::uint32_t>(nets.size() + 1));
                 nets.push_back(std::move(net));
             }

@@ -1,6 +1,6 @@
 #pragma once
 // The file stage of net-list import: the whole text of a schematic tool's net list is cut into one
-// chunk per net by the rules of its dialect, and each chunk is read by CNet::MakeNet. Every search
+// chunk per net by the rules of its dialect, and each chunk is read by NetDialect::MakeNet. Every search
 // walks the text by CP932 characters, so a separator byte never matches inside a double-byte
 // character (タ ends in '^', ソ in '\\').
 
@@ -24,7 +24,7 @@ public:
     // Line feeds, carriage returns and tabs become blanks, and runs of blanks one blank.
     static void NormalizeBlanks(std::string& text);
     // Every chunk of the working text (the text up to and including a line feed, and the text
-    // after the last line feed) that is not empty or a "#" comment is offered to CNet::MakeNet;
+    // after the last line feed) that is not empty or a "#" comment is offered to NetDialect::MakeNet;
     // the nets it accepts are numbered on from the end of the list and appended.
     static void MakeNets(const std::string& work, int format, NetList& nets);
 };

@@ -9,6 +9,8 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
+#include "model/sheet/CopperGroups.h"
+#include "model/sheet/SheetClean.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
@@ -133,29 +135,29 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
         CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
         if (!sheet.DataRead(ar, version))
             ReportMisplacedRecord(ar, layer);
-        sheet.CleanNullItem();
+        SheetClean(sheet).CleanNullItem();
     }
 
     // The terminal links of the via and part sheet are collected while it is read.
     ar.SideBuffer().clear();
     if (!m_viaPartSheet.DataRead(ar, version))
         ReportMisplacedRecord(ar, LAYER_MAX);
-    m_viaPartSheet.CleanNullItem();
-    m_viaPartSheet.CleanDupItem();
+    SheetClean(m_viaPartSheet).CleanNullItem();
+    SheetClean(m_viaPartSheet).CleanDupItem();
 
     const int wireCount = m_stack.wireCount;
     if (version < kCurrentVersion) {
         for (int pos = 1; pos <= wireCount; ++pos)
             if (CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos)); sheet && sheet != &m_viaPartSheet)
-                sheet->ResetNetID();
-        m_viaPartSheet.ResetNetID();
+                CopperGroups(*sheet).ResetNetID();
+        CopperGroups(m_viaPartSheet).ResetNetID();
         m_partList.clear();
     } else {
         bool mismatch = false;
         for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
             CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos));
             if (sheet && sheet != &m_viaPartSheet &&
-                sheet->GetWLayerFromID() != static_cast<std::uint32_t>(pos))
+                CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
                 mismatch = true;
         }
         if (mismatch) {
@@ -182,8 +184,8 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
             CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos));
             if (!sheet || sheet == &m_viaPartSheet)
                 continue;
-            sheet->CorrectID2NetLine();
-            sheet->GerbageNetLine();
+            CopperGroups(*sheet).CorrectID2NetLine();
+            CopperGroups(*sheet).GerbageNetLine();
         }
         if (!ar.SideBuffer().empty()) {
             std::unique_ptr<CArchive> side = ar.OpenSideBuffer();

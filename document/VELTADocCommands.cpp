@@ -16,6 +16,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/net/Net.h"
+#include "model/sheet/SheetClean.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -352,16 +353,16 @@ void CVELTADoc::SetTextSelection(const CDRect& area)
 {
     for (const auto& entry : m_displayList)
         if (CSheet* sheet = GetSetSheet(SheetSet::Selection, entry.second))
-            sheet->SetTextSel(area);
-    m_selViaPartSheet.SetTextSel(area);
+            SheetClean(*sheet).SetTextSel(area);
+    SheetClean(m_selViaPartSheet).SetTextSel(area);
 }
 
 void CVELTADoc::ResetTextSelection()
 {
     for (const auto& entry : m_displayList)
         if (CSheet* sheet = GetSetSheet(SheetSet::Selection, entry.second))
-            sheet->ResetTextSel();
-    m_selViaPartSheet.ResetTextSel();
+            SheetClean(*sheet).ResetTextSel();
+    SheetClean(m_selViaPartSheet).ResetTextSel();
 }
 
 std::string CVELTADoc::GetLayerListText(int which, int kind)

@@ -14,6 +14,7 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/sheet/SheetClean.h"
 
 #include <unordered_set>
 
@@ -461,7 +462,7 @@ void CVELTADoc::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
     CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_nCurrentLayer);
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
-    source->FrameCheck(nullptr, 0, nullptr, nullptr);
+    SheetClean(*source).FrameCheck(nullptr, 0, nullptr, nullptr);
     CDRect covered = m_repaintRect;
     for (int kind : {KIND_LINE, KIND_ARC}) {
         for (POSITION pos = source->GetFirstItemPos(kind); pos;) {

@@ -5,6 +5,7 @@
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
 
+#include "model/sheet/CopperGroups.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
@@ -353,7 +354,7 @@ void CVELTADoc::ReadWireViaLayer()
         CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer - 1)];
         m_stack.wireLayers.push_back(static_cast<std::uint8_t>(layer - 1));
         sheet.SetWLayer(side);
-        sheet.ResetNetID();
+        CopperGroups(sheet).ResetNetID();
         const int bits = ROLE_WIRING | (side == 1 ? ROLE_SIDE1 : 0) | (negative ? ROLE_NEGATIVE : 0);
         sheet.ModifyType(bits, ROLE_WIRING | ROLE_SIDE1 | ROLE_NEGATIVE);
         lastWiring = layer - 1;

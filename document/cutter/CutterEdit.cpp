@@ -9,6 +9,7 @@
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/services/ItemDialogs.h"
+#include "model/sheet/SheetCutter.h"
 
 #include <cmath>
 
@@ -117,19 +118,19 @@ void CutterEdit::OnCutterEdit(int commandId)
     replaced += selection;
     switch (commandId) {
     case ID_CUTTER_CHAMFER:
-        selection.CornerItem(first, second);
+        SheetCutter(selection).CornerItem(first, second);
         break;
     case ID_CUTTER_FILLET:
-        selection.CornerRoundItem(second);
+        SheetCutter(selection).CornerRoundItem(second);
         break;
     case ID_CUTTER_TRIM:
-        selection.TrimItem();
+        SheetCutter(selection).TrimItem();
         break;
     case ID_CUTTER_DIVIDE:
-        selection.DivideItem(static_cast<int>(first));
+        SheetCutter(selection).DivideItem(static_cast<int>(first));
         break;
     case ID_CUTTER_OFFSET:
-        selection.OffsetItem(first, static_cast<int>(second));
+        SheetCutter(selection).OffsetItem(first, static_cast<int>(second));
         break;
     default:
         break;

@@ -20,6 +20,9 @@
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/net/Net.h"
+#include "model/sheet/CopperGroups.h"
+#include "model/sheet/NearGroupsScope.h"
+#include "model/sheet/ShortCheck.h"
 #include "model/sheet/TerminalLinks.h"
 #include "platform/Fixed.h"
 #include "platform/J.h"
@@ -211,14 +214,14 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
         }
     }
     for (std::uint8_t layer : wiring)
-        m_doc.GetBoardSheet(layer)->ResetNetID();
+        CopperGroups(*m_doc.GetBoardSheet(layer)).ResetNetID();
     for (int index = 0; CSheet* holes = m_doc.GetHoleSheet(index); ++index)
-        holes->ResetNetID();
-    viaParts.ResetNetID();
+        CopperGroups(*holes).ResetNetID();
+    CopperGroups(viaParts).ResetNetID();
     for (std::uint8_t layer : wiring) {
         CSheet* sheet = m_doc.GetBoardSheet(layer);
-        sheet->MakeGroup();
-        sheet->CorrectID2NetLine();
+        CopperGroups(*sheet).MakeGroup();
+        CopperGroups(*sheet).CorrectID2NetLine();
     }
 
     // Vias that joined no copper still need ids of their own, above every id given.
@@ -248,22 +251,22 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
     }
     drc::MergeGroups(groups);
     for (CPart* part : parts)
-        viaParts.SetNextNetID(part);
+        CopperGroups(viaParts).SetNextNetID(part);
     // Layer by layer rather than part by part: a terminal still meets the layers in list order,
     // and the table, once merged, holds the same groups.
     for (std::uint8_t layer : wiring) {
         CSheet& sheet = *m_doc.GetBoardSheet(layer);
         if (!sheet.IsNega()) {
-            LinkPartTerminals(sheet, parts, &groups);
+            ShortCheck(sheet).LinkPartTerminals(parts, &groups);
             continue;
         }
         const NearGroupsScope near(sheet);
         for (CPart* part : parts)
-            sheet.SetTerNetID(part, &groups);
+            TerminalLinks(sheet).SetTerNetID(part, &groups);
     }
     for (std::uint8_t layer : wiring)
         if (m_doc.GetBoardSheet(layer)->IsNega())
-            LinkPartTerminals(*m_doc.GetBoardSheet(layer), parts, &groups);
+            ShortCheck(*m_doc.GetBoardSheet(layer)).LinkPartTerminals(parts, &groups);
     drc::MergeGroups(groups);
     RenumberTerminals(parts, groups);
     drc::MergeGroups(groups);
@@ -380,8 +383,9 @@ void DesignRuleCheck::CheckCopperClearance(DrcRun& run, const std::vector<std::u
         std::vector<std::uint32_t> layerGroups;
         FilterGroupsByLowByte(static_cast<std::uint8_t>(position), groups, layerGroups);
         rules.errorPoints.clear();
-        m_doc.GetBoardSheet(m_doc.GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)])
-            ->DRC_ShortCheck(&rules, &layerGroups);
+        ShortCheck(
+            *m_doc.GetBoardSheet(m_doc.GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)]))
+            .DRC_ShortCheck(&rules, &layerGroups);
         const int errors = static_cast<int>(rules.errorPoints.size() / 4);
         run.copperErrors += errors;
         if (run.marking) {
@@ -391,7 +395,7 @@ void DesignRuleCheck::CheckCopperClearance(DrcRun& run, const std::vector<std::u
             } else {
                 CSheet marks(SHEET_WORK);
                 if (errors)
-                    marks.SetMark(&rules, run.stored.outputAperture);
+                    ShortCheck(marks).SetMark(&rules, run.stored.outputAperture);
                 PutDrcMarks(run, marks, run.output, true);
             }
         }

@@ -12,6 +12,7 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
+#include "model/net/NetDialect.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
 
@@ -93,7 +94,7 @@ bool DrcReports::WriteDrcReport(DrcRun& run, const std::string& path, const std:
 std::string DrcReports::ReverseNetList(DrcRun& run, const std::string& path)
 {
     const int format = run.choice.netFormat;
-    std::string text = FillHeader(CNet::MakeHead(format), path, run.date);
+    std::string text = FillHeader(NetDialect::MakeHead(format), path, run.date);
     m_doc.NetParts().WriteNetListParts(format, text, nullptr);
     if (format == kPcadDialect) {
         m_doc.NetParts().WriteNetListParts(-kPcadDialect, text, &run.netList);
@@ -101,15 +102,16 @@ std::string DrcReports::ReverseNetList(DrcRun& run, const std::string& path)
         int number = 0;
         for (const CNet* net : run.netList)
             if (net->CheckNet())
-                text += net->MakeString(format, ++number);
+                text += NetDialect::MakeString(*net, format, ++number);
     }
-    text += CNet::MakeTail(format);
+    text += NetDialect::MakeTail(format);
     return text;
 }
 
 std::string DrcReports::NetCompareReport(DrcRun& run)
 {
-    std::string text = FillHeader(CNet::MakeHead(kCompareDialect), m_doc.GetProjectWork().netFile, run.date);
+    std::string text =
+        FillHeader(NetDialect::MakeHead(kCompareDialect), m_doc.GetProjectWork().netFile, run.date);
     std::vector<CNet*> documentNets;
     for (const auto& net : m_doc.GetNets())
         documentNets.push_back(net.get());

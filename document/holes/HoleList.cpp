@@ -18,6 +18,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/RectGrid.h"
+#include "model/sheet/HoleOnCopper.h"
 
 #include <cmath>
 #include <deque>
@@ -87,7 +88,7 @@ private:
     std::optional<RectGrid> m_grid;
 };
 
-// Whether copper of a wiring layer (not a plane) meets the hole, as CSheet::CheckHoleOnItem
+// Whether copper of a wiring layer (not a plane) meets the hole, as HoleOnCopper::CheckHoleOnItem
 // decides it: a line or an arc whose box the hole meets and that passes through its centre, a land
 // whose box the hole meets, a surface holding the centre. Only items near the hole can do so.
 bool CopperMeetsHole(CSheet& sheet, CHole* hole, const CDRect& rect, std::vector<CItemBase*>& near)
@@ -122,7 +123,7 @@ bool CopperMeetsHole(CSheet& sheet, CHole* hole, const CDRect& rect, std::vector
 
 // One wiring layer's copper as the plating test sees it: the layer's sheet, the placed parts'
 // items on it gathered once, and the board's vias. A plane layer is copper everywhere: there the
-// sheet's own test decides. Elsewhere the test is CSheet::CheckHoleOnItem's (the layer's copper,
+// sheet's own test decides. Elsewhere the test is HoleOnCopper::CheckHoleOnItem's (the layer's copper,
 // the vias' lands on the layer, the parts' copper) asked of the items near the hole only.
 struct CopperLayer
 {
@@ -134,7 +135,7 @@ struct CopperLayer
     bool Touches(CHole* hole)
     {
         if (sheet->IsNega())
-            return sheet->CheckHoleOnItem(hole, true, partItems.get());
+            return HoleOnCopper(*sheet).CheckHoleOnItem(hole, true, partItems.get());
         if (sheet->GetWLayer() == 0)
             return false;
         const CDRect rect = SearchRect(hole);

@@ -9,6 +9,7 @@
 #include "document/lists/ReportFiles.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
+#include "model/sheet/SheetClean.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-
 } // namespace
 
 bool BoardCleanUp::CleanLayer(int layer, bool outside)
@@ -25,12 +25,12 @@ bool BoardCleanUp::CleanLayer(int layer, bool outside)
     CSheet* sheet = m_doc.GetSetSheet(SheetSet::Board, layer);
     if (!sheet)
         return false;
-    bool changed = sheet->CleanNullItem() != 0;
+    bool changed = SheetClean(*sheet).CleanNullItem() != 0;
     if (outside) {
         const CDSize board = m_doc.GetBoardSize();
-        changed = sheet->CleanOutSideItem(CDPoint(board.cx, board.cy)) != 0 || changed;
+        changed = SheetClean(*sheet).CleanOutSideItem(CDPoint(board.cx, board.cy)) != 0 || changed;
     }
-    changed = sheet->CleanDupItem() != 0 || changed;
+    changed = SheetClean(*sheet).CleanDupItem() != 0 || changed;
     return changed;
 }
 
@@ -93,7 +93,7 @@ void BoardCleanUp::OnCleanUp()
         *copy += *sheet;
         bool changed = CleanLayer(layer, choice.outside != 0);
         if (choice.line)
-            changed = sheet->CleanLine() != 0 || changed;
+            changed = SheetClean(*sheet).CleanLine() != 0 || changed;
         if (changed)
             before[layer] = std::move(copy);
     }

@@ -18,6 +18,7 @@
 #include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
+#include "model/sheet/CopperGroups.h"
 #include "platform/Clock.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
@@ -409,22 +410,22 @@ void NetBinding::MakeRubberLines()
     const std::vector<std::uint8_t>& wiring = m_doc.GetLayerStack().wireLayers;
     for (const std::uint8_t layer : wiring)
         if (CSheet* sheet = m_doc.GetBoardSheet(layer))
-            sheet->MakeRubberGroup();
+            CopperGroups(*sheet).MakeRubberGroup();
     CSheet& viaParts = *m_doc.GetBoardSheet(LAYER_MAX);
     for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
         CVia* via = viaParts.GetNextVia(pos);
         if (via->GetID() == 0)
-            viaParts.SetNextNetID(via);
+            CopperGroups(viaParts).SetNextNetID(via);
     }
     for (CPart* part : partList)
         if (part->GetID() == 0)
-            viaParts.SetNextNetID(part);
+            CopperGroups(viaParts).SetNextNetID(part);
     std::vector<CHole*> holes;
     m_doc.CollectHoles(holes, false);
     if (CSheet* first = wiring.empty() ? nullptr : m_doc.GetBoardSheet(wiring.front()))
         for (CHole* hole : holes)
             if (hole->GetID() == 0)
-                first->SetNextNetID(hole);
+                CopperGroups(*first).SetNextNetID(hole);
     // Each tour asks for the groups its terminals reach through vias and holes, by id; the groups
     // stay as they are until the tours are done.
     struct Unindex

@@ -195,9 +195,10 @@ std::vector<Bytes> NetReloadSeeds(Environment& env, const std::string&)
     std::vector<Bytes> seeds;
     for (int selector = 0; selector < kNetDialects; ++selector) {
         const int format = NetDialectOf(static_cast<std::uint8_t>(selector));
-        std::string text = FillHead(CNet::MakeHead(format));
+        std::string text = FillHead(NetDialect::MakeHead(format));
         doc->NetParts().WriteNetListParts(format, text, nullptr);
-        text += gnd.MakeString(format, 1) + vcc.MakeString(format, 2) + CNet::MakeTail(format);
+        text += NetDialect::MakeString(gnd, format, 1) + NetDialect::MakeString(vcc, format, 2) +
+                NetDialect::MakeTail(format);
         Bytes seed{static_cast<std::uint8_t>(selector)};
         seed.insert(seed.end(), text.begin(), text.end());
         seeds.push_back(std::move(seed));

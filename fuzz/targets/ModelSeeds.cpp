@@ -121,7 +121,8 @@ std::vector<Bytes> NetListSeeds(Environment&, const std::string&)
         net.SetRefPin(ref, pin);
     std::vector<Bytes> seeds;
     for (int selector = 0; selector < kNetDialects; ++selector) {
-        const std::string text = net.MakeString(NetDialectOf(static_cast<std::uint8_t>(selector)), 1);
+        const std::string text =
+            NetDialect::MakeString(net, NetDialectOf(static_cast<std::uint8_t>(selector)), 1);
         Bytes seed{static_cast<std::uint8_t>(selector)};
         seed.insert(seed.end(), text.begin(), text.end());
         seeds.push_back(std::move(seed));

@@ -108,8 +108,8 @@ void NetList(Environment&, const std::uint8_t* data, std::size_t size)
         return;
     const int code = NetDialectOf(data[0]);
     CNet net;
-    net.MakeNet(code, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
-    net.MakeString(code, 1);
+    NetDialect(net).MakeNet(code, std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    NetDialect::MakeString(net, code, 1);
 }
 
 // Stroke-font file: opened as the program's font; the characters of its lines looked up, and a

@@ -13,13 +13,13 @@ constexpr double GEOM_TOLERANCE = 1e-6;
 struct tagDRECT;
 class CDRect;
 
-struct __attribute__((__may_alias__)) tagDPOINT
+struct [[gnu::may_alias]] tagDPOINT
 {
     double x;
     double y;
 };
 
-class __attribute__((__may_alias__)) CDPoint : public tagDPOINT
+class [[gnu::may_alias]] CDPoint : public tagDPOINT
 {
 public:
     // Coordinates start at zero; callers are expected to set them.

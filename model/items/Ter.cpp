@@ -6,14 +6,31 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-TerNetHooks& NetHooks()
+// The hooks, and whether anything installed them: the start-up, or a test that sets its own.
+struct InstalledNetHooks
 {
-    static TerNetHooks hooks;
-    return hooks;
+    TerNetHooks hooks;
+    bool installed = false;
+};
+
+InstalledNetHooks& Store()
+{
+    static InstalledNetHooks store;
+    return store;
+}
+
+// A terminal linked or written before the start-up would lose its links in silence.
+const TerNetHooks& NetHooks()
+{
+    if (!Store().installed)
+        throw std::logic_error("the terminal's copper-group hooks are not installed: InstallQuarnHooks "
+                               "must run before terminals are linked");
+    return Store().hooks;
 }
 
 bool IsDigit(char c)
@@ -30,17 +47,23 @@ const TerNetHooks& GetTerNetHooks()
 
 void SetTerNetHooks(const TerNetHooks& hooks)
 {
-    NetHooks() = hooks;
+    Store() = {hooks, true};
 }
 
-ScopedTerNetHooks::ScopedTerNetHooks(const TerNetHooks& hooks) : m_previous(NetHooks())
+void UninstallTerNetHooks()
 {
-    NetHooks() = hooks;
+    Store() = {};
+}
+
+ScopedTerNetHooks::ScopedTerNetHooks(const TerNetHooks& hooks)
+    : m_previous(Store().hooks), m_wasInstalled(Store().installed)
+{
+    Store() = {hooks, true};
 }
 
 ScopedTerNetHooks::~ScopedTerNetHooks()
 {
-    NetHooks() = m_previous;
+    Store() = {m_previous, m_wasInstalled};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -226,6 +249,9 @@ void CTer::LeaveNetLines()
     // Emptied first: a group letting the terminal go may call back into RemoveNetLine.
     NetLines groups;
     groups.swap(m_netLines);
+    // A terminal without links has nothing to leave, and needs no hooks to go away.
+    if (groups.empty())
+        return;
     if (const auto remove = NetHooks().groupRemove)
         for (CNetLine* group : groups)
             remove(group, this);

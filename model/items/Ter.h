@@ -31,7 +31,9 @@ enum TerType : int
 };
 
 // What a terminal needs of the copper groups, which are built on top of the items. The group code
-// installs these; until then a terminal keeps its links one way only and writes none of them.
+// installs these at start-up; with hooks left null (as a test may set them) a terminal keeps its
+// links one way only and writes none of them. A terminal linked, unlinked or written before anything
+// installed them throws std::logic_error.
 struct TerNetHooks
 {
     // The group's id, as the terminal's record stores it.
@@ -45,8 +47,11 @@ struct TerNetHooks
     void (*groupRemove)(CNetLine* group, CTer* ter) = nullptr;
 };
 
+// std::logic_error, naming the start-up, when nothing installed them.
 const TerNetHooks& GetTerNetHooks();
 void SetTerNetHooks(const TerNetHooks& hooks);
+// Takes the hooks away, as before the start-up.
+void UninstallTerNetHooks();
 // Installs the group code's hooks (defined with the copper groups; called at start-up).
 void InstallTerNetHooks();
 
@@ -61,6 +66,7 @@ public:
 
 private:
     TerNetHooks m_previous;
+    bool m_wasInstalled;
 };
 
 class CTer : public CItemBase

@@ -2,7 +2,7 @@
 // Net: one signal of the board's net list. A name and its nodes (part reference and pin number),
 // each node bound to a board terminal once the document offers the terminals; the rubber lines
 // that show the net's unrouted connections between copper groups; the net compare of the design
-// check; and the net's text in the net-list dialects of other tools (NetDialect.cpp).
+// check; and the net's text in the net-list dialects of other tools (NetDialect).
 //
 // Only ID, type and name are stored in the board file; nodes and rubber lines are rebuilt.
 
@@ -159,15 +159,9 @@ public:
     // A record cut short throws ArchiveError and leaves the net as it was.
     void DataRead(CArchive& ar, int version);
 
-    // --- Net-list dialects (NetDialect.h lists the codes) ---
-    // Reads one net's text (name and nodes); whether the net has a name afterwards.
-    bool MakeNet(int code, const std::string& text);
-    // The file header: a format for the caller's file name and date, in that order.
-    static std::string MakeHead(int code);
-    // This net's text; number counts the written nets from 1. Empty for a net without nodes.
-    std::string MakeString(int code, int number) const;
-    // The file trailer, possibly empty.
-    static std::string MakeTail(int code);
+    // Appends a node of that reference and pin, even when an equal node is already there (for a
+    // reader that keeps its own index of the nodes, NetDialect::MakeNet).
+    CNetNode* AddTailNode(std::string reference, std::string pin);
 
 protected:
     // The node equal to reference and pin (both trimmed), appended when absent.
@@ -178,19 +172,6 @@ protected:
     void GetMinNode(int a, int b, CRubberLine* out) const;
 
 private:
-    // MakeNet's look-up of the nodes read so far, so that a net of many nodes reads in linear time.
-    struct NodeIndex;
-    // SetRefPin through the index (which learns the appended node).
-    CNetNode* AddRefPin(NodeIndex& index, const std::string& ref, const std::string& pin);
-    // The separated-list reader of MakeNet: reference s pin e, reference s pin e, ...
-    void MakeNetSub(NodeIndex& index, char s, char e, std::string rest);
-    void ReadPairList(NodeIndex& index, std::string rest);
-    void ReadParenList(NodeIndex& index, std::string rest, char terminator);
-    void ReadDashList(NodeIndex& index, std::string rest);
-    // The text of a net of that name holding those nodes (the net-compare report writes parts
-    // of nets).
-    static std::string FormatNet(int code, int number, const std::string& name,
-                                 const std::vector<const CNetNode*>& nodes);
     void CopyNodes(const CNet& other);
     void DeleteRubberLines() { m_RubberLines.clear(); }
 
@@ -247,15 +228,17 @@ private:
     // The slot holding the key, or the empty slot where it would go.
     std::size_t Probe(std::string_view key, std::size_t hash) const;
     std::pair<std::uint32_t, bool> Add(std::string_view key, std::size_t hash);
-    std::string_view KeyOf(const Queued& q) const { return std::string_view(m_queue).substr(q.begin, q.size); }
+    std::string_view KeyOf(const Queued& q) const
+    {
+        return std::string_view(m_queue).substr(q.begin, q.size);
+    }
     void Grow();
 
-    std::string m_key;  // the key being looked up
-    std::string m_text; // every key, one after another
+    std::string m_key;                // the key being looked up
+    std::string m_text;               // every key, one after another
     std::vector<std::size_t> m_begin; // where each key starts in m_text, and the end
     std::vector<Slot> m_slots;        // a power of two, at most half full
     std::string m_queue;              // queued keys, one after another
     std::vector<Queued> m_queued;
     std::size_t m_nextQueued = 0;
 };
-

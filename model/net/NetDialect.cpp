@@ -1,4 +1,4 @@
-// The net-list dialects: reading one net's text (CNet::MakeNet) and writing a file's header, one
+// The net-list dialects: reading one net's text (MakeNet) and writing a file's header, one
 // net and the trailer. Columns are counted in CP932 bytes, as the other tools count them, and
 // every separator is searched character by character so that a trail byte never splits a text.
 
@@ -140,7 +140,7 @@ const char* GetNetDialectName(int code)
 
 // The nodes read so far by key, in one table kept for every read of the thread so that reading a
 // net allocates nothing but its nodes.
-struct CNet::NodeIndex
+struct NetDialect::NodeIndex
 {
     explicit NodeIndex(std::size_t expected) : keys(Table()) { keys.Clear(expected); }
 
@@ -154,15 +154,13 @@ struct CNet::NodeIndex
     std::vector<CNetNode*> nodes; // by key number
 };
 
-CNet::CNetNode* CNet::AddRefPin(NodeIndex& index, const std::string& ref, const std::string& pin)
+CNet::CNetNode* NetDialect::AddRefPin(NodeIndex& index, const std::string& ref, const std::string& pin)
 {
     std::string r = TrimNetText(ref);
     std::string p = TrimNetText(pin);
     const auto [key, added] = index.keys.Add(r, p);
-    if (added) {
-        m_Nodes.push_back(std::make_unique<CNetNode>(std::move(r), std::move(p)));
-        index.nodes.push_back(m_Nodes.back().get());
-    }
+    if (added)
+        index.nodes.push_back(m_net.AddTailNode(std::move(r), std::move(p)));
     return index.nodes[key];
 }
 
@@ -170,7 +168,7 @@ CNet::CNetNode* CNet::AddRefPin(NodeIndex& index, const std::string& ref, const 
 // so that a net of many nodes reads in linear time. Every position they search from follows a
 // single-byte separator, so it is always a character boundary.
 
-void CNet::MakeNetSub(NodeIndex& index, char s, char e, std::string rest)
+void NetDialect::MakeNetSub(NodeIndex& index, char s, char e, std::string rest)
 {
     TrimLeft(rest);
     rest += e;
@@ -186,7 +184,7 @@ void CNet::MakeNetSub(NodeIndex& index, char s, char e, std::string rest)
     }
 }
 
-void CNet::ReadPairList(NodeIndex& index, std::string rest)
+void NetDialect::ReadPairList(NodeIndex& index, std::string rest)
 {
     rest += ' ';
     for (std::size_t pos = 0;;) {
@@ -206,7 +204,7 @@ void CNet::ReadPairList(NodeIndex& index, std::string rest)
     }
 }
 
-void CNet::ReadParenList(NodeIndex& index, std::string rest, char terminator)
+void NetDialect::ReadParenList(NodeIndex& index, std::string rest, char terminator)
 {
     rest += terminator;
     for (std::size_t pos = 0;;) {
@@ -222,7 +220,7 @@ void CNet::ReadParenList(NodeIndex& index, std::string rest, char terminator)
     }
 }
 
-void CNet::ReadDashList(NodeIndex& index, std::string rest)
+void NetDialect::ReadDashList(NodeIndex& index, std::string rest)
 {
     // The last node needs no comma after it.
     if (!rest.empty() && rest.back() != ',')
@@ -239,12 +237,12 @@ void CNet::ReadDashList(NodeIndex& index, std::string rest)
     }
 }
 
-bool CNet::MakeNet(int code, const std::string& textIn)
+bool NetDialect::MakeNet(int code, const std::string& textIn)
 {
     std::string text = TrimNetText(textIn);
     std::string name;
-    NodeIndex index(m_Nodes.size());
-    for (const auto& n : m_Nodes)
+    NodeIndex index(m_net.GetNodes().size());
+    for (const auto& n : m_net.GetNodes())
         if (index.keys.Add(n->GetRefName(), n->GetPinName()).second)
             index.nodes.push_back(n.get());
     switch (code) {
@@ -252,7 +250,7 @@ bool CNet::MakeNet(int code, const std::string& textIn)
         // A name of one character is a name.
         const std::size_t k = platform::FindByte(text, ':');
         if (k != npos && k > 0) {
-            m_strName = text.substr(0, k);
+            m_net.SetNetName(text.substr(0, k));
             ReadParenList(index, text.substr(k + 1), ',');
         }
         break;
@@ -262,7 +260,7 @@ bool CNet::MakeNet(int code, const std::string& textIn)
         const std::string ref = TakeWord(text);
         const std::string pin = TakeWord(text);
         AddRefPin(index, ref, pin);
-        m_strName = TakeWord(text);
+        m_net.SetNetName(TakeWord(text));
         ReadPairList(index, text);
         break;
     }
@@ -270,34 +268,34 @@ bool CNet::MakeNet(int code, const std::string& textIn)
     case NETDIALECT_ULTIBOARD:
         if (!SplitAt(text, code == NETDIALECT_ECAD ? ':' : ' ', name))
             return false;
-        m_strName = name;
+        m_net.SetNetName(name);
         ReadDashList(index, text);
         break;
     case NETDIALECT_COMPUTER_VISION: {
         std::string first;
         if (!SplitAt(text, ' ', first) || !SplitAt(text, ' ', name))
             return false;
-        m_strName = name;
+        m_net.SetNetName(name);
         MakeNetSub(index, '-', ' ', text);
         break;
     }
     case NETDIALECT_TANGO:
         if (!SplitAt(text, ' ', name))
             return false;
-        m_strName = name;
+        m_net.SetNetName(name);
         MakeNetSub(index, ',', ' ', TangoCommaNodes(text));
         break;
     case NETDIALECT_TELESIS:
     case NETDIALECT_WORK_VIEW:
         if (!SplitAt(text, ';', name))
             return false;
-        m_strName = name;
+        m_net.SetNetName(name);
         MakeNetSub(index, '.', ' ', text);
         break;
     case NETDIALECT_POWER_VIEW:
         if (!SplitAt(text, ';', name))
             return false;
-        m_strName = name;
+        m_net.SetNetName(name);
         MakeNetSub(index, '^', ',', text);
         break;
     case NETDIALECT_PADS:
@@ -305,27 +303,27 @@ bool CNet::MakeNet(int code, const std::string& textIn)
     case NETDIALECT_PADS_2000:
         if (!SplitAt(text, ' ', name))
             return false;
-        m_strName = name;
+        m_net.SetNetName(name);
         MakeNetSub(index, '.', ' ', text);
         break;
     case NETDIALECT_SCICARDS:
     case NETDIALECT_CADLUS:
         if (!SplitAt(text, ' ', name))
             return false;
-        m_strName = name;
+        m_net.SetNetName(name);
         TrimLeft(text);
         ReadPairList(index, text);
         break;
     case NETDIALECT_CADVANCE:
         if (!SplitAt(text, '=', name))
             return false;
-        m_strName = name;
+        m_net.SetNetName(name);
         MakeNetSub(index, '-', ',', text);
         break;
     case NETDIALECT_CALAY: {
         const std::size_t k = platform::FindByte(text, ' ');
         if (k != npos && k > 0) { // a name of one character ("/i") is a name
-            m_strName = text.substr(0, k);
+            m_net.SetNetName(text.substr(0, k));
             ReadParenList(index, text.substr(k + 1), ' ');
         }
         break;
@@ -334,13 +332,13 @@ bool CNet::MakeNet(int code, const std::string& textIn)
         // FutureNet, PCAD and unknown codes have no reader.
         break;
     }
-    m_strName = TrimNetText(m_strName);
-    return !m_strName.empty();
+    m_net.SetNetName(TrimNetText(m_net.GetNetName()));
+    return !m_net.GetNetName().empty();
 }
 
 // --- Writing ---
 
-std::string CNet::MakeHead(int code)
+std::string NetDialect::MakeHead(int code)
 {
     using platform::Format;
     switch (code) {
@@ -378,7 +376,7 @@ std::string CNet::MakeHead(int code)
     }
 }
 
-std::string CNet::MakeTail(int code)
+std::string NetDialect::MakeTail(int code)
 {
     switch (code) {
     case NETDIALECT_CR3000:
@@ -403,17 +401,17 @@ std::string CNet::MakeTail(int code)
     }
 }
 
-std::string CNet::MakeString(int code, int number) const
+std::string NetDialect::MakeString(const CNet& net, int code, int number)
 {
     std::vector<const CNetNode*> nodes;
-    nodes.reserve(m_Nodes.size());
-    for (const auto& n : m_Nodes)
+    nodes.reserve(net.GetNodes().size());
+    for (const auto& n : net.GetNodes())
         nodes.push_back(n.get());
-    return FormatNet(code, number, m_strName, nodes);
+    return FormatNet(code, number, net.GetNetName(), nodes);
 }
 
-std::string CNet::FormatNet(int code, int number, const std::string& name,
-                            const std::vector<const CNetNode*>& nodes)
+std::string NetDialect::FormatNet(int code, int number, const std::string& name,
+                                  const std::vector<const CNetNode*>& nodes)
 {
     using platform::Format;
     // A net without nodes is not written in any dialect.

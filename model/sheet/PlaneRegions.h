@@ -1,10 +1,11 @@
 #pragma once
-// The copper regions of a plane's frame sheet (CSheet::CalcNegaFrame) looked up by point: the
+// The copper regions of a plane's frame sheet (SheetPlane::CalcNegaFrame) looked up by point: the
 // fill strips of the frame's surface in fill order, with the highest row reached so far, so that
 // the strip a walk of the fill would find is found by a binary search and a walk of one row.
 
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "model/sheet/SheetPlane.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,8 +1,16 @@
 #include "model/sheet/Sheet.h"
 
+#include "model/items/Arc.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/Via.h"
+#include "model/net/NetLine.h"
+#include "model/sheet/SheetItems.h"
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -472,4 +480,142 @@ void CSheet::Rotate(const CDPoint& centre, double angle)
 {
     const bool fill = m_layer.drawClass != 4;
     ApplyToKinds(*this, kRotateOrder, &SheetKindOps::rotate, centre, angle, fill);
+}
+
+// Outline crossing of two sheets that hold outlines (lines and arcs): the part clearance check and
+// the plane contact of lands. The order of the pairs decides which crossing is reported.
+
+namespace {
+
+// A point where two arcs cross or touch within both sweeps.
+bool ArcCrossing(CArc& a, CArc& b, CDPoint* out)
+{
+    if (!a.CrossAPoint(b))
+        return false;
+    CDPoint pts[2];
+    const int n = a.CrossPoint(&b, pts);
+    for (int i = 0; i < n; ++i) {
+        if (a.CheckAngle(a.GetCenter().GetAngle(pts[i])) && b.CheckAngle(b.GetCenter().GetAngle(pts[i]))) {
+            *out = pts[i];
+            return true;
+        }
+    }
+    if (n > 0) {
+        // A touching point that the sweep tests place a rounding step apart.
+        *out = pts[0];
+        return true;
+    }
+    // Circles touching from inside, which the crossing of whole circles can miss by rounding: the
+    // point of this circle toward (or away from) the other's centre that lies on the other.
+    const double toward = a.GetCenter().GetAngle(b.GetCenter());
+    const CDPoint& c = a.GetCenter();
+    const double r = a.GetRadius();
+    const CDPoint near(c.x + r * std::cos(toward), c.y + r * std::sin(toward));
+    const CDPoint away(c.x - r * std::cos(toward), c.y - r * std::sin(toward));
+    const double dn = std::fabs(near.GetLength(b.GetCenter()) - b.GetRadius());
+    const double da = std::fabs(away.GetLength(b.GetCenter()) - b.GetRadius());
+    *out = dn <= da ? near : away;
+    return true;
+}
+
+} // namespace
+
+int CSheet::CheckFrameShort(CSheet* other, tagPOINTFX* at)
+{
+    if (!other)
+        return 0;
+    CDPoint hit;
+    bool found = false;
+    for (POSITION pos = GetFirstLinePos(); pos && !found;) {
+        CLine* line = GetNextLine(pos);
+        for (POSITION opos = other->GetFirstLinePos(); opos && !found;)
+            found = line->CrossAPoint(*other->GetNextLine(opos), &hit) != 0;
+        for (POSITION opos = other->GetFirstArcPos(); opos && !found;) {
+            CDPoint pts[2];
+            const int bits = line->CrossAPoint(*other->GetNextArc(opos), pts);
+            if (bits) {
+                hit = (bits & 1) ? pts[0] : pts[1];
+                found = true;
+            }
+        }
+    }
+    for (POSITION pos = GetFirstArcPos(); pos && !found;) {
+        CArc* arc = GetNextArc(pos);
+        for (POSITION opos = other->GetFirstLinePos(); opos && !found;) {
+            CDPoint pts[2];
+            const int bits = other->GetNextLine(opos)->CrossAPoint(*arc, pts);
+            if (bits) {
+                hit = (bits & 1) ? pts[0] : pts[1];
+                found = true;
+            }
+        }
+        for (POSITION opos = other->GetFirstArcPos(); opos && !found;)
+            found = ArcCrossing(*arc, *other->GetNextArc(opos), &hit);
+    }
+    if (!found)
+        return 0;
+    if (at)
+        *at = hit.FxPoint();
+    return 1;
+}
+
+// The layer's copper groups as a list: storing a copy, taking an item out, deleting a group.
+
+CNetLine* CSheet::NewNetLine(const CNetLine& group)
+{
+    // The copy takes the group's members under the same id, as a group's assignment does; the
+    // given group is re-stamped with its own id only.
+    auto copy = std::make_unique<CNetLine>();
+    *copy = const_cast<CNetLine&>(group);
+    CNetLine* stored = copy.get();
+    m_netLines.AddTail(std::move(copy));
+    return stored;
+}
+
+void CSheet::RemoveNetLineItem(std::uint32_t id, CItemBase* item)
+{
+    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
+        CNetLine* group = m_netLines.GetNext(pos);
+        if (group->GetID() == id && group->FindItem(item))
+            group->RemoveItem(item);
+    }
+}
+
+void CSheet::DeleteNetLineItem(std::uint32_t id)
+{
+    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
+        const auto here = pos;
+        CNetLine* group = m_netLines.GetNext(pos);
+        if (group->GetID() != id)
+            continue;
+        group->SetID(0);
+        if (id == m_nNetID)
+            m_nNetID -= 256;
+        group->DeleteContents();
+        m_netLines.RemoveAt(here);
+        return;
+    }
+}
+
+// Points and pads of the layer.
+
+CLand CSheet::GetLandImage(CVia* via, bool photo)
+{
+    return via->GetLand(m_nType, m_nWLayer, photo ? 1 : 0);
+}
+
+bool CSheet::CheckPoint(CDPoint point)
+{
+    bool hit = false;
+    ForEach<CSur>(*this, KIND_SUR, [&](CSur* sur) { hit = hit || sur->CheckPoint(point, false); });
+    ForEach<CLine>(*this, KIND_LINE, [&](CLine* line) { hit = hit || line->CheckPoint(point) != 0; });
+    ForEach<CArc>(*this, KIND_ARC, [&](CArc* arc) { hit = hit || arc->CheckPoint(point); });
+    ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) { hit = hit || land->CheckPoint(point) != 0; });
+    return hit;
+}
+
+void CSheet::GetPartItems(CSheet& target, int padsOnly)
+{
+    for (CPart* part : PlacedParts(*this))
+        part->CorrectItem(&target, 0, padsOnly);
 }

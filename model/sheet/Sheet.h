@@ -139,6 +139,9 @@ public:
     CItemBase* GetItemAt(int kind, int index);
     // Number of items of one kind bit (0 for anything else).
     int GetKindCount(int kind) const;
+    // The list of a kind bit, or null: for the sheet's tidying, which walks and deletes by position.
+    CItemList* ListOf(int kind);
+    const CItemList* ListOf(int kind) const;
 
     // Item creation: each returns the stored item.
     CLine* NewLine(const CLine& line);
@@ -277,83 +280,19 @@ public:
     // built again on its next use.
     void InvalidateIndex() { ++m_nChanges; }
 
-    // --- Copper groups and net ids (SheetNet.cpp) ---
-    // A net id's low byte is the sheet's W-layer; ids step by 256 from the counter. On a wiring layer
-    // (type word 0x1) the vias of the via and part sheet and the holes of the document's hole sheets
-    // carry per-layer ids of the W-layer.
-    // Gives ids to the sheet's copper without one: each set of touching items one id. Returns the
-    // counter; on a negative sheet with fewer than two connection candidates, their count.
-    std::uint32_t MakeGroup();
-    // counter += 256 and the item (land, part, via, hole or surface) takes it as its id; a sheet
-    // given instead sets the counter to 0.
-    void SetNextNetID(CItemBase* item);
-    // Builds the copper groups of the items without an id, merging them into the groups they touch,
-    // and links the placed parts' terminals to them.
-    void MakeRubberGroup();
-    // Links the part's terminals with the groups they touch on this layer and records in groups the
-    // ids shorted together through them (runs of ids ended by 0; a run may start -1, part id, index).
-    void SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups);
-    // The same for a negative sheet, from the per-layer ids of the part's vias and holes.
-    void SetTerNetIDNega(CPart* part, std::vector<std::uint32_t>* groups);
-    // Net on for every terminal of the placed parts with the terminal's net id (and for the terminal
-    // itself when there was any).
-    void CalcNetCondition(CTer* ter);
-    // Rebuilds the copper groups from the ids the items carry (after loading).
-    void CorrectID2NetLine();
-    // Renumbers the groups W-layer + 256, + 512, ... when there are more than 10 and ids were
-    // skipped.
-    void GerbageNetLine();
-    // Orders the groups by id (selection sort; positions stay valid): 0 when there are none, else 1.
-    int SortNetLine();
-    // The low byte of the first id among the lines, arcs, lands, surfaces and texts that has one; 0
-    // when none has; the W-layer when these lists are empty.
-    std::uint32_t GetWLayerFromID();
-    // Clears every id of the sheet, unlinks its parts' terminals, deletes its groups; the counter
-    // goes back to the W-layer.
-    void ResetNetID();
-    // The same for one item by its kind bit.
-    void ResetNetID(CItemBase* item, int kind);
-    // Whether the hole touches the copper of this sheet (with withVias, the vias' lands and the
-    // placed parts' items too).
-    bool CheckHoleOnItem(CHole* hole, bool withVias);
-    // The via's land on this sheet.
-    CLand GetLandImage(CVia* via, bool photo);
-    // Whether a surface, line, arc or land of the sheet covers the point.
-    bool CheckPoint(CDPoint point);
+    // --- Copper groups of the layer (the ids and groups themselves: CopperGroups) ---
+    // The group list and the last net id given out, for the classes that give ids and build the
+    // groups.
+    CNetLineList& NetLines() { return m_netLines; }
+    std::uint32_t& NetIDCounter() { return m_nNetID; }
     // Takes the item out of every group of this sheet with that id that holds it.
     void RemoveNetLineItem(std::uint32_t id, CItemBase* item);
     // Deletes the first group with that id whole (its members lose the id).
     void DeleteNetLineItem(std::uint32_t id);
-
-    // --- Copper clearance check and plane layers (SheetShort.cpp, SheetPlane.cpp) ---
-    // The rule's sheet and counter are set, then the sheet is checked: on a positive sheet the
-    // groups pairwise (except ids of one run of groups), the placed parts alone and in pairs, and
-    // the parts' terminal groups against the groups they are not linked to; on a negative sheet,
-    // only with a plane mode, the plane's connection lands and the vias wired on it. Violations go
-    // to the rule's error points.
-    void DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* groups);
-    // One terminal's group against the sheet's groups not linked to the terminal (all with none).
-    void DRC_ShortCheck(tagDRCSPEC* rules, CTer* ter, CNetLine* group);
-    // Plane check of one land or via (a via by its land on this plane).
-    void DRC_ShortCheckNega(tagDRCSPEC* rules, CItemBase* item);
-    // A land of the turret at every error point; the union of their rectangles (empty for none).
-    CDRect SetMark(tagDRCSPEC* rules, int turret);
-    // Into the frame sheet, the copper regions of the plane whose items this work sheet holds: one
-    // surface whose fill lines carry the region ids; the number of regions.
-    int CalcNegaFrame(CSheet* frame);
-    // The plane items of this sheet and of the via and part sheet, through CalcNegaFrame.
-    void CalcNegaFrame2(CSheet* frame);
-    // Copies the items that cut this plane into the target.
-    void GetNegaLayerItem(CSheet* target);
-    // On a frame sheet: the id (with this sheet's W-layer) of the region under the point, or 0.
-    std::uint32_t GetNegaTharmal(CDPoint point);
-    // Windows into result around the lands, via lands and part lands lying in the surface.
-    void MakeWindow(CSur* surface, CSur& result);
-    // CheckHoleOnItem with the placed parts' items on this layer gathered once by the caller (on a
-    // sheet like this one); null gathers them here.
-    bool CheckHoleOnItem(CHole* hole, bool withVias, CSheet* partItems);
-    // MakeGroup on a plane with enough connection candidates: ids from the plane's regions.
-    std::uint32_t MakeGroupNega();
+    // The via's land on this sheet.
+    CLand GetLandImage(CVia* via, bool photo);
+    // Whether a surface, line, arc or land of the sheet covers the point.
+    bool CheckPoint(CDPoint point);
     // The placed parts' items on this layer, copied into a sheet like this one.
     void GetPartItems(CSheet& target, int padsOnly);
 
@@ -420,35 +359,6 @@ public:
     // line's recorded crossing, CLine::SetFxRatio): 0 without lines, else 1.
     int SortLinebyFxPoint(const CLine& reference);
 
-    // --- Clean-up, duplicates, text selection and outlines (SheetClean.cpp) ---
-    // Marks as selected every text (names, free texts, terminal numbers, parts' texts) that the
-    // rectangle touches; ResetTextSel clears the mark on all of them.
-    void SetTextSel(const CDRect& rect);
-    void ResetTextSel();
-    // Deletes the lines whose ends coincide.
-    void CleanZeroLine();
-    // Deletes zero-length lines (those with a turret only when another line of that turret covers
-    // their point), arcs without radius, empty texts and surfaces left without outline: 1 when
-    // anything was deleted.
-    int CleanNullItem();
-    // Deletes the items lying wholly outside the board from the origin to extent: 1 when anything
-    // was deleted.
-    int CleanOutSideItem(const CDPoint& extent);
-    // Whether a land, via, hole or terminal (kind: its input command id) at the item's position is
-    // already there (holes and terminals also in the parts of the board's via and part sheet); with
-    // adopt the item takes over the found one's turret, via, hole or number.
-    int IsDup(CItemBase* item, int kind, bool adopt);
-    // Deletes every item equal to an earlier one of its list (lines also when reversed; a
-    // surviving line without a name takes the deleted one's): 1 when anything was deleted.
-    int CleanDupItem();
-    // A step of the board clean-up that has nothing to do: 0.
-    int CleanLine();
-    // With a null item: marks the ends of the lines and arcs that meet other lines or arcs, taking
-    // open chains out into excluded until only closed outlines stay marked; true when any line or
-    // arc is left. With an item: marks, from that item's end (1 start, 2 end) at point, every end
-    // reached through coinciding ends; true when anything met it.
-    bool FrameCheck(CItemBase* item, int end, CDPoint* point, std::vector<CItemBase*>* excluded);
-
     // --- Manufacturing tables (SheetCam.cpp) ---
     // The via and part sheet of the document's same set: the selection's for a selection sheet,
     // else the board's; null without a document.
@@ -497,21 +407,6 @@ public:
     // digits count two bytes each).
     static int GetTrailingDigits(std::string& name);
 
-    // --- Cutter edits on the lines the cutter path crosses (SheetCutter.cpp) ---
-    // Chamfers each pair of crossed lines: second 0 makes first the chamfer's length, else the two
-    // are the distances cut back on the first and the second line.
-    void CornerItem(double first, double second);
-    // Rounds each pair of crossed lines with an arc of the radius.
-    void CornerRoundItem(double radius);
-    // Divides arcs (and a lone line) into abs(count) pieces; a count below 0 also draws
-    // abs(count) - 1 lines between each pair of crossed lines.
-    void DivideItem(int count);
-    // abs(count) concentric copies of every arc and parallel copies of every line crossed twice,
-    // spaced by the distance (a positive count measures from the item's edge).
-    void OffsetItem(double distance, int count);
-    // Makes each crossed pair of lines and arcs meet.
-    void TrimItem();
-
     // --- Drawing (SheetDraw.cpp) ---
     // The drawing colour on a context: a copy's mode as the context sets it, the print colours
     // when it prints, else the colour of the sheet's type.
@@ -532,28 +427,6 @@ protected:
     // nothing is measured and no ancestor is touched: freeing must not reach text measuring, nor
     // what it uses, which may already be gone while the program shuts down.
     void FreeContents(CDRect* covered);
-
-    // Copper-group helpers (SheetNet.cpp).
-    // Renames an id: on the vias of the via and part sheet (vias non-zero), else on the sheet's
-    // lines, arcs, lands, surfaces and texts.
-    void ChangeID(std::uint32_t oldId, std::uint32_t newId, int vias);
-    // Appends every group of the sheet not yet listed that touches the group; the number appended.
-    int GetShortItemID(CNetLine* group, std::vector<CNetLine*>* found);
-    // 1 when the id occurs in the array (a -1 header is skipped with the two values after it).
-    static int CheckID(const std::vector<std::uint32_t>* ids, std::uint32_t id);
-    // Joins a and b in the runs of ids; 1 when the array's size changed.
-    static int CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t a, std::uint32_t b, int add);
-    // Adds the id to the run headed -1, part, index (made at the end when missing).
-    static void CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t part, std::uint32_t index,
-                              std::uint32_t id);
-    // Puts the item into the group of that id, made when missing.
-    void CorrectID2NetLineSub(CItemBase* item, std::uint32_t id);
-    // Writes the W-layer into the low byte of every line, arc, land, surface and text id.
-    void SetWLayerToID();
-
-    // The list of a kind bit, or null.
-    CItemList* ListOf(int kind);
-    const CItemList* ListOf(int kind) const;
 
     DocumentServices* m_pDoc = nullptr;
     CNetLineList m_netLines;

@@ -4,8 +4,11 @@
 // grows with the number of items rather than with its square; the results and their order are
 // those of comparing every item with every later one.
 
+#include "model/sheet/SheetClean.h"
+
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -216,59 +219,43 @@ private:
 // the tolerance of the other's.
 CDPoint KeyPoint(CItemBase* item)
 {
-    switch (item->GetKind()) {
-    case KIND_ARC:
-        return As<CArc>(item).GetCenter();
-    case KIND_TEXT:
-        return As<CText>(item).GetPoint();
-    case KIND_LAND:
-        return As<CLand>(item).GetPoint();
-    case KIND_HOLE:
-        return As<CHole>(item).GetPoint();
-    case KIND_TER:
-        return As<CTer>(item).GetPoint();
-    case KIND_VIA:
-        return As<CVia>(item).GetPoint();
-    case KIND_PART:
-        return As<CPart>(item).GetOrg();
-    default:
-        return CDPoint();
-    }
+    return VisitItem(*item, Overloaded{
+                                [](CArc& arc) { return arc.GetCenter(); },
+                                [](CText& text) { return text.GetPoint(); },
+                                [](CLand& land) { return land.GetPoint(); },
+                                [](CHole& hole) { return hole.GetPoint(); },
+                                [](CTer& ter) { return ter.GetPoint(); },
+                                [](CVia& via) { return via.GetPoint(); },
+                                [](CPart& part) { return part.GetOrg(); },
+                                // Lines and surfaces are compared whole, not found by a point.
+                                [](ItemClass auto&) { return CDPoint(); },
+                            });
 }
 
 // Whether a later item duplicates an earlier one (the earlier is the left operand, as in the
 // comparison of every item with every later one).
 bool IsDuplicate(CItemBase* earlier, CItemBase* later)
 {
-    switch (earlier->GetKind()) {
-    case KIND_LINE: {
-        CLine& k = As<CLine>(earlier);
-        CLine& d = As<CLine>(later);
-        if (k == d)
-            return true;
-        // A line drawn the other way round is the same line.
-        CLine swapped(d);
-        swapped.SetParent(nullptr);
-        swapped.Swap();
-        return k == swapped;
-    }
-    case KIND_ARC:
-        return As<CArc>(earlier) == As<CArc>(later);
-    case KIND_TEXT:
-        return As<CText>(earlier) == As<CText>(later);
-    case KIND_LAND:
-        return As<CLand>(earlier) == As<CLand>(later);
-    case KIND_HOLE:
-        return As<CHole>(earlier) == As<CHole>(later);
-    case KIND_TER:
-        return As<CTer>(earlier) == As<CTer>(later);
-    case KIND_VIA:
-        return As<CVia>(earlier) == As<CVia>(later);
-    case KIND_PART:
-        return As<CPart>(earlier).Compare(As<CPart>(later)) != 0;
-    default:
-        return false;
-    }
+    return VisitItem(*earlier, Overloaded{
+                                   [&](CLine& k) {
+                                       CLine& d = As<CLine>(later);
+                                       if (k == d)
+                                           return true;
+                                       // A line drawn the other way round is the same line.
+                                       CLine swapped(d);
+                                       swapped.SetParent(nullptr);
+                                       swapped.Swap();
+                                       return k == swapped;
+                                   },
+                                   [&](CArc& k) { return k == As<CArc>(later); },
+                                   [&](CText& k) { return k == As<CText>(later); },
+                                   [&](CLand& k) { return k == As<CLand>(later); },
+                                   [&](CHole& k) { return k == As<CHole>(later); },
+                                   [&](CTer& k) { return k == As<CTer>(later); },
+                                   [&](CVia& k) { return k == As<CVia>(later); },
+                                   [&](CPart& k) { return k.Compare(As<CPart>(later)) != 0; },
+                                   [](CSur&) { return false; },
+                               });
 }
 
 // For every item of the list, whether it is deleted: an item goes when an earlier surviving item
@@ -368,15 +355,15 @@ bool Meets(const CDPoint& p, const CDPoint& q)
 
 bool EndFlag(CItemBase* item, int end)
 {
-    if (item->GetKind() == KIND_LINE)
-        return end == 0 ? As<CLine>(item).CheckStartEdge() : As<CLine>(item).CheckEndEdge();
+    if (CLine* line = ItemAs<CLine>(item))
+        return end == 0 ? line->CheckStartEdge() : line->CheckEndEdge();
     return end == 0 ? As<CArc>(item).CheckStartEdge() : As<CArc>(item).CheckEndEdge();
 }
 
 void SetEndFlag(CItemBase* item, int end, bool on)
 {
-    if (item->GetKind() == KIND_LINE)
-        As<CLine>(item).SetCheck(end + 1, on);
+    if (CLine* line = ItemAs<CLine>(item))
+        line->SetCheck(end + 1, on);
     else
         As<CArc>(item).SetCheck(end + 1, on);
 }
@@ -391,21 +378,21 @@ bool IsFullCircle(CArc& arc)
 // ---------------------------------------------------------------------------------------------
 // Text selection
 
-void CSheet::SetTextSel(const CDRect& rect)
+void SheetClean::SetTextSel(const CDRect& rect)
 {
-    if (m_nCount == 0)
+    if (m_sheet.GetItemCount() == 0)
         return;
-    for (CItemBase* item : *ListOf(KIND_LINE))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
         if (item->GetType() & LINE_NAMED)
             As<CLine>(item).GetNameText()->SetTextSel(rect);
-    for (CItemBase* item : *ListOf(KIND_ARC))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         if (item->GetType() & ARC_NAMED)
             As<CArc>(item).GetNameText()->SetTextSel(rect);
-    for (CItemBase* item : *ListOf(KIND_TEXT))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         As<CText>(item).SetTextSel(rect);
-    for (CItemBase* item : *ListOf(KIND_TER))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TER))
         As<CTer>(item).GetNoText()->SetTextSel(rect);
-    for (CItemBase* item : *ListOf(KIND_PART)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_PART)) {
         CPart& part = As<CPart>(item);
         part.GetPartNameText()->SetTextSel(rect);
         part.GetRefNameText()->SetTextSel(rect);
@@ -427,22 +414,22 @@ void CSheet::SetTextSel(const CDRect& rect)
     }
 }
 
-void CSheet::ResetTextSel()
+void SheetClean::ResetTextSel()
 {
-    if (m_nCount == 0)
+    if (m_sheet.GetItemCount() == 0)
         return;
     // A name text not made yet has no selection to reset.
-    for (CItemBase* item : *ListOf(KIND_LINE))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
         if (CText* name = As<CLine>(item).HeldNameText())
             name->ResetTextSel();
-    for (CItemBase* item : *ListOf(KIND_ARC))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         if (CText* name = As<CArc>(item).HeldNameText())
             name->ResetTextSel();
-    for (CItemBase* item : *ListOf(KIND_TEXT))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         As<CText>(item).ResetTextSel();
-    for (CItemBase* item : *ListOf(KIND_TER))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TER))
         As<CTer>(item).GetNoText()->ResetTextSel();
-    for (CItemBase* item : *ListOf(KIND_PART)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_PART)) {
         CPart& part = As<CPart>(item);
         part.GetPartNameText()->ResetTextSel();
         part.GetRefNameText()->ResetTextSel();
@@ -463,26 +450,26 @@ void CSheet::ResetTextSel()
 // ---------------------------------------------------------------------------------------------
 // Degenerate and outside items
 
-void CSheet::CleanZeroLine()
+void SheetClean::CleanZeroLine()
 {
-    CItemList& lines = *ListOf(KIND_LINE);
+    CItemList& lines = *m_sheet.ListOf(KIND_LINE);
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
         const POSITION here = pos;
         CLine& line = As<CLine>(lines.GetNext(pos));
         if (line.GetStartPoint() == line.GetEndPoint())
-            RemoveItemAt(KIND_LINE, here);
+            m_sheet.DeleteItemAt(KIND_LINE, here);
     }
 }
 
-int CSheet::CleanNullItem()
+int SheetClean::CleanNullItem()
 {
-    const int before = m_nCount;
+    const int before = m_sheet.GetItemCount();
 
     // A zero-length line with an aperture is a flash of that aperture; it goes only when another
     // line of the same aperture already covers its point. The lines with an aperture are found
     // through a grid of their rectangles (the first look at each rectangle brings it up to date, as
     // it would when the lines are compared one by one).
-    CItemList& lines = *ListOf(KIND_LINE);
+    CItemList& lines = *m_sheet.ListOf(KIND_LINE);
     std::vector<CLine*> all;
     for (CItemBase* item : lines)
         all.push_back(&As<CLine>(item));
@@ -526,53 +513,53 @@ int CSheet::CleanNullItem()
         }
         if (remove) {
             alive[index] = 0;
-            RemoveItemAt(KIND_LINE, here);
+            m_sheet.DeleteItemAt(KIND_LINE, here);
         }
     }
 
-    CItemList& arcs = *ListOf(KIND_ARC);
+    CItemList& arcs = *m_sheet.ListOf(KIND_ARC);
     for (POSITION pos = arcs.GetHeadPosition(); pos;) {
         const POSITION here = pos;
         if (!(As<CArc>(arcs.GetNext(pos)).GetRadius() > 0.0))
-            RemoveItemAt(KIND_ARC, here);
+            m_sheet.DeleteItemAt(KIND_ARC, here);
     }
 
-    CItemList& texts = *ListOf(KIND_TEXT);
+    CItemList& texts = *m_sheet.ListOf(KIND_TEXT);
     for (POSITION pos = texts.GetHeadPosition(); pos;) {
         const POSITION here = pos;
         if (As<CText>(texts.GetNext(pos)).GetName().empty())
-            RemoveItemAt(KIND_TEXT, here);
+            m_sheet.DeleteItemAt(KIND_TEXT, here);
     }
 
-    CItemList& surs = *ListOf(KIND_SUR);
+    CItemList& surs = *m_sheet.ListOf(KIND_SUR);
     for (POSITION pos = surs.GetHeadPosition(); pos;) {
         const POSITION here = pos;
         CSur& sur = As<CSur>(surs.GetNext(pos));
         sur.CleanNullItem();
         sur.ResetBounding();
         if (sur.GetBoundingRect().IsRectNull())
-            RemoveItemAt(KIND_SUR, here);
+            m_sheet.DeleteItemAt(KIND_SUR, here);
     }
-    return m_nCount != before ? 1 : 0;
+    return m_sheet.GetItemCount() != before ? 1 : 0;
 }
 
-int CSheet::CleanOutSideItem(const CDPoint& extent)
+int SheetClean::CleanOutSideItem(const CDPoint& extent)
 {
-    const int before = m_nCount;
+    const int before = m_sheet.GetItemCount();
     for (int kind :
          {KIND_LINE, KIND_ARC, KIND_SUR, KIND_LAND, KIND_HOLE, KIND_TEXT, KIND_TER, KIND_VIA, KIND_PART}) {
-        CItemList& list = *ListOf(kind);
+        CItemList& list = *m_sheet.ListOf(kind);
         for (POSITION pos = list.GetHeadPosition(); pos;) {
             const POSITION here = pos;
             CItemBase* item = list.GetNext(pos);
             if (item->GetBoundingRect().IsRectOutSide(extent))
-                RemoveItemAt(kind, here);
+                m_sheet.DeleteItemAt(kind, here);
         }
     }
-    return m_nCount != before ? 1 : 0;
+    return m_sheet.GetItemCount() != before ? 1 : 0;
 }
 
-int CSheet::CleanLine()
+int SheetClean::CleanLine()
 {
     return 0;
 }
@@ -580,15 +567,15 @@ int CSheet::CleanLine()
 // ---------------------------------------------------------------------------------------------
 // Duplicates
 
-int CSheet::IsDup(CItemBase* item, int kind, bool adopt)
+int SheetClean::IsDup(CItemBase* item, int kind, bool adopt)
 {
     if (!item)
         return 0;
-    CSheet* viaParts = m_pDoc ? m_pDoc->GetBoardSheet(LAYER_MAX) : nullptr;
+    CSheet* viaParts = m_sheet.GetDocument() ? m_sheet.GetDocument()->GetBoardSheet(LAYER_MAX) : nullptr;
     switch (kind) {
     case ID_INPUT_LAND: {
         const CDPoint p = As<CLand>(item).GetPoint();
-        for (CItemBase* stored : *ListOf(KIND_LAND)) {
+        for (CItemBase* stored : *m_sheet.ListOf(KIND_LAND)) {
             if (!As<CLand>(stored).CheckPoint(p))
                 continue;
             if (adopt)
@@ -599,7 +586,7 @@ int CSheet::IsDup(CItemBase* item, int kind, bool adopt)
     }
     case ID_INPUT_VIA: {
         const CDPoint p = As<CVia>(item).GetPoint();
-        for (CItemBase* stored : *ListOf(KIND_VIA)) {
+        for (CItemBase* stored : *m_sheet.ListOf(KIND_VIA)) {
             if (!As<CVia>(stored).CheckPoint(p))
                 continue;
             if (adopt) {
@@ -618,7 +605,7 @@ int CSheet::IsDup(CItemBase* item, int kind, bool adopt)
     case ID_INPUT_HOLE: {
         const CDPoint p = As<CHole>(item).GetPoint();
         CHole* found = nullptr;
-        for (CItemBase* stored : *ListOf(KIND_HOLE))
+        for (CItemBase* stored : *m_sheet.ListOf(KIND_HOLE))
             if (As<CHole>(stored).CheckPoint(p)) {
                 found = &As<CHole>(stored);
                 break;
@@ -655,7 +642,7 @@ int CSheet::IsDup(CItemBase* item, int kind, bool adopt)
                    p.y < q.y + GEOM_TOLERANCE;
         };
         CTer* found = nullptr;
-        for (CItemBase* stored : *ListOf(KIND_TER))
+        for (CItemBase* stored : *m_sheet.ListOf(KIND_TER))
             if (at(&As<CTer>(stored))) {
                 found = &As<CTer>(stored);
                 break;
@@ -684,11 +671,11 @@ int CSheet::IsDup(CItemBase* item, int kind, bool adopt)
     }
 }
 
-int CSheet::CleanDupItem()
+int SheetClean::CleanDupItem()
 {
-    const int before = m_nCount;
+    const int before = m_sheet.GetItemCount();
     for (int kind : {KIND_LINE, KIND_ARC, KIND_TEXT, KIND_LAND, KIND_HOLE, KIND_TER, KIND_VIA, KIND_PART}) {
-        CItemList& list = *ListOf(kind);
+        CItemList& list = *m_sheet.ListOf(kind);
         if (list.GetCount() < 2)
             continue;
         std::vector<CItemBase*> items;
@@ -713,15 +700,15 @@ int CSheet::CleanDupItem()
         });
         for (std::size_t i = 0; i < nodes.size(); ++i)
             if (dead[i])
-                RemoveItemAt(kind, nodes[i]);
+                m_sheet.DeleteItemAt(kind, nodes[i]);
     }
-    return m_nCount != before ? 1 : 0;
+    return m_sheet.GetItemCount() != before ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Outline test
 
-bool CSheet::FrameCheck(CItemBase* item, int end, CDPoint* point, std::vector<CItemBase*>* excluded)
+bool SheetClean::FrameCheck(CItemBase* item, int end, CDPoint* point, std::vector<CItemBase*>* excluded)
 {
     std::vector<CItemBase*> local;
     if (!excluded)
@@ -729,7 +716,7 @@ bool CSheet::FrameCheck(CItemBase* item, int end, CDPoint* point, std::vector<CI
 
     FrameElements el;
     for (int kind : {KIND_LINE, KIND_ARC})
-        for (CItemBase* it : *ListOf(kind)) {
+        for (CItemBase* it : *m_sheet.ListOf(kind)) {
             el.items.push_back(it);
             if (kind == KIND_LINE)
                 el.ends.push_back({As<CLine>(it).GetStartPoint(), As<CLine>(it).GetEndPoint()});
@@ -852,11 +839,13 @@ bool CSheet::FrameCheck(CItemBase* item, int end, CDPoint* point, std::vector<CI
         if (!el.excluded[static_cast<std::size_t>(i)]) {
             start = joined(i * 2);
             stop = joined(i * 2 + 1);
-            if (it->GetKind() == KIND_ARC && !start && !stop && IsFullCircle(As<CArc>(it)))
+            CArc* arc = ItemAs<CArc>(it);
+            if (arc && !start && !stop && IsFullCircle(*arc))
                 start = stop = true;
         }
         SetEndFlag(it, 0, start);
         SetEndFlag(it, 1, stop);
     }
-    return static_cast<int>(excluded->size()) != GetKindCount(KIND_LINE) + GetKindCount(KIND_ARC);
+    return static_cast<int>(excluded->size()) !=
+           m_sheet.GetKindCount(KIND_LINE) + m_sheet.GetKindCount(KIND_ARC);
 }

@@ -3,11 +3,15 @@
 // chamfer, round, divide, offset or trim them. New items are made in a work sheet and added at the
 // end, less those that already lie on the board.
 
+#include "model/sheet/SheetCutter.h"
+
 #include "model/items/Arc.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/StrokeSupport.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetClean.h"
 #include "model/sheet/SheetItems.h"
 
 #include <climits>
@@ -23,7 +27,6 @@ constexpr double kPi = std::numbers::pi;
 constexpr int kLineTypeMask = 0xE00;
 constexpr int kNamedAuto = 0x1000;
 constexpr int kAutoBits = 0x6000;
-
 
 // The cutter path: the lines of the board's via and part sheet, in list order.
 std::vector<CLine*> CutterPath(CSheet& sheet)
@@ -94,7 +97,7 @@ template <class Handle> static void GatherCutterPairs(CSheet& sheet, Handle&& ha
 // The common ending of the edits that build their items in a work sheet.
 static void FinishCutterEdit(CSheet& sheet, CSheet& work)
 {
-    work.CleanDupItem();
+    SheetClean(work).CleanDupItem();
     DocumentServices* doc = sheet.GetDocument();
     CSheet* board = doc ? doc->GetBoardSheet(doc->GetCurrentLayer()) : nullptr;
     if (board && board != &sheet) {
@@ -102,16 +105,16 @@ static void FinishCutterEdit(CSheet& sheet, CSheet& work)
             work.DeleteLine(*board->GetNextLine(pos));
     }
     sheet += work;
-    sheet.CleanZeroLine();
+    SheetClean(sheet).CleanZeroLine();
     work.DeleteContents();
 }
 
-void CSheet::CornerItem(double first, double second)
+void SheetCutter::CornerItem(double first, double second)
 {
     const bool symmetric = first != 0.0 && second == 0.0;
     const double half = first * 0.5;
     CSheet work(SHEET_WORK);
-    GatherCutterPairs(*this, [&](CLine* f, CLine* s) {
+    GatherCutterPairs(m_sheet, [&](CLine* f, CLine* s) {
         auto [longer, shorter] = LongerFirst(f, s, false);
         CDPoint corner;
         if (!longer->CrossPoint(*shorter, &corner))
@@ -135,15 +138,15 @@ void CSheet::CornerItem(double first, double second)
         CLine* chamfer = work.NewLine(MovedEnd(f, movedF), MovedEnd(s, movedS), f->GetTurretNo(), 0);
         chamfer->ModifyType(f->GetType() & kLineTypeMask, kLineTypeMask);
     });
-    FinishCutterEdit(*this, work);
+    FinishCutterEdit(m_sheet, work);
 }
 
-void CSheet::CornerRoundItem(double radius)
+void SheetCutter::CornerRoundItem(double radius)
 {
     if (std::fabs(radius) <= 1e-6 || radius < 0.0)
         return;
     CSheet work(SHEET_WORK);
-    GatherCutterPairs(*this, [&](CLine* f, CLine* s) {
+    GatherCutterPairs(m_sheet, [&](CLine* f, CLine* s) {
         auto [l, k] = LongerFirst(s, f, true);
         CDPoint corner;
         if (!l->CrossPoint(*k, &corner))
@@ -181,17 +184,17 @@ void CSheet::CornerRoundItem(double radius)
         arc.ModifyType(k->GetType() & kLineTypeMask, kLineTypeMask);
         work.NewArc(arc);
     });
-    FinishCutterEdit(*this, work);
+    FinishCutterEdit(m_sheet, work);
 }
 
-void CSheet::DivideItem(int count)
+void SheetCutter::DivideItem(int count)
 {
     const int n = Magnitude(count);
     const bool ladder = count <= 0;
     CSheet work(SHEET_WORK);
     if (n > 1) {
-        const tagDIMS style = GetBoardDimensionStyle();
-        for (CArc* arc : ListItems<CArc>(*this, KIND_ARC)) {
+        const tagDIMS style = m_sheet.GetBoardDimensionStyle();
+        for (CArc* arc : ListItems<CArc>(m_sheet, KIND_ARC)) {
             const double start = arc->GetStartAngle();
             const bool circle = std::fabs(start - arc->GetEndAngle()) < 0.001;
             const double step = (circle ? 2 * kPi : arc->GetAngle()) / n;
@@ -205,10 +208,10 @@ void CSheet::DivideItem(int count)
                 work.NewArc(piece);
             }
             const CArc divided(*arc);
-            DeleteArc(divided);
+            m_sheet.DeleteArc(divided);
         }
-        if (GetKindCount(KIND_LINE) == 1) {
-            CLine* line = GetHeadLine();
+        if (m_sheet.GetKindCount(KIND_LINE) == 1) {
+            CLine* line = m_sheet.GetHeadLine();
             const CDPoint start = line->GetStartPoint(), end = line->GetEndPoint();
             const CDPoint step((end.x - start.x) / n, (end.y - start.y) / n);
             for (int i = 0; i < n; ++i) {
@@ -220,11 +223,11 @@ void CSheet::DivideItem(int count)
                 work.NewLine(piece);
             }
             const CLine divided(*line);
-            DeleteLine(divided);
+            m_sheet.DeleteLine(divided);
         }
     }
     if (ladder) {
-        GatherCutterPairs(*this, [&](CLine* f, CLine* s) {
+        GatherCutterPairs(m_sheet, [&](CLine* f, CLine* s) {
             const CDPoint a0 = f->GetStartPoint(), b0 = f->GetEndPoint();
             const bool endFarther = a0.GetMLength(s->GetEndPoint()) > a0.GetMLength(s->GetStartPoint());
             const CDPoint a1 = endFarther ? s->GetStartPoint() : s->GetEndPoint();
@@ -237,10 +240,10 @@ void CSheet::DivideItem(int count)
             }
         });
     }
-    FinishCutterEdit(*this, work);
+    FinishCutterEdit(m_sheet, work);
 }
 
-void CSheet::OffsetItem(double distance, int count)
+void SheetCutter::OffsetItem(double distance, int count)
 {
     const int n = Magnitude(count);
     const bool edge = count > 0;
@@ -250,7 +253,7 @@ void CSheet::OffsetItem(double distance, int count)
             return step;
         return step > 0.0 ? step + width : step - width;
     };
-    for (CArc* arc : ListItems<CArc>(*this, KIND_ARC)) {
+    for (CArc* arc : ListItems<CArc>(m_sheet, KIND_ARC)) {
         const double step = edgeStep(distance, arc->GetLineWidth());
         for (int i = 1; i <= n; ++i) {
             const double r = arc->GetRadius() + i * step;
@@ -264,8 +267,8 @@ void CSheet::OffsetItem(double distance, int count)
             work.NewArc(copy);
         }
     }
-    const std::vector<CLine*> path = CutterPath(*this);
-    for (CLine* line : ListItems<CLine>(*this, KIND_LINE)) {
+    const std::vector<CLine*> path = CutterPath(m_sheet);
+    for (CLine* line : ListItems<CLine>(m_sheet, KIND_LINE)) {
         int crossings = 0;
         std::uint32_t firstRatio = 0;
         double step = distance;
@@ -296,7 +299,7 @@ void CSheet::OffsetItem(double distance, int count)
             work.NewLine(copy);
         }
     }
-    FinishCutterEdit(*this, work);
+    FinishCutterEdit(m_sheet, work);
 }
 
 // Makes two lines meet at the crossing of their extensions; parallel lines of one turret are
@@ -314,21 +317,21 @@ static void TrimLinePair(CSheet& sheet, CLine* a, CLine* b)
     }
 }
 
-void CSheet::TrimItem()
+void SheetCutter::TrimItem()
 {
-    if (GetKindCount(KIND_ARC) > 0) {
+    if (m_sheet.GetKindCount(KIND_ARC) > 0) {
         std::vector<CItemBase*> gathered;
-        for (CLine* path : CutterPath(*this)) {
-            for (POSITION pos = GetFirstLinePos(); pos && gathered.size() < 2;) {
-                CLine* line = GetNextLine(pos);
+        for (CLine* path : CutterPath(m_sheet)) {
+            for (POSITION pos = m_sheet.GetFirstLinePos(); pos && gathered.size() < 2;) {
+                CLine* line = m_sheet.GetNextLine(pos);
                 CDPoint at;
                 if (line->CrossAPoint(*path, &at)) {
                     line->SetFxRatio(at);
                     gathered.push_back(line);
                 }
             }
-            for (POSITION pos = GetFirstArcPos(); pos && gathered.size() < 2;) {
-                CArc* arc = GetNextArc(pos);
+            for (POSITION pos = m_sheet.GetFirstArcPos(); pos && gathered.size() < 2;) {
+                CArc* arc = m_sheet.GetNextArc(pos);
                 CDPoint at[2];
                 const int hit = path->CrossAPoint(*arc, at);
                 if ((hit == 1 || hit == 2) && (gathered.empty() || gathered.front() != arc)) {
@@ -343,13 +346,15 @@ void CSheet::TrimItem()
             gathered.clear();
             if (a == b)
                 continue;
-            if (a->GetKind() == KIND_ARC && b->GetKind() == KIND_LINE)
+            if (ItemAs<CArc>(a) && ItemAs<CLine>(b))
                 std::swap(a, b);
             CDPoint points[2];
-            if (a->GetKind() == KIND_LINE && b->GetKind() == KIND_LINE) {
-                TrimLinePair(*this, static_cast<CLine*>(a), static_cast<CLine*>(b));
-            } else if (a->GetKind() == KIND_LINE) {
-                auto* line = static_cast<CLine*>(a);
+            CLine* lineA = ItemAs<CLine>(a);
+            CLine* lineB = ItemAs<CLine>(b);
+            if (lineA && lineB) {
+                TrimLinePair(m_sheet, lineA, lineB);
+            } else if (lineA) {
+                auto* line = lineA;
                 auto* arc = static_cast<CArc*>(b);
                 const int found = line->CrossPoint(arc, points);
                 if (found == 0)
@@ -374,8 +379,8 @@ void CSheet::TrimItem()
         }
         return;
     }
-    std::vector<CLine*> lines = ListItems<CLine>(*this, KIND_LINE);
+    std::vector<CLine*> lines = ListItems<CLine>(m_sheet, KIND_LINE);
     const std::size_t half = lines.size() / 2;
     for (std::size_t i = 0; i < half; ++i)
-        TrimLinePair(*this, lines[i], lines[i + half]);
+        TrimLinePair(m_sheet, lines[i], lines[i + half]);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -14,10 +15,17 @@ std::array<std::optional<SheetKindOps>, SHEET_KIND_COUNT>& Table()
     return table;
 }
 
-SheetNetHooks& NetHooks()
+// The steps, and whether anything installed them: the start-up, or a test that sets its own.
+struct InstalledNetHooks
 {
-    static SheetNetHooks hooks;
-    return hooks;
+    SheetNetHooks hooks;
+    bool installed = false;
+};
+
+InstalledNetHooks& NetHooks()
+{
+    static InstalledNetHooks store;
+    return store;
 }
 
 } // namespace
@@ -124,20 +132,30 @@ ScopedSheetKind::~ScopedSheetKind()
 
 const SheetNetHooks& GetSheetNetHooks()
 {
-    return NetHooks();
+    // A sheet changed before the start-up would keep its copper groups stale in silence.
+    if (!NetHooks().installed)
+        throw std::logic_error("the sheet's copper-group steps are not installed: InstallQuarnHooks must "
+                               "run before sheets are changed");
+    return NetHooks().hooks;
 }
 
 void SetSheetNetHooks(const SheetNetHooks& hooks)
 {
-    NetHooks() = hooks;
+    NetHooks() = {hooks, true};
 }
 
-ScopedSheetNetHooks::ScopedSheetNetHooks(const SheetNetHooks& hooks) : m_previous(NetHooks())
+void UninstallSheetNetHooks()
 {
-    NetHooks() = hooks;
+    NetHooks() = {};
+}
+
+ScopedSheetNetHooks::ScopedSheetNetHooks(const SheetNetHooks& hooks)
+    : m_previous(NetHooks().hooks), m_wasInstalled(NetHooks().installed)
+{
+    NetHooks() = {hooks, true};
 }
 
 ScopedSheetNetHooks::~ScopedSheetNetHooks()
 {
-    NetHooks() = m_previous;
+    NetHooks() = {m_previous, m_wasInstalled};
 }

@@ -107,8 +107,9 @@ template <class T> SheetKindOps DefaultSheetKindOps()
 }
 
 // Connectivity steps of the sheet's generic operations. The copper-group code installs them
-// (InstallSheetNetHooks, at start-up); until then (and in sheets of tests that install none) the
-// steps do nothing.
+// (InstallSheetNetHooks, at start-up); a step left null (as a test may set them) does nothing. A
+// sheet changed before anything installed them throws std::logic_error: its groups would go stale
+// in silence.
 struct SheetNetHooks
 {
     // Before a Delete operation frees an item: take it out of the copper groups it belongs to.
@@ -123,8 +124,11 @@ struct SheetNetHooks
     void (*resetItemIds)(CSheet& sheet, CItemBase& item) = nullptr;
 };
 
+// std::logic_error, naming the start-up, when nothing installed them.
 const SheetNetHooks& GetSheetNetHooks();
 void SetSheetNetHooks(const SheetNetHooks& hooks);
+// Takes the steps away, as before the start-up.
+void UninstallSheetNetHooks();
 // Installs the copper-group code's steps (defined with the sheet's copper groups).
 void InstallSheetNetHooks();
 
@@ -139,4 +143,5 @@ public:
 
 private:
     SheetNetHooks m_previous;
+    bool m_wasInstalled;
 };

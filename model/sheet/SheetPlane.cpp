@@ -3,8 +3,11 @@
 // outlines of the drawn items, and numbering the connected fill strips; vias and holes on the
 // plane take the id of the region under them. Also the windows that a surface leaves around pads.
 
+#include "model/sheet/SheetPlane.h"
+
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -13,6 +16,8 @@
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
 #include "model/services/DocumentServices.h"
+#include "model/sheet/CopperGroups.h"
+#include "model/sheet/HoleOnCopper.h"
 #include "model/sheet/PlaneRegions.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
@@ -44,40 +49,26 @@ void CopyPlaneItems(CSheet& from, CSheet& target)
 // and texts with an aperture, every surface, land and hole.
 bool DrawsOutline(CItemBase* item)
 {
-    switch (item->GetKind()) {
-    case KIND_LINE:
-    case KIND_ARC:
-    case KIND_TEXT:
-        return item->GetTurretNo() > 0;
-    default:
-        return true;
-    }
+    auto byAperture = [](const CItemBase& stroked) { return stroked.GetTurretNo() > 0; };
+    return VisitItem(*item, Overloaded{
+                                [&](const CLine& line) { return byAperture(line); },
+                                [&](const CArc& arc) { return byAperture(arc); },
+                                [&](const CText& text) { return byAperture(text); },
+                                [](const ItemClass auto&) { return true; },
+                            });
 }
 
 void AddFrameData(CItemBase* item, CSheet& outlines)
 {
-    switch (item->GetKind()) {
-    case KIND_LINE:
-        static_cast<CLine*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    case KIND_ARC:
-        static_cast<CArc*>(item)->GetFrameData(&outlines, 0, 0.0);
-        break;
-    case KIND_SUR:
-        static_cast<CSur*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    case KIND_TEXT:
-        static_cast<CText*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    case KIND_LAND:
-        static_cast<CLand*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    case KIND_HOLE:
-        static_cast<CHole*>(item)->GetFrameData(&outlines, 0.0);
-        break;
-    default:
-        break;
-    }
+    VisitItem(*item, Overloaded{
+                         [&](CLine& line) { line.GetFrameData(&outlines, 0.0); },
+                         [&](CArc& arc) { arc.GetFrameData(&outlines, 0, 0.0); },
+                         [&](CSur& sur) { sur.GetFrameData(&outlines, 0.0); },
+                         [&](CText& text) { text.GetFrameData(&outlines, 0.0); },
+                         [&](CLand& land) { land.GetFrameData(&outlines, 0.0); },
+                         [&](CHole& hole) { hole.GetFrameData(&outlines, 0.0); },
+                         Ignore<CPart, CVia, CTer>{},
+                     });
 }
 
 // A surface whose outline is the lines and arcs of the sheet.
@@ -94,35 +85,36 @@ CSur SurfaceOf(CSheet& outline)
 // ---------------------------------------------------------------------------------------------
 // Regions under points
 
-std::uint32_t CSheet::GetNegaTharmal(CDPoint point)
+std::uint32_t SheetPlane::GetNegaTharmal(CDPoint point)
 {
-    return PlaneRegions(*this).At(point);
+    return PlaneRegions(m_sheet).At(point);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Plane items and regions
 
-void CSheet::GetNegaLayerItem(CSheet* target)
+void SheetPlane::GetNegaLayerItem(CSheet* target)
 {
-    if (!target || target == this)
+    if (!target || target == &m_sheet)
         return;
-    if (!(m_nType & (0x10000 | 0x10)))
-        CopyPlaneItems(*this, *target);
-    if (m_nSheetType != SHEET_BOARD_VIAPART || !target->IsNega() || !m_pDoc)
+    if (!(m_sheet.GetType() & (0x10000 | 0x10)))
+        CopyPlaneItems(m_sheet, *target);
+    if (m_sheet.GetSheetType() != SHEET_BOARD_VIAPART || !target->IsNega() || !m_sheet.GetDocument())
         return;
-    CSheet parts(target->GetWLayer(), target->GetType(), m_pDoc->GetWireLayer(target->GetWLayer()), m_pDoc);
-    for (CPart* part : PlacedParts(*this))
+    CSheet parts(target->GetWLayer(), target->GetType(),
+                 m_sheet.GetDocument()->GetWireLayer(target->GetWLayer()), m_sheet.GetDocument());
+    for (CPart* part : PlacedParts(m_sheet))
         part->CorrectItem(&parts, 0, 0);
     CopyPlaneItems(parts, *target);
 }
 
-int CSheet::CalcNegaFrame(CSheet* frame)
+int SheetPlane::CalcNegaFrame(CSheet* frame)
 {
-    if (!frame || m_nCount == 0)
+    if (!frame || m_sheet.GetItemCount() == 0)
         return 0;
 
     // 1. The outer outline around everything on the sheet.
-    CDRect extent = GetBoundingRect();
+    CDRect extent = m_sheet.GetBoundingRect();
     extent.InflateRect(kFrameMargin);
     CSur sur(0);
     sur.ModifyType(SUR_NEGA, SUR_NEGA);
@@ -132,46 +124,46 @@ int CSheet::CalcNegaFrame(CSheet* frame)
         sur.AddLine(std::make_unique<CLine>(corners[i], corners[(i + 1) % 4], 0, 0));
 
     // 2. Ids again: surfaces (not circles) and donut lands each their own, the rest none.
-    m_nNetID = static_cast<std::uint32_t>(m_nWLayer);
+    m_sheet.NetIDCounter() = static_cast<std::uint32_t>(m_sheet.GetWLayer());
     for (int kind : {KIND_LINE, KIND_ARC, KIND_HOLE, KIND_TEXT})
-        ForEach<CItemBase>(*this, kind, [](CItemBase* item) { item->SetID(0); });
-    ForEach<CSur>(*this, KIND_SUR, [&](CSur* item) {
+        ForEach<CItemBase>(m_sheet, kind, [](CItemBase* item) { item->SetID(0); });
+    ForEach<CSur>(m_sheet, KIND_SUR, [&](CSur* item) {
         if (item->IsCircle())
             item->SetID(0);
         else
-            SetNextNetID(item);
+            CopperGroups(m_sheet).SetNextNetID(item);
     });
-    ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) {
+    ForEach<CLand>(m_sheet, KIND_LAND, [&](CLand* land) {
         if (land->GetTurret().shape == TURRET_DONUT)
-            SetNextNetID(land);
+            CopperGroups(m_sheet).SetNextNetID(land);
         else
             land->SetID(0);
     });
-    const std::uint32_t mark = m_nNetID;
+    const std::uint32_t mark = m_sheet.NetIDCounter();
 
     // 3. Groups of touching items; an item that touches nothing cannot part the plane and goes.
-    m_nType &= ~(0x8 | 0x1);
-    MakeGroup();
-    CorrectID2NetLine();
+    m_sheet.SetType(m_sheet.GetType() & ~(0x8 | 0x1));
+    CopperGroups(m_sheet).MakeGroup();
+    CopperGroups(m_sheet).CorrectID2NetLine();
     std::vector<CItemBase*> lone;
-    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
-        CNetLine* group = m_netLines.GetNext(pos);
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+        CNetLine* group = m_sheet.NetLines().GetNext(pos);
         if (group->GetCount(0) == 1 && group->GetID() > mark)
             if (CItemBase* item = group->GetHeadItem())
                 lone.push_back(item);
     }
-    for (auto pos = m_netLines.GetHeadPosition(); pos;)
-        m_netLines.GetNext(pos)->DeleteContents();
-    m_netLines.RemoveAll();
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
+        m_sheet.NetLines().GetNext(pos)->DeleteContents();
+    m_sheet.NetLines().RemoveAll();
     for (CItemBase* item : lone)
-        if (CItemList* list = ListOf(item->GetKind()))
+        if (CItemList* list = m_sheet.ListOf(item->GetKind()))
             if (const POSITION pos = list->Find(item))
-                RemoveItemAt(item->GetKind(), pos);
+                m_sheet.DeleteItemAt(item->GetKind(), pos);
 
     // 4. The outlines of what is left join the outer outline.
     CSheet outlines;
     for (int kind : {KIND_LINE, KIND_ARC, KIND_SUR, KIND_TEXT, KIND_LAND, KIND_HOLE})
-        ForEach<CItemBase>(*this, kind, [&](CItemBase* item) {
+        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) {
             if (DrawsOutline(item))
                 AddFrameData(item, outlines);
         });
@@ -186,7 +178,7 @@ int CSheet::CalcNegaFrame(CSheet* frame)
         stored->MakeSurLine(true);
     stored->CutSurLine(nullptr);
     for (int kind : {KIND_LINE, KIND_ARC, KIND_SUR, KIND_LAND, KIND_HOLE, KIND_TEXT})
-        ForEach<CItemBase>(*this, kind, [&](CItemBase* item) { stored->CutSurLine(item); });
+        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) { stored->CutSurLine(item); });
     std::vector<CLine*> outer;
     for (POSITION pos = stored->GetFirstLinePos(); pos && outer.size() < 4;)
         outer.push_back(stored->GetNextLine(pos));
@@ -194,44 +186,44 @@ int CSheet::CalcNegaFrame(CSheet* frame)
         stored->DeleteItem(line);
 
     // 6. The connected strips are the regions.
-    return stored->MakeSurLineGroup(static_cast<unsigned>(m_nWLayer));
+    return stored->MakeSurLineGroup(static_cast<unsigned>(m_sheet.GetWLayer()));
 }
 
-void CSheet::CalcNegaFrame2(CSheet* frame)
+void SheetPlane::CalcNegaFrame2(CSheet* frame)
 {
-    CSheet work(m_nWLayer, m_nType, m_nLayer, m_pDoc);
+    CSheet work(m_sheet.GetWLayer(), m_sheet.GetType(), m_sheet.GetLayerNo(), m_sheet.GetDocument());
     GetNegaLayerItem(&work);
-    if (CSheet* viaPart = ViaPartSheet(*this))
-        viaPart->GetNegaLayerItem(&work);
-    work.CalcNegaFrame(frame);
+    if (CSheet* viaPart = ViaPartSheet(m_sheet))
+        SheetPlane(*viaPart).GetNegaLayerItem(&work);
+    SheetPlane(work).CalcNegaFrame(frame);
 }
 
-std::uint32_t CSheet::MakeGroupNega()
+std::uint32_t SheetPlane::MakeGroupNega()
 {
-    const int layer = m_nWLayer;
-    CSheet* viaPart = ViaPartSheet(*this);
-    const std::vector<CPart*> parts = PlacedParts(*this);
+    const int layer = m_sheet.GetWLayer();
+    CSheet* viaPart = ViaPartSheet(m_sheet);
+    const std::vector<CPart*> parts = PlacedParts(m_sheet);
 
     // The holes on the plane, with the parts' items of this layer gathered once for all of them.
     std::vector<CHole*> holes;
-    if (m_pDoc) {
-        CSheet partItems(m_nWLayer, m_nType, m_nLayer, m_pDoc);
-        GetPartItems(partItems, 0);
+    if (m_sheet.GetDocument()) {
+        CSheet partItems(m_sheet.GetWLayer(), m_sheet.GetType(), m_sheet.GetLayerNo(), m_sheet.GetDocument());
+        m_sheet.GetPartItems(partItems, 0);
         std::vector<CHole*> all;
-        m_pDoc->CollectHoles(all, true);
+        m_sheet.GetDocument()->CollectHoles(all, true);
         for (CHole* hole : all)
-            if (CheckHoleOnItem(hole, true, &partItems))
+            if (HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true, &partItems))
                 holes.push_back(hole);
     }
 
-    CSheet work(m_nWLayer, m_nType, m_nLayer, m_pDoc);
+    CSheet work(m_sheet.GetWLayer(), m_sheet.GetType(), m_sheet.GetLayerNo(), m_sheet.GetDocument());
     GetNegaLayerItem(&work);
     if (viaPart)
-        viaPart->GetNegaLayerItem(&work);
+        SheetPlane(*viaPart).GetNegaLayerItem(&work);
     for (CHole* hole : holes)
         work.NewHole(*hole);
-    CSheet frame(m_nWLayer, m_nType, m_nLayer, m_pDoc);
-    const int regions = work.CalcNegaFrame(&frame);
+    CSheet frame(m_sheet.GetWLayer(), m_sheet.GetType(), m_sheet.GetLayerNo(), m_sheet.GetDocument());
+    const int regions = SheetPlane(work).CalcNegaFrame(&frame);
 
     auto wiredVias = [&](auto&& give) {
         if (viaPart)
@@ -255,7 +247,7 @@ std::uint32_t CSheet::MakeGroupNega()
             if (const std::uint32_t id = under.At(via->GetPoint()))
                 via->SetLayerID(id, layer);
             if (via->GetID() == 0)
-                viaPart->SetNextNetID(via);
+                CopperGroups(*viaPart).SetNextNetID(via);
         });
         for (CHole* hole : holes)
             if (const std::uint32_t id = under.At(hole->GetPoint())) {
@@ -267,44 +259,44 @@ std::uint32_t CSheet::MakeGroupNega()
             if (const std::uint32_t id = under.At(via->GetPoint()))
                 via->SetLayerID(id, layer);
         });
-        return m_nNetID;
+        return m_sheet.NetIDCounter();
     }
 
-    if (m_nNetID < 256)
-        m_nNetID = static_cast<std::uint32_t>(layer) + 256u;
+    if (m_sheet.NetIDCounter() < 256)
+        m_sheet.NetIDCounter() = static_cast<std::uint32_t>(layer) + 256u;
     wiredVias([&](CVia* via) {
-        via->SetLayerID(m_nNetID, layer);
+        via->SetLayerID(m_sheet.NetIDCounter(), layer);
         if (via->GetID() == 0)
-            viaPart->SetNextNetID(via);
+            CopperGroups(*viaPart).SetNextNetID(via);
     });
     for (CHole* hole : holes)
-        hole->SetLayerID(m_nNetID, layer);
-    partVias([&](CVia* via) { via->SetLayerID(m_nNetID, layer); });
-    return m_nNetID;
+        hole->SetLayerID(m_sheet.NetIDCounter(), layer);
+    partVias([&](CVia* via) { via->SetLayerID(m_sheet.NetIDCounter(), layer); });
+    return m_sheet.NetIDCounter();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Windows of a surface
 
-void CSheet::MakeWindow(CSur* surface, CSur& result)
+void SheetPlane::MakeWindow(CSur* surface, CSur& result)
 {
-    if (!surface || !(m_nType & (0x1 | 0x10)))
+    if (!surface || !(m_sheet.GetType() & (0x1 | 0x10)))
         return;
     surface->MakeSurLine(false);
     const double grow = surface->GetLineWidth() / 2.0 + kWindowGap;
 
     std::vector<CLand> lands;
-    ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) { lands.push_back(*land); });
-    if (CSheet* viaPart = ViaPartSheet(*this))
+    ForEach<CLand>(m_sheet, KIND_LAND, [&](CLand* land) { lands.push_back(*land); });
+    if (CSheet* viaPart = ViaPartSheet(m_sheet))
         ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
-            CLand land = GetLandImage(via, true);
+            CLand land = m_sheet.GetLandImage(via, true);
             if (land.GetTurretNo() != 0)
                 lands.push_back(land);
         });
-    for (CPart* part : PlacedParts(*this))
+    for (CPart* part : PlacedParts(m_sheet))
         for (POSITION pos = part->GetFirstLandPos(); pos;) {
             CLand* land = part->GetNextLand(pos);
-            if (land->GetLayerNo() == m_nLayer)
+            if (land->GetLayerNo() == m_sheet.GetLayerNo())
                 lands.push_back(*land);
         }
 

@@ -1,35 +1,39 @@
 #pragma once
-// Linking every placed part's terminals to the copper groups of a layer sheet, as the design rule
-// check does before its clearance check.
+// Linking a part's terminals to the copper groups of a layer sheet: the groups that a terminal's
+// items touch, and the ids shorted together through the part, recorded in runs of ids (each ended
+// by 0; a run of a part's internal connection starts -1, part id, index).
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+class CNetLine;
 class CPart;
 class CSheet;
+class CTer;
 
-// CSheet::SetTerNetID (SetTerNetIDNega on a plane) for each part in order, with the same results,
-// the large groups' members indexed for the whole run: linked one by one, each part's terminals
-// would walk every member of a board-wide group.
-void LinkPartTerminals(CSheet& sheet, const std::vector<CPart*>& parts, std::vector<std::uint32_t>* groups);
-
-// While one lives, CSheet::GetShortItemID on its sheet looks only at the groups whose rectangles
-// come near the group it is given, found through a grid of the groups' rectangles made once, in
-// list order: the same groups as a walk of the list, without walking every group of the board for
-// each terminal. The sheet's groups must neither change nor move meanwhile. A scope made inside
-// another stands in for it until it ends.
-class NearGroupsScope
+class TerminalLinks
 {
 public:
-    explicit NearGroupsScope(CSheet& sheet);
-    ~NearGroupsScope();
-    NearGroupsScope(const NearGroupsScope&) = delete;
-    NearGroupsScope& operator=(const NearGroupsScope&) = delete;
+    explicit TerminalLinks(CSheet& sheet) : m_sheet(sheet) {}
 
-    class Groups;
+    // Links the part's terminals with the groups they touch on this layer and records in groups the
+    // ids shorted together through them (runs of ids ended by 0; a run may start -1, part id, index).
+    void SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups);
+    // The same for a negative sheet, from the per-layer ids of the part's vias and holes.
+    void SetTerNetIDNega(CPart* part, std::vector<std::uint32_t>* groups);
+    // Net on for every terminal of the placed parts with the terminal's net id (and for the terminal
+    // itself when there was any).
+    void CalcNetCondition(CTer* ter);
+    // Appends every group of the sheet not yet listed that touches the group; the number appended.
+    int GetShortItemID(CNetLine* group, std::vector<CNetLine*>* found);
+    // 1 when the id occurs in the array (a -1 header is skipped with the two values after it).
+    static int CheckID(const std::vector<std::uint32_t>* ids, std::uint32_t id);
+    // Joins a and b in the runs of ids; 1 when the array's size changed.
+    static int CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t a, std::uint32_t b, int add);
+    // Adds the id to the run headed -1, part, index (made at the end when missing).
+    static void CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t part, std::uint32_t index,
+                              std::uint32_t id);
 
 private:
-    std::unique_ptr<Groups> m_groups;
-    Groups* m_outer;
+    CSheet& m_sheet;
 };

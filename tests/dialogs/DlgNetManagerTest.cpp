@@ -10,6 +10,7 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
+#include "model/net/NetDialect.h"
 #include "tests/app/AppFixture.h"
 #include "tests/dialogs/DialogFixture.h"
 
@@ -24,7 +25,7 @@ protected:
     void AddNet(const std::string& text, COLORREF colour)
     {
         auto net = std::make_unique<CNet>();
-        ASSERT_TRUE(net->MakeNet(0, text));
+        ASSERT_TRUE(NetDialect(*net).MakeNet(0, text));
         net->SetID(static_cast<std::uint32_t>(doc->GetNets().size() + 1));
         net->SetColor(colour);
         doc->AddNet(std::move(net));
@@ -202,7 +203,7 @@ TEST_F(NetManagerCommandTest, TheCommandRunsTheDialogAndOkColoursTheNets)
     CVELTADoc* doc = frame->ActiveDocument();
     ASSERT_NE(doc, nullptr);
     auto net = std::make_unique<CNet>();
-    ASSERT_TRUE(net->MakeNet(0, "GND:U1(3),R2(1)"));
+    ASSERT_TRUE(NetDialect(*net).MakeNet(0, "GND:U1(3),R2(1)"));
     net->SetID(1);
     doc->AddNet(std::move(net));
 

@@ -4,6 +4,7 @@
 #include "document/holes/HoleList.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
+#include "model/sheet/HoleOnCopper.h"
 #include "tests/document/EditFixture.h"
 
 #include <array>
@@ -90,8 +91,8 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
     std::vector<bool> expected;
     int plated = 0;
     for (CHole* hole : board) {
-        const bool any = doc->GetBoardSheet(0)->CheckHoleOnItem(hole, true) ||
-                         doc->GetBoardSheet(1)->CheckHoleOnItem(hole, true);
+        const bool any = HoleOnCopper(*doc->GetBoardSheet(0)).CheckHoleOnItem(hole, true) ||
+                         HoleOnCopper(*doc->GetBoardSheet(1)).CheckHoleOnItem(hole, true);
         expected.push_back(any);
         plated += any ? 1 : 0;
     }

@@ -6,6 +6,7 @@
 #include "document/nets/NetBinding.h"
 #include "model/items/Line.h"
 #include "model/net/Net.h"
+#include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -405,7 +406,7 @@ TEST_F(NetReloadTest, TheIndexedMergeMatchesTheRestartLoopOnRandomLists)
                 text += std::string(random() % 2 ? "u" : "U") + std::to_string(n % 7) + "(" +
                         std::to_string(n / 7) + "),";
             }
-            net->MakeNet(0, text);
+            NetDialect(*net).MakeNet(0, text);
             net->SetID(static_cast<std::uint32_t>(i + 1));
             reference.push_back(std::move(net));
         }
@@ -485,7 +486,7 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
             for (int k = static_cast<int>(random() % 5); k > 0; --k)
                 text += std::string(random() % 2 ? "u" : "U") + std::to_string(random() % 5) + "(" +
                         std::to_string(random() % 5) + "),";
-            net->MakeNet(0, text);
+            NetDialect(*net).MakeNet(0, text);
             net->SetID(static_cast<std::uint32_t>(i + 1));
             d->AddNet(std::move(net));
         }

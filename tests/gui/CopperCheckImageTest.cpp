@@ -5,7 +5,9 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/ShortCheck.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
@@ -43,10 +45,7 @@ protected:
         sheet.SetSheetType(SHEET_BOARD);
         doc.boardSheets[0] = &sheet;
     }
-    ~CopperCheckImageTest() override
-    {
-        platform::SetProfile(nullptr);
-    }
+    ~CopperCheckImageTest() override { platform::SetProfile(nullptr); }
 
     void Draw(CSheet& layer, QPainter& painter, COLORREF colour, int drawClass)
     {
@@ -81,18 +80,18 @@ TEST_F(CopperCheckImageTest, EveryMarkerSitsOnAViolation)
     sheet.NewLand(CDPoint(4.3, 14), 2);
     sheet.NewLine(CDPoint(10, 10), CDPoint(17, 17), 1, 0);
     sheet.NewLine(CDPoint(12, 8), CDPoint(18, 8), 1, 0);
-    sheet.ResetNetID();
-    sheet.MakeGroup();
-    sheet.CorrectID2NetLine();
+    CopperGroups(sheet).ResetNetID();
+    CopperGroups(sheet).MakeGroup();
+    CopperGroups(sheet).CorrectID2NetLine();
     ASSERT_EQ(sheet.GetNetLineCount(), 6);
 
     tagDRCSPEC rule;
     rule.holeToHole = rule.plainClearance = rule.netClearance = rule.holeMargin = 0.5;
     rule.partClearance = 0.5;
     std::vector<std::uint32_t> groups;
-    sheet.DRC_ShortCheck(&rule, &groups);
+    ShortCheck(sheet).DRC_ShortCheck(&rule, &groups);
     ASSERT_EQ(rule.errorPoints.size(), 8u) << "two violations, two points each";
-    const CDRect marked = marks.SetMark(&rule, 3);
+    const CDRect marked = ShortCheck(marks).SetMark(&rule, 3);
     EXPECT_FALSE(marked.IsRectEmpty());
 
     QImage image(kSize, kSize, QImage::Format_RGB32);

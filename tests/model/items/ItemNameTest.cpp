@@ -6,6 +6,7 @@
 #include "model/items/Line.h"
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetClean.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -103,7 +104,7 @@ TEST_F(ItemNameTest, SheetWalksOverTextsMakeNoNameTexts)
     CLine* named = sheet.NewLine(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
     named->SetName("N", 100, true);
     const CDPoint at = named->GetNameText()->GetPoint();
-    sheet.ResetTextSel();
+    SheetClean(sheet).ResetTextSel();
     sheet.RotateText(CDPoint(0, 0), std::acos(-1.0) / 2);
     EXPECT_EQ(plain->HeldNameText(), nullptr);
     EXPECT_EQ(arc->HeldNameText(), nullptr);

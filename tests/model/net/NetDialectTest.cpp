@@ -301,9 +301,11 @@ TEST(NetDialectTest, EveryWriterMatchesItsFormatAndEveryReaderReadsItBack)
     for (const DialectCase& c : DialectCases()) {
         SCOPED_TRACE("dialect " + std::to_string(c.code));
         // The writer's driver: header formatted with file name and date, the nets, the trailer.
-        const std::string head = platform::Format(CNet::MakeHead(c.code).c_str(), "a.net", "2026/01/02");
-        const std::string file = head + net1.MakeString(c.code, 1) + empty.MakeString(c.code, 2) +
-                                 net2.MakeString(c.code, 2) + CNet::MakeTail(c.code);
+        const std::string head =
+            platform::Format(NetDialect::MakeHead(c.code).c_str(), "a.net", "2026/01/02");
+        const std::string file = head + NetDialect::MakeString(net1, c.code, 1) +
+                                 NetDialect::MakeString(empty, c.code, 2) +
+                                 NetDialect::MakeString(net2, c.code, 2) + NetDialect::MakeTail(c.code);
         ASSERT_EQ(file, c.head + c.net1 + c.net2 + c.tail);
         if (!c.readable)
             continue;
@@ -313,8 +315,8 @@ TEST(NetDialectTest, EveryWriterMatchesItsFormatAndEveryReaderReadsItBack)
         ASSERT_EQ(chunks.size(), 2u);
         CNet read1;
         CNet read2;
-        EXPECT_TRUE(read1.MakeNet(c.code, chunks[0])) << chunks[0];
-        EXPECT_TRUE(read2.MakeNet(c.code, chunks[1])) << chunks[1];
+        EXPECT_TRUE(NetDialect(read1).MakeNet(c.code, chunks[0])) << chunks[0];
+        EXPECT_TRUE(NetDialect(read2).MakeNet(c.code, chunks[1])) << chunks[1];
         EXPECT_EQ(read1.GetNetName(), "NET1");
         EXPECT_EQ(NodesOf(read1), kNet1);
         EXPECT_EQ(read2.GetNetName(), "GND");
@@ -389,7 +391,7 @@ TEST(NetDialectTest, ReadersTakeNameAndNodesAndStopAtTheFirstBrokenToken)
     for (const ReadCase& c : cases) {
         SCOPED_TRACE("dialect " + std::to_string(c.code) + ": " + c.text);
         CNet net;
-        EXPECT_EQ(net.MakeNet(c.code, c.text), c.result);
+        EXPECT_EQ(NetDialect(net).MakeNet(c.code, c.text), c.result);
         EXPECT_EQ(net.GetNetName(), c.name);
         EXPECT_EQ(NodesOf(net), c.nodes);
     }
@@ -401,7 +403,7 @@ TEST(NetDialectTest, SeparatorsAreNeverFoundInsideADoubleByteCharacter)
     const std::string ta = _J("タ");
     ASSERT_EQ(ta, std::string("\x83\x5E"));
     CNet net;
-    EXPECT_TRUE(net.MakeNet(NETDIALECT_POWER_VIEW, _J("電源") + ";" + ta + "1^2," + ta + "2^3"));
+    EXPECT_TRUE(NetDialect(net).MakeNet(NETDIALECT_POWER_VIEW, _J("電源") + ";" + ta + "1^2," + ta + "2^3"));
     EXPECT_EQ(net.GetNetName(), _J("電源"));
     EXPECT_EQ(NodesOf(net), (Nodes{{ta + "1", "2"}, {ta + "2", "3"}}));
 }
@@ -410,37 +412,37 @@ TEST(NetDialectTest, ColumnsAreCountedInBytes)
 {
     // A four-byte name in a nine-wide column gets five blanks.
     const TestNet net = MakeNetOf(_J("電源"), {{"U1", "1"}, {"U2", "2"}});
-    EXPECT_EQ(net.MakeString(NETDIALECT_ECAD, 1), "     " + _J("電源") + " : U1-1 , U2-2 .\n");
+    EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_ECAD, 1), "     " + _J("電源") + " : U1-1 , U2-2 .\n");
     // Reference and pin of twelve bytes together still get one blank between them.
     const TestNet wide = MakeNetOf("N", {{"ABCDEFGH", "1234"}, {_J("抵抗") + "1", "1"}});
-    EXPECT_EQ(wide.MakeString(NETDIALECT_SCICARDS, 1), "NODENAME N" + std::string(16, ' ') +
-                                                           "$\n    ABCDEFGH 1234  " + _J("抵抗") + "1" +
-                                                           std::string(6, ' ') + "1  \n");
+    EXPECT_EQ(NetDialect::MakeString(wide, NETDIALECT_SCICARDS, 1),
+              "NODENAME N" + std::string(16, ' ') + "$\n    ABCDEFGH 1234  " + _J("抵抗") + "1" +
+                  std::string(6, ' ') + "1  \n");
 }
 
 TEST(NetDialectTest, WritersOfHeaderOnlyDialectsAndEmptyPieces)
 {
     const TestNet net = MakeNetOf("NET1", kNet1);
-    EXPECT_EQ(net.MakeString(NETDIALECT_PCAD, 1), "");
-    EXPECT_EQ(net.MakeString(NETDIALECT_MENTOR, 1), "");
-    EXPECT_EQ(net.MakeString(42, 1), "");
-    EXPECT_EQ(CNet::MakeHead(NETDIALECT_ECAD), "");
-    EXPECT_EQ(CNet::MakeTail(NETDIALECT_TANGO), "");
+    EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_PCAD, 1), "");
+    EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_MENTOR, 1), "");
+    EXPECT_EQ(NetDialect::MakeString(net, 42, 1), "");
+    EXPECT_EQ(NetDialect::MakeHead(NETDIALECT_ECAD), "");
+    EXPECT_EQ(NetDialect::MakeTail(NETDIALECT_TANGO), "");
     // The header is a format: the PCAD percent signs survive the caller's formatting once.
-    EXPECT_EQ(CNet::MakeHead(NETDIALECT_PCAD),
+    EXPECT_EQ(NetDialect::MakeHead(NETDIALECT_PCAD),
               "%%  VELTA Reverse Net List File\n%%    File : %s\n%%    Date : %s\n");
     // A net without nodes is written in no dialect.
     for (int code = -1; code <= 18; ++code)
-        EXPECT_EQ(TestNet("EMPTY").MakeString(code, 1), "") << code;
+        EXPECT_EQ(NetDialect::MakeString(TestNet("EMPTY"), code, 1), "") << code;
 }
 
 TEST(NetDialectTest, NetCompareFormWritesNoNodesForAnOpenNet)
 {
     const TestNet open = MakeNetOf("OPEN_NET", kNet1);
-    EXPECT_EQ(open.MakeString(NETDIALECT_COMPARE, 0), "         OPEN_NET ;\n");
+    EXPECT_EQ(NetDialect::MakeString(open, NETDIALECT_COMPARE, 0), "         OPEN_NET ;\n");
     // Exactly five nodes: the line break after the fifth is trimmed away again.
     const TestNet five = MakeNetOf("N5", {{"A", "1"}, {"B", "1"}, {"C", "1"}, {"D", "1"}, {"E", "1"}});
-    EXPECT_EQ(five.MakeString(NETDIALECT_CR3000, 1),
+    EXPECT_EQ(NetDialect::MakeString(five, NETDIALECT_CR3000, 1),
               "               N5 : A(1) , B(1) , C(1) , D(1) , E(1) ;\n");
 }
 
@@ -478,7 +480,7 @@ TEST(NetDialectTest, LongListsKeepTheFirstOfEqualNodesInOrder)
                 expected.emplace_back(ref, "P" + std::to_string(n % 7));
         }
         CNet net;
-        ASSERT_TRUE(net.MakeNet(r.code, text));
+        ASSERT_TRUE(NetDialect(net).MakeNet(r.code, text));
         EXPECT_EQ(net.GetNetName(), "NET");
         EXPECT_EQ(NodesOf(net), expected);
     }

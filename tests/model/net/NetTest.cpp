@@ -220,7 +220,7 @@ TEST_F(NetTerTest, NodesBindToTheTerminalsOfTheirPartAndPin)
     CTer* other = Pin("U12A", "4");
     CNet net;
     net.SetID(17);
-    ASSERT_TRUE(net.MakeNet(NETDIALECT_TANGO, "SIG u12a,3 U5,1"));
+    ASSERT_TRUE(NetDialect(net).MakeNet(NETDIALECT_TANGO, "SIG u12a,3 U5,1"));
     EXPECT_TRUE(net.SetPartTer(u12));
     EXPECT_EQ(net.GetNode(0)->GetTer(), u12);
     EXPECT_EQ(u12->GetNetID(), 17u);
@@ -230,12 +230,12 @@ TEST_F(NetTerTest, NodesBindToTheTerminalsOfTheirPartAndPin)
     EXPECT_EQ(net.GetNode(1)->GetTer(), nullptr);
 
     // The writers name the part's reference and the terminal's number; an unbound node keeps its own.
-    EXPECT_EQ(net.MakeString(NETDIALECT_VISULA, 1), ".ADD_TER U12 3 SIG\n.TER   U5 1\n");
-    EXPECT_EQ(net.MakeString(NETDIALECT_CADLUS, 1), "SIG U12A 3\nSIG U5 1\n");
+    EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_VISULA, 1), ".ADD_TER U12 3 SIG\n.TER   U5 1\n");
+    EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_CADLUS, 1), "SIG U12A 3\nSIG U5 1\n");
 
     net.ResetPartTer();
     EXPECT_EQ(net.GetNode(0)->GetTer(), nullptr);
-    EXPECT_EQ(net.MakeString(NETDIALECT_CADLUS, 1), "SIG u12a 3\nSIG U5 1\n");
+    EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_CADLUS, 1), "SIG u12a 3\nSIG U5 1\n");
     // A copy is bound to the same terminals.
     net.SetPartTer(u12);
     EXPECT_EQ(CNet(net).GetNode(0)->GetTer(), u12);
@@ -294,8 +294,9 @@ TEST(NetTest, RecordHoldsIdTypeAndName)
 // kept apart from single bytes, the cut between reference and pin kept, a lone lead byte kept.
 TEST(NetTest, NodeKeysNumberNodesAsTheNodeComparisonMatchesThem)
 {
-    const std::vector<std::string> pieces = {"u", "U", "a", "A", "1", "12", "-", _J("Ａ"), _J("ａ"), _J("ア"),
-                                             _J("ソ"), "\\", "\x83", "A\x83", "\xB1", "", " "};
+    const std::vector<std::string> pieces = {"u",    "U",      "a",      "A",      "1",      "12",
+                                             "-",    _J("Ａ"), _J("ａ"), _J("ア"), _J("ソ"), "\\",
+                                             "\x83", "A\x83",  "\xB1",   "",       " "};
     std::mt19937 random(7);
     auto text = [&] {
         std::string s;
@@ -357,7 +358,8 @@ TEST(NetTest, NodeKeysNumberNodesAsTheNodeComparisonMatchesThem)
             for (; ahead < run.size() && ahead < i + 16; ++ahead)
                 queued.Queue(run[ahead].first, run[ahead].second);
             const std::uint32_t expected = direct.Add(run[i].first, run[i].second).first;
-            ASSERT_EQ(pass == 0 ? queued.AddQueued().first : queued.FindQueued(), expected) << pass << " " << i;
+            ASSERT_EQ(pass == 0 ? queued.AddQueued().first : queued.FindQueued(), expected)
+                << pass << " " << i;
         }
     }
     EXPECT_EQ(queued.Size(), direct.Size());

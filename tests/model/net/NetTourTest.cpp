@@ -7,6 +7,7 @@
 #include "model/items/Line.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
+#include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
 #include "tests/support/ItemDrawFixture.h"
 
@@ -97,7 +98,7 @@ TEST_F(NetTourTest, TerminalsJoinedThroughSharedGroupsNeedNoLines)
     Join({a, b})->AddItem(&track);
     Join({b, c});
     // An unbound node takes no part.
-    net.MakeNet(4, "SIG U7,1");
+    NetDialect(net).MakeNet(4, "SIG U7,1");
     ASSERT_EQ(net.GetNodeCount(), 4);
     const CDRect bounds = net.MakeTour(&doc);
     EXPECT_EQ(net.GetType(), 1);
@@ -160,7 +161,7 @@ TEST_F(NetTourTest, GroupsLeftOutByTheShortestLinesGetASpanningTree)
 
 TEST_F(NetTourTest, NoBoundTerminalNoLines)
 {
-    net.MakeNet(4, "SIG U1,1 U2,1");
+    NetDialect(net).MakeNet(4, "SIG U1,1 U2,1");
     net.MakeTour(&doc);
     EXPECT_TRUE(net.GetRubberLines().empty());
     EXPECT_EQ(net.GetType(), 0);

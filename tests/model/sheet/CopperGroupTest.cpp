@@ -14,6 +14,7 @@
 #include "model/net/NetLine.h"
 #include "model/net/NetMemberIndex.h"
 #include "model/net/RectGrid.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/ContactFixture.h"
 #include "tests/support/TempStrokeFont.h"
@@ -211,8 +212,8 @@ protected:
         viaPart.DeleteContents();
         lands.clear();
         RandomBoard(seed, scale, withPart);
-        top.ResetNetID();
-        viaPart.ResetNetID();
+        CopperGroups(top).ResetNetID();
+        CopperGroups(viaPart).ResetNetID();
     }
 
     // The parts' terminals are linked to the groups they are linked to when each finished group
@@ -317,11 +318,11 @@ TEST_F(CopperGroupTest, SheetGroupsAreThePlainGroupsOfTheGroupContactRule)
         if (seed % 2)
             for (POSITION pos = viaPart.GetFirstPartPos(); pos;)
                 viaPart.GetNextPart(pos)->SetID(0x1234);
-        top.MakeRubberGroup();
+        CopperGroups(top).MakeRubberGroup();
         // More copper drawn on the board joins the groups it touches.
         for (unsigned more = 1; more <= 3; ++more)
             RandomBoard(seed + 1000 * more, seed % 15 == 0 ? 12 : 1, false);
-        top.MakeRubberGroup();
+        CopperGroups(top).MakeRubberGroup();
 
         const std::vector<Piece> pieces = Pieces();
         std::vector<const CNetLine*> groupOf(pieces.size(), nullptr);
@@ -540,7 +541,7 @@ TEST_F(CopperGroupTest, ATextJoinsTheTracksOnEitherSideOfItsFrameWhicheverComesF
     top.NewLine({-3, 1}, {0, 1}, T_LINE, 0);
     top.NewText(text);
     top.NewLine({1.5, 1}, {4, 1}, T_LINE, 0);
-    top.MakeGroup();
+    CopperGroups(top).MakeGroup();
     std::set<std::uint32_t> ids;
     for (int kind : {KIND_LINE, KIND_TEXT})
         for (POSITION pos = top.GetFirstItemPos(kind); pos;)
@@ -565,10 +566,10 @@ TEST_F(CopperGroupTest, ATerminalIsLinkedWhenItsGroupsRectangleGrowsOverItInALat
     part->CalcNetBoundRect(&doc);
     top.NewLine({0.625, 0}, {3, 0}, T_SQLINE, 0);
     top.NewLine({3, 0}, {3, 2}, T_SQLINE, 0);
-    top.ResetNetID();
-    viaPart.ResetNetID();
+    CopperGroups(top).ResetNetID();
+    CopperGroups(viaPart).ResetNetID();
     part->SetID(0x1234); // linked only as groups form
-    top.MakeRubberGroup();
+    CopperGroups(top).MakeRubberGroup();
     ASSERT_EQ(top.GetNetLineCount(), 1);
     CNetLine* group = top.GetHeadNetLine();
     EXPECT_FALSE(ter->FindNetLine(group));
@@ -577,7 +578,7 @@ TEST_F(CopperGroupTest, ATerminalIsLinkedWhenItsGroupsRectangleGrowsOverItInALat
     // was on the left, the second, far from the pad, stretches it over the pad.
     top.NewLine({3, 0}, {4, 0}, T_SQLINE, 0);
     top.NewLine({3, 2}, {-2, 2}, T_SQLINE, 0);
-    top.MakeRubberGroup();
+    CopperGroups(top).MakeRubberGroup();
     ASSERT_EQ(top.GetNetLineCount(), 1);
     EXPECT_EQ(top.GetHeadNetLine(), group);
     EXPECT_TRUE(ter->FindNetLine(group));

@@ -7,6 +7,7 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/ContactFixture.h"
 
@@ -146,8 +147,8 @@ TEST_F(LinkLifetimeTest, ALinkedLineMovedOffForUndoTakesItsGroupAlong)
     top.NewLine({50, 0}, {60, 0}, T_LINE, 0);
     CLine* kept = top.NewLine({0, 0}, {10, 0}, T_LINE, 0);
     top.NewLine({10, 0}, {10, 10}, T_LINE, 0);
-    top.ResetNetID();
-    top.MakeRubberGroup();
+    CopperGroups(top).ResetNetID();
+    CopperGroups(top).MakeRubberGroup();
     ASSERT_EQ(top.GetNetLineCount(), 2);
 
     CSheet undo(SHEET_UNDO);

@@ -2,6 +2,7 @@
 // item with every later one), the duplicate test of new pads, partial text selection and the
 // outline test (checked against the depth-first marking it replaces).
 
+#include "model/sheet/SheetClean.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -53,20 +54,20 @@ TEST_F(SheetCleanTest, ReversedDuplicateLineMergesAndTheSurvivorKeepsTheDimensio
     sheet.NewLine(backward);
     ASSERT_TRUE(sheet.GetHeadLine()->GetName().empty());
 
-    EXPECT_EQ(sheet.CleanDupItem(), 1);
+    EXPECT_EQ(SheetClean(sheet).CleanDupItem(), 1);
     EXPECT_EQ(sheet.GetItemCount(), 2);
     CLine* survivor = sheet.GetHeadLine();
     EXPECT_EQ(survivor->GetStartPoint(), CDPoint(0, 0));
     EXPECT_EQ(survivor->GetName(), "10");
     EXPECT_EQ(survivor->GetNameText()->GetParent(), survivor);
-    EXPECT_EQ(sheet.CleanDupItem(), 0);
+    EXPECT_EQ(SheetClean(sheet).CleanDupItem(), 0);
 
     // Arrows belong to the ends: the reversed line with arrows left where they were is another line.
     CLine moved(forward);
     moved.Swap();
     moved.SetArrow(100, -20);
     sheet.NewLine(moved);
-    EXPECT_EQ(sheet.CleanDupItem(), 0);
+    EXPECT_EQ(SheetClean(sheet).CleanDupItem(), 0);
 }
 
 // What comparing every item with every later one leaves: for each item from the head, every later
@@ -151,7 +152,7 @@ TEST_F(SheetCleanTest, DuplicatesAreThoseOfComparingEveryItemWithEveryLaterOne)
         ReferenceDedup(arcs);
         ReferenceDedup(vias);
 
-        EXPECT_EQ(work.CleanDupItem(), 1);
+        EXPECT_EQ(SheetClean(work).CleanDupItem(), 1);
         auto same = [](auto& expected, auto actual) {
             ASSERT_EQ(expected.size(), actual.size());
             for (std::size_t i = 0; i < expected.size(); ++i)
@@ -180,7 +181,7 @@ TEST_F(SheetCleanTest, DuplicateHolesAndPartsGoToo)
     part.SetRefName("U1");
     sheet.NewPart(part);
     sheet.NewPart(part);
-    EXPECT_EQ(sheet.CleanDupItem(), 1);
+    EXPECT_EQ(SheetClean(sheet).CleanDupItem(), 1);
     EXPECT_EQ(sheet.GetCount(ID_INPUT_HOLE), 2);
     EXPECT_EQ(sheet.GetCount(ID_INPUT_PART), 1);
 }
@@ -206,7 +207,7 @@ TEST_F(SheetCleanTest, NullItemsAreRemoved)
     sheet.NewSur(empty);
     ASSERT_EQ(sheet.GetItemCount(), 11);
 
-    EXPECT_EQ(sheet.CleanNullItem(), 1);
+    EXPECT_EQ(SheetClean(sheet).CleanNullItem(), 1);
     std::vector<double> points;
     for (CLine* line : Items<CLine>(sheet, KIND_LINE))
         if (line->GetLength() == 0.0)
@@ -217,9 +218,9 @@ TEST_F(SheetCleanTest, NullItemsAreRemoved)
     EXPECT_EQ(sheet.GetCount(ID_INPUT_TEXT), 1);
     EXPECT_EQ(sheet.GetCount(ID_INPUT_SUR), 0);
     EXPECT_EQ(sheet.GetItemCount(), 6);
-    EXPECT_EQ(sheet.CleanNullItem(), 0);
+    EXPECT_EQ(SheetClean(sheet).CleanNullItem(), 0);
 
-    sheet.CleanZeroLine();
+    SheetClean(sheet).CleanZeroLine();
     EXPECT_EQ(sheet.GetCount(ID_INPUT_LINE), 2);
 }
 
@@ -234,11 +235,11 @@ TEST_F(SheetCleanTest, ItemsWhollyOutsideTheBoardGoOnEitherAxis)
     sheet.NewLand(CDPoint(103, 25), kPad);                     // right
     sheet.NewLand(CDPoint(50, 53), kPad);                      // above
     sheet.NewHole(CDPoint(150, 150), 0.8, true, 0, 0, 0);
-    EXPECT_EQ(sheet.CleanOutSideItem(extent), 1);
+    EXPECT_EQ(SheetClean(sheet).CleanOutSideItem(extent), 1);
     EXPECT_EQ(sheet.GetCount(ID_INPUT_LAND), 1);
     EXPECT_EQ(sheet.GetCount(ID_INPUT_LINE), 2);
     EXPECT_EQ(sheet.GetCount(ID_INPUT_HOLE), 0);
-    EXPECT_EQ(sheet.CleanOutSideItem(extent), 0);
+    EXPECT_EQ(SheetClean(sheet).CleanOutSideItem(extent), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,18 +249,18 @@ TEST_F(SheetCleanTest, NewPadsFindTheItemAlreadyThere)
 {
     sheet.NewLand(CDPoint(1, 1), kPad);
     CLand land(CDPoint(1.2, 1), kTrack);
-    EXPECT_EQ(sheet.IsDup(&land, ID_INPUT_LAND, false), 1);
+    EXPECT_EQ(SheetClean(sheet).IsDup(&land, ID_INPUT_LAND, false), 1);
     EXPECT_EQ(land.GetTurretNo(), kTrack);
-    EXPECT_EQ(sheet.IsDup(&land, ID_INPUT_LAND, true), 1);
+    EXPECT_EQ(SheetClean(sheet).IsDup(&land, ID_INPUT_LAND, true), 1);
     EXPECT_EQ(land.GetTurretNo(), kPad);
     CLand away(CDPoint(3, 3), kPad);
-    EXPECT_EQ(sheet.IsDup(&away, ID_INPUT_LAND, true), 0);
-    EXPECT_EQ(sheet.IsDup(&away, ID_INPUT_LINE, true), 0);
+    EXPECT_EQ(SheetClean(sheet).IsDup(&away, ID_INPUT_LAND, true), 0);
+    EXPECT_EQ(SheetClean(sheet).IsDup(&away, ID_INPUT_LINE, true), 0);
 
     // A terminal half the tolerance away is the same terminal and takes its number.
     sheet.NewTer(CDPoint(5, 5), CText("7", CDPoint(5, 5), 0), 0);
     CTer ter(CDPoint(5 + 0.5e-6, 5), CText("", CDPoint(5, 5), 0), 0);
-    EXPECT_EQ(sheet.IsDup(&ter, ID_INPUT_TER, true), 1);
+    EXPECT_EQ(SheetClean(sheet).IsDup(&ter, ID_INPUT_TER, true), 1);
     EXPECT_EQ(ter.GetNo(), "7");
     EXPECT_EQ(ter.GetNoText()->GetParent(), &ter);
 
@@ -269,7 +270,7 @@ TEST_F(SheetCleanTest, NewPadsFindTheItemAlreadyThere)
     stored->SetLayerID(0x205, 1);
     CSheet work(SHEET_WORK);
     CVia* floating = work.NewVia(CVia(CDPoint(8.1, 8), 2, &board.doc, 0x1));
-    EXPECT_EQ(sheet.IsDup(floating, ID_INPUT_VIA, true), 1);
+    EXPECT_EQ(SheetClean(sheet).IsDup(floating, ID_INPUT_VIA, true), 1);
     EXPECT_EQ(floating->GetViaNo(), 1);
     EXPECT_EQ(floating->GetID(), 0u);
     EXPECT_EQ(floating->GetLayerID(1), 0u);
@@ -283,7 +284,7 @@ TEST_F(SheetCleanTest, NewPadsFindTheItemAlreadyThere)
     part.NewHole(CDPoint(20, 20), 1.2, true, 0, 0, 0);
     viaParts.NewPart(part);
     CHole hole(CDPoint(20.1, 20), 0.5, true, 0, 0, 0);
-    EXPECT_EQ(sheet.IsDup(&hole, ID_INPUT_HOLE, true), 1);
+    EXPECT_EQ(SheetClean(sheet).IsDup(&hole, ID_INPUT_HOLE, true), 1);
     EXPECT_DOUBLE_EQ(hole.GetHoleDia(), 1.2);
     board.doc.boardSheets[LAYER_MAX] = nullptr;
 }
@@ -298,12 +299,12 @@ TEST_F(SheetCleanTest, TextSelectionMarksTheTextsTheRectangleTouches)
     sheet.NewLine(named);
     sheet.NewText(CText("near", CDPoint(1, 1), 0));
     sheet.NewText(CText("far", CDPoint(50, 50), 0));
-    sheet.SetTextSel(CDRect(-1, -1, 6, 3));
+    SheetClean(sheet).SetTextSel(CDRect(-1, -1, 6, 3));
     const std::vector<CText*> texts = Items<CText>(sheet, KIND_TEXT);
     EXPECT_TRUE(texts[0]->IsTextSel());
     EXPECT_FALSE(texts[1]->IsTextSel());
     EXPECT_TRUE(sheet.GetHeadLine()->GetNameText()->IsTextSel());
-    sheet.ResetTextSel();
+    SheetClean(sheet).ResetTextSel();
     EXPECT_FALSE(texts[0]->IsTextSel());
     EXPECT_FALSE(sheet.GetHeadLine()->GetNameText()->IsTextSel());
 }
@@ -332,14 +333,14 @@ TEST_F(SheetCleanTest, ClosedRectangleIsMarkedAndOpenChainsAreTakenOut)
     CSheet rect(SHEET_WORK);
     Polyline(rect, {CDPoint(0, 0), CDPoint(4, 0), CDPoint(4, 3), CDPoint(0, 3), CDPoint(0, 0)});
     std::vector<CItemBase*> excluded;
-    EXPECT_TRUE(rect.FrameCheck(nullptr, 0, nullptr, &excluded));
+    EXPECT_TRUE(SheetClean(rect).FrameCheck(nullptr, 0, nullptr, &excluded));
     EXPECT_TRUE(excluded.empty());
     EXPECT_EQ(Marks(rect), (std::vector<std::pair<bool, bool>>(4, {true, true})));
 
     // A dangling line on a corner is taken out; the rectangle stays closed.
     CLine* dangling = rect.NewLine(CDPoint(4, 3), CDPoint(6, 5), 1, 0);
     excluded.clear();
-    EXPECT_TRUE(rect.FrameCheck(nullptr, 0, nullptr, &excluded));
+    EXPECT_TRUE(SheetClean(rect).FrameCheck(nullptr, 0, nullptr, &excluded));
     EXPECT_EQ(excluded, std::vector<CItemBase*>{dangling});
     EXPECT_FALSE(dangling->CheckStartEdge());
     EXPECT_FALSE(dangling->CheckEndEdge());
@@ -349,7 +350,7 @@ TEST_F(SheetCleanTest, ClosedRectangleIsMarkedAndOpenChainsAreTakenOut)
     Polyline(open, {CDPoint(0, 0), CDPoint(1, 0), CDPoint(2, 0), CDPoint(3, 0), CDPoint(4, 1)});
     const std::vector<CLine*> lines = Items<CLine>(open, KIND_LINE);
     excluded.clear();
-    EXPECT_FALSE(open.FrameCheck(nullptr, 0, nullptr, &excluded));
+    EXPECT_FALSE(SheetClean(open).FrameCheck(nullptr, 0, nullptr, &excluded));
     EXPECT_EQ(excluded, (std::vector<CItemBase*>{lines[0], lines[3], lines[1], lines[2]}));
     EXPECT_EQ(Marks(open), (std::vector<std::pair<bool, bool>>(4, {false, false})));
 
@@ -358,7 +359,7 @@ TEST_F(SheetCleanTest, ClosedRectangleIsMarkedAndOpenChainsAreTakenOut)
     circles.NewArc(CArc(CDPoint(0, 0), 1.0, 0.0, 0.0, 0, 1));
     circles.NewArc(CArc(CDPoint(5, 0), 1.0, 0.0, kPi, 0, 1));
     excluded.clear();
-    EXPECT_TRUE(circles.FrameCheck(nullptr, 0, nullptr, &excluded));
+    EXPECT_TRUE(SheetClean(circles).FrameCheck(nullptr, 0, nullptr, &excluded));
     EXPECT_TRUE(excluded.empty());
     EXPECT_EQ(Marks(circles), (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
 }
@@ -483,7 +484,7 @@ TEST_F(SheetCleanTest, OutlineTestGivesTheResultsOfTheDepthFirstMarking)
             b.NewArc(CArc(c, 1.0, start, end, 0, 1));
         }
         std::vector<CItemBase*> excludedA, excludedB;
-        const bool resultA = a.FrameCheck(nullptr, 0, nullptr, &excludedA);
+        const bool resultA = SheetClean(a).FrameCheck(nullptr, 0, nullptr, &excludedA);
         const bool resultB = ReferenceFrameCheck(b).Run(excludedB);
         EXPECT_EQ(resultA, resultB) << round;
         EXPECT_EQ(Marks(a), Marks(b)) << round;
@@ -511,11 +512,11 @@ TEST_F(SheetCleanTest, OutlineStepFromOneEndMarksWhatItReaches)
     CLine* first = work.GetHeadLine();
     CDPoint at = first->GetEndPoint();
     std::vector<CItemBase*> excluded;
-    EXPECT_TRUE(work.FrameCheck(first, 2, &at, &excluded));
+    EXPECT_TRUE(SheetClean(work).FrameCheck(first, 2, &at, &excluded));
     EXPECT_EQ(Marks(work),
               (std::vector<std::pair<bool, bool>>{{false, true}, {true, false}, {false, false}}));
     CDPoint nowhere(9, 9);
-    EXPECT_FALSE(work.FrameCheck(first, 1, &nowhere, &excluded));
+    EXPECT_FALSE(SheetClean(work).FrameCheck(first, 1, &nowhere, &excluded));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Cutter edits of a selection sheet: chamfer, fillet, divide, offset and trim along a cutter path.
 
+#include "model/sheet/SheetCutter.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
@@ -57,7 +58,7 @@ void ExpectPoint(const CDPoint& p, double x, double y)
 TEST_F(SheetCutterTest, SymmetricChamfer)
 {
     RightAngle();
-    selection.CornerItem(10.0, 0.0);
+    SheetCutter(selection).CornerItem(10.0, 0.0);
     const double cut = 5.0 / std::sin(kPi / 4);
     std::vector<CLine*> lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
@@ -71,7 +72,7 @@ TEST_F(SheetCutterTest, ChamferByTwoDistances)
 {
     RightAngle();
     selection.GetHeadLine()->ModifyType(0x400, 0xE00);
-    selection.CornerItem(3.0, 5.0);
+    SheetCutter(selection).CornerItem(3.0, 5.0);
     std::vector<CLine*> lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
     ExpectPoint(lines[0]->GetStartPoint(), 3, 0);
@@ -85,7 +86,7 @@ TEST_F(SheetCutterTest, PairCarriesOverPathLines)
     selection.NewLine(CDPoint(0, 0), CDPoint(0, 20), PartBoard::kTrack, 0);
     Cut(CDPoint(10, -1), CDPoint(10, 1)); // crosses the first line only
     Cut(CDPoint(-1, 10), CDPoint(1, 10)); // crosses the second line only
-    selection.CornerItem(3.0, 5.0);
+    SheetCutter(selection).CornerItem(3.0, 5.0);
     EXPECT_EQ(Lines().size(), 3u);
 }
 
@@ -95,21 +96,21 @@ TEST_F(SheetCutterTest, BadPairsAreSkipped)
     selection.NewLine(CDPoint(0, 0), CDPoint(20, 0), PartBoard::kTrack, 0);
     selection.NewLine(CDPoint(0, 5), CDPoint(20, 5), PartBoard::kTrack, 0);
     Cut(CDPoint(10, -1), CDPoint(10, 6));
-    selection.CornerItem(10.0, 0.0);
-    selection.CornerRoundItem(2.0);
+    SheetCutter(selection).CornerItem(10.0, 0.0);
+    SheetCutter(selection).CornerRoundItem(2.0);
     ASSERT_EQ(Lines().size(), 2u);
     for (CLine* line : Lines())
         EXPECT_NEAR(line->GetLength(), 20.0, 1e-9);
     // Zero and negative radii do nothing.
-    selection.CornerRoundItem(0.0);
-    selection.CornerRoundItem(-1.0);
+    SheetCutter(selection).CornerRoundItem(0.0);
+    SheetCutter(selection).CornerRoundItem(-1.0);
     EXPECT_TRUE(Arcs().empty());
 }
 
 TEST_F(SheetCutterTest, FilletIsTangentToBothLines)
 {
     RightAngle(PartBoard::kPad, PartBoard::kTrack);
-    selection.CornerRoundItem(2.0);
+    SheetCutter(selection).CornerRoundItem(2.0);
     std::vector<CLine*> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     ExpectPoint(lines[0]->GetStartPoint(), 2, 0);
@@ -133,7 +134,7 @@ TEST_F(SheetCutterTest, FilletLargerThanTheLines)
     selection.NewLine(CDPoint(0, 0), CDPoint(1, 0), PartBoard::kTrack, 0);
     selection.NewLine(CDPoint(0, 0), CDPoint(0, 1), PartBoard::kTrack, 0);
     Cut(CDPoint(0.8, -1), CDPoint(-1, 0.8));
-    selection.CornerRoundItem(5.0);
+    SheetCutter(selection).CornerRoundItem(5.0);
     for (CLine* line : Lines()) {
         EXPECT_TRUE(std::isfinite(line->GetStartPoint().x));
         EXPECT_TRUE(std::isfinite(line->GetEndPoint().y));
@@ -145,7 +146,7 @@ TEST_F(SheetCutterTest, FilletLargerThanTheLines)
 TEST_F(SheetCutterTest, DivideArcsAndALoneLine)
 {
     selection.NewArc(CArc(CDPoint(0, 0), 3.0, 0.0, 0.0, 0, PartBoard::kTrack));
-    selection.DivideItem(4);
+    SheetCutter(selection).DivideItem(4);
     std::vector<CArc*> arcs = Arcs();
     ASSERT_EQ(arcs.size(), 4u);
     for (CArc* arc : arcs)
@@ -153,7 +154,7 @@ TEST_F(SheetCutterTest, DivideArcsAndALoneLine)
 
     selection.DeleteContents();
     selection.NewLine(CDPoint(0, 0), CDPoint(9, 0), PartBoard::kTrack, 0);
-    selection.DivideItem(3);
+    SheetCutter(selection).DivideItem(3);
     ASSERT_EQ(Lines().size(), 3u);
     for (CLine* line : Lines())
         EXPECT_NEAR(line->GetLength(), 3.0, 1e-9);
@@ -163,7 +164,7 @@ TEST_F(SheetCutterTest, DivideArcsAndALoneLine)
     selection.NewLine(CDPoint(0, 0), CDPoint(9, 0), PartBoard::kTrack, 0);
     selection.NewLine(CDPoint(0, 5), CDPoint(9, 5), PartBoard::kTrack, 0);
     for (int count : {3, 1, 0, -1})
-        selection.DivideItem(count);
+        SheetCutter(selection).DivideItem(count);
     EXPECT_EQ(Lines().size(), 2u);
 }
 
@@ -172,7 +173,7 @@ TEST_F(SheetCutterTest, LadderBetweenCrossedLines)
     selection.NewLine(CDPoint(0, 0), CDPoint(10, 0), PartBoard::kTrack, 0);
     selection.NewLine(CDPoint(10, 8), CDPoint(0, 8), PartBoard::kTrack, 0);
     Cut(CDPoint(5, -1), CDPoint(5, 9));
-    selection.DivideItem(-4);
+    SheetCutter(selection).DivideItem(-4);
     std::vector<CLine*> lines = Lines();
     ASSERT_EQ(lines.size(), 5u);
     std::vector<double> ys;
@@ -206,7 +207,7 @@ TEST_F(SheetCutterTest, ConcentricOffsets)
         SCOPED_TRACE(c.count);
         selection.DeleteContents();
         selection.NewArc(CArc(CDPoint(0, 0), 5.0, 0.0, 0.0, 0, PartBoard::kTrack));
-        selection.OffsetItem(c.distance, c.count);
+        SheetCutter(selection).OffsetItem(c.distance, c.count);
         std::vector<double> radii;
         for (CArc* arc : Arcs())
             radii.push_back(arc->GetRadius());
@@ -222,7 +223,7 @@ TEST_F(SheetCutterTest, ParallelOffsetsFollowThePath)
     selection.NewLine(CDPoint(0, 0), CDPoint(10, 0), PartBoard::kTrack, 0);
     Cut(CDPoint(2, -1), CDPoint(2, 1));
     Cut(CDPoint(8, -1), CDPoint(8, 1)); // second crossing farther along: to the left
-    selection.OffsetItem(1.5, -2);
+    SheetCutter(selection).OffsetItem(1.5, -2);
     std::vector<double> ys;
     for (CLine* line : Lines())
         ys.push_back(line->GetStartPoint().y);
@@ -237,7 +238,7 @@ TEST_F(SheetCutterTest, ParallelOffsetsFollowThePath)
     selection.NewLine(CDPoint(0, 0), CDPoint(10, 0), PartBoard::kTrack, 0);
     Cut(CDPoint(8, -1), CDPoint(8, 1));
     Cut(CDPoint(2, -1), CDPoint(2, 1));
-    selection.OffsetItem(1.5, -1);
+    SheetCutter(selection).OffsetItem(1.5, -1);
     ys.clear();
     for (CLine* line : Lines())
         ys.push_back(line->GetStartPoint().y);
@@ -250,7 +251,7 @@ TEST_F(SheetCutterTest, TrimExtendsTwoLines)
 {
     selection.NewLine(CDPoint(0, 0), CDPoint(5, 0), PartBoard::kTrack, 0);
     selection.NewLine(CDPoint(10, 2), CDPoint(10, 8), PartBoard::kTrack, 0);
-    selection.TrimItem();
+    SheetCutter(selection).TrimItem();
     std::vector<CLine*> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     ExpectPoint(lines[0]->GetEndPoint(), 10, 0);
@@ -263,7 +264,7 @@ TEST_F(SheetCutterTest, TrimLineAndArc)
     selection.NewArc(CArc(CDPoint(0, 0), 3.0, kPi / 2, kPi, 0, PartBoard::kTrack));
     Cut(CDPoint(-8, 0), CDPoint(-8, 2));
     Cut(CDPoint(-1.5, 1.5), CDPoint(-3, 3));
-    selection.TrimItem();
+    SheetCutter(selection).TrimItem();
     // The arc is cut where it meets the line's extension and the line runs up to that point.
     const CDPoint meet(-std::sqrt(8.0), 1.0);
     ExpectPoint(selection.GetHeadLine()->GetEndPoint(), meet.x, meet.y);

@@ -8,7 +8,10 @@
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
+#include "model/sheet/HoleOnCopper.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/TerminalLinks.h"
 #include "tests/support/ContactFixture.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +74,8 @@ protected:
     // Groups of copper without ids, as a check makes them.
     void Connect(CSheet& sheet)
     {
-        sheet.ResetNetID();
-        sheet.MakeRubberGroup();
+        CopperGroups(sheet).ResetNetID();
+        CopperGroups(sheet).MakeRubberGroup();
     }
 
     // Declared before the via and part sheet, which unlinks its vias from them when it goes first.
@@ -91,7 +94,7 @@ TEST_F(SheetNetTest, TouchingCopperSharesOneIdInListOrder)
     top.NewLine({10, 0}, {10, 10}, T_LINE, 0);
     top.NewLine({10, 10}, {20, 20}, T_LINE, 0);
     top.NewLine({50, 0}, {60, 0}, T_LINE, 0);
-    EXPECT_EQ(top.MakeGroup(), W + 512);
+    EXPECT_EQ(CopperGroups(top).MakeGroup(), W + 512);
     EXPECT_EQ(LineIds(top), (std::vector<std::uint32_t>{W + 256, W + 256, W + 256, W + 256, W + 512}));
 }
 
@@ -101,7 +104,7 @@ TEST_F(SheetNetTest, ViasTakeTheIdOfTheirTrackOrOpenTheirOwnGroupLast)
     CVia* onTrack = viaPart.NewVia({10, 0}, kViaNo, 0x1);
     CVia* alone = viaPart.NewVia({40, 40}, kViaNo, 0x1);
     top.NewLine({30, 0}, {35, 0}, T_LINE, 0);
-    top.MakeGroup();
+    CopperGroups(top).MakeGroup();
     EXPECT_EQ(onTrack->GetLayerID(1), W + 256);
     EXPECT_NE(onTrack->GetID(), 0u); // an own id from the via and part sheet
     EXPECT_EQ(alone->GetLayerID(1), W + 768);
@@ -113,7 +116,7 @@ TEST_F(SheetNetTest, ATrackThroughAViaJoinsTheOtherTrackOnThatLayer)
     top.NewLine({0, 0}, {10, 0}, T_LINE, 0);
     viaPart.NewVia({10, 0}, kViaNo, 0x1);
     top.NewLine({10.3, 0}, {20, 0}, T_LINE, 0); // reaches the via's land, not the first track
-    top.MakeGroup();
+    CopperGroups(top).MakeGroup();
     EXPECT_EQ(LineIds(top), (std::vector<std::uint32_t>{W + 256, W + 256}));
 }
 
@@ -121,10 +124,10 @@ TEST_F(SheetNetTest, NextIdAndRenaming)
 {
     CLand land({0, 0}, T_PAD);
     top.SetNetIDCounter(W + 256);
-    top.SetNextNetID(&land);
+    CopperGroups(top).SetNextNetID(&land);
     EXPECT_EQ(land.GetID(), W + 512);
     EXPECT_EQ(top.GetNetIDCounter(), W + 512);
-    top.SetNextNetID(&bottom); // a sheet: the counter starts again
+    CopperGroups(top).SetNextNetID(&bottom); // a sheet: the counter starts again
     EXPECT_EQ(top.GetNetIDCounter(), 0u);
 }
 
@@ -142,7 +145,7 @@ TEST_F(SheetNetTest, GroupsAreBuiltFromIdsAndNewCopperJoinsTheGroupItTouches)
 
     // A track that bridges both groups: the first absorbs the second and the new track.
     top.NewLine({10, 10}, {50, 0}, T_LINE, 0);
-    top.MakeRubberGroup();
+    CopperGroups(top).MakeRubberGroup();
     ASSERT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256}));
     EXPECT_EQ(Find(top, W + 256)->GetCount(1), 4u);
     EXPECT_EQ(LineIds(top), (std::vector<std::uint32_t>(4, W + 256)));
@@ -150,7 +153,7 @@ TEST_F(SheetNetTest, GroupsAreBuiltFromIdsAndNewCopperJoinsTheGroupItTouches)
 
     // A track that touches nothing makes a group of its own.
     top.NewLine({90, 90}, {95, 90}, T_LINE, 0);
-    top.MakeRubberGroup();
+    CopperGroups(top).MakeRubberGroup();
     EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256, W + 512}));
 }
 
@@ -165,10 +168,10 @@ TEST_F(SheetNetTest, ResetClearsEveryIdAndDeletesTheGroups)
     ASSERT_EQ(top.GetNetLineCount(), 1);
     ASSERT_NE(via->GetLayerID(1), 0u);
 
-    viaPart.ResetNetID();
+    CopperGroups(viaPart).ResetNetID();
     EXPECT_EQ(via->GetLayerID(1), 0u);
     EXPECT_EQ(via->GetID(), 0u);
-    top.ResetNetID();
+    CopperGroups(top).ResetNetID();
     EXPECT_EQ(LineIds(top), (std::vector<std::uint32_t>{0}));
     EXPECT_EQ(hole->GetID(), 0u);
     EXPECT_EQ(hole->GetLayerID(1), 0u);
@@ -188,7 +191,7 @@ TEST_F(SheetNetTest, GroupsAreRebuiltFromLoadedIds)
     c->SetID(W + 0x900);
     d->SetID(0x100); // 256 or less: no id
     via->SetLayerID(W + 0x300, 1);
-    top.CorrectID2NetLine();
+    CopperGroups(top).CorrectID2NetLine();
     EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 0x300, W + 0x900}));
     EXPECT_EQ(Find(top, W + 0x300)->GetCount(1), 2u);
     EXPECT_EQ(Find(top, W + 0x300)->GetCount(5), 1u);
@@ -202,15 +205,15 @@ TEST_F(SheetNetTest, ALayerMovedInTheStackGetsItsIdsRewrittenOnLoad)
     CVia* via = viaPart.NewVia({10, 0}, kViaNo, 0x1);
     a->SetID(0x302); // made when the layer was W-layer 2
     via->SetLayerID(0x302, 1);
-    EXPECT_EQ(top.GetWLayerFromID(), 2u);
-    top.CorrectID2NetLine();
+    EXPECT_EQ(CopperGroups(top).GetWLayerFromID(), 2u);
+    CopperGroups(top).CorrectID2NetLine();
     EXPECT_EQ(a->GetID(), 0x301u);
     EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{0x301}));
     // The vias' ids were of the old layer: they are not taken into the groups.
     EXPECT_EQ(Find(top, 0x301)->GetCount(5), 0u);
 
     CSheet empty(3, 0x1, 2, &doc);
-    EXPECT_EQ(empty.GetWLayerFromID(), 3u);
+    EXPECT_EQ(CopperGroups(empty).GetWLayerFromID(), 3u);
 }
 
 TEST_F(SheetNetTest, GarbageCollectionRenumbersOnlyMoreThanTenGroups)
@@ -222,10 +225,10 @@ TEST_F(SheetNetTest, GarbageCollectionRenumbersOnlyMoreThanTenGroups)
         line->SetID(W + 256u * static_cast<std::uint32_t>(i == 3 ? 20 : (i * 7) % 11 + 1 + (i > 5 ? 9 : 0)));
         lines.push_back(line);
     }
-    top.CorrectID2NetLine();
+    CopperGroups(top).CorrectID2NetLine();
     ASSERT_EQ(top.GetNetLineCount(), 11);
     ASSERT_EQ(top.GetNetIDCounter(), W + 20 * 256);
-    top.GerbageNetLine();
+    CopperGroups(top).GerbageNetLine();
     std::vector<std::uint32_t> expected;
     for (std::uint32_t k = 1; k <= 11; ++k)
         expected.push_back(W + 256 * k);
@@ -239,8 +242,8 @@ TEST_F(SheetNetTest, GarbageCollectionRenumbersOnlyMoreThanTenGroups)
     ten.SetSheetType(SHEET_BOARD);
     for (int i = 0; i < 10; ++i)
         ten.NewLine({i * 10.0, 0}, {i * 10.0 + 1, 0}, T_LINE, 0)->SetID(W + 256u * (2u * i + 3));
-    ten.CorrectID2NetLine();
-    ten.GerbageNetLine();
+    CopperGroups(ten).CorrectID2NetLine();
+    CopperGroups(ten).GerbageNetLine();
     EXPECT_EQ(GroupIds(ten).back(), W + 256u * 21);
 }
 
@@ -264,7 +267,7 @@ TEST_F(SheetNetTest, SortingGroupsAgreesWithThePlainSelectionSort)
             std::swap(plain[i], plain[best]);
         }
         auto first = sheet.GetFirstNetLinePos();
-        EXPECT_EQ(sheet.SortNetLine(), 1);
+        EXPECT_EQ(CopperGroups(sheet).SortNetLine(), 1);
         std::vector<CNetLine*> sorted;
         for (auto pos = sheet.GetFirstNetLinePos(); pos;)
             sorted.push_back(sheet.GetNextNetLine(pos));
@@ -272,7 +275,7 @@ TEST_F(SheetNetTest, SortingGroupsAgreesWithThePlainSelectionSort)
         EXPECT_TRUE(first == sheet.GetFirstNetLinePos()); // nodes stay where they were
     }
     CSheet none(1, 0x1, 0, &doc);
-    EXPECT_EQ(none.SortNetLine(), 0);
+    EXPECT_EQ(CopperGroups(none).SortNetLine(), 0);
 }
 
 // --- Terminals ---
@@ -296,7 +299,7 @@ TEST_F(SheetNetTest, TerminalsAreLinkedToTheGroupsTheirPadsTouch)
     ASSERT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256, W + 512, W + 768}));
 
     std::vector<std::uint32_t> shorted;
-    top.SetTerNetID(part, &shorted);
+    TerminalLinks(top).SetTerNetID(part, &shorted);
     POSITION pos = part->GetFirstTerPos();
     CTer* first = part->GetNextTer(pos);
     CTer* second = part->GetNextTer(pos);
@@ -351,7 +354,7 @@ TEST_F(SheetNetTest, DeletingALineOfASelectionSheetLeavesTheGroups)
     CLine* b = selection.NewLine({10, 0}, {10, 10}, T_LINE, 0);
     a->SetID(W + 256);
     b->SetID(W + 256);
-    selection.CorrectID2NetLine();
+    CopperGroups(selection).CorrectID2NetLine();
     ASSERT_EQ(selection.GetNetLineCount(), 1);
     CNetLine* group = selection.GetHeadNetLine();
     group->RemoveItem(a); // the group no longer refers to the line that goes
@@ -444,13 +447,13 @@ TEST_F(SheetNetTest, HolesOnCopperOfAPositiveLayer)
     CHole onLine({5, 0}, 0.4, true, 0, 0, 0);
     CHole onLand({20.2, 0}, 0.4, true, 0, 0, 0);
     CHole apart({5, 5}, 0.4, true, 0, 0, 0);
-    EXPECT_TRUE(top.CheckHoleOnItem(&onLine, false));
-    EXPECT_TRUE(top.CheckHoleOnItem(&onLand, false));
-    EXPECT_FALSE(top.CheckHoleOnItem(&apart, false));
+    EXPECT_TRUE(HoleOnCopper(top).CheckHoleOnItem(&onLine, false));
+    EXPECT_TRUE(HoleOnCopper(top).CheckHoleOnItem(&onLand, false));
+    EXPECT_FALSE(HoleOnCopper(top).CheckHoleOnItem(&apart, false));
     viaPart.NewVia({5, 5}, kViaNo, 0x1);
-    EXPECT_TRUE(top.CheckHoleOnItem(&apart, true)); // on a via's land
+    EXPECT_TRUE(HoleOnCopper(top).CheckHoleOnItem(&apart, true)); // on a via's land
     CSheet noLayer(0, 0x1, 3, &doc);
-    EXPECT_FALSE(noLayer.CheckHoleOnItem(&onLine, true));
+    EXPECT_FALSE(HoleOnCopper(noLayer).CheckHoleOnItem(&onLine, true));
 
     EXPECT_TRUE(top.CheckPoint(CDPoint(5, 0)));
     EXPECT_FALSE(top.CheckPoint(CDPoint(5, 3)));

@@ -1,13 +1,16 @@
 // Plane layers: the copper regions that drawn items leave, the ids that vias and holes on a plane
 // take from them, and the windows a surface leaves around pads.
 
+#include "model/sheet/SheetPlane.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/ShortCheck.h"
 #include "tests/support/ContactFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +65,7 @@ TEST_F(SheetPlaneTest, AThermalLandAloneGivesNoIds)
 {
     Ring(plane, 0, 20);
     CLand* thermal = plane.NewLand({5, 5}, T_THERMAL);
-    EXPECT_EQ(plane.MakeGroup(), 1u);
+    EXPECT_EQ(CopperGroups(plane).MakeGroup(), 1u);
     EXPECT_EQ(thermal->GetID(), 0u);
 }
 
@@ -73,7 +76,7 @@ TEST_F(SheetPlaneTest, OneRegionGivesEveryViaAndHoleOnItTheFirstId)
     CVia* b = Via({15, 15});
     CHole hole({10, 4}, 0.8, true, 0.0, 0.0, 0.0);
     doc.holes.push_back(&hole);
-    plane.MakeGroup();
+    CopperGroups(plane).MakeGroup();
     EXPECT_EQ(a->GetLayerID(W), W + 256u);
     EXPECT_EQ(b->GetLayerID(W), W + 256u);
     EXPECT_EQ(hole.GetLayerID(W), W + 256u);
@@ -82,9 +85,9 @@ TEST_F(SheetPlaneTest, OneRegionGivesEveryViaAndHoleOnItTheFirstId)
 
     // An empty plane has no region at all and does the same.
     plane.DeleteContents();
-    viaPart.ResetNetID();
+    CopperGroups(viaPart).ResetNetID();
     hole.ResetAllWire();
-    plane.MakeGroup();
+    CopperGroups(plane).MakeGroup();
     EXPECT_EQ(a->GetLayerID(W), W + 256u);
     EXPECT_EQ(hole.GetLayerID(W), W + 256u);
 }
@@ -97,7 +100,7 @@ TEST_F(SheetPlaneTest, AClosedRingPartsThePlaneAndTheViasOnEitherSide)
     CVia* inside2 = Via({8, 12});
     CVia* outside = Via({3, 3});
     CVia* outside2 = Via({17, 10});
-    plane.MakeGroup();
+    CopperGroups(plane).MakeGroup();
     for (CVia* via : {inside, inside2, outside, outside2}) {
         EXPECT_NE(via->GetLayerID(W), 0u);
         EXPECT_EQ(via->GetLayerID(W) & 0xFF, static_cast<std::uint32_t>(W));
@@ -107,13 +110,13 @@ TEST_F(SheetPlaneTest, AClosedRingPartsThePlaneAndTheViasOnEitherSide)
     EXPECT_NE(inside->GetLayerID(W), outside->GetLayerID(W));
 
     CSheet frame(W, kPlaneBits, 1, &doc);
-    plane.CalcNegaFrame2(&frame);
-    EXPECT_EQ(frame.GetNegaTharmal({10, 10}), inside->GetLayerID(W));
-    EXPECT_EQ(frame.GetNegaTharmal({3, 3}), outside->GetLayerID(W));
+    SheetPlane(plane).CalcNegaFrame2(&frame);
+    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({10, 10}), inside->GetLayerID(W));
+    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({3, 3}), outside->GetLayerID(W));
     // On the ring's track (a clearance) and outside the board: no region.
-    EXPECT_EQ(frame.GetNegaTharmal({6, 10}), 0u);
-    EXPECT_EQ(frame.GetNegaTharmal({10, 14}), 0u);
-    EXPECT_EQ(frame.GetNegaTharmal({30, 30}), 0u);
+    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({6, 10}), 0u);
+    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({10, 14}), 0u);
+    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({30, 30}), 0u);
 }
 
 TEST_F(SheetPlaneTest, ALoneClearanceCannotPartThePlane)
@@ -124,7 +127,7 @@ TEST_F(SheetPlaneTest, ALoneClearanceCannotPartThePlane)
     plane.NewLine({10, 2}, {10, 18}, T_LINE, 0);
     CVia* left = Via({5, 10});
     CVia* right = Via({15, 10});
-    plane.MakeGroup();
+    CopperGroups(plane).MakeGroup();
     EXPECT_EQ(left->GetLayerID(W), right->GetLayerID(W));
     EXPECT_EQ(left->GetLayerID(W), W + 256u);
 }
@@ -141,12 +144,12 @@ TEST_F(SheetPlaneTest, OddItemsOnAPlaneDoNoHarm)
     plane.NewSur(flat);
     CVia* a = Via({3, 15});
     CVia* b = Via({15, 3});
-    plane.MakeGroup();
+    CopperGroups(plane).MakeGroup();
     EXPECT_EQ(a->GetLayerID(W), b->GetLayerID(W));
     tagDRCSPEC check = rule;
     check.planeMode = 2;
     std::vector<std::uint32_t> groups{0xFFFFFFFFu, 1};
-    plane.DRC_ShortCheck(&check, &groups);
+    ShortCheck(plane).DRC_ShortCheck(&check, &groups);
     EXPECT_EQ(check.errorPoints.size() % 4, 0u);
 }
 
@@ -167,7 +170,7 @@ TEST_F(SheetPlaneTest, MakeWindowCutsAWindowPerPadInsideTheSurface)
     part->NewLand({5, 8}, T_SQUARE)->SetLayerNo(0);
     part->NewLand({5, 8}, T_SQUARE)->SetLayerNo(1); // another layer's pad
     CSur result;
-    top.MakeWindow(&sur, result);
+    SheetPlane(top).MakeWindow(&sur, result);
     ASSERT_EQ(result.GetWndCount(), 3);
     // The window of the 0.5 pad: its outline grown by half the 0.25 line and 0.2.
     POSITION pos = result.GetFirstWndPos();
@@ -180,7 +183,7 @@ TEST_F(SheetPlaneTest, MakeWindowCutsAWindowPerPadInsideTheSurface)
     CSheet silk(0, 0, 10, &doc);
     silk.NewLand({3, 3}, T_PAD);
     CSur none;
-    silk.MakeWindow(&sur, none);
+    SheetPlane(silk).MakeWindow(&sur, none);
     EXPECT_EQ(none.GetWndCount(), 0);
 }
 

@@ -13,7 +13,9 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/ShortCheck.h"
 #include "model/sheet/TerminalLinks.h"
 #include "tests/support/ContactFixture.h"
 #include "tests/support/ErrorPoints.h"
@@ -171,20 +173,20 @@ protected:
     std::vector<std::uint32_t> Connect(bool atOnce)
     {
         for (CSheet* sheet : {&top, &plane, &viaPart})
-            sheet->ResetNetID();
+            CopperGroups(*sheet).ResetNetID();
         std::vector<std::uint32_t> groups;
         for (CSheet* sheet : {&top, &plane}) {
-            sheet->MakeGroup();
-            sheet->CorrectID2NetLine();
+            CopperGroups(*sheet).MakeGroup();
+            CopperGroups(*sheet).CorrectID2NetLine();
             if (atOnce) {
-                LinkPartTerminals(*sheet, PartsOf(viaPart), &groups);
+                ShortCheck(*sheet).LinkPartTerminals(PartsOf(viaPart), &groups);
                 continue;
             }
             for (CPart* part : PartsOf(viaPart)) {
                 if (sheet->IsNega())
-                    sheet->SetTerNetIDNega(part, &groups);
+                    TerminalLinks(*sheet).SetTerNetIDNega(part, &groups);
                 else
-                    sheet->SetTerNetID(part, &groups);
+                    TerminalLinks(*sheet).SetTerNetID(part, &groups);
             }
         }
         return groups;
@@ -368,7 +370,7 @@ TEST_F(SheetShortTest, ChecksOnRandomBoardsEqualTheirPairwiseForm)
 
         tagDRCSPEC checked = rule, plain = rule;
         checked.counter = plain.counter = 5;
-        top.DRC_ShortCheck(&checked, &groups);
+        ShortCheck(top).DRC_ShortCheck(&checked, &groups);
         EXPECT_EQ(Ids(), ids) << "the check changed ids";
         PlainCheck(plain, top, groups);
         ASSERT_EQ(checked.errorPoints, plain.errorPoints);
@@ -377,7 +379,7 @@ TEST_F(SheetShortTest, ChecksOnRandomBoardsEqualTheirPairwiseForm)
 
         tagDRCSPEC checkedPlane = rule, plainPlane = rule;
         checkedPlane.planeMode = plainPlane.planeMode = 1 + static_cast<int>(seed % 2);
-        plane.DRC_ShortCheck(&checkedPlane, &groups);
+        ShortCheck(plane).DRC_ShortCheck(&checkedPlane, &groups);
         PlainPlaneCheck(plainPlane, plane);
         ASSERT_EQ(checkedPlane.errorPoints, plainPlane.errorPoints);
         planeFound += static_cast<int>(checkedPlane.errorPoints.size() / 4);
@@ -406,7 +408,7 @@ TEST_F(SheetShortTest, ChecksWithTextsOnRandomBoardsEqualTheirPairwiseForm)
         }
         std::vector<std::uint32_t> groups = BuildGroups(rng);
         tagDRCSPEC checked = rule, plain = rule;
-        top.DRC_ShortCheck(&checked, &groups);
+        ShortCheck(top).DRC_ShortCheck(&checked, &groups);
         PlainCheck(plain, top, groups);
         ASSERT_EQ(checked.errorPoints, plain.errorPoints);
         found += static_cast<int>(checked.errorPoints.size() / 4);
@@ -478,7 +480,7 @@ TEST_F(SheetShortTest, ChecksWithTerminalsSharingIdsEqualTheirPairwiseForm)
             std::vector<std::uint32_t> groups = BuildGroups(rng);
             const std::vector<std::uint32_t> ids = Ids();
             tagDRCSPEC checked = rule, plain = rule;
-            top.DRC_ShortCheck(&checked, &groups);
+            ShortCheck(top).DRC_ShortCheck(&checked, &groups);
             EXPECT_EQ(Ids(), ids) << "the check changed ids";
             PlainCheck(plain, top, groups);
             ASSERT_EQ(checked.errorPoints, plain.errorPoints);
@@ -524,9 +526,9 @@ protected:
     {
         top.NewLine({0, 0}, {5, 0}, T_LINE, 0);
         top.NewLine({0, 0.25 + gap}, {5, 0.25 + gap}, T_LINE, 0);
-        top.ResetNetID();
-        top.MakeGroup();
-        top.CorrectID2NetLine();
+        CopperGroups(top).ResetNetID();
+        CopperGroups(top).MakeGroup();
+        CopperGroups(top).CorrectID2NetLine();
         ASSERT_EQ(top.GetNetLineCount(), 2);
     }
 };
@@ -537,7 +539,7 @@ TEST_F(TwoGroupsTest, IdsOfOneRunAreNeverCompared)
     rule.netClearance = rule.plainClearance = 0.5;
     std::vector<std::uint32_t> none;
     tagDRCSPEC alone = rule;
-    top.DRC_ShortCheck(&alone, &none);
+    ShortCheck(top).DRC_ShortCheck(&alone, &none);
     EXPECT_FALSE(alone.errorPoints.empty());
 
     // As a run of their own, after a run that names only one of them, and behind a header.
@@ -546,13 +548,13 @@ TEST_F(TwoGroupsTest, IdsOfOneRunAreNeverCompared)
           std::vector<std::uint32_t>{0xFFFFFFFFu, 3, 4, 0x201, 0x101}}) {
         tagDRCSPEC rules = rule;
         std::vector<std::uint32_t> array = groups;
-        top.DRC_ShortCheck(&rules, &array);
+        ShortCheck(top).DRC_ShortCheck(&rules, &array);
         EXPECT_TRUE(rules.errorPoints.empty());
     }
     // Only the first run holding the first group's id counts.
     std::vector<std::uint32_t> later{0x101, 0x999, 0, 0x101, 0x201, 0};
     tagDRCSPEC rules = rule;
-    top.DRC_ShortCheck(&rules, &later);
+    ShortCheck(top).DRC_ShortCheck(&rules, &later);
     EXPECT_EQ(rules.errorPoints, alone.errorPoints);
 }
 
@@ -565,11 +567,11 @@ TEST_F(TwoGroupsTest, GroupsApartByMoreThanTheClearanceAreNotCompared)
     std::vector<std::uint32_t> none;
     rule.partClearance = 0.2;
     tagDRCSPEC apart = rule;
-    top.DRC_ShortCheck(&apart, &none);
+    ShortCheck(top).DRC_ShortCheck(&apart, &none);
     EXPECT_TRUE(apart.errorPoints.empty());
     rule.partClearance = 0.4;
     tagDRCSPEC near = rule;
-    top.DRC_ShortCheck(&near, &none);
+    ShortCheck(top).DRC_ShortCheck(&near, &none);
     EXPECT_FALSE(near.errorPoints.empty());
 }
 
@@ -583,12 +585,12 @@ TEST_F(SheetShortTest, APlaneIsCheckedOnlyWithAPlaneModeAndAViaByItsPlaneLand)
     tagDRCSPEC off = rule;
     off.planeMode = 0;
     off.errorPoints = {1, 2};
-    plane.DRC_ShortCheck(&off, &none);
+    ShortCheck(plane).DRC_ShortCheck(&off, &none);
     EXPECT_EQ(off.errorPoints, (std::vector<std::uint32_t>{1, 2}));
 
     tagDRCSPEC on = rule;
     on.planeMode = 2;
-    plane.DRC_ShortCheck(&on, &none);
+    ShortCheck(plane).DRC_ShortCheck(&on, &none);
     ASSERT_EQ(on.errorPoints.size(), 4u);
     EXPECT_EQ(ErrorPointsOf(on)[1], CDPoint(5, 5));
 
@@ -597,7 +599,7 @@ TEST_F(SheetShortTest, APlaneIsCheckedOnlyWithAPlaneModeAndAViaByItsPlaneLand)
     plane.NewLine({6.25, 3}, {6.25, 7}, T_FINE, 0);
     tagDRCSPEC clear = rule;
     clear.planeMode = 2;
-    plane.DRC_ShortCheck(&clear, &none);
+    ShortCheck(plane).DRC_ShortCheck(&clear, &none);
     EXPECT_TRUE(clear.errorPoints.empty());
 }
 
@@ -605,12 +607,12 @@ TEST_F(SheetShortTest, SetMarkPlacesALandAtEveryPointOfWholePairs)
 {
     tagDRCSPEC rules = rule;
     CSheet marks;
-    CDRect none = marks.SetMark(&rules, T_PAD);
+    CDRect none = ShortCheck(marks).SetMark(&rules, T_PAD);
     EXPECT_TRUE(none.IsRectNull());
     EXPECT_TRUE(marks.IsEmpty());
 
     rules.errorPoints = {0xFFFF8000u, 0x00018000u, 0x00020000u, 0x00030000u, 0x00050000u};
-    const CDRect rect = marks.SetMark(&rules, T_PAD);
+    const CDRect rect = ShortCheck(marks).SetMark(&rules, T_PAD);
     ASSERT_EQ(marks.GetCount(ID_INPUT_LAND), 2);
     EXPECT_EQ(marks.GetHeadLand()->GetPoint(), CDPoint(-0.5, 1.5));
     EXPECT_EQ(marks.GetHeadLand()->GetTurretNo(), T_PAD);
@@ -620,7 +622,7 @@ TEST_F(SheetShortTest, SetMarkPlacesALandAtEveryPointOfWholePairs)
     tagDRCSPEC far = rule;
     CSheet work;
     contact::AppendErrorPoints(&far, CDPoint(40000.0, -40000.0), CDPoint(1, 1));
-    work.SetMark(&far, T_PAD);
+    ShortCheck(work).SetMark(&far, T_PAD);
     EXPECT_NEAR(work.GetHeadLand()->GetPoint().x, 32768.0, 1e-3);
     EXPECT_NEAR(work.GetHeadLand()->GetPoint().y, -32768.0, 1e-3);
 }

@@ -10,6 +10,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetClean.h"
 #include "tests/support/PartBoard.h"
 #include "tests/support/SheetItems.h"
 
@@ -138,7 +139,7 @@ TEST_F(SheetTransformTest, AttributeTextsMoveOnlyWhenSelected)
 {
     sheet.NewText(CText("A", CDPoint(1, 1), 0));
     sheet.NewText(CText("B", CDPoint(5, 5), 0));
-    sheet.SetTextSel(CDRect(0, 0, 3, 3));
+    SheetClean(sheet).SetTextSel(CDRect(0, 0, 3, 3));
     sheet.OffsetAttr(CDPoint(0, 0));
     EXPECT_EQ(sheet.GetHeadText()->GetPoint(), CDPoint(1, 1));
     sheet.OffsetAttr(CDPoint(1, 2));

@@ -1,13 +1,18 @@
 // Start-up connects the model's parts explicitly and checks that every item kind is there.
 
 #include "model/startup/Startup.h"
+#include "model/items/Line.h"
 #include "model/items/Ter.h"
+#include "model/net/NetLine.h"
+#include "model/sheet/Sheet.h"
 #include "model/sheet/SheetKinds.h"
 #include "platform/FaceResolver.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,6 +78,49 @@ TEST(StartupTest, CheckNamesEveryMissingKind)
     }
     EXPECT_TRUE(CheckQuarnKinds(&missing));
     EXPECT_EQ(missing, "");
+}
+
+// Before the start-up the sheet's copper-group steps and the terminal's group hooks are missing: a
+// board sheet changed, or a terminal linked, throws and names the start-up, where the groups used
+// to go stale in silence (a fuzzer without the start-up read no item at all).
+TEST(StartupTest, SheetsAndTerminalsRefuseWorkBeforeTheStartUp)
+{
+    // Made while everything is installed, and freed after it is back.
+    CSheet board(1, 0x1, 0, nullptr);
+    board.SetSheetType(SHEET_BOARD);
+    board.NewLine(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
+    board.NewLine(CDPoint(0, 5), CDPoint(10, 5), 1, 0);
+    CSheet other;
+    other.NewLine(CDPoint(0, 9), CDPoint(10, 9), 1, 0);
+    CTer ter;
+    CNetLine group(0x101, 1, 0);
+
+    const ScopedSheetNetHooks sheetHooksBack{GetSheetNetHooks()};
+    const ScopedTerNetHooks terHooksBack{GetTerNetHooks()};
+    UninstallSheetNetHooks();
+    UninstallTerNetHooks();
+
+    const struct
+    {
+        const char* use;
+        std::function<void()> run;
+    } uses[] = {
+        {"deleting an item", [&] { board.DeleteLine(*board.GetHeadLine()); }},
+        {"merging another sheet in", [&] { board += other; }},
+        {"emptying the sheet", [&] { board.DeleteContents(); }},
+        {"linking a terminal", [&] { ter.AddTailNetLine(&group); }},
+    };
+    for (const auto& c : uses) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.use << " did not fail";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("InstallQuarnHooks"), std::string::npos) << c.use;
+        }
+    }
+    // Nothing was done: each refused before it changed anything.
+    EXPECT_EQ(board.GetKindCount(KIND_LINE), 2);
+    EXPECT_FALSE(ter.GetFirstNetLinePos());
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 // pairs are compared in the order a walk of the lists would compare them, but only those whose
 // rectangles meet are found, through grids of rectangles.
 
+#include "model/sheet/ShortCheck.h"
+
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -17,6 +20,7 @@
 #include "model/net/NetLine.h"
 #include "model/net/RectGrid.h"
 #include "model/services/DocumentServices.h"
+#include "model/sheet/NearGroupsScope.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
 #include "model/sheet/TerminalLinks.h"
@@ -358,10 +362,10 @@ public:
     void Check(tagDRCSPEC* rules, CItemBase* item)
     {
         CLand pad;
-        if (item->GetKind() == KIND_VIA)
-            pad = static_cast<CVia*>(item)->GetLand(m_sheet.GetType(), m_sheet.GetWLayer(), 1);
-        else if (item->GetKind() == KIND_LAND)
-            pad = *static_cast<CLand*>(item);
+        if (CVia* via = ItemAs<CVia>(item))
+            pad = via->GetLand(m_sheet.GetType(), m_sheet.GetWLayer(), 1);
+        else if (CLand* land = ItemAs<CLand>(item))
+            pad = *land;
         else
             return;
         const CDRect rect = pad.GetBoundingRect();
@@ -403,42 +407,42 @@ private:
 
 } // namespace
 
-void CSheet::DRC_ShortCheckNega(tagDRCSPEC* rules, CItemBase* item)
+void ShortCheck::DRC_ShortCheckNega(tagDRCSPEC* rules, CItemBase* item)
 {
     if (!rules || !item)
         return;
-    PlaneCheck(*this).Check(rules, item);
+    PlaneCheck(m_sheet).Check(rules, item);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The sheet check
 
-void CSheet::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* groups)
+void ShortCheck::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* groups)
 {
     if (!rules)
         return;
     rules->counter = 0;
-    rules->sheet = this;
-    const int layer = m_nWLayer;
+    rules->sheet = &m_sheet;
+    const int layer = m_sheet.GetWLayer();
     const contact::StrokeCacheScope keepStrokes;
 
-    if (IsNega()) {
+    if (m_sheet.IsNega()) {
         if (rules->planeMode == 0)
             return;
-        PlaneCheck plane(*this);
-        ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) {
+        PlaneCheck plane(m_sheet);
+        ForEach<CLand>(m_sheet, KIND_LAND, [&](CLand* land) {
             if (land->IsTharmal())
                 plane.Check(rules, land);
         });
-        if (CSheet* viaPart = ViaPartSheet(*this))
+        if (CSheet* viaPart = ViaPartSheet(m_sheet))
             ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
                 if (via->CheckWire(layer))
                     plane.Check(rules, via);
             });
-        for (CPart* part : PlacedParts(*this)) {
+        for (CPart* part : PlacedParts(m_sheet)) {
             for (POSITION pos = part->GetFirstLandPos(); pos;) {
                 CLand* land = part->GetNextLand(pos);
-                if (land->GetLayerNo() == m_nLayer && land->IsTharmal())
+                if (land->GetLayerNo() == m_sheet.GetLayerNo() && land->IsTharmal())
                     plane.Check(rules, land);
             }
             for (POSITION pos = part->GetFirstViaPos(); pos;) {
@@ -454,7 +458,7 @@ void CSheet::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* group
     // ids of the first run of groups that holds its id.
     const double clearance = rules->partClearance;
     const GroupRuns runs(groups);
-    SheetGroups sheetGroups(*this);
+    SheetGroups sheetGroups(m_sheet);
     const std::vector<CNetLine*>& lines = sheetGroups.lines;
     const KeptIndexes kept(lines);
     for (int m = 0; m < static_cast<int>(lines.size()); ++m) {
@@ -472,7 +476,7 @@ void CSheet::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* group
 
     // Parts alone (each making its net rectangle again), then in pairs whose net rectangles, the
     // first grown, overlap: the test the pair check starts with.
-    const std::vector<CPart*> parts = PlacedParts(*this);
+    const std::vector<CPart*> parts = PlacedParts(m_sheet);
     for (CPart* part : parts)
         part->DRC_ShortCheck(rules, nullptr);
     std::vector<CDRect> netRects;
@@ -488,7 +492,7 @@ void CSheet::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* group
 
     // Terminal groups, then internal connections, against the sheet's groups.
     for (CPart* part : parts) {
-        PartGroupChecks checks(part, *this, sheetGroups);
+        PartGroupChecks checks(part, m_sheet, sheetGroups);
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             CTer* ter = part->GetNextTer(pos);
             checks.Check(rules, ter, ter->GetID());
@@ -499,16 +503,16 @@ void CSheet::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* group
     }
 }
 
-void LinkPartTerminals(CSheet& sheet, const std::vector<CPart*>& parts, std::vector<std::uint32_t>* groups)
+void ShortCheck::LinkPartTerminals(const std::vector<CPart*>& parts, std::vector<std::uint32_t>* groups)
 {
-    if (sheet.IsNega()) {
+    if (m_sheet.IsNega()) {
         for (CPart* part : parts)
-            sheet.SetTerNetIDNega(part, groups);
+            TerminalLinks(m_sheet).SetTerNetIDNega(part, groups);
         return;
     }
     std::vector<CNetLine*> lines;
-    for (auto pos = sheet.GetFirstNetLinePos(); pos;)
-        lines.push_back(sheet.GetNextNetLine(pos));
+    for (auto pos = m_sheet.GetFirstNetLinePos(); pos;)
+        lines.push_back(m_sheet.GetNextNetLine(pos));
     // Linking terminals adds no member and moves no item: the indexes stay true for the run. A
     // terminal is linked through the groups that meet its work group (terminals without an id
     // are not linked), so only those are indexed.
@@ -517,7 +521,7 @@ void LinkPartTerminals(CSheet& sheet, const std::vector<CPart*>& parts, std::vec
         auto add = [&](std::uint32_t id) {
             // A work group without a layer leaves the items' ids as they are.
             CNetLine work(id, 0, 0);
-            if (part->GetTerItem(sheet.GetLayerNo(), &work))
+            if (part->GetTerItem(m_sheet.GetLayerNo(), &work))
                 reach.push_back(work.GetBoundingRect());
             work.DeleteContents();
         };
@@ -529,24 +533,24 @@ void LinkPartTerminals(CSheet& sheet, const std::vector<CPart*>& parts, std::vec
             add(index);
     }
     const KeptIndexes kept(lines, reach);
-    const NearGroupsScope near(sheet);
+    const NearGroupsScope near(m_sheet);
     for (CPart* part : parts)
-        sheet.SetTerNetID(part, groups);
+        TerminalLinks(m_sheet).SetTerNetID(part, groups);
 }
 
-void CSheet::DRC_ShortCheck(tagDRCSPEC* rules, CTer* ter, CNetLine* group)
+void ShortCheck::DRC_ShortCheck(tagDRCSPEC* rules, CTer* ter, CNetLine* group)
 {
     if (!rules || !group)
         return;
     const contact::StrokeCacheScope keepStrokes;
-    SheetGroups sheetGroups(*this);
+    SheetGroups sheetGroups(m_sheet);
     CheckTerGroup(rules, ter, group, sheetGroups);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Markers
 
-CDRect CSheet::SetMark(tagDRCSPEC* rules, int turret)
+CDRect ShortCheck::SetMark(tagDRCSPEC* rules, int turret)
 {
     CDRect marked;
     marked.SetRectEmpty();
@@ -561,7 +565,7 @@ CDRect CSheet::SetMark(tagDRCSPEC* rules, int turret)
             platform::FixedToDouble(platform::LongToFixed(static_cast<std::int32_t>(words[i + 1])));
         marker.SetPoint(CDPoint(x, y));
         // Stored as NewLand stores its copy, without looking the kind up twice.
-        CItemBase* land = StoreItem(std::make_unique<CLand>(marker));
+        CItemBase* land = m_sheet.StoreItem(std::make_unique<CLand>(marker));
         if (land)
             marked |= land->GetBoundingRect();
     }

@@ -1,9 +1,12 @@
 // The layer sheet's copper groups and net ids: giving ids to touching copper, building the groups
-// from the ids, linking part terminals to them, keeping ids and groups consistent after loading and
-// editing, and the connectivity steps of the sheet's generic operations (installed as its hooks).
+// from the ids, keeping ids and groups consistent after loading and editing, and the connectivity
+// steps of the sheet's generic operations (installed as its hooks).
+
+#include "model/sheet/CopperGroups.h"
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -17,9 +20,10 @@
 #include "model/net/RectGrid.h"
 #include "model/net/ScratchVector.h"
 #include "model/services/DocumentServices.h"
+#include "model/sheet/HoleOnCopper.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
-#include "model/sheet/TerminalLinks.h"
+#include "model/sheet/SheetPlane.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +34,6 @@
 
 namespace {
 
-constexpr std::uint32_t kHeader = 0xFFFFFFFFu; // -1: a run of ids of one part's internal connection
 constexpr int kOwnIdKinds[] = {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_TEXT};
 // Pieces of a sheet whose rectangles come this close are tested for contact when ids spread.
 constexpr double kSpreadMargin = 1e-3;
@@ -49,12 +52,6 @@ bool Meet(const CDRect& a, const CDRect& b)
 {
     return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
            std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
-
-bool IsOwnIdKind(int kind)
-{
-    return kind == KIND_LINE || kind == KIND_ARC || kind == KIND_LAND || kind == KIND_SUR ||
-           kind == KIND_TEXT;
 }
 
 // The document's hole sheets, each once.
@@ -123,22 +120,32 @@ template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
 // The connectivity steps of the sheet's generic operations.
 void UnlinkItem(CSheet& sheet, CItemBase& item)
 {
-    const int kind = item.GetKind();
     const int type = sheet.GetSheetType();
-    if (IsOwnIdKind(kind)) {
+    auto ownId = [&](CItemBase& own) {
         // The whole group that carried the item's id goes: it may have fallen apart.
-        if (type == SHEET_BOARD && sheet.GetWLayer() != 0 && item.GetID() != 0)
-            sheet.DeleteNetLineItem(item.GetID());
-    } else if (kind == KIND_HOLE) {
-        if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
-            UnlinkFromWiringLayers(sheet, static_cast<CHole*>(&item));
-    } else if (kind == KIND_VIA) {
-        if (type == SHEET_BOARD_VIAPART)
-            UnlinkFromWiringLayers(sheet, static_cast<CVia*>(&item));
-    } else if (kind == KIND_PART) {
-        if (type == SHEET_BOARD_VIAPART)
-            UnlinkPartTers(static_cast<CPart*>(&item));
-    }
+        if (type == SHEET_BOARD && sheet.GetWLayer() != 0 && own.GetID() != 0)
+            sheet.DeleteNetLineItem(own.GetID());
+    };
+    VisitItem(item, Overloaded{
+                        [&](CLine& line) { ownId(line); },
+                        [&](CArc& arc) { ownId(arc); },
+                        [&](CLand& land) { ownId(land); },
+                        [&](CSur& sur) { ownId(sur); },
+                        [&](CText& text) { ownId(text); },
+                        [&](CHole& hole) {
+                            if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
+                                UnlinkFromWiringLayers(sheet, &hole);
+                        },
+                        [&](CVia& via) {
+                            if (type == SHEET_BOARD_VIAPART)
+                                UnlinkFromWiringLayers(sheet, &via);
+                        },
+                        [&](CPart& part) {
+                            if (type == SHEET_BOARD_VIAPART)
+                                UnlinkPartTers(&part);
+                        },
+                        Ignore<CTer>{},
+                    });
 }
 
 void UnlinkAll(CSheet& sheet)
@@ -158,12 +165,12 @@ void UnlinkAll(CSheet& sheet)
 void PrepareMerge(CSheet& sheet, CSheet& other)
 {
     other.SetDocument(sheet.GetDocument());
-    other.ResetNetID();
+    CopperGroups(other).ResetNetID();
 }
 
 void ResetItemIds(CSheet& sheet, CItemBase& item)
 {
-    sheet.ResetNetID(&item, item.GetKind());
+    CopperGroups(sheet).ResetNetID(&item, item.GetKind());
 }
 
 } // namespace
@@ -439,96 +446,20 @@ private:
     std::vector<CPart*> m_out;
 };
 
-// The runs of a group array: [begin, end) of each run's ids (after any header), the header's
-// start (or npos), and the index of its terminating 0.
-struct Run
-{
-    std::size_t start; // first value of the run (the header's -1 when it has one)
-    std::size_t first; // first id
-    std::size_t end;   // index of the terminating 0 (or the array's size when it is missing)
-    bool header;
-};
-
-std::vector<Run> Runs(const std::vector<std::uint32_t>& groups)
-{
-    std::vector<Run> runs;
-    std::size_t i = 0;
-    while (i < groups.size()) {
-        Run run{i, i, i, false};
-        if (groups[i] == kHeader) {
-            run.header = true;
-            run.first = std::min(i + 3, groups.size());
-        }
-        std::size_t j = run.first;
-        while (j < groups.size() && groups[j] != 0)
-            ++j;
-        run.end = j;
-        runs.push_back(run);
-        i = j + 1;
-    }
-    return runs;
-}
-
-bool RunHolds(const std::vector<std::uint32_t>& groups, const Run& run, std::uint32_t id)
-{
-    return std::find(groups.begin() + static_cast<std::ptrdiff_t>(run.first),
-                     groups.begin() + static_cast<std::ptrdiff_t>(run.end),
-                     id) != groups.begin() + static_cast<std::ptrdiff_t>(run.end);
-}
-
 } // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Groups of the sheet
-
-CNetLine* CSheet::NewNetLine(const CNetLine& group)
+int CopperGroups::SortNetLine()
 {
-    // The copy takes the group's members under the same id, as a group's assignment does; the
-    // given group is re-stamped with its own id only.
-    auto copy = std::make_unique<CNetLine>();
-    *copy = const_cast<CNetLine&>(group);
-    CNetLine* stored = copy.get();
-    m_netLines.AddTail(std::move(copy));
-    return stored;
-}
-
-void CSheet::RemoveNetLineItem(std::uint32_t id, CItemBase* item)
-{
-    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
-        CNetLine* group = m_netLines.GetNext(pos);
-        if (group->GetID() == id && group->FindItem(item))
-            group->RemoveItem(item);
-    }
-}
-
-void CSheet::DeleteNetLineItem(std::uint32_t id)
-{
-    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
-        const auto here = pos;
-        CNetLine* group = m_netLines.GetNext(pos);
-        if (group->GetID() != id)
-            continue;
-        group->SetID(0);
-        if (id == m_nNetID)
-            m_nNetID -= 256;
-        group->DeleteContents();
-        m_netLines.RemoveAt(here);
-        return;
-    }
-}
-
-int CSheet::SortNetLine()
-{
-    const int n = m_netLines.GetCount();
+    const int n = m_sheet.NetLines().GetCount();
     if (n == 0)
         return 0;
     // The selection sort (the first strictly smallest of the rest comes forward by an exchange)
     // with the smallest of the rest found in a tree of minima instead of a scan.
     std::vector<CNetLineList::POSITION> positions;
     std::vector<std::uint32_t> keys;
-    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
         positions.push_back(pos);
-        keys.push_back(m_netLines.GetNext(pos)->GetID());
+        keys.push_back(m_sheet.NetLines().GetNext(pos)->GetID());
     }
     std::size_t size = 1;
     while (size < keys.size())
@@ -574,7 +505,7 @@ int CSheet::SortNetLine()
         const int j = smallest(i);
         if (j == none || static_cast<std::size_t>(j) == i)
             continue;
-        m_netLines.SwapAt(positions[i], positions[static_cast<std::size_t>(j)]);
+        m_sheet.NetLines().SwapAt(positions[i], positions[static_cast<std::size_t>(j)]);
         std::swap(keys[i], keys[static_cast<std::size_t>(j)]);
         update(i);
         update(static_cast<std::size_t>(j));
@@ -585,24 +516,24 @@ int CSheet::SortNetLine()
 // ---------------------------------------------------------------------------------------------
 // Ids
 
-void CSheet::SetNextNetID(CItemBase* item)
+void CopperGroups::SetNextNetID(CItemBase* item)
 {
     if (!item)
         return;
     if (item->GetKind() == KIND_SHEET) {
-        m_nNetID = 0;
+        m_sheet.NetIDCounter() = 0;
         return;
     }
-    m_nNetID += 256;
-    item->SetID(m_nNetID);
+    m_sheet.NetIDCounter() += 256;
+    item->SetID(m_sheet.NetIDCounter());
 }
 
-void CSheet::ChangeID(std::uint32_t oldId, std::uint32_t newId, int vias)
+void CopperGroups::ChangeID(std::uint32_t oldId, std::uint32_t newId, int vias)
 {
     if (oldId == newId)
         return;
     if (vias) {
-        if (CSheet* viaPart = ViaPartSheet(*this))
+        if (CSheet* viaPart = ViaPartSheet(m_sheet))
             ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
                 if (via->GetID() == oldId)
                     via->SetID(newId);
@@ -610,55 +541,55 @@ void CSheet::ChangeID(std::uint32_t oldId, std::uint32_t newId, int vias)
         return;
     }
     for (int kind : kOwnIdKinds)
-        ForEach<CItemBase>(*this, kind, [&](CItemBase* item) {
+        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) {
             if (item->GetID() == oldId)
                 item->SetID(newId);
         });
 }
 
-std::uint32_t CSheet::GetWLayerFromID()
+std::uint32_t CopperGroups::GetWLayerFromID()
 {
     bool any = false;
     for (int kind : kOwnIdKinds) {
-        for (POSITION pos = GetFirstItemPos(kind); pos;) {
+        for (POSITION pos = m_sheet.GetFirstItemPos(kind); pos;) {
             any = true;
-            const std::uint32_t low = GetNextItem(kind, pos)->GetID() & 0xFF;
+            const std::uint32_t low = m_sheet.GetNextItem(kind, pos)->GetID() & 0xFF;
             if (low != 0)
                 return low;
         }
     }
-    return any ? 0 : static_cast<std::uint32_t>(m_nWLayer);
+    return any ? 0 : static_cast<std::uint32_t>(m_sheet.GetWLayer());
 }
 
-void CSheet::SetWLayerToID()
+void CopperGroups::SetWLayerToID()
 {
     for (int kind : kOwnIdKinds)
-        ForEach<CItemBase>(*this, kind, [&](CItemBase* item) { item->SetWLayer(m_nWLayer); });
+        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) { item->SetWLayer(m_sheet.GetWLayer()); });
 }
 
-void CSheet::ResetNetID()
+void CopperGroups::ResetNetID()
 {
     for (int kind : kOwnIdKinds)
-        ForEach<CItemBase>(*this, kind, [](CItemBase* item) { item->SetID(0); });
-    ForEach<CHole>(*this, KIND_HOLE, [](CHole* hole) {
+        ForEach<CItemBase>(m_sheet, kind, [](CItemBase* item) { item->SetID(0); });
+    ForEach<CHole>(m_sheet, KIND_HOLE, [](CHole* hole) {
         hole->SetID(0);
         hole->ResetAllWire();
     });
-    ForEach<CVia>(*this, KIND_VIA, [](CVia* via) {
+    ForEach<CVia>(m_sheet, KIND_VIA, [](CVia* via) {
         via->SetID(0);
         via->ResetLayerID();
     });
-    ForEach<CPart>(*this, KIND_PART, [](CPart* part) {
+    ForEach<CPart>(m_sheet, KIND_PART, [](CPart* part) {
         UnlinkPartTers(part);
         part->ResetID();
     });
-    for (auto pos = m_netLines.GetHeadPosition(); pos;)
-        m_netLines.GetNext(pos)->DeleteContents();
-    m_netLines.RemoveAll();
-    m_nNetID = static_cast<std::uint32_t>(m_nWLayer);
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
+        m_sheet.NetLines().GetNext(pos)->DeleteContents();
+    m_sheet.NetLines().RemoveAll();
+    m_sheet.NetIDCounter() = static_cast<std::uint32_t>(m_sheet.GetWLayer());
 }
 
-void CSheet::ResetNetID(CItemBase* item, int kind)
+void CopperGroups::ResetNetID(CItemBase* item, int kind)
 {
     if (!item)
         return;
@@ -676,7 +607,7 @@ void CSheet::ResetNetID(CItemBase* item, int kind)
         static_cast<CHole*>(item)->ResetAllWire();
         break;
     case KIND_SHEET:
-        static_cast<CSheet*>(item)->ResetNetID();
+        CopperGroups(*static_cast<CSheet*>(item)).ResetNetID();
         break;
     default:
         item->SetID(0);
@@ -684,17 +615,17 @@ void CSheet::ResetNetID(CItemBase* item, int kind)
     }
 }
 
-std::uint32_t CSheet::MakeGroup()
+std::uint32_t CopperGroups::MakeGroup()
 {
-    const int layer = m_nWLayer;
-    const bool wiring = (m_nType & 0x1) != 0;
-    CSheet* viaPart = ViaPartSheet(*this);
+    const int layer = m_sheet.GetWLayer();
+    const bool wiring = (m_sheet.GetType() & 0x1) != 0;
+    CSheet* viaPart = ViaPartSheet(m_sheet);
 
-    if (IsNega()) {
+    if (m_sheet.IsNega()) {
         // The plane's copper is everything not drawn: ids come from its regions, which need at
         // least two connection candidates.
         int candidates = 0;
-        ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) {
+        ForEach<CLand>(m_sheet, KIND_LAND, [&](CLand* land) {
             if (land->IsTharmal())
                 ++candidates;
         });
@@ -704,35 +635,35 @@ std::uint32_t CSheet::MakeGroup()
                     ++candidates;
             });
         // The parts' items on this layer, gathered once for the count and the holes.
-        CSheet partItems(m_nWLayer, m_nType, m_nLayer, m_pDoc);
+        CSheet partItems(m_sheet.GetWLayer(), m_sheet.GetType(), m_sheet.GetLayerNo(), m_sheet.GetDocument());
         if (candidates < 2)
-            GetPartItems(partItems, 0);
+            m_sheet.GetPartItems(partItems, 0);
         if (candidates < 2)
             ForEach<CLand>(partItems, KIND_LAND, [&](CLand* land) {
                 if (land->IsTharmal())
                     ++candidates;
             });
-        if (candidates < 2 && m_pDoc) {
+        if (candidates < 2 && m_sheet.GetDocument()) {
             std::vector<CHole*> holes;
-            m_pDoc->CollectHoles(holes, true);
+            m_sheet.GetDocument()->CollectHoles(holes, true);
             for (CHole* hole : holes) {
-                if (CheckHoleOnItem(hole, true, &partItems) && ++candidates >= 2)
+                if (HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true, &partItems) && ++candidates >= 2)
                     break;
             }
         }
         if (candidates < 2)
             return static_cast<std::uint32_t>(std::min(candidates, 2));
-        return MakeGroupNega();
+        return SheetPlane(m_sheet).MakeGroupNega();
     }
 
-    ForEach<CSur>(*this, KIND_SUR, [](CSur* sur) { sur->MakeSurLine(false); });
-    m_nNetID = static_cast<std::uint32_t>(layer);
+    ForEach<CSur>(m_sheet, KIND_SUR, [](CSur* sur) { sur->MakeSurLine(false); });
+    m_sheet.NetIDCounter() = static_cast<std::uint32_t>(layer);
 
     std::vector<NetFill::Node> nodes = NetFill::TakeNodes();
     std::vector<CDRect> rects = NetFill::TakeNodeRects();
     // Room for this sheet's items and the vias: growing the array by copies costs more than the fill.
     const std::size_t room =
-        static_cast<std::size_t>(std::max(GetItemCount(), 0)) +
+        static_cast<std::size_t>(std::max(m_sheet.GetItemCount(), 0)) +
         (wiring && viaPart ? static_cast<std::size_t>(std::max(viaPart->GetItemCount(), 0)) : 0u);
     nodes.reserve(room);
     rects.reserve(room);
@@ -744,7 +675,7 @@ std::uint32_t CSheet::MakeGroup()
     };
     std::deque<CLand> viaLands;
     for (int kind : kOwnIdKinds)
-        ForEach<CItemBase>(*this, kind, [&](CItemBase* item) {
+        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) {
             const CDRect rect = item->GetBoundingRect();
             add(item, item, rect, item, rect, item->GetID() != 0);
         });
@@ -753,9 +684,9 @@ std::uint32_t CSheet::MakeGroup()
         if (viaPart)
             ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
                 // Reached through its contact land; spreads from its land image on this sheet.
-                viaLands.push_back(via->GetLand(m_nType, layer, 1));
+                viaLands.push_back(via->GetLand(m_sheet.GetType(), layer, 1));
                 CLand& contact = viaLands.back();
-                viaLands.push_back(GetLandImage(via, false));
+                viaLands.push_back(m_sheet.GetLandImage(via, false));
                 CLand& image = viaLands.back();
                 add(via, &contact, contact.GetBoundingRect(), &image, image.GetBoundingRect(),
                     via->GetLayerID(layer) != 0);
@@ -763,7 +694,7 @@ std::uint32_t CSheet::MakeGroup()
     }
     const std::size_t endVia = nodes.size();
     if (wiring)
-        for (CHole* hole : DocumentHoles(*this)) {
+        for (CHole* hole : DocumentHoles(m_sheet)) {
             const CDRect rect = hole->GetBoundingRect();
             add(hole, hole, rect, hole, rect, hole->GetLayerID(layer) != 0);
         }
@@ -773,72 +704,69 @@ std::uint32_t CSheet::MakeGroup()
         return NetFill::Touches(piece, from);
     };
     auto take = [&](NetFill::Node& piece) {
-        switch (piece.item->GetKind()) {
-        case KIND_VIA: {
-            auto* via = static_cast<CVia*>(piece.item);
-            via->SetLayerID(m_nNetID, layer);
-            if (via->GetID() == 0 && viaPart)
-                viaPart->SetNextNetID(via);
-            break;
-        }
-        case KIND_HOLE: {
-            auto* hole = static_cast<CHole*>(piece.item);
-            hole->SetLayerID(m_nNetID, layer);
-            if (hole->GetID() == 0)
-                hole->SetID(m_nNetID);
-            break;
-        }
-        default:
-            piece.item->SetID(m_nNetID);
-            break;
-        }
+        VisitItem(*piece.item, Overloaded{
+                                   [&](CVia& via) {
+                                       via.SetLayerID(m_sheet.NetIDCounter(), layer);
+                                       if (via.GetID() == 0 && viaPart)
+                                           CopperGroups(*viaPart).SetNextNetID(&via);
+                                   },
+                                   [&](CHole& hole) {
+                                       hole.SetLayerID(m_sheet.NetIDCounter(), layer);
+                                       if (hole.GetID() == 0)
+                                           hole.SetID(m_sheet.NetIDCounter());
+                                   },
+                                   [&](ItemClass auto& other) {
+                                       CItemBase& item = other;
+                                       item.SetID(m_sheet.NetIDCounter());
+                                   },
+                               });
     };
 
     for (int i = 0; i < static_cast<int>(firstVia); ++i) {
         if (fill[i].done)
             continue;
-        m_nNetID += 256;
-        fill[i].item->SetID(m_nNetID);
+        m_sheet.NetIDCounter() += 256;
+        fill[i].item->SetID(m_sheet.NetIDCounter());
         fill.Spread(i, touches, take);
     }
     for (int i = static_cast<int>(firstVia); i < static_cast<int>(endVia); ++i) {
         if (fill[i].done)
             continue;
-        m_nNetID += 256;
-        static_cast<CVia*>(fill[i].item)->SetLayerID(m_nNetID, layer);
+        m_sheet.NetIDCounter() += 256;
+        static_cast<CVia*>(fill[i].item)->SetLayerID(m_sheet.NetIDCounter(), layer);
         fill.Spread(i, touches, take);
     }
-    return m_nNetID;
+    return m_sheet.NetIDCounter();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Groups from ids
 
-void CSheet::MakeRubberGroup()
+void CopperGroups::MakeRubberGroup()
 {
-    const int layer = m_nWLayer;
-    CSheet* viaPart = ViaPartSheet(*this);
-    const std::vector<CPart*> parts = PlacedParts(*this);
+    const int layer = m_sheet.GetWLayer();
+    CSheet* viaPart = ViaPartSheet(m_sheet);
+    const std::vector<CPart*> parts = PlacedParts(m_sheet);
 
     // The pieces without an id: on a plane, the vias and holes that join its copper (gathered into
     // a work group); on a positive sheet, its own pieces in kind order, the vias, the holes.
-    CNetLine work(0, layer, m_nType);
+    CNetLine work(0, layer, m_sheet.GetType());
     std::vector<CItemBase*> pieces = PieceScratch::Take(), vias, holes;
     // Where the pieces of each kind end.
     std::size_t kindEnd[std::size(kOwnIdKinds)] = {};
-    if (IsNega()) {
+    if (m_sheet.IsNega()) {
         if (viaPart)
             ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
                 if (via->CheckWire(layer) && via->GetLayerID(layer) == 0)
                     work.AddItem(via);
             });
-        for (CHole* hole : DocumentHoles(*this))
-            if (CheckHoleOnItem(hole, true))
+        for (CHole* hole : DocumentHoles(m_sheet))
+            if (HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true))
                 work.AddItem(hole);
     } else {
-        pieces.reserve(static_cast<std::size_t>(std::max(GetItemCount(), 0)));
+        pieces.reserve(static_cast<std::size_t>(std::max(m_sheet.GetItemCount(), 0)));
         for (std::size_t k = 0; k < std::size(kOwnIdKinds); ++k) {
-            ForEach<CItemBase>(*this, kOwnIdKinds[k], [&](CItemBase* item) {
+            ForEach<CItemBase>(m_sheet, kOwnIdKinds[k], [&](CItemBase* item) {
                 if (item->GetID() == 0)
                     pieces.push_back(item);
             });
@@ -849,38 +777,39 @@ void CSheet::MakeRubberGroup()
                 if (via->GetLayerID(layer) == 0)
                     vias.push_back(via);
             });
-        for (CHole* hole : DocumentHoles(*this))
+        for (CHole* hole : DocumentHoles(m_sheet))
             if (hole->GetID() == 0 && hole->GetLayerID(layer) == 0)
                 holes.push_back(hole);
     }
 
     if (!work.IsEmpty()) {
         CNetLine* target = nullptr;
-        if (m_nNetID > 255)
-            for (auto pos = m_netLines.GetHeadPosition(); pos && !target;) {
-                CNetLine* group = m_netLines.GetNext(pos);
-                if (group->GetID() == m_nNetID)
+        if (m_sheet.NetIDCounter() > 255)
+            for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos && !target;) {
+                CNetLine* group = m_sheet.NetLines().GetNext(pos);
+                if (group->GetID() == m_sheet.NetIDCounter())
                     target = group;
             }
         if (target) {
             *target += work;
         } else {
-            if (m_nNetID <= 255)
-                m_nNetID += 256;
-            auto group = std::make_unique<CNetLine>(m_nNetID, layer, m_nType);
+            if (m_sheet.NetIDCounter() <= 255)
+                m_sheet.NetIDCounter() += 256;
+            auto group = std::make_unique<CNetLine>(m_sheet.NetIDCounter(), layer, m_sheet.GetType());
             *group += work;
-            m_netLines.AddTail(std::move(group));
+            m_sheet.NetLines().AddTail(std::move(group));
         }
         work.DeleteContents();
     } else if (!pieces.empty() || !vias.empty() || !holes.empty()) {
         for (CItemBase* item : pieces)
-            if (item->GetKind() == KIND_SUR)
-                static_cast<CSur*>(item)->MakeSurLine(false);
-        const std::uint32_t base = m_nNetID;
+            if (CSur* sur = ItemAs<CSur>(item))
+                sur->MakeSurLine(false);
+        const std::uint32_t base = m_sheet.NetIDCounter();
         // The shapes the fill makes of the pieces serve again to file the members of the large new
         // groups, whose items lie far apart in memory.
         NetMemberIndex::FillShapes shapes;
-        const int made = CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_nType, layer, &shapes);
+        const int made =
+            CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_sheet.GetType(), layer, &shapes);
 
         // The pieces by id, each as its place among the pieces, vias and holes, in the order
         // GetSameIDItem takes them: the new ids are base + 256, base + 512, ...
@@ -935,13 +864,13 @@ void CSheet::MakeRubberGroup()
             for (std::uint32_t place : byId[k])
                 Extend(extents[k], any, shapes.rects[place]);
         }
-        GroupIndex groups(*this, std::move(extents));
+        GroupIndex groups(m_sheet, std::move(extents));
         PartIndex partIndex(parts);
-        TerminalScan terminals(parts, m_nLayer, layer, m_nType);
+        TerminalScan terminals(parts, m_sheet.GetLayerNo(), layer, m_sheet.GetType());
         std::vector<CDRect> gained;
         for (int k = 0; k < made; ++k) {
             const std::uint32_t id = base + 256u * static_cast<std::uint32_t>(k + 1);
-            auto group = std::make_unique<CNetLine>(id, layer, m_nType);
+            auto group = std::make_unique<CNetLine>(id, layer, m_sheet.GetType());
             const std::vector<std::uint32_t>& places = byId[static_cast<std::size_t>(k)];
             members.clear();
             members.reserve(places.size());
@@ -983,8 +912,8 @@ void CSheet::MakeRubberGroup()
             if (!touching.empty()) {
                 result = touching.front();
                 for (std::size_t i = 1; i < touching.size(); ++i) {
-                    if (touching[i]->GetID() == m_nNetID)
-                        m_nNetID -= 256;
+                    if (touching[i]->GetID() == m_sheet.NetIDCounter())
+                        m_sheet.NetIDCounter() -= 256;
                     *result += *touching[i];
                 }
                 *result += *group;
@@ -996,24 +925,24 @@ void CSheet::MakeRubberGroup()
                     for (std::size_t i = 1; i < touching.size(); ++i) {
                         groups.Gone(touching[i]);
                         touching[i]->DeleteContents();
-                        m_netLines.RemoveAt(groups.PositionOf(touching[i]));
+                        m_sheet.NetLines().RemoveAt(groups.PositionOf(touching[i]));
                     }
                 }
             } else {
-                m_nNetID = id;
+                m_sheet.NetIDCounter() = id;
                 result = group.get();
-                groups.Add(result, m_netLines.AddTail(std::move(group)));
+                groups.Add(result, m_sheet.NetLines().AddTail(std::move(group)));
             }
             for (CPart* part : terminals.After(result, gained))
-                part->CheckTerNetLine(result, m_nLayer);
+                part->CheckTerNetLine(result, m_sheet.GetLayerNo());
         }
         NetFill::KeepRects(shapes.rects);
         KnownScratch::Give(known);
         MemberScratch::Give(members);
     }
 
-    if (IsNega() && m_netLines.GetCount() > 0) {
-        CNetLine* first = m_netLines.GetHead();
+    if (m_sheet.IsNega() && m_sheet.NetLines().GetCount() > 0) {
+        CNetLine* first = m_sheet.NetLines().GetHead();
         for (CPart* part : parts) {
             if (part->GetID() != 0)
                 continue;
@@ -1021,26 +950,26 @@ void CSheet::MakeRubberGroup()
                 CVia* via = part->GetNextVia(pos);
                 if (!via->CheckWire(layer) || via->GetLayerID(layer) != 0)
                     continue;
-                via->SetLayerID(m_nNetID, layer);
+                via->SetLayerID(m_sheet.NetIDCounter(), layer);
                 if (CTer* ter = part->GetTer(via->GetID()))
                     ter->AddTailNetLine(first);
             }
             for (POSITION pos = part->GetFirstHolePos(); pos;) {
                 CHole* hole = part->GetNextHole(pos);
-                if (hole->GetLayerID(layer) != 0 || !CheckHoleOnItem(hole, true))
+                if (hole->GetLayerID(layer) != 0 || !HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true))
                     continue;
-                hole->SetLayerID(m_nNetID, layer);
+                hole->SetLayerID(m_sheet.NetIDCounter(), layer);
                 if (CTer* ter = part->GetTer(hole->GetID()))
                     ter->AddTailNetLine(first);
             }
         }
     }
-    if (m_nType & 0x6) {
+    if (m_sheet.GetType() & 0x6) {
         // The groups near each part through a grid, in list order as a walk of the list meets them.
         std::vector<CNetLine*> lines;
         std::vector<CDRect> rects;
-        for (auto pos = m_netLines.GetHeadPosition(); pos;) {
-            lines.push_back(m_netLines.GetNext(pos));
+        for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+            lines.push_back(m_sheet.NetLines().GetNext(pos));
             rects.push_back(lines.back()->GetBoundingRect());
         }
         RectGrid grid(rects);
@@ -1057,12 +986,12 @@ void CSheet::MakeRubberGroup()
             });
             std::sort(near.begin(), near.end());
             for (int index : near)
-                part->CheckTerNetLine(lines[static_cast<std::size_t>(index)], m_nLayer);
+                part->CheckTerNetLine(lines[static_cast<std::size_t>(index)], m_sheet.GetLayerNo());
         }
     }
     // The items may move once the pass is over.
-    for (auto pos = m_netLines.GetHeadPosition(); pos;)
-        m_netLines.GetNext(pos)->ReleaseMemberIndex();
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
+        m_sheet.NetLines().GetNext(pos)->ReleaseMemberIndex();
     PieceScratch::Give(pieces);
 }
 
@@ -1081,31 +1010,32 @@ CNetLine* AppendGroup(CNetLineList& lines, std::uint32_t id, int wLayer, int typ
 
 } // namespace
 
-void CSheet::CorrectID2NetLineSub(CItemBase* item, std::uint32_t id)
+void CopperGroups::CorrectID2NetLineSub(CItemBase* item, std::uint32_t id)
 {
     CNetLine* target = nullptr;
-    for (auto pos = m_netLines.GetHeadPosition(); pos && !target;) {
-        CNetLine* group = m_netLines.GetNext(pos);
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos && !target;) {
+        CNetLine* group = m_sheet.NetLines().GetNext(pos);
         if (group->GetID() == id)
             target = group;
     }
     if (!target)
-        target = AppendGroup(m_netLines, id, m_nWLayer, m_nType, m_nNetID);
+        target = AppendGroup(m_sheet.NetLines(), id, m_sheet.GetWLayer(), m_sheet.GetType(),
+                             m_sheet.NetIDCounter());
     target->AddItem(item);
 }
 
-void CSheet::CorrectID2NetLine()
+void CopperGroups::CorrectID2NetLine()
 {
-    const int layer = m_nWLayer;
+    const int layer = m_sheet.GetWLayer();
     const bool layerRight = GetWLayerFromID() == static_cast<std::uint32_t>(layer);
     if (!layerRight)
         SetWLayerToID();
-    m_nNetID = static_cast<std::uint32_t>(layer);
+    m_sheet.NetIDCounter() = static_cast<std::uint32_t>(layer);
 
     // The groups by id, so that each item finds its group without a walk of the list.
     std::unordered_map<std::uint32_t, CNetLine*> byId;
-    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
-        CNetLine* group = m_netLines.GetNext(pos);
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+        CNetLine* group = m_sheet.NetLines().GetNext(pos);
         byId.emplace(group->GetID(), group);
     }
     auto join = [&](CItemBase* item, std::uint32_t id) {
@@ -1115,20 +1045,21 @@ void CSheet::CorrectID2NetLine()
             return;
         }
         // Every group's id is in the map: a missing one needs a new group, no walk of the list.
-        CNetLine* made = AppendGroup(m_netLines, id, m_nWLayer, m_nType, m_nNetID);
+        CNetLine* made = AppendGroup(m_sheet.NetLines(), id, m_sheet.GetWLayer(), m_sheet.GetType(),
+                                     m_sheet.NetIDCounter());
         made->AddItem(item);
         byId.emplace(id, made);
     };
 
     for (int kind : {KIND_LINE, KIND_LAND, KIND_ARC, KIND_SUR, KIND_TEXT})
-        ForEach<CItemBase>(*this, kind, [&](CItemBase* item) {
+        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) {
             if (item->GetID() <= 256)
                 item->SetID(0);
             else
                 join(item, item->GetID());
         });
-    CSheet* viaPart = ViaPartSheet(*this);
-    if (layerRight && (m_nType & 0x1)) {
+    CSheet* viaPart = ViaPartSheet(m_sheet);
+    if (layerRight && (m_sheet.GetType() & 0x1)) {
         auto perLayer = [&](auto* item) {
             const std::uint32_t id = item->GetLayerID(layer);
             if (id == 0)
@@ -1140,456 +1071,37 @@ void CSheet::CorrectID2NetLine()
         };
         if (viaPart)
             ForEach<CVia>(*viaPart, KIND_VIA, perLayer);
-        for (CHole* hole : DocumentHoles(*this))
+        for (CHole* hole : DocumentHoles(m_sheet))
             perLayer(hole);
     }
-    if (IsNega() && viaPart)
+    if (m_sheet.IsNega() && viaPart)
         ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
             if (via->CheckWire(layer) && via->GetLayerID(layer) != 0)
                 join(via, via->GetLayerID(layer));
         });
 }
 
-void CSheet::GerbageNetLine()
+void CopperGroups::GerbageNetLine()
 {
-    const int count = m_netLines.GetCount();
+    const int count = m_sheet.NetLines().GetCount();
     if (count <= 10)
         return;
     SortNetLine();
-    const std::uint32_t last = m_netLines.GetTail()->GetID();
-    if (m_nNetID < last) {
-        m_nNetID = last;
+    const std::uint32_t last = m_sheet.NetLines().GetTail()->GetID();
+    if (m_sheet.NetIDCounter() < last) {
+        m_sheet.NetIDCounter() = last;
         return;
     }
     const std::uint32_t top =
-        static_cast<std::uint32_t>(m_nWLayer) + static_cast<std::uint32_t>(count) * 256u;
-    if (m_nNetID == top)
+        static_cast<std::uint32_t>(m_sheet.GetWLayer()) + static_cast<std::uint32_t>(count) * 256u;
+    if (m_sheet.NetIDCounter() == top)
         return;
-    m_nNetID = top;
+    m_sheet.NetIDCounter() = top;
     std::uint32_t id = top;
-    for (auto pos = m_netLines.GetTailPosition(); pos; id -= 256) {
-        CNetLine* group = m_netLines.GetPrev(pos);
+    for (auto pos = m_sheet.NetLines().GetTailPosition(); pos; id -= 256) {
+        CNetLine* group = m_sheet.NetLines().GetPrev(pos);
         if (group->GetID() == id)
             break;
         group->SetID(id);
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Terminals
-
-class NearGroupsScope::Groups
-{
-public:
-    explicit Groups(CSheet& sheet) : m_sheet(&sheet), m_rects(Collect(sheet, m_lines, m_always)) {}
-    const CSheet* Sheet() const { return m_sheet; }
-    // The groups that may touch a group of that rectangle, in list order: those whose rectangles
-    // meet it (a positive group's touch test starts with that) and every negative group.
-    const std::vector<CNetLine*>& Near(const CDRect& rect)
-    {
-        const std::vector<int>& found =
-            m_rects.Find(rect, -1, [&](const CDRect& other) { return Meet(other, rect); });
-        std::vector<int> indexes(found.begin(), found.end());
-        if (!m_always.empty()) {
-            indexes.insert(indexes.end(), m_always.begin(), m_always.end());
-            std::sort(indexes.begin(), indexes.end());
-            indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-        }
-        m_near.clear();
-        for (int index : indexes)
-            m_near.push_back(m_lines[static_cast<std::size_t>(index)]);
-        return m_near;
-    }
-
-private:
-    static std::vector<CDRect> Collect(CSheet& sheet, std::vector<CNetLine*>& lines, std::vector<int>& always)
-    {
-        std::vector<CDRect> rects;
-        for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
-            CNetLine* line = sheet.GetNextNetLine(pos);
-            if (line->GetAttr() & NETLINE_NEGATIVE)
-                always.push_back(static_cast<int>(lines.size()));
-            lines.push_back(line);
-            rects.push_back(line->GetBoundingRect());
-        }
-        return rects;
-    }
-
-    const CSheet* m_sheet;
-    std::vector<CNetLine*> m_lines;
-    std::vector<int> m_always;
-    RectsInOrder m_rects;
-    std::vector<CNetLine*> m_near;
-};
-
-namespace {
-thread_local NearGroupsScope::Groups* t_nearGroups = nullptr;
-} // namespace
-
-NearGroupsScope::NearGroupsScope(CSheet& sheet)
-    : m_groups(std::make_unique<Groups>(sheet)), m_outer(t_nearGroups)
-{
-    t_nearGroups = m_groups.get();
-}
-
-NearGroupsScope::~NearGroupsScope()
-{
-    t_nearGroups = m_outer;
-}
-
-int CSheet::GetShortItemID(CNetLine* group, std::vector<CNetLine*>* found)
-{
-    if (!group || !found)
-        return 0;
-    int added = 0;
-    auto test = [&](CNetLine* line) {
-        if (std::find(found->begin(), found->end(), line) != found->end())
-            return;
-        if (line->CheckShortItem(group)) {
-            found->push_back(line);
-            ++added;
-        }
-    };
-    if (t_nearGroups && t_nearGroups->Sheet() == this) {
-        for (CNetLine* line : t_nearGroups->Near(group->GetBoundingRect()))
-            test(line);
-        return added;
-    }
-    for (auto pos = m_netLines.GetHeadPosition(); pos;)
-        test(m_netLines.GetNext(pos));
-    return added;
-}
-
-int CSheet::CheckID(const std::vector<std::uint32_t>* ids, std::uint32_t id)
-{
-    if (!ids)
-        return 0;
-    for (std::size_t i = 0; i < ids->size();) {
-        if ((*ids)[i] == kHeader) {
-            i += 3;
-            continue;
-        }
-        if ((*ids)[i] == id)
-            return 1;
-        ++i;
-    }
-    return 0;
-}
-
-int CSheet::CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t a, std::uint32_t b, int add)
-{
-    if (!groups)
-        return 0;
-    if (a == b)
-        return CheckID(groups, a) ? 0 : 1;
-    const std::size_t before = groups->size();
-    for (const Run& run : Runs(*groups)) {
-        const bool hasA = RunHolds(*groups, run, a), hasB = RunHolds(*groups, run, b);
-        if (!hasA && !hasB)
-            continue;
-        if (hasA && hasB)
-            return 0;
-        // The run moves to the end with the other id added.
-        std::vector<std::uint32_t> moved(groups->begin() + static_cast<std::ptrdiff_t>(run.start),
-                                         groups->begin() + static_cast<std::ptrdiff_t>(run.end));
-        moved.push_back(hasA ? b : a);
-        moved.push_back(0);
-        const std::size_t stop = std::min(run.end + 1, groups->size());
-        groups->erase(groups->begin() + static_cast<std::ptrdiff_t>(run.start),
-                      groups->begin() + static_cast<std::ptrdiff_t>(stop));
-        groups->insert(groups->end(), moved.begin(), moved.end());
-        return groups->size() != before ? 1 : 0;
-    }
-    if (add) {
-        groups->push_back(a);
-        groups->push_back(b);
-        groups->push_back(0);
-    }
-    return groups->size() != before ? 1 : 0;
-}
-
-void CSheet::CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint32_t part, std::uint32_t index,
-                           std::uint32_t id)
-{
-    if (!groups)
-        return;
-    for (const Run& run : Runs(*groups)) {
-        if (!run.header || run.start + 2 >= groups->size() || (*groups)[run.start + 1] != part ||
-            (*groups)[run.start + 2] != index)
-            continue;
-        if (!RunHolds(*groups, run, id))
-            groups->insert(groups->begin() + static_cast<std::ptrdiff_t>(run.end), id);
-        return;
-    }
-    groups->insert(groups->end(), {kHeader, part, index, id, 0u});
-}
-
-void CSheet::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
-{
-    if (!part || !groups)
-        return;
-    for (POSITION pos = part->GetFirstTerPos(); pos;) {
-        CTer* ter = part->GetNextTer(pos);
-        if (ter->GetID() == 0)
-            continue;
-        // A scratch group without a layer leaves the part's items' ids as they are.
-        CNetLine work(ter->GetID(), 0, 0);
-        std::vector<CNetLine*> touching;
-        if (part->GetTerItem(m_nLayer, &work))
-            GetShortItemID(&work, &touching);
-        std::vector<std::uint32_t> ids;
-        for (CNetLine* line : touching) {
-            ter->AddTailNetLine(line);
-            ids.push_back(line->GetID());
-        }
-        work.DeleteContents();
-
-        if (ter->GetDisNetID() != 0) {
-            std::vector<std::uint32_t> candidate = ids;
-            candidate.push_back(ter->GetDisNetID());
-            bool placed = false;
-            for (std::size_t i = 0; i < groups->size() && !placed;) {
-                if ((*groups)[i] == kHeader) {
-                    i += 3;
-                    continue;
-                }
-                const std::uint32_t value = (*groups)[i];
-                if (value != 0 && std::find(candidate.begin(), candidate.end(), value) != candidate.end()) {
-                    groups->erase(groups->begin() + static_cast<std::ptrdiff_t>(i));
-                    groups->insert(groups->begin() + static_cast<std::ptrdiff_t>(i), candidate.begin(),
-                                   candidate.end());
-                    placed = true;
-                }
-                ++i;
-            }
-            if (!placed) {
-                groups->insert(groups->end(), candidate.begin(), candidate.end());
-                groups->push_back(0);
-            }
-        } else if (!ids.empty()) {
-            ter->SetDisNetID(ids.front());
-            if (ids.size() >= 2) {
-                groups->insert(groups->end(), ids.begin(), ids.end());
-                groups->push_back(0);
-            }
-        }
-    }
-
-    const std::uint32_t partId = part->GetID();
-    const std::uint32_t from = static_cast<std::uint32_t>(part->GetTerCount()) + 1;
-    for (std::uint32_t index = from; index <= part->GetNetCount(); ++index) {
-        CNetLine work(index, 0, 0);
-        std::vector<CNetLine*> touching;
-        if (part->GetTerItem(m_nLayer, &work))
-            GetShortItemID(&work, &touching);
-        work.DeleteContents();
-        if (touching.empty())
-            continue;
-        std::vector<std::uint32_t> ids;
-        for (CNetLine* line : touching)
-            ids.push_back(line->GetID());
-        bool placed = false;
-        for (std::size_t i = 0; i < groups->size() && !placed;) {
-            if ((*groups)[i] == kHeader) {
-                if (i + 2 < groups->size() && (*groups)[i + 1] == partId && (*groups)[i + 2] == index) {
-                    groups->insert(groups->begin() + static_cast<std::ptrdiff_t>(i + 3), ids.begin(),
-                                   ids.end());
-                    placed = true;
-                }
-                i += 3;
-                continue;
-            }
-            const std::uint32_t value = (*groups)[i];
-            if (value != 0 && std::find(ids.begin(), ids.end(), value) != ids.end()) {
-                groups->erase(groups->begin() + static_cast<std::ptrdiff_t>(i));
-                groups->insert(groups->begin() + static_cast<std::ptrdiff_t>(i), ids.begin(), ids.end());
-                placed = true;
-            }
-            ++i;
-        }
-        if (!placed) {
-            groups->insert(groups->end(), {kHeader, partId, index});
-            groups->insert(groups->end(), ids.begin(), ids.end());
-            groups->push_back(0);
-        }
-    }
-}
-
-void CSheet::SetTerNetIDNega(CPart* part, std::vector<std::uint32_t>* groups)
-{
-    if (!part || !groups)
-        return;
-    const int layer = m_nWLayer;
-    for (POSITION pos = part->GetFirstTerPos(); pos;) {
-        CTer* ter = part->GetNextTer(pos);
-        if (ter->GetID() == 0)
-            continue;
-        CNetLine work(ter->GetID(), 0, 0);
-        part->GetTerItem(m_nLayer, &work);
-        auto join = [&](std::uint32_t id) {
-            if (id == 0)
-                return;
-            if (ter->GetDisNetID() == 0)
-                ter->SetDisNetID(id);
-            else if (ter->GetDisNetID() != id)
-                CheckAndSetID(groups, ter->GetDisNetID(), id, 1);
-        };
-        for (auto it = work.GetFirstViaPos(); it;)
-            join(work.GetNextVia(it)->GetLayerID(layer));
-        for (auto it = work.GetFirstHolePos(); it;)
-            join(work.GetNextHole(it)->GetLayerID(layer));
-        work.DeleteContents();
-    }
-    const std::uint32_t partId = part->GetID();
-    const std::uint32_t from = static_cast<std::uint32_t>(part->GetTerCount()) + 1;
-    for (std::uint32_t index = from; index <= part->GetNetCount(); ++index) {
-        CNetLine work(index, 0, 0);
-        part->GetTerItem(m_nLayer, &work);
-        for (auto it = work.GetFirstViaPos(); it;)
-            if (const std::uint32_t id = work.GetNextVia(it)->GetLayerID(layer))
-                CheckAndSetID(groups, partId, index, id);
-        for (auto it = work.GetFirstHolePos(); it;)
-            if (const std::uint32_t id = work.GetNextHole(it)->GetLayerID(layer))
-                CheckAndSetID(groups, partId, index, id);
-        work.DeleteContents();
-    }
-}
-
-void CSheet::CalcNetCondition(CTer* ter)
-{
-    if (!ter || ter->GetDisNetID() == 0)
-        return;
-    bool any = false;
-    for (CPart* part : PlacedParts(*this))
-        for (POSITION pos = part->GetFirstTerPos(); pos;) {
-            CTer* other = part->GetNextTer(pos);
-            if (other != ter && other->GetDisNetID() == ter->GetDisNetID()) {
-                other->SetNetCondition(1);
-                any = true;
-            }
-        }
-    if (any)
-        ter->SetNetCondition(1);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Holes and points
-
-CLand CSheet::GetLandImage(CVia* via, bool photo)
-{
-    return via->GetLand(m_nType, m_nWLayer, photo ? 1 : 0);
-}
-
-bool CSheet::CheckPoint(CDPoint point)
-{
-    bool hit = false;
-    ForEach<CSur>(*this, KIND_SUR, [&](CSur* sur) { hit = hit || sur->CheckPoint(point, false); });
-    ForEach<CLine>(*this, KIND_LINE, [&](CLine* line) { hit = hit || line->CheckPoint(point) != 0; });
-    ForEach<CArc>(*this, KIND_ARC, [&](CArc* arc) { hit = hit || arc->CheckPoint(point); });
-    ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) { hit = hit || land->CheckPoint(point) != 0; });
-    return hit;
-}
-
-void CSheet::GetPartItems(CSheet& target, int padsOnly)
-{
-    for (CPart* part : PlacedParts(*this))
-        part->CorrectItem(&target, 0, padsOnly);
-}
-
-bool CSheet::CheckHoleOnItem(CHole* hole, bool withVias)
-{
-    return CheckHoleOnItem(hole, withVias, nullptr);
-}
-
-bool CSheet::CheckHoleOnItem(CHole* hole, bool withVias, CSheet* partItems)
-{
-    if (!hole || m_nWLayer == 0)
-        return false;
-    const CDRect holeRect = hole->GetBoundingRect();
-    const CDPoint at = hole->GetPoint();
-    CSheet* viaPart = withVias ? ViaPartSheet(*this) : nullptr;
-
-    // The document's parts' items on this layer, for a second look without vias.
-    auto partsSay = [&]() -> bool {
-        if (partItems)
-            return partItems->CheckHoleOnItem(hole, false, nullptr);
-        CSheet work(m_nWLayer, m_nType, m_nLayer, m_pDoc);
-        GetPartItems(work, 0);
-        return work.CheckHoleOnItem(hole, false, nullptr);
-    };
-
-    if (IsNega()) {
-        // A thermal by the document's turret table (the land's own copy without a document).
-        auto thermal = [&](CLand* land) {
-            const int number = land->GetTurretNo();
-            const tagTURRET turret = m_pDoc && number >= 0 && number <= TURRET_MAX
-                                         ? m_pDoc->GetTurretEntry(number)
-                                         : land->GetTurret();
-            return turret.shape == TURRET_THERMAL;
-        };
-        bool result = false, decided = false;
-        ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) {
-            if (!decided && thermal(land) && hole->CheckPoint(land->GetBoundingRect())) {
-                result = true;
-                decided = true;
-            }
-        });
-        if (decided)
-            return result;
-        double size = hole->GetHoleDia();
-        if (!hole->IsHole())
-            size = std::min(size, hole->GetHoleWidth());
-        bool isolated = false;
-        ForEach<CLine>(*this, KIND_LINE, [&](CLine* line) {
-            isolated = isolated || (line->GetLineWidth() >= size && hole->CheckShort(line) &&
-                                    Meet(line->GetBoundingRect(), holeRect));
-        });
-        ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) {
-            isolated = isolated || (!thermal(land) && hole->CheckPoint(land->GetBoundingRect()) &&
-                                    Meet(land->GetBoundingRect(), holeRect));
-        });
-        ForEach<CSur>(*this, KIND_SUR, [&](CSur* sur) {
-            isolated = isolated || (sur->CheckPoint(at, false) && Meet(sur->GetBoundingRect(), holeRect));
-        });
-        if (isolated)
-            return false;
-        if (withVias) {
-            if (viaPart)
-                ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
-                    if (isolated)
-                        return;
-                    CLand image = GetLandImage(via, false);
-                    isolated = image.GetTurretNo() != 0 && !thermal(&image) && image.CheckShort(hole);
-                });
-            if (isolated || !partsSay())
-                return false;
-        }
-        return true;
-    }
-
-    bool touch = false;
-    ForEach<CLine>(*this, KIND_LINE, [&](CLine* line) {
-        touch = touch || (hole->CheckPoint(line->GetBoundingRect()) && line->CheckPoint(at));
-    });
-    ForEach<CLand>(*this, KIND_LAND,
-                   [&](CLand* land) { touch = touch || hole->CheckPoint(land->GetBoundingRect()); });
-    ForEach<CSur>(*this, KIND_SUR, [&](CSur* sur) { touch = touch || sur->CheckPoint(at, false); });
-    ForEach<CArc>(*this, KIND_ARC, [&](CArc* arc) {
-        touch = touch || (hole->CheckPoint(arc->GetBoundingRect()) && arc->CheckPoint(at));
-    });
-    if (touch)
-        return true;
-    if (withVias) {
-        if (viaPart)
-            ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
-                if (!touch) {
-                    CLand image = GetLandImage(via, false);
-                    touch = image.CheckShort(hole) != 0;
-                }
-            });
-        if (touch)
-            return true;
-        return partsSay();
-    }
-    return false;
 }

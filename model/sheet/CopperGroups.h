@@ -1,0 +1,51 @@
+#pragma once
+// The copper groups and net ids of a layer sheet. A net id's low byte is the sheet's W-layer; ids
+// step by 256 from the sheet's counter. On a wiring layer (type word 0x1) the vias of the via and
+// part sheet and the holes of the document's hole sheets carry per-layer ids of the W-layer.
+
+#include <cstdint>
+
+class CItemBase;
+class CSheet;
+
+class CopperGroups
+{
+public:
+    explicit CopperGroups(CSheet& sheet) : m_sheet(sheet) {}
+
+    // Gives ids to the sheet's copper without one: each set of touching items one id. Returns the
+    // counter; on a negative sheet with fewer than two connection candidates, their count.
+    std::uint32_t MakeGroup();
+    // counter += 256 and the item (land, part, via, hole or surface) takes it as its id; a sheet
+    // given instead sets the counter to 0.
+    void SetNextNetID(CItemBase* item);
+    // Builds the copper groups of the items without an id, merging them into the groups they touch,
+    // and links the placed parts' terminals to them.
+    void MakeRubberGroup();
+    // Rebuilds the copper groups from the ids the items carry (after loading).
+    void CorrectID2NetLine();
+    // Renumbers the groups W-layer + 256, + 512, ... when there are more than 10 and ids were
+    // skipped.
+    void GerbageNetLine();
+    // Orders the groups by id (selection sort; positions stay valid): 0 when there are none, else 1.
+    int SortNetLine();
+    // The low byte of the first id among the lines, arcs, lands, surfaces and texts that has one; 0
+    // when none has; the W-layer when these lists are empty.
+    std::uint32_t GetWLayerFromID();
+    // Clears every id of the sheet, unlinks its parts' terminals, deletes its groups; the counter
+    // goes back to the W-layer.
+    void ResetNetID();
+    // The same for one item by its kind bit.
+    void ResetNetID(CItemBase* item, int kind);
+    // Renames an id: on the vias of the via and part sheet (vias non-zero), else on the sheet's
+    // lines, arcs, lands, surfaces and texts.
+    void ChangeID(std::uint32_t oldId, std::uint32_t newId, int vias);
+
+private:
+    // Puts the item into the group of that id, made when missing.
+    void CorrectID2NetLineSub(CItemBase* item, std::uint32_t id);
+    // Writes the W-layer into the low byte of every line, arc, land, surface and text id.
+    void SetWLayerToID();
+
+    CSheet& m_sheet;
+};

@@ -17,6 +17,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -829,12 +830,12 @@ bool BoardInput::KeyTextOrigin(int key)
     for (const auto& entry : m_doc->GetDisplayList()) {
         CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
         if (sheet && !sheet->IsEmpty() && sheet != m_doc->GetSelectionSheet(LAYER_MAX)) {
-            sheet->ChangeTextOrg(key, also);
+            SheetEditor(*sheet).ChangeTextOrg(key, also);
             sheet->InvalidateIndex();
         }
     }
     if (CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX)) {
-        viaParts->ChangeTextOrg(key, also);
+        SheetEditor(*viaParts).ChangeTextOrg(key, also);
         viaParts->InvalidateIndex();
     }
     m_doc->ResetPartBoundRects(SheetSet::Selection);

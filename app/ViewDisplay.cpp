@@ -15,6 +15,8 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetEditor.h"
+#include "model/sheet/SheetTransform.h"
 #include "platform/Numbers.h"
 
 #include <type_traits>
@@ -53,7 +55,7 @@ void CVELTAView::OnModify()
     int result = 0;
     if (edited) {
         in.m_rcSelection = edited->GetBoundingRect();
-        result = edited->EditItem();
+        result = SheetEditor(*edited).EditItem();
     }
     bool viaPartsChanged = false;
     // A dialog closed without a change leaves the selection equal to its copy: nothing to record.
@@ -100,7 +102,7 @@ void CVELTAView::OnSurfaceConvert()
         InvalidateAll();
         return;
     }
-    selection->SetCheck(false);
+    SheetTransform(*selection).SetCheck(false);
     doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
     if (CSur* surface = selection->NewSur(selection, false)) {
         surface->Normalize();

@@ -7,6 +7,7 @@
 #include "document/edit/ItemSplit.h"
 #include "document/undo/UndoStore.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 
 #include <cstring>
@@ -117,10 +118,10 @@ std::string BoardInput::SelectionText()
     ar.SetDocument(m_doc);
     for (const auto& entry : m_doc->GetDisplayList()) {
         if (CSheet* sheet = m_doc->GetSelectionSheet(entry.second); sheet && !sheet->IsEmpty())
-            sheet->SerializeText(ar);
+            SheetTextFormat(*sheet).SerializeText(ar);
     }
     if (CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX); viaParts && !viaParts->IsEmpty())
-        viaParts->SerializeText(ar);
+        SheetTextFormat(*viaParts).SerializeText(ar);
     std::vector<std::uint8_t> bytes = ar.TakeData();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -163,7 +164,7 @@ bool BoardInput::PasteText(const std::string& text, bool keepLayers)
         ar.SetDocument(m_doc);
         for (;;) {
             auto sheet = std::make_unique<CSheet>(0, 0, LAYER_MAX, m_doc);
-            const int layer = sheet->SerializeText(ar);
+            const int layer = SheetTextFormat(*sheet).SerializeText(ar);
             if (layer < 0) {
                 complete = sheet->IsEmpty();
                 break;

@@ -6,6 +6,7 @@
 #include "bench/SyntheticBoard.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Via.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/ShortCheck.h"
@@ -186,7 +187,7 @@ BENCHMARK(BM_CopperCheck)
 void NumberTerminals(SyntheticBoard& board)
 {
     for (CPart* part : Parts(board)) {
-        part->ReCalcTerID(&board);
+        PartTerminalIds(*part).ReCalcTerID(&board);
         part->CalcNetBoundRect(&board);
     }
 }

@@ -12,6 +12,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
+#include "model/sheet/SheetOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +75,7 @@ void BM_SortHoleOnly(benchmark::State& state)
         holes.DeleteContents();
         b.CopyHoles(holes);
         state.ResumeTiming();
-        holes.SortHole();
+        SheetOrder(holes).SortHole();
     }
 }
 BENCHMARK(BM_SortHoleOnly)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,6 +3,8 @@
 // back, at 1, 4 and 16 times the base board. Each should grow about as n log n or better.
 
 #include "bench/SyntheticBoard.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 
 #include <benchmark/benchmark.h>
@@ -34,7 +36,7 @@ std::vector<std::uint8_t> WriteBinary(bench::SyntheticBoard& board)
     CArchive ar(CArchive::store);
     ar.SetDocument(&board);
     for (CSheet* sheet : board.Sheets())
-        sheet->DataWrite(ar, kVersion);
+        SheetBinaryFormat(*sheet).DataWrite(ar, kVersion);
     return ar.TakeData();
 }
 
@@ -43,7 +45,7 @@ std::vector<std::uint8_t> WriteText(bench::SyntheticBoard& board)
     CArchive ar(CArchive::store);
     ar.SetDocument(&board);
     for (CSheet* sheet : board.Sheets())
-        sheet->SerializeText(ar);
+        SheetTextFormat(*sheet).SerializeText(ar);
     return ar.TakeData();
 }
 
@@ -84,7 +86,7 @@ void BM_BinaryRead(benchmark::State& state)
         ar.SetDocument(&board);
         state.ResumeTiming();
         for (auto& sheet : read)
-            sheet->DataRead(ar, kVersion);
+            SheetBinaryFormat(*sheet).DataRead(ar, kVersion);
         state.PauseTiming();
         read.clear();
         state.ResumeTiming();
@@ -117,7 +119,7 @@ void BM_TextRead(benchmark::State& state)
         ar.SetDocument(&board);
         state.ResumeTiming();
         for (auto& sheet : read)
-            sheet->SerializeText(ar);
+            SheetTextFormat(*sheet).SerializeText(ar);
         state.PauseTiming();
         read.clear();
         state.ResumeTiming();

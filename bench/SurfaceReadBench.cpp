@@ -7,6 +7,8 @@
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 #include "platform/Messages.h"
 
@@ -49,9 +51,9 @@ std::vector<std::uint8_t> Stored(double side, int turret, int form)
     sheet->NewSur(Square(side, turret));
     CArchive ar(CArchive::store);
     if (form == 0)
-        sheet->DataWrite(ar, 6);
+        SheetBinaryFormat(*sheet).DataWrite(ar, 6);
     else
-        sheet->SerializeText(ar);
+        SheetTextFormat(*sheet).SerializeText(ar);
     return ar.Data();
 }
 
@@ -67,9 +69,9 @@ void Read(benchmark::State& state, double side, int turret)
         std::unique_ptr<CSheet> sheet = BoardSheet();
         CArchive ar(CArchive::load, bytes);
         if (form == 0)
-            sheet->DataRead(ar, 6);
+            SheetBinaryFormat(*sheet).DataRead(ar, 6);
         else
-            sheet->SerializeText(ar);
+            SheetTextFormat(*sheet).SerializeText(ar);
         fillLines = sheet->GetHeadSur()->GetSurLineCount();
         benchmark::DoNotOptimize(fillLines);
     }

@@ -10,6 +10,7 @@
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/sheet/CopperGroups.h"
+#include "model/sheet/SheetBinaryFormat.h"
 #include "model/sheet/SheetClean.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
@@ -70,9 +71,9 @@ void CVELTADoc::WriteBoardFile(CArchive& ar)
 
     for (CSheet& sheet : m_boardSheets) {
         sheet.CalcBoundingRect();
-        sheet.DataWrite(ar, version);
+        SheetBinaryFormat(sheet).DataWrite(ar, version);
     }
-    m_viaPartSheet.DataWrite(ar, version);
+    SheetBinaryFormat(m_viaPartSheet).DataWrite(ar, version);
     ar << std::uint32_t{0};
 }
 
@@ -133,14 +134,14 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
 
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
-        if (!sheet.DataRead(ar, version))
+        if (!SheetBinaryFormat(sheet).DataRead(ar, version))
             ReportMisplacedRecord(ar, layer);
         SheetClean(sheet).CleanNullItem();
     }
 
     // The terminal links of the via and part sheet are collected while it is read.
     ar.SideBuffer().clear();
-    if (!m_viaPartSheet.DataRead(ar, version))
+    if (!SheetBinaryFormat(m_viaPartSheet).DataRead(ar, version))
         ReportMisplacedRecord(ar, LAYER_MAX);
     SheetClean(m_viaPartSheet).CleanNullItem();
     SheetClean(m_viaPartSheet).CleanDupItem();

@@ -11,6 +11,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -253,7 +254,7 @@ bool CVELTADoc::CanLayerSaveRestore()
     if (!m_pCurrentSelSheet->IsEmpty() || m_selViaPartSheet.IsEmpty() || (m_pHost && m_pHost->IsShiftDown()))
         return false;
     for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;)
-        if (m_selViaPartSheet.GetNextPart(pos)->GetLayerCount(m_nCurrentLayer, 0, 0) > 0)
+        if (PartTerminalIds(*m_selViaPartSheet.GetNextPart(pos)).GetLayerCount(m_nCurrentLayer, 0, 0) > 0)
             return true;
     return (m_pCurrentSheet->GetType() & 0x110001) != 0;
 }

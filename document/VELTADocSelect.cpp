@@ -15,6 +15,8 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/SheetClean.h"
+#include "model/sheet/SheetOrder.h"
+#include "model/sheet/SheetTransform.h"
 
 #include <unordered_set>
 
@@ -507,8 +509,8 @@ void CVELTADoc::OffsetSelection(const CDPoint& offset, int mode, bool allLayers)
 void CVELTADoc::OffsetSelectionAttr(const CDPoint& offset)
 {
     for (const auto& entry : m_enableList)
-        m_selSheets[static_cast<std::size_t>(entry.second)].OffsetAttr(offset);
-    m_selViaPartSheet.OffsetAttr(offset);
+        SheetTransform(m_selSheets[static_cast<std::size_t>(entry.second)]).OffsetAttr(offset);
+    SheetTransform(m_selViaPartSheet).OffsetAttr(offset);
 }
 
 void CVELTADoc::ScaleSelection(const CDPoint& base, const CDSize& factors)
@@ -518,8 +520,8 @@ void CVELTADoc::ScaleSelection(const CDPoint& base, const CDSize& factors)
     if (m_pHost)
         m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     for (const auto& entry : m_enableList)
-        m_selSheets[static_cast<std::size_t>(entry.second)].ScaleItem(base, factors);
-    m_selViaPartSheet.ScaleItem(base, factors);
+        SheetTransform(m_selSheets[static_cast<std::size_t>(entry.second)]).ScaleItem(base, factors);
+    SheetTransform(m_selViaPartSheet).ScaleItem(base, factors);
 }
 
 bool CVELTADoc::IsSelectionMarked(bool checkMarks)
@@ -608,7 +610,8 @@ void CVELTADoc::RotateSelection(const CDPoint& centre, double angle)
 
 void CVELTADoc::RotateSelectionText(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.RotateText(centre, angle); });
+    ForDisplayedSelection(*this, m_displayList,
+                          [&](CSheet& sheet) { SheetTransform(sheet).RotateText(centre, angle); });
 }
 
 void CVELTADoc::MirrorSelectionX(double axis)
@@ -623,12 +626,14 @@ void CVELTADoc::MirrorSelectionY(double axis)
 
 void CVELTADoc::MirrorSelectionXText(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.MirrorXText(axis); });
+    ForDisplayedSelection(*this, m_displayList,
+                          [&](CSheet& sheet) { SheetTransform(sheet).MirrorXText(axis); });
 }
 
 void CVELTADoc::MirrorSelectionYText(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.MirrorYText(axis); });
+    ForDisplayedSelection(*this, m_displayList,
+                          [&](CSheet& sheet) { SheetTransform(sheet).MirrorYText(axis); });
 }
 
 void CVELTADoc::MirrorPrintSheet(CSheet* sheet)
@@ -637,14 +642,14 @@ void CVELTADoc::MirrorPrintSheet(CSheet* sheet)
         return;
     tagLAYER* record = sheet->GetLayerPoint();
     record->mirror = record->mirror ? 0 : 1;
-    sheet->SetCheck(false);
+    SheetTransform(*sheet).SetCheck(false);
     sheet->MirrorX(0.0);
 }
 
 void CVELTADoc::SetSelectionCheck()
 {
     for (const auto& entry : m_displayList)
-        m_selSheets[static_cast<std::size_t>(entry.second)].SetCheck(true);
+        SheetTransform(m_selSheets[static_cast<std::size_t>(entry.second)]).SetCheck(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -862,7 +867,7 @@ void CVELTADoc::SelectCutterTargets(int flags)
                 if (copy && copy->GetStartPoint() != copy->GetEndPoint())
                     copy->SetFxRatio(at);
             }
-            scratch.SortLinebyFxPoint(*path);
+            SheetOrder(scratch).SortLinebyFxPoint(*path);
             selection += scratch;
         }
         if (flags & 0x8) {

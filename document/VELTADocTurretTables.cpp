@@ -6,6 +6,7 @@
 #include "document/DocumentHost.h"
 #include "document/TableChoices.h"
 #include "document/toolbar/ToolBarState.h"
+#include "model/sheet/SheetTransform.h"
 
 #include <algorithm>
 
@@ -59,11 +60,11 @@ bool CVELTADoc::OnTurretTable()
             continue;
         m_turrets[index] = choice.turrets[index];
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            m_boardSheets[static_cast<std::size_t>(layer)].ChangeTurret(n, true);
-            m_selSheets[static_cast<std::size_t>(layer)].ChangeTurret(n, true);
+            SheetTransform(m_boardSheets[static_cast<std::size_t>(layer)]).ChangeTurret(n, true);
+            SheetTransform(m_selSheets[static_cast<std::size_t>(layer)]).ChangeTurret(n, true);
         }
-        m_viaPartSheet.ChangeTurret(n, true);
-        m_selViaPartSheet.ChangeTurret(n, true);
+        SheetTransform(m_viaPartSheet).ChangeTurret(n, true);
+        SheetTransform(m_selViaPartSheet).ChangeTurret(n, true);
     }
     m_nCurrentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
     ToolBar().FillTurretCombo(m_pHost->GetActiveTool() != ID_INPUT_VIA);

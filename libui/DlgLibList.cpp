@@ -3,6 +3,7 @@
 #include "model/library/Library.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -781,7 +782,7 @@ void CDlgLibList::OnCopyLibrary()
     if (!sheet->GetFirstItemPos(KIND_PART))
         return;
     CArchive ar(CArchive::store);
-    sheet->SerializeText(ar);
+    SheetTextFormat(*sheet).SerializeText(ar);
     const std::vector<std::uint8_t>& bytes = ar.Data();
     platform::WriteItemClipboard(std::string(bytes.begin(), bytes.end()));
 }

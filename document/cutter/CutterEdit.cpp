@@ -10,6 +10,7 @@
 #include "model/items/Line.h"
 #include "model/services/ItemDialogs.h"
 #include "model/sheet/SheetCutter.h"
+#include "model/sheet/SheetTransform.h"
 
 #include <cmath>
 
@@ -193,7 +194,7 @@ void CutterEdit::OnConvertToLine()
     // Lines alone have nothing to become: no step is recorded.
     const bool onlyLines = selection.GetKindCount(KIND_ARC) == 0 && selection.GetKindCount(KIND_SUR) == 0 &&
                            selection.GetKindCount(KIND_TEXT) == 0;
-    if (onlyLines || selection.ConvertLine() == 0)
+    if (onlyLines || SheetTransform(selection).ConvertLine() == 0)
         return;
     m_doc.Undo().StoreUndoItem(&before, m_doc.GetCurrentLayer(), 0, UndoKind::Replaced);
     if (host)

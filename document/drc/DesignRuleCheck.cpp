@@ -17,6 +17,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/net/Net.h"
@@ -192,7 +193,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
     // The connectivity nets go; the terminals keep their ids until the next connectivity change.
     run.nets.clear();
     for (CPart* part : m_doc.GetPartList())
-        part->ReCalcTerID(&m_doc);
+        PartTerminalIds(*part).ReCalcTerID(&m_doc);
     if (m_doc.Nets().IsNetsOn())
         m_doc.BuildPartList(false);
 }

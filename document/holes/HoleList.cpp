@@ -15,10 +15,12 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/RectGrid.h"
 #include "model/sheet/HoleOnCopper.h"
+#include "model/sheet/SheetOrder.h"
 
 #include <cmath>
 #include <deque>
@@ -343,7 +345,7 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
             return static_cast<int>(collected.size());
         for (const GatheredHole& entry : collected)
             out->NewHole(*entry.hole);
-        out->SortHole();
+        SheetOrder(*out).SortHole();
         return out->GetKindCount(KIND_HOLE);
     }
     PlatingChanges& changes = *found;
@@ -381,7 +383,7 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
             // does not matter, the bit is the same.
             setParts.Query(SearchRect(hole), [&](CItemBase* item) {
                 CPart* part = static_cast<CPart*>(item);
-                plated[i] = plated[i] || (listed.count(part) && part->CheckTH(hole, &m_doc));
+                plated[i] = plated[i] || (listed.count(part) && PartTerminalIds(*part).CheckTH(hole, &m_doc));
             });
         }
     }
@@ -414,7 +416,7 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
     for (const GatheredHole& entry : collected)
         out->NewHole(*entry.hole);
 
-    out->SortHole();
+    SheetOrder(*out).SortHole();
     return out->GetKindCount(KIND_HOLE);
 }
 

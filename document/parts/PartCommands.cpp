@@ -10,10 +10,13 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/sheet/SheetOrder.h"
+#include "model/sheet/SheetTransform.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -424,7 +427,7 @@ void PartCommands::OnMakePart()
     part->ResetBounding();
 
     if (termSheet) {
-        termSheet->SortTerNo();
+        SheetOrder(*termSheet).SortTerNo();
         unsigned id = 1;
         for (POSITION pos = termSheet->GetFirstTerPos(); pos;) {
             CTer* ter = termSheet->GetNextTer(pos);
@@ -437,7 +440,7 @@ void PartCommands::OnMakePart()
 
     if (hasOrigin) {
         if (originSheet && !originSheet->IsEmpty() && originSheet->GetKindCount(KIND_LAND) > 0) {
-            originSheet->SortLand();
+            SheetOrder(*originSheet).SortLand();
             originPoint = originSheet->GetHeadLand()->GetPoint();
         } else if (termSheet && termSheet->GetHeadTer()) {
             originPoint = termSheet->GetHeadTer()->GetPoint();
@@ -454,7 +457,7 @@ void PartCommands::OnMakePart()
         work.NewVia(*selViaParts.GetNextVia(pos));
     CPart made(*part);
     selViaParts.DeleteContents();
-    work.MakePart(made);
+    SheetTransform(work).MakePart(made);
     if (sideB)
         made.ModifyType(0x1010, 0);
     else
@@ -462,7 +465,7 @@ void PartCommands::OnMakePart()
     if (made.GetRefName().size() > 1 && made.GetRefName().find('?', 1) != std::string::npos)
         made.SetID(0);
     CPart* placed = boardViaParts.NewPart(made);
-    placed->ReCalcTerID(&m_doc);
+    PartTerminalIds(*placed).ReCalcTerID(&m_doc);
     m_doc.Undo().StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
     m_doc.ClearSheets(SheetSet::Selection, false);
     for (int layer : partLayers)

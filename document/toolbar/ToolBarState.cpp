@@ -14,6 +14,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/sheet/SheetTransform.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 
@@ -203,12 +204,12 @@ void ToolBarState::OnLayerComboCancel()
 void ToolBarState::ApplyTurretToSelection()
 {
     for (const auto& entry : m_doc.GetDisplayList())
-        m_doc.GetSelectionSheet(entry.second)->ChangeTurret(m_doc.GetCurrentTurret(), false);
+        SheetTransform(*m_doc.GetSelectionSheet(entry.second)).ChangeTurret(m_doc.GetCurrentTurret(), false);
 }
 
 void ToolBarState::ApplyViaToSelection()
 {
-    m_doc.GetSelectionSheet(LAYER_MAX)->ChangeVia(m_doc.GetCurrentVia());
+    SheetTransform(*m_doc.GetSelectionSheet(LAYER_MAX)).ChangeVia(m_doc.GetCurrentVia());
 }
 
 void ToolBarState::OnToolComboCloseUp(int data)

@@ -14,6 +14,7 @@
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 #include "tests/support/FakeViewPort.h"
 #include "tests/support/GerberOutput.h"
@@ -272,7 +273,7 @@ std::vector<Bytes> PasteSeeds(Environment& env, const std::string&)
     CArchive ar(CArchive::store);
     ar.SetDocument(doc.get());
     for (const int layer : {0, 1, LAYER_MAX})
-        doc->GetBoardSheet(layer)->SerializeText(ar);
+        SheetTextFormat(*doc->GetBoardSheet(layer)).SerializeText(ar);
     std::vector<Bytes> seeds;
     for (const std::uint8_t keep : {0, 1}) {
         Bytes seed{keep};

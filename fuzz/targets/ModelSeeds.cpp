@@ -11,6 +11,8 @@
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 
 #include <algorithm>
@@ -71,7 +73,7 @@ std::vector<Bytes> LayerRecordSeeds(Environment& env, const std::string&)
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         CArchive ar(CArchive::store);
         ar.SetDocument(&env.board.doc);
-        sheets[i]->DataWrite(ar, 6);
+        SheetBinaryFormat(*sheets[i]).DataWrite(ar, 6);
         // Version 6 (current) and version 2 (old numbering), in the layer's or the part sheet: the
         // first byte with the sheet's bit that selects the version.
         for (const int version : {6, 2}) {
@@ -92,7 +94,7 @@ std::vector<Bytes> ItemTextSeeds(Environment& env, const std::string&)
     for (const std::unique_ptr<CSheet>& sheet : Sheets(env)) {
         CArchive ar(CArchive::store);
         ar.SetDocument(&env.board.doc);
-        sheet->SerializeText(ar);
+        SheetTextFormat(*sheet).SerializeText(ar);
         seeds.push_back(ar.Data());
     }
     return seeds;

@@ -14,6 +14,8 @@
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
 
@@ -33,10 +35,10 @@ void UseSheet(Environment& env, CSheet& sheet)
     sheet.GetBoundingRect();
     CArchive binary(CArchive::store);
     binary.SetDocument(&env.board.doc);
-    sheet.DataWrite(binary, 6);
+    SheetBinaryFormat(sheet).DataWrite(binary, 6);
     CArchive text(CArchive::store);
     text.SetDocument(&env.board.doc);
-    sheet.SerializeText(text);
+    SheetTextFormat(sheet).SerializeText(text);
 }
 
 // Layer record: the first byte picks the version (1..6) and the sheet, the rest is the record.
@@ -49,7 +51,7 @@ void LayerRecord(Environment& env, const std::uint8_t* data, std::size_t size)
     CArchive ar(CArchive::load, Bytes(data + 1, data + size));
     ar.SetDocument(&env.board.doc);
     try {
-        sheet->DataRead(ar, version);
+        SheetBinaryFormat(*sheet).DataRead(ar, version);
     } catch (const ArchiveError&) {
         return;
     }
@@ -63,7 +65,7 @@ void ItemText(Environment& env, const std::uint8_t* data, std::size_t size)
     CArchive ar(CArchive::load, Bytes(data, data + size));
     ar.SetDocument(&env.board.doc);
     try {
-        sheet->SerializeText(ar);
+        SheetTextFormat(*sheet).SerializeText(ar);
     } catch (const ArchiveError&) {
         return;
     }

@@ -60,6 +60,11 @@ template <class Visitor, class Item, class... Classes> struct Check<Visitor, Ite
 template <class T>
 concept ItemClass = item_visit_detail::IsListed<std::remove_cv_t<T>, ItemClasses>::value;
 
+// One of the listed item classes (const or not): the parameter of a handler that answers the same
+// for several kinds, `[](OneOf<CPart, CTer> auto&) { return 0; }`.
+template <class T, class... Classes>
+concept OneOf = ItemClass<T> &&(std::is_same_v<std::remove_cv_t<T>, Classes> || ...);
+
 // An overload set made of lambdas.
 template <class... Handlers> struct Overloaded : Handlers...
 {
@@ -168,4 +173,38 @@ decltype(auto) VisitItem(Item& item, Visitor&& visitor)
     static_assert(Check::handlesEach, "the visitor has no handler for one of the item classes");
     static_assert(!std::is_invocable_v<V&, Item&>, "a handler takes CItemBase: name the classes instead");
     return item_visit_detail::Dispatch<typename Check::Result>(item, visitor, ItemClasses{});
+}
+
+// The class of a kind bit, as an empty tag a visitor takes when it starts from a kind number, not
+// from an item (making or storing an item of that kind).
+template <ItemClass T> struct KindTag
+{
+    using Class = T;
+};
+
+namespace item_visit_detail {
+template <class R, class V, class... Classes> R DispatchKind(int kind, V& visitor, ItemClassList<Classes...>)
+{
+    using Call = R (*)(V&);
+    static constexpr Call calls[] = {[](V& v) -> R { return static_cast<R>(v(KindTag<Classes>{})); }...};
+    const auto bits = static_cast<unsigned>(kind);
+    if (kind <= 0 || !std::has_single_bit(bits) ||
+        std::countr_zero(bits) >= static_cast<int>(sizeof...(Classes)))
+        throw std::logic_error("VisitKind: the value is none of the nine item kind bits");
+    return calls[std::countr_zero(bits)](visitor);
+}
+} // namespace item_visit_detail
+
+// Calls the visitor with the KindTag of the kind bit's class; the visitor must take the tag of every
+// one of the nine classes (checked where the visit is compiled). A value that is not exactly one of
+// the nine kind bits is a caller's error and throws std::logic_error.
+template <class Visitor> decltype(auto) VisitKind(int kind, Visitor&& visitor)
+{
+    using V = std::remove_reference_t<Visitor>;
+    return []<class... Classes>(int k, V& v, ItemClassList<Classes...> list) -> decltype(auto) {
+        static_assert((std::is_invocable_v<V&, KindTag<Classes>> && ...),
+                      "the visitor has no handler for the tag of one of the item classes");
+        using R = std::common_type_t<std::invoke_result_t<V&, KindTag<Classes>>...>;
+        return item_visit_detail::DispatchKind<R>(k, v, list);
+    }(kind, visitor, ItemClasses{});
 }

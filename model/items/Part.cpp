@@ -1,20 +1,27 @@
-// Part item: fields, copy, comparison, part-layer codes and the two persistent forms.
+// Part item: fields, copy, comparison, part-layer codes, the two persistent forms, the name,
+// reference and value texts, hit tests and the part dialog.
 
 #include "model/items/Part.h"
 
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
+#include "model/services/ItemDialogs.h"
 #include "platform/Archive.h"
+#include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -523,7 +530,7 @@ void CPart::DataRead(CArchive& ar, int version)
         IDToPartLay(doc, 1);
     else if (version >= 5)
         IDToPartLay(doc, 0);
-    ReCalcTerID(doc);
+    PartTerminalIds(*this).ReCalcTerID(doc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -534,7 +541,7 @@ void CPart::SerializeText(CArchive& ar)
     DocumentServices* doc = DocumentOf(ar);
     if (ar.IsLoading()) {
         IDToPartLay(doc, 0);
-        ReCalcTerID(doc);
+        PartTerminalIds(*this).ReCalcTerID(doc);
         MarkDirty();
         return;
     }
@@ -580,4 +587,528 @@ std::string CPart::GetTextLines(DocumentServices* doc)
         out += static_cast<CText*>(item)->GetTextLines(1);
     out += "PartEnd\n";
     return out;
+}
+
+// --- Hit tests, snapping and the id of the item under a point.
+
+namespace {
+
+// Whether an item of the part's lists is hit at p by its own test (a part holds no parts).
+int HitPoint(CItemBase* item, const CDPoint& p)
+{
+    return VisitItem(*item, Overloaded{
+                                [&](CTer& ter) { return ter.CheckPoint(p); },
+                                [&](CLand& land) { return land.CheckPoint(p); },
+                                [&](CLine& line) { return line.CheckPoint(p); },
+                                [&](CArc& arc) { return arc.CheckPoint(p) ? 1 : 0; },
+                                [&](CSur& sur) { return sur.CheckPoint(p, false) ? 1 : 0; },
+                                [&](CHole& hole) { return hole.CheckPoint(p); },
+                                [&](CText& text) { return text.CheckPoint(p); },
+                                [&](CVia& via) { return via.CheckPoint(p); },
+                                [](CPart&) { return 0; },
+                            });
+}
+
+int HitRect(CItemBase* item, const CDRect& r)
+{
+    return VisitItem(*item, Overloaded{
+                                [&](CTer& ter) { return ter.CheckPoint(r); },
+                                [&](CLand& land) { return land.CheckPoint(r); },
+                                [&](CLine& line) { return line.CheckPoint(r) ? 1 : 0; },
+                                [&](CArc& arc) { return arc.CheckPoint(r) ? 1 : 0; },
+                                [&](CSur& sur) { return sur.CheckPoint(r); },
+                                [&](CHole& hole) { return hole.CheckPoint(r); },
+                                [&](CText& text) { return text.CheckPoint(r); },
+                                [&](CVia& via) { return via.CheckPoint(r); },
+                                [](CPart&) { return 0; },
+                            });
+}
+
+int SnapPoint(CItemBase* item, CDPoint& p, double distance)
+{
+    return VisitItem(*item, Overloaded{
+                                [&](CTer& ter) { return ter.CheckItemPoint(p); },
+                                [&](CLand& land) { return land.CheckItemPoint(p, distance); },
+                                [&](CLine& line) { return line.CheckItemPoint(p, distance); },
+                                [&](CArc& arc) { return arc.CheckItemPoint(p, distance); },
+                                [&](CSur& sur) { return sur.CheckItemPoint(p, distance); },
+                                [&](CHole& hole) { return hole.CheckItemPoint(p, distance); },
+                                [&](CText& text) { return text.CheckItemPoint(p, distance); },
+                                [&](CVia& via) { return via.CheckItemPoint(p, distance); },
+                                [](CPart&) { return 0; },
+                            });
+}
+
+} // namespace
+
+int CPart::CheckPoint(const CDPoint& p, int layer)
+{
+    if (layer < 0 || !GetBoundingRect().PtInRect(p))
+        return 0;
+    for (CItemBase* item : m_Vias)
+        if (HitPoint(item, p))
+            return 1;
+    for (CItemList* list : {&m_Ters, &m_Lands, &m_Lines, &m_Arcs, &m_Surs, &m_Holes, &m_Texts})
+        for (CItemBase* item : *list)
+            if (item->GetLayerNo() == layer && HitPoint(item, p))
+                return 1;
+    for (CText* text : {&m_PartName, &m_RefName, &m_ValName})
+        if (text->GetLayerNo() == layer && text->CheckPoint(p))
+            return 1;
+    return 0;
+}
+
+int CPart::CheckPoint(const CDRect& r, int layer)
+{
+    GetBoundingRect();
+    for (CItemBase* item : m_Vias)
+        if (HitRect(item, r))
+            return 1;
+    for (CItemList* list : {&m_Ters, &m_Lands, &m_Lines, &m_Arcs, &m_Surs, &m_Holes, &m_Texts})
+        for (CItemBase* item : *list)
+            if (item->GetLayerNo() == layer && HitRect(item, r))
+                return 1;
+    for (CText* text : {&m_RefName, &m_ValName, &m_PartName})
+        if (text->GetLayerNo() == layer && text->CheckPoint(r))
+            return 1;
+    return 0;
+}
+
+int CPart::CheckItemPoint(CDPoint& p, int layer, double distance)
+{
+    if (!GetBoundingRect().PtInRect(p))
+        return 0;
+    constexpr std::size_t kMaxCandidates = 10;
+    std::vector<CDPoint> candidates;
+    auto offer = [&](CItemBase* item) {
+        if (candidates.size() >= kMaxCandidates)
+            return;
+        CDPoint q = p;
+        if (SnapPoint(item, q, distance))
+            candidates.push_back(q);
+    };
+    auto onLayer = [layer](const CItemBase* item) { return layer < 0 || item->GetLayerNo() == layer; };
+    if (layer < 0)
+        for (CItemBase* item : m_Vias)
+            offer(item);
+    for (CItemBase* item : m_Ters)
+        offer(item);
+    for (CItemList* list : {&m_Lands, &m_Lines, &m_Arcs, &m_Surs, &m_Holes, &m_Texts})
+        for (CItemBase* item : *list)
+            if (onLayer(item))
+                offer(item);
+    for (CText* text : {&m_RefName, &m_ValName, &m_PartName})
+        if (onLayer(text))
+            offer(text);
+    if (candidates.empty())
+        return 0;
+    const CDPoint given = p;
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        if (candidates[i].GetLength(given) < candidates[best].GetLength(given))
+            best = i;
+    p = candidates[best];
+    return 1;
+}
+
+std::uint32_t CPart::GetPointItemID(const CDPoint& p, int layer, int viaPos, int viaMode)
+{
+    if (layer < 0 || !GetBoundingRect().PtInRect(p))
+        return 0;
+    for (CItemBase* item : m_Vias)
+        if (static_cast<CVia*>(item)->CheckPoint(viaPos, viaMode, p))
+            return item->GetID();
+    for (CItemList* list : {&m_Ters, &m_Lands, &m_Lines, &m_Arcs, &m_Surs, &m_Holes, &m_Texts})
+        for (CItemBase* item : *list)
+            if (item->GetLayerNo() == layer && HitPoint(item, p))
+                return item->GetID();
+    for (CText* text : {&m_PartName, &m_RefName, &m_ValName})
+        if (text->GetLayerNo() == layer && text->CheckPoint(p))
+            return text->GetID();
+    return 0;
+}
+
+// --- The part dialog and how its answer is applied.
+
+int CPart::EditPart(DocumentServices* doc, bool multiple, bool partName)
+{
+    ItemDialogs* dialogs = GetItemDialogs();
+    if (!dialogs)
+        return 0;
+    // Measuring gives items without a turret turret 0: measure before the backup, so that an
+    // unchanged part compares equal to it afterwards.
+    GetBoundingRect();
+    const CPart backup(*this);
+    PartLayToID(doc);
+    CPart work(*this);
+
+    PartDialogData data;
+    data.part = &work;
+    if (!multiple) {
+        CDPoint origin = m_ptOrg;
+        if (doc)
+            doc->ToUserOrigin(origin, 0);
+        data.x = origin.x;
+        data.y = origin.y;
+        data.angleDeg = m_dAngle * kRadToDeg;
+        PartTerminalIds(work).SortTer();
+    } else {
+        data.multiple = true;
+        data.partNameAllowed = partName;
+    }
+    // Looking every terminal up by its id repairs ids that only the number texts still carry.
+    for (unsigned id = 1; id <= static_cast<unsigned>(work.GetTerCount()); ++id)
+        work.GetTer(id);
+    const int typeBefore = m_nType;
+    data.typeBefore = typeBefore;
+    data.doc = doc;
+    data.scaleBefore = static_cast<int>(GetScale());
+
+    if (!dialogs->RunPartDialog(data)) {
+        *this = backup;
+        return 0;
+    }
+
+    *this = work;
+    if (multiple) {
+        // The blank's texts carry the dialog's codes; its items only go back to board layers.
+        IDToPartLay(doc, 0);
+        return 1;
+    }
+    for (CItemBase* item : m_Vias)
+        item->ResetBounding();
+    int result = 1;
+    CDPoint origin(data.x, data.y);
+    if (doc)
+        doc->FromUserOrigin(origin, 0);
+    if (!(origin == m_ptOrg)) {
+        Offset(CDPoint(origin.x - m_ptOrg.x, origin.y - m_ptOrg.y), true);
+        result = 2;
+    }
+    const double angle = data.angleDeg * kDegToRad;
+    if (std::fabs(angle - m_dAngle) > GEOM_TOLERANCE) {
+        Rotate(m_ptOrg, angle - m_dAngle, true);
+        result = 2;
+    }
+    if (m_nType & (PART_SCALABLE | PART_SCALED)) {
+        const int newScale = m_nPackageScale < 0x10000 ? 100 : static_cast<int>(m_nPackageScale >> 16);
+        const int oldScale = data.scaleBefore == 0 ? 100 : data.scaleBefore;
+        if (newScale != oldScale) {
+            SetScale(newScale);
+            Scale(static_cast<double>(newScale) / oldScale);
+        }
+    }
+    const bool wasOther = (typeBefore & PART_OTHER_SIDE) != 0;
+    const bool isOther = (m_nType & PART_OTHER_SIDE) != 0;
+    if (wasOther == isOther) {
+        IDToPartLay(doc, 0);
+    } else if (wasOther) {
+        // Back to the component side: the codes were made for the other side's layer order.
+        m_nType |= PART_OTHER_SIDE;
+        IDToPartLay(doc, 1);
+        PartLayToID(doc);
+        m_nType &= ~PART_OTHER_SIDE;
+        IDToPartLay(doc, 0);
+    } else {
+        IDToPartLay(doc, 1);
+    }
+
+    // A part on the other side is seen from below: it is mirrored once about its origin.
+    if (!IsPartSide() && !(typeBefore & PART_MIRRORED)) {
+        MirrorX(m_ptOrg.x);
+        m_nType |= PART_MIRRORED;
+    } else if (IsPartSide() && (typeBefore & PART_MIRRORED)) {
+        MirrorX(m_ptOrg.x);
+        m_nType &= ~PART_MIRRORED;
+    }
+    MarkDirty();
+    PartTerminalIds(*this).SortTer();
+    CalcBoundRect(doc);
+    return *this == backup ? 0 : result;
+}
+
+// --- The part name, reference and value texts, reference numbering and ordering, text search and
+// properties.
+
+namespace {
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool HasDigit(const std::string& s)
+{
+    for (char c : s)
+        if (IsDigit(c))
+            return true;
+    return false;
+}
+
+// The split of a reference, with an empty reference counting as number 0 and no prefix or suffix
+// (so that parts without a reference still have a place in the order).
+struct RefSplit
+{
+    std::string prefix;
+    std::string suffix;
+    int number = 0;
+};
+
+RefSplit SplitOf(const CPart& part)
+{
+    RefSplit split;
+    part.GetRefName(split.prefix, split.suffix, split.number);
+    return split;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Setters
+
+void CPart::SetPartName(const CText& text)
+{
+    m_PartName = text;
+    m_PartName.SetParent(this);
+    MarkDirty();
+}
+
+void CPart::SetRefName(const CText& text)
+{
+    m_RefName = text;
+    m_RefName.SetParent(this);
+    MarkDirty();
+}
+
+void CPart::SetValue(const CText& text)
+{
+    m_ValName = text;
+    m_ValName.SetParent(this);
+    MarkDirty();
+}
+
+void CPart::SetPartName(const char* name)
+{
+    m_PartName.SetParent(this);
+    m_PartName.SetName(name ? name : "");
+    m_PartName.ModifyType(0, TEXT_NOT_PRINTABLE);
+    MarkDirty();
+}
+
+void CPart::SetRefName(const char* name)
+{
+    m_RefName.SetParent(this);
+    m_RefName.SetName(name ? name : "");
+    m_RefName.ModifyType(0, TEXT_NOT_PRINTABLE);
+    // A part without a number cannot stay placed.
+    if (m_RefName.GetName().find('?') != std::string::npos)
+        m_nType &= ~PART_PLACED;
+    MarkDirty();
+}
+
+void CPart::SetValue(const char* name)
+{
+    m_ValName.SetParent(this);
+    m_ValName.SetName(name ? name : "");
+    m_ValName.ModifyType(0, TEXT_NOT_PRINTABLE);
+    MarkDirty();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reference numbers
+
+std::string CPart::GetRefNameA() const
+{
+    const std::string& ref = GetRefName();
+    for (std::size_t i = ref.size(); i > 0; --i)
+        if (IsDigit(ref[i - 1]))
+            return ref.substr(0, i);
+    return ref;
+}
+
+int CPart::GetRefName(std::string& prefix, std::string& suffix, int& number) const
+{
+    const std::string& ref = GetRefName();
+    if (ref.empty())
+        return 0;
+    const std::size_t mark = ref.find('?');
+    if (mark != std::string::npos) {
+        prefix = ref.substr(0, mark);
+        suffix = ref.substr(mark + 1);
+        number = 0;
+        return 1;
+    }
+    if (!HasDigit(ref)) {
+        prefix = ref;
+        suffix.clear();
+        number = 0;
+        return 1;
+    }
+    // Digits are single bytes that never occur inside a double-byte character, so the runs can be
+    // found byte by byte from the end.
+    std::size_t end = ref.size();
+    while (end > 0 && !IsDigit(ref[end - 1]))
+        --end;
+    std::size_t begin = end;
+    while (begin > 0 && IsDigit(ref[begin - 1]))
+        --begin;
+    prefix = ref.substr(0, begin);
+    suffix = ref.substr(end);
+    number = platform::Atoi(ref.substr(begin, end - begin));
+    return 1;
+}
+
+int CPart::GetRefNo() const
+{
+    const std::string& ref = GetRefName();
+    if (ref.empty() || ref.find('?') != std::string::npos)
+        return -1;
+    std::string prefix, suffix;
+    int number = 0;
+    GetRefName(prefix, suffix, number);
+    return number;
+}
+
+bool CPart::RefCheck() const
+{
+    const std::string& ref = GetRefName();
+    if (ref.find('?') != std::string::npos || !HasDigit(ref))
+        return false;
+    std::string prefix, suffix;
+    int number = 0;
+    GetRefName(prefix, suffix, number);
+    return !prefix.empty() || !suffix.empty();
+}
+
+void CPart::SetRefNo(int number, int force)
+{
+    const std::string& ref = GetRefName();
+    if (ref.empty())
+        return;
+    std::string prefix, suffix;
+    int current = 0;
+    GetRefName(prefix, suffix, current);
+    if (number == 0) {
+        SetRefName((prefix + "?" + suffix).c_str());
+        m_nType &= ~PART_PLACED;
+        return;
+    }
+    if (ref.find('?') != std::string::npos || force)
+        SetRefName((prefix + platform::Format("%d", number) + suffix).c_str());
+}
+
+void CPart::IncRefName(int step)
+{
+    int n = GetRefNo();
+    n = n < 0 ? step : n + step;
+    if (n > 0)
+        SetRefNo(n, 1);
+    else
+        SetRefNo(0, 0);
+    MarkDirty();
+}
+
+int CPart::SetPlaced(int placed)
+{
+    if (placed) {
+        if (GetRefNo() < 0)
+            return 0;
+        m_nType |= PART_PLACED;
+    } else {
+        m_nType &= ~PART_PLACED;
+    }
+    MarkDirty();
+    return 1;
+}
+
+int CPart::CompareRef(const CPart* other) const
+{
+    const RefSplit mine = SplitOf(*this);
+    const RefSplit theirs = SplitOf(*other);
+    if (int c = platform::MbsICmp(mine.prefix, theirs.prefix))
+        return c;
+    if (mine.number != theirs.number)
+        return mine.number < theirs.number ? -1 : 1;
+    return platform::MbsICmp(mine.suffix, theirs.suffix);
+}
+
+int CPart::CompareRef(const std::string& prefix, const std::string& suffix, int number) const
+{
+    const RefSplit mine = SplitOf(*this);
+    if (int c = platform::MbsICmp(prefix, mine.prefix))
+        return c;
+    if (number != mine.number)
+        return number < mine.number ? -1 : 1;
+    return platform::MbsICmp(suffix, mine.suffix);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search and properties
+
+std::string CPart::FindString(const char* key) const
+{
+    const std::string k = key ? key : "";
+    for (const CItemBase* item : m_Texts) {
+        const std::string& s = static_cast<const CText*>(item)->GetName();
+        if (s.find(k) != std::string::npos)
+            return s.substr(k.size());
+    }
+    return std::string();
+}
+
+std::string CPart::GetProperty(const char* name) const
+{
+    if (!name || !*name)
+        return std::string();
+    for (const CItemBase* item : m_Texts) {
+        const CText* text = static_cast<const CText*>(item);
+        if (text->IsPropaty() && platform::MbsICmp(text->GetPropatyName(), name) == 0)
+            return text->GetPropatyVal();
+    }
+    return std::string();
+}
+
+bool CPart::Find(CDPoint& point, const std::string& text, int matchCase, int whole, int hidden, int mask)
+{
+    bool found = false;
+    if ((mask & 1) && m_PartName.Find(point, text, matchCase, whole, hidden))
+        found = true;
+    if ((mask & 2) && m_RefName.Find(point, text, matchCase, whole, hidden))
+        found = true;
+    if ((mask & 4) && m_ValName.Find(point, text, matchCase, whole, hidden))
+        found = true;
+    if (found)
+        return true;
+    if (mask & 0x20)
+        for (CItemBase* item : m_Texts)
+            if (static_cast<CText*>(item)->Find(point, text, matchCase, whole, hidden))
+                return true;
+    if (mask & 0x100)
+        for (CItemBase* item : m_Lines)
+            if (static_cast<CLine*>(item)->GetNameText()->Find(point, text, matchCase, whole, hidden))
+                return true;
+    return false;
+}
+
+void CPart::SetDisp(int name, int ref, int value)
+{
+    auto apply = [](CText& text, int show) {
+        if (text.GetName().empty())
+            text.Disp(1);
+        else if (show != 2)
+            text.Disp(show);
+    };
+    apply(m_PartName, name);
+    apply(m_RefName, ref);
+    apply(m_ValName, value);
+    if (m_PartName.IsDisp())
+        return;
+    // A part must keep something to be seen and picked by: with nothing else left, its name.
+    MarkDirty();
+    if (!GetBoundingRect().IsRectNull())
+        return;
+    m_PartName.Disp(1);
+    SetBoundingRect(m_PartName.GetBoundingRect());
+    CopyAreaRect();
+    m_bDirty = false;
 }

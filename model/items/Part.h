@@ -128,8 +128,13 @@ public:
     int GetPinCount() const { return m_Ters.GetCount(); }
     int GetTerCount() const { return m_Ters.GetCount(); }
     unsigned GetNetCount() const { return m_nNetCount; }
+    // Set by the terminal-id flood (PartTerminalIds), which numbers the terminals' groups.
+    void SetNetCount(std::uint32_t count) { m_nNetCount = count; }
     // Number of contained items of one kind bit (0 for anything else).
     int GetKindCount(int kind) const;
+    // The list of a kind bit, or null: for the classes that work on a part's lists in place.
+    CItemList* ListOf(int kind);
+    const CItemList* ListOf(int kind) const;
 
     int GetMountClass() const { return m_nType & PART_MOUNT_MASK; }
     bool IsDIP() const { return GetMountClass() == PART_DIP; }
@@ -328,17 +333,6 @@ public:
     // Copper clearance between terminal groups of this part and another (or of this part alone).
     void DRC_ShortCheck(tagDRCSPEC* drc, CPart* other);
 
-    // --- Terminal ids ---
-    void ReCalcTerID(DocumentServices* doc);
-    // Selection sort of the terminals by CTer::operator<.
-    void SortTer();
-    void ResetTerID(DocumentServices* doc);
-    // Whether the part's copper touches the hole (plated through).
-    bool CheckTH(CHole* hole, DocumentServices* doc);
-    // Every line, arc, land, surface, free text, via and hole with id from takes id to.
-    void ChangeID(std::uint32_t from, std::uint32_t to);
-    int GetLayerCount(int layer, int flags, int kind);
-
     // --- Drawing ---
     // The part's items on the layer in the mode (the layer's display class): the name, reference and
     // value texts, the terminals (in their net's colour once placed and linked; a number that would
@@ -370,24 +364,15 @@ protected:
     void DataRead(CArchive& ar, int version);
 
 private:
-    struct FloodArray;
-
     // The name, reference and value texts belong to this part.
     void AdoptNameTexts();
     void CopyNameTexts(const CPart& other);
-
-    // The work list of one wiring layer for the terminal-id flood.
-    void GetItemPtr(FloodArray& array, int layer, int holeLayer);
-    std::uint32_t MakeGroup(FloodArray& array, std::uint32_t next);
-    void SetIDSub(CItemBase* item, FloodArray& array);
 
     // Takes over the other's fields and items (the other is left empty).
     void TakeContents(CPart& other);
     // Frees every contained item.
     void DeleteItems();
     void MarkDirty() { ResetBounding(); }
-    CItemList* ListOf(int kind);
-    const CItemList* ListOf(int kind) const;
 
     CDPoint m_ptOrg;
     CDRect m_rcNet;

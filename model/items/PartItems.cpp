@@ -6,11 +6,13 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetOrder.h"
 #include "platform/Archive.h"
 
 #include <cstring>
@@ -308,9 +310,9 @@ void CPart::AddItem(CSheet& sheet)
 
     const int type = sheet.GetType();
     if (type & SHEET_TERM_HOLE_WIRE)
-        ReCalcTerID(sheet.GetDocument());
+        PartTerminalIds(*this).ReCalcTerID(sheet.GetDocument());
     if ((type & SHEET_ORIGIN) && sheet.GetKindCount(KIND_LAND) > 0) {
-        sheet.SortLand();
+        SheetOrder(sheet).SortLand();
         m_ptOrg = sheet.GetHeadLand()->GetPoint();
     }
     MarkDirty();
@@ -372,7 +374,7 @@ void CPart::BreakItem(CSheet& sheet)
             m_ptOrg = m_PartName.GetPoint();
     }
     if (type & SHEET_TERM_HOLE_WIRE)
-        ReCalcTerID(doc);
+        PartTerminalIds(*this).ReCalcTerID(doc);
     if ((type & SHEET_ORIGIN) && sheet.GetKindCount(KIND_LAND) > 0)
         m_ptOrg = m_Ters.IsEmpty() ? m_PartName.GetPoint() : static_cast<CTer*>(m_Ters.GetHead())->GetPoint();
 }

@@ -10,6 +10,7 @@
 #include "model/services/DocumentServices.h"
 #include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -675,7 +676,7 @@ int CLibrary::ReadAsciiFile(const std::string& path, DocumentServices* doc)
             CArchive ar(CArchive::load, std::vector<std::uint8_t>(body.begin(), body.end()));
             ar.SetDocument(doc);
             try {
-                scratch.SerializeText(ar);
+                SheetTextFormat(scratch).SerializeText(ar);
             } catch (const ArchiveError&) {
                 return formatError(partLine);
             }

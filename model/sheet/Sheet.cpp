@@ -1,12 +1,19 @@
 #include "model/sheet/Sheet.h"
 
+#include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
+#include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
+#include "model/services/DocumentServices.h"
+#include "model/sheet/SheetIndex.h"
 #include "model/sheet/SheetItems.h"
 
 #include <array>
@@ -618,4 +625,396 @@ void CSheet::GetPartItems(CSheet& target, int padsOnly)
 {
     for (CPart* part : PlacedParts(*this))
         part->CorrectItem(&target, 0, padsOnly);
+void CSheet::GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& out)
+{
+    // Every change of the sheet's items either leaves the sheet's bounds stale or counts as a
+    // change; bringing the bounds up to date counts as one too, so neither can pass unseen.
+    if (!m_index || m_bDirty || m_nIndexChanges != m_nChanges) {
+        m_index.reset();
+        auto index = std::make_shared<CSheetIndex>(*this);
+        // The sheet's own bounds brought up to date (as GetBoundingRect of the base does, less
+        // its turret step), so that the next change is seen again.
+        if (m_bDirty) {
+            CalcBoundingRect();
+            m_bDirty = false;
+        }
+        m_index = std::move(index);
+        m_nIndexChanges = m_nChanges;
+    }
+    m_index->Query(kinds, rect, out);
+}
+
+CLine* CSheet::NewLine(const CLine& line)
+{
+    return static_cast<CLine*>(StoreCopy(line));
+}
+
+CLine* CSheet::NewLine(CDPoint start, CDPoint end, int turret, int flags)
+{
+    const CLine line(start, end, turret, flags);
+    return NewLine(line);
+}
+
+CLine* CSheet::NewLine(CDPoint point)
+{
+    // The new segment carries on with the aperture and type of the line drawn last.
+    const CLine* last = GetTailLine(0);
+    if (!last)
+        return nullptr;
+    CLine line(point, point, last->GetTurretNo(), 0);
+    line.SetType(last->GetType());
+    return NewLine(line);
+}
+
+int CSheet::DeleteLine(const CLine& line)
+{
+    return DeleteEqualItem(line);
+}
+
+POSITION CSheet::GetFirstLinePos()
+{
+    return GetFirstItemPos(KIND_LINE);
+}
+
+CLine* CSheet::GetNextLine(POSITION& pos)
+{
+    return static_cast<CLine*>(GetNextItem(KIND_LINE, pos));
+}
+
+CLine* CSheet::GetHeadLine()
+{
+    return static_cast<CLine*>(GetHeadItem(KIND_LINE));
+}
+
+CLine* CSheet::GetTailLine(int n)
+{
+    return static_cast<CLine*>(GetTailItem(KIND_LINE, n));
+}
+
+CLand* CSheet::NewLand(const CLand& land)
+{
+    return static_cast<CLand*>(StoreCopy(land));
+}
+
+CLand* CSheet::NewLand(CDPoint point, int turret)
+{
+    const CLand land(point, turret);
+    return NewLand(land);
+}
+
+int CSheet::DeleteLand(const CLand& land)
+{
+    return DeleteEqualItem(land);
+}
+
+POSITION CSheet::GetFirstLandPos()
+{
+    return GetFirstItemPos(KIND_LAND);
+}
+
+CLand* CSheet::GetNextLand(POSITION& pos)
+{
+    return static_cast<CLand*>(GetNextItem(KIND_LAND, pos));
+}
+
+CLand* CSheet::GetHeadLand()
+{
+    return static_cast<CLand*>(GetHeadItem(KIND_LAND));
+}
+
+CPart* CSheet::NewPart(const CPart& part)
+{
+    return static_cast<CPart*>(StoreCopy(part));
+}
+
+CPart* CSheet::NewPart(CDPoint origin, CDPoint corner1, CDPoint corner2, unsigned packageMax,
+                       unsigned packageScale, double angle, unsigned char type)
+{
+    CDRect area(corner1, corner2);
+    area.NormalizeRect();
+    const CPart part(origin, area, packageMax, packageScale, angle, type);
+    return NewPart(part);
+}
+
+int CSheet::DeletePart(const CPart& part)
+{
+    return DeleteEqualItem(part);
+}
+
+POSITION CSheet::GetFirstPartPos()
+{
+    return GetFirstItemPos(KIND_PART);
+}
+
+CPart* CSheet::GetNextPart(POSITION& pos)
+{
+    return static_cast<CPart*>(GetNextItem(KIND_PART, pos));
+}
+
+CPart* CSheet::GetHeadPart()
+{
+    return static_cast<CPart*>(GetHeadItem(KIND_PART));
+}
+
+CPart* CSheet::GetPart(int index)
+{
+    return static_cast<CPart*>(GetItemAt(KIND_PART, index));
+}
+
+int CSheet::GetPartLayerCount(int layer, int commandId)
+{
+    int flags = 0;
+    if (m_pDoc && layer >= 0 && layer < LAYER_MAX)
+        if (CSheet* board = m_pDoc->GetBoardSheet(layer))
+            flags = board->GetType();
+    int count = 0;
+    for (POSITION pos = GetFirstPartPos(); pos;)
+        count += PartTerminalIds(*GetNextPart(pos)).GetLayerCount(layer, flags, commandId);
+    const int vias = GetKindCount(KIND_VIA);
+    if ((commandId == ID_INPUT_HOLE && (flags & 0x10000)) || (commandId == ID_INPUT_LAND && (flags & 0x1)))
+        count += vias;
+    else if (commandId == 0 && (flags & 0x10001))
+        count += vias;
+    return count;
+}
+
+void CSheet::ResetPartBoundRect()
+{
+    for (POSITION pos = GetFirstPartPos(); pos;) {
+        CPart* part = GetNextPart(pos);
+        part->ResetBounding();
+        for (POSITION v = part->GetFirstViaPos(); v;)
+            part->GetNextVia(v)->ResetBounding();
+    }
+}
+
+CArc* CSheet::NewArc(const CArc& arc)
+{
+    return static_cast<CArc*>(StoreCopy(arc));
+}
+
+CArc* CSheet::NewArc(CDPoint centre, double radius, double start, double end, int flags, int turret)
+{
+    const CArc arc(centre, radius, start, end, flags, turret);
+    return NewArc(arc);
+}
+
+CArc* CSheet::NewArc(const CLine& line, bool atStart)
+{
+    const CDPoint& centre = atStart ? line.GetStartPoint() : line.GetEndPoint();
+    const CDPoint& through = atStart ? line.GetEndPoint() : line.GetStartPoint();
+    double angle = centre.GetAngle(through);
+    NormalizeAngle(angle);
+    const CArc arc(centre, centre.GetLength(through), angle, angle, line.GetType(), line.GetTurretNo());
+    return NewArc(arc);
+}
+
+int CSheet::DeleteArc(const CArc& arc)
+{
+    return DeleteEqualItem(arc);
+}
+
+POSITION CSheet::GetFirstArcPos()
+{
+    return GetFirstItemPos(KIND_ARC);
+}
+
+CArc* CSheet::GetNextArc(POSITION& pos)
+{
+    return static_cast<CArc*>(GetNextItem(KIND_ARC, pos));
+}
+
+CArc* CSheet::GetHeadArc()
+{
+    return static_cast<CArc*>(GetHeadItem(KIND_ARC));
+}
+
+CVia* CSheet::NewVia(const CVia& via)
+{
+    return static_cast<CVia*>(StoreCopy(via));
+}
+
+CVia* CSheet::NewVia(CDPoint point, int viaNumber, int flags)
+{
+    // The via takes its entry from the board's via table.
+    const CVia via(point, viaNumber, GetDocument(), flags);
+    return NewVia(via);
+}
+
+int CSheet::DeleteVia(const CVia& via)
+{
+    return DeleteEqualItem(via);
+}
+
+POSITION CSheet::GetFirstViaPos()
+{
+    return GetFirstItemPos(KIND_VIA);
+}
+
+CVia* CSheet::GetNextVia(POSITION& pos)
+{
+    return static_cast<CVia*>(GetNextItem(KIND_VIA, pos));
+}
+
+CVia* CSheet::GetHeadVia()
+{
+    return static_cast<CVia*>(GetHeadItem(KIND_VIA));
+}
+
+CText* CSheet::NewText(const CText& text)
+{
+    return static_cast<CText*>(StoreCopy(text));
+}
+
+int CSheet::DeleteText(const CText& text)
+{
+    return DeleteEqualItem(text);
+}
+
+POSITION CSheet::GetFirstTextPos()
+{
+    return GetFirstItemPos(KIND_TEXT);
+}
+
+CText* CSheet::GetNextText(POSITION& pos)
+{
+    return static_cast<CText*>(GetNextItem(KIND_TEXT, pos));
+}
+
+CText* CSheet::GetHeadText()
+{
+    return static_cast<CText*>(GetHeadItem(KIND_TEXT));
+}
+
+CHole* CSheet::NewHole(const CHole& hole)
+{
+    return static_cast<CHole*>(StoreCopy(hole));
+}
+
+CHole* CSheet::NewHole(CDPoint point, double diameter, bool round, double width, double radius, double angle)
+{
+    const CHole hole(point, diameter, round, width, radius, angle);
+    return NewHole(hole);
+}
+
+int CSheet::DeleteHole(const CHole& hole)
+{
+    return DeleteEqualItem(hole);
+}
+
+POSITION CSheet::GetFirstHolePos()
+{
+    return GetFirstItemPos(KIND_HOLE);
+}
+
+CHole* CSheet::GetNextHole(POSITION& pos)
+{
+    return static_cast<CHole*>(GetNextItem(KIND_HOLE, pos));
+}
+
+CHole* CSheet::GetHeadHole()
+{
+    return static_cast<CHole*>(GetHeadItem(KIND_HOLE));
+}
+
+CSur* CSheet::NewSur(const CSur& sur)
+{
+    return static_cast<CSur*>(StoreCopy(sur));
+}
+
+CSur* CSheet::NewSur(CItemBaseList& lines, CItemBaseList& arcs, CItemBaseList& windows, CItemBaseList& texts)
+{
+    const CSur built(lines, arcs, windows, texts);
+    CSur* stored = NewSur(built);
+    if (stored && (GetSheetBitType() & SHEETBIT_BOARD))
+        MakeSurfaceFillCurrent(*this, *stored);
+    return stored;
+}
+
+CSur* CSheet::NewSur(std::unique_ptr<CSur> sur)
+{
+    auto* stored = static_cast<CSur*>(StoreItem(std::move(sur)));
+    if (stored && (GetSheetBitType() & SHEETBIT_BOARD))
+        MakeSurfaceFillCurrent(*this, *stored);
+    return stored;
+}
+
+CSur* CSheet::NewSur(CSheet* outline, bool reverse)
+{
+    if (!outline)
+        return nullptr;
+    CItemBaseList lines, arcs, windows, texts;
+    // The list constructor copies the items and clears their arrows on the copies.
+    for (POSITION pos = outline->GetFirstItemPos(KIND_LINE); pos;) {
+        CItemBase* line = outline->GetNextItem(KIND_LINE, pos);
+        if (reverse)
+            lines.AddHead(line);
+        else
+            lines.AddTail(line);
+    }
+    for (POSITION pos = outline->GetFirstItemPos(KIND_ARC); pos;) {
+        CItemBase* arc = outline->GetNextItem(KIND_ARC, pos);
+        if (reverse)
+            arcs.AddHead(arc);
+        else
+            arcs.AddTail(arc);
+    }
+    if (lines.IsEmpty() && arcs.IsEmpty())
+        return nullptr;
+    return NewSur(lines, arcs, windows, texts);
+}
+
+int CSheet::DeleteSur(const CSur& sur)
+{
+    return DeleteEqualItem(sur);
+}
+
+POSITION CSheet::GetFirstSurPos()
+{
+    return GetFirstItemPos(KIND_SUR);
+}
+
+CSur* CSheet::GetNextSur(POSITION& pos)
+{
+    return static_cast<CSur*>(GetNextItem(KIND_SUR, pos));
+}
+
+CSur* CSheet::GetHeadSur()
+{
+    return static_cast<CSur*>(GetHeadItem(KIND_SUR));
+}
+
+CTer* CSheet::NewTer(const CTer& ter)
+{
+    return static_cast<CTer*>(StoreCopy(ter));
+}
+
+CTer* CSheet::NewTer(CDPoint point, const CText& number, int type)
+{
+    // A new terminal's number stands centred above its point in the small terminal size.
+    CText text(number);
+    text.SetOrg(98);
+    text.SetSize(64);
+    const CTer ter(point, text, type);
+    return NewTer(ter);
+}
+
+int CSheet::DeleteTer(const CTer& ter)
+{
+    return DeleteEqualItem(ter);
+}
+
+POSITION CSheet::GetFirstTerPos()
+{
+    return GetFirstItemPos(KIND_TER);
+}
+
+CTer* CSheet::GetNextTer(POSITION& pos)
+{
+    return static_cast<CTer*>(GetNextItem(KIND_TER, pos));
+}
+
+CTer* CSheet::GetHeadTer()
+{
+    return static_cast<CTer*>(GetHeadItem(KIND_TER));
 }

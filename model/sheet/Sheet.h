@@ -5,12 +5,12 @@
 // its parent and appends it; the caller keeps its own item. The sheet owns and frees its items.
 //
 // The operations that treat every kind alike (storing a copy, deleting by equality, counting,
-// merging, emptying, bounds, moving, mirroring and rotating the whole sheet) live in Sheet.cpp and
-// reach the item classes only through the per-kind entries of SheetKinds.h. The typed operations
-// of one kind (NewLine, DeleteLine, GetFirstLinePos, GetNextLine, ...) are declared here and
-// defined in that kind's own file, model/sheet/Sheet<Kind>.cpp (SheetLine.cpp, SheetLand.cpp, ...,
-// SheetNetLine.cpp), which also registers the kind's entry; until a kind's file exists its typed
-// operations are simply not defined.
+// merging, emptying, bounds, moving, mirroring and rotating the whole sheet) reach the item classes
+// only through the per-kind entries of SheetKinds.h. The typed operations of one kind (NewLine,
+// DeleteLine, GetFirstLinePos, GetNextLine, ...) are thin wrappers over them. Sorting, the whole-
+// sheet conversions, the dialog edits and the binary and text forms are classes of their own that
+// work on a sheet they are given (SheetOrder, SheetTransform, SheetEditor, SheetBinaryFormat,
+// SheetTextFormat).
 
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
@@ -139,7 +139,8 @@ public:
     CItemBase* GetItemAt(int kind, int index);
     // Number of items of one kind bit (0 for anything else).
     int GetKindCount(int kind) const;
-    // The list of a kind bit, or null: for the sheet's tidying, which walks and deletes by position.
+    // The list of a kind bit, or null: for the classes that work on a sheet's lists in place
+    // (sorting, writing and reading its records).
     CItemList* ListOf(int kind);
     const CItemList* ListOf(int kind) const;
 
@@ -238,10 +239,6 @@ public:
     // Marks every part, every via inside a part and their parents stale (defined with the parts).
     void ResetPartBoundRect();
 
-    // Sorting (selection sorts that exchange the items of two nodes, so held positions stay
-    // valid): 0 for an empty list, else 1.
-    // Lands by CLand::operator<.
-    int SortLand();
     // Union of the items' rectangles (the null rectangle for an empty sheet), computed afresh.
     CDRect GetBoundingRect();
     // The same union, kept as the sheet's own rectangle.
@@ -270,7 +267,7 @@ public:
     // gives 1 and its point in at (when given); none gives 0.
     int CheckFrameShort(CSheet* other, tagPOINTFX* at);
 
-    // --- Items by place (SheetIndex.cpp) ---
+    // --- Items by place (the index itself is CSheetIndex) ---
     // Appends the items of the kinds (a mask of kind bits) whose bounding rectangles meet rect
     // (millimetres, edges included): kind by kind in the order of the kind bits, each kind in list
     // order. Answered from a spatial index built on first use and again after any change: storing,
@@ -304,60 +301,6 @@ public:
     void MirrorY(double y);
     void Rotate(const CDPoint& centre, double angle);
 
-    // --- Binary record of the board file (SheetBinary.cpp) ---
-    // Sheet type, layer and item count, then each kind's count and records: lines, arcs, lands,
-    // holes, texts, terminals, surfaces, vias, parts. Copper groups are not written.
-    void DataWrite(CArchive& ar, int version);
-    // Reads a record into this (empty) sheet through the New operations, so the storing rules
-    // apply. The sheet keeps its own type and layer: false when the record names others. A record
-    // cut short throws ArchiveError and leaves the sheet empty.
-    bool DataRead(CArchive& ar, int version);
-
-    // --- Item text form, also the clipboard's text (SheetTextForm.cpp) ---
-    // Storing: "Layer n t", the items' lines (arcs, holes, lands, lines, surfaces, terminals,
-    // texts, parts, vias) and "LayerEnd n", with n = layer + 1; nothing for an empty sheet; -1.
-    // Loading: reads up to and including the next "LayerEnd " line into this sheet and returns the
-    // layer index of its "Layer " line (128 and above: the via and part sheet); -1 when the text
-    // ends first (the items read so far stay).
-    int SerializeText(CArchive& ar);
-    // One line of the text without its end (LF, CR LF or a bare CR) into buffer: its length + 1,
-    // or 0 at the end of the text (a zero byte or the end of the data, which also sets atEnd).
-    int SerazileSub(CArchive& ar, std::string& buffer, bool& atEnd);
-
-    // --- Whole-sheet changes and conversions (SheetTransform.cpp) ---
-    // Lines, lands, arcs, surfaces and stroke texts take the turret (CItemBase::SetTurretNo).
-    void ChangeTurret(int turret, bool refresh);
-    // Every via takes the via number.
-    void ChangeVia(int via);
-    // Both end marks of every line and arc.
-    void SetCheck(bool check);
-    // Moves the attribute texts that are marked selected: line and arc names, free texts, the
-    // parts' texts; the parts' bounds are recomputed.
-    void OffsetAttr(const CDPoint& delta);
-    // Lines, arcs, surfaces and parts scale; vias, lands, texts, terminals and holes move with the
-    // scale. Under unequal factors every arc becomes line segments.
-    void ScaleItem(const CDPoint& origin, const CDSize& factors);
-    // Name texts of lines and arcs, free texts, and the parts' selected texts.
-    void RotateText(const CDPoint& centre, double angle);
-    // Free texts and the parts' texts that are marked selected.
-    void MirrorXText(double x);
-    void MirrorYText(double y);
-    // Copies this work sheet's items into the part (texts "Name", "Ref" and "Val" left out); the
-    // sheet keeps its items.
-    void MakePart(CPart& part);
-    // Lines become their outlines; arcs, surfaces and texts add their segments and stay. The number
-    // of items converted.
-    int ConvertLine();
-
-    // --- Sorting (SheetOrder.cpp); selection sorts as SortLand ---
-    // Terminals by the leading number of their number text (none counts 0).
-    int SortTerNo();
-    int SortHole();
-    int SortLine();
-    int SortText();
-    // The lines in the order in which the reference line, from its start, crosses them (each
-    // line's recorded crossing, CLine::SetFxRatio): 0 without lines, else 1.
-    int SortLinebyFxPoint(const CLine& reference);
 
     // --- Manufacturing tables (SheetCam.cpp) ---
     // The via and part sheet of the document's same set: the selection's for a selection sheet,
@@ -384,28 +327,6 @@ public:
     void WriteGerbarPhoto(CArchive& ar, tagGERBAR& g);
     void WriteGerbarDrill(CArchive& ar, tagGERBAR& g);
 
-    // --- Editing through the item dialogs (SheetEdit.cpp) ---
-    // Runs the edit dialog of the selected items' kind: one item is edited by its own dialog,
-    // several by a blank item in the dialog's multiple mode, of which only the fields the user set
-    // are copied to every item. 1 when anything changed (one item: the dialog's answer).
-    int EditItem();
-    int EditVia();
-    int EditHole();
-    int EditLand();
-    int EditSur();
-    int EditLine();
-    int EditText();
-    int EditPart();
-    // Applies the answers of a blank text to the texts of the list: 1 when any changed.
-    int EditTextSub(CText* blank, std::vector<CText*>* texts);
-    // Every free text takes the origin; with alsoSelected, also the selected terminal numbers and
-    // part texts.
-    void ChangeTextOrg(int origin, int alsoSelected);
-    // Takes a numbering suffix ("++", "--", "+=n", "-=n") off the name: the step.
-    static int ParseIncrementSuffix(std::string& name);
-    // Trims trailing blanks off the name: the length in bytes of its trailing digits (full-width
-    // digits count two bytes each).
-    static int GetTrailingDigits(std::string& name);
 
     // --- Drawing (SheetDraw.cpp) ---
     // The drawing colour on a context: a copy's mode as the context sets it, the print colours

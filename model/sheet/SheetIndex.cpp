@@ -46,27 +46,6 @@ bool Finite(const CDRect& r)
 
 } // namespace
 
-// --- The sheet's index.
-
-void CSheet::GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& out)
-{
-    // Every change of the sheet's items either leaves the sheet's bounds stale or counts as a
-    // change; bringing the bounds up to date counts as one too, so neither can pass unseen.
-    if (!m_index || m_bDirty || m_nIndexChanges != m_nChanges) {
-        m_index.reset();
-        auto index = std::make_shared<CSheetIndex>(*this);
-        // The sheet's own bounds brought up to date (as GetBoundingRect of the base does, less
-        // its turret step), so that the next change is seen again.
-        if (m_bDirty) {
-            CalcBoundingRect();
-            m_bDirty = false;
-        }
-        m_index = std::move(index);
-        m_nIndexChanges = m_nChanges;
-    }
-    m_index->Query(kinds, rect, out);
-}
-
 // --- Building.
 
 CSheetIndex::CSheetIndex(CSheet& sheet)

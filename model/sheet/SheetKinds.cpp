@@ -1,6 +1,8 @@
 #include "model/sheet/SheetKinds.h"
 
+#include "model/items/ItemVisit.h"
 #include "model/services/Records.h"
+#include "model/sheet/Sheet.h"
 
 #include <array>
 #include <bit>
@@ -9,9 +11,219 @@
 
 namespace {
 
-std::array<std::optional<SheetKindOps>, SHEET_KIND_COUNT>& Table()
+// The nine kinds' entries. Each class has its overload; the table is filled through VisitKind, so
+// a class without one fails to compile.
+
+SheetKindOps KindOps(KindTag<CLine>)
 {
-    static std::array<std::optional<SheetKindOps>, SHEET_KIND_COUNT> table;
+    SheetKindOps ops = DefaultSheetKindOps<CLine>();
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        return std::make_unique<CLine>(static_cast<const CLine&>(item));
+    };
+    // Lines count by aperture.
+    ops.countSlot = [](const CItemBase& item) { return item.GetTurretNo(); };
+    return ops;
+}
+
+SheetKindOps KindOps(KindTag<CLand>)
+{
+    SheetKindOps ops = DefaultSheetKindOps<CLand>();
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        return std::make_unique<CLand>(static_cast<const CLand&>(item));
+    };
+    // Lands count by aperture.
+    ops.countSlot = [](const CItemBase& item) { return item.GetTurretNo(); };
+    return ops;
+}
+
+SheetKindOps KindOps(KindTag<CPart>)
+{
+    SheetKindOps ops = DefaultSheetKindOps<CPart>();
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        const CPart& part = static_cast<const CPart&>(item);
+        auto copy = std::make_unique<CPart>(part);
+        // The copper-group links of a placed board part belong to the board: the copy is not in
+        // those groups, so it must not point at them.
+        const CSheet* from = part.GetSheet<CSheet>();
+        if (part.IsPlaced() && from && from->GetSheetType() == SHEET_BOARD_VIAPART)
+            for (POSITION pos = copy->GetFirstTerPos(); pos;)
+                copy->GetNextTer(pos)->RemoveAllNetLine();
+        return copy;
+    };
+    // Parts keep the layers of their items.
+    ops.takesSheetLayer = false;
+    ops.stored = [](CSheet& sheet, CItemBase& item) {
+        CPart& part = static_cast<CPart&>(item);
+        // The part's items take their entries from the board the part is stored on, as the part
+        // itself does (it may have been made while another board was current).
+        const auto refresh = [&part](POSITION pos, auto next) {
+            while (pos)
+                (part.*next)(pos)->RefreshBoardEntry();
+        };
+        refresh(part.GetFirstLinePos(), &CPart::GetNextLine);
+        refresh(part.GetFirstArcPos(), &CPart::GetNextArc);
+        refresh(part.GetFirstLandPos(), &CPart::GetNextLand);
+        refresh(part.GetFirstViaPos(), &CPart::GetNextVia);
+        refresh(part.GetFirstTextPos(), &CPart::GetNextText);
+        refresh(part.GetFirstSurPos(), &CPart::GetNextSur);
+        if (sheet.GetSheetType() != SHEET_BOARD_VIAPART)
+            return;
+        for (POSITION pos = part.GetFirstSurPos(); pos;)
+            part.GetNextSur(pos)->MakeSurLine(false);
+    };
+    return ops;
+}
+
+SheetKindOps KindOps(KindTag<CArc>)
+{
+    SheetKindOps ops;
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        return std::make_unique<CArc>(static_cast<const CArc&>(item));
+    };
+    // An arc with one end marked is being stretched and stays unless every arc is to move; then
+    // its marked end follows the move like a line's.
+    ops.offset = [](CItemBase& item, const CDPoint& delta, int allArcs) {
+        CArc& arc = static_cast<CArc&>(item);
+        if (allArcs != 0 || arc.CheckStartEdge() == arc.CheckEndEdge())
+            arc.OffsetInc(delta);
+    };
+    ops.equal = [](const CItemBase& stored, const CItemBase& given) {
+        return static_cast<const CArc&>(stored) == static_cast<const CArc&>(given);
+    };
+    ops.mirrorX = [](CItemBase& item, double x, bool) { static_cast<CArc&>(item).MirrorX(x); };
+    ops.mirrorY = [](CItemBase& item, double y, bool) { static_cast<CArc&>(item).MirrorY(y); };
+    ops.rotate = [](CItemBase& item, const CDPoint& centre, double angle, bool) {
+        static_cast<CArc&>(item).Rotate(centre, angle);
+    };
+    // Arcs count by aperture.
+    ops.countSlot = [](const CItemBase& item) { return item.GetTurretNo(); };
+    return ops;
+}
+
+SheetKindOps KindOps(KindTag<CVia>)
+{
+    SheetKindOps ops = DefaultSheetKindOps<CVia>();
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        return std::make_unique<CVia>(static_cast<const CVia&>(item));
+    };
+    // A via belongs to every layer it joins: it keeps its own layer number.
+    ops.takesSheetLayer = false;
+    // The via and part sheets keep vias of all layers; copper-group ids are made again there.
+    ops.stored = [](CSheet& sheet, CItemBase& item) {
+        if (sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS)
+            static_cast<CVia&>(item).ResetLayerID();
+    };
+    // Vias count by via number.
+    ops.countSlot = [](const CItemBase& item) { return item.GetViaNo(); };
+    return ops;
+}
+
+SheetKindOps KindOps(KindTag<CText>)
+{
+    SheetKindOps ops;
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        return std::make_unique<CText>(static_cast<const CText&>(item));
+    };
+    ops.equal = [](const CItemBase& stored, const CItemBase& given) {
+        return static_cast<const CText&>(stored) == static_cast<const CText&>(given);
+    };
+    ops.offset = [](CItemBase& item, const CDPoint& delta, int) { static_cast<CText&>(item).Offset(delta); };
+    ops.rotate = [](CItemBase& item, const CDPoint& centre, double angle, bool) {
+        static_cast<CText&>(item).Rotate(centre, angle);
+    };
+    // A whole sheet mirrored turns its texts so that they still read the right way round.
+    ops.mirrorX = [](CItemBase& item, double x, bool) { static_cast<CText&>(item).MirrorX(x, true); };
+    ops.mirrorY = [](CItemBase& item, double y, bool) { static_cast<CText&>(item).MirrorY(y, true); };
+    // Only stroke texts use an aperture.
+    ops.countSlot = [](const CItemBase& item) {
+        return (item.GetType() & TEXT_STROKE) ? item.GetTurretNo() : -1;
+    };
+    return ops;
+}
+
+SheetKindOps KindOps(KindTag<CHole>)
+{
+    SheetKindOps ops = DefaultSheetKindOps<CHole>();
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        return std::make_unique<CHole>(static_cast<const CHole&>(item));
+    };
+    // Holes use no aperture and are not counted.
+    return ops;
+}
+
+// Whether storing a surface into the sheet makes its fill (see SurfaceStored).
+bool StoringMakesFill(const CSheet& sheet, const CSur& sur)
+{
+    return !(sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS) && !sur.IsNoCont();
+}
+
+// A surface stored into a sheet whose items take the sheet's layer takes it down to every outline
+// item, and its fill is made for the outline it now has.
+void SurfaceStored(CSheet& sheet, CItemBase& item)
+{
+    CSur& sur = static_cast<CSur&>(item);
+    if (!(sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS))
+        sur.SetLayerNo(sheet.GetLayerNo());
+    if (StoringMakesFill(sheet, sur))
+        sur.MakeSurLine(true);
+}
+
+SheetKindOps KindOps(KindTag<CSur>)
+{
+    SheetKindOps ops;
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        return std::make_unique<CSur>(static_cast<const CSur&>(item));
+    };
+    ops.equal = [](const CItemBase& stored, const CItemBase& given) {
+        return static_cast<const CSur&>(stored) == static_cast<const CSur&>(given);
+    };
+    ops.offset = [](CItemBase& item, const CDPoint& delta, int) { static_cast<CSur&>(item).Offset(delta); };
+    ops.mirrorX = [](CItemBase& item, double x, bool fill) { static_cast<CSur&>(item).MirrorX(x, fill); };
+    ops.mirrorY = [](CItemBase& item, double y, bool fill) { static_cast<CSur&>(item).MirrorY(y, fill); };
+    ops.rotate = [](CItemBase& item, const CDPoint& centre, double angle, bool fill) {
+        static_cast<CSur&>(item).Rotate(centre, angle, fill);
+    };
+    // The layer goes down to the outline through CSur::SetLayerNo.
+    ops.takesSheetLayer = false;
+    ops.stored = SurfaceStored;
+    ops.merged = [](CSheet& sheet, CItemBase& item) {
+        MakeSurfaceFillCurrent(sheet, static_cast<CSur&>(item));
+    };
+    // Surfaces count by aperture.
+    ops.countSlot = [](const CItemBase& item) { return item.GetTurretNo(); };
+    return ops;
+}
+
+SheetKindOps KindOps(KindTag<CTer>)
+{
+    SheetKindOps ops = DefaultSheetKindOps<CTer>();
+    ops.copy = [](const CItemBase& item) -> std::unique_ptr<CItemBase> {
+        return std::make_unique<CTer>(static_cast<const CTer&>(item));
+    };
+    // The terminal's number text takes the sheet's layer with it.
+    ops.takesSheetLayer = false;
+    ops.stored = [](CSheet& sheet, CItemBase& item) {
+        if (!(sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS))
+            static_cast<CTer&>(item).SetLayerNo(sheet.GetLayerNo());
+    };
+    return ops;
+}
+
+using KindTable = std::array<std::optional<SheetKindOps>, SHEET_KIND_COUNT>;
+
+// The table with every kind's own entry.
+KindTable BuiltInKinds()
+{
+    KindTable table;
+    for (int index = 0; index < SHEET_KIND_COUNT; ++index)
+        table[static_cast<std::size_t>(index)] = VisitKind(1 << index, [](auto tag) { return KindOps(tag); });
+    return table;
+}
+
+KindTable& Table()
+{
+    // Filled on first use: a sheet used before the start-up already knows every kind.
+    static KindTable table = BuiltInKinds();
     return table;
 }
 
@@ -86,15 +298,17 @@ bool RegisterSheetKind(int kind, const SheetKindOps& ops)
 
 void RegisterSheetKinds()
 {
-    RegisterLineSheetKind();
-    RegisterLandSheetKind();
-    RegisterPartSheetKind();
-    RegisterArcSheetKind();
-    RegisterViaSheetKind();
-    RegisterTextSheetKind();
-    RegisterHoleSheetKind();
-    RegisterSurSheetKind();
-    RegisterTerSheetKind();
+    Table() = BuiltInKinds();
+}
+
+void MakeSurfaceFillCurrent(CSheet& sheet, CSur& sur)
+{
+    // Where storing has just made the fill, it is already current for this very outline and is
+    // only marked so.
+    if (StoringMakesFill(sheet, sur))
+        sur.ModifyType(SUR_FILLED, SUR_FILLED);
+    else
+        sur.MakeSurLine(false);
 }
 
 std::vector<int> MissingSheetKinds()

@@ -1,10 +1,10 @@
 #pragma once
 // What the layer sheet needs to know about each item kind, so that its whole-sheet operations
 // (storing copies, deleting by equality, counting, merging, moving, mirroring, rotating) work for
-// every kind without the sheet knowing the item classes. Each kind builds its entry in the file
-// that defines the sheet's typed operations of that kind, model/sheet/Sheet<Kind>.cpp, and offers
-// a Register<Kind>SheetKind function; RegisterSheetKinds calls all nine at start-up (explicitly:
-// registration from static objects would be lost when the library is linked statically).
+// every kind without the sheet knowing the item classes. The nine entries are built in
+// SheetKinds.cpp, one per item class through VisitKind (a class without its entry does not
+// compile), and are in the table from its first use on: no start-up has to run before a sheet
+// stores items.
 //
 // Tests replace an entry for their lifetime with ScopedSheetKind.
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 class CSheet;
+class CSur;
 
 // The nine item kinds a sheet keeps, as list indexes 0..8 (the bit position of the kind bit).
 constexpr int SHEET_KIND_COUNT = 9;
@@ -53,18 +54,11 @@ const SheetKindOps* FindSheetKind(int kind);
 // Registers (or replaces) the entry of a kind bit; returns false for a value that is not a kind bit.
 bool RegisterSheetKind(int kind, const SheetKindOps& ops);
 
-// Each kind's registration, defined beside the sheet's typed operations of the kind.
-void RegisterLineSheetKind();
-void RegisterLandSheetKind();
-void RegisterPartSheetKind();
-void RegisterArcSheetKind();
-void RegisterViaSheetKind();
-void RegisterTextSheetKind();
-void RegisterHoleSheetKind();
-void RegisterSurSheetKind();
-void RegisterTerSheetKind();
-// Registers all nine kinds (again: an entry registered before is replaced).
+// Puts every kind's own entry back (an entry registered in its place is replaced).
 void RegisterSheetKinds();
+// Gives a stored surface a current fill (MakeSurLine(false)), as merging a surface into a board
+// sheet does.
+void MakeSurfaceFillCurrent(CSheet& sheet, CSur& sur);
 // The kind bits, in list order, that have no entry or an entry without its copy or equality: a sheet
 // could neither store nor find items of such a kind. Empty when every kind is registered.
 std::vector<int> MissingSheetKinds();

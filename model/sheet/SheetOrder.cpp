@@ -2,6 +2,7 @@
 // cutter path. All are the selection sort of ItemSort.h, which keeps every position a caller holds
 // valid.
 
+#include "model/sheet/SheetOrder.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -192,16 +193,16 @@ template <class Holes> bool MakeHoleKeys(const Holes& holes, std::size_t count, 
 
 } // namespace
 
-int CSheet::SortLand()
+int SheetOrder::SortLand()
 {
-    InvalidateIndex(); // the lists change order
-    return SelectionSort<CLand>(*ListOf(KIND_LAND));
+    m_sheet.InvalidateIndex(); // the lists change order
+    return SelectionSort<CLand>(*m_sheet.ListOf(KIND_LAND));
 }
 
-int CSheet::SortTerNo()
+int SheetOrder::SortTerNo()
 {
-    InvalidateIndex(); // the lists change order
-    CItemList& list = *ListOf(KIND_TER);
+    m_sheet.InvalidateIndex(); // the lists change order
+    CItemList& list = *m_sheet.ListOf(KIND_TER);
     std::vector<std::int32_t> keys;
     keys.reserve(static_cast<std::size_t>(list.GetCount()));
     // A number without leading digits ("A1") counts 0.
@@ -210,10 +211,10 @@ int CSheet::SortTerNo()
     return SelectionSortByKey(list, keys);
 }
 
-int CSheet::SortHole()
+int SheetOrder::SortHole()
 {
-    InvalidateIndex(); // the lists change order
-    CItemList& list = *ListOf(KIND_HOLE);
+    m_sheet.InvalidateIndex(); // the lists change order
+    CItemList& list = *m_sheet.ListOf(KIND_HOLE);
     std::vector<HoleKey> keys;
     if (MakeHoleKeys(list, static_cast<std::size_t>(list.GetCount()), keys))
         return SelectionSortByKey(list, keys);
@@ -286,22 +287,22 @@ void SortHoles(std::vector<DrillHit>& hits)
     }
 }
 
-int CSheet::SortLine()
+int SheetOrder::SortLine()
 {
-    InvalidateIndex(); // the lists change order
-    return SelectionSort<CLine>(*ListOf(KIND_LINE));
+    m_sheet.InvalidateIndex(); // the lists change order
+    return SelectionSort<CLine>(*m_sheet.ListOf(KIND_LINE));
 }
 
-int CSheet::SortText()
+int SheetOrder::SortText()
 {
-    InvalidateIndex(); // the lists change order
-    return SelectionSort<CText>(*ListOf(KIND_TEXT));
+    m_sheet.InvalidateIndex(); // the lists change order
+    return SelectionSort<CText>(*m_sheet.ListOf(KIND_TEXT));
 }
 
-int CSheet::SortLinebyFxPoint(const CLine& reference)
+int SheetOrder::SortLinebyFxPoint(const CLine& reference)
 {
-    InvalidateIndex(); // the lists change order
-    CItemList& list = *ListOf(KIND_LINE);
+    m_sheet.InvalidateIndex(); // the lists change order
+    CItemList& list = *m_sheet.ListOf(KIND_LINE);
     const int count = list.GetCount();
     if (count == 0)
         return 0;

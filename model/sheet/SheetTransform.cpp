@@ -3,11 +3,13 @@
 // converting the drawing into plain segments. Moving, mirroring and turning whole items are in
 // Sheet.cpp.
 
+#include "model/sheet/SheetTransform.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -40,52 +42,52 @@ bool IsPartLabel(const std::string& s)
 
 } // namespace
 
-void CSheet::ChangeTurret(int turret, bool refresh)
+void SheetTransform::ChangeTurret(int turret, bool refresh)
 {
-    if (m_nCount == 0)
+    if (m_sheet.GetItemCount() == 0)
         return;
-    for (CItemBase* item : *ListOf(KIND_LINE))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
         item->SetTurretNo(turret, refresh);
-    for (CItemBase* item : *ListOf(KIND_LAND))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LAND))
         item->SetTurretNo(turret, refresh);
-    for (CItemBase* item : *ListOf(KIND_ARC))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         item->SetTurretNo(turret, refresh);
-    for (CItemBase* item : *ListOf(KIND_SUR))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_SUR))
         As<CSur>(item).SetTurretNo(turret, refresh);
     // Only the stroke font draws with a pen.
-    for (CItemBase* item : *ListOf(KIND_TEXT))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         if (item->GetType() & TEXT_STROKE)
             item->SetTurretNo(turret, refresh);
-    ResetBounding();
+    m_sheet.ResetBounding();
 }
 
-void CSheet::ChangeVia(int via)
+void SheetTransform::ChangeVia(int via)
 {
-    for (CItemBase* item : *ListOf(KIND_VIA))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_VIA))
         item->SetViaNo(via, false);
-    ResetBounding();
+    m_sheet.ResetBounding();
 }
 
-void CSheet::SetCheck(bool check)
+void SheetTransform::SetCheck(bool check)
 {
-    for (CItemBase* item : *ListOf(KIND_LINE))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
         As<CLine>(item).SetCheck(check);
-    for (CItemBase* item : *ListOf(KIND_ARC))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         As<CArc>(item).SetCheck(check);
 }
 
-void CSheet::OffsetAttr(const CDPoint& delta)
+void SheetTransform::OffsetAttr(const CDPoint& delta)
 {
-    if (m_nCount == 0 || (delta.x == 0.0 && delta.y == 0.0))
+    if (m_sheet.GetItemCount() == 0 || (delta.x == 0.0 && delta.y == 0.0))
         return;
     // Each text moves only when it is marked selected.
-    for (CItemBase* item : *ListOf(KIND_LINE))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
         OffsetNameText(As<CLine>(item), delta, LINE_NAMED);
-    for (CItemBase* item : *ListOf(KIND_ARC))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         OffsetNameText(As<CArc>(item), delta, ARC_NAMED);
-    for (CItemBase* item : *ListOf(KIND_TEXT))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         As<CText>(item).OffsetAttr(delta);
-    for (CItemBase* item : *ListOf(KIND_PART)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_PART)) {
         CPart& part = As<CPart>(item);
         part.GetPartNameText()->OffsetAttr(delta);
         part.GetRefNameText()->OffsetAttr(delta);
@@ -96,38 +98,38 @@ void CSheet::OffsetAttr(const CDPoint& delta)
             OffsetNameText(*part.GetNextLine(pos), delta, LINE_NAMED);
         for (POSITION pos = part.GetFirstArcPos(); pos;)
             OffsetNameText(*part.GetNextArc(pos), delta, ARC_NAMED);
-        part.CalcBoundRect(m_pDoc);
+        part.CalcBoundRect(m_sheet.GetDocument());
     }
-    ResetBounding();
+    m_sheet.ResetBounding();
 }
 
-void CSheet::ScaleItem(const CDPoint& origin, const CDSize& factors)
+void SheetTransform::ScaleItem(const CDPoint& origin, const CDSize& factors)
 {
-    if (m_nCount == 0)
+    if (m_sheet.GetItemCount() == 0)
         return;
-    for (CItemBase* item : *ListOf(KIND_LINE))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
         As<CLine>(item).Scale(origin, factors);
     // Pads, vias and terminals keep their size: only their positions scale.
-    for (CItemBase* item : *ListOf(KIND_VIA)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_VIA)) {
         As<CVia>(item).Scale(origin, factors);
         item->ResetBounding();
     }
-    for (CItemBase* item : *ListOf(KIND_LAND)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LAND)) {
         As<CLand>(item).Scale(origin, factors);
         item->ResetBounding();
     }
-    for (CItemBase* item : *ListOf(KIND_TEXT)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT)) {
         CText& text = As<CText>(item);
         CDPoint p = text.GetPoint();
         p.Scale(origin, factors);
         text.SetPoint(p);
     }
-    for (CItemBase* item : *ListOf(KIND_TER)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TER)) {
         As<CTer>(item).Scale(origin, factors);
         item->ResetBounding();
     }
 
-    CItemList& arcs = *ListOf(KIND_ARC);
+    CItemList& arcs = *m_sheet.ListOf(KIND_ARC);
     if (std::fabs(factors.cx - factors.cy) > GEOM_TOLERANCE) {
         // An arc scaled unevenly is no longer an arc: its segments take its place.
         if (!arcs.IsEmpty()) {
@@ -136,72 +138,72 @@ void CSheet::ScaleItem(const CDPoint& origin, const CDSize& factors)
                 const POSITION here = pos;
                 CArc& arc = As<CArc>(arcs.GetNext(pos));
                 arc.ConvertLine(work);
-                RemoveItemAt(KIND_ARC, here);
+                m_sheet.DeleteItemAt(KIND_ARC, here);
             }
-            work.ScaleItem(origin, factors);
-            *this += work;
+            SheetTransform(work).ScaleItem(origin, factors);
+            m_sheet += work;
         }
     } else {
         for (CItemBase* item : arcs)
             As<CArc>(item).Scale(origin, factors);
     }
 
-    for (CItemBase* item : *ListOf(KIND_HOLE))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_HOLE))
         As<CHole>(item).Scale(origin, factors);
-    for (CItemBase* item : *ListOf(KIND_SUR))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_SUR))
         As<CSur>(item).Scale(origin, factors);
-    for (CItemBase* item : *ListOf(KIND_PART))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
         As<CPart>(item).Scale(origin, factors);
-    ResetBounding();
+    m_sheet.ResetBounding();
 }
 
-void CSheet::RotateText(const CDPoint& centre, double angle)
+void SheetTransform::RotateText(const CDPoint& centre, double angle)
 {
     // Only name texts that have been made: one made later starts as a fresh text.
-    for (CItemBase* item : *ListOf(KIND_LINE))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
         if (CText* name = As<CLine>(item).HeldNameText())
             name->Rotate(centre, angle);
-    for (CItemBase* item : *ListOf(KIND_ARC))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         if (CText* name = As<CArc>(item).HeldNameText())
             name->Rotate(centre, angle);
-    for (CItemBase* item : *ListOf(KIND_TEXT))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         As<CText>(item).Rotate(centre, angle);
-    for (CItemBase* item : *ListOf(KIND_PART))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
         As<CPart>(item).RotateText(centre, angle);
-    ResetBounding();
+    m_sheet.ResetBounding();
 }
 
-void CSheet::MirrorXText(double x)
+void SheetTransform::MirrorXText(double x)
 {
-    for (CItemBase* item : *ListOf(KIND_TEXT))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         As<CText>(item).MirrorXText(x);
-    for (CItemBase* item : *ListOf(KIND_PART))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
         As<CPart>(item).MirrorXText(x);
-    ResetBounding();
+    m_sheet.ResetBounding();
 }
 
-void CSheet::MirrorYText(double y)
+void SheetTransform::MirrorYText(double y)
 {
-    for (CItemBase* item : *ListOf(KIND_TEXT))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         As<CText>(item).MirrorYText(y);
-    for (CItemBase* item : *ListOf(KIND_PART))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
         As<CPart>(item).MirrorYText(y);
-    ResetBounding();
+    m_sheet.ResetBounding();
 }
 
-void CSheet::MakePart(CPart& part)
+void SheetTransform::MakePart(CPart& part)
 {
-    for (CItemBase* item : *ListOf(KIND_LINE)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LINE)) {
         CLine& line = As<CLine>(item);
         line.SetCheck(true);
         line.GetBoundingRect();
         part.NewLine(line);
     }
-    for (CItemBase* item : *ListOf(KIND_TER)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TER)) {
         item->GetBoundingRect();
         part.NewTer(As<CTer>(item));
     }
-    for (CItemBase* item : *ListOf(KIND_TEXT)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT)) {
         CText& text = As<CText>(item);
         if (IsPartLabel(text.GetName()))
             continue;
@@ -210,30 +212,30 @@ void CSheet::MakePart(CPart& part)
         text.GetBoundingRect();
         part.NewText(text);
     }
-    for (CItemBase* item : *ListOf(KIND_ARC)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_ARC)) {
         CArc& arc = As<CArc>(item);
         arc.SetCheck(3, false);
         arc.GetBoundingRect();
         part.NewArc(arc);
     }
-    for (CItemBase* item : *ListOf(KIND_LAND)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_LAND)) {
         item->GetBoundingRect();
         part.NewLand(As<CLand>(item));
     }
-    for (CItemBase* item : *ListOf(KIND_SUR)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_SUR)) {
         item->GetBoundingRect();
         if (CSur* copy = part.NewSur(As<CSur>(item)))
             copy->MakeSurLine(false);
     }
-    for (CItemBase* item : *ListOf(KIND_VIA)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_VIA)) {
         item->GetBoundingRect();
         part.NewVia(As<CVia>(item));
     }
-    for (CItemBase* item : *ListOf(KIND_HOLE)) {
+    for (CItemBase* item : *m_sheet.ListOf(KIND_HOLE)) {
         CHole& hole = As<CHole>(item);
         // A part's hole is plated exactly when the part's own copper reaches it.
         hole.ModifyType(0, 0x6);
-        if (part.CheckTH(&hole, m_pDoc))
+        if (PartTerminalIds(part).CheckTH(&hole, m_sheet.GetDocument()))
             hole.ModifyType(0x1, 0);
         hole.GetBoundingRect();
         part.NewHole(hole);
@@ -244,29 +246,29 @@ void CSheet::MakePart(CPart& part)
     part.ResetBounding();
 }
 
-int CSheet::ConvertLine()
+int SheetTransform::ConvertLine()
 {
     CSheet work(SHEET_WORK);
-    work.SetLayer(m_layer);
+    work.SetLayer((*m_sheet.GetLayerPoint()));
     int converted = 0;
-    CItemList& lines = *ListOf(KIND_LINE);
+    CItemList& lines = *m_sheet.ListOf(KIND_LINE);
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
         const POSITION here = pos;
         CLine& line = As<CLine>(lines.GetNext(pos));
         if (line.ConvertLine(work)) {
             ++converted;
-            RemoveItemAt(KIND_LINE, here);
+            m_sheet.DeleteItemAt(KIND_LINE, here);
         }
     }
-    for (CItemBase* item : *ListOf(KIND_ARC))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         if (As<CArc>(item).ConvertLine(work))
             ++converted;
-    for (CItemBase* item : *ListOf(KIND_SUR))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_SUR))
         if (As<CSur>(item).ConvertLine(work))
             ++converted;
-    for (CItemBase* item : *ListOf(KIND_TEXT))
+    for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         if (As<CText>(item).ConvertLine(work))
             ++converted;
-    *this += work;
+    m_sheet += work;
     return converted;
 }

@@ -8,6 +8,7 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 #include "platform/qt/ItemClipboard.h"
 #include "platform/qt/QtText.h"
@@ -207,7 +208,7 @@ TEST_F(ViewEditTest, PartsCopiedFromTheLibraryBrowserPasteIntoTheBoard)
     CSheet scratch(0, 0, LAYER_MAX, doc.get());
     scratch.NewPart(part);
     CArchive ar(CArchive::store);
-    scratch.SerializeText(ar);
+    SheetTextFormat(scratch).SerializeText(ar);
     platform::WriteItemClipboard(std::string(ar.Data().begin(), ar.Data().end()));
 
     view->OnEditPaste(false, false);

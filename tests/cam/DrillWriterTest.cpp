@@ -10,6 +10,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetOrder.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -393,7 +394,7 @@ std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const
         holes += longHoles;
     else if (g.holeSplit == 2)
         holes = longHoles;
-    holes.SortHole();
+    SheetOrder(holes).SortHole();
     CArchive ar(CArchive::store);
     ResetOutputExtents(g);
     if (g.hitType == 3)

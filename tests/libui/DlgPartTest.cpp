@@ -4,6 +4,7 @@
 #include "libui/DlgText.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/services/StringTable.h"
 #include "tests/support/ItemDialogFixture.h"
@@ -34,7 +35,7 @@ protected:
         part.NewLand(CDPoint(12, 10), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
         part.NewTer(CDPoint(10, 10), CText("1", CDPoint(10, 10), 0))->SetLayerNo(PartBoard::kTermA);
         part.NewTer(CDPoint(12, 10), CText("2", CDPoint(12, 10), 0))->SetLayerNo(PartBoard::kTermA);
-        part.ReCalcTerID(&board.doc);
+        PartTerminalIds(part).ReCalcTerID(&board.doc);
         return part;
     }
     static QComboBox* Combo(QWidget* d, int id) { return FindControl<QComboBox>(d, id); }

@@ -7,6 +7,8 @@
 #include "model/input/FormulaParser.h"
 #include "model/library/Library.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +45,9 @@ TEST_F(FuzzSeedsTest, LayerRecordsAndItemTextsHoldEveryItemKind)
             CArchive ar(CArchive::load, text ? seed : fuzz::Bytes(seed.begin() + 1, seed.end()));
             ar.SetDocument(&env.board.doc);
             if (text)
-                sheet->SerializeText(ar);
+                SheetTextFormat(*sheet).SerializeText(ar);
             else
-                sheet->DataRead(ar, 6);
+                SheetBinaryFormat(*sheet).DataRead(ar, 6);
             EXPECT_FALSE(sheet->IsEmpty());
             // The layer's seed holds every kind but the part.
             if (!viaParts) {

@@ -7,6 +7,7 @@
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetClean.h"
+#include "model/sheet/SheetTransform.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -105,7 +106,7 @@ TEST_F(ItemNameTest, SheetWalksOverTextsMakeNoNameTexts)
     named->SetName("N", 100, true);
     const CDPoint at = named->GetNameText()->GetPoint();
     SheetClean(sheet).ResetTextSel();
-    sheet.RotateText(CDPoint(0, 0), std::acos(-1.0) / 2);
+    SheetTransform(sheet).RotateText(CDPoint(0, 0), std::acos(-1.0) / 2);
     EXPECT_EQ(plain->HeldNameText(), nullptr);
     EXPECT_EQ(arc->HeldNameText(), nullptr);
     ASSERT_NE(named->HeldNameText(), nullptr);

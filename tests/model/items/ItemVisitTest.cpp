@@ -67,4 +67,19 @@ TEST(ItemVisitTest, ASheetIsAnErrorNotAnItem)
     CItemBase& item = sheet;
     EXPECT_THROW(VisitItem(item, [](ItemClass auto&) {}), std::logic_error);
 }
+
+// From a kind number: each of the nine kind bits reaches its own class, and an item made from the
+// tag is of that kind; anything else (no bit, two bits, the sheet's kind) is refused, not taken as
+// some class.
+TEST(ItemVisitTest, EachKindBitReachesItsOwnClassAndNothingElseDoes)
+{
+    for (int index = 0; index < 9; ++index) {
+        const int kind = 1 << index;
+        const int made = VisitKind(kind, []<class T>(KindTag<T>) { return T().GetKind(); });
+        EXPECT_EQ(made, kind);
+        EXPECT_EQ(VisitKind(kind, []<class T>(KindTag<T>) { return KindOf<T>(); }), kind);
+    }
+    for (int kind : {0, -1, KIND_LINE | KIND_ARC, 1 << 9, static_cast<int>(KIND_SHEET)})
+        EXPECT_THROW(VisitKind(kind, [](auto) {}), std::logic_error) << kind;
+}
 } // namespace

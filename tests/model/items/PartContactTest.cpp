@@ -5,6 +5,7 @@
 
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/net/NetLine.h"
 #include "tests/support/PartBoard.h"
@@ -33,7 +34,7 @@ protected:
             const std::string number = std::to_string(n++);
             part.NewTer(CDPoint(x, 0), CText(number, CDPoint(x, 0), 0))->SetLayerNo(PartBoard::kTermA);
         }
-        part.ReCalcTerID(&board.doc);
+        PartTerminalIds(part).ReCalcTerID(&board.doc);
         return part;
     }
     tagDRCSPEC Rule(double clearance)
@@ -105,7 +106,7 @@ TEST_F(PartContactTest, TerminalGroupsAndLinksToBoardGroups)
 {
     CPart part = Pads({0.0, 2.54});
     part.NewLine(CDPoint(0, 0), CDPoint(0, 3), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
-    part.ReCalcTerID(&board.doc);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
     CNetLine one(1, 0, 0x3);
     EXPECT_TRUE(part.GetTerItem(PartBoard::kTop, &one));
     EXPECT_EQ(one.GetCount(1), 1u);

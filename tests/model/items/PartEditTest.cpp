@@ -4,6 +4,7 @@
 
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "tests/support/FakeItemDialogs.h"
 #include "tests/support/PartBoard.h"
@@ -33,7 +34,7 @@ protected:
         part.NewTer(CDPoint(10, 10), CText("1", CDPoint(10, 10), 0))->SetLayerNo(PartBoard::kTermA);
         part.NewTer(CDPoint(12, 10), CText("2", CDPoint(12, 10), 0))->SetLayerNo(PartBoard::kTermA);
         part.NewLine(CDPoint(9, 9), CDPoint(13, 9), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kSilkLineA);
-        part.ReCalcTerID(&board.doc);
+        PartTerminalIds(part).ReCalcTerID(&board.doc);
         return part;
     }
     static CLand* SecondLand(CPart& part)

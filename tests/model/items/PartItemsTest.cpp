@@ -7,6 +7,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
@@ -46,7 +47,7 @@ protected:
         part.NewLine(CDPoint(-1, -1), CDPoint(3.54, -1), PartBoard::kTrack, 0)
             ->SetLayerNo(PartBoard::kSilkLineA);
         part.NewVia(CVia(CDPoint(2.54, 0), 1, nullptr, 0x3));
-        part.ReCalcTerID(&board.doc);
+        PartTerminalIds(part).ReCalcTerID(&board.doc);
         return part;
     }
 };
@@ -244,7 +245,7 @@ TEST_F(PartItemsTest, RemovingPartLayersCollectsTheirCodes)
     // Virtual terminals stay.
     CPart withVirtual = TwoPins();
     withVirtual.NewLine(CDPoint(8, 8), CDPoint(9, 8), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
-    withVirtual.ReCalcTerID(&board.doc);
+    PartTerminalIds(withVirtual).ReCalcTerID(&board.doc);
     ASSERT_EQ(withVirtual.GetTerCount(), 3);
     withVirtual.ExpItem(PLC_TERM, &board.doc);
     ASSERT_EQ(withVirtual.GetTerCount(), 1);

@@ -5,6 +5,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "tests/support/PartBoard.h"
@@ -54,7 +55,7 @@ TEST_F(PartTerIDTest, TerminalsAreSortedAndClaimTheirCopper)
     AddPin(part, "2", CDPoint(2.54, 0));
     AddPin(part, "1", CDPoint(0, 0));
     part.NewLine(CDPoint(2.54, 0), CDPoint(2.54, 3), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
-    part.ReCalcTerID(&board.doc);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
     EXPECT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1", "2=2"}));
     EXPECT_EQ(part.GetNetCount(), 2u);
     EXPECT_EQ(LandIds(part), (std::vector<std::uint32_t>{2, 1}));
@@ -68,7 +69,7 @@ TEST_F(PartTerIDTest, JoinedPadsEndWithTheLastClaim)
     AddPin(part, "1", CDPoint(0, 0));
     AddPin(part, "2", CDPoint(2.54, 0));
     part.NewLine(CDPoint(0, 0), CDPoint(2.54, 0), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
-    part.ReCalcTerID(&board.doc);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
     EXPECT_EQ(LandIds(part), (std::vector<std::uint32_t>{2, 2}));
     EXPECT_EQ(part.GetNetCount(), 2u);
     EXPECT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1", "2=2"}));
@@ -79,7 +80,7 @@ TEST_F(PartTerIDTest, UnclaimedCopperGetsAVirtualTerminalAgainOnEveryRun)
     CPart part;
     AddPin(part, "1", CDPoint(0, 0));
     part.NewLine(CDPoint(5, 5), CDPoint(6, 5), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kBottom);
-    part.ReCalcTerID(&board.doc);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
     ASSERT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1", "2=2v"}));
     EXPECT_EQ(part.GetNetCount(), 2u);
     POSITION pos = part.GetFirstTerPos();
@@ -92,7 +93,7 @@ TEST_F(PartTerIDTest, UnclaimedCopperGetsAVirtualTerminalAgainOnEveryRun)
     EXPECT_EQ(part.GetNextLine(pos)->GetID(), 2u);
 
     // A second run makes the same terminal again, not a third one.
-    part.ReCalcTerID(&board.doc);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
     EXPECT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1", "2=2v"}));
     EXPECT_EQ(part.GetNetCount(), 2u);
     pos = part.GetFirstLinePos();
@@ -102,7 +103,7 @@ TEST_F(PartTerIDTest, UnclaimedCopperGetsAVirtualTerminalAgainOnEveryRun)
     CPart other;
     other.SetType(PART_OTHER_SIDE);
     other.NewLine(CDPoint(5, 5), CDPoint(6, 5), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kBottom);
-    other.ReCalcTerID(&board.doc);
+    PartTerminalIds(other).ReCalcTerID(&board.doc);
     pos = other.GetFirstTerPos();
     EXPECT_EQ(other.GetNextTer(pos)->GetLayerNo(), PartBoard::kTermB);
 }
@@ -116,14 +117,14 @@ TEST_F(PartTerIDTest, ViasCarryGroupsAcrossLayersAndPlaneLayersStayOut)
     part.NewVia(CVia(CDPoint(3, 0), 1, nullptr, 0x3));
     CLine* bottom = part.NewLine(CDPoint(3, 0), CDPoint(3, 4), PartBoard::kTrack, 0);
     bottom->SetLayerNo(PartBoard::kBottom);
-    part.ReCalcTerID(&board.doc);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
     EXPECT_EQ(bottom->GetID(), 1u);
     EXPECT_EQ(part.GetTerCount(), 1);
 
     // The bottom layer as a plane: its copper takes no part.
     board.doc.layerTypeWords[PartBoard::kBottom] |= 0x8;
     board.bottomSheet.SetType(board.bottomSheet.GetType() | 0x8);
-    part.ReCalcTerID(&board.doc);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
     EXPECT_EQ(bottom->GetID(), 0u);
     EXPECT_EQ(part.GetTerCount(), 1);
 }
@@ -149,15 +150,15 @@ TEST_F(PartTerIDTest, HolesArePlatedWhereCopperTouchesThem)
         // A hole that reaches into the thermal's copper ring.
         CHole* hole = part.NewHole(CDPoint(0, 0), 1.2, true, 0, 0, 0);
         hole->SetLayerNo(PartBoard::kHoleA);
-        EXPECT_EQ(part.CheckTH(hole, &b.doc), c.plated) << c.turret << " " << c.plane;
-        part.ReCalcTerID(&b.doc);
+        EXPECT_EQ(PartTerminalIds(part).CheckTH(hole, &b.doc), c.plated) << c.turret << " " << c.plane;
+        PartTerminalIds(part).ReCalcTerID(&b.doc);
         EXPECT_EQ(hole->IsThroughHole(), c.plated) << c.turret << " " << c.plane;
     }
     // A silk line over a hole does not plate it.
     CPart silk;
     silk.NewLine(CDPoint(-1, 0), CDPoint(1, 0), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kSilkLineA);
     CHole* hole = silk.NewHole(CDPoint(0, 0), 0.6, true, 0, 0, 0);
-    EXPECT_FALSE(silk.CheckTH(hole, &board.doc));
+    EXPECT_FALSE(PartTerminalIds(silk).CheckTH(hole, &board.doc));
 }
 
 TEST_F(PartTerIDTest, CountsPerLayerAndKind)
@@ -175,15 +176,15 @@ TEST_F(PartTerIDTest, CountsPerLayerAndKind)
     part.GetPartNameText()->SetLayerNo(PartBoard::kTop);
     part.GetRefNameText()->SetLayerNo(PartBoard::kTop); // empty: not counted
 
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTop, 0, 0), 2 + 1 + 1 + 1);
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTop, 0x1, 0), 2 + 1 + 1 + 1 + 1);
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTop, 0x1, ID_INPUT_LAND), 3);
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTop, 0x0, ID_INPUT_LAND), 2);
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTop, 0x10000, ID_INPUT_HOLE), 1);
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTermA, 0, ID_INPUT_TER), 2);
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTop, 0, ID_INPUT_LINE), 1);
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTop, 0, ID_INPUT_TEXT), 1);
-    EXPECT_EQ(part.GetLayerCount(PartBoard::kTop, 0, ID_INPUT_VIA), 0);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0, 0), 2 + 1 + 1 + 1);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0x1, 0), 2 + 1 + 1 + 1 + 1);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0x1, ID_INPUT_LAND), 3);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0x0, ID_INPUT_LAND), 2);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0x10000, ID_INPUT_HOLE), 1);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTermA, 0, ID_INPUT_TER), 2);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0, ID_INPUT_LINE), 1);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0, ID_INPUT_TEXT), 1);
+    EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0, ID_INPUT_VIA), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
@@ -248,7 +249,7 @@ TEST_F(PartTest, BoardRecordRoundTripsItemsOnBothSides)
     for (const bool top : {true, false}) {
         auto part = SamplePart({top});
         // Copper that no terminal claims has virtual terminals; reading makes them again.
-        part->ReCalcTerID(&board.doc);
+        PartTerminalIds(*part).ReCalcTerID(&board.doc);
         part->SetID(0x1234);
         part->GetRefNameText()->Print(0);
         const std::vector<int> before = Layers(*part);

@@ -9,6 +9,8 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetEditor.h"
+#include "model/sheet/SheetOrder.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/support/FakeItemDialogs.h"
@@ -48,7 +50,7 @@ TEST(SheetNumbering, ParseIncrementSuffix)
     };
     for (const SuffixCase& c : cases) {
         std::string name = c.in;
-        EXPECT_EQ(CSheet::ParseIncrementSuffix(name), c.step) << c.in;
+        EXPECT_EQ(SheetEditor::ParseIncrementSuffix(name), c.step) << c.in;
         EXPECT_EQ(name, c.base) << c.in;
     }
 }
@@ -67,7 +69,7 @@ TEST(SheetNumbering, GetTrailingDigits)
     };
     for (const SuffixCase& c : cases) {
         std::string name = c.in;
-        EXPECT_EQ(CSheet::GetTrailingDigits(name), c.step) << c.in;
+        EXPECT_EQ(SheetEditor::GetTrailingDigits(name), c.step) << c.in;
         EXPECT_EQ(name, c.base) << c.in;
     }
 }
@@ -110,7 +112,7 @@ protected:
 
 TEST_F(SheetEditTest, EmptySelectionRunsNoDialog)
 {
-    EXPECT_EQ(selection.EditItem(), 0);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 0);
     EXPECT_EQ(dialogs.calls, 0);
 }
 
@@ -137,7 +139,7 @@ TEST_F(SheetEditTest, TextNumbering)
         for (std::size_t i = 0; i < c.texts.size(); ++i)
             selection.NewText(CText(c.texts[i], CDPoint(static_cast<double>(i), 0), 0));
         TextAnswer(c.answer);
-        EXPECT_EQ(selection.EditItem(), c.texts != c.result ? 1 : 0);
+        EXPECT_EQ(SheetEditor(selection).EditItem(), c.texts != c.result ? 1 : 0);
         std::vector<std::string> got = TextStrings();
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, c.result);
@@ -147,8 +149,8 @@ TEST_F(SheetEditTest, TextNumbering)
     selection.NewText(CText("B", CDPoint(0, 0), 0));
     selection.NewText(CText("A", CDPoint(1, 0), 0));
     TextAnswer("R1++");
-    selection.EditItem();
-    selection.SortText();
+    SheetEditor(selection).EditItem();
+    SheetOrder(selection).SortText();
     EXPECT_EQ(TextStrings(), (std::vector<std::string>{"R1", "R2"}));
 }
 
@@ -166,7 +168,7 @@ TEST_F(SheetEditTest, TextAttributesApplyWithKeptStrings)
         data.frame = 2;
         data.fontKind = 3;
     };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     EXPECT_TRUE(dialogs.lastText.multiEdit);
     for (CText* text : Items<CText>(selection, KIND_TEXT)) {
         EXPECT_EQ(text->GetType() & 0x6, 6);
@@ -198,7 +200,7 @@ TEST_F(SheetEditTest, FontKindOfSeveralTexts)
         data.ttSize = 0.0;
         data.ownFont = 2;
     };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     for (CText* text : Items<CText>(selection, KIND_TEXT)) {
         EXPECT_FALSE(text->IsStroke());
         EXPECT_EQ(text->GetSize(), text->GetName() == "S" ? 250 : 180) << text->GetName();
@@ -211,7 +213,7 @@ TEST_F(SheetEditTest, CancelChangesNothing)
     selection.NewText(CText("B", CDPoint(1, 0), 0));
     TextAnswer("R1++");
     dialogs.answer = false;
-    EXPECT_EQ(selection.EditItem(), 0);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 0);
     EXPECT_EQ(TextStrings(), (std::vector<std::string>{"A", "B"}));
 }
 
@@ -246,7 +248,7 @@ TEST_F(SheetEditTest, SeveralVias)
             data.extra = c.keep;
             data.wiringMask = 0x1;
         };
-        EXPECT_EQ(viaParts.EditItem(), c.result);
+        EXPECT_EQ(SheetEditor(viaParts).EditItem(), c.result);
         for (CVia* via : Items<CVia>(viaParts, KIND_VIA)) {
             EXPECT_EQ(via->GetViaNo(), c.viaNo);
             EXPECT_EQ(via->GetType() & 0x6, c.type);
@@ -260,7 +262,7 @@ TEST_F(SheetEditTest, HolesOfDifferentShapesShowTheMessage)
     selection.NewHole(CHole(CDPoint(0, 0), 1.0, true, 0, 0, 0));
     selection.NewHole(CHole(CDPoint(2, 0), 1.0, true, 0, 0, 0));
     selection.NewHole(CHole(CDPoint(4, 0), 1.0, false, 3.0, 0.5, 0));
-    EXPECT_EQ(selection.EditItem(), 0);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 0);
     EXPECT_EQ(dialogs.calls, 0);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("同じ種類のホールを選択してください"));
@@ -278,7 +280,7 @@ TEST_F(SheetEditTest, SeveralHoles)
         data.radius = 0.0;
         data.angleDeg = -1.0;
     };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     std::vector<CHole*> holes = Items<CHole>(selection, KIND_HOLE);
     EXPECT_DOUBLE_EQ(holes[0]->GetHoleWidth(), 4.0);
     EXPECT_DOUBLE_EQ(holes[0]->GetHoleDia(), 1.0);
@@ -293,7 +295,7 @@ TEST_F(SheetEditTest, SeveralHoles)
         data.radius = 0.0;
         data.angleDeg = -1.0;
     };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     holes = Items<CHole>(selection, KIND_HOLE);
     EXPECT_TRUE(holes[0]->IsHoleRect());
     EXPECT_DOUBLE_EQ(holes[0]->GetHoleDia(), 1.0);
@@ -307,7 +309,7 @@ TEST_F(SheetEditTest, SeveralHoles)
         data.diameter = 0.9;
         data.kind = 1 | 8;
     };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     for (CHole* hole : Items<CHole>(selection, KIND_HOLE)) {
         EXPECT_TRUE(hole->IsHole());
         EXPECT_DOUBLE_EQ(hole->GetHoleDia(), 0.9);
@@ -320,9 +322,9 @@ TEST_F(SheetEditTest, LandsAndSurfaces)
     selection.NewLand(CDPoint(0, 0), PartBoard::kPad);
     selection.NewLand(CDPoint(3, 0), PartBoard::kBigPad);
     dialogs.onLand = [](LandDialogData& data) { data.turret = 0; };
-    EXPECT_EQ(selection.EditItem(), 0) << "turret 0 leaves lands alone";
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 0) << "turret 0 leaves lands alone";
     dialogs.onLand = [](LandDialogData& data) { data.turret = PartBoard::kPad; };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     for (CLand* land : Items<CLand>(selection, KIND_LAND))
         EXPECT_EQ(land->GetTurretNo(), PartBoard::kPad);
 
@@ -336,7 +338,7 @@ TEST_F(SheetEditTest, LandsAndSurfaces)
         data.noFill = 1;
         data.coc = 0;
     };
-    EXPECT_EQ(surs.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(surs).EditItem(), 1);
     for (CSur* sur : Items<CSur>(surs, KIND_SUR)) {
         EXPECT_EQ(sur->GetTurretNo(), 0);
         EXPECT_TRUE(sur->IsNoCont());
@@ -357,7 +359,7 @@ TEST_F(SheetEditTest, SeveralLinesAndArcs)
         blank->SetArrow(100, 0);
         blank->SetStartPoint(CDPoint(1 | 2 << 2 | 2 << 4 | 2 << 6 | 2 << 8, 0));
     };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     EXPECT_TRUE(dialogs.lastLine.multiple);
     for (CLine* line : Items<CLine>(selection, KIND_LINE)) {
         EXPECT_EQ(line->GetTurretNo(), PartBoard::kPad);
@@ -369,7 +371,7 @@ TEST_F(SheetEditTest, SeveralLinesAndArcs)
 
     // A name left unchanged keeps every line's own name.
     selection.GetHeadLine()->SetName("KEEP", 100, true);
-    EXPECT_EQ(selection.EditItem(), 0);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 0);
     EXPECT_EQ(selection.GetHeadLine()->GetName(), "KEEP");
 
     // Names numbered along the sorted lines, then the arc.
@@ -381,7 +383,7 @@ TEST_F(SheetEditTest, SeveralLinesAndArcs)
         blank->ModifyType(0xE00, 0xE00);
         blank->SetStartPoint(CDPoint(0x2AA, 0));
     };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     std::vector<std::string> names;
     for (CLine* line : Items<CLine>(selection, KIND_LINE))
         names.push_back(line->GetNameText()->GetName());
@@ -398,7 +400,7 @@ TEST_F(SheetEditTest, OneItemRunsItsOwnDialog)
     dialogs.onLine = [](LineDialogData& data) {
         static_cast<CLine*>(data.item)->SetTurretNo(PartBoard::kPad);
     };
-    EXPECT_EQ(selection.EditItem(), 1);
+    EXPECT_EQ(SheetEditor(selection).EditItem(), 1);
     EXPECT_FALSE(dialogs.lastLine.multiple);
     EXPECT_EQ(selection.GetHeadLine()->GetTurretNo(), PartBoard::kPad);
 }
@@ -432,7 +434,7 @@ TEST_F(SheetEditTest, SeveralParts)
             data.part->GetPartNameText()->SetName(std::string("OTHER"));
             data.part->GetPartNameText()->SetPoint(CDPoint(0x2AAAA, 128383.0));
         };
-        viaParts.EditItem();
+        SheetEditor(viaParts).EditItem();
         EXPECT_TRUE(dialogs.lastPart.multiple);
         EXPECT_FALSE(dialogs.lastPart.partNameAllowed);
         std::vector<std::string> refs, names;
@@ -453,10 +455,10 @@ TEST_F(SheetEditTest, ChangeTextOrg)
     part.SetPartName("P");
     CPart* stored = selection.NewPart(part);
     stored->GetRefNameText()->ModifyType(TEXT_SELECTED, TEXT_SELECTED);
-    selection.ChangeTextOrg(TEXT_ORG_CENTER, 0);
+    SheetEditor(selection).ChangeTextOrg(TEXT_ORG_CENTER, 0);
     EXPECT_EQ(selection.GetHeadText()->GetType() & 0x7F, TEXT_ORG_CENTER);
     EXPECT_NE(stored->GetRefNameText()->GetType() & 0x7F, TEXT_ORG_CENTER);
-    selection.ChangeTextOrg(TEXT_ORG_CENTER, 1);
+    SheetEditor(selection).ChangeTextOrg(TEXT_ORG_CENTER, 1);
     EXPECT_EQ(stored->GetRefNameText()->GetType() & 0x7F, TEXT_ORG_CENTER);
     EXPECT_NE(stored->GetPartNameText()->GetType() & 0x7F, TEXT_ORG_CENTER);
 }

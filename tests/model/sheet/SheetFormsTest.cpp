@@ -11,6 +11,8 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 #include "tests/support/PartBoard.h"
 #include "tests/support/RecordBytes.h"
@@ -91,7 +93,7 @@ protected:
     {
         CArchive ar(CArchive::store);
         ar.SetDocument(&board.doc);
-        sheet.DataWrite(ar, kVersion);
+        SheetBinaryFormat(sheet).DataWrite(ar, kVersion);
         return ar.Data();
     }
 
@@ -99,7 +101,7 @@ protected:
     {
         CArchive ar(CArchive::load, bytes);
         ar.SetDocument(&board.doc);
-        const bool matches = sheet.DataRead(ar, kVersion);
+        const bool matches = SheetBinaryFormat(sheet).DataRead(ar, kVersion);
         EXPECT_EQ(ar.Remaining(), 0u);
         return matches;
     }
@@ -108,7 +110,7 @@ protected:
     {
         CArchive ar(CArchive::store);
         ar.SetDocument(&board.doc);
-        EXPECT_EQ(sheet.SerializeText(ar), -1);
+        EXPECT_EQ(SheetTextFormat(sheet).SerializeText(ar), -1);
         return std::string(ar.Data().begin(), ar.Data().end());
     }
 
@@ -119,7 +121,7 @@ protected:
         ar.SetDocument(&board.doc);
         std::vector<int> indexes;
         for (int i = 0; i < 100; ++i) {
-            const int index = sheet.SerializeText(ar);
+            const int index = SheetTextFormat(sheet).SerializeText(ar);
             indexes.push_back(index);
             if (index < 0)
                 break;
@@ -271,7 +273,7 @@ TEST_F(SheetFormsTest, EveryTruncationOfALayerRecordIsRefused)
             ar.SetDocument(&board.doc);
             auto read = Place(place);
             try {
-                read->DataRead(ar, kVersion);
+                SheetBinaryFormat(*read).DataRead(ar, kVersion);
             } catch (const ArchiveError&) {
                 // Nothing half read stays behind.
                 EXPECT_TRUE(read->IsEmpty());
@@ -285,7 +287,7 @@ TEST_F(SheetFormsTest, EveryTruncationOfALayerRecordIsRefused)
     huge.I32(0).I32(0).I32(1).U32(0xFFFFFFFFu);
     auto read = Place(PartBoard::kTop);
     CArchive ar(CArchive::load, huge.v);
-    EXPECT_THROW(read->DataRead(ar, kVersion), ArchiveError);
+    EXPECT_THROW(SheetBinaryFormat(*read).DataRead(ar, kVersion), ArchiveError);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetOrder.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -122,8 +123,8 @@ TEST_F(SheetIndexTest, FollowsEveryChange)
     ExpectSameAsWalk("sheet moved");
 
     // Reordered.
-    sheet.SortLine();
-    sheet.SortLand();
+    SheetOrder(sheet).SortLine();
+    SheetOrder(sheet).SortLand();
     ExpectSameAsWalk("sorted");
 
     // The sheet's own bounds asked for in between.

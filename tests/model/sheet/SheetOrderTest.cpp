@@ -1,6 +1,7 @@
 // The layer sheet's sorts of terminals, holes, lines and texts, and the order of lines along a
 // cutter path.
 
+#include "model/sheet/SheetOrder.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Ter.h"
@@ -61,12 +62,12 @@ template <class T, class Less> std::vector<T*> ReferenceOrder(std::vector<T*> it
 
 TEST_F(SheetOrderTest, TerminalsSortByTheirLeadingNumber)
 {
-    EXPECT_EQ(sheet.SortTerNo(), 0);
+    EXPECT_EQ(SheetOrder(sheet).SortTerNo(), 0);
     for (const char* number : {"10", "2", "A1"})
         sheet.NewTer(CDPoint(0, 0), CText(number, CDPoint(0, 0), 0), 0);
     const POSITION first = sheet.GetFirstTerPos();
     CTer* before = Items<CTer>(sheet, KIND_TER)[2];
-    EXPECT_EQ(sheet.SortTerNo(), 1);
+    EXPECT_EQ(SheetOrder(sheet).SortTerNo(), 1);
     std::vector<std::string> numbers;
     for (CTer* ter : Items<CTer>(sheet, KIND_TER))
         numbers.push_back(ter->GetNo());
@@ -98,9 +99,9 @@ TEST_F(SheetOrderTest, HolesLinesAndTextsSortAsTheSelectionSortDoes)
         ReferenceSort(holes);
         ReferenceSort(texts);
         ReferenceSort(lines);
-        EXPECT_EQ(work.SortHole(), 1);
-        EXPECT_EQ(work.SortText(), 1);
-        EXPECT_EQ(work.SortLine(), 1);
+        EXPECT_EQ(SheetOrder(work).SortHole(), 1);
+        EXPECT_EQ(SheetOrder(work).SortText(), 1);
+        EXPECT_EQ(SheetOrder(work).SortLine(), 1);
         const std::vector<CHole*> sortedHoles = Items<CHole>(work, KIND_HOLE);
         const std::vector<CText*> sortedTexts = Items<CText>(work, KIND_TEXT);
         const std::vector<CLine*> sortedLines = Items<CLine>(work, KIND_LINE);
@@ -128,7 +129,7 @@ TEST_F(SheetOrderTest, TerminalsWithManyEqualNumbersMoveAsTheSelectionSortMovesT
         const std::vector<CTer*> expected = ReferenceOrder(Items<CTer>(work, KIND_TER), [](CTer& a, CTer& b) {
             return std::stoi(a.GetNo()) < std::stoi(b.GetNo());
         });
-        EXPECT_EQ(work.SortTerNo(), count > 0 ? 1 : 0);
+        EXPECT_EQ(SheetOrder(work).SortTerNo(), count > 0 ? 1 : 0);
         EXPECT_EQ(Items<CTer>(work, KIND_TER), expected) << "round " << round;
     }
 }
@@ -181,7 +182,7 @@ TEST_F(SheetOrderTest, HolesMoveAsTheSelectionSortMovesThem)
             }
             const std::vector<CHole*> expected =
                 ReferenceOrder(Items<CHole>(work, KIND_HOLE), [](CHole& a, CHole& b) { return a < b; });
-            EXPECT_EQ(work.SortHole(), count > 0 ? 1 : 0);
+            EXPECT_EQ(SheetOrder(work).SortHole(), count > 0 ? 1 : 0);
             EXPECT_EQ(Items<CHole>(work, KIND_HOLE), expected) << c.name << " round " << round;
         }
     }
@@ -190,10 +191,10 @@ TEST_F(SheetOrderTest, HolesMoveAsTheSelectionSortMovesThem)
 TEST_F(SheetOrderTest, LinesFollowTheReferenceLineFromItsStart)
 {
     const CLine reference(CDPoint(0, 0), CDPoint(10, 10), 1, 0);
-    EXPECT_EQ(sheet.SortLinebyFxPoint(reference), 0);
+    EXPECT_EQ(SheetOrder(sheet).SortLinebyFxPoint(reference), 0);
     CLine* lone = sheet.NewLine(CDPoint(0, 5), CDPoint(5, 0), 1, 0);
     lone->SetFxRatio(CDPoint(2.5, 2.5));
-    EXPECT_EQ(sheet.SortLinebyFxPoint(reference), 1);
+    EXPECT_EQ(SheetOrder(sheet).SortLinebyFxPoint(reference), 1);
     EXPECT_EQ(sheet.GetHeadLine(), lone);
 
     // Lines crossing the diagonal at 7, 2.5 and 5 (along x and y), given in that order.
@@ -203,7 +204,7 @@ TEST_F(SheetOrderTest, LinesFollowTheReferenceLineFromItsStart)
         CLine* line = cut.NewLine(CDPoint(c - 1, c + 1), CDPoint(c + 1, c - 1), 1, 0);
         line->SetFxRatio(CDPoint(c, c));
     }
-    EXPECT_EQ(cut.SortLinebyFxPoint(reference), 1);
+    EXPECT_EQ(SheetOrder(cut).SortLinebyFxPoint(reference), 1);
     std::vector<double> order;
     for (CLine* line : Items<CLine>(cut, KIND_LINE))
         order.push_back(line->GetStartPoint().x + 1);

@@ -8,6 +8,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -110,7 +111,7 @@ protected:
             part.NewTer(pads[i], CText(number, pads[i], 0))->SetLayerNo(kTermA);
         }
         CPart* stored = viaPart.NewPart(part);
-        stored->ReCalcTerID(&doc);
+        PartTerminalIds(*stored).ReCalcTerID(&doc);
         EXPECT_EQ(stored->GetNetCount(), pads.size());
         stored->CalcNetBoundRect(&doc);
         return stored;
@@ -455,7 +456,7 @@ TEST_F(SheetShortTest, ChecksWithTerminalsSharingIdsEqualTheirPairwiseForm)
                 }
                 CPart* stored = viaPart.NewPart(part);
                 if (c.numbering == Numbering::TiedInPairs) {
-                    stored->ReCalcTerID(&doc);
+                    PartTerminalIds(*stored).ReCalcTerID(&doc);
                     // Each even terminal takes the id of the one before it, with its pads.
                     std::vector<CTer*> ters;
                     for (POSITION pos = stored->GetFirstTerPos(); pos;)

@@ -2,6 +2,7 @@
 
 #include "model/items/Land.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetOrder.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -31,7 +32,7 @@ protected:
 
 TEST_F(SheetSortTest, EmptyLandListAnswersZero)
 {
-    EXPECT_EQ(sheet.SortLand(), 0);
+    EXPECT_EQ(SheetOrder(sheet).SortLand(), 0);
 }
 
 TEST_F(SheetSortTest, LandsGoByTurretThenByXPlusY)
@@ -41,7 +42,7 @@ TEST_F(SheetSortTest, LandsGoByTurretThenByXPlusY)
     sheet.NewLand(CDPoint(0, 1), 2);
     sheet.NewLand(CDPoint(1, 1), 1);
     POSITION held = sheet.GetFirstLandPos();
-    EXPECT_EQ(sheet.SortLand(), 1);
+    EXPECT_EQ(SheetOrder(sheet).SortLand(), 1);
     const std::vector<CLand*> lands = Lands();
     ASSERT_EQ(lands.size(), 4u);
     EXPECT_EQ(lands[0]->GetPoint(), CDPoint(1, 1));
@@ -72,7 +73,7 @@ TEST_F(SheetSortTest, EqualLandsEndWhereTheSelectionSortPutsThem)
                 min = j;
         std::swap(reference[i], reference[min]);
     }
-    sheet.SortLand();
+    SheetOrder(sheet).SortLand();
     const std::vector<CLand*> lands = Lands();
     ASSERT_EQ(lands.size(), reference.size());
     for (std::size_t i = 0; i < lands.size(); ++i)

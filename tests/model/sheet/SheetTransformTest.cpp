@@ -1,5 +1,6 @@
 // Whole-sheet changes and conversions of a layer sheet, and its copy and comparison.
 
+#include "model/sheet/SheetTransform.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -69,7 +70,7 @@ TEST_F(SheetTransformTest, CopyAndComparison)
 TEST_F(SheetTransformTest, TurretAndViaChanges)
 {
     CSheet empty(SHEET_WORK);
-    empty.ChangeTurret(kPad, false);
+    SheetTransform(empty).ChangeTurret(kPad, false);
     EXPECT_TRUE(empty.IsEmpty());
 
     sheet.NewLine(CDPoint(0, 0), CDPoint(5, 0), kTrack, 0);
@@ -79,7 +80,7 @@ TEST_F(SheetTransformTest, TurretAndViaChanges)
     trueType.GetBoundingRect();
     sheet.NewText(trueType);
     sheet.NewText(CText("S", CDPoint(0, 5), kTrack));
-    sheet.ChangeTurret(kPad, false);
+    SheetTransform(sheet).ChangeTurret(kPad, false);
     EXPECT_EQ(sheet.GetHeadLine()->GetTurretNo(), kPad);
     EXPECT_EQ(sheet.GetHeadArc()->GetTurretNo(), kPad);
     EXPECT_EQ(sheet.GetHeadLand()->GetTurretNo(), kPad);
@@ -89,10 +90,10 @@ TEST_F(SheetTransformTest, TurretAndViaChanges)
 
     sheet.NewVia(CVia(CDPoint(9, 9), 1, &board.doc, 0x3));
     board.doc.viaTable[2] = board.doc.viaTable[1];
-    sheet.ChangeVia(2);
+    SheetTransform(sheet).ChangeVia(2);
     EXPECT_EQ(sheet.GetHeadVia()->GetViaNo(), 2);
 
-    sheet.SetCheck(true);
+    SheetTransform(sheet).SetCheck(true);
     EXPECT_TRUE(sheet.GetHeadLine()->CheckStartEdge() && sheet.GetHeadLine()->CheckEndEdge());
     EXPECT_TRUE(sheet.GetHeadArc()->CheckStartEdge() && sheet.GetHeadArc()->CheckEndEdge());
 }
@@ -107,7 +108,7 @@ TEST_F(SheetTransformTest, ScalingKeepsArcsOnlyUnderEqualFactors)
 
     CSheet even(SHEET_WORK);
     even = sheet;
-    even.ScaleItem(CDPoint(0, 0), CDSize(2, 2));
+    SheetTransform(even).ScaleItem(CDPoint(0, 0), CDSize(2, 2));
     ASSERT_EQ(even.GetCount(ID_INPUT_ARC), 1);
     EXPECT_DOUBLE_EQ(even.GetHeadArc()->GetRadius(), 2.0);
     EXPECT_EQ(even.GetHeadArc()->GetCenter(), CDPoint(4, 4));
@@ -119,7 +120,7 @@ TEST_F(SheetTransformTest, ScalingKeepsArcsOnlyUnderEqualFactors)
 
     CSheet uneven(SHEET_WORK);
     uneven = sheet;
-    uneven.ScaleItem(CDPoint(0, 0), CDSize(2, 1));
+    SheetTransform(uneven).ScaleItem(CDPoint(0, 0), CDSize(2, 1));
     EXPECT_EQ(uneven.GetCount(ID_INPUT_ARC), 0);
     ASSERT_GT(uneven.GetCount(ID_INPUT_LINE), 2);
     EXPECT_EQ(uneven.GetItemCount(), uneven.GetCount(ID_INPUT_LINE) + 3);
@@ -131,7 +132,7 @@ TEST_F(SheetTransformTest, ScalingKeepsArcsOnlyUnderEqualFactors)
         EXPECT_EQ(line->GetLayerNo(), PartBoard::kTop);
 
     CSheet empty(SHEET_WORK);
-    empty.ScaleItem(CDPoint(0, 0), CDSize(2, 1));
+    SheetTransform(empty).ScaleItem(CDPoint(0, 0), CDSize(2, 1));
     EXPECT_TRUE(empty.IsEmpty());
 }
 
@@ -140,17 +141,17 @@ TEST_F(SheetTransformTest, AttributeTextsMoveOnlyWhenSelected)
     sheet.NewText(CText("A", CDPoint(1, 1), 0));
     sheet.NewText(CText("B", CDPoint(5, 5), 0));
     SheetClean(sheet).SetTextSel(CDRect(0, 0, 3, 3));
-    sheet.OffsetAttr(CDPoint(0, 0));
+    SheetTransform(sheet).OffsetAttr(CDPoint(0, 0));
     EXPECT_EQ(sheet.GetHeadText()->GetPoint(), CDPoint(1, 1));
-    sheet.OffsetAttr(CDPoint(1, 2));
+    SheetTransform(sheet).OffsetAttr(CDPoint(1, 2));
     const std::vector<CText*> texts = Items<CText>(sheet, KIND_TEXT);
     EXPECT_EQ(texts[0]->GetPoint(), CDPoint(2, 3));
     EXPECT_EQ(texts[1]->GetPoint(), CDPoint(5, 5));
 
-    sheet.MirrorXText(10);
+    SheetTransform(sheet).MirrorXText(10);
     EXPECT_EQ(texts[0]->GetPoint(), CDPoint(18, 3));
     EXPECT_EQ(texts[1]->GetPoint(), CDPoint(5, 5));
-    sheet.RotateText(CDPoint(0, 0), kPi);
+    SheetTransform(sheet).RotateText(CDPoint(0, 0), kPi);
     EXPECT_EQ(texts[0]->GetPoint(), CDPoint(-18, -3));
 }
 
@@ -175,7 +176,7 @@ TEST_F(SheetTransformTest, MakePartCopiesTheWorkSheetWithoutItsLabels)
 
     CPart part(CDPoint(0, 0), CDRect(-1, -1, 3, 3), 0, 0, 0.0, 0);
     part.GetRefNameText()->Disp(0);
-    work.MakePart(part);
+    SheetTransform(work).MakePart(part);
     EXPECT_EQ(part.GetKindCount(KIND_LINE), 1);
     EXPECT_EQ(part.GetKindCount(KIND_ARC), 1);
     EXPECT_EQ(part.GetKindCount(KIND_LAND), 1);
@@ -202,7 +203,7 @@ TEST_F(SheetTransformTest, MakePartCopiesTheWorkSheetWithoutItsLabels)
 TEST_F(SheetTransformTest, ConvertLineKeepsArcsAndAddsTheirSegments)
 {
     sheet.NewArc(CArc(CDPoint(1, 1), 1.0, 0.0, kPi, 0, kTrack));
-    EXPECT_EQ(sheet.ConvertLine(), 1);
+    EXPECT_EQ(SheetTransform(sheet).ConvertLine(), 1);
     EXPECT_EQ(sheet.GetCount(ID_INPUT_ARC), 1);
     const int segments = sheet.GetCount(ID_INPUT_LINE);
     EXPECT_GT(segments, 1);
@@ -213,7 +214,7 @@ TEST_F(SheetTransformTest, ConvertLineKeepsArcsAndAddsTheirSegments)
     CSheet lines(SHEET_WORK);
     lines.SetLayerNo(3);
     lines.NewLine(CDPoint(0, 0), CDPoint(5, 0), kTrack, 0);
-    EXPECT_EQ(lines.ConvertLine(), 1);
+    EXPECT_EQ(SheetTransform(lines).ConvertLine(), 1);
     EXPECT_EQ(lines.GetItemCount(), lines.GetCount(ID_INPUT_LINE) + lines.GetCount(ID_INPUT_ARC));
     for (CLine* line : Items<CLine>(lines, KIND_LINE))
         EXPECT_EQ(line->GetTurretNo(), 0);

@@ -8,6 +8,8 @@
 #include "model/items/Sur.h"
 #include "model/library/Library.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -66,7 +68,7 @@ protected:
         for (const CSur& sur : surs)
             sheet->NewSur(sur);
         CArchive ar(CArchive::store);
-        sheet->DataWrite(ar, kVersion);
+        SheetBinaryFormat(*sheet).DataWrite(ar, kVersion);
         return ar.Data();
     }
 
@@ -108,7 +110,8 @@ TEST_F(SurfaceReadBoundsTest, AHugeSquareInTheBinaryLayerRecordIsKeptWithoutFill
         std::unique_ptr<CSheet> sheet = Place(PartBoard::kTop);
         CArchive ar(CArchive::load, record);
         ar.SetDocument(&board.doc);
-        const CSur::FillWork work = WorkOf([&] { EXPECT_TRUE(sheet->DataRead(ar, kVersion)); });
+        const CSur::FillWork work =
+            WorkOf([&] { EXPECT_TRUE(SheetBinaryFormat(*sheet).DataRead(ar, kVersion)); });
         EXPECT_EQ(work.scanLines, 0);
         EXPECT_EQ(work.fillLines, 0);
         ExpectKeptWithoutFill(*sheet, count);
@@ -134,7 +137,7 @@ TEST_F(SurfaceReadBoundsTest, AHugeSquareInTheItemTextFormIsKeptWithoutFillAndRe
     std::unique_ptr<CSheet> sheet = Place(PartBoard::kTop);
     CArchive ar(CArchive::load, std::vector<std::uint8_t>(text.begin(), text.end()));
     ar.SetDocument(&board.doc);
-    const CSur::FillWork work = WorkOf([&] { EXPECT_EQ(sheet->SerializeText(ar), 0); });
+    const CSur::FillWork work = WorkOf([&] { EXPECT_EQ(SheetTextFormat(*sheet).SerializeText(ar), 0); });
     EXPECT_EQ(work.scanLines, 0);
     EXPECT_EQ(work.fillLines, 0);
     ExpectKeptWithoutFill(*sheet, 2);
@@ -212,7 +215,7 @@ TEST_F(SurfaceReadBoundsTest, ASurfaceOfTheBinaryLayerRecordIsFilledOnce)
     std::unique_ptr<CSheet> sheet = Place(PartBoard::kTop);
     CArchive ar(CArchive::load, record);
     ar.SetDocument(&board.doc);
-    EXPECT_EQ(WorkOf([&] { sheet->DataRead(ar, kVersion); }).scanLines, oneFill);
+    EXPECT_EQ(WorkOf([&] { SheetBinaryFormat(*sheet).DataRead(ar, kVersion); }).scanLines, oneFill);
     EXPECT_EQ(sheet->GetHeadSur()->GetSurLineCount(), square.GetSurLineCount());
     EXPECT_TRUE(messages.Entries().empty());
 }

@@ -2,6 +2,7 @@
 // several run the dialog once on a blank item in its multiple mode, and only what the user set
 // there (every other field holds a code meaning "unchanged") is copied to each item.
 
+#include "model/sheet/SheetEditor.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -15,6 +16,7 @@
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
+#include "model/sheet/SheetOrder.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -34,7 +36,6 @@ constexpr int kSameShapeMask = 0xF0;
 constexpr int kAllFieldsUnchanged = 15;
 constexpr int kNameTypeMask = 0x7000; // name, automatic length, automatic angle
 constexpr int kLineTypeMask = 0xE00;
-
 
 // A two-bit answer: 0 no, 2 unchanged, anything else yes.
 int Field(int code, int shift)
@@ -107,8 +108,8 @@ bool ApplyNumbering(const std::string& blankString, const std::vector<CText*>& t
     const bool relative =
         blankString.find("+=") != std::string::npos || blankString.find("-=") != std::string::npos;
     std::string base = blankString;
-    const int step = CSheet::ParseIncrementSuffix(base);
-    const int digits = CSheet::GetTrailingDigits(base);
+    const int step = SheetEditor::ParseIncrementSuffix(base);
+    const int digits = SheetEditor::GetTrailingDigits(base);
     if (digits != 0) {
         CText running(base, CDPoint(), 0);
         for (CText* text : texts) {
@@ -120,7 +121,7 @@ bool ApplyNumbering(const std::string& blankString, const std::vector<CText*>& t
         for (CText* text : texts) {
             if (!base.empty()) {
                 std::string own = text->GetName();
-                const int ownDigits = CSheet::GetTrailingDigits(own);
+                const int ownDigits = SheetEditor::GetTrailingDigits(own);
                 if (ownDigits != 0 && relative)
                     text->SetName(base + own.substr(own.size() - static_cast<std::size_t>(ownDigits)));
                 else
@@ -217,7 +218,7 @@ bool ApplyLineBlank(T* item, CLine& blank, const std::string& name, const tagDIM
 
 } // namespace
 
-int CSheet::ParseIncrementSuffix(std::string& name)
+int SheetEditor::ParseIncrementSuffix(std::string& name)
 {
     const std::size_t n = name.size();
     if (n >= 2 && name.compare(n - 2, 2, "++") == 0) {
@@ -240,7 +241,7 @@ int CSheet::ParseIncrementSuffix(std::string& name)
     return 0;
 }
 
-int CSheet::GetTrailingDigits(std::string& name)
+int SheetEditor::GetTrailingDigits(std::string& name)
 {
     TrimRight(name);
     if (name.empty())
@@ -261,12 +262,12 @@ int CSheet::GetTrailingDigits(std::string& name)
     return length;
 }
 
-int CSheet::EditItem()
+int SheetEditor::EditItem()
 {
-    if (IsEmpty())
+    if (m_sheet.IsEmpty())
         return 0;
-    auto only = [this](int kind) { return GetKindCount(kind) == m_nCount; };
-    if (m_nSheetType == SHEET_SELECT_VIAPART) {
+    auto only = [this](int kind) { return m_sheet.GetKindCount(kind) == m_sheet.GetItemCount(); };
+    if (m_sheet.GetSheetType() == SHEET_SELECT_VIAPART) {
         if (only(KIND_PART))
             return EditPart();
         if (only(KIND_VIA))
@@ -274,8 +275,8 @@ int CSheet::EditItem()
         return 0;
     }
     if (only(KIND_HOLE)) {
-        const int shape = GetHeadHole()->GetType() & kSameShapeMask;
-        for (CHole* hole : ListItems<CHole>(*this, KIND_HOLE)) {
+        const int shape = m_sheet.GetHeadHole()->GetType() & kSameShapeMask;
+        for (CHole* hole : ListItems<CHole>(m_sheet, KIND_HOLE)) {
             if ((hole->GetType() & kSameShapeMask) != shape) {
                 AfxMessageBox(_J("同じ種類のホールを選択してください"));
                 return 0;
@@ -289,14 +290,14 @@ int CSheet::EditItem()
         return EditText();
     if (only(KIND_SUR))
         return EditSur();
-    if (GetKindCount(KIND_LINE) + GetKindCount(KIND_ARC) > 0)
+    if (m_sheet.GetKindCount(KIND_LINE) + m_sheet.GetKindCount(KIND_ARC) > 0)
         return EditLine();
     return 0;
 }
 
-int CSheet::EditVia()
+int SheetEditor::EditVia()
 {
-    std::vector<CVia*> vias = ListItems<CVia>(*this, KIND_VIA);
+    std::vector<CVia*> vias = ListItems<CVia>(m_sheet, KIND_VIA);
     if (vias.empty())
         return 0;
     if (vias.size() == 1)
@@ -321,7 +322,7 @@ int CSheet::EditVia()
             changed |= ApplyKindFields(via, nibble);
     }
     if (keep != -1) {
-        const int wires = m_pDoc ? m_pDoc->GetWireLayerCount() : 0;
+        const int wires = m_sheet.GetDocument() ? m_sheet.GetDocument()->GetWireLayerCount() : 0;
         for (CVia* via : vias) {
             for (int i = 1; i <= wires && i <= 32; ++i) {
                 const int bit = static_cast<int>(1u << (i - 1));
@@ -338,17 +339,17 @@ int CSheet::EditVia()
     return changed ? 1 : 0;
 }
 
-int CSheet::EditHole()
+int SheetEditor::EditHole()
 {
-    std::vector<CHole*> holes = ListItems<CHole>(*this, KIND_HOLE);
+    std::vector<CHole*> holes = ListItems<CHole>(m_sheet, KIND_HOLE);
     if (holes.empty())
         return 0;
     if (holes.size() == 1)
-        return holes.front()->InputHole(m_pDoc, true, 0) != 0 ? 1 : 0;
+        return holes.front()->InputHole(m_sheet.GetDocument(), true, 0) != 0 ? 1 : 0;
     const int oldShape = holes.front()->GetType() & kSameShapeMask;
     CHole blank;
     blank.ModifyType(oldShape, kSameShapeMask);
-    if (blank.InputHole(m_pDoc, true, 1) == 0)
+    if (blank.InputHole(m_sheet.GetDocument(), true, 1) == 0)
         return 0;
     const int shape = blank.GetType() & kSameShapeMask;
     const int nibble = blank.GetType() & 0xF;
@@ -413,9 +414,9 @@ int CSheet::EditHole()
     return changed ? 1 : 0;
 }
 
-int CSheet::EditLand()
+int SheetEditor::EditLand()
 {
-    std::vector<CLand*> lands = ListItems<CLand>(*this, KIND_LAND);
+    std::vector<CLand*> lands = ListItems<CLand>(m_sheet, KIND_LAND);
     if (lands.empty())
         return 0;
     if (lands.size() == 1)
@@ -436,9 +437,9 @@ int CSheet::EditLand()
     return changed ? 1 : 0;
 }
 
-int CSheet::EditSur()
+int SheetEditor::EditSur()
 {
-    std::vector<CSur*> surs = ListItems<CSur>(*this, KIND_SUR);
+    std::vector<CSur*> surs = ListItems<CSur>(m_sheet, KIND_SUR);
     if (surs.empty())
         return 0;
     if (surs.size() == 1)
@@ -484,15 +485,15 @@ int CSheet::EditSur()
     return changed ? 1 : 0;
 }
 
-int CSheet::EditLine()
+int SheetEditor::EditLine()
 {
-    const int lines = GetKindCount(KIND_LINE), arcs = GetKindCount(KIND_ARC);
+    const int lines = m_sheet.GetKindCount(KIND_LINE), arcs = m_sheet.GetKindCount(KIND_ARC);
     if (lines + arcs == 0)
         return 0;
     if (lines + arcs == 1) {
         if (lines == 1)
-            return GetHeadLine()->InputText(false) ? 1 : 0;
-        return GetHeadArc()->InputText(false) ? 1 : 0;
+            return m_sheet.GetHeadLine()->InputText(false) ? 1 : 0;
+        return m_sheet.GetHeadArc()->InputText(false) ? 1 : 0;
     }
     CLine blank(CDPoint(), CDPoint(), 0, 0);
     blank.SetArrow(0, 0);
@@ -500,32 +501,32 @@ int CSheet::EditLine()
     blank.GetNameText()->SetName(std::string(kUnchanged));
     if (!blank.InputText(true))
         return 0;
-    SortLine();
+    SheetOrder(m_sheet).SortLine();
     const std::string name = blank.GetNameText()->GetName();
-    const tagDIMS style = GetBoardDimensionStyle();
+    const tagDIMS style = m_sheet.GetBoardDimensionStyle();
     const int blankType = blank.GetType();
     const bool autoDim = (blankType & 0x1000) && (blankType & 0x6000);
     bool nameSet = false;
     if (name != kUnchanged && !autoDim) {
         std::vector<CText*> names;
-        for (CLine* line : ListItems<CLine>(*this, KIND_LINE))
+        for (CLine* line : ListItems<CLine>(m_sheet, KIND_LINE))
             names.push_back(line->GetNameText());
-        for (CArc* arc : ListItems<CArc>(*this, KIND_ARC))
+        for (CArc* arc : ListItems<CArc>(m_sheet, KIND_ARC))
             names.push_back(arc->GetNameText());
         ApplyNumbering(name, names, false);
         nameSet = true;
     }
     bool changed = false;
-    for (CLine* line : ListItems<CLine>(*this, KIND_LINE))
+    for (CLine* line : ListItems<CLine>(m_sheet, KIND_LINE))
         changed |= ApplyLineBlank(line, blank, name, style, nameSet);
-    for (CArc* arc : ListItems<CArc>(*this, KIND_ARC))
+    for (CArc* arc : ListItems<CArc>(m_sheet, KIND_ARC))
         changed |= ApplyLineBlank(arc, blank, name, style, nameSet);
     return changed ? 1 : 0;
 }
 
-void CSheet::ChangeTextOrg(int origin, int alsoSelected)
+void SheetEditor::ChangeTextOrg(int origin, int alsoSelected)
 {
-    for (CText* text : ListItems<CText>(*this, KIND_TEXT))
+    for (CText* text : ListItems<CText>(m_sheet, KIND_TEXT))
         text->SetOrg(origin);
     if (!alsoSelected)
         return;
@@ -533,9 +534,9 @@ void CSheet::ChangeTextOrg(int origin, int alsoSelected)
         if (text->GetType() & TEXT_SELECTED)
             text->SetOrg(origin);
     };
-    for (CTer* ter : ListItems<CTer>(*this, KIND_TER))
+    for (CTer* ter : ListItems<CTer>(m_sheet, KIND_TER))
         selected(ter->GetNoText());
-    for (CPart* part : ListItems<CPart>(*this, KIND_PART)) {
+    for (CPart* part : ListItems<CPart>(m_sheet, KIND_PART)) {
         selected(part->GetPartNameText());
         selected(part->GetRefNameText());
         selected(part->GetValNameText());
@@ -546,22 +547,22 @@ void CSheet::ChangeTextOrg(int origin, int alsoSelected)
     }
 }
 
-int CSheet::EditText()
+int SheetEditor::EditText()
 {
-    std::vector<CText*> texts = ListItems<CText>(*this, KIND_TEXT);
+    std::vector<CText*> texts = ListItems<CText>(m_sheet, KIND_TEXT);
     if (texts.empty())
         return 0;
     if (texts.size() == 1)
-        return texts.front()->InputText(m_pDoc, true, 0) != 0 ? 1 : 0;
+        return texts.front()->InputText(m_sheet.GetDocument(), true, 0) != 0 ? 1 : 0;
     CText blank(kUnchanged, CDPoint(), 0);
-    if (blank.InputText(m_pDoc, true, 1) == 0)
+    if (blank.InputText(m_sheet.GetDocument(), true, 1) == 0)
         return 0;
-    SortText();
-    texts = ListItems<CText>(*this, KIND_TEXT);
+    SheetOrder(m_sheet).SortText();
+    texts = ListItems<CText>(m_sheet, KIND_TEXT);
     return EditTextSub(&blank, &texts);
 }
 
-int CSheet::EditTextSub(CText* blank, std::vector<CText*>* texts)
+int SheetEditor::EditTextSub(CText* blank, std::vector<CText*>* texts)
 {
     if (!blank || !texts || texts->empty())
         return 0;
@@ -711,13 +712,13 @@ int CSheet::EditTextSub(CText* blank, std::vector<CText*>* texts)
     return changed ? 1 : 0;
 }
 
-int CSheet::EditPart()
+int SheetEditor::EditPart()
 {
-    std::vector<CPart*> parts = ListItems<CPart>(*this, KIND_PART);
+    std::vector<CPart*> parts = ListItems<CPart>(m_sheet, KIND_PART);
     if (parts.empty())
         return 0;
     if (parts.size() == 1)
-        return parts.front()->EditPart(m_pDoc, false, false) != 0 ? 1 : 0;
+        return parts.front()->EditPart(m_sheet.GetDocument(), false, false) != 0 ? 1 : 0;
 
     CPart* first = parts.front();
     bool sameName = true, sameValue = !first->GetValName().empty();
@@ -734,7 +735,7 @@ int CSheet::EditPart()
     if (!sameValue)
         blank.GetValNameText()->SetName(std::string(kUnchanged));
     const std::string valueBefore = blank.GetValName();
-    if (blank.EditPart(m_pDoc, true, sameName) == 0)
+    if (blank.EditPart(m_sheet.GetDocument(), true, sameName) == 0)
         return 0;
     if (sameValue && blank.GetValName() == valueBefore)
         blank.GetValNameText()->SetName(std::string(kUnchanged));
@@ -742,7 +743,7 @@ int CSheet::EditPart()
     std::vector<std::string> before;
     std::vector<int> typesBefore;
     for (CPart* part : parts) {
-        before.push_back(part->GetTextLines(m_pDoc));
+        before.push_back(part->GetTextLines(m_sheet.GetDocument()));
         typesBefore.push_back(part->GetType());
     }
 
@@ -777,18 +778,18 @@ int CSheet::EditPart()
         const int side = Field(code, 8);
         const bool other = (part->GetType() & PART_OTHER_SIDE) != 0;
         if (side == 1 && !other) {
-            part->PartLayToID(m_pDoc);
+            part->PartLayToID(m_sheet.GetDocument());
             part->ModifyType(PART_OTHER_SIDE, PART_OTHER_SIDE);
-            part->IDToPartLay(m_pDoc, 1);
+            part->IDToPartLay(m_sheet.GetDocument(), 1);
             if (!(part->GetType() & PART_MIRRORED))
                 part->MirrorX(part->GetOrg().x);
             part->ModifyType(PART_MIRRORED, PART_MIRRORED);
         } else if (side == 0 && other) {
-            part->PartLayToID(m_pDoc);
-            part->IDToPartLay(m_pDoc, 1);
-            part->PartLayToID(m_pDoc);
+            part->PartLayToID(m_sheet.GetDocument());
+            part->IDToPartLay(m_sheet.GetDocument(), 1);
+            part->PartLayToID(m_sheet.GetDocument());
             part->ModifyType(0, PART_OTHER_SIDE);
-            part->IDToPartLay(m_pDoc, 0);
+            part->IDToPartLay(m_sheet.GetDocument(), 0);
             if (part->GetType() & PART_MIRRORED)
                 part->MirrorX(part->GetOrg().x);
             part->ModifyType(0, PART_MIRRORED);
@@ -864,8 +865,9 @@ int CSheet::EditPart()
         CPart* part = parts[i];
         if (blank.GetType() & 0x800)
             part->ModifyType(0, 0x800);
-        part->CalcBoundRect(m_pDoc);
-        changed |= part->GetType() != typesBefore[i] || part->GetTextLines(m_pDoc) != before[i];
+        part->CalcBoundRect(m_sheet.GetDocument());
+        changed |=
+            part->GetType() != typesBefore[i] || part->GetTextLines(m_sheet.GetDocument()) != before[i];
     }
     return changed ? 1 : 0;
 }

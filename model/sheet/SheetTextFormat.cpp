@@ -2,8 +2,10 @@
 // items' own lines kind by kind, and "LayerEnd n". Reading dispatches on each line's keyword and
 // keeps the nesting of parts, surfaces and their windows.
 
+#include "model/sheet/SheetTextFormat.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -52,14 +54,13 @@ const char* SkipBlanks(const char* s)
 
 bool IsLineOrArc(const CItemBase* item)
 {
-    return item && (item->GetKind() == KIND_LINE || item->GetKind() == KIND_ARC);
+    return ItemAs<CLine>(item) || ItemAs<CArc>(item);
 }
 
 // A "Name " line for a line or an arc: its name text, which the caller remembers as the last text.
 CText* SetItemName(CItemBase* item, const char* line)
 {
-    if (item->GetKind() == KIND_LINE) {
-        CLine* l = static_cast<CLine*>(item);
+    if (CLine* l = ItemAs<CLine>(item)) {
         l->SetName(line);
         l->ModifyType(LINE_NAMED, 0);
         return l->GetNameText();
@@ -72,30 +73,30 @@ CText* SetItemName(CItemBase* item, const char* line)
 
 } // namespace
 
-int CSheet::SerializeText(CArchive& ar)
+int SheetTextFormat::SerializeText(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        if (m_nCount == 0)
+        if (m_sheet.GetItemCount() == 0)
             return -1;
-        const int number = m_nLayer + 1;
-        ar.WriteString(platform::Format("Layer %d %d\n", number, m_nSheetType));
-        for (CItemBase* item : *ListOf(KIND_ARC))
+        const int number = m_sheet.GetLayerNo() + 1;
+        ar.WriteString(platform::Format("Layer %d %d\n", number, m_sheet.GetSheetType()));
+        for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
             static_cast<CArc*>(item)->SerializeText(ar);
-        for (CItemBase* item : *ListOf(KIND_HOLE))
+        for (CItemBase* item : *m_sheet.ListOf(KIND_HOLE))
             static_cast<CHole*>(item)->SerializeText(ar);
-        for (CItemBase* item : *ListOf(KIND_LAND))
+        for (CItemBase* item : *m_sheet.ListOf(KIND_LAND))
             static_cast<CLand*>(item)->SerializeText(ar);
-        for (CItemBase* item : *ListOf(KIND_LINE))
+        for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
             static_cast<CLine*>(item)->SerializeText(ar);
-        for (CItemBase* item : *ListOf(KIND_SUR))
+        for (CItemBase* item : *m_sheet.ListOf(KIND_SUR))
             static_cast<CSur*>(item)->SerializeText(ar, false);
-        for (CItemBase* item : *ListOf(KIND_TER))
+        for (CItemBase* item : *m_sheet.ListOf(KIND_TER))
             static_cast<CTer*>(item)->SerializeText(ar);
-        for (CItemBase* item : *ListOf(KIND_TEXT))
+        for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
             static_cast<CText*>(item)->SerializeText(ar, 1);
-        for (CItemBase* item : *ListOf(KIND_PART))
+        for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
             static_cast<CPart*>(item)->SerializeText(ar);
-        for (CItemBase* item : *ListOf(KIND_VIA))
+        for (CItemBase* item : *m_sheet.ListOf(KIND_VIA))
             static_cast<CVia*>(item)->SerializeText(ar);
         ar.WriteString(platform::Format("LayerEnd %d\n", number));
         return -1;
@@ -146,13 +147,13 @@ int CSheet::SerializeText(CArchive& ar)
                     }
                 } else {
                     const CLine read(line);
-                    CLine* stored = part ? part->NewLine(read) : NewLine(read);
+                    CLine* stored = part ? part->NewLine(read) : m_sheet.NewLine(read);
                     stored->SetCheck(true);
                     lastItem = stored;
                 }
             } else if (HasPrefix(line, "Via ")) {
                 const CVia read(line, doc);
-                lastItem = part ? part->NewVia(read) : NewVia(read);
+                lastItem = part ? part->NewVia(read) : m_sheet.NewVia(read);
                 lastText = nullptr;
             } else if (part && HasPrefix(line, "PartEnd")) {
                 // The part's items carried part-layer codes; the loading text form turns them back into
@@ -163,25 +164,25 @@ int CSheet::SerializeText(CArchive& ar)
                 lastItem = nullptr;
             } else if (HasPrefix(line, "Part ")) {
                 const CPart read(line);
-                part = NewPart(read);
+                part = m_sheet.NewPart(read);
                 lastPart = part;
                 lastItem = part;
             } else if (HasPrefix(line, "Land ")) {
                 const CLand read(line);
-                lastItem = part ? part->NewLand(read) : NewLand(read);
+                lastItem = part ? part->NewLand(read) : m_sheet.NewLand(read);
             } else if (HasPrefix(line, "Hole ")) {
                 const CHole read(line);
-                lastItem = part ? part->NewHole(read) : NewHole(read);
+                lastItem = part ? part->NewHole(read) : m_sheet.NewHole(read);
             } else if (HasPrefix(line, "Ter ")) {
                 const CTer read(line);
-                lastItem = part ? part->NewTer(read) : NewTer(read);
+                lastItem = part ? part->NewTer(read) : m_sheet.NewTer(read);
             } else if (HasPrefix(line, "Name ")) {
                 if (sur) {
                     if (IsLineOrArc(lastOutline))
                         lastText = SetItemName(lastOutline, line);
                 } else if (IsLineOrArc(lastItem)) {
                     lastText = SetItemName(lastItem, line);
-                } else if (lastItem && lastItem->GetKind() == KIND_PART && part) {
+                } else if (ItemAs<CPart>(lastItem) && part) {
                     part->SetPartName(line);
                     lastText = part->GetPartNameText();
                 }
@@ -196,8 +197,7 @@ int CSheet::SerializeText(CArchive& ar)
                     lastText = lastPart->GetValNameText();
                 }
             } else if (HasPrefix(line, "No ")) {
-                if (lastItem && lastItem->GetKind() == KIND_TER) {
-                    CTer* ter = static_cast<CTer*>(lastItem);
+                if (CTer* ter = ItemAs<CTer>(lastItem)) {
                     ter->SetName(line);
                     lastText = ter->GetNoText();
                 }
@@ -208,7 +208,7 @@ int CSheet::SerializeText(CArchive& ar)
                 } else if (sur) {
                     lastOutline = sur->NewArc(read);
                 } else {
-                    lastItem = part ? part->NewArc(read) : NewArc(read);
+                    lastItem = part ? part->NewArc(read) : m_sheet.NewArc(read);
                 }
             } else if (HasPrefix(line, "Text ")) {
                 CText read(line);
@@ -220,7 +220,7 @@ int CSheet::SerializeText(CArchive& ar)
                     lastText = part->NewText(read);
                 } else {
                     read.Disp(1);
-                    lastText = NewText(read);
+                    lastText = m_sheet.NewText(read);
                     lastItem = lastText;
                 }
             } else if (HasPrefix(line, "Font ")) {
@@ -229,8 +229,8 @@ int CSheet::SerializeText(CArchive& ar)
             } else if (HasPrefix(line, "SurEnd")) {
                 // The outline is complete only now: a surface of this sheet gets the fill that storing
                 // it would have made for this outline.
-                if (sur && sur->GetParent() == this && !(GetSheetBitType() & SHEETBIT_OWN_LAYERS) &&
-                    !sur->IsNoCont()) {
+                if (sur && sur->GetParent() == &m_sheet &&
+                    !(m_sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS) && !sur->IsNoCont()) {
                     sur->MakeSurLine(true);
                     sur->ReportFillTooLarge(ar);
                 }
@@ -239,7 +239,7 @@ int CSheet::SerializeText(CArchive& ar)
                 lastOutline = nullptr;
             } else if (HasPrefix(line, "Sur ")) {
                 const CSur read(line);
-                sur = part ? part->NewSur(read) : NewSur(read);
+                sur = part ? part->NewSur(read) : m_sheet.NewSur(read);
                 wnd = nullptr;
                 lastOutline = nullptr;
             } else if (HasPrefix(line, "WndEnd")) {
@@ -257,7 +257,7 @@ int CSheet::SerializeText(CArchive& ar)
     return -1;
 }
 
-int CSheet::SerazileSub(CArchive& ar, std::string& buffer, bool& atEnd)
+int SheetTextFormat::SerazileSub(CArchive& ar, std::string& buffer, bool& atEnd)
 {
     buffer.clear();
     if (atEnd)

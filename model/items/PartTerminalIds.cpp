@@ -1,8 +1,10 @@
 // Part item: terminal groups (the ids that tie a part's copper to its terminals), virtual
 // terminals, the through-hole test and the per-layer item counts.
 
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -18,7 +20,7 @@
 
 // The items of one wiring layer that the flood works on, kind by kind in the order they were
 // gathered, with the via test's arguments of that layer.
-struct CPart::FloodArray
+struct PartTerminalIds::FloodArray
 {
     std::vector<CItemBase*> lines, lands, arcs, vias, texts, holes, surs;
     int wirePos = 0;
@@ -36,84 +38,72 @@ namespace {
 // Whether a line, arc, land, surface or text touches the item, by its own contact test.
 int Touches(CItemBase* candidate, CItemBase* item)
 {
-    switch (candidate->GetKind()) {
-    case KIND_LINE:
-        return static_cast<CLine*>(candidate)->CheckShort(item);
-    case KIND_ARC:
-        return static_cast<CArc*>(candidate)->CheckShort(item);
-    case KIND_LAND:
-        return static_cast<CLand*>(candidate)->CheckShort(item);
-    case KIND_SUR:
-        return static_cast<CSur*>(candidate)->CheckShort(item);
-    case KIND_TEXT:
-        return static_cast<CText*>(candidate)->CheckShort(item);
-    default:
-        return 0;
-    }
+    return VisitItem(*candidate, Overloaded{
+                                     [&](CLine& line) { return line.CheckShort(item); },
+                                     [&](CArc& arc) { return arc.CheckShort(item); },
+                                     [&](CLand& land) { return land.CheckShort(item); },
+                                     [&](CSur& sur) { return sur.CheckShort(item); },
+                                     [&](CText& text) { return text.CheckShort(item); },
+                                     [](OneOf<CPart, CVia, CHole, CTer> auto&) { return 0; },
+                                 });
 }
 
 // The point a virtual terminal stands on for an item that no terminal claims.
 CDPoint ReferencePoint(CItemBase* item)
 {
-    switch (item->GetKind()) {
-    case KIND_LINE:
-        return static_cast<CLine*>(item)->GetStartPoint();
-    case KIND_LAND:
-        return static_cast<CLand*>(item)->GetPoint();
-    case KIND_SUR:
-        return static_cast<CSur*>(item)->GetPoint();
-    case KIND_ARC:
-        return static_cast<CArc*>(item)->GetStartPoint();
-    case KIND_HOLE:
-        return static_cast<CHole*>(item)->GetPoint();
-    case KIND_VIA:
-        return static_cast<CVia*>(item)->GetPoint();
-    default:
-        return CDPoint();
-    }
+    return VisitItem(*item, Overloaded{
+                                [](CLine& line) { return line.GetStartPoint(); },
+                                [](CLand& land) { return land.GetPoint(); },
+                                [](CSur& sur) { return sur.GetPoint(); },
+                                [](CArc& arc) { return arc.GetStartPoint(); },
+                                [](CHole& hole) { return hole.GetPoint(); },
+                                [](CVia& via) { return via.GetPoint(); },
+                                [](OneOf<CPart, CText, CTer> auto&) { return CDPoint(); },
+                            });
 }
 
 } // namespace
 
-void CPart::ReCalcTerID(DocumentServices* doc)
+void PartTerminalIds::ReCalcTerID(DocumentServices* doc)
 {
     SortTer();
     ResetTerID(doc);
-    for (CItemBase* item : m_Holes) {
+    for (CItemBase* item : List(KIND_HOLE)) {
         CHole* hole = static_cast<CHole*>(item);
         hole->ModifyType(CheckTH(hole, doc) ? HOLE_THROUGH : 0, HOLE_THROUGH);
     }
-    CalcNetBoundRect(doc);
+    m_part.CalcNetBoundRect(doc);
 }
 
-void CPart::SortTer()
+void PartTerminalIds::SortTer()
 {
-    SelectionSort<CTer>(m_Ters);
+    SelectionSort<CTer>(List(KIND_TER));
 }
 
-void CPart::ResetTerID(DocumentServices* doc)
+void PartTerminalIds::ResetTerID(DocumentServices* doc)
 {
     // A virtual terminal that no copper group links is made again below from the copper it
     // stands for; were it kept until after the claims, that copper would keep the id of a terminal
     // that no longer exists.
-    for (POSITION pos = m_Ters.GetHeadPosition(); pos;) {
+    for (POSITION pos = List(KIND_TER).GetHeadPosition(); pos;) {
         const POSITION at = pos;
-        const CTer* ter = static_cast<const CTer*>(m_Ters.GetNext(pos));
+        const CTer* ter = static_cast<const CTer*>(List(KIND_TER).GetNext(pos));
         if (ter->IsVirtualTer() && ter->IsNetEmpty())
-            m_Ters.RemoveAt(at);
+            List(KIND_TER).RemoveAt(at);
     }
 
     std::uint32_t n = 0;
-    for (CItemBase* item : m_Ters)
+    for (CItemBase* item : List(KIND_TER))
         static_cast<CTer*>(item)->SetID(++n);
-    m_nNetCount = n;
-    for (CItemList* list : {&m_Lines, &m_Lands, &m_Arcs, &m_Texts, &m_Surs, &m_Holes, &m_Vias})
+    m_part.SetNetCount(n);
+    for (CItemList* list : {&List(KIND_LINE), &List(KIND_LAND), &List(KIND_ARC), &List(KIND_TEXT),
+                            &List(KIND_SUR), &List(KIND_HOLE), &List(KIND_VIA)})
         for (CItemBase* item : *list)
             item->SetID(0);
     if (!doc)
         return;
 
-    const bool side = IsPartSide();
+    const bool side = m_part.IsPartSide();
     const tagPARTLAYER holePair = doc->GetPartLayer(PL_HOLE);
     const int holeLayer = side ? holePair.layerA : holePair.layerB;
     const int wireCount = doc->GetWireLayerCount();
@@ -138,28 +128,28 @@ void CPart::ResetTerID(DocumentServices* doc)
 
     // Each terminal claims the copper under it.
     const tagPARTLAYER termPair = doc->GetPartLayer(PL_TERM);
-    for (CItemBase* item : m_Ters) {
+    for (CItemBase* item : List(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
         const CDPoint& p = ter->GetPoint();
         const bool top = ter->GetLayerNo() == termPair.layerA;
         CItemBase* found = nullptr;
-        for (CItemBase* i : m_Lines)
+        for (CItemBase* i : List(KIND_LINE))
             if (!found && i->GetID() && static_cast<CLine*>(i)->CheckPoint(p))
                 found = i;
-        for (CItemBase* i : m_Arcs)
+        for (CItemBase* i : List(KIND_ARC))
             if (!found && i->GetID() && static_cast<CArc*>(i)->CheckPoint(p))
                 found = i;
-        for (CItemBase* i : m_Lands)
+        for (CItemBase* i : List(KIND_LAND))
             if (!found && i->GetID() && static_cast<CLand*>(i)->CheckPoint(p))
                 found = i;
-        for (CItemBase* i : m_Surs)
+        for (CItemBase* i : List(KIND_SUR))
             if (!found && i->GetID() && static_cast<CSur*>(i)->CheckPoint(p, false))
                 found = i;
-        for (CItemBase* i : m_Vias)
+        for (CItemBase* i : List(KIND_VIA))
             if (!found && i->GetID() &&
                 static_cast<CVia*>(i)->CheckPoint(top ? 1 : wireCount, top ? 3 : 5, p))
                 found = i;
-        for (CItemBase* i : m_Holes)
+        for (CItemBase* i : List(KIND_HOLE))
             if (!found && i->GetID() && static_cast<CHole*>(i)->CheckPoint(p))
                 found = i;
         if (found)
@@ -168,18 +158,20 @@ void CPart::ResetTerID(DocumentServices* doc)
 
     // Copper that no terminal claimed gets a virtual terminal of its own.
     const int terLayer = side ? termPair.layerA : termPair.layerB;
-    for (CItemList* list : {&m_Lines, &m_Lands, &m_Surs, &m_Arcs, &m_Holes, &m_Vias}) {
+    for (CItemList* list : {&List(KIND_LINE), &List(KIND_LAND), &List(KIND_SUR), &List(KIND_ARC),
+                            &List(KIND_HOLE), &List(KIND_VIA)}) {
         for (POSITION pos = list->GetHeadPosition(); pos;) {
             CItemBase* item = list->GetNext(pos);
-            if (item->GetID() <= m_nNetCount)
+            if (item->GetID() <= m_part.GetNetCount())
                 continue;
-            const std::uint32_t id = ++m_nNetCount;
+            m_part.SetNetCount(m_part.GetNetCount() + 1);
+            const std::uint32_t id = m_part.GetNetCount();
             const CDPoint point = ReferencePoint(item);
             CText number(platform::Format("%d", static_cast<int>(id)), point, 0);
             number.SetSize(64);
             number.SetID(id);
             number.SetLayerNo(terLayer);
-            CTer* ter = NewTer(point, number);
+            CTer* ter = m_part.NewTer(point, number);
             ter->SetVirtualTer();
             ter->SetID(id);
             ter->SetLayerNo(terLayer);
@@ -188,31 +180,31 @@ void CPart::ResetTerID(DocumentServices* doc)
     }
 }
 
-void CPart::GetItemPtr(FloodArray& array, int layer, int holeLayer)
+void PartTerminalIds::GetItemPtr(FloodArray& array, int layer, int holeLayer)
 {
-    for (CItemBase* item : m_Lines)
+    for (CItemBase* item : List(KIND_LINE))
         if (item->GetLayerNo() == layer)
             array.lines.push_back(item);
-    for (CItemBase* item : m_Lands)
+    for (CItemBase* item : List(KIND_LAND))
         if (item->GetLayerNo() == layer)
             array.lands.push_back(item);
-    for (CItemBase* item : m_Arcs)
+    for (CItemBase* item : List(KIND_ARC))
         if (item->GetLayerNo() == layer)
             array.arcs.push_back(item);
-    for (CItemBase* item : m_Vias)
+    for (CItemBase* item : List(KIND_VIA))
         array.vias.push_back(item);
-    for (CItemBase* item : m_Texts)
+    for (CItemBase* item : List(KIND_TEXT))
         if (item->GetLayerNo() == layer)
             array.texts.push_back(item);
-    for (CItemBase* item : m_Holes)
+    for (CItemBase* item : List(KIND_HOLE))
         if (item->GetLayerNo() == holeLayer)
             array.holes.push_back(item);
-    for (CItemBase* item : m_Surs)
+    for (CItemBase* item : List(KIND_SUR))
         if (item->GetLayerNo() == layer)
             array.surs.push_back(item);
 }
 
-std::uint32_t CPart::MakeGroup(FloodArray& array, std::uint32_t next)
+std::uint32_t PartTerminalIds::MakeGroup(FloodArray& array, std::uint32_t next)
 {
     for (const std::vector<CItemBase*>* kind : {&array.lines, &array.arcs, &array.lands, &array.surs})
         for (CItemBase* item : *kind)
@@ -235,7 +227,7 @@ std::uint32_t CPart::MakeGroup(FloodArray& array, std::uint32_t next)
     return next;
 }
 
-void CPart::SetIDSub(CItemBase* start, FloodArray& array)
+void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
 {
     // Depth first, as a recursion would go, with an explicit stack: each frame keeps the item it
     // spreads from, the id it spreads (which the via step may lower) and where its scan stands.
@@ -298,10 +290,9 @@ void CPart::SetIDSub(CItemBase* start, FloodArray& array)
             if (theirs == a)
                 continue;
             CHole* hole = static_cast<CHole*>(other);
-            const bool touch =
-                item->GetKind() == KIND_VIA
-                    ? static_cast<CVia*>(item)->CheckShort(array.wirePos, array.sheetType, hole) != 0
-                    : hole->CheckShort(item) != 0;
+            const CVia* via = ItemAs<CVia>(item);
+            const bool touch = via ? via->CheckShort(array.wirePos, array.sheetType, hole) != 0
+                                   : hole->CheckShort(item) != 0;
             if (!touch)
                 continue;
             if (theirs == 0) {
@@ -316,36 +307,37 @@ void CPart::SetIDSub(CItemBase* start, FloodArray& array)
     }
 }
 
-void CPart::ChangeID(std::uint32_t from, std::uint32_t to)
+void PartTerminalIds::ChangeID(std::uint32_t from, std::uint32_t to)
 {
     if (from == to)
         return;
-    for (CItemList* list : {&m_Lines, &m_Arcs, &m_Lands, &m_Surs, &m_Texts, &m_Vias, &m_Holes})
+    for (CItemList* list : {&List(KIND_LINE), &List(KIND_ARC), &List(KIND_LAND), &List(KIND_SUR),
+                            &List(KIND_TEXT), &List(KIND_VIA), &List(KIND_HOLE)})
         for (CItemBase* item : *list)
             if (item->GetID() == from)
                 item->SetID(to);
 }
 
-bool CPart::CheckTH(CHole* hole, DocumentServices* doc)
+bool PartTerminalIds::CheckTH(CHole* hole, DocumentServices* doc)
 {
     if (!hole || !doc)
         return false;
     auto onWiring = [doc](const CItemBase* item) {
         return doc->GetWireLayerPos(item->GetLayerNo(), true) > 0;
     };
-    for (CItemBase* item : m_Lines)
+    for (CItemBase* item : List(KIND_LINE))
         if (onWiring(item) && static_cast<CLine*>(item)->CheckShort(hole))
             return true;
-    for (CItemBase* item : m_Arcs)
+    for (CItemBase* item : List(KIND_ARC))
         if (onWiring(item) && static_cast<CArc*>(item)->CheckShort(hole))
             return true;
-    for (CItemBase* item : m_Surs)
+    for (CItemBase* item : List(KIND_SUR))
         if (onWiring(item) && static_cast<CSur*>(item)->CheckShort(hole))
             return true;
-    for (CItemBase* item : m_Texts)
+    for (CItemBase* item : List(KIND_TEXT))
         if (onWiring(item) && static_cast<CText*>(item)->CheckShort(hole))
             return true;
-    for (CItemBase* item : m_Lands) {
+    for (CItemBase* item : List(KIND_LAND)) {
         CLand* land = static_cast<CLand*>(item);
         const int pos = doc->GetWireLayerPos(land->GetLayerNo(), true);
         const tagTURRET turret = land->GetTurret();
@@ -366,7 +358,7 @@ bool CPart::CheckTH(CHole* hole, DocumentServices* doc)
     return false;
 }
 
-int CPart::GetLayerCount(int layer, int flags, int kind)
+int PartTerminalIds::GetLayerCount(int layer, int flags, int kind)
 {
     auto onLayer = [layer](const CItemList& list) {
         int n = 0;
@@ -382,35 +374,41 @@ int CPart::GetLayerCount(int layer, int flags, int kind)
                 ++n;
         return n;
     };
-    const int vias = m_Vias.GetCount();
+    const int vias = List(KIND_VIA).GetCount();
     switch (kind) {
     case 0: {
         int n = (flags & 0x10001) ? vias : 0;
-        for (const CItemList* list : {&m_Ters, &m_Lands, &m_Lines, &m_Arcs, &m_Surs, &m_Holes})
+        for (const CItemList* list : {&List(KIND_TER), &List(KIND_LAND), &List(KIND_LINE), &List(KIND_ARC),
+                                      &List(KIND_SUR), &List(KIND_HOLE)})
             n += onLayer(*list);
-        n += visibleTexts(m_Texts);
-        if (m_PartName.IsDisp() && m_PartName.GetLayerNo() == layer)
+        n += visibleTexts(List(KIND_TEXT));
+        if ((*m_part.GetPartNameText()).IsDisp() && (*m_part.GetPartNameText()).GetLayerNo() == layer)
             ++n;
-        for (const CText* text : {&m_RefName, &m_ValName})
+        for (const CText* text : {&(*m_part.GetRefNameText()), &(*m_part.GetValNameText())})
             if (!text->GetName().empty() && text->IsDisp() && text->GetLayerNo() == layer)
                 ++n;
         return n;
     }
     case ID_INPUT_LAND:
-        return ((flags & 0x1) ? vias : 0) + onLayer(m_Lands);
+        return ((flags & 0x1) ? vias : 0) + onLayer(List(KIND_LAND));
     case ID_INPUT_HOLE:
-        return ((flags & 0x10000) ? vias : 0) + onLayer(m_Holes);
+        return ((flags & 0x10000) ? vias : 0) + onLayer(List(KIND_HOLE));
     case ID_INPUT_TER:
-        return onLayer(m_Ters);
+        return onLayer(List(KIND_TER));
     case ID_INPUT_LINE:
-        return onLayer(m_Lines);
+        return onLayer(List(KIND_LINE));
     case ID_INPUT_ARC:
-        return onLayer(m_Arcs);
+        return onLayer(List(KIND_ARC));
     case ID_INPUT_SUR:
-        return onLayer(m_Surs);
+        return onLayer(List(KIND_SUR));
     case ID_INPUT_TEXT:
-        return visibleTexts(m_Texts);
+        return visibleTexts(List(KIND_TEXT));
     default:
         return 0;
     }
+}
+
+CItemList& PartTerminalIds::List(int kind)
+{
+    return *m_part.ListOf(kind);
 }

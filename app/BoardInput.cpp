@@ -8,6 +8,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -310,26 +311,12 @@ constexpr int kLayerKinds[] = {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SU
 
 bool ItemHolds(CItemBase* item, const CDPoint& p, bool surfaces)
 {
-    switch (item->GetKind()) {
-    case KIND_TER:
-        return static_cast<CTer*>(item)->CheckPoint(p) != 0;
-    case KIND_LAND:
-        return static_cast<CLand*>(item)->CheckPoint(p) != 0;
-    case KIND_LINE:
-        return static_cast<CLine*>(item)->CheckPoint(p) != 0;
-    case KIND_ARC:
-        return static_cast<CArc*>(item)->CheckPoint(p);
-    case KIND_SUR:
-        return static_cast<CSur*>(item)->CheckPoint(p, !surfaces);
-    case KIND_HOLE:
-        return static_cast<CHole*>(item)->CheckPoint(p) != 0;
-    case KIND_TEXT:
-        return static_cast<CText*>(item)->CheckPoint(p) != 0;
-    case KIND_VIA:
-        return static_cast<CVia*>(item)->CheckPoint(p) != 0;
-    default:
-        return false;
-    }
+    // A part is found by its bounding rectangle, not here.
+    return VisitItem(*item, Overloaded{
+                                [&](CSur& sur) { return sur.CheckPoint(p, !surfaces); },
+                                [](CPart&) { return false; },
+                                [&](ItemClass auto& other) -> bool { return other.CheckPoint(p) != 0; },
+                            });
 }
 
 CItemBase* FindIn(CSheet& sheet, int kind, const CDPoint& p, bool surfaces, double tolerance)
@@ -534,19 +521,18 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
         return;
     if (flags & MK_CONTROL) {
         CItemBase* copy = m_doc->SelectItem(hit, layer);
-        if (copy && copy->GetKind() == KIND_LINE)
-            static_cast<CLine*>(copy)->SetCheck(true);
-        else if (copy && copy->GetKind() == KIND_ARC)
-            static_cast<CArc*>(copy)->SetCheck(true);
+        if (CLine* line = ItemAs<CLine>(copy))
+            line->SetCheck(true);
+        else if (CArc* arc = ItemAs<CArc>(copy))
+            arc->SetCheck(true);
         selected = copy != nullptr;
-    } else if (hit->GetKind() == KIND_LINE) {
-        auto* line = static_cast<CLine*>(hit);
+    } else if (CLine* line = ItemAs<CLine>(hit)) {
         const CDPoint start = line->GetStartPoint();
         const CDPoint end = line->GetEndPoint();
         selected = m_doc->SelectChain(start, layer, false);
         selected = m_doc->SelectChain(end, layer, false) || selected;
-    } else if (hit->GetKind() == KIND_ARC) {
-        selected = m_doc->SelectChain(static_cast<CArc*>(hit)->GetStartPoint(), layer, false);
+    } else if (CArc* arc = ItemAs<CArc>(hit)) {
+        selected = m_doc->SelectChain(arc->GetStartPoint(), layer, false);
     } else {
         selected = m_doc->SelectItem(hit, layer) != nullptr;
     }

@@ -10,6 +10,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -342,7 +343,7 @@ void BoardItemInput::ViaAtChainEnd(const CDPoint& point)
     } else {
         int layer = 0;
         CItemBase* hit = m_in.HitTest(point, layer, 0, false);
-        if (hit && hit->GetKind() == KIND_VIA && m_doc->Undo().GetLastUndoClass() == 5) {
+        if (ItemAs<CVia>(hit) && m_doc->Undo().GetLastUndoClass() == 5) {
             m_port.InvalidateBoardRect(hit->GetBoundingRect());
             m_doc->Undo().PopUndoStep(true, true);
             // The via taken back lands in the selection: it floats no more.
@@ -496,9 +497,9 @@ void BoardItemInput::InputPart(const CDPoint& point)
     std::string reference;
     std::string value;
     int layer = 0;
-    if (CItemBase* hit = m_in.HitTest(point, layer, 0, false); hit && hit->GetKind() == KIND_PART) {
-        reference = static_cast<CPart*>(hit)->GetPartName();
-        value = static_cast<CPart*>(hit)->GetValName();
+    if (CPart* hit = ItemAs<CPart>(m_in.HitTest(point, layer, 0, false))) {
+        reference = hit->GetPartName();
+        value = hit->GetValName();
     }
     int result = -1;
     // A negative answer asks again; a bounded number of times, so a part that can never be read
@@ -734,7 +735,7 @@ void BoardItemInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
         int layer = 0;
         CItemBase* hit = m_in.HitTest(point, layer, 0, true);
         if (hit && (hit->GetKind() & (KIND_LINE | KIND_ARC | KIND_SUR)) != 0 && layer < LAYER_MAX &&
-            m_doc->SplitEdit().SplitItemAtPoint(hit, hit->GetKind() == KIND_LINE ? snapped : point, layer)) {
+            m_doc->SplitEdit().SplitItemAtPoint(hit, ItemAs<CLine>(hit) ? snapped : point, layer)) {
             m_in.m_ptBase = snapped;
             m_in.m_ptCentre = snapped;
             m_in.m_rcSelection = m_in.SelectionBounds();

@@ -10,6 +10,7 @@
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
@@ -691,8 +692,7 @@ bool BoardKeyCommands::KeyJ()
     CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
     if (!board)
         return true;
-    if (hit->GetKind() == KIND_VIA) {
-        auto* via = static_cast<CVia*>(hit);
+    if (CVia* via = ItemAs<CVia>(hit)) {
         const CDRect rect = via->GetBoundingRect();
         m_doc->Undo().StoreUndoForItem(via, UndoKind::Deleted);
         const CVia gone(*via);
@@ -863,23 +863,25 @@ bool BoardKeyCommands::KeyDimension(int flags)
     const tagDIMS style = m_doc->GetDimensionStyle();
     const bool shift = (flags & MK_SHIFT) != 0;
     auto toggle = [&style, shift](CItemBase* item) {
-        if (item->GetKind() == KIND_LINE) {
-            auto* line = static_cast<CLine*>(item);
-            if (line->GetType() & kNamed) {
-                line->ModifyType(0, 0x7000);
-            } else {
-                line->ModifyType(shift ? 0x5000 : 0x3000, shift ? 0x2000 : 0x4000);
-                line->SetDimension(style);
-            }
-        } else if (item->GetKind() == KIND_ARC) {
-            auto* arc = static_cast<CArc*>(item);
-            if (arc->GetType() & kNamed) {
-                arc->ModifyType(0, 0x5000);
-            } else {
-                arc->ModifyType(0x5000, 0);
-                arc->SetDimension(style);
-            }
-        }
+        VisitItem(*item, Overloaded{
+                             [&](CLine& line) {
+                                 if (line.GetType() & kNamed) {
+                                     line.ModifyType(0, 0x7000);
+                                 } else {
+                                     line.ModifyType(shift ? 0x5000 : 0x3000, shift ? 0x2000 : 0x4000);
+                                     line.SetDimension(style);
+                                 }
+                             },
+                             [&](CArc& arc) {
+                                 if (arc.GetType() & kNamed) {
+                                     arc.ModifyType(0, 0x5000);
+                                 } else {
+                                     arc.ModifyType(0x5000, 0);
+                                     arc.SetDimension(style);
+                                 }
+                             },
+                             Ignore<CLand, CPart, CVia, CText, CHole, CSur, CTer>{},
+                         });
     };
     if (m_in.m_bInputBusy && (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_ARC)) {
         CItemBase* item = m_in.m_pFloatLine;
@@ -911,10 +913,11 @@ bool BoardKeyCommands::KeyArrowHeads(int which, int flags)
     const tagDIMS style = m_doc->GetDimensionStyle();
     const bool dot = (flags & MK_SHIFT) != 0;
     auto set = [&style, which, dot](CItemBase* item) {
-        if (item->GetKind() == KIND_LINE)
-            static_cast<CLine*>(item)->SetArrow(which, style, dot);
-        else if (item->GetKind() == KIND_ARC)
-            static_cast<CArc*>(item)->SetArrow(which, style, dot);
+        VisitItem(*item, Overloaded{
+                             [&](CLine& line) { line.SetArrow(which, style, dot); },
+                             [&](CArc& arc) { arc.SetArrow(which, style, dot); },
+                             Ignore<CLand, CPart, CVia, CText, CHole, CSur, CTer>{},
+                         });
     };
     if (m_in.m_bInputBusy && m_in.m_nCommand == ID_INPUT_LINE && m_in.m_pFloatLine) {
         const CDRect before = m_in.m_pFloatLine->GetBoundingRect();

@@ -4,6 +4,7 @@
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
 #include "document/undo/UndoStore.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Part.h"
 #include "platform/Profile.h"
 
@@ -53,10 +54,9 @@ void ReferenceNumbering::Click(const CDPoint& point, int flags)
     if (!m_doc)
         return;
     int layer = 0;
-    CItemBase* hit = m_in.HitTest(point, layer, 0, false);
-    if (!hit || hit->GetKind() != KIND_PART)
+    CPart* part = ItemAs<CPart>(m_in.HitTest(point, layer, 0, false));
+    if (!part)
         return;
-    auto* part = static_cast<CPart*>(hit);
     if ((flags & (MK_SHIFT | MK_CONTROL)) == MK_CONTROL) {
         BoardInput::PartReference ref;
         part->GetRefName(ref.prefix, ref.suffix, ref.number);

@@ -8,6 +8,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -34,17 +35,71 @@ bool IsInputCommand(int command)
 } // namespace
 
 BoardInput::BoardInput(CVELTADoc* document, ViewPort& port)
-    : m_nCommand(ID_INPUT_LINE), m_nInputCommand(ID_INPUT_LINE), m_doc(document), m_port(port)
+    : m_nCommand(ID_INPUT_LINE), m_nInputCommand(ID_INPUT_LINE), m_doc(document), m_port(port),
+      m_items(*this, document, port), m_pointer(*this, document, port), m_keyCommands(*this, document, port),
+      m_edit(*this, document, port), m_numbering(*this, document, port)
 {
     // The keys the machine sends itself; the key commands register the rest.
     RegisterKey(0x1B, [this](int) {
         EndCommand();
         return true;
     });
-    RegisterKeyCommands();
+    m_keyCommands.RegisterKeyCommands();
 }
 
 BoardInput::~BoardInput() = default;
+
+// --- Pointer events: the pointer input takes them ------------------------------------------------
+
+void BoardInput::OnRButtonDown(int flags, CPoint point)
+{
+    m_pointer.OnRButtonDown(flags, point);
+}
+
+void BoardInput::OnRButtonUp(int flags, CPoint point)
+{
+    m_pointer.OnRButtonUp(flags, point);
+}
+
+void BoardInput::OnMButtonDown(int flags, CPoint point)
+{
+    m_pointer.OnMButtonDown(flags, point);
+}
+
+void BoardInput::OnMButtonUp(int flags, CPoint point)
+{
+    m_pointer.OnMButtonUp(flags, point);
+}
+
+void BoardInput::OnMouseMove(int flags, CPoint point)
+{
+    m_pointer.OnMouseMove(flags, point);
+}
+
+void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, bool onBar, bool verticalBar)
+{
+    m_pointer.OnMouseWheel(flags, delta, point, inside, onBar, verticalBar);
+}
+
+void BoardInput::OnSetFocus(bool fromKnownWindow)
+{
+    m_pointer.OnSetFocus(fromKnownWindow);
+}
+
+void BoardInput::OnKillFocus()
+{
+    m_pointer.OnKillFocus();
+}
+
+void BoardInput::OnTimer(int timer)
+{
+    m_pointer.OnTimer(timer);
+}
+
+void BoardInput::RemapRubberPoints()
+{
+    m_pointer.RemapRubberPoints();
+}
 
 void BoardInput::Prompt(const char* utf8)
 {
@@ -170,7 +225,7 @@ void BoardInput::EndCommand()
 {
     if (!m_doc)
         return;
-    DrawRubberRect(false);
+    m_pointer.DrawRubberRect(false);
     const bool hadSelection = !m_doc->IsSelectionEmpty();
     if (hadSelection) {
         if (m_nCommand == kMoveBase || m_nCommand == kMoving || m_nCommand == kCopyBase ||
@@ -256,26 +311,12 @@ constexpr int kLayerKinds[] = {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SU
 
 bool ItemHolds(CItemBase* item, const CDPoint& p, bool surfaces)
 {
-    switch (item->GetKind()) {
-    case KIND_TER:
-        return static_cast<CTer*>(item)->CheckPoint(p) != 0;
-    case KIND_LAND:
-        return static_cast<CLand*>(item)->CheckPoint(p) != 0;
-    case KIND_LINE:
-        return static_cast<CLine*>(item)->CheckPoint(p) != 0;
-    case KIND_ARC:
-        return static_cast<CArc*>(item)->CheckPoint(p);
-    case KIND_SUR:
-        return static_cast<CSur*>(item)->CheckPoint(p, !surfaces);
-    case KIND_HOLE:
-        return static_cast<CHole*>(item)->CheckPoint(p) != 0;
-    case KIND_TEXT:
-        return static_cast<CText*>(item)->CheckPoint(p) != 0;
-    case KIND_VIA:
-        return static_cast<CVia*>(item)->CheckPoint(p) != 0;
-    default:
-        return false;
-    }
+    // A part is found by its bounding rectangle, not here.
+    return VisitItem(*item, Overloaded{
+                                [&](CSur& sur) { return sur.CheckPoint(p, !surfaces); },
+                                [](CPart&) { return false; },
+                                [&](ItemClass auto& other) -> bool { return other.CheckPoint(p) != 0; },
+                            });
 }
 
 CItemBase* FindIn(CSheet& sheet, int kind, const CDPoint& p, bool surfaces, double tolerance)
@@ -411,13 +452,13 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
     m_ptUnsnapped = unsnapped;
     const CDPoint board = Snap(unsnapped);
     if (m_nCommand >= 1 && m_nCommand <= 9) {
-        DrawRubberRect(false);
+        m_pointer.DrawRubberRect(false);
         m_port.ZoomAction(m_nCommand, point, m_ptPress);
         m_nButtonState = 0;
         return;
     }
     if (m_nCommand == ID_PART_NUMBER_CLICK) {
-        OnPartNumberClick(unsnapped, flags);
+        m_numbering.Click(unsnapped, flags);
         m_nButtonState = 0;
         return;
     }
@@ -443,7 +484,7 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
                m_nCommand == kCopying) {
         MoveStates(flags, board);
     } else if (m_nCommand == ID_EDIT_PASTE) {
-        DropPaste();
+        m_edit.DropPaste();
     } else if (m_nCommand == ID_RANGE_SELECT) {
         RangeSelection(point);
     } else if (m_nCommand == ID_ATTR_MOVE) {
@@ -454,7 +495,7 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
             m_nButtonState = 0;
             return;
         }
-        ItemInput(flags, board);
+        m_items.Click(flags, board);
     }
     m_nButtonState = 0;
 }
@@ -480,19 +521,18 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
         return;
     if (flags & MK_CONTROL) {
         CItemBase* copy = m_doc->SelectItem(hit, layer);
-        if (copy && copy->GetKind() == KIND_LINE)
-            static_cast<CLine*>(copy)->SetCheck(true);
-        else if (copy && copy->GetKind() == KIND_ARC)
-            static_cast<CArc*>(copy)->SetCheck(true);
+        if (CLine* line = ItemAs<CLine>(copy))
+            line->SetCheck(true);
+        else if (CArc* arc = ItemAs<CArc>(copy))
+            arc->SetCheck(true);
         selected = copy != nullptr;
-    } else if (hit->GetKind() == KIND_LINE) {
-        auto* line = static_cast<CLine*>(hit);
+    } else if (CLine* line = ItemAs<CLine>(hit)) {
         const CDPoint start = line->GetStartPoint();
         const CDPoint end = line->GetEndPoint();
         selected = m_doc->SelectChain(start, layer, false);
         selected = m_doc->SelectChain(end, layer, false) || selected;
-    } else if (hit->GetKind() == KIND_ARC) {
-        selected = m_doc->SelectChain(static_cast<CArc*>(hit)->GetStartPoint(), layer, false);
+    } else if (CArc* arc = ItemAs<CArc>(hit)) {
+        selected = m_doc->SelectChain(arc->GetStartPoint(), layer, false);
     } else {
         selected = m_doc->SelectItem(hit, layer) != nullptr;
     }
@@ -565,7 +605,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
 
 void BoardInput::RangeSelection(CPoint point)
 {
-    DrawRubberRect(false);
+    m_pointer.DrawRubberRect(false);
     const CDPoint a = m_port.DeviceToBoard(m_ptPress);
     const CDPoint b = m_port.DeviceToBoard(point);
     CDRect rect(a, b);
@@ -624,7 +664,7 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
                     OnLButtonUp(MK_LBUTTON, point);
                     return;
                 }
-                DeleteFloatingLines();
+                m_items.DeleteFloatingLines();
             } else {
                 return;
             }
@@ -633,17 +673,17 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
         case ID_INPUT_VIA:
         case ID_INPUT_HOLE:
         case ID_INPUT_TER:
-            DeleteFloatingItems();
+            m_items.DeleteFloatingItems();
             break;
         case ID_INPUT_ARC:
             if (m_nSegments > 0)
                 return;
-            DeleteFloatingItems();
+            m_items.DeleteFloatingItems();
             m_nArcStep = -1;
             break;
         case ID_INPUT_CUTTER:
             if (m_pFloatLine && m_pFloatLine->GetStartPoint() == m_pFloatLine->GetEndPoint())
-                DeleteFloatingLines();
+                m_items.DeleteFloatingLines();
             return;
         default:
             break;
@@ -661,44 +701,4 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
         m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     }
     m_port.InvalidateAll();
-}
-
-// --- Item input dispatch -----------------------------------------------------------------------------
-
-void BoardInput::ItemInput(int flags, const CDPoint& point)
-{
-    switch (m_nCommand) {
-    case ID_INPUT_TEXT:
-        InputText(point);
-        break;
-    case ID_INPUT_LINE:
-        InputLine(flags, point);
-        break;
-    case ID_INPUT_LAND:
-        InputLand(point);
-        break;
-    case ID_INPUT_PART:
-        InputPart(point);
-        break;
-    case ID_INPUT_VIA:
-        InputVia(point);
-        break;
-    case ID_INPUT_HOLE:
-        InputHole(point);
-        break;
-    case ID_INPUT_TER:
-        InputTerminal(point);
-        break;
-    case ID_INPUT_ARC:
-        InputArc(flags, point);
-        break;
-    case ID_INPUT_SUR:
-        InputSurface(flags, point);
-        break;
-    case ID_INPUT_CUTTER:
-        InputCutter(m_ptUnsnapped, point);
-        break;
-    default:
-        break;
-    }
 }

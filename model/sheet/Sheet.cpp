@@ -625,6 +625,8 @@ void CSheet::GetPartItems(CSheet& target, int padsOnly)
 {
     for (CPart* part : PlacedParts(*this))
         part->CorrectItem(&target, 0, padsOnly);
+}
+
 void CSheet::GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& out)
 {
     // Every change of the sheet's items either leaves the sheet's bounds stale or counts as a

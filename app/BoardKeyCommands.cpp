@@ -1,6 +1,4 @@
-// The board view's single keys: each key code has one handler that picks its row from the command
-// in progress, the busy flag and the selection. Shift and Ctrl come in the flags; a held key
-// repeats with kAutoRepeat.
+#include "app/BoardKeyCommands.h"
 
 #include "app/BoardInput.h"
 
@@ -12,6 +10,7 @@
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
@@ -85,7 +84,15 @@ bool IsItemInput(int command)
 
 } // namespace
 
-void BoardInput::SendViewCommand(int id)
+using enum BoardInput::ButtonFlag;
+using enum BoardInput::Command;
+
+BoardKeyCommands::BoardKeyCommands(BoardInput& input, CVELTADoc* document, ViewPort& port)
+    : m_in(input), m_doc(document), m_port(port)
+{
+}
+
+void BoardKeyCommands::SendViewCommand(int id)
 {
     if (m_port.RunCommand(id) || !m_doc)
         return;
@@ -96,89 +103,89 @@ void BoardInput::SendViewCommand(int id)
     }
 }
 
-void BoardInput::RegisterKeyCommands()
+void BoardKeyCommands::RegisterKeyCommands()
 {
-    RegisterKey(kKeyBackspace, [this](int) { return KeyBackspace(); });
-    RegisterKey(kKeyEnter, [this](int flags) { return KeyClick(false, flags); });
-    RegisterKey(kKeyApps, [this](int flags) { return KeyClick(true, flags); });
-    RegisterKey(kKeyShift, [this](int flags) { return KeyShift(flags); });
-    RegisterKey(kKeySpace, [this](int flags) {
+    m_in.RegisterKey(kKeyBackspace, [this](int) { return KeyBackspace(); });
+    m_in.RegisterKey(kKeyEnter, [this](int flags) { return KeyClick(false, flags); });
+    m_in.RegisterKey(kKeyApps, [this](int flags) { return KeyClick(true, flags); });
+    m_in.RegisterKey(kKeyShift, [this](int flags) { return KeyShift(flags); });
+    m_in.RegisterKey(kKeySpace, [this](int flags) {
         if (flags & kAutoRepeat)
             return false;
         m_port.ToggleCaption();
         return true;
     });
-    RegisterKey(kKeyPageUp, [this](int flags) { return KeyPage(true, flags); });
-    RegisterKey(kKeyPageDown, [this](int flags) { return KeyPage(false, flags); });
+    m_in.RegisterKey(kKeyPageUp, [this](int flags) { return KeyPage(true, flags); });
+    m_in.RegisterKey(kKeyPageDown, [this](int flags) { return KeyPage(false, flags); });
     for (int key = kKeyLeft; key <= kKeyDown; ++key)
-        RegisterKey(key, [this, key](int flags) { return KeyArrow(key, flags); });
-    RegisterKey(kKeyDelete, [this](int) { return KeyDelete(); });
-    RegisterKey(kKeySlash, [this](int) { return KeySlash(); });
-    RegisterKey(kKeyPadSlash, [this](int) { return KeySlash(); });
-    RegisterKey('A', [this](int flags) { return KeySwitchArc(flags); });
-    RegisterKey('C', [this](int) { return KeyCross(); });
-    RegisterKey('D', [this](int) { return KeyD(); });
-    RegisterKey('E', [this](int) {
-        if (!m_doc || m_bInputBusy || m_doc->CountItems(SheetSet::Selection, 0) == 0)
+        m_in.RegisterKey(key, [this, key](int flags) { return KeyArrow(key, flags); });
+    m_in.RegisterKey(kKeyDelete, [this](int) { return KeyDelete(); });
+    m_in.RegisterKey(kKeySlash, [this](int) { return KeySlash(); });
+    m_in.RegisterKey(kKeyPadSlash, [this](int) { return KeySlash(); });
+    m_in.RegisterKey('A', [this](int flags) { return KeySwitchArc(flags); });
+    m_in.RegisterKey('C', [this](int) { return KeyCross(); });
+    m_in.RegisterKey('D', [this](int) { return KeyD(); });
+    m_in.RegisterKey('E', [this](int) {
+        if (!m_doc || m_in.m_bInputBusy || m_doc->CountItems(SheetSet::Selection, 0) == 0)
             return false;
-        SaveCommand();
+        m_in.SaveCommand();
         m_port.RunCommand(ID_MODIFY);
         return true;
     });
-    RegisterKey('F', [this](int) {
+    m_in.RegisterKey('F', [this](int) {
         CSheet* sel = m_doc ? m_doc->GetCurrentSelectionSheet() : nullptr;
-        if (!sel || sel->IsEmpty() || m_bInputBusy || m_nArcStep != -1)
+        if (!sel || sel->IsEmpty() || m_in.m_bInputBusy || m_in.m_nArcStep != -1)
             return false;
         m_port.RunCommand(ID_SURFACE_CONVERT);
         return true;
     });
-    RegisterKey('G', [this](int flags) { return KeyG(flags); });
-    RegisterKey('H', [this](int) {
+    m_in.RegisterKey('G', [this](int flags) { return KeyG(flags); });
+    m_in.RegisterKey('H', [this](int) {
         SendViewCommand(ID_CUTTER_TRIM);
         return true;
     });
-    RegisterKey('J', [this](int) { return KeyJ(); });
-    RegisterKey('L', [this](int) { return KeyL(); });
-    RegisterKey('O', [this](int) { return KeyO(); });
-    RegisterKey('P', [this](int) {
+    m_in.RegisterKey('J', [this](int) { return KeyJ(); });
+    m_in.RegisterKey('L', [this](int) { return KeyL(); });
+    m_in.RegisterKey('O', [this](int) { return KeyO(); });
+    m_in.RegisterKey('P', [this](int) {
         if (!m_doc || m_doc->IsSelectionEmpty())
             return false;
         m_port.PostFrameCommand(ID_MAKE_PART);
         return true;
     });
-    RegisterKey('R', [this](int) { return KeyFlipRotate('R'); });
-    RegisterKey('X', [this](int) { return KeyFlipRotate('X'); });
-    RegisterKey('Y', [this](int) { return KeyFlipRotate('Y'); });
-    RegisterKey('S', [this](int) {
+    m_in.RegisterKey('R', [this](int) { return KeyFlipRotate('R'); });
+    m_in.RegisterKey('X', [this](int) { return KeyFlipRotate('X'); });
+    m_in.RegisterKey('Y', [this](int) { return KeyFlipRotate('Y'); });
+    m_in.RegisterKey('S', [this](int) {
         m_port.PostFrameCommand(ID_MERGE_SPLIT_PART);
         return true;
     });
-    RegisterKey('T', [this](int) {
-        m_bSnapItem = !m_bSnapItem;
+    m_in.RegisterKey('T', [this](int) {
+        m_in.m_bSnapItem = !m_in.m_bSnapItem;
         return true;
     });
-    RegisterKey('W', [this](int) { return KeyW(); });
+    m_in.RegisterKey('W', [this](int) { return KeyW(); });
     for (int key = kKeyPad1; key <= kKeyPad9; ++key)
-        RegisterKey(key, [this, key](int) { return KeyTextOrigin(key); });
+        m_in.RegisterKey(key, [this, key](int) { return KeyTextOrigin(key); });
     // '+' and '-' from either keyboard; the main keyboard's come as their characters.
     for (int key : {static_cast<int>('+'), static_cast<int>(kKeyPadPlus), static_cast<int>(kKeyOemPlus)})
-        RegisterKey(key, [this](int) { return KeyPlusMinus(1); });
+        m_in.RegisterKey(key, [this](int) { return KeyPlusMinus(1); });
     for (int key : {static_cast<int>('-'), static_cast<int>(kKeyPadMinus), static_cast<int>(kKeyOemMinus)})
-        RegisterKey(key, [this](int) { return KeyPlusMinus(-1); });
-    RegisterKey(kKeyF5, [this](int flags) { return KeyDimension(flags); });
-    RegisterKey(kKeyF6, [this](int flags) { return KeyArrowHeads(1, flags); });
-    RegisterKey(kKeyF7, [this](int flags) { return KeyArrowHeads(2, flags); });
-    RegisterKey(kKeyF8, [this](int) { return KeyPick(); });
-    RegisterKey(kKeyF11, [this](int) { return KeyNets(); });
+        m_in.RegisterKey(key, [this](int) { return KeyPlusMinus(-1); });
+    m_in.RegisterKey(kKeyF5, [this](int flags) { return KeyDimension(flags); });
+    m_in.RegisterKey(kKeyF6, [this](int flags) { return KeyArrowHeads(1, flags); });
+    m_in.RegisterKey(kKeyF7, [this](int flags) { return KeyArrowHeads(2, flags); });
+    m_in.RegisterKey(kKeyF8, [this](int) { return KeyPick(); });
+    m_in.RegisterKey(kKeyF11, [this](int) { return KeyNets(); });
     // The auto-pan switch is the program's own; the keyboard's lock state is not read.
     for (int key : {static_cast<int>(kKeyF14), static_cast<int>(kKeyScrollLock)}) {
-        RegisterKey(key, [this](int) {
-            m_bAutoPan = !m_bAutoPan;
-            if (!m_bAutoPan && m_bPanTimer) {
+        m_in.RegisterKey(key, [this](int) {
+            m_in.SetAutoPan(!m_in.IsAutoPan());
+            if (!m_in.IsAutoPan() && m_in.m_bPanTimer) {
                 m_port.KillTimer(ViewPort::kPanTimer);
-                m_bPanTimer = false;
+                m_in.m_bPanTimer = false;
             }
-            m_port.ShowStatusText(m_ptCursor);
+            m_port.ShowStatusText(m_in.m_ptCursor);
             return true;
         });
     }
@@ -186,90 +193,92 @@ void BoardInput::RegisterKeyCommands()
 
 // --- Backspace, Enter, Shift, pages, arrows, Delete --------------------------------------------------
 
-bool BoardInput::KeyBackspace()
+bool BoardKeyCommands::KeyBackspace()
 {
-    if (!m_doc || m_nSegments == 0)
+    if (!m_doc || m_in.m_nSegments == 0)
         return false;
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     const bool holds = sel && !sel->IsEmpty();
-    if (holds && (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR)) {
-        for (CLine** line : {&m_pFloatLine2, &m_pFloatLine}) {
+    if (holds && (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR)) {
+        for (CLine** line : {&m_in.m_pFloatLine2, &m_in.m_pFloatLine}) {
             if (*line) {
                 m_port.InvalidateBoardRect((*line)->GetBoundingRect());
                 m_doc->DeleteSelectedItem(*line);
                 *line = nullptr;
             }
         }
-        StepBackSegment();
+        m_in.Items().StepBackSegment();
         return true;
     }
-    if (holds && m_nCommand == ID_INPUT_ARC) {
-        CItemBase* floating = (m_nArcStep == 2 || m_nArcStep == 4) ? static_cast<CItemBase*>(m_pFloatArc)
-                                                                   : static_cast<CItemBase*>(m_pFloatLine);
+    if (holds && m_in.m_nCommand == ID_INPUT_ARC) {
+        CItemBase* floating = (m_in.m_nArcStep == 2 || m_in.m_nArcStep == 4)
+                                  ? static_cast<CItemBase*>(m_in.m_pFloatArc)
+                                  : static_cast<CItemBase*>(m_in.m_pFloatLine);
         if (floating) {
             m_port.InvalidateBoardRect(floating->GetBoundingRect());
             m_doc->DeleteSelectedItem(floating);
         }
-        if (floating == m_pFloatArc)
-            m_pFloatArc = nullptr;
+        if (floating == m_in.m_pFloatArc)
+            m_in.m_pFloatArc = nullptr;
         else
-            m_pFloatLine = nullptr;
-        StepBackSegment();
+            m_in.m_pFloatLine = nullptr;
+        m_in.Items().StepBackSegment();
         return true;
     }
     CSheet* path = m_doc->GetSelectionSheet(LAYER_MAX);
-    if (!holds && m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
-        for (CLine** line : {&m_pFloatLine2, &m_pFloatLine}) {
+    if (!holds && m_in.m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
+        for (CLine** line : {&m_in.m_pFloatLine2, &m_in.m_pFloatLine}) {
             if (*line) {
                 m_port.InvalidateBoardRect((*line)->GetBoundingRect());
                 path->DeleteLine(**line);
                 *line = nullptr;
             }
         }
-        StepBackSegment();
+        m_in.Items().StepBackSegment();
         return true;
     }
     return false;
 }
 
-bool BoardInput::KeyClick(bool right, int flags)
+bool BoardKeyCommands::KeyClick(bool right, int flags)
 {
     // A click of the button at the cursor, with the modifiers held now.
     const int mods = flags & (MK_SHIFT | MK_CONTROL);
     const CPoint at = m_port.CursorPoint();
     if (right) {
-        OnRButtonDown(MK_RBUTTON | mods, at);
-        OnRButtonUp(mods, at);
+        m_in.OnRButtonDown(MK_RBUTTON | mods, at);
+        m_in.OnRButtonUp(mods, at);
     } else {
-        OnLButtonDown(MK_LBUTTON | mods, at);
-        OnLButtonUp(mods, at);
+        m_in.OnLButtonDown(MK_LBUTTON | mods, at);
+        m_in.OnLButtonUp(mods, at);
     }
     return true;
 }
 
-bool BoardInput::KeyShift(int flags)
+bool BoardKeyCommands::KeyShift(int flags)
 {
-    if (!m_bInputBusy)
+    if (!m_in.m_bInputBusy)
         return false;
-    if (m_nCommand == ID_INPUT_ARC && m_nArcStep >= 0 && m_nArcStep % 2 == 0 && m_pFloatArc) {
-        if (std::fabs(m_pFloatArc->GetStartAngle() - m_pFloatArc->GetEndAngle()) >= 0.001) {
-            const CDRect before = m_pFloatArc->GetBoundingRect();
-            m_pFloatArc->SetCircle();
-            if (m_pFloatArc->GetType() & 0x4000)
-                m_pFloatArc->ChangeDimension();
-            m_port.InvalidateBoardRect(Joined(before, m_pFloatArc->GetBoundingRect()));
+    if (m_in.m_nCommand == ID_INPUT_ARC && m_in.m_nArcStep >= 0 && m_in.m_nArcStep % 2 == 0 &&
+        m_in.m_pFloatArc) {
+        if (std::fabs(m_in.m_pFloatArc->GetStartAngle() - m_in.m_pFloatArc->GetEndAngle()) >= 0.001) {
+            const CDRect before = m_in.m_pFloatArc->GetBoundingRect();
+            m_in.m_pFloatArc->SetCircle();
+            if (m_in.m_pFloatArc->GetType() & 0x4000)
+                m_in.m_pFloatArc->ChangeDimension();
+            m_port.InvalidateBoardRect(Joined(before, m_in.m_pFloatArc->GetBoundingRect()));
         }
-        m_port.ShowStatusText(m_ptCursor);
+        m_port.ShowStatusText(m_in.m_ptCursor);
         return true;
     }
     // A held Shift repeats: the coordinates switch once per press.
     if (!(flags & kAutoRepeat))
         m_port.ToggleRelative();
-    m_port.ShowStatusText(m_ptCursor);
+    m_port.ShowStatusText(m_in.m_ptCursor);
     return true;
 }
 
-bool BoardInput::KeyPage(bool up, int flags)
+bool BoardKeyCommands::KeyPage(bool up, int flags)
 {
     if (!m_doc)
         return false;
@@ -277,19 +286,20 @@ bool BoardInput::KeyPage(bool up, int flags)
         const double step = 1.0 + m_port.ZoomPercent() * 0.01;
         const double scale = m_doc->GetCoordScale();
         // The zoom point is the cursor in whole logical units.
-        const CDPoint at(std::trunc(m_ptCursor.x * scale) / scale, std::trunc(m_ptCursor.y * scale) / scale);
+        const CDPoint at(std::trunc(m_in.m_ptCursor.x * scale) / scale,
+                         std::trunc(m_in.m_ptCursor.y * scale) / scale);
         m_port.ZoomAtBoard(at, up ? step : 1.0 / step);
         m_port.ViewChanged();
-        RemapRubberPoints();
+        m_in.RemapRubberPoints();
         return true;
     }
-    if (m_nCommand == ID_INPUT_SUR && m_nSegments >= 1)
+    if (m_in.m_nCommand == ID_INPUT_SUR && m_in.m_nSegments >= 1)
         return true;
     m_doc->ToolBar().StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
     if (!m_doc->IsSelectionEmpty())
-        m_rcSelection = SelectionBounds();
+        m_in.m_rcSelection = m_in.SelectionBounds();
     if (!(flags & MK_CONTROL)) {
-        switch (m_nCommand) {
+        switch (m_in.m_nCommand) {
         case ID_INPUT_LINE:
         case ID_INPUT_LAND:
         case ID_INPUT_PART:
@@ -297,21 +307,21 @@ bool BoardInput::KeyPage(bool up, int flags)
         case ID_INPUT_VIA:
         case ID_INPUT_SUR:
         case ID_INPUT_CUTTER:
-            m_doc->ToolBar().StepToolCombo(up, m_nCommand == ID_INPUT_VIA);
+            m_doc->ToolBar().StepToolCombo(up, m_in.m_nCommand == ID_INPUT_VIA);
             break;
         default:
             break;
         }
     }
-    m_port.ShowStatusText(m_ptCursor);
+    m_port.ShowStatusText(m_in.m_ptCursor);
     return true;
 }
 
-bool BoardInput::KeyArrow(int key, int flags)
+bool BoardKeyCommands::KeyArrow(int key, int flags)
 {
     if (!m_doc)
         return false;
-    const bool attr = m_nCommand == ID_ATTR_MOVE;
+    const bool attr = m_in.m_nCommand == ID_ATTR_MOVE;
     const tagGRID grid = attr ? m_doc->GetGrid(m_doc->GetAttrGrid()) : m_doc->GetGrid(-1);
     const bool horizontal = key == kKeyLeft || key == kKeyRight;
     double step = horizontal ? grid.xPitch : grid.yPitch;
@@ -320,40 +330,40 @@ bool BoardInput::KeyArrow(int key, int flags)
     auto snap = [this, attr](const CDPoint& p) {
         return attr ? m_doc->SnapAttrPoint(p, false) : m_doc->SnapToGrid(p, false);
     };
-    const CDPoint p = snap(m_ptCursor);
-    m_port.MoveCursorToBoard(m_ptCursor);
+    const CDPoint p = snap(m_in.m_ptCursor);
+    m_port.MoveCursorToBoard(m_in.m_ptCursor);
     const double sign = (key == kKeyRight || key == kKeyUp) ? 1.0 : -1.0;
     if (horizontal)
-        m_ptCursor.x = p.x + sign * step;
+        m_in.m_ptCursor.x = p.x + sign * step;
     else
-        m_ptCursor.y = p.y + sign * step;
+        m_in.m_ptCursor.y = p.y + sign * step;
     // The cursor stays on the board.
     const CDSize board = m_doc->GetBoardSize();
-    double& c = horizontal ? m_ptCursor.x : m_ptCursor.y;
+    double& c = horizontal ? m_in.m_ptCursor.x : m_in.m_ptCursor.y;
     const double limit = horizontal ? board.cx : board.cy;
     if (c > limit || c < 0.0) {
         c = c > limit ? limit : 0.0;
-        m_ptCursor = snap(m_ptCursor);
+        m_in.m_ptCursor = snap(m_in.m_ptCursor);
     }
-    if (m_port.MoveCursorToBoard(m_ptCursor)) {
-        m_port.ShowStatusText(m_ptCursor);
+    if (m_port.MoveCursorToBoard(m_in.m_ptCursor)) {
+        m_port.ShowStatusText(m_in.m_ptCursor);
         return true;
     }
-    DrawCrosshair(false);
-    DrawRubberRect(false);
+    m_in.Pointer().DrawCrosshair(false);
+    m_in.Pointer().DrawRubberRect(false);
     m_port.ScrollByBoard(horizontal ? sign * step : 0.0, horizontal ? 0.0 : sign * step);
     m_port.ViewChanged();
-    RemapRubberPoints();
-    m_port.ShowStatusText(m_ptCursor);
+    m_in.RemapRubberPoints();
+    m_port.ShowStatusText(m_in.m_ptCursor);
     return true;
 }
 
-bool BoardInput::KeyDelete()
+bool BoardKeyCommands::KeyDelete()
 {
     if (!m_doc || m_doc->CountItems(SheetSet::Selection, 0) == 0)
         return false;
     // Not while an item floats or a move or copy runs.
-    if (IsItemInput(m_nCommand) || m_nCommand == kMoving || m_nCommand == kCopying)
+    if (IsItemInput(m_in.m_nCommand) || m_in.m_nCommand == kMoving || m_in.m_nCommand == kCopying)
         return false;
     m_port.RunCommand(ID_EDIT_DELETE);
     return true;
@@ -361,79 +371,80 @@ bool BoardInput::KeyDelete()
 
 // --- Locks: L, / and + -----------------------------------------------------------------------------
 
-bool BoardInput::KeySlash()
+bool BoardKeyCommands::KeySlash()
 {
-    if (m_nCommand != ID_INPUT_LINE || m_nLockMode == 0)
+    if (m_in.m_nCommand != ID_INPUT_LINE || m_in.m_nLockMode == 0)
         return false;
-    m_nLockMode = 2;
-    OnKeyDown('L', 0);
+    m_in.m_nLockMode = 2;
+    m_in.OnKeyDown('L', 0);
     return true;
 }
 
-bool BoardInput::KeyL()
+bool BoardKeyCommands::KeyL()
 {
     if (!m_doc)
         return false;
-    if (!m_bInputBusy && m_nCommand == kMoveBase) {
+    if (!m_in.m_bInputBusy && m_in.m_nCommand == kMoveBase) {
         m_port.RunCommand(ID_LAYER_MOVE);
-    } else if (m_bInputBusy && (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR)) {
+    } else if (m_in.m_bInputBusy && (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR)) {
         LockFloatingSegment();
     } else {
         LockArcs();
     }
-    m_ptCursor = m_ptEnd;
-    m_port.ShowStatusText(m_ptCursor);
+    m_in.m_ptCursor = m_in.m_ptEnd;
+    m_port.ShowStatusText(m_in.m_ptCursor);
     return true;
 }
 
-void BoardInput::LockFloatingSegment()
+void BoardKeyCommands::LockFloatingSegment()
 {
-    m_nLockMode = m_nLockMode >= 2 ? 0 : m_nLockMode + 1;
-    if (!m_pFloatLine)
+    m_in.m_nLockMode = m_in.m_nLockMode >= 2 ? 0 : m_in.m_nLockMode + 1;
+    if (!m_in.m_pFloatLine)
         return;
     // The bend from the cursor end under the new lock.
-    switch (m_nLockMode) {
+    switch (m_in.m_nLockMode) {
     case 1:
-        m_ptEnd = m_pFloatLine->LockPoint(m_ptPrev2);
+        m_in.m_ptEnd = m_in.m_pFloatLine->LockPoint(m_in.m_ptPrev2);
         break;
     case 2:
-        m_ptEnd = m_ptPrev2;
-        if (std::fabs(m_ptPrev2.y - m_ptCentre.y) <= std::fabs(m_ptPrev2.x - m_ptCentre.x))
-            m_ptEnd.y = m_ptCentre.y;
+        m_in.m_ptEnd = m_in.m_ptPrev2;
+        if (std::fabs(m_in.m_ptPrev2.y - m_in.m_ptCentre.y) <=
+            std::fabs(m_in.m_ptPrev2.x - m_in.m_ptCentre.x))
+            m_in.m_ptEnd.y = m_in.m_ptCentre.y;
         else
-            m_ptEnd.x = m_ptCentre.x;
+            m_in.m_ptEnd.x = m_in.m_ptCentre.x;
         break;
     default:
-        m_ptEnd = m_ptPrev2;
+        m_in.m_ptEnd = m_in.m_ptPrev2;
         break;
     }
-    CDRect dirty = m_pFloatLine->GetBoundingRect();
-    if (m_pFloatLine2) {
-        dirty = Joined(dirty, m_pFloatLine2->GetBoundingRect());
-        m_pFloatLine2->SetStartPoint(m_ptEnd);
-        dirty = Joined(dirty, m_pFloatLine2->GetBoundingRect());
+    CDRect dirty = m_in.m_pFloatLine->GetBoundingRect();
+    if (m_in.m_pFloatLine2) {
+        dirty = Joined(dirty, m_in.m_pFloatLine2->GetBoundingRect());
+        m_in.m_pFloatLine2->SetStartPoint(m_in.m_ptEnd);
+        dirty = Joined(dirty, m_in.m_pFloatLine2->GetBoundingRect());
     }
-    m_ptPrev = m_ptEnd;
-    m_pFloatLine->SetEndPoint(m_ptEnd);
-    if (m_pFloatLine->GetType() & kNamed)
-        m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
-    m_port.InvalidateBoardRect(Joined(dirty, m_pFloatLine->GetBoundingRect()));
+    m_in.m_ptPrev = m_in.m_ptEnd;
+    m_in.m_pFloatLine->SetEndPoint(m_in.m_ptEnd);
+    if (m_in.m_pFloatLine->GetType() & kNamed)
+        m_in.m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+    m_port.InvalidateBoardRect(Joined(dirty, m_in.m_pFloatLine->GetBoundingRect()));
 }
 
-void BoardInput::LockArcs()
+void BoardKeyCommands::LockArcs()
 {
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     if (!sel || sel->GetCount(ID_INPUT_ARC) == 0)
         return;
-    m_nLockMode = m_nLockMode >= 2 ? 0 : m_nLockMode + 1;
-    if (m_nCommand == ID_INPUT_ARC) {
-        if (!m_pFloatArc)
+    m_in.m_nLockMode = m_in.m_nLockMode >= 2 ? 0 : m_in.m_nLockMode + 1;
+    if (m_in.m_nCommand == ID_INPUT_ARC) {
+        if (!m_in.m_pFloatArc)
             return;
-        const CDRect before = m_pFloatArc->GetBoundingRect();
-        const double end = m_pFloatArc->GetEndAngle();
-        m_pFloatArc->SetEndAngle(m_ptEnd, m_nLockMode);
-        if (m_pFloatArc->GetEndAngle() != end)
-            m_port.InvalidateBoardRect(Joined(before, m_pFloatArc->GetBoundingRect()));
+        const CDRect before = m_in.m_pFloatArc->GetBoundingRect();
+        const double end = m_in.m_pFloatArc->GetEndAngle();
+        m_in.m_pFloatArc->SetEndAngle(m_in.m_ptEnd, m_in.m_nLockMode);
+        if (m_in.m_pFloatArc->GetEndAngle() != end)
+            m_port.InvalidateBoardRect(Joined(before, m_in.m_pFloatArc->GetBoundingRect()));
         return;
     }
     for (POSITION pos = sel->GetFirstArcPos(); pos;) {
@@ -442,81 +453,82 @@ void BoardInput::LockArcs()
         if (!arc->CheckEdge())
             continue;
         const CDRect before = arc->GetBoundingRect();
-        arc->Offset(m_ptEnd, m_nLockMode);
+        arc->Offset(m_in.m_ptEnd, m_in.m_nLockMode);
         m_port.InvalidateBoardRect(Joined(before, arc->GetBoundingRect()));
     }
 }
 
-bool BoardInput::KeyPlusMinus(int step)
+bool BoardKeyCommands::KeyPlusMinus(int step)
 {
     if (!m_doc)
         return false;
-    if (m_nCommand == ID_PART_NUMBER_CLICK) {
-        m_ref.number = std::max(0, m_ref.number + step);
-        m_port.ShowStatusText(m_ptCursor);
+    if (m_in.m_nCommand == ID_PART_NUMBER_CLICK) {
+        m_in.m_ref.number = std::max(0, m_in.m_ref.number + step);
+        m_port.ShowStatusText(m_in.m_ptCursor);
         return true;
     }
-    if (step > 0 && m_nCommand == ID_INPUT_LINE) {
+    if (step > 0 && m_in.m_nCommand == ID_INPUT_LINE) {
         // 0 and 2 become 1, 1 becomes 2.
-        if (m_nLockMode == 2)
-            m_nLockMode = 0;
-        OnKeyDown('L', 0);
+        if (m_in.m_nLockMode == 2)
+            m_in.m_nLockMode = 0;
+        m_in.OnKeyDown('L', 0);
         return true;
     }
     m_doc->SplitEdit().IncrementCopyNames(step);
-    if (m_bTrackRect)
-        m_rcSelection = SelectionBounds();
+    if (m_in.m_bTrackRect)
+        m_in.m_rcSelection = m_in.SelectionBounds();
     return true;
 }
 
 // --- A, C, D ---------------------------------------------------------------------------------------
 
-bool BoardInput::KeySwitchArc(int flags)
+bool BoardKeyCommands::KeySwitchArc(int flags)
 {
-    if (!m_doc || !m_bInputBusy)
+    if (!m_doc || !m_in.m_bInputBusy)
         return false;
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     if (!sel)
         return false;
-    m_bSwitchBack = !(flags & MK_SHIFT);
-    if (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR) {
-        m_bShowNets = false;
-        if (m_pFloatLine)
-            m_port.InvalidateBoardRect(m_pFloatLine->GetBoundingRect());
-        if (m_pFloatLine2)
-            m_port.InvalidateBoardRect(m_pFloatLine2->GetBoundingRect());
+    m_in.m_bSwitchBack = !(flags & MK_SHIFT);
+    if (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR) {
+        m_in.m_bShowNets = false;
+        if (m_in.m_pFloatLine)
+            m_port.InvalidateBoardRect(m_in.m_pFloatLine->GetBoundingRect());
+        if (m_in.m_pFloatLine2)
+            m_port.InvalidateBoardRect(m_in.m_pFloatLine2->GetBoundingRect());
         // The floating pair goes; a radius line from the anchor to the bend floats instead.
         m_doc->ClearSheets(SheetSet::Selection, false);
-        m_pFloatLine2 = nullptr;
-        m_pFloatLine = sel->NewLine(m_ptCentre, m_ptEnd, 0, 0);
-        if (m_pFloatLine)
-            m_port.InvalidateBoardRect(m_pFloatLine->GetBoundingRect());
-        m_nArcStep = 3;
-        m_nInputCommand = m_nCommand;
-        m_nCommand = ID_INPUT_ARC;
+        m_in.m_pFloatLine2 = nullptr;
+        m_in.m_pFloatLine = sel->NewLine(m_in.m_ptCentre, m_in.m_ptEnd, 0, 0);
+        if (m_in.m_pFloatLine)
+            m_port.InvalidateBoardRect(m_in.m_pFloatLine->GetBoundingRect());
+        m_in.m_nArcStep = 3;
+        m_in.m_nInputCommand = m_in.m_nCommand;
+        m_in.m_nCommand = ID_INPUT_ARC;
         return true;
     }
-    if (m_nCommand != ID_INPUT_ARC || m_nArcStep != 3 || !m_pFloatLine)
+    if (m_in.m_nCommand != ID_INPUT_ARC || m_in.m_nArcStep != 3 || !m_in.m_pFloatLine)
         return false;
-    m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
-    CLine copy(*m_pFloatLine);
-    copy.SetStartPoint(m_ptEnd);
+    m_in.m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
+    CLine copy(*m_in.m_pFloatLine);
+    copy.SetStartPoint(m_in.m_ptEnd);
     copy.ModifyType(kFloatCopy, 0);
-    m_pFloatLine2 = sel->NewLine(copy);
-    m_nArcStep = -1;
-    m_bShowNets = false;
-    m_ptPrev = m_ptPrev2 = m_ptEnd;
-    m_nCommand = (m_nInputCommand == ID_INPUT_LINE || m_nInputCommand == ID_INPUT_SUR) ? m_nInputCommand
-                                                                                       : ID_INPUT_LINE;
-    m_nInputCommand = ID_INPUT_ARC;
-    m_port.InvalidateBoardRect(m_pFloatLine->GetBoundingRect());
+    m_in.m_pFloatLine2 = sel->NewLine(copy);
+    m_in.m_nArcStep = -1;
+    m_in.m_bShowNets = false;
+    m_in.m_ptPrev = m_in.m_ptPrev2 = m_in.m_ptEnd;
+    m_in.m_nCommand = (m_in.m_nInputCommand == ID_INPUT_LINE || m_in.m_nInputCommand == ID_INPUT_SUR)
+                          ? m_in.m_nInputCommand
+                          : ID_INPUT_LINE;
+    m_in.m_nInputCommand = ID_INPUT_ARC;
+    m_port.InvalidateBoardRect(m_in.m_pFloatLine->GetBoundingRect());
     // One step back and L forward again: the lock stays and applies to the new segment.
-    m_nLockMode = m_nLockMode == 0 ? 2 : m_nLockMode - 1;
-    OnKeyDown('L', 0);
+    m_in.m_nLockMode = m_in.m_nLockMode == 0 ? 2 : m_in.m_nLockMode - 1;
+    m_in.OnKeyDown('L', 0);
     return true;
 }
 
-bool BoardInput::CutterChamfer(int commandId)
+bool BoardKeyCommands::CutterChamfer(int commandId)
 {
     m_doc->SelectCutterTargets(1);
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
@@ -530,12 +542,12 @@ bool BoardInput::CutterChamfer(int commandId)
     return false;
 }
 
-bool BoardInput::KeyCross()
+bool BoardKeyCommands::KeyCross()
 {
     if (!m_doc)
         return false;
     CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
-    if (m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
+    if (m_in.m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
         if (!CutterChamfer(ID_CUTTER_CHAMFER)) {
             m_doc->ToolBar().SwitchToCrossLayer();
             m_doc->ToolBar().FillLayerCombo(false);
@@ -543,64 +555,66 @@ bool BoardInput::KeyCross()
         }
         return true;
     }
-    if (m_bInputBusy && m_nCommand != ID_INPUT_LINE && m_nCommand != ID_INPUT_LAND &&
-        m_nCommand != ID_INPUT_TEXT && m_nCommand != ID_INPUT_ARC && m_nCommand != ID_INPUT_HOLE &&
-        m_nCommand != ID_INPUT_TER)
+    if (m_in.m_bInputBusy && m_in.m_nCommand != ID_INPUT_LINE && m_in.m_nCommand != ID_INPUT_LAND &&
+        m_in.m_nCommand != ID_INPUT_TEXT && m_in.m_nCommand != ID_INPUT_ARC &&
+        m_in.m_nCommand != ID_INPUT_HOLE && m_in.m_nCommand != ID_INPUT_TER)
         return false;
     // A floating pair goes over to the cross layer with the input.
-    const bool pair = m_bInputBusy && m_pFloatLine && m_nCommand == ID_INPUT_LINE;
-    const CDPoint anchor = m_ptCentre;
-    const int turret = pair ? m_pFloatLine->GetTurretNo() : 0;
+    const bool pair = m_in.m_bInputBusy && m_in.m_pFloatLine && m_in.m_nCommand == ID_INPUT_LINE;
+    const CDPoint anchor = m_in.m_ptCentre;
+    const int turret = pair ? m_in.m_pFloatLine->GetTurretNo() : 0;
     if (pair)
-        DeleteFloatingLines();
+        m_in.Items().DeleteFloatingLines();
     m_doc->ToolBar().SwitchToCrossLayer();
     m_doc->ToolBar().FillLayerCombo(false);
     if (pair)
-        StartFloatingPair(anchor, turret);
+        m_in.Items().StartFloatingPair(anchor, turret);
     m_port.InvalidateAll();
     return true;
 }
 
-bool BoardInput::KeyD()
+bool BoardKeyCommands::KeyD()
 {
     if (!m_doc)
         return false;
-    if (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR) {
+    if (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR) {
         // Bend flip: the corner goes to the other side of the segment.
-        if (!m_bInputBusy || m_nLockMode == 0 || m_ptEnd == m_ptPrev2 || !m_pFloatLine || !m_pFloatLine2)
+        if (!m_in.m_bInputBusy || m_in.m_nLockMode == 0 || m_in.m_ptEnd == m_in.m_ptPrev2 ||
+            !m_in.m_pFloatLine || !m_in.m_pFloatLine2)
             return false;
-        CDRect dirty = Joined(m_pFloatLine->GetBoundingRect(), m_pFloatLine2->GetBoundingRect());
-        const CDSize d = m_ptPrev2 - m_ptEnd;
-        const CDPoint bend(m_ptCentre.x + d.cx, m_ptCentre.y + d.cy);
-        m_ptPrev = bend;
-        m_pFloatLine->SetEndPoint(bend);
-        if (m_pFloatLine->GetType() & kNamed)
-            m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
-        m_pFloatLine2->SetStartPoint(bend);
-        m_ptEnd = bend;
-        dirty = Joined(dirty, Joined(m_pFloatLine->GetBoundingRect(), m_pFloatLine2->GetBoundingRect()));
+        CDRect dirty = Joined(m_in.m_pFloatLine->GetBoundingRect(), m_in.m_pFloatLine2->GetBoundingRect());
+        const CDSize d = m_in.m_ptPrev2 - m_in.m_ptEnd;
+        const CDPoint bend(m_in.m_ptCentre.x + d.cx, m_in.m_ptCentre.y + d.cy);
+        m_in.m_ptPrev = bend;
+        m_in.m_pFloatLine->SetEndPoint(bend);
+        if (m_in.m_pFloatLine->GetType() & kNamed)
+            m_in.m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+        m_in.m_pFloatLine2->SetStartPoint(bend);
+        m_in.m_ptEnd = bend;
+        dirty = Joined(dirty,
+                       Joined(m_in.m_pFloatLine->GetBoundingRect(), m_in.m_pFloatLine2->GetBoundingRect()));
         m_port.InvalidateBoardRect(dirty);
-        m_port.ShowStatusText(m_ptCursor);
+        m_port.ShowStatusText(m_in.m_ptCursor);
         return true;
     }
-    if (m_nCommand == ID_INPUT_ARC) {
-        if (!m_bInputBusy || m_nArcStep < 0 || m_nArcStep % 2 != 0 || !m_pFloatArc)
+    if (m_in.m_nCommand == ID_INPUT_ARC) {
+        if (!m_in.m_bInputBusy || m_in.m_nArcStep < 0 || m_in.m_nArcStep % 2 != 0 || !m_in.m_pFloatArc)
             return false;
-        const CDRect before = m_pFloatArc->GetBoundingRect();
-        m_pFloatArc->ModifyType(~m_pFloatArc->GetType() & kClockwise, kClockwise);
-        m_nArcDirection = m_pFloatArc->GetType() & kClockwise;
-        if (m_pFloatArc->GetType() & kNamed)
-            m_pFloatArc->ChangeDimension();
-        m_port.InvalidateBoardRect(Joined(before, m_pFloatArc->GetBoundingRect()));
+        const CDRect before = m_in.m_pFloatArc->GetBoundingRect();
+        m_in.m_pFloatArc->ModifyType(~m_in.m_pFloatArc->GetType() & kClockwise, kClockwise);
+        m_in.m_nArcDirection = m_in.m_pFloatArc->GetType() & kClockwise;
+        if (m_in.m_pFloatArc->GetType() & kNamed)
+            m_in.m_pFloatArc->ChangeDimension();
+        m_port.InvalidateBoardRect(Joined(before, m_in.m_pFloatArc->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == ID_INPUT_CUTTER) {
+    if (m_in.m_nCommand == ID_INPUT_CUTTER) {
         SendViewCommand(ID_CUTTER_DIVIDE);
         return true;
     }
     if (m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return false;
-    m_rcSelection = CDRect();
+    m_in.m_rcSelection = CDRect();
     ForSelectedLinesAndArcs(true, [](CItemBase* item) {
         auto* arc = static_cast<CArc*>(item);
         arc->ModifyType(~arc->GetType() & kClockwise, kClockwise);
@@ -610,7 +624,7 @@ bool BoardInput::KeyD()
     return true;
 }
 
-void BoardInput::ForSelectedLinesAndArcs(bool arcsOnly, const std::function<void(CItemBase*)>& f)
+void BoardKeyCommands::ForSelectedLinesAndArcs(bool arcsOnly, const std::function<void(CItemBase*)>& f)
 {
     CDRect old;
     for (const auto& entry : m_doc->GetEnableList()) {
@@ -625,17 +639,17 @@ void BoardInput::ForSelectedLinesAndArcs(bool arcsOnly, const std::function<void
                 CItemBase* item = sheet->GetNextItem(kind, pos);
                 f(item);
                 item->ResetBounding();
-                m_rcSelection = Joined(m_rcSelection, item->GetBoundingRect());
+                m_in.m_rcSelection = Joined(m_in.m_rcSelection, item->GetBoundingRect());
             }
         }
         sheet->InvalidateIndex();
     }
-    m_port.InvalidateBoardRect(Joined(old, m_rcSelection));
+    m_port.InvalidateBoardRect(Joined(old, m_in.m_rcSelection));
 }
 
 // --- G, J, O, W --------------------------------------------------------------------------------------
 
-bool BoardInput::KeyG(int flags)
+bool BoardKeyCommands::KeyG(int flags)
 {
     if (!m_doc)
         return false;
@@ -667,47 +681,46 @@ bool BoardInput::KeyG(int flags)
     return true;
 }
 
-bool BoardInput::KeyJ()
+bool BoardKeyCommands::KeyJ()
 {
     if (!m_doc)
         return false;
-    const CDPoint point = m_doc->SnapToGrid(m_ptCursor, m_bSnapItem);
+    const CDPoint point = m_doc->SnapToGrid(m_in.m_ptCursor, m_in.m_bSnapItem);
     int layer = 0;
-    CItemBase* hit = HitTest(point, layer, 0, false);
+    CItemBase* hit = m_in.HitTest(point, layer, 0, false);
     if (!hit)
         return true;
     CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
     if (!board)
         return true;
-    if (hit->GetKind() == KIND_VIA) {
-        auto* via = static_cast<CVia*>(hit);
+    if (CVia* via = ItemAs<CVia>(hit)) {
         const CDRect rect = via->GetBoundingRect();
         m_doc->Undo().StoreUndoForItem(via, UndoKind::Deleted);
         const CVia gone(*via);
-        if (m_pFloatVia == via)
-            m_pFloatVia = nullptr;
+        if (m_in.m_pFloatVia == via)
+            m_in.m_pFloatVia = nullptr;
         board->DeleteVia(gone);
         m_port.InvalidateBoardRect(rect);
     } else if (m_doc->CanPlaceVia(point, true)) {
-        m_pFloatVia =
+        m_in.m_pFloatVia =
             board->NewVia(point, m_doc->GetCurrentVia(), static_cast<int>(m_doc->GetViaLayerMask()));
-        if (m_pFloatVia) {
-            m_doc->Undo().StoreUndoForItem(m_pFloatVia, UndoKind::Added);
-            m_port.InvalidateBoardRect(m_pFloatVia->GetBoundingRect());
+        if (m_in.m_pFloatVia) {
+            m_doc->Undo().StoreUndoForItem(m_in.m_pFloatVia, UndoKind::Added);
+            m_port.InvalidateBoardRect(m_in.m_pFloatVia->GetBoundingRect());
         }
     } else {
         return true;
     }
-    if (m_bShowNets)
+    if (m_in.m_bShowNets)
         m_doc->Nets().MakeRubberLines();
     return true;
 }
 
-bool BoardInput::KeyO()
+bool BoardKeyCommands::KeyO()
 {
     if (!m_doc)
         return false;
-    if (m_nCommand == ID_INPUT_CUTTER) {
+    if (m_in.m_nCommand == ID_INPUT_CUTTER) {
         SendViewCommand(ID_CUTTER_OFFSET);
         return true;
     }
@@ -715,7 +728,7 @@ bool BoardInput::KeyO()
     if (m_doc->CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(ID_INPUT_PART) != 1)
         return false;
     CPart* part = viaParts->GetHeadPart();
-    m_pFloatPart = part;
+    m_in.m_pFloatPart = part;
     if (!part || (part->GetType() & 0x80))
         return true;
     const int layer = m_doc->PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);
@@ -725,18 +738,18 @@ bool BoardInput::KeyO()
     const CDSize offset = origin - next;
     const CDRect before = part->GetBoundingRect();
     part->Offset(CDPoint(offset.cx, offset.cy), false);
-    m_rcSelection.OffsetRect(offset.cx, offset.cy);
+    m_in.m_rcSelection.OffsetRect(offset.cx, offset.cy);
     m_port.InvalidateBoardRect(Joined(before, part->GetBoundingRect()));
     return true;
 }
 
-bool BoardInput::KeyW()
+bool BoardKeyCommands::KeyW()
 {
     if (!m_doc)
         return false;
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     CSheet* board = m_doc->GetCurrentBoardSheet();
-    if (!sel || !board || sel->IsEmpty() || m_bInputBusy || m_nArcStep != -1 ||
+    if (!sel || !board || sel->IsEmpty() || m_in.m_bInputBusy || m_in.m_nArcStep != -1 ||
         sel->GetCount(ID_INPUT_SUR) != sel->GetItemCount())
         return false;
     // before: the selection and the containers as they were; after: the containers with windows.
@@ -795,25 +808,25 @@ bool BoardInput::KeyW()
     m_doc->ClearSheets(SheetSet::Selection, false);
     for (const CSur& sur : skipped)
         board->NewSur(sur);
-    m_pFloatSur = nullptr;
-    RestoreInputCommand();
+    m_in.m_pFloatSur = nullptr;
+    m_in.RestoreInputCommand();
     m_port.InvalidateAll();
     return true;
 }
 
 // --- R, X, Y; keypad; F5 to F11 -----------------------------------------------------------------------
 
-bool BoardInput::KeyFlipRotate(int key)
+bool BoardKeyCommands::KeyFlipRotate(int key)
 {
     if (!m_doc)
         return false;
-    if (key == 'R' && m_nCommand == ID_INPUT_CUTTER) {
+    if (key == 'R' && m_in.m_nCommand == ID_INPUT_CUTTER) {
         CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
         if (path && path->GetCount(ID_INPUT_LINE) > 0 && CutterChamfer(ID_CUTTER_FILLET))
             return true;
     }
-    if (m_doc->CountItems(SheetSet::Selection, 0) == 0 || m_nCommand == ID_INPUT_LINE ||
-        m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR)
+    if (m_doc->CountItems(SheetSet::Selection, 0) == 0 || m_in.m_nCommand == ID_INPUT_LINE ||
+        m_in.m_nCommand == ID_INPUT_ARC || m_in.m_nCommand == ID_INPUT_SUR)
         return false;
     m_port.RunCommand(key == 'R'   ? static_cast<int>(ID_ROTATE)
                       : key == 'X' ? static_cast<int>(ID_FLIP_X)
@@ -821,12 +834,12 @@ bool BoardInput::KeyFlipRotate(int key)
     return true;
 }
 
-bool BoardInput::KeyTextOrigin(int key)
+bool BoardKeyCommands::KeyTextOrigin(int key)
 {
-    if (!m_doc || m_nCommand == ID_INPUT_TER)
+    if (!m_doc || m_in.m_nCommand == ID_INPUT_TER)
         return false;
-    const CDRect old = SelectionBounds();
-    const int also = m_nCommand == ID_ATTR_MOVE ? 1 : 0;
+    const CDRect old = m_in.SelectionBounds();
+    const int also = m_in.m_nCommand == ID_ATTR_MOVE ? 1 : 0;
     for (const auto& entry : m_doc->GetDisplayList()) {
         CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
         if (sheet && !sheet->IsEmpty() && sheet != m_doc->GetSelectionSheet(LAYER_MAX)) {
@@ -839,51 +852,53 @@ bool BoardInput::KeyTextOrigin(int key)
         viaParts->InvalidateIndex();
     }
     m_doc->ResetPartBoundRects(SheetSet::Selection);
-    m_rcSelection = SelectionBounds();
-    m_port.InvalidateBoardRect(Joined(old, m_rcSelection));
+    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_port.InvalidateBoardRect(Joined(old, m_in.m_rcSelection));
     return true;
 }
 
-bool BoardInput::KeyDimension(int flags)
+bool BoardKeyCommands::KeyDimension(int flags)
 {
     if (!m_doc)
         return false;
     const tagDIMS style = m_doc->GetDimensionStyle();
     const bool shift = (flags & MK_SHIFT) != 0;
     auto toggle = [&style, shift](CItemBase* item) {
-        if (item->GetKind() == KIND_LINE) {
-            auto* line = static_cast<CLine*>(item);
-            if (line->GetType() & kNamed) {
-                line->ModifyType(0, 0x7000);
-            } else {
-                line->ModifyType(shift ? 0x5000 : 0x3000, shift ? 0x2000 : 0x4000);
-                line->SetDimension(style);
-            }
-        } else if (item->GetKind() == KIND_ARC) {
-            auto* arc = static_cast<CArc*>(item);
-            if (arc->GetType() & kNamed) {
-                arc->ModifyType(0, 0x5000);
-            } else {
-                arc->ModifyType(0x5000, 0);
-                arc->SetDimension(style);
-            }
-        }
+        VisitItem(*item, Overloaded{
+                             [&](CLine& line) {
+                                 if (line.GetType() & kNamed) {
+                                     line.ModifyType(0, 0x7000);
+                                 } else {
+                                     line.ModifyType(shift ? 0x5000 : 0x3000, shift ? 0x2000 : 0x4000);
+                                     line.SetDimension(style);
+                                 }
+                             },
+                             [&](CArc& arc) {
+                                 if (arc.GetType() & kNamed) {
+                                     arc.ModifyType(0, 0x5000);
+                                 } else {
+                                     arc.ModifyType(0x5000, 0);
+                                     arc.SetDimension(style);
+                                 }
+                             },
+                             Ignore<CLand, CPart, CVia, CText, CHole, CSur, CTer>{},
+                         });
     };
-    if (m_bInputBusy && (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_ARC)) {
-        CItemBase* item = m_pFloatLine;
-        if (m_nCommand == ID_INPUT_ARC && (m_nArcStep == 2 || m_nArcStep == 4))
-            item = m_pFloatArc;
+    if (m_in.m_bInputBusy && (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_ARC)) {
+        CItemBase* item = m_in.m_pFloatLine;
+        if (m_in.m_nCommand == ID_INPUT_ARC && (m_in.m_nArcStep == 2 || m_in.m_nArcStep == 4))
+            item = m_in.m_pFloatArc;
         if (!item)
             return false;
         const CDRect before = item->GetBoundingRect();
         toggle(item);
         item->ResetBounding();
-        if (m_nCommand == ID_INPUT_LINE)
-            m_rcSelection = item->GetBoundingRect();
+        if (m_in.m_nCommand == ID_INPUT_LINE)
+            m_in.m_rcSelection = item->GetBoundingRect();
         m_port.InvalidateBoardRect(Joined(before, item->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR ||
+    if (m_in.m_nCommand == ID_INPUT_ARC || m_in.m_nCommand == ID_INPUT_SUR ||
         m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
                 m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
             0)
@@ -892,56 +907,57 @@ bool BoardInput::KeyDimension(int flags)
     return true;
 }
 
-bool BoardInput::KeyArrowHeads(int which, int flags)
+bool BoardKeyCommands::KeyArrowHeads(int which, int flags)
 {
     if (!m_doc)
         return false;
     const tagDIMS style = m_doc->GetDimensionStyle();
     const bool dot = (flags & MK_SHIFT) != 0;
     auto set = [&style, which, dot](CItemBase* item) {
-        if (item->GetKind() == KIND_LINE)
-            static_cast<CLine*>(item)->SetArrow(which, style, dot);
-        else if (item->GetKind() == KIND_ARC)
-            static_cast<CArc*>(item)->SetArrow(which, style, dot);
+        VisitItem(*item, Overloaded{
+                             [&](CLine& line) { line.SetArrow(which, style, dot); },
+                             [&](CArc& arc) { arc.SetArrow(which, style, dot); },
+                             Ignore<CLand, CPart, CVia, CText, CHole, CSur, CTer>{},
+                         });
     };
-    if (m_bInputBusy && m_nCommand == ID_INPUT_LINE && m_pFloatLine) {
-        const CDRect before = m_pFloatLine->GetBoundingRect();
-        set(m_pFloatLine);
-        m_pFloatLine->ResetBounding();
-        m_port.InvalidateBoardRect(Joined(before, m_pFloatLine->GetBoundingRect()));
+    if (m_in.m_bInputBusy && m_in.m_nCommand == ID_INPUT_LINE && m_in.m_pFloatLine) {
+        const CDRect before = m_in.m_pFloatLine->GetBoundingRect();
+        set(m_in.m_pFloatLine);
+        m_in.m_pFloatLine->ResetBounding();
+        m_port.InvalidateBoardRect(Joined(before, m_in.m_pFloatLine->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == ID_INPUT_ARC) {
-        if (!m_bInputBusy || m_nArcStep < 0 || m_nArcStep % 2 != 0 || !m_pFloatArc)
+    if (m_in.m_nCommand == ID_INPUT_ARC) {
+        if (!m_in.m_bInputBusy || m_in.m_nArcStep < 0 || m_in.m_nArcStep % 2 != 0 || !m_in.m_pFloatArc)
             return false;
-        const CDRect before = m_pFloatArc->GetBoundingRect();
-        set(m_pFloatArc);
-        m_pFloatArc->ResetBounding();
-        m_port.InvalidateBoardRect(Joined(before, m_pFloatArc->GetBoundingRect()));
+        const CDRect before = m_in.m_pFloatArc->GetBoundingRect();
+        set(m_in.m_pFloatArc);
+        m_in.m_pFloatArc->ResetBounding();
+        m_port.InvalidateBoardRect(Joined(before, m_in.m_pFloatArc->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == ID_INPUT_SUR || m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
-                                              m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
-                                          0)
+    if (m_in.m_nCommand == ID_INPUT_SUR || m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                                                   m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+                                               0)
         return false;
     ForSelectedLinesAndArcs(false, set);
     return true;
 }
 
-bool BoardInput::KeyPick()
+bool BoardKeyCommands::KeyPick()
 {
     if (!m_doc)
         return false;
     const bool empty = m_doc->IsSelectionEmpty();
-    if (m_nCommand == ID_RANGE_SELECT && empty)
+    if (m_in.m_nCommand == ID_RANGE_SELECT && empty)
         return false;
     if (!empty) {
-        if (m_bInputBusy)
+        if (m_in.m_bInputBusy)
             return false;
-        OnEditMove(ID_ATTR_MOVE);
-        const CPoint at = m_port.BoardToDevice(m_rcPick.CenterPoint());
-        OnLButtonDown(MK_LBUTTON, at);
-        OnLButtonUp(0, at);
+        m_in.OnEditMove(ID_ATTR_MOVE);
+        const CPoint at = m_port.BoardToDevice(m_in.m_rcPick.CenterPoint());
+        m_in.OnLButtonDown(MK_LBUTTON, at);
+        m_in.OnLButtonUp(0, at);
         return true;
     }
     // The pick square: 10 pixels round the cursor, never left of or above the client area.
@@ -950,36 +966,36 @@ bool BoardInput::KeyPick()
     const CPoint b(c.x + 10, c.y + 10);
     const CDPoint p = m_port.DeviceToBoard(a);
     const CDPoint q = m_port.DeviceToBoard(b);
-    m_rcPick = CDRect(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
-    m_doc->SelectTextsInRect(m_rcPick);
+    m_in.m_rcPick = CDRect(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+    m_doc->SelectTextsInRect(m_in.m_rcPick);
     if (m_doc->IsSelectionEmpty())
         return true;
-    if (m_nCommand != ID_ATTR_MOVE) {
-        SaveCommand();
-        m_nCommand = ID_ATTR_MOVE;
+    if (m_in.m_nCommand != ID_ATTR_MOVE) {
+        m_in.SaveCommand();
+        m_in.m_nCommand = ID_ATTR_MOVE;
     }
-    m_ptCentre = m_ptBase = m_doc->SnapAttrPoint(m_ptCursor, false);
-    m_bInputBusy = true;
+    m_in.m_ptCentre = m_in.m_ptBase = m_doc->SnapAttrPoint(m_in.m_ptCursor, false);
+    m_in.m_bInputBusy = true;
     m_doc->ResetTextSelection();
-    m_doc->SetTextSelection(m_rcPick);
-    Prompt("Rキーで回転 X,Yキーで軸反転");
+    m_doc->SetTextSelection(m_in.m_rcPick);
+    m_in.Prompt("Rキーで回転 X,Yキーで軸反転");
     m_port.InvalidateAll();
     return true;
 }
 
-bool BoardInput::KeyNets()
+bool BoardKeyCommands::KeyNets()
 {
     if (!m_doc || !m_doc->Nets().IsNetsOn())
         return false;
-    if (m_bShowNets) {
+    if (m_in.m_bShowNets) {
         m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
-        m_bShowNets = false;
+        m_in.m_bShowNets = false;
         return true;
     }
     m_doc->Nets().MakeRubberLines();
     if (m_doc->Nets().GetRubberRect().IsRectEmpty())
         return true;
-    m_bShowNets = true;
+    m_in.m_bShowNets = true;
     m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
     return true;
 }

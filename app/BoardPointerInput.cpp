@@ -1,5 +1,4 @@
-// The mouse move (edge pan, crosshair, gestures, range drag, floating items, tips, wiggle lock),
-// the right and middle buttons, the wheel, the focus guard and the timers of the input machine.
+#include "app/BoardPointerInput.h"
 
 #include "app/BoardInput.h"
 
@@ -69,9 +68,17 @@ CDRect Union(CDRect a, const CDRect& b)
 
 } // namespace
 
+using enum BoardInput::ButtonFlag;
+using enum BoardInput::Command;
+
+BoardPointerInput::BoardPointerInput(BoardInput& input, CVELTADoc* document, ViewPort& port)
+    : m_in(input), m_doc(document), m_port(port)
+{
+}
+
 // --- XOR figures -------------------------------------------------------------------------------------
 
-void BoardInput::DrawCrosshair(bool show, CPoint at)
+void BoardPointerInput::DrawCrosshair(bool show, CPoint at)
 {
     if (m_bCrosshair) {
         m_port.ToggleCrosshair(m_ptCrosshair);
@@ -84,37 +91,37 @@ void BoardInput::DrawCrosshair(bool show, CPoint at)
     }
 }
 
-void BoardInput::DrawRubberRect(bool show, CPoint to)
+void BoardPointerInput::DrawRubberRect(bool show, CPoint to)
 {
     if (m_bRubberRect) {
         m_port.ToggleRubberRect(m_rcRubber);
         m_bRubberRect = false;
     }
-    if (!show || (m_nCommand != ID_RANGE_SELECT && m_nCommand != kZoomWindowDrag))
+    if (!show || (m_in.m_nCommand != ID_RANGE_SELECT && m_in.m_nCommand != kZoomWindowDrag))
         return;
     if (!Inside(m_port.ClientRect(), to))
         return;
-    m_ptRubber = to;
-    m_rcRubber = CRect(std::min(m_ptPress.x, to.x), std::min(m_ptPress.y, to.y), std::max(m_ptPress.x, to.x),
-                       std::max(m_ptPress.y, to.y));
+    m_in.m_ptRubber = to;
+    m_rcRubber = CRect(std::min(m_in.m_ptPress.x, to.x), std::min(m_in.m_ptPress.y, to.y),
+                       std::max(m_in.m_ptPress.x, to.x), std::max(m_in.m_ptPress.y, to.y));
     m_port.ToggleRubberRect(m_rcRubber);
     m_bRubberRect = true;
 }
 
-void BoardInput::RemapRubberPoints()
+void BoardPointerInput::RemapRubberPoints()
 {
-    const bool picking = m_nCommand >= 1 && m_nCommand <= 9;
-    if (!((m_nCommand == ID_RANGE_SELECT && !m_bInputBusy) || picking))
+    const bool picking = m_in.m_nCommand >= 1 && m_in.m_nCommand <= 9;
+    if (!((m_in.m_nCommand == ID_RANGE_SELECT && !m_in.m_bInputBusy) || picking))
         return;
     const bool shown = m_bRubberRect;
     DrawRubberRect(false);
     // The fixed corner stays on its board point; the moving one follows the cursor.
-    m_ptPress = m_port.BoardToDevice(m_ptPressBoard);
+    m_in.m_ptPress = m_port.BoardToDevice(m_in.m_ptPressBoard);
     if (shown)
-        DrawRubberRect(true, m_ptRubber);
+        DrawRubberRect(true, m_in.m_ptRubber);
 }
 
-void BoardInput::OnEraseBackground()
+void BoardPointerInput::OnEraseBackground()
 {
     DrawCrosshair(false);
     DrawRubberRect(false);
@@ -122,51 +129,54 @@ void BoardInput::OnEraseBackground()
 
 // --- Mouse move ----------------------------------------------------------------------------------------
 
-void BoardInput::OnMouseMove(int flags, CPoint point)
+void BoardPointerInput::OnMouseMove(int flags, CPoint point)
 {
-    if (!Inside(m_port.ClientRect(), point) && m_nButtonState == 0)
+    if (!Inside(m_port.ClientRect(), point) && m_in.m_nButtonState == 0)
         return;
     if (EdgePan(flags, point))
         return;
     DrawCrosshair(true, point);
     const CDPoint unsnapped = m_port.DeviceToBoard(point);
-    m_ptCursor = unsnapped;
-    m_port.ShowStatusText(m_ptCursor);
+    m_in.m_ptCursor = unsnapped;
+    m_port.ShowStatusText(m_in.m_ptCursor);
     if (m_port.IsStatusBarVisible()) {
-        if (m_bZoomWindow) {
-            Prompt("ズーム表示の開始位置を左クリックで指示");
+        if (m_in.m_bZoomWindow) {
+            m_in.Prompt("ズーム表示の開始位置を左クリックで指示");
             return;
         }
-        if (m_nCommand == 3)
-            Prompt("画面の中心にしたい位置を左クリックで指示");
+        if (m_in.m_nCommand == 3)
+            m_in.Prompt("画面の中心にしたい位置を左クリックで指示");
     }
     if ((flags & 3) == 3 || flags == (MK_LBUTTON | MK_SHIFT | MK_CONTROL)) {
         Gesture(point);
         return;
     }
-    if ((flags & MK_LBUTTON) && !m_bInputBusy && m_nCommand > 9 && m_nButtonState != 0 && !m_bIgnoreLeft) {
-        if (std::abs(point.x - m_ptPress.x) <= kDragSlop && std::abs(point.y - m_ptPress.y) <= kDragSlop)
+    if ((flags & MK_LBUTTON) && !m_in.m_bInputBusy && m_in.m_nCommand > 9 && m_in.m_nButtonState != 0 &&
+        !m_in.m_bIgnoreLeft) {
+        if (std::abs(point.x - m_in.m_ptPress.x) <= kDragSlop &&
+            std::abs(point.y - m_in.m_ptPress.y) <= kDragSlop)
             return;
-        if (m_nCommand != ID_RANGE_SELECT) {
-            m_ptRubber = m_ptPress;
-            m_nCommand = ID_RANGE_SELECT;
-            Prompt("選択範囲を指定します");
+        if (m_in.m_nCommand != ID_RANGE_SELECT) {
+            m_in.m_ptRubber = m_in.m_ptPress;
+            m_in.m_nCommand = ID_RANGE_SELECT;
+            m_in.Prompt("選択範囲を指定します");
         }
         DrawRubberRect(true, point);
         return;
     }
     if (!m_doc)
         return;
-    const CDPoint snapped =
-        m_nCommand == ID_ATTR_MOVE ? m_doc->SnapAttrPoint(unsnapped, m_bSnapItem) : Snap(unsnapped);
-    m_ptCursor = m_nCommand == ID_INPUT_CUTTER ? unsnapped : snapped;
-    m_port.ShowStatusText(m_ptCursor);
-    switch (m_nCommand) {
+    const CDPoint snapped = m_in.m_nCommand == ID_ATTR_MOVE
+                                ? m_doc->SnapAttrPoint(unsnapped, m_in.m_bSnapItem)
+                                : m_in.Snap(unsnapped);
+    m_in.m_ptCursor = m_in.m_nCommand == ID_INPUT_CUTTER ? unsnapped : snapped;
+    m_port.ShowStatusText(m_in.m_ptCursor);
+    switch (m_in.m_nCommand) {
     case kMoveBase:
         return;
     case kZoomWindowDrag:
         DrawRubberRect(true, point);
-        Prompt("表示範囲を指定します");
+        m_in.Prompt("表示範囲を指定します");
         return;
     case kMoving:
     case kCopying:
@@ -174,21 +184,21 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
         MoveSelection(flags, snapped, unsnapped);
         return;
     case ID_ATTR_MOVE:
-        if (m_bInputBusy &&
-            snapped.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale()) &&
+        if (m_in.m_bInputBusy &&
+            snapped.IntPoint(m_doc->GetCoordScale()) != m_in.m_ptCentre.IntPoint(m_doc->GetCoordScale()) &&
             m_doc->CountItems(SheetSet::Selection, 0) > 0) {
-            m_port.InvalidateBoardRect(SelectionBounds());
-            const CDSize d = snapped - m_ptCentre;
+            m_port.InvalidateBoardRect(m_in.SelectionBounds());
+            const CDSize d = snapped - m_in.m_ptCentre;
             m_doc->OffsetSelectionAttr(CDPoint(d.cx, d.cy));
-            m_rcSelection = SelectionBounds();
-            m_port.InvalidateBoardRect(m_rcSelection);
-            m_ptCentre = snapped;
+            m_in.m_rcSelection = m_in.SelectionBounds();
+            m_port.InvalidateBoardRect(m_in.m_rcSelection);
+            m_in.m_ptCentre = snapped;
         }
         return;
     default:
         break;
     }
-    if (m_bInputBusy)
+    if (m_in.m_bInputBusy)
         MoveFloating(flags, snapped, unsnapped);
     // Item tips.
     if (m_doc->IsSelectionEmpty() && platform::GetProfile().GetInt("Sheet", "TipHelp", 0) != 0) {
@@ -198,19 +208,21 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
         else
             m_port.HideTip();
     }
-    if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && m_bInputBusy &&
-        (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR) &&
+    if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0 && m_in.m_bInputBusy &&
+        (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_ARC ||
+         m_in.m_nCommand == ID_INPUT_SUR) &&
         platform::GetProfile().GetInt("Line", "MouseLock", 0) != 0)
         Wiggle(unsnapped);
 }
 
-bool BoardInput::EdgePan(int flags, CPoint point)
+bool BoardPointerInput::EdgePan(int flags, CPoint point)
 {
-    if (!m_bAutoPan)
+    if (!m_in.IsAutoPan())
         return false;
     const bool noButton = (flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0;
-    const bool pans = (noButton && m_bInputBusy) || (m_nCommand == kZoomWindowDrag && (flags & MK_LBUTTON)) ||
-                      (m_nCommand == ID_RANGE_SELECT && (flags & 3) == MK_LBUTTON && !m_bInputBusy);
+    const bool pans = (noButton && m_in.m_bInputBusy) ||
+                      (m_in.m_nCommand == kZoomWindowDrag && (flags & MK_LBUTTON)) ||
+                      (m_in.m_nCommand == ID_RANGE_SELECT && (flags & 3) == MK_LBUTTON && !m_in.m_bInputBusy);
     if (!pans)
         return false;
     CRect zone = m_port.ClientRect();
@@ -224,9 +236,9 @@ bool BoardInput::EdgePan(int flags, CPoint point)
         zone.bottom -= bar;
     }
     if (Inside(zone, point)) {
-        if (m_bPanTimer) {
+        if (m_in.m_bPanTimer) {
             m_port.KillTimer(ViewPort::kPanTimer);
-            m_bPanTimer = false;
+            m_in.m_bPanTimer = false;
         }
         return false;
     }
@@ -235,51 +247,51 @@ bool BoardInput::EdgePan(int flags, CPoint point)
     const int dx = point.x < zone.left ? -1 : point.x >= zone.right ? 1 : 0;
     const int dy = point.y < zone.top ? -1 : point.y >= zone.bottom ? 1 : 0;
     if (m_port.ScrollLine(dx, dy)) {
-        if (!m_bPanTimer) {
+        if (!m_in.m_bPanTimer) {
             m_port.StartTimer(ViewPort::kPanTimer, 300);
-            m_bPanTimer = true;
+            m_in.m_bPanTimer = true;
         }
         RemapRubberPoints();
         m_port.InvalidateAll();
-    } else if (m_bPanTimer) {
+    } else if (m_in.m_bPanTimer) {
         m_port.KillTimer(ViewPort::kPanTimer);
-        m_bPanTimer = false;
+        m_in.m_bPanTimer = false;
     }
     return false;
 }
 
-void BoardInput::Gesture(CPoint point)
+void BoardPointerInput::Gesture(CPoint point)
 {
     DrawRubberRect(false);
-    const GestureMode g = GestureFor(point.x - m_ptPress.x, point.y - m_ptPress.y);
-    m_nCommand = g.mode;
+    const GestureMode g = GestureFor(point.x - m_in.m_ptPress.x, point.y - m_in.m_ptPress.y);
+    m_in.m_nCommand = g.mode;
     DrawRubberRect(true, point);
-    Prompt(g.prompt);
+    m_in.Prompt(g.prompt);
 }
 
-void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& exact)
+void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& exact)
 {
     if (m_doc->IsSelectionEmpty())
         return;
-    if (point.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale())) {
-        const CDSize dd = point - m_ptCentre;
+    if (point.IntPoint(m_doc->GetCoordScale()) != m_in.m_ptCentre.IntPoint(m_doc->GetCoordScale())) {
+        const CDSize dd = point - m_in.m_ptCentre;
         const CDPoint d(dd.cx, dd.cy);
-        if (m_bTrackRect == 0) {
-            m_port.InvalidateBoardRect(SelectionBounds());
+        if (m_in.m_bTrackRect == 0) {
+            m_port.InvalidateBoardRect(m_in.SelectionBounds());
             m_doc->OffsetSelection(d, 0, false);
-            m_rcSelection = SelectionBounds();
+            m_in.m_rcSelection = m_in.SelectionBounds();
         } else {
             // Rigid: the rectangle moves with the items, no bounds are gathered.
-            m_port.InvalidateBoardRect(m_rcSelection);
-            m_doc->OffsetSelection(d, 1, m_nCommand == ID_EDIT_PASTE);
-            m_rcSelection.OffsetRect(d);
+            m_port.InvalidateBoardRect(m_in.m_rcSelection);
+            m_doc->OffsetSelection(d, 1, m_in.m_nCommand == ID_EDIT_PASTE);
+            m_in.m_rcSelection.OffsetRect(d);
         }
-        m_bShowNets = false;
-        m_port.InvalidateBoardRect(m_rcSelection);
-        m_ptCentre = point;
+        m_in.m_bShowNets = false;
+        m_port.InvalidateBoardRect(m_in.m_rcSelection);
+        m_in.m_ptCentre = point;
     }
     // Arcs with one end selected follow the exact cursor.
-    if (exact == m_ptEnd || m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
+    if (exact == m_in.m_ptEnd || m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return;
     for (const auto& entry : m_doc->GetDisplayList()) {
         CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
@@ -297,82 +309,83 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
                 if (arc->GetType() & 0x6000)
                     arc->ChangeDimension();
             } else {
-                arc->Offset(exact, m_nLockMode);
+                arc->Offset(exact, m_in.m_nLockMode);
             }
             if (arc->GetStartAngle() != start || arc->GetEndAngle() != end)
                 m_port.InvalidateBoardRect(Union(before, arc->GetBoundingRect()));
         }
     }
-    m_rcSelection = SelectionBounds();
-    m_ptEnd = exact;
+    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_in.m_ptEnd = exact;
 }
 
-void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& unsnapped)
+void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& unsnapped)
 {
     const bool changed =
-        point.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale());
-    switch (m_nCommand) {
+        point.IntPoint(m_doc->GetCoordScale()) != m_in.m_ptCentre.IntPoint(m_doc->GetCoordScale());
+    switch (m_in.m_nCommand) {
     case ID_INPUT_LINE:
     case ID_INPUT_SUR: {
-        if (!m_pFloatLine || !m_port.VisibleBoardRect().PtInRect(point) || point == m_ptPrev2)
+        if (!m_in.m_pFloatLine || !m_port.VisibleBoardRect().PtInRect(point) || point == m_in.m_ptPrev2)
             return;
-        const CDPoint anchor = m_ptCentre;
-        const CDPoint corner = LockedCorner(anchor, point);
-        m_ptEnd = corner;
-        CDRect dirty = Union(m_pFloatLine->GetBoundingRect(),
-                             m_pFloatLine2 ? m_pFloatLine2->GetBoundingRect() : CDRect(corner, 0.0));
-        if (m_pFloatLine2) {
-            m_pFloatLine2->SetStartPoint(corner);
-            m_pFloatLine2->SetEndPoint(point);
+        const CDPoint anchor = m_in.m_ptCentre;
+        const CDPoint corner = m_in.Items().LockedCorner(anchor, point);
+        m_in.m_ptEnd = corner;
+        CDRect dirty =
+            Union(m_in.m_pFloatLine->GetBoundingRect(),
+                  m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(corner, 0.0));
+        if (m_in.m_pFloatLine2) {
+            m_in.m_pFloatLine2->SetStartPoint(corner);
+            m_in.m_pFloatLine2->SetEndPoint(point);
         }
-        m_pFloatLine->SetEndPoint(corner);
-        if (m_nCommand == ID_INPUT_LINE && (m_pFloatLine->GetType() & 0x1000))
-            m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
-        dirty = Union(dirty, m_pFloatLine->GetBoundingRect());
-        if (m_pFloatLine2)
-            dirty = Union(dirty, m_pFloatLine2->GetBoundingRect());
+        m_in.m_pFloatLine->SetEndPoint(corner);
+        if (m_in.m_nCommand == ID_INPUT_LINE && (m_in.m_pFloatLine->GetType() & 0x1000))
+            m_in.m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+        dirty = Union(dirty, m_in.m_pFloatLine->GetBoundingRect());
+        if (m_in.m_pFloatLine2)
+            dirty = Union(dirty, m_in.m_pFloatLine2->GetBoundingRect());
         m_port.InvalidateBoardRect(dirty);
-        m_ptPrev = corner;
-        m_ptPrev2 = point;
+        m_in.m_ptPrev = corner;
+        m_in.m_ptPrev2 = point;
         return;
     }
     case ID_INPUT_ARC:
-        if (!changed && (m_nArcStep % 2) == 1)
+        if (!changed && (m_in.m_nArcStep % 2) == 1)
             return;
-        if ((m_nArcStep % 2) == 0) {
+        if ((m_in.m_nArcStep % 2) == 0) {
             // The arc ignores the mouse while a button or a modifier is held.
-            if (flags != 0 || !m_pFloatArc)
+            if (flags != 0 || !m_in.m_pFloatArc)
                 return;
-            m_ptEnd = unsnapped;
-            const CDRect before = m_pFloatArc->GetBoundingRect();
-            const double end = m_pFloatArc->GetEndAngle();
-            m_pFloatArc->SetEndAngle(m_ptEnd, m_nLockMode);
-            if (m_pFloatArc->GetEndAngle() != end) {
-                m_port.InvalidateBoardRect(Union(before, m_pFloatArc->GetBoundingRect()));
-                m_ptCursor = point;
-                m_port.ShowStatusText(m_ptCursor);
+            m_in.m_ptEnd = unsnapped;
+            const CDRect before = m_in.m_pFloatArc->GetBoundingRect();
+            const double end = m_in.m_pFloatArc->GetEndAngle();
+            m_in.m_pFloatArc->SetEndAngle(m_in.m_ptEnd, m_in.m_nLockMode);
+            if (m_in.m_pFloatArc->GetEndAngle() != end) {
+                m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatArc->GetBoundingRect()));
+                m_in.m_ptCursor = point;
+                m_port.ShowStatusText(m_in.m_ptCursor);
             }
-        } else if (m_pFloatLine && m_port.VisibleBoardRect().PtInRect(point) && point != m_ptEnd) {
-            const CDRect before = m_pFloatLine->GetBoundingRect();
-            m_pFloatLine->SetEndPoint(point);
-            m_port.InvalidateBoardRect(Union(before, m_pFloatLine->GetBoundingRect()));
-            m_ptEnd = m_ptPrev = point;
+        } else if (m_in.m_pFloatLine && m_port.VisibleBoardRect().PtInRect(point) && point != m_in.m_ptEnd) {
+            const CDRect before = m_in.m_pFloatLine->GetBoundingRect();
+            m_in.m_pFloatLine->SetEndPoint(point);
+            m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatLine->GetBoundingRect()));
+            m_in.m_ptEnd = m_in.m_ptPrev = point;
         }
         return;
     case ID_INPUT_CUTTER:
-        if (!m_pFloatLine || unsnapped == m_ptEnd)
+        if (!m_in.m_pFloatLine || unsnapped == m_in.m_ptEnd)
             return;
         {
-            CDRect dirty = m_pFloatLine->GetBoundingRect();
-            m_pFloatLine->SetEndPoint(unsnapped);
-            dirty = Union(dirty, m_pFloatLine->GetBoundingRect());
-            if (m_pFloatLine2 && m_ptCentre != m_ptFirst) {
-                dirty = Union(dirty, m_pFloatLine2->GetBoundingRect());
-                m_pFloatLine2->SetEndPoint(unsnapped);
-                dirty = Union(dirty, m_pFloatLine2->GetBoundingRect());
+            CDRect dirty = m_in.m_pFloatLine->GetBoundingRect();
+            m_in.m_pFloatLine->SetEndPoint(unsnapped);
+            dirty = Union(dirty, m_in.m_pFloatLine->GetBoundingRect());
+            if (m_in.m_pFloatLine2 && m_in.m_ptCentre != m_in.m_ptFirst) {
+                dirty = Union(dirty, m_in.m_pFloatLine2->GetBoundingRect());
+                m_in.m_pFloatLine2->SetEndPoint(unsnapped);
+                dirty = Union(dirty, m_in.m_pFloatLine2->GetBoundingRect());
             }
             m_port.InvalidateBoardRect(dirty);
-            m_ptEnd = m_ptPrev = unsnapped;
+            m_in.m_ptEnd = m_in.m_ptPrev = unsnapped;
         }
         return;
     default:
@@ -380,55 +393,55 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
     }
     if (!changed)
         return;
-    const CDSize dd = point - m_ptCentre;
+    const CDSize dd = point - m_in.m_ptCentre;
     const CDPoint d(dd.cx, dd.cy);
     CItemBase* item = nullptr;
-    switch (m_nCommand) {
+    switch (m_in.m_nCommand) {
     case ID_INPUT_LAND:
-        if (m_pFloatLand) {
-            item = m_pFloatLand;
+        if (m_in.m_pFloatLand) {
+            item = m_in.m_pFloatLand;
             const CDRect before = item->GetBoundingRect();
-            m_pFloatLand->SetPoint(point);
+            m_in.m_pFloatLand->SetPoint(point);
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_VIA:
-        if (m_pFloatVia) {
-            item = m_pFloatVia;
+        if (m_in.m_pFloatVia) {
+            item = m_in.m_pFloatVia;
             const CDRect before = item->GetBoundingRect();
-            m_pFloatVia->SetPoint(point);
+            m_in.m_pFloatVia->SetPoint(point);
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_HOLE:
-        if (m_pFloatHole) {
-            item = m_pFloatHole;
+        if (m_in.m_pFloatHole) {
+            item = m_in.m_pFloatHole;
             const CDRect before = item->GetBoundingRect();
-            m_pFloatHole->SetPoint(point);
+            m_in.m_pFloatHole->SetPoint(point);
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_TEXT:
-        if (m_pFloatText) {
-            item = m_pFloatText;
+        if (m_in.m_pFloatText) {
+            item = m_in.m_pFloatText;
             const CDRect before = item->GetBoundingRect();
-            m_pFloatText->SetPoint(point);
+            m_in.m_pFloatText->SetPoint(point);
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_PART:
-        if (m_pFloatPart) {
-            item = m_pFloatPart;
+        if (m_in.m_pFloatPart) {
+            item = m_in.m_pFloatPart;
             const CDRect before = item->GetBoundingRect();
-            m_pFloatPart->Offset(d, false);
+            m_in.m_pFloatPart->Offset(d, false);
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_TER:
-        if (m_pFloatTer) {
-            item = m_pFloatTer;
+        if (m_in.m_pFloatTer) {
+            item = m_in.m_pFloatTer;
             const CDRect before = item->GetBoundingRect();
-            m_pFloatTer->Offset(d);
+            m_in.m_pFloatTer->Offset(d);
             m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
         }
         break;
@@ -436,67 +449,67 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
         break;
     }
     if (item)
-        m_ptCentre = point;
+        m_in.m_ptCentre = point;
 }
 
-void BoardInput::Wiggle(const CDPoint& unsnapped)
+void BoardPointerInput::Wiggle(const CDPoint& unsnapped)
 {
-    const CDSize d = unsnapped - m_ptCentre;
-    if (d.cx * m_ptLastDelta.x < 0.0)
-        m_nWiggle += unsnapped.y < m_ptCentre.y ? 0x1 : 0x10;
-    if (d.cy * m_ptLastDelta.y < 0.0)
-        m_nWiggle += unsnapped.x < m_ptCentre.x ? 0x100 : 0x1000;
-    m_ptLastDelta = CDPoint(d.cx, d.cy);
-    if (m_nWiggle & 0x4444) {
-        m_nWiggle = 0;
-        OnKeyDown('L', 0);
+    const CDSize d = unsnapped - m_in.m_ptCentre;
+    if (d.cx * m_in.m_ptLastDelta.x < 0.0)
+        m_in.m_nWiggle += unsnapped.y < m_in.m_ptCentre.y ? 0x1 : 0x10;
+    if (d.cy * m_in.m_ptLastDelta.y < 0.0)
+        m_in.m_nWiggle += unsnapped.x < m_in.m_ptCentre.x ? 0x100 : 0x1000;
+    m_in.m_ptLastDelta = CDPoint(d.cx, d.cy);
+    if (m_in.m_nWiggle & 0x4444) {
+        m_in.m_nWiggle = 0;
+        m_in.OnKeyDown('L', 0);
     }
 }
 
 // --- Right and middle buttons --------------------------------------------------------------------------
 
-void BoardInput::OnRButtonDown(int flags, CPoint point)
+void BoardPointerInput::OnRButtonDown(int flags, CPoint point)
 {
-    m_bIgnoreLeft = false;
-    m_nButtonState = flags;
-    m_bZoomWindow = 0;
+    m_in.m_bIgnoreLeft = false;
+    m_in.m_nButtonState = flags;
+    m_in.m_bZoomWindow = 0;
     if ((flags & 3) == 3) {
-        m_nButtonState = 3;
+        m_in.m_nButtonState = 3;
         DrawRubberRect(false);
-        if (m_nCommand > 9)
-            SaveCommand();
-        m_nCommand = kGesture;
+        if (m_in.m_nCommand > 9)
+            m_in.SaveCommand();
+        m_in.m_nCommand = kGesture;
         m_port.CapturePointer(true);
     }
-    m_ptPress = point;
-    m_ptPressBoard = m_port.DeviceToBoard(point);
+    m_in.m_ptPress = point;
+    m_in.m_ptPressBoard = m_port.DeviceToBoard(point);
 }
 
-void BoardInput::OnRButtonUp(int flags, CPoint point)
+void BoardPointerInput::OnRButtonUp(int flags, CPoint point)
 {
     if (flags & MK_LBUTTON)
         return;
     m_port.CapturePointer(false);
-    m_bZoomWindow = 0;
-    if (m_nButtonState == 3) {
-        m_nButtonState = 0;
-        if (m_nCommand >= 1 && m_nCommand <= 9) {
+    m_in.m_bZoomWindow = 0;
+    if (m_in.m_nButtonState == 3) {
+        m_in.m_nButtonState = 0;
+        if (m_in.m_nCommand >= 1 && m_in.m_nCommand <= 9) {
             DrawRubberRect(false);
-            m_port.ZoomAction(m_nCommand, point, m_ptPress);
+            m_port.ZoomAction(m_in.m_nCommand, point, m_in.m_ptPress);
         }
         return;
     }
-    m_nButtonState = 0;
+    m_in.m_nButtonState = 0;
     if (!m_doc)
         return;
-    if (!m_bInputBusy || m_doc->IsSelectionEmpty()) {
+    if (!m_in.m_bInputBusy || m_doc->IsSelectionEmpty()) {
         ShowPopupAt(point, flags);
         return;
     }
     m_doc->ToolBar().FillLayerCombo(false);
     const bool pathLine = platform::GetProfile().GetInt("Line", "PathLine", 0) != 0;
     const bool stepBack = pathLine ? (flags & (MK_SHIFT | MK_CONTROL)) == 0 : flags == MK_SHIFT;
-    switch (m_nCommand) {
+    switch (m_in.m_nCommand) {
     case kMoving:
     case kCopying:
     case ID_ATTR_MOVE:
@@ -510,42 +523,42 @@ void BoardInput::OnRButtonUp(int flags, CPoint point)
     }
     case ID_INPUT_LINE:
     case ID_INPUT_SUR:
-        DeleteFloatingLines();
-        if (m_nSegments > 0 && stepBack) {
-            StepBackSegment();
+        m_in.Items().DeleteFloatingLines();
+        if (m_in.m_nSegments > 0 && stepBack) {
+            m_in.Items().StepBackSegment();
             return;
         }
-        m_bInputBusy = false;
-        if (m_nChainLayer != 0 && m_nSegments > 0 && m_nCommand == ID_INPUT_LINE)
-            SendChainTail();
-        m_nInputCommand = m_nCommand;
-        m_nSegments = 0;
-        m_bSwitchBack = false;
+        m_in.m_bInputBusy = false;
+        if (m_in.m_nChainLayer != 0 && m_in.m_nSegments > 0 && m_in.m_nCommand == ID_INPUT_LINE)
+            m_in.SendChainTail();
+        m_in.m_nInputCommand = m_in.m_nCommand;
+        m_in.m_nSegments = 0;
+        m_in.m_bSwitchBack = false;
         m_port.InvalidateAll();
         return;
     case ID_INPUT_LAND:
     case ID_INPUT_VIA:
     case ID_INPUT_HOLE:
     case ID_INPUT_TER:
-        DeleteFloatingItems();
-        m_bInputBusy = false;
+        m_in.Items().DeleteFloatingItems();
+        m_in.m_bInputBusy = false;
         return;
     case ID_INPUT_ARC:
-        DeleteFloatingItems();
-        if (m_nSegments > 0 && stepBack) {
-            StepBackSegment();
+        m_in.Items().DeleteFloatingItems();
+        if (m_in.m_nSegments > 0 && stepBack) {
+            m_in.Items().StepBackSegment();
             return;
         }
-        m_bInputBusy = false;
-        m_nArcStep = -1;
-        m_nSegments = 0;
-        m_bSwitchBack = false;
-        RestoreInputCommand();
+        m_in.m_bInputBusy = false;
+        m_in.m_nArcStep = -1;
+        m_in.m_nSegments = 0;
+        m_in.m_bSwitchBack = false;
+        m_in.RestoreInputCommand();
         return;
     case ID_INPUT_CUTTER:
-        if (m_nSegments > 0 && stepBack) {
-            DeleteFloatingLines();
-            StepBackSegment();
+        if (m_in.m_nSegments > 0 && stepBack) {
+            m_in.Items().DeleteFloatingLines();
+            m_in.Items().StepBackSegment();
             return;
         }
         {
@@ -559,15 +572,15 @@ void BoardInput::OnRButtonUp(int flags, CPoint point)
     }
 }
 
-void BoardInput::ShowPopupAt(CPoint point, int /*flags*/)
+void BoardPointerInput::ShowPopupAt(CPoint point, int /*flags*/)
 {
     ViewPort::PopupChoice choice;
     if (m_doc->IsSelectionEmpty()) {
         choice.menuId = 150;
-        choice.checked = m_nCommand;
+        choice.checked = m_in.m_nCommand;
         CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
         choice.cutterSubmenu =
-            m_nCommand == ID_INPUT_CUTTER && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
+            m_in.m_nCommand == ID_INPUT_CUTTER && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
     } else {
         choice.menuId = 151;
         const int vias = m_doc->CountItems(SheetSet::Selection, ID_INPUT_VIA);
@@ -584,45 +597,46 @@ void BoardInput::ShowPopupAt(CPoint point, int /*flags*/)
     m_port.ShowPopup(point, choice);
 }
 
-void BoardInput::OnMButtonDown(int flags, CPoint /*point*/)
+void BoardPointerInput::OnMButtonDown(int flags, CPoint /*point*/)
 {
-    m_bIgnoreLeft = false;
-    m_nButtonState = flags;
+    m_in.m_bIgnoreLeft = false;
+    m_in.m_nButtonState = flags;
 }
 
-void BoardInput::OnMButtonUp(int flags, CPoint point)
+void BoardPointerInput::OnMButtonUp(int flags, CPoint point)
 {
-    const int state = m_nButtonState;
-    m_nButtonState = 0;
+    const int state = m_in.m_nButtonState;
+    m_in.m_nButtonState = 0;
     if (state != MK_MBUTTON || (flags != 0 && flags != MK_SHIFT) || !m_doc)
         return;
     CSheet* work = m_doc->GetCurrentSelectionSheet();
-    const bool floating = m_bInputBusy && work && !work->IsEmpty();
+    const bool floating = m_in.m_bInputBusy && work && !work->IsEmpty();
     const bool midLock = platform::GetProfile().GetInt("Line", "MidLineLock", 0) != 0;
     if (floating) {
-        if (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR)
-            OnKeyDown(midLock ? 'L' : 'A', 0);
-        else if (m_nCommand == ID_INPUT_ARC)
-            OnKeyDown((m_nArcStep == 2 || m_nArcStep == 4) ? (midLock ? 'L' : 'D') : 'A', 0);
+        if (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR)
+            m_in.OnKeyDown(midLock ? 'L' : 'A', 0);
+        else if (m_in.m_nCommand == ID_INPUT_ARC)
+            m_in.OnKeyDown((m_in.m_nArcStep == 2 || m_in.m_nArcStep == 4) ? (midLock ? 'L' : 'D') : 'A', 0);
         else
             m_port.RunCommand(flags == MK_SHIFT ? ID_FLIP_Y : ID_FLIP_X);
         return;
     }
-    if (m_nCommand == ID_PART_NUMBER_CLICK && flags == 0) {
-        OnLButtonDown(MK_LBUTTON | MK_CONTROL, point);
-        OnLButtonUp(MK_CONTROL, point);
-    } else if (m_nCommand == 0 || m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_ARC) {
-        OnKeyDown('R', 0);
+    if (m_in.m_nCommand == ID_PART_NUMBER_CLICK && flags == 0) {
+        m_in.OnLButtonDown(MK_LBUTTON | MK_CONTROL, point);
+        m_in.OnLButtonUp(MK_CONTROL, point);
+    } else if (m_in.m_nCommand == 0 || m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_ARC) {
+        m_in.OnKeyDown('R', 0);
     }
 }
 
 // --- Wheel ---------------------------------------------------------------------------------------------
 
-void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, bool onBar, bool verticalBar)
+void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, bool onBar,
+                                     bool verticalBar)
 {
     m_port.HideTip();
     if (flags & MK_MBUTTON)
-        m_nButtonState = flags;
+        m_in.m_nButtonState = flags;
     if ((flags & 3) == 3 || !m_doc || delta == 0)
         return;
     const int notches = std::max(1, std::abs(delta) / 120);
@@ -648,11 +662,12 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
             return;
         }
         m_doc->ToolBar().StepSelectionNumbers(delta, false);
-        m_rcSelection = SelectionBounds();
-        if ((m_nCommand >= ID_INPUT_LINE && m_nCommand <= ID_INPUT_VIA) || m_nCommand == ID_INPUT_SUR)
-            m_doc->ToolBar().StepToolCombo(delta > 0, m_nCommand == ID_INPUT_VIA);
+        m_in.m_rcSelection = m_in.SelectionBounds();
+        if ((m_in.m_nCommand >= ID_INPUT_LINE && m_in.m_nCommand <= ID_INPUT_VIA) ||
+            m_in.m_nCommand == ID_INPUT_SUR)
+            m_doc->ToolBar().StepToolCombo(delta > 0, m_in.m_nCommand == ID_INPUT_VIA);
         m_port.InvalidateAll();
-        m_port.ShowStatusText(m_ptCursor);
+        m_port.ShowStatusText(m_in.m_ptCursor);
         return;
     }
     if (mods == MK_CONTROL) {
@@ -675,8 +690,8 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
         scroll(verticalBar);
         return;
     }
-    if (!m_doc->IsSelectionEmpty() && m_nCommand != ID_INPUT_LINE && m_nCommand != ID_INPUT_ARC &&
-        m_nCommand != ID_INPUT_SUR && m_nCommand != ID_INPUT_CUTTER) {
+    if (!m_doc->IsSelectionEmpty() && m_in.m_nCommand != ID_INPUT_LINE && m_in.m_nCommand != ID_INPUT_ARC &&
+        m_in.m_nCommand != ID_INPUT_SUR && m_in.m_nCommand != ID_INPUT_CUTTER) {
         RotateSelectionByWheel(delta);
         return;
     }
@@ -692,71 +707,71 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
     }
 }
 
-void BoardInput::RotateSelectionByWheel(int delta)
+void BoardPointerInput::RotateSelectionByWheel(int delta)
 {
     if (!m_doc || m_doc->IsSelectionEmpty())
         return;
-    m_rcSelection = SelectionBounds();
-    m_port.InvalidateBoardRect(m_rcSelection);
-    CDPoint centre = m_bCentreSet ? m_ptCentre : m_rcSelection.CenterPoint();
+    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_port.InvalidateBoardRect(m_in.m_rcSelection);
+    CDPoint centre = m_in.m_bCentreSet ? m_in.m_ptCentre : m_in.m_rcSelection.CenterPoint();
     const double angle = (delta >= 1 ? 30.0 : -30.0) * kPi / 180.0;
-    if (m_nCommand == ID_ATTR_MOVE) {
-        centre = m_doc->SnapAttrPoint(centre, m_bSnapItem);
+    if (m_in.m_nCommand == ID_ATTR_MOVE) {
+        centre = m_doc->SnapAttrPoint(centre, m_in.m_bSnapItem);
         m_doc->RotateSelectionText(centre, angle);
     } else {
-        centre = Snap(centre);
+        centre = m_in.Snap(centre);
         m_doc->RotateSelection(centre, angle);
     }
-    m_rcSelection = SelectionBounds();
-    m_port.InvalidateBoardRect(m_rcSelection);
+    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_port.InvalidateBoardRect(m_in.m_rcSelection);
 }
 
 // --- Focus and timers ----------------------------------------------------------------------------------
 
-void BoardInput::OnSetFocus(bool fromKnownWindow)
+void BoardPointerInput::OnSetFocus(bool fromKnownWindow)
 {
     (void)fromKnownWindow;
-    if (m_bFocusTimer)
+    if (m_in.m_bFocusTimer)
         m_port.KillTimer(ViewPort::kFocusTimer);
-    m_nButtonState = 0;
+    m_in.m_nButtonState = 0;
     // The click that brings the window back acts on nothing until the timer expires.
-    m_bIgnoreLeft = true;
+    m_in.m_bIgnoreLeft = true;
     m_port.StartTimer(ViewPort::kFocusTimer, 100);
-    m_bFocusTimer = true;
+    m_in.m_bFocusTimer = true;
     m_port.MakeDocumentCurrent();
 }
 
-void BoardInput::OnKillFocus()
+void BoardPointerInput::OnKillFocus()
 {
     m_port.HideTip();
     DrawCrosshair(false);
-    m_bIgnoreLeft = true;
-    if (m_bPanTimer) {
+    m_in.m_bIgnoreLeft = true;
+    if (m_in.m_bPanTimer) {
         m_port.KillTimer(ViewPort::kPanTimer);
-        m_bPanTimer = false;
+        m_in.m_bPanTimer = false;
     }
 }
 
-void BoardInput::OnTimer(int timer)
+void BoardPointerInput::OnTimer(int timer)
 {
     switch (timer) {
     case ViewPort::kFocusTimer:
         m_port.KillTimer(ViewPort::kFocusTimer);
-        m_bFocusTimer = false;
-        m_bIgnoreLeft = false;
+        m_in.m_bFocusTimer = false;
+        m_in.m_bIgnoreLeft = false;
         return;
     case ViewPort::kPanTimer:
-        if (!m_bAutoPan) {
+        if (!m_in.IsAutoPan()) {
             m_port.KillTimer(ViewPort::kPanTimer);
-            m_bPanTimer = false;
+            m_in.m_bPanTimer = false;
             return;
         }
-        OnMouseMove(m_nButtonState & MK_LBUTTON, m_port.CursorPoint());
+        OnMouseMove(m_in.m_nButtonState & MK_LBUTTON, m_port.CursorPoint());
         return;
     case ViewPort::kNetTimer:
         if (!m_doc) {
             m_port.KillTimer(ViewPort::kNetTimer);
-            m_bNetTimer = false;
+            m_in.m_bNetTimer = false;
             return;
         }
         m_doc->Nets().ReloadNetFile(false);

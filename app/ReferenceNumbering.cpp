@@ -1,10 +1,10 @@
-// Part-number clicks: Ctrl+click takes a part as the reference, each plain click gives the next
-// part the reference's next number (elements of one package share one number).
+#include "app/ReferenceNumbering.h"
 
 #include "app/BoardInput.h"
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
 #include "document/undo/UndoStore.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Part.h"
 #include "platform/Profile.h"
 
@@ -42,23 +42,29 @@ int UnitOf(const CPart& part)
 
 } // namespace
 
-void BoardInput::OnPartNumberClick(const CDPoint& point, int flags)
+using enum BoardInput::ButtonFlag;
+
+ReferenceNumbering::ReferenceNumbering(BoardInput& input, CVELTADoc* document, ViewPort& port)
+    : m_in(input), m_doc(document), m_port(port)
+{
+}
+
+void ReferenceNumbering::Click(const CDPoint& point, int flags)
 {
     if (!m_doc)
         return;
     int layer = 0;
-    CItemBase* hit = HitTest(point, layer, 0, false);
-    if (!hit || hit->GetKind() != KIND_PART)
+    CPart* part = ItemAs<CPart>(m_in.HitTest(point, layer, 0, false));
+    if (!part)
         return;
-    auto* part = static_cast<CPart*>(hit);
     if ((flags & (MK_SHIFT | MK_CONTROL)) == MK_CONTROL) {
-        PartReference ref;
+        BoardInput::PartReference ref;
         part->GetRefName(ref.prefix, ref.suffix, ref.number);
         ref.units = UnitsOf(*part);
         ref.unit = UnitOf(*part);
         ref.value = part->GetValName();
         ref.name = part->GetPartName();
-        m_ref = std::move(ref);
+        m_in.m_ref = std::move(ref);
         m_port.ShowStatusText(point);
         return;
     }
@@ -67,25 +73,26 @@ void BoardInput::OnPartNumberClick(const CDPoint& point, int flags)
     int number = 0;
     part->GetRefName(prefix, suffix, number);
     const bool anyPrefix = ProfileInt("OrderRef", 0) != 0;
-    if (!anyPrefix && !SameWithoutCase(prefix, m_ref.prefix))
+    if (!anyPrefix && !SameWithoutCase(prefix, m_in.m_ref.prefix))
         return;
     const int units = UnitsOf(*part);
     const int unit = UnitOf(*part);
-    const bool nextElement = m_ref.unit != 0 && units == m_ref.units && unit > m_ref.unit &&
-                             part->GetValName() == m_ref.value && part->GetPartName() == m_ref.name;
+    const bool nextElement = m_in.m_ref.unit != 0 && units == m_in.m_ref.units && unit > m_in.m_ref.unit &&
+                             part->GetValName() == m_in.m_ref.value && part->GetPartName() == m_in.m_ref.name;
     if (!nextElement)
-        m_ref.number += ProfileInt("OrderOff", 1);
+        m_in.m_ref.number += ProfileInt("OrderOff", 1);
     const bool wholeName = ProfileInt("OrderRef2", 0) != 0;
     const bool numbered =
-        part->GetRefNo() == m_ref.number && (!wholeName || SameWithoutCase(prefix, m_ref.prefix));
+        part->GetRefNo() == m_in.m_ref.number && (!wholeName || SameWithoutCase(prefix, m_in.m_ref.prefix));
     if (!numbered) {
         m_doc->Undo().StoreUndoForItem(part, UndoKind::Replaced);
         const CDRect before = part->GetBoundingRect();
-        m_bShowNets = false;
+        m_in.m_bShowNets = false;
         if (wholeName)
-            part->SetRefName((m_ref.prefix + std::to_string(m_ref.number) + m_ref.suffix).c_str());
+            part->SetRefName(
+                (m_in.m_ref.prefix + std::to_string(m_in.m_ref.number) + m_in.m_ref.suffix).c_str());
         else
-            part->SetRefNo(m_ref.number, 1);
+            part->SetRefNo(m_in.m_ref.number, 1);
         part->ResetBounding();
         CDRect after = part->GetBoundingRect();
         after |= before;
@@ -96,11 +103,11 @@ void BoardInput::OnPartNumberClick(const CDPoint& point, int flags)
         part->GetRefName(prefix, suffix, number);
     }
     // The clicked part is the reference from now on.
-    m_ref.prefix = prefix;
-    m_ref.suffix = suffix;
-    m_ref.units = units;
-    m_ref.unit = unit;
-    m_ref.value = part->GetValName();
-    m_ref.name = part->GetPartName();
+    m_in.m_ref.prefix = prefix;
+    m_in.m_ref.suffix = suffix;
+    m_in.m_ref.units = units;
+    m_in.m_ref.unit = unit;
+    m_in.m_ref.value = part->GetValName();
+    m_in.m_ref.name = part->GetPartName();
     m_port.ShowStatusText(point);
 }

@@ -1,5 +1,4 @@
-// The input machine's edit commands on the selection: delete, the two ends of cut and copy, paste
-// of item text, flip and rotate about the selection's centre, and the numeric move.
+#include "app/BoardSelectionEdit.h"
 
 #include "app/BoardInput.h"
 #include "app/ViewPort.h"
@@ -47,27 +46,39 @@ int CountLayerHeads(const std::string& text)
 
 } // namespace
 
-bool BoardInput::CanEditSelection()
+using enum BoardInput::Command;
+
+BoardSelectionEdit::BoardSelectionEdit(BoardInput& input, CVELTADoc* document, ViewPort& port)
+    : m_in(input), m_doc(document), m_port(port)
 {
-    return m_doc && !m_bInputBusy && !m_doc->IsSelectionEmpty();
 }
 
-bool BoardInput::CanDeleteSelection()
+bool BoardSelectionEdit::CanPaste() const
+{
+    return m_doc && !m_in.m_bInputBusy;
+}
+
+bool BoardSelectionEdit::CanEditSelection()
+{
+    return m_doc && !m_in.m_bInputBusy && !m_doc->IsSelectionEmpty();
+}
+
+bool BoardSelectionEdit::CanDeleteSelection()
 {
     if (!m_doc || m_doc->IsSelectionEmpty())
         return false;
-    return m_nCommand == kMoveBase || m_nCommand == kCopyBase || m_nCommand == ID_ATTR_MOVE;
+    return m_in.m_nCommand == kMoveBase || m_in.m_nCommand == kCopyBase || m_in.m_nCommand == ID_ATTR_MOVE;
 }
 
-bool BoardInput::CanFlipRotate()
+bool BoardSelectionEdit::CanFlipRotate()
 {
     if (!m_doc || m_doc->IsSelectionEmpty())
         return false;
-    return m_nCommand <= kLastInternalCommand || IsInputId(m_nCommand) || m_nCommand == ID_ATTR_MOVE ||
-           m_nCommand == ID_EDIT_PASTE;
+    return m_in.m_nCommand <= kLastInternalCommand || IsInputId(m_in.m_nCommand) ||
+           m_in.m_nCommand == ID_ATTR_MOVE || m_in.m_nCommand == ID_EDIT_PASTE;
 }
 
-void BoardInput::FinishSelectionEdit(bool record, bool everyLayer)
+void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
 {
     if (record && !m_doc->IsSelectionUnchanged()) {
         m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
@@ -86,31 +97,31 @@ void BoardInput::FinishSelectionEdit(bool record, bool everyLayer)
     }
     // What was replaced is recorded or back on the board: nothing may bring it back later.
     m_doc->ClearSheets(SheetSet::Replaced, true);
-    m_bInputBusy = false;
-    m_bCentreSet = false;
-    RestoreInputCommand();
+    m_in.m_bInputBusy = false;
+    m_in.m_bCentreSet = false;
+    m_in.RestoreInputCommand();
     m_port.InvalidateAll();
 }
 
-void BoardInput::DeleteSelection()
+void BoardSelectionEdit::DeleteSelection()
 {
     if (CanDeleteSelection())
         RemoveSelection();
 }
 
-void BoardInput::RemoveSelection()
+void BoardSelectionEdit::RemoveSelection()
 {
-    m_port.InvalidateBoardRect(SelectionBounds());
+    m_port.InvalidateBoardRect(m_in.SelectionBounds());
     m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Deleted);
     m_doc->ClearSheets(SheetSet::Selection, true);
     m_doc->ClearSheets(SheetSet::Replaced, true);
-    m_bInputBusy = false;
-    m_bCentreSet = false;
-    RestoreInputCommand();
+    m_in.m_bInputBusy = false;
+    m_in.m_bCentreSet = false;
+    m_in.RestoreInputCommand();
     m_port.InvalidateAll();
 }
 
-std::string BoardInput::SelectionText()
+std::string BoardSelectionEdit::SelectionText()
 {
     if (!m_doc || m_doc->IsSelectionEmpty())
         return std::string();
@@ -126,13 +137,13 @@ std::string BoardInput::SelectionText()
     return std::string(bytes.begin(), bytes.end());
 }
 
-void BoardInput::EndClipboardWrite(bool cut, bool written)
+void BoardSelectionEdit::EndClipboardWrite(bool cut, bool written)
 {
     if (!m_doc)
         return;
     if (!written) {
-        RestoreInputCommand();
-        m_bInputBusy = false;
+        m_in.RestoreInputCommand();
+        m_in.m_bInputBusy = false;
         return;
     }
     if (cut) {
@@ -141,15 +152,15 @@ void BoardInput::EndClipboardWrite(bool cut, bool written)
     }
     m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     m_doc->ClearSheets(SheetSet::Replaced, true);
-    m_bCentreSet = false;
-    RestoreInputCommand();
-    m_bInputBusy = false;
+    m_in.m_bCentreSet = false;
+    m_in.RestoreInputCommand();
+    m_in.m_bInputBusy = false;
     m_port.InvalidateAll();
 }
 
-bool BoardInput::PasteText(const std::string& text, bool keepLayers)
+bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
 {
-    if (!m_doc || m_bInputBusy)
+    if (!m_doc || m_in.m_bInputBusy)
         return false;
     m_bHadSelection = !m_doc->IsSelectionEmpty();
     if (m_bHadSelection) {
@@ -217,27 +228,27 @@ bool BoardInput::PasteText(const std::string& text, bool keepLayers)
     }
     m_doc->ResetViaBounds();
     m_doc->ResetPartBoundRects(SheetSet::AllThree);
-    m_rcSelection = SelectionBounds();
-    m_ptCentre = Snap(m_rcSelection.CenterPoint());
-    m_ptBase = m_ptCentre;
-    m_ptEnd = m_ptCentre;
-    m_ptCursor = m_ptCentre;
-    m_bCentreSet = false;
+    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_in.m_ptCentre = m_in.Snap(m_in.m_rcSelection.CenterPoint());
+    m_in.m_ptBase = m_in.m_ptCentre;
+    m_in.m_ptEnd = m_in.m_ptCentre;
+    m_in.m_ptCursor = m_in.m_ptCentre;
+    m_in.m_bCentreSet = false;
     m_port.InvalidateAll();
-    SaveCommand();
-    m_bInputBusy = true;
-    m_nCommand = ID_EDIT_PASTE;
-    m_bTrackRect = 1;
+    m_in.SaveCommand();
+    m_in.m_bInputBusy = true;
+    m_in.m_nCommand = ID_EDIT_PASTE;
+    m_in.m_bTrackRect = 1;
     return true;
 }
 
-void BoardInput::DropPaste()
+void BoardSelectionEdit::DropPaste()
 {
-    if (!m_doc || m_nCommand != ID_EDIT_PASTE)
+    if (!m_doc || m_in.m_nCommand != ID_EDIT_PASTE)
         return;
     if (m_doc->IsSelectionEmpty()) {
-        m_bInputBusy = false;
-        RestoreInputCommand();
+        m_in.m_bInputBusy = false;
+        m_in.RestoreInputCommand();
         return;
     }
     if (m_bHadSelection) {
@@ -250,18 +261,18 @@ void BoardInput::DropPaste()
     FinishSelectionEdit(false, true);
 }
 
-void BoardInput::FlipRotate(int id, bool shift)
+void BoardSelectionEdit::FlipRotate(int id, bool shift)
 {
     if (!CanFlipRotate())
         return;
-    m_rcSelection = SelectionBounds();
-    m_port.InvalidateBoardRect(m_rcSelection);
+    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_port.InvalidateBoardRect(m_in.m_rcSelection);
     // While something floats the centre is the cursor's point; a resting selection turns about its
     // middle, and keeps that centre for further turns until it is changed otherwise.
-    const bool kept = m_bCentreSet && m_rcSelection == m_rcTurned;
-    CDPoint centre = (m_bInputBusy || kept) ? m_ptCentre : m_rcSelection.CenterPoint();
-    if (m_nCommand == ID_ATTR_MOVE) {
-        centre = m_doc->SnapAttrPoint(centre, m_bSnapItem);
+    const bool kept = m_in.m_bCentreSet && m_in.m_rcSelection == m_rcTurned;
+    CDPoint centre = (m_in.m_bInputBusy || kept) ? m_in.m_ptCentre : m_in.m_rcSelection.CenterPoint();
+    if (m_in.m_nCommand == ID_ATTR_MOVE) {
+        centre = m_doc->SnapAttrPoint(centre, m_in.m_bSnapItem);
         if (id == ID_FLIP_X)
             m_doc->MirrorSelectionXText(centre.x);
         else if (id == ID_FLIP_Y)
@@ -269,7 +280,7 @@ void BoardInput::FlipRotate(int id, bool shift)
         else
             m_doc->RotateSelectionText(centre, (shift ? -kPi : kPi) / 2.0);
     } else {
-        centre = Snap(centre);
+        centre = m_in.Snap(centre);
         if (id == ID_FLIP_X)
             m_doc->MirrorSelectionX(centre.x);
         else if (id == ID_FLIP_Y)
@@ -277,42 +288,42 @@ void BoardInput::FlipRotate(int id, bool shift)
         else
             m_doc->RotateSelection(centre, (shift ? -30.0 : 30.0) * kPi / 180.0);
     }
-    m_rcSelection = SelectionBounds();
-    if (!m_bInputBusy) {
-        m_ptCentre = centre;
-        m_bCentreSet = true;
-        m_rcTurned = m_rcSelection;
+    m_in.m_rcSelection = m_in.SelectionBounds();
+    if (!m_in.m_bInputBusy) {
+        m_in.m_ptCentre = centre;
+        m_in.m_bCentreSet = true;
+        m_rcTurned = m_in.m_rcSelection;
     }
-    m_port.InvalidateBoardRect(m_rcSelection);
+    m_port.InvalidateBoardRect(m_in.m_rcSelection);
     m_port.InvalidateAll();
 }
 
-void BoardInput::NumericMove(const NumericMoveValues& values)
+void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
 {
     if (!m_doc || m_doc->IsSelectionEmpty())
         return;
     const double angle = values.angleDeg * kPi / 180.0;
     if (values.scale) {
-        m_doc->ScaleSelection(m_ptCentre, CDSize(values.point.x, values.point.y));
+        m_doc->ScaleSelection(m_in.m_ptCentre, CDSize(values.point.x, values.point.y));
         if (angle != 0.0)
-            m_doc->RotateSelection(m_ptCentre, angle);
+            m_doc->RotateSelection(m_in.m_ptCentre, angle);
         FinishSelectionEdit(true);
         return;
     }
-    m_port.InvalidateBoardRect(m_rcSelection);
+    m_port.InvalidateBoardRect(m_in.m_rcSelection);
     const int runs = values.relative ? values.repeat : 1;
     CDPoint p = values.point;
     CDPoint centre;
     CDPoint d;
     if (values.relative) {
-        centre = CDPoint(m_ptBase.x + p.x, m_ptBase.y + p.y);
-        d = CDPoint(p.x + (m_ptBase.x - m_ptCentre.x), p.y + (m_ptBase.y - m_ptCentre.y));
+        centre = CDPoint(m_in.m_ptBase.x + p.x, m_in.m_ptBase.y + p.y);
+        d = CDPoint(p.x + (m_in.m_ptBase.x - m_in.m_ptCentre.x), p.y + (m_in.m_ptBase.y - m_in.m_ptCentre.y));
     } else {
         m_doc->FromUserOrigin(p, 0);
         centre = p;
-        d = CDPoint(p.x - m_ptBase.x, p.y - m_ptBase.y);
+        d = CDPoint(p.x - m_in.m_ptBase.x, p.y - m_in.m_ptBase.y);
     }
-    if (m_nCommand == kCopying && runs >= 1) {
+    if (m_in.m_nCommand == kCopying && runs >= 1) {
         // The floating copy gives way to the run's copies: the k-th is offset runs - k + 1 times.
         m_doc->ClearSheets(SheetSet::Selection, false);
         for (int k = 0; k < runs; ++k) {
@@ -327,18 +338,18 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
         FinishSelectionEdit(false);
         return;
     }
-    if (m_nCommand == ID_ATTR_MOVE) {
+    if (m_in.m_nCommand == ID_ATTR_MOVE) {
         m_doc->OffsetSelectionAttr(d);
         if (angle != 0.0)
             m_doc->RotateSelectionText(centre, angle);
     } else {
         m_doc->OffsetSelection(d, 1, false);
-        if (m_nCommand == kCopying && values.nameStep != 0)
+        if (m_in.m_nCommand == kCopying && values.nameStep != 0)
             m_doc->SplitEdit().IncrementCopyNames(values.nameStep);
         if (angle != 0.0)
             m_doc->RotateSelection(centre, angle);
     }
-    switch (m_nCommand) {
+    switch (m_in.m_nCommand) {
     case kMoving:
     case ID_ATTR_MOVE:
         FinishSelectionEdit(true);
@@ -346,8 +357,8 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
     case kCopying:
         m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
         m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
-        m_ptCentre = m_ptBase;
-        m_ptEnd = m_ptBase;
+        m_in.m_ptCentre = m_in.m_ptBase;
+        m_in.m_ptEnd = m_in.m_ptBase;
         break;
     case ID_EDIT_PASTE:
         DropPaste();
@@ -355,6 +366,6 @@ void BoardInput::NumericMove(const NumericMoveValues& values)
     default:
         break;
     }
-    m_rcSelection = SelectionBounds();
+    m_in.m_rcSelection = m_in.SelectionBounds();
     m_port.InvalidateAll();
 }

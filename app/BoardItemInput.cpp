@@ -1,5 +1,4 @@
-// The clicks of the item input commands: text, chained line with its vias, land, part, via,
-// hole, terminal, arc, surface and cutter, and the step back of a chained input.
+#include "app/BoardItemInput.h"
 
 #include "app/BoardInput.h"
 
@@ -11,6 +10,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -65,34 +65,80 @@ CDRect Union(CDRect a, const CDRect& b)
 
 } // namespace
 
+using enum BoardInput::ButtonFlag;
+using enum BoardInput::Command;
+
+BoardItemInput::BoardItemInput(BoardInput& input, CVELTADoc* document, ViewPort& port)
+    : m_in(input), m_doc(document), m_port(port)
+{
+}
+
+void BoardItemInput::Click(int flags, const CDPoint& point)
+{
+    switch (m_in.m_nCommand) {
+    case ID_INPUT_TEXT:
+        InputText(point);
+        break;
+    case ID_INPUT_LINE:
+        InputLine(flags, point);
+        break;
+    case ID_INPUT_LAND:
+        InputLand(point);
+        break;
+    case ID_INPUT_PART:
+        InputPart(point);
+        break;
+    case ID_INPUT_VIA:
+        InputVia(point);
+        break;
+    case ID_INPUT_HOLE:
+        InputHole(point);
+        break;
+    case ID_INPUT_TER:
+        InputTerminal(point);
+        break;
+    case ID_INPUT_ARC:
+        InputArc(flags, point);
+        break;
+    case ID_INPUT_SUR:
+        InputSurface(flags, point);
+        break;
+    case ID_INPUT_CUTTER:
+        InputCutter(m_in.m_ptUnsnapped, point);
+        break;
+    default:
+        break;
+    }
+}
+
 // --- Floating lines --------------------------------------------------------------------------------
 
-void BoardInput::StartFloatingPair(const CDPoint& point, int turret)
+void BoardItemInput::StartFloatingPair(const CDPoint& point, int turret)
 {
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     if (!sel)
         return;
-    m_pFloatLine = sel->NewLine(point, point, turret, 0);
-    m_pFloatLine2 = sel->NewLine(point, point, turret, 0);
-    if (m_pFloatLine2)
-        m_pFloatLine2->ModifyType(kFloatCopyBit, 0);
-    m_ptCentre = point;
-    m_ptBase = point;
-    m_ptEnd = m_ptPrev = m_ptPrev2 = point;
+    m_in.m_pFloatLine = sel->NewLine(point, point, turret, 0);
+    m_in.m_pFloatLine2 = sel->NewLine(point, point, turret, 0);
+    if (m_in.m_pFloatLine2)
+        m_in.m_pFloatLine2->ModifyType(kFloatCopyBit, 0);
+    m_in.m_ptCentre = point;
+    m_in.m_ptBase = point;
+    m_in.m_ptEnd = m_in.m_ptPrev = m_in.m_ptPrev2 = point;
     m_port.InvalidateBoardRect(CDRect(point, 0.1));
 }
 
-void BoardInput::StartRadiusLine(const CDPoint& point)
+void BoardItemInput::StartRadiusLine(const CDPoint& point)
 {
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
-    m_pFloatLine = sel ? sel->NewLine(point, point, 0, 0) : nullptr;
-    m_pFloatLine2 = nullptr;
-    m_ptCentre = m_ptBase = m_ptEnd = m_ptPrev = point;
+    m_in.m_pFloatLine = sel ? sel->NewLine(point, point, 0, 0) : nullptr;
+    m_in.m_pFloatLine2 = nullptr;
+    m_in.m_ptCentre = m_in.m_ptBase = m_in.m_ptEnd = m_in.m_ptPrev = point;
 }
 
-void BoardInput::DeleteFloatingLines()
+void BoardItemInput::DeleteFloatingLines()
 {
-    for (CLine** line : {&m_pFloatLine, &m_pFloatLine2}) {
+    for (CLine** line : {&m_in.m_pFloatLine, &m_in.m_pFloatLine2}) {
         if (*line) {
             m_port.InvalidateBoardRect((*line)->GetBoundingRect());
             m_doc->DeleteSelectedItem(*line);
@@ -101,28 +147,29 @@ void BoardInput::DeleteFloatingLines()
     }
 }
 
-void BoardInput::DeleteFloatingItems()
+void BoardItemInput::DeleteFloatingItems()
 {
     DeleteFloatingLines();
-    CItemBase* items[] = {m_pFloatLand, m_pFloatVia, m_pFloatHole, m_pFloatTer, m_pFloatArc, m_pFloatText};
+    CItemBase* items[] = {m_in.m_pFloatLand, m_in.m_pFloatVia, m_in.m_pFloatHole,
+                          m_in.m_pFloatTer,  m_in.m_pFloatArc, m_in.m_pFloatText};
     for (CItemBase* item : items) {
         if (item) {
             m_port.InvalidateBoardRect(item->GetBoundingRect());
             m_doc->DeleteSelectedItem(item);
         }
     }
-    m_pFloatLand = nullptr;
-    m_pFloatVia = nullptr;
-    m_pFloatHole = nullptr;
-    m_pFloatTer = nullptr;
-    m_pFloatArc = nullptr;
-    m_pFloatText = nullptr;
+    m_in.m_pFloatLand = nullptr;
+    m_in.m_pFloatVia = nullptr;
+    m_in.m_pFloatHole = nullptr;
+    m_in.m_pFloatTer = nullptr;
+    m_in.m_pFloatArc = nullptr;
+    m_in.m_pFloatText = nullptr;
 }
 
-bool BoardInput::TakeOverLayer(const CDPoint& point)
+bool BoardItemInput::TakeOverLayer(const CDPoint& point)
 {
     int layer = 0;
-    CItemBase* hit = HitTest(point, layer, 0, false);
+    CItemBase* hit = m_in.HitTest(point, layer, 0, false);
     if (!hit || (hit->GetKind() & (KIND_LINE | KIND_ARC | KIND_SUR)) == 0 || layer >= LAYER_MAX)
         return false;
     const int turret = hit->GetTurretNo();
@@ -135,18 +182,18 @@ bool BoardInput::TakeOverLayer(const CDPoint& point)
     return true;
 }
 
-CDPoint BoardInput::LockedCorner(const CDPoint& anchor, const CDPoint& p) const
+CDPoint BoardItemInput::LockedCorner(const CDPoint& anchor, const CDPoint& p) const
 {
-    switch (m_nLockMode) {
+    switch (m_in.m_nLockMode) {
     case 1:
-        return m_pFloatLine ? m_pFloatLine->LockPoint(p) : p;
+        return m_in.m_pFloatLine ? m_in.m_pFloatLine->LockPoint(p) : p;
     case 2: {
-        CDPoint c = m_ptEnd;
-        if (m_pFloatLine && m_pFloatLine->IsHVLine(0)) {
+        CDPoint c = m_in.m_ptEnd;
+        if (m_in.m_pFloatLine && m_in.m_pFloatLine->IsHVLine(0)) {
             c.x = p.x;
             if (p.x == anchor.x)
                 c.y = p.y;
-        } else if (m_pFloatLine && m_pFloatLine->IsHVLine(1)) {
+        } else if (m_in.m_pFloatLine && m_in.m_pFloatLine->IsHVLine(1)) {
             c.y = p.y;
             if (p.y == anchor.y)
                 c.x = p.x;
@@ -164,21 +211,21 @@ CDPoint BoardInput::LockedCorner(const CDPoint& anchor, const CDPoint& p) const
     }
 }
 
-void BoardInput::RefreshChainLayer()
+void BoardItemInput::RefreshChainLayer()
 {
-    m_nLastLayer = m_doc->GetCurrentLayer();
-    m_nChainLayer = CurrentWiringPos();
+    m_in.m_nLastLayer = m_doc->GetCurrentLayer();
+    m_in.m_nChainLayer = m_in.CurrentWiringPos();
 }
 
 // --- Text --------------------------------------------------------------------------------------------
 
-void BoardInput::InputText(const CDPoint& point)
+void BoardItemInput::InputText(const CDPoint& point)
 {
     CSheet* board = m_doc->GetCurrentBoardSheet();
     if (!board)
         return;
-    if (m_pFloatText && m_bInputBusy) {
-        CText placed(*m_pFloatText);
+    if (m_in.m_pFloatText && m_in.m_bInputBusy) {
+        CText placed(*m_in.m_pFloatText);
         if (CText* text = board->NewText(placed)) {
             m_doc->Undo().StoreUndoForItem(text, UndoKind::Added);
             m_port.InvalidateBoardRect(text->GetBoundingRect());
@@ -200,61 +247,63 @@ void BoardInput::InputText(const CDPoint& point)
 
 // --- Chained line ----------------------------------------------------------------------------------
 
-void BoardInput::InputLine(int flags, const CDPoint& point)
+void BoardItemInput::InputLine(int flags, const CDPoint& point)
 {
     (void)flags;
-    if (!m_bInputBusy) {
-        m_nSegments = 0;
+    if (!m_in.m_bInputBusy) {
+        m_in.m_nSegments = 0;
         StartFloatingPair(point, m_doc->GetCurrentTurret());
         if (ProfileInt("Line", "LineAutoLock", 0) != 0)
-            m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
-        m_bInputBusy = true;
+            m_in.m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
+        m_in.m_bInputBusy = true;
         m_doc->ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
-    if (!m_pFloatLine)
+    if (!m_in.m_pFloatLine)
         return;
     // The click fixes the locked leg as it was drawn last.
-    if (!HasLength(m_pFloatLine)) {
-        if (m_nSegments == 0)
+    if (!HasLength(m_in.m_pFloatLine)) {
+        if (m_in.m_nSegments == 0)
             TakeOverLayer(point);
         else
             ViaAtChainEnd(point);
         RefreshChainLayer();
         return;
     }
-    const CDPoint start = m_pFloatLine->GetStartPoint();
-    const CDPoint end = m_pFloatLine->GetEndPoint();
-    const CDPoint secondEnd = m_pFloatLine2 ? m_pFloatLine2->GetEndPoint() : end;
-    m_port.InvalidateBoardRect(Union(m_pFloatLine->GetBoundingRect(),
-                                     m_pFloatLine2 ? m_pFloatLine2->GetBoundingRect() : CDRect(end, 0.0)));
-    if (m_pFloatLine2) {
-        m_doc->DeleteSelectedItem(m_pFloatLine2);
-        m_pFloatLine2 = nullptr;
+    const CDPoint start = m_in.m_pFloatLine->GetStartPoint();
+    const CDPoint end = m_in.m_pFloatLine->GetEndPoint();
+    const CDPoint secondEnd = m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetEndPoint() : end;
+    m_port.InvalidateBoardRect(
+        Union(m_in.m_pFloatLine->GetBoundingRect(),
+              m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(end, 0.0)));
+    if (m_in.m_pFloatLine2) {
+        m_doc->DeleteSelectedItem(m_in.m_pFloatLine2);
+        m_in.m_pFloatLine2 = nullptr;
     }
-    ++m_nSegments;
+    ++m_in.m_nSegments;
     CSheet* board = m_doc->GetCurrentBoardSheet();
-    const int position = CurrentWiringPos();
+    const int position = m_in.CurrentWiringPos();
     int group = 0;
-    if (m_nChainLayer != 0 && m_nSegments >= 2 && board && position != 0 && !IsPlaneSheet(board) &&
-        position != m_nChainLayer && m_doc->GetWireLayerPos(m_doc->GetWireLayer(m_nChainLayer), false) > 0 &&
+    if (m_in.m_nChainLayer != 0 && m_in.m_nSegments >= 2 && board && position != 0 &&
+        !m_in.IsPlaneSheet(board) && position != m_in.m_nChainLayer &&
+        m_doc->GetWireLayerPos(m_doc->GetWireLayer(m_in.m_nChainLayer), false) > 0 &&
         m_doc->CanPlaceVia(start, false)) {
-        const int mask = (1 << (position - 1)) | (1 << (m_nChainLayer - 1));
+        const int mask = (1 << (position - 1)) | (1 << (m_in.m_nChainLayer - 1));
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
             m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, UndoKind::Added);
             group = 1;
         }
     }
-    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, UndoKind::Added);
-    const CLine fixed(*m_pFloatLine);
+    m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetCurrentLayer(), group, UndoKind::Added);
+    const CLine fixed(*m_in.m_pFloatLine);
     m_doc->DeselectLine(fixed);
-    m_pFloatLine = nullptr;
+    m_in.m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(start, end));
 
     // Reaching a pad ends the input on a wiring layer when the profile asks for it.
-    const bool wiring = position != 0 && !IsPlaneSheet(board);
+    const bool wiring = position != 0 && !m_in.IsPlaneSheet(board);
     if (wiring && ProfileInt("Line", "TerEnd", 0) != 0) {
         bool end_input = false;
         bool fixSecond = false;
@@ -273,29 +322,29 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
                     m_port.InvalidateBoardRect(line->GetBoundingRect());
                 }
             }
-            m_bInputBusy = false;
-            EndCommand();
+            m_in.m_bInputBusy = false;
+            m_in.EndCommand();
             return;
         }
     }
     ContinueChain(end, fixed.GetTurretNo());
 }
 
-void BoardInput::ViaAtChainEnd(const CDPoint& point)
+void BoardItemInput::ViaAtChainEnd(const CDPoint& point)
 {
     CSheet* board = m_doc->GetCurrentBoardSheet();
-    if (m_nChainLayer == 0 || !board || IsPlaneSheet(board))
+    if (m_in.m_nChainLayer == 0 || !board || m_in.IsPlaneSheet(board))
         return;
     if (m_doc->CanPlaceVia(point, false)) {
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetCurrentVia(),
-                                                                1 << (m_nChainLayer - 1))) {
+                                                                1 << (m_in.m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
             m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
         }
     } else {
         int layer = 0;
-        CItemBase* hit = HitTest(point, layer, 0, false);
-        if (hit && hit->GetKind() == KIND_VIA && m_doc->Undo().GetLastUndoClass() == 5) {
+        CItemBase* hit = m_in.HitTest(point, layer, 0, false);
+        if (ItemAs<CVia>(hit) && m_doc->Undo().GetLastUndoClass() == 5) {
             m_port.InvalidateBoardRect(hit->GetBoundingRect());
             m_doc->Undo().PopUndoStep(true, true);
             // The via taken back lands in the selection: it floats no more.
@@ -309,83 +358,83 @@ void BoardInput::ViaAtChainEnd(const CDPoint& point)
         }
     }
     DeleteFloatingLines();
-    OnKeyDown('C', 0);
+    m_in.OnKeyDown('C', 0);
     StartFloatingPair(point, m_doc->GetCurrentTurret());
 }
 
 // --- Land, via, hole, terminal, part -----------------------------------------------------------------
 
-void BoardInput::InputLand(const CDPoint& point)
+void BoardItemInput::InputLand(const CDPoint& point)
 {
     CSheet* board = m_doc->GetCurrentBoardSheet();
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
-    if (m_bInputBusy && m_pFloatLand) {
-        const CDRect before = m_pFloatLand->GetBoundingRect();
-        if (SheetClean(*board).IsDup(m_pFloatLand, ID_INPUT_LAND, true)) {
-            m_doc->SetCurrentTurret(m_pFloatLand->GetTurretNo());
-            m_port.InvalidateBoardRect(Union(before, m_pFloatLand->GetBoundingRect()));
+    if (m_in.m_bInputBusy && m_in.m_pFloatLand) {
+        const CDRect before = m_in.m_pFloatLand->GetBoundingRect();
+        if (SheetClean(*board).IsDup(m_in.m_pFloatLand, ID_INPUT_LAND, true)) {
+            m_doc->SetCurrentTurret(m_in.m_pFloatLand->GetTurretNo());
+            m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatLand->GetBoundingRect()));
             return;
         }
-        if (CLand* land = board->NewLand(*m_pFloatLand)) {
+        if (CLand* land = board->NewLand(*m_in.m_pFloatLand)) {
             m_doc->Undo().StoreUndoForItem(land, UndoKind::Added);
             m_port.InvalidateBoardRect(land->GetBoundingRect());
         }
         return;
     }
-    m_pFloatLand = sel->NewLand(point, m_doc->GetCurrentTurret());
-    StartFloating(m_pFloatLand, point);
+    m_in.m_pFloatLand = sel->NewLand(point, m_doc->GetCurrentTurret());
+    StartFloating(m_in.m_pFloatLand, point);
 }
 
-void BoardInput::InputVia(const CDPoint& point)
+void BoardItemInput::InputVia(const CDPoint& point)
 {
     CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
     CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
-    if (m_bInputBusy && m_pFloatVia) {
-        const CDRect before = m_pFloatVia->GetBoundingRect();
-        if (SheetClean(*board).IsDup(m_pFloatVia, ID_INPUT_VIA, true) ||
-            !m_doc->CanPlaceVia(m_pFloatVia->GetPoint(), false, m_pFloatVia)) {
-            m_port.InvalidateBoardRect(Union(before, m_pFloatVia->GetBoundingRect()));
+    if (m_in.m_bInputBusy && m_in.m_pFloatVia) {
+        const CDRect before = m_in.m_pFloatVia->GetBoundingRect();
+        if (SheetClean(*board).IsDup(m_in.m_pFloatVia, ID_INPUT_VIA, true) ||
+            !m_doc->CanPlaceVia(m_in.m_pFloatVia->GetPoint(), false, m_in.m_pFloatVia)) {
+            m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatVia->GetBoundingRect()));
             return;
         }
-        if (CVia* via = board->NewVia(*m_pFloatVia)) {
+        if (CVia* via = board->NewVia(*m_in.m_pFloatVia)) {
             m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
             m_port.InvalidateBoardRect(via->GetBoundingRect());
         }
         return;
     }
-    m_pFloatVia = sel->NewVia(point, m_doc->GetCurrentVia(), 0);
-    StartFloating(m_pFloatVia, point);
+    m_in.m_pFloatVia = sel->NewVia(point, m_doc->GetCurrentVia(), 0);
+    StartFloating(m_in.m_pFloatVia, point);
 }
 
-void BoardInput::InputHole(const CDPoint& point)
+void BoardItemInput::InputHole(const CDPoint& point)
 {
     CSheet* board = m_doc->GetCurrentBoardSheet();
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
-    if (m_bInputBusy && m_pFloatHole) {
-        if (SheetClean(*board).IsDup(m_pFloatHole, ID_INPUT_HOLE, true)) {
-            m_port.InvalidateBoardRect(m_pFloatHole->GetBoundingRect());
+    if (m_in.m_bInputBusy && m_in.m_pFloatHole) {
+        if (SheetClean(*board).IsDup(m_in.m_pFloatHole, ID_INPUT_HOLE, true)) {
+            m_port.InvalidateBoardRect(m_in.m_pFloatHole->GetBoundingRect());
             return;
         }
-        if (CHole* hole = board->NewHole(*m_pFloatHole)) {
+        if (CHole* hole = board->NewHole(*m_in.m_pFloatHole)) {
             m_doc->Undo().StoreUndoForItem(hole, UndoKind::Added);
             m_port.InvalidateBoardRect(hole->GetBoundingRect());
         }
         return;
     }
-    if (m_bInputBusy)
+    if (m_in.m_bInputBusy)
         return;
     CHole hole(point, 0.8, true, 0.0, 0.0, 0.0);
     const int result = hole.InputHole(m_doc, false, 0);
     if (result == 1) {
         hole.SetPoint(point);
-        m_pFloatHole = sel->NewHole(hole);
-        StartFloating(m_pFloatHole, point);
+        m_in.m_pFloatHole = sel->NewHole(hole);
+        StartFloating(m_in.m_pFloatHole, point);
     } else if (result == 2) {
         if (CHole* placed = board->NewHole(hole)) {
             m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
@@ -394,64 +443,64 @@ void BoardInput::InputHole(const CDPoint& point)
     }
 }
 
-void BoardInput::InputTerminal(const CDPoint& point)
+void BoardItemInput::InputTerminal(const CDPoint& point)
 {
     CSheet* board = m_doc->GetCurrentBoardSheet();
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
-    if (m_bInputBusy && m_pFloatTer) {
-        const CDRect before = m_pFloatTer->GetBoundingRect();
-        CTer probe(*m_pFloatTer);
+    if (m_in.m_bInputBusy && m_in.m_pFloatTer) {
+        const CDRect before = m_in.m_pFloatTer->GetBoundingRect();
+        CTer probe(*m_in.m_pFloatTer);
         if (SheetClean(*board).IsDup(&probe, ID_INPUT_TER, true)) {
             // Numbering goes on from the terminal already there.
             std::string prefix;
             int found = 0;
             int own = 0;
             probe.GetNo(prefix, &found);
-            m_pFloatTer->GetNo(prefix, &own);
+            m_in.m_pFloatTer->GetNo(prefix, &own);
             if (found > own)
-                *m_pFloatTer = probe;
+                *m_in.m_pFloatTer = probe;
         } else {
             const int wiring =
                 m_doc->IsComponentSideLayer(m_doc->GetCurrentLayer()) ? 1 : m_doc->GetWireLayerCount();
-            if (!m_port.IsOnCopper(wiring, m_pFloatTer->GetPoint()))
+            if (!m_port.IsOnCopper(wiring, m_in.m_pFloatTer->GetPoint()))
                 return;
-            if (CTer* ter = board->NewTer(*m_pFloatTer)) {
+            if (CTer* ter = board->NewTer(*m_in.m_pFloatTer)) {
                 m_doc->Undo().StoreUndoForItem(ter, UndoKind::Added);
                 m_port.InvalidateBoardRect(ter->GetBoundingRect());
             }
         }
         m_doc->SplitEdit().IncrementCopyNames(0);
-        m_port.InvalidateBoardRect(Union(before, m_pFloatTer->GetBoundingRect()));
+        m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatTer->GetBoundingRect()));
         return;
     }
     CText number("1", point, m_doc->GetCurrentTurret());
-    m_pFloatTer = sel->NewTer(point, number, 0);
-    if (m_pFloatTer)
+    m_in.m_pFloatTer = sel->NewTer(point, number, 0);
+    if (m_in.m_pFloatTer)
         m_doc->SplitEdit().IncrementCopyNames(0);
-    StartFloating(m_pFloatTer, point);
+    StartFloating(m_in.m_pFloatTer, point);
 }
 
-void BoardInput::InputPart(const CDPoint& point)
+void BoardItemInput::InputPart(const CDPoint& point)
 {
     CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
     CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
-    if (m_bInputBusy && m_pFloatPart) {
-        m_doc->Undo().StoreUndoForItem(m_pFloatPart, UndoKind::Added);
+    if (m_in.m_bInputBusy && m_in.m_pFloatPart) {
+        m_doc->Undo().StoreUndoForItem(m_in.m_pFloatPart, UndoKind::Added);
         m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
-        m_ptBase = point;
-        m_port.InvalidateBoardRect(m_pFloatPart->GetBoundingRect());
+        m_in.m_ptBase = point;
+        m_port.InvalidateBoardRect(m_in.m_pFloatPart->GetBoundingRect());
         return;
     }
     std::string reference;
     std::string value;
     int layer = 0;
-    if (CItemBase* hit = HitTest(point, layer, 0, false); hit && hit->GetKind() == KIND_PART) {
-        reference = static_cast<CPart*>(hit)->GetPartName();
-        value = static_cast<CPart*>(hit)->GetValName();
+    if (CPart* hit = ItemAs<CPart>(m_in.HitTest(point, layer, 0, false))) {
+        reference = hit->GetPartName();
+        value = hit->GetValName();
     }
     int result = -1;
     // A negative answer asks again; a bounded number of times, so a part that can never be read
@@ -459,14 +508,15 @@ void BoardInput::InputPart(const CDPoint& point)
     for (int tries = 0; tries < 16 && result < 0; ++tries)
         result = m_doc->PartIn().InputPart(point, reference, value);
     if (result == 1) {
-        m_pFloatPart = sel->GetHeadPart();
-        if (m_pFloatPart) {
-            m_pFloatPart->Offset(
-                CDPoint(point.x - m_pFloatPart->GetOrg().x, point.y - m_pFloatPart->GetOrg().y), true);
-            m_pFloatPart->ResetBounding();
-            m_port.InvalidateBoardRect(m_pFloatPart->GetBoundingRect());
-            m_ptCentre = point;
-            m_bInputBusy = true;
+        m_in.m_pFloatPart = sel->GetHeadPart();
+        if (m_in.m_pFloatPart) {
+            m_in.m_pFloatPart->Offset(
+                CDPoint(point.x - m_in.m_pFloatPart->GetOrg().x, point.y - m_in.m_pFloatPart->GetOrg().y),
+                true);
+            m_in.m_pFloatPart->ResetBounding();
+            m_port.InvalidateBoardRect(m_in.m_pFloatPart->GetBoundingRect());
+            m_in.m_ptCentre = point;
+            m_in.m_bInputBusy = true;
         }
         m_doc->ToolBar().FillLayerCombo(false);
     } else if (result == 2) {
@@ -482,58 +532,58 @@ void BoardInput::InputPart(const CDPoint& point)
 
 // --- Arc ---------------------------------------------------------------------------------------------
 
-void BoardInput::InputArc(int flags, const CDPoint& point)
+void BoardItemInput::InputArc(int flags, const CDPoint& point)
 {
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     if (!sel)
         return;
-    if (!m_bInputBusy || m_nArcStep < 0) {
-        m_nSegments = 0;
+    if (!m_in.m_bInputBusy || m_in.m_nArcStep < 0) {
+        m_in.m_nSegments = 0;
         StartRadiusLine(point);
         if (ProfileInt("Line", "ArcAutoLock", 0) != 0)
-            m_nLockMode = ProfileInt("Line", "ArcLockMode", 0);
-        m_bInputBusy = m_pFloatLine != nullptr;
-        m_nArcStep = 1;
-        m_nArcDirection = 0;
+            m_in.m_nLockMode = ProfileInt("Line", "ArcLockMode", 0);
+        m_in.m_bInputBusy = m_in.m_pFloatLine != nullptr;
+        m_in.m_nArcStep = 1;
+        m_in.m_nArcDirection = 0;
         m_doc->ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
-    if (m_nArcStep == 1 || m_nArcStep == 3) {
-        if (!HasLength(m_pFloatLine))
+    if (m_in.m_nArcStep == 1 || m_in.m_nArcStep == 3) {
+        if (!HasLength(m_in.m_pFloatLine))
             return;
-        m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
-        const CLine radius(*m_pFloatLine);
-        m_pFloatArc = sel->NewArc(radius, m_nArcStep == 1);
-        if (m_pFloatArc)
-            m_pFloatArc->ModifyType(m_nArcDirection, 0x100);
-        m_doc->DeleteSelectedItem(m_pFloatLine);
-        m_pFloatLine = nullptr;
+        m_in.m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
+        const CLine radius(*m_in.m_pFloatLine);
+        m_in.m_pFloatArc = sel->NewArc(radius, m_in.m_nArcStep == 1);
+        if (m_in.m_pFloatArc)
+            m_in.m_pFloatArc->ModifyType(m_in.m_nArcDirection, 0x100);
+        m_doc->DeleteSelectedItem(m_in.m_pFloatLine);
+        m_in.m_pFloatLine = nullptr;
         m_port.InvalidateBoardRect(LineRect(radius));
-        if (m_pFloatArc)
-            m_port.InvalidateBoardRect(m_pFloatArc->GetBoundingRect());
-        if (m_nArcStep == 1)
-            m_ptFirst = point;
-        m_ptCentre = m_nArcStep == 1 ? radius.GetStartPoint() : radius.GetEndPoint();
-        ++m_nArcStep;
+        if (m_in.m_pFloatArc)
+            m_port.InvalidateBoardRect(m_in.m_pFloatArc->GetBoundingRect());
+        if (m_in.m_nArcStep == 1)
+            m_in.m_ptFirst = point;
+        m_in.m_ptCentre = m_in.m_nArcStep == 1 ? radius.GetStartPoint() : radius.GetEndPoint();
+        ++m_in.m_nArcStep;
         return;
     }
-    if (!m_pFloatArc)
+    if (!m_in.m_pFloatArc)
         return;
-    const CDRect before = m_pFloatArc->GetBoundingRect();
+    const CDRect before = m_in.m_pFloatArc->GetBoundingRect();
     if (flags & MK_SHIFT)
-        m_pFloatArc->SetCircle();
+        m_in.m_pFloatArc->SetCircle();
     else
-        m_pFloatArc->SetEndAngle(m_ptUnsnapped, m_nLockMode);
-    if (m_pFloatArc->GetType() & 0x4000)
-        m_pFloatArc->ChangeDimension();
-    ++m_nSegments;
-    CArc* arc = m_pFloatArc;
-    m_pFloatArc = nullptr;
+        m_in.m_pFloatArc->SetEndAngle(m_in.m_ptUnsnapped, m_in.m_nLockMode);
+    if (m_in.m_pFloatArc->GetType() & 0x4000)
+        m_in.m_pFloatArc->ChangeDimension();
+    ++m_in.m_nSegments;
+    CArc* arc = m_in.m_pFloatArc;
+    m_in.m_pFloatArc = nullptr;
     const CDPoint arcEnd = arc->GetEndPoint();
     m_port.InvalidateBoardRect(Union(before, arc->GetBoundingRect()));
-    if (!m_bSwitchBack) {
-        if (CSur* sur = FindSurfaceUnder()) {
+    if (!m_in.m_bSwitchBack) {
+        if (CSur* sur = m_in.FindSurfaceUnder()) {
             m_doc->Undo().StoreUndoForItem(sur, UndoKind::Replaced);
             CSur window;
             window.SetTurretNo(sur->GetTurretNo());
@@ -548,66 +598,66 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
             m_doc->DeselectArc(CArc(*arc));
         }
         StartRadiusLine(arcEnd);
-        m_pFloatLine->SetEndPoint(point);
-        m_nArcStep = 3;
-        m_nInputCommand = ID_INPUT_ARC;
+        m_in.m_pFloatLine->SetEndPoint(point);
+        m_in.m_nArcStep = 3;
+        m_in.m_nInputCommand = ID_INPUT_ARC;
         return;
     }
-    m_bSwitchBack = false;
+    m_in.m_bSwitchBack = false;
     m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
     const CArc fixed(*arc);
     m_doc->DeselectArc(fixed);
-    RestoreInputCommand();
-    m_nArcStep = -1;
-    if (m_nCommand == ID_INPUT_SUR && flags != MK_SHIFT && Near(arcEnd, m_ptFirst) &&
-        (m_nSegments > 1 || std::fabs(fixed.GetStartAngle() - fixed.GetEndAngle()) < 0.001)) {
+    m_in.RestoreInputCommand();
+    m_in.m_nArcStep = -1;
+    if (m_in.m_nCommand == ID_INPUT_SUR && flags != MK_SHIFT && Near(arcEnd, m_in.m_ptFirst) &&
+        (m_in.m_nSegments > 1 || std::fabs(fixed.GetStartAngle() - fixed.GetEndAngle()) < 0.001)) {
         CloseSurface(flags);
         return;
     }
     StartFloatingPair(arcEnd, m_doc->GetCurrentTurret());
     if (ProfileInt("Line", "LineAutoLock", 0) != 0)
-        m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
-    m_nInputCommand = ID_INPUT_ARC;
+        m_in.m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
+    m_in.m_nInputCommand = ID_INPUT_ARC;
 }
 
 // --- Surface -----------------------------------------------------------------------------------------
 
-void BoardInput::InputSurface(int flags, const CDPoint& point)
+void BoardItemInput::InputSurface(int flags, const CDPoint& point)
 {
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     if (!sel)
         return;
-    if (!m_bInputBusy) {
-        m_nSegments = 0;
+    if (!m_in.m_bInputBusy) {
+        m_in.m_nSegments = 0;
         StartFloatingPair(point, m_doc->GetCurrentTurret());
-        m_ptFirst = point;
+        m_in.m_ptFirst = point;
         if (ProfileInt("Line", "SurAutoLock", 0) != 0)
-            m_nLockMode = ProfileInt("Line", "SurLockMode", 1);
-        m_bInputBusy = true;
+            m_in.m_nLockMode = ProfileInt("Line", "SurLockMode", 1);
+        m_in.m_bInputBusy = true;
         m_doc->ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
-    if (!HasLength(m_pFloatLine)) {
-        if (m_nSegments == 0)
+    if (!HasLength(m_in.m_pFloatLine)) {
+        if (m_in.m_nSegments == 0)
             TakeOverLayer(point);
         RefreshChainLayer();
         return;
     }
-    const CDPoint end = m_pFloatLine->GetEndPoint();
-    if (m_pFloatLine2) {
-        m_port.InvalidateBoardRect(m_pFloatLine2->GetBoundingRect());
-        m_doc->DeleteSelectedItem(m_pFloatLine2);
-        m_pFloatLine2 = nullptr;
+    const CDPoint end = m_in.m_pFloatLine->GetEndPoint();
+    if (m_in.m_pFloatLine2) {
+        m_port.InvalidateBoardRect(m_in.m_pFloatLine2->GetBoundingRect());
+        m_doc->DeleteSelectedItem(m_in.m_pFloatLine2);
+        m_in.m_pFloatLine2 = nullptr;
     }
-    ++m_nSegments;
-    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
-    const CLine fixed(*m_pFloatLine);
+    ++m_in.m_nSegments;
+    m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
+    const CLine fixed(*m_in.m_pFloatLine);
     m_doc->DeselectLine(fixed);
-    m_pFloatLine = nullptr;
+    m_in.m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(fixed.GetStartPoint(), end));
-    const bool closes =
-        Near(end, m_ptFirst) && (m_nSegments > 2 || (m_nSegments > 0 && sel->GetCount(ID_INPUT_LINE) != 0));
+    const bool closes = Near(end, m_in.m_ptFirst) &&
+                        (m_in.m_nSegments > 2 || (m_in.m_nSegments > 0 && sel->GetCount(ID_INPUT_LINE) != 0));
     if (closes) {
         CloseSurface(flags);
         return;
@@ -615,121 +665,121 @@ void BoardInput::InputSurface(int flags, const CDPoint& point)
     ContinueChain(end, fixed.GetTurretNo());
 }
 
-void BoardInput::StartFloating(CItemBase* item, const CDPoint& point)
+void BoardItemInput::StartFloating(CItemBase* item, const CDPoint& point)
 {
-    m_ptCentre = point;
-    m_bInputBusy = item != nullptr;
+    m_in.m_ptCentre = point;
+    m_in.m_bInputBusy = item != nullptr;
     if (item)
         m_port.InvalidateBoardRect(item->GetBoundingRect());
     m_doc->ToolBar().FillLayerCombo(false);
 }
 
-void BoardInput::ContinueChain(const CDPoint& end, int turret)
+void BoardItemInput::ContinueChain(const CDPoint& end, int turret)
 {
-    if (m_bSwitchBack) {
+    if (m_in.m_bSwitchBack) {
         // One line segment taken in the middle of arcs: back to the arcs.
-        m_bSwitchBack = false;
-        m_nCommand = ID_INPUT_ARC;
-        m_nArcStep = 3;
+        m_in.m_bSwitchBack = false;
+        m_in.m_nCommand = ID_INPUT_ARC;
+        m_in.m_nArcStep = 3;
         StartRadiusLine(end);
-        m_bInputBusy = true;
+        m_in.m_bInputBusy = true;
         RefreshChainLayer();
         return;
     }
     StartFloatingPair(end, turret);
-    m_nInputCommand = m_nCommand;
+    m_in.m_nInputCommand = m_in.m_nCommand;
     RefreshChainLayer();
 }
 
-void BoardInput::CloseSurface(int flags)
+void BoardItemInput::CloseSurface(int flags)
 {
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     sel->DeleteContents();
-    m_pFloatLine = m_pFloatLine2 = nullptr;
+    m_in.m_pFloatLine = m_in.m_pFloatLine2 = nullptr;
     // The outline's segments come back from the board into the selection sheet.
-    for (int i = 0; i < m_nSegments; ++i)
+    for (int i = 0; i < m_in.m_nSegments; ++i)
         m_doc->Undo().PopUndoStep(true, false);
     sel = m_doc->GetCurrentSelectionSheet();
-    m_pFloatSur = sel->NewSur(sel, true);
-    if (m_pFloatSur) {
-        if (CSur* outer = FindSurfaceUnder()) {
+    m_in.m_pFloatSur = sel->NewSur(sel, true);
+    if (m_in.m_pFloatSur) {
+        if (CSur* outer = m_in.FindSurfaceUnder()) {
             m_doc->Undo().StoreUndoForItem(outer, UndoKind::Replaced);
-            outer->NewWindow(*m_pFloatSur);
+            outer->NewWindow(*m_in.m_pFloatSur);
             outer->MakeSurLine(false);
             m_doc->Undo().StoreUndoForItem(outer, UndoKind::Replacement);
             m_port.InvalidateBoardRect(outer->GetBoundingRect());
         } else {
             if ((flags & 0xC) == MK_CONTROL)
-                m_pFloatSur->ModifyType(0x8000, 0);
-            m_doc->Undo().StoreUndoForItem(m_pFloatSur, UndoKind::Added);
-            m_port.InvalidateBoardRect(m_pFloatSur->GetBoundingRect());
-            m_doc->DeselectSur(CSur(*m_pFloatSur));
+                m_in.m_pFloatSur->ModifyType(0x8000, 0);
+            m_doc->Undo().StoreUndoForItem(m_in.m_pFloatSur, UndoKind::Added);
+            m_port.InvalidateBoardRect(m_in.m_pFloatSur->GetBoundingRect());
+            m_doc->DeselectSur(CSur(*m_in.m_pFloatSur));
         }
     }
     sel->DeleteContents();
-    m_pFloatSur = nullptr;
-    m_nSegments = 0;
-    m_bInputBusy = false;
+    m_in.m_pFloatSur = nullptr;
+    m_in.m_nSegments = 0;
+    m_in.m_bInputBusy = false;
     m_doc->ToolBar().FillLayerCombo(true);
-    m_nInputCommand = ID_INPUT_SUR;
+    m_in.m_nInputCommand = ID_INPUT_SUR;
 }
 
 // --- Cutter ------------------------------------------------------------------------------------------
 
-void BoardInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
+void BoardItemInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
 {
     CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
     CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
-    if (!m_bInputBusy) {
+    if (!m_in.m_bInputBusy) {
         int layer = 0;
-        CItemBase* hit = HitTest(point, layer, 0, true);
+        CItemBase* hit = m_in.HitTest(point, layer, 0, true);
         if (hit && (hit->GetKind() & (KIND_LINE | KIND_ARC | KIND_SUR)) != 0 && layer < LAYER_MAX &&
-            m_doc->SplitEdit().SplitItemAtPoint(hit, hit->GetKind() == KIND_LINE ? snapped : point, layer)) {
-            m_ptBase = snapped;
-            m_ptCentre = snapped;
-            m_rcSelection = SelectionBounds();
-            m_bTrackRect = 0;
-            m_nCommand = kMoving;
-            m_bInputBusy = true;
+            m_doc->SplitEdit().SplitItemAtPoint(hit, ItemAs<CLine>(hit) ? snapped : point, layer)) {
+            m_in.m_ptBase = snapped;
+            m_in.m_ptCentre = snapped;
+            m_in.m_rcSelection = m_in.SelectionBounds();
+            m_in.m_bTrackRect = 0;
+            m_in.m_nCommand = kMoving;
+            m_in.m_bInputBusy = true;
             m_port.InvalidateAll();
             return;
         }
-        m_nSegments = 0;
-        m_ptFirst = point;
-        m_ptCentre = m_ptBase = m_ptEnd = m_ptPrev = point;
-        m_pFloatLine = sel->NewLine(point, point, 0, 0);
-        m_pFloatLine2 = sel->NewLine(point, point, 0, 0);
-        if (m_pFloatLine2)
-            m_pFloatLine2->ModifyType(kFloatCopyBit, 0);
-        m_bInputBusy = true;
+        m_in.m_nSegments = 0;
+        m_in.m_ptFirst = point;
+        m_in.m_ptCentre = m_in.m_ptBase = m_in.m_ptEnd = m_in.m_ptPrev = point;
+        m_in.m_pFloatLine = sel->NewLine(point, point, 0, 0);
+        m_in.m_pFloatLine2 = sel->NewLine(point, point, 0, 0);
+        if (m_in.m_pFloatLine2)
+            m_in.m_pFloatLine2->ModifyType(kFloatCopyBit, 0);
+        m_in.m_bInputBusy = true;
         return;
     }
-    if (!HasLength(m_pFloatLine))
+    if (!HasLength(m_in.m_pFloatLine))
         return;
-    ++m_nSegments;
-    const CLine path(*m_pFloatLine);
+    ++m_in.m_nSegments;
+    const CLine path(*m_in.m_pFloatLine);
     board->NewLine(path);
-    m_doc->DeleteSelectedItem(m_pFloatLine);
-    m_pFloatLine = sel->NewLine(path.GetEndPoint(), path.GetEndPoint(), 0, 0);
-    if (m_pFloatLine2)
-        m_pFloatLine2->SetEndPoint(path.GetEndPoint());
-    m_ptCentre = m_ptBase = m_ptEnd = m_ptPrev = path.GetEndPoint();
+    m_doc->DeleteSelectedItem(m_in.m_pFloatLine);
+    m_in.m_pFloatLine = sel->NewLine(path.GetEndPoint(), path.GetEndPoint(), 0, 0);
+    if (m_in.m_pFloatLine2)
+        m_in.m_pFloatLine2->SetEndPoint(path.GetEndPoint());
+    m_in.m_ptCentre = m_in.m_ptBase = m_in.m_ptEnd = m_in.m_ptPrev = path.GetEndPoint();
     m_port.InvalidateBoardRect(LineRect(path));
 }
 
 // --- Step back ---------------------------------------------------------------------------------------
 
-void BoardInput::StepBackSegment()
+void BoardItemInput::StepBackSegment()
 {
     if (!m_doc)
         return;
     const CDPoint cursor = m_port.DeviceToBoard(m_port.CursorPoint());
-    if (m_nCommand == ID_INPUT_CUTTER) {
+    if (m_in.m_nCommand == ID_INPUT_CUTTER) {
         CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
         CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
-        if (!board || !sel || m_nSegments <= 0)
+        if (!board || !sel || m_in.m_nSegments <= 0)
             return;
         unsigned counts[TURRET_MAX + 1] = {};
         counts[0] = 1;
@@ -740,12 +790,12 @@ void BoardInput::StepBackSegment()
         if (!last)
             return;
         const CDPoint start = last->GetStartPoint();
-        m_pFloatLine = sel->NewLine(start, cursor, 0, 0);
-        m_pFloatLine2 = sel->NewLine(m_ptFirst, start, 0, 0);
-        if (m_pFloatLine2)
-            m_pFloatLine2->ModifyType(kFloatCopyBit, 0);
-        m_ptCentre = m_ptBase = start;
-        --m_nSegments;
+        m_in.m_pFloatLine = sel->NewLine(start, cursor, 0, 0);
+        m_in.m_pFloatLine2 = sel->NewLine(m_in.m_ptFirst, start, 0, 0);
+        if (m_in.m_pFloatLine2)
+            m_in.m_pFloatLine2->ModifyType(kFloatCopyBit, 0);
+        m_in.m_ptCentre = m_in.m_ptBase = start;
+        --m_in.m_nSegments;
         m_port.InvalidateAll();
         return;
     }
@@ -762,54 +812,54 @@ void BoardInput::StepBackSegment()
         cls = m_doc->Undo().GetLastUndoClass();
     }
     if (cls == 1) {
-        if (m_nCommand == ID_INPUT_ARC) {
-            m_nCommand = m_nInputCommand == ID_INPUT_ARC ? ID_INPUT_LINE : m_nInputCommand;
-            m_bSwitchBack = false;
-            m_nArcStep = -1;
+        if (m_in.m_nCommand == ID_INPUT_ARC) {
+            m_in.m_nCommand = m_in.m_nInputCommand == ID_INPUT_ARC ? ID_INPUT_LINE : m_in.m_nInputCommand;
+            m_in.m_bSwitchBack = false;
+            m_in.m_nArcStep = -1;
         }
         m_doc->Undo().PopUndoStep(true, false);
         CSheet* sel = m_doc->GetCurrentSelectionSheet();
-        m_pFloatLine = sel ? sel->GetHeadLine() : nullptr;
-        if (!m_pFloatLine) {
-            m_bInputBusy = false;
+        m_in.m_pFloatLine = sel ? sel->GetHeadLine() : nullptr;
+        if (!m_in.m_pFloatLine) {
+            m_in.m_bInputBusy = false;
             return;
         }
-        m_ptCentre = m_ptBase = m_pFloatLine->GetStartPoint();
-        m_ptEnd = m_pFloatLine->GetEndPoint();
-        const CDPoint corner = LockedCorner(m_ptCentre, cursor);
-        m_pFloatLine->SetEndPoint(corner);
-        m_pFloatLine2 = sel->NewLine(corner, cursor, m_pFloatLine->GetTurretNo(), 0);
-        if (m_pFloatLine2)
-            m_pFloatLine2->ModifyType(kFloatCopyBit, 0);
-        m_ptEnd = m_ptPrev = corner;
-        m_ptPrev2 = cursor;
+        m_in.m_ptCentre = m_in.m_ptBase = m_in.m_pFloatLine->GetStartPoint();
+        m_in.m_ptEnd = m_in.m_pFloatLine->GetEndPoint();
+        const CDPoint corner = LockedCorner(m_in.m_ptCentre, cursor);
+        m_in.m_pFloatLine->SetEndPoint(corner);
+        m_in.m_pFloatLine2 = sel->NewLine(corner, cursor, m_in.m_pFloatLine->GetTurretNo(), 0);
+        if (m_in.m_pFloatLine2)
+            m_in.m_pFloatLine2->ModifyType(kFloatCopyBit, 0);
+        m_in.m_ptEnd = m_in.m_ptPrev = corner;
+        m_in.m_ptPrev2 = cursor;
     } else if (cls == 4) {
-        if (m_nCommand != ID_INPUT_ARC) {
-            m_nInputCommand = m_nCommand;
-            m_nCommand = ID_INPUT_ARC;
-            m_bSwitchBack = true;
+        if (m_in.m_nCommand != ID_INPUT_ARC) {
+            m_in.m_nInputCommand = m_in.m_nCommand;
+            m_in.m_nCommand = ID_INPUT_ARC;
+            m_in.m_bSwitchBack = true;
         }
         m_doc->Undo().PopUndoStep(true, false);
         CSheet* sel = m_doc->GetCurrentSelectionSheet();
-        m_pFloatArc = sel ? sel->GetHeadArc() : nullptr;
-        if (!m_pFloatArc) {
-            m_bInputBusy = false;
+        m_in.m_pFloatArc = sel ? sel->GetHeadArc() : nullptr;
+        if (!m_in.m_pFloatArc) {
+            m_in.m_bInputBusy = false;
             return;
         }
-        m_nArcStep = 2;
-        m_pFloatArc->SetEndAngle(cursor, m_nLockMode);
+        m_in.m_nArcStep = 2;
+        m_in.m_pFloatArc->SetEndAngle(cursor, m_in.m_nLockMode);
     } else {
-        m_bInputBusy = false;
+        m_in.m_bInputBusy = false;
         return;
     }
-    --m_nSegments;
-    if (m_nSegments > 0) {
+    --m_in.m_nSegments;
+    if (m_in.m_nSegments > 0) {
         const int last = m_doc->Undo().GetLastUndoClass();
         if (last == 1 || last == 4)
-            m_nChainLayer = std::abs(m_doc->GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
+            m_in.m_nChainLayer = std::abs(m_doc->GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
     }
-    m_nLastLayer = m_doc->GetCurrentLayer();
-    m_bInputBusy = true;
+    m_in.m_nLastLayer = m_doc->GetCurrentLayer();
+    m_in.m_bInputBusy = true;
     m_port.ShowStatusText(cursor);
     m_port.InvalidateAll();
 }

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace board_input;
+
 namespace {
 
 constexpr const char* kChooseCommand = "コマンドを選択してください";

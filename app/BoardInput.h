@@ -8,6 +8,7 @@
 // (move, other buttons, wheel, focus, timers), the key commands, the edits of the selection and the
 // part-number clicks are classes of their own that it hands the events to and that work on it.
 
+#include "app/BoardInputCodes.h"
 #include "app/BoardItemInput.h"
 #include "app/BoardKeyCommands.h"
 #include "app/BoardPointerInput.h"
@@ -39,24 +40,8 @@ class ViewPort;
 class BoardInput
 {
 public:
-    enum ButtonFlag : int
-    {
-        MK_LBUTTON = 1,
-        MK_RBUTTON = 2,
-        MK_SHIFT = 4,
-        MK_CONTROL = 8,
-        MK_MBUTTON = 16,
-        kAutoRepeat = 0x4000 // key flag: a held key repeating
-    };
-    enum Command : int
-    {
-        kZoomWindowDrag = 7,
-        kGesture = 8,
-        kMoveBase = 22,
-        kMoving = 23,
-        kCopyBase = 25,
-        kCopying = 26
-    };
+    using ButtonFlag = board_input::ButtonFlag;
+    using Command = board_input::Command;
 
     BoardInput(CVELTADoc* document, ViewPort& port);
     ~BoardInput();

@@ -102,15 +102,15 @@ int CVELTAView::ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modi
 {
     int flags = 0;
     if (buttons & Qt::LeftButton)
-        flags |= BoardInput::MK_LBUTTON;
+        flags |= board_input::MK_LBUTTON;
     if (buttons & Qt::RightButton)
-        flags |= BoardInput::MK_RBUTTON;
+        flags |= board_input::MK_RBUTTON;
     if (buttons & Qt::MiddleButton)
-        flags |= BoardInput::MK_MBUTTON;
+        flags |= board_input::MK_MBUTTON;
     if (modifiers & Qt::ShiftModifier)
-        flags |= BoardInput::MK_SHIFT;
+        flags |= board_input::MK_SHIFT;
     if (modifiers & Qt::ControlModifier)
-        flags |= BoardInput::MK_CONTROL;
+        flags |= board_input::MK_CONTROL;
     return flags;
 }
 
@@ -315,11 +315,11 @@ void CVELTAView::keyPressEvent(QKeyEvent* event)
     }
     int flags = 0;
     if (event->modifiers() & Qt::ShiftModifier)
-        flags |= BoardInput::MK_SHIFT;
+        flags |= board_input::MK_SHIFT;
     if (event->modifiers() & Qt::ControlModifier)
-        flags |= BoardInput::MK_CONTROL;
+        flags |= board_input::MK_CONTROL;
     if (event->isAutoRepeat())
-        flags |= BoardInput::kAutoRepeat;
+        flags |= board_input::kAutoRepeat;
     bool taken = key != 0 && m_input->OnKeyDown(key, flags);
     const QString text = event->text();
     if (!(event->modifiers() & Qt::KeypadModifier) && text.size() == 1 && text[0].unicode() < 0x80)

@@ -56,10 +56,6 @@ enum : int
     kKeyOemMinus = 0xBD
 };
 
-// Commands the keys run elsewhere (view, frame or document).
-enum : int
-{
-};
 
 constexpr int kNamed = 0x1000;
 constexpr int kClockwise = 0x100;
@@ -84,8 +80,7 @@ bool IsItemInput(int command)
 
 } // namespace
 
-using enum BoardInput::ButtonFlag;
-using enum BoardInput::Command;
+using namespace board_input;
 
 BoardKeyCommands::BoardKeyCommands(BoardInput& input, CVELTADoc* document, ViewPort& port)
     : m_in(input), m_doc(document), m_port(port)

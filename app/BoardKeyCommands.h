@@ -1,7 +1,7 @@
 #pragma once
 // The board view's single keys: each key code has one handler, registered with the input machine,
 // that picks its row from the command in progress, the busy flag and the selection. Shift and Ctrl
-// come in the flags; a held key repeats with BoardInput::kAutoRepeat.
+// come in the flags; a held key repeats with board_input::kAutoRepeat.
 
 #include <functional>
 

@@ -68,8 +68,7 @@ CDRect Union(CDRect a, const CDRect& b)
 
 } // namespace
 
-using enum BoardInput::ButtonFlag;
-using enum BoardInput::Command;
+using namespace board_input;
 
 BoardPointerInput::BoardPointerInput(BoardInput& input, CVELTADoc* document, ViewPort& port)
     : m_in(input), m_doc(document), m_port(port)

@@ -46,7 +46,7 @@ int CountLayerHeads(const std::string& text)
 
 } // namespace
 
-using enum BoardInput::Command;
+using namespace board_input;
 
 BoardSelectionEdit::BoardSelectionEdit(BoardInput& input, CVELTADoc* document, ViewPort& port)
     : m_in(input), m_doc(document), m_port(port)

@@ -42,7 +42,7 @@ int UnitOf(const CPart& part)
 
 } // namespace
 
-using enum BoardInput::ButtonFlag;
+using namespace board_input;
 
 ReferenceNumbering::ReferenceNumbering(BoardInput& input, CVELTADoc* document, ViewPort& port)
     : m_in(input), m_doc(document), m_port(port)

@@ -119,7 +119,7 @@ void CVELTAView::OnEditCutCopy(bool cut)
     if (!document_ || document_->IsSelectionEmpty())
         return;
     const int command = m_input->m_nCommand;
-    const bool allowed = command == BoardInput::kMoveBase || command == BoardInput::kCopyBase ||
+    const bool allowed = command == board_input::kMoveBase || command == board_input::kCopyBase ||
                          (!cut && command == ID_ATTR_MOVE);
     if (!allowed)
         return;
@@ -169,7 +169,7 @@ void CVELTAView::OnNumericMove()
     if (!document_ || !dialogs || !m_input->CanFlipRotate())
         return;
     PointInDialogData data;
-    data.copy = m_input->m_nCommand == BoardInput::kCopying;
+    data.copy = m_input->m_nCommand == board_input::kCopying;
     data.grid = document_->GetGrid(-1);
     data.hasGrid = true;
     if (!dialogs->RunPointInDialog(data))

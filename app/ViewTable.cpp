@@ -72,7 +72,7 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
         return true;
     case ID_LAYER_MOVE:
         // Vias and parts keep their layers: a selection of nothing else has nothing to move.
-        enabled = doc && !IsFloating() && input.m_nCommand == BoardInput::kMoveBase &&
+        enabled = doc && !IsFloating() && input.m_nCommand == board_input::kMoveBase &&
                   !doc->IsSelectionEmpty() &&
                   doc->CountItems(SheetSet::Selection, ID_INPUT_VIA) +
                           doc->CountItems(SheetSet::Selection, ID_INPUT_PART) !=

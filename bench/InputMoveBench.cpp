@@ -59,9 +59,9 @@ void BM_RigidMove(benchmark::State& state)
     FakeViewPort port;
     BoardInput input(&board.doc, port);
     input.OnSelectAll();
-    input.OnLButtonDown(BoardInput::MK_LBUTTON, CPoint(1000, 1000));
+    input.OnLButtonDown(board_input::MK_LBUTTON, CPoint(1000, 1000));
     input.OnLButtonUp(0, CPoint(1000, 1000));
-    if (input.m_nCommand != BoardInput::kMoving || input.m_bTrackRect != 1) {
+    if (input.m_nCommand != board_input::kMoving || input.m_bTrackRect != 1) {
         state.SkipWithError("the selection does not move rigidly");
         return;
     }
@@ -90,7 +90,7 @@ void BM_FloatingLine(benchmark::State& state)
     FakeViewPort port;
     BoardInput input(&board.doc, port);
     input.OnInputCommand(ID_INPUT_LINE);
-    input.OnLButtonDown(BoardInput::MK_LBUTTON, CPoint(1005, 1005));
+    input.OnLButtonDown(board_input::MK_LBUTTON, CPoint(1005, 1005));
     input.OnLButtonUp(0, CPoint(1005, 1005));
     int step = 0;
     for (auto _ : state) {

@@ -34,8 +34,8 @@ TEST_F(BoardInputKeysTest, EnterClicksWithTheModifiersHeld)
     input->OnKeyDown(0x1B, 0);
     // Ctrl and Shift ride on the press (with the left button) and on the release: the press of
     // both modifiers is the gesture, and the release (no right button) ends the button state.
-    input->OnKeyDown(0x0D, BoardInput::MK_CONTROL | BoardInput::MK_SHIFT);
-    EXPECT_EQ(input->m_nCommand, BoardInput::kGesture);
+    input->OnKeyDown(0x0D, board_input::MK_CONTROL | board_input::MK_SHIFT);
+    EXPECT_EQ(input->m_nCommand, board_input::kGesture);
     EXPECT_EQ(input->m_nButtonState, 0);
 }
 
@@ -71,12 +71,12 @@ TEST_F(BoardInputKeysTest, KeysHandCommandsOnByTheirRows)
         {'E', 0, true, ID_MODIFY},
         {'F', 0, true, ID_SURFACE_CONVERT},
         {'R', 0, true, ID_ROTATE},
-        {'X', BoardInput::kMoveBase, true, ID_FLIP_X},
-        {'Y', BoardInput::kMoveBase, true, ID_FLIP_Y},
+        {'X', board_input::kMoveBase, true, ID_FLIP_X},
+        {'Y', board_input::kMoveBase, true, ID_FLIP_Y},
         {'Y', ID_INPUT_ARC, true, 0},
         {'D', ID_INPUT_CUTTER, false, ID_CUTTER_DIVIDE},
         {'O', ID_INPUT_CUTTER, false, ID_CUTTER_OFFSET},
-        {'L', BoardInput::kMoveBase, false, ID_LAYER_MOVE},
+        {'L', board_input::kMoveBase, false, ID_LAYER_MOVE},
     };
     for (const Row& row : rows) {
         port.commands.clear();
@@ -94,21 +94,21 @@ TEST_F(BoardInputKeysTest, KeysHandCommandsOnByTheirRows)
 TEST_F(BoardInputKeysTest, F5MakesSelectedLinesDimensionsAndBack)
 {
     CLine* line = SelectedLine();
-    input->m_nCommand = BoardInput::kMoveBase;
+    input->m_nCommand = board_input::kMoveBase;
     input->OnKeyDown(0x74, 0);
     EXPECT_EQ(line->GetType() & 0x7000, 0x3000);
     EXPECT_FALSE(line->IsNameEmpty());
     input->OnKeyDown(0x74, 0);
     EXPECT_EQ(line->GetType() & 0x7000, 0);
     // With Shift the angle is measured.
-    input->OnKeyDown(0x74, BoardInput::MK_SHIFT);
+    input->OnKeyDown(0x74, board_input::MK_SHIFT);
     EXPECT_EQ(line->GetType() & 0x7000, 0x5000);
 }
 
 TEST_F(BoardInputKeysTest, F6AndF7ToggleArrowHeads)
 {
     CLine* line = SelectedLine();
-    input->m_nCommand = BoardInput::kMoveBase;
+    input->m_nCommand = board_input::kMoveBase;
     input->OnKeyDown(0x75, 0);
     EXPECT_NE(line->GetStartArrow(), 0);
     EXPECT_EQ(line->GetEndArrow(), 0);
@@ -123,7 +123,7 @@ TEST_F(BoardInputKeysTest, DTurnsSelectedArcsAround)
     CArc* arc = doc->GetSelectionSheet(layer)->NewArc(CLine(CDPoint(50, 50), CDPoint(60, 50), 20, 0), true);
     ASSERT_NE(arc, nullptr);
     const int before = arc->GetType() & 0x100;
-    input->m_nCommand = BoardInput::kMoveBase;
+    input->m_nCommand = board_input::kMoveBase;
     EXPECT_TRUE(input->OnKeyDown('D', 0));
     EXPECT_EQ(arc->GetType() & 0x100, before ^ 0x100);
     // No arc selected: D does nothing.
@@ -154,7 +154,7 @@ TEST_F(BoardInputKeysTest, OStepsTheSelectedPartToItsNextOrigin)
     part.NewLand(CDPoint(20, 10), 1)->SetLayerNo(origin);
     CPart* stored = doc->GetSelectionSheet(LAYER_MAX)->NewPart(part);
     ASSERT_NE(stored, nullptr);
-    input->m_nCommand = BoardInput::kMoveBase;
+    input->m_nCommand = board_input::kMoveBase;
     EXPECT_TRUE(input->OnKeyDown('O', 0));
     // The second origin land now lies where the origin was.
     EXPECT_EQ(stored->GetOrg(), CDPoint(10, 10));

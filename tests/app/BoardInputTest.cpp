@@ -25,7 +25,7 @@ struct BoardInputTest : BoardInputFixture
     }
     void Click(CPoint p, int flags = 0)
     {
-        input->OnLButtonDown(BoardInput::MK_LBUTTON | flags, p);
+        input->OnLButtonDown(board_input::MK_LBUTTON | flags, p);
         input->OnLButtonUp(flags, p);
     }
 
@@ -46,7 +46,7 @@ TEST_F(BoardInputTest, FocusGuardSwallowsTheFirstClickUntilItsTimer)
     EXPECT_TRUE(input->m_bInputBusy);
     // A right press clears the guard at once.
     input->OnKillFocus();
-    input->OnRButtonDown(BoardInput::MK_RBUTTON, CPoint(10, 10));
+    input->OnRButtonDown(board_input::MK_RBUTTON, CPoint(10, 10));
     EXPECT_FALSE(input->m_bIgnoreLeft);
 }
 
@@ -116,7 +116,7 @@ TEST_F(BoardInputTest, RigidMoveCarriesTheRectangleWithTheItems)
         sheet->StoreCopy(CLine(CDPoint(10 + i, 10), CDPoint(10 + i, 20), 20, 0));
     input->OnSelectAll();
     Click(CPoint(300, 150));
-    ASSERT_EQ(input->m_nCommand, BoardInput::kMoving);
+    ASSERT_EQ(input->m_nCommand, board_input::kMoving);
     ASSERT_EQ(input->m_bTrackRect, 1);
     input->OnMouseMove(0, CPoint(400, 250));
     input->OnMouseMove(0, CPoint(450, 260));

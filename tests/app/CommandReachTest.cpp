@@ -340,7 +340,7 @@ public:
         CVELTADoc* doc = Doc();
         Run(ID_SELECT_ALL);
         Run(ID_CANCEL);
-        View()->Input().OnInputCommand(BoardInput::kMoveBase);
+        View()->Input().OnInputCommand(board_input::kMoveBase);
         tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
         silk.layerA = 2;
         silk.layerB = 3;
@@ -390,7 +390,7 @@ public:
             break;
         case State::Selected:
             Click(30, 10, Qt::ControlModifier);
-            ASSERT_EQ(View()->Input().m_nCommand, BoardInput::kMoveBase);
+            ASSERT_EQ(View()->Input().m_nCommand, board_input::kMoveBase);
             ASSERT_EQ(doc->CountItems(SheetSet::Selection, 0), 1);
             break;
         case State::Moving:

@@ -213,7 +213,7 @@ TEST_F(FrameViewCommandsTest, MakePartRunsTheDialogAndNamesThePartAsTyped)
     ASSERT_NE(view, nullptr);
     CVELTADoc* doc = frame->ActiveDocument();
     // The command needs the selection tool and a selection with one "Name" text.
-    view->Input().OnInputCommand(BoardInput::kMoveBase);
+    view->Input().OnInputCommand(board_input::kMoveBase);
     EXPECT_FALSE(Enabled(ID_MAKE_PART));
     tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
     silk.layerA = 2;

@@ -261,7 +261,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
 
     // Select all takes every item into the selection; Esc gives them back.
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(in.m_nCommand, BoardInput::kMoveBase);
+    EXPECT_EQ(in.m_nCommand, board_input::kMoveBase);
     EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 8);
     EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
     QTest::keyClick(view, Qt::Key_Escape);

@@ -173,7 +173,7 @@ TEST_F(ViewDisplayTest, LayerMoveNeedsAMoveOfMoreThanViasAndParts)
     EXPECT_FALSE(Enabled(ID_LAYER_MOVE));
     doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 5), 1, 0);
     SelectAll();
-    ASSERT_EQ(In().m_nCommand, BoardInput::kMoveBase);
+    ASSERT_EQ(In().m_nCommand, board_input::kMoveBase);
     EXPECT_FALSE(Enabled(ID_LAYER_MOVE)); // only a via
     EXPECT_FALSE(Enabled(ID_LAYER_SETTINGS));
     EXPECT_TRUE(Enabled(ID_MODIFY));

@@ -178,7 +178,7 @@ TEST_F(ViewEditTest, BadClipboardTextPastesNothingAndGivesTheSelectionBack)
         EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), selected);
         // The selection left the board and came back floating.
         EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
-        EXPECT_EQ(In().m_nCommand, BoardInput::kMoveBase);
+        EXPECT_EQ(In().m_nCommand, board_input::kMoveBase);
         EXPECT_FALSE(In().m_bInputBusy);
         EXPECT_EQ(UndoWords(), words);
         EXPECT_EQ(messages.Count(), messages0 + 1);
@@ -307,7 +307,7 @@ TEST_F(ViewEditTest, NumericCopyRuns)
         SelectAll();
         view->OnViewCommand(ID_EDIT_DUPLICATE);
         Click(10, 20); // the base point: the copy floats, not yet moved
-        ASSERT_EQ(In().m_nCommand, BoardInput::kCopying);
+        ASSERT_EQ(In().m_nCommand, board_input::kCopying);
         dialogs.onPointIn = [&](PointInDialogData& data) {
             EXPECT_TRUE(data.copy);
             data.x = row.point.x;
@@ -323,7 +323,7 @@ TEST_F(ViewEditTest, NumericCopyRuns)
         EXPECT_EQ(xs, row.xs);
         EXPECT_EQ(UndoWords(), words + 12); // one step of one layer
         EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 1u);
-        EXPECT_EQ(In().m_nCommand == BoardInput::kCopying, !row.runEnds);
+        EXPECT_EQ(In().m_nCommand == board_input::kCopying, !row.runEnds);
         EXPECT_EQ(doc->IsSelectionEmpty(), row.runEnds);
     }
 }
@@ -335,9 +335,9 @@ TEST_F(ViewEditTest, CancelledNumericMoveChangesNothing)
     AddLine(top, CDPoint(10, 20), CDPoint(15, 20));
     SelectAll();
     Click(10, 20);
-    ASSERT_EQ(In().m_nCommand, BoardInput::kMoving);
+    ASSERT_EQ(In().m_nCommand, board_input::kMoving);
     view->OnViewCommand(ID_NUMERIC_MOVE);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kMoving);
+    EXPECT_EQ(In().m_nCommand, board_input::kMoving);
     EXPECT_TRUE(Near(LineStarts(*doc->GetSelectionSheet(top)).front(), CDPoint(10, 20)));
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }

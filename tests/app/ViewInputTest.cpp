@@ -318,7 +318,7 @@ TEST_F(ViewInputTest, CutterFirstClickOnALineSplitsItIntoAMove)
     doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(50, 20), 20, 0));
     view->OnViewCommand(ID_INPUT_CUTTER);
     Click(30, 20);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kMoving);
+    EXPECT_EQ(In().m_nCommand, board_input::kMoving);
     EXPECT_TRUE(In().m_bInputBusy);
     EXPECT_FALSE(doc->IsSelectionEmpty());
 }
@@ -345,7 +345,7 @@ TEST_F(ViewInputTest, CtrlClickingTheLastSelectedItemAwayAsksForACommand)
     view->OnViewCommand(ID_INPUT_LINE);
     Click(30, 20, Qt::ControlModifier);
     ASSERT_FALSE(doc->IsSelectionEmpty());
-    EXPECT_EQ(In().m_nCommand, BoardInput::kMoveBase);
+    EXPECT_EQ(In().m_nCommand, board_input::kMoveBase);
     Click(30, 20, Qt::ControlModifier);
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
@@ -358,10 +358,10 @@ TEST_F(ViewInputTest, CtrlClickWhileMovingDropsACopyPerClick)
     view->OnViewCommand(ID_INPUT_LINE);
     Click(15, 20, Qt::ControlModifier);
     Click(15, 20); // base point
-    ASSERT_EQ(In().m_nCommand, BoardInput::kMoving);
+    ASSERT_EQ(In().m_nCommand, board_input::kMoving);
     Move(15, 30);
     Click(15, 30, Qt::ControlModifier);
-    EXPECT_EQ(In().m_nCommand, BoardInput::kCopying);
+    EXPECT_EQ(In().m_nCommand, board_input::kCopying);
     Move(15, 40);
     Click(15, 40);
     Move(15, 45);

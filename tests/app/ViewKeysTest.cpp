@@ -175,12 +175,12 @@ TEST_F(ViewKeysTest, DeleteRunsOnlyOutsideInputMoveAndCopy)
     Key(Qt::Key_Escape);
     doc->GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
     for (int command :
-         {int(BoardInput::kMoving), int(BoardInput::kCopying), int(ID_INPUT_TER), int(ID_INPUT_CUTTER)}) {
+         {int(board_input::kMoving), int(board_input::kCopying), int(ID_INPUT_TER), int(ID_INPUT_CUTTER)}) {
         In().m_nCommand = command;
         Key(Qt::Key_Delete);
         EXPECT_TRUE(V().ran.empty()) << command;
     }
-    In().m_nCommand = BoardInput::kMoveBase;
+    In().m_nCommand = board_input::kMoveBase;
     Key(Qt::Key_Delete);
     EXPECT_EQ(V().ran, std::vector<int>{ID_EDIT_DELETE});
 }
@@ -192,7 +192,7 @@ TEST_F(ViewKeysTest, KeypadDigitsSetTheTextOriginExceptInTerminalInput)
     In().m_nCommand = ID_INPUT_TER;
     Key(Qt::Key_5, Qt::KeypadModifier);
     EXPECT_EQ(text->GetType(), before);
-    In().m_nCommand = BoardInput::kMoveBase;
+    In().m_nCommand = board_input::kMoveBase;
     Key(Qt::Key_5, Qt::KeypadModifier);
     EXPECT_NE(text->GetType(), before);
     // The main keyboard's digit is the same key.
@@ -361,7 +361,7 @@ TEST_F(ViewKeysTest, WMakesASelectedSurfaceAWindowOfTheOneAroundIt)
     board->NewSur(Square(5, 5, 45, 40));
     sel->NewSur(Square(10, 10, 20, 20));
     sel->NewSur(Square(60, 10, 70, 20));
-    In().m_nCommand = BoardInput::kMoveBase;
+    In().m_nCommand = board_input::kMoveBase;
     Key(Qt::Key_W);
     EXPECT_TRUE(sel->IsEmpty());
     // The container with its window, and the surface that fits nowhere back on the board.
@@ -383,7 +383,7 @@ TEST_F(ViewKeysTest, WWithNoContainerChangesNothing)
 {
     CSheet* sel = doc->GetSelectionSheet(top);
     sel->NewSur(Square(60, 10, 70, 20));
-    In().m_nCommand = BoardInput::kMoveBase;
+    In().m_nCommand = board_input::kMoveBase;
     Key(Qt::Key_W);
     EXPECT_EQ(sel->GetCount(ID_INPUT_SUR), 1);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());

@@ -7,6 +7,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartCopper.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -392,7 +393,7 @@ private:
                 CTer* ter = part->GetNextTer(pos);
                 Extend(cover, any, ter->GetItemBoundingRect());
                 CNetLine group(ter->GetID(), wLayer, attr);
-                if (!part->GetTerItem(layer, &group))
+                if (!PartCopper::GetTerItem(*part, layer, &group))
                     continue;
                 Extend(cover, any, group.GetBoundingRect());
                 for (auto p = group.GetFirstLinePos(); p;)
@@ -1005,7 +1006,7 @@ void CSheet::MakeRubberGroup()
                 groups.Add(result, m_netLines.AddTail(std::move(group)));
             }
             for (CPart* part : terminals.After(result, gained))
-                part->CheckTerNetLine(result, m_nLayer);
+                PartCopper::CheckTerNetLine(*part, result, m_nLayer);
         }
         NetFill::KeepRects(shapes.rects);
         KnownScratch::Give(known);
@@ -1057,7 +1058,7 @@ void CSheet::MakeRubberGroup()
             });
             std::sort(near.begin(), near.end());
             for (int index : near)
-                part->CheckTerNetLine(lines[static_cast<std::size_t>(index)], m_nLayer);
+                PartCopper::CheckTerNetLine(*part, lines[static_cast<std::size_t>(index)], m_nLayer);
         }
     }
     // The items may move once the pass is over.
@@ -1335,7 +1336,7 @@ void CSheet::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
         // A scratch group without a layer leaves the part's items' ids as they are.
         CNetLine work(ter->GetID(), 0, 0);
         std::vector<CNetLine*> touching;
-        if (part->GetTerItem(m_nLayer, &work))
+        if (PartCopper::GetTerItem(*part, m_nLayer, &work))
             GetShortItemID(&work, &touching);
         std::vector<std::uint32_t> ids;
         for (CNetLine* line : touching) {
@@ -1380,7 +1381,7 @@ void CSheet::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
     for (std::uint32_t index = from; index <= part->GetNetCount(); ++index) {
         CNetLine work(index, 0, 0);
         std::vector<CNetLine*> touching;
-        if (part->GetTerItem(m_nLayer, &work))
+        if (PartCopper::GetTerItem(*part, m_nLayer, &work))
             GetShortItemID(&work, &touching);
         work.DeleteContents();
         if (touching.empty())
@@ -1425,7 +1426,7 @@ void CSheet::SetTerNetIDNega(CPart* part, std::vector<std::uint32_t>* groups)
         if (ter->GetID() == 0)
             continue;
         CNetLine work(ter->GetID(), 0, 0);
-        part->GetTerItem(m_nLayer, &work);
+        PartCopper::GetTerItem(*part, m_nLayer, &work);
         auto join = [&](std::uint32_t id) {
             if (id == 0)
                 return;
@@ -1444,7 +1445,7 @@ void CSheet::SetTerNetIDNega(CPart* part, std::vector<std::uint32_t>* groups)
     const std::uint32_t from = static_cast<std::uint32_t>(part->GetTerCount()) + 1;
     for (std::uint32_t index = from; index <= part->GetNetCount(); ++index) {
         CNetLine work(index, 0, 0);
-        part->GetTerItem(m_nLayer, &work);
+        PartCopper::GetTerItem(*part, m_nLayer, &work);
         for (auto it = work.GetFirstViaPos(); it;)
             if (const std::uint32_t id = work.GetNextVia(it)->GetLayerID(layer))
                 CheckAndSetID(groups, partId, index, id);

@@ -10,6 +10,14 @@
 
 namespace {
 
+// Only the nine item kinds have rules: anything else (a layer sheet) touches nothing and is never
+// checked.
+bool HasRules(const CItemBase& item)
+{
+    const int kind = item.GetKind();
+    return kind > 0 && kind < KIND_SHEET && (kind & (kind - 1)) == 0;
+}
+
 // The rule of each pair (row: the item asked, column: the item it is asked about).
 template <class Rules> int VisitPair(CItemBase& a, CItemBase& b, const Rules& rules)
 {
@@ -99,14 +107,14 @@ struct ClearanceRules
 
 int ItemContact::Touches(CItemBase& a, CItemBase* b)
 {
-    if (!b)
+    if (!b || !HasRules(a) || !HasRules(*b))
         return 0;
     return VisitPair(a, *b, TouchRules{});
 }
 
 int ItemContact::Clearance(tagDRCSPEC* drc, CItemBase& a, CItemBase* b)
 {
-    if (!drc || !b)
+    if (!drc || !b || !HasRules(a) || !HasRules(*b))
         return 0;
     return VisitPair(a, *b, ClearanceRules{drc});
 }

@@ -1,11 +1,11 @@
 // Line contact, clearance and outline: one table per pair of kinds (line-line, line-land,
 // line-hole, line-arc), the hit-test boundary of a wide line, polylines and the outlines.
 
+#include "model/items/LineContact.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
-#include "model/items/LineContact.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/ContactFixture.h"
 #include "tests/support/ErrorPoints.h"

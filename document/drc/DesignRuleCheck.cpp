@@ -17,6 +17,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
+#include "model/items/PartCopper.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
@@ -419,7 +420,7 @@ void DesignRuleCheck::CheckPartClearance(DrcRun& run, bool solderSide)
     std::vector<CDRect> rects;
     rects.reserve(parts.size());
     for (CPart* part : parts) {
-        part->CalcARCBoundRect(layers.data());
+        PartCopper::CalcARCBoundRect(*part, layers.data());
         rects.push_back(part->GetARCBoundingRect());
     }
     const double clearance = run.choice.partClearance;

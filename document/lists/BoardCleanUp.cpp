@@ -9,6 +9,7 @@
 #include "document/lists/ReportFiles.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
+#include "model/items/PartCopper.h"
 #include "model/sheet/SheetClean.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -112,9 +113,9 @@ void BoardCleanUp::OnCleanUp()
     std::vector<CPart*> resistErrors;
     std::vector<CPart*> metalErrors;
     for (CPart* part : m_doc.GetPartList()) {
-        if (choice.resist && part->CheckResist(&m_doc) == 0)
+        if (choice.resist && PartCopper::CheckResist(*part, &m_doc) == 0)
             resistErrors.push_back(part);
-        if (choice.metal && part->CheckMetal(&m_doc) == 0)
+        if (choice.metal && PartCopper::CheckMetal(*part, &m_doc) == 0)
             metalErrors.push_back(part);
     }
     std::string log;

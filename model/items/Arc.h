@@ -79,6 +79,8 @@ public:
     int GetDimension() const { return m_nDimension; }
     void SetDimensionValue(int value) { m_nDimension = value; }
 
+    // The point of the arc's circle at the angle.
+    CDPoint GetPoint(double angle) const { return GetPoint(angle, m_dRadius); }
     CDPoint GetStartPoint() const { return GetPoint(m_dStartAngle); }
     CDPoint GetEndPoint() const { return GetPoint(m_dEndAngle); }
     // Whether the angle lies within the sweep (always for a full circle).
@@ -176,17 +178,7 @@ public:
     // Snaps p to the nearer end when within distance and near the arc; 1 when snapped.
     int CheckItemPoint(CDPoint& p, double distance);
 
-    // --- Copper contact, clearance and outline ---
-    // Non-zero when the arc's copper touches the item's: lines, lands, arcs, holes and surfaces;
-    // every other kind 0.
-    int CheckShort(CItemBase* item);
-    // The tests of one kind (the dispatch above picks them).
-    int CheckShort(CLand* land);
-    int CheckShort(CHole* hole);
-    int CheckShort(CArc* other);
-    // Non-zero when the arc or its arrow strokes come closer to the item than the rule allows
-    // without touching it; the violation's two positions go to the rule's error points.
-    int DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item);
+    // --- Outline (copper contact and clearance: ItemContact) ---
     // Adds the outline of the stroke grown by grow to the sheet as arcs and lines of turret 0: the
     // outer arc, and with flag 0 also the inner arc and the two end caps; then the arrow outlines.
     void GetFrameData(CSheet* sheet, int flag, double grow);
@@ -215,16 +207,7 @@ public:
     // Centre scaled about o; radius to the scaled start point; angles kept.
     void Scale(const CDPoint& origin, const CDSize& factors);
 
-    // --- Polyline ---
-    // The arc as points whose chords stay within 0.05 of it, ending on the end point. With a null
-    // pointer the number of points to allocate; otherwise the number written. 0 when the radius is
-    // below 0.05.
-    int MakePoint(tagDPOINT* out) const;
-    // The same points in drawing units; an ARC_SWAPPED arc is walked from its end to its start.
-    int MakeIntPoint(CPoint* out, int scale) const;
-    // The points that stand for the arc as segments: MakePoint's, or for an arc too small for any
-    // point its start and end.
-    std::vector<CDPoint> GetSegmentPoints() const;
+    // --- Conversion (the arc's polyline: ArcPolyline) ---
     // Adds the arc to the sheet as lines of its turret (the segments with the arc's id, a closing
     // line to the end with id 0); true when the sheet gained items.
     bool ConvertLine(CSheet& sheet) const;
@@ -269,11 +252,8 @@ protected:
     void ChangeDirection();
 
 private:
-    CDPoint GetPoint(double angle) const { return GetPoint(angle, m_dRadius); }
     CDPoint GetPoint(double angle, double radius) const;
     void ResetAngle();
-    // Walks the polyline in the arc's direction (or the other way round); each point goes to put.
-    template <class Put> int WalkPoints(bool reverse, Put put) const;
     // The dimension style of the item's own board (the frame's for an item on no board), zeros
     // without either.
     tagDIMS DimensionStyle() const;

@@ -6,6 +6,7 @@
 // rotation.
 
 #include "model/items/Arc.h"
+#include "model/items/ArcPolyline.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Line.h"
 #include "model/items/StrokeSupport.h"
@@ -87,7 +88,7 @@ void CArc::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool flag)
         DataWriteGerbarHalf(ar, g, true);
         break;
     case 4: {
-        const std::vector<CDPoint> points = GetSegmentPoints();
+        const std::vector<CDPoint> points = ArcPolyline::GetSegmentPoints(*this);
         CLine line;
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             line = CLine(points[i], points[i + 1], turret, 0);

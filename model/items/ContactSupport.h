@@ -1,8 +1,10 @@
 #pragma once
-// Small pieces shared by the copper-contact and clearance tests of the item classes.
+// Small pieces shared by the copper-contact and clearance tests of the item classes (and the
+// stroke cache scope of the text clearance tests, TextContact.h).
 
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "model/items/TextContact.h"
 #include "model/services/Records.h"
 #include "platform/Fixed.h"
 #include "platform/Numbers.h"
@@ -207,21 +209,5 @@ inline bool JoinGroupRun(std::vector<std::uint32_t>& list, std::size_t first, st
     list.insert(runEnd, missing.begin(), missing.end());
     return true;
 }
-
-// While one lives on a thread, a text converted to strokes for a clearance test keeps its strokes
-// for the later tests of the same text (a check meets one text in many pairs). The items must
-// not move meanwhile; a text that changed anyway, or a new one at a freed one's address, is
-// converted again. Scopes nest: the outermost one holds the strokes.
-class StrokeCacheScope
-{
-public:
-    StrokeCacheScope();
-    ~StrokeCacheScope();
-    StrokeCacheScope(const StrokeCacheScope&) = delete;
-    StrokeCacheScope& operator=(const StrokeCacheScope&) = delete;
-
-private:
-    bool m_outer;
-};
 
 } // namespace contact

@@ -1,9 +1,14 @@
 #include "model/items/Hole.h"
 
 #include "model/geometry/Geometry.h"
+#include "model/items/Arc.h"
+#include "model/items/ContactSupport.h"
+#include "model/items/ItemVisit.h"
+#include "model/items/Line.h"
 #include "model/items/RecordSupport.h"
 #include "model/services/DocumentServices.h"
 #include "model/services/ItemDialogs.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
 
@@ -405,3 +410,286 @@ std::string CHole::GetTextLine()
 }
 
 void CHole::SerializeDXF(CArchive&, int, int) {}
+
+namespace {
+
+// A scratch round hole.
+CHole RoundHole(const CDPoint& at, double diameter)
+{
+    return CHole(at, diameter, true, 0.0, 0.0, 0.0);
+}
+
+// A scratch rectangular hole (whatever the ratio of its sizes).
+CHole BoxHole(const CDPoint& at, double height, double width, double radius, double angle)
+{
+    CHole box(at, height, false, width, radius, angle);
+    box.ModifyType(HOLE_RECT, HOLE_SHAPE_MASK);
+    return box;
+}
+
+// The point at dx along the hole's axis from its position.
+CDPoint AlongAxis(const CDPoint& position, double dx, double angle)
+{
+    CDPoint c(position.x + dx, position.y);
+    c.Rotate(position, angle);
+    return c;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests
+
+int CHole::CheckPoint(const CDPoint& p)
+{
+    // The box's edges belong to the hole.
+    if (!contact::PtInRectClosed(GetBoundingRect(), p))
+        return 0;
+    if (p.GetLength(m_ptPoint) <= m_dDia * 0.5)
+        return 1;
+    if (IsHole())
+        return 0;
+    const double angle = m_dAngle;
+    if (GetHoleShape() == HOLE_LONG) {
+        const double t = (m_dWidth - m_dDia) * 0.5;
+        CHole end = RoundHole(AlongAxis(m_ptPoint, t, angle), m_dDia);
+        if (end.CheckPoint(p))
+            return 1;
+        end.SetPoint(AlongAxis(m_ptPoint, -t, angle));
+        if (end.CheckPoint(p))
+            return 1;
+        CHole box = BoxHole(m_ptPoint, m_dDia, m_dWidth - m_dDia, m_dRadius, angle);
+        return box.CheckPoint(p);
+    }
+    CDPoint q = p;
+    q -= m_ptPoint;
+    q.Rotate(-angle);
+    return (-m_dWidth * 0.5 <= q.x && q.x <= m_dWidth * 0.5 && -m_dDia * 0.5 <= q.y && q.y <= m_dDia * 0.5)
+               ? 1
+               : 0;
+}
+
+int CHole::CheckPoint(const CDRect& r)
+{
+    const CDRect& bounds = GetBoundingRect();
+    if (!contact::RectsMeet(bounds, r))
+        return 0;
+    CDRect inside;
+    inside.IntersectRect(&bounds, &r);
+    if (inside == bounds)
+        return 1;
+    const CDPoint corners[4] = {r.TopLeft(), CDPoint(r.left, r.bottom), r.BottomRight(),
+                                CDPoint(r.right, r.top)};
+    for (const CDPoint& corner : corners)
+        if (CheckPoint(corner))
+            return 1;
+    CSheet outline(SHEET_WORK);
+    GetFrameData(&outline, 0.0);
+    for (int i = 0; i < 4; ++i) {
+        CLine edge(corners[i], corners[(i + 1) % 4], 0, 0);
+        for (POSITION pos = outline.GetFirstLinePos(); pos;)
+            if (edge.CrossAPoint(*outline.GetNextLine(pos)))
+                return 1;
+        for (POSITION pos = outline.GetFirstArcPos(); pos;)
+            if (edge.CrossAPoint(*outline.GetNextArc(pos)))
+                return 1;
+    }
+    return 0;
+}
+
+int CHole::CheckItemPoint(CDPoint& p, double tolerance)
+{
+    if (tolerance < 0.0) {
+        if (!CheckPoint(p))
+            return 0;
+        p = m_ptPoint;
+        return 1;
+    }
+    CDPoint snap = m_ptPoint;
+    if (!IsHole()) {
+        // The position or the end centre on the side of the click.
+        const double angle = GetAngle();
+        const double t = (m_dWidth - m_dDia) * 0.5;
+        CDPoint q = p;
+        q.Rotate(m_ptPoint, -angle);
+        const double u = q.x - m_ptPoint.x;
+        if (u < -t * 0.5)
+            snap = AlongAxis(m_ptPoint, -t, angle);
+        else if (u > t * 0.5)
+            snap = AlongAxis(m_ptPoint, t, angle);
+    }
+    if (!snap.NearCheckPoint(p, tolerance))
+        return 0;
+    p = snap;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clearance between holes
+
+namespace {
+
+// Gap between the edges of a round hole (centre c, diameter d) and a long or rectangular hole.
+double RoundToShaped(const CDPoint& c, double d, CHole& shaped)
+{
+    double diameter, width, radius, angle;
+    shaped.GetSHoleData(diameter, width, radius, angle);
+    const CDPoint& q = shaped.GetPoint();
+    CDPoint local = c;
+    local.Rotate(q, -angle);
+    local -= q;
+    const double cx = std::fabs(local.x), cy = std::fabs(local.y);
+    if (2.0 * cx <= width)
+        return cy - (d + diameter) * 0.5;
+    if (shaped.GetHoleShape() == HOLE_LONG) {
+        // Beyond the end: the end's half circle about the end centre.
+        const double t = (width - diameter) * 0.5;
+        return std::hypot(cx - t, cy) - (d + diameter) * 0.5;
+    }
+    // Beyond the end of the box: the distance to its nearest point.
+    const double dx = cx - width * 0.5;
+    const double dy = std::max(cy - diameter * 0.5, 0.0);
+    return std::hypot(dx, dy) - d * 0.5;
+}
+
+} // namespace
+
+double CHole::GetClearance(CItemBase* item)
+{
+    CHole* other = ItemAs<CHole>(item);
+    if (!other)
+        return -1.0;
+    GetBoundingRect();
+    other->GetBoundingRect();
+    if (IsHole() && other->IsHole())
+        return m_ptPoint.GetLength(other->m_ptPoint) - (m_dDia + other->m_dDia) * 0.5;
+    if (IsHole())
+        return RoundToShaped(m_ptPoint, m_dDia, *other);
+    if (other->IsHole())
+        return RoundToShaped(other->m_ptPoint, other->m_dDia, *this);
+
+    // Both shaped: the round holes at each one's ends against the other, the smallest gap.
+    double smallest = 0.0;
+    bool first = true;
+    CHole* pair[2][2] = {{this, other}, {other, this}};
+    for (auto& [hole, against] : pair) {
+        const double t =
+            hole->GetHoleShape() == HOLE_LONG ? (hole->m_dWidth - hole->m_dDia) * 0.5 : hole->m_dWidth * 0.5;
+        for (const double dx : {-t, t}) {
+            const double gap =
+                RoundToShaped(AlongAxis(hole->m_ptPoint, dx, hole->GetAngle()), hole->m_dDia, *against);
+            if (first || gap < smallest)
+                smallest = gap;
+            first = false;
+        }
+    }
+    // Outlines that cross cannot be measured this way.
+    CSheet mine(SHEET_WORK), theirs(SHEET_WORK);
+    GetFrameData(&mine, 0.0);
+    other->GetFrameData(&theirs, 0.0);
+    for (POSITION pos = mine.GetFirstLinePos(); pos;) {
+        CLine* edge = mine.GetNextLine(pos);
+        for (POSITION opos = theirs.GetFirstLinePos(); opos;)
+            if (edge->CrossAPoint(*theirs.GetNextLine(opos)))
+                return -1.0;
+    }
+    return smallest;
+}
+
+int CHole::CheckClearance(CItemBase* item, double distance)
+{
+    return GetClearance(item) >= distance ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wire ids into connected groups
+
+namespace {
+
+// Words of a group run that are ids: a run may open with the header -1, part id, internal index.
+std::size_t RunIdStart(const std::vector<std::uint32_t>& groups, std::size_t begin, std::size_t end)
+{
+    if (begin < end && groups[begin] == 0xFFFFFFFFu)
+        return std::min(begin + 3, end);
+    return begin;
+}
+
+} // namespace
+
+int CHole::CheckNet(int layers, std::vector<std::uint32_t>* groups)
+{
+    if (layers == 1)
+        return 1;
+    if (!groups)
+        return 0;
+    std::vector<std::uint32_t> ids;
+    for (int layer = 1; layer <= layers; ++layer) {
+        const std::uint32_t id = GetLayerID(layer);
+        if (id != 0)
+            ids.push_back(id);
+    }
+    if (ids.empty())
+        return 0;
+    // The hole's own id leads when the layers do not hold it (an id of 0 would end the run).
+    if (m_nID != 0 && std::find(ids.begin(), ids.end(), m_nID) == ids.end())
+        ids.insert(ids.begin(), m_nID);
+
+    std::vector<std::uint32_t>& list = *groups;
+    std::size_t begin = 0;
+    while (begin < list.size()) {
+        std::size_t end = begin;
+        while (end < list.size() && list[end] != 0)
+            ++end;
+        if (contact::JoinGroupRun(list, RunIdStart(list, begin, end), end, ids))
+            return 1;
+        begin = end + 1;
+    }
+    list.insert(list.end(), ids.begin(), ids.end());
+    list.push_back(0);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The outline of a hole as line and arc items of turret 0, grown on every side: the geometric tests
+// of holes and lands build it in scratch sheets.
+
+void CHole::GetFrameData(CSheet* sheet, double grow)
+{
+    if (!sheet)
+        return;
+    const double h = m_dDia * 0.5 + grow;
+    if (h <= 0.0)
+        return;
+    const CDPoint& p = m_ptPoint;
+    const double angle = GetAngle();
+    if (IsHole()) {
+        sheet->NewArc(p, h, 0.0, 0.0, 0, 0);
+        return;
+    }
+    if (GetHoleShape() != HOLE_LONG) {
+        // The turned box; the corner radius is not drawn.
+        const double w = m_dWidth * 0.5 + grow;
+        CDPoint corners[4] = {CDPoint(p.x - w, p.y - h), CDPoint(p.x + w, p.y - h), CDPoint(p.x + w, p.y + h),
+                              CDPoint(p.x - w, p.y + h)};
+        for (CDPoint& c : corners)
+            c.Rotate(p, angle);
+        for (int i = 0; i < 4; ++i)
+            sheet->NewLine(corners[i], corners[(i + 1) % 4], 0, 0);
+        return;
+    }
+    // Long hole: two straight sides and two half circles about the end centres.
+    const double e = (m_dWidth * 0.5 + grow) - h;
+    CDPoint corners[4] = {CDPoint(p.x - e, p.y - h), CDPoint(p.x + e, p.y - h), CDPoint(p.x + e, p.y + h),
+                          CDPoint(p.x - e, p.y + h)};
+    for (CDPoint& c : corners)
+        c.Rotate(p, angle);
+    sheet->NewLine(corners[0], corners[1], 0, 0);
+    sheet->NewLine(corners[2], corners[3], 0, 0);
+    constexpr double kHalfPi = std::numbers::pi / 2.0;
+    CArc left(CDPoint(p.x - e, p.y), h, kHalfPi, -kHalfPi, 0, 0);
+    CArc right(CDPoint(p.x + e, p.y), h, -kHalfPi, kHalfPi, 0, 0);
+    left.Rotate(p, angle);
+    right.Rotate(p, angle);
+    sheet->NewArc(left);
+    sheet->NewArc(right);
+}

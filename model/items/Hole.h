@@ -100,7 +100,7 @@ public:
     // All ids 0 and the through bit cleared.
     void ResetAllWire();
 
-    // --- Hit tests, contact and clearance ---
+    // --- Hit tests, gaps, wire ids and outline (copper contact and clearance: ItemContact) ---
     // Round holes are circles; long holes two circles joined by a box; rectangular holes their
     // turned box (the corner radius plays no part).
     int CheckPoint(const CDPoint& p);
@@ -109,16 +109,11 @@ public:
     // Snaps p to the position (long and rectangular holes also to their end centres) when within
     // the tolerance; a negative tolerance snaps only a point on the hole.
     int CheckItemPoint(CDPoint& p, double tolerance);
-    // 1 when the hole touches the item (lines, lands, arcs, texts, surfaces and holes).
-    int CheckShort(CItemBase* item);
     // Gap between this hole's edge and another hole's edge (negative when they overlap); -1.0
     // when it cannot be measured (not a hole, or two shaped holes whose outlines cross).
     double GetClearance(CItemBase* item);
     // 1 when GetClearance(item) >= distance.
     int CheckClearance(CItemBase* item, double distance);
-    // 1 when a violation against the item was found; lands, arcs, texts and surfaces decide the
-    // pairing themselves.
-    int DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item);
     // Merges the hole's wire ids of layers 1..layers into the runs of connected ids (each run
     // ended by a 0): 1 when the list took them, 0 when there were none.
     int CheckNet(int layers, std::vector<std::uint32_t>* groups);
@@ -166,9 +161,6 @@ protected:
     void DataRead(CArchive& ar, int version);
 
 private:
-    // The clearance of a line to this hole (the line case of DRC_ShortCheck).
-    int CheckLineClearance(tagDRCSPEC* drc, CLine* line);
-
     CDPoint m_ptPoint;
     std::array<std::uint32_t, HOLE_WIRE_LAYERS> m_wireID{};
     double m_dDia = 0.0;

@@ -1,6 +1,7 @@
 #include "model/items/ItemBase.h"
 
 #include "model/geometry/Geometry.h"
+#include "model/items/ItemContact.h"
 #include "model/services/DocumentServices.h"
 #include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
@@ -334,6 +335,16 @@ CItemBase::ItemLock& CItemBase::TheLock()
     if (m_lock.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
         return *made.release();
     return *expected;
+}
+
+int CItemBase::CheckShort(CItemBase* other)
+{
+    return ItemContact::Touches(*this, other);
+}
+
+int CItemBase::DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* other)
+{
+    return ItemContact::Clearance(drc, *this, other);
 }
 
 int CItemBase::Lock()

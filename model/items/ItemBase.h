@@ -159,6 +159,13 @@ public:
     void MirrorX(double axis);
     void MirrorY(double axis);
 
+    // Copper contact and clearance by the rules of the pair of kinds (ItemContact's tables): 1 when
+    // this item's copper touches the other's; 1 when the other comes closer to this item than the
+    // rule allows without touching it, each violation appending its two positions to the rule's
+    // error points. 0 for a null other and for the pairs without a rule.
+    int CheckShort(CItemBase* other);
+    int DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* other);
+
     // The per-item lock, for callers that want one; recursive on the owning thread.
     int Lock();
     // 0 when the calling thread does not hold the lock.

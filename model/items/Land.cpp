@@ -1,8 +1,12 @@
 #include "model/items/Land.h"
 
 #include "model/geometry/Geometry.h"
+#include "model/items/ContactSupport.h"
+#include "model/items/ItemVisit.h"
+#include "model/items/LineContact.h"
 #include "model/items/RecordSupport.h"
 #include "model/services/ItemDialogs.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
 
@@ -190,3 +194,135 @@ std::string CLand::GetTextLine()
 }
 
 void CLand::SerializeDXF(CArchive&, int, int) {}
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests
+
+int CLand::CheckPoint(const CDPoint& p)
+{
+    const tagTURRET turret = GetTurret();
+    const double dx = p.x - m_ptPoint.x, dy = p.y - m_ptPoint.y;
+    const double half = turret.size1 * 0.5;
+    if (std::fabs(dx) > half || std::fabs(dy) > half)
+        return 0;
+    if (turret.shape == TURRET_SQUARE)
+        return 1;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (turret.shape == TURRET_DONUT || turret.shape == TURRET_THERMAL)
+        return (turret.size2 * 0.5 <= d && d <= half) ? 1 : 0;
+    return d <= half ? 1 : 0;
+}
+
+int CLand::CheckPoint(const CDRect& r)
+{
+    const tagTURRET turret = GetTurret();
+    const bool ring = turret.shape == TURRET_DONUT || turret.shape == TURRET_THERMAL;
+    if (!ring && r.PtInRect(m_ptPoint))
+        return 1;
+    const CDRect& bounds = GetBoundingRect();
+    if (!contact::RectsMeet(bounds, r))
+        return 0;
+    if (turret.shape == TURRET_SQUARE)
+        return 1;
+    if (!ring) {
+        // A round pad meets the rectangle when the rectangle's nearest point lies on it (an edge
+        // can cut the pad with no corner on it and the centre outside).
+        return contact::DistanceToRect(r, m_ptPoint) <= turret.size1 * 0.5 ? 1 : 0;
+    }
+
+    CDRect inside;
+    inside.IntersectRect(&bounds, &r);
+    if (inside == bounds)
+        return 1;
+    CSheet outline(SHEET_WORK);
+    GetFrameData(&outline, 0.0);
+    const CDPoint corners[4] = {r.TopLeft(), CDPoint(r.left, r.bottom), r.BottomRight(),
+                                CDPoint(r.right, r.top)};
+    for (int i = 0; i < 4; ++i) {
+        CLine edge(corners[i], corners[(i + 1) % 4], 0, 0);
+        for (POSITION pos = outline.GetFirstArcPos(); pos;)
+            if (edge.CrossAPoint(*outline.GetNextArc(pos)))
+                return 1;
+    }
+    for (POSITION pos = outline.GetFirstLinePos(); pos;)
+        if (LineContact::TouchesPolyline(*outline.GetNextLine(pos), corners, -4))
+            return 1;
+    for (const CDPoint& corner : corners)
+        if (CheckPoint(corner))
+            return 1;
+    return 0;
+}
+
+int CLand::CheckItemPoint(CDPoint& p, double tolerance) const
+{
+    if (!m_ptPoint.NearCheckPoint(p, std::fabs(tolerance)))
+        return 0;
+    p = m_ptPoint;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plane contact
+
+int CLand::CheckTHShort(CItemBase* item, tagPOINTFX* where, int mode)
+{
+    if (!item)
+        return 0;
+    const bool covers = VisitItem(*item, Overloaded{
+                                             [&](CLine& line) { return line.CheckPoint(m_ptPoint) != 0; },
+                                             [&](CLand& land) { return land.CheckPoint(m_ptPoint) != 0; },
+                                             [&](CArc& arc) { return arc.CheckPoint(m_ptPoint); },
+                                             [&](CSur& sur) { return sur.CheckPoint(m_ptPoint, false); },
+                                             [](ItemClass auto&) { return false; },
+                                         });
+    if (covers) {
+        if (where)
+            *where = m_ptPoint.FxPoint();
+        return 1;
+    }
+    if (mode == 1)
+        return 0;
+
+    CSheet outline(SHEET_WORK), circle(SHEET_WORK);
+    VisitItem(*item, Overloaded{
+                         [&](CLine& line) { line.GetFrameData(&outline, 0.0); },
+                         [&](CLand& land) { land.GetFrameData(&outline, 0.0); },
+                         [&](CArc& arc) { arc.GetFrameData(&outline, 0, 0.0); },
+                         [&](CSur& sur) { sur.GetFrameData(&outline, 0.0); },
+                         Ignore<CPart, CVia, CText, CHole, CTer>{},
+                     });
+    // The pad's outer circle, whatever its shape.
+    circle.NewArc(m_ptPoint, GetLineWidth() * 0.5, 0.0, 0.0, 0, 0);
+    return outline.CheckFrameShort(&circle, where);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outline
+
+void CLand::GetFrameData(CSheet* sheet, double grow)
+{
+    if (!sheet)
+        return;
+    const tagTURRET turret = GetTurret();
+    const double r = turret.size1 * 0.5 + grow;
+    if (r <= 0.0)
+        return;
+    const CDPoint& p = m_ptPoint;
+    if (turret.shape == TURRET_SQUARE) {
+        const CDPoint corners[4] = {CDPoint(p.x - r, p.y - r), CDPoint(p.x + r, p.y - r),
+                                    CDPoint(p.x + r, p.y + r), CDPoint(p.x - r, p.y + r)};
+        for (int i = 0; i < 4; ++i)
+            sheet->NewLine(corners[i], corners[(i + 1) % 4], 0, 0);
+    } else if (turret.shape == TURRET_DONUT) {
+        const double g = turret.size2 * 0.5 - grow;
+        if (r >= g) {
+            sheet->NewArc(p, r, 0.0, 0.0, 0, 0);
+            if (g > 0.0)
+                sheet->NewArc(p, g, 0.0, 0.0, 0, 0);
+        } else {
+            sheet->NewArc(p, (turret.size1 - turret.size2) * 0.5, 0.0, 0.0, 0, 0);
+        }
+    } else {
+        sheet->NewArc(p, r, 0.0, 0.0, 0, 0);
+    }
+}

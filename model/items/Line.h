@@ -183,22 +183,10 @@ public:
     // outputs get the line's y.
     int CrossXPoint(CArc arc, CDPoint* out);
 
-    // --- Copper contact, clearance and outline ---
-    // 1 when the line's copper touches the item: lines, lands, arcs, holes and surfaces; every
-    // other kind 0.
-    int CheckShort(CItemBase* item);
-    // The tests of one kind (the dispatch above picks them).
-    int CheckShort(CLine* other);
-    int CheckShort(CLand* land);
-    int CheckShort(CHole* hole);
-    int CheckShort(CArc* arc);
-    // 1 when the line touches the polyline of the points: n > 1 points in a row, or -n points
-    // closed into a ring; anything else 0.
-    int CheckShort(const CDPoint* points, int n);
-    // 1 when the item (or an arrow of either) comes closer to this line than the rule allows
-    // without touching it; each violation appends its two positions to the rule's error points.
-    // Arcs, texts, holes and surfaces decide the pairing themselves.
-    int DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item);
+    // Whether the line's copper covers p, edges included on every side.
+    bool Covers(const CDPoint& p);
+
+    // --- Outline (copper contact and clearance: ItemContact) ---
     // Adds the outline of the drawn line grown by grow to the sheet as lines and arcs of turret 0
     // and type 0, then the outlines of its arrow barbs.
     void GetFrameData(CSheet* sheet, double grow);
@@ -259,10 +247,6 @@ private:
     // The outline of the stroke from `from` to `to` as a path figure: the hull of the end squares
     // for a square turret, else two sides and two half circles of Bezier quarters.
     void AddOutlinePath(platform::DrawContext* dc, const CDPoint& from, const CDPoint& to) const;
-    // Whether the line's copper covers p, edges included on every side.
-    bool Covers(const CDPoint& p);
-    // The clearance of a land to this line (the land case of DRC_ShortCheck).
-    int CheckLandClearance(tagDRCSPEC* drc, CLand* land);
     // Half the line width, or 0.025 for a line without width, so that hairlines can be hit.
     double GetHitHalfWidth() const;
     CDPoint GetCenterPoint() const;

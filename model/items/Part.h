@@ -125,6 +125,8 @@ public:
     unsigned GetPackageMax() const { return m_nPackageMax; }
     void SetPackageMax(unsigned packageMax) { m_nPackageMax = packageMax; }
     const CDRect& GetARCBoundingRect() const { return m_rcARC; }
+    void SetARCBoundingRect(const CDRect& rect) { m_rcARC = rect; }
+    void SetNetBoundingRect(const CDRect& rect) { m_rcNet = rect; }
     int GetPinCount() const { return m_Ters.GetCount(); }
     int GetTerCount() const { return m_Ters.GetCount(); }
     unsigned GetNetCount() const { return m_nNetCount; }
@@ -273,13 +275,7 @@ public:
     // The visible texts on the layer: named texts, line and arc name texts, free texts.
     void GetTextList(std::vector<CText*>* list, int layer);
 
-    // --- Copper groups ---
-    // The items on the layer into the group; whether it is not empty.
-    bool GetItem(int layer, CNetLine* group);
-    // The items of the group's id on the layer (vias and holes of any layer).
-    bool GetTerItem(int layer, CNetLine* group);
-    // Links the line to each terminal whose copper touches it; the number of links made.
-    int CheckTerNetLine(CNetLine* line, int layer);
+    // --- Copper groups (the groups of the part's copper: PartCopper) ---
     // Reads each linked terminal's group ids and links the groups the document finds.
     void SetTerNetLine(CArchive& ar);
     // The first group replaces the others in the terminals' links.
@@ -311,8 +307,6 @@ public:
     const CDRect& GetNetBoundingRect();
     // Each terminal's rectangle from its group on every wiring layer; then the net rectangle.
     void CalcNetBoundRect(DocumentServices* doc);
-    // The outline rectangle of the items on the layers (list ended by a negative number).
-    void CalcARCBoundRect(const int* layers);
     // The grown outlines of the items on the layers into the sheet.
     void GetOutLineData(const int* layers, CSheet& sheet, double grow);
     // The orientation that the terminals give.
@@ -325,13 +319,8 @@ public:
     std::uint32_t GetPointItemID(const CDPoint& p, int layer, int viaPos, int viaMode);
 
     // --- Checks ---
-    // Solder resist over every terminal: 1 passes, 0 fails.
-    int CheckResist(DocumentServices* doc);
-    int CheckMetal(DocumentServices* doc);
     // The "COC" top height of the first surface on the layer and its rectangle.
     double GetCOCArea(int layer, CDRect& rect);
-    // Copper clearance between terminal groups of this part and another (or of this part alone).
-    void DRC_ShortCheck(tagDRCSPEC* drc, CPart* other);
 
     // --- Drawing ---
     // The part's items on the layer in the mode (the layer's display class): the name, reference and

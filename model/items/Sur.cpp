@@ -2,6 +2,7 @@
 // two persistent forms.
 
 #include "model/items/Sur.h"
+#include "model/items/ContactSupport.h"
 
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
@@ -77,27 +78,30 @@ CSur::CSur(const CItemBaseList& lines, const CItemBaseList& arcs, const CItemBas
     else if (!arcs.IsEmpty())
         turret = (*arcs.begin())->GetTurretNo();
     for (CItemBase* item : lines) {
-        if (!item || item->GetKind() != KIND_LINE)
+        const CLine* line = ItemAs<CLine>(item);
+        if (!line)
             continue;
-        auto copy = std::make_unique<CLine>(*As<CLine>(item));
+        auto copy = std::make_unique<CLine>(*line);
         copy->SetArrow(0, 0);
         copy->SetCheck(false);
         copy->SetParent(this);
         m_Lines.AddTail(std::move(copy));
     }
     for (CItemBase* item : arcs) {
-        if (!item || item->GetKind() != KIND_ARC)
+        const CArc* arc = ItemAs<CArc>(item);
+        if (!arc)
             continue;
-        auto copy = std::make_unique<CArc>(*As<CArc>(item));
+        auto copy = std::make_unique<CArc>(*arc);
         copy->SetArrow(0, 0);
         copy->SetCheck(false);
         copy->SetParent(this);
         m_Arcs.AddTail(std::move(copy));
     }
     for (CItemBase* item : texts) {
-        if (!item || item->GetKind() != KIND_TEXT)
+        const CText* text = ItemAs<CText>(item);
+        if (!text)
             continue;
-        auto copy = std::make_unique<CText>(*As<CText>(item));
+        auto copy = std::make_unique<CText>(*text);
         copy->SetParent(this);
         m_Texts.AddTail(std::move(copy));
     }
@@ -1759,4 +1763,179 @@ void CSur::MakeSurLineGroupSub(CLine* seed)
     const ScopedIndex<GroupIndex> scope(m_pGroupIndex, index);
     GroupFlood flood(*this, lines);
     flood.Flood(seedIndex);
+}
+
+namespace {
+
+// At most this many snap candidates are weighed.
+constexpr int kMaxSnapCandidates = 10;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests and snapping
+
+bool CSur::CheckPoint(const CDPoint& p, bool frameOnly)
+{
+    if (!contact::PtInRectClosed(GetBoundingRect(), p))
+        return false;
+    if (CheckFramePoint(p) || CheckWindowPoint(p))
+        return true;
+    if (!frameOnly)
+        for (CItemBase* item : m_SurLines)
+            if (As<CLine>(item)->CheckPoint(p))
+                return true;
+    return false;
+}
+
+bool CSur::CheckFramePoint(const CDPoint& p)
+{
+    for (CItemBase* item : m_Lines)
+        if (As<CLine>(item)->CheckPoint(p))
+            return true;
+    for (CItemBase* item : m_Arcs)
+        if (As<CArc>(item)->CheckPoint(p))
+            return true;
+    return false;
+}
+
+bool CSur::CheckWindowPoint(const CDPoint& p)
+{
+    for (CItemBase* item : m_Windows) {
+        CSur* window = As<CSur>(item);
+        if (window->CheckFramePoint(p))
+            return true;
+        if (window->CheckPoint(p, false))
+            return false;
+    }
+    return false;
+}
+
+int CSur::CheckPoint(const CDRect& r)
+{
+    if (!GetBoundingRect().IntersectRect(&r))
+        return 0;
+    MakeSurLine(true);
+    int hit = 0;
+    for (CItemBase* item : m_SurLines) {
+        CLine* line = As<CLine>(item);
+        // A hairline fill line has a flat rectangle, which must still count.
+        if (line->GetStartPoint().y >= r.top && contact::RectsMeet(line->GetBoundingRect(), r)) {
+            hit = 1;
+            break;
+        }
+    }
+    if (m_nType & SUR_NOFILL)
+        DeleteSurLine();
+    return hit;
+}
+
+CItemBase* CSur::GetFrameItem(const CDPoint& p)
+{
+    GetBoundingRect();
+    for (CItemBase* item : m_Lines)
+        if (As<CLine>(item)->CheckPoint(p))
+            return item;
+    for (CItemBase* item : m_Arcs)
+        if (As<CArc>(item)->CheckPoint(p))
+            return item;
+    for (CItemBase* item : m_Windows)
+        if (CItemBase* found = As<CSur>(item)->GetFrameItem(p))
+            return found;
+    return nullptr;
+}
+
+int CSur::CheckItemPoint(CDPoint& p, double distance)
+{
+    if (!contact::PtInRectClosed(GetBoundingRect(), p))
+        return 0;
+    std::vector<CDPoint> candidates;
+    const auto tryItem = [&](auto* item) {
+        if (static_cast<int>(candidates.size()) >= kMaxSnapCandidates)
+            return;
+        CDPoint q = p;
+        if (item->CheckItemPoint(q, distance))
+            candidates.push_back(q);
+    };
+    for (CItemBase* item : m_Lines)
+        tryItem(As<CLine>(item));
+    for (CItemBase* item : m_Arcs)
+        tryItem(As<CArc>(item));
+    for (CItemBase* item : m_Windows)
+        tryItem(As<CSur>(item));
+    if (candidates.empty())
+        return 0;
+    const CDPoint* best = &candidates.front();
+    for (const CDPoint& q : candidates)
+        if (p.GetLength(q) < p.GetLength(*best))
+            best = &q;
+    p = *best;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outline
+
+void CSur::GetFrameData(CSheet* sheet, double grow)
+{
+    if (!sheet)
+        return;
+    if (IsCircle()) {
+        As<CArc>(m_Arcs.GetHead())->GetFrameData(sheet, 1, grow);
+        return;
+    }
+    for (CItemBase* line : m_Lines)
+        As<CLine>(line)->GetFrameData(sheet, grow);
+    for (CItemBase* arc : m_Arcs)
+        As<CArc>(arc)->GetFrameData(sheet, 0, grow);
+    for (CItemBase* w : m_Windows)
+        As<CSur>(w)->GetFrameData(sheet, grow);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversion
+
+void CSur::BreakItem(CSheet& sheet)
+{
+    ResetModify();
+    for (CItemBase* line : m_Lines)
+        sheet.NewLine(*As<CLine>(line));
+    for (CItemBase* arc : m_Arcs)
+        sheet.NewArc(*As<CArc>(arc));
+    for (CItemBase* w : m_Windows)
+        As<CSur>(w)->BreakItem(sheet);
+    m_nType &= ~SUR_FILLED;
+    MarkDirty();
+}
+
+namespace {
+
+// The outline of a window (and of its own windows) as lines: a cut-out is not filled.
+void ConvertOutline(CSur& sur, CSheet& sheet)
+{
+    for (POSITION pos = sur.GetFirstLinePos(); pos;)
+        sheet.NewLine(*sur.GetNextLine(pos));
+    for (POSITION pos = sur.GetFirstArcPos(); pos;)
+        sur.GetNextArc(pos)->ConvertLine(sheet);
+    for (POSITION pos = sur.GetFirstWndPos(); pos;)
+        ConvertOutline(*sur.GetNextWnd(pos), sheet);
+}
+
+} // namespace
+
+int CSur::ConvertLine(CSheet& sheet)
+{
+    ResetModify();
+    for (CItemBase* line : m_Lines)
+        sheet.NewLine(*As<CLine>(line));
+    for (CItemBase* arc : m_Arcs)
+        As<CArc>(arc)->ConvertLine(sheet);
+    MakeSurLine(false);
+    for (CItemBase* line : m_SurLines)
+        sheet.NewLine(*As<CLine>(line));
+    for (CItemBase* w : m_Windows)
+        ConvertOutline(*As<CSur>(w), sheet);
+    m_nType &= ~SUR_FILLED;
+    MarkDirty();
+    return 1;
 }

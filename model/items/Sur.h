@@ -217,13 +217,7 @@ public:
     // Snaps p to the outline end nearest to it among those within distance; 1 when snapped.
     int CheckItemPoint(CDPoint& p, double distance);
 
-    // --- Copper contact, clearance and outline ---
-    // 1 when an outline stroke (windows one level down) or a fill line touches the item (lines,
-    // lands, holes, arcs, texts and surfaces).
-    int CheckShort(CItemBase* item);
-    // 1 when the outline (windows one level down) comes closer to the item than the rule allows
-    // without the surface touching it; every violation's positions go to the rule's error points.
-    int DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item);
+    // --- Outline (copper contact and clearance: ItemContact) ---
     // Adds the outline grown by grow to the sheet as lines and arcs of turret 0, windows included.
     void GetFrameData(CSheet* sheet, double grow);
     // Removes the fill lines whose middle lies on the item (lines, lands, arcs, texts, holes and

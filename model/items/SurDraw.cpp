@@ -1,6 +1,7 @@
 // Surface drawing: the outline strokes, the area as a region in the filled class, and the hatch
 // lines, thinned out where they would crowd together at the present zoom.
 
+#include "model/items/ArcPolyline.h"
 #include "model/items/Sur.h"
 
 #include "model/items/Arc.h"
@@ -67,12 +68,12 @@ void CSur::CalcDrawRgn(platform::Region& region, CItemBaseList& list, int scale)
             points.push_back(As<CLine>(item)->GetStartPoint().IntPoint(scale));
         } else if (item->GetKind() == KIND_ARC) {
             const CArc* arc = As<CArc>(item);
-            const int capacity = arc->MakeIntPoint(nullptr, scale);
+            const int capacity = ArcPolyline::MakeIntPoint(*arc, nullptr, scale);
             if (capacity <= 0)
                 continue;
             const std::size_t at = points.size();
             points.resize(at + static_cast<std::size_t>(capacity));
-            const int written = arc->MakeIntPoint(points.data() + at, scale);
+            const int written = ArcPolyline::MakeIntPoint(*arc, points.data() + at, scale);
             points.resize(at + static_cast<std::size_t>(std::clamp(written, 0, capacity)));
         }
     }

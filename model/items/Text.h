@@ -167,13 +167,7 @@ public:
     int SetTextSel(const CDRect& r);
     void ResetTextSel();
 
-    // --- Copper contact, clearance and outline ---
-    // 1 when an edge of the text's frame, as a line with the text's turret, touches the item
-    // (lines, arcs, texts, holes, lands, vias and surfaces; other kinds 0).
-    int CheckShort(CItemBase* item);
-    // 1 when a stroke of the text (its conversion to lines) comes closer to the item than the
-    // rule's netted clearance without any stroke touching it; the positions go to the error points.
-    int DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item);
+    // --- Outline (copper contact and clearance: ItemContact) ---
     // Adds the outline of the four frame edges, grown by grow, to the sheet.
     void GetFrameData(CSheet* sheet, double grow);
 
@@ -226,31 +220,14 @@ public:
     // The strokes of one stroke character, measured in cells of the full advance.
     void CheckTurretSub(tagDCODE* table, const std::string& strokes);
 
-    // --- Conversion to lines ---
+    // --- Conversion to lines (the glyph and stroke work: TextConvert) ---
     // Adds the text as line items to the sheet: stroke texts as strokes of their turret, TrueType
     // texts as hairline glyph outlines. 0 (nothing added) for a hidden or empty text, else 1.
     int ConvertLine(CSheet& sheet);
-    // Adds one stroke character whose cell starts at origin as line items.
-    void MakeLineData(CSheet& sheet, bool mirror, CDPoint origin, const std::string& strokes);
-    // Adds the outline of one glyph of the measuring font as closed polygons of line items with the
-    // turret and the text's ID, the character's top left at corner; scale turns glyph units into
-    // millimetres. Returns the advance in millimetres.
-    double MakeSurChar(CSheet* sheet, const CTrueTypeFont& font, unsigned code, CDPoint corner, double scale,
-                       double ascentRatio, int turret);
-    // The edges MakeSurChar makes lines of, handed over in its order without making items. Returns
-    // the advance in millimetres.
-    double ForEachGlyphEdge(const CTrueTypeFont& font, unsigned code, CDPoint corner, double scale,
-                            double ascentRatio,
-                            const std::function<void(const CDPoint&, const CDPoint&)>& edge) const;
 
     // --- Layout shared by drawing, conversion and output (bounds must be current) ---
     using Segment = std::pair<CDPoint, CDPoint>;
-    // The edges of one glyph of the font in glyph units, in ForEachGlyphEdge's order (a point
-    // repeated in the outline makes no edge), and its advance in glyph units; false (no edges)
-    // when the font has no outline for it. They depend on the font and the code alone.
-    static bool GetGlyphUnitEdges(const CTrueTypeFont& font, unsigned code, std::vector<Segment>& edges,
-                                  double& advance);
-    // Where ForEachGlyphEdge puts a glyph's points: the glyph laid out from corner at scale, its
+    // Where TextConvert::ForEachGlyphEdge puts a glyph's points: the glyph laid out from corner at scale, its
     // origin on the baseline.
     struct GlyphPlacer
     {

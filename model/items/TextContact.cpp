@@ -1,10 +1,11 @@
-// Text contact, clearance and outline: the text's frame edges as lines of its pen for copper
-// contact and outlines, its strokes (the conversion to lines) for the clearance check.
+// Text contact and clearance: the text's frame edges as lines of its pen for copper contact, its
+// strokes (the conversion to lines) for the clearance check.
 
-#include "model/items/Text.h"
+#include "model/items/TextContact.h"
 
 #include "model/items/ContactSupport.h"
 #include "model/items/Line.h"
+#include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
 
 #include <cstring>
@@ -113,33 +114,35 @@ CSheet& ClearanceStrokes(CText& text, const CSheet* layerSheet, std::unique_ptr<
 
 } // namespace
 
-int CText::CheckShort(CItemBase* item)
+int TextContact::Touches(CText& text, CItemBase& with)
 {
-    if (!HasCopper(*this) || !IsContactKind(item) || item == this)
+    CItemBase* item = &with;
+    if (!HasCopper(text) || !IsContactKind(item) || item == &text)
         return 0;
     const CDRect other = item->GetBoundingRect();
-    if (!contact::RectsMeet(GetBoundingRect(), other))
+    if (!contact::RectsMeet(text.GetBoundingRect(), other))
         return 0;
     for (int i = 0; i < 4; ++i) {
-        CLine edge(m_ptArea[i], m_ptArea[(i + 1) % 4], m_nTurret, 0);
+        CLine edge(text.GetCorner(i), text.GetCorner((i + 1) % 4), text.GetTurretNo(), 0);
         if (edge.CheckShort(item))
             return 1;
     }
     return 0;
 }
 
-int CText::DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item)
+int TextContact::Clearance(tagDRCSPEC* drc, CText& text, CItemBase& with)
 {
-    if (!drc || !HasCopper(*this) || !IsContactKind(item) || item == this)
+    CItemBase* item = &with;
+    if (!HasCopper(text) || !IsContactKind(item) || item == &text)
         return 0;
     const CDRect other = item->GetBoundingRect();
-    CDRect reach = GetBoundingRect();
+    CDRect reach = text.GetBoundingRect();
     reach.InflateRect(drc->netClearance);
     if (!reach.IntersectRect(&other))
         return 0;
 
     std::unique_ptr<CSheet> own;
-    CSheet& strokes = ClearanceStrokes(*this, drc->sheet, own);
+    CSheet& strokes = ClearanceStrokes(text, drc->sheet, own);
     // Strokes that touch are connected copper, as two touching lines are, so a text with a stroke
     // on a line, arc or surface is no fault. Pads and holes are judged by the line rules, which
     // leave out no pad and only a hole under a stroke's centre line.
@@ -154,16 +157,4 @@ int CText::DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item)
         if (strokes.GetNextLine(pos)->DRC_ShortCheck(drc, item))
             return 1;
     return 0;
-}
-
-void CText::GetFrameData(CSheet* sheet, double grow)
-{
-    // A hidden or empty text has no frame (all its corners lie at its position).
-    if (!sheet || !HasCopper(*this))
-        return;
-    GetBoundingRect();
-    for (int i = 0; i < 4; ++i) {
-        CLine edge(m_ptArea[i], m_ptArea[(i + 1) % 4], 0, 0);
-        edge.GetFrameData(sheet, grow);
-    }
 }

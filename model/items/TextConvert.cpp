@@ -1,5 +1,4 @@
-// Texts converted into line items: stroke texts into strokes of their turret, TrueType texts into
-// hairline glyph outlines (closed polygons that a surface can be made from).
+#include "model/items/TextConvert.h"
 
 #include "model/items/GlyphSupport.h"
 #include "model/items/Line.h"
@@ -32,31 +31,33 @@ void AddQuadraticPiece(std::vector<CDPoint>& polygon, const CDPoint& a, const CD
 
 } // namespace
 
-void CText::MakeLineData(CSheet& sheet, bool mirror, CDPoint origin, const std::string& strokes)
+void TextConvert::MakeLineData(const CText& text, CSheet& sheet, bool mirror, CDPoint origin,
+                               const std::string& strokes)
 {
-    std::vector<Segment> segments;
-    GetStrokeSegments(strokes, mirror, origin, segments);
-    for (const Segment& s : segments) {
-        CLine line(s.first, s.second, m_nTurret, 0);
-        line.SetID(m_nID);
+    std::vector<CText::Segment> segments;
+    text.GetStrokeSegments(strokes, mirror, origin, segments);
+    for (const CText::Segment& s : segments) {
+        CLine line(s.first, s.second, text.GetTurretNo(), 0);
+        line.SetID(text.GetID());
         sheet.NewLine(line);
     }
 }
 
-double CText::MakeSurChar(CSheet* sheet, const CTrueTypeFont& font, unsigned code, CDPoint corner,
-                          double scale, double ascentRatio, int turret)
+double TextConvert::MakeSurChar(const CText& text, CSheet* sheet, const CTrueTypeFont& font, unsigned code,
+                                CDPoint corner, double scale, double ascentRatio, int turret)
 {
     if (!sheet)
-        return ForEachGlyphEdge(font, code, corner, scale, ascentRatio, nullptr);
-    return ForEachGlyphEdge(font, code, corner, scale, ascentRatio, [&](const CDPoint& a, const CDPoint& b) {
-        CLine line(a, b, turret, 0);
-        line.SetID(m_nID);
-        sheet->NewLine(line);
-    });
+        return ForEachGlyphEdge(text, font, code, corner, scale, ascentRatio, nullptr);
+    return ForEachGlyphEdge(text, font, code, corner, scale, ascentRatio,
+                            [&](const CDPoint& a, const CDPoint& b) {
+                                CLine line(a, b, turret, 0);
+                                line.SetID(text.GetID());
+                                sheet->NewLine(line);
+                            });
 }
 
-bool CText::GetGlyphUnitEdges(const CTrueTypeFont& font, unsigned code, std::vector<Segment>& edges,
-                              double& advance)
+bool TextConvert::GetGlyphUnitEdges(const CTrueTypeFont& font, unsigned code,
+                                    std::vector<CText::Segment>& edges, double& advance)
 {
     edges.clear();
     GLYPHMETRICS gm;
@@ -88,61 +89,61 @@ bool CText::GetGlyphUnitEdges(const CTrueTypeFont& font, unsigned code, std::vec
     return true;
 }
 
-double CText::ForEachGlyphEdge(const CTrueTypeFont& font, unsigned code, CDPoint corner, double scale,
-                               double ascentRatio,
-                               const std::function<void(const CDPoint&, const CDPoint&)>& edge) const
+double TextConvert::ForEachGlyphEdge(const CText& text, const CTrueTypeFont& font, unsigned code,
+                                     CDPoint corner, double scale, double ascentRatio,
+                                     const std::function<void(const CDPoint&, const CDPoint&)>& edge)
 {
-    std::vector<Segment> edges;
+    std::vector<CText::Segment> edges;
     double advance = 0.0;
     const bool ok = GetGlyphUnitEdges(font, code, edges, advance);
     if (!ok || !edge)
         return advance * scale;
-    const GlyphPlacer place = GetGlyphPlacer(corner, scale, ascentRatio);
-    for (const Segment& e : edges)
+    const CText::GlyphPlacer place = text.GetGlyphPlacer(corner, scale, ascentRatio);
+    for (const CText::Segment& e : edges)
         edge(place(e.first), place(e.second));
     return advance * scale;
 }
 
-int CText::ConvertLine(CSheet& sheet)
+int TextConvert::ConvertLine(CText& text, CSheet& sheet)
 {
-    if (!IsDisp() || m_strText.empty())
+    if (!text.IsDisp() || text.GetName().empty())
         return 0;
-    GetBoundingRect();
-    const bool mirror = IsMirror() != (sheet.GetLayer().mirror != 0);
+    text.GetBoundingRect();
+    const bool mirror = text.IsMirror() != (sheet.GetLayer().mirror != 0);
     const auto addLine = [&](const CDPoint& a, const CDPoint& b) {
-        CLine line(a, b, m_nTurret, 0);
-        line.SetID(m_nID);
+        CLine line(a, b, text.GetTurretNo(), 0);
+        line.SetID(text.GetID());
         sheet.NewLine(line);
     };
 
-    if (IsFrame()) {
+    if (text.IsFrame()) {
         CDPoint c[4];
-        GetGrownFrame(GetLineWidth() / 2 + GetFrameDist(), c);
+        text.GetGrownFrame(text.GetLineWidth() / 2 + text.GetFrameDist(), c);
         for (int i = 0; i < 4; ++i)
             addLine(c[i], c[(i + 1) % 4]);
     }
 
     std::vector<std::uint16_t> runs;
-    const std::string name = GetTrueName(runs);
+    const std::string name = text.GetTrueName(runs);
 
-    if (IsStroke()) {
-        for (const Segment& s : GetOverlines(GetStrokeRunWidths(name, runs), mirror))
+    if (text.IsStroke()) {
+        for (const CText::Segment& s : text.GetOverlines(text.GetStrokeRunWidths(name, runs), mirror))
             addLine(s.first, s.second);
-        ForEachStrokeChar(name, mirror, [&](const CDPoint& origin, const std::string& strokes) {
-            MakeLineData(sheet, mirror, origin, strokes);
+        text.ForEachStrokeChar(name, mirror, [&](const CDPoint& origin, const std::string& strokes) {
+            MakeLineData(text, sheet, mirror, origin, strokes);
         });
         return 1;
     }
 
     // TrueType: glyph units of the measuring font are hundredths of a millimetre.
-    const CTrueTypeFont font = GetMeasureFont();
+    const CTrueTypeFont font = text.GetMeasureFont();
     std::vector<double> widths;
     std::size_t pos = 0;
     for (const std::uint16_t run : runs) {
         widths.push_back(font.GetTextExtent(name.substr(std::min(pos, name.size()), run)).cx * 0.01);
         pos += run;
     }
-    for (const Segment& s : GetOverlines(widths, mirror))
+    for (const CText::Segment& s : text.GetOverlines(widths, mirror))
         addLine(s.first, s.second);
 
     const TEXTMETRICA& tm = font.GetTextMetrics();
@@ -151,21 +152,21 @@ int CText::ConvertLine(CSheet& sheet)
     // The glyphs are laid out upright along the frame turned back about corner 0.
     CDPoint upright[4];
     for (int i = 0; i < 4; ++i) {
-        upright[i] = m_ptArea[i];
-        upright[i].Rotate(m_ptArea[0], -m_dAngle);
+        upright[i] = text.GetCorner(i);
+        upright[i].Rotate(text.GetCorner(0), -text.GetAngle());
     }
     CSheet work(SHEET_WORK);
     CDPoint at = upright[3];
     for (const platform::Cp932Char c : platform::Chars(name)) {
         CSheet glyph(SHEET_WORK);
-        at.x += MakeSurChar(&glyph, font, c.code, at, 0.01, ascentRatio, 0);
+        at.x += MakeSurChar(text, &glyph, font, c.code, at, 0.01, ascentRatio, 0);
         work += glyph;
     }
     if (mirror) {
         work.MirrorX(upright[3].x);
         work.OffsetItem(CDPoint(upright[2].x - upright[3].x, 0.0), 1);
     }
-    work.Rotate(m_ptArea[0], m_dAngle);
+    work.Rotate(text.GetCorner(0), text.GetAngle());
     sheet += work;
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "model/items/Sur.h"
 #include "model/items/SurScan.h"
 #include "model/items/Text.h"
+#include "model/items/TextConvert.h"
 #include "model/text/TrueTypeFont.h"
 #include "platform/Cp932.h"
 
@@ -351,7 +352,7 @@ private:
 
     static void Make(const CTrueTypeFont& font, unsigned code, Shape& shape)
     {
-        shape.ok = CText::GetGlyphUnitEdges(font, code, shape.edges, shape.advance);
+        shape.ok = TextConvert::GetGlyphUnitEdges(font, code, shape.edges, shape.advance);
         if (shape.edges.size() > kPlainGlyphEdges)
             return; // plotted through a surface
         std::vector<CDPoint> ends; // in the outline's order
@@ -470,7 +471,7 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
     CDPoint at = corner3;
     std::size_t ordinal = 0;
     for (const platform::Cp932Char c : platform::Chars(name)) {
-        // The glyph's edges as ForEachGlyphEdge places them.
+        // The glyph's edges as TextConvert::ForEachGlyphEdge places them.
         const GlyphShapes::Shape& shape = shapes.Of(font, c.code);
         const CText::GlyphPlacer place = text.GetGlyphPlacer(at, kScale, ascentRatio);
         at.x += shape.advance * kScale;

@@ -1,6 +1,10 @@
 #include "model/items/Via.h"
 
 #include "model/geometry/Geometry.h"
+#include "model/items/ContactSupport.h"
+#include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
+#include "model/items/Land.h"
 #include "model/items/RecordSupport.h"
 #include "model/services/DocumentServices.h"
 #include "model/services/FrameServices.h"
@@ -435,4 +439,88 @@ std::string CVia::GetTextLines() const
 {
     return platform::Format("Via %.8f %.8f %d %d %d %d\n", m_ptPoint.x, m_ptPoint.y, m_nTurret, m_nType,
                             m_nWireLay, static_cast<std::int32_t>(m_nID));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A via's land on one layer: its hit test and its copper contact. The land's turret comes from the
+// via's entry by the layer sheet's type bits and the wiring position; turret 0 means no land there.
+
+int CVia::CheckPoint(int layer, int bits, const CDPoint& p) const
+{
+    const int turret = GetTurret(bits, layer, 0);
+    if (turret == 0)
+        return 0;
+    CLand land(m_ptPoint, turret);
+    return land.CheckPoint(p);
+}
+
+int CVia::CheckShort(int layer, int bits, CItemBase* other) const
+{
+    if (!other)
+        return 0;
+    const int turret = GetTurret(bits, layer, 1);
+    if (turret == 0)
+        return 0;
+    CLand land(m_ptPoint, turret);
+    if (const CVia* via = ItemAs<CVia>(other)) {
+        const int theirs = via->GetTurret(bits, layer, 1);
+        if (theirs == 0)
+            return 0;
+        CLand otherLand(via->m_ptPoint, theirs);
+        return otherLand.CheckShort(&land);
+    }
+    return land.CheckShort(other);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The via's part in joining copper groups across layers.
+
+int CVia::CheckNet(int layers, std::vector<std::uint32_t>* groups) const
+{
+    if (!groups)
+        return 0;
+    // The via's ids in position order, each once.
+    std::vector<std::uint32_t> ids;
+    for (int k = 1; k <= layers; ++k) {
+        const std::uint32_t id = GetLayerID(k);
+        if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    }
+    if (ids.empty())
+        return 0;
+
+    std::vector<std::uint32_t>& list = *groups;
+    std::size_t begin = 0;
+    while (begin < list.size()) {
+        // A run may open with the header -1, part id, internal index; its ids follow.
+        std::size_t first = begin;
+        if (list[begin] == 0xFFFFFFFFu)
+            first = std::min(begin + 3, list.size());
+        std::size_t end = first;
+        while (end < list.size() && list[end] != 0)
+            ++end;
+        if (contact::JoinGroupRun(list, first, end, ids))
+            return 1;
+        begin = end + 1;
+    }
+    if (ids.size() < 2)
+        return 0;
+    list.insert(list.end(), ids.begin(), ids.end());
+    list.push_back(0);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The land and the hole that a via is made of on each layer.
+
+CLand CVia::GetLand(int bits, int layer, int photo) const
+{
+    return CLand(m_ptPoint, GetTurret(bits, layer, photo));
+}
+
+CHole CVia::GetHole() const
+{
+    CHole hole(m_ptPoint, GetVia().drill, true, 0.0, 0.0, 0.0);
+    hole.SetType(hole.GetType() | m_nType | HOLE_THROUGH);
+    return hole;
 }

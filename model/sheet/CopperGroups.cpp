@@ -10,6 +10,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartCopper.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -399,7 +400,7 @@ private:
                 CTer* ter = part->GetNextTer(pos);
                 Extend(cover, any, ter->GetItemBoundingRect());
                 CNetLine group(ter->GetID(), wLayer, attr);
-                if (!part->GetTerItem(layer, &group))
+                if (!PartCopper::GetTerItem(*part, layer, &group))
                     continue;
                 Extend(cover, any, group.GetBoundingRect());
                 for (auto p = group.GetFirstLinePos(); p;)
@@ -934,7 +935,7 @@ void CopperGroups::MakeRubberGroup()
                 groups.Add(result, m_sheet.NetLines().AddTail(std::move(group)));
             }
             for (CPart* part : terminals.After(result, gained))
-                part->CheckTerNetLine(result, m_sheet.GetLayerNo());
+                PartCopper::CheckTerNetLine(*part, result, m_sheet.GetLayerNo());
         }
         NetFill::KeepRects(shapes.rects);
         KnownScratch::Give(known);
@@ -986,7 +987,7 @@ void CopperGroups::MakeRubberGroup()
             });
             std::sort(near.begin(), near.end());
             for (int index : near)
-                part->CheckTerNetLine(lines[static_cast<std::size_t>(index)], m_sheet.GetLayerNo());
+                PartCopper::CheckTerNetLine(*part, lines[static_cast<std::size_t>(index)], m_sheet.GetLayerNo());
         }
     }
     // The items may move once the pass is over.

@@ -13,6 +13,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartCopper.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -170,7 +171,7 @@ public:
             CHole* hole = part->GetNextHole(pos);
             m_holes.emplace_back(hole, hole->GetLayerID(m_wLayer), hole->GetType());
         }
-        part->GetTerItem(sheet.GetLayerNo(), &m_group);
+        PartCopper::GetTerItem(*part, sheet.GetLayerNo(), &m_group);
     }
     ~PartIdGroup()
     {
@@ -478,7 +479,7 @@ void ShortCheck::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* g
     // first grown, overlap: the test the pair check starts with.
     const std::vector<CPart*> parts = PlacedParts(m_sheet);
     for (CPart* part : parts)
-        part->DRC_ShortCheck(rules, nullptr);
+        PartCopper::DRC_ShortCheck(rules, *part, nullptr);
     std::vector<CDRect> netRects;
     for (CPart* part : parts)
         netRects.push_back(part->GetNetBoundingRect());
@@ -487,7 +488,8 @@ void ShortCheck::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* g
         const CDRect grown = Grown(netRects[static_cast<std::size_t>(i)], clearance);
         for (int j :
              partRects.Find(grown, i, [&](const CDRect& rect) { return grown.IntersectRect(&rect) != 0; }))
-            parts[static_cast<std::size_t>(i)]->DRC_ShortCheck(rules, parts[static_cast<std::size_t>(j)]);
+            PartCopper::DRC_ShortCheck(rules, *parts[static_cast<std::size_t>(i)],
+                                       parts[static_cast<std::size_t>(j)]);
     }
 
     // Terminal groups, then internal connections, against the sheet's groups.
@@ -521,7 +523,7 @@ void ShortCheck::LinkPartTerminals(const std::vector<CPart*>& parts, std::vector
         auto add = [&](std::uint32_t id) {
             // A work group without a layer leaves the items' ids as they are.
             CNetLine work(id, 0, 0);
-            if (part->GetTerItem(m_sheet.GetLayerNo(), &work))
+            if (PartCopper::GetTerItem(*part, m_sheet.GetLayerNo(), &work))
                 reach.push_back(work.GetBoundingRect());
             work.DeleteContents();
         };

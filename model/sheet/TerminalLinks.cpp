@@ -4,6 +4,7 @@
 
 #include "model/sheet/TerminalLinks.h"
 
+#include "model/items/PartCopper.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -157,7 +158,7 @@ void TerminalLinks::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
         // A scratch group without a layer leaves the part's items' ids as they are.
         CNetLine work(ter->GetID(), 0, 0);
         std::vector<CNetLine*> touching;
-        if (part->GetTerItem(m_sheet.GetLayerNo(), &work))
+        if (PartCopper::GetTerItem(*part, m_sheet.GetLayerNo(), &work))
             GetShortItemID(&work, &touching);
         std::vector<std::uint32_t> ids;
         for (CNetLine* line : touching) {
@@ -202,7 +203,7 @@ void TerminalLinks::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
     for (std::uint32_t index = from; index <= part->GetNetCount(); ++index) {
         CNetLine work(index, 0, 0);
         std::vector<CNetLine*> touching;
-        if (part->GetTerItem(m_sheet.GetLayerNo(), &work))
+        if (PartCopper::GetTerItem(*part, m_sheet.GetLayerNo(), &work))
             GetShortItemID(&work, &touching);
         work.DeleteContents();
         if (touching.empty())
@@ -247,7 +248,7 @@ void TerminalLinks::SetTerNetIDNega(CPart* part, std::vector<std::uint32_t>* gro
         if (ter->GetID() == 0)
             continue;
         CNetLine work(ter->GetID(), 0, 0);
-        part->GetTerItem(m_sheet.GetLayerNo(), &work);
+        PartCopper::GetTerItem(*part, m_sheet.GetLayerNo(), &work);
         auto join = [&](std::uint32_t id) {
             if (id == 0)
                 return;
@@ -266,7 +267,7 @@ void TerminalLinks::SetTerNetIDNega(CPart* part, std::vector<std::uint32_t>* gro
     const std::uint32_t from = static_cast<std::uint32_t>(part->GetTerCount()) + 1;
     for (std::uint32_t index = from; index <= part->GetNetCount(); ++index) {
         CNetLine work(index, 0, 0);
-        part->GetTerItem(m_sheet.GetLayerNo(), &work);
+        PartCopper::GetTerItem(*part, m_sheet.GetLayerNo(), &work);
         for (auto it = work.GetFirstViaPos(); it;)
             if (const std::uint32_t id = work.GetNextVia(it)->GetLayerID(layer))
                 CheckAndSetID(groups, partId, index, id);

@@ -2,6 +2,7 @@
 // arc), hit tests, snapping, trimming and overlap, transforms, bounds, arrows and the polyline.
 
 #include "model/items/Arc.h"
+#include "model/items/ArcPolyline.h"
 #include "model/items/Line.h"
 
 #include "model/sheet/Sheet.h"
@@ -491,9 +492,9 @@ TEST_F(ArcGeometryTest, PolylineOfACounterClockwiseQuarterCircle)
 {
     const CArc arc = Quarter();
     const double step = 2 * std::acos(0.995);
-    EXPECT_EQ(arc.MakePoint(nullptr), static_cast<int>((kPi / 2) / step) + 4);
-    std::vector<tagDPOINT> pts(static_cast<std::size_t>(arc.MakePoint(nullptr)));
-    ASSERT_EQ(arc.MakePoint(pts.data()), 9);
+    EXPECT_EQ(ArcPolyline::MakePoint(arc, nullptr), static_cast<int>((kPi / 2) / step) + 4);
+    std::vector<tagDPOINT> pts(static_cast<std::size_t>(ArcPolyline::MakePoint(arc, nullptr)));
+    ASSERT_EQ(ArcPolyline::MakePoint(arc, pts.data()), 9);
     for (int i = 0; i < 8; ++i)
         EXPECT_POINT(pts[static_cast<std::size_t>(i)], 10 * std::cos(i * step), 10 * std::sin(i * step));
     EXPECT_POINT(pts[8], 0, 10);
@@ -502,8 +503,8 @@ TEST_F(ArcGeometryTest, PolylineOfACounterClockwiseQuarterCircle)
 TEST_F(ArcGeometryTest, PolylineStepIsCappedAtAnEighthTurn)
 {
     const CArc arc(CDPoint(0, 0), 0.5, 0.0, 100 * kDeg, 0, 0);
-    std::vector<tagDPOINT> pts(static_cast<std::size_t>(arc.MakePoint(nullptr)));
-    ASSERT_EQ(arc.MakePoint(pts.data()), 4);
+    std::vector<tagDPOINT> pts(static_cast<std::size_t>(ArcPolyline::MakePoint(arc, nullptr)));
+    ASSERT_EQ(ArcPolyline::MakePoint(arc, pts.data()), 4);
     EXPECT_POINT(pts[0], 0.5, 0);
     EXPECT_POINT(pts[1], 0.5 * std::cos(kPi / 4), 0.5 * std::sin(kPi / 4));
     EXPECT_POINT(pts[2], 0, 0.5);
@@ -514,19 +515,19 @@ TEST_F(ArcGeometryTest, AbsurdRadiusKeepsThePolylineBounded)
 {
     // A circle of 1e12 mm (a damaged file) once asked for billions of points.
     const CArc arc(CDPoint(0, 0), 1e12, 0.0, 0.0, 0, 0);
-    const int count = arc.MakePoint(nullptr);
+    const int count = ArcPolyline::MakePoint(arc, nullptr);
     EXPECT_GT(count, 0);
     EXPECT_LE(count, 65536 + 4);
-    EXPECT_EQ(arc.GetSegmentPoints().size(), static_cast<std::size_t>(count) - 3);
+    EXPECT_EQ(ArcPolyline::GetSegmentPoints(arc).size(), static_cast<std::size_t>(count) - 3);
 }
 
 TEST_F(ArcGeometryTest, ArcTooSmallForAPolylineIsOneSegment)
 {
     const CArc arc(CDPoint(1, 1), 0.04, 0.0, kPi / 2, 0, 3);
-    EXPECT_EQ(arc.MakePoint(nullptr), 0);
+    EXPECT_EQ(ArcPolyline::MakePoint(arc, nullptr), 0);
     tagDPOINT unused{};
-    EXPECT_EQ(arc.MakePoint(&unused), 0);
-    const std::vector<CDPoint> seg = arc.GetSegmentPoints();
+    EXPECT_EQ(ArcPolyline::MakePoint(arc, &unused), 0);
+    const std::vector<CDPoint> seg = ArcPolyline::GetSegmentPoints(arc);
     ASSERT_EQ(seg.size(), 2u);
     EXPECT_POINT(seg[0], 1.04, 1);
     EXPECT_POINT(seg[1], 1, 1.04);
@@ -546,8 +547,8 @@ TEST_F(ArcGeometryTest, ArcTooSmallForAPolylineIsOneSegment)
 TEST_F(ArcGeometryTest, ClockwiseAndFullCirclePolylines)
 {
     const CArc cw = Quarter(90, 0, ARC_CW);
-    std::vector<tagDPOINT> pts(static_cast<std::size_t>(cw.MakePoint(nullptr)));
-    ASSERT_EQ(cw.MakePoint(pts.data()), 9);
+    std::vector<tagDPOINT> pts(static_cast<std::size_t>(ArcPolyline::MakePoint(cw, nullptr)));
+    ASSERT_EQ(ArcPolyline::MakePoint(cw, pts.data()), 9);
     EXPECT_POINT(pts[0], 0, 10);
     EXPECT_POINT(pts[1], 10 * std::cos(kPi / 2 - 2 * std::acos(0.995)),
                  10 * std::sin(kPi / 2 - 2 * std::acos(0.995)));
@@ -557,8 +558,8 @@ TEST_F(ArcGeometryTest, ClockwiseAndFullCirclePolylines)
     for (const double end : {0.0, 0.0005, -0.0005}) {
         for (const int type : {0, static_cast<int>(ARC_CW)}) {
             const CArc circle(CDPoint(0, 0), 10.0, 1.0, 1.0 + end, type, 0);
-            std::vector<tagDPOINT> ring(static_cast<std::size_t>(circle.MakePoint(nullptr)));
-            const int n = circle.MakePoint(ring.data());
+            std::vector<tagDPOINT> ring(static_cast<std::size_t>(ArcPolyline::MakePoint(circle, nullptr)));
+            const int n = ArcPolyline::MakePoint(circle, ring.data());
             EXPECT_GE(n, 32) << end << " " << type;
             EXPECT_LE(n, static_cast<int>(ring.size()));
         }
@@ -569,10 +570,10 @@ TEST_F(ArcGeometryTest, DevicePolylineRunsBackwardsWhenSwapped)
 {
     const CArc forward = Quarter();
     const CArc backward = Quarter(0, 90, ARC_SWAPPED);
-    std::vector<CPoint> a(static_cast<std::size_t>(forward.MakeIntPoint(nullptr, 100)));
-    std::vector<CPoint> b(static_cast<std::size_t>(backward.MakeIntPoint(nullptr, 100)));
-    ASSERT_EQ(forward.MakeIntPoint(a.data(), 100), 9);
-    ASSERT_EQ(backward.MakeIntPoint(b.data(), 100), 9);
+    std::vector<CPoint> a(static_cast<std::size_t>(ArcPolyline::MakeIntPoint(forward, nullptr, 100)));
+    std::vector<CPoint> b(static_cast<std::size_t>(ArcPolyline::MakeIntPoint(backward, nullptr, 100)));
+    ASSERT_EQ(ArcPolyline::MakeIntPoint(forward, a.data(), 100), 9);
+    ASSERT_EQ(ArcPolyline::MakeIntPoint(backward, b.data(), 100), 9);
     EXPECT_EQ(a[0], CPoint(1000, 0));
     EXPECT_EQ(a[8], CPoint(0, 1000));
     EXPECT_EQ(b[0], CPoint(0, 1000));

@@ -3,6 +3,7 @@
 
 #include "model/cam/CamWriter.h"
 #include "model/items/Arc.h"
+#include "model/items/ArcPolyline.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
 #include "model/startup/Startup.h"
@@ -87,7 +88,7 @@ TEST_F(ArcGerberTest, HalfRecordsWithTheRadiusInModeThree)
 TEST_F(ArcGerberTest, LineSegmentsInModeFour)
 {
     CArc arc(CDPoint(1, 2), 10, 0, kPi / 2, 0, 1);
-    const std::vector<CDPoint> points = arc.GetSegmentPoints();
+    const std::vector<CDPoint> points = ArcPolyline::GetSegmentPoints(arc);
     ASSERT_EQ(points.size(), 9u); // eight steps of about 0.2 radians, then the end point
     Blocks want{"D02", "G54D11", "D02", "X11000Y2000", "D01"};
     for (std::size_t i = 1; i < points.size(); ++i)

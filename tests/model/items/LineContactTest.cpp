@@ -1,6 +1,7 @@
 // Line contact, clearance and outline: one table per pair of kinds (line-line, line-land,
 // line-hole, line-arc), the hit-test boundary of a wide line, polylines and the outlines.
 
+#include "model/items/LineContact.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -461,16 +462,16 @@ TEST_F(LineContactTest, PolylineContact)
     CLine a = Track();
     // Around the track's end: only the closing segment of the ring crosses it.
     const CDPoint around[4] = {{4, 1}, {12, 1}, {12, -1}, {4, -1}};
-    EXPECT_EQ(a.CheckShort(around, 4), 0);
-    EXPECT_EQ(a.CheckShort(around, -4), 1);
+    EXPECT_EQ(LineContact::TouchesPolyline(a, around, 4), 0);
+    EXPECT_EQ(LineContact::TouchesPolyline(a, around, -4), 1);
     const CDPoint across[2] = {{5, -1}, {5, 1}};
-    EXPECT_EQ(a.CheckShort(across, 2), 1);
+    EXPECT_EQ(LineContact::TouchesPolyline(a, across, 2), 1);
     const CDPoint touchingPoint[2] = {{5, 0.125}, {5, 3}};
-    EXPECT_EQ(a.CheckShort(touchingPoint, 2), 1);
+    EXPECT_EQ(LineContact::TouchesPolyline(a, touchingPoint, 2), 1);
     const CDPoint above[3] = {{0, 1}, {5, 2}, {10, 1}};
-    EXPECT_EQ(a.CheckShort(above, 3), 0);
-    EXPECT_EQ(a.CheckShort(across, 1), 0);
-    EXPECT_EQ(a.CheckShort(across, 0), 0);
+    EXPECT_EQ(LineContact::TouchesPolyline(a, above, 3), 0);
+    EXPECT_EQ(LineContact::TouchesPolyline(a, across, 1), 0);
+    EXPECT_EQ(LineContact::TouchesPolyline(a, across, 0), 0);
 }
 
 // --- Outlines ---

@@ -5,6 +5,7 @@
 
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartCopper.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/net/NetLine.h"
@@ -61,10 +62,10 @@ TEST_F(PartContactTest, TwoPartsJustInsideAndJustOutsideTheRule)
         CPart left = Pads({0.0});
         CPart right = Pads({1.0 + c.gap});
         tagDRCSPEC drc = Rule(0.2);
-        left.DRC_ShortCheck(&drc, &right);
+        PartCopper::DRC_ShortCheck(&drc, left, &right);
         EXPECT_EQ(!drc.errorPoints.empty(), c.violation) << "gap " << c.gap;
         tagDRCSPEC back = Rule(0.2);
-        right.DRC_ShortCheck(&back, &left);
+        PartCopper::DRC_ShortCheck(&back, right, &left);
         EXPECT_EQ(!back.errorPoints.empty(), c.violation) << "gap " << c.gap << ", the other way";
         // The check leaves the parts' ids as they were.
         POSITION pos = right.GetFirstLandPos();
@@ -82,7 +83,7 @@ TEST_F(PartContactTest, OverlappingPadsOfTwoPartsUseTheNettedClearance)
         CPart right = Pads({distance});
         tagDRCSPEC drc = Rule(0.2);
         drc.plainClearance = 0.5;
-        left.DRC_ShortCheck(&drc, &right);
+        PartCopper::DRC_ShortCheck(&drc, left, &right);
         EXPECT_EQ(!drc.errorPoints.empty(), violation) << "pads " << distance << " apart";
     }
 }
@@ -92,13 +93,13 @@ TEST_F(PartContactTest, APartAgainstItself)
     for (const double gap : {0.19, 0.21}) {
         CPart part = Pads({0.0, 1.0 + gap});
         tagDRCSPEC drc = Rule(0.2);
-        part.DRC_ShortCheck(&drc, nullptr);
+        PartCopper::DRC_ShortCheck(&drc, part, nullptr);
         EXPECT_EQ(!drc.errorPoints.empty(), gap < 0.2) << "gap " << gap;
         EXPECT_FALSE(part.GetNetBoundingRect().IsRectNull());
     }
     CPart single = Pads({0.0});
     tagDRCSPEC drc = Rule(0.2);
-    single.DRC_ShortCheck(&drc, nullptr);
+    PartCopper::DRC_ShortCheck(&drc, single, nullptr);
     EXPECT_TRUE(drc.errorPoints.empty());
 }
 
@@ -108,18 +109,18 @@ TEST_F(PartContactTest, TerminalGroupsAndLinksToBoardGroups)
     part.NewLine(CDPoint(0, 0), CDPoint(0, 3), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
     PartTerminalIds(part).ReCalcTerID(&board.doc);
     CNetLine one(1, 0, 0x3);
-    EXPECT_TRUE(part.GetTerItem(PartBoard::kTop, &one));
+    EXPECT_TRUE(PartCopper::GetTerItem(part, PartBoard::kTop, &one));
     EXPECT_EQ(one.GetCount(1), 1u);
     EXPECT_EQ(one.GetCount(2), 1u);
     CNetLine none(7, 0, 0x3);
-    EXPECT_FALSE(part.GetTerItem(PartBoard::kTop, &none));
+    EXPECT_FALSE(PartCopper::GetTerItem(part, PartBoard::kTop, &none));
 
     // A board track that touches the first pad links its group to the first terminal only.
     CLine track(CDPoint(-3, 0), CDPoint(0, 0), PartBoard::kTrack, 0);
     track.SetLayerNo(PartBoard::kTop);
     CNetLine board1(0x101, 1, 0x3);
     board1.AddItem(&track);
-    EXPECT_EQ(part.CheckTerNetLine(&board1, PartBoard::kTop), 1);
+    EXPECT_EQ(PartCopper::CheckTerNetLine(part, &board1, PartBoard::kTop), 1);
     POSITION pos = part.GetFirstTerPos();
     EXPECT_EQ(part.GetNextTer(pos)->GetHeadNetLine(), &board1);
     EXPECT_EQ(part.GetNextTer(pos)->GetNetCount(), 0);
@@ -129,30 +130,30 @@ TEST_F(PartContactTest, ResistAndMetalChecks)
 {
     // No terminals: passes.
     CPart bare;
-    EXPECT_EQ(bare.CheckResist(&board.doc), 1);
+    EXPECT_EQ(PartCopper::CheckResist(bare, &board.doc), 1);
 
     // Terminals but nothing on either resist layer: fails; a DIP part passes the metal check all
     // the same.
     CPart part = Pads({0.0, 2.54});
-    EXPECT_EQ(part.CheckResist(&board.doc), 0);
-    EXPECT_EQ(part.CheckMetal(&board.doc), 0);
+    EXPECT_EQ(PartCopper::CheckResist(part, &board.doc), 0);
+    EXPECT_EQ(PartCopper::CheckMetal(part, &board.doc), 0);
     part.SetType(PART_DIP);
-    EXPECT_EQ(part.CheckMetal(&board.doc), 1);
+    EXPECT_EQ(PartCopper::CheckMetal(part, &board.doc), 1);
     part.SetType(PART_SMD);
 
     // An opening over every pad passes; one pad without an opening fails.
     part.NewLand(CDPoint(0, 0), PartBoard::kBigPad)->SetLayerNo(PartBoard::kResistA);
-    EXPECT_EQ(part.CheckResist(&board.doc), 0);
+    EXPECT_EQ(PartCopper::CheckResist(part, &board.doc), 0);
     part.NewLand(CDPoint(2.54, 0), PartBoard::kBigPad)->SetLayerNo(PartBoard::kResistA);
-    EXPECT_EQ(part.CheckResist(&board.doc), 1);
-    EXPECT_EQ(part.CheckMetal(&board.doc), 1);
+    EXPECT_EQ(PartCopper::CheckResist(part, &board.doc), 1);
+    EXPECT_EQ(PartCopper::CheckMetal(part, &board.doc), 1);
 }
 
 TEST_F(PartContactTest, OutlineRectangleOfTheListedLayers)
 {
     CPart part = Pads({0.0, 2.54});
     const int layers[] = {PartBoard::kTop, -1};
-    part.CalcARCBoundRect(layers);
+    PartCopper::CalcARCBoundRect(part, layers);
     const CDRect rect = part.GetARCBoundingRect();
     EXPECT_NEAR(rect.left, -0.5, 1e-9);
     EXPECT_NEAR(rect.right, 3.04, 1e-9);
@@ -161,7 +162,7 @@ TEST_F(PartContactTest, OutlineRectangleOfTheListedLayers)
     EXPECT_EQ(part.GetNextLand(pos)->GetID(), 1u);
 
     part.SetType(PART_CARD_EDGE);
-    part.CalcARCBoundRect(layers);
+    PartCopper::CalcARCBoundRect(part, layers);
     EXPECT_TRUE(part.GetARCBoundingRect().IsRectNull());
 }
 

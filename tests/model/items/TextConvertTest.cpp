@@ -1,6 +1,7 @@
 // Texts converted into line items: stroke texts into the strokes of their turret, TrueType texts
 // into closed hairline glyph outlines.
 
+#include "model/items/TextConvert.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
@@ -384,7 +385,7 @@ TEST_F(TextConvertTest, GlyphPolygonsTakeTwoPointsPerQuadraticPiece)
     ASSERT_GT(pieces, 8u); // an O is made of curves
 
     CSheet sheet;
-    const double advance = t.MakeSurChar(&sheet, font, 'O', CDPoint(0, 2), 0.01, 0.8, 5);
+    const double advance = TextConvert::MakeSurChar(t, &sheet, font, 'O', CDPoint(0, 2), 0.01, 0.8, 5);
     EXPECT_NEAR(advance, gm.gmCellIncX * 0.01, kEps);
     const std::vector<Seg> lines = LinesOf(sheet);
     EXPECT_LE(lines.size(), points);
@@ -402,7 +403,7 @@ TEST_F(TextConvertTest, GlyphPolygonsTakeTwoPointsPerQuadraticPiece)
 
     // A space has no outline: no lines, but its advance.
     CSheet spaceSheet;
-    EXPECT_GT(t.MakeSurChar(&spaceSheet, font, ' ', CDPoint(0, 2), 0.01, 0.8, 0), 0.0);
+    EXPECT_GT(TextConvert::MakeSurChar(t, &spaceSheet, font, ' ', CDPoint(0, 2), 0.01, 0.8, 0), 0.0);
     EXPECT_TRUE(spaceSheet.IsEmpty());
 }
 
@@ -418,7 +419,7 @@ TEST_F(TextConvertTest, GlyphOutlineMakesOneSurfaceWithBothContours)
 
     // The glyph built for output (turret 1) in its own sheet, then one surface made of it.
     CSheet glyph;
-    t.MakeSurChar(&glyph, font, 'O', t.GetCorner(3), 0.01, ascentRatio, 1);
+    TextConvert::MakeSurChar(t, &glyph, font, 'O', t.GetCorner(3), 0.01, ascentRatio, 1);
     const int lines = glyph.GetKindCount(KIND_LINE);
     ASSERT_GT(lines, 0);
     CSheet work;

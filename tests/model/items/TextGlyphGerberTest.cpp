@@ -10,6 +10,7 @@
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
+#include "model/items/TextConvert.h"
 #include "model/text/TrueTypeFont.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
@@ -62,11 +63,11 @@ std::vector<std::unique_ptr<CSur>> GlyphSurfaces(CText& text, const CTrueTypeFon
     CDPoint at = upright[3];
     for (const platform::Cp932Char c : platform::Chars(name)) {
         std::vector<CLine> edges;
-        at.x += text.ForEachGlyphEdge(font, c.code, at, 0.01, ascentRatio,
-                                      [&](const CDPoint& a, const CDPoint& b) {
-                                          edges.emplace_back(a, b, 1, 0);
-                                          edges.back().SetID(text.GetID());
-                                      });
+        at.x += TextConvert::ForEachGlyphEdge(text, font, c.code, at, 0.01, ascentRatio,
+                                              [&](const CDPoint& a, const CDPoint& b) {
+                                                  edges.emplace_back(a, b, 1, 0);
+                                                  edges.back().SetID(text.GetID());
+                                              });
         if (edges.empty())
             continue;
         ++(edges.size() > kSegmentFormEdges ? counts.large : counts.small);

@@ -7,6 +7,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartCopper.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -246,7 +247,7 @@ protected:
                 top.GetNextNetLine(g)->RemoveTer(ter);
         for (CPart* part : parts)
             for (auto g = top.GetFirstNetLinePos(); g;)
-                part->CheckTerNetLine(top.GetNextNetLine(g), 0);
+                PartCopper::CheckTerNetLine(*part, top.GetNextNetLine(g), 0);
         EXPECT_EQ(made, links());
     }
 

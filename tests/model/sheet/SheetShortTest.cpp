@@ -8,6 +8,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartCopper.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -255,15 +256,15 @@ protected:
         }
         const std::vector<CPart*> parts = PartsOf(viaPart);
         for (CPart* part : parts)
-            part->DRC_ShortCheck(&rules, nullptr);
+            PartCopper::DRC_ShortCheck(&rules, *part, nullptr);
         for (std::size_t i = 0; i < parts.size(); ++i)
             for (std::size_t j = i + 1; j < parts.size(); ++j)
-                parts[i]->DRC_ShortCheck(&rules, parts[j]);
+                PartCopper::DRC_ShortCheck(&rules, *parts[i], parts[j]);
         for (CPart* part : parts)
             for (POSITION pos = part->GetFirstTerPos(); pos;) {
                 CTer* ter = part->GetNextTer(pos);
                 CNetLine work(ter->GetID(), sheet.GetWLayer(), sheet.GetType());
-                part->GetTerItem(sheet.GetLayerNo(), &work);
+                PartCopper::GetTerItem(*part, sheet.GetLayerNo(), &work);
                 const CDRect grown = GrownBy(work.GetBoundingRect(), rules.partClearance);
                 for (CNetLine* line : lines)
                     if (!work.IsEmpty() && Meet(line->GetBoundingRect(), grown) && !ter->FindNetLine(line))

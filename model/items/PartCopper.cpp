@@ -1,5 +1,7 @@
-// Part item: the part's copper as copper groups, terminal rectangles, outlines, the solder-resist
+// A part's copper as copper groups: the groups themselves, the outline rectangle, the solder-resist
 // and metal-mask checks and the clearance check between terminal groups.
+
+#include "model/items/PartCopper.h"
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -35,7 +37,7 @@ std::vector<std::unique_ptr<CNetLine>> TerminalGroups(CPart& part, int layer, in
     std::vector<std::unique_ptr<CNetLine>> groups;
     for (std::uint32_t id = 1; id <= part.GetNetCount(); ++id) {
         auto group = std::make_unique<CNetLine>(id, wLayer, attr);
-        part.GetTerItem(layer, group.get());
+        PartCopper::GetTerItem(part, layer, group.get());
         groups.push_back(std::move(group));
     }
     return groups;
@@ -52,49 +54,49 @@ bool Meets(CDRect a, double grow, const CDRect& b)
 // ---------------------------------------------------------------------------------------------
 // Copper groups
 
-bool CPart::GetItem(int layer, CNetLine* group)
+bool PartCopper::GetItem(CPart& part, int layer, CNetLine* group)
 {
     if (!group)
         return false;
-    for (CItemList* list : {&m_Lands, &m_Lines, &m_Arcs, &m_Surs, &m_Texts})
-        for (CItemBase* item : *list)
+    for (const int kind : {KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_TEXT})
+        for (CItemBase* item : *part.ListOf(kind))
             if (item->GetLayerNo() == layer)
                 group->AddItem(item);
     const int attr = group->GetAttr();
     if (attr & 0x100000)
-        for (CItemBase* item : m_Vias)
+        for (CItemBase* item : *part.ListOf(KIND_VIA))
             if (static_cast<CVia*>(item)->GetTurret(attr, 0, 0) != 0)
                 group->AddItem(item);
     return !group->IsEmpty();
 }
 
-bool CPart::GetTerItem(int layer, CNetLine* group)
+bool PartCopper::GetTerItem(CPart& part, int layer, CNetLine* group)
 {
     if (!group)
         return false;
     const std::uint32_t id = group->GetID();
-    for (CItemList* list : {&m_Lands, &m_Lines, &m_Arcs, &m_Surs, &m_Texts})
-        for (CItemBase* item : *list)
+    for (const int kind : {KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_TEXT})
+        for (CItemBase* item : *part.ListOf(kind))
             if (item->GetLayerNo() == layer && item->GetID() == id)
                 group->AddItem(item);
-    for (CItemList* list : {&m_Vias, &m_Holes})
-        for (CItemBase* item : *list)
+    for (const int kind : {KIND_VIA, KIND_HOLE})
+        for (CItemBase* item : *part.ListOf(kind))
             if (item->GetID() == id)
                 group->AddItem(item);
     return !group->IsEmpty();
 }
 
-int CPart::CheckTerNetLine(CNetLine* line, int layer)
+int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, int layer)
 {
     if (!line)
         return 0;
     int links = 0;
-    for (CItemBase* item : m_Ters) {
+    for (CItemBase* item : *part.ListOf(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
         if (!ter->GetItemBoundingRect().IntersectRect(&line->GetBoundingRect()))
             continue;
         CNetLine group(ter->GetID(), line->GetWLayer(), line->GetAttr());
-        if (GetTerItem(layer, &group) && group.CheckShortItem(line)) {
+        if (GetTerItem(part, layer, &group) && group.CheckShortItem(line)) {
             ter->AddTailNetLine(line);
             ++links;
         }
@@ -105,35 +107,35 @@ int CPart::CheckTerNetLine(CNetLine* line, int layer)
 // ---------------------------------------------------------------------------------------------
 // Rectangles and outlines
 
-void CPart::CalcARCBoundRect(const int* layers)
+void PartCopper::CalcARCBoundRect(CPart& part, const int* layers)
 {
-    if (GetMountClass() == PART_CARD_EDGE || GetMountClass() == PART_NOT_CIRCUIT) {
-        m_rcARC.SetRectEmpty();
+    if (part.GetMountClass() == PART_CARD_EDGE || part.GetMountClass() == PART_NOT_CIRCUIT) {
+        part.SetARCBoundingRect(CDRect());
         return;
     }
-    const std::unique_ptr<CPart> copy = CheckCopy(*this);
-    CNetLine group(0, 0, IsSMD() ? static_cast<int>(PLC_SMDOUTLINE) : static_cast<int>(PLC_DIPOUTLINE));
+    const std::unique_ptr<CPart> copy = CheckCopy(part);
+    CNetLine group(0, 0, part.IsSMD() ? static_cast<int>(PLC_SMDOUTLINE) : static_cast<int>(PLC_DIPOUTLINE));
     for (const int* l = layers; l && *l >= 0; ++l)
-        copy->GetItem(*l, &group);
-    m_rcARC = group.GetBoundingRect();
+        GetItem(*copy, *l, &group);
+    part.SetARCBoundingRect(group.GetBoundingRect());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Checks
 
-int CPart::CheckResist(DocumentServices* doc)
+int PartCopper::CheckResist(CPart& part, DocumentServices* doc)
 {
-    if (m_Ters.IsEmpty())
+    if (part.ListOf(KIND_TER)->IsEmpty())
         return 1;
     if (!doc)
         return 0;
     const tagPARTLAYER resist = doc->GetPartLayer(PL_RESIST);
     const tagPARTLAYER term = doc->GetPartLayer(PL_TERM);
-    const std::unique_ptr<CPart> copy = CheckCopy(*this);
+    const std::unique_ptr<CPart> copy = CheckCopy(part);
     CNetLine top(0, 0, 0x100002);
     CNetLine bottom(0, 0, 0x100004);
-    const bool hasTop = copy->GetItem(resist.layerA, &top);
-    const bool hasBottom = copy->GetItem(resist.layerB, &bottom);
+    const bool hasTop = GetItem(*copy, resist.layerA, &top);
+    const bool hasBottom = GetItem(*copy, resist.layerB, &bottom);
     if (!hasTop && !hasBottom)
         return 0;
     const int count = doc->GetWireLayerCount();
@@ -141,7 +143,7 @@ int CPart::CheckResist(DocumentServices* doc)
         CTer* ter = copy->GetNextTer(pos);
         const bool component = ter->GetLayerNo() == term.layerA;
         CNetLine group(ter->GetID(), component ? 1 : count, component ? 3 : 5);
-        copy->GetTerItem(doc->GetWireLayer(component ? 1 : count), &group);
+        GetTerItem(*copy, doc->GetWireLayer(component ? 1 : count), &group);
         CNetLine& opening = component ? top : bottom;
         if (!group.GetBoundingRect().IntersectRect(&opening.GetBoundingRect()) ||
             !opening.CheckShortItem(&group))
@@ -150,12 +152,12 @@ int CPart::CheckResist(DocumentServices* doc)
     return 1;
 }
 
-int CPart::CheckMetal(DocumentServices* doc)
+int PartCopper::CheckMetal(CPart& part, DocumentServices* doc)
 {
-    return IsSMD() || IsCardEdge() ? CheckResist(doc) : 1;
+    return part.IsSMD() || part.IsCardEdge() ? CheckResist(part, doc) : 1;
 }
 
-void CPart::DRC_ShortCheck(tagDRCSPEC* drc, CPart* other)
+void PartCopper::DRC_ShortCheck(tagDRCSPEC* drc, CPart& part, CPart* other)
 {
     if (!drc || !drc->sheet)
         return;
@@ -166,9 +168,9 @@ void CPart::DRC_ShortCheck(tagDRCSPEC* drc, CPart* other)
     const double d = drc->partClearance;
 
     if (other) {
-        if (!Meets(GetNetBoundingRect(), d, other->GetNetBoundingRect()))
+        if (!Meets(part.GetNetBoundingRect(), d, other->GetNetBoundingRect()))
             return;
-        const std::unique_ptr<CPart> mine = CheckCopy(*this);
+        const std::unique_ptr<CPart> mine = CheckCopy(part);
         const std::unique_ptr<CPart> theirs = CheckCopy(*other);
         auto left = TerminalGroups(*mine, layer, wLayer, attr);
         auto right = TerminalGroups(*theirs, layer, wLayer, attr);
@@ -183,13 +185,15 @@ void CPart::DRC_ShortCheck(tagDRCSPEC* drc, CPart* other)
     }
 
     // The part against itself: its net rectangle is made again from the groups on this layer.
-    m_rcNet.SetRectEmpty();
-    if (m_nNetCount < 2)
+    part.SetNetBoundingRect(CDRect());
+    if (part.GetNetCount() < 2)
         return;
-    const std::unique_ptr<CPart> mine = CheckCopy(*this);
+    const std::unique_ptr<CPart> mine = CheckCopy(part);
     auto groups = TerminalGroups(*mine, layer, wLayer, attr);
+    CDRect net;
     for (auto& g : groups)
-        m_rcNet |= g->GetBoundingRect();
+        net |= g->GetBoundingRect();
+    part.SetNetBoundingRect(net);
     for (std::size_t m = 0; m + 1 < groups.size(); ++m) {
         if (groups[m]->IsEmpty())
             continue;

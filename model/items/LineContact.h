@@ -1,0 +1,32 @@
+#pragma once
+// The copper contact and clearance tests of a line (ItemContact's table picks them): most work in
+// the line frame, the plane turned about the start by minus the line's angle, in which the line
+// runs from the start along +x.
+
+#include "model/geometry/DPoint.h"
+
+class CArc;
+class CHole;
+class CLand;
+class CLine;
+struct tagDRCSPEC;
+
+class LineContact
+{
+public:
+    // 1 when the line's copper touches the other item's.
+    static int Touches(CLine& line, CLine& other);
+    static int Touches(CLine& line, CLand& land);
+    static int Touches(CLine& line, CHole& hole);
+    static int Touches(CLine& line, CArc& arc);
+    // 1 when the line touches the polyline of the points: n > 1 points in a row, or -n points
+    // closed into a ring; anything else 0.
+    static int TouchesPolyline(CLine& line, const CDPoint* points, int n);
+
+    // 1 when the other item (or an arrow of either line) comes closer to the line than the rule
+    // allows without touching it; each violation appends its two positions to the rule's error
+    // points.
+    static int Clearance(tagDRCSPEC* drc, CLine& line, CLine& other);
+    static int Clearance(tagDRCSPEC* drc, CLine& line, CLand& land);
+    static int Clearance(tagDRCSPEC* drc, CLine& line, CHole& hole);
+};

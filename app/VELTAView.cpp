@@ -18,6 +18,7 @@
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "platform/qt/QtText.h"
+#include "model/draw/SheetPainter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -514,12 +515,12 @@ void CVELTAView::DrawLayers(platform::DrawContext& dc, bool selection)
         CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
         if (!sheet)
             continue;
-        sheet->DrawSheet(&dc);
+        SheetPainter(*sheet).Draw(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             // The parts on a layer take the layer's colour, and white when selected.
             CSheet* boardSheet = document_->GetBoardSheet(layer);
             DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
-                        selection ? kWhite : boardSheet->GetColor(dc), 1);
+                        selection ? kWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
         }
     }
 }
@@ -620,26 +621,26 @@ void CVELTAView::DrawSelectionXor(platform::DrawContext& dc, int mode)
     if (mode == 10) {
         if (!layers.empty()) {
             if (CSheet* sheet = document_->GetSelectionSheet(layers.back()))
-                sheet->DrawSheet(&dc);
+                SheetPainter(*sheet).Draw(&dc);
         }
         if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
-            viaParts->DrawSheet(&dc);
+            SheetPainter(*viaParts).Draw(&dc);
     } else if (mode != 0) {
         for (int layer : layers) {
             if (CSheet* sheet = document_->GetSelectionSheet(layer))
-                sheet->DrawSheet(&dc);
+                SheetPainter(*sheet).Draw(&dc);
         }
         if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
-            viaParts->DrawSheet(&dc);
+            SheetPainter(*viaParts).Draw(&dc);
     } else {
         CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
         for (int layer : layers) {
             CSheet* sheet = document_->GetBoardSheet(layer);
             if (!sheet || !sheet->GetLayer().display)
                 continue;
-            sheet->DrawSheet(&dc);
+            SheetPainter(*sheet).Draw(&dc);
             if (viaParts && viaParts->GetLayer().display)
-                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), sheet->GetColor(dc), 1);
+                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), SheetPainter(*sheet).GetColor(dc), 1);
         }
     }
     dc.SetBkMode(previousBk);

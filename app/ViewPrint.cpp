@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
+#include "model/draw/SheetPainter.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -204,7 +205,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
         if (paint == 2 || (paint == 1 && !(record.drawClass & 0x2)))
             record.drawClass = 4;
         copy.SetLayer(record);
-        copy.DrawSheet(&dc);
+        SheetPainter(copy).Draw(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             COLORREF colour = RGB(0, 0, 0);
             if (document_->IsGreyPrint())

@@ -3,6 +3,7 @@
 // layer's whole body written by the sheet, and read back.
 
 #include "bench/SyntheticBoard.h"
+#include "model/cam/GerberReader.h"
 #include "model/cam/CamReadResult.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -10,6 +11,7 @@
 #include "model/items/Via.h"
 #include "tests/model/sheet/SheetGerberItems.h"
 #include "tests/support/GerberOutput.h"
+#include "model/cam/LayerGerberFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +71,7 @@ void BM_LayerPhotoBody(benchmark::State& state)
 {
     Run(state, [](bench::SyntheticBoard&, CSheet& top, testing_support::GerberOutput& out) {
         out.g.photo = 1;
-        top.SerializeGerbar(out.ar, out.g);
+        LayerGerberFile(top).Serialize(out.ar, out.g);
     });
 }
 
@@ -79,7 +81,7 @@ std::vector<std::uint8_t> PhotoFile(bench::SyntheticBoard& board)
     testing_support::GerberOutput out;
     out.g.photo = 1;
     out.ar.WriteString("%FSLAX33Y33*%\r\n%MOMM*%\r\nG75*\r\nG01*\r\n");
-    board.Layer(bench::SyntheticBoard::kTop).SerializeGerbar(out.ar, out.g);
+    LayerGerberFile(board.Layer(bench::SyntheticBoard::kTop)).Serialize(out.ar, out.g);
     out.ar.WriteString("M02*\r\n");
     return out.ar.Data();
 }
@@ -100,7 +102,7 @@ void BM_LayerPhotoRead(benchmark::State& state)
         auto sheet = std::make_unique<CSheet>();
         tagGERBAR g = gerber_test::PhotoSettings();
         CamReadResult result;
-        sheet->ReadGerbar(ar, g, result);
+        GerberReader(*sheet, g).Read(ar, result);
         items = sheet->GetItemCount();
         // Freeing the items read is not part of reading; BM_LayerPhotoReadAndFree counts it.
         state.PauseTiming();
@@ -122,7 +124,7 @@ void BM_LayerPhotoReadAndFree(benchmark::State& state)
         CSheet sheet;
         tagGERBAR g = gerber_test::PhotoSettings();
         CamReadResult result;
-        sheet.ReadGerbar(ar, g, result);
+        GerberReader(sheet, g).Read(ar, result);
         benchmark::DoNotOptimize(sheet.GetItemCount());
     }
     state.SetComplexityN(state.range(0));

@@ -13,6 +13,8 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "platform/qt/QPainterDrawContext.h"
+#include "model/draw/SheetPainter.h"
+#include "model/cam/CamUsage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +78,7 @@ void BM_DrawSheet(benchmark::State& state)
     bench::SyntheticBoard board(static_cast<int>(state.range(0)));
     const auto drawAll = [&](platform::DrawContext& dc) {
         for (CSheet* sheet : board.Sheets())
-            sheet->DrawSheet(&dc);
+            SheetPainter(*sheet).Draw(&dc);
     };
     Render(board, drawAll); // the sheets' indexes are made once, as for a view drawn again
     for (auto _ : state)
@@ -133,8 +135,8 @@ void BM_CamTables(benchmark::State& state)
         std::array<tagDCODE, TURRET_MAX + 1> apertures{};
         tools = 0;
         for (CSheet* sheet : layers) {
-            sheet->CheckTurret(apertures.data());
-            sheet->CheckHole(toolTable.data(), 0, &tools);
+            CamUsage(*sheet).CheckTurret(apertures.data());
+            CamUsage(*sheet).CheckHole(toolTable.data(), 0, &tools);
         }
         benchmark::DoNotOptimize(apertures);
     }

@@ -9,6 +9,7 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "model/cam/LayerGerberFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -98,7 +99,7 @@ void ResetOutputExtents(tagGERBAR& g)
 
 void WriteConverted(CArchive& ar, const tagGERBAR& g, std::string block)
 {
-    CSheet::CodeConv(block, g);
+    ConvertOutputCode(block, g);
     ar.WriteString(block);
 }
 
@@ -179,7 +180,7 @@ void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
         if (*layer >= LAYER_MAX)
             continue;
         if (CSheet* sheet = doc.Cam().GetCamOutputSheet(*layer))
-            sheet->SerializeGerbar(ar, g);
+            LayerGerberFile(*sheet).Serialize(ar, g);
     }
 
     if (g.pendingExposure)

@@ -17,6 +17,7 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "model/cam/CamUsage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -583,7 +584,7 @@ void CamTables::CountApertures(const int* layers, bool clear)
         if (*layer >= LAYER_MAX)
             continue;
         if (CSheet* sheet = GetCamOutputSheet(*layer))
-            sheet->CheckTurret(m_apertures.data());
+            CamUsage(*sheet).CheckTurret(m_apertures.data());
     }
 }
 
@@ -605,7 +606,7 @@ void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
         if (*layer >= LAYER_MAX)
             continue;
         if (CSheet* sheet = m_doc.GetBoardSheet(*layer))
-            sheet->CheckHole(tools.data(), holeKind, &toolCount);
+            CamUsage(*sheet).CheckHole(tools.data(), holeKind, &toolCount);
     }
     m_doc.Holes().SetTCodeCount(toolCount);
     if (m_doc.GetLayerStack().wireCount < 2)

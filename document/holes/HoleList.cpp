@@ -18,6 +18,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/RectGrid.h"
+#include "model/cam/CamUsage.h"
 
 #include <cmath>
 #include <deque>
@@ -464,7 +465,7 @@ int HoleList::MakeTCodeTable(const int* layers, int kind)
     for (int pass : kinds) {
         scratch.DeleteContents();
         if (GatherHoles(layers, &scratch, pass, &changes) > 0)
-            scratch.CheckHole(m_tools.data(), 0, &m_nToolCount);
+            CamUsage(scratch).CheckHole(m_tools.data(), 0, &m_nToolCount);
     }
     RecordPlatingChanges(changes);
     return m_nToolCount;

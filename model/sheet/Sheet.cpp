@@ -1,6 +1,7 @@
 #include "model/sheet/Sheet.h"
 
 #include "model/items/Part.h"
+#include "model/services/DocumentServices.h"
 
 #include <array>
 #include <stdexcept>
@@ -153,6 +154,14 @@ int CSheet::GetSheetBitType() const
     default:
         return 0;
     }
+}
+
+CSheet* CSheet::GetViaPartSheet() const
+{
+    if (!m_pDoc)
+        return nullptr;
+    return m_nSheetType == SHEET_SELECTION ? m_pDoc->GetSelectionSheet(LAYER_MAX)
+                                           : m_pDoc->GetBoardSheet(LAYER_MAX);
 }
 
 CItemList* CSheet::ListOf(int kind)

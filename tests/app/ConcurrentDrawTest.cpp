@@ -15,6 +15,7 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocumentHost.h"
 #include "tests/support/PartBoard.h"
+#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,8 @@ QImage Draw(CVELTADoc& doc, int scale, bool printing)
         dc.SetViewportOrg(CPoint(0, kHeight));
         dc.SetBkMode(TRANSPARENT);
         for (int layer = 0; layer < 2; ++layer)
-            doc.GetBoardSheet(layer)->DrawSheet(&dc);
-        doc.GetBoardSheet(LAYER_MAX)->DrawSheet(&dc);
+            SheetPainter(*doc.GetBoardSheet(layer)).Draw(&dc);
+        SheetPainter(*doc.GetBoardSheet(LAYER_MAX)).Draw(&dc);
     }
     painter.end();
     if (const char* out = std::getenv("VELTA_TEST_PNG"))

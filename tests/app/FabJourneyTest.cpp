@@ -31,6 +31,7 @@
 #include "tests/cam/DrillListCheck.h"
 #include "tests/support/GerbvCheck.h"
 #include "tests/support/SheetItems.h"
+#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -413,7 +414,7 @@ protected:
                 record.drawClass = 4; // filled, as copper is exposed
                 record.color = RGB(0, 0, 0);
                 sheet->SetLayer(record);
-                sheet->DrawSheet(&dc);
+                SheetPainter(*sheet).Draw(&dc);
                 const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, 1, RGB(0, 0, 0)));
                 const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(RGB(0, 0, 0)));
                 for (POSITION pos = viaParts->GetFirstPartPos(); pos;)

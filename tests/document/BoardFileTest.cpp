@@ -7,6 +7,7 @@
 #include "platform/J.h"
 #include "platform/RecordingDrawContext.h"
 #include "tests/document/BoardFileFixture.h"
+#include "model/draw/SheetPainter.h"
 
 #include <cmath>
 #include <cstring>
@@ -304,8 +305,8 @@ TEST_F(BoardFileTest, AReopenedBoardDrawsAsBefore)
         if (board->GetBoardSheet(layer)->IsEmpty())
             continue;
         platform::RecordingDrawContext before, after;
-        board->GetBoardSheet(layer)->DrawSheet(&before);
-        back->GetBoardSheet(layer)->DrawSheet(&after);
+        SheetPainter(*board->GetBoardSheet(layer)).Draw(&before);
+        SheetPainter(*back->GetBoardSheet(layer)).Draw(&after);
         EXPECT_FALSE(before.Calls().empty());
         EXPECT_TRUE(before.Calls() == after.Calls()) << "layer " << layer;
     }

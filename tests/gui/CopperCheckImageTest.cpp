@@ -10,6 +10,7 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
         dc.SetWindowExt(CSize(100, 100));
         dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
         dc.SetViewportOrg(CPoint(0, kSize));
-        layer.DrawSheet(&dc);
+        SheetPainter(layer).Draw(&dc);
     }
 
     FakeDocument doc;

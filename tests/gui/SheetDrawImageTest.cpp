@@ -13,6 +13,7 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
             dc.SetViewportOrg(CPoint(0, kSize));
             dc.SelectPen(platform::Pen(PS_SOLID, 0, RGB(0, 255, 0)));
             dc.SelectStockBrush(WHITE_BRUSH);
-            sheet.DrawSheet(&dc);
+            SheetPainter(sheet).Draw(&dc);
             EXPECT_EQ(dc.GetPen(), platform::Pen(PS_SOLID, 0, RGB(0, 255, 0)));
             EXPECT_EQ(dc.GetBrush(), platform::StockBrush(WHITE_BRUSH));
         }

@@ -16,6 +16,7 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ protected:
         const int drawClass = sheet.GetLayer().drawClass;
         const bool filled = drawClass == 4;
         const bool printing = dc.IsPrinting();
-        const COLORREF colour = sheet.GetColor(dc);
+        const COLORREF colour = SheetPainter(sheet).GetColor(dc);
         const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, 0, colour));
         dc.SetTextColor(colour);
         platform::Brush oldBrush;
@@ -148,7 +149,7 @@ protected:
             dc.SetViewportOrg(CPoint(0, image.height()));
             dc.SetBkMode(TRANSPARENT);
             if (indexed)
-                sheet.DrawSheet(&dc);
+                SheetPainter(sheet).Draw(&dc);
             else
                 DrawEveryItem(dc);
         }

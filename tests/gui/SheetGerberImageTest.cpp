@@ -8,6 +8,7 @@
 #include "tests/model/sheet/SheetGerberLayer.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
         dc.SetWindowExt(CSize(100, 100));
         dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
         dc.SetViewportOrg(CPoint(0, image.height()));
-        layer.DrawSheet(&dc);
+        SheetPainter(layer).Draw(&dc);
     }
     painter.end();
     image.save("/tmp/velta-gerber-layer-draw.png");

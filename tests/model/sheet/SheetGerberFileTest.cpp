@@ -11,6 +11,7 @@
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
+#include "model/cam/LayerGerberFile.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ protected:
         out.g.photo = 1;
         out.g.lineBreak = 1;
         out.ar.WriteString(gerber_test::LayerHeader());
-        layer.SerializeGerbar(out.ar, out.g);
+        LayerGerberFile(layer).Serialize(out.ar, out.g);
         out.ar.WriteString("M02*\r\n");
         return out.Text();
     }

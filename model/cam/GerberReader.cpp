@@ -3,6 +3,8 @@
 // holes. Coordinates are kept in unmirrored millimetres while reading; the mirror applies to each
 // item as it is made, rotation and offset to the whole sheet at the end.
 
+#include "model/cam/GerberReader.h"
+
 #include "model/cam/CamBlockReader.h"
 #include "model/cam/CamReadResult.h"
 #include "model/cam/MacroExpression.h"
@@ -1615,9 +1617,11 @@ private:
 
 } // namespace
 
-void CSheet::ReadGerbar(CArchive& ar, tagGERBAR& g, CamReadResult& result)
+GerberReader::GerberReader(CSheet& sheet, tagGERBAR& g) : m_sheet(sheet), m_g(g) {}
+
+void GerberReader::Read(CArchive& ar, CamReadResult& result)
 {
     result = CamReadResult{};
-    GerberReading reading(*this, g, result);
+    GerberReading reading(m_sheet, m_g, result);
     reading.Run(ar);
 }

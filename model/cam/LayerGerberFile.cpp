@@ -1,7 +1,11 @@
-// The layer's photo-plot body (the items that show on it, through their own writers) and its
-// drill body (tool selects and the hits of the sheet's sorted holes).
+// The layer's photo-plot body (the items that show on it, through their own writers), its drill
+// body (tool selects and the hits of the sheet's sorted holes), and the reading of such a file.
 
+#include "model/cam/LayerGerberFile.h"
+
+#include "model/cam/CamReadResult.h"
 #include "model/cam/CamWriter.h"
+#include "model/cam/GerberReader.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -12,6 +16,7 @@
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/DrillHoles.h"
+#include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -68,32 +73,63 @@ std::string ToolNumber(DocumentServices* doc, CHole& hole)
 
 } // namespace
 
-void CSheet::WriteGerbarPhoto(CArchive& ar, tagGERBAR& g)
+LayerGerberFile::LayerGerberFile(CSheet& sheet) : m_sheet(sheet) {}
+
+void LayerGerberFile::Serialize(CArchive& ar, tagGERBAR& g)
 {
-    const bool layerFlag = m_layer.mirror != 0;
-    if (CSheet* viaParts = GetViaPartSheet()) {
-        if ((m_nType & (kWiringLayer | kResistLayer)) && !(m_nType & kSecondList)) {
+    if (ar.IsStoring()) {
+        if (g.photo)
+            WritePhoto(ar, g);
+        else
+            WriteDrill(ar, g);
+        return;
+    }
+    CamReadResult result;
+    GerberReader(m_sheet, g).Read(ar, result);
+    std::string text;
+    for (const std::string& message : result.messages) {
+        if (!text.empty())
+            text += '\n';
+        text += message;
+    }
+    if (!result.wellFormed) {
+        if (!text.empty())
+            text += '\n';
+        text += platform::Format(_J("%d 行目: %s").c_str(), result.line, result.reason.c_str());
+    }
+    if (!text.empty())
+        AfxMessageBox(text, MB_OK);
+}
+
+void LayerGerberFile::WritePhoto(CArchive& ar, tagGERBAR& g)
+{
+    const tagLAYER layer = m_sheet.GetLayer();
+    const int type = m_sheet.GetType();
+    const int wLayer = m_sheet.GetWLayer();
+    const bool layerFlag = layer.mirror != 0;
+    if (CSheet* viaParts = m_sheet.GetViaPartSheet()) {
+        if ((type & (kWiringLayer | kResistLayer)) && !(type & kSecondList)) {
             for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
-                viaParts->GetNextVia(pos)->DataWriteGerbar(ar, g, m_nType, m_nWLayer);
+                viaParts->GetNextVia(pos)->DataWriteGerbar(ar, g, type, wLayer);
         }
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
             CPart* part = viaParts->GetNextPart(pos);
             if (part->GetType() & PART_PLACED)
-                part->DataWriteGerbar(ar, g, m_nLayer, m_nType, m_nWLayer, layerFlag);
+                part->DataWriteGerbar(ar, g, m_sheet.GetLayerNo(), type, wLayer, layerFlag);
         }
     }
-    for (POSITION pos = GetFirstLandPos(); pos;)
-        GetNextLand(pos)->DataWriteGerbar(ar, g);
-    for (POSITION pos = GetFirstLinePos(); pos;)
-        GetNextLine(pos)->DataWriteGerbar(ar, g, layerFlag);
-    for (POSITION pos = GetFirstSurPos(); pos;)
-        GetNextSur(pos)->DataWriteGerbar(ar, g);
+    for (POSITION pos = m_sheet.GetFirstLandPos(); pos;)
+        m_sheet.GetNextLand(pos)->DataWriteGerbar(ar, g);
+    for (POSITION pos = m_sheet.GetFirstLinePos(); pos;)
+        m_sheet.GetNextLine(pos)->DataWriteGerbar(ar, g, layerFlag);
+    for (POSITION pos = m_sheet.GetFirstSurPos(); pos;)
+        m_sheet.GetNextSur(pos)->DataWriteGerbar(ar, g);
     // Arcs reach the record writer already mirrored and turned for the output.
-    for (POSITION pos = GetFirstArcPos(); pos;)
-        GetNextArc(pos)->DataWriteGerbarCopy(ar, g, layerFlag);
-    for (POSITION pos = GetFirstTextPos(); pos;) {
-        CText* text = GetNextText(pos);
-        const std::string printed = GetPrintProperty(text);
+    for (POSITION pos = m_sheet.GetFirstArcPos(); pos;)
+        m_sheet.GetNextArc(pos)->DataWriteGerbarCopy(ar, g, layerFlag);
+    for (POSITION pos = m_sheet.GetFirstTextPos(); pos;) {
+        CText* text = m_sheet.GetNextText(pos);
+        const std::string printed = SheetPainter(m_sheet).GetPrintProperty(text);
         if (printed.empty())
             continue;
         if (printed == text->GetName()) {
@@ -106,15 +142,15 @@ void CSheet::WriteGerbarPhoto(CArchive& ar, tagGERBAR& g)
     }
 }
 
-void CSheet::WriteGerbarDrill(CArchive& ar, tagGERBAR& g)
+void LayerGerberFile::WriteDrill(CArchive& ar, tagGERBAR& g)
 {
     std::vector<CHole*> holes;
-    holes.reserve(static_cast<std::size_t>(GetKindCount(KIND_HOLE)));
-    for (POSITION pos = GetFirstHolePos(); pos;)
-        holes.push_back(GetNextHole(pos));
+    holes.reserve(static_cast<std::size_t>(m_sheet.GetKindCount(KIND_HOLE)));
+    for (POSITION pos = m_sheet.GetFirstHolePos(); pos;)
+        holes.push_back(m_sheet.GetNextHole(pos));
     std::vector<DrillHit> hits;
     TakeDrillHits(holes, hits);
-    WriteDrillHoles(ar, g, m_pDoc, hits);
+    WriteDrillHoles(ar, g, m_sheet.GetDocument(), hits);
 }
 
 namespace {

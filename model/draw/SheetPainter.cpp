@@ -1,5 +1,7 @@
 // Drawing a layer sheet, and the strings that texts print with their print keys replaced.
 
+#include "model/draw/SheetPainter.h"
+
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -176,24 +178,29 @@ static std::string AuthorName()
     return ToCp932(name, "UTF-8");
 }
 
-COLORREF CSheet::GetColor(const platform::DrawContext& dc)
+SheetPainter::SheetPainter(CSheet& sheet)
+    : m_sheet(sheet), m_doc(sheet.GetDocument()), m_layer(*sheet.GetLayerPoint())
+{
+}
+
+COLORREF SheetPainter::GetColor(const platform::DrawContext& dc)
 {
     int mode = dc.GetDrawMode();
     if (mode >= 0) {
         if (dc.IsPrinting())
-            mode = m_pDoc && m_pDoc->IsGreyPrint() ? kModeGreyPrint : kModeMonoCopy;
+            mode = m_doc && m_doc->IsGreyPrint() ? kModeGreyPrint : kModeMonoCopy;
         else
-            mode = m_nSheetType;
+            mode = m_sheet.GetSheetType();
     }
     switch (mode) {
     case 0:
     case kModeColourCopy:
         return m_layer.color;
     case kModeGreyPrint:
-        if (m_pDoc && m_pDoc->IsGreyPrint()) {
+        if (m_doc && m_doc->IsGreyPrint()) {
             if ((m_layer.color & 0xFFFFFF) != kWhite)
                 return m_layer.color;
-            const int level = m_pDoc->GetGreyLevel() & 0xFF;
+            const int level = m_doc->GetGreyLevel() & 0xFF;
             return RGB(level, level, level);
         }
         return kBlack;
@@ -204,13 +211,13 @@ COLORREF CSheet::GetColor(const platform::DrawContext& dc)
     }
 }
 
-void CSheet::DrawSheet(platform::DrawContext* dc)
+void SheetPainter::Draw(platform::DrawContext* dc)
 {
-    if (!dc || !m_pDoc)
+    if (!dc || !m_doc)
         return;
-    CSheet* boardViaParts = m_pDoc->GetBoardSheet(LAYER_MAX);
-    CSheet* selectionViaParts = m_pDoc->GetSelectionSheet(LAYER_MAX);
-    if (IsEmpty() && (!boardViaParts || boardViaParts->IsEmpty()) &&
+    CSheet* boardViaParts = m_doc->GetBoardSheet(LAYER_MAX);
+    CSheet* selectionViaParts = m_doc->GetSelectionSheet(LAYER_MAX);
+    if (m_sheet.IsEmpty() && (!boardViaParts || boardViaParts->IsEmpty()) &&
         (!selectionViaParts || selectionViaParts->IsEmpty()))
         return;
 
@@ -239,13 +246,13 @@ void CSheet::DrawSheet(platform::DrawContext* dc)
         sheet.GetItemsIn(kind, area, items);
         return items;
     };
-    for (CItemBase* item : inView(*this, KIND_SUR))
+    for (CItemBase* item : inView(m_sheet, KIND_SUR))
         static_cast<CSur*>(item)->DrawSur(dc, drawClass);
-    for (CItemBase* item : inView(*this, KIND_LINE))
+    for (CItemBase* item : inView(m_sheet, KIND_LINE))
         static_cast<CLine*>(item)->DrawLine(dc, drawClass);
-    for (CItemBase* item : inView(*this, KIND_ARC))
+    for (CItemBase* item : inView(m_sheet, KIND_ARC))
         static_cast<CArc*>(item)->DrawArc(dc, drawClass);
-    for (CItemBase* item : inView(*this, KIND_LAND))
+    for (CItemBase* item : inView(m_sheet, KIND_LAND))
         static_cast<CLand*>(item)->DrawLand(dc, drawClass);
     if (filled) {
         dc->SelectBrush(oldBrush);
@@ -253,11 +260,11 @@ void CSheet::DrawSheet(platform::DrawContext* dc)
     }
 
     if (!printing) {
-        for (CItemBase* item : inView(*this, KIND_TEXT))
+        for (CItemBase* item : inView(m_sheet, KIND_TEXT))
             static_cast<CText*>(item)->DrawTextA(dc, textFlag);
     }
-    for (POSITION pos = GetFirstTextPos(); printing && pos;) {
-        CText* text = GetNextText(pos);
+    for (POSITION pos = m_sheet.GetFirstTextPos(); printing && pos;) {
+        CText* text = m_sheet.GetNextText(pos);
         const std::string printed = GetPrintProperty(text);
         if (printed.empty())
             continue;
@@ -269,22 +276,22 @@ void CSheet::DrawSheet(platform::DrawContext* dc)
         copy.SetName(printed);
         copy.DrawTextA(dc, textFlag);
     }
-    for (CItemBase* item : inView(*this, KIND_TER))
+    for (CItemBase* item : inView(m_sheet, KIND_TER))
         static_cast<CTer*>(item)->DrawTer(dc, 1);
 
-    if (!(m_nType & kSecondList) && (m_nType & kViaLayers)) {
-        if (CSheet* viaParts = GetViaPartSheet(); viaParts && viaParts->GetFirstViaPos()) {
+    if (!(m_sheet.GetType() & kSecondList) && (m_sheet.GetType() & kViaLayers)) {
+        if (CSheet* viaParts = m_sheet.GetViaPartSheet(); viaParts && viaParts->GetFirstViaPos()) {
             const platform::Brush previous = dc->SelectBrush(platform::Brush::Solid(colour));
             for (CItemBase* item : inView(*viaParts, KIND_VIA))
-                static_cast<CVia*>(item)->DrawVia(dc, m_nType, m_nWLayer, textFlag, false);
+                static_cast<CVia*>(item)->DrawVia(dc, m_sheet.GetType(), m_sheet.GetWLayer(), textFlag, false);
             dc->SelectBrush(previous);
         }
     }
 
-    if (GetFirstHolePos()) {
+    if (m_sheet.GetFirstHolePos()) {
         const platform::Brush previous =
             filled ? dc->GetBrush() : dc->SelectStockBrush(printing ? WHITE_BRUSH : BLACK_BRUSH);
-        for (CItemBase* item : inView(*this, KIND_HOLE))
+        for (CItemBase* item : inView(m_sheet, KIND_HOLE))
             static_cast<CHole*>(item)->DrawHole(dc, drawClass);
         if (!filled)
             dc->SelectBrush(previous);
@@ -292,24 +299,24 @@ void CSheet::DrawSheet(platform::DrawContext* dc)
     dc->SelectPen(oldPen);
 }
 
-std::string CSheet::GetPrintProperty(CText* text)
+std::string SheetPainter::GetPrintProperty(CText* text)
 {
     std::string s = text->GetName();
     const std::size_t firstAmp = s.find('&');
     if (firstAmp == std::string::npos || s.find('&', firstAmp + 1) == std::string::npos)
         return s;
 
-    const std::string title = m_pDoc ? m_pDoc->GetDocTitle() : std::string();
-    std::string path = m_pDoc ? m_pDoc->GetDocPathName() : std::string();
+    const std::string title = m_doc ? m_doc->GetDocTitle() : std::string();
+    std::string path = m_doc ? m_doc->GetDocPathName() : std::string();
     if (path.empty())
         path = title;
     // '/' never occurs as the second byte of a double-byte character.
     const std::size_t slash = path.rfind('/');
     const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     double width = 0.0, height = 0.0, originX = 0.0, originY = 0.0;
-    if (m_pDoc) {
-        m_pDoc->GetBoardSize(width, height);
-        m_pDoc->GetUserOrigin(originX, originY);
+    if (m_doc) {
+        m_doc->GetBoardSize(width, height);
+        m_doc->GetUserOrigin(originX, originY);
     }
     ReplaceAll(s, "&TITLE&", title);
     ReplaceAll(s, "&PATH&", path);
@@ -352,8 +359,8 @@ std::string CSheet::GetPrintProperty(CText* text)
         std::time_t when = 0;
         if (match->fileTime < 0)
             when = platform::GetClock().Now();
-        else if (m_pDoc)
-            m_pDoc->GetFileTime(match->fileTime, &when);
+        else if (m_doc)
+            m_doc->GetFileTime(match->fileTime, &when);
         std::string formatted =
             format.empty() ? std::string() : FormatBoardTime(platform::GetClock().LocalTime(when), format);
         // A "&" in the formatted time (only an unusual locale gives one) would start a key: a blank.

@@ -1,5 +1,7 @@
 // The drill-tool and aperture-usage tables of a layer, filled before manufacturing output.
 
+#include "model/cam/CamUsage.h"
+
 #include "model/items/Arc.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Hole.h"
@@ -33,15 +35,9 @@ bool SameSize(double a, double b)
 
 } // namespace
 
-CSheet* CSheet::GetViaPartSheet() const
-{
-    if (!m_pDoc)
-        return nullptr;
-    return m_nSheetType == SHEET_SELECTION ? m_pDoc->GetSelectionSheet(LAYER_MAX)
-                                           : m_pDoc->GetBoardSheet(LAYER_MAX);
-}
+CamUsage::CamUsage(CSheet& sheet) : m_sheet(sheet) {}
 
-bool CSheet::CheckHoleSub(tagTCODE* tools, unsigned long hitLimit, CHole* hole)
+bool CamUsage::CheckHoleSub(tagTCODE* tools, unsigned long hitLimit, CHole* hole)
 {
     const int type = hole->GetType() & kToolTypeMask;
     const bool shaped = (type & HOLE_SHAPE_MASK) != 0;
@@ -65,7 +61,7 @@ bool CSheet::CheckHoleSub(tagTCODE* tools, unsigned long hitLimit, CHole* hole)
     return true;
 }
 
-void CSheet::CheckHole(tagTCODE* tools, int hitLimit, int* toolCount)
+void CamUsage::CheckHole(tagTCODE* tools, int hitLimit, int* toolCount)
 {
     const unsigned long limit = hitLimit > 0 ? static_cast<unsigned long>(hitLimit) : 0;
     // The table has room for kToolMax tools only: once it is full no hole is examined.
@@ -76,13 +72,13 @@ void CSheet::CheckHole(tagTCODE* tools, int hitLimit, int* toolCount)
             ++*toolCount;
         return true;
     };
-    for (POSITION pos = GetFirstHolePos(); pos;) {
-        if (!assign(GetNextHole(pos)))
+    for (POSITION pos = m_sheet.GetFirstHolePos(); pos;) {
+        if (!assign(m_sheet.GetNextHole(pos)))
             return;
     }
-    if (!(m_nType & kHoleLayer))
+    if (!(m_sheet.GetType() & kHoleLayer))
         return;
-    CSheet* viaParts = GetViaPartSheet();
+    CSheet* viaParts = m_sheet.GetViaPartSheet();
     if (!viaParts)
         return;
     // A via's hole is all in its drill and kind but for its point, which no tool looks at: a run
@@ -107,7 +103,7 @@ void CSheet::CheckHole(tagTCODE* tools, int hitLimit, int* toolCount)
         CPart* part = viaParts->GetNextPart(pos);
         for (POSITION hp = part->GetFirstHolePos(); hp;) {
             CHole* hole = part->GetNextHole(hp);
-            if (hole->GetLayerNo() == m_nLayer && !assign(hole))
+            if (hole->GetLayerNo() == m_sheet.GetLayerNo() && !assign(hole))
                 return;
         }
         for (POSITION vp = part->GetFirstViaPos(); vp;) {
@@ -117,28 +113,28 @@ void CSheet::CheckHole(tagTCODE* tools, int hitLimit, int* toolCount)
     }
 }
 
-void CSheet::CheckTurret(tagDCODE* apertures)
+void CamUsage::CheckTurret(tagDCODE* apertures)
 {
-    if (CSheet* viaParts = GetViaPartSheet()) {
-        if ((m_nType & (kWiringLayer | kResistLayer)) && !(m_nType & kSecondList)) {
+    if (CSheet* viaParts = m_sheet.GetViaPartSheet()) {
+        if ((m_sheet.GetType() & (kWiringLayer | kResistLayer)) && !(m_sheet.GetType() & kSecondList)) {
             for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
-                viaParts->GetNextVia(pos)->CheckTurret(apertures, m_nType, m_nWLayer);
+                viaParts->GetNextVia(pos)->CheckTurret(apertures, m_sheet.GetType(), m_sheet.GetWLayer());
         }
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
-            viaParts->GetNextPart(pos)->CheckTurret(apertures, m_nLayer, m_nType, m_nWLayer);
+            viaParts->GetNextPart(pos)->CheckTurret(apertures, m_sheet.GetLayerNo(), m_sheet.GetType(), m_sheet.GetWLayer());
     }
-    for (POSITION pos = GetFirstLandPos(); pos;)
-        gerber::CountFlash(apertures, GetNextLand(pos)->GetTurretNo());
-    for (POSITION pos = GetFirstLinePos(); pos;) {
-        CLine* line = GetNextLine(pos);
+    for (POSITION pos = m_sheet.GetFirstLandPos(); pos;)
+        gerber::CountFlash(apertures, m_sheet.GetNextLand(pos)->GetTurretNo());
+    for (POSITION pos = m_sheet.GetFirstLinePos(); pos;) {
+        CLine* line = m_sheet.GetNextLine(pos);
         gerber::CountStroke(apertures, line->GetTurretNo(), line->GetLength());
         if (line->GetType() & LINE_NAMED)
             line->GetNameText()->CheckTurret(apertures);
     }
-    for (POSITION pos = GetFirstSurPos(); pos;)
-        GetNextSur(pos)->CheckTurret(apertures);
-    for (POSITION pos = GetFirstArcPos(); pos;) {
-        CArc* arc = GetNextArc(pos);
+    for (POSITION pos = m_sheet.GetFirstSurPos(); pos;)
+        m_sheet.GetNextSur(pos)->CheckTurret(apertures);
+    for (POSITION pos = m_sheet.GetFirstArcPos(); pos;) {
+        CArc* arc = m_sheet.GetNextArc(pos);
         // Start and end angles closer than 0.001 make a full circle.
         const double length = std::fabs(arc->GetStartAngle() - arc->GetEndAngle()) < 0.001
                                   ? arc->GetRadius() * 2.0 * std::numbers::pi
@@ -147,6 +143,6 @@ void CSheet::CheckTurret(tagDCODE* apertures)
         if (arc->GetType() & ARC_NAMED)
             arc->GetNameText()->CheckTurret(apertures);
     }
-    for (POSITION pos = GetFirstTextPos(); pos;)
-        GetNextText(pos)->CheckTurret(apertures);
+    for (POSITION pos = m_sheet.GetFirstTextPos(); pos;)
+        m_sheet.GetNextText(pos)->CheckTurret(apertures);
 }

@@ -5,6 +5,10 @@
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/NetPainter.h"
+#include "model/draw/PartPainter.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -18,7 +22,6 @@
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "platform/qt/QtText.h"
-#include "model/draw/SheetPainter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -466,7 +469,7 @@ void CVELTAView::DrawBoard(platform::QPainterDrawContext& dc)
         DrawCutterLines(dc);
         if (m_input->m_bShowNets) {
             for (const auto& net : document_->GetNets())
-                net->DrawNet(&dc);
+                NetPainter(*net).Draw(&dc);
         }
     }
     DrawGrid(dc);
@@ -499,8 +502,8 @@ void CVELTAView::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet
     std::vector<CItemBase*> parts;
     viaParts.GetItemsIn(KIND_PART, CSheetIndex::DrawArea(dc), parts);
     for (CItemBase* item : parts) {
-        static_cast<CPart*>(item)->DrawPart(&dc, mode, layerSheet.GetLayerNo(), layerSheet.GetType(),
-                                            layerSheet.GetWLayer());
+        PartPainter(*static_cast<CPart*>(item))
+            .Draw(&dc, mode, layerSheet.GetLayerNo(), layerSheet.GetType(), layerSheet.GetWLayer());
     }
     dc.SetTextColor(oldText);
     dc.SelectBrush(oldBrush);
@@ -532,7 +535,7 @@ void CVELTAView::DrawCutterLines(platform::DrawContext& dc)
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;)
-            static_cast<CLine*>(sheet->GetNextItem(KIND_LINE, pos))->DrawLine(&dc, 0);
+            LinePainter(*static_cast<CLine*>(sheet->GetNextItem(KIND_LINE, pos))).Draw(&dc, 0);
     }
     dc.SelectPen(oldPen);
 }

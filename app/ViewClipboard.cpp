@@ -3,12 +3,12 @@
 
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
+#include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
-#include "model/draw/SheetPainter.h"
 
 #include <QApplication>
 #include <QBuffer>

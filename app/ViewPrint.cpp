@@ -6,6 +6,8 @@
 #include "app/ViewPrintDialog.h"
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
+#include "model/draw/NetPainter.h"
+#include "model/draw/SheetPainter.h"
 #include "model/net/Net.h"
 #include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
@@ -13,7 +15,6 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
-#include "model/draw/SheetPainter.h"
 
 #include <QPageSize>
 #include <QPainter>
@@ -215,7 +216,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
     }
     if (m_input->m_bShowNets) {
         for (const auto& net : document_->GetNets())
-            net->DrawNet(&dc);
+            NetPainter(*net).Draw(&dc);
     }
     document_->MirrorPrintSheet(viaParts);
     if (print.b[3] != 0) {

@@ -6,11 +6,11 @@
 #include "document/CamInChoice.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
+#include "model/cam/LayerGerberFile.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "tests/support/FakeDocumentHost.h"
 #include "tests/support/GerberOutput.h"
-#include "model/cam/LayerGerberFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,15 +3,16 @@
 // layer's whole body written by the sheet, and read back.
 
 #include "bench/SyntheticBoard.h"
-#include "model/cam/GerberReader.h"
 #include "model/cam/CamReadResult.h"
+#include "model/cam/GerberItemWriter.h"
+#include "model/cam/GerberReader.h"
+#include "model/cam/LayerGerberFile.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "tests/model/sheet/SheetGerberItems.h"
 #include "tests/support/GerberOutput.h"
-#include "model/cam/LayerGerberFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,14 +47,15 @@ void BM_LayerGerber(benchmark::State& state)
 {
     Run(state, [](bench::SyntheticBoard& board, CSheet& top, testing_support::GerberOutput& out) {
         for (POSITION p = top.GetFirstLinePos(); p;)
-            top.GetNextLine(p)->DataWriteGerbar(out.ar, out.g, false);
+            GerberItemWriter(out.ar, out.g).Write(*top.GetNextLine(p), false);
         for (POSITION p = top.GetFirstLandPos(); p;)
-            top.GetNextLand(p)->DataWriteGerbar(out.ar, out.g);
+            GerberItemWriter(out.ar, out.g).Write(*top.GetNextLand(p));
         for (POSITION p = top.GetFirstTextPos(); p;)
-            top.GetNextText(p)->DataWriteGerbar(out.ar, out.g, false);
+            GerberItemWriter(out.ar, out.g).Write(*top.GetNextText(p), false);
         CSheet& vias = board.ViaParts();
         for (POSITION p = vias.GetFirstViaPos(); p;)
-            vias.GetNextVia(p)->DataWriteGerbar(out.ar, out.g, VIA_SHEET_WIRING, bench::SyntheticBoard::kTop);
+            GerberItemWriter(out.ar, out.g)
+                .Write(*vias.GetNextVia(p), VIA_SHEET_WIRING, bench::SyntheticBoard::kTop);
     });
 }
 
@@ -61,7 +63,7 @@ void BM_LayerGerberTexts(benchmark::State& state)
 {
     Run(state, [](bench::SyntheticBoard&, CSheet& top, testing_support::GerberOutput& out) {
         for (POSITION p = top.GetFirstTextPos(); p;)
-            top.GetNextText(p)->DataWriteGerbar(out.ar, out.g, false);
+            GerberItemWriter(out.ar, out.g).Write(*top.GetNextText(p), false);
     });
 }
 

@@ -4,12 +4,12 @@
 
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "model/cam/LayerGerberFile.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
-#include "model/cam/LayerGerberFile.h"
 
 #include <algorithm>
 #include <limits>

@@ -9,6 +9,7 @@
 #include "document/VELTADoc.h"
 #include "document/holes/HoleList.h"
 
+#include "model/cam/CamUsage.h"
 #include "model/cam/MacroExpression.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
@@ -17,7 +18,6 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
-#include "model/cam/CamUsage.h"
 
 #include <algorithm>
 #include <cctype>

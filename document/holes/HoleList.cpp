@@ -10,6 +10,7 @@
 #include "document/VELTADoc.h"
 
 #include "document/undo/UndoStore.h"
+#include "model/cam/CamUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -18,7 +19,6 @@
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/RectGrid.h"
-#include "model/cam/CamUsage.h"
 
 #include <cmath>
 #include <deque>

@@ -2,6 +2,7 @@
 
 #include "model/cam/CamUsage.h"
 
+#include "model/cam/ItemApertureUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Hole.h"
@@ -118,10 +119,12 @@ void CamUsage::CheckTurret(tagDCODE* apertures)
     if (CSheet* viaParts = m_sheet.GetViaPartSheet()) {
         if ((m_sheet.GetType() & (kWiringLayer | kResistLayer)) && !(m_sheet.GetType() & kSecondList)) {
             for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
-                viaParts->GetNextVia(pos)->CheckTurret(apertures, m_sheet.GetType(), m_sheet.GetWLayer());
+                ItemApertureUsage(apertures).Count(*viaParts->GetNextVia(pos), m_sheet.GetType(),
+                                                   m_sheet.GetWLayer());
         }
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
-            viaParts->GetNextPart(pos)->CheckTurret(apertures, m_sheet.GetLayerNo(), m_sheet.GetType(), m_sheet.GetWLayer());
+            ItemApertureUsage(apertures).Count(*viaParts->GetNextPart(pos), m_sheet.GetLayerNo(),
+                                               m_sheet.GetType(), m_sheet.GetWLayer());
     }
     for (POSITION pos = m_sheet.GetFirstLandPos(); pos;)
         gerber::CountFlash(apertures, m_sheet.GetNextLand(pos)->GetTurretNo());
@@ -129,10 +132,10 @@ void CamUsage::CheckTurret(tagDCODE* apertures)
         CLine* line = m_sheet.GetNextLine(pos);
         gerber::CountStroke(apertures, line->GetTurretNo(), line->GetLength());
         if (line->GetType() & LINE_NAMED)
-            line->GetNameText()->CheckTurret(apertures);
+            ItemApertureUsage(apertures).Count(*line->GetNameText());
     }
     for (POSITION pos = m_sheet.GetFirstSurPos(); pos;)
-        m_sheet.GetNextSur(pos)->CheckTurret(apertures);
+        ItemApertureUsage(apertures).Count(*m_sheet.GetNextSur(pos));
     for (POSITION pos = m_sheet.GetFirstArcPos(); pos;) {
         CArc* arc = m_sheet.GetNextArc(pos);
         // Start and end angles closer than 0.001 make a full circle.
@@ -141,8 +144,8 @@ void CamUsage::CheckTurret(tagDCODE* apertures)
                                   : arc->GetRadius() * arc->GetAngle();
         gerber::CountStroke(apertures, arc->GetTurretNo(), length);
         if (arc->GetType() & ARC_NAMED)
-            arc->GetNameText()->CheckTurret(apertures);
+            ItemApertureUsage(apertures).Count(*arc->GetNameText());
     }
     for (POSITION pos = m_sheet.GetFirstTextPos(); pos;)
-        m_sheet.GetNextText(pos)->CheckTurret(apertures);
+        ItemApertureUsage(apertures).Count(*m_sheet.GetNextText(pos));
 }

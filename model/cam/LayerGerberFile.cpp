@@ -5,7 +5,9 @@
 
 #include "model/cam/CamReadResult.h"
 #include "model/cam/CamWriter.h"
+#include "model/cam/GerberItemWriter.h"
 #include "model/cam/GerberReader.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -16,7 +18,6 @@
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/DrillHoles.h"
-#include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -104,41 +105,41 @@ void LayerGerberFile::Serialize(CArchive& ar, tagGERBAR& g)
 void LayerGerberFile::WritePhoto(CArchive& ar, tagGERBAR& g)
 {
     const tagLAYER layer = m_sheet.GetLayer();
+    const int number = m_sheet.GetLayerNo();
     const int type = m_sheet.GetType();
     const int wLayer = m_sheet.GetWLayer();
     const bool layerFlag = layer.mirror != 0;
+    GerberItemWriter writer(ar, g);
+    const auto write = [&](CItemBase& item) { writer.WriteOnLayer(item, number, type, wLayer, layerFlag); };
     if (CSheet* viaParts = m_sheet.GetViaPartSheet()) {
         if ((type & (kWiringLayer | kResistLayer)) && !(type & kSecondList)) {
             for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
-                viaParts->GetNextVia(pos)->DataWriteGerbar(ar, g, type, wLayer);
+                write(*viaParts->GetNextVia(pos));
         }
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
             CPart* part = viaParts->GetNextPart(pos);
             if (part->GetType() & PART_PLACED)
-                part->DataWriteGerbar(ar, g, m_sheet.GetLayerNo(), type, wLayer, layerFlag);
+                write(*part);
         }
     }
-    for (POSITION pos = m_sheet.GetFirstLandPos(); pos;)
-        m_sheet.GetNextLand(pos)->DataWriteGerbar(ar, g);
-    for (POSITION pos = m_sheet.GetFirstLinePos(); pos;)
-        m_sheet.GetNextLine(pos)->DataWriteGerbar(ar, g, layerFlag);
-    for (POSITION pos = m_sheet.GetFirstSurPos(); pos;)
-        m_sheet.GetNextSur(pos)->DataWriteGerbar(ar, g);
     // Arcs reach the record writer already mirrored and turned for the output.
-    for (POSITION pos = m_sheet.GetFirstArcPos(); pos;)
-        m_sheet.GetNextArc(pos)->DataWriteGerbarCopy(ar, g, layerFlag);
+    for (const int kind : {KIND_LAND, KIND_LINE, KIND_SUR, KIND_ARC}) {
+        for (POSITION pos = m_sheet.GetFirstItemPos(kind); pos;)
+            write(*m_sheet.GetNextItem(kind, pos));
+    }
+    const SheetPainter printing(m_sheet);
     for (POSITION pos = m_sheet.GetFirstTextPos(); pos;) {
         CText* text = m_sheet.GetNextText(pos);
-        const std::string printed = SheetPainter(m_sheet).GetPrintProperty(text);
+        const std::string printed = printing.GetPrintProperty(text);
         if (printed.empty())
             continue;
         if (printed == text->GetName()) {
-            text->DataWriteGerbar(ar, g, layerFlag);
+            write(*text);
             continue;
         }
         CText copy(*text);
         copy.SetName(printed);
-        copy.DataWriteGerbar(ar, g, layerFlag);
+        write(copy);
     }
 }
 
@@ -165,13 +166,13 @@ void WriteMovedHole(CArchive& ar, tagGERBAR& g, const DrillHit& hit, std::string
     }
     const CDPoint& at = hit.hole->GetPoint();
     if (hit.at.x == at.x && hit.at.y == at.y) {
-        hit.hole->DataWriteGerbar(ar, g);
+        GerberItemWriter(ar, g).Write(*hit.hole);
         return;
     }
     CHole copy(*hit.hole);
     copy.SetParent(nullptr);
     copy.SetPoint(hit.at);
-    copy.DataWriteGerbar(ar, g);
+    GerberItemWriter(ar, g).Write(copy);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "model/draw/SheetPainter.h"
 
+#include "model/draw/ItemPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -183,7 +184,7 @@ SheetPainter::SheetPainter(CSheet& sheet)
 {
 }
 
-COLORREF SheetPainter::GetColor(const platform::DrawContext& dc)
+COLORREF SheetPainter::GetColor(const platform::DrawContext& dc) const
 {
     int mode = dc.GetDrawMode();
     if (mode >= 0) {
@@ -246,14 +247,17 @@ void SheetPainter::Draw(platform::DrawContext* dc)
         sheet.GetItemsIn(kind, area, items);
         return items;
     };
-    for (CItemBase* item : inView(m_sheet, KIND_SUR))
-        static_cast<CSur*>(item)->DrawSur(dc, drawClass);
-    for (CItemBase* item : inView(m_sheet, KIND_LINE))
-        static_cast<CLine*>(item)->DrawLine(dc, drawClass);
-    for (CItemBase* item : inView(m_sheet, KIND_ARC))
-        static_cast<CArc*>(item)->DrawArc(dc, drawClass);
-    for (CItemBase* item : inView(m_sheet, KIND_LAND))
-        static_cast<CLand*>(item)->DrawLand(dc, drawClass);
+    ItemPainter::Layer layer;
+    layer.mode = drawClass;
+    layer.textMode = textFlag;
+    layer.number = m_sheet.GetLayerNo();
+    layer.type = m_sheet.GetType();
+    layer.wiring = m_sheet.GetWLayer();
+    ItemPainter painter(dc, layer);
+    for (const int kind : {KIND_SUR, KIND_LINE, KIND_ARC, KIND_LAND}) {
+        for (CItemBase* item : inView(m_sheet, kind))
+            painter.Draw(*item);
+    }
     if (filled) {
         dc->SelectBrush(oldBrush);
         dc->SetBkColor(oldBackground);
@@ -261,7 +265,7 @@ void SheetPainter::Draw(platform::DrawContext* dc)
 
     if (!printing) {
         for (CItemBase* item : inView(m_sheet, KIND_TEXT))
-            static_cast<CText*>(item)->DrawTextA(dc, textFlag);
+            painter.Draw(*item);
     }
     for (POSITION pos = m_sheet.GetFirstTextPos(); printing && pos;) {
         CText* text = m_sheet.GetNextText(pos);
@@ -269,21 +273,21 @@ void SheetPainter::Draw(platform::DrawContext* dc)
         if (printed.empty())
             continue;
         if (printed == text->GetName()) {
-            text->DrawTextA(dc, textFlag);
+            painter.Draw(*text);
             continue;
         }
         CText copy(*text);
         copy.SetName(printed);
-        copy.DrawTextA(dc, textFlag);
+        painter.Draw(copy);
     }
     for (CItemBase* item : inView(m_sheet, KIND_TER))
-        static_cast<CTer*>(item)->DrawTer(dc, 1);
+        painter.Draw(*item);
 
     if (!(m_sheet.GetType() & kSecondList) && (m_sheet.GetType() & kViaLayers)) {
         if (CSheet* viaParts = m_sheet.GetViaPartSheet(); viaParts && viaParts->GetFirstViaPos()) {
             const platform::Brush previous = dc->SelectBrush(platform::Brush::Solid(colour));
             for (CItemBase* item : inView(*viaParts, KIND_VIA))
-                static_cast<CVia*>(item)->DrawVia(dc, m_sheet.GetType(), m_sheet.GetWLayer(), textFlag, false);
+                painter.Draw(*item);
             dc->SelectBrush(previous);
         }
     }
@@ -292,14 +296,14 @@ void SheetPainter::Draw(platform::DrawContext* dc)
         const platform::Brush previous =
             filled ? dc->GetBrush() : dc->SelectStockBrush(printing ? WHITE_BRUSH : BLACK_BRUSH);
         for (CItemBase* item : inView(m_sheet, KIND_HOLE))
-            static_cast<CHole*>(item)->DrawHole(dc, drawClass);
+            painter.Draw(*item);
         if (!filled)
             dc->SelectBrush(previous);
     }
     dc->SelectPen(oldPen);
 }
 
-std::string SheetPainter::GetPrintProperty(CText* text)
+std::string SheetPainter::GetPrintProperty(CText* text) const
 {
     std::string s = text->GetName();
     const std::size_t firstAmp = s.find('&');

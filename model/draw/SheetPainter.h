@@ -21,11 +21,11 @@ public:
 
     // The drawing colour on a context: a copy's mode as the context sets it, the print colours
     // when it prints, else the colour of the sheet's type.
-    COLORREF GetColor(const platform::DrawContext& dc);
+    COLORREF GetColor(const platform::DrawContext& dc) const;
     // Surfaces, lines, arcs, lands, texts, terminals, vias and holes, in that order.
     void Draw(platform::DrawContext* dc);
     // The string printed for a text: the print keys replaced; empty: not printed.
-    std::string GetPrintProperty(CText* text);
+    std::string GetPrintProperty(CText* text) const;
 
 private:
     CSheet& m_sheet;

@@ -3,6 +3,7 @@
 // stroke font is read with a place of each string's own, so no drawing moves another's state.
 
 #include "document/VELTADoc.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -15,7 +16,6 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocumentHost.h"
 #include "tests/support/PartBoard.h"
-#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,8 @@
 #include "dialogs/DlgNewFile.h"
 #include "document/ProgramFolder.h"
 #include "libui/DialogBuilder.h"
+#include "model/draw/PartPainter.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -31,7 +33,6 @@
 #include "tests/cam/DrillListCheck.h"
 #include "tests/support/GerbvCheck.h"
 #include "tests/support/SheetItems.h"
-#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -418,8 +419,9 @@ protected:
                 const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, 1, RGB(0, 0, 0)));
                 const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(RGB(0, 0, 0)));
                 for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
-                    viaParts->GetNextPart(pos)->DrawPart(&dc, record.drawClass, sheet->GetLayerNo(),
-                                                         sheet->GetType(), sheet->GetWLayer());
+                    PartPainter(*viaParts->GetNextPart(pos))
+                        .Draw(&dc, record.drawClass, sheet->GetLayerNo(), sheet->GetType(),
+                              sheet->GetWLayer());
                 dc.SelectBrush(oldBrush);
                 dc.SelectPen(oldPen);
                 sheet->SetLayer(kept);

@@ -7,6 +7,7 @@
 #include "cam/PhotoWriter.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "model/cam/LayerGerberFile.h"
 #include "model/items/Hole.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
@@ -16,7 +17,6 @@
 #include "tests/cam/CamOutputFixture.h"
 #include "tests/cam/DrillListCheck.h"
 #include "tests/support/GerbvCheck.h"
-#include "model/cam/LayerGerberFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
 // The board file: its exact envelope, what reading takes from it and what it repairs.
 
 #include "document/undo/UndoStore.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
 #include "platform/RecordingDrawContext.h"
 #include "tests/document/BoardFileFixture.h"
-#include "model/draw/SheetPainter.h"
 
 #include <cmath>
 #include <cstring>

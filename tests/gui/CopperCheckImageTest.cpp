@@ -2,6 +2,7 @@
 // offscreen: every marker lies on copper where two groups come too close. The image is written
 // to /tmp/velta-copper-check.png for a look.
 
+#include "model/draw/SheetPainter.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/net/NetLine.h"
@@ -10,7 +11,6 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
-#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // a selection sheet in white, printing with and without grey, a monochrome copy in black and a
 // filled layer. Each image is also written to /tmp/velta-sheet-*.png for a look.
 
+#include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -13,7 +14,6 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
-#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 

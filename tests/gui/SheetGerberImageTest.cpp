@@ -2,13 +2,13 @@
 // picture of its file (model_tests write /tmp/velta-gerber-layer-gerbv.png): the drawing goes to
 // /tmp/velta-gerber-layer-draw.png, and the copper sits where the file puts it.
 
+#include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/model/sheet/SheetGerberLayer.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
-#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 

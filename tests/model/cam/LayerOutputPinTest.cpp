@@ -4,6 +4,8 @@
 // block endings, arc modes) and compares it with its expected files in
 // tests/data/expected/layer-output, which are what the writers gave before they were tuned.
 
+#include "model/cam/CamUsage.h"
+#include "model/cam/LayerGerberFile.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -20,8 +22,6 @@
 #include "tests/support/GerberOutput.h"
 #include "tests/support/TempStrokeFont.h"
 #include "tests/support/TestFonts.h"
-#include "model/cam/LayerGerberFile.h"
-#include "model/cam/CamUsage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Drill-tool and aperture-usage tables of a layer sheet.
 
+#include "model/cam/CamUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -8,7 +9,6 @@
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/PartBoard.h"
-#include "model/cam/CamUsage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Drawing a layer sheet (recorded calls), its colour under each drawing mode, and the strings that
 // texts print with their print keys replaced.
 
+#include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -10,7 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/J.h"
 #include "tests/support/ItemDrawFixture.h"
-#include "model/draw/SheetPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // message. The viewer's picture is left at /tmp/velta-gerber-layer-gerbv.png for a look beside
 // the layer's own drawing (gui_tests, /tmp/velta-gerber-layer-draw.png).
 
+#include "model/cam/LayerGerberFile.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
 #include "platform/Messages.h"
@@ -11,7 +12,6 @@
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
-#include "model/cam/LayerGerberFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // "A(cx,cy)r..s..e..[cw]#t" arcs (angles in degrees), "H(x,y)d" holes ("LH" long holes),
 // "S<lines>/<arcs>w<windows>" surfaces. Numbers are rounded to 4 decimals.
 
-#include "model/cam/GerberReader.h"
 #include "model/cam/CamReadResult.h"
+#include "model/cam/GerberReader.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"

@@ -1,6 +1,8 @@
 // The layer's photo-plot and drill bodies: tool selects over the sorted holes, the drill cycle
 // blocks, slot tools, dummy holes, the vias a layer shows and texts that print as nothing.
 
+#include "model/cam/LayerGerberFile.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Text.h"
@@ -11,8 +13,6 @@
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
-#include "model/draw/SheetPainter.h"
-#include "model/cam/LayerGerberFile.h"
 
 #include <gtest/gtest.h>
 

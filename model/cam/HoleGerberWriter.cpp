@@ -1,5 +1,7 @@
 // Drill output of a hole: its hits, as the long-hole drill mode of the settings lays them out.
 
+#include "model/cam/HoleGerberWriter.h"
+
 #include "model/cam/CamWriter.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
@@ -17,23 +19,25 @@ void WriteHit(CArchive& ar, tagGERBAR& g, const CDPoint& p)
 
 } // namespace
 
-void CHole::DataWriteGerbar(CArchive& ar, tagGERBAR& g)
+HoleGerberWriter::HoleGerberWriter(CHole& hole) : m_hole(hole) {}
+
+void HoleGerberWriter::Write(CArchive& ar, tagGERBAR& g)
 {
-    const bool rect = IsHoleRect();
-    if (IsHole() || (rect && std::fabs(m_dWidth - m_dDia) <= 1e-6)) {
-        WriteHit(ar, g, m_ptPoint);
+    const bool rect = m_hole.IsHoleRect();
+    if (m_hole.IsHole() || (rect && std::fabs(m_hole.GetHoleWidth() - m_hole.GetHoleDia()) <= 1e-6)) {
+        WriteHit(ar, g, m_hole.GetPoint());
         return;
     }
-    const double m = rect ? m_dWidth / 2.0 : (m_dWidth - m_dDia) / 2.0;
-    const double c = std::cos(m_dAngle);
-    const double s = std::sin(m_dAngle);
-    const CDPoint minusEnd(m_ptPoint.x - m * c, m_ptPoint.y - m * s);
-    const CDPoint plusEnd(m_ptPoint.x + m * c, m_ptPoint.y + m * s);
+    const double m = rect ? m_hole.GetHoleWidth() / 2.0 : (m_hole.GetHoleWidth() - m_hole.GetHoleDia()) / 2.0;
+    const double c = std::cos(m_hole.GetHoleAngle());
+    const double s = std::sin(m_hole.GetHoleAngle());
+    const CDPoint minusEnd(m_hole.GetPoint().x - m * c, m_hole.GetPoint().y - m * s);
+    const CDPoint plusEnd(m_hole.GetPoint().x + m * c, m_hole.GetPoint().y + m * s);
 
     switch (g.longHoleMode) {
     case 0:
     case 1:
-        WriteHit(ar, g, m_ptPoint);
+        WriteHit(ar, g, m_hole.GetPoint());
         break;
     case 2:
         WriteHit(ar, g, minusEnd);
@@ -42,7 +46,7 @@ void CHole::DataWriteGerbar(CArchive& ar, tagGERBAR& g)
     case 3:
         WriteHit(ar, g, minusEnd);
         WriteHit(ar, g, plusEnd);
-        WriteHit(ar, g, m_ptPoint);
+        WriteHit(ar, g, m_hole.GetPoint());
         break;
     default: {
         // A row 0.1 apart from the - end, then the + end. Half widths such as 0.35 come out of

@@ -1,10 +1,27 @@
-// Photo-plot output of a line: one stroke of its aperture, continued from the previous stroke when
-// that ended on one of its ends, then the barbs of its arrow heads and its name text.
+// The items' photo-plot writers' shared pieces: converted output, one stroke and one flash.
 
 #include "model/items/GerberSupport.h"
+
 #include "model/items/Line.h"
-#include "model/items/StrokeSupport.h"
-#include "model/items/Text.h"
+
+void gerber::WriteFlash(CArchive& ar, tagGERBAR& g, const CDPoint& at, int turret, const CItemBase& board)
+{
+    if (turret < 0)
+        turret = 0;
+    // A flash ends any open stroke, whatever its aperture: otherwise the coordinate block below
+    // would be read as a draw to the land. The flash's blocks reach the archive in one write.
+    BlockOutput out(ar, g);
+    if (g.pendingExposure)
+        EndStroke(out, g);
+    if (g.currentAperture != turret)
+        SelectAperture(out, g, turret, board);
+    out.Point(g, at);
+    out.Code(g.flashCode);
+    // The flash leaves the exposure mode on flashing; the move code that follows makes the next
+    // coordinate block a move, never a second flash or a draw from the land.
+    EndStroke(out, g);
+    out.Flush();
+}
 
 void gerber::WriteStroke(CArchive& ar, tagGERBAR& g, const CDPoint& start, const CDPoint& end, int turret,
                          const CItemBase& board)
@@ -52,15 +69,4 @@ const CItemBase& gerber::UnboundItem()
 {
     thread_local const CLine unbound;
     return unbound;
-}
-
-void CLine::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool textFlag)
-{
-    gerber::WriteStroke(ar, g, m_ptStart, m_ptEnd, m_nTurret, *this);
-
-    // Each barb is a stroke from the tip; dots are not plotted.
-    stroke::ForEachArrowBarb(*this, [&](CLine& barb) { barb.DataWriteGerbar(ar, g, false); });
-
-    if (!IsNameEmpty())
-        Name().DataWriteGerbar(ar, g, textFlag);
 }

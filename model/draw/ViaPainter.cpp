@@ -1,7 +1,10 @@
 // Via drawing: the land the via has on the layer being drawn, or its drilled hole in drill view.
 
+#include "model/draw/ViaPainter.h"
+
 #include "model/items/Via.h"
 
+#include "model/draw/LandPainter.h"
 #include "model/items/Land.h"
 #include "platform/DrawContext.h"
 
@@ -16,17 +19,19 @@ CRect Grown(const CRect& r, int d)
 
 } // namespace
 
-void CVia::DrawVia(platform::DrawContext* dc, int bits, int layer, int mode, bool force)
+ViaPainter::ViaPainter(CVia& via) : m_via(via) {}
+
+void ViaPainter::Draw(platform::DrawContext* dc, int bits, int layer, int mode, bool force)
 {
     if (!dc)
         return;
     const int scale = dc->GetCoordScale();
-    if (!dc->RectVisible(Grown(GetBoundingRect().IntRect(scale), 2)) && !force)
+    if (!dc->RectVisible(Grown(m_via.GetBoundingRect().IntRect(scale), 2)) && !force)
         return;
 
     if (bits & kDrillView) {
-        const double radius = GetVia().drill / 2;
-        const CRect box = CDRect(m_ptPoint, radius).IntRect(scale);
+        const double radius = m_via.GetVia().drill / 2;
+        const CRect box = CDRect(m_via.GetPoint(), radius).IntRect(scale);
         if (!dc->RectVisible(Grown(box, 2)))
             return;
         if (!(mode & 0x4)) {
@@ -39,14 +44,14 @@ void CVia::DrawVia(platform::DrawContext* dc, int bits, int layer, int mode, boo
             dc->SelectPen(previousPen);
             dc->SelectBrush(previousBrush);
         }
-        const CPoint on = CDPoint(m_ptPoint.x + radius, m_ptPoint.y).IntPoint(scale);
+        const CPoint on = CDPoint(m_via.GetPoint().x + radius, m_via.GetPoint().y).IntPoint(scale);
         dc->Arc(box, on, on);
-        const CPoint centre = m_ptPoint.IntPoint(scale);
-        if (m_nType & (VIA_TEST_HOLE | VIA_CHECK_HOLE)) {
+        const CPoint centre = m_via.GetPoint().IntPoint(scale);
+        if (m_via.GetType() & (VIA_TEST_HOLE | VIA_CHECK_HOLE)) {
             dc->MoveTo(box.left, centre.y);
             dc->LineTo(box.right, centre.y);
         }
-        if (m_nType & VIA_CHECK_HOLE) {
+        if (m_via.GetType() & VIA_CHECK_HOLE) {
             dc->MoveTo(centre.x, box.top);
             dc->LineTo(centre.x, box.bottom);
         }
@@ -58,11 +63,13 @@ void CVia::DrawVia(platform::DrawContext* dc, int bits, int layer, int mode, boo
     int turret;
     const int group = (bits & VIA_SHEET_GROUP1) ? 0 : (bits & VIA_SHEET_GROUP3) ? 10 : 5;
     if (bits & VIA_SHEET_RESIST) {
-        turret = LandTurret(group + 2);
+        turret = m_via.LandTurret(group + 2);
     } else {
         const int pair = group + ((bits & VIA_SHEET_WIRING) ? 3 : 0);
-        turret = LandTurret(CheckWire(layer) ? pair : pair + 1);
+        turret = m_via.LandTurret(m_via.CheckWire(layer) ? pair : pair + 1);
     }
-    if (turret != 0)
-        CLand(m_ptPoint, turret).DrawLand(dc, mode);
+    if (turret != 0) {
+        CLand land(m_via.GetPoint(), turret);
+        LandPainter(land).Draw(dc, mode);
+    }
 }

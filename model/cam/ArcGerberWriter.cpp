@@ -5,6 +5,9 @@
 // the segments, arrows and name text included, is written without the output's own mirror and
 // rotation.
 
+#include "model/cam/ArcGerberWriter.h"
+
+#include "model/cam/GerberItemWriter.h"
 #include "model/items/Arc.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Line.h"
@@ -43,19 +46,21 @@ double Normalized(double a)
 
 } // namespace
 
-void CArc::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool flag)
+ArcGerberWriter::ArcGerberWriter(CArc& arc) : m_arc(arc) {}
+
+void ArcGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool flag)
 {
     gerber::PretransformedOutput plain(g);
-    const CDPoint start = GetStartPoint();
-    const CDPoint end = GetEndPoint();
-    if (std::trunc(m_dRadius * g.scale * g.outputFactor) == 0.0)
+    const CDPoint start = m_arc.GetStartPoint();
+    const CDPoint end = m_arc.GetEndPoint();
+    if (std::trunc(m_arc.GetRadius() * g.scale * g.outputFactor) == 0.0)
         return;
 
-    const int turret = m_nTurret < 0 ? 0 : m_nTurret;
+    const int turret = m_arc.GetTurretNo() < 0 ? 0 : m_arc.GetTurretNo();
     const bool segments = g.arcMode == 4;
     if (g.currentAperture != turret) {
         gerber::EndStroke(ar, g);
-        gerber::SelectAperture(ar, g, turret, *this);
+        gerber::SelectAperture(ar, g, turret, m_arc);
     }
     const bool offStart = !Near(start, g.prevX, g.prevY);
     if (g.pendingExposure && (offStart || segments))
@@ -72,51 +77,52 @@ void CArc::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool flag)
         g.pendingExposure = 1;
     }
     if (!segments) {
-        const int direction = IsCW() ? 2 : 3;
+        const int direction = m_arc.IsCW() ? 2 : 3;
         if (g.interpolation != direction) {
-            gerber::WritePrefix(ar, g, IsCW() ? g.cwCode : g.ccwCode);
+            gerber::WritePrefix(ar, g, m_arc.IsCW() ? g.cwCode : g.ccwCode);
             g.interpolation = direction;
         }
     }
 
     switch (g.arcMode) {
     case 2:
-        DataWriteGerbarQuater(ar, g, true);
+        WriteQuarter(ar, g, true);
         break;
     case 3:
-        DataWriteGerbarHalf(ar, g, true);
+        WriteHalf(ar, g, true);
         break;
     case 4: {
-        const std::vector<CDPoint> points = GetSegmentPoints();
+        const std::vector<CDPoint> points = m_arc.GetSegmentPoints();
         CLine line;
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             line = CLine(points[i], points[i + 1], turret, 0);
-            line.DataWriteGerbar(ar, g, false);
+            GerberItemWriter(ar, g).Write(line, false);
         }
         if (!points.empty() && points.back().GetLength(end) > 0.01) {
             line = CLine(points.back(), end, turret, 0);
-            line.DataWriteGerbar(ar, g, false);
+            GerberItemWriter(ar, g).Write(line, false);
         }
         break;
     }
     default:
-        ar.WriteString(FormatGerbarArc(ArcBlock(), g, end.x, end.y, m_ptCenter.x, m_ptCenter.y));
+        ar.WriteString(
+            FormatGerbarArc(ArcBlock(), g, end.x, end.y, m_arc.GetCenter().x, m_arc.GetCenter().y));
         break;
     }
 
-    stroke::ForEachArrowBarb(*this, [&](CLine& barb) { barb.DataWriteGerbar(ar, g, false); });
+    stroke::ForEachArrowBarb(m_arc, [&](CLine& barb) { GerberItemWriter(ar, g).Write(barb, false); });
 
-    if (m_nType & ARC_NAMED)
-        Name().DataWriteGerbar(ar, g, flag);
+    if (m_arc.GetType() & ARC_NAMED)
+        GerberItemWriter(ar, g).Write(*m_arc.GetNameText(), flag);
 }
 
-void CArc::DataWriteGerbarCopy(CArchive& ar, tagGERBAR& g, bool flag)
+void ArcGerberWriter::WriteCopy(CArchive& ar, tagGERBAR& g, bool flag)
 {
     if (!gerber::OutputTransforms(g)) {
-        DataWriteGerbar(ar, g, flag);
+        Write(ar, g, flag);
         return;
     }
-    CArc copy(*this);
+    CArc copy(m_arc);
     copy.SetParent(nullptr);
     if (g.mirrorX)
         copy.MirrorX(g.originX);
@@ -124,51 +130,51 @@ void CArc::DataWriteGerbarCopy(CArchive& ar, tagGERBAR& g, bool flag)
         copy.MirrorY(g.originY);
     if (g.angle != 0.0)
         copy.Rotate(CDPoint(g.originX, g.originY), g.angle);
-    copy.DataWriteGerbar(ar, g, flag);
+    GerberItemWriter(ar, g).Write(copy, flag);
 }
 
 // Writes the records from the previous point to the end, each ending at the next split point (a
 // multiple of step) along the arc's direction or at the end when that comes first.
 // With first set the records start from the arc's start: a whole circle then runs once round.
-void CArc::DataWriteGerbarSplit(CArchive& ar, tagGERBAR& g, double step, bool half, bool first)
+void ArcGerberWriter::WriteSplit(CArchive& ar, tagGERBAR& g, double step, bool half, bool first)
 {
-    const CDPoint end = GetEndPoint();
-    const bool cw = IsCW() != 0;
-    const double endAngle = Normalized(m_dEndAngle);
+    const CDPoint end = m_arc.GetEndPoint();
+    const bool cw = m_arc.IsCW() != 0;
+    const double endAngle = Normalized(m_arc.GetEndAngle());
     // Every record ends at a split point or at the end; a whole turn has at most five of them.
     for (int guard = 0; guard < 16; ++guard, first = false) {
         if (!first && Near(end, g.prevX, g.prevY))
             return;
-        double theta = Normalized(std::atan2(g.prevY - m_ptCenter.y, g.prevX - m_ptCenter.x));
+        double theta = Normalized(std::atan2(g.prevY - m_arc.GetCenter().y, g.prevX - m_arc.GetCenter().x));
         CDPoint target;
         for (int tries = 0; tries < 4; ++tries) {
             const double split = cw ? std::floor(theta / step) * step : std::ceil(theta / step) * step;
             const double toSplit = cw ? theta - split : split - theta;
             const double toEnd = Normalized(cw ? theta - endAngle : endAngle - theta);
-            const bool wholeTurn = first && IsCircle();
+            const bool wholeTurn = first && m_arc.IsCircle();
             if (!wholeTurn && toEnd <= toSplit)
                 target = end;
             else
-                target = GetPoint(split);
+                target = m_arc.GetPoint(split);
             if (!Near(target, g.prevX, g.prevY))
                 break;
             theta += cw ? -kSplitNudge : kSplitNudge;
         }
         std::string& block = ArcBlock();
         if (half)
-            FormatGerbarArc(block, g, target.x, target.y, m_dRadius, 0.0);
+            FormatGerbarArc(block, g, target.x, target.y, m_arc.GetRadius(), 0.0);
         else
-            FormatGerbarArc(block, g, target.x, target.y, m_ptCenter.x, m_ptCenter.y);
+            FormatGerbarArc(block, g, target.x, target.y, m_arc.GetCenter().x, m_arc.GetCenter().y);
         ar.WriteString(block);
     }
 }
 
-void CArc::DataWriteGerbarQuater(CArchive& ar, tagGERBAR& g, bool first)
+void ArcGerberWriter::WriteQuarter(CArchive& ar, tagGERBAR& g, bool first)
 {
-    DataWriteGerbarSplit(ar, g, kPi / 2.0, false, first);
+    WriteSplit(ar, g, kPi / 2.0, false, first);
 }
 
-void CArc::DataWriteGerbarHalf(CArchive& ar, tagGERBAR& g, bool first)
+void ArcGerberWriter::WriteHalf(CArchive& ar, tagGERBAR& g, bool first)
 {
-    DataWriteGerbarSplit(ar, g, kPi, true, first);
+    WriteSplit(ar, g, kPi, true, first);
 }

@@ -1,9 +1,12 @@
 // Line drawing: the thin line in its line type, the outline of a wide line (open or filled), the
 // rubber band in XOR, arrow heads and dots, and the name text.
 
+#include "model/draw/LinePainter.h"
+
 #include "model/items/Line.h"
 #include "model/items/StrokeSupport.h"
 
+#include "model/draw/TextPainter.h"
 #include "platform/DrawContext.h"
 
 #include <algorithm>
@@ -102,10 +105,12 @@ std::vector<CDPoint> ConvexHull(std::vector<CDPoint> pts)
 
 } // namespace
 
-void CLine::AddOutlinePath(platform::DrawContext* dc, const CDPoint& from, const CDPoint& to) const
+LinePainter::LinePainter(CLine& line) : m_line(line) {}
+
+void LinePainter::AddOutlinePath(platform::DrawContext* dc, const CDPoint& from, const CDPoint& to) const
 {
-    const double h = GetLineWidth() / 2;
-    if (GetTurret().shape == TURRET_SQUARE) {
+    const double h = m_line.GetLineWidth() / 2;
+    if (m_line.GetTurret().shape == TURRET_SQUARE) {
         std::vector<CDPoint> corners;
         for (const CDPoint& c : {from, to}) {
             corners.emplace_back(c.x - h, c.y - h);
@@ -140,14 +145,14 @@ void CLine::AddOutlinePath(platform::DrawContext* dc, const CDPoint& from, const
     dc->CloseFigure();
 }
 
-void CLine::DrawLine(platform::DrawContext* dc, int mode)
+void LinePainter::Draw(platform::DrawContext* dc, int mode)
 {
     if (!dc)
         return;
-    if ((m_nType & 0x80) && m_ptStart == m_ptEnd)
+    if ((m_line.GetType() & 0x80) && m_line.GetStartPoint() == m_line.GetEndPoint())
         return;
-    CDRect area = GetBoundingRect();
-    GetAngle();
+    CDRect area = m_line.GetBoundingRect();
+    m_line.GetAngle();
     area.InflateRect(4.0);
     // area.IntRect(scale), with the scale taken once.
     const ScaledToInt dev(*dc);
@@ -155,28 +160,28 @@ void CLine::DrawLine(platform::DrawContext* dc, int mode)
     const CPoint bottomRight = dev(area.right, area.bottom);
     if (!dc->RectVisible(CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y)))
         return;
-    if (GetLineWidth() / 2 == 0.0)
+    if (m_line.GetLineWidth() / 2 == 0.0)
         mode = 1;
 
     switch (mode & ~0x80) {
     case 1:
-        if (GetLineType() != 0) {
+        if (m_line.GetLineType() != 0) {
             platform::Pen pen = dc->GetPen();
-            pen.style = stroke::LineTypePenStyle(GetLineType(), PS_SOLID);
+            pen.style = stroke::LineTypePenStyle(m_line.GetLineType(), PS_SOLID);
             const platform::Pen previous = dc->SelectPen(pen);
-            dc->MoveTo(Dev(dc, m_ptStart));
-            dc->LineTo(Dev(dc, m_ptEnd));
+            dc->MoveTo(Dev(dc, m_line.GetStartPoint()));
+            dc->LineTo(Dev(dc, m_line.GetEndPoint()));
             dc->SelectPen(previous);
         } else {
-            dc->MoveTo(Dev(dc, m_ptStart));
-            dc->LineTo(Dev(dc, m_ptEnd));
+            dc->MoveTo(Dev(dc, m_line.GetStartPoint()));
+            dc->LineTo(Dev(dc, m_line.GetEndPoint()));
         }
         break;
     case 2:
     case 4:
     case 8:
         dc->BeginPath();
-        AddOutlinePath(dc, m_ptStart, m_ptEnd);
+        AddOutlinePath(dc, m_line.GetStartPoint(), m_line.GetEndPoint());
         dc->EndPath();
         if ((mode & ~0x80) == 4)
             dc->StrokeAndFillPath();
@@ -187,27 +192,27 @@ void CLine::DrawLine(platform::DrawContext* dc, int mode)
         break;
     }
 
-    DrawArrow(dc, m_ptEnd, mode);
-    if (!IsNameEmpty())
-        Name().DrawTextA(dc, 1);
+    DrawArrow(dc, m_line.GetEndPoint(), mode);
+    if (!m_line.IsNameEmpty())
+        TextPainter(*m_line.GetNameText()).Draw(dc, 1);
 }
 
-void CLine::DrawLine(platform::DrawContext* dc, CDPoint to, int mode)
+void LinePainter::Draw(platform::DrawContext* dc, CDPoint to, int mode)
 {
     if (!dc)
         return;
     const int previousRop = dc->SetROP2(R2_XORPEN);
-    if (m_nTurret == 0 || GetLineWidth() == 0.0)
+    if (m_line.GetTurretNo() == 0 || m_line.GetLineWidth() == 0.0)
         mode = 1;
     const int body = mode & ~0x80;
-    const int style = body == 1 ? stroke::LineTypePenStyle(GetLineType(), PS_SOLID) : PS_SOLID;
+    const int style = body == 1 ? stroke::LineTypePenStyle(m_line.GetLineType(), PS_SOLID) : PS_SOLID;
     const platform::Pen previousPen = dc->SelectPen(platform::Pen(style, 0, RGB(255, 255, 255)));
     if (body == 1) {
-        dc->MoveTo(Dev(dc, m_ptStart));
+        dc->MoveTo(Dev(dc, m_line.GetStartPoint()));
         dc->LineTo(Dev(dc, to));
     } else if (body == 2 || body == 4 || body == 8) {
         dc->BeginPath();
-        AddOutlinePath(dc, m_ptStart, to);
+        AddOutlinePath(dc, m_line.GetStartPoint(), to);
         dc->EndPath();
         if (body == 4) {
             const platform::Brush previousBrush = dc->SelectStockBrush(WHITE_BRUSH);
@@ -222,25 +227,25 @@ void CLine::DrawLine(platform::DrawContext* dc, CDPoint to, int mode)
     dc->SetROP2(previousRop);
 }
 
-void CLine::DrawName(platform::DrawContext* dc)
+void LinePainter::DrawName(platform::DrawContext* dc)
 {
-    if (m_Name.Has()) // an empty text draws nothing
-        Name().DrawTextA(dc, 1);
+    if (m_line.HeldNameText()) // an empty text draws nothing
+        TextPainter(*m_line.GetNameText()).Draw(dc, 1);
 }
 
-void CLine::DrawArrow(platform::DrawContext* dc, CDPoint end, int mode)
+void LinePainter::DrawArrow(platform::DrawContext* dc, CDPoint end, int mode)
 {
     const int scale = dc->GetCoordScale();
-    if (m_nStartArrow == 0 && m_nEndArrow == 0)
+    if (m_line.GetStartArrow() == 0 && m_line.GetEndArrow() == 0)
         return; // most lines: neither end has a head or a dot
     const auto head = [&](const CDPoint& tip, const CDPoint& other, int code) {
         if (code > 0) {
             CDPoint pts[3] = {tip, other, CDPoint()};
-            CalcArrowPoint(pts, code, DimensionStyle().arrowAngle);
-            CLine first(tip, pts[1], m_nTurret, 0);
-            CLine second(tip, pts[2], m_nTurret, 0);
-            first.DrawLine(dc, mode);
-            second.DrawLine(dc, mode);
+            m_line.CalcArrowPoint(pts, code, m_line.DimensionStyle().arrowAngle);
+            CLine first(tip, pts[1], m_line.GetTurretNo(), 0);
+            CLine second(tip, pts[2], m_line.GetTurretNo(), 0);
+            LinePainter(first).Draw(dc, mode);
+            LinePainter(second).Draw(dc, mode);
         } else if (code < 0) {
             // A dot: the whole circle.
             const CRect box = CDRect(tip, -(code >> 1) * 0.01).IntRect(scale);
@@ -248,6 +253,6 @@ void CLine::DrawArrow(platform::DrawContext* dc, CDPoint end, int mode)
             dc->Arc(box, on, on);
         }
     };
-    head(m_ptStart, end, m_nStartArrow);
-    head(end, m_ptStart, m_nEndArrow);
+    head(m_line.GetStartPoint(), end, m_line.GetStartArrow());
+    head(end, m_line.GetStartPoint(), m_line.GetEndArrow());
 }

@@ -1,10 +1,14 @@
 // Surface drawing: the outline strokes, the area as a region in the filled class, and the hatch
 // lines, thinned out where they would crowd together at the present zoom.
 
-#include "model/items/Sur.h"
+#include "model/draw/SurPainter.h"
 
+#include "model/draw/ArcPainter.h"
+#include "model/draw/LinePainter.h"
 #include "model/items/Arc.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
+#include "model/items/Sur.h"
 #include "platform/DrawContext.h"
 
 #include <algorithm>
@@ -52,7 +56,9 @@ double HatchStep(double width)
 
 } // namespace
 
-void CSur::CalcDrawRgn(platform::Region& region, CItemBaseList& list, int scale)
+SurPainter::SurPainter(CSur& sur) : m_sur(sur) {}
+
+void SurPainter::CalcDrawRgn(platform::Region& region, CItemBaseList& list, int scale)
 {
     std::vector<CPoint> points;
     const auto close = [&] {
@@ -63,10 +69,9 @@ void CSur::CalcDrawRgn(platform::Region& region, CItemBaseList& list, int scale)
         CItemBase* item = list.GetNext(pos);
         if (item->GetType() & SUR_CHAIN_FIRST)
             close();
-        if (item->GetKind() == KIND_LINE) {
-            points.push_back(As<CLine>(item)->GetStartPoint().IntPoint(scale));
-        } else if (item->GetKind() == KIND_ARC) {
-            const CArc* arc = As<CArc>(item);
+        if (const CLine* line = ItemAs<CLine>(item)) {
+            points.push_back(line->GetStartPoint().IntPoint(scale));
+        } else if (const CArc* arc = ItemAs<CArc>(item)) {
             const int capacity = arc->MakeIntPoint(nullptr, scale);
             if (capacity <= 0)
                 continue;
@@ -79,22 +84,22 @@ void CSur::CalcDrawRgn(platform::Region& region, CItemBaseList& list, int scale)
     close();
 }
 
-void CSur::DrawSur(platform::DrawContext* dc, int mode)
+void SurPainter::Draw(platform::DrawContext* dc, int mode)
 {
     if (!dc)
         return;
     const int scale = dc->GetCoordScale();
-    if (!dc->RectVisible(GetBoundingRect().IntRect(scale)))
+    if (!dc->RectVisible(m_sur.GetBoundingRect().IntRect(scale)))
         return;
 
     // The area, windows cut out of it.
-    if ((mode & 0x4) && !(m_nType & SUR_NOFILL)) {
+    if ((mode & 0x4) && !(m_sur.GetType() & SUR_NOFILL)) {
         platform::Region region;
         CItemBaseList list;
-        CalcLineList(list);
+        m_sur.CalcLineList(list);
         CalcDrawRgn(region, list, scale);
         if (!region.IsEmpty() && Meets(region.Bounds(), dc->GetClipBox())) {
-            for (CItemBase* item : m_Windows) {
+            for (CItemBase* item : m_sur.WindowList()) {
                 list.RemoveAll();
                 As<CSur>(item)->CalcLineList(list);
                 CalcDrawRgn(region, list, scale);
@@ -104,37 +109,37 @@ void CSur::DrawSur(platform::DrawContext* dc, int mode)
             else
                 dc->FillRegion(region, platform::Brush::Halftone(dc->GetPen().color));
         }
-        ResetModify();
+        m_sur.ResetModify();
     }
 
     // The outline, the windows' outlines one level down.
     const auto drawOutline = [&](CSur& sur) {
-        for (CItemBase* item : sur.m_Lines)
-            As<CLine>(item)->DrawLine(dc, mode);
-        for (CItemBase* item : sur.m_Arcs)
-            As<CArc>(item)->DrawArc(dc, mode);
+        for (CItemBase* item : sur.LineList())
+            LinePainter(*As<CLine>(item)).Draw(dc, mode);
+        for (CItemBase* item : sur.ArcList())
+            ArcPainter(*As<CArc>(item)).Draw(dc, mode);
     };
-    drawOutline(*this);
-    for (CItemBase* item : m_Windows)
+    drawOutline(m_sur);
+    for (CItemBase* item : m_sur.WindowList())
         drawOutline(*As<CSur>(item));
 
-    if ((m_nType & (SUR_EDGE | SUR_NOFILL)) || (mode & 0x4) || m_SurLines.IsEmpty())
+    if ((m_sur.GetType() & (SUR_EDGE | SUR_NOFILL)) || (mode & 0x4) || m_sur.FillLineList().IsEmpty())
         return;
     const int fillMode = (mode & 0x2) ? 1 : mode;
 
     // Thinning: only every step-th scan line when the hatch would be denser than the device shows.
     int step = 1;
     if (!(mode & 0x8)) {
-        const double pitch = HatchStep(GetLineWidth());
+        const double pitch = HatchStep(m_sur.GetLineWidth());
         for (step = 1; step < kMaxThinning; ++step) {
             const int length = static_cast<int>(scale * step * pitch);
             if (std::abs(dc->LPtoDP(CSize(length, 0)).cx) >= kMinHatchPitch)
                 break;
         }
     }
-    for (CItemBase* item : m_SurLines) {
+    for (CItemBase* item : m_sur.FillLineList()) {
         if (step > 1 && item->GetID() % static_cast<std::uint32_t>(step) != 0)
             continue;
-        As<CLine>(item)->DrawLine(dc, fillMode);
+        LinePainter(*As<CLine>(item)).Draw(dc, fillMode);
     }
 }

@@ -1,8 +1,12 @@
 // Photo-plot output and aperture usage of a part: its items on one layer, and its vias on the
 // layers that show them.
 
+#include "model/cam/PartGerberWriter.h"
+
 #include "model/items/Part.h"
 
+#include "model/cam/GerberItemWriter.h"
+#include "model/cam/ItemApertureUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Land.h"
@@ -33,25 +37,27 @@ void FlushPendingLine(CArchive& ar, tagGERBAR& g)
 
 } // namespace
 
-void CPart::CheckTurret(tagDCODE* table, int layer, int layerType, int viaArg)
+PartGerberWriter::PartGerberWriter(CPart& part) : m_part(part) {}
+
+void PartGerberWriter::CheckTurret(tagDCODE* table, int layer, int layerType, int viaArg)
 {
-    for (CText* text : {&m_PartName, &m_RefName, &m_ValName}) {
+    for (CText* text : {m_part.GetPartNameText(), m_part.GetRefNameText(), m_part.GetValNameText()}) {
         if (text->GetLayerNo() == layer)
-            text->CheckTurret(table);
+            ItemApertureUsage(table).Count(*text);
     }
-    for (CItemBase* item : m_Lands) {
+    for (CItemBase* item : m_part.ItemList(KIND_LAND)) {
         if (item->GetLayerNo() == layer)
             gerber::CountFlash(table, item->GetTurretNo());
     }
-    for (CItemBase* item : m_Lines) {
+    for (CItemBase* item : m_part.ItemList(KIND_LINE)) {
         CLine* line = static_cast<CLine*>(item);
         if (line->GetLayerNo() != layer)
             continue;
         gerber::CountStroke(table, line->GetTurretNo(), line->GetLength());
         if (!line->IsNameEmpty())
-            line->GetNameText()->CheckTurret(table);
+            ItemApertureUsage(table).Count(*line->GetNameText());
     }
-    for (CItemBase* item : m_Arcs) {
+    for (CItemBase* item : m_part.ItemList(KIND_ARC)) {
         CArc* arc = static_cast<CArc*>(item);
         if (arc->GetLayerNo() != layer)
             continue;
@@ -61,54 +67,54 @@ void CPart::CheckTurret(tagDCODE* table, int layer, int layerType, int viaArg)
                                   : arc->GetAngle() * arc->GetRadius();
         gerber::CountStroke(table, arc->GetTurretNo(), length);
         if (!arc->IsNameEmpty())
-            arc->GetNameText()->CheckTurret(table);
+            ItemApertureUsage(table).Count(*arc->GetNameText());
     }
-    for (CItemBase* item : m_Surs) {
+    for (CItemBase* item : m_part.ItemList(KIND_SUR)) {
         if (item->GetLayerNo() == layer)
-            static_cast<CSur*>(item)->CheckTurret(table);
+            ItemApertureUsage(table).Count(*static_cast<CSur*>(item));
     }
-    for (CItemBase* item : m_Texts) {
+    for (CItemBase* item : m_part.ItemList(KIND_TEXT)) {
         if (item->GetLayerNo() == layer)
-            static_cast<CText*>(item)->CheckTurret(table);
+            ItemApertureUsage(table).Count(*static_cast<CText*>(item));
     }
     if (!(layerType & kNoVias) && (layerType & kViaCountLayers)) {
-        for (CItemBase* item : m_Vias)
-            static_cast<CVia*>(item)->CheckTurret(table, layerType, viaArg);
+        for (CItemBase* item : m_part.ItemList(KIND_VIA))
+            ItemApertureUsage(table).Count(*static_cast<CVia*>(item), layerType, viaArg);
     }
 }
 
-void CPart::DataWriteGerbar(CArchive& ar, tagGERBAR& g, int layer, int layerType, int viaArg, bool textArg)
+void PartGerberWriter::Write(CArchive& ar, tagGERBAR& g, int layer, int layerType, int viaArg, bool textArg)
 {
-    for (CItemBase* item : m_Lands) {
+    for (CItemBase* item : m_part.ItemList(KIND_LAND)) {
         if (item->GetLayerNo() == layer)
-            static_cast<CLand*>(item)->DataWriteGerbar(ar, g);
+            GerberItemWriter(ar, g).Write(*static_cast<CLand*>(item));
     }
-    for (CItemBase* item : m_Lines) {
+    for (CItemBase* item : m_part.ItemList(KIND_LINE)) {
         if (item->GetLayerNo() == layer)
-            static_cast<CLine*>(item)->DataWriteGerbar(ar, g, false);
+            GerberItemWriter(ar, g).Write(*static_cast<CLine*>(item), false);
     }
     // Arcs go out as copies mirrored and turned for the output (the record writer transforms
     // only points).
-    for (CItemBase* item : m_Arcs) {
+    for (CItemBase* item : m_part.ItemList(KIND_ARC)) {
         if (item->GetLayerNo() == layer)
-            static_cast<CArc*>(item)->DataWriteGerbarCopy(ar, g, false);
+            GerberItemWriter(ar, g).WriteCopy(*static_cast<CArc*>(item), false);
     }
-    for (CItemBase* item : m_Surs) {
+    for (CItemBase* item : m_part.ItemList(KIND_SUR)) {
         if (item->GetLayerNo() == layer)
-            static_cast<CSur*>(item)->DataWriteGerbar(ar, g);
+            GerberItemWriter(ar, g).Write(*static_cast<CSur*>(item));
     }
     if (!(layerType & kNoVias) && (layerType & kViaLayers) && (viaArg != 0 || (layerType & kResistLayer))) {
         FlushPendingLine(ar, g);
-        for (CItemBase* item : m_Vias)
-            static_cast<CVia*>(item)->DataWriteGerbar(ar, g, layerType, viaArg);
+        for (CItemBase* item : m_part.ItemList(KIND_VIA))
+            GerberItemWriter(ar, g).Write(*static_cast<CVia*>(item), layerType, viaArg);
     }
-    for (CText* text : {&m_PartName, &m_RefName, &m_ValName}) {
+    for (CText* text : {m_part.GetPartNameText(), m_part.GetRefNameText(), m_part.GetValNameText()}) {
         if (text->GetLayerNo() == layer)
-            text->DataWriteGerbar(ar, g, textArg);
+            GerberItemWriter(ar, g).Write(*text, textArg);
     }
-    for (CItemBase* item : m_Texts) {
+    for (CItemBase* item : m_part.ItemList(KIND_TEXT)) {
         if (item->GetLayerNo() == layer)
-            static_cast<CText*>(item)->DataWriteGerbar(ar, g, textArg);
+            GerberItemWriter(ar, g).Write(*static_cast<CText*>(item), textArg);
     }
     FlushPendingLine(ar, g);
 }

@@ -1,7 +1,9 @@
 // Text drawing: stroke characters with the pen of the text's turret, TrueType texts as text output
-// or glyph-outline paths; and the layout that drawing, conversion to lines and photo-plot output
-// share (grown frame, overline runs, stroke character origins and strokes).
+// or glyph-outline paths.
 
+#include "model/draw/TextPainter.h"
+
+#include "model/draw/LinePainter.h"
 #include "model/items/GlyphSupport.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -21,14 +23,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-// Whether the default Japanese face is needed: a double-byte lead byte, or a half-width katakana
-// or punctuation byte, anywhere in the string.
-bool NeedsJapaneseFace(const std::string& s)
-{
-    return std::any_of(s.begin(), s.end(),
-                       [](char c) { return platform::IsLeadByte(c) || platform::IsHalfWidthKana(c); });
-}
 
 CPoint Dev(const platform::DrawContext& dc, const CDPoint& p)
 {
@@ -105,176 +99,14 @@ void DrawQuadraticPiece(platform::DrawContext& dc, const CDPoint& a, const CDPoi
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Shared layout
-
-void CText::GetGrownFrame(double grow, CDPoint corners[4]) const
-{
-    for (int i = 0; i < 4; ++i) {
-        corners[i] = m_ptArea[i];
-        corners[i].Rotate(m_ptPoint, -m_dAngle);
-    }
-    corners[0].Offset(-grow, -grow);
-    corners[1].Offset(grow, -grow);
-    corners[2].Offset(grow, grow);
-    corners[3].Offset(-grow, grow);
-    for (int i = 0; i < 4; ++i)
-        corners[i].Rotate(m_ptPoint, m_dAngle);
-}
-
-double CText::GetStrokeAdvance(bool doubleByte) const
-{
-    if (doubleByte)
-        return (m_font.lfWidth + m_font.lfWeight) * 0.01;
-    return (m_font.lfWeight + m_font.lfWidth / 2) * 0.01;
-}
-
-std::vector<double> CText::GetStrokeRunWidths(const std::string& name,
-                                              const std::vector<std::uint16_t>& runs) const
-{
-    std::vector<double> widths;
-    platform::Chars chars(name);
-    auto it = chars.begin();
-    std::size_t end = 0;
-    for (const std::uint16_t run : runs) {
-        end += run;
-        double width = 0.0;
-        for (; it != chars.end() && it->pos < end; ++it)
-            width += GetStrokeAdvance(it->IsDoubleByte());
-        widths.push_back(width);
-    }
-    return widths;
-}
-
-std::vector<CText::Segment> CText::GetOverlines(const std::vector<double>& runWidths, bool mirror) const
-{
-    std::vector<Segment> segments;
-    const CDPoint& pivot = m_ptArea[0];
-    CDPoint p = m_ptArea[mirror ? 2 : 3];
-    p.Rotate(pivot, -m_dAngle);
-    for (std::size_t i = 0; i < runWidths.size(); ++i) {
-        const CDPoint start = p;
-        p.x += mirror ? -runWidths[i] : runWidths[i];
-        if (i % 2 == 1) {
-            CDPoint a = start;
-            CDPoint b = p;
-            a.Rotate(pivot, m_dAngle);
-            b.Rotate(pivot, m_dAngle);
-            segments.emplace_back(a, b);
-        }
-    }
-    return segments;
-}
-
-void CText::ForEachStrokeChar(const std::string& name, bool mirror,
-                              const std::function<void(const CDPoint&, const std::string&)>& fn) const
-{
-    // Characters start half a spacing inside the frame; mirrored texts run from the right.
-    const double halfSpace = m_font.lfWeight * 0.005;
-    const double direction = mirror ? m_dAngle + kPi : m_dAngle;
-    CDPoint origin = mirror ? m_ptArea[1] : m_ptArea[0];
-    origin = origin.GetPoint(direction, halfSpace);
-
-    // Each string reads the font from its beginning, with a place of its own in the file.
-    const StrokeFontFile& file = GetStrokeFontFile();
-    StrokeFontFile::Cursor cursor;
-    std::string strokes;
-    for (const platform::Cp932Char c : platform::Chars(name)) {
-        bool found;
-        if (cursor.lastCode && *cursor.lastCode == c.code)
-            found = true; // the strokes read last are this character's
-        else
-            found = file.GetStrokeData(c.code, strokes, cursor);
-        if (found)
-            fn(origin, strokes);
-        origin = origin.GetPoint(direction, GetStrokeAdvance(c.IsDoubleByte()));
-    }
-}
-
-void CText::GetStrokeSegments(const std::string& strokes, bool mirror, const CDPoint& origin,
-                              std::vector<Segment>& segments) const
-{
-    const double w = (mirror ? -m_font.lfWidth : m_font.lfWidth) * 0.01 / 32.0;
-    const double h = m_font.lfHeight * 0.01 / 32.0;
-    const auto place = [&](int ix, int iy) {
-        CDPoint p(ix * w, iy * h);
-        p.Rotate(m_dAngle);
-        return p + origin;
-    };
-    int x = 0;
-    int y = 0;
-    int penX = 0;
-    int penY = 0;
-    for (const char ch : strokes) {
-        const int b = static_cast<unsigned char>(ch);
-        if (b == 0)
-            break;
-        if (b < 64) { // move along x with the pen up
-            x = b - 32;
-            penX = x;
-            penY = y;
-        } else if (b < 96) { // draw along x
-            x = b - 64;
-            segments.emplace_back(place(penX, penY), place(x, y));
-            penX = x;
-            penY = y;
-        } else if (b < 128) { // x for the next y command
-            x = b - 96;
-        } else if (b < 192) { // move to y with the pen up
-            y = b - 160;
-            penX = x;
-            penY = y;
-        } else { // draw to y
-            y = b - 192;
-            segments.emplace_back(place(penX, penY), place(x, y));
-            penX = x;
-            penY = y;
-        }
-    }
-}
-
-LOGFONTA CText::MakeTrueTypeFont(int height, int escapement, int weight, int quality) const
-{
-    LOGFONTA lf;
-    if (IsSPFont()) {
-        lf = m_font;
-        lf.lfHeight = EmHeight(height);
-        lf.lfClipPrecision |= CLIP_LH_ANGLES;
-        lf.lfEscapement = escapement;
-        return lf;
-    }
-    platform::Profile& profile = platform::GetProfile();
-    if (NeedsJapaneseFace(m_strText)) {
-        lf.SetFaceName(profile.GetString("Default", "FontJ", _J("ＭＳ ゴシック")));
-        lf.lfCharSet = SHIFTJIS_CHARSET;
-    } else {
-        lf.SetFaceName(profile.GetString("Default", "FontE", "Arial"));
-    }
-    lf.lfHeight = EmHeight(height);
-    lf.lfEscapement = escapement;
-    lf.lfWeight = weight;
-    lf.lfStrikeOut = IsPrint() ? 0 : 1;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    lf.lfClipPrecision = CLIP_LH_ANGLES;
-    lf.lfQuality = static_cast<std::uint8_t>(quality);
-    lf.lfPitchAndFamily = FF_SWISS;
-    return lf;
-}
-
-CTrueTypeFont CText::GetMeasureFont() const
-{
-    LOGFONTA lf = MakeTrueTypeFont(m_nSize, 0, FW_NORMAL, DEFAULT_QUALITY);
-    if (!IsSPFont())
-        lf.lfStrikeOut = 0;
-    return CTrueTypeFont(lf);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Stroke drawing
 
-void CText::DrawStrokeCharSub(platform::DrawContext* dc, int mode, CDPoint from, CDPoint to)
+TextPainter::TextPainter(CText& text) : m_text(text) {}
+
+void TextPainter::DrawStrokeCharSub(platform::DrawContext* dc, int mode, CDPoint from, CDPoint to)
 {
-    const double h = GetLineWidth() / 2;
-    const int shape = GetTurret().shape;
+    const double h = m_text.GetLineWidth() / 2;
+    const int shape = m_text.GetTurret().shape;
     switch (mode) {
     case 1:
         dc->MoveTo(Dev(*dc, from));
@@ -295,8 +127,9 @@ void CText::DrawStrokeCharSub(platform::DrawContext* dc, int mode, CDPoint from,
         } else {
             const CDPoint back = from - CDSize(along);
             const CDPoint ahead = to + along;
-            const CPoint pts[5] = {Dev(*dc, back + side), Dev(*dc, ahead + side), Dev(*dc, ahead - CDSize(side)),
-                                   Dev(*dc, back - CDSize(side)), Dev(*dc, back + side)};
+            const CPoint pts[5] = {Dev(*dc, back + side), Dev(*dc, ahead + side),
+                                   Dev(*dc, ahead - CDSize(side)), Dev(*dc, back - CDSize(side)),
+                                   Dev(*dc, back + side)};
             dc->Polyline(pts, 5);
         }
         break;
@@ -320,18 +153,20 @@ void CText::DrawStrokeCharSub(platform::DrawContext* dc, int mode, CDPoint from,
     }
 }
 
-void CText::DrawStrokeChar(platform::DrawContext* dc, CDPoint origin, int mode, const std::string& strokes)
+void TextPainter::DrawStrokeChar(platform::DrawContext* dc, CDPoint origin, int mode,
+                                 const std::string& strokes)
 {
-    std::vector<Segment> segments;
-    GetStrokeSegments(strokes, (mode & 0x80) != 0, origin, segments);
-    for (const Segment& s : segments)
+    std::vector<CText::Segment> segments;
+    m_text.GetStrokeSegments(strokes, (mode & 0x80) != 0, origin, segments);
+    for (const CText::Segment& s : segments)
         DrawStrokeCharSub(dc, mode & ~0x80, s.first, s.second);
 }
 
 // ---------------------------------------------------------------------------------------------
 // TrueType glyph outlines
 
-void CText::FromGGOPoint(CDPoint* out, const tagPOINTFX& point, const GLYPHMETRICS& metrics, bool mirror)
+void TextPainter::FromGGOPoint(CDPoint* out, const tagPOINTFX& point, const GLYPHMETRICS& metrics,
+                               bool mirror)
 {
     const double x = platform::FixedToDouble(point.x);
     const double y = platform::FixedToDouble(point.y);
@@ -339,8 +174,8 @@ void CText::FromGGOPoint(CDPoint* out, const tagPOINTFX& point, const GLYPHMETRI
     out->y = y - metrics.gmptGlyphOrigin.y;
 }
 
-double CText::DrawChar(platform::DrawContext* dc, unsigned code, CDPoint corner, bool mirror, double scale,
-                       double ascentRatio)
+double TextPainter::DrawChar(platform::DrawContext* dc, unsigned code, CDPoint corner, bool mirror,
+                             double scale, double ascentRatio)
 {
     const CTrueTypeFont font = DeviceFont(*dc, dc->GetFont());
     GLYPHMETRICS gm;
@@ -352,7 +187,7 @@ double CText::DrawChar(platform::DrawContext* dc, unsigned code, CDPoint corner,
         return advance;
 
     // The character's baseline lies that far below the frame's top edge.
-    const double baseline = m_nSize * 0.01 * ascentRatio;
+    const double baseline = m_text.GetSize() * 0.01 * ascentRatio;
     const auto unrotated = [&](const POINTFX& p) {
         CDPoint q;
         FromGGOPoint(&q, p, gm, mirror);
@@ -363,13 +198,14 @@ double CText::DrawChar(platform::DrawContext* dc, unsigned code, CDPoint corner,
 
     TrueTypeOutline turned;
     GLYPHMETRICS tm;
-    if (m_dAngle != 0.0) {
+    if (m_text.GetTextAngle() != 0.0) {
         // The turned outline, placed so that its first point falls where the first point of the
         // upright outline lands when turned about the character position.
-        if (font.GetGlyphOutline(code, RotationMat2(mirror ? -m_dAngle : m_dAngle), tm, &turned) &&
+        if (font.GetGlyphOutline(code, RotationMat2(mirror ? -m_text.GetTextAngle() : m_text.GetTextAngle()),
+                                 tm, &turned) &&
             !turned.contours.empty()) {
             CDPoint first = unrotated(outline.contours.front().pfxStart);
-            first.Rotate(corner, m_dAngle);
+            first.Rotate(corner, m_text.GetTextAngle());
             CDPoint firstBox;
             FromGGOPoint(&firstBox, turned.contours.front().pfxStart, tm, mirror);
             place = [&, first, firstBox](const POINTFX& p) {
@@ -397,45 +233,45 @@ double CText::DrawChar(platform::DrawContext* dc, unsigned code, CDPoint corner,
 // ---------------------------------------------------------------------------------------------
 // The text
 
-void CText::DrawTextA(platform::DrawContext* dc, int mode)
+void TextPainter::Draw(platform::DrawContext* dc, int mode)
 {
-    if (!dc || !IsDisp() || m_strText.empty() || (!IsPrint() && dc->IsPrinting()))
+    if (!dc || !m_text.IsDisp() || m_text.GetName().empty() || (!m_text.IsPrint() && dc->IsPrinting()))
         return;
     const int scale = dc->GetCoordScale();
-    if (!dc->RectVisible(GetBoundingRect().IntRect(scale)))
+    if (!dc->RectVisible(m_text.GetBoundingRect().IntRect(scale)))
         return;
 
     std::vector<std::uint16_t> runs;
-    std::string name = GetTrueName(runs);
-    const bool mirror = IsMirror() != ((mode & 0x80) != 0);
+    std::string name = m_text.GetTrueName(runs);
+    const bool mirror = m_text.IsMirror() != ((mode & 0x80) != 0);
 
     // Pens narrower than 4 device units draw hairlines.
-    const double penWidth = IsStroke() ? GetLineWidth() : 0.0;
+    const double penWidth = m_text.IsStroke() ? m_text.GetLineWidth() : 0.0;
     if (!(mode & 1)) {
         const CSize device = dc->LPtoDP(CDSize(penWidth, penWidth).IntSize(scale));
         if (std::abs(device.cx) < 4)
             mode = 1;
     }
 
-    if (IsFrame()) {
+    if (m_text.IsFrame()) {
         CDPoint c[4];
-        GetGrownFrame(GetFrameDist() + (IsStroke() ? penWidth / 2 : 0.0), c);
+        m_text.GetGrownFrame(m_text.GetFrameDist() + (m_text.IsStroke() ? penWidth / 2 : 0.0), c);
         for (int i = 0; i < 4; ++i)
             DrawStrokeCharSub(dc, mode & ~0x80, c[i], c[(i + 1) % 4]);
     }
-    if (!IsPrint()) {
+    if (!m_text.IsPrint()) {
         // A line through the middle marks a text that is not printed.
-        DrawStrokeCharSub(dc, mode & ~0x80, m_ptArea[0].GetCenter(m_ptArea[3]),
-                          m_ptArea[1].GetCenter(m_ptArea[2]));
+        DrawStrokeCharSub(dc, mode & ~0x80, m_text.GetCorner(0).GetCenter(m_text.GetCorner(3)),
+                          m_text.GetCorner(1).GetCenter(m_text.GetCorner(2)));
     }
 
-    if (IsStroke()) {
-        for (const Segment& s : GetOverlines(GetStrokeRunWidths(name, runs), mirror)) {
-            CLine line(s.first, s.second, m_nTurret, 0);
-            line.DrawLine(dc, mode);
+    if (m_text.IsStroke()) {
+        for (const CText::Segment& s : m_text.GetOverlines(m_text.GetStrokeRunWidths(name, runs), mirror)) {
+            CLine line(s.first, s.second, m_text.GetTurretNo(), 0);
+            LinePainter(line).Draw(dc, mode);
         }
         const int charMode = mirror ? (mode | 0x80) : (mode & ~0x80);
-        ForEachStrokeChar(name, mirror, [&](const CDPoint& origin, const std::string& strokes) {
+        m_text.ForEachStrokeChar(name, mirror, [&](const CDPoint& origin, const std::string& strokes) {
             DrawStrokeChar(dc, origin, charMode, strokes);
         });
         return;
@@ -444,14 +280,14 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
     // TrueType: the height in logical units, and the escapement, which turns the other way in a
     // metafile of the fixed English mapping unless the profile says that bug is gone.
     const double unitScale = scale;
-    int height = m_nSize;
+    int height = m_text.GetSize();
     int escapement = 0;
     const bool scaled = !mirror && (mode & (1 | 8));
     if (scaled) {
-        height =
-            static_cast<int>(std::clamp(std::trunc(m_nSize * unitScale * 0.01), -2147483647.0, 2147483647.0));
+        height = static_cast<int>(
+            std::clamp(std::trunc(m_text.GetSize() * unitScale * 0.01), -2147483647.0, 2147483647.0));
         // An angle of a damaged record may be huge or no number: such a text is drawn unturned.
-        const double degrees = std::trunc(360.0 - m_dAngle * 180.0 / kPi);
+        const double degrees = std::trunc(360.0 - m_text.GetTextAngle() * 180.0 / kPi);
         escapement = std::fabs(degrees) < 1.0e6 ? static_cast<int>(degrees) * 10 : 0;
         if (!dc->IsPrinting() && dc->GetMapMode() == MM_HIENGLISH &&
             platform::GetProfile().GetInt("FileSave", "EMFTextBUG", 0) == 0)
@@ -460,7 +296,8 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
             escapement = 0;
     }
     // Drawing works on a copy: the stored record must not take the zoom of the last drawing.
-    const LOGFONTA lf = MakeTrueTypeFont(height, escapement, (mode & 1) ? FW_THIN : FW_NORMAL, PROOF_QUALITY);
+    const LOGFONTA lf =
+        m_text.MakeTrueTypeFont(height, escapement, (mode & 1) ? FW_THIN : FW_NORMAL, PROOF_QUALITY);
     const LOGFONTA previousFont = dc->SelectFont(lf);
     const CTrueTypeFont font = DeviceFont(*dc, lf);
     const double toLogicalX = DeviceToLogicalX(*dc);
@@ -476,7 +313,7 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
             widths.push_back(font.GetTextExtent(piece).cx * toLogicalX / unitsPerMm);
             pos += run;
         }
-        for (const Segment& s : GetOverlines(widths, mirror)) {
+        for (const CText::Segment& s : m_text.GetOverlines(widths, mirror)) {
             dc->MoveTo(Dev(*dc, s.first));
             dc->LineTo(Dev(*dc, s.second));
         }
@@ -497,9 +334,9 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
         const double ascentRatio = cell > 0 ? static_cast<double>(tm.tmAscent) / cell : 0.0;
         const platform::Brush previousBrush = dc->SelectBrush(platform::Brush::Solid(dc->GetPen().color));
         dc->BeginPath();
-        CDPoint at = m_ptArea[3];
+        CDPoint at = m_text.GetCorner(3);
         for (const platform::Cp932Char c : platform::Chars(name))
-            at = at.GetPoint(m_dAngle, DrawChar(dc, c.code, at, mirror, s, ascentRatio));
+            at = at.GetPoint(m_text.GetTextAngle(), DrawChar(dc, c.code, at, mirror, s, ascentRatio));
         dc->EndPath();
         if (mode & 2)
             dc->StrokePath();
@@ -514,7 +351,8 @@ void CText::DrawTextA(platform::DrawContext* dc, int mode)
         upright.lfEscapement = 0;
         upright.lfOrientation = 0;
         const double descent = DeviceFont(*dc, upright).GetTextMetrics().tmDescent * DeviceToLogicalY(*dc);
-        const CDPoint start = m_ptArea[0].GetPoint(m_dAngle + kPi / 2, unitScale > 0.0 ? descent / unitScale : 0.0);
+        const CDPoint start = m_text.GetCorner(0).GetPoint(m_text.GetTextAngle() + kPi / 2,
+                                                           unitScale > 0.0 ? descent / unitScale : 0.0);
         const unsigned previousAlign = dc->SetTextAlign(TA_BASELINE);
         dc->TextOut(Dev(*dc, start), name);
         dc->SetTextAlign(previousAlign);

@@ -1,6 +1,10 @@
 // Part drawing: the part's items on one layer, terminals in their net's colour with numbers that
 // do not pile up, vias on the layers that admit them and holes last.
 
+#include "model/draw/PartPainter.h"
+
+#include "model/draw/ItemPainter.h"
+#include "model/draw/TerPainter.h"
 #include "model/items/Part.h"
 
 #include "model/items/Arc.h"
@@ -28,32 +32,44 @@ CRect Grown(const CRect& r, int d)
 
 } // namespace
 
-void CPart::DrawPart(platform::DrawContext* dc, int mode, int layer, int layerType, int viaArg)
+PartPainter::PartPainter(CPart& part) : m_part(part) {}
+
+void PartPainter::Draw(platform::DrawContext* dc, int mode, int layer, int layerType, int viaArg)
 {
     if (!dc)
         return;
     const int scale = dc->GetCoordScale();
-    if (!dc->RectVisible(Grown(GetBoundingRect().IntRect(scale), 4)))
+    if (!dc->RectVisible(Grown(m_part.GetBoundingRect().IntRect(scale), 4)))
         return;
+
+    ItemPainter::Layer items;
+    items.mode = mode;
+    items.textMode = mode;
+    items.number = layer;
+    items.type = layerType;
+    items.wiring = viaArg;
+    // A part outside any sheet draws its vias regardless of their own (document-sized) bounds.
+    items.forceVias = m_part.GetParent() == nullptr;
+    ItemPainter painter(dc, items);
 
     // The named texts, with no brush on the classes that draw no fills.
     const bool hollow = (mode & 0x9) != 0;
     platform::Brush previousBrush;
     if (hollow)
         previousBrush = dc->SelectStockBrush(NULL_BRUSH);
-    for (CText* text : {&m_PartName, &m_RefName, &m_ValName}) {
+    for (CText* text : {m_part.GetPartNameText(), m_part.GetRefNameText(), m_part.GetValNameText()}) {
         if (text->GetLayerNo() == layer)
-            text->DrawTextA(dc, mode);
+            painter.Draw(*text);
     }
     if (hollow)
         dc->SelectBrush(previousBrush);
 
     // Terminals. A number is left out when it meets the rectangle kept from the numbers before.
     DocumentServices* doc = nullptr;
-    if (CSheet* sheet = GetSheet())
+    if (CSheet* sheet = m_part.GetSheet())
         doc = sheet->GetDocument();
     CDRect remembered;
-    for (CItemBase* item : m_Ters) {
+    for (CItemBase* item : m_part.ItemList(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
         if (ter->GetLayerNo() != layer)
             continue;
@@ -68,51 +84,35 @@ void CPart::DrawPart(platform::DrawContext* dc, int mode, int layer, int layerTy
             remembered = number;
             remembered.DeflateRect(0.0, 0.02);
         }
-        const bool coloured = IsPlaced() && !ter->IsNetEmpty() && doc;
+        const bool coloured = m_part.IsPlaced() && !ter->IsNetEmpty() && doc;
         platform::Pen previousPen;
         if (coloured)
             previousPen = dc->SelectPen(
                 platform::Pen(PS_SOLID, 0, doc->GetNetColor(static_cast<int>(ter->GetNetID()))));
-        ter->DrawTer(dc, withNumber);
+        TerPainter(*ter).Draw(dc, withNumber);
         if (coloured)
             dc->SelectPen(previousPen);
     }
 
-    for (CItemBase* item : m_Texts) {
-        if (item->GetLayerNo() == layer)
-            static_cast<CText*>(item)->DrawTextA(dc, mode);
-    }
-    for (CItemBase* item : m_Lines) {
-        if (item->GetLayerNo() == layer)
-            static_cast<CLine*>(item)->DrawLine(dc, mode);
-    }
-    for (CItemBase* item : m_Arcs) {
-        if (item->GetLayerNo() == layer)
-            static_cast<CArc*>(item)->DrawArc(dc, mode);
-    }
-    for (CItemBase* item : m_Surs) {
-        if (item->GetLayerNo() == layer)
-            static_cast<CSur*>(item)->DrawSur(dc, mode);
-    }
-    for (CItemBase* item : m_Lands) {
-        if (item->GetLayerNo() == layer)
-            static_cast<CLand*>(item)->DrawLand(dc, mode);
+    for (const int kind : {KIND_TEXT, KIND_LINE, KIND_ARC, KIND_SUR, KIND_LAND}) {
+        for (CItemBase* item : m_part.ItemList(kind)) {
+            if (item->GetLayerNo() == layer)
+                painter.Draw(*item);
+        }
     }
 
-    // Vias belong to every layer that admits them; a part outside any sheet draws them regardless
-    // of their own (document-sized) bounds.
+    // Vias belong to every layer that admits them.
     if (!(layerType & kNoVias) && (layerType & kViaLayers)) {
-        const bool force = GetParent() == nullptr;
-        for (CItemBase* item : m_Vias)
-            static_cast<CVia*>(item)->DrawVia(dc, layerType, viaArg, mode, force);
+        for (CItemBase* item : m_part.ItemList(KIND_VIA))
+            painter.Draw(*item);
     }
 
-    if (m_Holes.IsEmpty())
+    if (m_part.ItemList(KIND_HOLE).IsEmpty())
         return;
     const platform::Brush holeBrush = dc->SelectStockBrush(dc->IsPrinting() ? WHITE_BRUSH : BLACK_BRUSH);
-    for (CItemBase* item : m_Holes) {
+    for (CItemBase* item : m_part.ItemList(KIND_HOLE)) {
         if (item->GetLayerNo() == layer)
-            static_cast<CHole*>(item)->DrawHole(dc, mode);
+            painter.Draw(*item);
     }
     dc->SelectBrush(holeBrush);
 }

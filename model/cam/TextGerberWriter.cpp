@@ -2,6 +2,9 @@
 // aperture, TrueType texts as glyph surfaces hatched with turret 1's aperture. The layout is the
 // drawing's (frame, overlines, character cells and advances).
 
+#include "model/cam/TextGerberWriter.h"
+
+#include "model/cam/GerberItemWriter.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -192,7 +195,10 @@ private:
         }
     }
 
-    const CDPoint& EndAt(std::size_t k) const { return k % 2 == 0 ? outline[k / 2].first : outline[k / 2].second; }
+    const CDPoint& EndAt(std::size_t k) const
+    {
+        return k % 2 == 0 ? outline[k / 2].first : outline[k / 2].second;
+    }
 
     // Marks each end (start 2i, end 2i + 1 of line i) whose first value has a different value
     // near it among the ends.
@@ -209,8 +215,7 @@ private:
                 return;
             }
         }
-        std::sort(m_order.begin(), m_order.end(),
-                  [](const EndByX& a, const EndByX& b) { return a.x < b.x; });
+        std::sort(m_order.begin(), m_order.end(), [](const EndByX& a, const EndByX& b) { return a.x < b.x; });
         // Near ends lie within 0.01 on x; the window is wider by a margin for rounding.
         constexpr double kWindow = 0.0101;
         for (std::size_t i = 0; i < ends; ++i) {
@@ -353,7 +358,7 @@ private:
     {
         shape.ok = CText::GetGlyphUnitEdges(font, code, shape.edges, shape.advance);
         if (shape.edges.size() > kPlainGlyphEdges)
-            return; // plotted through a surface
+            return;                // plotted through a surface
         std::vector<CDPoint> ends; // in the outline's order
         for (auto e = shape.edges.rbegin(); e != shape.edges.rend(); ++e) {
             ends.push_back(e->first);
@@ -363,7 +368,8 @@ private:
             for (std::size_t l = k + 1; l < ends.size(); ++l)
                 if (!SameBits(ends[k], ends[l]) &&
                     std::hypot(ends[k].x - ends[l].x, ends[k].y - ends[l].y) <= kNearUnits)
-                    shape.nearPairs.emplace_back(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(l));
+                    shape.nearPairs.emplace_back(static_cast<std::uint32_t>(k),
+                                                 static_cast<std::uint32_t>(l));
     }
 
     struct Font
@@ -378,9 +384,9 @@ private:
 } // namespace
 
 // The glyph lines kept between the aperture count of texts and their output (see
-// gerber::KeepGlyphLines): per text its glyphs in turn, each with all that its lines are made
+// TextGerberWriter::KeepGlyphLines): per text its glyphs in turn, each with all that its lines are made
 // from, so that a glyph is taken only where it would be made the same.
-class gerber::KeepGlyphLines::Store
+class TextGerberWriter::KeepGlyphLines::Store
 {
 public:
     struct Glyph
@@ -418,13 +424,13 @@ public:
 
 namespace {
 
-thread_local gerber::KeepGlyphLines::Store* t_keptGlyphs = nullptr;
+thread_local TextGerberWriter::KeepGlyphLines::Store* t_keptGlyphs = nullptr;
 
 // Whether a kept glyph was made from what this one would be made from: the same glyph of the same
 // font, placed alike, under the same turret.
-bool MadeAlike(const gerber::KeepGlyphLines::Store::Glyph& kept, const gerber::KeepGlyphLines::Store& store,
-               std::size_t ordinal, unsigned code, const CTrueTypeFont& font, const CText::GlyphPlacer& place,
-               const GlyphLines& glyph)
+bool MadeAlike(const TextGerberWriter::KeepGlyphLines::Store::Glyph& kept,
+               const TextGerberWriter::KeepGlyphLines::Store& store, std::size_t ordinal, unsigned code,
+               const CTrueTypeFont& font, const CText::GlyphPlacer& place, const GlyphLines& glyph)
 {
     return kept.ordinal == ordinal && kept.code == code && store.fonts[kept.font].SharesGlyphs(font) &&
            SameBits(kept.place.corner.x, place.corner.x) && SameBits(kept.place.corner.y, place.corner.y) &&
@@ -453,9 +459,10 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
     thread_local GlyphLines glyph;
     thread_local GlyphShapes shapes;
     glyph.TakeTurret();
-    constexpr double kScale = GlyphShapes::kScale; // glyph units of the measuring font are hundredths of a millimetre
-    gerber::KeepGlyphLines::Store* const store = t_keptGlyphs;
-    gerber::KeepGlyphLines::Store::Text* keptText = nullptr;
+    constexpr double kScale =
+        GlyphShapes::kScale; // glyph units of the measuring font are hundredths of a millimetre
+    TextGerberWriter::KeepGlyphLines::Store* const store = t_keptGlyphs;
+    TextGerberWriter::KeepGlyphLines::Store::Text* keptText = nullptr;
     std::size_t nextKept = 0;
     if (store && kept == Kept::keep) {
         keptText = &store->texts[&text];
@@ -478,7 +485,7 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
         if (!shape.ok || shape.edges.empty())
             continue;
         if (kept == Kept::take && keptText && nextKept < keptText->begin + keptText->count) {
-            const gerber::KeepGlyphLines::Store::Glyph& g = store->glyphs[nextKept];
+            const TextGerberWriter::KeepGlyphLines::Store::Glyph& g = store->glyphs[nextKept];
             if (MadeAlike(g, *store, ordinal, c.code, font, place, glyph)) {
                 ++nextKept;
                 glyph.Take(store->lines.data() + g.begin, g.outlineCount, g.fillCount, g.work);
@@ -504,9 +511,9 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
         glyph.Make(edges, finite && reach < GlyphShapes::kReach ? &shape.nearPairs : nullptr);
         if (kept == Kept::keep && keptText &&
             store->lines.size() + glyph.outline.size() + glyph.fill.size() <= store->kMaxLines) {
-            store->glyphs.push_back({ordinal, c.code, store->FontOf(font), place, glyph.Width(), glyph.HalfWidth(),
-                                     store->lines.size(), glyph.outline.size(), glyph.fill.size(),
-                                     glyph.FillWork()});
+            store->glyphs.push_back({ordinal, c.code, store->FontOf(font), place, glyph.Width(),
+                                     glyph.HalfWidth(), store->lines.size(), glyph.outline.size(),
+                                     glyph.fill.size(), glyph.FillWork()});
             store->lines.insert(store->lines.end(), glyph.outline.begin(), glyph.outline.end());
             store->lines.insert(store->lines.end(), glyph.fill.begin(), glyph.fill.end());
             ++keptText->count;
@@ -528,47 +535,49 @@ std::string PlottedName(CText& text, std::vector<std::uint16_t>& runs)
 
 } // namespace
 
-void CText::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool mirror)
+TextGerberWriter::TextGerberWriter(CText& text) : m_text(text) {}
+
+void TextGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool mirror)
 {
     std::vector<std::uint16_t> runs;
-    const std::string name = PlottedName(*this, runs);
+    const std::string name = PlottedName(m_text, runs);
     if (name.empty())
         return;
-    if (IsMirror())
+    if (m_text.IsMirror())
         mirror = !mirror;
 
     // The strokes take their D codes from the program's tables (looked up once per text).
     const CItemBase& unbound = gerber::UnboundItem();
     const auto writeLine = [&](const CDPoint& a, const CDPoint& b) {
-        gerber::WriteStroke(ar, g, a, b, m_nTurret, unbound);
+        gerber::WriteStroke(ar, g, a, b, m_text.GetTurretNo(), unbound);
     };
 
-    if (IsFrame()) {
+    if (m_text.IsFrame()) {
         CDPoint c[4];
-        GetGrownFrame(GetLineWidth() / 2 + GetFrameDist(), c);
+        m_text.GetGrownFrame(m_text.GetLineWidth() / 2 + m_text.GetFrameDist(), c);
         for (int i = 0; i < 4; ++i)
             writeLine(c[i], c[(i + 1) % 4]);
     }
 
-    if (IsStroke()) {
-        for (const Segment& s : GetOverlines(GetStrokeRunWidths(name, runs), mirror))
+    if (m_text.IsStroke()) {
+        for (const CText::Segment& s : m_text.GetOverlines(m_text.GetStrokeRunWidths(name, runs), mirror))
             writeLine(s.first, s.second);
-        ForEachStrokeChar(name, mirror, [&](const CDPoint& origin, const std::string& strokes) {
+        m_text.ForEachStrokeChar(name, mirror, [&](const CDPoint& origin, const std::string& strokes) {
             MakeStrokeChar(ar, g, mirror, origin, strokes);
         });
         return;
     }
 
-    const CTrueTypeFont font = GetMeasureFont();
-    for (const Segment& s : GetOverlines(TrueTypeRunWidths(font, name, runs), mirror))
+    const CTrueTypeFont font = m_text.GetMeasureFont();
+    for (const CText::Segment& s : m_text.GetOverlines(TrueTypeRunWidths(font, name, runs), mirror))
         writeLine(s.first, s.second);
     // Each glyph is turned into place as a work sheet of its surface would be (fill lines with the
     // outline) and written: its outline, then its fill.
     CDPoint upright[4];
-    const double ascentRatio = UprightFrame(*this, font, upright);
+    const double ascentRatio = UprightFrame(m_text, font, upright);
     const CDPoint shift(upright[2].x - upright[3].x, 0.0);
-    const CDPoint centre = m_ptArea[0];
-    const double angle = m_dAngle;
+    const CDPoint centre = m_text.GetCorner(0);
+    const double angle = m_text.GetTextAngle();
     // A line that turns as the glyph's lines turn (ends within a hair of an axis put on it).
     std::optional<CLine> turner;
     if (angle != 0.0)
@@ -595,11 +604,11 @@ void CText::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool mirror)
         gerber::WriteStroke(ar, g, line.first, line.second, kGlyphTurret, unbound);
     };
     ForEachGlyph(
-        *this, font, name, upright[3], ascentRatio, Kept::take,
+        m_text, font, name, upright[3], ascentRatio, Kept::take,
         [&](GlyphLines& glyph) {
-            for (Segment& line : glyph.outline)
+            for (CText::Segment& line : glyph.outline)
                 writeGlyphLine(line);
-            for (Segment& line : glyph.fill)
+            for (CText::Segment& line : glyph.fill)
                 writeGlyphLine(line);
         },
         [&](CSur& sur) {
@@ -609,52 +618,52 @@ void CText::DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool mirror)
                     sur.Offset(shift);
             }
             sur.Rotate(centre, angle, true);
-            sur.DataWriteGerbar(ar, g);
+            GerberItemWriter(ar, g).Write(sur);
         });
 }
 
-void CText::MakeStrokeChar(CArchive& ar, tagGERBAR& g, bool mirror, CDPoint origin,
-                           const std::string& strokes)
+void TextGerberWriter::MakeStrokeChar(CArchive& ar, tagGERBAR& g, bool mirror, CDPoint origin,
+                                      const std::string& strokes)
 {
     // One list of segments for the characters of a thread.
-    thread_local std::vector<Segment> segments;
+    thread_local std::vector<CText::Segment> segments;
     segments.clear();
-    GetStrokeSegments(strokes, mirror, origin, segments);
+    m_text.GetStrokeSegments(strokes, mirror, origin, segments);
     const CItemBase& unbound = gerber::UnboundItem();
-    for (const Segment& s : segments)
-        gerber::WriteStroke(ar, g, s.first, s.second, m_nTurret, unbound);
+    for (const CText::Segment& s : segments)
+        gerber::WriteStroke(ar, g, s.first, s.second, m_text.GetTurretNo(), unbound);
 }
 
-void CText::CheckTurret(tagDCODE* table)
+void TextGerberWriter::CheckTurret(tagDCODE* table)
 {
     std::vector<std::uint16_t> runs;
-    const std::string name = PlottedName(*this, runs);
+    const std::string name = PlottedName(m_text, runs);
     if (name.empty())
         return;
 
-    if (IsFrame()) {
-        if (tagDCODE* entry = gerber::UsageEntry(table, m_nTurret))
+    if (m_text.IsFrame()) {
+        if (tagDCODE* entry = gerber::UsageEntry(table, m_text.GetTurretNo()))
             entry->drawCount += 4;
     }
 
-    if (IsStroke()) {
-        ForEachStrokeChar(
+    if (m_text.IsStroke()) {
+        m_text.ForEachStrokeChar(
             name, false, [&](const CDPoint&, const std::string& strokes) { CheckTurretSub(table, strokes); });
         return;
     }
 
     // Each glyph's outline and fill as its surface makes them when it is built, just as the
     // surface's own count would make the fill again; lengths do not depend on the placing.
-    const CTrueTypeFont font = GetMeasureFont();
+    const CTrueTypeFont font = m_text.GetMeasureFont();
     CDPoint upright[4];
-    const double ascentRatio = UprightFrame(*this, font, upright);
-    const auto count = [&](const std::vector<Segment>& lines) {
-        for (const Segment& line : lines)
+    const double ascentRatio = UprightFrame(m_text, font, upright);
+    const auto count = [&](const std::vector<CText::Segment>& lines) {
+        for (const CText::Segment& line : lines)
             gerber::CountStroke(table, kGlyphTurret,
                                 std::hypot(line.first.x - line.second.x, line.first.y - line.second.y));
     };
     ForEachGlyph(
-        *this, font, name, upright[3], ascentRatio, Kept::keep,
+        m_text, font, name, upright[3], ascentRatio, Kept::keep,
         [&](const GlyphLines& glyph) {
             count(glyph.outline);
             count(glyph.fill);
@@ -662,26 +671,27 @@ void CText::CheckTurret(tagDCODE* table)
         [&](CSur& sur) { gerber::CountSurfaceAsMade(table, sur); });
 }
 
-void CText::CheckTurretSub(tagDCODE* table, const std::string& strokes)
+void TextGerberWriter::CheckTurretSub(tagDCODE* table, const std::string& strokes)
 {
     // The usage count measures a cell of the full advance: x steps of (width + spacing) / 32.
     // Lengths do not depend on the angle or the mirroring, so the strokes are taken upright.
     CText cell;
-    LOGFONTA font = m_font;
-    font.lfWidth = m_font.lfWidth + m_font.lfWeight;
+    LOGFONTA font = *m_text.GetFont();
+    font.lfWidth = m_text.GetFont()->lfWidth + m_text.GetFont()->lfWeight;
     cell.SetFontRecord(font);
-    std::vector<Segment> segments;
+    std::vector<CText::Segment> segments;
     cell.GetStrokeSegments(strokes, false, CDPoint(0.0, 0.0), segments);
-    for (const Segment& s : segments)
-        gerber::CountStroke(table, m_nTurret, s.first.GetLength(s.second));
+    for (const CText::Segment& s : segments)
+        gerber::CountStroke(table, m_text.GetTurretNo(), s.first.GetLength(s.second));
 }
 
-gerber::KeepGlyphLines::KeepGlyphLines() : m_store(std::make_unique<Store>()), m_previous(t_keptGlyphs)
+TextGerberWriter::KeepGlyphLines::KeepGlyphLines()
+    : m_store(std::make_unique<Store>()), m_previous(t_keptGlyphs)
 {
     t_keptGlyphs = m_store.get();
 }
 
-gerber::KeepGlyphLines::~KeepGlyphLines()
+TextGerberWriter::KeepGlyphLines::~KeepGlyphLines()
 {
     t_keptGlyphs = m_previous;
 }

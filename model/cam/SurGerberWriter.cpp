@@ -1,6 +1,9 @@
 // Photo-plot output and aperture usage of a surface: its outline, windows and fill lines as
 // strokes of their apertures (no area-fill blocks).
 
+#include "model/cam/SurGerberWriter.h"
+
+#include "model/cam/GerberItemWriter.h"
 #include "model/items/Arc.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Line.h"
@@ -32,9 +35,9 @@ void CountLines(tagDCODE* table, CSur& sur, POSITION pos, bool fill)
 void WriteOutline(CSur& sur, CArchive& ar, tagGERBAR& g)
 {
     for (POSITION pos = sur.GetFirstLinePos(); pos;)
-        sur.GetNextLine(pos)->DataWriteGerbar(ar, g, false);
+        GerberItemWriter(ar, g).Write(*sur.GetNextLine(pos), false);
     for (POSITION pos = sur.GetFirstArcPos(); pos;)
-        sur.GetNextArc(pos)->DataWriteGerbarCopy(ar, g, false);
+        GerberItemWriter(ar, g).WriteCopy(*sur.GetNextArc(pos), false);
     for (POSITION pos = sur.GetFirstWndPos(); pos;)
         WriteOutline(*sur.GetNextWnd(pos), ar, g);
 }
@@ -52,15 +55,17 @@ void CountOutline(CSur& sur, tagDCODE* table)
 
 } // namespace
 
-void CSur::DataWriteGerbar(CArchive& ar, tagGERBAR& g)
+SurGerberWriter::SurGerberWriter(CSur& sur) : m_sur(sur) {}
+
+void SurGerberWriter::Write(CArchive& ar, tagGERBAR& g)
 {
-    WriteOutline(*this, ar, g);
+    WriteOutline(m_sur, ar, g);
     // The fill as it stands: a surface whose fill was never made writes its outline only, and a
     // surface without fill writes none, as it shows none.
-    if (m_nType & SUR_NOFILL)
+    if (m_sur.GetType() & SUR_NOFILL)
         return;
-    for (POSITION pos = GetFirstSurLinePos(); pos;)
-        GetNextSurLine(pos)->DataWriteGerbar(ar, g, false);
+    for (POSITION pos = m_sur.GetFirstSurLinePos(); pos;)
+        GerberItemWriter(ar, g).Write(*m_sur.GetNextSurLine(pos), false);
 }
 
 void gerber::CountSurfaceAsMade(tagDCODE* table, CSur& sur)
@@ -71,14 +76,14 @@ void gerber::CountSurfaceAsMade(tagDCODE* table, CSur& sur)
     CountLines(table, sur, sur.GetFirstSurLinePos(), true);
 }
 
-void CSur::CheckTurret(tagDCODE* table)
+void SurGerberWriter::CheckTurret(tagDCODE* table)
 {
-    CountOutline(*this, table);
+    CountOutline(m_sur, table);
     // The fill is counted as a fill made now would be, except for a surface that keeps none: its
     // output writes no fill.
-    if (m_nType & SUR_NOFILL)
+    if (m_sur.GetType() & SUR_NOFILL)
         return;
-    CSur scratch(*this);
+    CSur scratch(m_sur);
     scratch.SetParent(nullptr);
     scratch.MakeSurLine(true);
     CountLines(table, scratch, scratch.GetFirstSurLinePos(), true);

@@ -1,6 +1,8 @@
 // Land drawing: the marks of a class-1 layer, outlined and filled pads, donuts and thermal reliefs
 // made of ring sectors.
 
+#include "model/draw/LandPainter.h"
+
 #include "model/items/Land.h"
 
 #include "platform/DrawContext.h"
@@ -24,14 +26,17 @@ CRect Grown(const CRect& r, int d)
 
 } // namespace
 
-void CLand::DrawTurmalSub(platform::DrawContext* dc, double outer, double inner, double turn,
-                          double halfGap) const
+LandPainter::LandPainter(CLand& land) : m_land(land) {}
+
+void LandPainter::DrawTurmalSub(platform::DrawContext* dc, double outer, double inner, double turn,
+                                double halfGap) const
 {
     const int scale = dc->GetCoordScale();
     const double cs = std::cos(turn);
     const double sn = std::sin(turn);
     const auto at = [&](double x, double y) {
-        return CDPoint(m_ptPoint.x + x * cs - y * sn, m_ptPoint.y + x * sn + y * cs).IntPoint(scale);
+        return CDPoint(m_land.GetPoint().x + x * cs - y * sn, m_land.GetPoint().y + x * sn + y * cs)
+            .IntPoint(scale);
     };
 
     // A sector without room between its edges has nothing to draw (and no angle to take).
@@ -61,12 +66,12 @@ void CLand::DrawTurmalSub(platform::DrawContext* dc, double outer, double inner,
     dc->LineTo(a);
 }
 
-void CLand::DrawLand(platform::DrawContext* dc, int mode)
+void LandPainter::Draw(platform::DrawContext* dc, int mode)
 {
     if (!dc)
         return;
     const int scale = dc->GetCoordScale();
-    const CRect grown = Grown(GetBoundingRect().IntRect(scale), 2);
+    const CRect grown = Grown(m_land.GetBoundingRect().IntRect(scale), 2);
     if (!dc->RectVisible(grown))
         return;
     const int drawClass = mode & 0xF;
@@ -78,11 +83,11 @@ void CLand::DrawLand(platform::DrawContext* dc, int mode)
     if (!filled)
         previousBrush = dc->SelectStockBrush(NULL_BRUSH);
 
-    const tagTURRET turret = GetTurret();
+    const tagTURRET turret = m_land.GetTurret();
     const double outer = turret.size1 / 2;
     const double inner = turret.size2 / 2;
     const CRect box = Grown(grown, -2);
-    const CRect innerBox = CDRect(m_ptPoint, inner).IntRect(scale);
+    const CRect innerBox = CDRect(m_land.GetPoint(), inner).IntRect(scale);
 
     if (drawClass == 1) {
         switch (turret.shape) {
@@ -95,17 +100,17 @@ void CLand::DrawLand(platform::DrawContext* dc, int mode)
             break;
         case TURRET_THERMAL:
             dc->Ellipse(box);
-            dc->MoveTo(m_ptPoint.GetPoint(45 * kDegree, outer).IntPoint(scale));
-            dc->LineTo(m_ptPoint.GetPoint(225 * kDegree, outer).IntPoint(scale));
-            dc->MoveTo(m_ptPoint.GetPoint(135 * kDegree, outer).IntPoint(scale));
-            dc->LineTo(m_ptPoint.GetPoint(315 * kDegree, outer).IntPoint(scale));
+            dc->MoveTo(m_land.GetPoint().GetPoint(45 * kDegree, outer).IntPoint(scale));
+            dc->LineTo(m_land.GetPoint().GetPoint(225 * kDegree, outer).IntPoint(scale));
+            dc->MoveTo(m_land.GetPoint().GetPoint(135 * kDegree, outer).IntPoint(scale));
+            dc->LineTo(m_land.GetPoint().GetPoint(315 * kDegree, outer).IntPoint(scale));
             break;
         default: {
             // A pentagon with a line from the centre to its top vertex (bottom when turned down).
             const double sign = (mode & 0x80) ? -1.0 : 1.0;
-            dc->MoveTo(m_ptPoint.IntPoint(scale));
+            dc->MoveTo(m_land.GetPoint().IntPoint(scale));
             for (const double degrees : {90.0, 162.0, 234.0, 306.0, 18.0, 90.0})
-                dc->LineTo(m_ptPoint.GetPoint(sign * degrees * kDegree, outer).IntPoint(scale));
+                dc->LineTo(m_land.GetPoint().GetPoint(sign * degrees * kDegree, outer).IntPoint(scale));
             break;
         }
         }

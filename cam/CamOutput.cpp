@@ -11,6 +11,7 @@
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "model/cam/TextGerberWriter.h"
 #include "model/items/GerberSupport.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"

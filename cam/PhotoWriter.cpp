@@ -4,6 +4,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "model/cam/CamWriter.h"
 #include "model/cam/LayerGerberFile.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"

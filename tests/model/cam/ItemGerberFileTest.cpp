@@ -81,14 +81,22 @@ TEST_F(ItemGerberFileTest, ItemsMakeAFileThatAGerberViewerReads)
 
     // A track of two chained lines, a land at its end with a stroke from the flash point, an arc
     // each way and a circle, a hatched surface with a window, a framed stroke text.
-    GerberItemWriter(out.ar, out.g).Write(CLine(CDPoint(0, 0), CDPoint(10, 0), 1, 0), false);
-    GerberItemWriter(out.ar, out.g).Write(CLine(CDPoint(10, 0), CDPoint(10, 5), 1, 0), false);
-    GerberItemWriter(out.ar, out.g).Write(CLand(CDPoint(10, 5), 7));
-    GerberItemWriter(out.ar, out.g).Write(CLand(CDPoint(0, 5), 8));
-    GerberItemWriter(out.ar, out.g).Write(CLine(CDPoint(0, 5), CDPoint(0, 10), 8, 0), false);
-    GerberItemWriter(out.ar, out.g).Write(CArc(CDPoint(5, 10), 5, kPi, 0, ARC_CW, 2), false);
-    GerberItemWriter(out.ar, out.g).Write(CArc(CDPoint(15, 10), 5, kPi, 0, 0, 2), false);
-    GerberItemWriter(out.ar, out.g).Write(CArc(CDPoint(30, 10), 3, 0, 0, 0, 1), false);
+    CLine track1(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
+    CLine track2(CDPoint(10, 0), CDPoint(10, 5), 1, 0);
+    CLand land1(CDPoint(10, 5), 7);
+    CLand land2(CDPoint(0, 5), 8);
+    CLine fromFlash(CDPoint(0, 5), CDPoint(0, 10), 8, 0);
+    CArc clockwise(CDPoint(5, 10), 5, kPi, 0, ARC_CW, 2);
+    CArc counterClockwise(CDPoint(15, 10), 5, kPi, 0, 0, 2);
+    CArc circle(CDPoint(30, 10), 3, 0, 0, 0, 1);
+    GerberItemWriter(out.ar, out.g).Write(track1, false);
+    GerberItemWriter(out.ar, out.g).Write(track2, false);
+    GerberItemWriter(out.ar, out.g).Write(land1);
+    GerberItemWriter(out.ar, out.g).Write(land2);
+    GerberItemWriter(out.ar, out.g).Write(fromFlash, false);
+    GerberItemWriter(out.ar, out.g).Write(clockwise, false);
+    GerberItemWriter(out.ar, out.g).Write(counterClockwise, false);
+    GerberItemWriter(out.ar, out.g).Write(circle, false);
     CSur sur;
     const CDPoint outer[4] = {CDPoint(40, 0), CDPoint(50, 0), CDPoint(50, 10), CDPoint(40, 10)};
     for (int i = 0; i < 4; ++i)

@@ -116,7 +116,8 @@ TEST_F(LineGerberTest, ApertureSelectPrintsTheDCodeAsTwoDigitsAtLeast)
     for (const int dcode : {0, 5, 9, 10, 99, 100, 999, 123456, -1, -12}) {
         GerberOutput written;
         frame.dcodes[1] = dcode;
-        GerberItemWriter(written.ar, written.g).Write(CLine(CDPoint(0, 0), CDPoint(1, 0), 1, 0), false);
+        CLine line(CDPoint(0, 0), CDPoint(1, 0), 1, 0);
+        GerberItemWriter(written.ar, written.g).Write(line, false);
         EXPECT_EQ(written.Blocks().front(), platform::Format("G54D%02d", dcode)) << dcode;
     }
 }

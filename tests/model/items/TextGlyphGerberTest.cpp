@@ -8,6 +8,7 @@
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/cam/ItemApertureUsage.h"
+#include "model/cam/TextGerberWriter.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"

@@ -1,6 +1,7 @@
 // The layer's photo-plot and drill bodies: tool selects over the sorted holes, the drill cycle
 // blocks, slot tools, dummy holes, the vias a layer shows and texts that print as nothing.
 
+#include "model/cam/CamWriter.h"
 #include "model/cam/LayerGerberFile.h"
 #include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"

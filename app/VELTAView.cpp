@@ -5,6 +5,10 @@
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/NetPainter.h"
+#include "model/draw/PartPainter.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -465,7 +469,7 @@ void CVELTAView::DrawBoard(platform::QPainterDrawContext& dc)
         DrawCutterLines(dc);
         if (m_input->m_bShowNets) {
             for (const auto& net : document_->GetNets())
-                net->DrawNet(&dc);
+                NetPainter(*net).Draw(&dc);
         }
     }
     DrawGrid(dc);
@@ -498,8 +502,8 @@ void CVELTAView::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet
     std::vector<CItemBase*> parts;
     viaParts.GetItemsIn(KIND_PART, CSheetIndex::DrawArea(dc), parts);
     for (CItemBase* item : parts) {
-        static_cast<CPart*>(item)->DrawPart(&dc, mode, layerSheet.GetLayerNo(), layerSheet.GetType(),
-                                            layerSheet.GetWLayer());
+        PartPainter(*static_cast<CPart*>(item))
+            .Draw(&dc, mode, layerSheet.GetLayerNo(), layerSheet.GetType(), layerSheet.GetWLayer());
     }
     dc.SetTextColor(oldText);
     dc.SelectBrush(oldBrush);
@@ -514,12 +518,12 @@ void CVELTAView::DrawLayers(platform::DrawContext& dc, bool selection)
         CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
         if (!sheet)
             continue;
-        sheet->DrawSheet(&dc);
+        SheetPainter(*sheet).Draw(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             // The parts on a layer take the layer's colour, and white when selected.
             CSheet* boardSheet = document_->GetBoardSheet(layer);
             DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
-                        selection ? kWhite : boardSheet->GetColor(dc), 1);
+                        selection ? kWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
         }
     }
 }
@@ -531,7 +535,7 @@ void CVELTAView::DrawCutterLines(platform::DrawContext& dc)
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;)
-            static_cast<CLine*>(sheet->GetNextItem(KIND_LINE, pos))->DrawLine(&dc, 0);
+            LinePainter(*static_cast<CLine*>(sheet->GetNextItem(KIND_LINE, pos))).Draw(&dc, 0);
     }
     dc.SelectPen(oldPen);
 }
@@ -620,26 +624,26 @@ void CVELTAView::DrawSelectionXor(platform::DrawContext& dc, int mode)
     if (mode == 10) {
         if (!layers.empty()) {
             if (CSheet* sheet = document_->GetSelectionSheet(layers.back()))
-                sheet->DrawSheet(&dc);
+                SheetPainter(*sheet).Draw(&dc);
         }
         if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
-            viaParts->DrawSheet(&dc);
+            SheetPainter(*viaParts).Draw(&dc);
     } else if (mode != 0) {
         for (int layer : layers) {
             if (CSheet* sheet = document_->GetSelectionSheet(layer))
-                sheet->DrawSheet(&dc);
+                SheetPainter(*sheet).Draw(&dc);
         }
         if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
-            viaParts->DrawSheet(&dc);
+            SheetPainter(*viaParts).Draw(&dc);
     } else {
         CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
         for (int layer : layers) {
             CSheet* sheet = document_->GetBoardSheet(layer);
             if (!sheet || !sheet->GetLayer().display)
                 continue;
-            sheet->DrawSheet(&dc);
+            SheetPainter(*sheet).Draw(&dc);
             if (viaParts && viaParts->GetLayer().display)
-                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), sheet->GetColor(dc), 1);
+                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), SheetPainter(*sheet).GetColor(dc), 1);
         }
     }
     dc.SetBkMode(previousBk);

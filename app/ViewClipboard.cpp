@@ -3,6 +3,7 @@
 
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
+#include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -123,11 +124,11 @@ QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
             CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
             if (!sheet)
                 continue;
-            sheet->DrawSheet(&dc);
+            SheetPainter(*sheet).Draw(&dc);
             if (viaParts) {
                 tagLAYER record = sheet->GetLayer();
                 record.mirror = 0; // the picture takes the style byte alone
-                DrawPartsOn(dc, *viaParts, *sheet, record, sheet->GetColor(dc), 0);
+                DrawPartsOn(dc, *viaParts, *sheet, record, SheetPainter(*sheet).GetColor(dc), 0);
             }
         }
         dc.SetBkMode(previousBk);

@@ -6,6 +6,8 @@
 #include "app/ViewPrintDialog.h"
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
+#include "model/draw/NetPainter.h"
+#include "model/draw/SheetPainter.h"
 #include "model/net/Net.h"
 #include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
@@ -204,7 +206,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
         if (paint == 2 || (paint == 1 && !(record.drawClass & 0x2)))
             record.drawClass = 4;
         copy.SetLayer(record);
-        copy.DrawSheet(&dc);
+        SheetPainter(copy).Draw(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             COLORREF colour = RGB(0, 0, 0);
             if (document_->IsGreyPrint())
@@ -214,7 +216,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
     }
     if (m_input->m_bShowNets) {
         for (const auto& net : document_->GetNets())
-            net->DrawNet(&dc);
+            NetPainter(*net).Draw(&dc);
     }
     document_->MirrorPrintSheet(viaParts);
     if (print.b[3] != 0) {

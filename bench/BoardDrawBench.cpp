@@ -6,6 +6,15 @@
 // indexes find in the view.
 
 #include "bench/SyntheticBoard.h"
+#include "model/draw/ArcPainter.h"
+#include "model/draw/HolePainter.h"
+#include "model/draw/LandPainter.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/PartPainter.h"
+#include "model/draw/SurPainter.h"
+#include "model/draw/TerPainter.h"
+#include "model/draw/TextPainter.h"
+#include "model/draw/ViaPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -99,20 +108,20 @@ void DrawLayer(platform::DrawContext& dc, bench::SyntheticBoard& board, CSheet& 
     dc.SetTextColor(colour);
     const platform::Brush previousBrush = dc.SelectBrush(platform::Brush::Solid(colour));
     const COLORREF previousBk = dc.SetBkColor(RGB(0, 0, 0));
-    ForEach<CSur>(sheet, KIND_SUR, area, [&](CSur& s) { s.DrawSur(&dc, cls); });
-    ForEach<CLine>(sheet, KIND_LINE, area, [&](CLine& l) { l.DrawLine(&dc, cls); });
-    ForEach<CArc>(sheet, KIND_ARC, area, [&](CArc& a) { a.DrawArc(&dc, cls); });
-    ForEach<CLand>(sheet, KIND_LAND, area, [&](CLand& l) { l.DrawLand(&dc, cls); });
+    ForEach<CSur>(sheet, KIND_SUR, area, [&](CSur& s) { SurPainter(s).Draw(&dc, cls); });
+    ForEach<CLine>(sheet, KIND_LINE, area, [&](CLine& l) { LinePainter(l).Draw(&dc, cls); });
+    ForEach<CArc>(sheet, KIND_ARC, area, [&](CArc& a) { ArcPainter(a).Draw(&dc, cls); });
+    ForEach<CLand>(sheet, KIND_LAND, area, [&](CLand& l) { LandPainter(l).Draw(&dc, cls); });
     dc.SetBkColor(previousBk);
-    ForEach<CText>(sheet, KIND_TEXT, area, [&](CText& t) { t.DrawTextA(&dc, cls); });
-    ForEach<CTer>(sheet, KIND_TER, area, [&](CTer& t) { t.DrawTer(&dc, 1); });
+    ForEach<CText>(sheet, KIND_TEXT, area, [&](CText& t) { TextPainter(t).Draw(&dc, cls); });
+    ForEach<CTer>(sheet, KIND_TER, area, [&](CTer& t) { TerPainter(t).Draw(&dc, 1); });
     CSheet& viaParts = board.ViaParts();
     ForEach<CVia>(viaParts, KIND_VIA, area,
-                  [&](CVia& v) { v.DrawVia(&dc, sheet.GetType(), sheet.GetWLayer(), cls, false); });
+                  [&](CVia& v) { ViaPainter(v).Draw(&dc, sheet.GetType(), sheet.GetWLayer(), cls, false); });
     dc.SelectStockBrush(BLACK_BRUSH);
-    ForEach<CHole>(sheet, KIND_HOLE, area, [&](CHole& h) { h.DrawHole(&dc, cls); });
+    ForEach<CHole>(sheet, KIND_HOLE, area, [&](CHole& h) { HolePainter(h).Draw(&dc, cls); });
     ForEach<CPart>(viaParts, KIND_PART, area, [&](CPart& p) {
-        p.DrawPart(&dc, cls, sheet.GetLayerNo(), sheet.GetType(), sheet.GetWLayer());
+        PartPainter(p).Draw(&dc, cls, sheet.GetLayerNo(), sheet.GetType(), sheet.GetWLayer());
     });
     dc.SelectBrush(previousBrush);
     dc.SelectPen(previousPen);

@@ -6,6 +6,7 @@
 #include "document/CamInChoice.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
+#include "model/cam/LayerGerberFile.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "tests/support/FakeDocumentHost.h"
@@ -40,7 +41,7 @@ void BM_CamInput(benchmark::State& state)
         testing_support::GerberOutput out;
         out.g.photo = 1;
         out.ar.WriteString("%FSLAX33Y33*%\r\n%MOMM*%\r\n%ADD10C,0.2*%\r\nG75*\r\nG01*\r\n");
-        board.Layer(bench::SyntheticBoard::kTop).SerializeGerbar(out.ar, out.g);
+        LayerGerberFile(board.Layer(bench::SyntheticBoard::kTop)).Serialize(out.ar, out.g);
         out.ar.WriteString("M02*\r\n");
         file = std::filesystem::temp_directory_path() /
                ("velta-bench-camin-" + std::to_string(::getpid()) + ".gbr");

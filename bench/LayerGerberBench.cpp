@@ -4,6 +4,9 @@
 
 #include "bench/SyntheticBoard.h"
 #include "model/cam/CamReadResult.h"
+#include "model/cam/GerberItemWriter.h"
+#include "model/cam/GerberReader.h"
+#include "model/cam/LayerGerberFile.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -44,14 +47,15 @@ void BM_LayerGerber(benchmark::State& state)
 {
     Run(state, [](bench::SyntheticBoard& board, CSheet& top, testing_support::GerberOutput& out) {
         for (POSITION p = top.GetFirstLinePos(); p;)
-            top.GetNextLine(p)->DataWriteGerbar(out.ar, out.g, false);
+            GerberItemWriter(out.ar, out.g).Write(*top.GetNextLine(p), false);
         for (POSITION p = top.GetFirstLandPos(); p;)
-            top.GetNextLand(p)->DataWriteGerbar(out.ar, out.g);
+            GerberItemWriter(out.ar, out.g).Write(*top.GetNextLand(p));
         for (POSITION p = top.GetFirstTextPos(); p;)
-            top.GetNextText(p)->DataWriteGerbar(out.ar, out.g, false);
+            GerberItemWriter(out.ar, out.g).Write(*top.GetNextText(p), false);
         CSheet& vias = board.ViaParts();
         for (POSITION p = vias.GetFirstViaPos(); p;)
-            vias.GetNextVia(p)->DataWriteGerbar(out.ar, out.g, VIA_SHEET_WIRING, bench::SyntheticBoard::kTop);
+            GerberItemWriter(out.ar, out.g)
+                .Write(*vias.GetNextVia(p), VIA_SHEET_WIRING, bench::SyntheticBoard::kTop);
     });
 }
 
@@ -59,7 +63,7 @@ void BM_LayerGerberTexts(benchmark::State& state)
 {
     Run(state, [](bench::SyntheticBoard&, CSheet& top, testing_support::GerberOutput& out) {
         for (POSITION p = top.GetFirstTextPos(); p;)
-            top.GetNextText(p)->DataWriteGerbar(out.ar, out.g, false);
+            GerberItemWriter(out.ar, out.g).Write(*top.GetNextText(p), false);
     });
 }
 
@@ -69,7 +73,7 @@ void BM_LayerPhotoBody(benchmark::State& state)
 {
     Run(state, [](bench::SyntheticBoard&, CSheet& top, testing_support::GerberOutput& out) {
         out.g.photo = 1;
-        top.SerializeGerbar(out.ar, out.g);
+        LayerGerberFile(top).Serialize(out.ar, out.g);
     });
 }
 
@@ -79,7 +83,7 @@ std::vector<std::uint8_t> PhotoFile(bench::SyntheticBoard& board)
     testing_support::GerberOutput out;
     out.g.photo = 1;
     out.ar.WriteString("%FSLAX33Y33*%\r\n%MOMM*%\r\nG75*\r\nG01*\r\n");
-    board.Layer(bench::SyntheticBoard::kTop).SerializeGerbar(out.ar, out.g);
+    LayerGerberFile(board.Layer(bench::SyntheticBoard::kTop)).Serialize(out.ar, out.g);
     out.ar.WriteString("M02*\r\n");
     return out.ar.Data();
 }
@@ -100,7 +104,7 @@ void BM_LayerPhotoRead(benchmark::State& state)
         auto sheet = std::make_unique<CSheet>();
         tagGERBAR g = gerber_test::PhotoSettings();
         CamReadResult result;
-        sheet->ReadGerbar(ar, g, result);
+        GerberReader(*sheet, g).Read(ar, result);
         items = sheet->GetItemCount();
         // Freeing the items read is not part of reading; BM_LayerPhotoReadAndFree counts it.
         state.PauseTiming();
@@ -122,7 +126,7 @@ void BM_LayerPhotoReadAndFree(benchmark::State& state)
         CSheet sheet;
         tagGERBAR g = gerber_test::PhotoSettings();
         CamReadResult result;
-        sheet.ReadGerbar(ar, g, result);
+        GerberReader(sheet, g).Read(ar, result);
         benchmark::DoNotOptimize(sheet.GetItemCount());
     }
     state.SetComplexityN(state.range(0));

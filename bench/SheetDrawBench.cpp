@@ -4,6 +4,16 @@
 // layers (drill tools and aperture usage), which should stay under 50 ms at scale 1.
 
 #include "bench/SyntheticBoard.h"
+#include "model/cam/CamUsage.h"
+#include "model/draw/ArcPainter.h"
+#include "model/draw/HolePainter.h"
+#include "model/draw/LandPainter.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/SheetPainter.h"
+#include "model/draw/SurPainter.h"
+#include "model/draw/TerPainter.h"
+#include "model/draw/TextPainter.h"
+#include "model/draw/ViaPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -76,7 +86,7 @@ void BM_DrawSheet(benchmark::State& state)
     bench::SyntheticBoard board(static_cast<int>(state.range(0)));
     const auto drawAll = [&](platform::DrawContext& dc) {
         for (CSheet* sheet : board.Sheets())
-            sheet->DrawSheet(&dc);
+            SheetPainter(*sheet).Draw(&dc);
     };
     Render(board, drawAll); // the sheets' indexes are made once, as for a view drawn again
     for (auto _ : state)
@@ -94,25 +104,25 @@ void BM_DrawItemsAlone(benchmark::State& state)
             for (CSheet* sheet : board.Sheets()) {
                 const int mode = sheet->GetLayer().drawClass;
                 for (POSITION pos = sheet->GetFirstSurPos(); pos;)
-                    sheet->GetNextSur(pos)->DrawSur(&dc, mode);
+                    SurPainter(*sheet->GetNextSur(pos)).Draw(&dc, mode);
                 for (POSITION pos = sheet->GetFirstLinePos(); pos;)
-                    sheet->GetNextLine(pos)->DrawLine(&dc, mode);
+                    LinePainter(*sheet->GetNextLine(pos)).Draw(&dc, mode);
                 for (POSITION pos = sheet->GetFirstArcPos(); pos;)
-                    sheet->GetNextArc(pos)->DrawArc(&dc, mode);
+                    ArcPainter(*sheet->GetNextArc(pos)).Draw(&dc, mode);
                 for (POSITION pos = sheet->GetFirstLandPos(); pos;)
-                    sheet->GetNextLand(pos)->DrawLand(&dc, mode);
+                    LandPainter(*sheet->GetNextLand(pos)).Draw(&dc, mode);
                 for (POSITION pos = sheet->GetFirstTextPos(); pos;)
-                    sheet->GetNextText(pos)->DrawTextA(&dc, mode);
+                    TextPainter(*sheet->GetNextText(pos)).Draw(&dc, mode);
                 for (POSITION pos = sheet->GetFirstTerPos(); pos;)
-                    sheet->GetNextTer(pos)->DrawTer(&dc, 1);
+                    TerPainter(*sheet->GetNextTer(pos)).Draw(&dc, 1);
                 if (sheet->GetType() & 0x1) {
                     CSheet& viaParts = board.ViaParts();
                     for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
-                        viaParts.GetNextVia(pos)->DrawVia(&dc, sheet->GetType(), sheet->GetWLayer(), mode,
-                                                          false);
+                        ViaPainter(*viaParts.GetNextVia(pos))
+                            .Draw(&dc, sheet->GetType(), sheet->GetWLayer(), mode, false);
                 }
                 for (POSITION pos = sheet->GetFirstHolePos(); pos;)
-                    sheet->GetNextHole(pos)->DrawHole(&dc, mode);
+                    HolePainter(*sheet->GetNextHole(pos)).Draw(&dc, mode);
             }
         });
     }
@@ -133,8 +143,8 @@ void BM_CamTables(benchmark::State& state)
         std::array<tagDCODE, TURRET_MAX + 1> apertures{};
         tools = 0;
         for (CSheet* sheet : layers) {
-            sheet->CheckTurret(apertures.data());
-            sheet->CheckHole(toolTable.data(), 0, &tools);
+            CamUsage(*sheet).CheckTurret(apertures.data());
+            CamUsage(*sheet).CheckHole(toolTable.data(), 0, &tools);
         }
         benchmark::DoNotOptimize(apertures);
     }

@@ -11,6 +11,7 @@
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "model/cam/TextGerberWriter.h"
 #include "model/items/GerberSupport.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -310,7 +311,7 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
     const bool sequential = photo ? g.extended != 0 : g.sequential != 0;
     // Nothing on the board changes while the files are written: the glyph lines that counting the
     // apertures makes serve the photo files too.
-    std::optional<gerber::KeepGlyphLines> keepGlyphLines;
+    std::optional<TextGerberWriter::KeepGlyphLines> keepGlyphLines;
     if (photo)
         keepGlyphLines.emplace();
     EntryUsage usage(entries.size());

@@ -4,6 +4,8 @@
 
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "model/cam/CamWriter.h"
+#include "model/cam/LayerGerberFile.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -98,7 +100,7 @@ void ResetOutputExtents(tagGERBAR& g)
 
 void WriteConverted(CArchive& ar, const tagGERBAR& g, std::string block)
 {
-    CSheet::CodeConv(block, g);
+    ConvertOutputCode(block, g);
     ar.WriteString(block);
 }
 
@@ -179,7 +181,7 @@ void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
         if (*layer >= LAYER_MAX)
             continue;
         if (CSheet* sheet = doc.Cam().GetCamOutputSheet(*layer))
-            sheet->SerializeGerbar(ar, g);
+            LayerGerberFile(*sheet).Serialize(ar, g);
     }
 
     if (g.pendingExposure)

@@ -1,5 +1,6 @@
 #include "libui/DlgLibList.h"
 
+#include "model/draw/PartPainter.h"
 #include "model/library/Library.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
@@ -598,8 +599,8 @@ void CDlgLibList::DrawPreview(QPainter& painter, const QRect& area)
         const platform::Pen pen = dc.SelectPen(platform::Pen(PS_SOLID, 0, info.color));
         const platform::Brush brush = dc.SelectBrush(platform::Brush::Solid(info.color));
         dc.SetTextColor(info.color);
-        m_part.DrawPart(&dc, info.drawClass | (sheet->IsDisp() ? 0x80 : 0), layer, sheet->GetType(),
-                        sheet->GetWLayer());
+        PartPainter(m_part).Draw(&dc, info.drawClass | (sheet->IsDisp() ? 0x80 : 0), layer, sheet->GetType(),
+                                 sheet->GetWLayer());
         dc.SelectBrush(brush);
         dc.SelectPen(pen);
     };

@@ -12,6 +12,7 @@
 #include "document/holes/HoleList.h"
 #include "document/undo/UndoStore.h"
 #include "model/cam/CamReadResult.h"
+#include "model/cam/GerberReader.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
@@ -90,7 +91,7 @@ bool CamInput::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work
     }
     ar->SetDocument(&m_doc);
     CamReadResult result;
-    work.ReadGerbar(*ar, g, result);
+    GerberReader(work, g).Read(*ar, result);
     if (!result.wellFormed) {
         const std::string where =
             platform::Format(_J("%d 行目: %s").c_str(), result.line, result.reason.c_str());

@@ -9,6 +9,7 @@
 #include "document/VELTADoc.h"
 #include "document/holes/HoleList.h"
 
+#include "model/cam/CamUsage.h"
 #include "model/cam/MacroExpression.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
@@ -583,7 +584,7 @@ void CamTables::CountApertures(const int* layers, bool clear)
         if (*layer >= LAYER_MAX)
             continue;
         if (CSheet* sheet = GetCamOutputSheet(*layer))
-            sheet->CheckTurret(m_apertures.data());
+            CamUsage(*sheet).CheckTurret(m_apertures.data());
     }
 }
 
@@ -605,7 +606,7 @@ void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
         if (*layer >= LAYER_MAX)
             continue;
         if (CSheet* sheet = m_doc.GetBoardSheet(*layer))
-            sheet->CheckHole(tools.data(), holeKind, &toolCount);
+            CamUsage(*sheet).CheckHole(tools.data(), holeKind, &toolCount);
     }
     m_doc.Holes().SetTCodeCount(toolCount);
     if (m_doc.GetLayerStack().wireCount < 2)

@@ -10,6 +10,7 @@
 #include "document/VELTADoc.h"
 
 #include "document/undo/UndoStore.h"
+#include "model/cam/CamUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -467,7 +468,7 @@ int HoleList::MakeTCodeTable(const int* layers, int kind)
     for (int pass : kinds) {
         scratch.DeleteContents();
         if (GatherHoles(layers, &scratch, pass, &changes) > 0)
-            scratch.CheckHole(m_tools.data(), 0, &m_nToolCount);
+            CamUsage(scratch).CheckHole(m_tools.data(), 0, &m_nToolCount);
     }
     RecordPlatingChanges(changes);
     return m_nToolCount;

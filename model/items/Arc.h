@@ -79,8 +79,6 @@ public:
     int GetDimension() const { return m_nDimension; }
     void SetDimensionValue(int value) { m_nDimension = value; }
 
-    // The point of the arc's circle at the angle.
-    CDPoint GetPoint(double angle) const { return GetPoint(angle, m_dRadius); }
     CDPoint GetStartPoint() const { return GetPoint(m_dStartAngle); }
     CDPoint GetEndPoint() const { return GetPoint(m_dEndAngle); }
     // Whether the angle lies within the sweep (always for a full circle).
@@ -214,26 +212,10 @@ public:
     // The drawn length for aperture statistics: the arc plus two barbs per arrow head.
     double GetGerbarLength() const;
 
-    // --- Drawing (mode: the layer's display class; bit 0x80 is ignored) ---
-    // 1 the centre line in the line type, 2 and 8 the outline of the stroke, 4 the stroke with a
-    // pen of the line width; then the arrow heads or dots and the name text.
-    void DrawArc(platform::DrawContext* dc, int mode);
-
     // --- Edit ---
     // Runs the line and arc dialog on a copy; true when accepted. With multiple the dialog packs
     // its check states into the start angle.
     bool InputText(bool multiple);
-
-    // --- Photo-plot output ---
-    // Writes the arc (a record, records split at quarter or half turns, or line segments, as the
-    // arc mode says), its arrow strokes and its name text (flag: the name text's mirror argument).
-    // Nothing when the radius comes to less than one output unit. The arc is taken as already
-    // mirrored and turned for the output: nothing is transformed again.
-    void DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool flag);
-    // How the arcs of a sheet, part or surface are written: when the output mirrors or turns, a
-    // copy mirrored about the output origin (x, then y) and turned about it by the output angle;
-    // otherwise the arc itself.
-    void DataWriteGerbarCopy(CArchive& ar, tagGERBAR& g, bool flag);
 
     // --- Persistent forms ---
     // Binary record: DataRead when the archive loads, else DataWrite. A truncated record throws
@@ -244,6 +226,12 @@ public:
     // The same lines as bytes.
     std::string GetTextLines();
 
+    // --- Points on the circle (read by the painter and the photo-plot writer) ---
+    // The point at an angle on the arc's circle, or on the circle of another radius about the
+    // centre.
+    CDPoint GetPoint(double angle) const { return GetPoint(angle, m_dRadius); }
+    CDPoint GetPoint(double angle, double radius) const;
+
 protected:
     void CalcBoundingRect() override;
     void DataWrite(CArchive& ar);
@@ -252,17 +240,10 @@ protected:
     void ChangeDirection();
 
 private:
-    CDPoint GetPoint(double angle, double radius) const;
     void ResetAngle();
     // The dimension style of the item's own board (the frame's for an item on no board), zeros
     // without either.
     tagDIMS DimensionStyle() const;
-    // The arrow strokes (CLine::DrawLine in the mode) or dot circles of both ends.
-    void DrawArrow(platform::DrawContext* dc, int mode);
-    // The records from the previous point to the end split at the half and quarter turns.
-    void DataWriteGerbarHalf(CArchive& ar, tagGERBAR& g, bool first);
-    void DataWriteGerbarQuater(CArchive& ar, tagGERBAR& g, bool first);
-    void DataWriteGerbarSplit(CArchive& ar, tagGERBAR& g, double step, bool half, bool first);
     void MarkDirty() { ResetBounding(); }
 
     bool m_bStartCheck = false;

@@ -364,25 +364,6 @@ private:
     bool m_active = false;
 };
 
-// While one lives on a thread, the glyph lines that the aperture count of TrueType texts makes are
-// kept (up to a bound) for the texts' output, which takes each glyph's lines where they were made
-// from the same glyph placed alike under the same turret, instead of making them again. The
-// memory goes with it.
-class KeepGlyphLines
-{
-public:
-    class Store;
-
-    KeepGlyphLines();
-    ~KeepGlyphLines();
-    KeepGlyphLines(const KeepGlyphLines&) = delete;
-    KeepGlyphLines& operator=(const KeepGlyphLines&) = delete;
-
-private:
-    std::unique_ptr<Store> m_store;
-    Store* m_previous;
-};
-
 // Whether the output mirrors or turns (then arcs are written as transformed copies).
 inline bool OutputTransforms(const tagGERBAR& g)
 {

@@ -120,17 +120,6 @@ public:
     // Adds the outline grown by grow on every side to the sheet as lines and arcs of turret 0.
     void GetFrameData(CSheet* sheet, double grow);
 
-    // --- Drawing ---
-    // With mode bit 0x4 the outline, a round test coupon with a bar and a dummy hole with a cross
-    // through it; without, the hole filled with the selected brush. The pen is the caller's.
-    void DrawHole(platform::DrawContext* dc, int mode);
-
-    // --- Drill output ---
-    // Writes the hole's hits: one at the position for round holes and holes whose width is their
-    // diameter, otherwise as the settings' long-hole drill mode says (the centre; both ends; both
-    // ends and the centre; a row 0.1 apart from one end and the other end).
-    void DataWriteGerbar(CArchive& ar, tagGERBAR& g);
-
     // --- Transforms ---
     void Offset(const CDPoint& d);
     void Scale(const CDPoint& center, const CDSize& factor);
@@ -154,6 +143,10 @@ public:
     std::string GetTextLine();
     // Holes have no exchange-format form: nothing is written.
     void SerializeDXF(CArchive& ar, int, int);
+
+    // --- Read by the painter and the drill writer ---
+    // The turn of a shaped hole as stored (the bounds are not brought up to date).
+    double GetHoleAngle() const { return m_dAngle; }
 
 protected:
     void CalcBoundingRect() override;

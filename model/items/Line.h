@@ -206,26 +206,10 @@ public:
     void MirrorX(double x);
     void MirrorY(double y);
 
-    // --- Drawing (mode: the layer's display class; bit 0x80 is ignored) ---
-    // The line in the context's current pen (1 thin, in its line type; 2 and 8 the outline; 4 the
-    // outline filled), then its arrows and its name text. Nothing when off the visible area.
-    void DrawLine(platform::DrawContext* dc, int mode);
-    // Rubber band: the line from its start to `to` in XOR with a white pen; drawing it twice
-    // erases it.
-    void DrawLine(platform::DrawContext* dc, CDPoint to, int mode);
-    // Only the name text.
-    void DrawName(platform::DrawContext* dc);
-
     // --- Edit ---
     // Runs the line dialog on a copy; true when accepted. With multiple the line is the blank of
     // several lines and arcs, which keeps the dialog's codes as they come.
     bool InputText(bool multiple);
-
-    // --- Photo-plot output ---
-    // Writes the line as a stroke of its aperture (continuing the open stroke when that ends on
-    // one of its ends), then the barbs of its arrow heads and its name text (textFlag: the name
-    // text's mirror argument).
-    void DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool textFlag);
 
     // --- Persistent forms ---
     // Binary record: DataRead when the archive loads, else DataWrite. A truncated record throws
@@ -236,17 +220,17 @@ public:
     // The same lines as bytes.
     std::string GetTextLines();
 
+    // --- Read by the painter ---
+    // The dimension style of the item's own board (the frame's for an item on no board), zeros
+    // without either.
+    tagDIMS DimensionStyle() const;
+
 protected:
     void CalcBoundingRect() override;
     void DataWrite(CArchive& ar);
     void DataRead(CArchive& ar, int version);
 
 private:
-    // The arrow heads (barb lines in the mode) or dots of the start and of the given end.
-    void DrawArrow(platform::DrawContext* dc, CDPoint end, int mode);
-    // The outline of the stroke from `from` to `to` as a path figure: the hull of the end squares
-    // for a square turret, else two sides and two half circles of Bezier quarters.
-    void AddOutlinePath(platform::DrawContext* dc, const CDPoint& from, const CDPoint& to) const;
     // Half the line width, or 0.025 for a line without width, so that hairlines can be hit.
     double GetHitHalfWidth() const;
     CDPoint GetCenterPoint() const;
@@ -256,9 +240,6 @@ private:
     CDPoint FrameEnd(double angle) const;
     bool CheckPointBody(const CDPoint& p);
     bool CheckRectBody(const CDRect& r);
-    // The dimension style of the item's own board (the frame's for an item on no board), zeros
-    // without either.
-    tagDIMS DimensionStyle() const;
     // The ends after a turn about c, with a nearly horizontal or vertical result made exact.
     static void RotateEnds(CDPoint& start, CDPoint& end, const CDPoint& c, double angle);
     void MarkDirty() { ResetBounding(); }

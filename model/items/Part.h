@@ -322,30 +322,15 @@ public:
     // The "COC" top height of the first surface on the layer and its rectangle.
     double GetCOCArea(int layer, CDRect& rect);
 
-    // --- Drawing ---
-    // The part's items on the layer in the mode (the layer's display class): the name, reference and
-    // value texts, the terminals (in their net's colour once placed and linked; a number that would
-    // overlap the one drawn before is left out), free texts, lines, arcs, surfaces and lands; the
-    // vias on a layer whose type word admits them (layerType and viaArg go to CVia::DrawVia); and
-    // the holes filled black on screen, white when printing.
-    void DrawPart(platform::DrawContext* dc, int mode, int layer, int layerType, int viaArg);
-
-    // --- Photo-plot output and aperture usage ---
-    // Adds the usage of the part's items on the layer: named texts, lands (flashes), lines and
-    // arcs (strokes and lengths, with their name texts), surfaces and free texts; and the vias'
-    // lands on a layer whose type word meets 0x100001 without 0x40 (layerType and viaArg go to
-    // CVia::CheckTurret).
-    void CheckTurret(tagDCODE* table, int layer, int layerType, int viaArg);
-    // Writes the part's items on the layer: lands, lines, arcs (as copies transformed for the
-    // output), surfaces, the vias on a layer that shows them (after the writer's pending line),
-    // then the named and free texts (textArg: their mirror argument).
-    void DataWriteGerbar(CArchive& ar, tagGERBAR& g, int layer, int layerType, int viaArg, bool textArg);
-
     // --- Edit ---
     // Runs the part dialog: 0 cancelled or unchanged, 1 changed, 2 changed and moved or turned.
     // With multiple the part is the blank of several parts: it takes the dialog's answers as they
     // come (1 on OK), partName letting the dialog change the part name.
     int EditPart(DocumentServices* doc, bool multiple, bool partName);
+
+    // --- Read by the painter and the photo-plot writer ---
+    // The part's own list of one kind bit (not for a sheet or any other value).
+    CItemList& ItemList(int kind) { return *ListOf(kind); }
 
 protected:
     void CalcBoundingRect() override;

@@ -231,26 +231,6 @@ public:
     // included, to the sheet; always 1.
     int ConvertLine(CSheet& sheet);
 
-    // --- Drawing (mode: the layer's display class) ---
-    // The outline lines and arcs, windows' too, in the mode. With 4 the area itself as a region
-    // (halftone in the pen's colour on screen, the selected brush when printing); otherwise the fill
-    // lines, every i-th of them only where their pitch would come closer than 8 device units (not
-    // in class 8).
-    void DrawSur(platform::DrawContext* dc, int mode);
-    // Adds the loops of a chained list (CalcLineList) to the region as polygons in drawing units: a
-    // line gives its start, an arc its polyline. Loops combine by exclusive or, so that windows
-    // and nested loops become holes.
-    static void CalcDrawRgn(platform::Region& region, CItemBaseList& list, int scale);
-
-    // --- Photo-plot output and aperture usage ---
-    // Writes the outline lines, the outline arcs (as transformed copies when the output mirrors or
-    // turns), the windows' outlines (never a window's fill: it lies in the cut-out) and the fill
-    // lines as they stand (none with SUR_NOFILL), each as strokes of its aperture.
-    void DataWriteGerbar(CArchive& ar, tagGERBAR& g);
-    // Counts the strokes and their lengths per turret: outline, windows' outlines, and the fill
-    // that a regeneration would make, except for a surface without fill (SUR_NOFILL).
-    void CheckTurret(tagDCODE* table);
-
     // --- Persistent forms ---
     // Binary record: DataRead when the archive loads, else DataWrite. With keep 0 a loaded record is
     // read and dropped. A truncated or malformed record throws ArchiveError and leaves the surface
@@ -260,6 +240,13 @@ public:
     // The "Sur " block (or "Wnd " block for a window) of the item text form.
     void SerializeText(CArchive& ar, bool window = false);
     std::string GetTextLines(bool window = false);
+
+    // --- Read by the painter ---
+    // The outline lines and arcs, the windows and the fill lines.
+    CItemList& LineList() { return m_Lines; }
+    CItemList& ArcList() { return m_Arcs; }
+    CItemList& WindowList() { return m_Windows; }
+    CItemList& FillLineList() { return m_SurLines; }
 
 protected:
     // Union of the outline lines' and arcs' rectangles (windows and fill lines do not count).

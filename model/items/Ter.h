@@ -177,11 +177,6 @@ public:
     // Snaps p to the point when p lies in the square.
     int CheckItemPoint(CDPoint& p) const;
 
-    // --- Drawing ---
-    // A small cross at the point in the selected pen, and with withText the number text; nothing
-    // for a virtual terminal or one outside the visible area.
-    void DrawTer(platform::DrawContext* dc, int withText);
-
     // --- Transforms ---
     void Offset(const CDPoint& d);
     // The point and the item bounding rectangle turn; the number text moves to its turned place

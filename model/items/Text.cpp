@@ -1,4 +1,7 @@
 #include "model/items/Text.h"
+#include "model/startup/Startup.h"
+#include "platform/J.h"
+#include "platform/Profile.h"
 
 #include "model/geometry/Geometry.h"
 #include "model/items/Line.h"
@@ -29,6 +32,14 @@ constexpr int kTextSizeEntries = 17;
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Whether the default Japanese face is needed: a double-byte lead byte, or a half-width katakana
+// or punctuation byte, anywhere in the string.
+bool NeedsJapaneseFace(const std::string& s)
+{
+    return std::any_of(s.begin(), s.end(),
+                       [](char c) { return platform::IsLeadByte(c) || platform::IsHalfWidthKana(c); });
 }
 
 } // namespace
@@ -1146,4 +1157,168 @@ void CText::SetAttribute()
         data.ttSize = m_nSize * 0.01;
     }
     dialogs->SaveTextAttribute(data);
+}
+
+// The layout that drawing, conversion to lines and photo-plot output share (grown frame, overline
+// runs, stroke character origins and strokes).
+
+void CText::GetGrownFrame(double grow, CDPoint corners[4]) const
+{
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = m_ptArea[i];
+        corners[i].Rotate(m_ptPoint, -m_dAngle);
+    }
+    corners[0].Offset(-grow, -grow);
+    corners[1].Offset(grow, -grow);
+    corners[2].Offset(grow, grow);
+    corners[3].Offset(-grow, grow);
+    for (int i = 0; i < 4; ++i)
+        corners[i].Rotate(m_ptPoint, m_dAngle);
+}
+
+double CText::GetStrokeAdvance(bool doubleByte) const
+{
+    if (doubleByte)
+        return (m_font.lfWidth + m_font.lfWeight) * 0.01;
+    return (m_font.lfWeight + m_font.lfWidth / 2) * 0.01;
+}
+
+std::vector<double> CText::GetStrokeRunWidths(const std::string& name,
+                                              const std::vector<std::uint16_t>& runs) const
+{
+    std::vector<double> widths;
+    platform::Chars chars(name);
+    auto it = chars.begin();
+    std::size_t end = 0;
+    for (const std::uint16_t run : runs) {
+        end += run;
+        double width = 0.0;
+        for (; it != chars.end() && it->pos < end; ++it)
+            width += GetStrokeAdvance(it->IsDoubleByte());
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+std::vector<CText::Segment> CText::GetOverlines(const std::vector<double>& runWidths, bool mirror) const
+{
+    std::vector<Segment> segments;
+    const CDPoint& pivot = m_ptArea[0];
+    CDPoint p = m_ptArea[mirror ? 2 : 3];
+    p.Rotate(pivot, -m_dAngle);
+    for (std::size_t i = 0; i < runWidths.size(); ++i) {
+        const CDPoint start = p;
+        p.x += mirror ? -runWidths[i] : runWidths[i];
+        if (i % 2 == 1) {
+            CDPoint a = start;
+            CDPoint b = p;
+            a.Rotate(pivot, m_dAngle);
+            b.Rotate(pivot, m_dAngle);
+            segments.emplace_back(a, b);
+        }
+    }
+    return segments;
+}
+
+void CText::ForEachStrokeChar(const std::string& name, bool mirror,
+                              const std::function<void(const CDPoint&, const std::string&)>& fn) const
+{
+    // Characters start half a spacing inside the frame; mirrored texts run from the right.
+    const double halfSpace = m_font.lfWeight * 0.005;
+    const double direction = mirror ? m_dAngle + std::numbers::pi : m_dAngle;
+    CDPoint origin = mirror ? m_ptArea[1] : m_ptArea[0];
+    origin = origin.GetPoint(direction, halfSpace);
+
+    // Each string reads the font from its beginning, with a place of its own in the file.
+    const StrokeFontFile& file = GetStrokeFontFile();
+    StrokeFontFile::Cursor cursor;
+    std::string strokes;
+    for (const platform::Cp932Char c : platform::Chars(name)) {
+        bool found;
+        if (cursor.lastCode && *cursor.lastCode == c.code)
+            found = true; // the strokes read last are this character's
+        else
+            found = file.GetStrokeData(c.code, strokes, cursor);
+        if (found)
+            fn(origin, strokes);
+        origin = origin.GetPoint(direction, GetStrokeAdvance(c.IsDoubleByte()));
+    }
+}
+
+void CText::GetStrokeSegments(const std::string& strokes, bool mirror, const CDPoint& origin,
+                              std::vector<Segment>& segments) const
+{
+    const double w = (mirror ? -m_font.lfWidth : m_font.lfWidth) * 0.01 / 32.0;
+    const double h = m_font.lfHeight * 0.01 / 32.0;
+    const auto place = [&](int ix, int iy) {
+        CDPoint p(ix * w, iy * h);
+        p.Rotate(m_dAngle);
+        return p + origin;
+    };
+    int x = 0;
+    int y = 0;
+    int penX = 0;
+    int penY = 0;
+    for (const char ch : strokes) {
+        const int b = static_cast<unsigned char>(ch);
+        if (b == 0)
+            break;
+        if (b < 64) { // move along x with the pen up
+            x = b - 32;
+            penX = x;
+            penY = y;
+        } else if (b < 96) { // draw along x
+            x = b - 64;
+            segments.emplace_back(place(penX, penY), place(x, y));
+            penX = x;
+            penY = y;
+        } else if (b < 128) { // x for the next y command
+            x = b - 96;
+        } else if (b < 192) { // move to y with the pen up
+            y = b - 160;
+            penX = x;
+            penY = y;
+        } else { // draw to y
+            y = b - 192;
+            segments.emplace_back(place(penX, penY), place(x, y));
+            penX = x;
+            penY = y;
+        }
+    }
+}
+
+LOGFONTA CText::MakeTrueTypeFont(int height, int escapement, int weight, int quality) const
+{
+    LOGFONTA lf;
+    if (IsSPFont()) {
+        lf = m_font;
+        lf.lfHeight = EmHeight(height);
+        lf.lfClipPrecision |= CLIP_LH_ANGLES;
+        lf.lfEscapement = escapement;
+        return lf;
+    }
+    platform::Profile& profile = platform::GetProfile();
+    if (NeedsJapaneseFace(m_strText)) {
+        lf.SetFaceName(profile.GetString("Default", "FontJ", _J("ＭＳ ゴシック")));
+        lf.lfCharSet = SHIFTJIS_CHARSET;
+    } else {
+        lf.SetFaceName(profile.GetString("Default", "FontE", "Arial"));
+    }
+    lf.lfHeight = EmHeight(height);
+    lf.lfEscapement = escapement;
+    lf.lfWeight = weight;
+    lf.lfStrikeOut = IsPrint() ? 0 : 1;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lf.lfClipPrecision = CLIP_LH_ANGLES;
+    lf.lfQuality = static_cast<std::uint8_t>(quality);
+    lf.lfPitchAndFamily = FF_SWISS;
+    return lf;
+}
+
+CTrueTypeFont CText::GetMeasureFont() const
+{
+    LOGFONTA lf = MakeTrueTypeFont(m_nSize, 0, FW_NORMAL, DEFAULT_QUALITY);
+    if (!IsSPFont())
+        lf.lfStrikeOut = 0;
+    return CTrueTypeFont(lf);
 }

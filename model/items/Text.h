@@ -188,38 +188,6 @@ public:
     // Stores the text's attributes as the dialog's remembered defaults.
     void SetAttribute();
 
-    // --- Drawing (mode bits: 1 hairlines and light TrueType faces; 2, 4 glyph-outline paths, stroked
-    // with 2, filled otherwise; 1, 8 scaled TrueType height and escapement; 0x80 mirrored) ---
-    // Draws the text with the context's current pen: stroke texts character by character, TrueType
-    // texts as text output or as glyph-outline paths.
-    void DrawTextA(platform::DrawContext* dc, int mode);
-    // One stroke character whose cell starts at origin (bit 0x80 of mode mirrors its strokes).
-    void DrawStrokeChar(platform::DrawContext* dc, CDPoint origin, int mode, const std::string& strokes);
-    // One stroke segment with the pen of the text's turret: 1 a hairline, 2 and 8 its outline, 4 a
-    // wide solid line; nothing for other modes.
-    void DrawStrokeCharSub(platform::DrawContext* dc, int mode, CDPoint from, CDPoint to);
-    // Adds one glyph outline of the font selected into dc to the context's current path, the
-    // character's top left at corner; scale turns device pixels into millimetres. Returns the
-    // advance in millimetres.
-    double DrawChar(platform::DrawContext* dc, unsigned code, CDPoint corner, bool mirror, double scale,
-                    double ascentRatio);
-    // A 16.16 outline point in glyph-box coordinates: relative to the black box's top left (x
-    // flipped inside the box when mirrored).
-    static void FromGGOPoint(CDPoint* out, const tagPOINTFX& point, const GLYPHMETRICS& metrics, bool mirror);
-
-    // --- Photo-plot output and aperture usage (nothing for a hidden, not printable or empty text) ---
-    // Writes the text as strokes: frame and overlines with the text's turret, then stroke
-    // characters, or TrueType glyphs as surfaces hatched with turret 1. mirror is inverted by the
-    // text's own mirror bit.
-    void DataWriteGerbar(CArchive& ar, tagGERBAR& g, bool mirror);
-    // The strokes of one stroke character whose cell starts at origin.
-    void MakeStrokeChar(CArchive& ar, tagGERBAR& g, bool mirror, CDPoint origin, const std::string& strokes);
-    // Adds the text's strokes to the usage table: four frame lines (no length), the strokes of
-    // each stroke character, or the glyph surfaces' own usage.
-    void CheckTurret(tagDCODE* table);
-    // The strokes of one stroke character, measured in cells of the full advance.
-    void CheckTurretSub(tagDCODE* table, const std::string& strokes);
-
     // --- Conversion to lines (the glyph and stroke work: TextConvert) ---
     // Adds the text as line items to the sheet: stroke texts as strokes of their turret, TrueType
     // texts as hairline glyph outlines. 0 (nothing added) for a hidden or empty text, else 1.
@@ -278,6 +246,10 @@ public:
     // The font record's height (an em height, negative) of a size; the most negative size, which
     // has no negation, counts as the largest.
     static std::int32_t EmHeight(int size) { return size == INT32_MIN ? -INT32_MAX : -size; }
+
+    // --- Read by the painter and the photo-plot writer ---
+    // The angle as stored (the bounds are not brought up to date).
+    double GetTextAngle() const { return m_dAngle; }
 
 protected:
     void CalcBoundingRect() override;

@@ -122,20 +122,6 @@ public:
     // Snaps p to the position when it lies within d.
     int CheckItemPoint(CDPoint& p, double d) const;
 
-    // --- Drawing ---
-    // On a layer sheet with these type bits at wiring position layer: the land the via has there
-    // (CLand::DrawLand in the mode), or in drill view (bits 0x10000) the drilled hole, filled
-    // unless the mode fills, with a bar for a test hole and a cross for a check hole. With force
-    // the via is drawn even when its area is not visible.
-    void DrawVia(platform::DrawContext* dc, int bits, int layer, int mode, bool force);
-
-    // --- Photo-plot output and aperture usage ---
-    // The flash of the via's photo land on a layer sheet with these type bits at wiring position
-    // layer; nothing when it has no land there or its land byte lies beyond the aperture table.
-    void DataWriteGerbar(CArchive& ar, tagGERBAR& g, int bits, int layer);
-    // One flash of that land's turret in the usage table (none for turret 0 or beyond the table).
-    void CheckTurret(tagDCODE* table, int bits, int layer) const;
-
     // --- Edit ---
     // Runs the via dialog; multiple: the via is a blank for several vias and *out receives the
     // dialog's mask of wiring positions to leave alone. True on OK.
@@ -158,15 +144,17 @@ public:
     // No exchange-format form: nothing is written.
     void SerializeDXF(CArchive&, int, int) {}
 
+    // --- Read by the painter ---
+    // Land turret i (0..14) of the via's entry: t0-t4 for sheets with 0x2, t10-t14 for sheets
+    // with 0x4, t5-t9 for the others; 0 means no land.
+    int LandTurret(int i) const { return m_entry[8 + i]; }
+
 protected:
     void CalcBoundingRect() override;
     void DataWrite(CArchive& ar, int version);
     void DataRead(CArchive& ar, int version);
 
 private:
-    // Land turret i (0..14) of the via's entry: t0-t4 for sheets with 0x2, t10-t14 for sheets
-    // with 0x4, t5-t9 for the others; 0 means no land.
-    int LandTurret(int i) const { return m_entry[8 + i]; }
     // The side of a square aperture (the unwired lands t1, t11, t6 may be square), or -1 for any
     // other shape and for turret 0 (no land).
     double SquareSide(int turret) const;

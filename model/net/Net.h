@@ -150,8 +150,6 @@ public:
     double GetNetLength() const;
     // Groups the bound terminals by copper and joins the groups with rubber lines; the bounds.
     CDRect MakeTour(DocumentServices* doc);
-    // Dotted lines in the net's colour when the bounds are visible.
-    void DrawNet(platform::DrawContext* dc) const;
 
     // --- Board-file record: ID, type, name ---
     void Serialize(CArchive& ar, int version);

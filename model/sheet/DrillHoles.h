@@ -1,7 +1,7 @@
 #pragma once
 // Holes taken where they lie for the drill output (the holes themselves stay where they are): each
 // read once into a compact record, the order CSheet::SortHole gives a sheet holding them, and the
-// drill body CSheet::WriteGerbarDrill writes for it.
+// drill body LayerGerberFile::WriteDrill writes for it.
 
 #include "model/geometry/DPoint.h"
 #include "model/items/Hole.h"

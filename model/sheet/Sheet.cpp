@@ -170,6 +170,14 @@ int CSheet::GetSheetBitType() const
     }
 }
 
+CSheet* CSheet::GetViaPartSheet() const
+{
+    if (!m_pDoc)
+        return nullptr;
+    return m_nSheetType == SHEET_SELECTION ? m_pDoc->GetSelectionSheet(LAYER_MAX)
+                                           : m_pDoc->GetBoardSheet(LAYER_MAX);
+}
+
 CItemList* CSheet::ListOf(int kind)
 {
     const int index = SheetKindIndex(kind);

@@ -302,45 +302,14 @@ public:
     void Rotate(const CDPoint& centre, double angle);
 
 
-    // --- Manufacturing tables (SheetCam.cpp) ---
+    // --- The layer's via and part sheet ---
     // The via and part sheet of the document's same set: the selection's for a selection sheet,
     // else the board's; null without a document.
     CSheet* GetViaPartSheet() const;
-    // Adds the drill tools of the sheet's holes (and, on a hole layer, of the vias and the parts'
-    // holes on this layer and vias) to the table of 100; toolCount counts the tools in it. A hit
-    // limit of 0 puts no limit on the holes of one tool.
-    void CheckHole(tagTCODE* tools, int hitLimit, int* toolCount);
-    // Adds the sheet's flashes, draws and drawn lengths to the 121 aperture entries.
-    void CheckTurret(tagDCODE* apertures);
 
-    // --- Gerber and drill files of the layer (SheetGerber*.cpp) ---
-    // Storing: the layer's photo-plot body (photo flag set) or drill body; the caller writes header
-    // and trailer. Loading: reads a photo-plot or drill file into the sheet (ReadGerbar) and shows
-    // what the reading reported in one message at its end.
-    void SerializeGerbar(CArchive& ar, tagGERBAR& g);
-    // Reads a file into the sheet; the result says whether it was well formed and holds the
-    // messages of the reading. Nothing is shown.
-    void ReadGerbar(CArchive& ar, tagGERBAR& g, struct CamReadResult& result);
-    // Finishes one header or trailer line of the output side as the item writers' lines are.
-    static void CodeConv(std::string& text, tagGERBAR g);
-    // The two bodies of SerializeGerbar.
-    void WriteGerbarPhoto(CArchive& ar, tagGERBAR& g);
-    void WriteGerbarDrill(CArchive& ar, tagGERBAR& g);
-
-
-    // --- Drawing (SheetDraw.cpp) ---
-    // The drawing colour on a context: a copy's mode as the context sets it, the print colours
-    // when it prints, else the colour of the sheet's type.
-    COLORREF GetColor(const platform::DrawContext& dc);
-    // Surfaces, lines, arcs, lands, texts, terminals, vias and holes, in that order.
-    void DrawSheet(platform::DrawContext* dc);
-    // The string printed for a text: the print keys replaced; empty: not printed.
-    std::string GetPrintProperty(CText* text);
 
 protected:
     DocumentServices* SheetDocument() const override { return m_pDoc; }
-    // Assigns one hole to a tool of the table: true when it opened a new tool.
-    bool CheckHoleSub(tagTCODE* tools, unsigned long hitLimit, CHole* hole);
     // Frees the item at pos of a kind's list after taking it out of its copper groups; the count
     // and the bounds follow.
     void RemoveItemAt(int kind, POSITION pos);

@@ -3,6 +3,7 @@
 // stroke font is read with a place of each string's own, so no drawing moves another's state.
 
 #include "document/VELTADoc.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -100,8 +101,8 @@ QImage Draw(CVELTADoc& doc, int scale, bool printing)
         dc.SetViewportOrg(CPoint(0, kHeight));
         dc.SetBkMode(TRANSPARENT);
         for (int layer = 0; layer < 2; ++layer)
-            doc.GetBoardSheet(layer)->DrawSheet(&dc);
-        doc.GetBoardSheet(LAYER_MAX)->DrawSheet(&dc);
+            SheetPainter(*doc.GetBoardSheet(layer)).Draw(&dc);
+        SheetPainter(*doc.GetBoardSheet(LAYER_MAX)).Draw(&dc);
     }
     painter.end();
     if (const char* out = std::getenv("VELTA_TEST_PNG"))

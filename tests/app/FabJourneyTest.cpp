@@ -16,6 +16,8 @@
 #include "dialogs/DlgNewFile.h"
 #include "document/ProgramFolder.h"
 #include "libui/DialogBuilder.h"
+#include "model/draw/PartPainter.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -413,12 +415,13 @@ protected:
                 record.drawClass = 4; // filled, as copper is exposed
                 record.color = RGB(0, 0, 0);
                 sheet->SetLayer(record);
-                sheet->DrawSheet(&dc);
+                SheetPainter(*sheet).Draw(&dc);
                 const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, 1, RGB(0, 0, 0)));
                 const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(RGB(0, 0, 0)));
                 for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
-                    viaParts->GetNextPart(pos)->DrawPart(&dc, record.drawClass, sheet->GetLayerNo(),
-                                                         sheet->GetType(), sheet->GetWLayer());
+                    PartPainter(*viaParts->GetNextPart(pos))
+                        .Draw(&dc, record.drawClass, sheet->GetLayerNo(), sheet->GetType(),
+                              sheet->GetWLayer());
                 dc.SelectBrush(oldBrush);
                 dc.SelectPen(oldPen);
                 sheet->SetLayer(kept);

@@ -10,6 +10,9 @@
 #include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
+#include "model/draw/HolePainter.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/TextPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -187,12 +190,12 @@ TEST(HoleChartPicture, TheChartIsDrawnWithItsRowsAndSymbols)
         dc.SetTextColor(colour);
         CSheet* chart = doc.GetBoardSheet(5);
         for (POSITION pos = chart->GetFirstLinePos(); pos;)
-            chart->GetNextLine(pos)->DrawLine(&dc, 4);
+            LinePainter(*chart->GetNextLine(pos)).Draw(&dc, 4);
         for (POSITION pos = chart->GetFirstTextPos(); pos;)
-            chart->GetNextText(pos)->DrawTextA(&dc, 4);
+            TextPainter(*chart->GetNextText(pos)).Draw(&dc, 4);
         dc.SelectStockBrush(BLACK_BRUSH);
         for (POSITION pos = holeLayer->GetFirstHolePos(); pos;)
-            holeLayer->GetNextHole(pos)->DrawHole(&dc, 4);
+            HolePainter(*holeLayer->GetNextHole(pos)).Draw(&dc, 4);
     }
     painter.end();
     int ink = 0;

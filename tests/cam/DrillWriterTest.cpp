@@ -7,6 +7,7 @@
 #include "cam/PhotoWriter.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "model/cam/LayerGerberFile.h"
 #include "model/items/Hole.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
@@ -344,8 +345,8 @@ TEST_F(DrillWriterTest, MovedHolesLandWhereAnItemMovePutsThem)
         tagGERBAR h = g;
         CArchive first(CArchive::store);
         CArchive second(CArchive::store);
-        moved.SerializeGerbar(first, g);
-        offset.SerializeGerbar(second, h);
+        LayerGerberFile(moved).Serialize(first, g);
+        LayerGerberFile(offset).Serialize(second, h);
         EXPECT_GT(first.Data().size(), 3000u);
         EXPECT_EQ(first.Data(), second.Data());
     }
@@ -399,7 +400,7 @@ std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const
     ResetOutputExtents(g);
     if (g.hitType == 3)
         WriteStartBlocks(ar, g, false, std::string(), false);
-    holes.SerializeGerbar(ar, g);
+    LayerGerberFile(holes).Serialize(ar, g);
     const char eob = g.endOfBlock;
     std::string end;
     if (g.hitType == 1)

@@ -1,6 +1,7 @@
 // The board file: its exact envelope, what reading takes from it and what it repairs.
 
 #include "document/undo/UndoStore.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -304,8 +305,8 @@ TEST_F(BoardFileTest, AReopenedBoardDrawsAsBefore)
         if (board->GetBoardSheet(layer)->IsEmpty())
             continue;
         platform::RecordingDrawContext before, after;
-        board->GetBoardSheet(layer)->DrawSheet(&before);
-        back->GetBoardSheet(layer)->DrawSheet(&after);
+        SheetPainter(*board->GetBoardSheet(layer)).Draw(&before);
+        SheetPainter(*back->GetBoardSheet(layer)).Draw(&after);
         EXPECT_FALSE(before.Calls().empty());
         EXPECT_TRUE(before.Calls() == after.Calls()) << "layer " << layer;
     }

@@ -2,6 +2,11 @@
 // zoomed in (every item many pixels wide) over views at odd places, and zoomed out over the whole
 // sheet. Figures drawn from stamps give the very pixels of figures drawn through the painter.
 
+#include "model/draw/ArcPainter.h"
+#include "model/draw/HolePainter.h"
+#include "model/draw/LandPainter.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/TextPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -135,17 +140,17 @@ protected:
             dc.SetTextColor(colour);
             const CDRect visible = CSheetIndex::DrawArea(dc);
             const CDRect* area = indexed ? &visible : nullptr;
-            Items<CLine>(KIND_LINE, area, [&](CLine& l) { l.DrawLine(&dc, cls); });
-            Items<CArc>(KIND_ARC, area, [&](CArc& a) { a.DrawArc(&dc, cls); });
-            Items<CLand>(KIND_LAND, area, [&](CLand& l) { l.DrawLand(&dc, cls); });
-            Items<CText>(KIND_TEXT, area, [&](CText& t) { t.DrawTextA(&dc, textMode); });
+            Items<CLine>(KIND_LINE, area, [&](CLine& l) { LinePainter(l).Draw(&dc, cls); });
+            Items<CArc>(KIND_ARC, area, [&](CArc& a) { ArcPainter(a).Draw(&dc, cls); });
+            Items<CLand>(KIND_LAND, area, [&](CLand& l) { LandPainter(l).Draw(&dc, cls); });
+            Items<CText>(KIND_TEXT, area, [&](CText& t) { TextPainter(t).Draw(&dc, textMode); });
             dc.SelectStockBrush(BLACK_BRUSH);
-            Items<CHole>(KIND_HOLE, area, [&](CHole& h) { h.DrawHole(&dc, 4); });
+            Items<CHole>(KIND_HOLE, area, [&](CHole& h) { HolePainter(h).Draw(&dc, 4); });
             int n = 0;
             if (rubberBands) {
                 Items<CLine>(KIND_LINE, area, [&](CLine& l) {
                     if (n++ % 10 == 0)
-                        l.DrawLine(&dc, l.GetEndPoint() + CDPoint(0.3, -0.2), n % 3 == 0 ? 1 : 4);
+                        LinePainter(l).Draw(&dc, l.GetEndPoint() + CDPoint(0.3, -0.2), n % 3 == 0 ? 1 : 4);
                 });
             }
         }

@@ -2,6 +2,7 @@
 // offscreen: every marker lies on copper where two groups come too close. The image is written
 // to /tmp/velta-copper-check.png for a look.
 
+#include "model/draw/SheetPainter.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/net/NetLine.h"
@@ -59,7 +60,7 @@ protected:
         dc.SetWindowExt(CSize(100, 100));
         dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
         dc.SetViewportOrg(CPoint(0, kSize));
-        layer.DrawSheet(&dc);
+        SheetPainter(layer).Draw(&dc);
     }
 
     FakeDocument doc;

@@ -2,6 +2,15 @@
 // items outside the clip, XOR drawings that undo themselves, texts inside their measured bounds,
 // and a sample board with every kind (written as a PNG when VELTA_SAMPLE_PNG names a file).
 
+#include "model/draw/ArcPainter.h"
+#include "model/draw/HolePainter.h"
+#include "model/draw/LandPainter.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/PartPainter.h"
+#include "model/draw/SurPainter.h"
+#include "model/draw/TerPainter.h"
+#include "model/draw/TextPainter.h"
+#include "model/draw/ViaPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -157,7 +166,7 @@ TEST_F(ItemDrawImageTest, FilledThermalIsOpenOnTheDiagonals)
     const CDPoint centre(5, 5);
     QImage image = Blank();
     CLand land(centre, 4);
-    Render(image, [&](QPainterDrawContext& dc) { land.DrawLand(&dc, 4); });
+    Render(image, [&](QPainterDrawContext& dc) { LandPainter(land).Draw(&dc, 4); });
 
     // On the ring (radius 0.5 to 1.0): copper across the axes, spokes of 0.5 mm on the diagonals.
     for (const double degrees : {0.0, 90.0, 180.0, 270.0}) {
@@ -176,7 +185,7 @@ TEST_F(ItemDrawImageTest, FilledThermalIsOpenOnTheDiagonals)
     // A donut filled the same way is a whole ring.
     QImage donut = Blank();
     CLand ring(centre, 3);
-    Render(donut, [&](QPainterDrawContext& dc) { ring.DrawLand(&dc, 4); });
+    Render(donut, [&](QPainterDrawContext& dc) { LandPainter(ring).Draw(&dc, 4); });
     for (const double degrees : {0.0, 45.0, 100.0, 225.0, 300.0})
         EXPECT_EQ(AtPolar(donut, centre, degrees, 0.75), Black) << degrees;
     EXPECT_EQ(At(donut, 5, 5), White);
@@ -187,7 +196,7 @@ TEST_F(ItemDrawImageTest, RoundLandOnAMarkLayerIsAPentagon)
     const CDPoint centre(5, 5);
     QImage image = Blank();
     CLand land(centre, 1);
-    Render(image, [&](QPainterDrawContext& dc) { land.DrawLand(&dc, 1); });
+    Render(image, [&](QPainterDrawContext& dc) { LandPainter(land).Draw(&dc, 1); });
 
     // The vertex at the top, the line from the centre to it, and the middle of a side (at 0.809 of
     // the radius) are drawn; a circle of the pad's radius is not.
@@ -207,7 +216,7 @@ TEST_F(ItemDrawImageTest, RoundLandOnAMarkLayerIsAPentagon)
 
     // Turned down by bit 0x80.
     QImage down = Blank();
-    Render(down, [&](QPainterDrawContext& dc) { land.DrawLand(&dc, 0x81); });
+    Render(down, [&](QPainterDrawContext& dc) { LandPainter(land).Draw(&dc, 0x81); });
     EXPECT_EQ(At(down, 5, 4.01), Black);
     EXPECT_EQ(At(down, 5, 4.5), Black);
     EXPECT_EQ(At(down, 5, 5.5), White);
@@ -227,13 +236,13 @@ TEST_F(ItemDrawImageTest, ItemsOutsideTheClipDrawNothing)
     CText text("TEXT", CDPoint(6, 6), 0);
     const auto drawAll = [&](QPainterDrawContext& dc) {
         for (const int mode : {1, 2, 4}) {
-            land.DrawLand(&dc, mode);
-            line.DrawLine(&dc, mode);
-            arc.DrawArc(&dc, mode);
-            hole.DrawHole(&dc, mode);
+            LandPainter(land).Draw(&dc, mode);
+            LinePainter(line).Draw(&dc, mode);
+            ArcPainter(arc).Draw(&dc, mode);
+            HolePainter(hole).Draw(&dc, mode);
         }
-        ter.DrawTer(&dc, 1);
-        text.DrawTextA(&dc, 1);
+        TerPainter(ter).Draw(&dc, 1);
+        TextPainter(text).Draw(&dc, 1);
     };
     QImage clipped = Blank();
     Render(clipped, drawAll, clip);
@@ -247,7 +256,7 @@ TEST_F(ItemDrawImageTest, ItemsOutsideTheClipDrawNothing)
     QImage reaching = Blank();
     CLine across(CDPoint(1, 1), CDPoint(9, 1), 5, 0);
     Render(
-        reaching, [&](QPainterDrawContext& dc) { across.DrawLine(&dc, 4); }, clip);
+        reaching, [&](QPainterDrawContext& dc) { LinePainter(across).Draw(&dc, 4); }, clip);
     EXPECT_EQ(At(reaching, 2, 1), Black);
     EXPECT_EQ(At(reaching, 5, 1), White);
 }
@@ -278,15 +287,15 @@ TEST_F(ItemDrawImageTest, XorDrawingTwiceRestoresTheImage)
     CSur sur(lines, none, none, none);
 
     const auto drawAll = [&](QPainterDrawContext& dc) {
-        thermal.DrawLand(&dc, 4);
-        pentagon.DrawLand(&dc, 1);
-        track.DrawLine(&dc, 4);
-        arc.DrawArc(&dc, 2);
-        arc.DrawArc(&dc, 4);
-        slot.DrawHole(&dc, 2);
-        ter.DrawTer(&dc, 0);
-        sur.DrawSur(&dc, 4);
-        sur.DrawSur(&dc, 2);
+        LandPainter(thermal).Draw(&dc, 4);
+        LandPainter(pentagon).Draw(&dc, 1);
+        LinePainter(track).Draw(&dc, 4);
+        ArcPainter(arc).Draw(&dc, 2);
+        ArcPainter(arc).Draw(&dc, 4);
+        HolePainter(slot).Draw(&dc, 2);
+        TerPainter(ter).Draw(&dc, 0);
+        SurPainter(sur).Draw(&dc, 4);
+        SurPainter(sur).Draw(&dc, 2);
     };
     Render(image, [&](QPainterDrawContext& dc) {
         dc.SelectPen(platform::Pen(PS_SOLID, 0, RGB(255, 255, 255)));
@@ -305,8 +314,8 @@ TEST_F(ItemDrawImageTest, XorDrawingTwiceRestoresTheImage)
 
     // The line's own rubber band does the same.
     Render(image, [&](QPainterDrawContext& dc) {
-        track.DrawLine(&dc, CDPoint(9, 2), 4);
-        track.DrawLine(&dc, CDPoint(9, 2), 4);
+        LinePainter(track).Draw(&dc, CDPoint(9, 2), 4);
+        LinePainter(track).Draw(&dc, CDPoint(9, 2), 4);
     });
     EXPECT_EQ(image, before);
 }
@@ -352,7 +361,7 @@ void ItemDrawImageTest::ExpectInkInsideMeasuredBounds(std::span<const Case> case
         QImage image = Blank(600, 400);
         CRect bounds;
         Render(image, [&](QPainterDrawContext& dc) {
-            text.DrawTextA(&dc, c.mode);
+            TextPainter(text).Draw(&dc, c.mode);
             bounds = dc.LPtoDP(text.GetBoundingRect().IntRect(100));
         });
         const QRect ink = InkBounds(image);
@@ -466,40 +475,40 @@ TEST_F(ItemDrawImageTest, SampleBoardWithEveryKind)
 
     Render(image, [&](QPainterDrawContext& dc) {
         pen(dc, copper);
-        part.DrawPart(&dc, 4, 1, 0x1, 1);
+        PartPainter(part).Draw(&dc, 4, 1, 0x1, 1);
         pen(dc, silk);
-        part.DrawPart(&dc, 1, 2, 0, 0);
+        PartPainter(part).Draw(&dc, 1, 2, 0, 0);
         pen(dc, pour);
-        filled.DrawSur(&dc, 4);
-        hatched.DrawSur(&dc, 2);
+        SurPainter(filled).Draw(&dc, 4);
+        SurPainter(hatched).Draw(&dc, 2);
         pen(dc, copper);
-        track.DrawLine(&dc, 4);
-        bend.DrawLine(&dc, 4);
-        trackArc.DrawArc(&dc, 4);
-        outlineArc.DrawArc(&dc, 2);
+        LinePainter(track).Draw(&dc, 4);
+        LinePainter(bend).Draw(&dc, 4);
+        ArcPainter(trackArc).Draw(&dc, 4);
+        ArcPainter(outlineArc).Draw(&dc, 2);
         for (std::size_t i = 0; i < lands.size(); ++i) {
-            lands[i]->DrawLand(&dc, 4);
+            LandPainter(*lands[i]).Draw(&dc, 4);
             CLand outlined(lands[i]->GetPoint() + CDPoint(0, -3), lands[i]->GetTurretNo());
             // On a marks layer the lands sit beside the holes.
             CLand mark(lands[i]->GetPoint() + CDPoint(1.2, 3), lands[i]->GetTurretNo());
             if (i < 4)
-                mark.DrawLand(&dc, 1);
-            outlined.DrawLand(&dc, 2);
+                LandPainter(mark).Draw(&dc, 1);
+            LandPainter(outlined).Draw(&dc, 2);
         }
-        via.DrawVia(&dc, 0x1, 1, 4, false);
+        ViaPainter(via).Draw(&dc, 0x1, 1, 4, false);
         pen(dc, silk);
-        dimension.DrawLine(&dc, 1);
-        dotted.DrawLine(&dc, 1);
-        dimensionArc.DrawArc(&dc, 1);
-        ter.DrawTer(&dc, 1);
-        label.DrawTextA(&dc, 1);
+        LinePainter(dimension).Draw(&dc, 1);
+        LinePainter(dotted).Draw(&dc, 1);
+        ArcPainter(dimensionArc).Draw(&dc, 1);
+        TerPainter(ter).Draw(&dc, 1);
+        TextPainter(label).Draw(&dc, 1);
         pen(dc, drill);
         dc.SelectStockBrush(BLACK_BRUSH);
-        round.DrawHole(&dc, 2);
-        dummy.DrawHole(&dc, 4);
-        slot.DrawHole(&dc, 2);
-        rect.DrawHole(&dc, 4);
-        drilled.DrawVia(&dc, 0x10001, 1, 4, false);
+        HolePainter(round).Draw(&dc, 2);
+        HolePainter(dummy).Draw(&dc, 4);
+        HolePainter(slot).Draw(&dc, 2);
+        HolePainter(rect).Draw(&dc, 4);
+        ViaPainter(drilled).Draw(&dc, 0x10001, 1, 4, false);
     });
 
     // Every kind left ink where it stands.

@@ -2,6 +2,7 @@
 // a selection sheet in white, printing with and without grey, a monochrome copy in black and a
 // filled layer. Each image is also written to /tmp/velta-sheet-*.png for a look.
 
+#include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -86,7 +87,7 @@ protected:
             dc.SetViewportOrg(CPoint(0, kSize));
             dc.SelectPen(platform::Pen(PS_SOLID, 0, RGB(0, 255, 0)));
             dc.SelectStockBrush(WHITE_BRUSH);
-            sheet.DrawSheet(&dc);
+            SheetPainter(sheet).Draw(&dc);
             EXPECT_EQ(dc.GetPen(), platform::Pen(PS_SOLID, 0, RGB(0, 255, 0)));
             EXPECT_EQ(dc.GetBrush(), platform::StockBrush(WHITE_BRUSH));
         }

@@ -1,8 +1,17 @@
-// A layer sheet drawn by DrawSheet, which visits only the items its spatial index finds in view,
+// A layer sheet drawn by SheetPainter, which visits only the items its spatial index finds in view,
 // gives the very pixels of every item of the sheet drawn in the sheet's order with the same pens
 // and brushes: zoomed in at odd places, at the edges, and zoomed out, outlined and filled, on the
 // screen and printed.
 
+#include "model/draw/ArcPainter.h"
+#include "model/draw/HolePainter.h"
+#include "model/draw/LandPainter.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/SheetPainter.h"
+#include "model/draw/SurPainter.h"
+#include "model/draw/TerPainter.h"
+#include "model/draw/TextPainter.h"
+#include "model/draw/ViaPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -94,7 +103,7 @@ protected:
         const int drawClass = sheet.GetLayer().drawClass;
         const bool filled = drawClass == 4;
         const bool printing = dc.IsPrinting();
-        const COLORREF colour = sheet.GetColor(dc);
+        const COLORREF colour = SheetPainter(sheet).GetColor(dc);
         const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, 0, colour));
         dc.SetTextColor(colour);
         platform::Brush oldBrush;
@@ -104,29 +113,30 @@ protected:
             oldBackground = dc.SetBkColor(RGB(0, 0, 0));
         }
         for (POSITION pos = sheet.GetFirstSurPos(); pos;)
-            sheet.GetNextSur(pos)->DrawSur(&dc, drawClass);
+            SurPainter(*sheet.GetNextSur(pos)).Draw(&dc, drawClass);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
-            sheet.GetNextLine(pos)->DrawLine(&dc, drawClass);
+            LinePainter(*sheet.GetNextLine(pos)).Draw(&dc, drawClass);
         for (POSITION pos = sheet.GetFirstArcPos(); pos;)
-            sheet.GetNextArc(pos)->DrawArc(&dc, drawClass);
+            ArcPainter(*sheet.GetNextArc(pos)).Draw(&dc, drawClass);
         for (POSITION pos = sheet.GetFirstLandPos(); pos;)
-            sheet.GetNextLand(pos)->DrawLand(&dc, drawClass);
+            LandPainter(*sheet.GetNextLand(pos)).Draw(&dc, drawClass);
         if (filled) {
             dc.SelectBrush(oldBrush);
             dc.SetBkColor(oldBackground);
         }
         for (POSITION pos = sheet.GetFirstTextPos(); pos;)
-            sheet.GetNextText(pos)->DrawTextA(&dc, drawClass);
+            TextPainter(*sheet.GetNextText(pos)).Draw(&dc, drawClass);
         for (POSITION pos = sheet.GetFirstTerPos(); pos;)
-            sheet.GetNextTer(pos)->DrawTer(&dc, 1);
+            TerPainter(*sheet.GetNextTer(pos)).Draw(&dc, 1);
         const platform::Brush previous = dc.SelectBrush(platform::Brush::Solid(colour));
         for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
-            viaParts.GetNextVia(pos)->DrawVia(&dc, sheet.GetType(), sheet.GetWLayer(), drawClass, false);
+            ViaPainter(*viaParts.GetNextVia(pos))
+                .Draw(&dc, sheet.GetType(), sheet.GetWLayer(), drawClass, false);
         dc.SelectBrush(previous);
         const platform::Brush beforeHoles =
             filled ? dc.GetBrush() : dc.SelectStockBrush(printing ? WHITE_BRUSH : BLACK_BRUSH);
         for (POSITION pos = sheet.GetFirstHolePos(); pos;)
-            sheet.GetNextHole(pos)->DrawHole(&dc, drawClass);
+            HolePainter(*sheet.GetNextHole(pos)).Draw(&dc, drawClass);
         if (!filled)
             dc.SelectBrush(beforeHoles);
         dc.SelectPen(oldPen);
@@ -148,7 +158,7 @@ protected:
             dc.SetViewportOrg(CPoint(0, image.height()));
             dc.SetBkMode(TRANSPARENT);
             if (indexed)
-                sheet.DrawSheet(&dc);
+                SheetPainter(sheet).Draw(&dc);
             else
                 DrawEveryItem(dc);
         }

@@ -2,6 +2,7 @@
 // picture of its file (model_tests write /tmp/velta-gerber-layer-gerbv.png): the drawing goes to
 // /tmp/velta-gerber-layer-draw.png, and the copper sits where the file puts it.
 
+#include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
@@ -43,7 +44,7 @@ TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
         dc.SetWindowExt(CSize(100, 100));
         dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
         dc.SetViewportOrg(CPoint(0, image.height()));
-        layer.DrawSheet(&dc);
+        SheetPainter(layer).Draw(&dc);
     }
     painter.end();
     image.save("/tmp/velta-gerber-layer-draw.png");

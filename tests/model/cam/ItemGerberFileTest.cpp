@@ -2,6 +2,7 @@
 // of the test's own: every selected aperture is defined, and a Gerber viewer (gerbv, which
 // tools/setup installs) reads it without a complaint.
 
+#include "model/cam/GerberItemWriter.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -80,14 +81,22 @@ TEST_F(ItemGerberFileTest, ItemsMakeAFileThatAGerberViewerReads)
 
     // A track of two chained lines, a land at its end with a stroke from the flash point, an arc
     // each way and a circle, a hatched surface with a window, a framed stroke text.
-    CLine(CDPoint(0, 0), CDPoint(10, 0), 1, 0).DataWriteGerbar(out.ar, out.g, false);
-    CLine(CDPoint(10, 0), CDPoint(10, 5), 1, 0).DataWriteGerbar(out.ar, out.g, false);
-    CLand(CDPoint(10, 5), 7).DataWriteGerbar(out.ar, out.g);
-    CLand(CDPoint(0, 5), 8).DataWriteGerbar(out.ar, out.g);
-    CLine(CDPoint(0, 5), CDPoint(0, 10), 8, 0).DataWriteGerbar(out.ar, out.g, false);
-    CArc(CDPoint(5, 10), 5, kPi, 0, ARC_CW, 2).DataWriteGerbar(out.ar, out.g, false);
-    CArc(CDPoint(15, 10), 5, kPi, 0, 0, 2).DataWriteGerbar(out.ar, out.g, false);
-    CArc(CDPoint(30, 10), 3, 0, 0, 0, 1).DataWriteGerbar(out.ar, out.g, false);
+    CLine track1(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
+    CLine track2(CDPoint(10, 0), CDPoint(10, 5), 1, 0);
+    CLand land1(CDPoint(10, 5), 7);
+    CLand land2(CDPoint(0, 5), 8);
+    CLine fromFlash(CDPoint(0, 5), CDPoint(0, 10), 8, 0);
+    CArc clockwise(CDPoint(5, 10), 5, kPi, 0, ARC_CW, 2);
+    CArc counterClockwise(CDPoint(15, 10), 5, kPi, 0, 0, 2);
+    CArc circle(CDPoint(30, 10), 3, 0, 0, 0, 1);
+    GerberItemWriter(out.ar, out.g).Write(track1, false);
+    GerberItemWriter(out.ar, out.g).Write(track2, false);
+    GerberItemWriter(out.ar, out.g).Write(land1);
+    GerberItemWriter(out.ar, out.g).Write(land2);
+    GerberItemWriter(out.ar, out.g).Write(fromFlash, false);
+    GerberItemWriter(out.ar, out.g).Write(clockwise, false);
+    GerberItemWriter(out.ar, out.g).Write(counterClockwise, false);
+    GerberItemWriter(out.ar, out.g).Write(circle, false);
     CSur sur;
     const CDPoint outer[4] = {CDPoint(40, 0), CDPoint(50, 0), CDPoint(50, 10), CDPoint(40, 10)};
     for (int i = 0; i < 4; ++i)
@@ -97,7 +106,7 @@ TEST_F(ItemGerberFileTest, ItemsMakeAFileThatAGerberViewerReads)
     sur.NewWindow(window);
     sur.SetTurretNo(1, true);
     ASSERT_GT(sur.GetSurLineCount(), 0);
-    sur.DataWriteGerbar(out.ar, out.g);
+    GerberItemWriter(out.ar, out.g).Write(sur);
     CText text("A1", CDPoint(0, 15), 1);
     LOGFONTA lf;
     lf.lfHeight = 300;
@@ -105,7 +114,7 @@ TEST_F(ItemGerberFileTest, ItemsMakeAFileThatAGerberViewerReads)
     lf.lfWeight = 60;
     text.SetFontRecord(lf);
     text.SetType(text.GetType() | TEXT_FRAME);
-    text.DataWriteGerbar(out.ar, out.g, false);
+    GerberItemWriter(out.ar, out.g).Write(text, false);
     out.ar.WriteString("M02*\r\n");
 
     const std::string body = out.Text();

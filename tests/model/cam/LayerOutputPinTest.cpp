@@ -4,6 +4,8 @@
 // block endings, arc modes) and compares it with its expected files in
 // tests/data/expected/layer-output, which are what the writers gave before they were tuned.
 
+#include "model/cam/CamUsage.h"
+#include "model/cam/LayerGerberFile.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -143,7 +145,7 @@ protected:
         GerberOutput out;
         out.g.photo = photo ? 1 : 0;
         row.settings(out.g);
-        sheet.SerializeGerbar(out.ar, out.g);
+        LayerGerberFile(sheet).Serialize(out.ar, out.g);
         return out.Text();
     }
 
@@ -175,7 +177,7 @@ TEST_P(LayerOutputPinTest, BodiesKeepTheirBytes)
     const PinRow& row = GetParam();
     GerberOutput sample;
     sample.g.photo = 1;
-    sheet.SerializeGerbar(sample.ar, sample.g);
+    LayerGerberFile(sheet).Serialize(sample.ar, sample.g);
     ASSERT_GT(sample.Blocks().size(), 3000u); // tracks, arcs, the surface's fill and every glyph
     EXPECT_TRUE(testing_support::MatchesExpectedFile(
         testing_support::ExpectedFilePath(std::string("layer-output/") + row.name + ".gbr"),
@@ -192,7 +194,7 @@ TEST_F(LayerUsagePinTest, UsageKeepsItsCounts)
     ASSERT_NO_FATAL_FAILURE(testing_support::RequireArial());
     Build();
     std::array<tagDCODE, TURRET_MAX + 1> table{};
-    sheet.CheckTurret(table.data());
+    CamUsage(sheet).CheckTurret(table.data());
     // Each used turret: draws, flashes and the drawn length exactly.
     std::string usage;
     for (std::size_t t = 0; t < table.size(); ++t)

@@ -1,6 +1,7 @@
 // Arc drawing on the recording context: the centre line in both directions and in a line type,
 // the outline of a wide arc, the wide stroke, arrows, dots, the name text and visibility.
 
+#include "model/draw/ArcPainter.h"
 #include "model/items/Arc.h"
 #include "tests/support/ItemDrawFixture.h"
 
@@ -28,7 +29,7 @@ protected:
 
     std::string Draw(CArc& arc, int mode)
     {
-        return Record([&] { arc.DrawArc(&dc, mode); });
+        return Record([&] { ArcPainter(arc).Draw(&dc, mode); });
     }
 };
 

@@ -1,6 +1,7 @@
 // Hole drawing on the recording context: round holes filled or as marked outlines, rectangular
 // holes turned, long holes as a path of two half circles, visibility.
 
+#include "model/draw/HolePainter.h"
 #include "model/items/Hole.h"
 #include "tests/support/ItemDrawFixture.h"
 
@@ -16,7 +17,7 @@ class HoleDrawTest : public ItemDrawFixture
 protected:
     std::string Draw(CHole& hole, int mode)
     {
-        return Record([&] { hole.DrawHole(&dc, mode); });
+        return Record([&] { HolePainter(hole).Draw(&dc, mode); });
     }
 };
 

@@ -1,5 +1,6 @@
 // Drill hits of holes in every long-hole drill mode.
 
+#include "model/cam/GerberItemWriter.h"
 #include "model/items/Hole.h"
 #include "tests/support/GerberOutput.h"
 
@@ -18,7 +19,7 @@ Blocks Hits(CHole& hole, int longHoleMode)
 {
     GerberOutput out;
     out.g.longHoleMode = longHoleMode;
-    hole.DataWriteGerbar(out.ar, out.g);
+    GerberItemWriter(out.ar, out.g).Write(hole);
     return out.Blocks();
 }
 
@@ -77,7 +78,7 @@ TEST(HoleGerberTest, HitTypeEndings)
     CHole round(CDPoint(2, 3), 0.8, true, 0.0, 0.0, 0.0);
     GerberOutput out;
     out.g.hitType = 2;
-    round.DataWriteGerbar(out.ar, out.g);
+    GerberItemWriter(out.ar, out.g).Write(round);
     EXPECT_EQ(out.Text(), "X2000Y3000M05*");
 }
 

@@ -3,6 +3,7 @@
 // the second board, the one that is not active, must measure and write with the second board's
 // tables, also when they were made while the first was current (read from a file, pasted).
 
+#include "model/cam/GerberItemWriter.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -106,12 +107,12 @@ TEST_F(ItemBoardTablesTest, BoundsComeFromTheItemsOwnBoard)
 TEST_F(ItemBoardTablesTest, GerberOutputUsesTheItemsOwnBoard)
 {
     CLand* land = inactiveBoard.NewLand(CLand(CDPoint(1, 2), 7));
-    land->DataWriteGerbar(out.ar, out.g);
+    GerberItemWriter(out.ar, out.g).Write(*land);
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D27", "X1000Y2000", "D03", "D02"}));
 
     GerberOutput lines;
     CLine* line = inactiveBoard.NewLine(CLine(CDPoint(0, 0), CDPoint(3, 0), 7, 0));
-    line->DataWriteGerbar(lines.ar, lines.g, false);
+    GerberItemWriter(lines.ar, lines.g).Write(*line, false);
     ASSERT_FALSE(lines.Blocks().empty());
     EXPECT_EQ(lines.Blocks().front(), "G54D27");
 
@@ -119,12 +120,12 @@ TEST_F(ItemBoardTablesTest, GerberOutputUsesTheItemsOwnBoard)
     // turret 7 of the first board's.
     GerberOutput vias;
     CVia* via = inactiveBoard.NewVia(CVia(CDPoint(4, 5), 1, nullptr, 0x1));
-    via->DataWriteGerbar(vias.ar, vias.g, 0x1, 1);
+    GerberItemWriter(vias.ar, vias.g).Write(*via, 0x1, 1);
     EXPECT_EQ(vias.Blocks(), (Blocks{"G54D18", "X4000Y5000", "D03", "D02"}));
 
     // The same items on the active board write the first board's codes.
     GerberOutput current;
-    activeBoard.NewLand(CLand(CDPoint(1, 2), 7))->DataWriteGerbar(current.ar, current.g);
+    GerberItemWriter(current.ar, current.g).Write(*activeBoard.NewLand(CLand(CDPoint(1, 2), 7)));
     EXPECT_EQ(current.Blocks().front(), "G54D17");
 }
 

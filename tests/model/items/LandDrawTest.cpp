@@ -1,6 +1,7 @@
 // Land drawing on the recording context: marks of a class-1 layer, outlined and filled pads,
 // donuts and thermal reliefs made of ring sectors, brushes put back, visibility.
 
+#include "model/draw/LandPainter.h"
 #include "model/items/Land.h"
 #include "tests/support/ItemDrawFixture.h"
 
@@ -24,7 +25,7 @@ protected:
     std::string Draw(int turret, int mode)
     {
         CLand land(CDPoint(5, 5), turret);
-        return Record([&] { land.DrawLand(&dc, mode); });
+        return Record([&] { LandPainter(land).Draw(&dc, mode); });
     }
 };
 

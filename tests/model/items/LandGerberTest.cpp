@@ -1,6 +1,8 @@
 // Photo-plot flashes of lands and vias, how a flash ends the stroke mode, and the vias' aperture
 // usage.
 
+#include "model/cam/GerberItemWriter.h"
+#include "model/cam/ItemApertureUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -43,9 +45,9 @@ TEST_F(LandGerberTest, ALandIsOneFlashThatEndsInTheMoveMode)
     CLand a(CDPoint(1, 2), 7);
     CLand b(CDPoint(3, 2), 7);
     CLand c(CDPoint(5, 2), 8);
-    a.DataWriteGerbar(out.ar, out.g);
-    b.DataWriteGerbar(out.ar, out.g);
-    c.DataWriteGerbar(out.ar, out.g);
+    GerberItemWriter(out.ar, out.g).Write(a);
+    GerberItemWriter(out.ar, out.g).Write(b);
+    GerberItemWriter(out.ar, out.g).Write(c);
     // One aperture selection for the two lands of turret 7; after every flash the move code, so
     // that the next coordinate block is a move.
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D17", "X1000Y2000", "D03", "D02", "X3000Y2000", "D03", "D02",
@@ -58,16 +60,16 @@ TEST_F(LandGerberTest, AStrokeFromTheFlashPointIsADraw)
 {
     CLand land(CDPoint(1, 2), 7);
     CLine line(CDPoint(1, 2), CDPoint(6, 2), 7, 0);
-    land.DataWriteGerbar(out.ar, out.g);
-    line.DataWriteGerbar(out.ar, out.g, false);
+    GerberItemWriter(out.ar, out.g).Write(land);
+    GerberItemWriter(out.ar, out.g).Write(line, false);
     EXPECT_EQ(out.Blocks(),
               (Blocks{"G54D17", "X1000Y2000", "D03", "D02", "D02", "X1000Y2000", "D01", "X6000Y2000"}));
 
     // An arc from the flash point: the draw code comes before its record.
     GerberOutput arcs;
     CArc arc(CDPoint(0, 2), 1, 0, std::numbers::pi, 0, 7);
-    land.DataWriteGerbar(arcs.ar, arcs.g);
-    arc.DataWriteGerbar(arcs.ar, arcs.g, false);
+    GerberItemWriter(arcs.ar, arcs.g).Write(land);
+    GerberItemWriter(arcs.ar, arcs.g).Write(arc, false);
     EXPECT_EQ(arcs.Blocks(), (Blocks{"G54D17", "X1000Y2000", "D03", "D02", "D01", "G03X-1000Y2000I-1000J0"}));
 }
 
@@ -75,9 +77,9 @@ TEST_F(LandGerberTest, AFlashEndsAnOpenStrokeOfTheSameAperture)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 2), 7, 0);
     CLand land(CDPoint(1, 2), 7);
-    line.DataWriteGerbar(out.ar, out.g, false);
+    GerberItemWriter(out.ar, out.g).Write(line, false);
     out.Clear();
-    land.DataWriteGerbar(out.ar, out.g);
+    GerberItemWriter(out.ar, out.g).Write(land);
     EXPECT_EQ(out.Blocks(), (Blocks{"D02", "X1000Y2000", "D03", "D02"}));
 }
 
@@ -91,15 +93,15 @@ TEST_F(LandGerberTest, ViasFlashTheirPhotoLand)
     doc.viaTable[3] = entry;
     CVia via(CDPoint(4, 5), 3, nullptr, 0x1);
 
-    via.DataWriteGerbar(out.ar, out.g, 0x1, 1); // wired at position 1
+    GerberItemWriter(out.ar, out.g).Write(via, 0x1, 1); // wired at position 1
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D17", "X4000Y5000", "D03", "D02"}));
     out.Clear();
-    via.DataWriteGerbar(out.ar, out.g, 0x1, 2); // unwired: a land byte without an aperture
+    GerberItemWriter(out.ar, out.g).Write(via, 0x1, 2); // unwired: a land byte without an aperture
     EXPECT_EQ(out.Text(), "");
 
     std::array<tagDCODE, TURRET_MAX + 1> table{};
-    via.CheckTurret(table.data(), 0x1, 1);
-    via.CheckTurret(table.data(), 0x1, 2);
+    ItemApertureUsage(table.data()).Count(via, 0x1, 1);
+    ItemApertureUsage(table.data()).Count(via, 0x1, 2);
     EXPECT_EQ(table[7].flashCount, 1);
     for (std::size_t t = 0; t < table.size(); ++t) {
         if (t != 7) {
@@ -111,7 +113,7 @@ TEST_F(LandGerberTest, ViasFlashTheirPhotoLand)
     doc.viaTable[3] = entry;
     CVia bare(CDPoint(4, 5), 3, nullptr, 0x1);
     out.Clear();
-    bare.DataWriteGerbar(out.ar, out.g, 0x1, 1);
+    GerberItemWriter(out.ar, out.g).Write(bare, 0x1, 1);
     EXPECT_EQ(out.Text(), "");
 }
 

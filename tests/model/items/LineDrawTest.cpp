@@ -1,6 +1,7 @@
 // Line drawing on the recording context: thin lines and line types, outlines of round and square
 // pens, arrows and dots, the name text, visibility, and the XOR rubber band.
 
+#include "model/draw/LinePainter.h"
 #include "model/items/Line.h"
 #include "tests/support/ItemDrawFixture.h"
 
@@ -32,7 +33,7 @@ protected:
 
     std::string Draw(CLine& line, int mode)
     {
-        return Record([&] { line.DrawLine(&dc, mode); });
+        return Record([&] { LinePainter(line).Draw(&dc, mode); });
     }
 };
 
@@ -220,7 +221,7 @@ TEST_F(LineDrawTest, ArrowHeadsDotsAndName)
     EXPECT_EQ(dc.Count(Kind::StrokePath), 1u);
     EXPECT_EQ(dc.Count(Kind::TextOut), 1u);
     dc.ClearCalls();
-    named.DrawName(&dc);
+    LinePainter(named).DrawName(&dc);
     EXPECT_EQ(dc.Count(Kind::TextOut), 1u);
     EXPECT_EQ(dc.Count(Kind::BeginPath), 0u);
 }
@@ -229,7 +230,7 @@ TEST_F(LineDrawTest, RubberBandInXor)
 {
     CLine line(CDPoint(1, 1), CDPoint(3, 1), 1, LINE_DASHED);
     dc.ClearCalls();
-    line.DrawLine(&dc, CDPoint(5, 1), 1);
+    LinePainter(line).Draw(&dc, CDPoint(5, 1), 1);
     ExpectRestored();
     EXPECT_EQ(dc.Dump(), "SetROP2(7)\nSelectPen(style=0x1, width=0, RGB(255,255,255))\n"
                          "MoveTo(100,100)\nLineTo(500,100)\n"
@@ -237,7 +238,7 @@ TEST_F(LineDrawTest, RubberBandInXor)
 
     // Filled: a solid white pen and the white stock brush for the path.
     dc.ClearCalls();
-    line.DrawLine(&dc, CDPoint(3, 1), 4);
+    LinePainter(line).Draw(&dc, CDPoint(3, 1), 4);
     ExpectRestored();
     const auto pens = dc.CallsOf(Kind::SelectPen);
     ASSERT_EQ(pens.size(), 2u);
@@ -252,7 +253,7 @@ TEST_F(LineDrawTest, RubberBandInXor)
     CLine arrow(CDPoint(1, 1), CDPoint(3, 1), 0, 0);
     arrow.SetArrow(0, 200);
     dc.ClearCalls();
-    arrow.DrawLine(&dc, CDPoint(1, 5), 4);
+    LinePainter(arrow).Draw(&dc, CDPoint(1, 5), 4);
     ExpectRestored();
     EXPECT_EQ(dc.Count(Kind::BeginPath), 0u);
     const auto moves = dc.CallsOf(Kind::MoveTo);

@@ -2,6 +2,7 @@
 // for the outline classes, terminal numbers that would overlap left out, terminals in their net's
 // colour, vias by the layer's type word, holes with the stock brush, visibility.
 
+#include "model/draw/PartPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -64,7 +65,7 @@ protected:
 
     std::string Draw(int mode, int layer, int layerType, int viaArg = 1)
     {
-        return Record([&] { part.DrawPart(&dc, mode, layer, layerType, viaArg); });
+        return Record([&] { PartPainter(part).Draw(&dc, mode, layer, layerType, viaArg); });
     }
     std::vector<std::string> Texts() const
     {

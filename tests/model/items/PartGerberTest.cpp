@@ -1,6 +1,8 @@
 // Photo-plot output and aperture usage of parts, and the aperture usage of a layer with every kind
 // of item counted item by item.
 
+#include "model/cam/GerberItemWriter.h"
+#include "model/cam/ItemApertureUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -94,14 +96,14 @@ TEST_F(PartGerberTest, MirroredAndTurnedPartWritesItsArcsOnce)
         SCOPED_TRACE(mode);
         GerberOutput turned(mode);
         turned.Transform(1, kPi / 2, 1, 1);
-        part.DataWriteGerbar(turned.ar, turned.g, kTop, kTopType, 0, false);
+        GerberItemWriter(turned.ar, turned.g).Write(part, kTop, kTopType, 0, false);
 
         GerberOutput plain(mode);
         plain.Transform(0, 0.0, 1, 1);
-        land.DataWriteGerbar(plain.ar, plain.g);
-        line.DataWriteGerbar(plain.ar, plain.g, false);
-        arc.DataWriteGerbar(plain.ar, plain.g, false);
-        dimension.DataWriteGerbar(plain.ar, plain.g, false);
+        GerberItemWriter(plain.ar, plain.g).Write(land);
+        GerberItemWriter(plain.ar, plain.g).Write(line, false);
+        GerberItemWriter(plain.ar, plain.g).Write(arc, false);
+        GerberItemWriter(plain.ar, plain.g).Write(dimension, false);
 
         EXPECT_EQ(turned.Blocks(), plain.Blocks());
         EXPECT_GT(turned.Blocks().size(), 50u); // the dimension's arrows and angle text included
@@ -117,7 +119,7 @@ TEST_F(PartGerberTest, ViasAfterThePendingLineOnLayersThatShowThem)
         GerberOutput out;
         out.g.pendingLine = "G04 VIAS";
         out.g.pendingLineFlag = 1;
-        part.DataWriteGerbar(out.ar, out.g, kTop, layerType, viaArg, false);
+        GerberItemWriter(out.ar, out.g).Write(part, kTop, layerType, viaArg, false);
         EXPECT_EQ(out.g.pendingLineFlag, 0);
         return out.Blocks();
     };
@@ -169,10 +171,10 @@ protected:
         const int type = sheet.GetType();
         if ((type & 0x100001) && !(type & 0x40)) {
             for (CVia* via : vias)
-                via->CheckTurret(table.data(), type, sheet.GetWLayer());
+                ItemApertureUsage(table.data()).Count(*via, type, sheet.GetWLayer());
         }
         for (CPart* part : parts)
-            part->CheckTurret(table.data(), sheet.GetLayerNo(), type, sheet.GetWLayer());
+            ItemApertureUsage(table.data()).Count(*part, sheet.GetLayerNo(), type, sheet.GetWLayer());
         const auto count = [&](int turret, double length) {
             if (turret >= 0 && turret <= TURRET_MAX) {
                 ++table[turret].drawCount;
@@ -188,19 +190,19 @@ protected:
             CLine* line = sheet.GetNextLine(pos);
             count(line->GetTurretNo(), line->GetLength());
             if (!line->IsNameEmpty())
-                line->GetNameText()->CheckTurret(table.data());
+                ItemApertureUsage(table.data()).Count(*line->GetNameText());
         }
         for (POSITION pos = sheet.GetFirstSurPos(); pos;)
-            sheet.GetNextSur(pos)->CheckTurret(table.data());
+            ItemApertureUsage(table.data()).Count(*sheet.GetNextSur(pos));
         for (POSITION pos = sheet.GetFirstArcPos(); pos;) {
             CArc* arc = sheet.GetNextArc(pos);
             const bool circle = std::fabs(arc->GetStartAngle() - arc->GetEndAngle()) < 0.001;
             count(arc->GetTurretNo(), arc->GetRadius() * (circle ? 2 * kPi : arc->GetAngle()));
             if (!arc->IsNameEmpty())
-                arc->GetNameText()->CheckTurret(table.data());
+                ItemApertureUsage(table.data()).Count(*arc->GetNameText());
         }
         for (POSITION pos = sheet.GetFirstTextPos(); pos;)
-            sheet.GetNextText(pos)->CheckTurret(table.data());
+            ItemApertureUsage(table.data()).Count(*sheet.GetNextText(pos));
     }
 
     PartBoard board;
@@ -278,13 +280,13 @@ TEST_F(ApertureUsageTest, FilledSurfacesCountTheFillThatIsWritten)
     filled.MakeSurLine(true);
     ASSERT_GT(filled.GetSurLineCount(), 0);
     Usage table{};
-    filled.CheckTurret(table.data());
+    ItemApertureUsage(table.data()).Count(filled);
     EXPECT_EQ(table[PartBoard::kThermal].drawCount, 4 + filled.GetSurLineCount());
 
     // Every counted stroke is written: one draw code per fill line, and the outline as one
     // stroke of four draws.
     GerberOutput out;
-    filled.DataWriteGerbar(out.ar, out.g);
+    GerberItemWriter(out.ar, out.g).Write(filled);
     int draws = 0;
     for (const std::string& b : out.Blocks())
         draws += b == "D01";

@@ -1,6 +1,7 @@
 // Surface drawing on the recording context: the area as a region with its windows cut out, the
 // outline strokes, the hatch lines in each class and their thinning, visibility.
 
+#include "model/draw/SurPainter.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "tests/support/ItemDrawFixture.h"
@@ -36,7 +37,7 @@ protected:
 
     std::string Draw(CSur& sur, int mode)
     {
-        return Record([&] { sur.DrawSur(&dc, mode); });
+        return Record([&] { SurPainter(sur).Draw(&dc, mode); });
     }
 
     // The fill lines' ids.

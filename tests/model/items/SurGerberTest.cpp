@@ -1,6 +1,8 @@
 // Photo-plot output and aperture usage of surfaces: outline, arcs written once transformed,
 // windows and fill as strokes; the no-fill bit.
 
+#include "model/cam/GerberItemWriter.h"
+#include "model/cam/ItemApertureUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -68,7 +70,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
     POSITION wpos = bare.GetFirstWndPos();
     ASSERT_GT(bare.GetNextWnd(wpos)->GetSurLineCount(), 0);
     GerberOutput out;
-    bare.DataWriteGerbar(out.ar, out.g);
+    GerberItemWriter(out.ar, out.g).Write(bare);
     EXPECT_EQ(out.Blocks(), (Blocks{
                                 "G54D12",
                                 "D02",
@@ -90,7 +92,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
     DShape(filled, false);
     ASSERT_GT(filled.GetSurLineCount(), 10);
     GerberOutput full;
-    filled.DataWriteGerbar(full.ar, full.g);
+    GerberItemWriter(full.ar, full.g).Write(filled);
     const Blocks blocks = full.Blocks();
     ASSERT_GT(blocks.size(), out.Blocks().size());
     EXPECT_EQ(Blocks(blocks.begin(), blocks.begin() + static_cast<long>(out.Blocks().size())), out.Blocks());
@@ -101,7 +103,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
     // A surface without fill writes none, even when fill lines were left in it.
     filled.ModifyType(SUR_NOFILL, SUR_NOFILL);
     GerberOutput again;
-    filled.DataWriteGerbar(again.ar, again.g);
+    GerberItemWriter(again.ar, again.g).Write(filled);
     EXPECT_EQ(again.Blocks(), out.Blocks());
 }
 
@@ -115,7 +117,7 @@ TEST_F(SurGerberTest, MirroredAndTurnedOutputTransformsEveryPointOnce)
     ASSERT_GT(sur.GetSurLineCount(), 10);
     GerberOutput turned;
     turned.Transform(1, kPi / 6, 2, -1);
-    sur.DataWriteGerbar(turned.ar, turned.g);
+    GerberItemWriter(turned.ar, turned.g).Write(sur);
 
     CSur byHand; // built the same way: a copy would not take the fill
     DShape(byHand, false);
@@ -123,7 +125,7 @@ TEST_F(SurGerberTest, MirroredAndTurnedOutputTransformsEveryPointOnce)
     byHand.Rotate(CDPoint(2, -1), kPi / 6, true);
     GerberOutput plain;
     plain.Transform(0, 0.0, 2, -1);
-    byHand.DataWriteGerbar(plain.ar, plain.g);
+    GerberItemWriter(plain.ar, plain.g).Write(byHand);
     EXPECT_EQ(turned.Blocks(), plain.Blocks());
     // The output's settings are the same after the surface.
     EXPECT_EQ(turned.g.mirrorX, 1);
@@ -135,7 +137,7 @@ TEST_F(SurGerberTest, UsageCountsOutlineWindowsAndTheFillThatIsWritten)
     CSur sur;
     DShape(sur, false);
     Usage table{};
-    sur.CheckTurret(table.data());
+    ItemApertureUsage(table.data()).Count(sur);
 
     // The fill of a fresh generation. The window's fill lies in the cut-out: it is not written and
     // so not counted.
@@ -155,7 +157,7 @@ TEST_F(SurGerberTest, UsageCountsOutlineWindowsAndTheFillThatIsWritten)
     CSur bare;
     DShape(bare, true);
     Usage outlineOnly{};
-    bare.CheckTurret(outlineOnly.data());
+    ItemApertureUsage(outlineOnly.data()).Count(bare);
     EXPECT_EQ(outlineOnly[2].drawCount, outlineCount);
     EXPECT_NEAR(outlineOnly[2].drawnLength, outlineLength, 1e-9);
 }
@@ -169,8 +171,8 @@ TEST_F(SurGerberTest, FullCirclesCountWholeAndTurretsBeyondTheTableAreIgnored)
     odd.AddLine(std::make_unique<CLine>(CDPoint(0, 0), CDPoint(1, 0), 130, 0));
     odd.ModifyType(SUR_NOFILL, SUR_NOFILL);
     Usage table{};
-    circle.CheckTurret(table.data());
-    odd.CheckTurret(table.data());
+    ItemApertureUsage(table.data()).Count(circle);
+    ItemApertureUsage(table.data()).Count(odd);
     EXPECT_EQ(table[2].drawCount, 1);
     EXPECT_NEAR(table[2].drawnLength, 4.0 * kPi, 1e-12);
     for (std::size_t t = 0; t < table.size(); ++t) {

@@ -1,6 +1,7 @@
 // Terminal drawing on the recording context: the cross, the number on request, virtual terminals
 // and visibility.
 
+#include "model/draw/TerPainter.h"
 #include "model/items/Ter.h"
 #include "tests/support/ItemDrawFixture.h"
 
@@ -15,7 +16,7 @@ class TerDrawTest : public ItemDrawFixture
 protected:
     std::string Draw(CTer& ter, int withText)
     {
-        return Record([&] { ter.DrawTer(&dc, withText); });
+        return Record([&] { TerPainter(ter).Draw(&dc, withText); });
     }
 };
 

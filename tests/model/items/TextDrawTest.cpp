@@ -1,6 +1,7 @@
 // Text drawing on the recording context: stroke characters in every mode, frames, overlines,
 // mirroring and printing; TrueType texts as text output and as glyph-outline paths.
 
+#include "model/draw/TextPainter.h"
 #include "model/items/Text.h"
 #include "model/startup/Startup.h"
 #include "model/text/TrueTypeFont.h"
@@ -73,7 +74,7 @@ protected:
     std::string Draw(CText& t, int mode)
     {
         dc.ClearCalls();
-        t.DrawTextA(&dc, mode);
+        TextPainter(t).Draw(&dc, mode);
         EXPECT_EQ(dc.GetPen(), platform::Pen(PS_SOLID, 0, RGB(0, 0, 255)));
         EXPECT_EQ(dc.GetBrush(), platform::StockBrush(WHITE_BRUSH));
         EXPECT_FALSE(dc.InPath());
@@ -237,7 +238,7 @@ TEST_F(TextDrawTest, TrueTypeEscapementAndHeight)
     ASSERT_NO_FATAL_FAILURE(RequireArial());
     const auto font = [&](CText& t, int mode) {
         dc.ClearCalls();
-        t.DrawTextA(&dc, mode);
+        TextPainter(t).Draw(&dc, mode);
         const auto fonts = dc.CallsOf(Kind::SelectFont);
         EXPECT_EQ(fonts.size(), 2u);
         return fonts.empty() ? RecordingDrawContext::Call{} : fonts.front();
@@ -442,10 +443,10 @@ TEST_F(TextDrawTest, GlyphPointsInTheBlackBox)
     p.x = FIXED{0x8000, 5}; // 5.5
     p.y = FIXED{0, 3};
     CDPoint out;
-    CText::FromGGOPoint(&out, p, gm, false);
+    TextPainter::FromGGOPoint(&out, p, gm, false);
     EXPECT_DOUBLE_EQ(out.x, 3.5);
     EXPECT_DOUBLE_EQ(out.y, -15.0);
-    CText::FromGGOPoint(&out, p, gm, true);
+    TextPainter::FromGGOPoint(&out, p, gm, true);
     EXPECT_DOUBLE_EQ(out.x, 6.5); // the same distance from the box's right edge
     EXPECT_DOUBLE_EQ(out.y, -15.0);
 }

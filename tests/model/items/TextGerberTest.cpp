@@ -1,6 +1,8 @@
 // Texts in photo-plot output and aperture usage: stroke texts as strokes laid out as in their
 // conversion to lines, TrueType texts as glyph surfaces of turret 1.
 
+#include "model/cam/GerberItemWriter.h"
+#include "model/cam/ItemApertureUsage.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
@@ -64,14 +66,14 @@ protected:
         t.ConvertLine(sheet);
         GerberOutput out;
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
-            sheet.GetNextLine(pos)->DataWriteGerbar(out.ar, out.g, false);
+            GerberItemWriter(out.ar, out.g).Write(*sheet.GetNextLine(pos), false);
         return out.Blocks();
     }
 
     static Blocks Written(CText& t, bool mirror)
     {
         GerberOutput out;
-        t.DataWriteGerbar(out.ar, out.g, mirror);
+        GerberItemWriter(out.ar, out.g).Write(t, mirror);
         return out.Blocks();
     }
 
@@ -125,7 +127,7 @@ TEST_F(TextGerberTest, HiddenNotPrintableAndEmptyTextsWriteAndCountNothing)
     for (CText* t : {&hidden, &unprinted, &empty}) {
         EXPECT_EQ(Written(*t, false), Blocks{});
         Usage table{};
-        t->CheckTurret(table.data());
+        ItemApertureUsage(table.data()).Count(*t);
         EXPECT_EQ(table[4].drawCount, 0);
     }
     // The conversion still converts a text that is not printed.
@@ -144,7 +146,7 @@ TEST_F(TextGerberTest, StrokeUsageCountsFrameAndStrokesInCellsOfTheFullAdvance)
     t.SetAngle(1.0); // lengths do not depend on the angle or the mirroring
     t.SetType(t.GetType() | TEXT_MIRROR);
     Usage table{};
-    t.CheckTurret(table.data());
+    ItemApertureUsage(table.data()).Count(t);
     EXPECT_EQ(table[4].drawCount, 4 + 2 * 3);
     EXPECT_NEAR(table[4].drawnLength, 2 * perChar, 1e-12);
     EXPECT_EQ(table[4].flashCount, 0);
@@ -153,7 +155,7 @@ TEST_F(TextGerberTest, StrokeUsageCountsFrameAndStrokesInCellsOfTheFullAdvance)
     CText odd = Stroke("A");
     odd.SetTurretNo(125, false);
     Usage none{};
-    odd.CheckTurret(none.data());
+    ItemApertureUsage(none.data()).Count(odd);
     for (const tagDCODE& entry : none)
         EXPECT_EQ(entry.drawCount, 0);
 }
@@ -176,7 +178,7 @@ TEST_F(TextGerberTest, TrueTypeGlyphsAreSurfacesOfTurretOne)
     EXPECT_GT(blocks.size(), 60u);                    // outline and hatch of the O
 
     Usage table{};
-    t.CheckTurret(table.data());
+    ItemApertureUsage(table.data()).Count(t);
     EXPECT_EQ(table[4].drawCount, 4);
     EXPECT_EQ(table[4].drawnLength, 0.0);
     // The glyph's outline edges and its hatch lines.

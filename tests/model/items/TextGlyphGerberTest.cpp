@@ -6,6 +6,9 @@
 // frames, overlines, positions) under several output settings; the largest glyphs have more edges
 // than the segment form takes, and go through a surface item in both.
 
+#include "model/cam/GerberItemWriter.h"
+#include "model/cam/ItemApertureUsage.h"
+#include "model/cam/TextGerberWriter.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -143,7 +146,7 @@ void WriteThroughSurfaces(CText& text, CArchive& ar, tagGERBAR& g, bool mirror, 
     }
     for (const auto& sur : glyphs) {
         sur->Rotate(text.GetCorner(0), angle, true);
-        sur->DataWriteGerbar(ar, g);
+        GerberItemWriter(ar, g).Write(*sur);
     }
 }
 
@@ -221,7 +224,7 @@ TEST_P(TextGlyphGerberTest, SegmentsWriteTheSurfacesBytes)
         EdgeCounts counts;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             ASSERT_FALSE(texts[i].IsStroke());
-            texts[i].DataWriteGerbar(written.ar, written.g, layerMirror);
+            GerberItemWriter(written.ar, written.g).Write(texts[i], layerMirror);
             WriteThroughSurfaces(literal[i], expected.ar, expected.g, layerMirror, counts);
         }
         EXPECT_GT(counts.small, 20);
@@ -244,7 +247,7 @@ TEST_P(TextGlyphGerberTest, SegmentsCountTheSurfacesUsage)
     std::vector<CText> literal = texts;
     std::array<tagDCODE, TURRET_MAX + 1> counted{}, expected{};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        texts[i].CheckTurret(counted.data());
+        ItemApertureUsage(counted.data()).Count(texts[i]);
         CountThroughSurfaces(literal[i], expected.data());
     }
     EXPECT_GT(expected[1].drawCount, 1000);
@@ -256,7 +259,7 @@ TEST_P(TextGlyphGerberTest, SegmentsCountTheSurfacesUsage)
     }
 }
 
-// Under gerber::KeepGlyphLines the output takes the glyph lines the count made: the bytes must be
+// Under TextGerberWriter::KeepGlyphLines the output takes the glyph lines the count made: the bytes must be
 // those made afresh, also where the texts or the glyph turret changed after the count (nothing
 // kept is then taken) and where a text was counted twice.
 TEST_P(TextGlyphGerberTest, KeptGlyphLinesWriteTheBytesMadeAfresh)
@@ -273,21 +276,21 @@ TEST_P(TextGlyphGerberTest, KeptGlyphLinesWriteTheBytesMadeAfresh)
             doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.1, 0.0};
             for (int pass = change == countedTwice ? 2 : 1; pass > 0; --pass)
                 for (CText& text : all)
-                    text.CheckTurret(count);
+                    ItemApertureUsage(count).Count(text);
             if (change == turretChanged)
                 doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.13, 0.0};
             if (change == textsMoved)
                 for (CText& text : all)
                     text.Offset(CDPoint(0.37, -1.1));
             for (std::size_t i = 0; i < all.size(); ++i)
-                all[i].DataWriteGerbar(out.ar, out.g, i % 2 == 0);
+                GerberItemWriter(out.ar, out.g).Write(all[i], i % 2 == 0);
         };
         GerberOutput kept, expected;
         row.settings(kept.g);
         row.settings(expected.g);
         std::array<tagDCODE, TURRET_MAX + 1> keptCount{}, freshCount{};
         {
-            gerber::KeepGlyphLines keep;
+            TextGerberWriter::KeepGlyphLines keep;
             countThenWrite(texts, keptCount.data(), kept);
         }
         countThenWrite(fresh, freshCount.data(), expected);

@@ -1,6 +1,8 @@
 // Via drawing on the recording context: the land each kind of layer gives, wired or not, the
 // drill view with its hole marks, visibility and the force flag.
 
+#include "model/draw/LandPainter.h"
+#include "model/draw/ViaPainter.h"
 #include "model/items/Land.h"
 #include "model/items/Via.h"
 #include "tests/support/ItemDrawFixture.h"
@@ -31,12 +33,12 @@ protected:
 
     std::string Draw(CVia& via, int bits, int layer, int mode, bool force = false)
     {
-        return Record([&] { via.DrawVia(&dc, bits, layer, mode, force); });
+        return Record([&] { ViaPainter(via).Draw(&dc, bits, layer, mode, force); });
     }
     std::string Land(int turret, int mode)
     {
         CLand land(CDPoint(5, 5), turret);
-        return Record([&] { land.DrawLand(&dc, mode); });
+        return Record([&] { LandPainter(land).Draw(&dc, mode); });
     }
 };
 

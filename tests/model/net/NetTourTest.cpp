@@ -4,6 +4,7 @@
 
 #include "model/net/Net.h"
 
+#include "model/draw/NetPainter.h"
 #include "model/items/Line.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -81,12 +82,12 @@ TEST_F(NetTourTest, UnjoinedTerminalsGetANearestNeighbourTourFromTheOrigin)
 
     // Drawn as dotted lines in the net's colour, the pen put back.
     net.SetColor(RGB(255, 0, 0));
-    EXPECT_EQ(Record([&] { net.DrawNet(&dc); }),
+    EXPECT_EQ(Record([&] { NetPainter(net).Draw(&dc); }),
               "SelectPen(style=0x2, width=0, RGB(255,0,0))\nMoveTo(0,0)\nLineTo(100,100)\nMoveTo(100,100)\n"
               "LineTo(1000,0)\nSelectPen(style=0x0, width=0, RGB(0,128,0))\n");
     // Nothing at all when the lines' rectangle, grown by four units, is out of sight.
     dc.SetClipBox(CRect(1005, 125, 2000, 2000));
-    EXPECT_EQ(Record([&] { net.DrawNet(&dc); }), "");
+    EXPECT_EQ(Record([&] { NetPainter(net).Draw(&dc); }), "");
 }
 
 TEST_F(NetTourTest, TerminalsJoinedThroughSharedGroupsNeedNoLines)

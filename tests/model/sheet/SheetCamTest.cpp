@@ -1,5 +1,6 @@
 // Drill-tool and aperture-usage tables of a layer sheet.
 
+#include "model/cam/CamUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -45,7 +46,7 @@ protected:
 
     int Collect(CSheet& sheet, int hitLimit = 0)
     {
-        sheet.CheckHole(tools.data(), hitLimit, &toolCount);
+        CamUsage(sheet).CheckHole(tools.data(), hitLimit, &toolCount);
         return toolCount;
     }
 
@@ -154,7 +155,7 @@ TEST_F(SheetCamTest, TurretUsage)
     sheet.NewLine(CDPoint(0, 0), CDPoint(3, 4), 7, 0);
     sheet.NewLand(CDPoint(0, 0), 8);
     sheet.NewLand(CDPoint(1, 0), 8);
-    sheet.CheckTurret(table.data());
+    CamUsage(sheet).CheckTurret(table.data());
     EXPECT_NEAR(table[5].drawnLength, 2 * kPi, 1e-9);
     EXPECT_EQ(table[5].drawCount, 1);
     EXPECT_NEAR(table[6].drawnLength, kPi, 1e-9);
@@ -169,14 +170,14 @@ TEST_F(SheetCamTest, ResistLayerCountsViasUnlessInTheSecondList)
         SCOPED_TRACE(word);
         std::array<tagDCODE, TURRET_MAX + 1> table{};
         CSheet resist(1, word, PartBoard::kResistA, &board.doc);
-        resist.CheckTurret(table.data());
+        CamUsage(resist).CheckTurret(table.data());
         EXPECT_EQ(table[PartBoard::kPad].flashCount, word & 0x40 ? 0 : 1);
     }
     // A selection sheet reads the selection's via and part sheet (empty here).
     std::array<tagDCODE, TURRET_MAX + 1> table{};
     CSheet selection(1, 0x100000, PartBoard::kResistA, &board.doc);
     selection.SetSheetType(SHEET_SELECTION);
-    selection.CheckTurret(table.data());
+    CamUsage(selection).CheckTurret(table.data());
     EXPECT_EQ(table[PartBoard::kPad].flashCount, 0);
 }
 

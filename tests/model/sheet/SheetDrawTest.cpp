@@ -1,6 +1,7 @@
 // Drawing a layer sheet (recorded calls), its colour under each drawing mode, and the strings that
 // texts print with their print keys replaced.
 
+#include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -93,8 +94,8 @@ TEST_F(SheetDrawTest, ColourFollowsTheContextThePrinterAndTheSheet)
         tagLAYER layer = sheet.GetLayer();
         layer.color = c.layer;
         sheet.SetLayer(layer);
-        EXPECT_EQ(sheet.GetColor(dc), c.expected);
-        Record([&] { sheet.DrawSheet(&dc); });
+        EXPECT_EQ(SheetPainter(sheet).GetColor(dc), c.expected);
+        Record([&] { SheetPainter(sheet).Draw(&dc); });
         ASSERT_FALSE(dc.CallsOf(Kind::SelectPen).empty());
         EXPECT_EQ(dc.CallsOf(Kind::SelectPen).front().args, (std::vector<std::int64_t>{PS_SOLID, 0, c.expected}));
         EXPECT_EQ(dc.GetDrawMode(), c.mode);
@@ -103,7 +104,7 @@ TEST_F(SheetDrawTest, ColourFollowsTheContextThePrinterAndTheSheet)
 
 TEST_F(SheetDrawTest, EmptySheetsDrawNothing)
 {
-    EXPECT_EQ(Record([&] { sheet.DrawSheet(&dc); }), "");
+    EXPECT_EQ(Record([&] { SheetPainter(sheet).Draw(&dc); }), "");
 }
 
 TEST_F(SheetDrawTest, OrderPensAndBrushes)
@@ -120,7 +121,7 @@ TEST_F(SheetDrawTest, OrderPensAndBrushes)
         viaParts.NewVia(CVia(CDPoint(7, 7), 1, &doc, 0x1));
         dc.SetBkColor(RGB(1, 2, 3));
         dc.ClearCalls();
-        sheet.DrawSheet(&dc);
+        SheetPainter(sheet).Draw(&dc);
         ExpectRestored();
         EXPECT_EQ(dc.GetBkColor(), RGB(1, 2, 3));
         const auto& calls = dc.Calls();
@@ -164,7 +165,7 @@ TEST_F(SheetDrawTest, DrawingOrder)
     sheet.NewLand(CDPoint(3, 3), 1);
     sheet.NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
     viaParts.NewVia(CVia(CDPoint(7, 7), 1, &doc, 0x1));
-    Record([&] { sheet.DrawSheet(&dc); });
+    Record([&] { SheetPainter(sheet).Draw(&dc); });
     const auto& calls = dc.Calls();
     auto find = [&](Kind kind, std::vector<std::int64_t> args, std::size_t from) {
         for (std::size_t i = from; i < calls.size(); ++i) {
@@ -191,7 +192,7 @@ TEST_F(SheetDrawTest, HolesUseTheWhiteBrushWhenPrinting)
 {
     sheet.NewHole(CHole(CDPoint(9, 9), 1.0, true, 0, 0, 0));
     dc.SetPrinting(true);
-    Record([&] { sheet.DrawSheet(&dc); });
+    Record([&] { SheetPainter(sheet).Draw(&dc); });
     std::vector<std::vector<std::int64_t>> brushes;
     for (const auto& call : dc.CallsOf(Kind::SelectBrush))
         brushes.push_back(call.args);
@@ -206,7 +207,7 @@ TEST_F(SheetDrawTest, ViasOnlyOnLayersThatShowThem)
         SCOPED_TRACE(word);
         CSheet layer(1, word, 3, &doc);
         layer.SetSheetType(SHEET_BOARD);
-        const std::string calls = Record([&] { layer.DrawSheet(&dc); });
+        const std::string calls = Record([&] { SheetPainter(layer).Draw(&dc); });
         const bool shown = !(word & 0x40) && (word & 0x110001);
         EXPECT_EQ(dc.Count(Kind::SelectBrush) > 0, shown) << calls;
     }
@@ -217,10 +218,10 @@ TEST_F(SheetDrawTest, PrintedTexts)
     sheet.NewText(CText("", CDPoint(0, 0), 2));
     sheet.NewText(CText("&title&", CDPoint(0, 5), 2));
     dc.SetPrinting(false);
-    Record([&] { sheet.DrawSheet(&dc); });
+    Record([&] { SheetPainter(sheet).Draw(&dc); });
     const std::size_t onScreen = dc.Calls().size();
     dc.SetPrinting(true);
-    Record([&] { sheet.DrawSheet(&dc); });
+    Record([&] { SheetPainter(sheet).Draw(&dc); });
     EXPECT_LT(dc.Calls().size(), onScreen + 1) << "the empty text is not printed";
 }
 
@@ -263,14 +264,14 @@ TEST_F(SheetDrawTest, PrintProperties)
     };
     for (const PropertyCase& c : cases) {
         CText text(c.text, CDPoint(), 0);
-        EXPECT_EQ(sheet.GetPrintProperty(&text), c.printed) << c.text;
+        EXPECT_EQ(SheetPainter(sheet).GetPrintProperty(&text), c.printed) << c.text;
     }
     // A board never saved prints its title as the path.
     doc.pathName.clear();
     CText path("&PATH&|&FILE&", CDPoint(), 0);
-    EXPECT_EQ(sheet.GetPrintProperty(&path), "board.vbd|board.vbd");
+    EXPECT_EQ(SheetPainter(sheet).GetPrintProperty(&path), "board.vbd|board.vbd");
     CText author("&AUTHOR&", CDPoint(), 0);
-    EXPECT_FALSE(sheet.GetPrintProperty(&author).empty());
+    EXPECT_FALSE(SheetPainter(sheet).GetPrintProperty(&author).empty());
     platform::SetClock(nullptr);
     unsetenv("LC_ALL");
 }
@@ -282,9 +283,9 @@ TEST_F(SheetDrawTest, DatesFollowTheUserTimeLocaleInCp932)
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     CText month("&DATE&%B", CDPoint(), 0);
     // "März": the a with diaeresis has no CP932 code and is dropped.
-    EXPECT_EQ(sheet.GetPrintProperty(&month), "Mrz");
+    EXPECT_EQ(SheetPainter(sheet).GetPrintProperty(&month), "Mrz");
     CText jp(_J("&DATE&%Y年%#m月"), CDPoint(), 0);
-    EXPECT_EQ(sheet.GetPrintProperty(&jp), _J("2023年3月"));
+    EXPECT_EQ(SheetPainter(sheet).GetPrintProperty(&jp), _J("2023年3月"));
     platform::SetClock(nullptr);
     unsetenv("LC_ALL");
 }

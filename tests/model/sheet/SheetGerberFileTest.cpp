@@ -3,6 +3,7 @@
 // message. The viewer's picture is left at /tmp/velta-gerber-layer-gerbv.png for a look beside
 // the layer's own drawing (gui_tests, /tmp/velta-gerber-layer-draw.png).
 
+#include "model/cam/LayerGerberFile.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
 #include "platform/Messages.h"
@@ -58,7 +59,7 @@ protected:
         out.g.photo = 1;
         out.g.lineBreak = 1;
         out.ar.WriteString(gerber_test::LayerHeader());
-        layer.SerializeGerbar(out.ar, out.g);
+        LayerGerberFile(layer).Serialize(out.ar, out.g);
         out.ar.WriteString("M02*\r\n");
         return out.Text();
     }

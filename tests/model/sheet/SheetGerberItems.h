@@ -5,6 +5,7 @@
 // "S<lines>/<arcs>w<windows>" surfaces. Numbers are rounded to 4 decimals.
 
 #include "model/cam/CamReadResult.h"
+#include "model/cam/GerberReader.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -103,7 +104,7 @@ inline CamReadResult Read(CSheet& sheet, tagGERBAR& g, const std::string& text)
 {
     CArchive ar(CArchive::load, std::vector<std::uint8_t>(text.begin(), text.end()));
     CamReadResult result;
-    sheet.ReadGerbar(ar, g, result);
+    GerberReader(sheet, g).Read(ar, result);
     return result;
 }
 

@@ -2,6 +2,7 @@
 // regions in both polarities, apertures and tools the board's tables answer, and the messages of
 // one reading.
 
+#include "model/cam/LayerGerberFile.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -226,11 +227,12 @@ TEST_F(SheetGerberReadTest, MacroShapesAreMeasuredPastCommentsAndOlderCodes)
 
 TEST_F(SheetGerberReadTest, MessagesOfOneReadingFormOneBox)
 {
-    sheet.SerializeGerbar(*std::make_unique<CArchive>(CArchive::load, std::vector<std::uint8_t>{}), g);
+    LayerGerberFile(sheet).Serialize(*std::make_unique<CArchive>(CArchive::load, std::vector<std::uint8_t>{}),
+                                     g);
     EXPECT_EQ(messages.Count(), 0u);
     const std::string text = "G04 first*G04 second*D15*X0Y0D03*M02*";
     CArchive ar(CArchive::load, std::vector<std::uint8_t>(text.begin(), text.end()));
-    sheet.SerializeGerbar(ar, g);
+    LayerGerberFile(sheet).Serialize(ar, g);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("D15 コードはテーブルにありません"));
 }

@@ -1,6 +1,9 @@
 // The layer's photo-plot and drill bodies: tool selects over the sorted holes, the drill cycle
 // blocks, slot tools, dummy holes, the vias a layer shows and texts that print as nothing.
 
+#include "model/cam/CamWriter.h"
+#include "model/cam/LayerGerberFile.h"
+#include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Text.h"
@@ -56,7 +59,7 @@ protected:
         GerberOutput out;
         out.g.photo = 0;
         out.g.hitType = hitType;
-        sheet.SerializeGerbar(out.ar, out.g);
+        LayerGerberFile(sheet).Serialize(out.ar, out.g);
         return out.Blocks();
     }
 
@@ -130,7 +133,7 @@ TEST_F(SheetGerberWriteTest, LayersShowTheirViaLands)
         CSheet layer(0, typeWord, 0, &doc);
         GerberOutput out;
         out.g.photo = 1;
-        layer.SerializeGerbar(out.ar, out.g);
+        LayerGerberFile(layer).Serialize(out.ar, out.g);
         return out.Text();
     };
     // The resist layer flashes the via's resist land (land 7: turret 27, D37).
@@ -146,12 +149,12 @@ TEST_F(SheetGerberWriteTest, TextsThatPrintAsNothingAreLeftOut)
 {
     doc.title.clear(); // an untitled board without a name: "&PATH&" prints as nothing
     CText text("&PATH&", CDPoint(0, 0), 1);
-    ASSERT_TRUE(sheet.GetPrintProperty(&text).empty());
+    ASSERT_TRUE(SheetPainter(sheet).GetPrintProperty(&text).empty());
     sheet.NewText(text);
     sheet.NewLand(CDPoint(1, 1), 2);
     GerberOutput out;
     out.g.photo = 1;
-    sheet.SerializeGerbar(out.ar, out.g);
+    LayerGerberFile(sheet).Serialize(out.ar, out.g);
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D12", "X1000Y1000", "D03", "D02"}));
 }
 
@@ -160,11 +163,11 @@ TEST(SheetGerberCodeConvTest, LinesAreFinishedAsTheWritersFinishThem)
     tagGERBAR g;
     g.lineBreak = 1;
     std::string line = "G75*G01*";
-    CSheet::CodeConv(line, g);
+    ConvertOutputCode(line, g);
     EXPECT_EQ(line, "G75*\r\nG01*\r\n");
     // A line far longer than any buffer the record writer keeps.
     std::string longLine(5000, '*');
-    CSheet::CodeConv(longLine, g);
+    ConvertOutputCode(longLine, g);
     EXPECT_EQ(longLine.size(), 15000u);
 }
 

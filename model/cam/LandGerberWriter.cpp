@@ -1,0 +1,13 @@
+// Photo-plot output of a land: one flash of its aperture at its position.
+
+#include "model/cam/LandGerberWriter.h"
+
+#include "model/items/GerberSupport.h"
+#include "model/items/Land.h"
+
+LandGerberWriter::LandGerberWriter(CLand& land) : m_land(land) {}
+
+void LandGerberWriter::Write(CArchive& ar, tagGERBAR& g)
+{
+    gerber::WriteFlash(ar, g, m_land.GetPoint(), m_land.GetTurretNo(), m_land);
+}

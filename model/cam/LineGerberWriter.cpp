@@ -1,0 +1,23 @@
+// Photo-plot output of a line: one stroke of its aperture, continued from the previous stroke when
+// that ended on one of its ends, then the barbs of its arrow heads and its name text.
+
+#include "model/cam/LineGerberWriter.h"
+
+#include "model/cam/GerberItemWriter.h"
+#include "model/items/GerberSupport.h"
+#include "model/items/Line.h"
+#include "model/items/StrokeSupport.h"
+#include "model/items/Text.h"
+
+LineGerberWriter::LineGerberWriter(CLine& line) : m_line(line) {}
+
+void LineGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool textFlag)
+{
+    gerber::WriteStroke(ar, g, m_line.GetStartPoint(), m_line.GetEndPoint(), m_line.GetTurretNo(), m_line);
+
+    // Each barb is a stroke from the tip; dots are not plotted.
+    stroke::ForEachArrowBarb(m_line, [&](CLine& barb) { GerberItemWriter(ar, g).Write(barb, false); });
+
+    if (!m_line.IsNameEmpty())
+        GerberItemWriter(ar, g).Write(*m_line.GetNameText(), textFlag);
+}

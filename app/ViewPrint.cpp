@@ -32,8 +32,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kLastKind = KIND_TER;
 
-ViewPrintChoice g_lastChoice;
-
 // Rounded a * b / c, as the platform's MulDiv.
 int MulDiv(int a, int b, int c)
 {
@@ -83,7 +81,7 @@ bool ViewPrint::OnFilePrint(bool preview)
         else
             Tell("プリンターが用紙サイズに対応していません");
     }
-    g_lastChoice = choice;
+    m_lastChoice = choice;
     if (preview) {
         QPrintPreviewDialog dialog(&printer, &view_);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view_,
@@ -108,21 +106,21 @@ bool ViewPrint::PrintDirect()
     printer.setPageOrientation(settings.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (const std::optional<QPageSize> size = PageSizeOf(settings.paperCode))
         printer.setPageSize(*size);
-    g_lastChoice = ViewPrintChoice{};
-    g_lastChoice.portrait = settings.portrait;
+    m_lastChoice = ViewPrintChoice{};
+    m_lastChoice.portrait = settings.portrait;
     return PrintTo(printer);
 }
 
 void ViewPrint::SetPrintChoice(const ViewPrintChoice& choice)
 {
-    g_lastChoice = choice;
+    m_lastChoice = choice;
 }
 
 bool ViewPrint::PrintTo(QPrinter& printer)
 {
     if (!document_)
         return false;
-    const ViewPrintChoice choice = g_lastChoice;
+    const ViewPrintChoice choice = m_lastChoice;
     QPainter painter;
     if (!painter.begin(&printer)) {
         Tell(printer.outputFormat() == QPrinter::PdfFormat ? "PDFファイルに書き込めません"

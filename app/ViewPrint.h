@@ -2,14 +2,14 @@
 // Printing the board of a view: the print dialog's choices, the printer's paper and orientation,
 // the page's window origin in hundredths of a millimetre and the drawing of each page's layers.
 
+#include "app/ViewPrintDialog.h"
+
 #include <cstdint>
 #include <vector>
 
 class CVELTADoc;
 class CVELTAView;
 class QPrinter;
-class ViewPrintDialog;
-struct ViewPrintChoice;
 
 namespace platform {
 class QPainterDrawContext;
@@ -42,4 +42,6 @@ private:
     ViewPrintDialog* m_printDialog = nullptr;
     std::uint8_t m_bPrinting = 0;
     std::vector<int> m_printLayers{-1};
+    // The choices of the last dialog, or those set for the next job: each view prints its own.
+    ViewPrintChoice m_lastChoice;
 };

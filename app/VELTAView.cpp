@@ -19,6 +19,7 @@
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/ItemBase.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -295,15 +296,17 @@ void CVELTAView::OnDraw(platform::QPainterDrawContext& dc)
 
 namespace {
 
-// The items of a kind whose bounds hold the point.
-template <class Item> std::vector<Item*> ItemsAt(CSheet& sheet, int kind, const CDPoint& p)
+// The items of a class whose bounds hold the point.
+template <ItemClass Item> std::vector<Item*> ItemsAt(CSheet& sheet, const CDPoint& p)
 {
     std::vector<CItemBase*> found;
-    sheet.GetItemsIn(kind, CDRect(p, 1e-6), found);
+    sheet.GetItemsIn(KindOf<Item>(), CDRect(p, 1e-6), found);
     std::vector<Item*> items;
     items.reserve(found.size());
-    for (CItemBase* item : found)
-        items.push_back(static_cast<Item*>(item));
+    for (CItemBase* item : found) {
+        if (Item* typed = ItemAs<Item>(item))
+            items.push_back(typed);
+    }
     return items;
 }
 
@@ -320,11 +323,11 @@ bool CVELTAView::IsSamePad(const CDPoint& a, const CDPoint& b, bool same)
         return false;
     const int wiring = sheet->GetWLayer();
     const int type = sheet->GetType();
-    for (CVia* via : ItemsAt<CVia>(*viaParts, KIND_VIA, a)) {
+    for (CVia* via : ItemsAt<CVia>(*viaParts, a)) {
         if (via->CheckPoint(wiring, type, a))
             return (via->CheckPoint(wiring, type, b) != 0) == same;
     }
-    for (CPart* part : ItemsAt<CPart>(*viaParts, KIND_PART, a)) {
+    for (CPart* part : ItemsAt<CPart>(*viaParts, a)) {
         if (!part->IsPlaced())
             continue;
         const std::uint32_t pad = part->GetPointItemID(a, layer, wiring, type);
@@ -348,24 +351,24 @@ bool CVELTAView::IsOnCopper(int wiringIndex, const CDPoint& p)
     if (!sheet)
         return false;
     if (viaParts) {
-        for (CVia* via : ItemsAt<CVia>(*viaParts, KIND_VIA, p)) {
+        for (CVia* via : ItemsAt<CVia>(*viaParts, p)) {
             if (via->CheckPoint(sheet->GetWLayer(), sheet->GetType(), p))
                 return true;
         }
     }
-    for (CLand* land : ItemsAt<CLand>(*sheet, KIND_LAND, p)) {
+    for (CLand* land : ItemsAt<CLand>(*sheet, p)) {
         if (land->CheckPoint(p))
             return true;
     }
-    for (CLine* line : ItemsAt<CLine>(*sheet, KIND_LINE, p)) {
+    for (CLine* line : ItemsAt<CLine>(*sheet, p)) {
         if (line->CheckPoint(p))
             return true;
     }
-    for (CArc* arc : ItemsAt<CArc>(*sheet, KIND_ARC, p)) {
+    for (CArc* arc : ItemsAt<CArc>(*sheet, p)) {
         if (arc->CheckPoint(p))
             return true;
     }
-    for (CSur* sur : ItemsAt<CSur>(*sheet, KIND_SUR, p)) {
+    for (CSur* sur : ItemsAt<CSur>(*sheet, p)) {
         if (sur->CheckPoint(p, false))
             return true;
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The board view of one document window: paints the board (see ViewDrawing) and keeps the XOR
-// overlay of rubber bands and markers, carries the zoom commands, writes the status panes and
-// serves the input machine as its ViewPort. Its other commands it hands to the classes it owns:
+// The board view of one document window: paints the board (see ViewDrawing), keeps the XOR
+// overlay of rubber bands and markers, writes the status panes and serves the input machine as
+// its ViewPort. Its commands it hands to the classes it owns: zoom and display ranges (ViewZoom),
 // edit (ViewEdit), table and display (ViewTable, ViewDisplay), pictures for the clipboard
 // (ViewClipboard), printing (ViewPrint) and the input glue of the Qt events (BoardInputView).
 

@@ -11,6 +11,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -184,7 +185,7 @@ void ViewDisplay::MoveInputToCurrentLayer()
             return;
         using Item = std::remove_reference_t<decltype(*item)>;
         dirty |= item->GetBoundingRect();
-        auto* copy = static_cast<Item*>(target->AddItem(item));
+        auto* copy = ItemAs<Item>(target->AddItem(item));
         source->DeleteItem(item);
         item = copy;
         if (item)

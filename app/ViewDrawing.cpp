@@ -6,8 +6,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
-#include "model/items/Line.h"
-#include "model/items/Part.h"
+#include "model/items/ItemVisit.h"
 #include "model/net/Net.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetIndex.h"
@@ -93,8 +92,8 @@ void ViewDrawing::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CShee
     std::vector<CItemBase*> parts;
     viaParts.GetItemsIn(KIND_PART, CSheetIndex::DrawArea(dc), parts);
     for (CItemBase* item : parts) {
-        static_cast<CPart*>(item)->DrawPart(&dc, mode, layerSheet.GetLayerNo(), layerSheet.GetType(),
-                                            layerSheet.GetWLayer());
+        if (CPart* part = ItemAs<CPart>(item))
+            part->DrawPart(&dc, mode, layerSheet.GetLayerNo(), layerSheet.GetType(), layerSheet.GetWLayer());
     }
     dc.SetTextColor(oldText);
     dc.SelectBrush(oldBrush);
@@ -125,8 +124,10 @@ void ViewDrawing::DrawCutterLines(platform::DrawContext& dc)
     for (CSheet* sheet : {document_->GetBoardSheet(LAYER_MAX), document_->GetSelectionSheet(LAYER_MAX)}) {
         if (!sheet)
             continue;
-        for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;)
-            static_cast<CLine*>(sheet->GetNextItem(KIND_LINE, pos))->DrawLine(&dc, 0);
+        for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;) {
+            if (CLine* line = ItemAs<CLine>(sheet->GetNextItem(KIND_LINE, pos)))
+                line->DrawLine(&dc, 0);
+        }
     }
     dc.SelectPen(oldPen);
 }

@@ -6,6 +6,7 @@
 #include "app/ToolBarArt.h"
 #include "app/VELTAApp.h"
 #include "app/VELTAView.h"
+#include "app/ViewPrint.h"
 #include "document/VELTADoc.h"
 #include "platform/FilePath.h"
 #include "platform/qt/QtText.h"
@@ -28,7 +29,7 @@ CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
     m_pView->SetFrame(this);
     m_pView->OnInitialUpdate();
     m_pPrintDialog = std::make_unique<CPrintDialogAdapter>(this);
-    m_pView->SetPrintDialog(m_pPrintDialog.get());
+    m_pView->Print().SetPrintDialog(m_pPrintDialog.get());
     m_pHost->SetChildFrame(this);
     ShowTitle(m_pDocument->GetDocTitle());
     resize(640, 480);

@@ -7,6 +7,7 @@
 #include "app/VELTAApp.h"
 #include "app/VELTAView.h"
 #include "app/ViewCommands.h"
+#include "app/ViewDisplay.h"
 #include "dialogs/DlgBpfSel.h"
 #include "dialogs/DlgCamOut.h"
 #include "dialogs/DlgClean.h"
@@ -602,7 +603,7 @@ bool FrameDocumentHost::RunLayerMoveDialog(LayerMoveChoice& choice)
 void FrameDocumentHost::LayerChanged()
 {
     if (m_pChild && m_pChild->GetView())
-        m_pChild->GetView()->MoveInputToCurrentLayer();
+        m_pChild->GetView()->Display().MoveInputToCurrentLayer();
 }
 
 // The design rule check dialog on the run's settings.

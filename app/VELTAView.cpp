@@ -1,21 +1,36 @@
 #include "app/VELTAView.h"
 
+#include "app/BoardInputView.h"
+#include "app/MainFrame.h"
+#include "app/VELTAApp.h"
+#include "app/ViewClipboard.h"
+#include "app/ViewDisplay.h"
+#include "app/ViewDrawing.h"
+#include "app/ViewEdit.h"
 #include "app/ViewFrame.h"
+#include "app/ViewPrint.h"
 #include "app/ViewStatusText.h"
+#include "app/ViewTable.h"
+#include "app/ViewZoom.h"
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
+#include "document/nets/NetBinding.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/draw/LinePainter.h"
 #include "model/draw/NetPainter.h"
 #include "model/draw/PartPainter.h"
 #include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
+#include "model/items/ItemBase.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/Net.h"
+#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetIndex.h"
 #include "platform/Numbers.h"
@@ -26,8 +41,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -36,12 +56,7 @@
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kOutline = RGB(192, 0, 0);
-constexpr int kMoveBasePoint = 22;
-// The grid's dots are never closer than this many pixels.
-constexpr int kMinGridPixels = 4;
-// Radius of the user-origin circle in board units.
-constexpr int kOriginRadius = 25;
+constexpr int kNetCheckMilliseconds = 10000;
 
 int TruncInt(double v)
 {
@@ -51,10 +66,14 @@ int TruncInt(double v)
 } // namespace
 
 CVELTAView::CVELTAView(CVELTADoc* document, QWidget* parent)
-    : CZoomView(parent), document_(document), m_input(std::make_unique<BoardInput>(document, *this))
+    : CZoomView(parent), document_(document), m_input(std::make_unique<BoardInput>(document, *this)),
+      drawing_(std::make_unique<ViewDrawing>(document, *m_input)),
+      inputView_(std::make_unique<BoardInputView>(*this)), edit_(std::make_unique<ViewEdit>(*this)),
+      display_(std::make_unique<ViewDisplay>(*this)), table_(std::make_unique<ViewTable>(*this)),
+      clipboard_(std::make_unique<ViewClipboard>(*this)), print_(std::make_unique<ViewPrint>(*this)),
+      zoom_(std::make_unique<ViewZoom>(*this))
 {
     SetUpInput();
-    SetUpEditKeys();
     ApplyCursorSetting();
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -105,52 +124,12 @@ void CVELTAView::OnInitialUpdate()
         const CDSize size = document_->GetBoardSize();
         const int scale = document_->GetCoordScale();
         SetZoomSizes(TruncInt(size.cx * scale), TruncInt(size.cy * scale), 10, 10);
-        ZoomToStoredView();
+        zoom_->ZoomToStoredView();
         // The board's net file is looked at every ten seconds.
         StartTimer(ViewPort::kNetTimer, 10000);
         m_input->m_bNetTimer = true;
     }
     m_tip.Create(viewport());
-}
-
-void CVELTAView::ZoomToStoredView()
-{
-    if (!document_)
-        return;
-    CDRect stored = document_->GetViewRect();
-    stored.NormalizeRect();
-    const CDSize board = document_->GetBoardSize();
-    const bool onBoard =
-        stored.right > 0.0 && stored.bottom > 0.0 && stored.left < board.cx && stored.top < board.cy;
-    // An empty or off-board stored view shows the whole board.
-    if (stored.IsRectEmpty() || !onBoard) {
-        FitToWindow();
-        return;
-    }
-    const int scale = document_->GetCoordScale();
-    ZoomRect(TruncInt(stored.left * scale), TruncInt(stored.top * scale), TruncInt(stored.right * scale),
-             TruncInt(stored.bottom * scale));
-}
-
-void CVELTAView::StoreVisibleRect()
-{
-    if (!document_)
-        return;
-    const QRectF visible = VisibleLogical();
-    const double scale = document_->GetCoordScale();
-    document_->SetViewRect(CDRect(visible.left() / scale, visible.top() / scale, visible.right() / scale,
-                                  visible.bottom() / scale));
-}
-
-void CVELTAView::UpdateTrapDistance()
-{
-    if (!document_)
-        return;
-    const int pixels = platform::GetProfile().GetInt("Sheet", "Trap", 10);
-    const double s = State().Scale();
-    if (!(s > 0.0))
-        return;
-    document_->SetHitTolerance(pixels / s / document_->GetCoordScale());
 }
 
 void CVELTAView::InvalidateBoardRect(const CDRect& rect)
@@ -168,148 +147,50 @@ void CVELTAView::InvalidateBoardRect(const CDRect& rect)
     viewport()->update(bounded.toAlignedRect().adjusted(-3, -3, 3, 3));
 }
 
-// --- Zoom commands -------------------------------------------------------------------------------
-
-double CVELTAView::ZoomStep() const
-{
-    const int percent = m_frame ? m_frame->GetZoomPercent() : 20;
-    return 1.0 + percent * 0.01;
-}
-
-void CVELTAView::WholeViewToggle(Qt::KeyboardModifiers modifiers, bool pageDownHeld)
-{
-    if (!document_)
-        return;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool shift = modifiers & Qt::ShiftModifier;
-    // Ctrl with Shift and PageDown, or Ctrl alone, remembers the view instead; Ctrl+PageDown,
-    // the command's own key, toggles.
-    if (ctrl && shift == pageDownHeld) {
-        StoreVisibleRect();
-        m_rcViews[0] = document_->GetViewRect();
-        return;
-    }
-    const int scale = document_->GetCoordScale();
-    if (m_rcViews[0].IsRectNull()) {
-        WholeView();
-        StoreVisibleRect();
-        m_rcViews[0] = document_->GetViewRect();
-    } else if (!(document_->GetViewRect() == m_rcViews[0])) {
-        const CDRect& r = m_rcViews[0];
-        ZoomRect(TruncInt(r.left * scale), TruncInt(r.top * scale), TruncInt(r.right * scale),
-                 TruncInt(r.bottom * scale));
-        StoreVisibleRect();
-        m_rcViews[0] = document_->GetViewRect();
-    } else {
-        PreviousView();
-    }
-}
-
-void CVELTAView::OnZoomCommand(int id, Qt::KeyboardModifiers modifiers, bool pageDownHeld)
-{
-    m_input->m_bZoomWindow = 0;
-    switch (id) {
-    case ID_ZOOM_IN:
-        ZoomCentre(ZoomStep());
-        break;
-    case ID_ZOOM_OUT:
-        ZoomCentre(1.0 / ZoomStep());
-        break;
-    case ID_ZOOM_CENTER:
-        SaveCommand();
-        m_input->m_nCommand = 3;
-        return;
-    case ID_ZOOM_PREVIOUS:
-        PreviousView();
-        break;
-    case ID_ZOOM_WHOLE:
-        WholeViewToggle(modifiers, pageDownHeld);
-        break;
-    case ID_ZOOM_WINDOW:
-        m_input->m_bZoomWindow = 1;
-        break;
-    default:
-        return;
-    }
-    UpdateTrapDistance();
-    m_bViewChanged = 1;
-    StoreVisibleRect();
-}
-
-void CVELTAView::ShowRange(int slot)
-{
-    if (!document_)
-        return;
-    const CDRect range = m_rcViews[static_cast<std::size_t>(slot)];
-    const int scale = document_->GetCoordScale();
-    if (range.IsRectNull() && !HasScrollBar(false) && !HasScrollBar(true)) {
-        // Nothing stored and nothing to scroll to: the view stays.
-    } else if (range.IsRectNull()) {
-        // Nothing stored yet: centre on the user origin (display 1) or the board's far corner.
-        const CDPoint at = slot == 1 ? document_->GetUserOrigin()
-                                     : CDPoint(document_->GetBoardSize().cx, document_->GetBoardSize().cy);
-        ZoomAt(CPoint(TruncInt(at.x * scale), TruncInt(at.y * scale)), 1.0, false);
-        StoreVisibleRect();
-    } else if (document_->GetViewRect() == range) {
-        PreviousView();
-        StoreVisibleRect();
-    } else {
-        ZoomRect(TruncInt(range.left * scale), TruncInt(range.top * scale), TruncInt(range.right * scale),
-                 TruncInt(range.bottom * scale));
-        document_->SetViewRect(range);
-    }
-    UpdateTrapDistance();
-    m_bViewChanged = 1;
-    SnapCursorAfterRange();
-}
-
 bool CVELTAView::OnViewCommand(int id)
 {
     const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
     if (id >= ID_ZOOM_IN && id <= ID_ZOOM_WINDOW) {
-        OnZoomCommand(id, modifiers);
+        zoom_->OnZoomCommand(id, modifiers);
         return true;
     }
     if (id >= ID_COPY_BITMAP && id <= ID_COPY_BITMAP_MONO) {
-        OnCopyImage(id, modifiers & Qt::ShiftModifier);
+        clipboard_->OnCopyImage(id, modifiers & Qt::ShiftModifier);
         return true;
     }
     switch (id) {
     case ID_SHOW_RANGE1:
     case ID_SHOW_RANGE2:
-        ShowRange(id - ID_SHOW_RANGE1 + 1);
+        zoom_->ShowRange(id - ID_SHOW_RANGE1 + 1);
         return true;
     case ID_CLEAR_RANGES:
-        m_rcViews.fill(CDRect());
+        zoom_->ClearRanges();
         return true;
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:
-        OnFilePrint(id == ID_FILE_PRINT_PREVIEW);
+        print_->OnFilePrint(id == ID_FILE_PRINT_PREVIEW);
         return true;
     default:
         break;
     }
     if (id >= ID_SET_WHOLE_RANGE && id <= ID_SET_RANGE2) {
-        if (document_) {
-            StoreVisibleRect();
-            m_rcViews[static_cast<std::size_t>(id - ID_SET_WHOLE_RANGE)] = document_->GetViewRect();
-        }
+        zoom_->StoreRange(id - ID_SET_WHOLE_RANGE);
         return true;
     }
 
     // Edit commands of the selection.
-    if (OnEditViewCommand(id))
+    if (edit_->OnEditViewCommand(id))
         return true;
     // Table, layer-move, edit and display commands
-    if (OnTableDisplayCommand(id))
+    if (table_->OnTableDisplayCommand(id))
         return true;
-    return OnInputViewCommand(id);
+    return inputView_->OnInputViewCommand(id);
 }
 
 bool CVELTAView::OnUpdateViewCommand(int id, bool& enabled, bool& checked)
 {
     checked = false;
-    if (OnUpdateInputViewCommand(id, enabled, checked))
+    if (inputView_->OnUpdateInputViewCommand(id, enabled, checked))
         return true;
     if (id >= ID_ZOOM_IN && id <= ID_ZOOM_WINDOW) {
         enabled = document_ != nullptr;
@@ -318,7 +199,7 @@ bool CVELTAView::OnUpdateViewCommand(int id, bool& enabled, bool& checked)
         return true;
     }
     if (id >= ID_COPY_BITMAP && id <= ID_COPY_BITMAP_MONO) {
-        enabled = CanCopyImage(id);
+        enabled = clipboard_->CanCopyImage(id);
         return true;
     }
     if ((id >= ID_SHOW_RANGE1 && id <= ID_SET_RANGE2) || id == ID_FILE_PRINT || id == ID_FILE_PRINT_PREVIEW) {
@@ -327,10 +208,10 @@ bool CVELTAView::OnUpdateViewCommand(int id, bool& enabled, bool& checked)
     }
 
     // Edit commands of the selection.
-    if (OnUpdateEditViewCommand(id, enabled, checked))
+    if (edit_->OnUpdateEditViewCommand(id, enabled, checked))
         return true;
     // Table, layer-move, edit and display commands
-    if (OnUpdateTableDisplayCommand(id, enabled, checked))
+    if (table_->OnUpdateTableDisplayCommand(id, enabled, checked))
         return true;
     return false;
 }
@@ -342,61 +223,16 @@ bool CVELTAView::StoreVisibleRect(CDRect& rect)
             return false;
     if (!document_)
         return false;
-    StoreVisibleRect();
+    zoom_->StoreVisibleRect();
     rect = document_->GetViewRect();
     return true;
 }
 
 void CVELTAView::ShowStoredView()
 {
-    ZoomToStoredView();
-    UpdateTrapDistance();
-    StoreVisibleRect();
-}
-
-void CVELTAView::DoZoomAction(CPoint logical, int mode, CPoint dragStart)
-{
-    switch (mode) {
-    case 1:
-        ZoomCentre(ZoomStep());
-        break;
-    case 2:
-        ZoomCentre(1.0 / ZoomStep());
-        break;
-    case 3:
-        ZoomAt(logical, 1.0, true);
-        CenterOnLogical(logical.x, logical.y);
-        break;
-    case 4:
-        PreviousView();
-        break;
-    case 5:
-        WholeViewToggle(Qt::NoModifier, false);
-        break;
-    case 7:
-        m_bMarkerShown = 0;
-        if (dragStart.x != logical.x && dragStart.y != logical.y)
-            ZoomRect(dragStart.x, dragStart.y, logical.x, logical.y);
-        break;
-    case 8:
-        CenterOnLogical(logical.x, logical.y);
-        break;
-    default:
-        break;
-    }
-    if (mode != 3 && mode != 8)
-        UpdateTrapDistance();
-    RestoreCommand();
-    if (mode >= 1 && mode <= 7) {
-        m_input->m_nCommand = 0;
-        m_input->m_bInputBusy = false;
-        SaveCommand();
-        RestoreCommand();
-    }
-    m_input->m_bZoomWindow = 0;
-    m_bViewChanged = 1;
-    if (mode != 5)
-        StoreVisibleRect();
+    zoom_->ZoomToStoredView();
+    zoom_->UpdateTrapDistance();
+    zoom_->StoreVisibleRect();
 }
 
 void CVELTAView::SaveCommand()
@@ -437,231 +273,44 @@ void CVELTAView::ViewMoved()
 
 // --- Drawing -------------------------------------------------------------------------------------
 
-std::vector<int> CVELTAView::DisplayedLayersBottomUp() const
+bool CVELTAView::IsPrinting() const
 {
-    std::vector<int> layers;
-    if (!document_)
-        return layers;
-    const auto& list = document_->GetDisplayList();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        layers.push_back(it->second);
-    return layers;
+    return print_->IsPrinting();
+}
+
+void CVELTAView::SetPrinting(bool printing)
+{
+    print_->SetPrinting(printing);
+}
+
+bool CVELTAView::PrintDirect()
+{
+    return print_->PrintDirect();
 }
 
 void CVELTAView::OnDraw(platform::QPainterDrawContext& dc)
 {
-    if (m_bPrinting)
+    if (print_->IsPrinting())
         return;
-    DrawBoard(dc);
+    drawing_->DrawBoard(dc);
     PaintXor(dc);
-}
-
-void CVELTAView::DrawBoard(platform::QPainterDrawContext& dc)
-{
-    if (!document_)
-        return;
-    dc.SetCoordScale(document_->GetCoordScale());
-    dc.SetBkMode(TRANSPARENT);
-    DrawOutlines(dc);
-    if (const CRect clip = dc.GetClipBox(); clip.left != clip.right && clip.top != clip.bottom) {
-        DrawLayers(dc, false);
-        DrawLayers(dc, true);
-        DrawCutterLines(dc);
-        if (m_input->m_bShowNets) {
-            for (const auto& net : document_->GetNets())
-                NetPainter(*net).Draw(&dc);
-        }
-    }
-    DrawGrid(dc);
-}
-
-void CVELTAView::DrawOutlines(platform::DrawContext& dc)
-{
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_DASHDOTDOT, 0, kOutline));
-    const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
-    for (const CDRect& r : {document_->GetPageRect(), document_->GetPrintableRect()}) {
-        if (!r.IsRectNull())
-            dc.Rectangle(r.IntRect(dc.GetCoordScale()));
-    }
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-}
-
-void CVELTAView::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet& layerSheet,
-                             const tagLAYER& record, COLORREF colour, int penWidth)
-{
-    // Parts draw on the layers of the wiring and of the part-layer codes only.
-    const bool carriesParts =
-        layerSheet.GetWLayer() != 0 || (static_cast<std::uint32_t>(layerSheet.GetType()) & 0xFFFF0000u) != 0;
-    if (!carriesParts || !viaParts.GetFirstItemPos(KIND_PART))
-        return;
-    const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, penWidth, colour));
-    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
-    const COLORREF oldText = dc.SetTextColor(colour);
-    const int mode = record.drawClass + (record.mirror ? 0x80 : 0);
-    std::vector<CItemBase*> parts;
-    viaParts.GetItemsIn(KIND_PART, CSheetIndex::DrawArea(dc), parts);
-    for (CItemBase* item : parts) {
-        PartPainter(*static_cast<CPart*>(item))
-            .Draw(&dc, mode, layerSheet.GetLayerNo(), layerSheet.GetType(), layerSheet.GetWLayer());
-    }
-    dc.SetTextColor(oldText);
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-}
-
-void CVELTAView::DrawLayers(platform::DrawContext& dc, bool selection)
-{
-    CSheet* viaParts =
-        selection ? document_->GetSelectionSheet(LAYER_MAX) : document_->GetBoardSheet(LAYER_MAX);
-    for (int layer : DisplayedLayersBottomUp()) {
-        CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
-        if (!sheet)
-            continue;
-        SheetPainter(*sheet).Draw(&dc);
-        if (viaParts && viaParts->GetLayer().display) {
-            // The parts on a layer take the layer's colour, and white when selected.
-            CSheet* boardSheet = document_->GetBoardSheet(layer);
-            DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
-                        selection ? kWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
-        }
-    }
-}
-
-void CVELTAView::DrawCutterLines(platform::DrawContext& dc)
-{
-    const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
-    for (CSheet* sheet : {document_->GetBoardSheet(LAYER_MAX), document_->GetSelectionSheet(LAYER_MAX)}) {
-        if (!sheet)
-            continue;
-        for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;)
-            LinePainter(*static_cast<CLine*>(sheet->GetNextItem(KIND_LINE, pos))).Draw(&dc, 0);
-    }
-    dc.SelectPen(oldPen);
-}
-
-void CVELTAView::DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID& grid, double unitsPerMm,
-                              const QRectF& area, QColor colour, int minPixels, bool mirrored)
-{
-    const auto& map = dc.GetMapping();
-    const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));
-    double pitchX = grid.xPitch * unitsPerMm;
-    double pitchY = grid.yPitch * unitsPerMm;
-    if (!(pitchX > 0.0) || !(pitchY > 0.0))
-        return;
-    // Dots closer than the minimum become every fifth one, so the spacing stays on the grid.
-    while (pitchX * s < minPixels)
-        pitchX *= 5;
-    while (pitchY * s < minPixels)
-        pitchY *= 5;
-    const double ox = grid.xOffset * unitsPerMm;
-    const double oy = grid.yOffset * unitsPerMm;
-    std::vector<int> xs;
-    std::vector<int> ys;
-    for (double k = std::ceil((area.left() - ox) / pitchX); ox + k * pitchX <= area.right(); k += 1.0) {
-        const double x = ox + k * pitchX;
-        xs.push_back(TruncInt(std::lround(map.LPtoDPX(mirrored ? -x : x))));
-    }
-    for (double k = std::ceil((area.top() - oy) / pitchY); oy + k * pitchY <= area.bottom(); k += 1.0)
-        ys.push_back(TruncInt(std::lround(map.LPtoDPY(oy + k * pitchY))));
-    if (xs.empty() || ys.empty())
-        return;
-    QPainter* painter = dc.Painter();
-    // The context keeps its own pen on the painter: it is put back afterwards.
-    painter->save();
-    painter->setPen(QPen(colour, 0));
-    std::vector<QPoint> dots;
-    dots.reserve(xs.size());
-    for (int y : ys) {
-        dots.clear();
-        for (int x : xs)
-            dots.emplace_back(x, y);
-        painter->drawPoints(dots.data(), static_cast<int>(dots.size()));
-    }
-    painter->restore();
-}
-
-void CVELTAView::DrawGrid(platform::QPainterDrawContext& dc)
-{
-    if (!document_->IsGridShown())
-        return;
-    const tagGRID grid = document_->GetGridPhase(-1);
-    const double scale = document_->GetCoordScale();
-    const auto& map = dc.GetMapping();
-    const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));
-    // A pitch of no whole pixel shows neither dots nor the origin.
-    if (TruncInt(grid.xPitch * scale * s) == 0 || TruncInt(grid.yPitch * scale * s) == 0)
-        return;
-    // The visible part of the board.
-    const CDSize board = document_->GetBoardSize();
-    const CRect clip = dc.GetClipBox();
-    const QRectF visible =
-        QRectF(QPointF(clip.left, clip.top), QPointF(clip.right, clip.bottom)).normalized();
-    const QRectF area = visible.intersected(QRectF(0.0, 0.0, board.cx * scale, board.cy * scale));
-    DrawGridDots(dc, grid, scale, area, Qt::white, kMinGridPixels, false);
-    // The user origin: a small circle with a red centre pixel.
-    const CDPoint origin = document_->GetUserOrigin();
-    const CPoint o(TruncInt(origin.x * scale), TruncInt(origin.y * scale));
-    const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
-    const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
-    dc.Ellipse(CRect(o.x - kOriginRadius, o.y + kOriginRadius, o.x + kOriginRadius, o.y - kOriginRadius));
-    dc.SelectBrush(oldBrush);
-    dc.SelectPen(oldPen);
-    QPainter* painter = dc.Painter();
-    painter->save();
-    painter->setPen(QPen(QColor(255, 0, 0), 0));
-    painter->drawPoint(
-        QPoint(TruncInt(std::lround(map.LPtoDPX(o.x))), TruncInt(std::lround(map.LPtoDPY(o.y)))));
-    painter->restore();
-}
-
-void CVELTAView::DrawSelectionXor(platform::DrawContext& dc, int mode)
-{
-    if (!document_)
-        return;
-    const int previousBk = dc.SetBkMode(TRANSPARENT);
-    const std::vector<int> layers = DisplayedLayersBottomUp();
-    if (mode == 10) {
-        if (!layers.empty()) {
-            if (CSheet* sheet = document_->GetSelectionSheet(layers.back()))
-                SheetPainter(*sheet).Draw(&dc);
-        }
-        if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
-            SheetPainter(*viaParts).Draw(&dc);
-    } else if (mode != 0) {
-        for (int layer : layers) {
-            if (CSheet* sheet = document_->GetSelectionSheet(layer))
-                SheetPainter(*sheet).Draw(&dc);
-        }
-        if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
-            SheetPainter(*viaParts).Draw(&dc);
-    } else {
-        CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
-        for (int layer : layers) {
-            CSheet* sheet = document_->GetBoardSheet(layer);
-            if (!sheet || !sheet->GetLayer().display)
-                continue;
-            SheetPainter(*sheet).Draw(&dc);
-            if (viaParts && viaParts->GetLayer().display)
-                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), SheetPainter(*sheet).GetColor(dc), 1);
-        }
-    }
-    dc.SetBkMode(previousBk);
 }
 
 // --- Input queries ------------------------------------------------------------------------------
 
 namespace {
 
-// The items of a kind whose bounds hold the point.
-template <class Item> std::vector<Item*> ItemsAt(CSheet& sheet, int kind, const CDPoint& p)
+// The items of a class whose bounds hold the point.
+template <ItemClass Item> std::vector<Item*> ItemsAt(CSheet& sheet, const CDPoint& p)
 {
     std::vector<CItemBase*> found;
-    sheet.GetItemsIn(kind, CDRect(p, 1e-6), found);
+    sheet.GetItemsIn(KindOf<Item>(), CDRect(p, 1e-6), found);
     std::vector<Item*> items;
     items.reserve(found.size());
-    for (CItemBase* item : found)
-        items.push_back(static_cast<Item*>(item));
+    for (CItemBase* item : found) {
+        if (Item* typed = ItemAs<Item>(item))
+            items.push_back(typed);
+    }
     return items;
 }
 
@@ -678,11 +327,11 @@ bool CVELTAView::IsSamePad(const CDPoint& a, const CDPoint& b, bool same)
         return false;
     const int wiring = sheet->GetWLayer();
     const int type = sheet->GetType();
-    for (CVia* via : ItemsAt<CVia>(*viaParts, KIND_VIA, a)) {
+    for (CVia* via : ItemsAt<CVia>(*viaParts, a)) {
         if (via->CheckPoint(wiring, type, a))
             return (via->CheckPoint(wiring, type, b) != 0) == same;
     }
-    for (CPart* part : ItemsAt<CPart>(*viaParts, KIND_PART, a)) {
+    for (CPart* part : ItemsAt<CPart>(*viaParts, a)) {
         if (!part->IsPlaced())
             continue;
         const std::uint32_t pad = part->GetPointItemID(a, layer, wiring, type);
@@ -706,24 +355,24 @@ bool CVELTAView::IsOnCopper(int wiringIndex, const CDPoint& p)
     if (!sheet)
         return false;
     if (viaParts) {
-        for (CVia* via : ItemsAt<CVia>(*viaParts, KIND_VIA, p)) {
+        for (CVia* via : ItemsAt<CVia>(*viaParts, p)) {
             if (via->CheckPoint(sheet->GetWLayer(), sheet->GetType(), p))
                 return true;
         }
     }
-    for (CLand* land : ItemsAt<CLand>(*sheet, KIND_LAND, p)) {
+    for (CLand* land : ItemsAt<CLand>(*sheet, p)) {
         if (land->CheckPoint(p))
             return true;
     }
-    for (CLine* line : ItemsAt<CLine>(*sheet, KIND_LINE, p)) {
+    for (CLine* line : ItemsAt<CLine>(*sheet, p)) {
         if (line->CheckPoint(p))
             return true;
     }
-    for (CArc* arc : ItemsAt<CArc>(*sheet, KIND_ARC, p)) {
+    for (CArc* arc : ItemsAt<CArc>(*sheet, p)) {
         if (arc->CheckPoint(p))
             return true;
     }
-    for (CSur* sur : ItemsAt<CSur>(*sheet, KIND_SUR, p)) {
+    for (CSur* sur : ItemsAt<CSur>(*sheet, p)) {
         if (sur->CheckPoint(p, false))
             return true;
     }
@@ -774,7 +423,7 @@ void CVELTAView::ToggleSelectionXor(int mode)
     ToggleXor(QStringLiteral("selection %1").arg(mode), [this, mode](platform::DrawContext& dc) {
         if (document_)
             dc.SetCoordScale(document_->GetCoordScale());
-        DrawSelectionXor(dc, mode);
+        drawing_->DrawSelectionXor(dc, mode);
     });
 }
 
@@ -833,7 +482,7 @@ void CVELTAView::ShowPrompt()
         m_frame->SetPaneText(0, prompt);
 }
 
-// --- Events --------------------------------------------------------------------------------------
+// --- Item tips -----------------------------------------------------------------------------------
 
 QString CVELTAView::TipTextAt(const CDPoint& point) const
 {
@@ -841,4 +490,421 @@ QString CVELTAView::TipTextAt(const CDPoint& point) const
     if (!document_ || !document_->Tips().GetItemTipText(point, text))
         return QString();
     return platform::Cp932ToQString(text);
+}
+
+void CVELTAView::SetUpInput()
+{
+    viewport()->setMouseTracking(true);
+    horizontalScrollBar()->installEventFilter(this);
+    verticalScrollBar()->installEventFilter(this);
+    for (std::size_t i = 0; i < m_timers.size(); ++i) {
+        auto* timer = new QTimer(this);
+        const int which = static_cast<int>(i);
+        connect(timer, &QTimer::timeout, this, [this, which] { m_input->OnTimer(which); });
+        m_timers[i] = timer;
+    }
+    m_timers[ViewPort::kFocusTimer]->setSingleShot(true);
+    BoardInput& input = *m_input;
+    input.SetAutoPan(platform::GetProfile().GetInt("Sheet", "AutoPan", 0) != 0);
+}
+
+// --- Events --------------------------------------------------------------------------------------
+
+void CVELTAView::mousePressEvent(QMouseEvent* event)
+{
+    inputView_->MousePress(event);
+}
+
+void CVELTAView::mouseReleaseEvent(QMouseEvent* event)
+{
+    inputView_->MouseRelease(event);
+}
+
+void CVELTAView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    inputView_->MouseDoubleClick(event);
+}
+
+void CVELTAView::mouseMoveEvent(QMouseEvent* event)
+{
+    CZoomView::mouseMoveEvent(event);
+    if (!document_)
+        return;
+    inputView_->MouseMove(event);
+}
+
+void CVELTAView::keyPressEvent(QKeyEvent* event)
+{
+    m_tip.HideTip();
+    if (!inputView_->KeyPress(event))
+        CZoomView::keyPressEvent(event);
+}
+
+void CVELTAView::wheelEvent(QWheelEvent* event)
+{
+    // Wheel events reach the scroll area through its viewport: the position is the client's.
+    inputView_->HandleWheel(*event, event->position().toPoint());
+}
+
+bool CVELTAView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The wheel over the scroll bars is the view's too (zoom, scroll by the view's rules).
+    if (event->type() == QEvent::Wheel &&
+        (watched == horizontalScrollBar() || watched == verticalScrollBar())) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        auto* bar = static_cast<QWidget*>(watched);
+        inputView_->HandleWheel(*wheel,
+                                viewport()->mapFromGlobal(bar->mapToGlobal(wheel->position().toPoint())));
+        return true;
+    }
+    return CZoomView::eventFilter(watched, event);
+}
+
+bool CVELTAView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The menu bar never takes F10 from the board. The main window's shortcuts come to the
+        // view as keys, so that each is judged by its command's rule when it is pressed, not by
+        // the state its action last showed.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 || BoardInputView::FrameShortcutCommand(*key) != 0) {
+            event->accept();
+            return true;
+        }
+    }
+    return CZoomView::event(event);
+}
+
+void CVELTAView::focusInEvent(QFocusEvent* event)
+{
+    CZoomView::focusInEvent(event);
+    m_input->OnSetFocus(true);
+}
+
+void CVELTAView::focusOutEvent(QFocusEvent* event)
+{
+    m_input->OnKillFocus();
+    CZoomView::focusOutEvent(event);
+}
+
+int CVELTAView::ExecPopup(QMenu& menu, const QPoint& global)
+{
+    QAction* chosen = menu.exec(global);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+// --- ViewPort ----------------------------------------------------------------------------------------
+
+CDPoint CVELTAView::DeviceToBoard(CPoint device) const
+{
+    const QPointF logical = DeviceToLogical(QPointF(device.x, device.y));
+    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    return CDPoint(logical.x() / scale, logical.y() / scale);
+}
+
+CPoint CVELTAView::BoardToDevice(const CDPoint& board) const
+{
+    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const QPointF p = LogicalToDevice().map(QPointF(board.x * scale, board.y * scale));
+    return CPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+}
+
+CRect CVELTAView::ClientRect() const
+{
+    return CRect(0, 0, viewport()->width(), viewport()->height());
+}
+
+CDRect CVELTAView::VisibleBoardRect() const
+{
+    const QRectF visible = VisibleLogical().normalized();
+    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    return CDRect(visible.left() / scale, visible.top() / scale, visible.right() / scale,
+                  visible.bottom() / scale);
+}
+
+bool CVELTAView::HasScrollBar(bool vertical) const
+{
+    const QScrollBar* bar = vertical ? verticalScrollBar() : horizontalScrollBar();
+    return bar && bar->isVisible();
+}
+
+int CVELTAView::ScrollBarExtent() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+void CVELTAView::InvalidateAll()
+{
+    viewport()->update();
+}
+
+void CVELTAView::ToggleRubberRect(const CRect& rect)
+{
+    DrawFocusRect(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void CVELTAView::ToggleCrosshair(CPoint device)
+{
+    const int w = viewport()->width();
+    const int h = viewport()->height();
+    ToggleXor(QStringLiteral("crosshair %1 %2").arg(device.x).arg(device.y),
+              [device, w, h](platform::DrawContext& dc) {
+                  dc.SetMapMode(MM_TEXT);
+                  dc.SetViewportOrg(CPoint());
+                  dc.SetWindowOrg(CPoint());
+                  const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, 1, RGB(255, 255, 255)));
+                  dc.MoveTo(CPoint(0, device.y));
+                  dc.LineTo(CPoint(w, device.y));
+                  dc.MoveTo(CPoint(device.x, 0));
+                  dc.LineTo(CPoint(device.x, h));
+                  dc.SelectPen(oldPen);
+              });
+}
+
+bool CVELTAView::IsCrosshairUsed() const
+{
+    return m_nCursorKind == 0;
+}
+
+bool CVELTAView::IsStatusBarVisible() const
+{
+    return m_frame && m_frame->IsStatusBarVisible();
+}
+
+void CVELTAView::SetPrompt(const std::string& utf8)
+{
+    if (!m_frame)
+        return;
+    const QString text = QString::fromUtf8(utf8.c_str());
+    m_prompt = text;
+    if (m_frame->GetPaneText(0) != text)
+        m_frame->SetPaneText(0, text);
+}
+
+void CVELTAView::ShowTip(CPoint device, const std::string& text)
+{
+    m_tip.HideTip();
+    m_tip.SetTipText(platform::Cp932ToQString(text));
+    m_tip.StartTip(QPoint(device.x, device.y));
+}
+
+void CVELTAView::HideTip()
+{
+    m_tip.HideTip();
+}
+
+void CVELTAView::CapturePointer(bool capture)
+{
+    // Qt keeps the mouse with the widget a button went down on; nothing more to do.
+    (void)capture;
+}
+
+CPoint CVELTAView::CursorPoint() const
+{
+    const QPoint p = CursorPos();
+    return CPoint(p.x(), p.y());
+}
+
+bool CVELTAView::ScrollLine(int dx, int dy)
+{
+    bool moved = false;
+    auto step = [&moved](QScrollBar* bar, int d) {
+        if (d == 0 || !bar || !bar->isVisible())
+            return;
+        const int before = bar->value();
+        bar->triggerAction(d > 0 ? QAbstractSlider::SliderSingleStepAdd
+                                 : QAbstractSlider::SliderSingleStepSub);
+        moved = moved || bar->value() != before;
+    };
+    step(horizontalScrollBar(), dx);
+    step(verticalScrollBar(), dy);
+    return moved;
+}
+
+void CVELTAView::ZoomAtDevice(CPoint device, double factor)
+{
+    const QPointF logical = DeviceToLogical(QPointF(device.x, device.y));
+    ZoomAt(CPoint(static_cast<int>(logical.x()), static_cast<int>(logical.y())), factor, true);
+}
+
+void CVELTAView::ZoomAboutCentre(double factor)
+{
+    ZoomCentre(factor);
+}
+
+void CVELTAView::ZoomAction(int mode, CPoint device, CPoint press)
+{
+    const QPointF at = DeviceToLogical(QPointF(device.x, device.y));
+    const QPointF from = DeviceToLogical(QPointF(press.x, press.y));
+    zoom_->DoZoomAction(CPoint(static_cast<int>(at.x()), static_cast<int>(at.y())), mode,
+                        CPoint(static_cast<int>(from.x()), static_cast<int>(from.y())));
+}
+
+double CVELTAView::ZoomFactor() const
+{
+    return State().Scale();
+}
+
+void CVELTAView::ViewChanged()
+{
+    zoom_->UpdateTrapDistance();
+    zoom_->StoreVisibleRect();
+    viewport()->update();
+}
+
+void CVELTAView::StartTimer(int timer, int milliseconds)
+{
+    if (timer < 0 || timer >= static_cast<int>(m_timers.size()))
+        return;
+    m_timers[static_cast<std::size_t>(timer)]->start(milliseconds);
+}
+
+void CVELTAView::KillTimer(int timer)
+{
+    if (timer < 0 || timer >= static_cast<int>(m_timers.size()))
+        return;
+    m_timers[static_cast<std::size_t>(timer)]->stop();
+}
+
+void CVELTAView::ShowPopup(CPoint device, const PopupChoice& choice)
+{
+    inputView_->ShowPopup(device, choice);
+}
+
+bool CVELTAView::RunCommand(int id)
+{
+    if (OnViewCommand(id))
+        return true;
+    if (id == ID_LAYER_SAVE_RESTORE && document_) {
+        document_->OnLayerSaveRestore();
+        return true;
+    }
+    return false;
+}
+
+void CVELTAView::MakeDocumentCurrent()
+{
+    if (auto* main = dynamic_cast<CMainFrame*>(GetFrameServices()))
+        main->SetCurrentDoc(document_);
+}
+
+// --- Keyboard commands: the window's side of the single keys --------------------------------------
+
+void CVELTAView::ToggleRelative()
+{
+    m_bRelative = m_bRelative ? 0 : 1;
+}
+
+void CVELTAView::PostFrameCommand(int id)
+{
+    // Posted: the command runs after the key, from the main window's own loop.
+    QPointer<CMainFrame> frame = qobject_cast<CMainFrame*>(window());
+    if (!frame)
+        return;
+    QMetaObject::invokeMethod(
+        frame,
+        [frame, id] {
+            if (frame)
+                frame->OnCommand(id);
+        },
+        Qt::QueuedConnection);
+}
+
+int CVELTAView::ZoomPercent() const
+{
+    return m_frame ? m_frame->GetZoomPercent() : 20;
+}
+
+int CVELTAView::LineDivision() const
+{
+    return State().LineDiv();
+}
+
+void CVELTAView::ZoomAtBoard(const CDPoint& point, double factor)
+{
+    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    ZoomAt(CPoint(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale)), factor, true);
+}
+
+bool CVELTAView::MoveCursorToBoard(const CDPoint& point)
+{
+    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    return MoveCursorToPoint(CPoint(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale)));
+}
+
+void CVELTAView::ScrollByBoard(double dx, double dy)
+{
+    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    ScrollByLogical(static_cast<int>(dx * scale), static_cast<int>(dy * scale), false);
+}
+
+void CVELTAView::ToggleCaption()
+{
+    CVELTAApp* app = GetApp();
+    auto* frame = qobject_cast<CMainFrame*>(window());
+    if (!app || !frame || app->GetProjectPath().empty())
+        return;
+    // The board's caption gives way to the project's, and back.
+    frame->UpdateCaption(frame->windowTitle().startsWith(QStringLiteral("VELTA - ")));
+}
+
+// --- Document updates and activation -------------------------------------------------------------
+
+void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object)
+{
+    if (!document_) {
+        InvalidateAll();
+        return;
+    }
+    switch (hint) {
+    case UpdateHint::RepaintItem:
+        if (!object) {
+            InvalidateAll();
+        } else if (auto* sheet = dynamic_cast<CSheet*>(object)) {
+            InvalidateBoardRect(sheet->GetBoundingRect());
+        } else {
+            // Bounds marked stale are brought up to date by asking for them.
+            InvalidateBoardRect(object->GetBoundingRect());
+        }
+        return;
+    case UpdateHint::ResizeBoard: {
+        const CDSize size = document_->GetBoardSize();
+        const int scale = document_->GetCoordScale();
+        SetZoomSizes(platform::TruncateToInt32(size.cx * scale), platform::TruncateToInt32(size.cy * scale),
+                     10, 10);
+        zoom_->StoreVisibleRect();
+        InvalidateAll();
+        return;
+    }
+    case UpdateHint::RepaintAll:
+        InvalidateAll();
+        return;
+    case UpdateHint::RepaintArea:
+        InvalidateBoardRect(area ? *area : document_->GetRepaintRect());
+        return;
+    }
+}
+
+void CVELTAView::OnActivateView(bool activate)
+{
+    KillTimer(ViewPort::kNetTimer);
+    m_input->m_bNetTimer = false;
+    if (!activate || !document_)
+        return;
+    document_->BuildLayerLists();
+    document_->ToolBar().FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
+    if (m_input->m_bShowNets) {
+        InvalidateBoardRect(document_->Nets().GetRubberRect());
+        document_->Nets().ReloadNetFile(false);
+        document_->Nets().MakeRubberLines();
+        // The nets are drawn with the board while the flag stays set.
+        if (!document_->Nets().GetRubberRect().IsRectEmpty())
+            InvalidateBoardRect(document_->Nets().GetRubberRect());
+        else
+            m_input->m_bShowNets = false;
+    } else {
+        document_->Nets().ReloadNetFile(false);
+    }
+    StartTimer(ViewPort::kNetTimer, kNetCheckMilliseconds);
+    m_input->m_bNetTimer = true;
 }

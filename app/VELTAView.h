@@ -1,8 +1,9 @@
 #pragma once
-// The board view of one document window: draws the board on black (paper outlines, the displayed
-// layers with their parts, the selection in white, cutter path, rubber lines, grid dots and the
-// user origin), keeps the XOR overlay of rubber bands and markers, carries the zoom commands,
-// writes the status panes, prints and copies pictures of the board to the clipboard.
+// The board view of one document window: paints the board (see ViewDrawing), keeps the XOR
+// overlay of rubber bands and markers, writes the status panes and serves the input machine as
+// its ViewPort. Its commands it hands to the classes it owns: zoom and display ranges (ViewZoom),
+// edit (ViewEdit), table and display (ViewTable, ViewDisplay), pictures for the clipboard
+// (ViewClipboard), printing (ViewPrint) and the input glue of the Qt events (BoardInputView).
 
 #include "app/BoardInput.h"
 #include "app/ToolTip2.h"
@@ -23,16 +24,19 @@
 #include <memory>
 #include <vector>
 
+class BoardInputView;
 class CVELTADoc;
 class CItemBase;
-class CSheet;
 class QMenu;
-class QPrinter;
 class QTimer;
-class QWheelEvent;
+class ViewClipboard;
+class ViewDisplay;
+class ViewDrawing;
+class ViewEdit;
 class ViewFrame;
-class ViewPrintDialog;
-struct ViewPrintChoice;
+class ViewPrint;
+class ViewTable;
+class ViewZoom;
 
 namespace platform {
 class DrawContext;
@@ -57,9 +61,6 @@ public:
 
     // Zoom sizes from the board, then the stored view; creates the tip window.
     void OnInitialUpdate();
-    void ZoomToStoredView();
-    void StoreVisibleRect();
-    void UpdateTrapDistance();
 
     // --- The frame's commands (zoom, display ranges, pictures, printing).
     bool OnViewCommand(int id) override;
@@ -69,9 +70,15 @@ public:
 
     // The input machine of the view's mouse, wheel and keys.
     BoardInput& Input() { return *m_input; }
-    // Input commands (ID_INPUT_LINE..ID_INPUT_CUTTER), cancel, move, copy, attribute move, select all.
-    bool OnInputViewCommand(int id);
-    bool OnUpdateInputViewCommand(int id, bool& enabled, bool& checked);
+    // The classes the view hands its commands to.
+    ViewDrawing& Drawing() { return *drawing_; }
+    BoardInputView& InputView() { return *inputView_; }
+    ViewEdit& Edit() { return *edit_; }
+    ViewDisplay& Display() { return *display_; }
+    ViewTable& Table() { return *table_; }
+    ViewClipboard& Clipboard() { return *clipboard_; }
+    ViewPrint& Print() { return *print_; }
+    ViewZoom& Zoom() { return *zoom_; }
 
     // --- ViewPort.
     CDPoint DeviceToBoard(CPoint device) const override;
@@ -105,11 +112,7 @@ public:
     // Board rectangle (millimetres) to repaint, grown by 3 pixels.
     void InvalidateBoardRect(const CDRect& rect) override;
 
-    // Zoom commands ID_ZOOM_IN to ID_ZOOM_WINDOW and the zoom actions of the internal modes 1 to 8.
-    // The modifiers and whether PageDown is held when the command runs (the whole-view toggle
-    // remembers the view under Ctrl alone or Ctrl+Shift+PageDown).
-    void OnZoomCommand(int id, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool pageDownHeld = false);
-    void DoZoomAction(CPoint logical, int mode, CPoint dragStart = CPoint());
+    // The input machine's command, saved and restored around the zoom modes.
     void SaveCommand();
     void RestoreCommand();
     void RestoreInputCommand();
@@ -132,40 +135,23 @@ public:
     void DrawFocusRect(int l, int t, int r, int b);
     // The selection drawn by XOR (mode as DrawSelectionXor).
     void ToggleSelectionXor(int mode);
-    // Draws the selection sheets (mode 10: the first layer's and the via and part selection;
-    // other non-zero modes: every displayed layer's) or, with mode 0, the displayed board layers.
-    void DrawSelectionXor(platform::DrawContext& dc, int mode);
     int XorCount() const { return static_cast<int>(m_xor.size()); }
 
-    // The whole drawing of the board onto a context prepared with a mapping.
-    void DrawBoard(platform::QPainterDrawContext& dc);
-    bool IsPrinting() const { return m_bPrinting != 0; }
+    bool IsPrinting() const;
 
     // --- Item tips: the text the document gives for a board point (millimetres).
     CToolTip2& Tip() { return m_tip; }
     QString TipTextAt(const CDPoint& point) const;
 
-    // --- Printing.
-    void SetPrintDialog(ViewPrintDialog* dialog) { m_printDialog = dialog; }
-    // The print or preview command: the dialog first, then the job. False when nothing printed.
-    bool OnFilePrint(bool preview);
-    // Prints to the printer given with the choices of the last dialog (no dialog).
-    bool PrintTo(QPrinter& printer);
-    // The choices the next job prints with when no dialog runs (the pages and their layers).
-    void SetPrintChoice(const ViewPrintChoice& choice);
     // Prints without the dialog, with the board's print settings, to the default printer.
     bool PrintDirect() override;
 
-    // --- Pictures of the board for the clipboard.
-    void OnCopyImage(int id, bool shift);
-    QImage MakeBitmap(int id);
-    // The SVG picture and its board rectangle (logical units).
-    QByteArray MakeMetafile(int id, bool shift, CRect* picture = nullptr);
-    bool CanCopyImage(int id) const;
+    // Runs a popup menu at a global position; the chosen command id or 0 (tests replace it).
+    virtual int ExecPopup(QMenu& menu, const QPoint& global);
 
 protected:
     // A print job is drawing: screen paints draw nothing meanwhile.
-    void SetPrinting(bool printing) { m_bPrinting = printing ? 1 : 0; }
+    void SetPrinting(bool printing);
     void OnDraw(platform::QPainterDrawContext& dc) override;
     void ViewMoved() override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -180,8 +166,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Runs a popup menu at a global position; the chosen command id or 0 (tests replace it).
-    virtual int ExecPopup(QMenu& menu, const QPoint& global);
 
 private:
     struct XorEntry
@@ -192,53 +176,29 @@ private:
     void ToggleXor(const QString& key, std::function<void(platform::DrawContext&)> draw);
     void PaintXor(platform::QPainterDrawContext& dc);
 
-    void DrawOutlines(platform::DrawContext& dc);
-    void DrawLayers(platform::DrawContext& dc, bool selection);
-    // The parts of a via and part sheet on a layer, with the layer record's class and mirror.
-    void DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet& layerSheet, const tagLAYER& record,
-                     COLORREF colour, int penWidth);
-    void DrawCutterLines(platform::DrawContext& dc);
-    void DrawGrid(platform::QPainterDrawContext& dc);
-    // Single-pixel dots of the grid (millimetres, at unitsPerMm logical units a millimetre) over
-    // area (logical units); the pitch grows fivefold while dots would be closer than minPixels.
-    // Mirrored: the columns run from the other side.
-    static void DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID& grid, double unitsPerMm,
-                             const QRectF& area, QColor colour, int minPixels, bool mirrored);
-    void DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& layers);
-    std::vector<int> DisplayedLayersBottomUp() const;
-    void WholeViewToggle(Qt::KeyboardModifiers modifiers, bool pageDownHeld);
-    // Display 1 or 2 (slot 1 or 2 of the stored ranges).
-    void ShowRange(int slot);
-    double ZoomStep() const;
-    CRect MetafileRect(bool shift) const;
-
     CVELTADoc* document_; // observed; the child frame owns both
     ViewFrame* m_frame = nullptr;
-    ViewPrintDialog* m_printDialog = nullptr;
 
-    std::uint8_t m_bViewChanged = 0;
     std::uint8_t m_bRelative = 0;
-    std::uint8_t m_bPrinting = 0;
-    std::array<CDRect, 3> m_rcViews{};
     CToolTip2 m_tip;
     int m_nCursorKind = 0;
     QString m_strRefPrefix = QStringLiteral("U");
     QString m_strRefSuffix;
     int m_nRefNumber = 0;
-    std::vector<int> m_printLayers{-1};
-    std::uint8_t m_bMarkerShown = 0;
 
     std::vector<XorEntry> m_xor;
     std::unique_ptr<BoardInput> m_input;
+    std::unique_ptr<ViewDrawing> drawing_;
+    std::unique_ptr<BoardInputView> inputView_;
+    std::unique_ptr<ViewEdit> edit_;
+    std::unique_ptr<ViewDisplay> display_;
+    std::unique_ptr<ViewTable> table_;
+    std::unique_ptr<ViewClipboard> clipboard_;
+    std::unique_ptr<ViewPrint> print_;
+    std::unique_ptr<ViewZoom> zoom_;
     // The focus guard, edge pan and net-file timers (ViewPort::Timer order).
     std::array<QTimer*, 3> m_timers{};
-    int m_wheelRest = 0; // wheel angle not yet a whole notch (120ths)
     void SetUpInput();
-    // A wheel event at a point relative to the client area.
-    void HandleWheel(QWheelEvent& event, QPoint local);
-    static int ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
-    // The command whose main-window shortcut the key (with Ctrl or Alt) is, or 0.
-    static int FrameShortcutCommand(const QKeyEvent& event);
     QString m_prompt;
 
     // The print job: page layers by page (1-based index - 1), print settings of the job.
@@ -256,50 +216,9 @@ public:
     void ScrollByBoard(double dx, double dy) override;
     void ToggleCaption() override;
     bool IsRelative() const { return m_bRelative != 0; }
-    // Edit commands (clipboard, delete, flip and rotate, numeric move), document updates and
-    // activation.
-public:
-    // The edit commands and their enable rules; false for another command.
-    bool OnEditViewCommand(int id);
-    bool OnUpdateEditViewCommand(int id, bool& enabled, bool& checked);
-    // Cut (ID_EDIT_CUT) or copy (ID_EDIT_COPY) of the selection to the clipboard.
-    void OnEditCutCopy(bool cut);
-    // Paste: shift and whether the command came from Shift+Insert decide whether the items keep
-    // their layers (see PasteKeepsLayers).
-    void OnEditPaste(bool shift, bool fromShiftInsert);
-    static bool PasteKeepsLayers(bool shift, bool fromShiftInsert) { return !shift || fromShiftInsert; }
-    void OnFlipRotate(int id, bool shift);
-    void OnNumericMove();
-    bool CanPaste() const;
     // A change in the document: an item or sheet (object), the board size, everything, or an area
     // (the document's repaint rectangle when none is given).
     void OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object);
     // The window became active (lists, combos, nets, the net-file watch) or inactive.
     void OnActivateView(bool activate);
-
-private:
-    void SetUpEditKeys();
-    // Table, layer-move, edit and display commands of the view.
-public:
-    // The commands above; false for another id.
-    bool OnTableDisplayCommand(int id);
-    bool OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked);
-    void OnTurretSettings();
-    void OnViaSettings();
-    void OnLayerSettings();
-    void OnLayerMove();
-    void OnModify();
-    void OnSurfaceConvert();
-    void OnCloseCutterPath();
-    void OnPartNumberClick();
-    // The floating item of a land, text, hole, terminal, line or arc input goes over to the
-    // current layer after the layer changed.
-    void MoveInputToCurrentLayer();
-
-private:
-    // Something of an input floats.
-    bool IsFloating() const;
-    // After a display range: the cursor's board point snapped to the grid becomes the current
-    // point, the cursor follows it while it is over the view, and the status panes are refreshed.
-    void SnapCursorAfterRange();
 };

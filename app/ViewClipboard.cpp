@@ -1,7 +1,10 @@
 // Pictures of the board for other programs: the client area as an image, and the board or the
 // selection as SVG at its real size.
 
+#include "app/ViewClipboard.h"
+
 #include "app/VELTAView.h"
+#include "app/ViewDrawing.h"
 #include "document/VELTADoc.h"
 #include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
@@ -40,19 +43,21 @@ public:
 
 } // namespace
 
-bool CVELTAView::CanCopyImage(int id) const
+ViewClipboard::ViewClipboard(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+
+bool ViewClipboard::CanCopyImage(int id) const
 {
     if (!document_)
         return false;
     const bool empty = document_->IsSelectionEmpty();
     if (id == ID_COPY_BITMAP || id == ID_COPY_BITMAP_MONO)
         return empty;
-    return empty || m_input->m_nCommand == kMoveBasePoint;
+    return empty || view_.Input().m_nCommand == kMoveBasePoint;
 }
 
-QImage CVELTAView::MakeBitmap(int id)
+QImage ViewClipboard::MakeBitmap(int id)
 {
-    const QSize size(State().ClientWidth(), State().ClientHeight());
+    const QSize size(view_.State().ClientWidth(), view_.State().ClientHeight());
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
@@ -60,12 +65,12 @@ QImage CVELTAView::MakeBitmap(int id)
     QPainter painter(&image);
     platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Batched);
     dc.SetDrawMode(id == ID_COPY_BITMAP_MONO ? kMonoCopy : kColourCopy);
-    PrepareDC(dc);
-    DrawBoard(dc);
+    view_.PrepareDC(dc);
+    view_.Drawing().DrawBoard(dc);
     return image;
 }
 
-CRect CVELTAView::MetafileRect(bool shift) const
+CRect ViewClipboard::MetafileRect(bool shift) const
 {
     const int scale = document_->GetCoordScale();
     CRect rect;
@@ -78,7 +83,7 @@ CRect CVELTAView::MetafileRect(bool shift) const
     return rect;
 }
 
-QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
+QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
 {
     QByteArray bytes;
     if (!document_)
@@ -128,7 +133,8 @@ QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
             if (viaParts) {
                 tagLAYER record = sheet->GetLayer();
                 record.mirror = 0; // the picture takes the style byte alone
-                DrawPartsOn(dc, *viaParts, *sheet, record, SheetPainter(*sheet).GetColor(dc), 0);
+                view_.Drawing().DrawPartsOn(dc, *viaParts, *sheet, record, SheetPainter(*sheet).GetColor(dc),
+                                            0);
             }
         }
         dc.SetBkMode(previousBk);
@@ -139,7 +145,7 @@ QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
     return bytes;
 }
 
-void CVELTAView::OnCopyImage(int id, bool shift)
+void ViewClipboard::OnCopyImage(int id, bool shift)
 {
     if (!document_)
         return;
@@ -163,7 +169,7 @@ void CVELTAView::OnCopyImage(int id, bool shift)
     if (hadSelection) {
         // The selection goes back onto the board.
         document_->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-        RestoreInputCommand();
-        viewport()->update();
+        view_.RestoreInputCommand();
+        view_.viewport()->update();
     }
 }

@@ -2,6 +2,8 @@
 // surface convert and break, closing the cutter path, part-number click mode, the cursor after a
 // display range, and the floating item following a change of the current layer.
 
+#include "app/ViewDisplay.h"
+
 #include "app/VELTAView.h"
 
 #include "app/BoardInput.h"
@@ -9,6 +11,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -27,17 +30,19 @@ constexpr int kSkipSurfaces = 0x80;
 
 } // namespace
 
-bool CVELTAView::IsFloating() const
+ViewDisplay::ViewDisplay(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+
+bool ViewDisplay::IsFloating() const
 {
-    const BoardInput& in = *m_input;
+    const BoardInput& in = view_.Input();
     return in.m_pFloatLine || in.m_pFloatLine2 || in.m_pFloatLand || in.m_pFloatVia || in.m_pFloatHole ||
            in.m_pFloatTer || in.m_pFloatArc || in.m_pFloatText || in.m_pFloatPart || in.m_pFloatSur;
 }
 
-void CVELTAView::OnModify()
+void ViewDisplay::OnModify()
 {
     CVELTADoc& doc = *document_;
-    BoardInput& in = *m_input;
+    BoardInput& in = view_.Input();
     in.m_rcSelection = doc.GetItemsRect(SheetSet::Selection);
     CSheet* viaParts = doc.GetSelectionSheet(LAYER_MAX);
     CSheet* edited = nullptr;
@@ -67,14 +72,14 @@ void CVELTAView::OnModify()
         viaPartsChanged = result != 0 && edited == viaParts;
     }
     in.m_bInputBusy = false;
-    InvalidateBoardRect(in.m_rcSelection);
+    view_.InvalidateBoardRect(in.m_rcSelection);
     if (result == 2 && viaParts)
-        InvalidateBoardRect(viaParts->GetBoundingRect());
+        view_.InvalidateBoardRect(viaParts->GetBoundingRect());
     doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
-    RestoreInputCommand();
+    view_.RestoreInputCommand();
 }
 
-void CVELTAView::OnSurfaceConvert()
+void ViewDisplay::OnSurfaceConvert()
 {
     CVELTADoc& doc = *document_;
     doc.MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
@@ -92,14 +97,14 @@ void CVELTAView::OnSurfaceConvert()
         doc.Undo().StoreUndoForItem(&pieces, UndoKind::Replacement);
         *board += pieces;
         doc.ClearSheets(SheetSet::Selection, false);
-        RestoreInputCommand();
-        InvalidateAll();
+        view_.RestoreInputCommand();
+        view_.InvalidateAll();
         return;
     }
     // Convert: what does not close into an outline goes back first.
     doc.MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
     if (selection->IsEmpty()) {
-        InvalidateAll();
+        view_.InvalidateAll();
         return;
     }
     SheetTransform(*selection).SetCheck(false);
@@ -110,25 +115,25 @@ void CVELTAView::OnSurfaceConvert()
         doc.DeselectSur(*surface);
     }
     doc.ClearSheets(SheetSet::Selection, false);
-    RestoreInputCommand();
-    InvalidateAll();
+    view_.RestoreInputCommand();
+    view_.InvalidateAll();
 }
 
-void CVELTAView::OnCloseCutterPath()
+void ViewDisplay::OnCloseCutterPath()
 {
-    BoardInput& in = *m_input;
+    BoardInput& in = view_.Input();
     // The cutter path lives on the board's via and part sheet.
     if (CSheet* path = document_->GetBoardSheet(LAYER_MAX))
         path->NewLine(in.m_ptCentre, in.m_ptFirst, 0, 0);
     in.EndCommand();
-    InvalidateAll();
+    view_.InvalidateAll();
 }
 
-void CVELTAView::OnPartNumberClick()
+void ViewDisplay::OnPartNumberClick()
 {
-    BoardInput& in = *m_input;
+    BoardInput& in = view_.Input();
     if (in.m_nCommand == ID_PART_NUMBER_CLICK) {
-        RestoreInputCommand();
+        view_.RestoreInputCommand();
         return;
     }
     if (in.m_nCommand != ID_RANGE_SELECT)
@@ -136,24 +141,24 @@ void CVELTAView::OnPartNumberClick()
     in.m_nCommand = ID_PART_NUMBER_CLICK;
 }
 
-void CVELTAView::SnapCursorAfterRange()
+void ViewDisplay::SnapCursorAfterRange()
 {
-    const CPoint cursor = CursorPoint();
-    if (!document_ || !viewport()->rect().contains(QPoint(cursor.x, cursor.y)))
+    const CPoint cursor = view_.CursorPoint();
+    if (!document_ || !view_.viewport()->rect().contains(QPoint(cursor.x, cursor.y)))
         return;
-    const CDPoint snapped = document_->SnapToGrid(DeviceToBoard(cursor), false);
-    m_input->m_ptCursor = snapped;
+    const CDPoint snapped = document_->SnapToGrid(view_.DeviceToBoard(cursor), false);
+    view_.Input().m_ptCursor = snapped;
     const int scale = document_->GetCoordScale();
-    MoveCursorToPoint(
+    view_.MoveCursorToPoint(
         CPoint(platform::TruncateToInt32(snapped.x * scale), platform::TruncateToInt32(snapped.y * scale)));
-    ShowStatusText(snapped);
+    view_.ShowStatusText(snapped);
 }
 
-void CVELTAView::MoveInputToCurrentLayer()
+void ViewDisplay::MoveInputToCurrentLayer()
 {
     if (!document_)
         return;
-    BoardInput& in = *m_input;
+    BoardInput& in = view_.Input();
     const int command = in.m_nCommand;
     if (command < ID_INPUT_LINE || command > ID_INPUT_CUTTER || command == ID_INPUT_PART ||
         command == ID_INPUT_VIA || command == ID_INPUT_SUR || command == ID_INPUT_CUTTER)
@@ -182,7 +187,7 @@ void CVELTAView::MoveInputToCurrentLayer()
             return;
         using Item = std::remove_reference_t<decltype(*item)>;
         dirty |= item->GetBoundingRect();
-        auto* copy = static_cast<Item*>(target->AddItem(item));
+        auto* copy = ItemAs<Item>(target->AddItem(item));
         source->DeleteItem(item);
         item = copy;
         if (item)
@@ -196,6 +201,6 @@ void CVELTAView::MoveInputToCurrentLayer()
     move(in.m_pFloatTer);
     move(in.m_pFloatArc);
     if (!dirty.IsRectNull())
-        InvalidateBoardRect(dirty);
-    InvalidateAll();
+        view_.InvalidateBoardRect(dirty);
+    view_.InvalidateAll();
 }

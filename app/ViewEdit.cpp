@@ -2,6 +2,8 @@
 // text form, see platform/qt/ItemClipboard.h), delete, flip and rotate, and the numeric move with
 // the coordinate dialog. The work on the selection is the input machine's.
 
+#include "app/ViewEdit.h"
+
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
 #include "model/services/ItemDialogs.h"
@@ -42,19 +44,24 @@ void ReportPaste(const std::string& text)
 
 } // namespace
 
-void CVELTAView::SetUpEditKeys()
+ViewEdit::ViewEdit(CVELTAView& view) : view_(view), document_(view.GetDocument())
+{
+    SetUpEditKeys();
+}
+
+void ViewEdit::SetUpEditKeys()
 {
     // The menu's paste (Ctrl+V) keeps the items' layers; so does Shift+Insert, while Ctrl+Shift+V
     // puts everything onto the current layer.
-    auto* insert = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), this);
+    auto* insert = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), &view_);
     insert->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(insert, &QShortcut::activated, this, [this] { OnEditPaste(true, true); });
-    auto* current = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), this);
+    QObject::connect(insert, &QShortcut::activated, &view_, [this] { OnEditPaste(true, true); });
+    auto* current = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &view_);
     current->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(current, &QShortcut::activated, this, [this] { OnEditPaste(true, false); });
+    QObject::connect(current, &QShortcut::activated, &view_, [this] { OnEditPaste(true, false); });
 }
 
-bool CVELTAView::OnEditViewCommand(int id)
+bool ViewEdit::OnEditViewCommand(int id)
 {
     const bool shift = (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
     switch (id) {
@@ -66,7 +73,7 @@ bool CVELTAView::OnEditViewCommand(int id)
         OnEditPaste(shift, false);
         return true;
     case ID_EDIT_DELETE:
-        m_input->DeleteSelection();
+        view_.Input().DeleteSelection();
         return true;
     case ID_FLIP_X:
     case ID_FLIP_Y:
@@ -81,7 +88,7 @@ bool CVELTAView::OnEditViewCommand(int id)
     }
 }
 
-bool CVELTAView::OnUpdateEditViewCommand(int id, bool& enabled, bool& checked)
+bool ViewEdit::OnUpdateEditViewCommand(int id, bool& enabled, bool& checked)
 {
     checked = false;
     switch (id) {
@@ -90,10 +97,10 @@ bool CVELTAView::OnUpdateEditViewCommand(int id, bool& enabled, bool& checked)
     case ID_EDIT_MOVE:
     case ID_EDIT_DUPLICATE:
     case ID_ATTR_MOVE:
-        enabled = m_input->CanEditSelection();
+        enabled = view_.Input().CanEditSelection();
         return true;
     case ID_EDIT_DELETE:
-        enabled = m_input->CanDeleteSelection();
+        enabled = view_.Input().CanDeleteSelection();
         return true;
     case ID_EDIT_PASTE:
         enabled = CanPaste();
@@ -102,35 +109,35 @@ bool CVELTAView::OnUpdateEditViewCommand(int id, bool& enabled, bool& checked)
     case ID_FLIP_Y:
     case ID_ROTATE:
     case ID_NUMERIC_MOVE:
-        enabled = m_input->CanFlipRotate();
+        enabled = view_.Input().CanFlipRotate();
         return true;
     default:
         return false;
     }
 }
 
-bool CVELTAView::CanPaste() const
+bool ViewEdit::CanPaste() const
 {
-    return m_input->CanPaste() && ClipboardHoldsText();
+    return view_.Input().CanPaste() && ClipboardHoldsText();
 }
 
-void CVELTAView::OnEditCutCopy(bool cut)
+void ViewEdit::OnEditCutCopy(bool cut)
 {
     if (!document_ || document_->IsSelectionEmpty())
         return;
-    const int command = m_input->m_nCommand;
+    const int command = view_.Input().m_nCommand;
     const bool allowed = command == board_input::kMoveBase || command == board_input::kCopyBase ||
                          (!cut && command == ID_ATTR_MOVE);
     if (!allowed)
         return;
-    const std::string text = m_input->SelectionText();
+    const std::string text = view_.Input().SelectionText();
     platform::WriteItemClipboard(text);
-    m_input->EndClipboardWrite(cut, true);
+    view_.Input().EndClipboardWrite(cut, true);
 }
 
-void CVELTAView::OnEditPaste(bool shift, bool fromShiftInsert)
+void ViewEdit::OnEditPaste(bool shift, bool fromShiftInsert)
 {
-    if (!document_ || !m_input->CanPaste())
+    if (!document_ || !view_.Input().CanPaste())
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || (!data->hasFormat(QString::fromLatin1(platform::kItemMimeType)) && !data->hasText()))
@@ -143,33 +150,33 @@ void CVELTAView::OnEditPaste(bool shift, bool fromShiftInsert)
     bool pasted = false;
     {
         const PasteWaitCursor wait;
-        pasted = m_input->PasteText(*text, PasteKeepsLayers(shift, fromShiftInsert));
+        pasted = view_.Input().PasteText(*text, PasteKeepsLayers(shift, fromShiftInsert));
     }
     if (!pasted) {
         ReportPaste(_J("クリップボードのデータを読み込めません"));
         return;
     }
     // The pasted items hang on the cursor: it goes to their snapped centre.
-    const CDPoint centre = m_input->m_ptCentre;
+    const CDPoint centre = view_.Input().m_ptCentre;
     const int scale = document_->GetCoordScale();
-    MoveCursorToPoint(
+    view_.MoveCursorToPoint(
         CPoint(platform::TruncateToInt32(centre.x * scale), platform::TruncateToInt32(centre.y * scale)));
-    m_input->m_ptCursor = centre;
-    ShowStatusText(centre);
+    view_.Input().m_ptCursor = centre;
+    view_.ShowStatusText(centre);
 }
 
-void CVELTAView::OnFlipRotate(int id, bool shift)
+void ViewEdit::OnFlipRotate(int id, bool shift)
 {
-    m_input->FlipRotate(id, shift);
+    view_.Input().FlipRotate(id, shift);
 }
 
-void CVELTAView::OnNumericMove()
+void ViewEdit::OnNumericMove()
 {
     ItemDialogs* dialogs = GetItemDialogs();
-    if (!document_ || !dialogs || !m_input->CanFlipRotate())
+    if (!document_ || !dialogs || !view_.Input().CanFlipRotate())
         return;
     PointInDialogData data;
-    data.copy = m_input->m_nCommand == board_input::kCopying;
+    data.copy = view_.Input().m_nCommand == board_input::kCopying;
     data.grid = document_->GetGrid(-1);
     data.hasGrid = true;
     if (!dialogs->RunPointInDialog(data))
@@ -181,5 +188,5 @@ void CVELTAView::OnNumericMove()
     values.repeat = data.repeat;
     values.nameStep = data.count;
     values.scale = data.scale;
-    m_input->NumericMove(values);
+    view_.Input().NumericMove(values);
 }

@@ -1,8 +1,11 @@
 // Printing the board: the print dialog's choices, the printer's paper and orientation, the page's
 // window origin in hundredths of a millimetre and the drawing of each page's layers.
 
+#include "app/ViewPrint.h"
+
 #include "app/PaperSize.h"
 #include "app/VELTAView.h"
+#include "app/ViewDrawing.h"
 #include "app/ViewPrintDialog.h"
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
@@ -31,8 +34,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kLastKind = KIND_TER;
 
-ViewPrintChoice g_lastChoice;
-
 // Rounded a * b / c, as the platform's MulDiv.
 int MulDiv(int a, int b, int c)
 {
@@ -48,7 +49,9 @@ void Tell(const char* utf8)
 
 } // namespace
 
-bool CVELTAView::OnFilePrint(bool preview)
+ViewPrint::ViewPrint(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+
+bool ViewPrint::OnFilePrint(bool preview)
 {
     if (!document_)
         return false;
@@ -80,17 +83,18 @@ bool CVELTAView::OnFilePrint(bool preview)
         else
             Tell("プリンターが用紙サイズに対応していません");
     }
-    g_lastChoice = choice;
+    m_lastChoice = choice;
     if (preview) {
-        QPrintPreviewDialog dialog(&printer, this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
+        QPrintPreviewDialog dialog(&printer, &view_);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view_,
+                         [this](QPrinter* p) { PrintTo(*p); });
         dialog.exec();
         return true;
     }
     return PrintTo(printer);
 }
 
-bool CVELTAView::PrintDirect()
+bool ViewPrint::PrintDirect()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (!document_)
@@ -104,21 +108,21 @@ bool CVELTAView::PrintDirect()
     printer.setPageOrientation(settings.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (const std::optional<QPageSize> size = PageSizeOf(settings.paperCode))
         printer.setPageSize(*size);
-    g_lastChoice = ViewPrintChoice{};
-    g_lastChoice.portrait = settings.portrait;
+    m_lastChoice = ViewPrintChoice{};
+    m_lastChoice.portrait = settings.portrait;
     return PrintTo(printer);
 }
 
-void CVELTAView::SetPrintChoice(const ViewPrintChoice& choice)
+void ViewPrint::SetPrintChoice(const ViewPrintChoice& choice)
 {
-    g_lastChoice = choice;
+    m_lastChoice = choice;
 }
 
-bool CVELTAView::PrintTo(QPrinter& printer)
+bool ViewPrint::PrintTo(QPrinter& printer)
 {
     if (!document_)
         return false;
-    const ViewPrintChoice choice = g_lastChoice;
+    const ViewPrintChoice choice = m_lastChoice;
     QPainter painter;
     if (!painter.begin(&printer)) {
         Tell(printer.outputFormat() == QPrinter::PdfFormat ? "PDFファイルに書き込めません"
@@ -126,7 +130,7 @@ bool CVELTAView::PrintTo(QPrinter& printer)
         return false;
     }
     // The window shows nothing new while the job draws.
-    viewport()->setUpdatesEnabled(false);
+    view_.viewport()->setUpdatesEnabled(false);
     const int pages = std::max(1, choice.pageCount);
     bool pageLists = false;
     const QPageLayout layout = printer.pageLayout();
@@ -166,12 +170,12 @@ bool CVELTAView::PrintTo(QPrinter& printer)
     painter.end();
     if (pageLists)
         document_->ResetPartBoundRects(SheetSet::AllThree);
-    viewport()->setUpdatesEnabled(true);
+    view_.viewport()->setUpdatesEnabled(true);
     m_bPrinting = 0;
     return true;
 }
 
-void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& pageLayers)
+void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& pageLayers)
 {
     m_bPrinting = 1;
     const tagPRINTSET& print = document_->GetPrintValues();
@@ -211,10 +215,10 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
             COLORREF colour = RGB(0, 0, 0);
             if (document_->IsGreyPrint())
                 colour = (record.color & 0xFFFFFF) == kWhite ? RGB(grey, grey, grey) : record.color;
-            DrawPartsOn(dc, *viaParts, copy, record, colour, 1);
+            view_.Drawing().DrawPartsOn(dc, *viaParts, copy, record, colour, 1);
         }
     }
-    if (m_input->m_bShowNets) {
+    if (view_.Input().m_bShowNets) {
         for (const auto& net : document_->GetNets())
             NetPainter(*net).Draw(&dc);
     }
@@ -226,7 +230,8 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
         const bool mirrored = print.b[2] != 0;
         if (mirrored)
             area = QRectF(QPointF(-area.right(), area.top()), QPointF(-area.left(), area.bottom()));
-        DrawGridDots(dc, document_->GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1, mirrored);
+        ViewDrawing::DrawGridDots(dc, document_->GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1,
+                                  mirrored);
     }
     dc.SetBkMode(previousBk);
     m_bPrinting = 0;

@@ -1,13 +1,18 @@
 // The board view's table commands (turrets, vias, layers) and the move or copy of the selection
 // to other layers, with the dispatch of the view's table, edit and display commands.
 
+#include "app/ViewTable.h"
+
 #include "app/VELTAView.h"
+#include "app/ViewDisplay.h"
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 
-bool CVELTAView::OnTableDisplayCommand(int id)
+ViewTable::ViewTable(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+
+bool ViewTable::OnTableDisplayCommand(int id)
 {
     if (!document_)
         return false;
@@ -25,19 +30,19 @@ bool CVELTAView::OnTableDisplayCommand(int id)
         OnLayerMove();
         return true;
     case ID_MODIFY:
-        OnModify();
+        view_.Display().OnModify();
         return true;
     case ID_SURFACE_CONVERT:
-        OnSurfaceConvert();
+        view_.Display().OnSurfaceConvert();
         return true;
     case ID_CLOSE_CUTTER:
-        OnCloseCutterPath();
+        view_.Display().OnCloseCutterPath();
         return true;
     case ID_TRAP:
-        m_input->m_bSnapItem = !m_input->m_bSnapItem;
+        view_.Input().m_bSnapItem = !view_.Input().m_bSnapItem;
         return true;
     case ID_PART_NUMBER_CLICK:
-        OnPartNumberClick();
+        view_.Display().OnPartNumberClick();
         return true;
     case ID_CUTTER_DIVIDE:
     case ID_CUTTER_OFFSET:
@@ -47,7 +52,7 @@ bool CVELTAView::OnTableDisplayCommand(int id)
         // The menu, the pop-up and the keys D, O, C, R and H all end here.
         if (document_->Cutter().CanCutterEdit()) {
             document_->Cutter().OnCutterEdit(id);
-            InvalidateAll();
+            view_.InvalidateAll();
         }
         return true;
     default:
@@ -55,9 +60,9 @@ bool CVELTAView::OnTableDisplayCommand(int id)
     }
 }
 
-bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked)
+bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked)
 {
-    const BoardInput& input = *m_input;
+    const BoardInput& input = view_.Input();
     CVELTADoc* doc = document_;
     switch (id) {
     case ID_TURRET_SETTINGS:
@@ -72,7 +77,7 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
         return true;
     case ID_LAYER_MOVE:
         // Vias and parts keep their layers: a selection of nothing else has nothing to move.
-        enabled = doc && !IsFloating() && input.m_nCommand == board_input::kMoveBase &&
+        enabled = doc && !view_.Display().IsFloating() && input.m_nCommand == board_input::kMoveBase &&
                   !doc->IsSelectionEmpty() &&
                   doc->CountItems(SheetSet::Selection, ID_INPUT_VIA) +
                           doc->CountItems(SheetSet::Selection, ID_INPUT_PART) !=
@@ -80,7 +85,8 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
         return true;
     case ID_SURFACE_CONVERT: {
         const CSheet* selection = doc ? doc->GetCurrentSelectionSheet() : nullptr;
-        enabled = selection && !selection->IsEmpty() && !IsFloating() && input.m_nArcStep == -1;
+        enabled =
+            selection && !selection->IsEmpty() && !view_.Display().IsFloating() && input.m_nArcStep == -1;
         return true;
     }
     case ID_CLOSE_CUTTER:
@@ -106,28 +112,28 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
     }
 }
 
-void CVELTAView::OnTurretSettings()
+void ViewTable::OnTurretSettings()
 {
     if (document_->OnTurretTable())
-        InvalidateAll();
+        view_.InvalidateAll();
 }
 
-void CVELTAView::OnViaSettings()
+void ViewTable::OnViaSettings()
 {
     if (document_->OnViaTable())
-        InvalidateAll();
+        view_.InvalidateAll();
 }
 
-void CVELTAView::OnLayerSettings()
+void ViewTable::OnLayerSettings()
 {
     if (document_->OnLayerTable())
-        InvalidateAll();
+        view_.InvalidateAll();
 }
 
-void CVELTAView::OnLayerMove()
+void ViewTable::OnLayerMove()
 {
     if (!document_->OnLayerMove())
         return;
-    RestoreInputCommand();
-    InvalidateAll();
+    view_.RestoreInputCommand();
+    view_.InvalidateAll();
 }

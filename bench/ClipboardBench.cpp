@@ -3,6 +3,7 @@
 
 #include "app/BoardInput.h"
 #include "app/VELTAView.h"
+#include "app/ViewEdit.h"
 #include "document/VELTADoc.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Line.h"
@@ -114,7 +115,7 @@ void BM_Paste(benchmark::State& state)
         state.PauseTiming();
         board.view->OnViewCommand(ID_CANCEL);
         state.ResumeTiming();
-        board.view->OnEditPaste(false, false);
+        board.view->Edit().OnEditPaste(false, false);
     }
     if (board.doc.CountItems(SheetSet::Selection, 0) != count)
         state.SkipWithError("the paste did not bring every track");

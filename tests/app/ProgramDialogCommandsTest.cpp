@@ -6,6 +6,7 @@
 #include "app/CommandTable.h"
 #include "app/PrintDialogAdapter.h"
 #include "app/VELTAView.h"
+#include "app/ViewPrint.h"
 #include "dialogs/DlgLayerSwap.h"
 #include "dialogs/DlgPrint.h"
 #include "dialogs/DlgProject.h"
@@ -184,12 +185,12 @@ TEST_F(ProgramDialogCommandsTest, PrintDialogChoosesATwoPageListThatPrintsToPdf)
     EXPECT_EQ(again.layers[2][0], '1');
 
     CVELTAView* view = frame->ActiveChild()->GetView();
-    view->SetPrintChoice(choice);
+    view->Print().SetPrintChoice(choice);
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("list.pdf"));
-    ASSERT_TRUE(view->PrintTo(printer));
+    ASSERT_TRUE(view->Print().PrintTo(printer));
     QFile pdf(dir.filePath("list.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();

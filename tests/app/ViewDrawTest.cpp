@@ -3,6 +3,7 @@
 
 #include "tests/app/ViewFixture.h"
 
+#include "app/ViewZoom.h"
 #include "model/items/Line.h"
 #include "model/items/Via.h"
 
@@ -138,22 +139,22 @@ TEST_F(ViewDrawTest, TheShownWindowHoldsWhatTheViewDraws)
 
 TEST_F(ViewDrawTest, WholeViewTwiceAlternates)
 {
-    view->OnZoomCommand(ID_ZOOM_IN);
-    view->OnZoomCommand(ID_ZOOM_IN);
+    view->Zoom().OnZoomCommand(ID_ZOOM_IN);
+    view->Zoom().OnZoomCommand(ID_ZOOM_IN);
     const ZoomViewRect zoomed = view->State().View();
     ASSERT_GT(zoomed.cx, 1000);
-    view->OnZoomCommand(ID_ZOOM_WHOLE);
+    view->Zoom().OnZoomCommand(ID_ZOOM_WHOLE);
     EXPECT_EQ(view->State().Device(), CSize(1000, 500));
-    view->OnZoomCommand(ID_ZOOM_WHOLE);
+    view->Zoom().OnZoomCommand(ID_ZOOM_WHOLE);
     EXPECT_EQ(view->State().View(), zoomed);
-    view->OnZoomCommand(ID_ZOOM_WHOLE);
+    view->Zoom().OnZoomCommand(ID_ZOOM_WHOLE);
     EXPECT_EQ(view->State().Device(), CSize(1000, 500));
 }
 
 TEST_F(ViewDrawTest, ZoomCommandsStoreTheVisibleRectAndTrapDistance)
 {
     profile.SetInt("Sheet", "Trap", 10);
-    view->OnZoomCommand(ID_ZOOM_IN);
+    view->Zoom().OnZoomCommand(ID_ZOOM_IN);
     const CDRect stored = doc->GetViewRect();
     EXPECT_NEAR(stored.Width(), 100.0 / 1.2, 2.0); // less the scroll bar
     // Ten pixels at 12 pixels a millimetre.
@@ -163,10 +164,10 @@ TEST_F(ViewDrawTest, ZoomCommandsStoreTheVisibleRectAndTrapDistance)
 TEST_F(ViewDrawTest, StoredViewIsShownAndABadOneGivesTheWholeBoard)
 {
     doc->SetViewRect(CDRect(10.0, 10.0, 30.0, 20.0));
-    view->ZoomToStoredView();
+    view->Zoom().ZoomToStoredView();
     EXPECT_EQ(view->State().Device(), CSize(5000, 2500));
     doc->SetViewRect(CDRect(500.0, 500.0, 600.0, 600.0)); // off the board
-    view->ZoomToStoredView();
+    view->Zoom().ZoomToStoredView();
     EXPECT_EQ(view->State().Device(), CSize(1000, 500));
 }
 

@@ -1,6 +1,7 @@
 // The board view's edit commands driven through the view: cut, copy and paste through the
 // clipboard, delete, flip and rotate, and the numeric move, checked on the document afterwards.
 
+#include "app/ViewEdit.h"
 #include "document/toolbar/ToolBarState.h"
 #include "tests/app/ViewEditFixture.h"
 
@@ -63,7 +64,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     ASSERT_TRUE(view->OnUpdateViewCommand(ID_EDIT_PASTE, enabled, checked));
     EXPECT_TRUE(enabled);
     const std::size_t before = UndoWords();
-    view->OnEditPaste(false, false);
+    view->Edit().OnEditPaste(false, false);
     EXPECT_EQ(In().m_nCommand, ID_EDIT_PASTE);
     EXPECT_TRUE(In().m_bInputBusy);
     EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
@@ -97,7 +98,7 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
     };
     for (const Row& row : {Row{false, false, true}, Row{true, true, true}, Row{true, false, false}}) {
         SCOPED_TRACE(testing::Message() << row.shift << row.shiftInsert);
-        EXPECT_EQ(CVELTAView::PasteKeepsLayers(row.shift, row.shiftInsert), row.keepsLayers);
+        EXPECT_EQ(ViewEdit::PasteKeepsLayers(row.shift, row.shiftInsert), row.keepsLayers);
         view->OnViewCommand(ID_CANCEL);
         doc->ClearSheets(SheetSet::Board, true);
         doc->ClearSheets(SheetSet::Replaced, true);
@@ -105,7 +106,7 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
         AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
         CopyAll();
         doc->ToolBar().SelectLayer(bottom);
-        view->OnEditPaste(row.shift, row.shiftInsert);
+        view->Edit().OnEditPaste(row.shift, row.shiftInsert);
         EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 1 : 0);
         EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 0 : 1);
     }
@@ -138,7 +139,7 @@ TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
     }
     doc->BuildLayerLists();
     ASSERT_FALSE(doc->IsDisplayedLayer(top));
-    view->OnEditPaste(false, false);
+    view->Edit().OnEditPaste(false, false);
     EXPECT_TRUE(doc->IsDisplayedLayer(top));
     EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
     // The layer is shown, not enabled: the drop still puts the line onto it.
@@ -155,7 +156,7 @@ TEST_F(ViewEditTest, JapaneseTextReturnsByteForByte)
     EXPECT_NE(text.find(name), std::string::npos);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), platform::Cp932ToQString(text));
     doc->ClearSheets(SheetSet::Board, true);
-    view->OnEditPaste(false, false);
+    view->Edit().OnEditPaste(false, false);
     CText* pasted = doc->GetSelectionSheet(top)->GetHeadText();
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->GetName(), name);
@@ -211,7 +212,7 @@ TEST_F(ViewEditTest, PartsCopiedFromTheLibraryBrowserPasteIntoTheBoard)
     SheetTextFormat(scratch).SerializeText(ar);
     platform::WriteItemClipboard(std::string(ar.Data().begin(), ar.Data().end()));
 
-    view->OnEditPaste(false, false);
+    view->Edit().OnEditPaste(false, false);
     ASSERT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
     EXPECT_TRUE(doc->IsSelectionEmpty());
@@ -233,7 +234,7 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     EXPECT_TRUE(doc->IsSelectionEmpty());
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
     EXPECT_GT(UndoWords(), words);
-    view->OnEditPaste(false, false);
+    view->Edit().OnEditPaste(false, false);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
     EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
 }
@@ -265,16 +266,16 @@ TEST_F(ViewEditTest, SecondTurnKeepsTheFirstTurnsCentre)
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     AddLine(top, CDPoint(10, 30), CDPoint(12, 30));
     SelectAll();
-    view->OnFlipRotate(ID_ROTATE, false);
+    view->Edit().OnFlipRotate(ID_ROTATE, false);
     // Back by -30 degrees about the same centre: everything where it was.
-    view->OnFlipRotate(ID_ROTATE, true);
+    view->Edit().OnFlipRotate(ID_ROTATE, true);
     const std::vector<CDPoint> starts = LineStarts(*doc->GetSelectionSheet(top));
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(starts[0].x, 10, 1e-6);
     EXPECT_NEAR(starts[1].x, 10, 1e-6);
     EXPECT_NEAR(std::min(starts[0].y, starts[1].y), 20, 1e-6);
     // Flip about the centre's x: the long line's ends change places.
-    view->OnFlipRotate(ID_FLIP_X, false);
+    view->Edit().OnFlipRotate(ID_FLIP_X, false);
     EXPECT_NE(LineStarts(*doc->GetSelectionSheet(top)).back().x, 10);
 }
 

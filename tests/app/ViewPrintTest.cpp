@@ -2,6 +2,7 @@
 
 #include "tests/app/ViewFixture.h"
 
+#include "app/ViewPrint.h"
 #include "app/ViewPrintDialog.h"
 #include "document/settings/OutputSections.h"
 #include "model/items/Line.h"
@@ -28,7 +29,7 @@ struct ViewPrintTest : ViewFixture
         ViewPrintChoice choice;
         choice.pageCount = static_cast<int>(std::max<std::size_t>(1, pages.size()));
         choice.pageLayers = pages;
-        view->SetPrintChoice(choice);
+        view->Print().SetPrintChoice(choice);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString pdf = dir.filePath("board.pdf");
@@ -37,7 +38,7 @@ struct ViewPrintTest : ViewFixture
         printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         layout = printer.pageLayout();
         resolution = printer.resolution();
-        if (!view->PrintTo(printer))
+        if (!view->Print().PrintTo(printer))
             return {};
         for (const QString& old : QDir(dir.path()).entryList({"page*.png"}, QDir::Files))
             QFile::remove(dir.filePath(old));
@@ -169,18 +170,18 @@ TEST_F(ViewPrintTest, GridDotsOnTheGridPitch)
 TEST_F(ViewPrintTest, NoPrinterSaysSo)
 {
     ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "the tests' print server must show no printer";
-    EXPECT_FALSE(view->OnFilePrint(false));
+    EXPECT_FALSE(view->Print().OnFilePrint(false));
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, platform::JLiteral("使用できるプリンターがありません"));
 }
 
 TEST_F(ViewPrintTest, UnwritablePdfIsReported)
 {
-    view->SetPrintChoice(ViewPrintChoice{});
+    view->Print().SetPrintChoice(ViewPrintChoice{});
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName("/nonexistent-folder/x/board.pdf");
-    EXPECT_FALSE(view->PrintTo(printer));
+    EXPECT_FALSE(view->Print().PrintTo(printer));
     ASSERT_FALSE(messages.Count() == 0);
 }
 

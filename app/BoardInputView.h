@@ -1,0 +1,47 @@
+#pragma once
+// The board view's side of the input machine: Qt mouse, wheel and key events turned into the
+// machine's button flags, client pixels and key codes; the input commands the view hands over;
+// and the popup menus the machine asks for.
+
+#include "app/ViewPort.h"
+
+#include <QPoint>
+#include <Qt>
+
+class CVELTADoc;
+class CVELTAView;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
+
+class BoardInputView
+{
+public:
+    explicit BoardInputView(CVELTAView& view);
+
+    // Input commands (ID_INPUT_LINE..ID_INPUT_CUTTER), cancel, move, copy, attribute move, select all.
+    bool OnInputViewCommand(int id);
+    bool OnUpdateInputViewCommand(int id, bool& enabled, bool& checked);
+
+    void MousePress(QMouseEvent* event);
+    void MouseRelease(QMouseEvent* event);
+    void MouseDoubleClick(QMouseEvent* event);
+    void MouseMove(QMouseEvent* event);
+    // A wheel event at a point relative to the client area.
+    void HandleWheel(QWheelEvent& event, QPoint local);
+    // A key the view's own keys, the main window's shortcuts or the machine take; false leaves it
+    // to the scroll area.
+    bool KeyPress(QKeyEvent* event);
+    // The command whose main-window shortcut the key (with Ctrl or Alt) is, or 0.
+    static int FrameShortcutCommand(const QKeyEvent& event);
+    static int ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+    // The popup of the choice at a client point; the chosen command runs through the main
+    // window's commands, or the view's own in a bare view.
+    void ShowPopup(CPoint device, const ViewPort::PopupChoice& choice);
+
+private:
+    CVELTAView& view_;
+    CVELTADoc* document_; // the view's
+    int m_wheelRest = 0;  // wheel angle not yet a whole notch (120ths)
+};

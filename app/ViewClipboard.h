@@ -1,0 +1,29 @@
+#pragma once
+// Pictures of the board for other programs, made for the board view: the client area as an
+// image, and the board or the selection as SVG at its real size, put on the clipboard.
+
+#include "platform/Types.h"
+
+#include <QByteArray>
+#include <QImage>
+
+class CVELTADoc;
+class CVELTAView;
+
+class ViewClipboard
+{
+public:
+    explicit ViewClipboard(CVELTAView& view);
+
+    void OnCopyImage(int id, bool shift);
+    QImage MakeBitmap(int id);
+    // The SVG picture and its board rectangle (logical units).
+    QByteArray MakeMetafile(int id, bool shift, CRect* picture = nullptr);
+    bool CanCopyImage(int id) const;
+
+private:
+    CRect MetafileRect(bool shift) const;
+
+    CVELTAView& view_;
+    CVELTADoc* document_; // the view's
+};

@@ -1,0 +1,30 @@
+#pragma once
+// The board view's edit and display commands on the selection: modify through the item dialogs,
+// surface convert and break, closing the cutter path, part-number click mode, the cursor after a
+// display range, and the floating item following a change of the current layer.
+
+class CVELTADoc;
+class CVELTAView;
+
+class ViewDisplay
+{
+public:
+    explicit ViewDisplay(CVELTAView& view);
+
+    void OnModify();
+    void OnSurfaceConvert();
+    void OnCloseCutterPath();
+    void OnPartNumberClick();
+    // The floating item of a land, text, hole, terminal, line or arc input goes over to the
+    // current layer after the layer changed.
+    void MoveInputToCurrentLayer();
+    // Something of an input floats.
+    bool IsFloating() const;
+    // After a display range: the cursor's board point snapped to the grid becomes the current
+    // point, the cursor follows it while it is over the view, and the status panes are refreshed.
+    void SnapCursorAfterRange();
+
+private:
+    CVELTAView& view_;
+    CVELTADoc* document_; // the view's
+};

@@ -1,0 +1,247 @@
+// The board as the view shows it: the paper outlines, the displayed layers with their parts, the
+// selection in white, the cutter path, the nets, the grid dots and the user origin; and the
+// selection drawn for the XOR overlay. Pictures and printing draw parts and grid the same way.
+
+#include "app/ViewDrawing.h"
+
+#include "app/BoardInput.h"
+#include "document/VELTADoc.h"
+#include "model/draw/LinePainter.h"
+#include "model/draw/NetPainter.h"
+#include "model/draw/PartPainter.h"
+#include "model/draw/SheetPainter.h"
+#include "model/items/ItemVisit.h"
+#include "model/net/Net.h"
+#include "model/sheet/Sheet.h"
+#include "model/sheet/SheetIndex.h"
+#include "platform/Numbers.h"
+#include "platform/qt/QPainterDrawContext.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kOutline = RGB(192, 0, 0);
+// The grid's dots are never closer than this many pixels.
+constexpr int kMinGridPixels = 4;
+// Radius of the user-origin circle in board units.
+constexpr int kOriginRadius = 25;
+
+int TruncInt(double v)
+{
+    return platform::TruncateToInt32(v);
+}
+
+} // namespace
+
+ViewDrawing::ViewDrawing(CVELTADoc* document, const BoardInput& input) : document_(document), input_(input) {}
+
+std::vector<int> ViewDrawing::DisplayedLayersBottomUp() const
+{
+    std::vector<int> layers;
+    if (!document_)
+        return layers;
+    const auto& list = document_->GetDisplayList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        layers.push_back(it->second);
+    return layers;
+}
+
+void ViewDrawing::DrawBoard(platform::QPainterDrawContext& dc)
+{
+    if (!document_)
+        return;
+    dc.SetCoordScale(document_->GetCoordScale());
+    dc.SetBkMode(TRANSPARENT);
+    DrawOutlines(dc);
+    if (const CRect clip = dc.GetClipBox(); clip.left != clip.right && clip.top != clip.bottom) {
+        DrawLayers(dc, false);
+        DrawLayers(dc, true);
+        DrawCutterLines(dc);
+        if (input_.m_bShowNets) {
+            for (const auto& net : document_->GetNets())
+                NetPainter(*net).Draw(&dc);
+        }
+    }
+    DrawGrid(dc);
+}
+
+void ViewDrawing::DrawOutlines(platform::DrawContext& dc)
+{
+    const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_DASHDOTDOT, 0, kOutline));
+    const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
+    for (const CDRect& r : {document_->GetPageRect(), document_->GetPrintableRect()}) {
+        if (!r.IsRectNull())
+            dc.Rectangle(r.IntRect(dc.GetCoordScale()));
+    }
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
+void ViewDrawing::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet& layerSheet,
+                              const tagLAYER& record, COLORREF colour, int penWidth)
+{
+    // Parts draw on the layers of the wiring and of the part-layer codes only.
+    const bool carriesParts =
+        layerSheet.GetWLayer() != 0 || (static_cast<std::uint32_t>(layerSheet.GetType()) & 0xFFFF0000u) != 0;
+    if (!carriesParts || !viaParts.GetFirstItemPos(KIND_PART))
+        return;
+    const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, penWidth, colour));
+    const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
+    const COLORREF oldText = dc.SetTextColor(colour);
+    const int mode = record.drawClass + (record.mirror ? 0x80 : 0);
+    std::vector<CItemBase*> parts;
+    viaParts.GetItemsIn(KIND_PART, CSheetIndex::DrawArea(dc), parts);
+    for (CItemBase* item : parts) {
+        if (CPart* part = ItemAs<CPart>(item))
+            PartPainter(*part).Draw(&dc, mode, layerSheet.GetLayerNo(), layerSheet.GetType(),
+                                    layerSheet.GetWLayer());
+    }
+    dc.SetTextColor(oldText);
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+}
+
+void ViewDrawing::DrawLayers(platform::DrawContext& dc, bool selection)
+{
+    CSheet* viaParts =
+        selection ? document_->GetSelectionSheet(LAYER_MAX) : document_->GetBoardSheet(LAYER_MAX);
+    for (int layer : DisplayedLayersBottomUp()) {
+        CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
+        if (!sheet)
+            continue;
+        SheetPainter(*sheet).Draw(&dc);
+        if (viaParts && viaParts->GetLayer().display) {
+            // The parts on a layer take the layer's colour, and white when selected.
+            CSheet* boardSheet = document_->GetBoardSheet(layer);
+            DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
+                        selection ? kWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
+        }
+    }
+}
+
+void ViewDrawing::DrawCutterLines(platform::DrawContext& dc)
+{
+    const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
+    for (CSheet* sheet : {document_->GetBoardSheet(LAYER_MAX), document_->GetSelectionSheet(LAYER_MAX)}) {
+        if (!sheet)
+            continue;
+        for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;) {
+            if (CLine* line = ItemAs<CLine>(sheet->GetNextItem(KIND_LINE, pos)))
+                LinePainter(*line).Draw(&dc, 0);
+        }
+    }
+    dc.SelectPen(oldPen);
+}
+
+void ViewDrawing::DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID& grid, double unitsPerMm,
+                               const QRectF& area, QColor colour, int minPixels, bool mirrored)
+{
+    const auto& map = dc.GetMapping();
+    const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));
+    double pitchX = grid.xPitch * unitsPerMm;
+    double pitchY = grid.yPitch * unitsPerMm;
+    if (!(pitchX > 0.0) || !(pitchY > 0.0))
+        return;
+    // Dots closer than the minimum become every fifth one, so the spacing stays on the grid.
+    while (pitchX * s < minPixels)
+        pitchX *= 5;
+    while (pitchY * s < minPixels)
+        pitchY *= 5;
+    const double ox = grid.xOffset * unitsPerMm;
+    const double oy = grid.yOffset * unitsPerMm;
+    std::vector<int> xs;
+    std::vector<int> ys;
+    for (double k = std::ceil((area.left() - ox) / pitchX); ox + k * pitchX <= area.right(); k += 1.0) {
+        const double x = ox + k * pitchX;
+        xs.push_back(TruncInt(std::lround(map.LPtoDPX(mirrored ? -x : x))));
+    }
+    for (double k = std::ceil((area.top() - oy) / pitchY); oy + k * pitchY <= area.bottom(); k += 1.0)
+        ys.push_back(TruncInt(std::lround(map.LPtoDPY(oy + k * pitchY))));
+    if (xs.empty() || ys.empty())
+        return;
+    QPainter* painter = dc.Painter();
+    // The context keeps its own pen on the painter: it is put back afterwards.
+    painter->save();
+    painter->setPen(QPen(colour, 0));
+    std::vector<QPoint> dots;
+    dots.reserve(xs.size());
+    for (int y : ys) {
+        dots.clear();
+        for (int x : xs)
+            dots.emplace_back(x, y);
+        painter->drawPoints(dots.data(), static_cast<int>(dots.size()));
+    }
+    painter->restore();
+}
+
+void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
+{
+    if (!document_->IsGridShown())
+        return;
+    const tagGRID grid = document_->GetGridPhase(-1);
+    const double scale = document_->GetCoordScale();
+    const auto& map = dc.GetMapping();
+    const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));
+    // A pitch of no whole pixel shows neither dots nor the origin.
+    if (TruncInt(grid.xPitch * scale * s) == 0 || TruncInt(grid.yPitch * scale * s) == 0)
+        return;
+    // The visible part of the board.
+    const CDSize board = document_->GetBoardSize();
+    const CRect clip = dc.GetClipBox();
+    const QRectF visible =
+        QRectF(QPointF(clip.left, clip.top), QPointF(clip.right, clip.bottom)).normalized();
+    const QRectF area = visible.intersected(QRectF(0.0, 0.0, board.cx * scale, board.cy * scale));
+    DrawGridDots(dc, grid, scale, area, Qt::white, kMinGridPixels, false);
+    // The user origin: a small circle with a red centre pixel.
+    const CDPoint origin = document_->GetUserOrigin();
+    const CPoint o(TruncInt(origin.x * scale), TruncInt(origin.y * scale));
+    const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
+    const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
+    dc.Ellipse(CRect(o.x - kOriginRadius, o.y + kOriginRadius, o.x + kOriginRadius, o.y - kOriginRadius));
+    dc.SelectBrush(oldBrush);
+    dc.SelectPen(oldPen);
+    QPainter* painter = dc.Painter();
+    painter->save();
+    painter->setPen(QPen(QColor(255, 0, 0), 0));
+    painter->drawPoint(
+        QPoint(TruncInt(std::lround(map.LPtoDPX(o.x))), TruncInt(std::lround(map.LPtoDPY(o.y)))));
+    painter->restore();
+}
+
+void ViewDrawing::DrawSelectionXor(platform::DrawContext& dc, int mode)
+{
+    if (!document_)
+        return;
+    const int previousBk = dc.SetBkMode(TRANSPARENT);
+    const std::vector<int> layers = DisplayedLayersBottomUp();
+    if (mode == 10) {
+        if (!layers.empty()) {
+            if (CSheet* sheet = document_->GetSelectionSheet(layers.back()))
+                SheetPainter(*sheet).Draw(&dc);
+        }
+        if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
+            SheetPainter(*viaParts).Draw(&dc);
+    } else if (mode != 0) {
+        for (int layer : layers) {
+            if (CSheet* sheet = document_->GetSelectionSheet(layer))
+                SheetPainter(*sheet).Draw(&dc);
+        }
+        if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
+            SheetPainter(*viaParts).Draw(&dc);
+    } else {
+        CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+        for (int layer : layers) {
+            CSheet* sheet = document_->GetBoardSheet(layer);
+            if (!sheet || !sheet->GetLayer().display)
+                continue;
+            SheetPainter(*sheet).Draw(&dc);
+            if (viaParts && viaParts->GetLayer().display)
+                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), SheetPainter(*sheet).GetColor(dc), 1);
+        }
+    }
+    dc.SetBkMode(previousBk);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The board as the view draws it: outlines, displayed layers with their parts, selection, cutter
+// path, nets and grid onto a context prepared with a mapping, and the selection of the XOR
+// overlay. The pictures for the clipboard and the printed pages draw their parts and grid here too.
+
+#include "model/services/Records.h"
+#include "platform/Types.h"
+
+#include <QColor>
+#include <QRectF>
+
+#include <vector>
+
+class BoardInput;
+class CSheet;
+class CVELTADoc;
+
+namespace platform {
+class DrawContext;
+class QPainterDrawContext;
+} // namespace platform
+
+class ViewDrawing
+{
+public:
+    // The nets are drawn while the input machine shows them.
+    ViewDrawing(CVELTADoc* document, const BoardInput& input);
+
+    // The whole drawing of the board onto a context prepared with a mapping.
+    void DrawBoard(platform::QPainterDrawContext& dc);
+    // Draws the selection sheets (mode 10: the first layer's and the via and part selection;
+    // other non-zero modes: every displayed layer's) or, with mode 0, the displayed board layers.
+    void DrawSelectionXor(platform::DrawContext& dc, int mode);
+    // The parts of a via and part sheet on a layer, with the layer record's class and mirror.
+    void DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet& layerSheet, const tagLAYER& record,
+                     COLORREF colour, int penWidth);
+    // Single-pixel dots of the grid (millimetres, at unitsPerMm logical units a millimetre) over
+    // area (logical units); the pitch grows fivefold while dots would be closer than minPixels.
+    // Mirrored: the columns run from the other side.
+    static void DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID& grid, double unitsPerMm,
+                             const QRectF& area, QColor colour, int minPixels, bool mirrored);
+    std::vector<int> DisplayedLayersBottomUp() const;
+
+private:
+    void DrawOutlines(platform::DrawContext& dc);
+    void DrawLayers(platform::DrawContext& dc, bool selection);
+    void DrawCutterLines(platform::DrawContext& dc);
+    void DrawGrid(platform::QPainterDrawContext& dc);
+
+    CVELTADoc* document_; // observed; the child frame owns it
+    const BoardInput& input_;
+};

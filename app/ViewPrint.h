@@ -1,0 +1,47 @@
+#pragma once
+// Printing the board of a view: the print dialog's choices, the printer's paper and orientation,
+// the page's window origin in hundredths of a millimetre and the drawing of each page's layers.
+
+#include "app/ViewPrintDialog.h"
+
+#include <cstdint>
+#include <vector>
+
+class CVELTADoc;
+class CVELTAView;
+class QPrinter;
+
+namespace platform {
+class QPainterDrawContext;
+} // namespace platform
+
+class ViewPrint
+{
+public:
+    explicit ViewPrint(CVELTAView& view);
+
+    void SetPrintDialog(ViewPrintDialog* dialog) { m_printDialog = dialog; }
+    // The print or preview command: the dialog first, then the job. False when nothing printed.
+    bool OnFilePrint(bool preview);
+    // Prints to the printer given with the choices of the last dialog (no dialog).
+    bool PrintTo(QPrinter& printer);
+    // The choices the next job prints with when no dialog runs (the pages and their layers).
+    void SetPrintChoice(const ViewPrintChoice& choice);
+    // Prints without the dialog, with the board's print settings, to the default printer.
+    bool PrintDirect();
+
+    // A print job is drawing: screen paints draw nothing meanwhile.
+    bool IsPrinting() const { return m_bPrinting != 0; }
+    void SetPrinting(bool printing) { m_bPrinting = printing ? 1 : 0; }
+
+private:
+    void DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& layers);
+
+    CVELTAView& view_;
+    CVELTADoc* document_; // the view's
+    ViewPrintDialog* m_printDialog = nullptr;
+    std::uint8_t m_bPrinting = 0;
+    std::vector<int> m_printLayers{-1};
+    // The choices of the last dialog, or those set for the next job: each view prints its own.
+    ViewPrintChoice m_lastChoice;
+};

@@ -5,8 +5,10 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/commands/BoardCommands.h"
 #include "document/edit/ItemSplit.h"
 #include "document/parts/PartInput.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -94,7 +96,7 @@ void BoardInput::DeleteFloatingLines()
     for (CLine** line : {&m_pFloatLine, &m_pFloatLine2}) {
         if (*line) {
             m_port.InvalidateBoardRect((*line)->GetBoundingRect());
-            m_doc->DeleteSelectedItem(*line);
+            m_doc->Select().DeleteSelectedItem(*line);
             *line = nullptr;
         }
     }
@@ -107,7 +109,7 @@ void BoardInput::DeleteFloatingItems()
     for (CItemBase* item : items) {
         if (item) {
             m_port.InvalidateBoardRect(item->GetBoundingRect());
-            m_doc->DeleteSelectedItem(item);
+            m_doc->Select().DeleteSelectedItem(item);
         }
     }
     m_pFloatLand = nullptr;
@@ -229,7 +231,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
     m_port.InvalidateBoardRect(Union(m_pFloatLine->GetBoundingRect(),
                                      m_pFloatLine2 ? m_pFloatLine2->GetBoundingRect() : CDRect(end, 0.0)));
     if (m_pFloatLine2) {
-        m_doc->DeleteSelectedItem(m_pFloatLine2);
+        m_doc->Select().DeleteSelectedItem(m_pFloatLine2);
         m_pFloatLine2 = nullptr;
     }
     ++m_nSegments;
@@ -238,7 +240,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
     int group = 0;
     if (m_nChainLayer != 0 && m_nSegments >= 2 && board && position != 0 && !IsPlaneSheet(board) &&
         position != m_nChainLayer && m_doc->GetWireLayerPos(m_doc->GetWireLayer(m_nChainLayer), false) > 0 &&
-        m_doc->CanPlaceVia(start, false)) {
+        m_doc->Commands().CanPlaceVia(start, false)) {
         const int mask = (1 << (position - 1)) | (1 << (m_nChainLayer - 1));
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
@@ -248,7 +250,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
     }
     m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, UndoKind::Added);
     const CLine fixed(*m_pFloatLine);
-    m_doc->DeselectLine(fixed);
+    m_doc->Select().DeselectLine(fixed);
     m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(start, end));
 
@@ -285,7 +287,7 @@ void BoardInput::ViaAtChainEnd(const CDPoint& point)
     CSheet* board = m_doc->GetCurrentBoardSheet();
     if (m_nChainLayer == 0 || !board || IsPlaneSheet(board))
         return;
-    if (m_doc->CanPlaceVia(point, false)) {
+    if (m_doc->Commands().CanPlaceVia(point, false)) {
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetCurrentVia(),
                                                                 1 << (m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
@@ -346,7 +348,7 @@ void BoardInput::InputVia(const CDPoint& point)
     if (m_bInputBusy && m_pFloatVia) {
         const CDRect before = m_pFloatVia->GetBoundingRect();
         if (board->IsDup(m_pFloatVia, ID_INPUT_VIA, true) ||
-            !m_doc->CanPlaceVia(m_pFloatVia->GetPoint(), false, m_pFloatVia)) {
+            !m_doc->Commands().CanPlaceVia(m_pFloatVia->GetPoint(), false, m_pFloatVia)) {
             m_port.InvalidateBoardRect(Union(before, m_pFloatVia->GetBoundingRect()));
             return;
         }
@@ -440,7 +442,7 @@ void BoardInput::InputPart(const CDPoint& point)
         return;
     if (m_bInputBusy && m_pFloatPart) {
         m_doc->Undo().StoreUndoForItem(m_pFloatPart, UndoKind::Added);
-        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_ptBase = point;
         m_port.InvalidateBoardRect(m_pFloatPart->GetBoundingRect());
         return;
@@ -506,7 +508,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
         m_pFloatArc = sel->NewArc(radius, m_nArcStep == 1);
         if (m_pFloatArc)
             m_pFloatArc->ModifyType(m_nArcDirection, 0x100);
-        m_doc->DeleteSelectedItem(m_pFloatLine);
+        m_doc->Select().DeleteSelectedItem(m_pFloatLine);
         m_pFloatLine = nullptr;
         m_port.InvalidateBoardRect(LineRect(radius));
         if (m_pFloatArc)
@@ -544,7 +546,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
             sel->DeleteContents();
         } else {
             m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
-            m_doc->DeselectArc(CArc(*arc));
+            m_doc->Select().DeselectArc(CArc(*arc));
         }
         StartRadiusLine(arcEnd);
         m_pFloatLine->SetEndPoint(point);
@@ -555,7 +557,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
     m_bSwitchBack = false;
     m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
     const CArc fixed(*arc);
-    m_doc->DeselectArc(fixed);
+    m_doc->Select().DeselectArc(fixed);
     RestoreInputCommand();
     m_nArcStep = -1;
     if (m_nCommand == ID_INPUT_SUR && flags != MK_SHIFT && Near(arcEnd, m_ptFirst) &&
@@ -596,13 +598,13 @@ void BoardInput::InputSurface(int flags, const CDPoint& point)
     const CDPoint end = m_pFloatLine->GetEndPoint();
     if (m_pFloatLine2) {
         m_port.InvalidateBoardRect(m_pFloatLine2->GetBoundingRect());
-        m_doc->DeleteSelectedItem(m_pFloatLine2);
+        m_doc->Select().DeleteSelectedItem(m_pFloatLine2);
         m_pFloatLine2 = nullptr;
     }
     ++m_nSegments;
     m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
     const CLine fixed(*m_pFloatLine);
-    m_doc->DeselectLine(fixed);
+    m_doc->Select().DeselectLine(fixed);
     m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(fixed.GetStartPoint(), end));
     const bool closes =
@@ -662,7 +664,7 @@ void BoardInput::CloseSurface(int flags)
                 m_pFloatSur->ModifyType(0x8000, 0);
             m_doc->Undo().StoreUndoForItem(m_pFloatSur, UndoKind::Added);
             m_port.InvalidateBoardRect(m_pFloatSur->GetBoundingRect());
-            m_doc->DeselectSur(CSur(*m_pFloatSur));
+            m_doc->Select().DeselectSur(CSur(*m_pFloatSur));
         }
     }
     sel->DeleteContents();
@@ -710,7 +712,7 @@ void BoardInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
     ++m_nSegments;
     const CLine path(*m_pFloatLine);
     board->NewLine(path);
-    m_doc->DeleteSelectedItem(m_pFloatLine);
+    m_doc->Select().DeleteSelectedItem(m_pFloatLine);
     m_pFloatLine = sel->NewLine(path.GetEndPoint(), path.GetEndPoint(), 0, 0);
     if (m_pFloatLine2)
         m_pFloatLine2->SetEndPoint(path.GetEndPoint());

@@ -6,9 +6,14 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/commands/BoardCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
 #include "document/nets/NetBinding.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
+#include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -118,7 +123,7 @@ void BoardInput::RegisterKeyCommands()
     RegisterKey('C', [this](int) { return KeyCross(); });
     RegisterKey('D', [this](int) { return KeyD(); });
     RegisterKey('E', [this](int) {
-        if (!m_doc || m_bInputBusy || m_doc->CountItems(SheetSet::Selection, 0) == 0)
+        if (!m_doc || m_bInputBusy || m_doc->Select().CountItems(SheetSet::Selection, 0) == 0)
             return false;
         SaveCommand();
         m_port.RunCommand(ID_MODIFY);
@@ -140,7 +145,7 @@ void BoardInput::RegisterKeyCommands()
     RegisterKey('L', [this](int) { return KeyL(); });
     RegisterKey('O', [this](int) { return KeyO(); });
     RegisterKey('P', [this](int) {
-        if (!m_doc || m_doc->IsSelectionEmpty())
+        if (!m_doc || m_doc->Select().IsSelectionEmpty())
             return false;
         m_port.PostFrameCommand(ID_MAKE_PART);
         return true;
@@ -195,7 +200,7 @@ bool BoardInput::KeyBackspace()
         for (CLine** line : {&m_pFloatLine2, &m_pFloatLine}) {
             if (*line) {
                 m_port.InvalidateBoardRect((*line)->GetBoundingRect());
-                m_doc->DeleteSelectedItem(*line);
+                m_doc->Select().DeleteSelectedItem(*line);
                 *line = nullptr;
             }
         }
@@ -207,7 +212,7 @@ bool BoardInput::KeyBackspace()
                                                                    : static_cast<CItemBase*>(m_pFloatLine);
         if (floating) {
             m_port.InvalidateBoardRect(floating->GetBoundingRect());
-            m_doc->DeleteSelectedItem(floating);
+            m_doc->Select().DeleteSelectedItem(floating);
         }
         if (floating == m_pFloatArc)
             m_pFloatArc = nullptr;
@@ -285,7 +290,7 @@ bool BoardInput::KeyPage(bool up, int flags)
     if (m_nCommand == ID_INPUT_SUR && m_nSegments >= 1)
         return true;
     m_doc->ToolBar().StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
-    if (!m_doc->IsSelectionEmpty())
+    if (!m_doc->Select().IsSelectionEmpty())
         m_rcSelection = SelectionBounds();
     if (!(flags & MK_CONTROL)) {
         switch (m_nCommand) {
@@ -317,7 +322,7 @@ bool BoardInput::KeyArrow(int key, int flags)
     if (flags & MK_SHIFT)
         step *= m_port.LineDivision();
     auto snap = [this, attr](const CDPoint& p) {
-        return attr ? m_doc->SnapAttrPoint(p, false) : m_doc->SnapToGrid(p, false);
+        return attr ? m_doc->Snap().SnapAttrPoint(p, false) : m_doc->Snap().SnapToGrid(p, false);
     };
     const CDPoint p = snap(m_ptCursor);
     m_port.MoveCursorToBoard(m_ptCursor);
@@ -349,7 +354,7 @@ bool BoardInput::KeyArrow(int key, int flags)
 
 bool BoardInput::KeyDelete()
 {
-    if (!m_doc || m_doc->CountItems(SheetSet::Selection, 0) == 0)
+    if (!m_doc || m_doc->Select().CountItems(SheetSet::Selection, 0) == 0)
         return false;
     // Not while an item floats or a move or copy runs.
     if (IsItemInput(m_nCommand) || m_nCommand == kMoving || m_nCommand == kCopying)
@@ -485,7 +490,7 @@ bool BoardInput::KeySwitchArc(int flags)
         if (m_pFloatLine2)
             m_port.InvalidateBoardRect(m_pFloatLine2->GetBoundingRect());
         // The floating pair goes; a radius line from the anchor to the bend floats instead.
-        m_doc->ClearSheets(SheetSet::Selection, false);
+        m_doc->Select().ClearSheets(SheetSet::Selection, false);
         m_pFloatLine2 = nullptr;
         m_pFloatLine = sel->NewLine(m_ptCentre, m_ptEnd, 0, 0);
         if (m_pFloatLine)
@@ -517,7 +522,7 @@ bool BoardInput::KeySwitchArc(int flags)
 
 bool BoardInput::CutterChamfer(int commandId)
 {
-    m_doc->SelectCutterTargets(1);
+    m_doc->Select().SelectCutterTargets(1);
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     const int n = sel ? sel->GetItemCount() : 0;
     if (sel)
@@ -597,7 +602,7 @@ bool BoardInput::KeyD()
         SendViewCommand(ID_CUTTER_DIVIDE);
         return true;
     }
-    if (m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
+    if (m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return false;
     m_rcSelection = CDRect();
     ForSelectedLinesAndArcs(true, [](CItemBase* item) {
@@ -670,7 +675,7 @@ bool BoardInput::KeyJ()
 {
     if (!m_doc)
         return false;
-    const CDPoint point = m_doc->SnapToGrid(m_ptCursor, m_bSnapItem);
+    const CDPoint point = m_doc->Snap().SnapToGrid(m_ptCursor, m_bSnapItem);
     int layer = 0;
     CItemBase* hit = HitTest(point, layer, 0, false);
     if (!hit)
@@ -687,7 +692,7 @@ bool BoardInput::KeyJ()
             m_pFloatVia = nullptr;
         board->DeleteVia(gone);
         m_port.InvalidateBoardRect(rect);
-    } else if (m_doc->CanPlaceVia(point, true)) {
+    } else if (m_doc->Commands().CanPlaceVia(point, true)) {
         m_pFloatVia =
             board->NewVia(point, m_doc->GetCurrentVia(), static_cast<int>(m_doc->GetViaLayerMask()));
         if (m_pFloatVia) {
@@ -711,7 +716,8 @@ bool BoardInput::KeyO()
         return true;
     }
     CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX);
-    if (m_doc->CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(ID_INPUT_PART) != 1)
+    if (m_doc->Select().CountItems(SheetSet::Selection, 0) != 1 || !viaParts ||
+        viaParts->GetCount(ID_INPUT_PART) != 1)
         return false;
     CPart* part = viaParts->GetHeadPart();
     m_pFloatPart = part;
@@ -791,7 +797,7 @@ bool BoardInput::KeyW()
     m_doc->Undo().StoreUndoForItem(&after, UndoKind::Replacement);
     m_port.InvalidateBoardRect(after.GetBoundingRect());
     *board += after;
-    m_doc->ClearSheets(SheetSet::Selection, false);
+    m_doc->Select().ClearSheets(SheetSet::Selection, false);
     for (const CSur& sur : skipped)
         board->NewSur(sur);
     m_pFloatSur = nullptr;
@@ -811,7 +817,7 @@ bool BoardInput::KeyFlipRotate(int key)
         if (path && path->GetCount(ID_INPUT_LINE) > 0 && CutterChamfer(ID_CUTTER_FILLET))
             return true;
     }
-    if (m_doc->CountItems(SheetSet::Selection, 0) == 0 || m_nCommand == ID_INPUT_LINE ||
+    if (m_doc->Select().CountItems(SheetSet::Selection, 0) == 0 || m_nCommand == ID_INPUT_LINE ||
         m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR)
         return false;
     m_port.RunCommand(key == 'R'   ? static_cast<int>(ID_ROTATE)
@@ -837,7 +843,7 @@ bool BoardInput::KeyTextOrigin(int key)
         viaParts->ChangeTextOrg(key, also);
         viaParts->InvalidateIndex();
     }
-    m_doc->ResetPartBoundRects(SheetSet::Selection);
+    m_doc->Parts().ResetPartBoundRects(SheetSet::Selection);
     m_rcSelection = SelectionBounds();
     m_port.InvalidateBoardRect(Joined(old, m_rcSelection));
     return true;
@@ -883,8 +889,8 @@ bool BoardInput::KeyDimension(int flags)
         return true;
     }
     if (m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR ||
-        m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
-                m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+        m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
             0)
         return false;
     ForSelectedLinesAndArcs(false, toggle);
@@ -919,8 +925,8 @@ bool BoardInput::KeyArrowHeads(int which, int flags)
         m_port.InvalidateBoardRect(Joined(before, m_pFloatArc->GetBoundingRect()));
         return true;
     }
-    if (m_nCommand == ID_INPUT_SUR || m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
-                                              m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+    if (m_nCommand == ID_INPUT_SUR || m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                                              m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
                                           0)
         return false;
     ForSelectedLinesAndArcs(false, set);
@@ -931,7 +937,7 @@ bool BoardInput::KeyPick()
 {
     if (!m_doc)
         return false;
-    const bool empty = m_doc->IsSelectionEmpty();
+    const bool empty = m_doc->Select().IsSelectionEmpty();
     if (m_nCommand == ID_RANGE_SELECT && empty)
         return false;
     if (!empty) {
@@ -950,17 +956,17 @@ bool BoardInput::KeyPick()
     const CDPoint p = m_port.DeviceToBoard(a);
     const CDPoint q = m_port.DeviceToBoard(b);
     m_rcPick = CDRect(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
-    m_doc->SelectTextsInRect(m_rcPick);
-    if (m_doc->IsSelectionEmpty())
+    m_doc->Select().SelectTextsInRect(m_rcPick);
+    if (m_doc->Select().IsSelectionEmpty())
         return true;
     if (m_nCommand != ID_ATTR_MOVE) {
         SaveCommand();
         m_nCommand = ID_ATTR_MOVE;
     }
-    m_ptCentre = m_ptBase = m_doc->SnapAttrPoint(m_ptCursor, false);
+    m_ptCentre = m_ptBase = m_doc->Snap().SnapAttrPoint(m_ptCursor, false);
     m_bInputBusy = true;
-    m_doc->ResetTextSelection();
-    m_doc->SetTextSelection(m_rcPick);
+    m_doc->TextFind().ResetTextSelection();
+    m_doc->TextFind().SetTextSelection(m_rcPick);
     Prompt("Rキーで回転 X,Yキーで軸反転");
     m_port.InvalidateAll();
     return true;

@@ -8,6 +8,8 @@
 #include "document/edit/ItemTips.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -158,7 +160,7 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
     if (!m_doc)
         return;
     const CDPoint snapped =
-        m_nCommand == ID_ATTR_MOVE ? m_doc->SnapAttrPoint(unsnapped, m_bSnapItem) : Snap(unsnapped);
+        m_nCommand == ID_ATTR_MOVE ? m_doc->Snap().SnapAttrPoint(unsnapped, m_bSnapItem) : Snap(unsnapped);
     m_ptCursor = m_nCommand == ID_INPUT_CUTTER ? unsnapped : snapped;
     m_port.ShowStatusText(m_ptCursor);
     switch (m_nCommand) {
@@ -176,10 +178,10 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
     case ID_ATTR_MOVE:
         if (m_bInputBusy &&
             snapped.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale()) &&
-            m_doc->CountItems(SheetSet::Selection, 0) > 0) {
+            m_doc->Select().CountItems(SheetSet::Selection, 0) > 0) {
             m_port.InvalidateBoardRect(SelectionBounds());
             const CDSize d = snapped - m_ptCentre;
-            m_doc->OffsetSelectionAttr(CDPoint(d.cx, d.cy));
+            m_doc->Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
             m_rcSelection = SelectionBounds();
             m_port.InvalidateBoardRect(m_rcSelection);
             m_ptCentre = snapped;
@@ -191,7 +193,7 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
     if (m_bInputBusy)
         MoveFloating(flags, snapped, unsnapped);
     // Item tips.
-    if (m_doc->IsSelectionEmpty() && platform::GetProfile().GetInt("Sheet", "TipHelp", 0) != 0) {
+    if (m_doc->Select().IsSelectionEmpty() && platform::GetProfile().GetInt("Sheet", "TipHelp", 0) != 0) {
         std::string text;
         if (m_doc->Tips().GetItemTipText(unsnapped, text))
             m_port.ShowTip(point, text);
@@ -259,19 +261,19 @@ void BoardInput::Gesture(CPoint point)
 
 void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& exact)
 {
-    if (m_doc->IsSelectionEmpty())
+    if (m_doc->Select().IsSelectionEmpty())
         return;
     if (point.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale())) {
         const CDSize dd = point - m_ptCentre;
         const CDPoint d(dd.cx, dd.cy);
         if (m_bTrackRect == 0) {
             m_port.InvalidateBoardRect(SelectionBounds());
-            m_doc->OffsetSelection(d, 0, false);
+            m_doc->Select().OffsetSelection(d, 0, false);
             m_rcSelection = SelectionBounds();
         } else {
             // Rigid: the rectangle moves with the items, no bounds are gathered.
             m_port.InvalidateBoardRect(m_rcSelection);
-            m_doc->OffsetSelection(d, 1, m_nCommand == ID_EDIT_PASTE);
+            m_doc->Select().OffsetSelection(d, 1, m_nCommand == ID_EDIT_PASTE);
             m_rcSelection.OffsetRect(d);
         }
         m_bShowNets = false;
@@ -279,7 +281,7 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
         m_ptCentre = point;
     }
     // Arcs with one end selected follow the exact cursor.
-    if (exact == m_ptEnd || m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
+    if (exact == m_ptEnd || m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return;
     for (const auto& entry : m_doc->GetDisplayList()) {
         CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
@@ -489,7 +491,7 @@ void BoardInput::OnRButtonUp(int flags, CPoint point)
     m_nButtonState = 0;
     if (!m_doc)
         return;
-    if (!m_bInputBusy || m_doc->IsSelectionEmpty()) {
+    if (!m_bInputBusy || m_doc->Select().IsSelectionEmpty()) {
         ShowPopupAt(point, flags);
         return;
     }
@@ -562,7 +564,7 @@ void BoardInput::OnRButtonUp(int flags, CPoint point)
 void BoardInput::ShowPopupAt(CPoint point, int /*flags*/)
 {
     ViewPort::PopupChoice choice;
-    if (m_doc->IsSelectionEmpty()) {
+    if (m_doc->Select().IsSelectionEmpty()) {
         choice.menuId = 150;
         choice.checked = m_nCommand;
         CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
@@ -570,9 +572,9 @@ void BoardInput::ShowPopupAt(CPoint point, int /*flags*/)
             m_nCommand == ID_INPUT_CUTTER && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
     } else {
         choice.menuId = 151;
-        const int vias = m_doc->CountItems(SheetSet::Selection, ID_INPUT_VIA);
-        const int parts = m_doc->CountItems(SheetSet::Selection, ID_INPUT_PART);
-        if (vias + parts == m_doc->CountItems(SheetSet::Selection, 0))
+        const int vias = m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_VIA);
+        const int parts = m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_PART);
+        if (vias + parts == m_doc->Select().CountItems(SheetSet::Selection, 0))
             choice.removed.push_back(ID_LAYER_MOVE);
         if (!m_doc->PartEdit().CanMakePart())
             choice.removed.push_back(ID_MAKE_PART);
@@ -638,7 +640,7 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
         m_port.ViewChanged();
     };
     if (mods == MK_SHIFT) {
-        if (m_doc->IsSelectionEmpty()) {
+        if (m_doc->Select().IsSelectionEmpty()) {
             if (m_port.HasScrollBar(true) && !m_port.HasScrollBar(false))
                 scroll(true);
             else if (m_port.HasScrollBar(false) && !m_port.HasScrollBar(true))
@@ -675,7 +677,7 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
         scroll(verticalBar);
         return;
     }
-    if (!m_doc->IsSelectionEmpty() && m_nCommand != ID_INPUT_LINE && m_nCommand != ID_INPUT_ARC &&
+    if (!m_doc->Select().IsSelectionEmpty() && m_nCommand != ID_INPUT_LINE && m_nCommand != ID_INPUT_ARC &&
         m_nCommand != ID_INPUT_SUR && m_nCommand != ID_INPUT_CUTTER) {
         RotateSelectionByWheel(delta);
         return;
@@ -694,18 +696,18 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
 
 void BoardInput::RotateSelectionByWheel(int delta)
 {
-    if (!m_doc || m_doc->IsSelectionEmpty())
+    if (!m_doc || m_doc->Select().IsSelectionEmpty())
         return;
     m_rcSelection = SelectionBounds();
     m_port.InvalidateBoardRect(m_rcSelection);
     CDPoint centre = m_bCentreSet ? m_ptCentre : m_rcSelection.CenterPoint();
     const double angle = (delta >= 1 ? 30.0 : -30.0) * kPi / 180.0;
     if (m_nCommand == ID_ATTR_MOVE) {
-        centre = m_doc->SnapAttrPoint(centre, m_bSnapItem);
-        m_doc->RotateSelectionText(centre, angle);
+        centre = m_doc->Snap().SnapAttrPoint(centre, m_bSnapItem);
+        m_doc->Select().RotateSelectionText(centre, angle);
     } else {
         centre = Snap(centre);
-        m_doc->RotateSelection(centre, angle);
+        m_doc->Select().RotateSelection(centre, angle);
     }
     m_rcSelection = SelectionBounds();
     m_port.InvalidateBoardRect(m_rcSelection);

@@ -7,6 +7,7 @@
 #include "app/ViewFrame.h"
 #include "controls/GfxPopupMenu.h"
 #include "document/VELTADoc.h"
+#include "document/layers/LayerState.h"
 #include "model/services/FrameServices.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
@@ -151,7 +152,7 @@ bool CVELTAView::OnInputViewCommand(int id)
         return true;
     case ID_LAYER_SAVE_RESTORE:
         if (document_)
-            document_->OnLayerSaveRestore();
+            document_->LayerStates().OnLayerSaveRestore();
         return document_ != nullptr;
     default:
         return false;
@@ -174,7 +175,7 @@ bool CVELTAView::OnUpdateInputViewCommand(int id, bool& enabled, bool& checked)
         return true;
     }
     if (id == ID_LAYER_SAVE_RESTORE) {
-        enabled = document_ && document_->CanLayerSaveRestore();
+        enabled = document_ && document_->LayerStates().CanLayerSaveRestore();
         return true;
     }
     return false;
@@ -627,7 +628,7 @@ bool CVELTAView::RunCommand(int id)
     if (OnViewCommand(id))
         return true;
     if (id == ID_LAYER_SAVE_RESTORE && document_) {
-        document_->OnLayerSaveRestore();
+        document_->LayerStates().OnLayerSaveRestore();
         return true;
     }
     return false;

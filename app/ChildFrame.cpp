@@ -7,6 +7,7 @@
 #include "app/VELTAApp.h"
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
+#include "document/file/DocumentFile.h"
 #include "platform/FilePath.h"
 #include "platform/qt/QtText.h"
 
@@ -83,7 +84,7 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_pDocument->OnCloseDocument();
+    m_pDocument->File().OnCloseDocument();
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted()) {
         // The frame looks at the remaining boards once this one is gone.

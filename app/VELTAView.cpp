@@ -5,6 +5,7 @@
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
+#include "document/select/GridSnap.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -581,7 +582,7 @@ void CVELTAView::DrawGrid(platform::QPainterDrawContext& dc)
 {
     if (!document_->IsGridShown())
         return;
-    const tagGRID grid = document_->GetGridPhase(-1);
+    const tagGRID grid = document_->Snap().GetGridPhase(-1);
     const double scale = document_->GetCoordScale();
     const auto& map = dc.GetMapping();
     const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));

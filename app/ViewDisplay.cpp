@@ -6,6 +6,8 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -36,7 +38,7 @@ void CVELTAView::OnModify()
 {
     CVELTADoc& doc = *document_;
     BoardInput& in = *m_input;
-    in.m_rcSelection = doc.GetItemsRect(SheetSet::Selection);
+    in.m_rcSelection = doc.Select().GetItemsRect(SheetSet::Selection);
     CSheet* viaParts = doc.GetSelectionSheet(LAYER_MAX);
     CSheet* edited = nullptr;
     if (viaParts && !viaParts->IsEmpty()) {
@@ -57,9 +59,9 @@ void CVELTAView::OnModify()
     }
     bool viaPartsChanged = false;
     // A dialog closed without a change leaves the selection equal to its copy: nothing to record.
-    if (!doc.IsSelectionUnchanged()) {
+    if (!doc.Select().IsSelectionUnchanged()) {
         if (result != 0)
-            in.m_rcSelection |= doc.GetItemsRect(SheetSet::Selection);
+            in.m_rcSelection |= doc.Select().GetItemsRect(SheetSet::Selection);
         doc.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
         doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
         viaPartsChanged = result != 0 && edited == viaParts;
@@ -68,34 +70,34 @@ void CVELTAView::OnModify()
     InvalidateBoardRect(in.m_rcSelection);
     if (result == 2 && viaParts)
         InvalidateBoardRect(viaParts->GetBoundingRect());
-    doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
+    doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
     RestoreInputCommand();
 }
 
 void CVELTAView::OnSurfaceConvert()
 {
     CVELTADoc& doc = *document_;
-    doc.MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
+    doc.Select().MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
     CSheet* selection = doc.GetCurrentSelectionSheet();
     CSheet* board = doc.GetCurrentBoardSheet();
     if (!selection || !board)
         return;
     if (selection->GetCount(ID_INPUT_SUR) > 0) {
         // Break: the surfaces' outlines come back as lines and arcs, one undo step.
-        doc.MoveLayerItems(kSkipSurfaces, SheetSet::Selection, SheetSet::Board, true);
+        doc.Select().MoveLayerItems(kSkipSurfaces, SheetSet::Selection, SheetSet::Board, true);
         doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
         CSheet pieces;
         for (POSITION pos = selection->GetFirstSurPos(); pos;)
             selection->GetNextSur(pos)->BreakItem(pieces);
         doc.Undo().StoreUndoForItem(&pieces, UndoKind::Replacement);
         *board += pieces;
-        doc.ClearSheets(SheetSet::Selection, false);
+        doc.Select().ClearSheets(SheetSet::Selection, false);
         RestoreInputCommand();
         InvalidateAll();
         return;
     }
     // Convert: what does not close into an outline goes back first.
-    doc.MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
+    doc.Select().MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
     if (selection->IsEmpty()) {
         InvalidateAll();
         return;
@@ -105,9 +107,9 @@ void CVELTAView::OnSurfaceConvert()
     if (CSur* surface = selection->NewSur(selection, false)) {
         surface->Normalize();
         doc.Undo().StoreUndoForItem(surface, UndoKind::Replacement);
-        doc.DeselectSur(*surface);
+        doc.Select().DeselectSur(*surface);
     }
-    doc.ClearSheets(SheetSet::Selection, false);
+    doc.Select().ClearSheets(SheetSet::Selection, false);
     RestoreInputCommand();
     InvalidateAll();
 }
@@ -139,7 +141,7 @@ void CVELTAView::SnapCursorAfterRange()
     const CPoint cursor = CursorPoint();
     if (!document_ || !viewport()->rect().contains(QPoint(cursor.x, cursor.y)))
         return;
-    const CDPoint snapped = document_->SnapToGrid(DeviceToBoard(cursor), false);
+    const CDPoint snapped = document_->Snap().SnapToGrid(DeviceToBoard(cursor), false);
     m_input->m_ptCursor = snapped;
     const int scale = document_->GetCoordScale();
     MoveCursorToPoint(

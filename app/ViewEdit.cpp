@@ -4,6 +4,7 @@
 
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -116,7 +117,7 @@ bool CVELTAView::CanPaste() const
 
 void CVELTAView::OnEditCutCopy(bool cut)
 {
-    if (!document_ || document_->IsSelectionEmpty())
+    if (!document_ || document_->Select().IsSelectionEmpty())
         return;
     const int command = m_input->m_nCommand;
     const bool allowed = command == BoardInput::kMoveBase || command == BoardInput::kCopyBase ||

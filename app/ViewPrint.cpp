@@ -5,6 +5,9 @@
 #include "app/VELTAView.h"
 #include "app/ViewPrintDialog.h"
 #include "document/VELTADoc.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/settings/OutputSections.h"
 #include "model/net/Net.h"
 #include "model/services/FrameServices.h"
@@ -163,7 +166,7 @@ bool CVELTAView::PrintTo(QPrinter& printer)
     }
     painter.end();
     if (pageLists)
-        document_->ResetPartBoundRects(SheetSet::AllThree);
+        document_->Parts().ResetPartBoundRects(SheetSet::AllThree);
     viewport()->setUpdatesEnabled(true);
     m_bPrinting = 0;
     return true;
@@ -177,7 +180,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
     const int previousBk = dc.SetBkMode(TRANSPARENT);
     const int grey = document_->GetGreyLevel();
     CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
-    document_->MirrorPrintSheet(viaParts);
+    document_->Select().MirrorPrintSheet(viaParts);
 
     std::vector<int> layers = pageLayers;
     if (layers.empty()) {
@@ -199,7 +202,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
                 copy.StoreCopy(*source->GetNextItem(kind, pos));
         }
         tagLAYER record = source->GetLayer();
-        document_->MirrorPrintSheet(&copy);
+        document_->Select().MirrorPrintSheet(&copy);
         record.mirror = copy.GetLayer().mirror;
         if (paint == 2 || (paint == 1 && !(record.drawClass & 0x2)))
             record.drawClass = 4;
@@ -216,7 +219,7 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
         for (const auto& net : document_->GetNets())
             net->DrawNet(&dc);
     }
-    document_->MirrorPrintSheet(viaParts);
+    document_->Select().MirrorPrintSheet(viaParts);
     if (print.b[3] != 0) {
         // The grid across the printed page, in the print scale.
         const CRect clip = dc.GetClipBox();
@@ -224,7 +227,8 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
         const bool mirrored = print.b[2] != 0;
         if (mirrored)
             area = QRectF(QPointF(-area.right(), area.top()), QPointF(-area.left(), area.bottom()));
-        DrawGridDots(dc, document_->GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1, mirrored);
+        DrawGridDots(dc, document_->Snap().GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1,
+                     mirrored);
     }
     dc.SetBkMode(previousBk);
     m_bPrinting = 0;

@@ -120,13 +120,13 @@ public:
     UndoStore& Undo() { return *m_undo; }
     // The selection: by rectangle and chain, moves between the sets, counts and transforms.
     Selection& Select() { return *m_selection; }
-    GridSnap& Snap() { return *m_snap; }             // the grid and item snap
-    BoardFileIO& BoardIO() { return *m_boardIO; }    // the board file and the settings it loads
-    DocumentFile& File() { return *m_file; }         // new, open, save, auto-save
-    PlacedParts& Parts() { return *m_placedParts; }  // the cached part list and part bounds
+    GridSnap& Snap() { return *m_snap; }                // the grid and item snap
+    BoardFileIO& BoardIO() { return *m_boardIO; }       // the board file and the settings it loads
+    DocumentFile& File() { return *m_file; }            // new, open, save, auto-save
+    PlacedParts& Parts() { return *m_placedParts; }     // the cached part list and part bounds
     LayerState& LayerStates() { return *m_layerState; } // F10 save and restore, layer swap
-    TextSearch& TextFind() { return *m_textSearch; } // finding text, the text selection
-    BoardCommands& Commands() { return *m_commands; } // work area, managers, via placement
+    TextSearch& TextFind() { return *m_textSearch; }    // finding text, the text selection
+    BoardCommands& Commands() { return *m_commands; }   // work area, managers, via placement
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }

@@ -3,7 +3,6 @@
 
 #include "document/commands/BoardCommands.h"
 
-
 #include "document/VELTADoc.h"
 #include "document/parts/PlacedParts.h"
 
@@ -115,9 +114,8 @@ void BoardCommands::OnWorkArea()
     const double width = m_doc.GetBoardSize().cx;
     const double height = m_doc.GetBoardSize().cy;
     const CDRect view = m_doc.GetViewRect();
-    if (view.left > width || view.right > width || view.left < 0.0 ||
-        view.right < 0.0 || view.top > height || view.bottom > height ||
-        view.top < 0.0 || view.bottom < 0.0)
+    if (view.left > width || view.right > width || view.left < 0.0 || view.right < 0.0 || view.top > height ||
+        view.bottom > height || view.top < 0.0 || view.bottom < 0.0)
         m_doc.SetViewRect(CDRect(0.0, 0.0, width, height));
     m_doc.GetHost()->UpdateAllViews(UpdateHint::ResizeBoard, nullptr, nullptr);
 }
@@ -129,7 +127,7 @@ void BoardCommands::OnPartManager()
 {
     if (!m_doc.GetHost())
         return;
-    m_doc.BuildPartList(true);
+    m_doc.Parts().BuildPartList(true);
     CSheet edited(SHEET_WORK);
     edited.SetDocument(&m_doc);
     edited += *m_doc.GetBoardSheet(LAYER_MAX);
@@ -191,7 +189,8 @@ bool BoardCommands::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floa
         if (part->CheckPoint(at, noVia.layerA) || part->CheckPoint(at, noVia.layerB))
             return false;
     }
-    if (ViaAt(*m_doc.GetBoardSheet(LAYER_MAX), at) || ViaAt(*m_doc.GetSelectionSheet(LAYER_MAX), at, floating))
+    if (ViaAt(*m_doc.GetBoardSheet(LAYER_MAX), at) ||
+        ViaAt(*m_doc.GetSelectionSheet(LAYER_MAX), at, floating))
         return false;
     if (!needItem)
         return true;

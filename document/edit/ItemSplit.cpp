@@ -4,6 +4,8 @@
 
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -55,7 +57,7 @@ void SplitArc(const CArc& arc, const CDPoint& at, std::unique_ptr<CArc>& first, 
 // The old item goes to the replaced-items sheet and leaves the board.
 void ItemSplit::SplitMarkEnd(CItemBase* item, int layer)
 {
-    m_doc.GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
+    m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
     m_doc.GetBoardSheet(layer)->DeleteItem(item);
 }
 
@@ -64,7 +66,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     DocumentHost* const host = m_doc.GetHost();
     if (!item || layer < 0 || layer >= LAYER_MAX)
         return false;
-    CSheet& selection = *m_doc.GetSetSheet(SheetSet::Selection, layer);
+    CSheet& selection = *m_doc.Select().GetSetSheet(SheetSet::Selection, layer);
     auto repaint = [&]() {
         if (host)
             host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
@@ -77,7 +79,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             m_doc.RepaintRect() |= first.GetBoundingRect();
             m_doc.RepaintRect() |= second.GetBoundingRect();
         }
-        m_doc.ClearSheets(SheetSet::Replaced, false);
+        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
         SplitMarkEnd(item, layer);
         for (const auto* half : {&first, &second}) {
             if constexpr (std::is_same_v<std::decay_t<decltype(first)>, CLine>)
@@ -94,7 +96,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
         line.SetCheck(false);
         if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
             line.SetCheck(point, true);
-            m_doc.ClearSheets(SheetSet::Replaced, false);
+            m_doc.Select().ClearSheets(SheetSet::Replaced, false);
             SplitMarkEnd(item, layer);
             selection.NewLine(line);
             repaint();
@@ -112,7 +114,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     case KIND_ARC: {
         CArc arc(*static_cast<CArc*>(item));
         m_doc.RepaintRect() = arc.GetBoundingRect();
-        const CDPoint snapped = m_doc.SnapToGrid(point, true);
+        const CDPoint snapped = m_doc.Snap().SnapToGrid(point, true);
         arc.SetCheck(false);
         int end = 0;
         if (arc.GetStartPoint() == point || arc.GetStartPoint() == snapped)
@@ -121,7 +123,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             end = 2;
         if (end != 0) {
             arc.SetCheck(end, true);
-            m_doc.ClearSheets(SheetSet::Replaced, false);
+            m_doc.Select().ClearSheets(SheetSet::Replaced, false);
             SplitMarkEnd(item, layer);
             selection.NewArc(arc);
             repaint();
@@ -140,7 +142,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
         CItemBase* element = sur->GetFrameItem(point);
         if (!element)
             return false;
-        CDPoint at = m_doc.SnapToGrid(point, false);
+        CDPoint at = m_doc.Snap().SnapToGrid(point, false);
         std::unique_ptr<CLine> firstLine, secondLine;
         std::unique_ptr<CArc> firstArc, secondArc;
         if (element->GetKind() == KIND_LINE) {
@@ -158,8 +160,8 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             return false;
         }
         m_doc.RepaintRect() = sur->GetBoundingRect();
-        m_doc.ClearSheets(SheetSet::Replaced, false);
-        m_doc.GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
+        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+        m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
         CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
         m_doc.GetBoardSheet(layer)->DeleteItem(sur);
         if (!copy)
@@ -203,7 +205,7 @@ void ItemSplit::IncrementCopyNames(int step)
             repaint(part->GetRefNameText());
         }
         for (const auto& entry : m_doc.GetEnableList()) {
-            CSheet& sheet = *m_doc.GetSetSheet(SheetSet::Selection, entry.second);
+            CSheet& sheet = *m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
             for (POSITION pos = sheet.GetFirstTextPos(); pos;) {
                 CText* text = sheet.GetNextText(pos);
                 repaint(text);
@@ -241,7 +243,7 @@ void ItemSplit::IncrementCopyNames(int step)
     int count = 0;
     CSheet* found = nullptr;
     for (const auto& entry : m_doc.GetEnableList()) {
-        CSheet* sheet = m_doc.GetSetSheet(SheetSet::Selection, entry.second);
+        CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
         count += sheet->GetKindCount(KIND_TEXT) + sheet->GetKindCount(KIND_TER);
         if (!found && count != 0)
             found = sheet;

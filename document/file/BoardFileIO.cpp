@@ -7,8 +7,8 @@
 #include "document/DocumentHost.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
-#include "document/toolbar/ToolBarState.h"
 #include "document/settings/OutputSections.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -133,10 +133,9 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     }
     const double width = m_doc.GetBoardSize().cx, height = m_doc.GetBoardSize().cy;
     const CDRect view = m_doc.GetViewRect();
-    const bool finite = std::isfinite(view.left) && std::isfinite(view.top) &&
-                        std::isfinite(view.right) && std::isfinite(view.bottom);
-    if (!finite || view.left > width || view.right > width || view.top > height ||
-        view.bottom > height)
+    const bool finite = std::isfinite(view.left) && std::isfinite(view.top) && std::isfinite(view.right) &&
+                        std::isfinite(view.bottom);
+    if (!finite || view.left > width || view.right > width || view.top > height || view.bottom > height)
         m_doc.SetViewRect(CDRect(0.0, 0.0, width, height));
 
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
@@ -156,7 +155,8 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     const int wireCount = m_doc.GetLayerStack().wireCount;
     if (version < kCurrentVersion) {
         for (int pos = 1; pos <= wireCount; ++pos)
-            if (CSheet* sheet = m_doc.GetBoardSheet(m_doc.GetLayerStack().WireLayer(pos)); sheet && sheet != m_doc.GetBoardSheet(LAYER_MAX))
+            if (CSheet* sheet = m_doc.GetBoardSheet(m_doc.GetLayerStack().WireLayer(pos));
+                sheet && sheet != m_doc.GetBoardSheet(LAYER_MAX))
                 sheet->ResetNetID();
         m_doc.GetBoardSheet(LAYER_MAX)->ResetNetID();
         m_doc.GetPartList().clear();

@@ -10,9 +10,9 @@
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
 #include "document/file/BoardFileIO.h"
+#include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
-#include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
@@ -116,8 +116,9 @@ bool DocumentFile::OnNewDocument()
     const bool mark = !(m_doc.GetHost() && m_doc.GetHost()->IsAnyDocumentMarked());
     if (mark)
         m_bNewBoard = 1;
-    std::optional<NewDesignChoice> choice =
-        m_doc.GetHost() ? m_doc.GetHost()->RunNewDesignDialog(folder, &m_doc) : std::optional<NewDesignChoice>();
+    std::optional<NewDesignChoice> choice = m_doc.GetHost()
+                                                ? m_doc.GetHost()->RunNewDesignDialog(folder, &m_doc)
+                                                : std::optional<NewDesignChoice>();
     if (!choice)
         return false;
     if (mark)
@@ -129,7 +130,7 @@ bool DocumentFile::OnNewDocument()
     m_doc.SetBoardSize(choice->size);
     m_doc.SetUserOrigin(choice->origin);
     m_doc.WriteSheetSize();
-    m_doc.LoadSettings();
+    m_doc.BoardIO().LoadSettings();
     StartWithLineAperture(m_doc);
 
     m_doc.SetModifiedFlag(false);
@@ -174,7 +175,8 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
     } else if (names.size() == 1) {
         m_doc.GetSettingFile().SetPath(folder / ToPath(names.front()));
     } else {
-        const int chosen = m_doc.GetHost() ? m_doc.GetHost()->RunSettingFileDialog(ToCp932(folder), names, &m_doc) : -1;
+        const int chosen =
+            m_doc.GetHost() ? m_doc.GetHost()->RunSettingFileDialog(ToCp932(folder), names, &m_doc) : -1;
         if (chosen < 0 || chosen >= static_cast<int>(names.size()))
             return false;
         m_doc.GetSettingFile().SetPath(folder / ToPath(names[static_cast<std::size_t>(chosen)]));
@@ -214,7 +216,7 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         try {
             std::unique_ptr<CArchive> ar = CArchive::OpenFile(file, CArchive::load);
             ar->SetDocument(&m_doc);
-            ok = m_doc.ReadBoardFile(*ar);
+            ok = m_doc.BoardIO().ReadBoardFile(*ar);
         } catch (const ArchiveError& e) {
             ReportFileError(FileError::Open, path, e.what());
             return false;
@@ -231,8 +233,8 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
     SetPathName(path, true);
     StartWithLineAperture(m_doc);
     m_doc.Nets().ReloadNetFile(true);
-    m_doc.ResetPartBoundRects(SheetSet::AllThree);
-    m_doc.ResetViaBounds();
+    m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
+    m_doc.Parts().ResetViaBounds();
     m_doc.SetFolder(ToCp932(folder));
     m_doc.SetModifiedFlag(false);
     m_doc.Undo().ResetEditCount();
@@ -263,7 +265,7 @@ DocumentFile::WriteOutcome DocumentFile::WriteBoardTo(const std::string& target,
                     *backedUp = true;
             });
         }
-        m_doc.WriteBoardFile(*ar);
+        m_doc.BoardIO().WriteBoardFile(*ar);
         ar->Close();
     } catch (const ArchiveError& e) {
         ReportFileError(FileError::Save, target, e.what());
@@ -319,19 +321,21 @@ bool DocumentFile::OnSaveDocument(const std::string& path)
 
     // The settings file follows the board into another folder.
     const fs::path boardFolder = file.parent_path();
-    if (platform::MbsICmp(ToCp932(boardFolder), ToCp932(m_doc.GetSettingFile().GetPath().parent_path())) != 0) {
+    if (platform::MbsICmp(ToCp932(boardFolder), ToCp932(m_doc.GetSettingFile().GetPath().parent_path())) !=
+        0) {
         const std::vector<std::string> names = FindSettingFiles(boardFolder);
         if (names.empty()) {
             AfxMessageBox(_J("基板設計ファイルが見つからないので現在の設定をコピーします"));
-            const fs::path source = m_doc.GetSettingFile().GetPath() == CBoardSettingFile::InstalledMasterPath()
-                                        ? CBoardSettingFile::MasterReadPath()
-                                        : m_doc.GetSettingFile().GetPath();
+            const fs::path source =
+                m_doc.GetSettingFile().GetPath() == CBoardSettingFile::InstalledMasterPath()
+                    ? CBoardSettingFile::MasterReadPath()
+                    : m_doc.GetSettingFile().GetPath();
             if (!CopyNoOverwrite(source, boardFolder / m_doc.GetSettingFile().GetPath().filename()))
                 AfxMessageBox(_J("基板設計ファイルのコピーに失敗しました"));
         } else {
             m_doc.GetSettingFile().SetPath(boardFolder / ToPath(names.front()));
         }
-        m_doc.LoadSettings();
+        m_doc.BoardIO().LoadSettings();
     }
 
     ClearModifiedAfterSave();
@@ -353,7 +357,9 @@ bool DocumentFile::DoSave(const std::string& path, bool replace)
         // The proposed name: the title up to the first character a file name should not carry.
         // A title showing the full path (Sheet/FullPath) would be cut at its first separator, so a
         // saved board proposes its own file name instead.
-        std::string title = m_doc.GetDocPathName().empty() ? m_doc.GetDocTitle() : ToCp932(ToPath(m_doc.GetDocPathName()).filename());
+        std::string title = m_doc.GetDocPathName().empty()
+                                ? m_doc.GetDocTitle()
+                                : ToCp932(ToPath(m_doc.GetDocPathName()).filename());
         for (std::size_t pos = 0; pos < title.size();) {
             const platform::Cp932Char ch = platform::CharAt(title, pos);
             if (ch.width == 1 && std::strchr(" #%;/\\", title[pos]) != nullptr) {
@@ -367,7 +373,8 @@ bool DocumentFile::DoSave(const std::string& path, bool replace)
             title += ".vbd";
         const std::string proposed =
             m_doc.GetFolder().empty() ? title : ToCp932(ToPath(m_doc.GetFolder()) / ToPath(title));
-        std::optional<std::string> chosen = m_doc.GetHost() ? m_doc.GetHost()->RunSaveAsDialog(proposed) : std::nullopt;
+        std::optional<std::string> chosen =
+            m_doc.GetHost() ? m_doc.GetHost()->RunSaveAsDialog(proposed) : std::nullopt;
         if (!chosen || chosen->empty())
             return false;
         name = *chosen;
@@ -405,7 +412,6 @@ void DocumentFile::OnCloseDocument()
 // backup folder tree.
 
 namespace {
-
 
 // The folder untitled boards are written into: the program's, or the per-user data folder when
 // the program's takes no files.
@@ -451,7 +457,7 @@ std::string DocumentFile::TitleWithoutMark() const
 bool DocumentFile::AutoSave()
 {
     // A board in the middle of an edit is not written.
-    if (!m_doc.IsSelectionEmpty())
+    if (!m_doc.Select().IsSelectionEmpty())
         return true;
     platform::Profile& profile = platform::GetProfile();
     const int threshold = profile.GetInt("FileSave", "UndoCount", 100);

@@ -8,6 +8,7 @@
 #include "document/holes/HoleList.h"
 
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -180,8 +181,8 @@ struct GatheredHole
 std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, std::vector<CVia*>* vias,
                                   std::vector<GatheredHole>& holes)
 {
-    const SheetSet set = doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = doc.GetSetSheet(set, LAYER_MAX);
+    const SheetSet set = doc.Select().IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
+    CSheet* viaParts = doc.Select().GetSetSheet(set, LAYER_MAX);
 
     // The parts whose holes and vias count: the document's part list for the board, the placed
     // parts of the selection when something is selected.
@@ -199,7 +200,7 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (!layers[layer])
             continue;
-        CSheet* sheet = doc.GetSetSheet(set, layer);
+        CSheet* sheet = doc.Select().GetSetSheet(set, layer);
         if (!sheet)
             continue;
         if (vias && (doc.GetBoardSheet(layer)->GetType() & kHoleLayer) && (kind == 0 || kind == kAllKinds)) {
@@ -325,8 +326,8 @@ struct HoleList::PlatingChanges
 
 int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
 {
-    const SheetSet set = m_doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = m_doc.GetSetSheet(set, LAYER_MAX);
+    const SheetSet set = m_doc.Select().IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
+    CSheet* viaParts = m_doc.Select().GetSetSheet(set, LAYER_MAX);
     const LayerStack& stack = m_doc.GetLayerStack();
     const bool oneSided = stack.wireCount < 2;
     std::vector<CVia*> vias;

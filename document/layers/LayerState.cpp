@@ -2,7 +2,6 @@
 
 #include "document/layers/LayerState.h"
 
-
 #include "document/VELTADoc.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
@@ -54,14 +53,14 @@ void LayerState::LayerSaveRestore(bool shift)
 {
     auto setBytes = [this](int layer, bool display, bool enable) {
         for (SheetSet set : kSheetSets) {
-            tagLAYER* record = m_doc.GetSetSheet(set, layer)->GetLayerPoint();
+            tagLAYER* record = m_doc.Select().GetSetSheet(set, layer)->GetLayerPoint();
             record->display = display ? 1 : 0;
             record->enable = enable ? 1 : 0;
         }
     };
     auto viaPartBytes = [this](bool on) {
         for (SheetSet set : kSheetSets) {
-            tagLAYER* record = m_doc.GetSetSheet(set, LAYER_MAX)->GetLayerPoint();
+            tagLAYER* record = m_doc.Select().GetSetSheet(set, LAYER_MAX)->GetLayerPoint();
             record->display = on ? 1 : 0;
             record->enable = on ? 1 : 0;
         }
@@ -74,15 +73,14 @@ void LayerState::LayerSaveRestore(bool shift)
             m_layerStates[static_cast<std::size_t>(layer)] = sheet.IsEnable() ? 2 : sheet.IsDisp() ? 1 : 0;
         }
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            if (layer != current &&
-                m_doc.GetBoardSheet(layer)->GetLayer().order >= currentOrder)
+            if (layer != current && m_doc.GetBoardSheet(layer)->GetLayer().order >= currentOrder)
                 setBytes(layer, false, false);
         }
         m_doc.BuildLayerLists();
         m_doc.ToolBar().FillLayerCombo(false);
         viaPartBytes(!shift);
-        m_doc.ResetViaBounds();
-        m_doc.ResetPartBoundRects(SheetSet::AllThree);
+        m_doc.Parts().ResetViaBounds();
+        m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
         if (m_doc.GetHost())
             m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
         m_bLayerSaved = true;
@@ -99,8 +97,8 @@ void LayerState::LayerSaveRestore(bool shift)
     m_doc.ToolBar().FillLayerCombo(false);
     viaPartBytes(true);
     if (m_doc.GetDisplayList().size() > 1) {
-        m_doc.ResetViaBounds();
-        m_doc.ResetPartBoundRects(SheetSet::AllThree);
+        m_doc.Parts().ResetViaBounds();
+        m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
         if (m_doc.GetHost())
             m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
@@ -115,10 +113,12 @@ bool LayerState::CanLayerSaveRestore()
             onlyCurrent = false;
     if (onlyCurrent && m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty())
         return true;
-    if (!m_doc.GetCurrentSelectionSheet()->IsEmpty() || m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty() || (m_doc.GetHost() && m_doc.GetHost()->IsShiftDown()))
+    if (!m_doc.GetCurrentSelectionSheet()->IsEmpty() || m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty() ||
+        (m_doc.GetHost() && m_doc.GetHost()->IsShiftDown()))
         return false;
     for (POSITION pos = m_doc.GetSelectionSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
-        if (m_doc.GetSelectionSheet(LAYER_MAX)->GetNextPart(pos)->GetLayerCount(m_doc.GetCurrentLayer(), 0, 0) > 0)
+        if (m_doc.GetSelectionSheet(LAYER_MAX)->GetNextPart(pos)->GetLayerCount(m_doc.GetCurrentLayer(), 0,
+                                                                                0) > 0)
             return true;
     return (m_doc.GetCurrentBoardSheet()->GetType() & 0x110001) != 0;
 }
@@ -156,8 +156,7 @@ void LayerState::SwapLayers(const int* first, const int* second, int count)
     group = 0;
     for (const auto& [a, b] : pairs) {
         m_doc.Undo().StoreUndoItem(m_doc.GetBoardSheet(a), a, group, UndoKind::Replacement);
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoardSheet(b), b, group + 1,
-                             UndoKind::Replacement);
+        m_doc.Undo().StoreUndoItem(m_doc.GetBoardSheet(b), b, group + 1, UndoKind::Replacement);
         group += 2;
     }
 }
@@ -175,10 +174,8 @@ void LayerState::OnLayerSwap()
     if (first == second || first < 0 || second < 0 || first >= LAYER_MAX || second >= LAYER_MAX)
         return;
     SwapLayers(&first, &second, 1);
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr,
-                            m_doc.GetBoardSheet(first));
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr,
-                            m_doc.GetBoardSheet(second));
+    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_doc.GetBoardSheet(first));
+    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_doc.GetBoardSheet(second));
 }
 
 std::string LayerState::GetLayerListText(int which, int kind)
@@ -194,7 +191,8 @@ std::string LayerState::GetLayerListText(int which, int kind)
         layers.insert(m_doc.GetViaList2().begin(), m_doc.GetViaList2().end());
         break;
     case 128: {
-        const std::vector<std::uint8_t>& list = which == 1 ? m_doc.GetViaList3First() : m_doc.GetViaList3Other();
+        const std::vector<std::uint8_t>& list =
+            which == 1 ? m_doc.GetViaList3First() : m_doc.GetViaList3Other();
         layers.insert(list.begin(), list.end());
         break;
     }

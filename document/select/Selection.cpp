@@ -231,14 +231,15 @@ void Selection::SelectTextsInRect(CDRect rect)
         CSheet& s = *GetSetSheet(SheetSet::Selection, layer);
         CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
         if (layer == m_doc.GetCurrentLayer()) {
-            MoveWhere(*m_doc.GetBoardSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX), KIND_PART, [&](CItemBase* item) {
-                std::vector<CText*> texts;
-                static_cast<CPart*>(item)->GetTextList(&texts, layer);
-                for (CText* text : texts)
-                    if (text->CheckPoint(rect))
-                        return true;
-                return false;
-            });
+            MoveWhere(*m_doc.GetBoardSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX), KIND_PART,
+                      [&](CItemBase* item) {
+                          std::vector<CText*> texts;
+                          static_cast<CPart*>(item)->GetTextList(&texts, layer);
+                          for (CText* text : texts)
+                              if (text->CheckPoint(rect))
+                                  return true;
+                          return false;
+                      });
             CopyItems(*m_doc.GetReplacedSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX));
             m_doc.RepaintRect() |= m_doc.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
         }
@@ -284,7 +285,8 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHos
 
 int Selection::DeselectLine(CLine line)
 {
-    return DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), line, m_doc.GetHost());
+    return DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), line,
+                         m_doc.GetHost());
 }
 
 void Selection::DeselectArc(CArc arc)
@@ -304,7 +306,8 @@ void Selection::DeselectSur(CSur sur)
 
 void Selection::DeselectPart(CPart part)
 {
-    if (DeselectEqual(*m_doc.GetSelectionSheet(LAYER_MAX), *m_doc.GetBoardSheet(LAYER_MAX), part, m_doc.GetHost()))
+    if (DeselectEqual(*m_doc.GetSelectionSheet(LAYER_MAX), *m_doc.GetBoardSheet(LAYER_MAX), part,
+                      m_doc.GetHost()))
         m_doc.GetPartList().clear();
 }
 
@@ -557,7 +560,8 @@ int Selection::CountLayerItems(int layer, int commandId)
     if (layer < 0 || layer >= LAYER_MAX)
         return 0;
     const auto index = static_cast<std::size_t>(layer);
-    return m_doc.GetBoardSheet(index)->GetCount(commandId) + m_doc.GetSelectionSheet(index)->GetCount(commandId) +
+    return m_doc.GetBoardSheet(index)->GetCount(commandId) +
+           m_doc.GetSelectionSheet(index)->GetCount(commandId) +
            m_doc.GetBoardSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId) +
            m_doc.GetSelectionSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId);
 }
@@ -610,7 +614,8 @@ void Selection::RotateSelection(const CDPoint& centre, double angle)
 
 void Selection::RotateSelectionText(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(), [&](CSheet& sheet) { sheet.RotateText(centre, angle); });
+    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(),
+                          [&](CSheet& sheet) { sheet.RotateText(centre, angle); });
 }
 
 void Selection::MirrorSelectionX(double axis)

@@ -2,7 +2,6 @@
 
 #include "document/text/TextSearch.h"
 
-
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
 
@@ -59,7 +58,7 @@ bool TextSearch::FindString(bool next)
                 parts.push_back(part);
         }
         for (CPart* part : parts)
-            m_doc.SelectItem(part, LAYER_MAX);
+            m_doc.Select().SelectItem(part, LAYER_MAX);
         std::vector<CItemBase*> hits;
         for (POSITION pos = m_doc.GetCurrentBoardSheet()->GetFirstLinePos(); pos;) {
             CLine* line = m_doc.GetCurrentBoardSheet()->GetNextLine(pos);
@@ -75,8 +74,8 @@ bool TextSearch::FindString(bool next)
                 hits.push_back(text);
         }
         for (CItemBase* item : hits)
-            m_doc.SelectItem(item, m_doc.GetCurrentLayer());
-        if (!m_doc.IsSelectionEmpty() && m_doc.GetHost())
+            m_doc.Select().SelectItem(item, m_doc.GetCurrentLayer());
+        if (!m_doc.Select().IsSelectionEmpty() && m_doc.GetHost())
             m_doc.GetHost()->SetActiveTool(22);
         return true;
     }
@@ -178,7 +177,7 @@ bool TextSearch::FindString(bool next)
 void TextSearch::SetTextSelection(const CDRect& area)
 {
     for (const auto& entry : m_doc.GetDisplayList())
-        if (CSheet* sheet = m_doc.GetSetSheet(SheetSet::Selection, entry.second))
+        if (CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second))
             sheet->SetTextSel(area);
     m_doc.GetSelectionSheet(LAYER_MAX)->SetTextSel(area);
 }
@@ -186,7 +185,7 @@ void TextSearch::SetTextSelection(const CDRect& area)
 void TextSearch::ResetTextSelection()
 {
     for (const auto& entry : m_doc.GetDisplayList())
-        if (CSheet* sheet = m_doc.GetSetSheet(SheetSet::Selection, entry.second))
+        if (CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second))
             sheet->ResetTextSel();
     m_doc.GetSelectionSheet(LAYER_MAX)->ResetTextSel();
 }

@@ -269,7 +269,7 @@ TEST_F(BoardOpenSaveTest, ANewBoardStartsOnTheMaster)
 {
     host.anyMarked = true;
     auto cancelled = NewDoc();
-    EXPECT_FALSE(cancelled->OnNewDocument());
+    EXPECT_FALSE(cancelled->File().OnNewDocument());
     EXPECT_EQ(cancelled->GetSettingFile().GetPath(), Master());
     EXPECT_EQ(host.newDesignFolders, std::vector<std::string>{""});
     EXPECT_FALSE(cancelled->File().IsNewBoardMarked());
@@ -279,9 +279,9 @@ TEST_F(BoardOpenSaveTest, NewBoardsAreNamedWithARunningNumber)
 {
     host.newDesign = NewDesignChoice{Cp(BoardFolder()), Cp(Board()), CDSize(150, 120), CDPoint(0, 0)};
     auto first = NewDoc();
-    ASSERT_TRUE(first->OnNewDocument());
+    ASSERT_TRUE(first->File().OnNewDocument());
     auto second = NewDoc();
-    ASSERT_TRUE(second->OnNewDocument());
+    ASSERT_TRUE(second->File().OnNewDocument());
     const std::string a = first->GetDocTitle();
     const std::string b = second->GetDocTitle();
     ASSERT_EQ(a.rfind("VELTA", 0), 0u) << a;

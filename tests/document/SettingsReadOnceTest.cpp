@@ -108,7 +108,7 @@ TEST_F(SettingsReadOnceTest, ANewOrOpenedBoardReadsItsSettingsFileOnce)
     OpenCounter opens({BoardFolder(), Master().parent_path()});
     host.newDesign = NewDesignChoice{Cp(BoardFolder()), Cp(Board()), CDSize(150, 120), CDPoint(0, 0)};
     auto made = NewDoc();
-    ASSERT_TRUE(made->OnNewDocument());
+    ASSERT_TRUE(made->File().OnNewDocument());
     // Once to write the board's size into it; the sections come from the text written.
     EXPECT_EQ(opens.Take(), (std::map<std::string, int>{{"board.bpf", 1}}));
     EXPECT_EQ(Settings(*made), expected);

@@ -11,6 +11,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -36,38 +37,19 @@ bool ItemAt(CSheet& sheet, const CDPoint& point)
     std::vector<CItemBase*> found;
     sheet.GetItemsIn(0x1FF & ~(KIND_PART | KIND_VIA), CDRect(point.x, point.y, point.x, point.y), found);
     for (CItemBase* item : found) {
-        switch (item->GetKind()) {
-        case KIND_LINE:
-            if (static_cast<CLine*>(item)->CheckPoint(point))
-                return true;
-            break;
-        case KIND_ARC:
-            if (static_cast<CArc*>(item)->CheckPoint(point))
-                return true;
-            break;
-        case KIND_LAND:
-            if (static_cast<CLand*>(item)->CheckPoint(point))
-                return true;
-            break;
-        case KIND_HOLE:
-            if (static_cast<CHole*>(item)->CheckPoint(point))
-                return true;
-            break;
-        case KIND_TEXT:
-            if (static_cast<CText*>(item)->CheckPoint(point))
-                return true;
-            break;
-        case KIND_SUR:
-            if (static_cast<CSur*>(item)->CheckPoint(point, false))
-                return true;
-            break;
-        case KIND_TER:
-            if (static_cast<CTer*>(item)->CheckPoint(point))
-                return true;
-            break;
-        default:
-            break;
-        }
+        bool hit = false;
+        VisitItem(*item, Overloaded{
+                             [&](CLine& line) { hit = line.CheckPoint(point); },
+                             [&](CArc& arc) { hit = arc.CheckPoint(point); },
+                             [&](CLand& land) { hit = land.CheckPoint(point); },
+                             [&](CHole& hole) { hit = hole.CheckPoint(point); },
+                             [&](CText& text) { hit = text.CheckPoint(point); },
+                             [&](CSur& sur) { hit = sur.CheckPoint(point, false); },
+                             [&](CTer& ter) { hit = ter.CheckPoint(point); },
+                             Ignore<CPart, CVia>{},
+                         });
+        if (hit)
+            return true;
     }
     return false;
 }

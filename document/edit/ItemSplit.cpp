@@ -7,6 +7,7 @@
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
 #include "model/items/Arc.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
@@ -89,101 +90,101 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
         }
         repaint();
     };
-    switch (item->GetKind()) {
-    case KIND_LINE: {
-        CLine line(*static_cast<CLine*>(item));
-        m_doc.RepaintRect() = line.GetBoundingRect();
-        line.SetCheck(false);
-        if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
-            line.SetCheck(point, true);
-            m_doc.Select().ClearSheets(SheetSet::Replaced, false);
-            SplitMarkEnd(item, layer);
-            selection.NewLine(line);
-            repaint();
-            return true;
-        }
-        // Only a point on the line (within the point tolerance) cuts it.
-        CDPoint at = point;
-        if (!line.CrossPoint(&at) || !(at == point))
-            return false;
-        std::unique_ptr<CLine> first, second;
-        SplitLine(line, at, first, second);
-        storeHalves(IsDimensioned(line), *first, *second);
-        return true;
-    }
-    case KIND_ARC: {
-        CArc arc(*static_cast<CArc*>(item));
-        m_doc.RepaintRect() = arc.GetBoundingRect();
-        const CDPoint snapped = m_doc.Snap().SnapToGrid(point, true);
-        arc.SetCheck(false);
-        int end = 0;
-        if (arc.GetStartPoint() == point || arc.GetStartPoint() == snapped)
-            end = 1;
-        else if (arc.GetEndPoint() == point || arc.GetEndPoint() == snapped)
-            end = 2;
-        if (end != 0) {
-            arc.SetCheck(end, true);
-            m_doc.Select().ClearSheets(SheetSet::Replaced, false);
-            SplitMarkEnd(item, layer);
-            selection.NewArc(arc);
-            repaint();
-            return true;
-        }
-        CDPoint at = point;
-        if (!arc.CrossPoint(&at))
-            return false;
-        std::unique_ptr<CArc> first, second;
-        SplitArc(arc, at, first, second);
-        storeHalves(IsDimensioned(arc), *first, *second);
-        return true;
-    }
-    case KIND_SUR: {
-        CSur* sur = static_cast<CSur*>(item);
-        CItemBase* element = sur->GetFrameItem(point);
-        if (!element)
-            return false;
-        CDPoint at = m_doc.Snap().SnapToGrid(point, false);
-        std::unique_ptr<CLine> firstLine, secondLine;
-        std::unique_ptr<CArc> firstArc, secondArc;
-        if (element->GetKind() == KIND_LINE) {
-            CLine line(*static_cast<CLine*>(element));
-            const CDPoint snapped = at;
-            if (!line.CrossPoint(&at) || !(at == snapped))
-                return false;
-            SplitLine(line, at, firstLine, secondLine);
-        } else if (element->GetKind() == KIND_ARC) {
-            CArc arc(*static_cast<CArc*>(element));
-            if (!arc.CrossPoint(&at))
-                return false;
-            SplitArc(arc, at, firstArc, secondArc);
-        } else {
-            return false;
-        }
-        m_doc.RepaintRect() = sur->GetBoundingRect();
-        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
-        m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
-        CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
-        m_doc.GetBoardSheet(layer)->DeleteItem(sur);
-        if (!copy)
-            return false;
-        copy->ModifyType(0x2000, 0);
-        if (CItemBase* old = copy->GetFrameItem(point))
-            copy->DeleteItem(old);
-        if (firstLine) {
-            copy->AddLine(std::move(firstLine));
-            copy->AddLine(std::move(secondLine));
-        } else {
-            copy->AddArc(std::move(firstArc));
-            copy->AddArc(std::move(secondArc));
-        }
-        copy->ResetBounding();
-        m_doc.RepaintRect() |= copy->GetBoundingRect();
-        repaint();
-        return true;
-    }
-    default:
-        return false;
-    }
+    return VisitItem(*item, Overloaded{
+                                [&](CLine& original) {
+                                    CLine line(original);
+                                    m_doc.RepaintRect() = line.GetBoundingRect();
+                                    line.SetCheck(false);
+                                    if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
+                                        line.SetCheck(point, true);
+                                        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+                                        SplitMarkEnd(item, layer);
+                                        selection.NewLine(line);
+                                        repaint();
+                                        return true;
+                                    }
+                                    // Only a point on the line (within the point tolerance) cuts it.
+                                    CDPoint at = point;
+                                    if (!line.CrossPoint(&at) || !(at == point))
+                                        return false;
+                                    std::unique_ptr<CLine> first, second;
+                                    SplitLine(line, at, first, second);
+                                    storeHalves(IsDimensioned(line), *first, *second);
+                                    return true;
+                                },
+                                [&](CArc& original) {
+                                    CArc arc(original);
+                                    m_doc.RepaintRect() = arc.GetBoundingRect();
+                                    const CDPoint snapped = m_doc.Snap().SnapToGrid(point, true);
+                                    arc.SetCheck(false);
+                                    int end = 0;
+                                    if (arc.GetStartPoint() == point || arc.GetStartPoint() == snapped)
+                                        end = 1;
+                                    else if (arc.GetEndPoint() == point || arc.GetEndPoint() == snapped)
+                                        end = 2;
+                                    if (end != 0) {
+                                        arc.SetCheck(end, true);
+                                        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+                                        SplitMarkEnd(item, layer);
+                                        selection.NewArc(arc);
+                                        repaint();
+                                        return true;
+                                    }
+                                    CDPoint at = point;
+                                    if (!arc.CrossPoint(&at))
+                                        return false;
+                                    std::unique_ptr<CArc> first, second;
+                                    SplitArc(arc, at, first, second);
+                                    storeHalves(IsDimensioned(arc), *first, *second);
+                                    return true;
+                                },
+                                [&](CSur& original) {
+                                    CSur* sur = &original;
+                                    CItemBase* element = sur->GetFrameItem(point);
+                                    if (!element)
+                                        return false;
+                                    CDPoint at = m_doc.Snap().SnapToGrid(point, false);
+                                    std::unique_ptr<CLine> firstLine, secondLine;
+                                    std::unique_ptr<CArc> firstArc, secondArc;
+                                    if (CLine* elementLine = ItemAs<CLine>(element)) {
+                                        CLine line(*elementLine);
+                                        const CDPoint snapped = at;
+                                        if (!line.CrossPoint(&at) || !(at == snapped))
+                                            return false;
+                                        SplitLine(line, at, firstLine, secondLine);
+                                    } else if (CArc* elementArc = ItemAs<CArc>(element)) {
+                                        CArc arc(*elementArc);
+                                        if (!arc.CrossPoint(&at))
+                                            return false;
+                                        SplitArc(arc, at, firstArc, secondArc);
+                                    } else {
+                                        return false;
+                                    }
+                                    m_doc.RepaintRect() = sur->GetBoundingRect();
+                                    m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+                                    m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
+                                    CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
+                                    m_doc.GetBoardSheet(layer)->DeleteItem(sur);
+                                    if (!copy)
+                                        return false;
+                                    copy->ModifyType(0x2000, 0);
+                                    if (CItemBase* old = copy->GetFrameItem(point))
+                                        copy->DeleteItem(old);
+                                    if (firstLine) {
+                                        copy->AddLine(std::move(firstLine));
+                                        copy->AddLine(std::move(secondLine));
+                                    } else {
+                                        copy->AddArc(std::move(firstArc));
+                                        copy->AddArc(std::move(secondArc));
+                                    }
+                                    copy->ResetBounding();
+                                    m_doc.RepaintRect() |= copy->GetBoundingRect();
+                                    repaint();
+                                    return true;
+                                },
+                                // The other kinds are not split.
+                                [](ItemClass auto&) { return false; },
+                            });
 }
 
 // ---------------------------------------------------------------------------------------------

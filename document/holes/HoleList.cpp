@@ -13,6 +13,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -97,26 +98,20 @@ bool CopperMeetsHole(CSheet& sheet, CHole* hole, const CDRect& rect, std::vector
     near.clear();
     sheet.GetItemsIn(kCopperKinds, rect, near);
     for (CItemBase* item : near) {
-        switch (item->GetKind()) {
-        case KIND_LINE:
-            if (hole->CheckPoint(item->GetBoundingRect()) && static_cast<CLine*>(item)->CheckPoint(at))
-                return true;
-            break;
-        case KIND_LAND:
-            if (hole->CheckPoint(item->GetBoundingRect()))
-                return true;
-            break;
-        case KIND_SUR:
-            if (static_cast<CSur*>(item)->CheckPoint(at, false))
-                return true;
-            break;
-        case KIND_ARC:
-            if (hole->CheckPoint(item->GetBoundingRect()) && static_cast<CArc*>(item)->CheckPoint(at))
-                return true;
-            break;
-        default:
-            break;
-        }
+        bool meets = false;
+        VisitItem(*item, Overloaded{
+                             [&](CLine& line) {
+                                 meets = hole->CheckPoint(item->GetBoundingRect()) && line.CheckPoint(at);
+                             },
+                             [&](CLand&) { meets = hole->CheckPoint(item->GetBoundingRect()); },
+                             [&](CSur& sur) { meets = sur.CheckPoint(at, false); },
+                             [&](CArc& arc) {
+                                 meets = hole->CheckPoint(item->GetBoundingRect()) && arc.CheckPoint(at);
+                             },
+                             Ignore<CPart, CVia, CText, CHole, CTer>{},
+                         });
+        if (meets)
+            return true;
     }
     return false;
 }

@@ -10,6 +10,7 @@
 #include "document/ItemFinder.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -35,26 +36,12 @@ bool Touches(const CDRect& a, const CDRect& b)
 // Whether an item of the kind lies in or touches the rectangle (terminals by their bounds).
 bool InRect(CItemBase* item, const CDRect& rect)
 {
-    switch (item->GetKind()) {
-    case KIND_TER:
-        return Touches(item->GetBoundingRect(), rect);
-    case KIND_LAND:
-        return static_cast<CLand*>(item)->CheckPoint(rect) != 0;
-    case KIND_LINE:
-        return static_cast<CLine*>(item)->CheckPoint(rect);
-    case KIND_ARC:
-        return static_cast<CArc*>(item)->CheckPoint(rect);
-    case KIND_SUR:
-        return static_cast<CSur*>(item)->CheckPoint(rect) != 0;
-    case KIND_HOLE:
-        return static_cast<CHole*>(item)->CheckPoint(rect) != 0;
-    case KIND_TEXT:
-        return static_cast<CText*>(item)->CheckPoint(rect) != 0;
-    case KIND_VIA:
-        return static_cast<CVia*>(item)->CheckPoint(rect) != 0;
-    default:
-        return false;
-    }
+    return VisitItem(*item, Overloaded{
+                                [&](CTer&) { return Touches(item->GetBoundingRect(), rect); },
+                                [](CPart&) { return false; },
+                                // Lands, lines, arcs, surfaces, holes, texts and vias by their own test.
+                                [&](ItemClass auto& other) -> bool { return other.CheckPoint(rect) != 0; },
+                            });
 }
 
 // Moves the items of a kind that the test picks from one sheet to another, in list order: a copy
@@ -177,15 +164,15 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
     }
     for (int kind : {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_HOLE, KIND_TEXT}) {
         MoveWhere(s, t, kind, inRect);
-        auto prepare = [&rect, kind](CItemBase* item) {
-            if (kind == KIND_LINE)
-                static_cast<CLine*>(item)->SetCheck(rect);
-            else if (kind == KIND_ARC)
-                static_cast<CArc*>(item)->SetCheck(rect);
+        auto prepare = [&rect](CItemBase* item) {
+            if (CLine* line = ItemAs<CLine>(item))
+                line->SetCheck(rect);
+            else if (CArc* arc = ItemAs<CArc>(item))
+                arc->SetCheck(rect);
         };
-        auto stored = [&rect, kind](CItemBase* copy) {
-            if (kind == KIND_SUR)
-                static_cast<CSur*>(copy)->SetCheck(rect);
+        auto stored = [&rect](CItemBase* copy) {
+            if (CSur* sur = ItemAs<CSur>(copy))
+                sur->SetCheck(rect);
         };
         MoveWhere(b, s, kind, inRect, prepare, stored);
     }
@@ -473,17 +460,17 @@ void Selection::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
         for (POSITION pos = source->GetFirstItemPos(kind); pos;) {
             const POSITION here = pos;
             CItemBase* item = source->GetNextItem(kind, pos);
-            const bool marked = kind == KIND_LINE ? static_cast<CLine*>(item)->CheckSelect()
-                                                  : static_cast<CArc*>(item)->CheckSelect();
+            CLine* line = ItemAs<CLine>(item);
+            const bool marked = line ? line->CheckSelect() : ItemAs<CArc>(item)->CheckSelect();
             if (marked)
                 continue;
             covered |= FreshBounds(item);
             if (target) {
                 CItemBase* copy = target->StoreCopy(*item);
-                if (copy && kind == KIND_LINE)
-                    static_cast<CLine*>(copy)->SetCheck(false);
-                else if (copy)
-                    static_cast<CArc*>(copy)->SetCheck(false);
+                if (CLine* lineCopy = ItemAs<CLine>(copy))
+                    lineCopy->SetCheck(false);
+                else if (CArc* arcCopy = ItemAs<CArc>(copy))
+                    arcCopy->SetCheck(false);
             }
             if (remove)
                 source->DeleteItemAt(kind, here);
@@ -802,14 +789,12 @@ bool Selection::WalkChain(const CDPoint& point, int layer, bool followCross, boo
         if (!item)
             continue;
         CDPoint start, end;
-        if (item->GetKind() == KIND_LINE) {
-            CLine* line = static_cast<CLine*>(item);
+        if (CLine* line = ItemAs<CLine>(item)) {
             if (select)
                 line->SetCheck(3, true);
             start = line->GetStartPoint();
             end = line->GetEndPoint();
-        } else {
-            CArc* arc = static_cast<CArc*>(item);
+        } else if (CArc* arc = ItemAs<CArc>(item)) {
             if (select)
                 arc->SetCheck(3, true);
             start = arc->GetStartPoint();

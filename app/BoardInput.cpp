@@ -4,6 +4,9 @@
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
+#include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -111,12 +114,12 @@ void BoardInput::Prompt(const char* utf8)
 
 CDPoint BoardInput::Snap(const CDPoint& point) const
 {
-    return m_doc ? m_doc->SnapToGrid(point, m_bSnapItem) : point;
+    return m_doc ? m_doc->Snap().SnapToGrid(point, m_bSnapItem) : point;
 }
 
 CDRect BoardInput::SelectionBounds()
 {
-    return m_doc ? m_doc->GetItemsRect(SheetSet::Selection) : CDRect();
+    return m_doc ? m_doc->Select().GetItemsRect(SheetSet::Selection) : CDRect();
 }
 
 int BoardInput::CurrentWiringPos()
@@ -142,7 +145,7 @@ void BoardInput::SaveCommand()
 void BoardInput::RestoreCommand()
 {
     m_nCommand = m_nSavedCommand;
-    if (m_nCommand == 0 && m_doc && m_doc->IsSelectionEmpty())
+    if (m_nCommand == 0 && m_doc && m_doc->Select().IsSelectionEmpty())
         RestoreInputCommand();
 }
 
@@ -178,7 +181,7 @@ void BoardInput::OnInputCommand(int id)
 void BoardInput::OnUpdateInputCommand(int id, bool& enabled, bool& checked)
 {
     enabled = true;
-    if (m_doc && !m_doc->IsSelectionEmpty() && m_nCommand != 0)
+    if (m_doc && !m_doc->Select().IsSelectionEmpty() && m_nCommand != 0)
         enabled = false;
     // Parts come from the registered library files: without one there is nothing to place.
     if (id == ID_INPUT_PART && m_doc && (!m_doc->HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
@@ -197,8 +200,8 @@ void BoardInput::OnEditMove(int id)
 {
     m_nCommand = id == ID_EDIT_DUPLICATE ? kCopyBase : id == ID_ATTR_MOVE ? int{ID_ATTR_MOVE} : kMoveBase;
     if (id == ID_ATTR_MOVE && m_doc) {
-        m_doc->ResetTextSelection();
-        m_doc->SetTextSelection(m_port.VisibleBoardRect());
+        m_doc->TextFind().ResetTextSelection();
+        m_doc->TextFind().SetTextSelection(m_port.VisibleBoardRect());
     }
     Prompt("基準点を左クリックで指示");
 }
@@ -207,15 +210,15 @@ bool BoardInput::CanSelectAll()
 {
     if (!m_doc || m_bInputBusy)
         return false;
-    return m_doc->CountItems(SheetSet::Board, 0) > 0;
+    return m_doc->Select().CountItems(SheetSet::Board, 0) > 0;
 }
 
 void BoardInput::OnSelectAll()
 {
     if (!CanSelectAll())
         return;
-    m_doc->MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
-    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
+    m_doc->Select().MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
+    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
     if (m_nCommand != kMoveBase && m_nCommand != kCopyBase) {
         SaveCommand();
         m_nCommand = kMoveBase;
@@ -228,13 +231,13 @@ void BoardInput::EndCommand()
     if (!m_doc)
         return;
     m_pointer.DrawRubberRect(false);
-    const bool hadSelection = !m_doc->IsSelectionEmpty();
+    const bool hadSelection = !m_doc->Select().IsSelectionEmpty();
     if (hadSelection) {
         if (m_nCommand == kMoveBase || m_nCommand == kMoving || m_nCommand == kCopyBase ||
             m_nCommand == ID_ATTR_MOVE)
-            m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
+            m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
         m_bShowNets = false;
-        m_doc->ClearSheets(SheetSet::Selection, m_nCommand == ID_EDIT_PASTE);
+        m_doc->Select().ClearSheets(SheetSet::Selection, m_nCommand == ID_EDIT_PASTE);
         m_doc->BuildLayerLists();
         m_port.InvalidateAll();
     }
@@ -249,7 +252,7 @@ void BoardInput::EndCommand()
     m_pFloatSur = nullptr;
     if (m_nCommand == ID_EDIT_PASTE) {
         // The selection that was there before the paste comes back.
-        m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, true, false);
+        m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, true, false);
         RestoreInputCommand();
         m_bInputBusy = false;
         return;
@@ -340,7 +343,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
         return nullptr;
     const double tolerance = std::max(m_doc->GetHitTolerance(), 1e-6);
     const SheetSet set = mode == 2 ? SheetSet::Selection : SheetSet::Board;
-    CSheet* viaParts = m_doc->GetSetSheet(set, LAYER_MAX);
+    CSheet* viaParts = m_doc->Select().GetSetSheet(set, LAYER_MAX);
     if (m_nCommand == ID_PART_NUMBER_CLICK) {
         if (!viaParts)
             return nullptr;
@@ -368,7 +371,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
         }
     }
     for (const auto& entry : m_doc->GetDisplayList()) {
-        CSheet* sheet = m_doc->GetSetSheet(set, entry.second);
+        CSheet* sheet = m_doc->Select().GetSetSheet(set, entry.second);
         if (!sheet)
             continue;
         for (int kind : kLayerKinds) {
@@ -410,9 +413,9 @@ int BoardInput::SelectAtPoint(const CDPoint& point)
     CItemBase* item = HitTest(point, layer, 0, false);
     if (!item)
         return 0;
-    m_doc->SelectItem(item, layer);
+    m_doc->Select().SelectItem(item, layer);
     m_port.InvalidateBoardRect(SelectionBounds());
-    return m_doc->CountItems(SheetSet::Selection, 0);
+    return m_doc->Select().CountItems(SheetSet::Selection, 0);
 }
 
 // --- Left button ---------------------------------------------------------------------------------
@@ -464,7 +467,7 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
         m_nButtonState = 0;
         return;
     }
-    const bool selectionEmpty = m_doc->IsSelectionEmpty();
+    const bool selectionEmpty = m_doc->Select().IsSelectionEmpty();
     if (m_nArcStep < 0 && !m_bInputBusy && m_nCommand != kMoving && m_nCommand != kCopying &&
         m_nCommand != ID_RANGE_SELECT && m_nCommand != ID_EDIT_PASTE &&
         (flags & (MK_SHIFT | MK_CONTROL)) != 0) {
@@ -472,13 +475,13 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
     } else if ((flags & MK_CONTROL) && (m_nCommand == kMoving || m_nCommand == ID_EDIT_PASTE)) {
         if (m_nCommand == ID_EDIT_PASTE) {
             m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
-            m_doc->ClearSheets(SheetSet::Replaced, true);
-        } else if (!m_doc->IsSelectionUnchanged()) {
+            m_doc->Select().ClearSheets(SheetSet::Replaced, true);
+        } else if (!m_doc->Select().IsSelectionUnchanged()) {
             // The move so far is kept: recorded like a finished move, so that undo can bring the
             // originals back (they would otherwise be lost with the replaced-items set).
             m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
             m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-            m_doc->ClearSheets(SheetSet::Replaced, true);
+            m_doc->Select().ClearSheets(SheetSet::Replaced, true);
         }
         m_nCommand = kCopyBase;
         MoveStates(flags, board);
@@ -508,11 +511,11 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
     bool selected = false;
     if (CItemBase* hit = HitTest(point, layer, 2, false)) {
         if (flags & MK_CONTROL)
-            m_doc->DeselectItem(hit, layer);
+            m_doc->Select().DeselectItem(hit, layer);
         else
-            m_doc->DeselectChain(point, layer, false);
+            m_doc->Select().DeselectChain(point, layer, false);
         m_port.InvalidateAll();
-        if (m_doc->IsSelectionEmpty()) {
+        if (m_doc->Select().IsSelectionEmpty()) {
             RestoreInputCommand();
             Prompt(kChooseCommand);
         }
@@ -522,7 +525,7 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
     if (!hit)
         return;
     if (flags & MK_CONTROL) {
-        CItemBase* copy = m_doc->SelectItem(hit, layer);
+        CItemBase* copy = m_doc->Select().SelectItem(hit, layer);
         if (CLine* line = ItemAs<CLine>(copy))
             line->SetCheck(true);
         else if (CArc* arc = ItemAs<CArc>(copy))
@@ -531,12 +534,12 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
     } else if (CLine* line = ItemAs<CLine>(hit)) {
         const CDPoint start = line->GetStartPoint();
         const CDPoint end = line->GetEndPoint();
-        selected = m_doc->SelectChain(start, layer, false);
-        selected = m_doc->SelectChain(end, layer, false) || selected;
+        selected = m_doc->Select().SelectChain(start, layer, false);
+        selected = m_doc->Select().SelectChain(end, layer, false) || selected;
     } else if (CArc* arc = ItemAs<CArc>(hit)) {
-        selected = m_doc->SelectChain(arc->GetStartPoint(), layer, false);
+        selected = m_doc->Select().SelectChain(arc->GetStartPoint(), layer, false);
     } else {
-        selected = m_doc->SelectItem(hit, layer) != nullptr;
+        selected = m_doc->Select().SelectItem(hit, layer) != nullptr;
     }
     if (selected) {
         m_ptBase = point;
@@ -550,7 +553,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
 {
     switch (m_nCommand) {
     case kMoveBase:
-        if (m_doc->IsSelectionEmpty()) {
+        if (m_doc->Select().IsSelectionEmpty()) {
             RestoreInputCommand();
             return;
         }
@@ -559,16 +562,16 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         m_ptBase = point;
         m_ptCentre = point;
         m_bInputBusy = true;
-        m_bTrackRect = m_doc->IsSelectionMarked(true) ? 0 : 1;
+        m_bTrackRect = m_doc->Select().IsSelectionMarked(true) ? 0 : 1;
         m_nCommand = kMoving;
         return;
     case kMoving:
-        if (!m_doc->IsSelectionUnchanged()) {
+        if (!m_doc->Select().IsSelectionUnchanged()) {
             m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
             m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
         }
-        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-        m_doc->ClearSheets(SheetSet::Replaced, true);
+        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+        m_doc->Select().ClearSheets(SheetSet::Replaced, true);
         m_doc->BuildLayerLists();
         m_bInputBusy = false;
         m_port.InvalidateAll();
@@ -576,8 +579,8 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         return;
     case kCopyBase:
         Prompt(kRotateHint);
-        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
-        m_doc->SetSelectionCheck();
+        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_doc->Select().SetSelectionCheck();
         m_doc->SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_ptBase = point;
@@ -590,11 +593,11 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         const CDRect bounds = SelectionBounds();
         if (point != m_ptCentre || bounds != m_rcSelection) {
             const CDSize d = point - m_ptCentre;
-            m_doc->OffsetSelection(CDPoint(d.cx, d.cy), 0, false);
+            m_doc->Select().OffsetSelection(CDPoint(d.cx, d.cy), 0, false);
             m_ptCentre = point;
         }
         m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
-        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_doc->SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_port.InvalidateAll();
@@ -613,8 +616,8 @@ void BoardInput::RangeSelection(CPoint point)
     CDRect rect(a, b);
     rect.NormalizeRect();
     if (!rect.IsRectEmpty())
-        m_doc->SelectInRect(rect);
-    if (!m_doc->IsSelectionEmpty()) {
+        m_doc->Select().SelectInRect(rect);
+    if (!m_doc->Select().IsSelectionEmpty()) {
         if (m_nCommand == ID_RANGE_SELECT)
             m_nCommand = kMoveBase;
         m_port.InvalidateAll();
@@ -635,13 +638,13 @@ void BoardInput::AttrMoveClick(const CDPoint& point)
         return;
     }
     const CDSize d = point - m_ptCentre;
-    m_doc->OffsetSelectionAttr(CDPoint(d.cx, d.cy));
-    if (!m_doc->IsSelectionUnchanged()) {
+    m_doc->Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
+    if (!m_doc->Select().IsSelectionUnchanged()) {
         m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
         m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     }
-    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-    m_doc->ClearSheets(SheetSet::Replaced, true);
+    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_doc->Select().ClearSheets(SheetSet::Replaced, true);
     m_bInputBusy = false;
     m_port.InvalidateAll();
     RestoreInputCommand();
@@ -654,9 +657,9 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
 {
     if (!m_doc || flags != MK_LBUTTON || m_nCommand == ID_INPUT_PART || m_nCommand == ID_PART_NUMBER_CLICK)
         return;
-    if ((m_nCommand == kMoveBase || m_nCommand == kMoving) && !m_doc->IsSelectionUnchanged())
+    if ((m_nCommand == kMoveBase || m_nCommand == kMoving) && !m_doc->Select().IsSelectionUnchanged())
         return;
-    if (m_bInputBusy && !m_doc->IsSelectionEmpty()) {
+    if (m_bInputBusy && !m_doc->Select().IsSelectionEmpty()) {
         switch (m_nCommand) {
         case ID_INPUT_LINE:
         case ID_INPUT_SUR:
@@ -691,16 +694,16 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
             break;
         }
     }
-    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     if (m_nCommand == kMoving)
         RestoreInputCommand();
-    const CDPoint board = m_doc->SnapToGrid(m_port.DeviceToBoard(point), false);
+    const CDPoint board = m_doc->Snap().SnapToGrid(m_port.DeviceToBoard(point), false);
     m_nButtonState = 0;
     m_bInputBusy = false;
     if (SelectAtPoint(board) == 1) {
         SaveCommand();
         m_port.RunCommand(ID_MODIFY);
-        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     }
     m_port.InvalidateAll();
 }

@@ -10,6 +10,7 @@
 #include "app/ViewZoom.h"
 #include "controls/GfxPopupMenu.h"
 #include "document/VELTADoc.h"
+#include "document/layers/LayerState.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -133,7 +134,7 @@ bool BoardInputView::OnInputViewCommand(int id)
         return true;
     case ID_LAYER_SAVE_RESTORE:
         if (document_)
-            document_->OnLayerSaveRestore();
+            document_->LayerStates().OnLayerSaveRestore();
         return document_ != nullptr;
     default:
         return false;
@@ -156,7 +157,7 @@ bool BoardInputView::OnUpdateInputViewCommand(int id, bool& enabled, bool& check
         return true;
     }
     if (id == ID_LAYER_SAVE_RESTORE) {
-        enabled = document_ && document_->CanLayerSaveRestore();
+        enabled = document_ && document_->LayerStates().CanLayerSaveRestore();
         return true;
     }
     return false;

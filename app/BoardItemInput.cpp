@@ -4,8 +4,10 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/commands/BoardCommands.h"
 #include "document/edit/ItemSplit.h"
 #include "document/parts/PartInput.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -140,7 +142,7 @@ void BoardItemInput::DeleteFloatingLines()
     for (CLine** line : {&m_in.m_pFloatLine, &m_in.m_pFloatLine2}) {
         if (*line) {
             m_port.InvalidateBoardRect((*line)->GetBoundingRect());
-            m_doc->DeleteSelectedItem(*line);
+            m_doc->Select().DeleteSelectedItem(*line);
             *line = nullptr;
         }
     }
@@ -154,7 +156,7 @@ void BoardItemInput::DeleteFloatingItems()
     for (CItemBase* item : items) {
         if (item) {
             m_port.InvalidateBoardRect(item->GetBoundingRect());
-            m_doc->DeleteSelectedItem(item);
+            m_doc->Select().DeleteSelectedItem(item);
         }
     }
     m_in.m_pFloatLand = nullptr;
@@ -277,7 +279,7 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
         Union(m_in.m_pFloatLine->GetBoundingRect(),
               m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(end, 0.0)));
     if (m_in.m_pFloatLine2) {
-        m_doc->DeleteSelectedItem(m_in.m_pFloatLine2);
+        m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine2);
         m_in.m_pFloatLine2 = nullptr;
     }
     ++m_in.m_nSegments;
@@ -287,7 +289,7 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
     if (m_in.m_nChainLayer != 0 && m_in.m_nSegments >= 2 && board && position != 0 &&
         !m_in.IsPlaneSheet(board) && position != m_in.m_nChainLayer &&
         m_doc->GetWireLayerPos(m_doc->GetWireLayer(m_in.m_nChainLayer), false) > 0 &&
-        m_doc->CanPlaceVia(start, false)) {
+        m_doc->Commands().CanPlaceVia(start, false)) {
         const int mask = (1 << (position - 1)) | (1 << (m_in.m_nChainLayer - 1));
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
@@ -297,7 +299,7 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
     }
     m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetCurrentLayer(), group, UndoKind::Added);
     const CLine fixed(*m_in.m_pFloatLine);
-    m_doc->DeselectLine(fixed);
+    m_doc->Select().DeselectLine(fixed);
     m_in.m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(start, end));
 
@@ -334,7 +336,7 @@ void BoardItemInput::ViaAtChainEnd(const CDPoint& point)
     CSheet* board = m_doc->GetCurrentBoardSheet();
     if (m_in.m_nChainLayer == 0 || !board || m_in.IsPlaneSheet(board))
         return;
-    if (m_doc->CanPlaceVia(point, false)) {
+    if (m_doc->Commands().CanPlaceVia(point, false)) {
         if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetCurrentVia(),
                                                                 1 << (m_in.m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
@@ -395,7 +397,7 @@ void BoardItemInput::InputVia(const CDPoint& point)
     if (m_in.m_bInputBusy && m_in.m_pFloatVia) {
         const CDRect before = m_in.m_pFloatVia->GetBoundingRect();
         if (SheetClean(*board).IsDup(m_in.m_pFloatVia, ID_INPUT_VIA, true) ||
-            !m_doc->CanPlaceVia(m_in.m_pFloatVia->GetPoint(), false, m_in.m_pFloatVia)) {
+            !m_doc->Commands().CanPlaceVia(m_in.m_pFloatVia->GetPoint(), false, m_in.m_pFloatVia)) {
             m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatVia->GetBoundingRect()));
             return;
         }
@@ -489,7 +491,7 @@ void BoardItemInput::InputPart(const CDPoint& point)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatPart) {
         m_doc->Undo().StoreUndoForItem(m_in.m_pFloatPart, UndoKind::Added);
-        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_in.m_ptBase = point;
         m_port.InvalidateBoardRect(m_in.m_pFloatPart->GetBoundingRect());
         return;
@@ -556,7 +558,7 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
         m_in.m_pFloatArc = sel->NewArc(radius, m_in.m_nArcStep == 1);
         if (m_in.m_pFloatArc)
             m_in.m_pFloatArc->ModifyType(m_in.m_nArcDirection, 0x100);
-        m_doc->DeleteSelectedItem(m_in.m_pFloatLine);
+        m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine);
         m_in.m_pFloatLine = nullptr;
         m_port.InvalidateBoardRect(LineRect(radius));
         if (m_in.m_pFloatArc)
@@ -594,7 +596,7 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
             sel->DeleteContents();
         } else {
             m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
-            m_doc->DeselectArc(CArc(*arc));
+            m_doc->Select().DeselectArc(CArc(*arc));
         }
         StartRadiusLine(arcEnd);
         m_in.m_pFloatLine->SetEndPoint(point);
@@ -605,7 +607,7 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
     m_in.m_bSwitchBack = false;
     m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
     const CArc fixed(*arc);
-    m_doc->DeselectArc(fixed);
+    m_doc->Select().DeselectArc(fixed);
     m_in.RestoreInputCommand();
     m_in.m_nArcStep = -1;
     if (m_in.m_nCommand == ID_INPUT_SUR && flags != MK_SHIFT && Near(arcEnd, m_in.m_ptFirst) &&
@@ -646,13 +648,13 @@ void BoardItemInput::InputSurface(int flags, const CDPoint& point)
     const CDPoint end = m_in.m_pFloatLine->GetEndPoint();
     if (m_in.m_pFloatLine2) {
         m_port.InvalidateBoardRect(m_in.m_pFloatLine2->GetBoundingRect());
-        m_doc->DeleteSelectedItem(m_in.m_pFloatLine2);
+        m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine2);
         m_in.m_pFloatLine2 = nullptr;
     }
     ++m_in.m_nSegments;
     m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
     const CLine fixed(*m_in.m_pFloatLine);
-    m_doc->DeselectLine(fixed);
+    m_doc->Select().DeselectLine(fixed);
     m_in.m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(fixed.GetStartPoint(), end));
     const bool closes = Near(end, m_in.m_ptFirst) &&
@@ -712,7 +714,7 @@ void BoardItemInput::CloseSurface(int flags)
                 m_in.m_pFloatSur->ModifyType(0x8000, 0);
             m_doc->Undo().StoreUndoForItem(m_in.m_pFloatSur, UndoKind::Added);
             m_port.InvalidateBoardRect(m_in.m_pFloatSur->GetBoundingRect());
-            m_doc->DeselectSur(CSur(*m_in.m_pFloatSur));
+            m_doc->Select().DeselectSur(CSur(*m_in.m_pFloatSur));
         }
     }
     sel->DeleteContents();
@@ -760,7 +762,7 @@ void BoardItemInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
     ++m_in.m_nSegments;
     const CLine path(*m_in.m_pFloatLine);
     board->NewLine(path);
-    m_doc->DeleteSelectedItem(m_in.m_pFloatLine);
+    m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine);
     m_in.m_pFloatLine = sel->NewLine(path.GetEndPoint(), path.GetEndPoint(), 0, 0);
     if (m_in.m_pFloatLine2)
         m_in.m_pFloatLine2->SetEndPoint(path.GetEndPoint());

@@ -4,9 +4,14 @@
 
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
+#include "document/commands/BoardCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
 #include "document/nets/NetBinding.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
+#include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -121,7 +126,7 @@ void BoardKeyCommands::RegisterKeyCommands()
     m_in.RegisterKey('C', [this](int) { return KeyCross(); });
     m_in.RegisterKey('D', [this](int) { return KeyD(); });
     m_in.RegisterKey('E', [this](int) {
-        if (!m_doc || m_in.m_bInputBusy || m_doc->CountItems(SheetSet::Selection, 0) == 0)
+        if (!m_doc || m_in.m_bInputBusy || m_doc->Select().CountItems(SheetSet::Selection, 0) == 0)
             return false;
         m_in.SaveCommand();
         m_port.RunCommand(ID_MODIFY);
@@ -143,7 +148,7 @@ void BoardKeyCommands::RegisterKeyCommands()
     m_in.RegisterKey('L', [this](int) { return KeyL(); });
     m_in.RegisterKey('O', [this](int) { return KeyO(); });
     m_in.RegisterKey('P', [this](int) {
-        if (!m_doc || m_doc->IsSelectionEmpty())
+        if (!m_doc || m_doc->Select().IsSelectionEmpty())
             return false;
         m_port.PostFrameCommand(ID_MAKE_PART);
         return true;
@@ -198,7 +203,7 @@ bool BoardKeyCommands::KeyBackspace()
         for (CLine** line : {&m_in.m_pFloatLine2, &m_in.m_pFloatLine}) {
             if (*line) {
                 m_port.InvalidateBoardRect((*line)->GetBoundingRect());
-                m_doc->DeleteSelectedItem(*line);
+                m_doc->Select().DeleteSelectedItem(*line);
                 *line = nullptr;
             }
         }
@@ -211,7 +216,7 @@ bool BoardKeyCommands::KeyBackspace()
                                   : static_cast<CItemBase*>(m_in.m_pFloatLine);
         if (floating) {
             m_port.InvalidateBoardRect(floating->GetBoundingRect());
-            m_doc->DeleteSelectedItem(floating);
+            m_doc->Select().DeleteSelectedItem(floating);
         }
         if (floating == m_in.m_pFloatArc)
             m_in.m_pFloatArc = nullptr;
@@ -291,7 +296,7 @@ bool BoardKeyCommands::KeyPage(bool up, int flags)
     if (m_in.m_nCommand == ID_INPUT_SUR && m_in.m_nSegments >= 1)
         return true;
     m_doc->ToolBar().StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
-    if (!m_doc->IsSelectionEmpty())
+    if (!m_doc->Select().IsSelectionEmpty())
         m_in.m_rcSelection = m_in.SelectionBounds();
     if (!(flags & MK_CONTROL)) {
         switch (m_in.m_nCommand) {
@@ -323,7 +328,7 @@ bool BoardKeyCommands::KeyArrow(int key, int flags)
     if (flags & MK_SHIFT)
         step *= m_port.LineDivision();
     auto snap = [this, attr](const CDPoint& p) {
-        return attr ? m_doc->SnapAttrPoint(p, false) : m_doc->SnapToGrid(p, false);
+        return attr ? m_doc->Snap().SnapAttrPoint(p, false) : m_doc->Snap().SnapToGrid(p, false);
     };
     const CDPoint p = snap(m_in.m_ptCursor);
     m_port.MoveCursorToBoard(m_in.m_ptCursor);
@@ -355,7 +360,7 @@ bool BoardKeyCommands::KeyArrow(int key, int flags)
 
 bool BoardKeyCommands::KeyDelete()
 {
-    if (!m_doc || m_doc->CountItems(SheetSet::Selection, 0) == 0)
+    if (!m_doc || m_doc->Select().CountItems(SheetSet::Selection, 0) == 0)
         return false;
     // Not while an item floats or a move or copy runs.
     if (IsItemInput(m_in.m_nCommand) || m_in.m_nCommand == kMoving || m_in.m_nCommand == kCopying)
@@ -492,7 +497,7 @@ bool BoardKeyCommands::KeySwitchArc(int flags)
         if (m_in.m_pFloatLine2)
             m_port.InvalidateBoardRect(m_in.m_pFloatLine2->GetBoundingRect());
         // The floating pair goes; a radius line from the anchor to the bend floats instead.
-        m_doc->ClearSheets(SheetSet::Selection, false);
+        m_doc->Select().ClearSheets(SheetSet::Selection, false);
         m_in.m_pFloatLine2 = nullptr;
         m_in.m_pFloatLine = sel->NewLine(m_in.m_ptCentre, m_in.m_ptEnd, 0, 0);
         if (m_in.m_pFloatLine)
@@ -525,7 +530,7 @@ bool BoardKeyCommands::KeySwitchArc(int flags)
 
 bool BoardKeyCommands::CutterChamfer(int commandId)
 {
-    m_doc->SelectCutterTargets(1);
+    m_doc->Select().SelectCutterTargets(1);
     CSheet* sel = m_doc->GetCurrentSelectionSheet();
     const int n = sel ? sel->GetItemCount() : 0;
     if (sel)
@@ -607,7 +612,7 @@ bool BoardKeyCommands::KeyD()
         SendViewCommand(ID_CUTTER_DIVIDE);
         return true;
     }
-    if (m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
+    if (m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return false;
     m_in.m_rcSelection = CDRect();
     ForSelectedLinesAndArcs(true, [](CItemBase* item) {
@@ -680,7 +685,7 @@ bool BoardKeyCommands::KeyJ()
 {
     if (!m_doc)
         return false;
-    const CDPoint point = m_doc->SnapToGrid(m_in.m_ptCursor, m_in.m_bSnapItem);
+    const CDPoint point = m_doc->Snap().SnapToGrid(m_in.m_ptCursor, m_in.m_bSnapItem);
     int layer = 0;
     CItemBase* hit = m_in.HitTest(point, layer, 0, false);
     if (!hit)
@@ -696,7 +701,7 @@ bool BoardKeyCommands::KeyJ()
             m_in.m_pFloatVia = nullptr;
         board->DeleteVia(gone);
         m_port.InvalidateBoardRect(rect);
-    } else if (m_doc->CanPlaceVia(point, true)) {
+    } else if (m_doc->Commands().CanPlaceVia(point, true)) {
         m_in.m_pFloatVia =
             board->NewVia(point, m_doc->GetCurrentVia(), static_cast<int>(m_doc->GetViaLayerMask()));
         if (m_in.m_pFloatVia) {
@@ -720,7 +725,7 @@ bool BoardKeyCommands::KeyO()
         return true;
     }
     CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX);
-    if (m_doc->CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(ID_INPUT_PART) != 1)
+    if (m_doc->Select().CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(ID_INPUT_PART) != 1)
         return false;
     CPart* part = viaParts->GetHeadPart();
     m_in.m_pFloatPart = part;
@@ -800,7 +805,7 @@ bool BoardKeyCommands::KeyW()
     m_doc->Undo().StoreUndoForItem(&after, UndoKind::Replacement);
     m_port.InvalidateBoardRect(after.GetBoundingRect());
     *board += after;
-    m_doc->ClearSheets(SheetSet::Selection, false);
+    m_doc->Select().ClearSheets(SheetSet::Selection, false);
     for (const CSur& sur : skipped)
         board->NewSur(sur);
     m_in.m_pFloatSur = nullptr;
@@ -820,7 +825,7 @@ bool BoardKeyCommands::KeyFlipRotate(int key)
         if (path && path->GetCount(ID_INPUT_LINE) > 0 && CutterChamfer(ID_CUTTER_FILLET))
             return true;
     }
-    if (m_doc->CountItems(SheetSet::Selection, 0) == 0 || m_in.m_nCommand == ID_INPUT_LINE ||
+    if (m_doc->Select().CountItems(SheetSet::Selection, 0) == 0 || m_in.m_nCommand == ID_INPUT_LINE ||
         m_in.m_nCommand == ID_INPUT_ARC || m_in.m_nCommand == ID_INPUT_SUR)
         return false;
     m_port.RunCommand(key == 'R'   ? static_cast<int>(ID_ROTATE)
@@ -846,7 +851,7 @@ bool BoardKeyCommands::KeyTextOrigin(int key)
         SheetEditor(*viaParts).ChangeTextOrg(key, also);
         viaParts->InvalidateIndex();
     }
-    m_doc->ResetPartBoundRects(SheetSet::Selection);
+    m_doc->Parts().ResetPartBoundRects(SheetSet::Selection);
     m_in.m_rcSelection = m_in.SelectionBounds();
     m_port.InvalidateBoardRect(Joined(old, m_in.m_rcSelection));
     return true;
@@ -894,8 +899,8 @@ bool BoardKeyCommands::KeyDimension(int flags)
         return true;
     }
     if (m_in.m_nCommand == ID_INPUT_ARC || m_in.m_nCommand == ID_INPUT_SUR ||
-        m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
-                m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+        m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
             0)
         return false;
     ForSelectedLinesAndArcs(false, toggle);
@@ -931,8 +936,8 @@ bool BoardKeyCommands::KeyArrowHeads(int which, int flags)
         m_port.InvalidateBoardRect(Joined(before, m_in.m_pFloatArc->GetBoundingRect()));
         return true;
     }
-    if (m_in.m_nCommand == ID_INPUT_SUR || m_doc->CountItems(SheetSet::Selection, ID_INPUT_LINE) +
-                                                   m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+    if (m_in.m_nCommand == ID_INPUT_SUR || m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                                                   m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
                                                0)
         return false;
     ForSelectedLinesAndArcs(false, set);
@@ -943,7 +948,7 @@ bool BoardKeyCommands::KeyPick()
 {
     if (!m_doc)
         return false;
-    const bool empty = m_doc->IsSelectionEmpty();
+    const bool empty = m_doc->Select().IsSelectionEmpty();
     if (m_in.m_nCommand == ID_RANGE_SELECT && empty)
         return false;
     if (!empty) {
@@ -962,17 +967,17 @@ bool BoardKeyCommands::KeyPick()
     const CDPoint p = m_port.DeviceToBoard(a);
     const CDPoint q = m_port.DeviceToBoard(b);
     m_in.m_rcPick = CDRect(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
-    m_doc->SelectTextsInRect(m_in.m_rcPick);
-    if (m_doc->IsSelectionEmpty())
+    m_doc->Select().SelectTextsInRect(m_in.m_rcPick);
+    if (m_doc->Select().IsSelectionEmpty())
         return true;
     if (m_in.m_nCommand != ID_ATTR_MOVE) {
         m_in.SaveCommand();
         m_in.m_nCommand = ID_ATTR_MOVE;
     }
-    m_in.m_ptCentre = m_in.m_ptBase = m_doc->SnapAttrPoint(m_in.m_ptCursor, false);
+    m_in.m_ptCentre = m_in.m_ptBase = m_doc->Snap().SnapAttrPoint(m_in.m_ptCursor, false);
     m_in.m_bInputBusy = true;
-    m_doc->ResetTextSelection();
-    m_doc->SetTextSelection(m_in.m_rcPick);
+    m_doc->TextFind().ResetTextSelection();
+    m_doc->TextFind().SetTextSelection(m_in.m_rcPick);
     m_in.Prompt("Rキーで回転 X,Yキーで軸反転");
     m_port.InvalidateAll();
     return true;

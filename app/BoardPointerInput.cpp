@@ -7,6 +7,8 @@
 #include "document/edit/ItemTips.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -166,7 +168,7 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
     if (!m_doc)
         return;
     const CDPoint snapped = m_in.m_nCommand == ID_ATTR_MOVE
-                                ? m_doc->SnapAttrPoint(unsnapped, m_in.m_bSnapItem)
+                                ? m_doc->Snap().SnapAttrPoint(unsnapped, m_in.m_bSnapItem)
                                 : m_in.Snap(unsnapped);
     m_in.m_ptCursor = m_in.m_nCommand == ID_INPUT_CUTTER ? unsnapped : snapped;
     m_port.ShowStatusText(m_in.m_ptCursor);
@@ -185,10 +187,10 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
     case ID_ATTR_MOVE:
         if (m_in.m_bInputBusy &&
             snapped.IntPoint(m_doc->GetCoordScale()) != m_in.m_ptCentre.IntPoint(m_doc->GetCoordScale()) &&
-            m_doc->CountItems(SheetSet::Selection, 0) > 0) {
+            m_doc->Select().CountItems(SheetSet::Selection, 0) > 0) {
             m_port.InvalidateBoardRect(m_in.SelectionBounds());
             const CDSize d = snapped - m_in.m_ptCentre;
-            m_doc->OffsetSelectionAttr(CDPoint(d.cx, d.cy));
+            m_doc->Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
             m_in.m_rcSelection = m_in.SelectionBounds();
             m_port.InvalidateBoardRect(m_in.m_rcSelection);
             m_in.m_ptCentre = snapped;
@@ -200,7 +202,7 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
     if (m_in.m_bInputBusy)
         MoveFloating(flags, snapped, unsnapped);
     // Item tips.
-    if (m_doc->IsSelectionEmpty() && platform::GetProfile().GetInt("Sheet", "TipHelp", 0) != 0) {
+    if (m_doc->Select().IsSelectionEmpty() && platform::GetProfile().GetInt("Sheet", "TipHelp", 0) != 0) {
         std::string text;
         if (m_doc->Tips().GetItemTipText(unsnapped, text))
             m_port.ShowTip(point, text);
@@ -270,19 +272,19 @@ void BoardPointerInput::Gesture(CPoint point)
 
 void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& exact)
 {
-    if (m_doc->IsSelectionEmpty())
+    if (m_doc->Select().IsSelectionEmpty())
         return;
     if (point.IntPoint(m_doc->GetCoordScale()) != m_in.m_ptCentre.IntPoint(m_doc->GetCoordScale())) {
         const CDSize dd = point - m_in.m_ptCentre;
         const CDPoint d(dd.cx, dd.cy);
         if (m_in.m_bTrackRect == 0) {
             m_port.InvalidateBoardRect(m_in.SelectionBounds());
-            m_doc->OffsetSelection(d, 0, false);
+            m_doc->Select().OffsetSelection(d, 0, false);
             m_in.m_rcSelection = m_in.SelectionBounds();
         } else {
             // Rigid: the rectangle moves with the items, no bounds are gathered.
             m_port.InvalidateBoardRect(m_in.m_rcSelection);
-            m_doc->OffsetSelection(d, 1, m_in.m_nCommand == ID_EDIT_PASTE);
+            m_doc->Select().OffsetSelection(d, 1, m_in.m_nCommand == ID_EDIT_PASTE);
             m_in.m_rcSelection.OffsetRect(d);
         }
         m_in.m_bShowNets = false;
@@ -290,7 +292,7 @@ void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDP
         m_in.m_ptCentre = point;
     }
     // Arcs with one end selected follow the exact cursor.
-    if (exact == m_in.m_ptEnd || m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
+    if (exact == m_in.m_ptEnd || m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return;
     for (const auto& entry : m_doc->GetDisplayList()) {
         CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
@@ -501,7 +503,7 @@ void BoardPointerInput::OnRButtonUp(int flags, CPoint point)
     m_in.m_nButtonState = 0;
     if (!m_doc)
         return;
-    if (!m_in.m_bInputBusy || m_doc->IsSelectionEmpty()) {
+    if (!m_in.m_bInputBusy || m_doc->Select().IsSelectionEmpty()) {
         ShowPopupAt(point, flags);
         return;
     }
@@ -574,7 +576,7 @@ void BoardPointerInput::OnRButtonUp(int flags, CPoint point)
 void BoardPointerInput::ShowPopupAt(CPoint point, int /*flags*/)
 {
     ViewPort::PopupChoice choice;
-    if (m_doc->IsSelectionEmpty()) {
+    if (m_doc->Select().IsSelectionEmpty()) {
         choice.menuId = 150;
         choice.checked = m_in.m_nCommand;
         CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
@@ -582,9 +584,9 @@ void BoardPointerInput::ShowPopupAt(CPoint point, int /*flags*/)
             m_in.m_nCommand == ID_INPUT_CUTTER && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
     } else {
         choice.menuId = 151;
-        const int vias = m_doc->CountItems(SheetSet::Selection, ID_INPUT_VIA);
-        const int parts = m_doc->CountItems(SheetSet::Selection, ID_INPUT_PART);
-        if (vias + parts == m_doc->CountItems(SheetSet::Selection, 0))
+        const int vias = m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_VIA);
+        const int parts = m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_PART);
+        if (vias + parts == m_doc->Select().CountItems(SheetSet::Selection, 0))
             choice.removed.push_back(ID_LAYER_MOVE);
         if (!m_doc->PartEdit().CanMakePart())
             choice.removed.push_back(ID_MAKE_PART);
@@ -651,7 +653,7 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
         m_port.ViewChanged();
     };
     if (mods == MK_SHIFT) {
-        if (m_doc->IsSelectionEmpty()) {
+        if (m_doc->Select().IsSelectionEmpty()) {
             if (m_port.HasScrollBar(true) && !m_port.HasScrollBar(false))
                 scroll(true);
             else if (m_port.HasScrollBar(false) && !m_port.HasScrollBar(true))
@@ -689,7 +691,7 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
         scroll(verticalBar);
         return;
     }
-    if (!m_doc->IsSelectionEmpty() && m_in.m_nCommand != ID_INPUT_LINE && m_in.m_nCommand != ID_INPUT_ARC &&
+    if (!m_doc->Select().IsSelectionEmpty() && m_in.m_nCommand != ID_INPUT_LINE && m_in.m_nCommand != ID_INPUT_ARC &&
         m_in.m_nCommand != ID_INPUT_SUR && m_in.m_nCommand != ID_INPUT_CUTTER) {
         RotateSelectionByWheel(delta);
         return;
@@ -708,18 +710,18 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
 
 void BoardPointerInput::RotateSelectionByWheel(int delta)
 {
-    if (!m_doc || m_doc->IsSelectionEmpty())
+    if (!m_doc || m_doc->Select().IsSelectionEmpty())
         return;
     m_in.m_rcSelection = m_in.SelectionBounds();
     m_port.InvalidateBoardRect(m_in.m_rcSelection);
     CDPoint centre = m_in.m_bCentreSet ? m_in.m_ptCentre : m_in.m_rcSelection.CenterPoint();
     const double angle = (delta >= 1 ? 30.0 : -30.0) * kPi / 180.0;
     if (m_in.m_nCommand == ID_ATTR_MOVE) {
-        centre = m_doc->SnapAttrPoint(centre, m_in.m_bSnapItem);
-        m_doc->RotateSelectionText(centre, angle);
+        centre = m_doc->Snap().SnapAttrPoint(centre, m_in.m_bSnapItem);
+        m_doc->Select().RotateSelectionText(centre, angle);
     } else {
         centre = m_in.Snap(centre);
-        m_doc->RotateSelection(centre, angle);
+        m_doc->Select().RotateSelection(centre, angle);
     }
     m_in.m_rcSelection = m_in.SelectionBounds();
     m_port.InvalidateBoardRect(m_in.m_rcSelection);

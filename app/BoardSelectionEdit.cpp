@@ -4,6 +4,9 @@
 #include "app/ViewPort.h"
 #include "document/VELTADoc.h"
 #include "document/edit/ItemSplit.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetTextFormat.h"
@@ -60,19 +63,19 @@ bool BoardSelectionEdit::CanPaste() const
 
 bool BoardSelectionEdit::CanEditSelection()
 {
-    return m_doc && !m_in.m_bInputBusy && !m_doc->IsSelectionEmpty();
+    return m_doc && !m_in.m_bInputBusy && !m_doc->Select().IsSelectionEmpty();
 }
 
 bool BoardSelectionEdit::CanDeleteSelection()
 {
-    if (!m_doc || m_doc->IsSelectionEmpty())
+    if (!m_doc || m_doc->Select().IsSelectionEmpty())
         return false;
     return m_in.m_nCommand == kMoveBase || m_in.m_nCommand == kCopyBase || m_in.m_nCommand == ID_ATTR_MOVE;
 }
 
 bool BoardSelectionEdit::CanFlipRotate()
 {
-    if (!m_doc || m_doc->IsSelectionEmpty())
+    if (!m_doc || m_doc->Select().IsSelectionEmpty())
         return false;
     return m_in.m_nCommand <= kLastInternalCommand || IsInputId(m_in.m_nCommand) ||
            m_in.m_nCommand == ID_ATTR_MOVE || m_in.m_nCommand == ID_EDIT_PASTE;
@@ -80,11 +83,11 @@ bool BoardSelectionEdit::CanFlipRotate()
 
 void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
 {
-    if (record && !m_doc->IsSelectionUnchanged()) {
+    if (record && !m_doc->Select().IsSelectionUnchanged()) {
         m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
         m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     }
-    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, everyLayer);
+    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, everyLayer);
     if (everyLayer) {
         // Pasted items may lie on layers that are not enabled: they land all the same, as recorded.
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
@@ -96,7 +99,7 @@ void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
         }
     }
     // What was replaced is recorded or back on the board: nothing may bring it back later.
-    m_doc->ClearSheets(SheetSet::Replaced, true);
+    m_doc->Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bInputBusy = false;
     m_in.m_bCentreSet = false;
     m_in.RestoreInputCommand();
@@ -113,8 +116,8 @@ void BoardSelectionEdit::RemoveSelection()
 {
     m_port.InvalidateBoardRect(m_in.SelectionBounds());
     m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Deleted);
-    m_doc->ClearSheets(SheetSet::Selection, true);
-    m_doc->ClearSheets(SheetSet::Replaced, true);
+    m_doc->Select().ClearSheets(SheetSet::Selection, true);
+    m_doc->Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bInputBusy = false;
     m_in.m_bCentreSet = false;
     m_in.RestoreInputCommand();
@@ -123,7 +126,7 @@ void BoardSelectionEdit::RemoveSelection()
 
 std::string BoardSelectionEdit::SelectionText()
 {
-    if (!m_doc || m_doc->IsSelectionEmpty())
+    if (!m_doc || m_doc->Select().IsSelectionEmpty())
         return std::string();
     CArchive ar(CArchive::store);
     ar.SetDocument(m_doc);
@@ -150,8 +153,8 @@ void BoardSelectionEdit::EndClipboardWrite(bool cut, bool written)
         RemoveSelection();
         return;
     }
-    m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-    m_doc->ClearSheets(SheetSet::Replaced, true);
+    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_doc->Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bCentreSet = false;
     m_in.RestoreInputCommand();
     m_in.m_bInputBusy = false;
@@ -162,10 +165,10 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
 {
     if (!m_doc || m_in.m_bInputBusy)
         return false;
-    m_bHadSelection = !m_doc->IsSelectionEmpty();
+    m_bHadSelection = !m_doc->Select().IsSelectionEmpty();
     if (m_bHadSelection) {
         // The items stay recorded in the replaced-items set.
-        m_doc->ClearSheets(SheetSet::Selection, true);
+        m_doc->Select().ClearSheets(SheetSet::Selection, true);
     }
     // Everything is read before anything is pasted: a text cut short pastes nothing.
     std::vector<std::pair<int, std::unique_ptr<CSheet>>> layers;
@@ -190,7 +193,7 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
     complete = complete && !layers.empty() && CountLayerHeads(text) == static_cast<int>(layers.size());
     if (!complete) {
         if (m_bHadSelection)
-            m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
+            m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
         m_port.InvalidateAll();
         return false;
     }
@@ -204,7 +207,7 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
             if (!m_doc->IsDisplayedLayer(layer)) {
                 // Pasted items are never hidden: their layer is shown.
                 for (SheetSet set : kSheetSets) {
-                    CSheet* s = m_doc->GetSetSheet(set, layer);
+                    CSheet* s = m_doc->Select().GetSetSheet(set, layer);
                     tagLAYER record = s->GetLayer();
                     record.display = 1;
                     s->SetLayer(record);
@@ -220,14 +223,14 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
     }
     if (shown)
         m_doc->BuildLayerLists();
-    if (m_doc->IsSelectionEmpty()) {
+    if (m_doc->Select().IsSelectionEmpty()) {
         if (m_bHadSelection)
-            m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
+            m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
         m_port.InvalidateAll();
         return false;
     }
-    m_doc->ResetViaBounds();
-    m_doc->ResetPartBoundRects(SheetSet::AllThree);
+    m_doc->Parts().ResetViaBounds();
+    m_doc->Parts().ResetPartBoundRects(SheetSet::AllThree);
     m_in.m_rcSelection = m_in.SelectionBounds();
     m_in.m_ptCentre = m_in.Snap(m_in.m_rcSelection.CenterPoint());
     m_in.m_ptBase = m_in.m_ptCentre;
@@ -246,7 +249,7 @@ void BoardSelectionEdit::DropPaste()
 {
     if (!m_doc || m_in.m_nCommand != ID_EDIT_PASTE)
         return;
-    if (m_doc->IsSelectionEmpty()) {
+    if (m_doc->Select().IsSelectionEmpty()) {
         m_in.m_bInputBusy = false;
         m_in.RestoreInputCommand();
         return;
@@ -272,21 +275,21 @@ void BoardSelectionEdit::FlipRotate(int id, bool shift)
     const bool kept = m_in.m_bCentreSet && m_in.m_rcSelection == m_rcTurned;
     CDPoint centre = (m_in.m_bInputBusy || kept) ? m_in.m_ptCentre : m_in.m_rcSelection.CenterPoint();
     if (m_in.m_nCommand == ID_ATTR_MOVE) {
-        centre = m_doc->SnapAttrPoint(centre, m_in.m_bSnapItem);
+        centre = m_doc->Snap().SnapAttrPoint(centre, m_in.m_bSnapItem);
         if (id == ID_FLIP_X)
-            m_doc->MirrorSelectionXText(centre.x);
+            m_doc->Select().MirrorSelectionXText(centre.x);
         else if (id == ID_FLIP_Y)
-            m_doc->MirrorSelectionYText(centre.y);
+            m_doc->Select().MirrorSelectionYText(centre.y);
         else
-            m_doc->RotateSelectionText(centre, (shift ? -kPi : kPi) / 2.0);
+            m_doc->Select().RotateSelectionText(centre, (shift ? -kPi : kPi) / 2.0);
     } else {
         centre = m_in.Snap(centre);
         if (id == ID_FLIP_X)
-            m_doc->MirrorSelectionX(centre.x);
+            m_doc->Select().MirrorSelectionX(centre.x);
         else if (id == ID_FLIP_Y)
-            m_doc->MirrorSelectionY(centre.y);
+            m_doc->Select().MirrorSelectionY(centre.y);
         else
-            m_doc->RotateSelection(centre, (shift ? -30.0 : 30.0) * kPi / 180.0);
+            m_doc->Select().RotateSelection(centre, (shift ? -30.0 : 30.0) * kPi / 180.0);
     }
     m_in.m_rcSelection = m_in.SelectionBounds();
     if (!m_in.m_bInputBusy) {
@@ -300,13 +303,13 @@ void BoardSelectionEdit::FlipRotate(int id, bool shift)
 
 void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
 {
-    if (!m_doc || m_doc->IsSelectionEmpty())
+    if (!m_doc || m_doc->Select().IsSelectionEmpty())
         return;
     const double angle = values.angleDeg * kPi / 180.0;
     if (values.scale) {
-        m_doc->ScaleSelection(m_in.m_ptCentre, CDSize(values.point.x, values.point.y));
+        m_doc->Select().ScaleSelection(m_in.m_ptCentre, CDSize(values.point.x, values.point.y));
         if (angle != 0.0)
-            m_doc->RotateSelection(m_in.m_ptCentre, angle);
+            m_doc->Select().RotateSelection(m_in.m_ptCentre, angle);
         FinishSelectionEdit(true);
         return;
     }
@@ -325,29 +328,29 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
     }
     if (m_in.m_nCommand == kCopying && runs >= 1) {
         // The floating copy gives way to the run's copies: the k-th is offset runs - k + 1 times.
-        m_doc->ClearSheets(SheetSet::Selection, false);
+        m_doc->Select().ClearSheets(SheetSet::Selection, false);
         for (int k = 0; k < runs; ++k) {
-            m_doc->MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
-            m_doc->OffsetSelection(d, 1, false);
+            m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
+            m_doc->Select().OffsetSelection(d, 1, false);
             if (values.nameStep != 0)
                 m_doc->SplitEdit().IncrementCopyNames(values.nameStep);
             if (angle != 0.0)
-                m_doc->RotateSelection(centre, angle);
+                m_doc->Select().RotateSelection(centre, angle);
         }
         m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
         FinishSelectionEdit(false);
         return;
     }
     if (m_in.m_nCommand == ID_ATTR_MOVE) {
-        m_doc->OffsetSelectionAttr(d);
+        m_doc->Select().OffsetSelectionAttr(d);
         if (angle != 0.0)
-            m_doc->RotateSelectionText(centre, angle);
+            m_doc->Select().RotateSelectionText(centre, angle);
     } else {
-        m_doc->OffsetSelection(d, 1, false);
+        m_doc->Select().OffsetSelection(d, 1, false);
         if (m_in.m_nCommand == kCopying && values.nameStep != 0)
             m_doc->SplitEdit().IncrementCopyNames(values.nameStep);
         if (angle != 0.0)
-            m_doc->RotateSelection(centre, angle);
+            m_doc->Select().RotateSelection(centre, angle);
     }
     switch (m_in.m_nCommand) {
     case kMoving:
@@ -356,7 +359,7 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
         return;
     case kCopying:
         m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
-        m_doc->MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_in.m_ptCentre = m_in.m_ptBase;
         m_in.m_ptEnd = m_in.m_ptBase;
         break;

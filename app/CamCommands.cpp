@@ -4,6 +4,8 @@
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/commands/BoardCommands.h"
+#include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -31,14 +33,14 @@ void OnCamDataOutput(CVELTADoc& doc)
         AfxMessageBox(_J("ファイルを保存してください。"), MB_OK);
         return;
     }
-    doc.SetToolButton(ID_CAM_DATA_OUTPUT);
+    doc.Commands().SetToolButton(ID_CAM_DATA_OUTPUT);
     DocumentHost* host = doc.GetHost();
 
     CamOutChoice choice;
     choice.boardFolder = BoardFolderOf(path);
     doc.OutputSettings().ReadCamOut(choice.settings);
 
-    doc.BuildPartList(true);
+    doc.Parts().BuildPartList(true);
     const int onBoard = doc.GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART);
     if (static_cast<int>(doc.GetPartList().size()) != onBoard &&
         AfxMessageBox(_J("未配置部品があります。実行しますか？"),

@@ -8,6 +8,7 @@
 #include "app/VELTAView.h"
 #include "app/ViewPrint.h"
 #include "document/VELTADoc.h"
+#include "document/file/DocumentFile.h"
 #include "platform/FilePath.h"
 #include "platform/qt/QtText.h"
 
@@ -84,7 +85,7 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_pDocument->OnCloseDocument();
+    m_pDocument->File().OnCloseDocument();
     QMdiSubWindow::closeEvent(event);
     if (event->isAccepted()) {
         // The frame looks at the remaining boards once this one is gone.

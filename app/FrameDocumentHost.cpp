@@ -28,6 +28,7 @@
 #include "dialogs/DlgWorkArea.h"
 #include "document/VELTADoc.h"
 #include "document/drc/DrcSupport.h"
+#include "document/file/DocumentFile.h"
 #include "document/holes/HoleList.h"
 #include "platform/qt/QtText.h"
 
@@ -108,7 +109,7 @@ bool FrameDocumentHost::AskSaveModified()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        return m_document.DoFileSave();
+        return m_document.File().DoFileSave();
     return true;
 }
 

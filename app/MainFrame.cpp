@@ -16,13 +16,18 @@
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
+#include "document/commands/BoardCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
+#include "document/file/DocumentFile.h"
 #include "document/holes/HoleChart.h"
+#include "document/layers/LayerState.h"
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
+#include "document/select/Selection.h"
+#include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"
@@ -132,17 +137,17 @@ constexpr DocumentCommand kDocumentCommands[] = {
      [](CVELTADoc& d) { d.PartEdit().OnMergeSplitPart(); }},
     {ID_RESET_PART_NUMBERS, [](CVELTADoc& d) { return d.PartEdit().CanResetPartNumbers(); },
      [](CVELTADoc& d) { d.PartEdit().OnResetPartNumbers(); }},
-    {ID_WORK_AREA, nullptr, [](CVELTADoc& d) { d.OnWorkArea(); }},
-    {ID_PART_MANAGER, nullptr, [](CVELTADoc& d) { d.OnPartManager(); }},
-    {ID_NET_MANAGER, nullptr, [](CVELTADoc& d) { d.OnNetManager(); }},
-    {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.OnLayerSwap(); }},
+    {ID_WORK_AREA, nullptr, [](CVELTADoc& d) { d.Commands().OnWorkArea(); }},
+    {ID_PART_MANAGER, nullptr, [](CVELTADoc& d) { d.Commands().OnPartManager(); }},
+    {ID_NET_MANAGER, nullptr, [](CVELTADoc& d) { d.Commands().OnNetManager(); }},
+    {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.LayerStates().OnLayerSwap(); }},
     {ID_CONVERT_TO_LINE, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
      [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
-    {ID_PART_LIST, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+    {ID_PART_LIST, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
      [](CVELTADoc& d) { d.Lists().OnPartList(); }},
-    {ID_CLEAN_UP, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+    {ID_CLEAN_UP, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
      [](CVELTADoc& d) { d.CleanUp().OnCleanUp(); }},
-    {ID_HOLE_DATA, [](CVELTADoc& d) { return d.OnUpdateToolCommand(); },
+    {ID_HOLE_DATA, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
      [](CVELTADoc& d) { d.HoleCharts().OnHoleData(); }},
 
     // The design rule check.
@@ -269,7 +274,7 @@ void CMainFrame::GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int 
     for (int i = 0; i < LAYER_MAX; ++i) {
         std::uint32_t& f = flags[static_cast<std::size_t>(i)];
         if (question == 1) {
-            f = m_pCurrentDoc->CountLayerItems(i, kind) > 0 ? 1 : 0;
+            f = m_pCurrentDoc->Select().CountLayerItems(i, kind) > 0 ? 1 : 0;
         } else {
             const tagLAYER layer = m_pCurrentDoc->GetLayer(i);
             f = question == 2 ? layer.display : layer.enable;
@@ -375,19 +380,19 @@ void CMainFrame::CloseAllBoards()
 CVELTADoc* CMainFrame::MarkActiveDocument(bool clearOnly)
 {
     for (CChildFrame* child : Children())
-        child->GetDocument()->SetNewBoardMark(false);
+        child->GetDocument()->File().SetNewBoardMark(false);
     if (clearOnly)
         return nullptr;
     CVELTADoc* doc = ActiveDocument();
     if (doc)
-        doc->SetNewBoardMark(true);
+        doc->File().SetNewBoardMark(true);
     return doc;
 }
 
 bool CMainFrame::IsAnyDocumentMarked() const
 {
     for (CChildFrame* child : Children())
-        if (child->GetDocument()->IsNewBoardMarked())
+        if (child->GetDocument()->File().IsNewBoardMarked())
             return true;
     return false;
 }
@@ -973,7 +978,7 @@ void CMainFrame::OnCommand(int id)
         return;
     case ID_SAVE_ALL:
         for (CChildFrame* c : Children())
-            c->GetDocument()->DoFileSave();
+            c->GetDocument()->File().DoFileSave();
         return;
     case ID_WINDOW_CASCADE:
         m_pMdi->cascadeSubWindows();
@@ -1004,10 +1009,10 @@ void CMainFrame::OnCommand(int id)
     }
     switch (id) {
     case ID_FILE_SAVE:
-        doc->DoFileSave();
+        doc->File().DoFileSave();
         return;
     case ID_FILE_SAVE_AS:
-        doc->DoSave(std::string(), true);
+        doc->File().DoSave(std::string(), true);
         return;
     case ID_FIND:
     case ID_FIND_NEXT:
@@ -1048,7 +1053,7 @@ void CMainFrame::FindText(bool next)
             return;
     }
     const platform::Profile& profile = platform::GetProfile();
-    if (doc->FindString(next) || profile.GetInt("Find", "SelectItem", 0) != 0)
+    if (doc->TextFind().FindString(next) || profile.GetInt("Find", "SelectItem", 0) != 0)
         return;
     // A miss goes on through the other boards, each from its start, back to the first one.
     const std::vector<CChildFrame*> children = Children();
@@ -1058,7 +1063,7 @@ void CMainFrame::FindText(bool next)
             m_pMdi->activateNextSubWindow();
             if (m_pMdi->activeSubWindow() == first)
                 break;
-            if (CVELTADoc* other = ActiveDocument(); other && other->FindString(false))
+            if (CVELTADoc* other = ActiveDocument(); other && other->TextFind().FindString(false))
                 return;
         }
         m_pMdi->setActiveSubWindow(first);
@@ -1399,7 +1404,7 @@ void CMainFrame::OnAutoSaveTimer()
 {
     const QString saved = StatusPaneText(0);
     for (CChildFrame* child : Children())
-        child->GetDocument()->AutoSave();
+        child->GetDocument()->File().AutoSave();
     SetStatusPaneText(0, saved);
 }
 

@@ -10,6 +10,7 @@
 #include "app/ViewCommands.h"
 #include "dialogs/DlgProject.h"
 #include "document/VELTADoc.h"
+#include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
 #include "libui/QtItemDialogs.h"
@@ -257,7 +258,7 @@ CVELTADoc* CVELTAApp::OpenDocumentFile(const std::string& path)
     auto document = std::make_unique<CVELTADoc>();
     auto host = std::make_unique<FrameDocumentHost>(*this, *m_pFrame, *document);
     document->SetHost(host.get());
-    if (!document->OnOpenDocument(path))
+    if (!document->File().OnOpenDocument(path))
         return nullptr;
     return ShowDocument(std::move(document), std::move(host));
 }
@@ -267,7 +268,7 @@ CVELTADoc* CVELTAApp::OnFileNew()
     auto document = std::make_unique<CVELTADoc>();
     auto host = std::make_unique<FrameDocumentHost>(*this, *m_pFrame, *document);
     document->SetHost(host.get());
-    if (!document->OnNewDocument())
+    if (!document->File().OnNewDocument())
         return nullptr;
     return ShowDocument(std::move(document), std::move(host));
 }
@@ -336,7 +337,7 @@ void CVELTAApp::SaveProjectBoards()
         for (CChildFrame* child : m_pFrame->Children()) {
             CVELTADoc* doc = child->GetDocument();
             if (platform::MbsICmp(doc->GetDocPathName(), path) == 0 && doc->IsModified())
-                doc->DoSave(doc->GetDocPathName(), true);
+                doc->File().DoSave(doc->GetDocPathName(), true);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
+#include "document/layers/LayerState.h"
 #include "document/nets/NetBinding.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/draw/LinePainter.h"
@@ -776,7 +777,7 @@ bool CVELTAView::RunCommand(int id)
     if (OnViewCommand(id))
         return true;
     if (id == ID_LAYER_SAVE_RESTORE && document_) {
-        document_->OnLayerSaveRestore();
+        document_->LayerStates().OnLayerSaveRestore();
         return true;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "app/VELTAView.h"
 #include "app/ViewDrawing.h"
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 #include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
@@ -49,7 +50,7 @@ bool ViewClipboard::CanCopyImage(int id) const
 {
     if (!document_)
         return false;
-    const bool empty = document_->IsSelectionEmpty();
+    const bool empty = document_->Select().IsSelectionEmpty();
     if (id == ID_COPY_BITMAP || id == ID_COPY_BITMAP_MONO)
         return empty;
     return empty || view_.Input().m_nCommand == kMoveBasePoint;
@@ -74,11 +75,11 @@ CRect ViewClipboard::MetafileRect(bool shift) const
 {
     const int scale = document_->GetCoordScale();
     CRect rect;
-    if (document_->IsSelectionEmpty() || shift) {
+    if (document_->Select().IsSelectionEmpty() || shift) {
         const CDSize size = document_->GetBoardSize();
         rect = CDRect(0.0, 0.0, size.cx, size.cy).IntRect(scale);
     } else {
-        rect = document_->GetItemsRect(SheetSet::Selection).IntRect(scale);
+        rect = document_->Select().GetItemsRect(SheetSet::Selection).IntRect(scale);
     }
     return rect;
 }
@@ -120,7 +121,7 @@ QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
         dc.SetDrawMode(mono ? kMonoCopy : kColourCopy);
         dc.SetCoordScale(scale);
         const int previousBk = dc.SetBkMode(TRANSPARENT);
-        const bool selection = !document_->IsSelectionEmpty();
+        const bool selection = !document_->Select().IsSelectionEmpty();
         CSheet* viaParts =
             selection ? document_->GetSelectionSheet(LAYER_MAX) : document_->GetBoardSheet(LAYER_MAX);
         const auto& list = document_->GetDisplayList();
@@ -162,13 +163,13 @@ void ViewClipboard::OnCopyImage(int id, bool shift)
     }
     if (id != ID_COPY_METAFILE && id != ID_COPY_METAFILE_MONO)
         return;
-    const bool hadSelection = !document_->IsSelectionEmpty();
+    const bool hadSelection = !document_->Select().IsSelectionEmpty();
     auto* mime = new QMimeData; // the clipboard takes it
     mime->setData(QStringLiteral("image/svg+xml"), MakeMetafile(id, shift));
     clipboard->setMimeData(mime);
     if (hadSelection) {
         // The selection goes back onto the board.
-        document_->MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+        document_->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
         view_.RestoreInputCommand();
         view_.viewport()->update();
     }

@@ -8,6 +8,8 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -43,7 +45,7 @@ void ViewDisplay::OnModify()
 {
     CVELTADoc& doc = *document_;
     BoardInput& in = view_.Input();
-    in.m_rcSelection = doc.GetItemsRect(SheetSet::Selection);
+    in.m_rcSelection = doc.Select().GetItemsRect(SheetSet::Selection);
     CSheet* viaParts = doc.GetSelectionSheet(LAYER_MAX);
     CSheet* edited = nullptr;
     if (viaParts && !viaParts->IsEmpty()) {
@@ -64,9 +66,9 @@ void ViewDisplay::OnModify()
     }
     bool viaPartsChanged = false;
     // A dialog closed without a change leaves the selection equal to its copy: nothing to record.
-    if (!doc.IsSelectionUnchanged()) {
+    if (!doc.Select().IsSelectionUnchanged()) {
         if (result != 0)
-            in.m_rcSelection |= doc.GetItemsRect(SheetSet::Selection);
+            in.m_rcSelection |= doc.Select().GetItemsRect(SheetSet::Selection);
         doc.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
         doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
         viaPartsChanged = result != 0 && edited == viaParts;
@@ -75,34 +77,34 @@ void ViewDisplay::OnModify()
     view_.InvalidateBoardRect(in.m_rcSelection);
     if (result == 2 && viaParts)
         view_.InvalidateBoardRect(viaParts->GetBoundingRect());
-    doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
+    doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
     view_.RestoreInputCommand();
 }
 
 void ViewDisplay::OnSurfaceConvert()
 {
     CVELTADoc& doc = *document_;
-    doc.MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
+    doc.Select().MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
     CSheet* selection = doc.GetCurrentSelectionSheet();
     CSheet* board = doc.GetCurrentBoardSheet();
     if (!selection || !board)
         return;
     if (selection->GetCount(ID_INPUT_SUR) > 0) {
         // Break: the surfaces' outlines come back as lines and arcs, one undo step.
-        doc.MoveLayerItems(kSkipSurfaces, SheetSet::Selection, SheetSet::Board, true);
+        doc.Select().MoveLayerItems(kSkipSurfaces, SheetSet::Selection, SheetSet::Board, true);
         doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
         CSheet pieces;
         for (POSITION pos = selection->GetFirstSurPos(); pos;)
             selection->GetNextSur(pos)->BreakItem(pieces);
         doc.Undo().StoreUndoForItem(&pieces, UndoKind::Replacement);
         *board += pieces;
-        doc.ClearSheets(SheetSet::Selection, false);
+        doc.Select().ClearSheets(SheetSet::Selection, false);
         view_.RestoreInputCommand();
         view_.InvalidateAll();
         return;
     }
     // Convert: what does not close into an outline goes back first.
-    doc.MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
+    doc.Select().MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
     if (selection->IsEmpty()) {
         view_.InvalidateAll();
         return;
@@ -112,9 +114,9 @@ void ViewDisplay::OnSurfaceConvert()
     if (CSur* surface = selection->NewSur(selection, false)) {
         surface->Normalize();
         doc.Undo().StoreUndoForItem(surface, UndoKind::Replacement);
-        doc.DeselectSur(*surface);
+        doc.Select().DeselectSur(*surface);
     }
-    doc.ClearSheets(SheetSet::Selection, false);
+    doc.Select().ClearSheets(SheetSet::Selection, false);
     view_.RestoreInputCommand();
     view_.InvalidateAll();
 }
@@ -146,7 +148,7 @@ void ViewDisplay::SnapCursorAfterRange()
     const CPoint cursor = view_.CursorPoint();
     if (!document_ || !view_.viewport()->rect().contains(QPoint(cursor.x, cursor.y)))
         return;
-    const CDPoint snapped = document_->SnapToGrid(view_.DeviceToBoard(cursor), false);
+    const CDPoint snapped = document_->Snap().SnapToGrid(view_.DeviceToBoard(cursor), false);
     view_.Input().m_ptCursor = snapped;
     const int scale = document_->GetCoordScale();
     view_.MoveCursorToPoint(

@@ -6,6 +6,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/select/GridSnap.h"
 #include "model/draw/LinePainter.h"
 #include "model/draw/NetPainter.h"
 #include "model/draw/PartPainter.h"
@@ -182,7 +183,7 @@ void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
 {
     if (!document_->IsGridShown())
         return;
-    const tagGRID grid = document_->GetGridPhase(-1);
+    const tagGRID grid = document_->Snap().GetGridPhase(-1);
     const double scale = document_->GetCoordScale();
     const auto& map = dc.GetMapping();
     const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));

@@ -6,6 +6,7 @@
 
 #include "app/VELTAView.h"
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -123,7 +124,7 @@ bool ViewEdit::CanPaste() const
 
 void ViewEdit::OnEditCutCopy(bool cut)
 {
-    if (!document_ || document_->IsSelectionEmpty())
+    if (!document_ || document_->Select().IsSelectionEmpty())
         return;
     const int command = view_.Input().m_nCommand;
     const bool allowed = command == board_input::kMoveBase || command == board_input::kCopyBase ||

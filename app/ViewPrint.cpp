@@ -8,6 +8,9 @@
 #include "app/ViewDrawing.h"
 #include "app/ViewPrintDialog.h"
 #include "document/VELTADoc.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/settings/OutputSections.h"
 #include "model/draw/NetPainter.h"
 #include "model/draw/SheetPainter.h"
@@ -169,7 +172,7 @@ bool ViewPrint::PrintTo(QPrinter& printer)
     }
     painter.end();
     if (pageLists)
-        document_->ResetPartBoundRects(SheetSet::AllThree);
+        document_->Parts().ResetPartBoundRects(SheetSet::AllThree);
     view_.viewport()->setUpdatesEnabled(true);
     m_bPrinting = 0;
     return true;
@@ -183,7 +186,7 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
     const int previousBk = dc.SetBkMode(TRANSPARENT);
     const int grey = document_->GetGreyLevel();
     CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
-    document_->MirrorPrintSheet(viaParts);
+    document_->Select().MirrorPrintSheet(viaParts);
 
     std::vector<int> layers = pageLayers;
     if (layers.empty()) {
@@ -205,7 +208,7 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
                 copy.StoreCopy(*source->GetNextItem(kind, pos));
         }
         tagLAYER record = source->GetLayer();
-        document_->MirrorPrintSheet(&copy);
+        document_->Select().MirrorPrintSheet(&copy);
         record.mirror = copy.GetLayer().mirror;
         if (paint == 2 || (paint == 1 && !(record.drawClass & 0x2)))
             record.drawClass = 4;
@@ -222,7 +225,7 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
         for (const auto& net : document_->GetNets())
             NetPainter(*net).Draw(&dc);
     }
-    document_->MirrorPrintSheet(viaParts);
+    document_->Select().MirrorPrintSheet(viaParts);
     if (print.b[3] != 0) {
         // The grid across the printed page, in the print scale.
         const CRect clip = dc.GetClipBox();
@@ -230,7 +233,7 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
         const bool mirrored = print.b[2] != 0;
         if (mirrored)
             area = QRectF(QPointF(-area.right(), area.top()), QPointF(-area.left(), area.bottom()));
-        ViewDrawing::DrawGridDots(dc, document_->GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1,
+        ViewDrawing::DrawGridDots(dc, document_->Snap().GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1,
                                   mirrored);
     }
     dc.SetBkMode(previousBk);

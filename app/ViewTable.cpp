@@ -9,6 +9,7 @@
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
+#include "document/select/Selection.h"
 
 ViewTable::ViewTable(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
 
@@ -70,18 +71,18 @@ bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked
         enabled = doc != nullptr;
         return true;
     case ID_LAYER_SETTINGS:
-        enabled = doc && input.m_nCommand != ID_INPUT_TER && doc->IsSelectionEmpty();
+        enabled = doc && input.m_nCommand != ID_INPUT_TER && doc->Select().IsSelectionEmpty();
         return true;
     case ID_MODIFY:
-        enabled = doc && !input.m_bInputBusy && !doc->IsSelectionEmpty();
+        enabled = doc && !input.m_bInputBusy && !doc->Select().IsSelectionEmpty();
         return true;
     case ID_LAYER_MOVE:
         // Vias and parts keep their layers: a selection of nothing else has nothing to move.
         enabled = doc && !view_.Display().IsFloating() && input.m_nCommand == board_input::kMoveBase &&
-                  !doc->IsSelectionEmpty() &&
-                  doc->CountItems(SheetSet::Selection, ID_INPUT_VIA) +
-                          doc->CountItems(SheetSet::Selection, ID_INPUT_PART) !=
-                      doc->CountItems(SheetSet::Selection, 0);
+                  !doc->Select().IsSelectionEmpty() &&
+                  doc->Select().CountItems(SheetSet::Selection, ID_INPUT_VIA) +
+                          doc->Select().CountItems(SheetSet::Selection, ID_INPUT_PART) !=
+                      doc->Select().CountItems(SheetSet::Selection, 0);
         return true;
     case ID_SURFACE_CONVERT: {
         const CSheet* selection = doc ? doc->GetCurrentSelectionSheet() : nullptr;
@@ -97,7 +98,7 @@ bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked
         checked = input.m_bSnapItem;
         return true;
     case ID_PART_NUMBER_CLICK:
-        enabled = doc && doc->IsSelectionEmpty() && doc->CountItems(SheetSet::Board, ID_INPUT_PART) > 1;
+        enabled = doc && doc->Select().IsSelectionEmpty() && doc->Select().CountItems(SheetSet::Board, ID_INPUT_PART) > 1;
         checked = input.m_nCommand == ID_PART_NUMBER_CLICK;
         return true;
     case ID_CUTTER_DIVIDE:

@@ -4,6 +4,7 @@
 
 #include "bench/OpenedBoard.h"
 #include "document/VELTADoc.h"
+#include "document/file/DocumentFile.h"
 #include "platform/FilePath.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +20,7 @@ void BM_SaveBoard(benchmark::State& state)
 {
     bench::OpenedBoard board(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        if (!board.Doc().OnSaveDocument(board.File()))
+        if (!board.Doc().File().OnSaveDocument(board.File()))
             state.SkipWithError("save failed");
     state.counters["bytes"] = static_cast<double>(fs::file_size(platform::Cp932ToPath(board.File())));
     state.counters["items"] = static_cast<double>(bench::BoardItemCount(board.Doc()));

@@ -8,6 +8,7 @@
 #include "cam/CamOutput.h"
 #include "document/CamOutChoice.h"
 #include "document/VELTADoc.h"
+#include "document/parts/PlacedParts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,7 @@ struct CamBoard
     CamBoard(int scale, bool placed = false) : board(scale, placed), doc(&board.Doc())
     {
         // As the CAM output command does.
-        doc->BuildPartList(true);
+        doc->Parts().BuildPartList(true);
         folder = board.Folder();
         choice.boardFolder = folder.string();
         choice.records = {Record(true), Record(false)};

@@ -5,6 +5,8 @@
 #include "app/VELTAView.h"
 #include "app/ViewEdit.h"
 #include "document/VELTADoc.h"
+#include "document/file/BoardFileIO.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
@@ -47,7 +49,7 @@ struct ClipboardBoard
     {
         const auto master = std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
         doc.GetSettingFile().SetPath(master.string());
-        doc.LoadSettings();
+        doc.BoardIO().LoadSettings();
         doc.SetBoardSize(CDSize(1000.0, 1000.0));
         layer = doc.GetWireLayerList().front();
         doc.ToolBar().SelectLayer(layer);
@@ -95,7 +97,7 @@ void BM_Cut(benchmark::State& state)
     ClipboardBoard board(count);
     for (auto _ : state) {
         state.PauseTiming();
-        if (board.doc.CountItems(SheetSet::Board, 0) == 0)
+        if (board.doc.Select().CountItems(SheetSet::Board, 0) == 0)
             board.Fill(count);
         board.SelectAll();
         state.ResumeTiming();
@@ -110,14 +112,14 @@ void BM_Paste(benchmark::State& state)
     ClipboardBoard board(count);
     board.SelectAll();
     board.view->OnViewCommand(ID_EDIT_COPY);
-    board.doc.ClearSheets(SheetSet::Board, true);
+    board.doc.Select().ClearSheets(SheetSet::Board, true);
     for (auto _ : state) {
         state.PauseTiming();
         board.view->OnViewCommand(ID_CANCEL);
         state.ResumeTiming();
         board.view->Edit().OnEditPaste(false, false);
     }
-    if (board.doc.CountItems(SheetSet::Selection, 0) != count)
+    if (board.doc.Select().CountItems(SheetSet::Selection, 0) != count)
         state.SkipWithError("the paste did not bring every track");
     state.counters["tracks"] = count;
 }

@@ -5,9 +5,12 @@
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
+#include "document/commands/BoardCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
 #include "document/parts/PartCommands.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
@@ -29,13 +32,13 @@ struct DocBoard
         using B = bench::SyntheticBoard;
         for (int layer : {B::kTop, B::kBottom, B::kSilkA, B::kSilkB, B::kHoleA, B::kTermA, B::kTermB})
             for (SheetSet set : kSheetSets) {
-                tagLAYER* record = doc->GetSetSheet(set, layer)->GetLayerPoint();
+                tagLAYER* record = doc->Select().GetSetSheet(set, layer)->GetLayerPoint();
                 record->display = record->enable = 1;
             }
         doc->BuildLayerLists();
         doc->ToolBar().FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
-        extent = doc->GetItemsRect(SheetSet::Board);
+        extent = doc->Select().GetItemsRect(SheetSet::Board);
         extent.InflateRect(1.0);
     }
 
@@ -48,10 +51,10 @@ void BM_SelectAllByRectAndBack(benchmark::State& state)
 {
     DocBoard b(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        b.doc->SelectInRect(b.extent);
-        b.doc->SelectInRect(b.extent);
+        b.doc->Select().SelectInRect(b.extent);
+        b.doc->Select().SelectInRect(b.extent);
     }
-    state.counters["items"] = static_cast<double>(b.doc->CountItems(SheetSet::Board, 0));
+    state.counters["items"] = static_cast<double>(b.doc->Select().CountItems(SheetSet::Board, 0));
 }
 BENCHMARK(BM_SelectAllByRectAndBack)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -59,17 +62,17 @@ void BM_UndoRedoMoveAll(benchmark::State& state)
 {
     DocBoard b(static_cast<int>(state.range(0)));
     CVELTADoc& doc = *b.doc;
-    doc.SelectInRect(b.extent);
-    doc.OffsetSelection(CDPoint(1.27, 0.0), 1, true);
+    doc.Select().SelectInRect(b.extent);
+    doc.Select().OffsetSelection(CDPoint(1.27, 0.0), 1, true);
     doc.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
     doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-    doc.MoveAllSheets(SheetSet::Selection, SheetSet::Board);
-    doc.ClearSheets(SheetSet::Replaced, true);
+    doc.Select().MoveAllSheets(SheetSet::Selection, SheetSet::Board);
+    doc.Select().ClearSheets(SheetSet::Replaced, true);
     for (auto _ : state) {
         doc.Undo().OnEditUndo();
         doc.Undo().OnEditRedo();
     }
-    state.counters["items"] = static_cast<double>(doc.CountItems(SheetSet::Board, 0));
+    state.counters["items"] = static_cast<double>(doc.Select().CountItems(SheetSet::Board, 0));
 }
 BENCHMARK(BM_UndoRedoMoveAll)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -82,13 +85,13 @@ void BM_SnapToItem(benchmark::State& state)
     // The first snap after a change builds the sheets' indexes; mouse moves reuse them.
     const auto before = std::chrono::steady_clock::now();
     CDPoint first(x(random), y(random));
-    b.doc->SnapToItem(first);
+    b.doc->Snap().SnapToItem(first);
     state.counters["first_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     long found = 0;
     for (auto _ : state) {
         CDPoint p(x(random), y(random));
-        found += b.doc->SnapToItem(p) ? 1 : 0;
+        found += b.doc->Snap().SnapToItem(p) ? 1 : 0;
     }
     state.counters["found"] = static_cast<double>(found);
 }
@@ -120,7 +123,8 @@ BENCHMARK(BM_ItemTipText)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond
 
 void BM_CanPlaceVia(benchmark::State& state)
 {
-    CursorQuery(state, 13, "placeable", [](CVELTADoc& doc, CDPoint p) { return doc.CanPlaceVia(p, true); });
+    CursorQuery(state, 13, "placeable",
+                [](CVELTADoc& doc, CDPoint p) { return doc.Commands().CanPlaceVia(p, true); });
 }
 BENCHMARK(BM_CanPlaceVia)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
@@ -143,7 +147,7 @@ void BM_ExplodePart(benchmark::State& state)
     DocBoard b(static_cast<int>(state.range(0)));
     b.board.messages.SetDefaultAnswer(IDYES);
     for (auto _ : state) {
-        b.doc->SelectItem(b.doc->GetBoardSheet(LAYER_MAX)->GetHeadPart(), LAYER_MAX);
+        b.doc->Select().SelectItem(b.doc->GetBoardSheet(LAYER_MAX)->GetHeadPart(), LAYER_MAX);
         b.doc->PartEdit().OnExplodePart();
         b.doc->Undo().OnEditUndo();
     }

@@ -9,6 +9,7 @@
 #include "document/VELTADoc.h"
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
+#include "document/parts/PlacedParts.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
@@ -31,7 +32,7 @@ struct HoleBoard
     explicit HoleBoard(int scale) : board(scale), doc(&board.Doc())
     {
         // As the CAM output command does.
-        doc->BuildPartList(true);
+        doc->Parts().BuildPartList(true);
         flags.fill(0);
         flags[static_cast<std::size_t>(board.HoleLayer())] = 1;
     }

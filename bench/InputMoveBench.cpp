@@ -4,6 +4,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/file/BoardFileIO.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
@@ -33,7 +34,7 @@ struct Board
     {
         const auto master = std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
         doc.GetSettingFile().SetPath(master.string());
-        doc.LoadSettings();
+        doc.BoardIO().LoadSettings();
         doc.SetBoardSize(CDSize(400.0, 300.0));
         tagGRID grid;
         grid.xPitch = grid.yPitch = 0.1;

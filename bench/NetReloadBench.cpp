@@ -6,6 +6,7 @@
 #include "document/NetListReader.h"
 #include "document/VELTADoc.h"
 #include "document/nets/NetBinding.h"
+#include "document/parts/PlacedParts.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
@@ -79,7 +80,7 @@ void BM_ReadMergeBind(benchmark::State& state)
     for (auto _ : state) {
         board.messages.Clear();
         board.doc->Nets().ReadNetList(text, code, "bench.net");
-        board.doc->BuildPartList(false);
+        board.doc->Parts().BuildPartList(false);
     }
     state.counters["nets"] = static_cast<double>(board.doc->GetNets().size());
     state.counters["merges"] = static_cast<double>(board.messages.Count());
@@ -113,7 +114,7 @@ void BM_Stages(benchmark::State& state)
         const double t2 = CpuMs();
         board.doc->Nets().MergeSharedNets();
         const double t3 = CpuMs();
-        board.doc->BuildPartList(false);
+        board.doc->Parts().BuildPartList(false);
         const double t4 = CpuMs();
         read += t1 - t0;
         merge += t3 - t2;

@@ -4,6 +4,9 @@
 #include "document/BoardSettingFile.h"
 #include "document/ProgramFolder.h"
 #include "document/SettingSections.h"
+#include "document/file/BoardFileIO.h"
+#include "document/file/DocumentFile.h"
+#include "document/select/Selection.h"
 #include "model/items/Part.h"
 #include "model/services/FrameServices.h"
 #include "model/startup/Startup.h"
@@ -51,7 +54,7 @@ public:
         for (int i = 0; i < LAYER_MAX; ++i) {
             std::uint32_t& f = flags[static_cast<std::size_t>(i)];
             if (question == 1) {
-                f = doc->CountLayerItems(i, kind) > 0 ? 1 : 0;
+                f = doc->Select().CountLayerItems(i, kind) > 0 ? 1 : 0;
             } else {
                 const tagLAYER layer = doc->GetLayer(i);
                 f = question == 2 ? layer.display : layer.enable;
@@ -156,7 +159,7 @@ OpenedBoard::OpenedBoard(int scale, bool placed)
         made->WriteViaTable();
         made->WriteSheetSize();
         settings::Write(made->GetSettingFile(), "PART_LAYER", PartLayerBody(made->GetSettingFile()));
-        made->LoadSettings();
+        made->BoardIO().LoadSettings();
         *made->GetBoardSheet(SyntheticBoard::kTop) += board.Layer(SyntheticBoard::kTop);
         *made->GetBoardSheet(SyntheticBoard::kBottom) += board.Layer(SyntheticBoard::kBottom);
         *made->GetBoardSheet(LAYER_MAX) += board.ViaParts();
@@ -169,11 +172,11 @@ OpenedBoard::OpenedBoard(int scale, bool placed)
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
             viaParts->GetNextPart(pos)->ModifyType(PART_PLACED, PART_PLACED);
     }
-    if (!made->OnSaveDocument(m_file))
+    if (!made->File().OnSaveDocument(m_file))
         throw std::runtime_error("the synthetic board could not be saved");
     made.reset();
     m_doc = Open();
-    if (!m_doc || !m_doc->OnSaveDocument(m_file))
+    if (!m_doc || !m_doc->File().OnSaveDocument(m_file))
         throw std::runtime_error("the synthetic board could not be opened and saved again");
     m_frame->doc = m_doc.get();
     messages.Clear();
@@ -195,7 +198,7 @@ std::unique_ptr<CVELTADoc> OpenedBoard::Open()
     auto doc = std::make_unique<CVELTADoc>();
     CVELTADoc* previous = m_frame->doc;
     m_frame->doc = doc.get();
-    const bool opened = doc->OnOpenDocument(m_file);
+    const bool opened = doc->File().OnOpenDocument(m_file);
     m_frame->doc = previous;
     if (!opened)
         return nullptr;

@@ -4,6 +4,7 @@
 #include "controls/GfxListCtrl.h"
 #include "document/SettingSections.h"
 #include "document/VELTADoc.h"
+#include "document/layers/LayerState.h"
 #include "libui/DlgLayerSel.h"
 #include "libui/RadioGroup.h"
 #include "model/sheet/Sheet.h"
@@ -200,11 +201,11 @@ void COptLayer::OnInitDialog()
             CSheet* sheet = m_pDoc->GetBoardSheet(layer);
             m_negative[static_cast<std::size_t>(p - 1)] = sheet && (sheet->GetType() & kNegativeRole) ? 1 : 0;
         }
-        m_lists[Vias] = m_pDoc->GetLayerListText(0, 64);
-        m_lists[CompParts] = m_pDoc->GetLayerListText(1, 128);
-        m_lists[SolderParts] = m_pDoc->GetLayerListText(m_nWireCount, 128);
-        m_lists[CompWiring] = m_pDoc->GetLayerListText(1, 32);
-        m_lists[SolderWiring] = m_pDoc->GetLayerListText(m_nWireCount, 32);
+        m_lists[Vias] = m_pDoc->LayerStates().GetLayerListText(0, 64);
+        m_lists[CompParts] = m_pDoc->LayerStates().GetLayerListText(1, 128);
+        m_lists[SolderParts] = m_pDoc->LayerStates().GetLayerListText(m_nWireCount, 128);
+        m_lists[CompWiring] = m_pDoc->LayerStates().GetLayerListText(1, 32);
+        m_lists[SolderWiring] = m_pDoc->LayerStates().GetLayerListText(m_nWireCount, 32);
         for (int list = CompParts; list <= SolderWiring; ++list)
             m_checkOrder[static_cast<std::size_t>(list)] = OrderOf(m_lists[static_cast<std::size_t>(list)]);
         // Records naming a layer outside 1 to 128 are left out.

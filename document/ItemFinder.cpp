@@ -2,6 +2,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -25,32 +26,19 @@ constexpr double kReach = 4e-6;
 // without one (an empty text equals any empty text).
 std::optional<CDPoint> EqualityPoint(CItemBase& item)
 {
-    switch (item.GetKind()) {
-    case KIND_LINE:
-        return static_cast<CLine&>(item).GetStartPoint();
-    case KIND_LAND:
-        return static_cast<CLand&>(item).GetPoint();
-    case KIND_VIA:
-        return static_cast<CVia&>(item).GetPoint();
-    case KIND_HOLE:
-        return static_cast<CHole&>(item).GetPoint();
-    case KIND_TER:
-        return static_cast<CTer&>(item).GetPoint();
-    case KIND_ARC:
-        return static_cast<CArc&>(item).GetCenter();
-    case KIND_PART:
-        return static_cast<CPart&>(item).GetOrg();
-    case KIND_TEXT: {
-        CText& text = static_cast<CText&>(item);
-        if (text.GetName().empty())
-            return std::nullopt;
-        return text.GetPoint();
-    }
-    case KIND_SUR:
-        return static_cast<CSur&>(item).GetPoint();
-    default:
-        return std::nullopt;
-    }
+    using Point = std::optional<CDPoint>;
+    return VisitItem(item, Overloaded{
+                               [](CLine& line) -> Point { return line.GetStartPoint(); },
+                               [](CArc& arc) -> Point { return arc.GetCenter(); },
+                               [](CPart& part) -> Point { return part.GetOrg(); },
+                               [](CText& text) -> Point {
+                                   if (text.GetName().empty())
+                                       return std::nullopt;
+                                   return text.GetPoint();
+                               },
+                               // Lands, vias, holes, terminals and surfaces by their point.
+                               [](ItemClass auto& other) -> Point { return other.GetPoint(); },
+                           });
 }
 
 bool WithinEnd(const CDPoint& a, const CDPoint& b)
@@ -81,12 +69,12 @@ ItemFinder::ItemFinder(CSheet& sheet, int kinds, Mode mode) : m_sheet(sheet)
             m_slots.push_back(Slot{item, here, kind, true});
             if (mode == EQUALITY) {
                 Add(slot, EqualityPoint(*item));
-            } else if (kind == KIND_LINE) {
-                Add(slot, static_cast<CLine*>(item)->GetStartPoint());
-                Add(slot, static_cast<CLine*>(item)->GetEndPoint());
-            } else {
-                Add(slot, static_cast<CArc*>(item)->GetStartPoint());
-                Add(slot, static_cast<CArc*>(item)->GetEndPoint());
+            } else if (CLine* line = ItemAs<CLine>(item)) {
+                Add(slot, line->GetStartPoint());
+                Add(slot, line->GetEndPoint());
+            } else if (CArc* arc = ItemAs<CArc>(item)) {
+                Add(slot, arc->GetStartPoint());
+                Add(slot, arc->GetEndPoint());
             }
         }
     }
@@ -168,13 +156,10 @@ CItemBase* ItemFinder::FindEnd(const CDPoint& point)
         if (slot >= best || !s.alive)
             return;
         bool meets = false;
-        if (s.kind == KIND_LINE) {
-            const CLine& line = *static_cast<CLine*>(s.item);
-            meets = WithinEnd(line.GetStartPoint(), point) || WithinEnd(line.GetEndPoint(), point);
-        } else if (s.kind == KIND_ARC) {
-            const CArc& arc = *static_cast<CArc*>(s.item);
-            meets = WithinEnd(arc.GetStartPoint(), point) || WithinEnd(arc.GetEndPoint(), point);
-        }
+        if (CLine* line = ItemAs<CLine>(s.item))
+            meets = WithinEnd(line->GetStartPoint(), point) || WithinEnd(line->GetEndPoint(), point);
+        else if (CArc* arc = ItemAs<CArc>(s.item))
+            meets = WithinEnd(arc->GetStartPoint(), point) || WithinEnd(arc->GetEndPoint(), point);
         if (meets)
             best = slot;
     });

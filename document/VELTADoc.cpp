@@ -3,12 +3,16 @@
 #include "document/DocumentHost.h"
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
+#include "document/commands/BoardCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/edit/ItemSplit.h"
 #include "document/edit/ItemTips.h"
+#include "document/file/BoardFileIO.h"
+#include "document/file/DocumentFile.h"
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
+#include "document/layers/LayerState.h"
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
 #include "document/lists/ReportFiles.h"
@@ -16,7 +20,11 @@
 #include "document/nets/NetListParts.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/settings/OutputSections.h"
+#include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/net/Net.h"
@@ -58,6 +66,14 @@ CVELTADoc::CVELTADoc()
     m_cutterEdit = std::make_unique<CutterEdit>(*this);
     m_itemSplit = std::make_unique<ItemSplit>(*this);
     m_itemTips = std::make_unique<ItemTips>(*this);
+    m_selection = std::make_unique<Selection>(*this);
+    m_snap = std::make_unique<GridSnap>(*this);
+    m_boardIO = std::make_unique<BoardFileIO>(*this);
+    m_file = std::make_unique<DocumentFile>(*this);
+    m_placedParts = std::make_unique<PlacedParts>(*this);
+    m_layerState = std::make_unique<LayerState>(*this);
+    m_textSearch = std::make_unique<TextSearch>(*this);
+    m_commands = std::make_unique<BoardCommands>(*this);
 }
 
 void CVELTADoc::SetupSheets()

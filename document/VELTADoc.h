@@ -56,6 +56,14 @@ class HoleList;
 class NetBinding;
 class NetListParts;
 class ToolBarState;
+class Selection;
+class GridSnap;
+class BoardFileIO;
+class DocumentFile;
+class PlacedParts;
+class LayerState;
+class TextSearch;
+class BoardCommands;
 
 // The project entry of a board: its board, net-list and part-attribute files.
 struct ProjectWork
@@ -110,6 +118,15 @@ public:
     ToolBarState& ToolBar() { return *m_toolBar; }
     // Undo and redo of the board's edits, and whether the board differs from the one saved.
     UndoStore& Undo() { return *m_undo; }
+    // The selection: by rectangle and chain, moves between the sets, counts and transforms.
+    Selection& Select() { return *m_selection; }
+    GridSnap& Snap() { return *m_snap; }                // the grid and item snap
+    BoardFileIO& BoardIO() { return *m_boardIO; }       // the board file and the settings it loads
+    DocumentFile& File() { return *m_file; }            // new, open, save, auto-save
+    PlacedParts& Parts() { return *m_placedParts; }     // the cached part list and part bounds
+    LayerState& LayerStates() { return *m_layerState; } // F10 save and restore, layer swap
+    TextSearch& TextFind() { return *m_textSearch; }    // finding text, the text selection
+    BoardCommands& Commands() { return *m_commands; }   // work area, managers, via placement
 
     // The framework's document operations.
     bool IsModified() const { return m_bModified; }
@@ -118,6 +135,8 @@ public:
     void SetModifiedFlag(bool modified = true);
     // Sets the modified flag from the history, then asks the framework's question.
     bool SaveModified();
+    // Drops the forced flag only (settings just loaded are no edit).
+    void ClearForcedModified() { m_bForceModified = 0; }
 
     // Layer record of board sheet `layer` (0..127).
     tagLAYER GetLayer(int layer) const;
@@ -253,6 +272,7 @@ public:
     CDPoint GetUserOrigin() const { return m_userOrigin; }
     void SetUserOrigin(const CDPoint& origin) { m_userOrigin = origin; }
     int GetCoordScale() const { return m_nScale; }
+    void SetCoordScale(int scale) { m_nScale = scale; }
     CDRect GetViewRect() const { return m_viewRect; }
     void SetViewRect(const CDRect& rect) { m_viewRect = rect; }
     double GetHitTolerance() const { return m_hitTolerance; }
@@ -296,79 +316,13 @@ public:
     std::vector<CPart*>& GetPartList() { return m_partList; }
     void SetFileTime(int which, std::time_t time);
 
-    // --- Snapping, hit test and selection by rectangle ---
-    // The item snap point when toItem and one is found, else the point on the current grid.
-    CDPoint SnapToGrid(CDPoint point, bool toItem);
-    // The snap used while attribute texts move (profile Sheet/AttrMove: 0 grid, 1 attribute grid).
-    CDPoint SnapAttrPoint(CDPoint point, bool toItem);
-    // The nearest item snap point within the hit tolerance (of at most 10 candidates).
-    bool SnapToItem(CDPoint& point);
-    // Toggles what the rectangle touches on every enabled layer; the number of enabled layers.
-    int SelectInRect(CDRect rect);
-    void ToggleLayerInRect(CDRect rect, int layer);
-    // Selects the texts the rectangle touches, with the lines, arcs and parts that carry them.
-    void SelectTextsInRect(CDRect rect);
-    // The equal item leaves the current selection sheet for its board sheet.
-    int DeselectLine(CLine line);
-    void DeselectArc(CArc arc);
-    void DeselectText(CText text);
-    void DeselectSur(CSur sur);
-    void DeselectPart(CPart part);
+    // --- The area the edit in progress repaints ---
     CDRect GetRepaintRect() const { return m_repaintRect; }
     void SetRepaintRect(const CDRect& rect) { m_repaintRect = rect; }
     // The area the edit in progress repaints, grown as it goes.
     CDRect& RepaintRect() { return m_repaintRect; }
 
-    // --- Selection and edit services ---
-    // Moves between the board, the selection and the replaced items; other sets do nothing but
-    // where a function names its special forms.
-    void MoveAllSheets(SheetSet from, SheetSet to);
-    // True when nothing changed. The source may be SelectionViaParts and the target BoardViaParts.
-    bool MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all);
-    void MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove);
-    // Kind bits in skipMask stay. The target may be Discard.
-    void MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove);
-    // Lines and arcs of closed outlines stay. The target may be Discard.
-    void MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove);
-    void OffsetSelection(const CDPoint& offset, int mode, bool allLayers);
-    void OffsetSelectionAttr(const CDPoint& offset);
-    void ScaleSelection(const CDPoint& base, const CDSize& factors);
-    bool IsSelectionMarked(bool checkMarks);
-    // Items of a kind (an Input-menu command id; anything else: all) on the selection, or for
-    // any other set the board.
-    int CountItems(SheetSet set, int commandId);
-    int CountLayerItems(int layer, int commandId);
-    bool IsSelectionEmpty();
-    bool IsSelectionUnchanged();
-    // Flags 0x1 lines, 0x8 arcs that the cutter path crosses go to the current selection sheet.
-    void SelectCutterTargets(int flags);
-    CDRect GetItemsRect(SheetSet set);
-    void RotateSelection(const CDPoint& centre, double angle);
-    void RotateSelectionText(const CDPoint& centre, double angle);
-    void MirrorSelectionX(double axis);
-    void MirrorSelectionY(double axis);
-    void MirrorSelectionXText(double axis);
-    void MirrorSelectionYText(double axis);
-    void MirrorPrintSheet(CSheet* sheet);
-    void SetSelectionCheck();
-    // Layer -1 the current layer, 128 vias and parts; the copy now in the selection.
-    CItemBase* SelectItem(CItemBase* item, int layer = -1);
-    void DeselectItem(CItemBase* item, int layer = -1);
-    void DeleteSelectedItem(CItemBase* item);
-    // The board or the replaced items, anything else the selection.
-    void ClearSheets(SheetSet set, bool allLayers);
-    bool SelectChain(const CDPoint& point, int layer, bool followCross);
-    bool DeselectChain(const CDPoint& point, int layer, bool followCross);
-    // The sheet of a layer (LAYER_MAX: the via and part sheet) of the board, the selection or the
-    // replaced items; nullptr for another set or layer.
-    CSheet* GetSetSheet(SheetSet set, int layer);
-    // Whether a board layer belongs to a part (either side of a part-layer record).
-    bool IsPartLayer(int layer) const;
-    // The selection goes back to the board and the command in progress ends.
-    void EndEdit();
-
     // --- Grid state and the via and part layer ---
-    tagGRID GetGridPhase(int index) const;
     bool IsGridShown() const { return m_bGridShown; }
     void SetGridShown(bool shown) { m_bGridShown = shown; }
     int GetAttrGrid() const { return m_nAttrGrid; }
@@ -378,59 +332,11 @@ public:
     bool HasViaOnDisplayed() const { return m_bViaOnDisplayed != 0; }
     bool HasPartOnDisplayed() const { return m_bPartOnDisplayed != 0; }
 
-    // --- Board file: create, open, save, auto-save ---
-    // Loads every section of the board settings file into the document and refreshes the tables
-    // that hang on them.
-    void LoadSettings();
-    // The board file. Writing changes nothing but the view rectangle and the sheets' cached
-    // bounds; reading loads the settings file, then the sheets, and repairs the copper groups:
-    // false for an unsupported version or a missing settings file (after the message), an
-    // ArchiveError for a damaged file.
-    void WriteBoardFile(CArchive& ar);
-    bool ReadBoardFile(CArchive& ar);
-    // The framework's document operations (paths are CP932).
-    bool OnNewDocument();
-    bool OnOpenDocument(const std::string& path);
-    bool OnSaveDocument(const std::string& path);
-    void OnCloseDocument();
-    bool DoSave(const std::string& path, bool replace);
-    bool DoFileSave();
-    // Writes the board again when it has been edited often enough (see the profile's FileSave).
-    bool AutoSave();
-    // The framework's path name: the title becomes the file name, the recent list may take it.
-    void SetPathName(const std::string& path, bool addToRecent);
-    const std::vector<std::string>& GetTextProperties() const { return m_textProperties; }
-    bool IsNewBoardMarked() const { return m_bNewBoard != 0; }
-    void SetNewBoardMark(bool mark) { m_bNewBoard = mark ? 1 : 0; }
-    // The cached part list: placed parts of the board (plain: all of them).
-    void BuildPartList(bool plain);
-    void SortPartsByRef();
-    // Part bounds stale on the via and part sheet of a set (Selection or SelectionViaParts: the
-    // selection's; AllThree: all three).
-    void ResetPartBoundRects(SheetSet set);
-    void ResetViaBounds();
+    // --- The net-line index ---
     // FindNetLine through an index of the wiring layers' groups, for a pass that leaves them as
     // they are; DropNetLineIndex ends it.
     void IndexNetLines();
     void DropNetLineIndex();
-
-    // --- Other document commands and queries ---
-    void OnWorkArea();
-    void OnPartManager();
-    void OnNetManager();
-    void OnLayerSaveRestore();
-    bool CanLayerSaveRestore();
-    bool IsLayerStateSaved() const { return m_bLayerSaved; }
-    void OnLayerSwap();
-    void SwapLayers(const int* first, const int* second, int count);
-    bool FindString(bool next);
-    // Whether a via may stand at the point; `floating` is a via of the selection that is being
-    // placed and is no obstacle to itself.
-    bool CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating = nullptr);
-    void SetTextSelection(const CDRect& area);
-    void ResetTextSelection();
-    std::string GetLayerListText(int which, int kind);
-    void SetToolButton(unsigned id);
 
 private:
     friend class CVELTADocTest;
@@ -493,11 +399,9 @@ private:
     CDRect m_printableRect;
     // Declared after the board sheets so that the undo and redo sheets are freed first.
     std::unique_ptr<UndoStore> m_undo;
-    std::vector<std::string> m_textProperties;
     int m_nScale = 100;
     double m_hitTolerance = -1.0;
     std::uint8_t m_bForceModified = 0;
-    std::uint8_t m_bNewBoard = 0;
     std::uint8_t m_bViaOnEnabled = 0;
     std::uint8_t m_bPartOnEnabled = 0;
     std::uint8_t m_bViaOnDisplayed = 0;
@@ -527,33 +431,6 @@ private:
     std::unique_ptr<NetListParts> m_netListParts;
     std::unique_ptr<ToolBarState> m_toolBar;
 
-    // Snapping and selection
-    void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
-    void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all);
-    bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
-    CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
-    void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);
-
-    // Board file: create, open, save, auto-save
-    enum class WriteOutcome
-    {
-        Written,
-        CannotCreate, // reported with the framework's cannot-create message
-        Failed        // reported with the framework's failed-to-save message
-    };
-    // Writes the board through a temporary file beside target; with backup the file being replaced
-    // becomes backupPath once the new one is complete (a read-only backup is left alone).
-    WriteOutcome WriteBoardTo(const std::string& target, bool backup, bool* backedUp);
-    void ClearModifiedAfterSave();
-    void StoreFileTimes(const std::string& path, bool keepCreation);
-    std::string TitleWithoutMark() const;
-    long m_nAutoSaveNumber = 0; // the untitled auto-save name's number, given on first use
-    // Document commands
-    void LayerSaveRestore(bool shift);
-    std::array<int, LAYER_MAX> m_layerStates{}; // F10: 0 hidden, 1 displayed, 2 displayed and enabled
-    bool m_bLayerSaved = false;
-    int m_nFindPosition = 0;
-
     // Long operations
 public:
     // Set while a reload or another long operation runs: a reload then does nothing.
@@ -574,11 +451,6 @@ public:
 
 private:
     std::uint8_t m_bBusy = 0;
-
-public:
-    // The enable test of the board-wide Tools commands (part list 32955, clean-up 32956, hole
-    // chart 32846): enabled only while nothing is selected.
-    bool OnUpdateToolCommand() { return IsSelectionEmpty(); }
 
     // View table and layer-move commands: each runs its dialog through the host and answers
     // false on Cancel, when nothing was written.
@@ -624,4 +496,12 @@ private:
     std::unique_ptr<CutterEdit> m_cutterEdit;
     std::unique_ptr<ItemSplit> m_itemSplit;
     std::unique_ptr<ItemTips> m_itemTips;
+    std::unique_ptr<Selection> m_selection;
+    std::unique_ptr<GridSnap> m_snap;
+    std::unique_ptr<BoardFileIO> m_boardIO;
+    std::unique_ptr<DocumentFile> m_file;
+    std::unique_ptr<PlacedParts> m_placedParts;
+    std::unique_ptr<LayerState> m_layerState;
+    std::unique_ptr<TextSearch> m_textSearch;
+    std::unique_ptr<BoardCommands> m_commands;
 };

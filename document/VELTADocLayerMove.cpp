@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/TableChoices.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ bool CVELTADoc::OnLayerMove()
 void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
 {
     // Vias and parts keep their layers: they go back to the board first.
-    MoveSetItems(SheetSet::SelectionViaParts, SheetSet::BoardViaParts, true, false);
+    Select().MoveSetItems(SheetSet::SelectionViaParts, SheetSet::BoardViaParts, true, false);
     const std::vector<int>& sources = choice.sources;
     const std::vector<int>& targets = choice.targets;
     auto selection = [this](int layer) -> CSheet& { return m_selSheets[static_cast<std::size_t>(layer)]; };
@@ -87,7 +88,7 @@ void CVELTADoc::MoveSelectionToLayers(const LayerMoveChoice& choice)
         for (int source : sources)
             board(source) += selection(source);
     }
-    ClearSheets(SheetSet::Selection, false);
+    Select().ClearSheets(SheetSet::Selection, false);
     // A source layer that is not enabled any more keeps no copy of what went to the board.
     for (int source : sources)
         selection(source).DeleteContents();

@@ -5,6 +5,8 @@
 
 #include "document/DocumentHost.h"
 #include "document/TableChoices.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/sheet/SheetTransform.h"
 
@@ -68,10 +70,10 @@ bool CVELTADoc::OnTurretTable()
     }
     m_nCurrentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
     ToolBar().FillTurretCombo(m_pHost->GetActiveTool() != ID_INPUT_VIA);
-    if (!IsSelectionEmpty()) {
-        m_repaintRect = GetItemsRect(SheetSet::Selection);
+    if (!Select().IsSelectionEmpty()) {
+        m_repaintRect = Select().GetItemsRect(SheetSet::Selection);
         ToolBar().ApplyTurretToSelection();
-        m_repaintRect |= GetItemsRect(SheetSet::Selection);
+        m_repaintRect |= Select().GetItemsRect(SheetSet::Selection);
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
@@ -102,11 +104,11 @@ bool CVELTADoc::OnViaTable()
     m_nDefaultVia2 = std::clamp(choice.autoVia, 1, VIA_MAX);
     // The combo keeps what it shows: turrets outside via input.
     ToolBar().FillTurretCombo(ToolBar().IsTurretMode());
-    ResetViaBounds();
-    if (!IsSelectionEmpty()) {
-        m_repaintRect = GetItemsRect(SheetSet::Selection);
+    Parts().ResetViaBounds();
+    if (!Select().IsSelectionEmpty()) {
+        m_repaintRect = Select().GetItemsRect(SheetSet::Selection);
         ToolBar().ApplyViaToSelection();
-        m_repaintRect |= GetItemsRect(SheetSet::Selection);
+        m_repaintRect |= Select().GetItemsRect(SheetSet::Selection);
         if (!m_repaintRect.IsRectNull())
             m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     }
@@ -124,7 +126,7 @@ bool CVELTADoc::OnLayerTable()
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         const auto index = static_cast<std::size_t>(layer);
         choice.layers[index] = m_boardSheets[index].GetLayer();
-        choice.counts[index] = CountLayerItems(layer, 0);
+        choice.counts[index] = Select().CountLayerItems(layer, 0);
         choice.types[index] = m_boardSheets[index].GetType();
     }
     choice.current = m_nCurrentLayer;
@@ -148,7 +150,7 @@ bool CVELTADoc::OnLayerTable()
         sheet->GetLayerPoint()->display = 1;
         sheet->GetLayerPoint()->enable = 1;
     }
-    ResetViaBounds();
+    Parts().ResetViaBounds();
     m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }

@@ -9,7 +9,9 @@
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "document/commands/BoardCommands.h"
 #include "document/holes/HoleList.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/cam/CamReadResult.h"
 #include "model/cam/GerberReader.h"
@@ -118,7 +120,7 @@ bool CamInput::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work
 
 void CamInput::OnCamDataInput()
 {
-    m_doc.SetToolButton(ID_CAM_DATA_INPUT);
+    m_doc.Commands().SetToolButton(ID_CAM_DATA_INPUT);
     DocumentHost* host = m_doc.GetHost();
     if (!host)
         return;
@@ -195,7 +197,7 @@ void CamInput::OnCamDataInput()
     if (replace) {
         // Selected items go back to the board first, so that the deletion step holds them all.
         if (!selection->IsEmpty())
-            m_doc.EndEdit();
+            m_doc.Select().EndEdit();
         m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         const CDRect deleted = sheet->DeleteContents();
         CDRect repaint = m_doc.GetRepaintRect();

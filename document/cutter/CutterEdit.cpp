@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
@@ -88,7 +89,7 @@ void CutterEdit::OnCutterEdit(int commandId)
             host->EndCommand();
     };
 
-    m_doc.SelectCutterTargets(command->kinds);
+    m_doc.Select().SelectCutterTargets(command->kinds);
     if (selection.GetItemCount() < command->minimum)
         return finish();
     DeleteCutterPath(true);
@@ -152,7 +153,7 @@ double CutterEdit::GetSelectionLength()
 {
     double length = 0.0;
     for (const auto& entry : m_doc.GetEnableList()) {
-        CSheet& sheet = *m_doc.GetSetSheet(SheetSet::Selection, entry.second);
+        CSheet& sheet = *m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
             length += sheet.GetNextLine(pos)->GetLength();
         for (POSITION pos = sheet.GetFirstArcPos(); pos;) {
@@ -185,8 +186,8 @@ void CutterEdit::OnConvertToLine()
 {
     DocumentHost* const host = m_doc.GetHost();
     // Only lines, arcs, surfaces and texts stay selected.
-    m_doc.MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection, SheetSet::Board,
-                         true);
+    m_doc.Select().MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection,
+                                  SheetSet::Board, true);
     CSheet& selection = *m_doc.GetCurrentSelectionSheet();
     CSheet before(SHEET_WORK);
     before += selection;
@@ -200,7 +201,7 @@ void CutterEdit::OnConvertToLine()
     if (host)
         host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
-    m_doc.MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
+    m_doc.Select().MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
     m_doc.Undo().StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, UndoKind::Replacement);
-    m_doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
 }

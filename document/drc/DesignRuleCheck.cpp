@@ -9,9 +9,11 @@
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/commands/BoardCommands.h"
 #include "document/drc/DrcReports.h"
 #include "document/drc/DrcSupportRun.h"
 #include "document/nets/NetBinding.h"
+#include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
@@ -116,20 +118,20 @@ int DesignRuleCheck::CheckedPositions()
 void DesignRuleCheck::OnDesignRuleCheck()
 {
     CVELTADoc::BusyScope busy(m_doc);
-    m_doc.SetToolButton(ID_DESIGN_RULE_CHECK);
+    m_doc.Commands().SetToolButton(ID_DESIGN_RULE_CHECK);
     DrcRun run;
     m_doc.OutputSettings().ReadDrcCheck(run.stored);
     run.choice = ReadDrcChoice();
     DocumentHost* host = m_doc.GetHost();
     if (!host || !host->RunDrcDialog(run.choice, m_doc)) {
         if (m_doc.Nets().IsNetsOn())
-            m_doc.BuildPartList(false);
+            m_doc.Parts().BuildPartList(false);
         return;
     }
     const DrcChoice& choice = run.choice;
     host->SaveProjectBoards();
-    m_doc.BuildPartList(true);
-    m_doc.SortPartsByRef();
+    m_doc.Parts().BuildPartList(true);
+    m_doc.Parts().SortPartsByRef();
     run.stored.mode = choice.copperMode;
     run.stored.modeText = choice.copperMode == 2 ? choice.layerText : std::string();
     run.stored.size = choice.copperClearance;
@@ -196,7 +198,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
     for (CPart* part : m_doc.GetPartList())
         PartTerminalIds(*part).ReCalcTerID(&m_doc);
     if (m_doc.Nets().IsNetsOn())
-        m_doc.BuildPartList(false);
+        m_doc.Parts().BuildPartList(false);
 }
 
 void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)

@@ -4,7 +4,10 @@
 
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "model/items/Arc.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
@@ -55,7 +58,7 @@ void SplitArc(const CArc& arc, const CDPoint& at, std::unique_ptr<CArc>& first, 
 // The old item goes to the replaced-items sheet and leaves the board.
 void ItemSplit::SplitMarkEnd(CItemBase* item, int layer)
 {
-    m_doc.GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
+    m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
     m_doc.GetBoardSheet(layer)->DeleteItem(item);
 }
 
@@ -64,7 +67,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     DocumentHost* const host = m_doc.GetHost();
     if (!item || layer < 0 || layer >= LAYER_MAX)
         return false;
-    CSheet& selection = *m_doc.GetSetSheet(SheetSet::Selection, layer);
+    CSheet& selection = *m_doc.Select().GetSetSheet(SheetSet::Selection, layer);
     auto repaint = [&]() {
         if (host)
             host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
@@ -77,7 +80,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
             m_doc.RepaintRect() |= first.GetBoundingRect();
             m_doc.RepaintRect() |= second.GetBoundingRect();
         }
-        m_doc.ClearSheets(SheetSet::Replaced, false);
+        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
         SplitMarkEnd(item, layer);
         for (const auto* half : {&first, &second}) {
             if constexpr (std::is_same_v<std::decay_t<decltype(first)>, CLine>)
@@ -87,101 +90,101 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
         }
         repaint();
     };
-    switch (item->GetKind()) {
-    case KIND_LINE: {
-        CLine line(*static_cast<CLine*>(item));
-        m_doc.RepaintRect() = line.GetBoundingRect();
-        line.SetCheck(false);
-        if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
-            line.SetCheck(point, true);
-            m_doc.ClearSheets(SheetSet::Replaced, false);
-            SplitMarkEnd(item, layer);
-            selection.NewLine(line);
-            repaint();
-            return true;
-        }
-        // Only a point on the line (within the point tolerance) cuts it.
-        CDPoint at = point;
-        if (!line.CrossPoint(&at) || !(at == point))
-            return false;
-        std::unique_ptr<CLine> first, second;
-        SplitLine(line, at, first, second);
-        storeHalves(IsDimensioned(line), *first, *second);
-        return true;
-    }
-    case KIND_ARC: {
-        CArc arc(*static_cast<CArc*>(item));
-        m_doc.RepaintRect() = arc.GetBoundingRect();
-        const CDPoint snapped = m_doc.SnapToGrid(point, true);
-        arc.SetCheck(false);
-        int end = 0;
-        if (arc.GetStartPoint() == point || arc.GetStartPoint() == snapped)
-            end = 1;
-        else if (arc.GetEndPoint() == point || arc.GetEndPoint() == snapped)
-            end = 2;
-        if (end != 0) {
-            arc.SetCheck(end, true);
-            m_doc.ClearSheets(SheetSet::Replaced, false);
-            SplitMarkEnd(item, layer);
-            selection.NewArc(arc);
-            repaint();
-            return true;
-        }
-        CDPoint at = point;
-        if (!arc.CrossPoint(&at))
-            return false;
-        std::unique_ptr<CArc> first, second;
-        SplitArc(arc, at, first, second);
-        storeHalves(IsDimensioned(arc), *first, *second);
-        return true;
-    }
-    case KIND_SUR: {
-        CSur* sur = static_cast<CSur*>(item);
-        CItemBase* element = sur->GetFrameItem(point);
-        if (!element)
-            return false;
-        CDPoint at = m_doc.SnapToGrid(point, false);
-        std::unique_ptr<CLine> firstLine, secondLine;
-        std::unique_ptr<CArc> firstArc, secondArc;
-        if (element->GetKind() == KIND_LINE) {
-            CLine line(*static_cast<CLine*>(element));
-            const CDPoint snapped = at;
-            if (!line.CrossPoint(&at) || !(at == snapped))
-                return false;
-            SplitLine(line, at, firstLine, secondLine);
-        } else if (element->GetKind() == KIND_ARC) {
-            CArc arc(*static_cast<CArc*>(element));
-            if (!arc.CrossPoint(&at))
-                return false;
-            SplitArc(arc, at, firstArc, secondArc);
-        } else {
-            return false;
-        }
-        m_doc.RepaintRect() = sur->GetBoundingRect();
-        m_doc.ClearSheets(SheetSet::Replaced, false);
-        m_doc.GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
-        CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
-        m_doc.GetBoardSheet(layer)->DeleteItem(sur);
-        if (!copy)
-            return false;
-        copy->ModifyType(0x2000, 0);
-        if (CItemBase* old = copy->GetFrameItem(point))
-            copy->DeleteItem(old);
-        if (firstLine) {
-            copy->AddLine(std::move(firstLine));
-            copy->AddLine(std::move(secondLine));
-        } else {
-            copy->AddArc(std::move(firstArc));
-            copy->AddArc(std::move(secondArc));
-        }
-        copy->ResetBounding();
-        m_doc.RepaintRect() |= copy->GetBoundingRect();
-        repaint();
-        return true;
-    }
-    default:
-        return false;
-    }
+    return VisitItem(*item, Overloaded{
+                                [&](CLine& original) {
+                                    CLine line(original);
+                                    m_doc.RepaintRect() = line.GetBoundingRect();
+                                    line.SetCheck(false);
+                                    if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
+                                        line.SetCheck(point, true);
+                                        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+                                        SplitMarkEnd(item, layer);
+                                        selection.NewLine(line);
+                                        repaint();
+                                        return true;
+                                    }
+                                    // Only a point on the line (within the point tolerance) cuts it.
+                                    CDPoint at = point;
+                                    if (!line.CrossPoint(&at) || !(at == point))
+                                        return false;
+                                    std::unique_ptr<CLine> first, second;
+                                    SplitLine(line, at, first, second);
+                                    storeHalves(IsDimensioned(line), *first, *second);
+                                    return true;
+                                },
+                                [&](CArc& original) {
+                                    CArc arc(original);
+                                    m_doc.RepaintRect() = arc.GetBoundingRect();
+                                    const CDPoint snapped = m_doc.Snap().SnapToGrid(point, true);
+                                    arc.SetCheck(false);
+                                    int end = 0;
+                                    if (arc.GetStartPoint() == point || arc.GetStartPoint() == snapped)
+                                        end = 1;
+                                    else if (arc.GetEndPoint() == point || arc.GetEndPoint() == snapped)
+                                        end = 2;
+                                    if (end != 0) {
+                                        arc.SetCheck(end, true);
+                                        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+                                        SplitMarkEnd(item, layer);
+                                        selection.NewArc(arc);
+                                        repaint();
+                                        return true;
+                                    }
+                                    CDPoint at = point;
+                                    if (!arc.CrossPoint(&at))
+                                        return false;
+                                    std::unique_ptr<CArc> first, second;
+                                    SplitArc(arc, at, first, second);
+                                    storeHalves(IsDimensioned(arc), *first, *second);
+                                    return true;
+                                },
+                                [&](CSur& original) {
+                                    CSur* sur = &original;
+                                    CItemBase* element = sur->GetFrameItem(point);
+                                    if (!element)
+                                        return false;
+                                    CDPoint at = m_doc.Snap().SnapToGrid(point, false);
+                                    std::unique_ptr<CLine> firstLine, secondLine;
+                                    std::unique_ptr<CArc> firstArc, secondArc;
+                                    if (CLine* elementLine = ItemAs<CLine>(element)) {
+                                        CLine line(*elementLine);
+                                        const CDPoint snapped = at;
+                                        if (!line.CrossPoint(&at) || !(at == snapped))
+                                            return false;
+                                        SplitLine(line, at, firstLine, secondLine);
+                                    } else if (CArc* elementArc = ItemAs<CArc>(element)) {
+                                        CArc arc(*elementArc);
+                                        if (!arc.CrossPoint(&at))
+                                            return false;
+                                        SplitArc(arc, at, firstArc, secondArc);
+                                    } else {
+                                        return false;
+                                    }
+                                    m_doc.RepaintRect() = sur->GetBoundingRect();
+                                    m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+                                    m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
+                                    CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
+                                    m_doc.GetBoardSheet(layer)->DeleteItem(sur);
+                                    if (!copy)
+                                        return false;
+                                    copy->ModifyType(0x2000, 0);
+                                    if (CItemBase* old = copy->GetFrameItem(point))
+                                        copy->DeleteItem(old);
+                                    if (firstLine) {
+                                        copy->AddLine(std::move(firstLine));
+                                        copy->AddLine(std::move(secondLine));
+                                    } else {
+                                        copy->AddArc(std::move(firstArc));
+                                        copy->AddArc(std::move(secondArc));
+                                    }
+                                    copy->ResetBounding();
+                                    m_doc.RepaintRect() |= copy->GetBoundingRect();
+                                    repaint();
+                                    return true;
+                                },
+                                // The other kinds are not split.
+                                [](ItemClass auto&) { return false; },
+                            });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,7 +206,7 @@ void ItemSplit::IncrementCopyNames(int step)
             repaint(part->GetRefNameText());
         }
         for (const auto& entry : m_doc.GetEnableList()) {
-            CSheet& sheet = *m_doc.GetSetSheet(SheetSet::Selection, entry.second);
+            CSheet& sheet = *m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
             for (POSITION pos = sheet.GetFirstTextPos(); pos;) {
                 CText* text = sheet.GetNextText(pos);
                 repaint(text);
@@ -241,7 +244,7 @@ void ItemSplit::IncrementCopyNames(int step)
     int count = 0;
     CSheet* found = nullptr;
     for (const auto& entry : m_doc.GetEnableList()) {
-        CSheet* sheet = m_doc.GetSetSheet(SheetSet::Selection, entry.second);
+        CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
         count += sheet->GetKindCount(KIND_TEXT) + sheet->GetKindCount(KIND_TER);
         if (!found && count != 0)
             found = sheet;

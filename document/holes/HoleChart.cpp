@@ -7,7 +7,9 @@
 #include "document/DocumentHost.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/commands/BoardCommands.h"
 #include "document/holes/HoleList.h"
+#include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
@@ -227,13 +229,13 @@ void HoleChart::PlaceOnLayer(CSheet& output, int layer, bool empty)
 
 void HoleChart::OnHoleData()
 {
-    m_doc.SetToolButton(ID_HOLE_DATA);
+    m_doc.Commands().SetToolButton(ID_HOLE_DATA);
     DocumentHost* host = m_doc.GetHost();
     if (!host)
         return;
     tagHOLEDATA data;
     m_doc.OutputSettings().ReadHoleData(data);
-    m_doc.BuildPartList(true);
+    m_doc.Parts().BuildPartList(true);
     if (!host->RunHoleDataDialog(data, m_doc))
         return;
     host->SaveProjectBoards();

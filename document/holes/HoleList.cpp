@@ -8,11 +8,13 @@
 #include "document/holes/HoleList.h"
 
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 
 #include "document/undo/UndoStore.h"
 #include "model/cam/CamUsage.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -100,26 +102,20 @@ bool CopperMeetsHole(CSheet& sheet, CHole* hole, const CDRect& rect, std::vector
     near.clear();
     sheet.GetItemsIn(kCopperKinds, rect, near);
     for (CItemBase* item : near) {
-        switch (item->GetKind()) {
-        case KIND_LINE:
-            if (hole->CheckPoint(item->GetBoundingRect()) && static_cast<CLine*>(item)->CheckPoint(at))
-                return true;
-            break;
-        case KIND_LAND:
-            if (hole->CheckPoint(item->GetBoundingRect()))
-                return true;
-            break;
-        case KIND_SUR:
-            if (static_cast<CSur*>(item)->CheckPoint(at, false))
-                return true;
-            break;
-        case KIND_ARC:
-            if (hole->CheckPoint(item->GetBoundingRect()) && static_cast<CArc*>(item)->CheckPoint(at))
-                return true;
-            break;
-        default:
-            break;
-        }
+        bool meets = false;
+        VisitItem(*item, Overloaded{
+                             [&](CLine& line) {
+                                 meets = hole->CheckPoint(item->GetBoundingRect()) && line.CheckPoint(at);
+                             },
+                             [&](CLand&) { meets = hole->CheckPoint(item->GetBoundingRect()); },
+                             [&](CSur& sur) { meets = sur.CheckPoint(at, false); },
+                             [&](CArc& arc) {
+                                 meets = hole->CheckPoint(item->GetBoundingRect()) && arc.CheckPoint(at);
+                             },
+                             Ignore<CPart, CVia, CText, CHole, CTer>{},
+                         });
+        if (meets)
+            return true;
     }
     return false;
 }
@@ -184,8 +180,8 @@ struct GatheredHole
 std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, std::vector<CVia*>* vias,
                                   std::vector<GatheredHole>& holes)
 {
-    const SheetSet set = doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = doc.GetSetSheet(set, LAYER_MAX);
+    const SheetSet set = doc.Select().IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
+    CSheet* viaParts = doc.Select().GetSetSheet(set, LAYER_MAX);
 
     // The parts whose holes and vias count: the document's part list for the board, the placed
     // parts of the selection when something is selected.
@@ -203,7 +199,7 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (!layers[layer])
             continue;
-        CSheet* sheet = doc.GetSetSheet(set, layer);
+        CSheet* sheet = doc.Select().GetSetSheet(set, layer);
         if (!sheet)
             continue;
         if (vias && (doc.GetBoardSheet(layer)->GetType() & kHoleLayer) && (kind == 0 || kind == kAllKinds)) {
@@ -329,8 +325,8 @@ struct HoleList::PlatingChanges
 
 int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
 {
-    const SheetSet set = m_doc.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = m_doc.GetSetSheet(set, LAYER_MAX);
+    const SheetSet set = m_doc.Select().IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
+    CSheet* viaParts = m_doc.Select().GetSetSheet(set, LAYER_MAX);
     const LayerStack& stack = m_doc.GetLayerStack();
     const bool oneSided = stack.wireCount < 2;
     std::vector<CVia*> vias;

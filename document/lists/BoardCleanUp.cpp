@@ -6,7 +6,10 @@
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/commands/BoardCommands.h"
 #include "document/lists/ReportFiles.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/PartCopper.h"
@@ -23,7 +26,7 @@ namespace {
 
 bool BoardCleanUp::CleanLayer(int layer, bool outside)
 {
-    CSheet* sheet = m_doc.GetSetSheet(SheetSet::Board, layer);
+    CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Board, layer);
     if (!sheet)
         return false;
     bool changed = SheetClean(*sheet).CleanNullItem() != 0;
@@ -75,7 +78,7 @@ std::array<bool, LAYER_MAX + 1> BoardCleanUp::CleanUpLayers(int target)
 
 void BoardCleanUp::OnCleanUp()
 {
-    m_doc.SetToolButton(ID_CLEAN_UP);
+    m_doc.Commands().SetToolButton(ID_CLEAN_UP);
     DocumentHost* host = m_doc.GetHost();
     CleanUpChoice choice;
     if (!host || !host->RunCleanUpDialog(choice))
@@ -89,7 +92,7 @@ void BoardCleanUp::OnCleanUp()
     for (int layer = 0; layer <= LAYER_MAX; ++layer) {
         if (!flags[static_cast<std::size_t>(layer)])
             continue;
-        CSheet* sheet = m_doc.GetSetSheet(SheetSet::Board, layer);
+        CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Board, layer);
         auto copy = std::make_unique<CSheet>(SHEET_WORK);
         *copy += *sheet;
         bool changed = CleanLayer(layer, choice.outside != 0);
@@ -104,12 +107,12 @@ void BoardCleanUp::OnCleanUp()
             m_doc.Undo().StoreUndoItem(sheet.get(), layer, group++, UndoKind::Replaced);
         group = 0;
         for (auto& [layer, sheet] : before)
-            m_doc.Undo().StoreUndoItem(m_doc.GetSetSheet(SheetSet::Board, layer), layer, group++,
+            m_doc.Undo().StoreUndoItem(m_doc.Select().GetSetSheet(SheetSet::Board, layer), layer, group++,
                                        UndoKind::Replacement);
         host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
 
-    m_doc.BuildPartList(true);
+    m_doc.Parts().BuildPartList(true);
     std::vector<CPart*> resistErrors;
     std::vector<CPart*> metalErrors;
     for (CPart* part : m_doc.GetPartList()) {

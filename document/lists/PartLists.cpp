@@ -8,7 +8,9 @@
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/commands/BoardCommands.h"
 #include "document/lists/ReportFiles.h"
+#include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"
 #include "model/items/Part.h"
 #include "platform/Cp932.h"
@@ -193,7 +195,7 @@ void PartLists::WriteBillOfMaterials(const std::string& folder, const PartListCh
 
 void PartLists::OnPartList()
 {
-    m_doc.SetToolButton(ID_PART_LIST);
+    m_doc.Commands().SetToolButton(ID_PART_LIST);
     DocumentHost* host = m_doc.GetHost();
     if (!host)
         return;
@@ -218,10 +220,10 @@ void PartLists::OnPartList()
         return;
 
     host->SaveProjectBoards();
-    m_doc.BuildPartList(true);
+    m_doc.Parts().BuildPartList(true);
     std::string folder = choice.baseFolder;
     if (choice.partList || choice.place || choice.bom) {
-        m_doc.SortPartsByRef();
+        m_doc.Parts().SortPartsByRef();
         if (!choice.outputFolder.empty()) {
             folder += "/" + choice.outputFolder;
             const std::filesystem::path made = docfile::ToPath(folder);
@@ -263,5 +265,5 @@ void PartLists::OnPartList()
         WritePlacementLists(folder, choice);
     if (choice.bom)
         WriteBillOfMaterials(folder, choice);
-    m_doc.BuildPartList(true);
+    m_doc.Parts().BuildPartList(true);
 }

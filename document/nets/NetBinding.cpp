@@ -12,6 +12,8 @@
 #include "document/NetListReader.h"
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/Selection.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -131,7 +133,7 @@ std::string NetBinding::GetNetFilePath() const
 void NetBinding::ReloadNetFile(bool force)
 {
     // A selection defers the reload: the view's timer tries again.
-    if (m_doc.IsBusy() || (!force && !IsNetsOn()) || !m_doc.IsSelectionEmpty())
+    if (m_doc.IsBusy() || (!force && !IsNetsOn()) || !m_doc.Select().IsSelectionEmpty())
         return;
     const CVELTADoc::BusyScope busy(m_doc);
     DocumentHost* const host = m_doc.GetHost();
@@ -403,7 +405,7 @@ void NetBinding::MakeRubberLines()
         return;
     std::vector<CPart*>& partList = m_doc.GetPartList();
     if (partList.empty())
-        m_doc.BuildPartList(false);
+        m_doc.Parts().BuildPartList(false);
     if (partList.empty())
         return;
     const WaitCursor wait(m_doc.GetHost());

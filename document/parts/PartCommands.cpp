@@ -4,6 +4,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -71,7 +72,7 @@ bool PartCommands::IsMakePartTool() const
 
 bool PartCommands::CanMakePart()
 {
-    if (!IsMakePartTool() || m_doc.CountItems(SheetSet::Selection, 0) < 2)
+    if (!IsMakePartTool() || m_doc.Select().CountItems(SheetSet::Selection, 0) < 2)
         return false;
     const tagPARTLAYER silk = m_doc.GetLayerStack().partLayers[PL_SILKTEXT];
     int names = CountLabels(m_doc.GetSelectionSheet(silk.layerA), "Name");
@@ -93,7 +94,7 @@ bool PartCommands::CanMergeSplitPart()
     if (!m_doc.HasPartOnEnabled() || !host || host->GetActiveTool() != kTool)
         return false;
     const int parts = selViaParts.GetKindCount(KIND_PART);
-    const int all = m_doc.CountItems(SheetSet::Selection, 0);
+    const int all = m_doc.Select().CountItems(SheetSet::Selection, 0);
     const bool modeOk = (parts > 0 && all == parts) || parts > 1 ||
                         (parts == 1 && !m_doc.GetCurrentSelectionSheet()->IsEmpty());
     if (!modeOk)
@@ -135,7 +136,7 @@ void PartCommands::OnResetPartNumbers()
             unnumbered.push_back(std::make_unique<CPart>(*part));
     }
     for (const auto& part : unnumbered)
-        m_doc.DeselectItem(part.get(), LAYER_MAX);
+        m_doc.Select().DeselectItem(part.get(), LAYER_MAX);
     m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replaced);
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         CPart* part = selViaParts.GetNextPart(pos);
@@ -147,7 +148,7 @@ void PartCommands::OnResetPartNumbers()
             host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, part);
     }
     m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replacement);
-    m_doc.EndEdit();
+    m_doc.Select().EndEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,7 +169,7 @@ void PartCommands::OnExplodePart()
         selViaParts.DeleteItemAt(KIND_PART, here);
     }
     m_doc.GetPartList().clear();
-    m_doc.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
+    m_doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
     if (parts.IsEmpty())
         return;
     m_doc.Undo().StoreUndoItem(&parts, LAYER_MAX, 0, UndoKind::Replaced);
@@ -270,9 +271,9 @@ void PartCommands::OnMergeSplitPart()
     CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
     CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
     const int parts = selViaParts.GetKindCount(KIND_PART);
-    const bool partLayer = m_doc.IsPartLayer(m_doc.GetCurrentLayer()) ||
+    const bool partLayer = m_doc.Select().IsPartLayer(m_doc.GetCurrentLayer()) ||
                            m_doc.GetWireLayerPos(m_doc.GetCurrentLayer(), false) > 0;
-    const bool split = (parts > 0 && m_doc.CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
+    const bool split = (parts > 0 && m_doc.Select().CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
     if (split) {
         CSheet oldParts(0, 0, LAYER_MAX, &m_doc);
         CSheet splitItems(0, 0, m_doc.GetCurrentLayer(), &m_doc);
@@ -313,7 +314,7 @@ void PartCommands::OnMergeSplitPart()
         if (host)
             host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     }
-    m_doc.EndEdit();
+    m_doc.Select().EndEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -361,7 +362,7 @@ void PartCommands::OnMakePart()
         CSheet& sel = (*m_doc.GetSelectionSheet(layer));
         if (sel.IsEmpty())
             continue;
-        if (((*m_doc.GetBoardSheet(layer)).GetType() & 0x1) || m_doc.IsPartLayer(layer)) {
+        if (((*m_doc.GetBoardSheet(layer)).GetType() & 0x1) || m_doc.Select().IsPartLayer(layer)) {
             partLayers.push_back(layer);
             continue;
         }
@@ -410,7 +411,7 @@ void PartCommands::OnMakePart()
         ref->SetName(*choice.reference);
     if (value && choice.value)
         value->SetName(*choice.value);
-    const CDRect selectionBounds = m_doc.GetItemsRect(SheetSet::Selection);
+    const CDRect selectionBounds = m_doc.Select().GetItemsRect(SheetSet::Selection);
     CDPoint originPoint((selectionBounds.left + selectionBounds.right) / 2,
                         (selectionBounds.top + selectionBounds.bottom) / 2);
 
@@ -467,7 +468,7 @@ void PartCommands::OnMakePart()
     CPart* placed = boardViaParts.NewPart(made);
     PartTerminalIds(*placed).ReCalcTerID(&m_doc);
     m_doc.Undo().StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
-    m_doc.ClearSheets(SheetSet::Selection, false);
+    m_doc.Select().ClearSheets(SheetSet::Selection, false);
     for (int layer : partLayers)
         (*m_doc.GetSelectionSheet(layer)).DeleteContents();
     placed->ResetBounding();

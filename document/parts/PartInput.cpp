@@ -4,6 +4,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 #include "model/items/Part.h"
 #include "model/library/Library.h"
 #include "model/services/ItemDialogs.h"
@@ -246,7 +247,7 @@ void PartInput::OnRegisterPart()
         return;
     std::string package = selViaParts.GetHeadPart()->GetPartName();
     std::string library;
-    const bool several = m_doc.CountItems(SheetSet::Selection, 0) > 1;
+    const bool several = m_doc.Select().CountItems(SheetSet::Selection, 0) > 1;
     if (host->RunRegisterPartDialog(package, library, several))
         RegisterPartInLibrary(package, library, several);
     host->EndCommand();

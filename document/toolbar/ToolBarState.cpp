@@ -7,6 +7,7 @@
 #include "document/DocumentHost.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -167,7 +168,7 @@ void ToolBarState::SelectLayer(int layer)
         enableList.erase(inEnable);
     enableList.insert(enableList.begin(), enabled);
     for (SheetSet set : kSheetSets)
-        m_doc.GetSetSheet(set, layer)->GetLayerPoint()->enable = 1;
+        m_doc.Select().GetSetSheet(set, layer)->GetLayerPoint()->enable = 1;
 }
 
 void ToolBarState::SwitchToCrossLayer()
@@ -214,7 +215,7 @@ void ToolBarState::ApplyViaToSelection()
 
 void ToolBarState::OnToolComboCloseUp(int data)
 {
-    const CDRect before = m_doc.GetItemsRect(SheetSet::Selection);
+    const CDRect before = m_doc.Select().GetItemsRect(SheetSet::Selection);
     if (m_bTurretMode) {
         if (data < 0 || data > TURRET_MAX)
             return;
@@ -227,7 +228,7 @@ void ToolBarState::OnToolComboCloseUp(int data)
         ApplyViaToSelection();
     }
     CDRect repaint = before;
-    repaint |= m_doc.GetItemsRect(SheetSet::Selection);
+    repaint |= m_doc.Select().GetItemsRect(SheetSet::Selection);
     m_doc.SetRepaintRect(repaint);
     if (DocumentHost* const host = m_doc.GetHost()) {
         if (!repaint.IsRectNull())
@@ -441,7 +442,7 @@ MenuData ToolBarState::BuildLayerPatternMenu() const
 
 MenuData ToolBarState::BuildToolsMenu()
 {
-    const bool empty = m_doc.IsSelectionEmpty();
+    const bool empty = m_doc.Select().IsSelectionEmpty();
     const std::pair<int, const std::string*> items[] = {
         {ID_CAM_DATA_OUTPUT, &_J("CAMデータ出力(&O)")},
         {ID_CAM_DATA_INPUT, &_J("CAMデータ入力(&I)")},
@@ -496,7 +497,7 @@ void ToolBarState::ApplyLayerPattern(int index)
         return;
     auto setBytes = [this](int layer, bool display, bool enable) {
         for (SheetSet set : kSheetSets) {
-            tagLAYER* record = m_doc.GetSetSheet(set, layer)->GetLayerPoint();
+            tagLAYER* record = m_doc.Select().GetSetSheet(set, layer)->GetLayerPoint();
             record->display = display ? 1 : 0;
             record->enable = enable ? 1 : 0;
         }

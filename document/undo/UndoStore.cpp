@@ -15,6 +15,7 @@
 #include "document/undo/UndoStore.h"
 
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 
 #include "document/DocumentHost.h"
 #include "document/ItemFinder.h"
@@ -167,7 +168,7 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
         std::array<bool, LAYER_MAX> done{};
         auto record = [&](int layer) {
             done[static_cast<std::size_t>(layer)] = true;
-            CSheet* sheet = m_doc.GetSetSheet(set, layer);
+            CSheet* sheet = m_doc.Select().GetSetSheet(set, layer);
             if (sheet && !sheet->IsEmpty())
                 StoreUndoItem(sheet, layer, group++, type);
         };
@@ -179,8 +180,9 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
             if (!done[static_cast<std::size_t>(layer)])
                 record(layer);
     }
-    CSheet* viaParts = set == SheetSet::SelectionViaParts ? m_doc.GetSetSheet(SheetSet::Selection, LAYER_MAX)
-                                                          : m_doc.GetSetSheet(set, LAYER_MAX);
+    CSheet* viaParts = set == SheetSet::SelectionViaParts
+                           ? m_doc.Select().GetSetSheet(SheetSet::Selection, LAYER_MAX)
+                           : m_doc.Select().GetSetSheet(set, LAYER_MAX);
     if (viaParts && !viaParts->IsEmpty())
         StoreUndoItem(viaParts, LAYER_MAX, group, type);
 }
@@ -231,7 +233,7 @@ void UndoStore::CountEdit()
 
 void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
 {
-    CSheet* target = m_doc.GetSetSheet(SheetSet::Board, layer);
+    CSheet* target = m_doc.Select().GetSetSheet(SheetSet::Board, layer);
     if (!target)
         return;
     CDRect rect;
@@ -281,10 +283,10 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
         // record of the via and part sheet in any case.
         if ((record.counts[5] != 0 && viaParts) || layer >= LAYER_MAX) {
             layer = LAYER_MAX;
-            *m_doc.GetSetSheet(SheetSet::Selection, LAYER_MAX) += scratch;
+            *m_doc.Select().GetSetSheet(SheetSet::Selection, LAYER_MAX) += scratch;
         } else {
             m_doc.SetCurrentLayer(layer);
-            *m_doc.GetSetSheet(SheetSet::Selection, layer) += scratch;
+            *m_doc.Select().GetSetSheet(SheetSet::Selection, layer) += scratch;
         }
         if (restore)
             RestoreStep(scratch, layer);
@@ -301,12 +303,12 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
 
 bool UndoStore::CanUndo()
 {
-    return !m_undoHistory.empty() && m_doc.IsSelectionEmpty();
+    return !m_undoHistory.empty() && m_doc.Select().IsSelectionEmpty();
 }
 
 bool UndoStore::CanRedo()
 {
-    return !m_redoHistory.empty() && m_doc.IsSelectionEmpty();
+    return !m_redoHistory.empty() && m_doc.Select().IsSelectionEmpty();
 }
 
 void UndoStore::OnEditUndo()
@@ -354,7 +356,7 @@ void UndoStore::ReplayStep(bool redo)
         store.GetItemTail(record.counts.data(), temp);
         const int layer = record.layer;
         const unsigned group = inProgress >= record.group ? inProgress - record.group : 0;
-        CSheet* board = m_doc.GetSetSheet(SheetSet::Board, layer);
+        CSheet* board = m_doc.Select().GetSetSheet(SheetSet::Board, layer);
 
         // The mirror step goes to the other side: undo records on the redo side with the state it
         // undid; redo records on the undo side again with the state it gives back.

@@ -7,8 +7,11 @@
 #include "document/OutputSettings.h"
 #include "document/ProjectFile.h"
 #include "document/drc/DesignRuleCheck.h"
+#include "document/file/BoardFileIO.h"
+#include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/nets/NetListParts.h"
+#include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"
 #include "document/toolbar/ToolBarState.h"
 #include "fuzz/core/FuzzItems.h"
@@ -33,7 +36,7 @@ std::unique_ptr<CVELTADoc> OpenBoardFile(Environment& env, const std::uint8_t* d
     DocumentFolders& folders = env.Attached<DocumentFolders>();
     env.WriteFile("board/fuzz.vbd", data, size);
     std::unique_ptr<CVELTADoc> doc = folders.NewDocument();
-    if (!doc->OnOpenDocument(folders.BoardPath("fuzz.vbd")))
+    if (!doc->File().OnOpenDocument(folders.BoardPath("fuzz.vbd")))
         return nullptr;
     return doc;
 }
@@ -45,7 +48,7 @@ namespace {
 void BoardFile(Environment& env, const std::uint8_t* data, std::size_t size)
 {
     if (std::unique_ptr<CVELTADoc> doc = OpenBoardFile(env, data, size))
-        doc->OnSaveDocument(env.Attached<DocumentFolders>().BoardPath("saved.vbd"));
+        doc->File().OnSaveDocument(env.Attached<DocumentFolders>().BoardPath("saved.vbd"));
 }
 
 std::vector<Bytes> BoardFileSeeds(Environment& env, const std::string&)
@@ -53,9 +56,9 @@ std::vector<Bytes> BoardFileSeeds(Environment& env, const std::string&)
     DocumentFolders& folders = env.Attached<DocumentFolders>();
     std::vector<Bytes> seeds;
     std::unique_ptr<CVELTADoc> doc = folders.NewBoard();
-    doc->OnSaveDocument(folders.BoardPath("empty.vbd"));
+    doc->File().OnSaveDocument(folders.BoardPath("empty.vbd"));
     AddEveryItemKind(*doc);
-    doc->OnSaveDocument(folders.BoardPath("seed.vbd"));
+    doc->File().OnSaveDocument(folders.BoardPath("seed.vbd"));
     seeds.push_back(FileBytes(folders.BoardFolder() / "seed.vbd"));
     seeds.push_back(FileBytes(folders.BoardFolder() / "empty.vbd"));
     return seeds;
@@ -70,7 +73,7 @@ void BoardSettings(Environment& env, const std::uint8_t* data, std::size_t size)
     const std::string path = env.WriteFile("settings/board.bpf", data, size);
     std::unique_ptr<CVELTADoc> doc = folders.NewDocument();
     doc->GetSettingFile().SetPath(path);
-    doc->LoadSettings();
+    doc->BoardIO().LoadSettings();
     doc->ReadComment();
     tagCAMOUT cam;
     doc->OutputSettings().ReadCamOut(cam);
@@ -186,7 +189,7 @@ std::vector<Bytes> NetReloadSeeds(Environment& env, const std::string&)
     DocumentFolders& folders = env.Attached<DocumentFolders>();
     std::unique_ptr<CVELTADoc> doc = folders.NewBoard();
     AddEveryItemKind(*doc);
-    doc->BuildPartList(true);
+    doc->Parts().BuildPartList(true);
     Net gnd("GND"), vcc("VCC");
     for (const char* ref : {"U1", "U2", "R100", "IC10"}) {
         gnd.SetRefPin(ref, "1");

@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/VELTAApp.h"
 #include "document/VELTADoc.h"
+#include "document/file/DocumentFile.h"
 #include "libui/DialogBuilder.h"
 #include "model/sheet/Sheet.h"
 #include "platform/FilePath.h"
@@ -63,11 +64,11 @@ inline fs::path MakeBoard(const fs::path& folder, const std::string& name, int t
     host.choice = NewDesignChoice{Cp(folder), Cp(settings), CDSize(100, 80), CDPoint(0, 0)};
     CVELTADoc doc;
     doc.SetHost(&host);
-    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_TRUE(doc.File().OnNewDocument());
     for (int i = 0; i < tracks; ++i)
         doc.GetBoardSheet(0)->NewLine(CDPoint(10, 10 + 10 * i), CDPoint(60 + 5 * i, 10 + 10 * i), 2, 0);
     const fs::path file = folder / name;
-    EXPECT_TRUE(doc.OnSaveDocument(Cp(file)));
+    EXPECT_TRUE(doc.File().OnSaveDocument(Cp(file)));
     doc.SetHost(nullptr);
     return file;
 }

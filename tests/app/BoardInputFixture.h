@@ -4,6 +4,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/file/BoardFileIO.h"
 #include "document/toolbar/ToolBarState.h"
 #include "platform/Profile.h"
 #include "tests/support/FakeViewPort.h"
@@ -21,7 +22,7 @@ protected:
         platform::SetProfile(&profile);
         doc = std::make_unique<CVELTADoc>();
         doc->GetSettingFile().SetPath(std::string(VELTA_SOURCE_DIR) + "/resources/velta.bpf");
-        doc->LoadSettings();
+        doc->BoardIO().LoadSettings();
         doc->SetBoardSize(CDSize(400.0, 300.0));
         tagGRID grid;
         grid.xPitch = grid.yPitch = 1.0;

@@ -2,6 +2,8 @@
 // modifiers, Backspace, the commands keys hand on, dimension and arrow toggles, arc directions and
 // the part origin step, over a board document and a fake view.
 
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -30,7 +32,7 @@ TEST_F(BoardInputKeysTest, EnterClicksWithTheModifiersHeld)
     port.cursor = CPoint(200, 100);
     EXPECT_TRUE(input->OnKeyDown(0x0D, 0));
     ASSERT_TRUE(input->m_bInputBusy);
-    EXPECT_EQ(input->m_ptCentre, doc->SnapToGrid(CDPoint(20, 10), false));
+    EXPECT_EQ(input->m_ptCentre, doc->Snap().SnapToGrid(CDPoint(20, 10), false));
     input->OnKeyDown(0x1B, 0);
     // Ctrl and Shift ride on the press (with the left button) and on the release: the press of
     // both modifiers is the gesture, and the release (no right button) ends the button state.
@@ -80,7 +82,7 @@ TEST_F(BoardInputKeysTest, KeysHandCommandsOnByTheirRows)
     };
     for (const Row& row : rows) {
         port.commands.clear();
-        doc->ClearSheets(SheetSet::Selection, true);
+        doc->Select().ClearSheets(SheetSet::Selection, true);
         if (row.selection)
             SelectedLine();
         input->m_nCommand = row.command;
@@ -127,7 +129,7 @@ TEST_F(BoardInputKeysTest, DTurnsSelectedArcsAround)
     EXPECT_TRUE(input->OnKeyDown('D', 0));
     EXPECT_EQ(arc->GetType() & 0x100, before ^ 0x100);
     // No arc selected: D does nothing.
-    doc->ClearSheets(SheetSet::Selection, true);
+    doc->Select().ClearSheets(SheetSet::Selection, true);
     EXPECT_FALSE(input->OnKeyDown('D', 0));
 }
 

@@ -1,6 +1,7 @@
 // The input machine without a window: timers and the focus guard, edge panning, the wiggle lock,
 // characters as keypad keys and the rigid move's rectangle, over a board document and a fake view.
 
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
@@ -120,13 +121,13 @@ TEST_F(BoardInputTest, RigidMoveCarriesTheRectangleWithTheItems)
     ASSERT_EQ(input->m_bTrackRect, 1);
     input->OnMouseMove(0, CPoint(400, 250));
     input->OnMouseMove(0, CPoint(450, 260));
-    const CDRect bounds = doc->GetItemsRect(SheetSet::Selection);
+    const CDRect bounds = doc->Select().GetItemsRect(SheetSet::Selection);
     EXPECT_NEAR(input->m_rcSelection.left, bounds.left, 1e-9);
     EXPECT_NEAR(input->m_rcSelection.top, bounds.top, 1e-9);
     EXPECT_NEAR(input->m_rcSelection.right, bounds.right, 1e-9);
     EXPECT_NEAR(input->m_rcSelection.bottom, bounds.bottom, 1e-9);
     Click(CPoint(450, 260));
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(sheet->GetCount(ID_INPUT_LINE), 50);
     // Undo puts the lines back where they were.
     doc->Undo().OnEditUndo();

@@ -12,6 +12,7 @@
 #include "app/ToolBarArt.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgMakePart.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
@@ -244,8 +245,8 @@ public:
         CVELTAView* view = View();
         if (!doc || !view)
             return s;
-        s.board = doc->CountItems(SheetSet::Board, 0);
-        s.selected = doc->CountItems(SheetSet::Selection, 0);
+        s.board = doc->Select().CountItems(SheetSet::Board, 0);
+        s.selected = doc->Select().CountItems(SheetSet::Selection, 0);
         s.undo = doc->Undo().GetUndoHistory().size();
         s.redo = doc->Undo().GetRedoHistory().size();
         s.command = view->Input().m_nCommand;
@@ -332,7 +333,7 @@ public:
     void SelectEverything()
     {
         Run(ID_SELECT_ALL);
-        ASSERT_FALSE(Doc()->IsSelectionEmpty());
+        ASSERT_FALSE(Doc()->Select().IsSelectionEmpty());
     }
 
     void MakePartSelection()
@@ -391,7 +392,7 @@ public:
         case State::Selected:
             Click(30, 10, Qt::ControlModifier);
             ASSERT_EQ(View()->Input().m_nCommand, board_input::kMoveBase);
-            ASSERT_EQ(doc->CountItems(SheetSet::Selection, 0), 1);
+            ASSERT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), 1);
             break;
         case State::Moving:
             Click(30, 10, Qt::ControlModifier);
@@ -441,7 +442,7 @@ public:
         case State::Copied:
             Click(30, 10, Qt::ControlModifier);
             Run(ID_EDIT_COPY);
-            ASSERT_TRUE(doc->IsSelectionEmpty());
+            ASSERT_TRUE(doc->Select().IsSelectionEmpty());
             break;
         case State::Edited:
         case State::Undone:
@@ -1034,7 +1035,7 @@ TEST_F(CommandReachTest, CommandsWhileAnInputFloatsLeaveNoHalfFinishedItem)
             QTest::keyClick(View(), Qt::Key_Escape);
             QApplication::processEvents();
             EXPECT_FALSE(View()->Input().m_bInputBusy);
-            EXPECT_TRUE(Doc()->IsSelectionEmpty());
+            EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
             EXPECT_EQ(Doc()->GetBoardSheet(0)->GetKindCount(KIND_LINE), 5);
         }
     }
@@ -1050,7 +1051,7 @@ TEST_F(CommandReachTest, CommandsWhileAnInputFloatsLeaveNoHalfFinishedItem)
             QTest::keyClick(View(), Qt::Key_Escape);
             QApplication::processEvents();
             EXPECT_FALSE(View()->Input().m_bInputBusy) << id;
-            EXPECT_TRUE(Doc()->IsSelectionEmpty()) << id;
+            EXPECT_TRUE(Doc()->Select().IsSelectionEmpty()) << id;
             // The five tracks, and no line of zero length anywhere.
             CSheet* board = Doc()->GetBoardSheet(0);
             EXPECT_EQ(board->GetKindCount(KIND_LINE), 5) << id;

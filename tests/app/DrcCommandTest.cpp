@@ -2,6 +2,7 @@
 // on the board and says what it found; Cancel runs nothing.
 
 #include "dialogs/DlgDrc.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Line.h"
@@ -58,7 +59,7 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
     if (const char* shots = std::getenv("VELTA_SCREENSHOTS")) {
         // The markers as the user sees them once the output layer is shown.
         for (SheetSet set : kSheetSets)
-            doc->GetSetSheet(set, 114)->GetLayerPoint()->display = 1;
+            doc->Select().GetSetSheet(set, 114)->GetLayerPoint()->display = 1;
         doc->BuildLayerLists();
         frame->resize(900, 700);
         frame->repaint();

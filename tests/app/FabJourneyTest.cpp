@@ -15,6 +15,7 @@
 #include "dialogs/DlgCamOut.h"
 #include "dialogs/DlgNewFile.h"
 #include "document/ProgramFolder.h"
+#include "document/parts/PlacedParts.h"
 #include "libui/DialogBuilder.h"
 #include "model/draw/PartPainter.h"
 #include "model/draw/SheetPainter.h"
@@ -316,7 +317,7 @@ protected:
         }
         part.ModifyType(PART_PLACED, 0);
         doc.GetBoardSheet(LAYER_MAX)->NewPart(part);
-        doc.BuildPartList(true);
+        doc.Parts().BuildPartList(true);
         doc.SetModifiedFlag(true);
     }
 

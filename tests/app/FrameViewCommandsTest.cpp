@@ -9,6 +9,7 @@
 #include "dialogs/DlgBpfSel.h"
 #include "dialogs/DlgFind.h"
 #include "dialogs/DlgMakePart.h"
+#include "document/select/Selection.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Part.h"
 #include "model/items/Text.h"
@@ -246,7 +247,7 @@ TEST_F(FrameViewCommandsTest, MakePartRunsTheDialogAndNamesThePartAsTyped)
     ASSERT_EQ(board->GetKindCount(KIND_PART), 1);
     EXPECT_EQ(board->GetHeadPart()->GetPartName(), "CN2");
     EXPECT_EQ(board->GetHeadPart()->GetTerCount(), 2);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 

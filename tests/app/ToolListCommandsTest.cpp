@@ -7,6 +7,7 @@
 #include "dialogs/DlgPartList.h"
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
+#include "document/select/Selection.h"
 #include "document/settings/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
@@ -66,7 +67,7 @@ TEST_F(ToolListCommandsTest, CleanUpRunsItsDialogAndTidiesTheBoard)
     EXPECT_TRUE(doc->Undo().CanUndo());
 
     // With something selected the command is not offered.
-    doc->SelectItem(sheet->GetHeadLine(), 0);
+    doc->Select().SelectItem(sheet->GetHeadLine(), 0);
     EXPECT_FALSE(Enabled(ID_CLEAN_UP));
     EXPECT_FALSE(Enabled(ID_PART_LIST));
 }

@@ -5,6 +5,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "document/ProjectFile.h"
+#include "document/file/DocumentFile.h"
 #include "model/items/Line.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -140,7 +141,7 @@ std::vector<LineTurret> LinesOf(const fs::path& board)
         FakeDocumentHost host;
         CVELTADoc doc;
         doc.SetHost(&host);
-        EXPECT_TRUE(doc.OnOpenDocument(Cp(board)));
+        EXPECT_TRUE(doc.File().OnOpenDocument(Cp(board)));
         CSheet* sheet = doc.GetBoardSheet(0);
         for (auto pos = sheet->GetFirstLinePos(); pos;) {
             const int turret = sheet->GetNextLine(pos)->GetTurretNo();

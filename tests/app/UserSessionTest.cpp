@@ -4,6 +4,8 @@
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Line.h"
@@ -211,7 +213,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     Move(21, 11);
     EXPECT_TRUE(frame->StatusPaneText(1).endsWith("Len = 20.320")) << frame->StatusPaneText(1).toStdString();
     QTest::keyClick(view, Qt::Key_Escape);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 
     // A via: the first click takes it up, each further click places one. While one floats, the
     // other inputs and undo wait; Esc drops it.
@@ -223,7 +225,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     EXPECT_FALSE(Choose("編集", "元に戻す"));
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(count(LAYER_MAX, KIND_VIA), 2);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_TRUE(MenuItem("編集", "元に戻す")->isEnabled());
 
     // A surface and a cut-out drawn inside it.
@@ -262,8 +264,8 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     // Select all takes every item into the selection; Esc gives them back.
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(in.m_nCommand, board_input::kMoveBase);
-    EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 8);
-    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), 8);
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(Counts(), all);
 
@@ -275,14 +277,14 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     EXPECT_EQ(Counts(), all);
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     Move(50, 40);
     QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(in.m_nCommand, ID_EDIT_PASTE);
-    EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 8);
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), 8);
     ClickAt(50, 40);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(Counts(), all);
 
     // Two crossing lines, a cutter path across both near their corner, and trimming from the
@@ -303,7 +305,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     ClickAt(88, 12, Qt::RightButton);
     EXPECT_TRUE(popped);
     // The corner where the clicks at x 80 and y 20 came to lie on the grid.
-    const CDPoint corner(doc->SnapToGrid(Board(80, 10), false).x, doc->SnapToGrid(Board(60, 20), false).y);
+    const CDPoint corner(doc->Snap().SnapToGrid(Board(80, 10), false).x, doc->Snap().SnapToGrid(Board(60, 20), false).y);
     int atCorner = 0;
     for (POSITION pos = doc->GetBoardSheet(top)->GetFirstLinePos(); pos;) {
         const CLine* line = doc->GetBoardSheet(top)->GetNextLine(pos);
@@ -350,7 +352,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     // Undo takes every step back to the empty board.
     for (int i = 0; i < 60 && MenuItem("編集", "元に戻す")->isEnabled(); ++i)
         QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
     EXPECT_FALSE(doc->Undo().CanUndo());
 }
 
@@ -366,7 +368,7 @@ TEST_F(UserSessionTest, RightClickEndsASurfaceOutlineLeavingItsSegments)
     Move(20, 40);
     ClickAt(20, 40, Qt::RightButton);
     EXPECT_FALSE(view->Input().m_bInputBusy);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(Count(layer, KIND_LINE), 2);
     EXPECT_EQ(Count(layer, KIND_SUR), 0);
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
@@ -485,7 +487,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     for (int i = 1; i <= 5; ++i)
         QTest::mouseMove(view->viewport(), At(12 + 5 * i, 12 + 6 * i));
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(37, 42));
-    EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), 3);
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), 3);
     WhenPopup("部品化");
     WhenDialog([](QDialog* d) {
         auto* name = FindControl<QLineEdit>(d, 1073);
@@ -504,7 +506,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
 
     // The part, picked with Ctrl on its name, registered in the library from the pop-up.
     ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
-    ASSERT_EQ(doc->CountItems(SheetSet::Selection, 0), 1);
+    ASSERT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), 1);
     WhenPopup("部品ファイルに部品登録...");
     QString file;
     WhenDialog([&](QDialog* d) {
@@ -517,7 +519,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     EXPECT_TRUE(popped);
     EXPECT_EQ(file, QString::fromStdString(library.string()));
     EXPECT_GT(fs::file_size(library), 0u);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 
     // The board saved.
     const auto written = fs::last_write_time(board);
@@ -574,7 +576,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
 
     // The first part exploded again from the pop-up: its lands and name come back.
     ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
-    ASSERT_EQ(doc->CountItems(SheetSet::Selection, 0), 1);
+    ASSERT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), 1);
     messages.QueueAnswer(IDYES);
     WhenPopup("部品分解");
     ClickAt(30, 31.5, Qt::RightButton);

@@ -4,6 +4,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/ViewClipboard.h"
+#include "document/select/Selection.h"
 #include "model/items/Line.h"
 
 #include <QClipboard>
@@ -70,7 +71,7 @@ TEST_F(ViewClipboardTest, SelectionCopyHoldsOnlyTheSelectionAndReturnsIt)
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat("image/svg+xml"));
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(doc->GetBoardSheet(0)->GetItemCount(), 2);
 }
 

@@ -2,6 +2,7 @@
 // modify through the item dialogs, surface convert and break, closing the cutter path, trap and
 // part-number modes, the display ranges, and the enable rules of these commands.
 
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "tests/app/ViewFixture.h"
 
@@ -62,7 +63,7 @@ TEST_F(ViewDisplayTest, ModifyWithoutAChangeRecordsNothing)
     view->OnViewCommand(ID_MODIFY);
     EXPECT_EQ(dialogs.calls, 1);
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), history);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(Board()->GetCount(ID_INPUT_LINE), 1);
 }
 
@@ -74,7 +75,7 @@ TEST_F(ViewDisplayTest, ModifyWithAChangeIsOneUndoStep)
     view->OnViewCommand(ID_MODIFY);
     ASSERT_EQ(Board()->GetCount(ID_INPUT_LINE), 1);
     EXPECT_EQ(Board()->GetHeadLine()->GetTurretNo(), 3);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     doc->Undo().OnEditUndo();
     ASSERT_EQ(Board()->GetCount(ID_INPUT_LINE), 1);
     EXPECT_EQ(Board()->GetHeadLine()->GetTurretNo(), 2);
@@ -90,7 +91,7 @@ TEST_F(ViewDisplayTest, BreakingTwoSurfacesIsOneUndoStep)
     view->OnViewCommand(ID_SURFACE_CONVERT);
     EXPECT_EQ(Board()->GetCount(ID_INPUT_SUR), 0);
     EXPECT_EQ(Board()->GetCount(ID_INPUT_LINE), 8);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     doc->Undo().OnEditUndo();
     EXPECT_EQ(Board()->GetCount(ID_INPUT_SUR), 2);
     EXPECT_EQ(Board()->GetCount(ID_INPUT_LINE), 0);
@@ -107,7 +108,7 @@ TEST_F(ViewDisplayTest, AClosedOutlineBecomesOneSurfaceAndAStrayLineStays)
     view->OnViewCommand(ID_SURFACE_CONVERT);
     EXPECT_EQ(Board()->GetCount(ID_INPUT_SUR), 1);
     EXPECT_EQ(Board()->GetCount(ID_INPUT_LINE), 1);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     doc->Undo().OnEditUndo();
     EXPECT_EQ(Board()->GetCount(ID_INPUT_SUR), 0);
     EXPECT_EQ(Board()->GetCount(ID_INPUT_LINE), 4);

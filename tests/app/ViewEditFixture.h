@@ -5,6 +5,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/BoardInput.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
@@ -42,7 +43,7 @@ protected:
     void SelectAll()
     {
         view->OnViewCommand(ID_SELECT_ALL);
-        ASSERT_FALSE(doc->IsSelectionEmpty());
+        ASSERT_FALSE(doc->Select().IsSelectionEmpty());
     }
     // Start points of a sheet's lines, by x.
     static std::vector<CDPoint> LineStarts(CSheet& sheet)

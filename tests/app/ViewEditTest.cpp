@@ -2,6 +2,8 @@
 // clipboard, delete, flip and rotate, and the numeric move, checked on the document afterwards.
 
 #include "app/ViewEdit.h"
+#include "document/select/GridSnap.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "tests/app/ViewEditFixture.h"
 
@@ -51,7 +53,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     AddLine(bottom, CDPoint(20.3, 31), CDPoint(30.3, 31));
     CopyAll();
     // The copy gives the selection back to the board.
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
     EXPECT_EQ(In().m_nCommand, In().m_nInputCommand);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -69,8 +71,8 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     EXPECT_TRUE(In().m_bInputBusy);
     EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
     EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE), 1);
-    const CDPoint centre = doc->GetItemsRect(SheetSet::Selection).CenterPoint();
-    EXPECT_TRUE(Near(In().m_ptCentre, doc->SnapToGrid(centre, false)));
+    const CDPoint centre = doc->Select().GetItemsRect(SheetSet::Selection).CenterPoint();
+    EXPECT_TRUE(Near(In().m_ptCentre, doc->Snap().SnapToGrid(centre, false)));
     EXPECT_TRUE(Near(In().m_ptCentre, CDPoint(std::round(centre.x), std::round(centre.y))));
     EXPECT_EQ(UndoWords(), before); // the paste itself records nothing
 
@@ -78,7 +80,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     const CDPoint at(In().m_ptCentre.x + 5, In().m_ptCentre.y);
     Move(at.x, at.y);
     Click(at.x, at.y);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_FALSE(In().m_bInputBusy);
     const std::vector<CDPoint> starts = LineStarts(*doc->GetBoardSheet(top));
     ASSERT_EQ(starts.size(), 2u);
@@ -100,8 +102,8 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
         SCOPED_TRACE(testing::Message() << row.shift << row.shiftInsert);
         EXPECT_EQ(ViewEdit::PasteKeepsLayers(row.shift, row.shiftInsert), row.keepsLayers);
         view->OnViewCommand(ID_CANCEL);
-        doc->ClearSheets(SheetSet::Board, true);
-        doc->ClearSheets(SheetSet::Replaced, true);
+        doc->Select().ClearSheets(SheetSet::Board, true);
+        doc->Select().ClearSheets(SheetSet::Replaced, true);
         doc->ToolBar().SelectLayer(top);
         AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
         CopyAll();
@@ -130,7 +132,7 @@ TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
 {
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     CopyAll();
-    doc->ClearSheets(SheetSet::Board, true);
+    doc->Select().ClearSheets(SheetSet::Board, true);
     for (CSheet* sheet : {doc->GetBoardSheet(top), doc->GetSelectionSheet(top), doc->GetReplacedSheet(top)}) {
         tagLAYER record = sheet->GetLayer();
         record.display = 0;
@@ -144,7 +146,7 @@ TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
     EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
     // The layer is shown, not enabled: the drop still puts the line onto it.
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
 }
 
@@ -155,7 +157,7 @@ TEST_F(ViewEditTest, JapaneseTextReturnsByteForByte)
     const std::string text = CopyAll();
     EXPECT_NE(text.find(name), std::string::npos);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), platform::Cp932ToQString(text));
-    doc->ClearSheets(SheetSet::Board, true);
+    doc->Select().ClearSheets(SheetSet::Board, true);
     view->Edit().OnEditPaste(false, false);
     CText* pasted = doc->GetSelectionSheet(top)->GetHeadText();
     ASSERT_NE(pasted, nullptr);
@@ -172,13 +174,13 @@ TEST_F(ViewEditTest, BadClipboardTextPastesNothingAndGivesTheSelectionBack)
         SCOPED_TRACE(bad);
         platform::WriteItemClipboard(bad);
         SelectAll();
-        const int selected = doc->CountItems(SheetSet::Selection, 0);
+        const int selected = doc->Select().CountItems(SheetSet::Selection, 0);
         const std::size_t words = UndoWords();
         const std::size_t messages0 = messages.Count();
         view->OnViewCommand(ID_EDIT_PASTE);
-        EXPECT_EQ(doc->CountItems(SheetSet::Selection, 0), selected);
+        EXPECT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), selected);
         // The selection left the board and came back floating.
-        EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
+        EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
         EXPECT_EQ(In().m_nCommand, board_input::kMoveBase);
         EXPECT_FALSE(In().m_bInputBusy);
         EXPECT_EQ(UndoWords(), words);
@@ -194,7 +196,7 @@ TEST_F(ViewEditTest, TextCp932CannotHoldIsRefused)
     data->setText(QString::fromUtf8("Layer 1 3 \xF0\x9F\x98\x80"));
     QGuiApplication::clipboard()->setMimeData(data);
     view->OnViewCommand(ID_EDIT_PASTE);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(messages.Count(), 1u);
 }
 
@@ -215,7 +217,7 @@ TEST_F(ViewEditTest, PartsCopiedFromTheLibraryBrowserPasteIntoTheBoard)
     view->Edit().OnEditPaste(false, false);
     ASSERT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "U1");
 }
@@ -230,8 +232,8 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     EXPECT_TRUE(enabled);
     const std::size_t words = UndoWords();
     view->OnViewCommand(ID_EDIT_CUT);
-    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
     EXPECT_GT(UndoWords(), words);
     view->Edit().OnEditPaste(false, false);
@@ -249,16 +251,16 @@ TEST_F(ViewEditTest, DeleteOnlyInTheMoveStatesWithASelection)
     view->OnUpdateViewCommand(ID_EDIT_DELETE, enabled, checked);
     EXPECT_FALSE(enabled);
     view->OnViewCommand(ID_EDIT_DELETE);
-    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 1);
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 1);
     SelectAll();
     view->OnUpdateViewCommand(ID_EDIT_DELETE, enabled, checked);
     EXPECT_TRUE(enabled);
     view->OnViewCommand(ID_EDIT_DELETE);
-    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 0);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 2u);
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->CountItems(SheetSet::Board, 0), 1);
+    EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 1);
 }
 
 TEST_F(ViewEditTest, SecondTurnKeepsTheFirstTurnsCentre)
@@ -302,8 +304,8 @@ TEST_F(ViewEditTest, NumericCopyRuns)
     for (const NumericCopyRow& row : rows) {
         SCOPED_TRACE(testing::Message() << row.relative << " " << row.repeat);
         view->OnViewCommand(ID_CANCEL);
-        doc->ClearSheets(SheetSet::Board, true);
-        doc->ClearSheets(SheetSet::Replaced, true);
+        doc->Select().ClearSheets(SheetSet::Board, true);
+        doc->Select().ClearSheets(SheetSet::Replaced, true);
         AddLine(top, CDPoint(10, 20), CDPoint(15, 20));
         SelectAll();
         view->OnViewCommand(ID_EDIT_DUPLICATE);
@@ -325,7 +327,7 @@ TEST_F(ViewEditTest, NumericCopyRuns)
         EXPECT_EQ(UndoWords(), words + 12); // one step of one layer
         EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 1u);
         EXPECT_EQ(In().m_nCommand == board_input::kCopying, !row.runEnds);
-        EXPECT_EQ(doc->IsSelectionEmpty(), row.runEnds);
+        EXPECT_EQ(doc->Select().IsSelectionEmpty(), row.runEnds);
     }
 }
 
@@ -355,7 +357,7 @@ TEST_F(ViewEditTest, NumericMoveWhileMovingEndsTheMove)
     SelectAll();
     Click(10, 20);
     view->OnViewCommand(ID_NUMERIC_MOVE);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_TRUE(Near(LineStarts(*doc->GetBoardSheet(top)).front(), CDPoint(15, 25)));
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 5u);
     doc->Undo().OnEditUndo();

@@ -5,6 +5,7 @@
 #include "app/VELTAView.h"
 #include "app/ViewFrame.h"
 #include "document/VELTADoc.h"
+#include "document/file/BoardFileIO.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/services/FrameServices.h"
 #include "platform/Messages.h"
@@ -103,7 +104,7 @@ protected:
         platform::SetMessageService(&messages);
         doc = std::make_unique<CVELTADoc>();
         doc->GetSettingFile().SetPath(std::string(VELTA_SOURCE_DIR) + "/resources/velta.bpf");
-        doc->LoadSettings();
+        doc->BoardIO().LoadSettings();
         doc->SetBoardSize(CDSize(100.0, 50.0));
         doc->SetUserOrigin(CDPoint(10.0, 10.0));
         doc->SetViewRect(CDRect());

@@ -5,6 +5,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/BoardInput.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
@@ -157,7 +158,7 @@ TEST_F(ViewInputTest, RightClickWithoutSegmentEndsTheInput)
     Move(25, 25);
     RightClick(25, 25, Qt::ShiftModifier);
     EXPECT_FALSE(In().m_bInputBusy);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(Lines(top), 0);
     EXPECT_TRUE(V().popups.empty());
 }
@@ -187,7 +188,7 @@ TEST_F(ViewInputTest, EscapeEndsAChainAndClearsTheFloatingLines)
     Move(40, 20);
     Key(Qt::Key_Escape);
     EXPECT_FALSE(In().m_bInputBusy);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(Lines(top), 1);
     EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
 }
@@ -282,7 +283,7 @@ TEST_F(ViewInputTest, TriangleClosesIntoASurface)
         EXPECT_EQ(board->GetCount(ID_INPUT_LINE), 0);
         EXPECT_EQ((board->GetHeadSur()->GetType() & 0x8000) != 0, ctrl);
         EXPECT_FALSE(In().m_bInputBusy);
-        EXPECT_TRUE(doc->IsSelectionEmpty());
+        EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     }
 }
 
@@ -320,7 +321,7 @@ TEST_F(ViewInputTest, CutterFirstClickOnALineSplitsItIntoAMove)
     Click(30, 20);
     EXPECT_EQ(In().m_nCommand, board_input::kMoving);
     EXPECT_TRUE(In().m_bInputBusy);
-    EXPECT_FALSE(doc->IsSelectionEmpty());
+    EXPECT_FALSE(doc->Select().IsSelectionEmpty());
 }
 
 TEST_F(ViewInputTest, CutterElsewhereStartsAPath)
@@ -344,10 +345,10 @@ TEST_F(ViewInputTest, CtrlClickingTheLastSelectedItemAwayAsksForACommand)
     doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(50, 20), 20, 0));
     view->OnViewCommand(ID_INPUT_LINE);
     Click(30, 20, Qt::ControlModifier);
-    ASSERT_FALSE(doc->IsSelectionEmpty());
+    ASSERT_FALSE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(In().m_nCommand, board_input::kMoveBase);
     Click(30, 20, Qt::ControlModifier);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
     EXPECT_EQ(status.panes.value(0), QStringLiteral("コマンドを選択してください"));
 }
@@ -373,7 +374,7 @@ TEST_F(ViewInputTest, CtrlClickWhileMovingDropsACopyPerClick)
     for (POSITION pos = board->GetFirstItemPos(KIND_LINE); pos;)
         EXPECT_NE(static_cast<CLine*>(board->GetNextItem(KIND_LINE, pos))->GetStartPoint().y, 20.0);
     // The move itself went into the history: undo brings the original back.
-    ASSERT_TRUE(doc->IsSelectionEmpty());
+    ASSERT_TRUE(doc->Select().IsSelectionEmpty());
     for (int i = 0; i < 3; ++i)
         doc->Undo().OnEditUndo();
     ASSERT_EQ(Lines(top), 1);
@@ -462,7 +463,7 @@ TEST_F(ViewInputTest, ImpossibleEventOrdersPlaceNothing)
     Move(-40, -50);
     Click(-40, -50);
     Key(Qt::Key_Escape);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_FALSE(In().m_bInputBusy);
     EXPECT_EQ(Vias(), 0);
 }
@@ -525,7 +526,7 @@ TEST_F(ViewInputTest, DoubleClickIsNeverAlsoAPress)
     // The floating land went; nothing was placed by the second click.
     EXPECT_FALSE(In().m_bInputBusy);
     EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LAND), 0);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 }
 
 TEST_F(ViewInputTest, MiddleClickStepsTheLockWhenTheProfileSaysSo)
@@ -558,7 +559,7 @@ TEST_F(ViewInputTest, WheelTurnsASelectionByThirtyDegrees)
     doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(20, 20), CDPoint(30, 20), 20, 0));
     view->OnViewCommand(ID_INPUT_LAND);
     Click(25, 20, Qt::ControlModifier);
-    ASSERT_FALSE(doc->IsSelectionEmpty())
+    ASSERT_FALSE(doc->Select().IsSelectionEmpty())
         << In().m_nCommand << " " << In().m_bInputBusy << " " << doc->GetCurrentLayer();
     Wheel(Pixel(25, 20), 120, Qt::NoModifier);
     CLine* line = doc->GetSelectionSheet(top)->GetHeadLine();

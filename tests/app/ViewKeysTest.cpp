@@ -6,6 +6,7 @@
 #include "tests/app/ViewFixture.h"
 
 #include "app/BoardInput.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -169,7 +170,7 @@ TEST_F(ViewKeysTest, DFlipsTheBendOfALockedSegmentOnly)
 TEST_F(ViewKeysTest, DeleteRunsOnlyOutsideInputMoveAndCopy)
 {
     StartLine(30, 25);
-    ASSERT_FALSE(doc->IsSelectionEmpty());
+    ASSERT_FALSE(doc->Select().IsSelectionEmpty());
     Key(Qt::Key_Delete);
     EXPECT_TRUE(V().ran.empty());
     Key(Qt::Key_Escape);
@@ -430,10 +431,10 @@ TEST_F(ViewKeysTest, F8PicksTextsWithinTenPixelsOfTheCursor)
     EXPECT_TRUE(In().m_bInputBusy);
     // Nothing under the square: nothing selected, the command stays.
     Key(Qt::Key_Escape);
-    doc->ClearSheets(SheetSet::Board, true);
+    doc->Select().ClearSheets(SheetSet::Board, true);
     In().m_nCommand = 0;
     Key(Qt::Key_F8);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(In().m_nCommand, 0);
 }
 

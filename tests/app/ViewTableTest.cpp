@@ -11,6 +11,7 @@
 #include "dialogs/DlgLayerMove.h"
 #include "dialogs/DlgTurretTable.h"
 #include "dialogs/DlgViaTable.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
@@ -180,7 +181,7 @@ TEST_F(ViewTableTest, LayerMoveTakesTheSelectedTracksToTheTypedLayer)
     }));
     EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(ID_INPUT_LINE), 5);
     EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 0);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     doc->Undo().OnEditUndo();
     EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 5);
     EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(ID_INPUT_LINE), 0);
@@ -198,7 +199,7 @@ TEST_F(ViewTableTest, LayerMoveOntoTheSameLayerRecordsNothing)
     }));
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), history);
     EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 5);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 }
 
 TEST_F(ViewTableTest, ALayerChangeLeavesAFloatingViaAndTakesAFloatingLand)

@@ -6,6 +6,7 @@
 
 #include "cam/CamOutput.h"
 #include "document/holes/HoleList.h"
+#include "document/parts/PlacedParts.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
@@ -103,7 +104,7 @@ protected:
             part.ModifyType(PART_PLACED, 0);
             doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
         }
-        doc->BuildPartList(true);
+        doc->Parts().BuildPartList(true);
     }
 
     // The plating of the hole layer's holes and of the parts' holes, in order.
@@ -127,7 +128,7 @@ protected:
     {
         for (int layer : {0, 1, kHoleLayer, LAYER_MAX})
             doc->GetBoardSheet(layer)->DeleteContents();
-        doc->BuildPartList(true);
+        doc->Parts().BuildPartList(true);
     }
 
     std::string Masked(std::string text) const

@@ -7,6 +7,7 @@
 #include "cam/PhotoWriter.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "document/parts/PlacedParts.h"
 #include "model/cam/LayerGerberFile.h"
 #include "model/items/Hole.h"
 #include "model/items/Via.h"
@@ -444,7 +445,7 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
         if (i % 7 == 3)
             via->SetType(via->GetType() | VIA_CHECK_HOLE);
     }
-    doc->BuildPartList(true);
+    doc->Parts().BuildPartList(true);
     const int layers[] = {kHoleLayer, -1};
     const std::string data = InBoard("new.drl").string();
     const std::string oracle = InBoard("old.drl").string();

@@ -6,6 +6,7 @@
 #include "cam/PhotoWriter.h"
 #include "document/OutputSettings.h"
 #include "document/VELTADoc.h"
+#include "document/file/BoardFileIO.h"
 #include "document/settings/OutputSections.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -26,7 +27,7 @@ protected:
         platform::SetProfile(&profile);
         platform::SetMessageService(&messages);
         doc.GetSettingFile().SetPath(VELTA_BINARY_DIR "/velta.bpf");
-        doc.LoadSettings();
+        doc.BoardIO().LoadSettings();
         doc.OutputSettings().ReadCamOut(cam);
         doc.OutputSettings().ReadHoleData(holes);
     }

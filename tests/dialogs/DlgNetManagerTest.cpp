@@ -5,6 +5,7 @@
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
 #include "controls/GfxListCtrl.h"
+#include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
@@ -240,7 +241,7 @@ TEST_F(NetManagerCommandTest, AProjectsNetListIsReadOnOpenDrawnAndListed)
         apptest::NewBoardHost host;
         CVELTADoc doc;
         doc.SetHost(&host);
-        ASSERT_TRUE(doc.OnOpenDocument(apptest::Cp(board)));
+        ASSERT_TRUE(doc.File().OnOpenDocument(apptest::Cp(board)));
         for (const auto& [ref, x] : {std::pair<std::string, double>{"U1", 20}, {"U2", 70}}) {
             CPart part(CDPoint(x, 60), CDRect(x - 2, 58, x + 12, 62), 1, 0, 0.0, 0);
             part.SetRefName(ref.c_str());
@@ -251,7 +252,7 @@ TEST_F(NetManagerCommandTest, AProjectsNetListIsReadOnOpenDrawnAndListed)
             }
             doc.GetBoardSheet(LAYER_MAX)->NewPart(part)->ModifyType(PART_PLACED, PART_PLACED);
         }
-        ASSERT_TRUE(doc.OnSaveDocument(apptest::Cp(board)));
+        ASSERT_TRUE(doc.File().OnSaveDocument(apptest::Cp(board)));
         doc.SetHost(nullptr);
     }
     apptest::WriteText(folder / "b.net", "*PADS-PCB\n*Net\n*Sig GND U1.1 U2.1\n*Sig CLK U1.2 U2.2\n*End\n");

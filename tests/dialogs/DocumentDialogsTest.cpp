@@ -3,6 +3,7 @@
 
 #include "dialogs/DlgBpfSel.h"
 #include "dialogs/DlgNewFile.h"
+#include "document/file/DocumentFile.h"
 #include "platform/J.h"
 #include "tests/dialogs/DialogFixture.h"
 #include "tests/support/FakeDocumentHost.h"
@@ -63,7 +64,7 @@ TEST_F(DocumentDialogsTest, ANewBoardTakesTheProjectCopyAndTheWorkArea)
         Type(d, CDlgNewFile::IdOriginY, "7.5");
         Ok(d);
     });
-    ASSERT_TRUE(doc->OnNewDocument());
+    ASSERT_TRUE(doc->File().OnNewDocument());
     EXPECT_FALSE(stayedOpen);
     EXPECT_EQ(host.newDesignFolders, std::vector<std::string>{""});
     const fs::path copy = Root() / "board1" / "velta.bpf";
@@ -79,7 +80,7 @@ TEST_F(DocumentDialogsTest, ANewBoardTakesTheProjectCopyAndTheWorkArea)
     OnDialog([](QDialog* d) { d->reject(); });
     CVELTADoc cancelled;
     cancelled.SetHost(&host);
-    EXPECT_FALSE(cancelled.OnNewDocument());
+    EXPECT_FALSE(cancelled.File().OnNewDocument());
 }
 
 TEST_F(DocumentDialogsTest, OpeningAnEmptyBoardAmongSeveralSettingFilesAsksForOneThenForTheDesign)
@@ -100,7 +101,7 @@ TEST_F(DocumentDialogsTest, OpeningAnEmptyBoardAmongSeveralSettingFilesAsksForOn
                    ChooseEntry(d, CDlgNewFile::IdList, 1);
                    Ok(d);
                }});
-    ASSERT_TRUE(doc->OnOpenDocument((Work() / "board.vbd").string()));
+    ASSERT_TRUE(doc->File().OnOpenDocument((Work() / "board.vbd").string()));
     EXPECT_FALSE(stayedOpen);
     ASSERT_EQ(host.newDesignFolders.size(), 1u);
     EXPECT_EQ(host.newDesignFolders[0], Work().string());

@@ -11,6 +11,8 @@
 #include "dialogs/OptLine.h"
 #include "dialogs/OptSheet.h"
 #include "dialogs/OptTool.h"
+#include "document/file/BoardFileIO.h"
+#include "document/layers/LayerState.h"
 #include "libui/CheckListBox.h"
 #include "libui/DlgLayerSel.h"
 #include "libui/SpinButton.h"
@@ -68,7 +70,7 @@ protected:
         const fs::path file = Work() / "board.bpf";
         WriteFile(file, SettingsWith(master, wireVia, count, cross));
         doc->GetSettingFile().SetPath(file.string());
-        doc->LoadSettings();
+        doc->BoardIO().LoadSettings();
     }
 
     std::unique_ptr<CEnvironmentSheet> sheet;
@@ -105,8 +107,8 @@ TEST_F(OptPagesTest, TheLinesOfAFourLayerBoardByteForByte)
     sheet->ApplyLayerPage();
     EXPECT_EQ(doc->GetWireLayerCount(), 4);
     EXPECT_EQ(doc->GetWireLayerList(), (std::vector<std::uint8_t>{0, 1, 2, 3}));
-    EXPECT_EQ(doc->GetLayerListText(4, 32), " 11, 13");
-    EXPECT_EQ(doc->GetLayerListText(0, 64), " 12");
+    EXPECT_EQ(doc->LayerStates().GetLayerListText(4, 32), " 11, 13");
+    EXPECT_EQ(doc->LayerStates().GetLayerListText(0, 64), " 12");
     ASSERT_EQ(doc->GetCrossLayers().size(), 1u);
     EXPECT_EQ(doc->GetCrossLayers()[0].layer1, 0); // a pair starting at layer 1 survives
 }
@@ -333,7 +335,8 @@ TEST_F(OptPagesTest, DeletionRemovesExactlyTheAutoSaveFilesOfTheFolderAndItsSubF
     std::vector<std::string> found;
     for (const fs::path& file : COptFileSave::AutoSaveFiles(folder))
         found.push_back(fs::relative(file, folder).string());
-    EXPECT_EQ(found, (std::vector<std::string>{"C.BAK", "a.bak", "b.vbd", "empty/g.vbd", "sub/d.bak", "sub/e.VBD"}));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"C.BAK", "a.bak", "b.vbd", "empty/g.vbd", "sub/d.bak", "sub/e.VBD"}));
 
     profile.SetInt("FileSave", "AutoSave", 1);
     profile.SetInt("FileSave", "FileUpdate", 1);

@@ -1,6 +1,8 @@
 // Auto-save: when a board is written, where, and what it leaves changed.
 
 #include "document/ProgramFolder.h"
+#include "document/file/BoardFileIO.h"
+#include "document/file/DocumentFile.h"
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/BoardFileFixture.h"
@@ -21,7 +23,7 @@ protected:
     {
         auto board = NewBoard();
         AddItems(*board);
-        EXPECT_TRUE(board->OnSaveDocument(Cp(file)));
+        EXPECT_TRUE(board->File().OnSaveDocument(Cp(file)));
         board->SetPathName(Cp(file));
         board->SetFolder(Cp(file.parent_path()));
         host.messages.clear();
@@ -37,29 +39,29 @@ TEST_F(AutoSaveTest, WritesAtTheThresholdOnceNothingIsSelected)
     fs::remove(file);
     board->SetModifiedFlag(true);
     board->Undo().SetEditCount(9);
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(host.panes.empty());
 
     board->Undo().SetEditCount(10);
     board->GetSelectionSheet(5)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_FALSE(fs::exists(file));
     board->GetSelectionSheet(5)->DeleteContents();
 
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(board->Undo().GetEditCount(), 0u);
     EXPECT_FALSE(board->IsModified());
     EXPECT_EQ(host.panes, (std::vector<std::pair<int, std::string>>{{0, _J("自動保存中")}}));
     EXPECT_EQ(host.messages, (std::vector<std::pair<unsigned, unsigned>>{{1027, 1}}));
-    ASSERT_EQ(board->GetTextProperties().size(), 1u);
-    EXPECT_EQ(board->GetTextProperties()[0], "&BPF&" + Cp(Board()));
+    ASSERT_EQ(board->BoardIO().GetTextProperties().size(), 1u);
+    EXPECT_EQ(board->BoardIO().GetTextProperties()[0], "&BPF&" + Cp(Board()));
 
     // The entry is added once.
     board->Undo().SetEditCount(10);
-    EXPECT_TRUE(board->AutoSave());
-    EXPECT_EQ(board->GetTextProperties().size(), 1u);
+    EXPECT_TRUE(board->File().AutoSave());
+    EXPECT_EQ(board->BoardIO().GetTextProperties().size(), 1u);
     EXPECT_EQ(messages.Count(), 0u);
 }
 
@@ -70,10 +72,10 @@ TEST_F(AutoSaveTest, TheDefaultThresholdIsOneHundred)
     auto board = SavedBoard(file);
     fs::remove(file);
     board->Undo().SetEditCount(99);
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_FALSE(fs::exists(file));
     board->Undo().SetEditCount(100);
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_TRUE(fs::exists(file));
 }
 
@@ -87,7 +89,7 @@ TEST_F(AutoSaveTest, ACopyGoesIntoTheBackupFolderTree)
     profile.SetString("FileSave", "SaveFolder", Cp(Root() / "Save") + "//");
     board->SetModifiedFlag(true);
     board->Undo().SetEditCount(10);
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_TRUE(fs::exists(Root() / "Save" / "Proj" / "A.vbd"));
     EXPECT_EQ(ReadFile(work / "A.vbd"), own);
     EXPECT_TRUE(board->IsModified());
@@ -98,13 +100,13 @@ TEST_F(AutoSaveTest, ACopyGoesIntoTheBackupFolderTree)
     WriteFile(Root() / "Blocked", "a file");
     profile.SetString("FileSave", "SaveFolder", Cp(Root() / "Blocked"));
     board->Undo().SetEditCount(10);
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("バックアップフォルダ作成に失敗しました")});
     EXPECT_EQ(board->Undo().GetEditCount(), 10u);
 
     // No folder set: nothing written.
     profile.SetString("FileSave", "SaveFolder", "");
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
 }
 
 TEST_F(AutoSaveTest, UntitledBoardsGoBesideTheProgramAndStayModified)
@@ -113,7 +115,7 @@ TEST_F(AutoSaveTest, UntitledBoardsGoBesideTheProgramAndStayModified)
     board->SetTitle(std::string("VELTA1 ") + _J("(更新)"));
     board->SetModifiedFlag(true);
     board->Undo().SetEditCount(10);
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_TRUE(fs::exists(GetProgramFolder() / "VELTA1.vbd"));
     EXPECT_TRUE(board->IsModified());
     EXPECT_EQ(board->GetDocPathName(), "");
@@ -122,7 +124,7 @@ TEST_F(AutoSaveTest, UntitledBoardsGoBesideTheProgramAndStayModified)
     auto second = NewBoard();
     for (CVELTADoc* d : {unnamed.get(), second.get(), unnamed.get()}) {
         d->Undo().SetEditCount(10);
-        EXPECT_TRUE(d->AutoSave());
+        EXPECT_TRUE(d->File().AutoSave());
     }
     std::vector<std::string> saved;
     for (const auto& entry : fs::directory_iterator(GetProgramFolder()))
@@ -139,13 +141,13 @@ TEST_F(AutoSaveTest, AReadOnlyTargetIsNotWritten)
     fs::permissions(file, fs::perms::owner_read);
     board->Undo().SetEditCount(10);
     board->GetBoardSheet(7)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    EXPECT_FALSE(board->AutoSave());
+    EXPECT_FALSE(board->File().AutoSave());
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_FALSE(fs::exists(BoardFolder() / "A.bak"));
 
     // With a backup kept, the old file becomes it.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(board->AutoSave());
+    EXPECT_TRUE(board->File().AutoSave());
     EXPECT_EQ(ReadFile(BoardFolder() / "A.bak"), before);
 }
 

@@ -1,6 +1,7 @@
 // Damaged board files: every one gives the failed-to-open message and no document, never a crash
 // or a leak.
 
+#include "document/file/DocumentFile.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/document/BoardFileFixture.h"
@@ -20,7 +21,7 @@ protected:
         BoardFileFixture::SetUp();
         auto board = NewBoard();
         AddItems(*board);
-        ASSERT_TRUE(board->OnSaveDocument(Cp(Good())));
+        ASSERT_TRUE(board->File().OnSaveDocument(Cp(Good())));
         const std::string s = ReadFile(Good());
         good.assign(s.begin(), s.end());
         messages.Clear();
@@ -33,7 +34,7 @@ protected:
     {
         WriteFile(Bad(), std::string(bytes.begin(), bytes.end()));
         auto d = NewDoc();
-        return d->OnOpenDocument(Cp(Bad()));
+        return d->File().OnOpenDocument(Cp(Bad()));
     }
     bool FailedToOpen() const
     {

@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/file/BoardFileIO.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -139,7 +140,7 @@ protected:
     {
         auto d = NewDoc();
         d->GetSettingFile().SetPath(Board());
-        d->LoadSettings();
+        d->BoardIO().LoadSettings();
         return d;
     }
     std::filesystem::path Root() const { return Board().parent_path().parent_path(); }

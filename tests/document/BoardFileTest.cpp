@@ -1,5 +1,7 @@
 // The board file: its exact envelope, what reading takes from it and what it repairs.
 
+#include "document/file/BoardFileIO.h"
+#include "document/file/DocumentFile.h"
 #include "document/undo/UndoStore.h"
 #include "model/draw/SheetPainter.h"
 #include "model/items/Hole.h"
@@ -25,20 +27,20 @@ protected:
     {
         CArchive ar(CArchive::store);
         ar.SetDocument(&d);
-        d.WriteBoardFile(ar);
+        d.BoardIO().WriteBoardFile(ar);
         return ar.Data();
     }
     // The file of a board saved into the board folder.
     fs::path Save(CVELTADoc& d, const std::string& name = "X.vbd")
     {
         const fs::path file = BoardFolder() / name;
-        EXPECT_TRUE(d.OnSaveDocument(Cp(file)));
+        EXPECT_TRUE(d.File().OnSaveDocument(Cp(file)));
         return file;
     }
     std::unique_ptr<CVELTADoc> Open(const fs::path& file)
     {
         auto d = NewDoc();
-        if (!d->OnOpenDocument(Cp(file)))
+        if (!d->File().OnOpenDocument(Cp(file)))
             return nullptr;
         return d;
     }
@@ -88,7 +90,7 @@ TEST_F(BoardFileTest, NewBoardWritesTheEnvelopeAndReadsBackEqual)
         auto back = Open(file);
         ASSERT_TRUE(back);
         ExpectSameSheets(*board, *back);
-        EXPECT_TRUE(back->GetTextProperties().empty());
+        EXPECT_TRUE(back->BoardIO().GetTextProperties().empty());
         EXPECT_FALSE(back->IsModified());
         EXPECT_EQ(back->Undo().GetEditCount(), 0u);
         EXPECT_EQ(back->GetFolder(), Cp(BoardFolder()));
@@ -243,7 +245,7 @@ TEST_F(BoardFileTest, PropertyNamesAreReadAndDropped)
     WriteBytes(file, bytes);
     auto back = Open(file);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->GetTextProperties().empty());
+    EXPECT_TRUE(back->BoardIO().GetTextProperties().empty());
 }
 
 TEST_F(BoardFileTest, AMisplacedRecordIsReadIntoItsPlaceAndReportedOnce)
@@ -277,7 +279,7 @@ TEST_F(BoardFileTest, AMissingSettingsFileNamesTheMaster)
     reader->GetSettingFile().SetPath(BoardFolder() / "gone.bpf");
     CArchive ar(CArchive::load, bytes);
     ar.SetDocument(reader.get());
-    EXPECT_FALSE(reader->ReadBoardFile(ar));
+    EXPECT_FALSE(reader->BoardIO().ReadBoardFile(ar));
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("基板設計ファイルが見つかりません。"));
     EXPECT_EQ(reader->GetSettingFile().GetPath(), GetProgramFolder() / "velta.bpf");

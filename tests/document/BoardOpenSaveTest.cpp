@@ -1,6 +1,7 @@
 // New, open and save of a board: the settings file that goes with it, backups, failures that leave
 // the old file whole, file times and what the windows are asked.
 
+#include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/undo/UndoStore.h"
 #include "platform/Archive.h"
@@ -27,7 +28,7 @@ protected:
         auto board = NewBoard();
         AddItems(*board);
         const fs::path file = BoardFolder() / name;
-        EXPECT_TRUE(board->OnSaveDocument(Cp(file)));
+        EXPECT_TRUE(board->File().OnSaveDocument(Cp(file)));
         return file;
     }
     // Names in the folder other than the given ones (temporary files left behind, for one).
@@ -54,7 +55,7 @@ TEST_F(BoardOpenSaveTest, ASaveOverABoardKeepsTheOldOneAsBackup)
     board->GetBoardSheet(2)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
     board->SetModifiedFlag(true);
     board->Undo().SetEditCount(7);
-    ASSERT_TRUE(board->OnSaveDocument(Cp(file)));
+    ASSERT_TRUE(board->File().OnSaveDocument(Cp(file)));
     EXPECT_EQ(ReadFile(BoardFolder() / "X.bak"), before);
     EXPECT_NE(ReadFile(file), before);
     std::time_t creation = 0;
@@ -70,7 +71,7 @@ TEST_F(BoardOpenSaveTest, ASaveOverABoardKeepsTheOldOneAsBackup)
     // Without BackUp nothing is kept.
     fs::remove(BoardFolder() / "X.bak");
     profile.SetInt("FileSave", "BackUp", 0);
-    ASSERT_TRUE(board->OnSaveDocument(Cp(file)));
+    ASSERT_TRUE(board->File().OnSaveDocument(Cp(file)));
     EXPECT_FALSE(fs::exists(BoardFolder() / "X.bak"));
 }
 
@@ -81,7 +82,7 @@ TEST_F(BoardOpenSaveTest, AReadOnlyBackupIsLeftAndTheBoardReplaced)
     WriteFile(bak, "old backup");
     fs::permissions(bak, fs::perms::owner_read | fs::perms::group_read);
     auto board = NewBoard();
-    ASSERT_TRUE(board->OnSaveDocument(Cp(file)));
+    ASSERT_TRUE(board->File().OnSaveDocument(Cp(file)));
     EXPECT_EQ(ReadFile(bak), "old backup");
     EXPECT_EQ(ReadFile(file).size(), 24u + 8 + 20 + 20 + 36 + 12 * 129 + 4);
 }
@@ -98,7 +99,7 @@ TEST_F(BoardOpenSaveTest, FailedSavesLeaveTheOldFileAsItWas)
 
     // A read-only board file.
     fs::permissions(file, fs::perms::owner_read);
-    EXPECT_FALSE(board->OnSaveDocument(Cp(file)));
+    EXPECT_FALSE(board->File().OnSaveDocument(Cp(file)));
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text.substr(0, cannotCreate.size()), cannotCreate);
     EXPECT_EQ(ReadFile(file), before);
@@ -108,7 +109,7 @@ TEST_F(BoardOpenSaveTest, FailedSavesLeaveTheOldFileAsItWas)
     // A read-only folder.
     messages.Clear();
     fs::permissions(BoardFolder(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(board->OnSaveDocument(Cp(file)));
+    EXPECT_FALSE(board->File().OnSaveDocument(Cp(file)));
     fs::permissions(BoardFolder(), fs::perms::owner_all);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text.substr(0, cannotCreate.size()), cannotCreate);
@@ -126,7 +127,7 @@ TEST_F(BoardOpenSaveTest, FailedSavesLeaveTheOldFileAsItWas)
     struct rlimit small = old;
     small.rlim_cur = 8192;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = board->OnSaveDocument(Cp(file));
+    const bool saved = board->File().OnSaveDocument(Cp(file));
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved);
@@ -145,14 +146,14 @@ TEST_F(BoardOpenSaveTest, TheSettingsFileFollowsTheBoardIntoAnotherFolder)
     const fs::path other = Root() / "other";
     fs::create_directories(other);
     auto board = NewBoard();
-    ASSERT_TRUE(board->OnSaveDocument(Cp(other / "A.vbd")));
+    ASSERT_TRUE(board->File().OnSaveDocument(Cp(other / "A.vbd")));
     EXPECT_EQ(Texts(),
               std::vector<std::string>{_J("基板設計ファイルが見つからないので現在の設定をコピーします")});
     EXPECT_EQ(ReadFile(other / "board.bpf"), ReadFile(Board()));
     EXPECT_EQ(board->GetSettingFile().GetPath(), Board());
 
     messages.Clear();
-    ASSERT_TRUE(board->OnSaveDocument(Cp(other / "A.vbd")));
+    ASSERT_TRUE(board->File().OnSaveDocument(Cp(other / "A.vbd")));
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(board->GetSettingFile().GetPath(), other / "board.bpf");
 
@@ -162,7 +163,7 @@ TEST_F(BoardOpenSaveTest, TheSettingsFileFollowsTheBoardIntoAnotherFolder)
     fs::create_directories(third / "board.bpf");
     auto another = NewBoard();
     messages.Clear();
-    ASSERT_TRUE(another->OnSaveDocument(Cp(third / "B.vbd")));
+    ASSERT_TRUE(another->File().OnSaveDocument(Cp(third / "B.vbd")));
     EXPECT_EQ(Texts(),
               (std::vector<std::string>{_J("基板設計ファイルが見つからないので現在の設定をコピーします"),
                                         _J("基板設計ファイルのコピーに失敗しました")}));
@@ -176,14 +177,14 @@ TEST_F(BoardOpenSaveTest, SeveralSettingsFilesAskWhich)
     fs::remove(Board());
     host.settingChoice = -1;
     auto cancelled = NewDoc();
-    EXPECT_FALSE(cancelled->OnOpenDocument(Cp(file)));
+    EXPECT_FALSE(cancelled->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(host.settingDialogNames, (std::vector<std::string>{"a.bpf", "b.BPF", "C.bpf"}));
     EXPECT_EQ(host.settingDialogFolder, Cp(BoardFolder()));
     EXPECT_EQ(messages.Count(), 0u);
 
     host.settingChoice = 1;
     auto chosen = NewDoc();
-    ASSERT_TRUE(chosen->OnOpenDocument(Cp(file)));
+    ASSERT_TRUE(chosen->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(chosen->GetSettingFile().GetPath(), BoardFolder() / "b.BPF");
     EXPECT_EQ(host.currentDocument, chosen.get());
 }
@@ -193,15 +194,15 @@ TEST_F(BoardOpenSaveTest, WithoutASettingsFileTheMasterIsUsed)
     const fs::path file = Saved("A.vbd");
     fs::remove(Board());
     auto d = NewDoc();
-    ASSERT_TRUE(d->OnOpenDocument(Cp(file)));
+    ASSERT_TRUE(d->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(Texts(), std::vector<std::string>{_J("基板設計ファイルが見つかりません")});
     EXPECT_EQ(d->GetSettingFile().GetPath(), Master());
 
     // A board from the master saves and reopens.
     messages.Clear();
-    ASSERT_TRUE(d->OnSaveDocument(Cp(file)));
+    ASSERT_TRUE(d->File().OnSaveDocument(Cp(file)));
     auto again = NewDoc();
-    ASSERT_TRUE(again->OnOpenDocument(Cp(file)));
+    ASSERT_TRUE(again->File().OnOpenDocument(Cp(file)));
     // The master went along into the board's folder.
     EXPECT_EQ(Texts(),
               std::vector<std::string>{_J("基板設計ファイルが見つからないので現在の設定をコピーします")});
@@ -219,7 +220,7 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndGoesToTheRecentLis
     // The project's net list is read on open; a missing one would turn the nets off.
     std::ofstream(BoardFolder() / "p.net") << "$CCF\n{\nNET {\nGND:R1(1);\n}\n}\n";
     auto d = NewDoc();
-    ASSERT_TRUE(d->OnOpenDocument(Cp(file)));
+    ASSERT_TRUE(d->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(d->GetSettingFile().GetPath(), BoardFolder() / "proj.bpf");
     EXPECT_TRUE(d->Nets().IsProjectNetList());
     EXPECT_EQ(host.recent, std::vector<std::string>{Cp(file)});
@@ -228,11 +229,11 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndGoesToTheRecentLis
     host.project.reset();
     auto plain = NewDoc();
     fs::remove(BoardFolder() / "proj.bpf");
-    ASSERT_TRUE(plain->OnOpenDocument(Cp(file)));
+    ASSERT_TRUE(plain->File().OnOpenDocument(Cp(file)));
     EXPECT_FALSE(plain->Nets().IsProjectNetList());
     EXPECT_EQ(host.recent, std::vector<std::string>{Cp(file)});
 
-    plain->OnCloseDocument();
+    plain->File().OnCloseDocument();
     EXPECT_EQ(host.removedFromProject, std::vector<std::string>{Cp(file)});
     EXPECT_EQ(host.clearedActive, plain.get());
 }
@@ -242,19 +243,19 @@ TEST_F(BoardOpenSaveTest, AnEmptyFileRunsTheNewDesignDialog)
     const fs::path file = BoardFolder() / "E.vbd";
     WriteFile(file, "");
     auto cancelled = NewDoc();
-    EXPECT_FALSE(cancelled->OnOpenDocument(Cp(file)));
+    EXPECT_FALSE(cancelled->File().OnOpenDocument(Cp(file)));
     ASSERT_EQ(host.newDesignFolders.size(), 1u);
     EXPECT_EQ(host.newDesignFolders[0], Cp(BoardFolder()));
 
     host.newDesign = NewDesignChoice{Cp(BoardFolder()), Cp(Board()), CDSize(150, 120), CDPoint(5, 6)};
     clock.SetNow(1800000000);
     auto d = NewDoc();
-    ASSERT_TRUE(d->OnOpenDocument(Cp(file)));
+    ASSERT_TRUE(d->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(d->GetBoardSize().cx, 150.0);
     EXPECT_EQ(d->GetBoardSize().cy, 120.0);
     EXPECT_EQ(d->GetUserOrigin().x, 5.0);
     EXPECT_FALSE(d->IsModified());
-    EXPECT_TRUE(d->IsNewBoardMarked());
+    EXPECT_TRUE(d->File().IsNewBoardMarked());
     EXPECT_EQ(host.marksCleared, 1);
     for (int which = 0; which < 3; ++which) {
         std::time_t t = 0;
@@ -268,19 +269,19 @@ TEST_F(BoardOpenSaveTest, ANewBoardStartsOnTheMaster)
 {
     host.anyMarked = true;
     auto cancelled = NewDoc();
-    EXPECT_FALSE(cancelled->OnNewDocument());
+    EXPECT_FALSE(cancelled->File().OnNewDocument());
     EXPECT_EQ(cancelled->GetSettingFile().GetPath(), Master());
     EXPECT_EQ(host.newDesignFolders, std::vector<std::string>{""});
-    EXPECT_FALSE(cancelled->IsNewBoardMarked());
+    EXPECT_FALSE(cancelled->File().IsNewBoardMarked());
 }
 
 TEST_F(BoardOpenSaveTest, NewBoardsAreNamedWithARunningNumber)
 {
     host.newDesign = NewDesignChoice{Cp(BoardFolder()), Cp(Board()), CDSize(150, 120), CDPoint(0, 0)};
     auto first = NewDoc();
-    ASSERT_TRUE(first->OnNewDocument());
+    ASSERT_TRUE(first->File().OnNewDocument());
     auto second = NewDoc();
-    ASSERT_TRUE(second->OnNewDocument());
+    ASSERT_TRUE(second->File().OnNewDocument());
     const std::string a = first->GetDocTitle();
     const std::string b = second->GetDocTitle();
     ASSERT_EQ(a.rfind("VELTA", 0), 0u) << a;
@@ -294,7 +295,7 @@ TEST_F(BoardOpenSaveTest, FilesThatAreNoBoards)
     // Missing: the failed-to-open message.
     const fs::path missing = BoardFolder() / "none.vbd";
     auto d = NewDoc();
-    EXPECT_FALSE(d->OnOpenDocument(Cp(missing)));
+    EXPECT_FALSE(d->File().OnOpenDocument(Cp(missing)));
     ASSERT_EQ(messages.Count(), 1u);
     const std::string failed = platform::Format(_J("%s を開けませんでした。").c_str(), Cp(missing).c_str());
     EXPECT_EQ(messages.Last().text.substr(0, failed.size()), failed);
@@ -313,7 +314,7 @@ TEST_F(BoardOpenSaveTest, FilesThatAreNoBoards)
         SCOPED_TRACE(file.string());
         messages.Clear();
         auto other = NewDoc();
-        EXPECT_FALSE(other->OnOpenDocument(Cp(file)));
+        EXPECT_FALSE(other->File().OnOpenDocument(Cp(file)));
         ASSERT_EQ(messages.Count(), 1u);
         const std::string refused = platform::Format(_J("%s を開けませんでした。").c_str(), Cp(file).c_str());
         EXPECT_EQ(messages.Last().text.substr(0, refused.size()), refused);
@@ -327,13 +328,13 @@ TEST_F(BoardOpenSaveTest, AReadOnlyBoardIsAnnouncedWhileAutoSaveIsOn)
     fs::permissions(file, fs::perms::owner_read);
     host.autoSaveFlag = true;
     auto d = NewDoc();
-    ASSERT_TRUE(d->OnOpenDocument(Cp(file)));
+    ASSERT_TRUE(d->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(Texts(), std::vector<std::string>{_J("読み込み専用ファイルは自動保存の対象外です")});
     EXPECT_FALSE(host.autoSaveFlag);
 
     // Saving it asks for another name.
     host.saveAs = Cp(BoardFolder() / "copy.vbd");
-    ASSERT_TRUE(d->DoFileSave());
+    ASSERT_TRUE(d->File().DoFileSave());
     EXPECT_EQ(host.saveAsProposals, std::vector<std::string>{Cp(BoardFolder() / "X.vbd")});
     EXPECT_EQ(d->GetDocPathName(), Cp(BoardFolder() / "copy.vbd"));
     EXPECT_TRUE(fs::exists(BoardFolder() / "copy.vbd"));
@@ -344,12 +345,12 @@ TEST_F(BoardOpenSaveTest, SaveAsProposesTheTitleCutAtTheFirstOddCharacter)
     auto board = NewBoard();
     board->SetFolder(Cp(BoardFolder()));
     board->SetTitle("VELTA1 #2");
-    EXPECT_FALSE(board->DoFileSave());
+    EXPECT_FALSE(board->File().DoFileSave());
     EXPECT_EQ(host.saveAsProposals, std::vector<std::string>{Cp(BoardFolder() / "VELTA1.vbd")});
     // A trail byte 0x5C inside a double-byte character does not cut.
     host.saveAsProposals.clear();
     board->SetTitle(_J("表示"));
-    EXPECT_FALSE(board->DoSave("", true));
+    EXPECT_FALSE(board->File().DoSave("", true));
     EXPECT_EQ(host.saveAsProposals, std::vector<std::string>{Cp(BoardFolder()) + "/" + _J("表示") + ".vbd"});
 }
 
@@ -361,9 +362,9 @@ TEST_F(BoardOpenSaveTest, ABoardLockedByAnotherProgramIsNeitherReadNorReplaced)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     auto d = NewDoc();
-    EXPECT_FALSE(d->OnOpenDocument(Cp(file)));
+    EXPECT_FALSE(d->File().OnOpenDocument(Cp(file)));
     auto board = NewBoard();
-    EXPECT_FALSE(board->OnSaveDocument(Cp(file)));
+    EXPECT_FALSE(board->File().OnSaveDocument(Cp(file)));
     ::close(fd);
     ASSERT_EQ(messages.Count(), 2u);
     const std::string failed = platform::Format(_J("%s を開けませんでした。").c_str(), Cp(file).c_str());
@@ -371,7 +372,7 @@ TEST_F(BoardOpenSaveTest, ABoardLockedByAnotherProgramIsNeitherReadNorReplaced)
     EXPECT_EQ(messages.Entries()[0].text.substr(0, failed.size()), failed);
     EXPECT_EQ(messages.Entries()[1].text.substr(0, cannot.size()), cannot);
     EXPECT_EQ(ReadFile(file), before);
-    EXPECT_TRUE(NewDoc()->OnOpenDocument(Cp(file)));
+    EXPECT_TRUE(NewDoc()->File().OnOpenDocument(Cp(file)));
 }
 
 TEST_F(BoardOpenSaveTest, TheSelectionIsPutBackBeforeWritingAndACopyKeepsThePath)
@@ -380,8 +381,8 @@ TEST_F(BoardOpenSaveTest, TheSelectionIsPutBackBeforeWritingAndACopyKeepsThePath
     board->GetSelectionSheet(3)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
     board->GetSelectionSheet(9)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
     board->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(3, 3), 1, 0);
-    board->SetPathName(Cp(BoardFolder() / "A.vbd"), false);
-    ASSERT_TRUE(board->DoSave(Cp(BoardFolder() / "copy.vbd"), false));
+    board->File().SetPathName(Cp(BoardFolder() / "A.vbd"), false);
+    ASSERT_TRUE(board->File().DoSave(Cp(BoardFolder() / "copy.vbd"), false));
     EXPECT_EQ(host.endCommands, 3);
     EXPECT_EQ(board->GetDocPathName(), Cp(BoardFolder() / "A.vbd"));
     EXPECT_TRUE(fs::exists(BoardFolder() / "copy.vbd"));

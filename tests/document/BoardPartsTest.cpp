@@ -1,5 +1,6 @@
 // The cached part list.
 
+#include "document/parts/PlacedParts.h"
 #include "tests/document/BoardFileFixture.h"
 
 #include <ostream>
@@ -40,12 +41,12 @@ TEST_F(BoardPartsTest, ThePartListHoldsThePlacedParts)
     AddPart(*board, "R2", true, 40);
     AddPart(*board, "c1", true, 50);
 
-    board->BuildPartList(true);
+    board->Parts().BuildPartList(true);
     EXPECT_EQ(Refs(*board), (std::vector<std::string>{"R10", "", "R2", "c1"}));
     // Without plain, an unnamed part joins only a list of unnamed parts.
-    board->BuildPartList(false);
+    board->Parts().BuildPartList(false);
     EXPECT_EQ(Refs(*board), (std::vector<std::string>{"R10", "R2", "c1"}));
-    board->SortPartsByRef();
+    board->Parts().SortPartsByRef();
     EXPECT_EQ(Refs(*board), (std::vector<std::string>{"c1", "R2", "R10"}));
     EXPECT_EQ(host.waitDepth, 0);
     EXPECT_GT(host.waitCursors, 0);
@@ -53,10 +54,9 @@ TEST_F(BoardPartsTest, ThePartListHoldsThePlacedParts)
     auto unnamed = NewBoard();
     AddPart(*unnamed, "", true, 10);
     AddPart(*unnamed, "", true, 20);
-    unnamed->BuildPartList(false);
+    unnamed->Parts().BuildPartList(false);
     EXPECT_EQ(unnamed->GetPartList().size(), 2u);
 }
-
 
 // Reference pools: equal references in different cases and spellings, so the sort's handling of
 // equal keys shows, and plain distinct ones.
@@ -74,7 +74,8 @@ void PrintTo(const RefPool& pool, std::ostream* out)
 }
 
 class SortPartsByRefPools : public BoardFileFixture, public ::testing::WithParamInterface<RefPool>
-{};
+{
+};
 
 TEST_P(SortPartsByRefPools, OrderEqualsTheSelectionSort)
 {
@@ -90,7 +91,7 @@ TEST_P(SortPartsByRefPools, OrderEqualsTheSelectionSort)
             CPart* stored = board->GetBoardSheet(LAYER_MAX)->NewPart(part);
             stored->ModifyType(PART_PLACED, PART_PLACED);
         }
-        board->BuildPartList(true);
+        board->Parts().BuildPartList(true);
         // The selection sort the list was sorted with before, word for word.
         std::vector<CPart*> expected = board->GetPartList();
         const std::size_t n = expected.size();
@@ -102,19 +103,35 @@ TEST_P(SortPartsByRefPools, OrderEqualsTheSelectionSort)
             if (smallest != i)
                 std::swap(expected[i], expected[smallest]);
         }
-        board->SortPartsByRef();
+        board->Parts().SortPartsByRef();
         ASSERT_EQ(board->GetPartList(), expected) << pool.name << ", round " << round;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BoardPartsTest, SortPartsByRefPools,
-    ::testing::Values(
-        RefPool{"case and spelling", 1, 60, {"R1", "r1", "R01", "R1A", "r1a", "R1a", "C2", "c2", "R10", "", "R?", "r?"}},
-        RefPool{"few references", 2, 200, {"U1", "u1", "U2"}},
-        RefPool{"one reference", 3, 40, {"X5"}},
-        RefPool{"wide letters", 4, 120,
-                {"\x82\x60" "1", "\x82\x81" "1", "\x83\x9f" "3", "\x83\xbf" "3", "Q1", "q1", "Q1\x82\x60", "Q1\x82\x81", "[1", "_1"}},
-        RefPool{"distinct", 5, 300, {"R1", "R2", "R3", "R4", "C1", "C2", "U10", "U9", "J1", "TP1", "TP2", "D1", "D2", "L1", "Q1"}}));
+INSTANTIATE_TEST_SUITE_P(BoardPartsTest, SortPartsByRefPools,
+                         ::testing::Values(RefPool{"case and spelling",
+                                                   1,
+                                                   60,
+                                                   {"R1", "r1", "R01", "R1A", "r1a", "R1a", "C2", "c2", "R10",
+                                                    "", "R?", "r?"}},
+                                           RefPool{"few references", 2, 200, {"U1", "u1", "U2"}},
+                                           RefPool{"one reference", 3, 40, {"X5"}},
+                                           RefPool{"wide letters",
+                                                   4,
+                                                   120,
+                                                   {"\x82\x60"
+                                                    "1",
+                                                    "\x82\x81"
+                                                    "1",
+                                                    "\x83\x9f"
+                                                    "3",
+                                                    "\x83\xbf"
+                                                    "3",
+                                                    "Q1", "q1", "Q1\x82\x60", "Q1\x82\x81", "[1", "_1"}},
+                                           RefPool{"distinct",
+                                                   5,
+                                                   300,
+                                                   {"R1", "R2", "R3", "R4", "C1", "C2", "U10", "U9", "J1",
+                                                    "TP1", "TP2", "D1", "D2", "L1", "Q1"}}));
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "document/select/Selection.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -206,7 +207,7 @@ TEST_F(CamTableTest, CountAperturesUsesTheSheetsTheWriterWrites)
 
     // With something selected on the layer only the selection is written, and counted.
     CLand* chosen = AddLand(0, CDPoint(7, 7));
-    doc->SelectItem(chosen, 0);
+    doc->Select().SelectItem(chosen, 0);
     doc->Cam().CountApertures(layers, true);
     EXPECT_EQ(Aperture(2).drawCount, 0);
     EXPECT_EQ(Aperture(1).flashCount, 1);

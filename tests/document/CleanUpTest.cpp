@@ -3,6 +3,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/lists/BoardCleanUp.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
@@ -151,9 +152,9 @@ TEST_F(CleanUpTest, CancelChangesNothingAndTheViewOptionOpensTheLog)
 TEST_F(CleanUpTest, ToolCommandsAreEnabledOnlyWhileNothingIsSelected)
 {
     CLine* line = AddLine(0, CDPoint(1, 1), CDPoint(5, 1));
-    EXPECT_TRUE(doc->OnUpdateToolCommand());
-    doc->SelectItem(line, 0);
-    EXPECT_FALSE(doc->OnUpdateToolCommand());
+    EXPECT_TRUE(doc->Select().OnUpdateToolCommand());
+    doc->Select().SelectItem(line, 0);
+    EXPECT_FALSE(doc->Select().OnUpdateToolCommand());
 }
 
 } // namespace

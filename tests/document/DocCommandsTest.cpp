@@ -1,11 +1,15 @@
 // Document commands: splitting at a point, copy increments, item tips, the part commands, the
 // recent-part list, the cutter edits and the remaining board commands.
 
+#include "document/commands/BoardCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
 #include "document/edit/ItemTips.h"
+#include "document/layers/LayerState.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
+#include "document/select/Selection.h"
+#include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
@@ -206,7 +210,7 @@ TEST_F(DocCommandsTest, AnArcSplitsAtTheAngleOfThePoint)
 
 TEST_F(DocCommandsTest, ASingleCopiedPartEndingInNineGetsTen)
 {
-    doc->SelectItem(AddPart("R9", 10), LAYER_MAX);
+    doc->Select().SelectItem(AddPart("R9", 10), LAYER_MAX);
     doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R10");
 }
@@ -279,9 +283,9 @@ TEST_F(DocCommandsTest, ResetPartNumbersDropsTheNumber)
     CPart* r12 = AddPart("R12", 10);
     CPart* c3a = AddPart("C3A", 20);
     CPart* open = AddPart("Q?", 30);
-    doc->SelectItem(r12, LAYER_MAX);
-    doc->SelectItem(c3a, LAYER_MAX);
-    doc->SelectItem(open, LAYER_MAX);
+    doc->Select().SelectItem(r12, LAYER_MAX);
+    doc->Select().SelectItem(c3a, LAYER_MAX);
+    doc->Select().SelectItem(open, LAYER_MAX);
     ASSERT_TRUE(doc->PartEdit().CanResetPartNumbers());
     messages.QueueAnswer(IDOK);
     doc->PartEdit().OnResetPartNumbers();
@@ -298,8 +302,8 @@ TEST_F(DocCommandsTest, ResetPartNumbersDropsTheNumber)
 
 TEST_F(DocCommandsTest, ExplodingTwoPartsUndoesInOneStep)
 {
-    doc->SelectItem(AddPart("R1", 10), LAYER_MAX);
-    doc->SelectItem(AddPart("R2", 20), LAYER_MAX);
+    doc->Select().SelectItem(AddPart("R1", 10), LAYER_MAX);
+    doc->Select().SelectItem(AddPart("R2", 20), LAYER_MAX);
     commandHost.tool = 22;
     ASSERT_TRUE(doc->PartEdit().CanExplodePart());
     messages.QueueAnswer(IDYES);
@@ -392,7 +396,7 @@ TEST_F(DocCommandsTest, TheRecentListEndsAtAGap)
 TEST_F(DocCommandsTest, PartInputRefusesWhileViasAreSelected)
 {
     FakeItemDialogs dialogs;
-    doc->SelectItem(AddVia(CDPoint(5, 5)), LAYER_MAX);
+    doc->Select().SelectItem(AddVia(CDPoint(5, 5)), LAYER_MAX);
     EXPECT_EQ(doc->PartIn().InputPart(CDPoint(1, 1), "", ""), 0);
     EXPECT_EQ(dialogs.calls, 0);
     EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
@@ -477,7 +481,7 @@ TEST_F(DocCommandsTest, TheSelectionLengthCountsAFullCircle)
 
 TEST_F(DocCommandsTest, ConvertingLinesOnlyRecordsNothing)
 {
-    doc->SelectItem(AddLine(0, CDPoint(0, 0), CDPoint(10, 0)), 0);
+    doc->Select().SelectItem(AddLine(0, CDPoint(0, 0), CDPoint(10, 0)), 0);
     ASSERT_TRUE(doc->Cutter().CanConvertToLine());
     doc->Cutter().OnConvertToLine();
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
@@ -485,7 +489,7 @@ TEST_F(DocCommandsTest, ConvertingLinesOnlyRecordsNothing)
 
 TEST_F(DocCommandsTest, ConvertingAnArcRemovesTheArc)
 {
-    doc->SelectItem(doc->GetBoardSheet(0)->NewArc(CDPoint(0, 0), 5.0, 0.0, M_PI, 0, 2), 0);
+    doc->Select().SelectItem(doc->GetBoardSheet(0)->NewArc(CDPoint(0, 0), 5.0, 0.0, M_PI, 0, 2), 0);
     doc->Cutter().OnConvertToLine();
     EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_ARC), 0);
     EXPECT_GT(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
@@ -501,12 +505,12 @@ TEST_F(DocCommandsTest, ConvertingAnArcRemovesTheArc)
 TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
 {
     commandHost.workArea = std::make_pair(CDSize(200, 150), CDPoint(10, 10));
-    doc->OnWorkArea();
+    doc->Commands().OnWorkArea();
     EXPECT_EQ(doc->GetCoordScale(), 163);
     EXPECT_TRUE(doc->GetBoardSize() == CDSize(200, 150));
     EXPECT_NE(ReadFile(Board()).find("[SHEET_SIZE]"), std::string::npos);
     commandHost.workArea = std::make_pair(CDSize(327, 327), CDPoint(25.4, 25.4));
-    doc->OnWorkArea();
+    doc->Commands().OnWorkArea();
     EXPECT_EQ(doc->GetCoordScale(), 100);
     EXPECT_TRUE(doc->GetBoardSize() == CDSize(327, 327));
     ASSERT_FALSE(commandHost.repaints.empty());
@@ -516,16 +520,16 @@ TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
 TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)
 {
     doc->ToolBar().SelectLayer(1);
-    doc->GetSetSheet(SheetSet::Board, 3)->GetLayerPoint()->enable = 0;
+    doc->Select().GetSetSheet(SheetSet::Board, 3)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
-    doc->OnLayerSaveRestore();
-    EXPECT_TRUE(doc->IsLayerStateSaved());
+    doc->LayerStates().OnLayerSaveRestore();
+    EXPECT_TRUE(doc->LayerStates().IsLayerStateSaved());
     EXPECT_TRUE(doc->IsDisplayedLayer(0));
     EXPECT_TRUE(doc->IsDisplayedLayer(1));
     EXPECT_FALSE(doc->IsDisplayedLayer(2));
     EXPECT_FALSE(doc->IsDisplayedLayer(3));
-    doc->OnLayerSaveRestore();
-    EXPECT_FALSE(doc->IsLayerStateSaved());
+    doc->LayerStates().OnLayerSaveRestore();
+    EXPECT_FALSE(doc->LayerStates().IsLayerStateSaved());
     for (int layer = 0; layer < 4; ++layer) {
         EXPECT_TRUE(doc->GetBoardSheet(layer)->IsDisp()) << layer;
         EXPECT_EQ(doc->GetBoardSheet(layer)->IsEnable(), layer != 3) << layer;
@@ -535,11 +539,11 @@ TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)
 TEST_F(DocCommandsTest, APartManagerRunWithoutChangesRecordsNothing)
 {
     AddPart("R1", 10);
-    doc->OnPartManager();
+    doc->Commands().OnPartManager();
     EXPECT_EQ(commandHost.partManagerRuns, 1);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     commandHost.partManagerEdit = [](CSheet& parts) { parts.GetHeadPart()->SetRefName("R7"); };
-    doc->OnPartManager();
+    doc->Commands().OnPartManager();
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R7");
     EXPECT_EQ(UndoSteps(), 2u);
 }
@@ -548,10 +552,10 @@ TEST_F(DocCommandsTest, SwappingLayers)
 {
     AddLine(0, CDPoint(0, 0), CDPoint(1, 0));
     int zero = 0, two = 2;
-    doc->SwapLayers(&zero, &zero, 1);
+    doc->LayerStates().SwapLayers(&zero, &zero, 1);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(OnBoard(0), 1);
-    doc->SwapLayers(&zero, &two, 1);
+    doc->LayerStates().SwapLayers(&zero, &two, 1);
     EXPECT_EQ(OnBoard(0), 0);
     ASSERT_EQ(OnBoard(2), 1);
     EXPECT_EQ(doc->GetBoardSheet(2)->GetHeadLine()->GetLayerNo(), 2);
@@ -563,11 +567,11 @@ TEST_F(DocCommandsTest, SwappingLayers)
 TEST_F(DocCommandsTest, CanPlaceViaKeepsOffViasAndTheSecondList)
 {
     AddVia(CDPoint(5, 5));
-    EXPECT_FALSE(doc->CanPlaceVia(CDPoint(5, 5), false));
-    EXPECT_TRUE(doc->CanPlaceVia(CDPoint(20, 20), false));
-    EXPECT_FALSE(doc->CanPlaceVia(CDPoint(20, 20), true));
+    EXPECT_FALSE(doc->Commands().CanPlaceVia(CDPoint(5, 5), false));
+    EXPECT_TRUE(doc->Commands().CanPlaceVia(CDPoint(20, 20), false));
+    EXPECT_FALSE(doc->Commands().CanPlaceVia(CDPoint(20, 20), true));
     AddLine(0, CDPoint(15, 20), CDPoint(25, 20));
-    EXPECT_TRUE(doc->CanPlaceVia(CDPoint(20, 20), true));
+    EXPECT_TRUE(doc->Commands().CanPlaceVia(CDPoint(20, 20), true));
 }
 
 TEST_F(DocCommandsTest, APartIsReadFromTheLibraryAndPlacedAtTypedCoordinates)
@@ -598,8 +602,8 @@ TEST_F(DocCommandsTest, APartOnHiddenLayersIsRefusedButRemembered)
     FakeItemDialogs dialogs;
     dialogs.onPartIn = [](PartInDialogData& data) { data.partName = "DIP8"; };
     for (SheetSet set : kSheetSets)
-        doc->GetSetSheet(set, 0)->GetLayerPoint()->display = 0;
-    doc->GetSetSheet(SheetSet::Board, 0)->GetLayerPoint()->enable = 0;
+        doc->Select().GetSetSheet(set, 0)->GetLayerPoint()->display = 0;
+    doc->Select().GetSetSheet(SheetSet::Board, 0)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     EXPECT_EQ(doc->PartIn().InputPart(CDPoint(50, 60), "", ""), -1);
     EXPECT_EQ(messages.Last().text.rfind(_J("部品を表示できません。"), 0), 0u);
@@ -613,7 +617,7 @@ TEST_F(DocCommandsTest, RegisteringAPartStoresItUnnumbered)
     profile.SetString("Library File List", "File1", path);
     CPart* part = AddPart("R5", 10);
     part->ModifyType(PART_PLACED, 0);
-    doc->SelectItem(part, LAYER_MAX);
+    doc->Select().SelectItem(part, LAYER_MAX);
     commandHost.tool = 22;
     ASSERT_TRUE(doc->PartIn().CanRegisterPart());
     commandHost.registerLibrary = path;
@@ -655,7 +659,7 @@ TEST_F(DocCommandsTest, MakePartTurnsTheSelectionIntoOnePart)
     // No origin land: the first terminal by number gives the origin.
     EXPECT_TRUE(part->GetOrg() == CDPoint(3, 1));
     EXPECT_EQ(part->GetType() & 0x1010, 0);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(commandHost.endCommands, 1);
     doc->Undo().OnEditUndo();
@@ -695,7 +699,7 @@ TEST_F(DocCommandsTest, MergeAndSplitMoveItemsBetweenPartAndLayer)
 {
     CPart* part = AddPart("R1", 10);
     part->NewLine(CDPoint(9, 9), CDPoint(11, 9), 2, 0)->SetLayerNo(0);
-    doc->SelectItem(part, LAYER_MAX);
+    doc->Select().SelectItem(part, LAYER_MAX);
     commandHost.tool = 22;
     ASSERT_TRUE(doc->PartEdit().CanMergeSplitPart());
     doc->PartEdit().OnMergeSplitPart();
@@ -703,8 +707,8 @@ TEST_F(DocCommandsTest, MergeAndSplitMoveItemsBetweenPartAndLayer)
     CPart* split = doc->GetBoardSheet(LAYER_MAX)->GetHeadPart();
     EXPECT_EQ(split->GetKindCount(KIND_LINE), 0);
 
-    doc->SelectItem(split, LAYER_MAX);
-    doc->SelectItem(doc->GetBoardSheet(0)->GetHeadLine(), 0);
+    doc->Select().SelectItem(split, LAYER_MAX);
+    doc->Select().SelectItem(doc->GetBoardSheet(0)->GetHeadLine(), 0);
     ASSERT_TRUE(doc->PartEdit().CanMergeSplitPart());
     doc->PartEdit().OnMergeSplitPart();
     EXPECT_EQ(OnBoard(0), 0);
@@ -721,17 +725,17 @@ TEST_F(DocCommandsTest, FindingTextStepsThroughTheHits)
     doc->GetBoardSheet(1)->NewText(CText("ABC", CDPoint(3, 3), 0));
     profile.SetString("Find", "Find1", "abc");
     profile.SetInt("Find", "LayMode", 1);
-    EXPECT_TRUE(doc->FindString(false));
-    EXPECT_TRUE(doc->FindString(true));
-    EXPECT_TRUE(doc->FindString(true));
-    EXPECT_FALSE(doc->FindString(true));
+    EXPECT_TRUE(doc->TextFind().FindString(false));
+    EXPECT_TRUE(doc->TextFind().FindString(true));
+    EXPECT_TRUE(doc->TextFind().FindString(true));
+    EXPECT_FALSE(doc->TextFind().FindString(true));
     ASSERT_EQ(commandHost.found.size(), 3u);
     EXPECT_TRUE(commandHost.found[1] == CDPoint(2, 2));
     EXPECT_TRUE(commandHost.found[2] == CDPoint(3, 3));
 
     profile.SetInt("Find", "SelectItem", 1);
     profile.SetInt("Find", "MatchCase", 1);
-    EXPECT_TRUE(doc->FindString(false));
+    EXPECT_TRUE(doc->TextFind().FindString(false));
     EXPECT_EQ(Selected(0), 1); // only the current layer, and only "abc" in its case
     EXPECT_EQ(commandHost.tool, 22);
 }
@@ -740,23 +744,23 @@ TEST_F(DocCommandsTest, LayerListsAsText)
 {
     WriteFile(Board(), Section("WIRE_VIA_LAYER", "1:1::3,4:2,3,5:5;\r\n2:2::4:5:6,7;\r\n"));
     doc->ReadWireViaLayer();
-    EXPECT_EQ(doc->GetLayerListText(1, 32), "  3,  4");
-    EXPECT_EQ(doc->GetLayerListText(2, 32), "  4");
-    EXPECT_EQ(doc->GetLayerListText(0, 64), "  2,  3,  5");
-    EXPECT_EQ(doc->GetLayerListText(1, 128), "  5");
-    EXPECT_EQ(doc->GetLayerListText(2, 128), "  6,  7");
+    EXPECT_EQ(doc->LayerStates().GetLayerListText(1, 32), "  3,  4");
+    EXPECT_EQ(doc->LayerStates().GetLayerListText(2, 32), "  4");
+    EXPECT_EQ(doc->LayerStates().GetLayerListText(0, 64), "  2,  3,  5");
+    EXPECT_EQ(doc->LayerStates().GetLayerListText(1, 128), "  5");
+    EXPECT_EQ(doc->LayerStates().GetLayerListText(2, 128), "  6,  7");
     // The second list keeps vias off its layers.
     doc->GetBoardSheet(2)->NewLine(CDPoint(0, 5), CDPoint(10, 5), 2, 0);
-    EXPECT_FALSE(doc->CanPlaceVia(CDPoint(5, 5), false));
+    EXPECT_FALSE(doc->Commands().CanPlaceVia(CDPoint(5, 5), false));
 }
 
 TEST_F(DocCommandsTest, F10WithShiftHidesTheViasAndParts)
 {
     commandHost.shift = true;
-    doc->OnLayerSaveRestore();
+    doc->LayerStates().OnLayerSaveRestore();
     EXPECT_FALSE(doc->GetBoardSheet(LAYER_MAX)->IsDisp());
     commandHost.shift = false;
-    doc->OnLayerSaveRestore();
+    doc->LayerStates().OnLayerSaveRestore();
     EXPECT_TRUE(doc->GetBoardSheet(LAYER_MAX)->IsDisp());
     EXPECT_TRUE(doc->GetBoardSheet(LAYER_MAX)->IsEnable());
 }
@@ -765,7 +769,7 @@ TEST_F(DocCommandsTest, TheNetManagerColoursTheNets)
 {
     doc->AddNet(std::make_unique<CNet>());
     doc->AddNet(std::make_unique<CNet>());
-    doc->OnNetManager();
+    doc->Commands().OnNetManager();
     for (const auto& net : doc->GetNets())
         EXPECT_EQ(net->GetColor(), RGB(1, 2, 3));
 }

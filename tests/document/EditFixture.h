@@ -4,6 +4,7 @@
 // records what the document asks of the windows.
 
 #include "document/VELTADoc.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
@@ -111,7 +112,7 @@ protected:
         via.lands.fill(1);
         for (int layer = 0; layer < kLayers; ++layer) {
             for (SheetSet set : kSheetSets) {
-                CSheet* sheet = doc->GetSetSheet(set, layer);
+                CSheet* sheet = doc->Select().GetSetSheet(set, layer);
                 sheet->GetLayerPoint()->display = 1;
                 sheet->GetLayerPoint()->enable = 1;
                 sheet->GetLayerPoint()->order = static_cast<std::uint8_t>(layer);

@@ -2,6 +2,8 @@
 // order by kind, and the undo step of a plating change.
 
 #include "document/holes/HoleList.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/sheet/HoleOnCopper.h"
@@ -177,7 +179,7 @@ TEST_F(HoleListTest, WithASelectionOnlySelectedHolesAreGathered)
     AddHole(CDPoint(10, 10), 0.8);
     CHole* chosen = AddHole(CDPoint(20, 20), 1.2);
     AddVia(CDPoint(30, 30));
-    doc->SelectItem(chosen, kHoleLayer);
+    doc->Select().SelectItem(chosen, kHoleLayer);
 
     CSheet out;
     ASSERT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 1);
@@ -193,7 +195,7 @@ TEST_F(HoleListTest, APartThatWiresTheHolePlatesIt)
     part.NewLand(land);
     part.ModifyType(PART_PLACED, 0);
     doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
-    doc->BuildPartList(true);
+    doc->Parts().BuildPartList(true);
     AddHole(CDPoint(40, 40), 0.6);
 
     CSheet out;

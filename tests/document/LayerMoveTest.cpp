@@ -3,6 +3,7 @@
 // a layer moved onto itself.
 
 #include "document/TableChoices.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "tests/document/EditFixture.h"
 
@@ -78,7 +79,7 @@ TEST_F(LayerMoveTest, MoveIsOneUndoStep)
     EXPECT_EQ(OnBoard(3), 1);
     EXPECT_EQ(OnBoard(0), 0);
     EXPECT_EQ(OnBoard(1), 0);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 1);
@@ -109,7 +110,7 @@ TEST_F(LayerMoveTest, MoveOntoTheSameLayerRecordsNothing)
     ASSERT_TRUE(doc->OnLayerMove());
     EXPECT_EQ(History(), same);
     EXPECT_EQ(OnBoard(3), 1);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 }
 
 TEST_F(LayerMoveTest, CopyPerLayerKeepsTheSourcesAndUndoesAsOne)
@@ -148,14 +149,14 @@ TEST_F(LayerMoveTest, ViasGoBackToTheBoardAndHiddenSourcesKeepNoCopy)
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
     // Layer 2 was hidden after its line was selected.
     for (SheetSet set : kSheetSets)
-        doc->GetSetSheet(set, 2)->GetLayerPoint()->enable = 0;
+        doc->Select().GetSetSheet(set, 2)->GetLayerPoint()->enable = 0;
     doc->BuildLayerLists();
     Answer({3}, false, false);
     ASSERT_TRUE(doc->OnLayerMove());
     EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
     EXPECT_EQ(OnBoard(3), 1);
     EXPECT_EQ(Selected(2), 0);
-    EXPECT_TRUE(doc->IsSelectionEmpty());
+    EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 }
 
 } // namespace

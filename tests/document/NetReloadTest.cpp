@@ -3,7 +3,9 @@
 // and the rubber lines.
 
 #include "document/edit/ItemTips.h"
+#include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
+#include "document/parts/PlacedParts.h"
 #include "model/items/Line.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
@@ -31,7 +33,7 @@ protected:
         BoardFileFixture::SetUp();
         platform::SetMessageService(&messages);
         board = NewBoard();
-        board->SetPathName(Cp(BoardFolder() / "b.vbd"), false);
+        board->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
         ProjectWorkEntry work;
         work.boardFile = "B.VBD";
         work.netFile = "b.net";
@@ -491,7 +493,7 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
             d->AddNet(std::move(net));
         }
         d->Nets().MergeSharedNets();
-        d->BuildPartList(false);
+        d->Parts().BuildPartList(false);
         const std::vector<std::string> indexed = Binding(*d);
         LiteralBind(*d);
         ASSERT_EQ(indexed, Binding(*d)) << "round " << round;

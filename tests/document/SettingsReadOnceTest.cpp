@@ -2,6 +2,7 @@
 // of the files are counted by the kernel (inotify), and the settings come out as the section
 // readers make them one by one.
 
+#include "document/file/DocumentFile.h"
 #include "document/settings/OutputSections.h"
 #include "platform/J.h"
 #include "tests/document/BoardFileFixture.h"
@@ -107,17 +108,17 @@ TEST_F(SettingsReadOnceTest, ANewOrOpenedBoardReadsItsSettingsFileOnce)
     OpenCounter opens({BoardFolder(), Master().parent_path()});
     host.newDesign = NewDesignChoice{Cp(BoardFolder()), Cp(Board()), CDSize(150, 120), CDPoint(0, 0)};
     auto made = NewDoc();
-    ASSERT_TRUE(made->OnNewDocument());
+    ASSERT_TRUE(made->File().OnNewDocument());
     // Once to write the board's size into it; the sections come from the text written.
     EXPECT_EQ(opens.Take(), (std::map<std::string, int>{{"board.bpf", 1}}));
     EXPECT_EQ(Settings(*made), expected);
 
     AddItems(*made);
     const fs::path file = BoardFolder() / "X.vbd";
-    ASSERT_TRUE(made->OnSaveDocument(Cp(file)));
+    ASSERT_TRUE(made->File().OnSaveDocument(Cp(file)));
     opens.Take();
     auto opened = NewDoc();
-    ASSERT_TRUE(opened->OnOpenDocument(Cp(file)));
+    ASSERT_TRUE(opened->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(opens.Take(), (std::map<std::string, int>{{"board.bpf", 1}}));
     EXPECT_EQ(Settings(*opened), expected);
     EXPECT_TRUE(messages.Texts().empty()) << messages.Texts().front();

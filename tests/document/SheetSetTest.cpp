@@ -3,6 +3,7 @@
 // the selection's via and part sheet alone. Each row starts from a line on layer 0 and a via in
 // the selection and checks where they end up and what the undo history recorded.
 
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "tests/document/EditFixture.h"
 
@@ -48,24 +49,27 @@ TEST_P(SheetSetTest, ItemsEndUpWhereTheSetsSay)
 INSTANTIATE_TEST_SUITE_P(
     Forms, SheetSetTest,
     ::testing::Values(
-        SetCase{"SelectionToBoard",
-                {1, 1, 0, 0},
-                {},
-                [](CVELTADoc& d) { d.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true); }},
+        SetCase{
+            "SelectionToBoard",
+            {1, 1, 0, 0},
+            {},
+            [](CVELTADoc& d) { d.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true); }},
         SetCase{"SelectionViaPartsToBoardViaParts",
                 {0, 1, 1, 0},
                 {},
                 [](CVELTADoc& d) {
-                    d.MoveSetItems(SheetSet::SelectionViaParts, SheetSet::BoardViaParts, true, true);
+                    d.Select().MoveSetItems(SheetSet::SelectionViaParts, SheetSet::BoardViaParts, true, true);
                 }},
-        SetCase{"LayerItemsToBoard",
-                {1, 1, 0, 0},
-                {},
-                [](CVELTADoc& d) { d.MoveLayerItems(0, SheetSet::Selection, SheetSet::Board, true); }},
-        SetCase{"LayerItemsDiscarded",
-                {0, 0, 0, 0},
-                {},
-                [](CVELTADoc& d) { d.MoveLayerItems(0, SheetSet::Selection, SheetSet::Discard, true); }},
+        SetCase{
+            "LayerItemsToBoard",
+            {1, 1, 0, 0},
+            {},
+            [](CVELTADoc& d) { d.Select().MoveLayerItems(0, SheetSet::Selection, SheetSet::Board, true); }},
+        SetCase{
+            "LayerItemsDiscarded",
+            {0, 0, 0, 0},
+            {},
+            [](CVELTADoc& d) { d.Select().MoveLayerItems(0, SheetSet::Selection, SheetSet::Discard, true); }},
         SetCase{"SelectionRecorded",
                 {0, 0, 1, 1},
                 {0, LAYER_MAX},

@@ -3,6 +3,7 @@
 // current numbers and the sections written; Cancel changes and writes nothing.
 
 #include "document/TableChoices.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "tests/document/EditFixture.h"
 
@@ -155,8 +156,8 @@ TEST_F(TurretTableTest, LayerSettingsApplyToAllSetsAndKeepViasAndPartsShown)
 {
     AddLine(2, CDPoint(0, 0), CDPoint(5, 0));
     for (SheetSet set : kSheetSets) {
-        doc->GetSetSheet(set, LAYER_MAX)->GetLayerPoint()->display = 0;
-        doc->GetSetSheet(set, LAYER_MAX)->GetLayerPoint()->enable = 0;
+        doc->Select().GetSetSheet(set, LAYER_MAX)->GetLayerPoint()->display = 0;
+        doc->Select().GetSetSheet(set, LAYER_MAX)->GetLayerPoint()->enable = 0;
     }
     tables.layerAnswer = [](LayerTableChoice& c) {
         c.layers[3].name = "TOP";
@@ -170,10 +171,10 @@ TEST_F(TurretTableTest, LayerSettingsApplyToAllSetsAndKeepViasAndPartsShown)
     EXPECT_EQ(tables.seenLayers.counts[2], 1);
     EXPECT_EQ(tables.seenLayers.current, 0);
     for (SheetSet set : kSheetSets) {
-        EXPECT_EQ(doc->GetSetSheet(set, 3)->GetLayer().name, "TOP");
-        EXPECT_EQ(doc->GetSetSheet(set, 1)->GetLayer().display, 0);
-        EXPECT_EQ(doc->GetSetSheet(set, LAYER_MAX)->GetLayer().display, 1);
-        EXPECT_EQ(doc->GetSetSheet(set, LAYER_MAX)->GetLayer().enable, 1);
+        EXPECT_EQ(doc->Select().GetSetSheet(set, 3)->GetLayer().name, "TOP");
+        EXPECT_EQ(doc->Select().GetSetSheet(set, 1)->GetLayer().display, 0);
+        EXPECT_EQ(doc->Select().GetSetSheet(set, LAYER_MAX)->GetLayer().display, 1);
+        EXPECT_EQ(doc->Select().GetSetSheet(set, LAYER_MAX)->GetLayer().enable, 1);
     }
     EXPECT_EQ(doc->GetCurrentLayer(), 3);
     EXPECT_TRUE(doc->IsReverseOrder());

@@ -1,4 +1,5 @@
 #include "document/undo/UndoStore.h"
+#include "document/select/Selection.h"
 #include "platform/J.h"
 #include "tests/document/EditFixture.h"
 
@@ -11,11 +12,11 @@ protected:
     // record the replacements, put everything back on the board.
     void MoveSelection(const CDPoint& by)
     {
-        doc->OffsetSelection(by, 1, true);
+        doc->Select().OffsetSelection(by, 1, true);
         doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
         doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-        doc->MoveAllSheets(SheetSet::Selection, SheetSet::Board);
-        doc->ClearSheets(SheetSet::Replaced, true);
+        doc->Select().MoveAllSheets(SheetSet::Selection, SheetSet::Board);
+        doc->Select().ClearSheets(SheetSet::Replaced, true);
     }
     std::vector<std::pair<int, int>> Records(const std::vector<unsigned>& history) // (layer, group)
     {
@@ -40,7 +41,7 @@ TEST_F(UndoStoreTest, MoveOfAViaAndALineIsOneStep)
     AddLine(3, CDPoint(1, 1), CDPoint(3, 1));
     AddVia(CDPoint(2, 2));
     doc->SetCurrentLayer(3);
-    doc->SelectInRect(CDRect(0, 0, 5, 5));
+    doc->Select().SelectInRect(CDRect(0, 0, 5, 5));
     ASSERT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetItemCount(), 1);
     EXPECT_FALSE(doc->Undo().CanUndo());
     MoveSelection(CDPoint(10, 0));
@@ -103,7 +104,7 @@ TEST_F(UndoStoreTest, CommandsAreGreyWhileAnythingIsSelected)
     EXPECT_TRUE(doc->Undo().CanUndo());
     doc->GetSelectionSheet(2)->NewLine(line);
     EXPECT_FALSE(doc->Undo().CanUndo());
-    doc->ClearSheets(SheetSet::Selection, true);
+    doc->Select().ClearSheets(SheetSet::Selection, true);
     doc->Undo().OnEditUndo();
     EXPECT_TRUE(doc->Undo().CanRedo());
     doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
@@ -309,8 +310,8 @@ TEST_F(UndoStoreTest, RecordsCoverAllLayersInDisplayOrder)
 {
     // Shown layers in display order, then the hidden ones: a hidden layer's items are recorded too.
     for (SheetSet set : kSheetSets)
-        doc->GetSetSheet(set, 3)->GetLayerPoint()->display = 0;
-    doc->GetSetSheet(SheetSet::Board, 1)->GetLayerPoint()->order = 9;
+        doc->Select().GetSetSheet(set, 3)->GetLayerPoint()->display = 0;
+    doc->Select().GetSetSheet(SheetSet::Board, 1)->GetLayerPoint()->order = 9;
     doc->BuildLayerLists();
     for (int layer : {3, 1, 0, 40})
         doc->GetBoardSheet(layer)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
@@ -319,7 +320,7 @@ TEST_F(UndoStoreTest, RecordsCoverAllLayersInDisplayOrder)
               (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {3, 2}, {40, 3}}));
     // A selection on a hidden layer is a selection: the commands stay grey.
     doc->GetSelectionSheet(3)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
-    EXPECT_FALSE(doc->IsSelectionEmpty());
+    EXPECT_FALSE(doc->Select().IsSelectionEmpty());
     EXPECT_FALSE(doc->Undo().CanUndo());
 }
 

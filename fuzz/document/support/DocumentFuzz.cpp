@@ -2,6 +2,8 @@
 
 #include "document/CamInChoice.h"
 #include "document/ProgramFolder.h"
+#include "document/file/BoardFileIO.h"
+#include "document/file/DocumentFile.h"
 #include "fuzz/core/FuzzItems.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
@@ -67,8 +69,8 @@ std::unique_ptr<CVELTADoc> DocumentFolders::NewBoard()
 {
     auto doc = NewDocument();
     doc->GetSettingFile().SetPath(m_board / "velta.bpf");
-    doc->LoadSettings();
-    doc->SetPathName(BoardPath("board.vbd"), false);
+    doc->BoardIO().LoadSettings();
+    doc->File().SetPathName(BoardPath("board.vbd"), false);
     return doc;
 }
 

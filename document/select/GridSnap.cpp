@@ -1,5 +1,7 @@
 // Snapping to the grid and to items, and the grid in phase form.
 
+#include "document/select/GridSnap.h"
+
 #include "document/VELTADoc.h"
 
 #include "model/items/Arc.h"
@@ -119,15 +121,15 @@ void OfferNear(CSheet& sheet, int kind, const CDPoint& point, double tolerance, 
 
 } // namespace
 
-tagGRID CVELTADoc::GetGridPhase(int index) const
+tagGRID GridSnap::GetGridPhase(int index) const
 {
-    tagGRID grid = GetGrid(index);
-    grid.xOffset = GridPhase(grid.xOffset + m_userOrigin.x, grid.xPitch);
-    grid.yOffset = GridPhase(grid.yOffset + m_userOrigin.y, grid.yPitch);
+    tagGRID grid = m_doc.GetGrid(index);
+    grid.xOffset = GridPhase(grid.xOffset + m_doc.GetUserOrigin().x, grid.xPitch);
+    grid.yOffset = GridPhase(grid.yOffset + m_doc.GetUserOrigin().y, grid.yPitch);
     return grid;
 }
 
-CDPoint CVELTADoc::SnapToGrid(CDPoint point, bool toItem)
+CDPoint GridSnap::SnapToGrid(CDPoint point, bool toItem)
 {
     if (toItem) {
         CDPoint snapped = point;
@@ -139,13 +141,13 @@ CDPoint CVELTADoc::SnapToGrid(CDPoint point, bool toItem)
                    SnapCoordinate(point.y, grid.yOffset, grid.yPitch));
 }
 
-CDPoint CVELTADoc::SnapAttrPoint(CDPoint point, bool toItem)
+CDPoint GridSnap::SnapAttrPoint(CDPoint point, bool toItem)
 {
     switch (platform::GetProfile().GetInt("Sheet", "AttrMove", 0)) {
     case 0:
         return SnapToGrid(point, toItem);
     case 1: {
-        const tagGRID grid = GetGridPhase(m_nAttrGrid);
+        const tagGRID grid = GetGridPhase(m_doc.GetAttrGrid());
         CDPoint result(SnapAttrCoordinate(point.x, grid.xOffset, grid.xPitch),
                        SnapAttrCoordinate(point.y, grid.yOffset, grid.yPitch));
         if (toItem) {
@@ -160,17 +162,17 @@ CDPoint CVELTADoc::SnapAttrPoint(CDPoint point, bool toItem)
     }
 }
 
-bool CVELTADoc::SnapToItem(CDPoint& point)
+bool GridSnap::SnapToItem(CDPoint& point)
 {
-    const double tolerance = m_hitTolerance;
+    const double tolerance = m_doc.GetHitTolerance();
     SnapCandidates found(point);
 
     // Vias of a via and part sheet, then the vias of the parts under the point.
     auto offerViaParts = [&](CSheet& viaParts) {
-        if (m_bViaOnEnabled)
+        if (m_doc.HasViaOnEnabled())
             OfferKind<CVia>(viaParts, KIND_VIA, found,
                             [&](CVia& via, CDPoint& p) { return via.CheckItemPoint(p, tolerance); });
-        if (m_bPartOnEnabled) {
+        if (m_doc.HasPartOnEnabled()) {
             for (POSITION pos = viaParts.GetFirstPartPos(); pos && !found.Full();) {
                 CPart* part = viaParts.GetNextPart(pos);
                 if (!part->GetBoundingRect().PtInRect(point))
@@ -184,11 +186,11 @@ bool CVELTADoc::SnapToItem(CDPoint& point)
     };
     // The enabled layers' sheets of one set, each with the parts of the set's via and part sheet.
     auto offerLayers = [&](bool selection, CSheet& viaParts) {
-        for (const auto& entry : m_enableList) {
+        for (const auto& entry : m_doc.GetEnableList()) {
             if (found.Full())
                 return;
             const auto layer = static_cast<std::size_t>(entry.second);
-            CSheet& sheet = selection ? m_selSheets[layer] : m_boardSheets[layer];
+            CSheet& sheet = selection ? *m_doc.GetSelectionSheet(layer) : *m_doc.GetBoardSheet(layer);
             OfferKind<CTer>(sheet, KIND_TER, found,
                             [](CTer& ter, CDPoint& p) { return ter.CheckItemPoint(p); });
             OfferKind<CHole>(sheet, KIND_HOLE, found,
@@ -213,9 +215,9 @@ bool CVELTADoc::SnapToItem(CDPoint& point)
         }
     };
 
-    offerViaParts(m_viaPartSheet);
-    offerLayers(false, m_viaPartSheet);
-    offerViaParts(m_selViaPartSheet);
-    offerLayers(true, m_selViaPartSheet);
+    offerViaParts(*m_doc.GetBoardSheet(LAYER_MAX));
+    offerLayers(false, *m_doc.GetBoardSheet(LAYER_MAX));
+    offerViaParts(*m_doc.GetSelectionSheet(LAYER_MAX));
+    offerLayers(true, *m_doc.GetSelectionSheet(LAYER_MAX));
     return found.Nearest(point);
 }

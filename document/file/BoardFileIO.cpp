@@ -2,9 +2,13 @@
 // board size, view rectangle) and the 129 sheet records. Every table lives in the board settings
 // file beside it, which the reader loads before the sheets.
 
+#include "document/file/BoardFileIO.h"
+
 #include "document/DocumentHost.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/settings/OutputSections.h"
+#include "document/toolbar/ToolBarState.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -53,7 +57,7 @@ void ReportMisplacedRecord(CArchive& ar, int layer)
 
 } // namespace
 
-void CVELTADoc::WriteBoardFile(CArchive& ar)
+void BoardFileIO::WriteBoardFile(CArchive& ar)
 {
     const int version = platform::GetProfile().GetInt("FileSave", "OldSave", 0) != 0 ? 5 : kCurrentVersion;
     ar.WriteString(platform::Format("VELTA DATA FILE Ver %03d\n", version));
@@ -62,22 +66,25 @@ void CVELTADoc::WriteBoardFile(CArchive& ar)
     for (const std::string& name : m_textProperties)
         ar << name;
 
-    ar << kTagOrigin << m_userOrigin.x << m_userOrigin.y;
-    ar << kTagSize << m_boardSize.cx << m_boardSize.cy;
+    ar << kTagOrigin << m_doc.GetUserOrigin().x << m_doc.GetUserOrigin().y;
+    ar << kTagSize << m_doc.GetBoardSize().cx << m_doc.GetBoardSize().cy;
     // The board area the first view shows, unless its frame is minimised.
-    if (m_pHost)
-        m_pHost->StoreVisibleRect(m_viewRect);
-    ar << kTagViewRect << m_viewRect.left << m_viewRect.top << m_viewRect.right << m_viewRect.bottom;
+    CDRect view = m_doc.GetViewRect();
+    if (m_doc.GetHost())
+        m_doc.GetHost()->StoreVisibleRect(view);
+    m_doc.SetViewRect(view);
+    ar << kTagViewRect << view.left << view.top << view.right << view.bottom;
 
-    for (CSheet& sheet : m_boardSheets) {
+    for (int layer = 0; layer < LAYER_MAX; ++layer) {
+        CSheet& sheet = *m_doc.GetBoardSheet(layer);
         sheet.CalcBoundingRect();
         SheetBinaryFormat(sheet).DataWrite(ar, version);
     }
-    SheetBinaryFormat(m_viaPartSheet).DataWrite(ar, version);
+    SheetBinaryFormat(*m_doc.GetBoardSheet(LAYER_MAX)).DataWrite(ar, version);
     ar << std::uint32_t{0};
 }
 
-bool CVELTADoc::ReadBoardFile(CArchive& ar)
+bool BoardFileIO::ReadBoardFile(CArchive& ar)
 {
     std::string header;
     ar.ReadString(header);
@@ -102,12 +109,12 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
         ar >> name;
     }
 
-    if (m_settingFile.GetPath().empty())
-        m_settingFile.SetPath(ar.GetPath().parent_path() / "velta.bpf");
+    if (m_doc.GetSettingFile().GetPath().empty())
+        m_doc.GetSettingFile().SetPath(ar.GetPath().parent_path() / "velta.bpf");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(m_settingFile.GetPath(), ec)) {
+    if (!std::filesystem::is_regular_file(m_doc.GetSettingFile().GetPath(), ec)) {
         AfxMessageBox(_J("基板設計ファイルが見つかりません。"));
-        m_settingFile.SetPath(GetProgramFolder() / "velta.bpf");
+        m_doc.GetSettingFile().SetPath(GetProgramFolder() / "velta.bpf");
         return false;
     }
 
@@ -121,19 +128,21 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
             double unused[2];
             ar >> unused[0] >> unused[1];
         } else if (tag == kTagViewRect) {
-            ar >> m_viewRect.left >> m_viewRect.top >> m_viewRect.right >> m_viewRect.bottom;
+            CDRect read = m_doc.GetViewRect();
+            ar >> read.left >> read.top >> read.right >> read.bottom;
+            m_doc.SetViewRect(read);
             break;
         }
     }
-    const double width = m_boardSize.cx, height = m_boardSize.cy;
-    const bool finite = std::isfinite(m_viewRect.left) && std::isfinite(m_viewRect.top) &&
-                        std::isfinite(m_viewRect.right) && std::isfinite(m_viewRect.bottom);
-    if (!finite || m_viewRect.left > width || m_viewRect.right > width || m_viewRect.top > height ||
-        m_viewRect.bottom > height)
-        m_viewRect = CDRect(0.0, 0.0, width, height);
+    const double width = m_doc.GetBoardSize().cx, height = m_doc.GetBoardSize().cy;
+    const CDRect view = m_doc.GetViewRect();
+    const bool finite = std::isfinite(view.left) && std::isfinite(view.top) && std::isfinite(view.right) &&
+                        std::isfinite(view.bottom);
+    if (!finite || view.left > width || view.right > width || view.top > height || view.bottom > height)
+        m_doc.SetViewRect(CDRect(0.0, 0.0, width, height));
 
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
+        CSheet& sheet = *m_doc.GetBoardSheet(layer);
         if (!SheetBinaryFormat(sheet).DataRead(ar, version))
             ReportMisplacedRecord(ar, layer);
         SheetClean(sheet).CleanNullItem();
@@ -141,36 +150,37 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
 
     // The terminal links of the via and part sheet are collected while it is read.
     ar.SideBuffer().clear();
-    if (!SheetBinaryFormat(m_viaPartSheet).DataRead(ar, version))
+    if (!SheetBinaryFormat(*m_doc.GetBoardSheet(LAYER_MAX)).DataRead(ar, version))
         ReportMisplacedRecord(ar, LAYER_MAX);
-    SheetClean(m_viaPartSheet).CleanNullItem();
-    SheetClean(m_viaPartSheet).CleanDupItem();
+    SheetClean(*m_doc.GetBoardSheet(LAYER_MAX)).CleanNullItem();
+    SheetClean(*m_doc.GetBoardSheet(LAYER_MAX)).CleanDupItem();
 
-    const int wireCount = m_stack.wireCount;
+    const int wireCount = m_doc.GetLayerStack().wireCount;
     if (version < kCurrentVersion) {
         for (int pos = 1; pos <= wireCount; ++pos)
-            if (CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos)); sheet && sheet != &m_viaPartSheet)
+            if (CSheet* sheet = m_doc.GetBoardSheet(m_doc.GetLayerStack().WireLayer(pos));
+                sheet && sheet != m_doc.GetBoardSheet(LAYER_MAX))
                 CopperGroups(*sheet).ResetNetID();
-        CopperGroups(m_viaPartSheet).ResetNetID();
-        m_partList.clear();
+        CopperGroups(*m_doc.GetBoardSheet(LAYER_MAX)).ResetNetID();
+        m_doc.GetPartList().clear();
     } else {
         bool mismatch = false;
         for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
-            CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos));
-            if (sheet && sheet != &m_viaPartSheet &&
+            CSheet* sheet = m_doc.GetBoardSheet(m_doc.GetLayerStack().WireLayer(pos));
+            if (sheet && sheet != m_doc.GetBoardSheet(LAYER_MAX) &&
                 CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
                 mismatch = true;
         }
         if (mismatch) {
             // The ids no longer match the wiring positions: vias and holes are renumbered with the
             // copper groups.
-            for (POSITION pos = m_viaPartSheet.GetFirstViaPos(); pos;) {
-                CVia* via = m_viaPartSheet.GetNextVia(pos);
+            for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstViaPos(); pos;) {
+                CVia* via = m_doc.GetBoardSheet(LAYER_MAX)->GetNextVia(pos);
                 via->SetID(0);
                 via->ResetLayerID();
             }
             for (int index = 0;; ++index) {
-                CSheet* holes = GetHoleSheet(index);
+                CSheet* holes = m_doc.GetHoleSheet(index);
                 if (!holes)
                     break;
                 for (POSITION pos = holes->GetFirstHolePos(); pos;) {
@@ -179,21 +189,21 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
                     hole->SetID(0);
                 }
             }
-            m_partList.clear();
+            m_doc.GetPartList().clear();
         }
         for (int pos = 1; pos <= wireCount; ++pos) {
-            CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos));
-            if (!sheet || sheet == &m_viaPartSheet)
+            CSheet* sheet = m_doc.GetBoardSheet(m_doc.GetLayerStack().WireLayer(pos));
+            if (!sheet || sheet == m_doc.GetBoardSheet(LAYER_MAX))
                 continue;
             CopperGroups(*sheet).CorrectID2NetLine();
             CopperGroups(*sheet).GerbageNetLine();
         }
         if (!ar.SideBuffer().empty()) {
             std::unique_ptr<CArchive> side = ar.OpenSideBuffer();
-            side->SetDocument(this);
+            side->SetDocument(&m_doc);
             try {
-                for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;)
-                    m_viaPartSheet.GetNextPart(pos)->SetTerNetLine(*side);
+                for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
+                    m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(pos)->SetTerNetLine(*side);
             } catch (const ArchiveError&) {
                 // Links that cannot be read leave the terminals without them, as a lost side file did.
             }
@@ -205,10 +215,42 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
     std::uint32_t endMarker = 0;
     ar >> endMarker;
 
-    for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;) {
-        CPart* part = m_viaPartSheet.GetNextPart(pos);
+    for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+        CPart* part = m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         for (POSITION t = part->GetFirstTerPos(); t;)
             part->GetNextTer(t)->ModifyType(2, 0);
     }
     return true;
+}
+
+void BoardFileIO::LoadSettings()
+{
+    // Some twenty sections: the file is read once for all of them.
+    const CBoardSettingFile::ReadOnce readOnce;
+    if (m_doc.GetHost())
+        m_doc.GetHost()->SetCurrentDocument(&m_doc);
+    m_doc.ReadTurretTable();
+    m_doc.ReadViaTable();
+    m_doc.ReadLayerTable();
+    m_doc.ReadDispLayer();
+    m_doc.ReadPartLayer();
+    m_doc.ReadWireViaLayer();
+    m_doc.ReadContourLayer();
+    m_doc.ToolBar().FillLayerCombo(false);
+    m_doc.ToolBar().FillTurretCombo(true);
+    m_doc.ReadWireLayCount();
+    m_doc.ReadCrossLayer();
+    m_doc.BuildLayerLists();
+    m_doc.ReadGrid();
+    m_doc.ReadDim();
+    m_doc.ReadTextTable();
+    m_doc.ReadLayerPattern();
+    m_doc.ReadDefItems();
+    m_doc.OutputSettings().LoadPrintSettings();
+    for (std::size_t i = 0; i < LAYER_MAX; ++i) {
+        m_doc.GetSelectionSheet(i)->SetType(m_doc.GetBoardSheet(i)->GetType()); // also marks the bounds stale
+        m_doc.GetSelectionSheet(i)->SetWLayer(m_doc.GetBoardSheet(i)->GetWLayer());
+    }
+    m_doc.SetCurrentLayer(m_doc.GetCurrentLayer());
+    m_doc.ClearForcedModified();
 }

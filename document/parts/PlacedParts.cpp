@@ -1,5 +1,7 @@
 // The cached part list and the bounds of the board's parts and vias.
 
+#include "document/parts/PlacedParts.h"
+
 #include "document/VELTADoc.h"
 #include "document/WaitCursor.h"
 #include "document/nets/NetBinding.h"
@@ -14,23 +16,23 @@
 #include <utility>
 #include <vector>
 
-void CVELTADoc::BuildPartList(bool plain)
+void PlacedParts::BuildPartList(bool plain)
 {
-    m_partList.clear();
+    m_doc.GetPartList().clear();
     bool allUnnamed = true; // every part listed so far has an empty reference
-    for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;) {
-        CPart* part = m_viaPartSheet.GetNextPart(pos);
+    for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+        CPart* part = m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         if ((part->GetType() & PART_PLACED) == 0)
             continue;
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
         part->ResetTerDisNetID();
-        m_partList.push_back(part);
+        m_doc.GetPartList().push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
     if (!plain)
-        Nets().SetNetTerminals();
+        m_doc.Nets().SetNetTerminals();
 }
 
 namespace {
@@ -55,18 +57,18 @@ int CompareKeys(const RefKey& a, const RefKey& b)
 
 } // namespace
 
-void CVELTADoc::SortPartsByRef()
+void PlacedParts::SortPartsByRef()
 {
-    WaitCursor wait(m_pHost);
+    WaitCursor wait(m_doc.GetHost());
     // The order a selection sort gives (the first smallest of the rest swapped into place), which
     // is also how parts with equal references end up: each reference split once, the references
     // ranked by a sort, and the first smallest of the rest found in a tree of minima.
-    const std::size_t n = m_partList.size();
+    const std::size_t n = m_doc.GetPartList().size();
     if (n < 2)
         return;
     std::vector<RefKey> keys(n);
     for (std::size_t i = 0; i < n; ++i)
-        m_partList[i]->GetRefName(keys[i].prefix, keys[i].suffix, keys[i].number);
+        m_doc.GetPartList()[i]->GetRefName(keys[i].prefix, keys[i].suffix, keys[i].number);
     std::vector<std::size_t> byKey(n);
     std::iota(byKey.begin(), byKey.end(), std::size_t{0});
     std::sort(byKey.begin(), byKey.end(),
@@ -98,7 +100,7 @@ void CVELTADoc::SortPartsByRef()
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const std::size_t smallest = tree[1].second;
         if (smallest != i) {
-            std::swap(m_partList[i], m_partList[smallest]);
+            std::swap(m_doc.GetPartList()[i], m_doc.GetPartList()[smallest]);
             std::swap(from[i], from[smallest]);
             set(smallest, {rank[from[smallest]], smallest});
         }
@@ -106,20 +108,20 @@ void CVELTADoc::SortPartsByRef()
     }
 }
 
-void CVELTADoc::ResetPartBoundRects(SheetSet set)
+void PlacedParts::ResetPartBoundRects(SheetSet set)
 {
     const bool all = set == SheetSet::AllThree;
     if (set == SheetSet::Board || all)
-        m_viaPartSheet.ResetPartBoundRect();
+        m_doc.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
     if (set == SheetSet::Selection || set == SheetSet::SelectionViaParts || all)
-        m_selViaPartSheet.ResetPartBoundRect();
+        m_doc.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
     if (set == SheetSet::Replaced || all)
-        m_repViaPartSheet.ResetPartBoundRect();
+        m_doc.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
 }
 
-void CVELTADoc::ResetViaBounds()
+void PlacedParts::ResetViaBounds()
 {
-    for (CSheet* sheet : {&m_viaPartSheet, &m_selViaPartSheet})
+    for (CSheet* sheet : {m_doc.GetBoardSheet(LAYER_MAX), m_doc.GetSelectionSheet(LAYER_MAX)})
         for (POSITION pos = sheet->GetFirstViaPos(); pos;)
             sheet->GetNextVia(pos)->ResetBounding();
 }

@@ -1,12 +1,16 @@
 // Selection by rectangle, the moves of items between the board, selection and replaced-items
 // sets, chain selection, counts and transforms of the selection, and the cutter targets.
 
+#include "document/select/Selection.h"
+
 #include "document/VELTADoc.h"
+#include "document/parts/PlacedParts.h"
 
 #include "document/DocumentHost.h"
 #include "document/ItemFinder.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -15,6 +19,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/SheetClean.h"
+#include "model/sheet/SheetCutter.h"
 #include "model/sheet/SheetOrder.h"
 #include "model/sheet/SheetTransform.h"
 
@@ -35,26 +40,12 @@ bool Touches(const CDRect& a, const CDRect& b)
 // Whether an item of the kind lies in or touches the rectangle (terminals by their bounds).
 bool InRect(CItemBase* item, const CDRect& rect)
 {
-    switch (item->GetKind()) {
-    case KIND_TER:
-        return Touches(item->GetBoundingRect(), rect);
-    case KIND_LAND:
-        return static_cast<CLand*>(item)->CheckPoint(rect) != 0;
-    case KIND_LINE:
-        return static_cast<CLine*>(item)->CheckPoint(rect);
-    case KIND_ARC:
-        return static_cast<CArc*>(item)->CheckPoint(rect);
-    case KIND_SUR:
-        return static_cast<CSur*>(item)->CheckPoint(rect) != 0;
-    case KIND_HOLE:
-        return static_cast<CHole*>(item)->CheckPoint(rect) != 0;
-    case KIND_TEXT:
-        return static_cast<CText*>(item)->CheckPoint(rect) != 0;
-    case KIND_VIA:
-        return static_cast<CVia*>(item)->CheckPoint(rect) != 0;
-    default:
-        return false;
-    }
+    return VisitItem(*item, Overloaded{
+                                [&](CTer&) { return Touches(item->GetBoundingRect(), rect); },
+                                [](CPart&) { return false; },
+                                // Lands, lines, arcs, surfaces, holes, texts and vias by their own test.
+                                [&](ItemClass auto& other) -> bool { return other.CheckPoint(rect) != 0; },
+                            });
 }
 
 // Moves the items of a kind that the test picks from one sheet to another, in list order: a copy
@@ -96,16 +87,16 @@ CDRect FreshBounds(CItemBase* item)
 
 } // namespace
 
-CSheet* CVELTADoc::GetSetSheet(SheetSet set, int layer)
+CSheet* Selection::GetSetSheet(SheetSet set, int layer)
 {
     if (layer == LAYER_MAX) {
         switch (set) {
         case SheetSet::Board:
-            return &m_viaPartSheet;
+            return m_doc.GetBoardSheet(LAYER_MAX);
         case SheetSet::Selection:
-            return &m_selViaPartSheet;
+            return m_doc.GetSelectionSheet(LAYER_MAX);
         case SheetSet::Replaced:
-            return &m_repViaPartSheet;
+            return m_doc.GetReplacedSheet(LAYER_MAX);
         default:
             return nullptr;
         }
@@ -115,44 +106,44 @@ CSheet* CVELTADoc::GetSetSheet(SheetSet set, int layer)
     const auto index = static_cast<std::size_t>(layer);
     switch (set) {
     case SheetSet::Board:
-        return &m_boardSheets[index];
+        return m_doc.GetBoardSheet(index);
     case SheetSet::Selection:
-        return &m_selSheets[index];
+        return m_doc.GetSelectionSheet(index);
     case SheetSet::Replaced:
-        return &m_repSheets[index];
+        return m_doc.GetReplacedSheet(index);
     default:
         return nullptr;
     }
 }
 
-bool CVELTADoc::IsPartLayer(int layer) const
+bool Selection::IsPartLayer(int layer) const
 {
-    for (const tagPARTLAYER& record : m_stack.partLayers)
+    for (const tagPARTLAYER& record : m_doc.GetLayerStack().partLayers)
         if (record.layerA == layer || record.layerB == layer)
             return true;
     return false;
 }
 
-void CVELTADoc::EndEdit()
+void Selection::EndEdit()
 {
     MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
-    if (m_pHost)
-        m_pHost->EndCommand();
+    if (m_doc.GetHost())
+        m_doc.GetHost()->EndCommand();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Selection by rectangle
 
-int CVELTADoc::SelectInRect(CDRect rect)
+int Selection::SelectInRect(CDRect rect)
 {
     rect.NormalizeRect();
-    m_repaintRect.SetRectEmpty();
-    for (const auto& entry : m_enableList)
+    m_doc.RepaintRect().SetRectEmpty();
+    for (const auto& entry : m_doc.GetEnableList())
         ToggleLayerInRect(rect, entry.second);
-    return static_cast<int>(m_enableList.size());
+    return static_cast<int>(m_doc.GetEnableList().size());
 }
 
-void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
+void Selection::ToggleLayerInRect(CDRect rect, int layer)
 {
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board || layer == LAYER_MAX)
@@ -164,83 +155,84 @@ void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
     // What leaves the selection: layer items, and vias and parts (which keep their own layers).
     CSheet t(SHEET_WORK);
     CSheet v(SHEET_REPLACED_VIAPART);
-    v.SetDocument(this);
+    v.SetDocument(&m_doc);
     v.SetLayerNo(LAYER_MAX);
 
-    const bool current = layer == m_nCurrentLayer;
-    const bool vias = current && m_bViaOnEnabled;
+    const bool current = layer == m_doc.GetCurrentLayer();
+    const bool vias = current && m_doc.HasViaOnEnabled();
     auto inRect = [&rect](CItemBase* item) { return InRect(item, rect); };
 
     if (vias) {
-        MoveWhere(m_selViaPartSheet, v, KIND_VIA, inRect);
-        MoveWhere(m_viaPartSheet, m_selViaPartSheet, KIND_VIA, inRect);
+        MoveWhere(*m_doc.GetSelectionSheet(LAYER_MAX), v, KIND_VIA, inRect);
+        MoveWhere(*m_doc.GetBoardSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX), KIND_VIA, inRect);
     }
     for (int kind : {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_HOLE, KIND_TEXT}) {
         MoveWhere(s, t, kind, inRect);
-        auto prepare = [&rect, kind](CItemBase* item) {
-            if (kind == KIND_LINE)
-                static_cast<CLine*>(item)->SetCheck(rect);
-            else if (kind == KIND_ARC)
-                static_cast<CArc*>(item)->SetCheck(rect);
+        auto prepare = [&rect](CItemBase* item) {
+            if (CLine* line = ItemAs<CLine>(item))
+                line->SetCheck(rect);
+            else if (CArc* arc = ItemAs<CArc>(item))
+                arc->SetCheck(rect);
         };
-        auto stored = [&rect, kind](CItemBase* copy) {
-            if (kind == KIND_SUR)
-                static_cast<CSur*>(copy)->SetCheck(rect);
+        auto stored = [&rect](CItemBase* copy) {
+            if (CSur* sur = ItemAs<CSur>(copy))
+                sur->SetCheck(rect);
         };
         MoveWhere(b, s, kind, inRect, prepare, stored);
     }
-    const bool parts = current && m_bPartOnEnabled && IsPartLayer(layer);
+    const bool parts = current && m_doc.HasPartOnEnabled() && IsPartLayer(layer);
     if (parts) {
         auto partIn = [&rect, layer](CItemBase* item) {
             return static_cast<CPart*>(item)->CheckPoint(rect, layer) != 0;
         };
-        MoveWhere(m_selViaPartSheet, v, KIND_PART, partIn);
-        MoveWhere(m_viaPartSheet, m_selViaPartSheet, KIND_PART, partIn);
-        m_partList.clear();
+        MoveWhere(*m_doc.GetSelectionSheet(LAYER_MAX), v, KIND_PART, partIn);
+        MoveWhere(*m_doc.GetBoardSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX), KIND_PART, partIn);
+        m_doc.GetPartList().clear();
     }
 
     b += t;
     CopyItems(r, s);
-    if (current && (m_bViaOnEnabled || m_bPartOnEnabled)) {
-        m_viaPartSheet += v;
-        CopyItems(m_repViaPartSheet, m_selViaPartSheet);
+    if (current && (m_doc.HasViaOnEnabled() || m_doc.HasPartOnEnabled())) {
+        *m_doc.GetBoardSheet(LAYER_MAX) += v;
+        CopyItems(*m_doc.GetReplacedSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX));
     }
 
     // Repaint what left the selection, then what is selected now where that differs.
-    m_repaintRect |= v.GetBoundingRect();
-    m_repaintRect |= t.GetBoundingRect();
-    if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+    m_doc.RepaintRect() |= v.GetBoundingRect();
+    m_doc.RepaintRect() |= t.GetBoundingRect();
+    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     CDRect selected = s.GetBoundingRect();
     if (current)
-        selected |= m_selViaPartSheet.GetBoundingRect();
-    if (selected != m_repaintRect) {
-        m_repaintRect |= selected;
-        if (m_pHost)
-            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+        selected |= m_doc.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
+    if (selected != m_doc.RepaintRect()) {
+        m_doc.RepaintRect() |= selected;
+        if (m_doc.GetHost())
+            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     }
 }
 
-void CVELTADoc::SelectTextsInRect(CDRect rect)
+void Selection::SelectTextsInRect(CDRect rect)
 {
     rect.NormalizeRect();
-    m_repaintRect.SetRectEmpty();
-    for (const auto& entry : m_enableList) {
+    m_doc.RepaintRect().SetRectEmpty();
+    for (const auto& entry : m_doc.GetEnableList()) {
         const int layer = entry.second;
         CSheet& b = *GetSetSheet(SheetSet::Board, layer);
         CSheet& s = *GetSetSheet(SheetSet::Selection, layer);
         CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
-        if (layer == m_nCurrentLayer) {
-            MoveWhere(m_viaPartSheet, m_selViaPartSheet, KIND_PART, [&](CItemBase* item) {
-                std::vector<CText*> texts;
-                static_cast<CPart*>(item)->GetTextList(&texts, layer);
-                for (CText* text : texts)
-                    if (text->CheckPoint(rect))
-                        return true;
-                return false;
-            });
-            CopyItems(m_repViaPartSheet, m_selViaPartSheet);
-            m_repaintRect |= m_selViaPartSheet.GetBoundingRect();
+        if (layer == m_doc.GetCurrentLayer()) {
+            MoveWhere(*m_doc.GetBoardSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX), KIND_PART,
+                      [&](CItemBase* item) {
+                          std::vector<CText*> texts;
+                          static_cast<CPart*>(item)->GetTextList(&texts, layer);
+                          for (CText* text : texts)
+                              if (text->CheckPoint(rect))
+                                  return true;
+                          return false;
+                      });
+            CopyItems(*m_doc.GetReplacedSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX));
+            m_doc.RepaintRect() |= m_doc.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
         }
         MoveWhere(b, s, KIND_LINE, [&](CItemBase* item) {
             CLine* line = static_cast<CLine*>(item);
@@ -253,10 +245,10 @@ void CVELTADoc::SelectTextsInRect(CDRect rect)
         MoveWhere(b, s, KIND_TEXT,
                   [&](CItemBase* item) { return static_cast<CText*>(item)->CheckPoint(rect) != 0; });
         CopyItems(r, s);
-        m_repaintRect |= s.GetBoundingRect();
+        m_doc.RepaintRect() |= s.GetBoundingRect();
     }
-    if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
 }
 
 namespace {
@@ -282,36 +274,38 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHos
 
 } // namespace
 
-int CVELTADoc::DeselectLine(CLine line)
+int Selection::DeselectLine(CLine line)
 {
-    return DeselectEqual(*m_pCurrentSelSheet, *m_pCurrentSheet, line, m_pHost);
+    return DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), line,
+                         m_doc.GetHost());
 }
 
-void CVELTADoc::DeselectArc(CArc arc)
+void Selection::DeselectArc(CArc arc)
 {
-    DeselectEqual(*m_pCurrentSelSheet, *m_pCurrentSheet, arc, m_pHost);
+    DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), arc, m_doc.GetHost());
 }
 
-void CVELTADoc::DeselectText(CText text)
+void Selection::DeselectText(CText text)
 {
-    DeselectEqual(*m_pCurrentSelSheet, *m_pCurrentSheet, text, m_pHost);
+    DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), text, m_doc.GetHost());
 }
 
-void CVELTADoc::DeselectSur(CSur sur)
+void Selection::DeselectSur(CSur sur)
 {
-    DeselectEqual(*m_pCurrentSelSheet, *m_pCurrentSheet, sur, m_pHost);
+    DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), sur, m_doc.GetHost());
 }
 
-void CVELTADoc::DeselectPart(CPart part)
+void Selection::DeselectPart(CPart part)
 {
-    if (DeselectEqual(m_selViaPartSheet, m_viaPartSheet, part, m_pHost))
-        m_partList.clear();
+    if (DeselectEqual(*m_doc.GetSelectionSheet(LAYER_MAX), *m_doc.GetBoardSheet(LAYER_MAX), part,
+                      m_doc.GetHost()))
+        m_doc.GetPartList().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Moves between the sets
 
-void CVELTADoc::MoveAllSheets(SheetSet from, SheetSet to)
+void Selection::MoveAllSheets(SheetSet from, SheetSet to)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
@@ -321,21 +315,21 @@ void CVELTADoc::MoveAllSheets(SheetSet from, SheetSet to)
         if (source.IsEmpty())
             continue;
         target += source;
-        if (m_pHost)
-            m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
+        if (m_doc.GetHost())
+            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         source.DeleteContents();
     }
-    m_viaPartSheet.ResetPartBoundRect();
-    m_selViaPartSheet.ResetPartBoundRect();
-    m_repViaPartSheet.ResetPartBoundRect();
-    m_partList.clear();
+    m_doc.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetPartList().clear();
 }
 
-void CVELTADoc::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all)
+void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all)
 {
     if (&from == &to)
         return;
-    if (m_bPartOnEnabled) {
+    if (m_doc.HasPartOnEnabled()) {
         from.ResetPartBoundRect();
         bool moved = false;
         for (POSITION pos = from.GetFirstPartPos(); pos;) {
@@ -344,20 +338,20 @@ void CVELTADoc::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
             const CDRect bounds = part->GetBoundingRect();
             if (!all && bounds.IsRectNull())
                 continue;
-            m_repaintRect |= bounds;
+            m_doc.RepaintRect() |= bounds;
             to.NewPart(*part);
             moved = true;
             if (remove)
                 from.DeleteItemAt(KIND_PART, here);
         }
         if (moved)
-            m_partList.clear();
+            m_doc.GetPartList().clear();
     }
-    if (m_bViaOnEnabled) {
+    if (m_doc.HasViaOnEnabled()) {
         for (POSITION pos = from.GetFirstViaPos(); pos;) {
             const POSITION here = pos;
             CVia* via = from.GetNextVia(pos);
-            m_repaintRect |= FreshBounds(via);
+            m_doc.RepaintRect() |= FreshBounds(via);
             to.NewVia(*via);
             if (remove)
                 from.DeleteItemAt(KIND_VIA, here);
@@ -365,64 +359,64 @@ void CVELTADoc::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
     }
 }
 
-bool CVELTADoc::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
+bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
 {
     if (IsLayerSet(from) && IsLayerSet(to) && from != to) {
-        for (const auto& entry : m_enableList) {
+        for (const auto& entry : m_doc.GetEnableList()) {
             CSheet& source = *GetSetSheet(from, entry.second);
             if (source.IsEmpty())
                 continue;
-            m_repaintRect = source.GetBoundingRect();
+            m_doc.RepaintRect() = source.GetBoundingRect();
             *GetSetSheet(to, entry.second) += source;
             if (remove)
                 source.DeleteContents();
-            if (m_pHost)
-                m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+            if (m_doc.GetHost())
+                m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
         }
     }
-    m_repaintRect.SetRectEmpty();
-    CSheet* source = from == SheetSet::SelectionViaParts ? &m_selViaPartSheet
+    m_doc.RepaintRect().SetRectEmpty();
+    CSheet* source = from == SheetSet::SelectionViaParts ? m_doc.GetSelectionSheet(LAYER_MAX)
                      : IsLayerSet(from)                  ? GetSetSheet(from, LAYER_MAX)
                                                          : nullptr;
-    CSheet* target = to == SheetSet::BoardViaParts ? &m_viaPartSheet
+    CSheet* target = to == SheetSet::BoardViaParts ? m_doc.GetBoardSheet(LAYER_MAX)
                      : IsLayerSet(to)              ? GetSetSheet(to, LAYER_MAX)
                                                    : nullptr;
     if (source && target)
         MoveViaPartItems(*source, *target, remove, all);
-    const bool unchanged = m_repaintRect.IsRectNull() != 0;
-    if (!unchanged && m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+    const bool unchanged = m_doc.RepaintRect().IsRectNull() != 0;
+    if (!unchanged && m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     return unchanged;
 }
 
-void CVELTADoc::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
+void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
-    for (const auto& entry : m_enableList) {
-        if (entry.second == m_nCurrentLayer)
+    for (const auto& entry : m_doc.GetEnableList()) {
+        if (entry.second == m_doc.GetCurrentLayer())
             continue;
         CSheet& source = *GetSetSheet(from, entry.second);
         if (source.IsEmpty())
             continue;
         *GetSetSheet(to, entry.second) += source;
-        if (m_pHost)
-            m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
+        if (m_doc.GetHost())
+            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         if (remove)
             source.DeleteContents();
     }
     CSheet& source = *GetSetSheet(from, LAYER_MAX);
     *GetSetSheet(to, LAYER_MAX) += source;
-    if (m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
+    if (m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
     if (remove)
         source.DeleteContents();
-    m_viaPartSheet.ResetPartBoundRect();
-    m_selViaPartSheet.ResetPartBoundRect();
-    m_partList.clear();
+    m_doc.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetPartList().clear();
 }
 
-void CVELTADoc::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered)
+void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered)
 {
     for (POSITION pos = from.GetFirstItemPos(kind); pos;) {
         const POSITION here = pos;
@@ -435,11 +429,11 @@ void CVELTADoc::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove,
     }
 }
 
-void CVELTADoc::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove)
+void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove)
 {
-    CSheet* source = GetSetSheet(from, m_nCurrentLayer);
+    CSheet* source = GetSetSheet(from, m_doc.GetCurrentLayer());
     CSheet* sourceViaParts = GetSetSheet(from, LAYER_MAX);
-    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_nCurrentLayer);
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_doc.GetCurrentLayer());
     CSheet* targetViaParts = to == SheetSet::Discard ? nullptr : GetSetSheet(to, LAYER_MAX);
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
@@ -451,83 +445,83 @@ void CVELTADoc::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
         if (!(skipMask & kind))
             MoveItemsOfKind(*sourceViaParts, targetViaParts, kind, remove, covered);
     if (!(skipMask & KIND_PART))
-        m_partList.clear();
-    m_repaintRect = covered;
-    if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+        m_doc.GetPartList().clear();
+    m_doc.RepaintRect() = covered;
+    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
 }
 
-void CVELTADoc::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
+void Selection::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
 {
     MoveLayerItems(KIND_LINE | KIND_ARC, from, to, remove);
-    CSheet* source = GetSetSheet(from, m_nCurrentLayer);
-    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_nCurrentLayer);
+    CSheet* source = GetSetSheet(from, m_doc.GetCurrentLayer());
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_doc.GetCurrentLayer());
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
     SheetClean(*source).FrameCheck(nullptr, 0, nullptr, nullptr);
-    CDRect covered = m_repaintRect;
+    CDRect covered = m_doc.RepaintRect();
     for (int kind : {KIND_LINE, KIND_ARC}) {
         for (POSITION pos = source->GetFirstItemPos(kind); pos;) {
             const POSITION here = pos;
             CItemBase* item = source->GetNextItem(kind, pos);
-            const bool marked = kind == KIND_LINE ? static_cast<CLine*>(item)->CheckSelect()
-                                                  : static_cast<CArc*>(item)->CheckSelect();
+            CLine* line = ItemAs<CLine>(item);
+            const bool marked = line ? line->CheckSelect() : ItemAs<CArc>(item)->CheckSelect();
             if (marked)
                 continue;
             covered |= FreshBounds(item);
             if (target) {
                 CItemBase* copy = target->StoreCopy(*item);
-                if (copy && kind == KIND_LINE)
-                    static_cast<CLine*>(copy)->SetCheck(false);
-                else if (copy)
-                    static_cast<CArc*>(copy)->SetCheck(false);
+                if (CLine* lineCopy = ItemAs<CLine>(copy))
+                    lineCopy->SetCheck(false);
+                else if (CArc* arcCopy = ItemAs<CArc>(copy))
+                    arcCopy->SetCheck(false);
             }
             if (remove)
                 source->DeleteItemAt(kind, here);
         }
     }
-    m_repaintRect = covered;
-    if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+    m_doc.RepaintRect() = covered;
+    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Transforms, tests and counts of the selection
 
-void CVELTADoc::OffsetSelection(const CDPoint& offset, int mode, bool allLayers)
+void Selection::OffsetSelection(const CDPoint& offset, int mode, bool allLayers)
 {
     if (allLayers) {
-        for (CSheet& sheet : m_selSheets)
-            sheet.OffsetItem(offset, mode);
+        for (int layer = 0; layer < LAYER_MAX; ++layer)
+            m_doc.GetSelectionSheet(layer)->OffsetItem(offset, mode);
     } else {
-        for (const auto& entry : m_displayList)
-            m_selSheets[static_cast<std::size_t>(entry.second)].OffsetItem(offset, mode);
+        for (const auto& entry : m_doc.GetDisplayList())
+            m_doc.GetSelectionSheet(entry.second)->OffsetItem(offset, mode);
     }
-    m_selViaPartSheet.OffsetItem(offset, 1);
+    m_doc.GetSelectionSheet(LAYER_MAX)->OffsetItem(offset, 1);
 }
 
-void CVELTADoc::OffsetSelectionAttr(const CDPoint& offset)
+void Selection::OffsetSelectionAttr(const CDPoint& offset)
 {
-    for (const auto& entry : m_enableList)
-        SheetTransform(m_selSheets[static_cast<std::size_t>(entry.second)]).OffsetAttr(offset);
-    SheetTransform(m_selViaPartSheet).OffsetAttr(offset);
+    for (const auto& entry : m_doc.GetEnableList())
+        SheetTransform(*m_doc.GetSelectionSheet(entry.second)).OffsetAttr(offset);
+    SheetTransform(*m_doc.GetSelectionSheet(LAYER_MAX)).OffsetAttr(offset);
 }
 
-void CVELTADoc::ScaleSelection(const CDPoint& base, const CDSize& factors)
+void Selection::ScaleSelection(const CDPoint& base, const CDSize& factors)
 {
-    if (m_repaintRect.IsRectNull())
-        m_repaintRect = GetItemsRect(SheetSet::Selection);
-    if (m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
-    for (const auto& entry : m_enableList)
-        SheetTransform(m_selSheets[static_cast<std::size_t>(entry.second)]).ScaleItem(base, factors);
-    SheetTransform(m_selViaPartSheet).ScaleItem(base, factors);
+    if (m_doc.RepaintRect().IsRectNull())
+        m_doc.RepaintRect() = GetItemsRect(SheetSet::Selection);
+    if (m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+    for (const auto& entry : m_doc.GetEnableList())
+        SheetTransform(*m_doc.GetSelectionSheet(entry.second)).ScaleItem(base, factors);
+    SheetTransform(*m_doc.GetSelectionSheet(LAYER_MAX)).ScaleItem(base, factors);
 }
 
-bool CVELTADoc::IsSelectionMarked(bool checkMarks)
+bool Selection::IsSelectionMarked(bool checkMarks)
 {
-    for (const auto& entry : m_enableList) {
-        CSheet& sheet = m_selSheets[static_cast<std::size_t>(entry.second)];
+    for (const auto& entry : m_doc.GetEnableList()) {
+        CSheet& sheet = *m_doc.GetSelectionSheet(entry.second);
         for (POSITION pos = sheet.GetFirstSurPos(); pos;)
             if (sheet.GetNextSur(pos)->GetType() & 0x2000)
                 return true;
@@ -543,7 +537,7 @@ bool CVELTADoc::IsSelectionMarked(bool checkMarks)
     return false;
 }
 
-int CVELTADoc::CountItems(SheetSet set, int commandId)
+int Selection::CountItems(SheetSet set, int commandId)
 {
     const SheetSet which = set == SheetSet::Selection ? SheetSet::Selection : SheetSet::Board;
     int count = 0;
@@ -552,39 +546,40 @@ int CVELTADoc::CountItems(SheetSet set, int commandId)
     return count;
 }
 
-int CVELTADoc::CountLayerItems(int layer, int commandId)
+int Selection::CountLayerItems(int layer, int commandId)
 {
     if (layer < 0 || layer >= LAYER_MAX)
         return 0;
     const auto index = static_cast<std::size_t>(layer);
-    return m_boardSheets[index].GetCount(commandId) + m_selSheets[index].GetCount(commandId) +
-           m_viaPartSheet.GetPartLayerCount(layer, commandId) +
-           m_selViaPartSheet.GetPartLayerCount(layer, commandId);
+    return m_doc.GetBoardSheet(index)->GetCount(commandId) +
+           m_doc.GetSelectionSheet(index)->GetCount(commandId) +
+           m_doc.GetBoardSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId) +
+           m_doc.GetSelectionSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId);
 }
 
 // The selection tests look at every layer, shown or not: an item selected on a layer that was
 // hidden afterwards is still off the board.
-bool CVELTADoc::IsSelectionEmpty()
+bool Selection::IsSelectionEmpty()
 {
-    for (const CSheet& sheet : m_selSheets)
-        if (!sheet.IsEmpty())
+    for (int layer = 0; layer < LAYER_MAX; ++layer)
+        if (!m_doc.GetSelectionSheet(layer)->IsEmpty())
             return false;
-    return m_selViaPartSheet.IsEmpty();
+    return m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty();
 }
 
-bool CVELTADoc::IsSelectionUnchanged()
+bool Selection::IsSelectionUnchanged()
 {
-    for (std::size_t index = 0; index < m_selSheets.size(); ++index)
-        if (!(m_selSheets[index] == m_repSheets[index]))
+    for (int index = 0; index < LAYER_MAX; ++index)
+        if (!(*m_doc.GetSelectionSheet(index) == *m_doc.GetReplacedSheet(index)))
             return false;
-    return (m_selViaPartSheet == m_repViaPartSheet) != 0;
+    return (*m_doc.GetSelectionSheet(LAYER_MAX) == *m_doc.GetReplacedSheet(LAYER_MAX)) != 0;
 }
 
-CDRect CVELTADoc::GetItemsRect(SheetSet set)
+CDRect Selection::GetItemsRect(SheetSet set)
 {
     const SheetSet which = set == SheetSet::Selection ? SheetSet::Selection : SheetSet::Board;
     CDRect rect;
-    for (const auto& entry : m_displayList) {
+    for (const auto& entry : m_doc.GetDisplayList()) {
         CSheet& sheet = *GetSetSheet(which, entry.second);
         if (!sheet.IsEmpty())
             rect |= sheet.GetBoundingRect();
@@ -603,42 +598,42 @@ static void ForDisplayedSelection(CVELTADoc& doc, const std::vector<std::pair<in
     op(*doc.GetSelectionSheet(LAYER_MAX));
 }
 
-void CVELTADoc::RotateSelection(const CDPoint& centre, double angle)
+void Selection::RotateSelection(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
+    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(), [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
 }
 
-void CVELTADoc::RotateSelectionText(const CDPoint& centre, double angle)
+void Selection::RotateSelectionText(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(*this, m_displayList,
+    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).RotateText(centre, angle); });
 }
 
-void CVELTADoc::MirrorSelectionX(double axis)
+void Selection::MirrorSelectionX(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.MirrorX(axis); });
+    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorX(axis); });
 }
 
-void CVELTADoc::MirrorSelectionY(double axis)
+void Selection::MirrorSelectionY(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.MirrorY(axis); });
+    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorY(axis); });
 }
 
-void CVELTADoc::MirrorSelectionXText(double axis)
+void Selection::MirrorSelectionXText(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList,
+    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).MirrorXText(axis); });
 }
 
-void CVELTADoc::MirrorSelectionYText(double axis)
+void Selection::MirrorSelectionYText(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList,
+    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).MirrorYText(axis); });
 }
 
-void CVELTADoc::MirrorPrintSheet(CSheet* sheet)
+void Selection::MirrorPrintSheet(CSheet* sheet)
 {
-    if (!sheet || m_print.b[2] == 0)
+    if (!sheet || m_doc.GetPrintValues().b[2] == 0)
         return;
     tagLAYER* record = sheet->GetLayerPoint();
     record->mirror = record->mirror ? 0 : 1;
@@ -646,59 +641,59 @@ void CVELTADoc::MirrorPrintSheet(CSheet* sheet)
     sheet->MirrorX(0.0);
 }
 
-void CVELTADoc::SetSelectionCheck()
+void Selection::SetSelectionCheck()
 {
-    for (const auto& entry : m_displayList)
-        SheetTransform(m_selSheets[static_cast<std::size_t>(entry.second)]).SetCheck(true);
+    for (const auto& entry : m_doc.GetDisplayList())
+        SheetTransform(*m_doc.GetSelectionSheet(entry.second)).SetCheck(true);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Single items and chains
 
-CItemBase* CVELTADoc::SelectItem(CItemBase* item, int layer)
+CItemBase* Selection::SelectItem(CItemBase* item, int layer)
 {
     return SelectItemWith(item, layer, nullptr);
 }
 
-CItemBase* CVELTADoc::SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder)
+CItemBase* Selection::SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder)
 {
     if (!item)
         return nullptr;
     if (layer == -1)
-        layer = m_nCurrentLayer;
+        layer = m_doc.GetCurrentLayer();
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return nullptr;
     if (IsSelectionEmpty()) {
-        for (CSheet& sheet : m_repSheets)
-            sheet.DeleteContents();
-        m_repViaPartSheet.DeleteContents();
+        for (int l = 0; l < LAYER_MAX; ++l)
+            m_doc.GetReplacedSheet(l)->DeleteContents();
+        m_doc.GetReplacedSheet(LAYER_MAX)->DeleteContents();
     }
     CItemBase* copy = GetSetSheet(SheetSet::Selection, layer)->StoreCopy(*item);
     GetSetSheet(SheetSet::Replaced, layer)->StoreCopy(*item);
-    if (m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
+    if (m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
     // The item handed in is usually the board's own: it is freed here and not touched after.
     if (boardFinder)
         boardFinder->Delete(item);
     else
         board->DeleteEqualItem(*item);
     if (layer == LAYER_MAX)
-        m_partList.clear();
+        m_doc.GetPartList().clear();
     return copy;
 }
 
-void CVELTADoc::DeselectItem(CItemBase* item, int layer)
+void Selection::DeselectItem(CItemBase* item, int layer)
 {
     DeselectItemWith(item, layer, nullptr, nullptr);
 }
 
-void CVELTADoc::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder)
+void Selection::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder)
 {
     if (!item)
         return;
     if (layer == -1)
-        layer = m_nCurrentLayer;
+        layer = m_doc.GetCurrentLayer();
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return;
@@ -710,32 +705,32 @@ void CVELTADoc::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     } else {
         replaced.DeleteItem(item);
     }
-    if (m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
+    if (m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     if (selFinder)
         selFinder->Delete(item);
     else
         GetSetSheet(SheetSet::Selection, layer)->DeleteItem(item);
     if (layer == LAYER_MAX)
-        m_partList.clear();
+        m_doc.GetPartList().clear();
 }
 
-void CVELTADoc::DeleteSelectedItem(CItemBase* item)
+void Selection::DeleteSelectedItem(CItemBase* item)
 {
     if (!item)
         return;
-    if (m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
+    if (m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
-        m_selViaPartSheet.DeleteItem(item);
-        m_partList.clear();
+        m_doc.GetSelectionSheet(LAYER_MAX)->DeleteItem(item);
+        m_doc.GetPartList().clear();
     } else {
-        m_pCurrentSelSheet->DeleteItem(item);
+        m_doc.GetCurrentSelectionSheet()->DeleteItem(item);
     }
 }
 
-void CVELTADoc::ClearSheets(SheetSet set, bool allLayers)
+void Selection::ClearSheets(SheetSet set, bool allLayers)
 {
     const SheetSet which = (set == SheetSet::Board || set == SheetSet::Replaced) ? set : SheetSet::Selection;
     CDRect cleared = GetSetSheet(which, LAYER_MAX)->DeleteContents();
@@ -743,17 +738,17 @@ void CVELTADoc::ClearSheets(SheetSet set, bool allLayers)
         for (int layer = 0; layer < LAYER_MAX; ++layer)
             cleared |= GetSetSheet(which, layer)->DeleteContents();
     } else {
-        for (const auto& entry : m_enableList) {
+        for (const auto& entry : m_doc.GetEnableList()) {
             CSheet& sheet = *GetSetSheet(which, entry.second);
             if (!sheet.IsEmpty())
                 cleared |= sheet.DeleteContents();
         }
     }
-    m_partList.clear();
+    m_doc.GetPartList().clear();
     if (which == SheetSet::Selection) {
-        m_repaintRect = cleared;
-        if (m_pHost)
-            m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+        m_doc.RepaintRect() = cleared;
+        if (m_doc.GetHost())
+            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     }
 }
 
@@ -771,7 +766,7 @@ struct ChainVisit
 // The walks visit in the order of a depth-first recursion (from the found item's start, then its
 // end, then the cross layer) but keep their pending visits in a list, so a chain of any length
 // takes no stack. Each sheet a walk searches gets one finder, built when first needed.
-bool CVELTADoc::WalkChain(const CDPoint& point, int layer, bool followCross, bool select)
+bool Selection::WalkChain(const CDPoint& point, int layer, bool followCross, bool select)
 {
     if (layer < 0 || layer >= LAYER_MAX)
         return false;
@@ -800,14 +795,12 @@ bool CVELTADoc::WalkChain(const CDPoint& point, int layer, bool followCross, boo
         if (!item)
             continue;
         CDPoint start, end;
-        if (item->GetKind() == KIND_LINE) {
-            CLine* line = static_cast<CLine*>(item);
+        if (CLine* line = ItemAs<CLine>(item)) {
             if (select)
                 line->SetCheck(3, true);
             start = line->GetStartPoint();
             end = line->GetEndPoint();
-        } else {
-            CArc* arc = static_cast<CArc*>(item);
+        } else if (CArc* arc = ItemAs<CArc>(item)) {
             if (select)
                 arc->SetCheck(3, true);
             start = arc->GetStartPoint();
@@ -819,9 +812,9 @@ bool CVELTADoc::WalkChain(const CDPoint& point, int layer, bool followCross, boo
             DeselectItemWith(
                 item, visit.layer, &finder,
                 &finderOf(replacedFinders, SheetSet::Replaced, visit.layer, ItemFinder::EQUALITY));
-        const int cross = m_boardSheets[static_cast<std::size_t>(visit.layer)].GetCrossLayerNo();
+        const int cross = m_doc.GetBoardSheet(visit.layer)->GetCrossLayerNo();
         const bool crossToo = followCross && cross != visit.layer && cross >= 0 && cross < LAYER_MAX &&
-                              m_boardSheets[static_cast<std::size_t>(cross)].IsEnable();
+                              m_doc.GetBoardSheet(cross)->IsEnable();
         if (crossToo && !select)
             work.push_back({end, cross});
         if (crossToo)
@@ -832,12 +825,12 @@ bool CVELTADoc::WalkChain(const CDPoint& point, int layer, bool followCross, boo
     return found;
 }
 
-bool CVELTADoc::SelectChain(const CDPoint& point, int layer, bool followCross)
+bool Selection::SelectChain(const CDPoint& point, int layer, bool followCross)
 {
     return WalkChain(point, layer, followCross, true);
 }
 
-bool CVELTADoc::DeselectChain(const CDPoint& point, int layer, bool followCross)
+bool Selection::DeselectChain(const CDPoint& point, int layer, bool followCross)
 {
     return WalkChain(point, layer, followCross, false);
 }
@@ -845,14 +838,14 @@ bool CVELTADoc::DeselectChain(const CDPoint& point, int layer, bool followCross)
 // ---------------------------------------------------------------------------------------------
 // Cutter targets
 
-void CVELTADoc::SelectCutterTargets(int flags)
+void Selection::SelectCutterTargets(int flags)
 {
-    const auto current = static_cast<std::size_t>(m_nCurrentLayer);
-    CSheet& board = m_boardSheets[current];
-    CSheet& selection = m_selSheets[current];
+    const auto current = static_cast<std::size_t>(m_doc.GetCurrentLayer());
+    CSheet& board = *m_doc.GetBoardSheet(current);
+    CSheet& selection = *m_doc.GetSelectionSheet(current);
     std::unordered_set<const CItemBase*> taken;
-    for (POSITION p = m_viaPartSheet.GetFirstLinePos(); p;) {
-        CLine* path = m_viaPartSheet.GetNextLine(p);
+    for (POSITION p = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstLinePos(); p;) {
+        CLine* path = m_doc.GetBoardSheet(LAYER_MAX)->GetNextLine(p);
         if (flags & 0x1) {
             CSheet scratch(SHEET_WORK);
             for (POSITION pos = board.GetFirstLinePos(); pos;) {
@@ -892,7 +885,7 @@ void CVELTADoc::SelectCutterTargets(int flags)
             selection += scratch;
         }
     }
-    m_repaintRect = selection.GetBoundingRect();
-    if (!m_repaintRect.IsRectNull() && m_pHost)
-        m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
+    m_doc.RepaintRect() = selection.GetBoundingRect();
+    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
+        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
 }

@@ -1,0 +1,192 @@
+// The board commands that run a dialog or answer a question about the board: the work area, the
+// part and net managers, the via placement test and the tool button.
+
+#include "document/commands/BoardCommands.h"
+
+#include "document/VELTADoc.h"
+#include "document/parts/PlacedParts.h"
+
+#include "document/DocumentHost.h"
+#include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
+#include "model/items/Arc.h"
+#include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
+#include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "model/items/Via.h"
+#include "model/net/Net.h"
+#include "platform/Cp932.h"
+#include "platform/Numbers.h"
+#include "platform/Profile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+// Whether an item of the sheet lies at the point (bounds from the sheet's index, then the kind's
+// own hit test).
+bool ItemAt(CSheet& sheet, const CDPoint& point)
+{
+    std::vector<CItemBase*> found;
+    sheet.GetItemsIn(0x1FF & ~(KIND_PART | KIND_VIA), CDRect(point.x, point.y, point.x, point.y), found);
+    for (CItemBase* item : found) {
+        bool hit = false;
+        VisitItem(*item, Overloaded{
+                             [&](CLine& line) { hit = line.CheckPoint(point); },
+                             [&](CArc& arc) { hit = arc.CheckPoint(point); },
+                             [&](CLand& land) { hit = land.CheckPoint(point); },
+                             [&](CHole& hole) { hit = hole.CheckPoint(point); },
+                             [&](CText& text) { hit = text.CheckPoint(point); },
+                             [&](CSur& sur) { hit = sur.CheckPoint(point, false); },
+                             [&](CTer& ter) { hit = ter.CheckPoint(point); },
+                             Ignore<CPart, CVia>{},
+                         });
+        if (hit)
+            return true;
+    }
+    return false;
+}
+
+bool ViaAt(CSheet& sheet, const CDPoint& point, const CItemBase* except = nullptr)
+{
+    std::vector<CItemBase*> found;
+    sheet.GetItemsIn(KIND_VIA, CDRect(point.x, point.y, point.x, point.y), found);
+    for (CItemBase* item : found)
+        if (item != except && static_cast<CVia*>(item)->CheckPoint(point))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Work area
+
+void BoardCommands::OnWorkArea()
+{
+    if (!m_doc.GetHost())
+        return;
+    CDSize size = m_doc.GetBoardSize();
+    CDPoint origin = m_doc.GetUserOrigin();
+    if (!m_doc.GetHost()->RunWorkAreaDialog(size, origin))
+        return;
+    const bool sizeChanged = !(size == m_doc.GetBoardSize());
+    const bool originChanged = !(origin == m_doc.GetUserOrigin());
+    if (!sizeChanged && !originChanged)
+        return;
+    // The board is at least 100 mm each way, as the settings file reader keeps it, and the user
+    // origin lies on the board.
+    auto clampSide = [](double v) { return std::isfinite(v) && std::trunc(v) >= 100.0 ? v : 100.0; };
+    size = CDSize(clampSide(size.cx), clampSide(size.cy));
+    origin = CDPoint(std::clamp(std::isfinite(origin.x) ? origin.x : 0.0, 0.0, size.cx),
+                     std::clamp(std::isfinite(origin.y) ? origin.y : 0.0, 0.0, size.cy));
+    m_doc.SetBoardSize(size);
+    m_doc.SetUserOrigin(origin);
+    m_doc.WriteSheetSize();
+    if (!sizeChanged)
+        return;
+    m_doc.SetCoordScale(std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy))));
+    const double width = m_doc.GetBoardSize().cx;
+    const double height = m_doc.GetBoardSize().cy;
+    const CDRect view = m_doc.GetViewRect();
+    if (view.left > width || view.right > width || view.left < 0.0 || view.right < 0.0 || view.top > height ||
+        view.bottom > height || view.top < 0.0 || view.bottom < 0.0)
+        m_doc.SetViewRect(CDRect(0.0, 0.0, width, height));
+    m_doc.GetHost()->UpdateAllViews(UpdateHint::ResizeBoard, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Part and net managers
+
+void BoardCommands::OnPartManager()
+{
+    if (!m_doc.GetHost())
+        return;
+    m_doc.Parts().BuildPartList(true);
+    CSheet edited(SHEET_WORK);
+    edited.SetDocument(&m_doc);
+    edited += *m_doc.GetBoardSheet(LAYER_MAX);
+    if (!m_doc.GetHost()->RunPartManagerDialog(edited))
+        return;
+    CSheet before(SHEET_WORK);
+    CSheet after(SHEET_WORK);
+    POSITION a = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos();
+    POSITION b = edited.GetFirstPartPos();
+    while (a && b) {
+        CPart* old = m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(a);
+        CPart* now = edited.GetNextPart(b);
+        if (!old->Compare(*now)) {
+            before.NewPart(*old);
+            after.NewPart(*now);
+        }
+    }
+    if (before.IsEmpty())
+        return;
+    m_doc.Undo().StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
+    m_doc.Undo().StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
+    m_doc.GetBoardSheet(LAYER_MAX)->DeleteContents();
+    *m_doc.GetBoardSheet(LAYER_MAX) += edited;
+    m_doc.GetPartList().clear();
+    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+}
+
+void BoardCommands::OnNetManager()
+{
+    if (!m_doc.GetHost())
+        return;
+    std::vector<COLORREF> colours;
+    for (const auto& net : m_doc.GetNets())
+        colours.push_back(net->GetColor());
+    if (!m_doc.GetHost()->RunNetManagerDialog(colours))
+        return;
+    for (std::size_t i = 0; i < m_doc.GetNets().size() && i < colours.size(); ++i)
+        m_doc.GetNets()[i]->SetColor(colours[i]);
+    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+bool BoardCommands::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating)
+{
+    for (std::uint8_t layer : m_doc.GetViaList2()) {
+        if (layer >= LAYER_MAX)
+            continue;
+        if (ItemAt(*m_doc.GetBoardSheet(layer), at) || ItemAt(*m_doc.GetSelectionSheet(layer), at))
+            return false;
+    }
+    const tagPARTLAYER noVia = m_doc.GetLayerStack().partLayers[PL_NOVIA];
+    for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+        CPart* part = m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+        if (!part->GetBoundingRect().PtInRect(at) && !(part->GetBoundingRect().right == at.x) &&
+            !(part->GetBoundingRect().bottom == at.y))
+            continue;
+        if (part->CheckPoint(at, noVia.layerA) || part->CheckPoint(at, noVia.layerB))
+            return false;
+    }
+    if (ViaAt(*m_doc.GetBoardSheet(LAYER_MAX), at) ||
+        ViaAt(*m_doc.GetSelectionSheet(LAYER_MAX), at, floating))
+        return false;
+    if (!needItem)
+        return true;
+    for (std::uint8_t layer : m_doc.GetLayerStack().wireLayers) {
+        if (layer >= LAYER_MAX || m_doc.GetBoardSheet(layer)->IsNega())
+            continue;
+        if (ItemAt(*m_doc.GetBoardSheet(layer), at) || ItemAt(*m_doc.GetSelectionSheet(layer), at))
+            return true;
+    }
+    return false;
+}
+
+void BoardCommands::SetToolButton(unsigned id)
+{
+    if (m_doc.GetHost())
+        m_doc.GetHost()->SetToolButton(id);
+}

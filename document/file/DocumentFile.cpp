@@ -1,0 +1,540 @@
+// Creating, opening and saving a board: which settings file belongs to it, the backup of the file
+// being replaced, the settings file carried along into a new folder, and the file times.
+
+#include "document/file/DocumentFile.h"
+
+#include "document/BoardFileSupport.h"
+#include "document/DocumentHost.h"
+#include "document/FileLock.h"
+#include "document/ProgramFolder.h"
+#include "document/VELTADoc.h"
+#include "document/WaitCursor.h"
+#include "document/file/BoardFileIO.h"
+#include "document/nets/NetBinding.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/Selection.h"
+#include "document/settings/OutputSections.h"
+#include "document/toolbar/ToolBarState.h"
+#include "document/undo/UndoStore.h"
+#include "model/items/Text.h"
+#include "platform/Archive.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/FilePath.h"
+#include "platform/J.h"
+#include "platform/Messages.h"
+#include "platform/Numbers.h"
+#include "platform/Profile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace docfile;
+
+namespace {
+
+// The document asks the main window to stop its auto-save timer with this message (WM_USER + 3).
+constexpr unsigned kMsgAutoSave = 1027;
+
+std::string FirstLine(const fs::path& file, bool& empty)
+{
+    empty = true;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    char buf[256];
+    ssize_t n;
+    do
+        n = ::read(fd, buf, sizeof buf);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n <= 0)
+        return std::string();
+    empty = false;
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+// Copies src to dst unless dst exists; never leaves a partial dst.
+bool CopyNoOverwrite(const fs::path& src, const fs::path& dst)
+{
+    std::error_code ec;
+    if (fs::exists(dst, ec))
+        return false;
+    std::string name = dst.filename().string();
+    name.insert(name.begin(), '.');
+    name += ".copy";
+    name += std::to_string(::getpid());
+    const fs::path temp = dst.parent_path() / name;
+    try {
+        std::unique_ptr<CArchive> in = CArchive::OpenFile(src, CArchive::load);
+        std::unique_ptr<CArchive> out = CArchive::OpenFile(temp, CArchive::store);
+        out->Write(in->Data().data(), in->Data().size());
+        out->Close();
+    } catch (const ArchiveError&) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // A link fails rather than replace a file that appeared meanwhile.
+    const bool linked = ::link(temp.c_str(), dst.c_str()) == 0;
+    ::unlink(temp.c_str());
+    return linked;
+}
+
+// A board window starts in line input: a new or opened board draws with the line aperture of its
+// settings file from the first click on, the tool combo showing it.
+void StartWithLineAperture(CVELTADoc& doc)
+{
+    doc.SetCurrentTurret(doc.GetDefaultLineTurret());
+    doc.ToolBar().FillTurretCombo(true);
+}
+
+} // namespace
+
+void DocumentFile::SetPathName(const std::string& path, bool addToRecent)
+{
+    m_doc.SetPathName(path);
+    m_doc.SetTitle(ToCp932(ToPath(path).filename()));
+    if (addToRecent && m_doc.GetHost())
+        m_doc.GetHost()->AddToRecentFileList(path);
+}
+
+bool DocumentFile::OnNewDocument()
+{
+    std::string folder;
+    if (!m_doc.GetDocPathName().empty())
+        folder = ToCp932(ToPath(m_doc.GetDocPathName()).parent_path());
+    else
+        m_doc.GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
+
+    const bool mark = !(m_doc.GetHost() && m_doc.GetHost()->IsAnyDocumentMarked());
+    if (mark)
+        m_bNewBoard = 1;
+    std::optional<NewDesignChoice> choice = m_doc.GetHost()
+                                                ? m_doc.GetHost()->RunNewDesignDialog(folder, &m_doc)
+                                                : std::optional<NewDesignChoice>();
+    if (!choice)
+        return false;
+    if (mark)
+        m_doc.GetHost()->MarkActiveDocument(true);
+    m_doc.SetFolder(choice->folder);
+    // The size written and the settings loaded come from one reading of the file.
+    const CBoardSettingFile::ReadOnce readOnce;
+    m_doc.GetSettingFile().SetPath(ToPath(choice->settingFile));
+    m_doc.SetBoardSize(choice->size);
+    m_doc.SetUserOrigin(choice->origin);
+    m_doc.WriteSheetSize();
+    m_doc.BoardIO().LoadSettings();
+    StartWithLineAperture(m_doc);
+
+    m_doc.SetModifiedFlag(false);
+    m_doc.Undo().ResetEditCount();
+    const std::time_t now = platform::GetClock().Now();
+    for (int which = 0; which < 3; ++which)
+        m_doc.SetFileTime(which, now);
+    // A board not yet saved is named after the program with a running number, so its window and
+    // the window list tell new boards apart.
+    static int untitledCount = 0;
+    if (m_doc.GetDocTitle().empty())
+        m_doc.SetTitle("VELTA" + std::to_string(++untitledCount));
+    return true;
+}
+
+bool DocumentFile::OnOpenDocument(const std::string& path)
+{
+    const fs::path file = ToPath(path);
+    if (std::string reason; !CanRead(file, reason)) {
+        ReportFileError(FileError::Open, path, reason);
+        return false;
+    }
+    const fs::path folder = file.parent_path();
+    m_doc.Nets().SetProjectNetList(false);
+
+    std::vector<std::string> names;
+    std::optional<ProjectWorkEntry> work;
+    if (m_doc.GetHost() && m_doc.GetHost()->IsProjectOpen())
+        work = m_doc.GetHost()->FindProjectWork(ToCp932(file.filename()));
+    if (work) {
+        m_doc.Nets().SetProjectNetList(work->useNetList && !work->netFile.empty());
+        m_doc.GetProjectWork() = ProjectWork{work->boardFile, work->netFile, work->partFile};
+        std::error_code ec;
+        if (!work->settingFile.empty() && fs::is_regular_file(folder / ToPath(work->settingFile), ec))
+            names.push_back(work->settingFile);
+    } else {
+        names = FindSettingFiles(folder);
+    }
+    if (names.empty()) {
+        m_doc.GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
+        AfxMessageBox(_J("基板設計ファイルが見つかりません"));
+    } else if (names.size() == 1) {
+        m_doc.GetSettingFile().SetPath(folder / ToPath(names.front()));
+    } else {
+        const int chosen =
+            m_doc.GetHost() ? m_doc.GetHost()->RunSettingFileDialog(ToCp932(folder), names, &m_doc) : -1;
+        if (chosen < 0 || chosen >= static_cast<int>(names.size()))
+            return false;
+        m_doc.GetSettingFile().SetPath(folder / ToPath(names[static_cast<std::size_t>(chosen)]));
+    }
+
+    if (platform::FileTimes times; platform::GetClock().GetFileTimes(file, times)) {
+        if (IsReadOnly(file) && m_doc.GetHost() && m_doc.GetHost()->TakeAutoSaveFlag())
+            AfxMessageBox(_J("読み込み専用ファイルは自動保存の対象外です"));
+        m_doc.SetFileTime(0, times.lastWrite);
+        m_doc.SetFileTime(1, times.lastAccess);
+        m_doc.SetFileTime(2, times.creation);
+    }
+
+    m_doc.SetModifiedFlag(true);
+    bool ok = false;
+    {
+        WaitCursor wait(m_doc.GetHost());
+        bool empty = true;
+        const std::string line = FirstLine(file, empty);
+        if (empty) {
+            // An empty file becomes a new board, set up through the new design dialog.
+            wait.End();
+            SetPathName(path, true);
+            return OnNewDocument();
+        }
+        if (line.compare(0, 5, "VELTA") != 0) {
+            // Any other file given a board's name: the user hears why nothing opens.
+            wait.End();
+            ReportFileError(FileError::Open, path, platform::Cp932ToUtf8(_J("基板ファイルではありません")));
+            return false;
+        }
+        const FileLock lock(file, false);
+        if (!lock.Held()) {
+            ReportFileError(FileError::Open, path, lock.Reason());
+            return false;
+        }
+        try {
+            std::unique_ptr<CArchive> ar = CArchive::OpenFile(file, CArchive::load);
+            ar->SetDocument(&m_doc);
+            ok = m_doc.BoardIO().ReadBoardFile(*ar);
+        } catch (const ArchiveError& e) {
+            ReportFileError(FileError::Open, path, e.what());
+            return false;
+        } catch (const std::bad_alloc&) {
+            ReportFileError(FileError::Open, path, std::strerror(ENOMEM));
+            return false;
+        }
+    }
+    if (!ok)
+        return false;
+
+    // Every board opened enters the recent-file list, also while a project is current; the
+    // program keeps out the boards a project opens.
+    SetPathName(path, true);
+    StartWithLineAperture(m_doc);
+    m_doc.Nets().ReloadNetFile(true);
+    m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
+    m_doc.Parts().ResetViaBounds();
+    m_doc.SetFolder(ToCp932(folder));
+    m_doc.SetModifiedFlag(false);
+    m_doc.Undo().ResetEditCount();
+    return true;
+}
+
+DocumentFile::WriteOutcome DocumentFile::WriteBoardTo(const std::string& target, bool backup, bool* backedUp)
+{
+    if (backedUp)
+        *backedUp = false;
+    const fs::path file = ToPath(target);
+    if (std::string reason; !CanCreate(file, reason)) {
+        ReportFileError(FileError::Create, target, reason);
+        return WriteOutcome::CannotCreate;
+    }
+    const FileLock lock(file, true);
+    if (!lock.Held()) {
+        ReportFileError(FileError::Create, target, lock.Reason());
+        return WriteOutcome::CannotCreate;
+    }
+    try {
+        std::unique_ptr<CArchive> ar = CArchive::OpenFile(file, CArchive::store);
+        ar->SetDocument(&m_doc);
+        if (backup) {
+            const fs::path bak = BackupPath(file);
+            ar->SetBeforeReplace([bak, backedUp](const fs::path& old) {
+                if (MoveToBackup(old, bak) && backedUp)
+                    *backedUp = true;
+            });
+        }
+        m_doc.BoardIO().WriteBoardFile(*ar);
+        ar->Close();
+    } catch (const ArchiveError& e) {
+        ReportFileError(FileError::Save, target, e.what());
+        return WriteOutcome::Failed;
+    } catch (const std::bad_alloc&) {
+        ReportFileError(FileError::Save, target, std::strerror(ENOMEM));
+        return WriteOutcome::Failed;
+    }
+    return WriteOutcome::Written;
+}
+
+void DocumentFile::StoreFileTimes(const std::string& path, bool keepCreation)
+{
+    platform::FileTimes times;
+    if (!platform::GetClock().GetFileTimes(ToPath(path), times))
+        return;
+    m_doc.SetFileTime(0, times.lastWrite);
+    m_doc.SetFileTime(1, times.lastAccess);
+    // Linux cannot give a file a creation time: the document keeps the one of the file replaced.
+    if (!keepCreation)
+        m_doc.SetFileTime(2, times.creation != 0 ? times.creation : times.lastWrite);
+}
+
+bool DocumentFile::OnSaveDocument(const std::string& path)
+{
+    const fs::path file = ToPath(path);
+    const bool backup = platform::GetProfile().GetInt("FileSave", "BackUp", 1) != 0;
+    bool oldStatus = false;
+    std::error_code ec;
+    if (backup && fs::is_regular_file(file, ec)) {
+        platform::FileTimes old;
+        oldStatus = platform::GetClock().GetFileTimes(file, old);
+        if (oldStatus && old.creation != 0)
+            m_doc.SetFileTime(2, old.creation);
+    }
+
+    // The selection goes back on the board before it is written.
+    if (m_doc.GetHost()) {
+        for (int layer = 0; layer < LAYER_MAX; ++layer)
+            if (!m_doc.GetSelectionSheet(layer)->IsEmpty())
+                m_doc.GetHost()->EndCommand();
+        if (!m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty())
+            m_doc.GetHost()->EndCommand();
+    }
+
+    bool backedUp = false;
+    {
+        WaitCursor wait(m_doc.GetHost());
+        if (WriteBoardTo(path, backup && oldStatus, &backedUp) != WriteOutcome::Written)
+            return false;
+    }
+    StoreFileTimes(path, backedUp);
+
+    // The settings file follows the board into another folder.
+    const fs::path boardFolder = file.parent_path();
+    if (platform::MbsICmp(ToCp932(boardFolder), ToCp932(m_doc.GetSettingFile().GetPath().parent_path())) !=
+        0) {
+        const std::vector<std::string> names = FindSettingFiles(boardFolder);
+        if (names.empty()) {
+            AfxMessageBox(_J("基板設計ファイルが見つからないので現在の設定をコピーします"));
+            const fs::path source =
+                m_doc.GetSettingFile().GetPath() == CBoardSettingFile::InstalledMasterPath()
+                    ? CBoardSettingFile::MasterReadPath()
+                    : m_doc.GetSettingFile().GetPath();
+            if (!CopyNoOverwrite(source, boardFolder / m_doc.GetSettingFile().GetPath().filename()))
+                AfxMessageBox(_J("基板設計ファイルのコピーに失敗しました"));
+        } else {
+            m_doc.GetSettingFile().SetPath(boardFolder / ToPath(names.front()));
+        }
+        m_doc.BoardIO().LoadSettings();
+    }
+
+    ClearModifiedAfterSave();
+    return true;
+}
+
+void DocumentFile::ClearModifiedAfterSave()
+{
+    m_doc.SetModifiedFlag(false); // also clears the forced flag and records the saved position
+    m_doc.Undo().ResetEditCount();
+    if (m_doc.GetHost())
+        m_doc.GetHost()->SendMainFrameMessage(kMsgAutoSave, 1, 0);
+}
+
+bool DocumentFile::DoSave(const std::string& path, bool replace)
+{
+    std::string name = path;
+    if (name.empty()) {
+        // The proposed name: the title up to the first character a file name should not carry.
+        // A title showing the full path (Sheet/FullPath) would be cut at its first separator, so a
+        // saved board proposes its own file name instead.
+        std::string title = m_doc.GetDocPathName().empty()
+                                ? m_doc.GetDocTitle()
+                                : ToCp932(ToPath(m_doc.GetDocPathName()).filename());
+        for (std::size_t pos = 0; pos < title.size();) {
+            const platform::Cp932Char ch = platform::CharAt(title, pos);
+            if (ch.width == 1 && std::strchr(" #%;/\\", title[pos]) != nullptr) {
+                title.resize(pos);
+                break;
+            }
+            pos += ch.width;
+        }
+        // A title that is already a board's file name keeps its one extension.
+        if (title.size() < 4 || platform::ToLowerAscii(title.substr(title.size() - 4)) != ".vbd")
+            title += ".vbd";
+        const std::string proposed =
+            m_doc.GetFolder().empty() ? title : ToCp932(ToPath(m_doc.GetFolder()) / ToPath(title));
+        std::optional<std::string> chosen =
+            m_doc.GetHost() ? m_doc.GetHost()->RunSaveAsDialog(proposed) : std::nullopt;
+        if (!chosen || chosen->empty())
+            return false;
+        name = *chosen;
+    }
+    bool saved;
+    {
+        // Writes go through a temporary file: a failed save leaves no partial file to remove.
+        WaitCursor wait(m_doc.GetHost());
+        saved = OnSaveDocument(name);
+    }
+    if (!saved)
+        return false;
+    if (replace)
+        SetPathName(name, true);
+    return true;
+}
+
+bool DocumentFile::DoFileSave()
+{
+    if (m_doc.GetDocPathName().empty() || IsReadOnly(ToPath(m_doc.GetDocPathName())))
+        return DoSave(std::string(), true);
+    return DoSave(m_doc.GetDocPathName(), true);
+}
+
+void DocumentFile::OnCloseDocument()
+{
+    if (!m_doc.GetHost())
+        return;
+    m_doc.GetHost()->RemoveProjectDocument(m_doc.GetDocPathName());
+    m_doc.GetHost()->ClearActiveDocument(&m_doc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Auto-save: a board edited often enough is written again, over its own file or as a copy into a
+// backup folder tree.
+
+namespace {
+
+// The folder untitled boards are written into: the program's, or the per-user data folder when
+// the program's takes no files.
+fs::path UntitledFolder()
+{
+    const fs::path program = GetProgramFolder();
+    if (::access(program.c_str(), W_OK | X_OK) == 0)
+        return program;
+    const fs::path user = GetUserDataFolder();
+    std::error_code ec;
+    fs::create_directories(user, ec);
+    return user;
+}
+
+bool MakeFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    if (fs::is_directory(folder, ec))
+        return true;
+    return fs::create_directory(folder, ec) && !ec;
+}
+
+bool EndsWithVbd(const std::string& name)
+{
+    return name.size() >= 4 && platform::ToLowerAscii(name.substr(name.size() - 4)) == ".vbd";
+}
+
+} // namespace
+
+std::string DocumentFile::TitleWithoutMark() const
+{
+    // The update mark and the blank before it.
+    const std::string mark = _J("(更新)");
+    std::string title = m_doc.GetDocTitle();
+    if (title.size() >= mark.size() && title.compare(title.size() - mark.size(), mark.size(), mark) == 0) {
+        title.resize(title.size() - mark.size());
+        if (!title.empty())
+            title.resize(platform::LastCharPos(title));
+    }
+    return title;
+}
+
+bool DocumentFile::AutoSave()
+{
+    // A board in the middle of an edit is not written.
+    if (!m_doc.Select().IsSelectionEmpty())
+        return true;
+    platform::Profile& profile = platform::GetProfile();
+    const int threshold = profile.GetInt("FileSave", "UndoCount", 100);
+    if (m_doc.Undo().GetEditCount() < static_cast<unsigned>(std::max(threshold, 0)))
+        return true;
+
+    if (m_doc.GetHost()) {
+        m_doc.GetHost()->SendMainFrameMessage(kMsgAutoSave, 1, 0);
+        m_doc.GetHost()->SetStatusPaneText(0, _J("自動保存中"));
+    }
+
+    std::string target = m_doc.GetDocPathName();
+    if (target.empty()) {
+        std::string name = TitleWithoutMark();
+        if (name.empty()) {
+            static std::atomic<long> counter{0};
+            if (m_nAutoSaveNumber == 0)
+                m_nAutoSaveNumber = ++counter;
+            name = platform::Format("Sav%ld.vbd", m_nAutoSaveNumber);
+        }
+        target = ToCp932(UntitledFolder() / ToPath(name));
+    }
+
+    const bool copy = profile.GetInt("FileSave", "FileUpdate", 0) != 0;
+    if (copy) {
+        std::string root = profile.GetString("FileSave", "SaveFolder");
+        while (!root.empty() && (root.back() == '/' || root.back() == '\\') &&
+               platform::LastCharPos(root) == root.size() - 1)
+            root.pop_back();
+        if (root.empty())
+            return true;
+        const fs::path rootPath = ToPath(root);
+        const fs::path sub = rootPath / ToPath(m_doc.GetFolder()).filename();
+        if (!MakeFolder(rootPath) || !MakeFolder(sub)) {
+            AfxMessageBox(_J("バックアップフォルダ作成に失敗しました"));
+            return true;
+        }
+        target = ToCp932(sub / ToPath(target).filename());
+    }
+    if (!EndsWithVbd(target))
+        target += ".vbd";
+
+    const fs::path file = ToPath(target);
+    const bool backup = profile.GetInt("FileSave", "BackUp", 1) != 0;
+    bool oldStatus = false;
+    std::error_code ec;
+    if (backup && fs::exists(file, ec)) {
+        platform::FileTimes old;
+        if (!platform::GetClock().GetFileTimes(file, old) || IsReadOnly(file))
+            return false;
+        oldStatus = true;
+        if (old.creation != 0 && !copy)
+            m_doc.SetFileTime(2, old.creation);
+    }
+
+    // The settings file is named in the board file, once.
+    bool named = false;
+    for (const std::string& entry : m_doc.BoardIO().TextProperties())
+        if (entry.find("&BPF&") != std::string::npos)
+            named = true;
+    if (!named) {
+        CText property;
+        property.SetPropaty("BPF", ToCp932(m_doc.GetSettingFile().GetPath()));
+        m_doc.BoardIO().TextProperties().insert(m_doc.BoardIO().TextProperties().begin(), property.GetName());
+    }
+
+    bool backedUp = false;
+    if (WriteBoardTo(target, backup && oldStatus, &backedUp) != WriteOutcome::Written)
+        return false;
+
+    if (!copy) {
+        if (!m_doc.GetDocPathName().empty()) {
+            m_doc.SetModifiedFlag(false); // also clears the forced flag
+            m_doc.SetTitle(TitleWithoutMark());
+        }
+        StoreFileTimes(target, backedUp);
+    }
+    m_doc.Undo().ResetEditCount();
+    return true;
+}

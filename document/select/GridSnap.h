@@ -1,0 +1,29 @@
+#pragma once
+// Snapping: a point put on the current grid or the attribute grid, or onto the nearest snap point
+// of the items of the enabled layers, and the grids in phase form.
+
+#include "model/geometry/DPoint.h"
+#include "model/services/Records.h"
+
+class CVELTADoc;
+
+class GridSnap
+{
+public:
+    explicit GridSnap(CVELTADoc& doc) : m_doc(doc) {}
+    GridSnap(const GridSnap&) = delete;
+    GridSnap& operator=(const GridSnap&) = delete;
+
+    // A grid (-1 the current one) with its offsets taken from the user origin and reduced to one
+    // pitch.
+    tagGRID GetGridPhase(int index) const;
+    // The item snap point when toItem and one is found, else the point on the current grid.
+    CDPoint SnapToGrid(CDPoint point, bool toItem);
+    // The snap used while attribute texts move (profile Sheet/AttrMove: 0 grid, 1 attribute grid).
+    CDPoint SnapAttrPoint(CDPoint point, bool toItem);
+    // The nearest item snap point within the hit tolerance (of at most 10 candidates).
+    bool SnapToItem(CDPoint& point);
+
+private:
+    CVELTADoc& m_doc;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// The selection: items toggled by rectangle or chain, moved between the board, the selection and
+// the replaced-items sets, counted, offset, rotated and mirrored, and the cutter targets. The
+// sheets of the three sets are the document's; the feature works on them through it.
+
+#include "document/SheetSet.h"
+#include "model/geometry/DPoint.h"
+#include "model/geometry/DRect.h"
+#include "model/geometry/DSize.h"
+
+class CArc;
+class CItemBase;
+class CLine;
+class CPart;
+class CSheet;
+class CSur;
+class CText;
+class CVELTADoc;
+class ItemFinder;
+
+class Selection
+{
+public:
+    explicit Selection(CVELTADoc& doc) : m_doc(doc) {}
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+
+    // Toggles what the rectangle touches on every enabled layer; the number of enabled layers.
+    int SelectInRect(CDRect rect);
+    void ToggleLayerInRect(CDRect rect, int layer);
+    // Selects the texts the rectangle touches, with the lines, arcs and parts that carry them.
+    void SelectTextsInRect(CDRect rect);
+    // The equal item leaves the current selection sheet for its board sheet.
+    int DeselectLine(CLine line);
+    void DeselectArc(CArc arc);
+    void DeselectText(CText text);
+    void DeselectSur(CSur sur);
+    void DeselectPart(CPart part);
+
+    // Moves between the board, the selection and the replaced items; other sets do nothing but
+    // where a function names its special forms.
+    void MoveAllSheets(SheetSet from, SheetSet to);
+    // True when nothing changed. The source may be SelectionViaParts and the target BoardViaParts.
+    bool MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all);
+    void MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove);
+    // Kind bits in skipMask stay. The target may be Discard.
+    void MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove);
+    // Lines and arcs of closed outlines stay. The target may be Discard.
+    void MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove);
+    void OffsetSelection(const CDPoint& offset, int mode, bool allLayers);
+    void OffsetSelectionAttr(const CDPoint& offset);
+    void ScaleSelection(const CDPoint& base, const CDSize& factors);
+    bool IsSelectionMarked(bool checkMarks);
+    // Items of a kind (an Input-menu command id; anything else: all) on the selection, or for
+    // any other set the board.
+    int CountItems(SheetSet set, int commandId);
+    int CountLayerItems(int layer, int commandId);
+    bool IsSelectionEmpty();
+    bool IsSelectionUnchanged();
+    // The enable test of the board-wide Tools commands (part list 32955, clean-up 32956, hole
+    // chart 32846): enabled only while nothing is selected.
+    bool OnUpdateToolCommand() { return IsSelectionEmpty(); }
+    // Flags 0x1 lines, 0x8 arcs that the cutter path crosses go to the current selection sheet.
+    void SelectCutterTargets(int flags);
+    CDRect GetItemsRect(SheetSet set);
+    void RotateSelection(const CDPoint& centre, double angle);
+    void RotateSelectionText(const CDPoint& centre, double angle);
+    void MirrorSelectionX(double axis);
+    void MirrorSelectionY(double axis);
+    void MirrorSelectionXText(double axis);
+    void MirrorSelectionYText(double axis);
+    void MirrorPrintSheet(CSheet* sheet);
+    void SetSelectionCheck();
+    // Layer -1 the current layer, 128 vias and parts; the copy now in the selection.
+    CItemBase* SelectItem(CItemBase* item, int layer = -1);
+    void DeselectItem(CItemBase* item, int layer = -1);
+    void DeleteSelectedItem(CItemBase* item);
+    // The board or the replaced items, anything else the selection.
+    void ClearSheets(SheetSet set, bool allLayers);
+    bool SelectChain(const CDPoint& point, int layer, bool followCross);
+    bool DeselectChain(const CDPoint& point, int layer, bool followCross);
+    // The sheet of a layer (LAYER_MAX: the via and part sheet) of the board, the selection or the
+    // replaced items; nullptr for another set or layer.
+    CSheet* GetSetSheet(SheetSet set, int layer);
+    // Whether a board layer belongs to a part (either side of a part-layer record).
+    bool IsPartLayer(int layer) const;
+    // The selection goes back to the board and the command in progress ends.
+    void EndEdit();
+
+private:
+    void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
+    void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all);
+    bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
+    CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
+    void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);
+
+    CVELTADoc& m_doc;
+};

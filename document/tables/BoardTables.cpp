@@ -1,6 +1,8 @@
 // Sections of the board settings file that fill the document's tables: apertures, vias, layers
 // and their roles, grids, patterns, board size, part layers, dimension style, text sizes and the
 // default items.
+#include "document/tables/BoardTables.h"
+
 #include "document/SettingSections.h"
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
@@ -51,26 +53,21 @@ int Hundredths(const std::string& field)
 
 } // namespace
 
-void CVELTADoc::ApplyLayerRecord(int layer, const tagLAYER& record)
-{
-    const auto index = static_cast<std::size_t>(layer);
-    m_boardSheets[index].SetLayer(record);
-    m_selSheets[index].SetLayer(record);
-    m_repSheets[index].SetLayer(record);
-}
+BoardTables::BoardTables(CVELTADoc& doc) : m_doc(doc), m_board(doc.GetBoard()), m_values(doc.GetBoard().Values()) {}
+
 
 // --- TURRET_TABLE ---
 
-void CVELTADoc::ReadTurretTable()
+void BoardTables::ReadTurretTable()
 {
-    m_turrets.fill(tagTURRET{});
-    settings::ForEachEntry(m_settingFile, "TURRET_TABLE", [this](const std::vector<std::string>& f, int i) {
+    m_values.turrets.fill(tagTURRET{});
+    settings::ForEachEntry(m_board.GetSettingFile(), "TURRET_TABLE", [this](const std::vector<std::string>& f, int i) {
         if (f.size() < 3)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int number = Number(f[0]);
         if (!InRange(number, 1, TURRET_MAX))
-            return settings::Error(m_settingFile, i);
-        tagTURRET& turret = m_turrets[static_cast<std::size_t>(number)];
+            return settings::Error(m_board.GetSettingFile(), i);
+        tagTURRET& turret = m_values.turrets[static_cast<std::size_t>(number)];
         bool badShape = false;
         int shape = TURRET_ROUND;
         if (!f[1].empty()) {
@@ -94,7 +91,7 @@ void CVELTADoc::ReadTurretTable()
         }
         turret.size1 = Value(f[2]);
         if (badShape)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         turret.shape = shape;
         turret.size2 = 0.0;
         if (shape == TURRET_DONUT || shape == TURRET_THERMAL) {
@@ -102,7 +99,7 @@ void CVELTADoc::ReadTurretTable()
             if (f.size() > 3 && !f[3].empty()) {
                 const double inner = Value(f[3]);
                 if (inner >= turret.size1)
-                    return settings::Error(m_settingFile, i);
+                    return settings::Error(m_board.GetSettingFile(), i);
                 turret.size2 = inner;
             }
         }
@@ -110,43 +107,43 @@ void CVELTADoc::ReadTurretTable()
     });
 }
 
-bool CVELTADoc::WriteTurretTable()
+bool BoardTables::WriteTurretTable()
 {
     static constexpr char kLetters[] = {'C', 'S', 'D', 'T'};
     std::string body;
     for (int n = 1; n <= TURRET_MAX; ++n) {
-        const tagTURRET& t = m_turrets[static_cast<std::size_t>(n)];
+        const tagTURRET& t = m_values.turrets[static_cast<std::size_t>(n)];
         const char letter = InRange(t.shape, 0, 3) ? kLetters[t.shape] : 'C';
         if (t.shape == TURRET_DONUT || t.shape == TURRET_THERMAL)
             body += platform::Format("%3d : %c : %.4f : %.4f ;\r\n", n, letter, t.size1, t.size2);
         else
             body += platform::Format("%3d : %c : %.4f ;\r\n", n, letter, t.size1);
     }
-    return settings::Write(m_settingFile, "TURRET_TABLE", body);
+    return settings::Write(m_board.GetSettingFile(), "TURRET_TABLE", body);
 }
 
 // --- VIA_TABLE ---
 
-void CVELTADoc::ReadViaTable()
+void BoardTables::ReadViaTable()
 {
-    m_vias.fill(tagVIA{});
-    settings::ForEachEntry(m_settingFile, "VIA_TABLE", [this](const std::vector<std::string>& f, int i) {
+    m_values.vias.fill(tagVIA{});
+    settings::ForEachEntry(m_board.GetSettingFile(), "VIA_TABLE", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 5)
             return Next::Go;
         const int number = Number(f[0]);
         if (!InRange(number, 1, VIA_MAX))
-            return settings::Error(m_settingFile, i);
-        tagVIA& via = m_vias[static_cast<std::size_t>(number)];
+            return settings::Error(m_board.GetSettingFile(), i);
+        tagVIA& via = m_values.vias[static_cast<std::size_t>(number)];
         via.drill = Value(f[1]);
         for (std::size_t g = 0; g < 3; ++g) {
             const std::vector<std::string> parts = platform::Split(f[2 + g], ',');
             if (parts.size() != 5)
-                return settings::Error(m_settingFile, i);
+                return settings::Error(m_board.GetSettingFile(), i);
             std::array<int, 5> lands{};
             for (std::size_t k = 0; k < 5; ++k) {
                 lands[k] = Number(parts[k]);
                 if (!InRange(lands[k], 0, TURRET_MAX))
-                    return settings::Skip(m_settingFile, i);
+                    return settings::Skip(m_board.GetSettingFile(), i);
             }
             for (std::size_t k = 0; k < 5; ++k)
                 via.lands[g * 5 + k] = static_cast<std::uint8_t>(lands[k]);
@@ -155,30 +152,30 @@ void CVELTADoc::ReadViaTable()
     });
 }
 
-bool CVELTADoc::WriteViaTable()
+bool BoardTables::WriteViaTable()
 {
     std::string body;
     for (int n = 1; n <= VIA_MAX; ++n) {
-        const tagVIA& v = m_vias[static_cast<std::size_t>(n)];
+        const tagVIA& v = m_values.vias[static_cast<std::size_t>(n)];
         const auto& l = v.lands;
         body += platform::Format(
             "%3d : %.2f :%3d,%3d,%3d,%3d,%3d :%3d,%3d,%3d,%3d,%3d :%3d,%3d,%3d,%3d,%3d ;\r\n", n, v.drill,
             l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7], l[8], l[9], l[10], l[11], l[12], l[13], l[14]);
     }
-    return settings::Write(m_settingFile, "VIA_TABLE", body);
+    return settings::Write(m_board.GetSettingFile(), "VIA_TABLE", body);
 }
 
 // --- LAYER_TABLE ---
 
-void CVELTADoc::ReadLayerTable()
+void BoardTables::ReadLayerTable()
 {
-    settings::ForEachEntry(m_settingFile, "LAYER_TABLE", [this](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(m_board.GetSettingFile(), "LAYER_TABLE", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 7)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int layer = Number(f[0]);
         if (!InRange(layer, 1, LAYER_MAX))
             return Next::Go;
-        tagLAYER rec = m_boardSheets[static_cast<std::size_t>(layer - 1)].GetLayer();
+        tagLAYER rec = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)].GetLayer();
         const int use = Number(f[1]);
         const bool badUse = !InRange(use, 0, 2);
         if (!badUse) {
@@ -193,139 +190,139 @@ void CVELTADoc::ReadLayerTable()
             rec.drawClass = static_cast<std::uint8_t>(1 << drawClass);
         rec.mirror = Number(f[5]) != 0 ? 1 : 0;
         rec.name = f[6];
-        ApplyLayerRecord(layer - 1, rec);
+        m_board.ApplyLayerRecord(layer - 1, rec);
         if (badUse || badClass)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         return Next::Go;
     });
 }
 
-bool CVELTADoc::WriteLayerTable()
+bool BoardTables::WriteLayerTable()
 {
     std::string body;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        const tagLAYER rec = m_boardSheets[static_cast<std::size_t>(layer)].GetLayer();
+        const tagLAYER rec = m_board.BoardSheets()[static_cast<std::size_t>(layer)].GetLayer();
         const int use = (rec.display && rec.enable) ? 2 : (rec.display ? 1 : 0);
         const int drawClass = rec.drawClass == 1 ? 0 : rec.drawClass == 4 ? 2 : rec.drawClass == 8 ? 3 : 1;
         body += platform::Format("%3d:%d:%3d:0x%06x:%d:%d:\"%s\";\r\n", layer + 1, use, rec.order,
                                  static_cast<unsigned>(rec.color), drawClass, rec.mirror, rec.name.c_str());
     }
-    return settings::Write(m_settingFile, "LAYER_TABLE", body);
+    return settings::Write(m_board.GetSettingFile(), "LAYER_TABLE", body);
 }
 
 // --- DISP_LAYER ---
 
-void CVELTADoc::ReadDispLayer()
+void BoardTables::ReadDispLayer()
 {
-    SetCurrentLayer(0);
-    m_bReverseOrder = false;
-    m_nDispNumber = 0;
-    settings::ForEachEntry(m_settingFile, "DISP_LAYER", [this](const std::vector<std::string>& f, int i) {
+    m_board.SetCurrentLayer(0);
+    m_values.reverseOrder = false;
+    m_values.dispNumber = 0;
+    settings::ForEachEntry(m_board.GetSettingFile(), "DISP_LAYER", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 4)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int layer = Number(f[1]);
         if (!InRange(layer, 1, LAYER_MAX))
-            return settings::Error(m_settingFile, i);
-        SetCurrentLayer(layer - 1);
-        m_bReverseOrder = Number(f[2]) != 0;
-        m_nDispNumber = Number(f[3]);
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_board.SetCurrentLayer(layer - 1);
+        m_values.reverseOrder = Number(f[2]) != 0;
+        m_values.dispNumber = Number(f[3]);
         return Next::Go;
     });
 }
 
-bool CVELTADoc::WriteDispLayer()
+bool BoardTables::WriteDispLayer()
 {
-    return settings::Write(m_settingFile, "DISP_LAYER",
-                           platform::Format("  1 : %d : %d : %d ;\r\n", m_nCurrentLayer + 1,
-                                            m_bReverseOrder ? 1 : 0, m_nDispNumber));
+    return settings::Write(m_board.GetSettingFile(), "DISP_LAYER",
+                           platform::Format("  1 : %d : %d : %d ;\r\n", m_board.GetCurrentLayer() + 1,
+                                            m_values.reverseOrder ? 1 : 0, m_values.dispNumber));
 }
 
 // --- CROSS_LAYER ---
 
-void CVELTADoc::SetCrossPair(int layer1, int layer2, const std::string& name)
+void BoardTables::SetCrossPair(int layer1, int layer2, const std::string& name)
 {
     for (auto [layer, other] : {std::pair{layer1, layer2}, std::pair{layer2, layer1}}) {
-        for (CSheet* sheet : {&m_boardSheets[static_cast<std::size_t>(layer)],
-                              &m_selSheets[static_cast<std::size_t>(layer)]}) {
+        for (CSheet* sheet : {&m_board.BoardSheets()[static_cast<std::size_t>(layer)],
+                              &m_board.SelectionSheets()[static_cast<std::size_t>(layer)]}) {
             sheet->SetCrossLayerNo(other);
             sheet->SetCrossLayerName(name);
         }
     }
 }
 
-void CVELTADoc::ReadCrossLayer()
+void BoardTables::ReadCrossLayer()
 {
     ClearCrossPairs();
-    settings::ForEachEntry(m_settingFile, "CROSS_LAYER", [this](const std::vector<std::string>& f, int i) {
-        if (f.size() != 3 || m_crossLayers.size() >= CROSS_LAYER_MAX)
-            return settings::Error(m_settingFile, i);
+    settings::ForEachEntry(m_board.GetSettingFile(), "CROSS_LAYER", [this](const std::vector<std::string>& f, int i) {
+        if (f.size() != 3 || m_values.crossLayers.size() >= CROSS_LAYER_MAX)
+            return settings::Error(m_board.GetSettingFile(), i);
         const int layer1 = Number(f[0]);
         const int layer2 = Number(f[1]);
         if (!InRange(layer1, 1, LAYER_MAX) || !InRange(layer2, 1, LAYER_MAX) || layer1 == layer2)
-            return settings::Error(m_settingFile, i);
-        m_crossLayers.push_back(tagCROSSLAYER{static_cast<std::uint8_t>(layer1 - 1),
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.crossLayers.push_back(tagCROSSLAYER{static_cast<std::uint8_t>(layer1 - 1),
                                               static_cast<std::uint8_t>(layer2 - 1), f[2]});
         SetCrossPair(layer1 - 1, layer2 - 1, f[2]);
         return Next::Go;
     });
 }
 
-void CVELTADoc::ClearCrossPairs()
+void BoardTables::ClearCrossPairs()
 {
-    for (const tagCROSSLAYER& pair : m_crossLayers) {
+    for (const tagCROSSLAYER& pair : m_values.crossLayers) {
         for (int layer : {int(pair.layer1), int(pair.layer2)}) {
-            for (CSheet* sheet : {&m_boardSheets[static_cast<std::size_t>(layer)],
-                                  &m_selSheets[static_cast<std::size_t>(layer)]}) {
+            for (CSheet* sheet : {&m_board.BoardSheets()[static_cast<std::size_t>(layer)],
+                                  &m_board.SelectionSheets()[static_cast<std::size_t>(layer)]}) {
                 sheet->SetCrossLayerNo(-1);
                 sheet->SetCrossLayerName(std::string());
             }
         }
     }
-    m_crossLayers.clear();
+    m_values.crossLayers.clear();
 }
 
-bool CVELTADoc::WriteCrossLayer(const std::vector<tagCROSSLAYER>& newRecords)
+bool BoardTables::WriteCrossLayer(const std::vector<tagCROSSLAYER>& newRecords)
 {
     const std::vector<tagCROSSLAYER> records = newRecords; // may be the document's own list
     ClearCrossPairs();
     std::string body;
     for (const tagCROSSLAYER& pair : records) {
         if (pair.layer1 >= LAYER_MAX || pair.layer2 >= LAYER_MAX || pair.layer1 == pair.layer2 ||
-            m_crossLayers.size() >= CROSS_LAYER_MAX)
+            m_values.crossLayers.size() >= CROSS_LAYER_MAX)
             continue;
-        m_crossLayers.push_back(pair);
+        m_values.crossLayers.push_back(pair);
         SetCrossPair(pair.layer1, pair.layer2, pair.name);
         body +=
             platform::Format("%3d : %3d : \"%s\" ;\r\n", pair.layer1 + 1, pair.layer2 + 1, pair.name.c_str());
     }
-    return settings::Write(m_settingFile, "CROSS_LAYER", body);
+    return settings::Write(m_board.GetSettingFile(), "CROSS_LAYER", body);
 }
 
 // --- WIRE_VIA_LAYER ---
 
-void CVELTADoc::ReadWireViaLayer()
+void BoardTables::ReadWireViaLayer()
 {
     // Lists and role bits start empty, so that reading again never doubles them.
-    for (std::uint8_t layer : m_stack.wireLayers) {
+    for (std::uint8_t layer : m_board.GetLayerStack().wireLayers) {
         if (layer < LAYER_MAX)
-            m_boardSheets[layer].ModifyType(0, ROLE_WIRING | ROLE_SIDE1 | ROLE_SIDE2 | ROLE_NEGATIVE);
+            m_board.BoardSheets()[layer].ModifyType(0, ROLE_WIRING | ROLE_SIDE1 | ROLE_SIDE2 | ROLE_NEGATIVE);
     }
-    for (CSheet& sheet : m_boardSheets)
+    for (CSheet& sheet : m_board.BoardSheets())
         sheet.ModifyType(0, ROLE_LIST1 | ROLE_LIST2 | ROLE_LIST3);
-    m_stack.wireLayers.clear();
-    m_viaList1.clear();
-    m_viaList2.clear();
-    m_viaList3First.clear();
-    m_viaList3Other.clear();
+    m_board.GetLayerStack().wireLayers.clear();
+    m_values.viaList1.clear();
+    m_values.viaList2.clear();
+    m_values.viaList3First.clear();
+    m_values.viaList3Other.clear();
 
     int lastWiring = -1;
-    settings::ForEachEntry(m_settingFile, "WIRE_VIA_LAYER", [&](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(m_board.GetSettingFile(), "WIRE_VIA_LAYER", [&](const std::vector<std::string>& f, int i) {
         if (f.size() != 6)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int side = Number(f[0]);
         const int layer = Number(f[1]);
-        if (!InRange(side, 1, 32) || m_stack.wireLayers.size() >= 32)
-            return settings::Skip(m_settingFile, i);
+        if (!InRange(side, 1, 32) || m_board.GetLayerStack().wireLayers.size() >= 32)
+            return settings::Skip(m_board.GetSettingFile(), i);
         const bool negative = !f[2].empty() && std::toupper(static_cast<unsigned char>(f[2][0])) == 'N';
         bool badList = false;
         for (int list = 0; list < 3; ++list) {
@@ -336,121 +333,121 @@ void CVELTADoc::ReadWireViaLayer()
                 }
                 const auto l = static_cast<std::uint8_t>(n - 1);
                 if (list == 0) {
-                    m_viaList1.push_back(static_cast<std::uint8_t>(side));
-                    m_viaList1.push_back(l);
-                    m_boardSheets[l].ModifyType(ROLE_LIST1, 0);
+                    m_values.viaList1.push_back(static_cast<std::uint8_t>(side));
+                    m_values.viaList1.push_back(l);
+                    m_board.BoardSheets()[l].ModifyType(ROLE_LIST1, 0);
                 } else if (list == 1) {
-                    m_viaList2.push_back(l);
-                    m_boardSheets[l].ModifyType(ROLE_LIST2, 0);
+                    m_values.viaList2.push_back(l);
+                    m_board.BoardSheets()[l].ModifyType(ROLE_LIST2, 0);
                 } else {
-                    (side == 1 ? m_viaList3First : m_viaList3Other).push_back(l);
-                    m_boardSheets[l].ModifyType(ROLE_LIST3, 0);
+                    (side == 1 ? m_values.viaList3First : m_values.viaList3Other).push_back(l);
+                    m_board.BoardSheets()[l].ModifyType(ROLE_LIST3, 0);
                 }
             }
         }
         if (!InRange(layer, 1, LAYER_MAX))
-            return settings::Error(m_settingFile, i);
-        CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer - 1)];
-        m_stack.wireLayers.push_back(static_cast<std::uint8_t>(layer - 1));
+            return settings::Error(m_board.GetSettingFile(), i);
+        CSheet& sheet = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)];
+        m_board.GetLayerStack().wireLayers.push_back(static_cast<std::uint8_t>(layer - 1));
         sheet.SetWLayer(side);
         sheet.ResetNetID();
         const int bits = ROLE_WIRING | (side == 1 ? ROLE_SIDE1 : 0) | (negative ? ROLE_NEGATIVE : 0);
         sheet.ModifyType(bits, ROLE_WIRING | ROLE_SIDE1 | ROLE_NEGATIVE);
         lastWiring = layer - 1;
         if (badList)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         return Next::Go;
     });
     if (lastWiring >= 0)
-        m_boardSheets[static_cast<std::size_t>(lastWiring)].ModifyType(ROLE_SIDE2, 0);
+        m_board.BoardSheets()[static_cast<std::size_t>(lastWiring)].ModifyType(ROLE_SIDE2, 0);
 }
 
-bool CVELTADoc::WriteWireViaLayer(const std::vector<std::string>& lines)
+bool BoardTables::WriteWireViaLayer(const std::vector<std::string>& lines)
 {
     std::string body;
     for (const std::string& line : lines)
         body += line + "\r\n";
-    const bool replaced = settings::Write(m_settingFile, "WIRE_VIA_LAYER", body);
+    const bool replaced = settings::Write(m_board.GetSettingFile(), "WIRE_VIA_LAYER", body);
     ReadWireViaLayer();
     return replaced;
 }
 
 // --- WIRE_LAY_COUNT ---
 
-void CVELTADoc::ReadWireLayCount()
+void BoardTables::ReadWireLayCount()
 {
-    settings::ForEachEntry(m_settingFile, "WIRE_LAY_COUNT", [this](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(m_board.GetSettingFile(), "WIRE_LAY_COUNT", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 1)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int count = Number(f[0]);
         if (!InRange(count, 1, 32))
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         // Positions index the wiring-layer list: a count beyond it is refused.
-        if (count > static_cast<int>(m_stack.wireLayers.size()))
-            return settings::Skip(m_settingFile, i);
-        m_stack.wireCount = count;
+        if (count > static_cast<int>(m_board.GetLayerStack().wireLayers.size()))
+            return settings::Skip(m_board.GetSettingFile(), i);
+        m_board.GetLayerStack().wireCount = count;
         return Next::Go;
     });
 }
 
 // --- CONTOUR_LAYER ---
 
-void CVELTADoc::SetContourLayer(int& member, int layer)
+void BoardTables::SetContourLayer(int& member, int layer)
 {
-    const int other = (&member == &m_nContourLayer1) ? m_nContourLayer2 : m_nContourLayer1;
+    const int other = (&member == &m_values.contourLayer1) ? m_values.contourLayer2 : m_values.contourLayer1;
     if (member != other)
-        m_boardSheets[static_cast<std::size_t>(member)].ModifyType(0, ROLE_CONTOUR);
+        m_board.BoardSheets()[static_cast<std::size_t>(member)].ModifyType(0, ROLE_CONTOUR);
     member = layer;
-    m_boardSheets[static_cast<std::size_t>(layer)].ModifyType(ROLE_CONTOUR, 0);
+    m_board.BoardSheets()[static_cast<std::size_t>(layer)].ModifyType(ROLE_CONTOUR, 0);
 }
 
-void CVELTADoc::ReadContourLayer()
+void BoardTables::ReadContourLayer()
 {
-    SetContourLayer(m_nContourLayer1, 0);
-    SetContourLayer(m_nContourLayer2, 0);
-    settings::ForEachEntry(m_settingFile, "CONTOUR_LAYER", [this](const std::vector<std::string>& f, int i) {
+    SetContourLayer(m_values.contourLayer1, 0);
+    SetContourLayer(m_values.contourLayer2, 0);
+    settings::ForEachEntry(m_board.GetSettingFile(), "CONTOUR_LAYER", [this](const std::vector<std::string>& f, int i) {
         if (f.empty())
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int first = Number(f[0]);
         const bool badFirst = !InRange(first, 1, LAYER_MAX);
         if (!badFirst)
-            SetContourLayer(m_nContourLayer1, first - 1);
+            SetContourLayer(m_values.contourLayer1, first - 1);
         if (f.size() > 1) {
             const int second = Number(f[1]);
             if (!InRange(second, 1, LAYER_MAX))
-                return settings::Error(m_settingFile, i);
-            SetContourLayer(m_nContourLayer2, second - 1);
+                return settings::Error(m_board.GetSettingFile(), i);
+            SetContourLayer(m_values.contourLayer2, second - 1);
         }
         if (badFirst)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         return Next::Go;
     });
 }
 
-bool CVELTADoc::WriteContourLayer(int layer1, int layer2)
+bool BoardTables::WriteContourLayer(int layer1, int layer2)
 {
     if (InRange(layer1, 0, LAYER_MAX - 1))
-        SetContourLayer(m_nContourLayer1, layer1);
+        SetContourLayer(m_values.contourLayer1, layer1);
     if (InRange(layer2, 0, LAYER_MAX - 1))
-        SetContourLayer(m_nContourLayer2, layer2);
-    return settings::Write(m_settingFile, "CONTOUR_LAYER",
-                           platform::Format("%3d:%3d ;\r\n", m_nContourLayer1 + 1, m_nContourLayer2 + 1));
+        SetContourLayer(m_values.contourLayer2, layer2);
+    return settings::Write(m_board.GetSettingFile(), "CONTOUR_LAYER",
+                           platform::Format("%3d:%3d ;\r\n", m_values.contourLayer1 + 1, m_values.contourLayer2 + 1));
 }
 
 // --- GRID ---
 
-void CVELTADoc::ReadGrid()
+void BoardTables::ReadGrid()
 {
-    m_grids.fill(tagGRID{});
-    m_nCurrentGrid = m_nMarkedGrid1 = m_nMarkedGrid2 = 0;
-    settings::ForEachEntry(m_settingFile, "GRID", [this](const std::vector<std::string>& f, int i) {
+    m_values.grids.fill(tagGRID{});
+    m_values.currentGrid = m_values.markedGrid1 = m_values.markedGrid2 = 0;
+    settings::ForEachEntry(m_board.GetSettingFile(), "GRID", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 8)
             return Next::Go;
         const int number = Number(f[0]);
         if (!InRange(number, 1, GRID_COUNT))
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int index = number - 1;
-        tagGRID& grid = m_grids[static_cast<std::size_t>(index)];
+        tagGRID& grid = m_values.grids[static_cast<std::size_t>(index)];
         grid.kind = static_cast<std::uint8_t>(Number(f[1]));
         grid.xPitch = Value(f[2]);
         grid.yPitch = Value(f[3]);
@@ -458,41 +455,41 @@ void CVELTADoc::ReadGrid()
         grid.yOffset = Value(f[5]);
         const int flags = Number(f[6]);
         if ((flags & 3) == 2)
-            m_nCurrentGrid = index;
+            m_values.currentGrid = index;
         if (flags & 0x10)
-            m_nMarkedGrid1 = index;
+            m_values.markedGrid1 = index;
         if (flags & 0x20)
-            m_nMarkedGrid2 = index;
+            m_values.markedGrid2 = index;
         grid.marked = flags != 0 ? 1 : 0;
         grid.name = f[7];
         return Next::Go;
     });
 }
 
-bool CVELTADoc::WriteGrid()
+bool BoardTables::WriteGrid()
 {
     std::string body;
     for (int index = 0; index < GRID_COUNT; ++index) {
-        const tagGRID& g = m_grids[static_cast<std::size_t>(index)];
-        int flags = index == m_nCurrentGrid ? 2 : g.marked;
-        if (index == m_nMarkedGrid1)
+        const tagGRID& g = m_values.grids[static_cast<std::size_t>(index)];
+        int flags = index == m_values.currentGrid ? 2 : g.marked;
+        if (index == m_values.markedGrid1)
             flags |= 0x10;
-        if (index == m_nMarkedGrid2)
+        if (index == m_values.markedGrid2)
             flags |= 0x20;
         body += platform::Format("%3d : %d : %.5f : %.5f : %.5f : %.5f : %d : \"%s\" ;\r\n", index + 1,
                                  g.kind, g.xPitch, g.yPitch, g.xOffset, g.yOffset, flags, g.name.c_str());
     }
-    return settings::Write(m_settingFile, "GRID", body);
+    return settings::Write(m_board.GetSettingFile(), "GRID", body);
 }
 
 // --- LAYER_PATTERN ---
 
-void CVELTADoc::ReadLayerPattern()
+void BoardTables::ReadLayerPattern()
 {
-    m_patterns.fill(tagLAYERPATTERN{});
-    settings::ForEachEntry(m_settingFile, "LAYER_PATTERN", [this](const std::vector<std::string>& f, int i) {
+    m_values.patterns.fill(tagLAYERPATTERN{});
+    settings::ForEachEntry(m_board.GetSettingFile(), "LAYER_PATTERN", [this](const std::vector<std::string>& f, int i) {
         if (f.size() < 5)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int number = Number(f[0]);
         if (!InRange(number, 1, LAYER_PATTERN_COUNT))
             return Next::Go;
@@ -509,18 +506,18 @@ void CVELTADoc::ReadLayerPattern()
         }
         pattern.option = Number(f[3]) != 0 ? 1 : 0;
         pattern.name = f[4];
-        m_patterns[static_cast<std::size_t>(number - 1)] = pattern;
+        m_values.patterns[static_cast<std::size_t>(number - 1)] = pattern;
         if (badLayer || pattern.name.empty())
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         return Next::Go;
     });
 }
 
-bool CVELTADoc::WriteLayerPattern()
+bool BoardTables::WriteLayerPattern()
 {
     std::string body;
     for (int index = 0; index < LAYER_PATTERN_COUNT; ++index) {
-        const tagLAYERPATTERN& p = m_patterns[static_cast<std::size_t>(index)];
+        const tagLAYERPATTERN& p = m_values.patterns[static_cast<std::size_t>(index)];
         if (p.name.empty())
             continue;
         std::string list;
@@ -534,17 +531,17 @@ bool CVELTADoc::WriteLayerPattern()
         body += platform::Format("%3d : %d : %s : %d: \"%s\" ;\r\n", index + 1, p.layer + 1, list.c_str(),
                                  p.option, p.name.c_str());
     }
-    return settings::Write(m_settingFile, "LAYER_PATTERN", body);
+    return settings::Write(m_board.GetSettingFile(), "LAYER_PATTERN", body);
 }
 
 // --- SHEET_SIZE ---
 
-void CVELTADoc::ReadSheetSize()
+void BoardTables::ReadSheetSize()
 {
-    m_boardSize = CDSize(327.0, 327.0);
-    m_nScale = 100;
-    m_userOrigin = CDPoint(25.4, 25.4);
-    settings::ForEachEntry(m_settingFile, "SHEET_SIZE", [this](const std::vector<std::string>& f, int) {
+    m_values.boardSize = CDSize(327.0, 327.0);
+    m_values.scale = 100;
+    m_values.userOrigin = CDPoint(25.4, 25.4);
+    settings::ForEachEntry(m_board.GetSettingFile(), "SHEET_SIZE", [this](const std::vector<std::string>& f, int) {
         if (f.size() != 2)
             return Next::Go;
         auto pair = [](const std::string& field) {
@@ -559,8 +556,8 @@ void CVELTADoc::ReadSheetSize()
             width = 100.0;
         if (std::trunc(height) < 100.0 || !std::isfinite(height))
             height = 100.0;
-        m_boardSize = CDSize(width, height);
-        m_nScale = std::max(1, static_cast<int>(32767.0 / std::max(width, height)));
+        m_values.boardSize = CDSize(width, height);
+        m_values.scale = std::max(1, static_cast<int>(32767.0 / std::max(width, height)));
         auto [x, y] = pair(f[1]);
         auto place = [](double v, double extent) {
             if (!(v >= 0.0))
@@ -569,23 +566,23 @@ void CVELTADoc::ReadSheetSize()
                 v /= 2.0;
             return std::min(v, extent);
         };
-        m_userOrigin = CDPoint(place(x, width), place(y, height));
+        m_values.userOrigin = CDPoint(place(x, width), place(y, height));
         return Next::Go;
     });
 }
 
-bool CVELTADoc::WriteSheetSize()
+bool BoardTables::WriteSheetSize()
 {
-    const bool replaced = settings::Write(m_settingFile, "SHEET_SIZE",
-                                          platform::Format("%.2f, %.2f : %.2f, %.2f ;\r\n", m_boardSize.cx,
-                                                           m_boardSize.cy, m_userOrigin.x, m_userOrigin.y));
-    OutputSettings().LoadPrintSettings();
+    const bool replaced = settings::Write(m_board.GetSettingFile(), "SHEET_SIZE",
+                                          platform::Format("%.2f, %.2f : %.2f, %.2f ;\r\n", m_values.boardSize.cx,
+                                                           m_values.boardSize.cy, m_values.userOrigin.x, m_values.userOrigin.y));
+    m_doc.OutputSettings().LoadPrintSettings();
     return replaced;
 }
 
 // --- PART_LAYER ---
 
-void CVELTADoc::ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
+void BoardTables::ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
                                   bool fromMaster)
 {
     // Keywords in the order they are tried, with their records.
@@ -595,7 +592,7 @@ void CVELTADoc::ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& re
     for (tagPARTLAYER& rec : records)
         rec = tagPARTLAYER{};
     CBoardSettingFile masterFile;
-    CBoardSettingFile& file = fromMaster ? masterFile : m_settingFile;
+    CBoardSettingFile& file = fromMaster ? masterFile : m_board.GetSettingFile();
     if (fromMaster)
         masterFile.SetPath(CBoardSettingFile::InstalledMasterPath());
     settings::ForEachEntry(file, "PART_LAYER", [&](const std::vector<std::string>& f, int i) {
@@ -626,28 +623,28 @@ void CVELTADoc::ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& re
         rec.name = f[3];
         if (setBits) {
             if (rec.layerA != 255)
-                m_boardSheets[rec.layerA].ModifyType(rec.code | ROLE_SIDE1, 0);
+                m_board.BoardSheets()[rec.layerA].ModifyType(rec.code | ROLE_SIDE1, 0);
             if (rec.layerB != 255)
-                m_boardSheets[rec.layerB].ModifyType(rec.code | ROLE_SIDE2, 0);
+                m_board.BoardSheets()[rec.layerB].ModifyType(rec.code | ROLE_SIDE2, 0);
         }
         return Next::Go;
     });
 }
 
-void CVELTADoc::ReadPartLayer()
+void BoardTables::ReadPartLayer()
 {
     // The codes of an earlier reading leave the layers first.
     for (std::size_t layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet& sheet = m_boardSheets[layer];
+        CSheet& sheet = m_board.BoardSheets()[layer];
         int clear = ROLE_PART_CODES;
         if ((sheet.GetType() & ROLE_PART_CODES) != 0 && (sheet.GetType() & ROLE_WIRING) == 0)
             clear |= ROLE_SIDE1 | ROLE_SIDE2;
         sheet.ModifyType(0, clear);
     }
-    ReadPartLayerInto(m_stack.partLayers, true, false);
+    ReadPartLayerInto(m_board.GetLayerStack().partLayers, true, false);
 
     bool missing = false;
-    for (const tagPARTLAYER& rec : m_stack.partLayers)
+    for (const tagPARTLAYER& rec : m_board.GetLayerStack().partLayers)
         missing = missing || rec.code == -1;
     if (!missing)
         return;
@@ -655,65 +652,65 @@ void CVELTADoc::ReadPartLayer()
     // layers, and the master is not asked again for what it lacks itself.
     std::array<tagPARTLAYER, PART_LAYER_COUNT> master;
     ReadPartLayerInto(master, false, true);
-    m_settingFile.SetLabel("PART_LAYER");
+    m_board.GetSettingFile().SetLabel("PART_LAYER");
     for (int index = 0; index < PART_LAYER_COUNT; ++index) {
-        tagPARTLAYER& rec = m_stack.partLayers[static_cast<std::size_t>(index)];
+        tagPARTLAYER& rec = m_board.GetLayerStack().partLayers[static_cast<std::size_t>(index)];
         if (rec.code != -1)
             continue;
         rec = master[static_cast<std::size_t>(index)];
         if (rec.code == -1)
-            m_settingFile.ReportFormatError(index);
+            m_board.GetSettingFile().ReportFormatError(index);
     }
 }
 
 // --- DIM ---
 
-void CVELTADoc::ReadDim()
+void BoardTables::ReadDim()
 {
-    m_dims = tagDIMS{200, 15.0, 0, 100, 250};
-    settings::ForEachEntry(m_settingFile, "DIM", [this](const std::vector<std::string>& f, int i) {
+    m_values.dims = tagDIMS{200, 15.0, 0, 100, 250};
+    settings::ForEachEntry(m_board.GetSettingFile(), "DIM", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 5)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int first = Hundredths(f[0]);
         if (first < 1)
-            return settings::Error(m_settingFile, i);
-        m_dims.arrowLength = first;
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.dims.arrowLength = first;
         int angle = Number(f[1]);
         if (angle > 360)
             angle = (angle - 1) % 360 + 1;
         else if (angle < 0)
             angle = (angle % 360 + 360) % 360;
-        m_dims.arrowAngle = angle;
+        m_values.dims.arrowAngle = angle;
         const int second = Hundredths(f[2]);
         if (second < 0)
-            return settings::Error(m_settingFile, i);
-        m_dims.spare = second;
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.dims.spare = second;
         const int third = Hundredths(f[3]);
         if (third < 1)
-            return settings::Error(m_settingFile, i);
-        m_dims.dotSize = third;
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.dims.dotSize = third;
         const int fourth = Hundredths(f[4]);
         if (fourth < 1)
-            return settings::Error(m_settingFile, i);
-        m_dims.textSize = fourth;
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.dims.textSize = fourth;
         return Next::Go;
     });
-    m_dims.arrowAngle = m_dims.arrowAngle * kPi / 180.0;
+    m_values.dims.arrowAngle = m_values.dims.arrowAngle * kPi / 180.0;
 }
 
 // --- TEXT_TABLE ---
 
-void CVELTADoc::ReadTextTable()
+void BoardTables::ReadTextTable()
 {
     for (int n = 1; n <= TEXT_SIZE_COUNT; ++n)
-        m_textSizes[static_cast<std::size_t>(n)] = m_textSizes[0];
-    settings::ForEachEntry(m_settingFile, "TEXT_TABLE", [this](const std::vector<std::string>& f, int i) {
+        m_values.textSizes[static_cast<std::size_t>(n)] = m_values.textSizes[0];
+    settings::ForEachEntry(m_board.GetSettingFile(), "TEXT_TABLE", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 5)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int number = Number(f[0]);
         if (!InRange(number, 1, TEXT_SIZE_COUNT))
-            return settings::Error(m_settingFile, i);
-        tagTEXTSIZE& size = m_textSizes[static_cast<std::size_t>(number)];
+            return settings::Error(m_board.GetSettingFile(), i);
+        tagTEXTSIZE& size = m_values.textSizes[static_cast<std::size_t>(number)];
         bool bad = false;
         const int turret = Number(f[1]);
         if (InRange(turret, 0, TURRET_MAX))
@@ -731,96 +728,96 @@ void CVELTADoc::ReadTextTable()
         else
             bad = true;
         size.space = Value(f[4]);
-        return bad ? settings::Error(m_settingFile, i) : Next::Go;
+        return bad ? settings::Error(m_board.GetSettingFile(), i) : Next::Go;
     });
 }
 
 // --- DEF_ sections ---
 
-void CVELTADoc::ReadDefItems()
+void BoardTables::ReadDefItems()
 {
-    m_defHoleDiameter = 0.8;
-    settings::ForEachEntry(m_settingFile, "DEF_HOLE", [this](const std::vector<std::string>& f, int i) {
+    m_values.defHoleDiameter = 0.8;
+    settings::ForEachEntry(m_board.GetSettingFile(), "DEF_HOLE", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 5)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const double diameter = Value(f[1]);
         if (!(diameter > 0.0 && diameter <= 300.0))
-            return settings::Error(m_settingFile, i);
-        m_defHoleDiameter = diameter;
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.defHoleDiameter = diameter;
         return Next::Go;
     });
 
-    m_nDefLandTurret = 0;
-    settings::ForEachEntry(m_settingFile, "DEF_LAND", [this](const std::vector<std::string>& f, int i) {
+    m_values.defLandTurret = 0;
+    settings::ForEachEntry(m_board.GetSettingFile(), "DEF_LAND", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 1 || !InRange(Number(f[0]), 0, TURRET_MAX))
-            return settings::Error(m_settingFile, i);
-        m_nDefLandTurret = Number(f[0]);
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.defLandTurret = Number(f[0]);
         return Next::Go;
     });
 
-    m_nDefSurTurret = 0;
-    m_nSurAngle = 0;
-    settings::ForEachEntry(m_settingFile, "DEF_SURF", [this](const std::vector<std::string>& f, int i) {
+    m_values.defSurTurret = 0;
+    m_values.surAngle = 0;
+    settings::ForEachEntry(m_board.GetSettingFile(), "DEF_SURF", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 4 || !InRange(Number(f[0]), 0, TURRET_MAX))
-            return settings::Error(m_settingFile, i);
-        m_nDefSurTurret = Number(f[0]);
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.defSurTurret = Number(f[0]);
         int angle = Number(f[3]);
         if (angle >= 180)
             angle %= 180;
         else if (angle < -179)
             angle = -((-angle) % 180);
-        m_nSurAngle = angle;
+        m_values.surAngle = angle;
         return Next::Go;
     });
 
-    m_nDefLineTurret = m_nCurLineTurret = 0;
-    settings::ForEachEntry(m_settingFile, "DEF_LINE", [this](const std::vector<std::string>& f, int i) {
+    m_values.defLineTurret = m_values.curLineTurret = 0;
+    settings::ForEachEntry(m_board.GetSettingFile(), "DEF_LINE", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 1)
             return Next::Go;
         if (!InRange(Number(f[0]), 0, TURRET_MAX))
-            return settings::Error(m_settingFile, i);
-        m_nDefLineTurret = m_nCurLineTurret = Number(f[0]);
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.defLineTurret = m_values.curLineTurret = Number(f[0]);
         return Next::Go;
     });
 
-    m_nDefaultVia = m_nDefaultVia2 = 1;
-    settings::ForEachEntry(m_settingFile, "DEF_VIA", [this](const std::vector<std::string>& f, int i) {
+    m_values.defaultVia = m_values.defaultVia2 = 1;
+    settings::ForEachEntry(m_board.GetSettingFile(), "DEF_VIA", [this](const std::vector<std::string>& f, int i) {
         if (f.size() != 2)
-            return settings::Error(m_settingFile, i);
+            return settings::Error(m_board.GetSettingFile(), i);
         const int first = Number(f[0]);
         const int second = Number(f[1]);
         if (!InRange(first, 1, VIA_MAX) || !InRange(second, 1, VIA_MAX))
-            return settings::Error(m_settingFile, i);
-        m_nDefaultVia = m_nCurrentVia = first;
-        m_nDefaultVia2 = second;
+            return settings::Error(m_board.GetSettingFile(), i);
+        m_values.defaultVia = m_values.currentVia = first;
+        m_values.defaultVia2 = second;
         return Next::Go;
     });
     // Vias run from the first to the last wiring layer.
-    const int count = std::clamp(m_stack.wireCount, 1, 32);
-    m_viaLayerMask = (1u << (count - 1)) | 1u;
+    const int count = std::clamp(m_board.GetLayerStack().wireCount, 1, 32);
+    m_values.viaLayerMask = (1u << (count - 1)) | 1u;
 }
 
-bool CVELTADoc::WriteDefItems()
+bool BoardTables::WriteDefItems()
 {
-    bool replaced = settings::Write(m_settingFile, "DEF_VIA",
-                                    platform::Format("%d : %d ;\r\n", m_nDefaultVia, m_nDefaultVia2));
-    replaced = settings::Write(m_settingFile, "DEF_LINE", platform::Format("%d ;\r\n", m_nDefLineTurret)) &&
+    bool replaced = settings::Write(m_board.GetSettingFile(), "DEF_VIA",
+                                    platform::Format("%d : %d ;\r\n", m_values.defaultVia, m_values.defaultVia2));
+    replaced = settings::Write(m_board.GetSettingFile(), "DEF_LINE", platform::Format("%d ;\r\n", m_values.defLineTurret)) &&
                replaced;
-    replaced = settings::Write(m_settingFile, "DEF_SURF",
-                               platform::Format("%d : %d : POSI : %d ;\r\n", m_nDefSurTurret, m_nDefSurTurret,
-                                                m_nSurAngle)) &&
+    replaced = settings::Write(m_board.GetSettingFile(), "DEF_SURF",
+                               platform::Format("%d : %d : POSI : %d ;\r\n", m_values.defSurTurret, m_values.defSurTurret,
+                                                m_values.surAngle)) &&
                replaced;
-    replaced = settings::Write(m_settingFile, "DEF_LAND", platform::Format("%d ;\r\n", m_nDefLandTurret)) &&
+    replaced = settings::Write(m_board.GetSettingFile(), "DEF_LAND", platform::Format("%d ;\r\n", m_values.defLandTurret)) &&
                replaced;
     return replaced;
 }
 
 // --- COMMENT ---
 
-std::string CVELTADoc::ReadComment()
+std::string BoardTables::ReadComment()
 {
     std::string text;
-    settings::ForEachEntry(m_settingFile, "COMMENT", [&text](const std::vector<std::string>& f, int) {
+    settings::ForEachEntry(m_board.GetSettingFile(), "COMMENT", [&text](const std::vector<std::string>& f, int) {
         if (f.size() == 1)
             text += f[0] + "\n";
         return Next::Go;
@@ -830,7 +827,7 @@ std::string CVELTADoc::ReadComment()
     return text;
 }
 
-bool CVELTADoc::WriteComment(const std::string& text)
+bool BoardTables::WriteComment(const std::string& text)
 {
     // One entry per line, so that the reader's lines give the text back.
     std::string body;
@@ -840,5 +837,5 @@ bool CVELTADoc::WriteComment(const std::string& text)
             piece.pop_back();
         body += platform::Format("\"%s\";\r\n", piece.c_str());
     }
-    return settings::Write(m_settingFile, "COMMENT", body);
+    return settings::Write(m_board.GetSettingFile(), "COMMENT", body);
 }

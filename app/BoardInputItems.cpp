@@ -68,7 +68,7 @@ CDRect Union(CDRect a, const CDRect& b)
 
 void BoardInput::StartFloatingPair(const CDPoint& point, int turret)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     m_pFloatLine = sel->NewLine(point, point, turret, 0);
@@ -83,7 +83,7 @@ void BoardInput::StartFloatingPair(const CDPoint& point, int turret)
 
 void BoardInput::StartRadiusLine(const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     m_pFloatLine = sel ? sel->NewLine(point, point, 0, 0) : nullptr;
     m_pFloatLine2 = nullptr;
     m_ptCentre = m_ptBase = m_ptEnd = m_ptPrev = point;
@@ -127,7 +127,7 @@ bool BoardInput::TakeOverLayer(const CDPoint& point)
     const int turret = hit->GetTurretNo();
     DeleteFloatingLines();
     m_doc->ToolBar().SelectLayer(layer);
-    m_doc->SetCurrentTurret(turret);
+    m_doc->GetBoard().SetCurrentTurret(turret);
     m_doc->ToolBar().FillTurretCombo(true);
     m_doc->ToolBar().FillLayerCombo(false);
     StartFloatingPair(point, turret);
@@ -165,7 +165,7 @@ CDPoint BoardInput::LockedCorner(const CDPoint& anchor, const CDPoint& p) const
 
 void BoardInput::RefreshChainLayer()
 {
-    m_nLastLayer = m_doc->GetCurrentLayer();
+    m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
     m_nChainLayer = CurrentWiringPos();
 }
 
@@ -173,7 +173,7 @@ void BoardInput::RefreshChainLayer()
 
 void BoardInput::InputText(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
     if (!board)
         return;
     if (m_pFloatText && m_bInputBusy) {
@@ -186,10 +186,10 @@ void BoardInput::InputText(const CDPoint& point)
     }
     CText text;
     text.SetPoint(point);
-    if (text.InputText(m_doc, false, 0) == 0)
+    if (text.InputText(&m_doc->GetBoard(), false, 0) == 0)
         return;
     if (text.GetTurretNo() == 0)
-        text.SetTurretNo(m_doc->GetCurrentTurret());
+        text.SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
     if (CText* placed = board->NewText(text)) {
         m_port.InvalidateBoardRect(placed->GetBoundingRect());
         m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
@@ -204,7 +204,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
     (void)flags;
     if (!m_bInputBusy) {
         m_nSegments = 0;
-        StartFloatingPair(point, m_doc->GetCurrentTurret());
+        StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
         if (ProfileInt("Line", "LineAutoLock", 0) != 0)
             m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
         m_bInputBusy = true;
@@ -233,20 +233,20 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
         m_pFloatLine2 = nullptr;
     }
     ++m_nSegments;
-    CSheet* board = m_doc->GetCurrentBoardSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
     const int position = CurrentWiringPos();
     int group = 0;
     if (m_nChainLayer != 0 && m_nSegments >= 2 && board && position != 0 && !IsPlaneSheet(board) &&
-        position != m_nChainLayer && m_doc->GetWireLayerPos(m_doc->GetWireLayer(m_nChainLayer), false) > 0 &&
+        position != m_nChainLayer && m_doc->GetBoard().GetWireLayerPos(m_doc->GetBoard().GetWireLayer(m_nChainLayer), false) > 0 &&
         m_doc->CanPlaceVia(start, false)) {
         const int mask = (1 << (position - 1)) | (1 << (m_nChainLayer - 1));
-        if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetCurrentVia(), mask)) {
+        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetBoard().GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
             m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, UndoKind::Added);
             group = 1;
         }
     }
-    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), group, UndoKind::Added);
+    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetBoard().GetCurrentLayer(), group, UndoKind::Added);
     const CLine fixed(*m_pFloatLine);
     m_doc->DeselectLine(fixed);
     m_pFloatLine = nullptr;
@@ -268,7 +268,7 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
             if (fixSecond && !Near(end, secondEnd)) {
                 CLine second(end, secondEnd, fixed.GetTurretNo(), 0);
                 if (CLine* line = board->NewLine(second)) {
-                    m_doc->Undo().StoreUndoItem(line, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
+                    m_doc->Undo().StoreUndoItem(line, m_doc->GetBoard().GetCurrentLayer(), 0, UndoKind::Added);
                     m_port.InvalidateBoardRect(line->GetBoundingRect());
                 }
             }
@@ -282,11 +282,11 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
 
 void BoardInput::ViaAtChainEnd(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
     if (m_nChainLayer == 0 || !board || IsPlaneSheet(board))
         return;
     if (m_doc->CanPlaceVia(point, false)) {
-        if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetCurrentVia(),
+        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetBoard().GetCurrentVia(),
                                                                 1 << (m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
             m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
@@ -298,7 +298,7 @@ void BoardInput::ViaAtChainEnd(const CDPoint& point)
             m_port.InvalidateBoardRect(hit->GetBoundingRect());
             m_doc->Undo().PopUndoStep(true, true);
             // The via taken back lands in the selection: it floats no more.
-            if (CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX)) {
+            if (CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
                 for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
                     const POSITION here = pos;
                     sel->GetNextItem(KIND_VIA, pos);
@@ -309,21 +309,21 @@ void BoardInput::ViaAtChainEnd(const CDPoint& point)
     }
     DeleteFloatingLines();
     OnKeyDown('C', 0);
-    StartFloatingPair(point, m_doc->GetCurrentTurret());
+    StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
 }
 
 // --- Land, via, hole, terminal, part -----------------------------------------------------------------
 
 void BoardInput::InputLand(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatLand) {
         const CDRect before = m_pFloatLand->GetBoundingRect();
         if (board->IsDup(m_pFloatLand, ID_INPUT_LAND, true)) {
-            m_doc->SetCurrentTurret(m_pFloatLand->GetTurretNo());
+            m_doc->GetBoard().SetCurrentTurret(m_pFloatLand->GetTurretNo());
             m_port.InvalidateBoardRect(Union(before, m_pFloatLand->GetBoundingRect()));
             return;
         }
@@ -333,14 +333,14 @@ void BoardInput::InputLand(const CDPoint& point)
         }
         return;
     }
-    m_pFloatLand = sel->NewLand(point, m_doc->GetCurrentTurret());
+    m_pFloatLand = sel->NewLand(point, m_doc->GetBoard().GetCurrentTurret());
     StartFloating(m_pFloatLand, point);
 }
 
 void BoardInput::InputVia(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatVia) {
@@ -356,14 +356,14 @@ void BoardInput::InputVia(const CDPoint& point)
         }
         return;
     }
-    m_pFloatVia = sel->NewVia(point, m_doc->GetCurrentVia(), 0);
+    m_pFloatVia = sel->NewVia(point, m_doc->GetBoard().GetCurrentVia(), 0);
     StartFloating(m_pFloatVia, point);
 }
 
 void BoardInput::InputHole(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatHole) {
@@ -380,7 +380,7 @@ void BoardInput::InputHole(const CDPoint& point)
     if (m_bInputBusy)
         return;
     CHole hole(point, 0.8, true, 0.0, 0.0, 0.0);
-    const int result = hole.InputHole(m_doc, false, 0);
+    const int result = hole.InputHole(&m_doc->GetBoard(), false, 0);
     if (result == 1) {
         hole.SetPoint(point);
         m_pFloatHole = sel->NewHole(hole);
@@ -395,8 +395,8 @@ void BoardInput::InputHole(const CDPoint& point)
 
 void BoardInput::InputTerminal(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatTer) {
@@ -413,7 +413,7 @@ void BoardInput::InputTerminal(const CDPoint& point)
                 *m_pFloatTer = probe;
         } else {
             const int wiring =
-                m_doc->IsComponentSideLayer(m_doc->GetCurrentLayer()) ? 1 : m_doc->GetWireLayerCount();
+                m_doc->GetBoard().IsComponentSideLayer(m_doc->GetBoard().GetCurrentLayer()) ? 1 : m_doc->GetBoard().GetWireLayerCount();
             if (!m_port.IsOnCopper(wiring, m_pFloatTer->GetPoint()))
                 return;
             if (CTer* ter = board->NewTer(*m_pFloatTer)) {
@@ -425,7 +425,7 @@ void BoardInput::InputTerminal(const CDPoint& point)
         m_port.InvalidateBoardRect(Union(before, m_pFloatTer->GetBoundingRect()));
         return;
     }
-    CText number("1", point, m_doc->GetCurrentTurret());
+    CText number("1", point, m_doc->GetBoard().GetCurrentTurret());
     m_pFloatTer = sel->NewTer(point, number, 0);
     if (m_pFloatTer)
         m_doc->SplitEdit().IncrementCopyNames(0);
@@ -434,8 +434,8 @@ void BoardInput::InputTerminal(const CDPoint& point)
 
 void BoardInput::InputPart(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (m_bInputBusy && m_pFloatPart) {
@@ -483,7 +483,7 @@ void BoardInput::InputPart(const CDPoint& point)
 
 void BoardInput::InputArc(int flags, const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     if (!m_bInputBusy || m_nArcStep < 0) {
@@ -501,7 +501,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
     if (m_nArcStep == 1 || m_nArcStep == 3) {
         if (!HasLength(m_pFloatLine))
             return;
-        m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
+        m_pFloatLine->SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
         const CLine radius(*m_pFloatLine);
         m_pFloatArc = sel->NewArc(radius, m_nArcStep == 1);
         if (m_pFloatArc)
@@ -563,7 +563,7 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
         CloseSurface(flags);
         return;
     }
-    StartFloatingPair(arcEnd, m_doc->GetCurrentTurret());
+    StartFloatingPair(arcEnd, m_doc->GetBoard().GetCurrentTurret());
     if (ProfileInt("Line", "LineAutoLock", 0) != 0)
         m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
     m_nInputCommand = ID_INPUT_ARC;
@@ -573,12 +573,12 @@ void BoardInput::InputArc(int flags, const CDPoint& point)
 
 void BoardInput::InputSurface(int flags, const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     if (!m_bInputBusy) {
         m_nSegments = 0;
-        StartFloatingPair(point, m_doc->GetCurrentTurret());
+        StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
         m_ptFirst = point;
         if (ProfileInt("Line", "SurAutoLock", 0) != 0)
             m_nLockMode = ProfileInt("Line", "SurLockMode", 1);
@@ -600,7 +600,7 @@ void BoardInput::InputSurface(int flags, const CDPoint& point)
         m_pFloatLine2 = nullptr;
     }
     ++m_nSegments;
-    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
+    m_doc->Undo().StoreUndoItem(m_pFloatLine, m_doc->GetBoard().GetCurrentLayer(), 0, UndoKind::Added);
     const CLine fixed(*m_pFloatLine);
     m_doc->DeselectLine(fixed);
     m_pFloatLine = nullptr;
@@ -642,13 +642,13 @@ void BoardInput::ContinueChain(const CDPoint& end, int turret)
 
 void BoardInput::CloseSurface(int flags)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     sel->DeleteContents();
     m_pFloatLine = m_pFloatLine2 = nullptr;
     // The outline's segments come back from the board into the selection sheet.
     for (int i = 0; i < m_nSegments; ++i)
         m_doc->Undo().PopUndoStep(true, false);
-    sel = m_doc->GetCurrentSelectionSheet();
+    sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     m_pFloatSur = sel->NewSur(sel, true);
     if (m_pFloatSur) {
         if (CSur* outer = FindSurfaceUnder()) {
@@ -677,8 +677,8 @@ void BoardInput::CloseSurface(int flags)
 
 void BoardInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
 {
-    CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (!m_bInputBusy) {
@@ -726,8 +726,8 @@ void BoardInput::StepBackSegment()
         return;
     const CDPoint cursor = m_port.DeviceToBoard(m_port.CursorPoint());
     if (m_nCommand == ID_INPUT_CUTTER) {
-        CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-        CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
+        CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
         if (!board || !sel || m_nSegments <= 0)
             return;
         unsigned counts[TURRET_MAX + 1] = {};
@@ -751,7 +751,7 @@ void BoardInput::StepBackSegment()
     int cls = m_doc->Undo().GetLastUndoClass();
     if (cls == 5) {
         m_doc->Undo().PopUndoStep(true, true);
-        if (CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX)) {
+        if (CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
             for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
                 const POSITION here = pos;
                 sel->GetNextItem(KIND_VIA, pos);
@@ -767,7 +767,7 @@ void BoardInput::StepBackSegment()
             m_nArcStep = -1;
         }
         m_doc->Undo().PopUndoStep(true, false);
-        CSheet* sel = m_doc->GetCurrentSelectionSheet();
+        CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
         m_pFloatLine = sel ? sel->GetHeadLine() : nullptr;
         if (!m_pFloatLine) {
             m_bInputBusy = false;
@@ -789,7 +789,7 @@ void BoardInput::StepBackSegment()
             m_bSwitchBack = true;
         }
         m_doc->Undo().PopUndoStep(true, false);
-        CSheet* sel = m_doc->GetCurrentSelectionSheet();
+        CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
         m_pFloatArc = sel ? sel->GetHeadArc() : nullptr;
         if (!m_pFloatArc) {
             m_bInputBusy = false;
@@ -805,9 +805,9 @@ void BoardInput::StepBackSegment()
     if (m_nSegments > 0) {
         const int last = m_doc->Undo().GetLastUndoClass();
         if (last == 1 || last == 4)
-            m_nChainLayer = std::abs(m_doc->GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
+            m_nChainLayer = std::abs(m_doc->GetBoard().GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
     }
-    m_nLastLayer = m_doc->GetCurrentLayer();
+    m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
     m_bInputBusy = true;
     m_port.ShowStatusText(cursor);
     m_port.InvalidateAll();

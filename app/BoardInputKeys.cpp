@@ -125,7 +125,7 @@ void BoardInput::RegisterKeyCommands()
         return true;
     });
     RegisterKey('F', [this](int) {
-        CSheet* sel = m_doc ? m_doc->GetCurrentSelectionSheet() : nullptr;
+        CSheet* sel = m_doc ? m_doc->GetBoard().GetCurrentSelectionSheet() : nullptr;
         if (!sel || sel->IsEmpty() || m_bInputBusy || m_nArcStep != -1)
             return false;
         m_port.RunCommand(ID_SURFACE_CONVERT);
@@ -189,7 +189,7 @@ bool BoardInput::KeyBackspace()
 {
     if (!m_doc || m_nSegments == 0)
         return false;
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     const bool holds = sel && !sel->IsEmpty();
     if (holds && (m_nCommand == ID_INPUT_LINE || m_nCommand == ID_INPUT_SUR)) {
         for (CLine** line : {&m_pFloatLine2, &m_pFloatLine}) {
@@ -216,7 +216,7 @@ bool BoardInput::KeyBackspace()
         StepBackSegment();
         return true;
     }
-    CSheet* path = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* path = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!holds && m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
         for (CLine** line : {&m_pFloatLine2, &m_pFloatLine}) {
             if (*line) {
@@ -274,7 +274,7 @@ bool BoardInput::KeyPage(bool up, int flags)
         return false;
     if (!(flags & MK_SHIFT)) {
         const double step = 1.0 + m_port.ZoomPercent() * 0.01;
-        const double scale = m_doc->GetCoordScale();
+        const double scale = m_doc->GetBoard().GetCoordScale();
         // The zoom point is the cursor in whole logical units.
         const CDPoint at(std::trunc(m_ptCursor.x * scale) / scale, std::trunc(m_ptCursor.y * scale) / scale);
         m_port.ZoomAtBoard(at, up ? step : 1.0 / step);
@@ -311,7 +311,7 @@ bool BoardInput::KeyArrow(int key, int flags)
     if (!m_doc)
         return false;
     const bool attr = m_nCommand == ID_ATTR_MOVE;
-    const tagGRID grid = attr ? m_doc->GetGrid(m_doc->GetAttrGrid()) : m_doc->GetGrid(-1);
+    const tagGRID grid = attr ? m_doc->GetBoard().GetGrid(m_doc->GetBoard().GetAttrGrid()) : m_doc->GetBoard().GetGrid(-1);
     const bool horizontal = key == kKeyLeft || key == kKeyRight;
     double step = horizontal ? grid.xPitch : grid.yPitch;
     if (flags & MK_SHIFT)
@@ -327,7 +327,7 @@ bool BoardInput::KeyArrow(int key, int flags)
     else
         m_ptCursor.y = p.y + sign * step;
     // The cursor stays on the board.
-    const CDSize board = m_doc->GetBoardSize();
+    const CDSize board = m_doc->GetBoard().GetBoardSize();
     double& c = horizontal ? m_ptCursor.x : m_ptCursor.y;
     const double limit = horizontal ? board.cx : board.cy;
     if (c > limit || c < 0.0) {
@@ -415,13 +415,13 @@ void BoardInput::LockFloatingSegment()
     m_ptPrev = m_ptEnd;
     m_pFloatLine->SetEndPoint(m_ptEnd);
     if (m_pFloatLine->GetType() & kNamed)
-        m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+        m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
     m_port.InvalidateBoardRect(Joined(dirty, m_pFloatLine->GetBoundingRect()));
 }
 
 void BoardInput::LockArcs()
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel || sel->GetCount(ID_INPUT_ARC) == 0)
         return;
     m_nLockMode = m_nLockMode >= 2 ? 0 : m_nLockMode + 1;
@@ -474,7 +474,7 @@ bool BoardInput::KeySwitchArc(int flags)
 {
     if (!m_doc || !m_bInputBusy)
         return false;
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return false;
     m_bSwitchBack = !(flags & MK_SHIFT);
@@ -497,7 +497,7 @@ bool BoardInput::KeySwitchArc(int flags)
     }
     if (m_nCommand != ID_INPUT_ARC || m_nArcStep != 3 || !m_pFloatLine)
         return false;
-    m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
+    m_pFloatLine->SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
     CLine copy(*m_pFloatLine);
     copy.SetStartPoint(m_ptEnd);
     copy.ModifyType(kFloatCopy, 0);
@@ -518,7 +518,7 @@ bool BoardInput::KeySwitchArc(int flags)
 bool BoardInput::CutterChamfer(int commandId)
 {
     m_doc->SelectCutterTargets(1);
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     const int n = sel ? sel->GetItemCount() : 0;
     if (sel)
         sel->DeleteContents();
@@ -533,7 +533,7 @@ bool BoardInput::KeyCross()
 {
     if (!m_doc)
         return false;
-    CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
+    CSheet* path = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
     if (m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
         if (!CutterChamfer(ID_CUTTER_CHAMFER)) {
             m_doc->ToolBar().SwitchToCrossLayer();
@@ -574,7 +574,7 @@ bool BoardInput::KeyD()
         m_ptPrev = bend;
         m_pFloatLine->SetEndPoint(bend);
         if (m_pFloatLine->GetType() & kNamed)
-            m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+            m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
         m_pFloatLine2->SetStartPoint(bend);
         m_ptEnd = bend;
         dirty = Joined(dirty, Joined(m_pFloatLine->GetBoundingRect(), m_pFloatLine2->GetBoundingRect()));
@@ -612,8 +612,8 @@ bool BoardInput::KeyD()
 void BoardInput::ForSelectedLinesAndArcs(bool arcsOnly, const std::function<void(CItemBase*)>& f)
 {
     CDRect old;
-    for (const auto& entry : m_doc->GetEnableList()) {
-        CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
+    for (const auto& entry : m_doc->GetBoard().GetEnableList()) {
+        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
         if (!sheet || sheet->IsEmpty())
             continue;
         old = Joined(old, sheet->GetBoundingRect());
@@ -638,14 +638,14 @@ bool BoardInput::KeyG(int flags)
 {
     if (!m_doc)
         return false;
-    CSheet* vias = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* vias = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if ((flags & (MK_SHIFT | MK_CONTROL)) && vias && vias->GetCount(ID_INPUT_VIA) > 0) {
         // The plane layer nearest the bottom (Shift) or the top (Ctrl) of the wiring list.
-        const int count = m_doc->GetWireLayerCount();
+        const int count = m_doc->GetBoard().GetWireLayerCount();
         int found = 0;
         for (int i = 1; i <= count && found == 0; ++i) {
             const int pos = (flags & MK_SHIFT) ? count + 1 - i : i;
-            CSheet* sheet = m_doc->GetBoardSheet(m_doc->GetWireLayer(pos));
+            CSheet* sheet = m_doc->GetBoard().GetBoardSheet(m_doc->GetBoard().GetWireLayer(pos));
             if (sheet && (sheet->GetType() & kNegativeLayer))
                 found = pos;
         }
@@ -675,7 +675,7 @@ bool BoardInput::KeyJ()
     CItemBase* hit = HitTest(point, layer, 0, false);
     if (!hit)
         return true;
-    CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
+    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
     if (!board)
         return true;
     if (hit->GetKind() == KIND_VIA) {
@@ -689,7 +689,7 @@ bool BoardInput::KeyJ()
         m_port.InvalidateBoardRect(rect);
     } else if (m_doc->CanPlaceVia(point, true)) {
         m_pFloatVia =
-            board->NewVia(point, m_doc->GetCurrentVia(), static_cast<int>(m_doc->GetViaLayerMask()));
+            board->NewVia(point, m_doc->GetBoard().GetCurrentVia(), static_cast<int>(m_doc->GetBoard().GetViaLayerMask()));
         if (m_pFloatVia) {
             m_doc->Undo().StoreUndoForItem(m_pFloatVia, UndoKind::Added);
             m_port.InvalidateBoardRect(m_pFloatVia->GetBoundingRect());
@@ -710,14 +710,14 @@ bool BoardInput::KeyO()
         SendViewCommand(ID_CUTTER_OFFSET);
         return true;
     }
-    CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* viaParts = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (m_doc->CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(ID_INPUT_PART) != 1)
         return false;
     CPart* part = viaParts->GetHeadPart();
     m_pFloatPart = part;
     if (!part || (part->GetType() & 0x80))
         return true;
-    const int layer = m_doc->PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);
+    const int layer = m_doc->GetBoard().PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);
     // GetNextOrg moves the part's origin to the next point: read the origin first.
     const CDPoint origin = part->GetOrg();
     const CDPoint next = part->GetNextOrg(layer);
@@ -733,8 +733,8 @@ bool BoardInput::KeyW()
 {
     if (!m_doc)
         return false;
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
-    CSheet* board = m_doc->GetCurrentBoardSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
     if (!sel || !board || sel->IsEmpty() || m_bInputBusy || m_nArcStep != -1 ||
         sel->GetCount(ID_INPUT_SUR) != sel->GetItemCount())
         return false;
@@ -807,7 +807,7 @@ bool BoardInput::KeyFlipRotate(int key)
     if (!m_doc)
         return false;
     if (key == 'R' && m_nCommand == ID_INPUT_CUTTER) {
-        CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
+        CSheet* path = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
         if (path && path->GetCount(ID_INPUT_LINE) > 0 && CutterChamfer(ID_CUTTER_FILLET))
             return true;
     }
@@ -826,14 +826,14 @@ bool BoardInput::KeyTextOrigin(int key)
         return false;
     const CDRect old = SelectionBounds();
     const int also = m_nCommand == ID_ATTR_MOVE ? 1 : 0;
-    for (const auto& entry : m_doc->GetDisplayList()) {
-        CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
-        if (sheet && !sheet->IsEmpty() && sheet != m_doc->GetSelectionSheet(LAYER_MAX)) {
+    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
+        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
+        if (sheet && !sheet->IsEmpty() && sheet != m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
             sheet->ChangeTextOrg(key, also);
             sheet->InvalidateIndex();
         }
     }
-    if (CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX)) {
+    if (CSheet* viaParts = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
         viaParts->ChangeTextOrg(key, also);
         viaParts->InvalidateIndex();
     }
@@ -847,7 +847,7 @@ bool BoardInput::KeyDimension(int flags)
 {
     if (!m_doc)
         return false;
-    const tagDIMS style = m_doc->GetDimensionStyle();
+    const tagDIMS style = m_doc->GetBoard().GetDimensionStyle();
     const bool shift = (flags & MK_SHIFT) != 0;
     auto toggle = [&style, shift](CItemBase* item) {
         if (item->GetKind() == KIND_LINE) {
@@ -895,7 +895,7 @@ bool BoardInput::KeyArrowHeads(int which, int flags)
 {
     if (!m_doc)
         return false;
-    const tagDIMS style = m_doc->GetDimensionStyle();
+    const tagDIMS style = m_doc->GetBoard().GetDimensionStyle();
     const bool dot = (flags & MK_SHIFT) != 0;
     auto set = [&style, which, dot](CItemBase* item) {
         if (item->GetKind() == KIND_LINE)

@@ -43,19 +43,19 @@ int CVELTAView::LineDivision() const
 
 void CVELTAView::ZoomAtBoard(const CDPoint& point, double factor)
 {
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     ZoomAt(CPoint(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale)), factor, true);
 }
 
 bool CVELTAView::MoveCursorToBoard(const CDPoint& point)
 {
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     return MoveCursorToPoint(CPoint(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale)));
 }
 
 void CVELTAView::ScrollByBoard(double dx, double dy)
 {
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     ScrollByLogical(static_cast<int>(dx * scale), static_cast<int>(dy * scale), false);
 }
 

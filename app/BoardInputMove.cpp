@@ -175,7 +175,7 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
         return;
     case ID_ATTR_MOVE:
         if (m_bInputBusy &&
-            snapped.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale()) &&
+            snapped.IntPoint(m_doc->GetBoard().GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale()) &&
             m_doc->CountItems(SheetSet::Selection, 0) > 0) {
             m_port.InvalidateBoardRect(SelectionBounds());
             const CDSize d = snapped - m_ptCentre;
@@ -261,7 +261,7 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
 {
     if (m_doc->IsSelectionEmpty())
         return;
-    if (point.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale())) {
+    if (point.IntPoint(m_doc->GetBoard().GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale())) {
         const CDSize dd = point - m_ptCentre;
         const CDPoint d(dd.cx, dd.cy);
         if (m_bTrackRect == 0) {
@@ -281,8 +281,8 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
     // Arcs with one end selected follow the exact cursor.
     if (exact == m_ptEnd || m_doc->CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return;
-    for (const auto& entry : m_doc->GetDisplayList()) {
-        CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
+    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
+        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_ARC); pos;) {
@@ -310,7 +310,7 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
 void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& unsnapped)
 {
     const bool changed =
-        point.IntPoint(m_doc->GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetCoordScale());
+        point.IntPoint(m_doc->GetBoard().GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale());
     switch (m_nCommand) {
     case ID_INPUT_LINE:
     case ID_INPUT_SUR: {
@@ -327,7 +327,7 @@ void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& un
         }
         m_pFloatLine->SetEndPoint(corner);
         if (m_nCommand == ID_INPUT_LINE && (m_pFloatLine->GetType() & 0x1000))
-            m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+            m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
         dirty = Union(dirty, m_pFloatLine->GetBoundingRect());
         if (m_pFloatLine2)
             dirty = Union(dirty, m_pFloatLine2->GetBoundingRect());
@@ -565,7 +565,7 @@ void BoardInput::ShowPopupAt(CPoint point, int /*flags*/)
     if (m_doc->IsSelectionEmpty()) {
         choice.menuId = 150;
         choice.checked = m_nCommand;
-        CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
+        CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
         choice.cutterSubmenu =
             m_nCommand == ID_INPUT_CUTTER && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
     } else {
@@ -596,7 +596,7 @@ void BoardInput::OnMButtonUp(int flags, CPoint point)
     m_nButtonState = 0;
     if (state != MK_MBUTTON || (flags != 0 && flags != MK_SHIFT) || !m_doc)
         return;
-    CSheet* work = m_doc->GetCurrentSelectionSheet();
+    CSheet* work = m_doc->GetBoard().GetCurrentSelectionSheet();
     const bool floating = m_bInputBusy && work && !work->IsEmpty();
     const bool midLock = platform::GetProfile().GetInt("Line", "MidLineLock", 0) != 0;
     if (floating) {

@@ -389,13 +389,13 @@ int CVELTAView::ExecPopup(QMenu& menu, const QPoint& global)
 CDPoint CVELTAView::DeviceToBoard(CPoint device) const
 {
     const QPointF logical = DeviceToLogical(QPointF(device.x, device.y));
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     return CDPoint(logical.x() / scale, logical.y() / scale);
 }
 
 CPoint CVELTAView::BoardToDevice(const CDPoint& board) const
 {
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     const QPointF p = LogicalToDevice().map(QPointF(board.x * scale, board.y * scale));
     return CPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
 }
@@ -408,7 +408,7 @@ CRect CVELTAView::ClientRect() const
 CDRect CVELTAView::VisibleBoardRect() const
 {
     const QRectF visible = VisibleLogical().normalized();
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     return CDRect(visible.left() / scale, visible.top() / scale, visible.right() / scale,
                   visible.bottom() / scale);
 }

@@ -98,8 +98,8 @@ CVELTAView::~CVELTAView() = default;
 void CVELTAView::OnInitialUpdate()
 {
     if (document_) {
-        const CDSize size = document_->GetBoardSize();
-        const int scale = document_->GetCoordScale();
+        const CDSize size = document_->GetBoard().GetBoardSize();
+        const int scale = document_->GetBoard().GetCoordScale();
         SetZoomSizes(TruncInt(size.cx * scale), TruncInt(size.cy * scale), 10, 10);
         ZoomToStoredView();
         // The board's net file is looked at every ten seconds.
@@ -115,7 +115,7 @@ void CVELTAView::ZoomToStoredView()
         return;
     CDRect stored = document_->GetViewRect();
     stored.NormalizeRect();
-    const CDSize board = document_->GetBoardSize();
+    const CDSize board = document_->GetBoard().GetBoardSize();
     const bool onBoard =
         stored.right > 0.0 && stored.bottom > 0.0 && stored.left < board.cx && stored.top < board.cy;
     // An empty or off-board stored view shows the whole board.
@@ -123,7 +123,7 @@ void CVELTAView::ZoomToStoredView()
         FitToWindow();
         return;
     }
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     ZoomRect(TruncInt(stored.left * scale), TruncInt(stored.top * scale), TruncInt(stored.right * scale),
              TruncInt(stored.bottom * scale));
 }
@@ -133,7 +133,7 @@ void CVELTAView::StoreVisibleRect()
     if (!document_)
         return;
     const QRectF visible = VisibleLogical();
-    const double scale = document_->GetCoordScale();
+    const double scale = document_->GetBoard().GetCoordScale();
     document_->SetViewRect(CDRect(visible.left() / scale, visible.top() / scale, visible.right() / scale,
                                   visible.bottom() / scale));
 }
@@ -146,14 +146,14 @@ void CVELTAView::UpdateTrapDistance()
     const double s = State().Scale();
     if (!(s > 0.0))
         return;
-    document_->SetHitTolerance(pixels / s / document_->GetCoordScale());
+    document_->SetHitTolerance(pixels / s / document_->GetBoard().GetCoordScale());
 }
 
 void CVELTAView::InvalidateBoardRect(const CDRect& rect)
 {
     if (!document_)
         return;
-    const double scale = document_->GetCoordScale();
+    const double scale = document_->GetBoard().GetCoordScale();
     const QTransform t = LogicalToDevice();
     const QRectF device = t.mapRect(
         QRectF(QPointF(rect.left * scale, rect.top * scale), QPointF(rect.right * scale, rect.bottom * scale))
@@ -185,7 +185,7 @@ void CVELTAView::WholeViewToggle(Qt::KeyboardModifiers modifiers, bool pageDownH
         m_rcViews[0] = document_->GetViewRect();
         return;
     }
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     if (m_rcViews[0].IsRectNull()) {
         WholeView();
         StoreVisibleRect();
@@ -237,13 +237,13 @@ void CVELTAView::ShowRange(int slot)
     if (!document_)
         return;
     const CDRect range = m_rcViews[static_cast<std::size_t>(slot)];
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     if (range.IsRectNull() && !HasScrollBar(false) && !HasScrollBar(true)) {
         // Nothing stored and nothing to scroll to: the view stays.
     } else if (range.IsRectNull()) {
         // Nothing stored yet: centre on the user origin (display 1) or the board's far corner.
-        const CDPoint at = slot == 1 ? document_->GetUserOrigin()
-                                     : CDPoint(document_->GetBoardSize().cx, document_->GetBoardSize().cy);
+        const CDPoint at = slot == 1 ? document_->GetBoard().GetUserOrigin()
+                                     : CDPoint(document_->GetBoard().GetBoardSize().cx, document_->GetBoard().GetBoardSize().cy);
         ZoomAt(CPoint(TruncInt(at.x * scale), TruncInt(at.y * scale)), 1.0, false);
         StoreVisibleRect();
     } else if (document_->GetViewRect() == range) {
@@ -438,7 +438,7 @@ std::vector<int> CVELTAView::DisplayedLayersBottomUp() const
     std::vector<int> layers;
     if (!document_)
         return layers;
-    const auto& list = document_->GetDisplayList();
+    const auto& list = document_->GetBoard().GetDisplayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         layers.push_back(it->second);
     return layers;
@@ -456,7 +456,7 @@ void CVELTAView::DrawBoard(platform::QPainterDrawContext& dc)
 {
     if (!document_)
         return;
-    dc.SetCoordScale(document_->GetCoordScale());
+    dc.SetCoordScale(document_->GetBoard().GetCoordScale());
     dc.SetBkMode(TRANSPARENT);
     DrawOutlines(dc);
     if (const CRect clip = dc.GetClipBox(); clip.left != clip.right && clip.top != clip.bottom) {
@@ -464,7 +464,7 @@ void CVELTAView::DrawBoard(platform::QPainterDrawContext& dc)
         DrawLayers(dc, true);
         DrawCutterLines(dc);
         if (m_input->m_bShowNets) {
-            for (const auto& net : document_->GetNets())
+            for (const auto& net : document_->GetBoard().GetNets())
                 net->DrawNet(&dc);
         }
     }
@@ -509,15 +509,15 @@ void CVELTAView::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet
 void CVELTAView::DrawLayers(platform::DrawContext& dc, bool selection)
 {
     CSheet* viaParts =
-        selection ? document_->GetSelectionSheet(LAYER_MAX) : document_->GetBoardSheet(LAYER_MAX);
+        selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX) : document_->GetBoard().GetBoardSheet(LAYER_MAX);
     for (int layer : DisplayedLayersBottomUp()) {
-        CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
+        CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer) : document_->GetBoard().GetBoardSheet(layer);
         if (!sheet)
             continue;
         sheet->DrawSheet(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             // The parts on a layer take the layer's colour, and white when selected.
-            CSheet* boardSheet = document_->GetBoardSheet(layer);
+            CSheet* boardSheet = document_->GetBoard().GetBoardSheet(layer);
             DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
                         selection ? kWhite : boardSheet->GetColor(dc), 1);
         }
@@ -527,7 +527,7 @@ void CVELTAView::DrawLayers(platform::DrawContext& dc, bool selection)
 void CVELTAView::DrawCutterLines(platform::DrawContext& dc)
 {
     const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
-    for (CSheet* sheet : {document_->GetBoardSheet(LAYER_MAX), document_->GetSelectionSheet(LAYER_MAX)}) {
+    for (CSheet* sheet : {document_->GetBoard().GetBoardSheet(LAYER_MAX), document_->GetBoard().GetSelectionSheet(LAYER_MAX)}) {
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;)
@@ -579,24 +579,24 @@ void CVELTAView::DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID& 
 
 void CVELTAView::DrawGrid(platform::QPainterDrawContext& dc)
 {
-    if (!document_->IsGridShown())
+    if (!document_->GetBoard().IsGridShown())
         return;
     const tagGRID grid = document_->GetGridPhase(-1);
-    const double scale = document_->GetCoordScale();
+    const double scale = document_->GetBoard().GetCoordScale();
     const auto& map = dc.GetMapping();
     const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));
     // A pitch of no whole pixel shows neither dots nor the origin.
     if (TruncInt(grid.xPitch * scale * s) == 0 || TruncInt(grid.yPitch * scale * s) == 0)
         return;
     // The visible part of the board.
-    const CDSize board = document_->GetBoardSize();
+    const CDSize board = document_->GetBoard().GetBoardSize();
     const CRect clip = dc.GetClipBox();
     const QRectF visible =
         QRectF(QPointF(clip.left, clip.top), QPointF(clip.right, clip.bottom)).normalized();
     const QRectF area = visible.intersected(QRectF(0.0, 0.0, board.cx * scale, board.cy * scale));
     DrawGridDots(dc, grid, scale, area, Qt::white, kMinGridPixels, false);
     // The user origin: a small circle with a red centre pixel.
-    const CDPoint origin = document_->GetUserOrigin();
+    const CDPoint origin = document_->GetBoard().GetUserOrigin();
     const CPoint o(TruncInt(origin.x * scale), TruncInt(origin.y * scale));
     const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
     const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
@@ -619,22 +619,22 @@ void CVELTAView::DrawSelectionXor(platform::DrawContext& dc, int mode)
     const std::vector<int> layers = DisplayedLayersBottomUp();
     if (mode == 10) {
         if (!layers.empty()) {
-            if (CSheet* sheet = document_->GetSelectionSheet(layers.back()))
+            if (CSheet* sheet = document_->GetBoard().GetSelectionSheet(layers.back()))
                 sheet->DrawSheet(&dc);
         }
-        if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
+        if (CSheet* viaParts = document_->GetBoard().GetSelectionSheet(LAYER_MAX))
             viaParts->DrawSheet(&dc);
     } else if (mode != 0) {
         for (int layer : layers) {
-            if (CSheet* sheet = document_->GetSelectionSheet(layer))
+            if (CSheet* sheet = document_->GetBoard().GetSelectionSheet(layer))
                 sheet->DrawSheet(&dc);
         }
-        if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
+        if (CSheet* viaParts = document_->GetBoard().GetSelectionSheet(LAYER_MAX))
             viaParts->DrawSheet(&dc);
     } else {
-        CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
         for (int layer : layers) {
-            CSheet* sheet = document_->GetBoardSheet(layer);
+            CSheet* sheet = document_->GetBoard().GetBoardSheet(layer);
             if (!sheet || !sheet->GetLayer().display)
                 continue;
             sheet->DrawSheet(&dc);
@@ -667,9 +667,9 @@ bool CVELTAView::IsSamePad(const CDPoint& a, const CDPoint& b, bool same)
 {
     if (!document_ || a == b)
         return false;
-    const int layer = document_->GetCurrentLayer();
-    CSheet* sheet = document_->GetBoardSheet(layer);
-    CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+    const int layer = document_->GetBoard().GetCurrentLayer();
+    CSheet* sheet = document_->GetBoard().GetBoardSheet(layer);
+    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
     if (!sheet || !viaParts)
         return false;
     const int wiring = sheet->GetWLayer();
@@ -694,11 +694,11 @@ bool CVELTAView::IsOnCopper(int wiringIndex, const CDPoint& p)
 {
     if (!document_)
         return false;
-    const std::vector<std::uint8_t>& wires = document_->GetWireLayerList();
+    const std::vector<std::uint8_t>& wires = document_->GetBoard().GetWireLayerList();
     if (wiringIndex < 1 || wiringIndex > static_cast<int>(wires.size()))
         return false;
-    CSheet* sheet = document_->GetBoardSheet(wires[static_cast<std::size_t>(wiringIndex - 1)]);
-    CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+    CSheet* sheet = document_->GetBoard().GetBoardSheet(wires[static_cast<std::size_t>(wiringIndex - 1)]);
+    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
     if (!sheet)
         return false;
     if (viaParts) {
@@ -769,7 +769,7 @@ void CVELTAView::ToggleSelectionXor(int mode)
 {
     ToggleXor(QStringLiteral("selection %1").arg(mode), [this, mode](platform::DrawContext& dc) {
         if (document_)
-            dc.SetCoordScale(document_->GetCoordScale());
+            dc.SetCoordScale(document_->GetBoard().GetCoordScale());
         DrawSelectionXor(dc, mode);
     });
 }
@@ -780,7 +780,7 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
 {
     if (!m_frame || !m_frame->IsStatusBarVisible() || !document_)
         return;
-    const CDPoint origin = document_->GetUserOrigin();
+    const CDPoint origin = document_->GetBoard().GetUserOrigin();
     const double x = cursor.x - origin.x;
     const double y = cursor.y - origin.y;
     const double sx = m_input->m_ptCentre.x - origin.x;
@@ -801,10 +801,10 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
         text = ViewStatusText::ArcEndText(sx, sy, x, y, m_bRelative != 0);
         prompt = QStringLiteral("終点をクリック Shift:強制円入力、D:方向 L:ステップ角度 ");
     } else {
-        CSheet* board = document_->GetBoardSheet(LAYER_MAX);
-        CSheet* selection = document_->GetSelectionSheet(LAYER_MAX);
+        CSheet* board = document_->GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* selection = document_->GetBoard().GetSelectionSheet(LAYER_MAX);
         text = ViewStatusText::DefaultText(
-            document_->GetCurrentLayer(), document_->GetCurrentTurret(), document_->GetCurrentVia(), x, y,
+            document_->GetBoard().GetCurrentLayer(), document_->GetBoard().GetCurrentTurret(), document_->GetBoard().GetCurrentVia(), x, y,
             static_cast<unsigned>(m_input->m_nCommand), m_input->m_bInputBusy ? 1 : 0, 0,
             board ? board->GetItemCount() : 0, selection ? selection->GetItemCount() : 0,
             document_->Cutter().GetSelectionLength());

@@ -66,10 +66,10 @@ QImage CVELTAView::MakeBitmap(int id)
 
 CRect CVELTAView::MetafileRect(bool shift) const
 {
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     CRect rect;
     if (document_->IsSelectionEmpty() || shift) {
-        const CDSize size = document_->GetBoardSize();
+        const CDSize size = document_->GetBoard().GetBoardSize();
         rect = CDRect(0.0, 0.0, size.cx, size.cy).IntRect(scale);
     } else {
         rect = document_->GetItemsRect(SheetSet::Selection).IntRect(scale);
@@ -83,7 +83,7 @@ QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
     if (!document_)
         return bytes;
     const CRect rect = MetafileRect(shift);
-    const int scale = std::max(1, document_->GetCoordScale());
+    const int scale = std::max(1, document_->GetBoard().GetCoordScale());
     const int width = std::abs(rect.right - rect.left);
     const int height = std::abs(rect.bottom - rect.top);
     // The picture keeps the board's real size: logical units become hundredths of a millimetre.
@@ -116,11 +116,11 @@ QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
         const int previousBk = dc.SetBkMode(TRANSPARENT);
         const bool selection = !document_->IsSelectionEmpty();
         CSheet* viaParts =
-            selection ? document_->GetSelectionSheet(LAYER_MAX) : document_->GetBoardSheet(LAYER_MAX);
-        const auto& list = document_->GetDisplayList();
+            selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX) : document_->GetBoard().GetBoardSheet(LAYER_MAX);
+        const auto& list = document_->GetBoard().GetDisplayList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             const int layer = it->second;
-            CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
+            CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer) : document_->GetBoard().GetBoardSheet(layer);
             if (!sheet)
                 continue;
             sheet->DrawSheet(&dc);

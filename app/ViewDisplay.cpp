@@ -37,13 +37,13 @@ void CVELTAView::OnModify()
     CVELTADoc& doc = *document_;
     BoardInput& in = *m_input;
     in.m_rcSelection = doc.GetItemsRect(SheetSet::Selection);
-    CSheet* viaParts = doc.GetSelectionSheet(LAYER_MAX);
+    CSheet* viaParts = doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     CSheet* edited = nullptr;
     if (viaParts && !viaParts->IsEmpty()) {
         edited = viaParts;
     } else {
-        for (const auto& entry : doc.GetDisplayList()) {
-            CSheet* sheet = doc.GetSelectionSheet(entry.second);
+        for (const auto& entry : doc.GetBoard().GetDisplayList()) {
+            CSheet* sheet = doc.GetBoard().GetSelectionSheet(entry.second);
             if (sheet && !sheet->IsEmpty()) {
                 edited = sheet;
                 break;
@@ -76,8 +76,8 @@ void CVELTAView::OnSurfaceConvert()
 {
     CVELTADoc& doc = *document_;
     doc.MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
-    CSheet* selection = doc.GetCurrentSelectionSheet();
-    CSheet* board = doc.GetCurrentBoardSheet();
+    CSheet* selection = doc.GetBoard().GetCurrentSelectionSheet();
+    CSheet* board = doc.GetBoard().GetCurrentBoardSheet();
     if (!selection || !board)
         return;
     if (selection->GetCount(ID_INPUT_SUR) > 0) {
@@ -116,7 +116,7 @@ void CVELTAView::OnCloseCutterPath()
 {
     BoardInput& in = *m_input;
     // The cutter path lives on the board's via and part sheet.
-    if (CSheet* path = document_->GetBoardSheet(LAYER_MAX))
+    if (CSheet* path = document_->GetBoard().GetBoardSheet(LAYER_MAX))
         path->NewLine(in.m_ptCentre, in.m_ptFirst, 0, 0);
     in.EndCommand();
     InvalidateAll();
@@ -141,7 +141,7 @@ void CVELTAView::SnapCursorAfterRange()
         return;
     const CDPoint snapped = document_->SnapToGrid(DeviceToBoard(cursor), false);
     m_input->m_ptCursor = snapped;
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     MoveCursorToPoint(
         CPoint(platform::TruncateToInt32(snapped.x * scale), platform::TruncateToInt32(snapped.y * scale)));
     ShowStatusText(snapped);
@@ -167,13 +167,13 @@ void CVELTAView::MoveInputToCurrentLayer()
     // The floating items' layer is the layer of the selection sheet that holds them.
     int from = -1;
     for (int layer = 0; layer < LAYER_MAX && from < 0; ++layer)
-        if (first->GetSheet() == document_->GetSelectionSheet(layer))
+        if (first->GetSheet() == document_->GetBoard().GetSelectionSheet(layer))
             from = layer;
-    const int current = document_->GetCurrentLayer();
-    CSheet* target = document_->GetCurrentSelectionSheet();
+    const int current = document_->GetBoard().GetCurrentLayer();
+    CSheet* target = document_->GetBoard().GetCurrentSelectionSheet();
     if (from < 0 || from == current || !target)
         return;
-    CSheet* source = document_->GetSelectionSheet(from);
+    CSheet* source = document_->GetBoard().GetSelectionSheet(from);
     CDRect dirty;
     auto move = [&](auto*& item) {
         if (!item)

@@ -151,7 +151,7 @@ void CVELTAView::OnEditPaste(bool shift, bool fromShiftInsert)
     }
     // The pasted items hang on the cursor: it goes to their snapped centre.
     const CDPoint centre = m_input->m_ptCentre;
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     MoveCursorToPoint(
         CPoint(platform::TruncateToInt32(centre.x * scale), platform::TruncateToInt32(centre.y * scale)));
     m_input->m_ptCursor = centre;
@@ -170,7 +170,7 @@ void CVELTAView::OnNumericMove()
         return;
     PointInDialogData data;
     data.copy = m_input->m_nCommand == BoardInput::kCopying;
-    data.grid = document_->GetGrid(-1);
+    data.grid = document_->GetBoard().GetGrid(-1);
     data.hasGrid = true;
     if (!dialogs->RunPointInDialog(data))
         return;

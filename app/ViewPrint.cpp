@@ -98,7 +98,7 @@ bool CVELTAView::PrintDirect()
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    const tagPRINTSET& settings = document_->GetPrintValues();
+    const tagPRINTSET& settings = document_->GetBoard().GetPrintValues();
     printer.setPageOrientation(settings.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (const std::optional<QPageSize> size = PageSizeOf(settings.paperCode))
         printer.setPageSize(*size);
@@ -145,8 +145,8 @@ bool CVELTAView::PrintTo(QPrinter& printer)
         platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Printing);
         dc.SetMapMode(MM_HIMETRIC);
         // The board is scaled about the user origin and moved by the print offset.
-        const tagPRINTSET& print = document_->GetPrintValues();
-        const CDPoint origin = document_->GetUserOrigin();
+        const tagPRINTSET& print = document_->GetBoard().GetPrintValues();
+        const CDPoint origin = document_->GetBoard().GetUserOrigin();
         int X = static_cast<int>(origin.x * (print.scale - 1.0) * 100.0) - print.a[0] * 100;
         const int Y = static_cast<int>(origin.y * (print.scale - 1.0) * 100.0) - print.a[1] * 100;
         // The painter's origin is the printable area's corner; the physical offsets are the page
@@ -172,18 +172,18 @@ bool CVELTAView::PrintTo(QPrinter& printer)
 void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& pageLayers)
 {
     m_bPrinting = 1;
-    const tagPRINTSET& print = document_->GetPrintValues();
+    const tagPRINTSET& print = document_->GetBoard().GetPrintValues();
     dc.SetCoordScale(static_cast<int>(print.scale * 100.0));
     const int previousBk = dc.SetBkMode(TRANSPARENT);
-    const int grey = document_->GetGreyLevel();
-    CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+    const int grey = document_->GetBoard().GetGreyLevel();
+    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
     document_->MirrorPrintSheet(viaParts);
 
     std::vector<int> layers = pageLayers;
     if (layers.empty()) {
-        const auto& list = document_->GetDisplayList();
+        const auto& list = document_->GetBoard().GetDisplayList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (document_->GetLayer(it->second).display)
+            if (document_->GetBoard().GetLayer(it->second).display)
                 layers.push_back(it->second);
         }
     }
@@ -191,9 +191,9 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
     for (int layer : layers) {
         if (layer < 0 || layer >= LAYER_MAX)
             continue;
-        CSheet* source = document_->GetBoardSheet(layer);
+        CSheet* source = document_->GetBoard().GetBoardSheet(layer);
         // A copy is mirrored and drawn with the layer record printing asks for.
-        CSheet copy(source->GetWLayer(), source->GetType(), source->GetLayerNo(), document_);
+        CSheet copy(source->GetWLayer(), source->GetType(), source->GetLayerNo(), &document_->GetBoard());
         for (int kind = 1; kind <= kLastKind; kind <<= 1) {
             for (POSITION pos = source->GetFirstItemPos(kind); pos;)
                 copy.StoreCopy(*source->GetNextItem(kind, pos));
@@ -207,13 +207,13 @@ void CVELTAView::DrawPrinted(platform::QPainterDrawContext& dc, const std::vecto
         copy.DrawSheet(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             COLORREF colour = RGB(0, 0, 0);
-            if (document_->IsGreyPrint())
+            if (document_->GetBoard().IsGreyPrint())
                 colour = (record.color & 0xFFFFFF) == kWhite ? RGB(grey, grey, grey) : record.color;
             DrawPartsOn(dc, *viaParts, copy, record, colour, 1);
         }
     }
     if (m_input->m_bShowNets) {
-        for (const auto& net : document_->GetNets())
+        for (const auto& net : document_->GetBoard().GetNets())
             net->DrawNet(&dc);
     }
     document_->MirrorPrintSheet(viaParts);

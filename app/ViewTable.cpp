@@ -5,6 +5,7 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/tables/TableCommands.h"
 #include "document/cutter/CutterEdit.h"
 
 bool CVELTAView::OnTableDisplayCommand(int id)
@@ -79,7 +80,7 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
                       doc->CountItems(SheetSet::Selection, 0);
         return true;
     case ID_SURFACE_CONVERT: {
-        const CSheet* selection = doc ? doc->GetCurrentSelectionSheet() : nullptr;
+        const CSheet* selection = doc ? doc->GetBoard().GetCurrentSelectionSheet() : nullptr;
         enabled = selection && !selection->IsEmpty() && !IsFloating() && input.m_nArcStep == -1;
         return true;
     }
@@ -108,25 +109,25 @@ bool CVELTAView::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checke
 
 void CVELTAView::OnTurretSettings()
 {
-    if (document_->OnTurretTable())
+    if (document_->TableEdit().OnTurretTable())
         InvalidateAll();
 }
 
 void CVELTAView::OnViaSettings()
 {
-    if (document_->OnViaTable())
+    if (document_->TableEdit().OnViaTable())
         InvalidateAll();
 }
 
 void CVELTAView::OnLayerSettings()
 {
-    if (document_->OnLayerTable())
+    if (document_->TableEdit().OnLayerTable())
         InvalidateAll();
 }
 
 void CVELTAView::OnLayerMove()
 {
-    if (!document_->OnLayerMove())
+    if (!document_->TableEdit().OnLayerMove())
         return;
     RestoreInputCommand();
     InvalidateAll();

@@ -34,8 +34,8 @@ void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object
         }
         return;
     case UpdateHint::ResizeBoard: {
-        const CDSize size = document_->GetBoardSize();
-        const int scale = document_->GetCoordScale();
+        const CDSize size = document_->GetBoard().GetBoardSize();
+        const int scale = document_->GetBoard().GetCoordScale();
         SetZoomSizes(platform::TruncateToInt32(size.cx * scale), platform::TruncateToInt32(size.cy * scale),
                      10, 10);
         StoreVisibleRect();
@@ -57,7 +57,7 @@ void CVELTAView::OnActivateView(bool activate)
     m_input->m_bNetTimer = false;
     if (!activate || !document_)
         return;
-    document_->BuildLayerLists();
+    document_->GetBoard().BuildLayerLists();
     document_->ToolBar().FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
     if (m_input->m_bShowNets) {
         InvalidateBoardRect(document_->Nets().GetRubberRect());

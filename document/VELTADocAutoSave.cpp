@@ -124,7 +124,7 @@ bool CVELTADoc::AutoSave()
             return false;
         oldStatus = true;
         if (old.creation != 0 && !copy)
-            m_fileTimes[2] = old.creation;
+            GetBoard().FileTimes()[2] = old.creation;
     }
 
     // The settings file is named in the board file, once.
@@ -134,7 +134,7 @@ bool CVELTADoc::AutoSave()
             named = true;
     if (!named) {
         CText property;
-        property.SetPropaty("BPF", ToCp932(m_settingFile.GetPath()));
+        property.SetPropaty("BPF", ToCp932(GetBoard().GetSettingFile().GetPath()));
         m_textProperties.insert(m_textProperties.begin(), property.GetName());
     }
 

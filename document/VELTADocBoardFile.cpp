@@ -59,18 +59,18 @@ void CVELTADoc::WriteBoardFile(CArchive& ar)
     for (const std::string& name : m_textProperties)
         ar << name;
 
-    ar << kTagOrigin << m_userOrigin.x << m_userOrigin.y;
-    ar << kTagSize << m_boardSize.cx << m_boardSize.cy;
+    ar << kTagOrigin << GetBoard().Values().userOrigin.x << GetBoard().Values().userOrigin.y;
+    ar << kTagSize << GetBoard().Values().boardSize.cx << GetBoard().Values().boardSize.cy;
     // The board area the first view shows, unless its frame is minimised.
     if (m_pHost)
         m_pHost->StoreVisibleRect(m_viewRect);
     ar << kTagViewRect << m_viewRect.left << m_viewRect.top << m_viewRect.right << m_viewRect.bottom;
 
-    for (CSheet& sheet : m_boardSheets) {
+    for (CSheet& sheet : GetBoard().BoardSheets()) {
         sheet.CalcBoundingRect();
         sheet.DataWrite(ar, version);
     }
-    m_viaPartSheet.DataWrite(ar, version);
+    GetBoard().ViaPartSheet().DataWrite(ar, version);
     ar << std::uint32_t{0};
 }
 
@@ -99,12 +99,12 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
         ar >> name;
     }
 
-    if (m_settingFile.GetPath().empty())
-        m_settingFile.SetPath(ar.GetPath().parent_path() / "velta.bpf");
+    if (GetBoard().GetSettingFile().GetPath().empty())
+        GetBoard().GetSettingFile().SetPath(ar.GetPath().parent_path() / "velta.bpf");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(m_settingFile.GetPath(), ec)) {
+    if (!std::filesystem::is_regular_file(GetBoard().GetSettingFile().GetPath(), ec)) {
         AfxMessageBox(_J("基板設計ファイルが見つかりません。"));
-        m_settingFile.SetPath(GetProgramFolder() / "velta.bpf");
+        GetBoard().GetSettingFile().SetPath(GetProgramFolder() / "velta.bpf");
         return false;
     }
 
@@ -122,7 +122,7 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
             break;
         }
     }
-    const double width = m_boardSize.cx, height = m_boardSize.cy;
+    const double width = GetBoard().Values().boardSize.cx, height = GetBoard().Values().boardSize.cy;
     const bool finite = std::isfinite(m_viewRect.left) && std::isfinite(m_viewRect.top) &&
                         std::isfinite(m_viewRect.right) && std::isfinite(m_viewRect.bottom);
     if (!finite || m_viewRect.left > width || m_viewRect.right > width || m_viewRect.top > height ||
@@ -130,7 +130,7 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
         m_viewRect = CDRect(0.0, 0.0, width, height);
 
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
+        CSheet& sheet = GetBoard().BoardSheets()[static_cast<std::size_t>(layer)];
         if (!sheet.DataRead(ar, version))
             ReportMisplacedRecord(ar, layer);
         sheet.CleanNullItem();
@@ -138,36 +138,36 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
 
     // The terminal links of the via and part sheet are collected while it is read.
     ar.SideBuffer().clear();
-    if (!m_viaPartSheet.DataRead(ar, version))
+    if (!GetBoard().ViaPartSheet().DataRead(ar, version))
         ReportMisplacedRecord(ar, LAYER_MAX);
-    m_viaPartSheet.CleanNullItem();
-    m_viaPartSheet.CleanDupItem();
+    GetBoard().ViaPartSheet().CleanNullItem();
+    GetBoard().ViaPartSheet().CleanDupItem();
 
-    const int wireCount = m_stack.wireCount;
+    const int wireCount = GetBoard().GetLayerStack().wireCount;
     if (version < kCurrentVersion) {
         for (int pos = 1; pos <= wireCount; ++pos)
-            if (CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos)); sheet && sheet != &m_viaPartSheet)
+            if (CSheet* sheet = GetBoard().GetBoardSheet(GetBoard().GetLayerStack().WireLayer(pos)); sheet && sheet != &GetBoard().ViaPartSheet())
                 sheet->ResetNetID();
-        m_viaPartSheet.ResetNetID();
-        m_partList.clear();
+        GetBoard().ViaPartSheet().ResetNetID();
+        GetBoard().GetPartList().clear();
     } else {
         bool mismatch = false;
         for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
-            CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos));
-            if (sheet && sheet != &m_viaPartSheet &&
+            CSheet* sheet = GetBoard().GetBoardSheet(GetBoard().GetLayerStack().WireLayer(pos));
+            if (sheet && sheet != &GetBoard().ViaPartSheet() &&
                 sheet->GetWLayerFromID() != static_cast<std::uint32_t>(pos))
                 mismatch = true;
         }
         if (mismatch) {
             // The ids no longer match the wiring positions: vias and holes are renumbered with the
             // copper groups.
-            for (POSITION pos = m_viaPartSheet.GetFirstViaPos(); pos;) {
-                CVia* via = m_viaPartSheet.GetNextVia(pos);
+            for (POSITION pos = GetBoard().ViaPartSheet().GetFirstViaPos(); pos;) {
+                CVia* via = GetBoard().ViaPartSheet().GetNextVia(pos);
                 via->SetID(0);
                 via->ResetLayerID();
             }
             for (int index = 0;; ++index) {
-                CSheet* holes = GetHoleSheet(index);
+                CSheet* holes = GetBoard().GetHoleSheet(index);
                 if (!holes)
                     break;
                 for (POSITION pos = holes->GetFirstHolePos(); pos;) {
@@ -176,21 +176,21 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
                     hole->SetID(0);
                 }
             }
-            m_partList.clear();
+            GetBoard().GetPartList().clear();
         }
         for (int pos = 1; pos <= wireCount; ++pos) {
-            CSheet* sheet = GetBoardSheet(m_stack.WireLayer(pos));
-            if (!sheet || sheet == &m_viaPartSheet)
+            CSheet* sheet = GetBoard().GetBoardSheet(GetBoard().GetLayerStack().WireLayer(pos));
+            if (!sheet || sheet == &GetBoard().ViaPartSheet())
                 continue;
             sheet->CorrectID2NetLine();
             sheet->GerbageNetLine();
         }
         if (!ar.SideBuffer().empty()) {
             std::unique_ptr<CArchive> side = ar.OpenSideBuffer();
-            side->SetDocument(this);
+            side->SetDocument(&GetBoard());
             try {
-                for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;)
-                    m_viaPartSheet.GetNextPart(pos)->SetTerNetLine(*side);
+                for (POSITION pos = GetBoard().ViaPartSheet().GetFirstPartPos(); pos;)
+                    GetBoard().ViaPartSheet().GetNextPart(pos)->SetTerNetLine(*side);
             } catch (const ArchiveError&) {
                 // Links that cannot be read leave the terminals without them, as a lost side file did.
             }
@@ -202,8 +202,8 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
     std::uint32_t endMarker = 0;
     ar >> endMarker;
 
-    for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;) {
-        CPart* part = m_viaPartSheet.GetNextPart(pos);
+    for (POSITION pos = GetBoard().ViaPartSheet().GetFirstPartPos(); pos;) {
+        CPart* part = GetBoard().ViaPartSheet().GetNextPart(pos);
         for (POSITION t = part->GetFirstTerPos(); t;)
             part->GetNextTer(t)->ModifyType(2, 0);
     }

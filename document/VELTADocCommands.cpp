@@ -2,6 +2,7 @@
 // restore, layer swap, finding text, the via placement test, text selection and layer lists.
 
 #include "document/VELTADoc.h"
+#include "document/tables/BoardTables.h"
 
 #include "document/DocumentHost.h"
 #include "document/toolbar/ToolBarState.h"
@@ -98,12 +99,12 @@ void CVELTADoc::OnWorkArea()
 {
     if (!m_pHost)
         return;
-    CDSize size = m_boardSize;
-    CDPoint origin = m_userOrigin;
+    CDSize size = GetBoard().Values().boardSize;
+    CDPoint origin = GetBoard().Values().userOrigin;
     if (!m_pHost->RunWorkAreaDialog(size, origin))
         return;
-    const bool sizeChanged = !(size == m_boardSize);
-    const bool originChanged = !(origin == m_userOrigin);
+    const bool sizeChanged = !(size == GetBoard().Values().boardSize);
+    const bool originChanged = !(origin == GetBoard().Values().userOrigin);
     if (!sizeChanged && !originChanged)
         return;
     // The board is at least 100 mm each way, as the settings file reader keeps it, and the user
@@ -112,14 +113,14 @@ void CVELTADoc::OnWorkArea()
     size = CDSize(clampSide(size.cx), clampSide(size.cy));
     origin = CDPoint(std::clamp(std::isfinite(origin.x) ? origin.x : 0.0, 0.0, size.cx),
                      std::clamp(std::isfinite(origin.y) ? origin.y : 0.0, 0.0, size.cy));
-    m_boardSize = size;
-    m_userOrigin = origin;
-    WriteSheetSize();
+    GetBoard().Values().boardSize = size;
+    GetBoard().Values().userOrigin = origin;
+    Tables().WriteSheetSize();
     if (!sizeChanged)
         return;
-    m_nScale = std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy)));
-    const double width = m_boardSize.cx;
-    const double height = m_boardSize.cy;
+    GetBoard().Values().scale = std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy)));
+    const double width = GetBoard().Values().boardSize.cx;
+    const double height = GetBoard().Values().boardSize.cy;
     if (m_viewRect.left > width || m_viewRect.right > width || m_viewRect.left < 0.0 ||
         m_viewRect.right < 0.0 || m_viewRect.top > height || m_viewRect.bottom > height ||
         m_viewRect.top < 0.0 || m_viewRect.bottom < 0.0)
@@ -136,16 +137,16 @@ void CVELTADoc::OnPartManager()
         return;
     BuildPartList(true);
     CSheet edited(SHEET_WORK);
-    edited.SetDocument(this);
-    edited += m_viaPartSheet;
+    edited.SetDocument(&GetBoard());
+    edited += GetBoard().ViaPartSheet();
     if (!m_pHost->RunPartManagerDialog(edited))
         return;
     CSheet before(SHEET_WORK);
     CSheet after(SHEET_WORK);
-    POSITION a = m_viaPartSheet.GetFirstPartPos();
+    POSITION a = GetBoard().ViaPartSheet().GetFirstPartPos();
     POSITION b = edited.GetFirstPartPos();
     while (a && b) {
-        CPart* old = m_viaPartSheet.GetNextPart(a);
+        CPart* old = GetBoard().ViaPartSheet().GetNextPart(a);
         CPart* now = edited.GetNextPart(b);
         if (!old->Compare(*now)) {
             before.NewPart(*old);
@@ -156,9 +157,9 @@ void CVELTADoc::OnPartManager()
         return;
     Undo().StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
     Undo().StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
-    m_viaPartSheet.DeleteContents();
-    m_viaPartSheet += edited;
-    m_partList.clear();
+    GetBoard().ViaPartSheet().DeleteContents();
+    GetBoard().ViaPartSheet() += edited;
+    GetBoard().GetPartList().clear();
     m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
@@ -167,12 +168,12 @@ void CVELTADoc::OnNetManager()
     if (!m_pHost)
         return;
     std::vector<COLORREF> colours;
-    for (const auto& net : m_nets)
+    for (const auto& net : GetBoard().GetNets())
         colours.push_back(net->GetColor());
     if (!m_pHost->RunNetManagerDialog(colours))
         return;
-    for (std::size_t i = 0; i < m_nets.size() && i < colours.size(); ++i)
-        m_nets[i]->SetColor(colours[i]);
+    for (std::size_t i = 0; i < GetBoard().GetNets().size() && i < colours.size(); ++i)
+        GetBoard().GetNets()[i]->SetColor(colours[i]);
     m_pHost->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
@@ -201,18 +202,18 @@ void CVELTADoc::LayerSaveRestore(bool shift)
         }
     };
     if (!m_bLayerSaved) {
-        const int current = m_nCurrentLayer;
-        const int currentOrder = m_boardSheets[static_cast<std::size_t>(current)].GetLayer().order;
+        const int current = GetBoard().GetCurrentLayer();
+        const int currentOrder = GetBoard().BoardSheets()[static_cast<std::size_t>(current)].GetLayer().order;
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            const CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
+            const CSheet& sheet = GetBoard().BoardSheets()[static_cast<std::size_t>(layer)];
             m_layerStates[static_cast<std::size_t>(layer)] = sheet.IsEnable() ? 2 : sheet.IsDisp() ? 1 : 0;
         }
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
             if (layer != current &&
-                m_boardSheets[static_cast<std::size_t>(layer)].GetLayer().order >= currentOrder)
+                GetBoard().BoardSheets()[static_cast<std::size_t>(layer)].GetLayer().order >= currentOrder)
                 setBytes(layer, false, false);
         }
-        BuildLayerLists();
+        GetBoard().BuildLayerLists();
         ToolBar().FillLayerCombo(false);
         viaPartBytes(!shift);
         ResetViaBounds();
@@ -229,10 +230,10 @@ void CVELTADoc::LayerSaveRestore(bool shift)
         else if (state == 2)
             setBytes(layer, true, true);
     }
-    BuildLayerLists();
+    GetBoard().BuildLayerLists();
     ToolBar().FillLayerCombo(false);
     viaPartBytes(true);
-    if (m_displayList.size() > 1) {
+    if (GetBoard().GetDisplayList().size() > 1) {
         ResetViaBounds();
         ResetPartBoundRects(SheetSet::AllThree);
         if (m_pHost)
@@ -245,16 +246,16 @@ bool CVELTADoc::CanLayerSaveRestore()
 {
     bool onlyCurrent = true;
     for (int layer = 0; layer < LAYER_MAX && onlyCurrent; ++layer)
-        if (layer != m_nCurrentLayer && !m_selSheets[static_cast<std::size_t>(layer)].IsEmpty())
+        if (layer != GetBoard().GetCurrentLayer() && !GetBoard().SelectionSheets()[static_cast<std::size_t>(layer)].IsEmpty())
             onlyCurrent = false;
-    if (onlyCurrent && m_selViaPartSheet.IsEmpty())
+    if (onlyCurrent && GetBoard().SelectionViaPartSheet().IsEmpty())
         return true;
-    if (!m_pCurrentSelSheet->IsEmpty() || m_selViaPartSheet.IsEmpty() || (m_pHost && m_pHost->IsShiftDown()))
+    if (!GetBoard().GetCurrentSelectionSheet()->IsEmpty() || GetBoard().SelectionViaPartSheet().IsEmpty() || (m_pHost && m_pHost->IsShiftDown()))
         return false;
-    for (POSITION pos = m_selViaPartSheet.GetFirstPartPos(); pos;)
-        if (m_selViaPartSheet.GetNextPart(pos)->GetLayerCount(m_nCurrentLayer, 0, 0) > 0)
+    for (POSITION pos = GetBoard().SelectionViaPartSheet().GetFirstPartPos(); pos;)
+        if (GetBoard().SelectionViaPartSheet().GetNextPart(pos)->GetLayerCount(GetBoard().GetCurrentLayer(), 0, 0) > 0)
             return true;
-    return (m_pCurrentSheet->GetType() & 0x110001) != 0;
+    return (GetBoard().GetCurrentBoardSheet()->GetType() & 0x110001) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,13 +274,13 @@ void CVELTADoc::SwapLayers(const int* first, const int* second, int count)
         pairs.emplace_back(a, b);
     }
     for (const auto& [a, b] : pairs) {
-        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, UndoKind::Replaced);
-        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1, UndoKind::Replaced);
+        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(a)], a, group, UndoKind::Replaced);
+        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(b)], b, group + 1, UndoKind::Replaced);
         group += 2;
     }
     for (const auto& [a, b] : pairs) {
-        CSheet& sheetA = m_boardSheets[static_cast<std::size_t>(a)];
-        CSheet& sheetB = m_boardSheets[static_cast<std::size_t>(b)];
+        CSheet& sheetA = GetBoard().BoardSheets()[static_cast<std::size_t>(a)];
+        CSheet& sheetB = GetBoard().BoardSheets()[static_cast<std::size_t>(b)];
         CSheet held(SHEET_WORK);
         held += sheetA;
         sheetA.DeleteContents();
@@ -289,8 +290,8 @@ void CVELTADoc::SwapLayers(const int* first, const int* second, int count)
     }
     group = 0;
     for (const auto& [a, b] : pairs) {
-        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(a)], a, group, UndoKind::Replacement);
-        Undo().StoreUndoItem(&m_boardSheets[static_cast<std::size_t>(b)], b, group + 1,
+        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(a)], a, group, UndoKind::Replacement);
+        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(b)], b, group + 1,
                              UndoKind::Replacement);
         group += 2;
     }
@@ -301,7 +302,7 @@ void CVELTADoc::OnLayerSwap()
     if (!m_pHost)
         return;
     std::vector<tagLAYER> layers;
-    for (const CSheet& sheet : m_boardSheets)
+    for (const CSheet& sheet : GetBoard().BoardSheets())
         layers.push_back(sheet.GetLayer());
     int first = 0, second = 0;
     if (!m_pHost->RunLayerExchangeDialog(layers, first, second))
@@ -310,9 +311,9 @@ void CVELTADoc::OnLayerSwap()
         return;
     SwapLayers(&first, &second, 1);
     m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr,
-                            &m_boardSheets[static_cast<std::size_t>(first)]);
+                            &GetBoard().BoardSheets()[static_cast<std::size_t>(first)]);
     m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr,
-                            &m_boardSheets[static_cast<std::size_t>(second)]);
+                            &GetBoard().BoardSheets()[static_cast<std::size_t>(second)]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -320,29 +321,29 @@ void CVELTADoc::OnLayerSwap()
 
 bool CVELTADoc::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating)
 {
-    for (std::uint8_t layer : m_viaList2) {
+    for (std::uint8_t layer : GetBoard().Values().viaList2) {
         if (layer >= LAYER_MAX)
             continue;
-        if (ItemAt(m_boardSheets[layer], at) || ItemAt(m_selSheets[layer], at))
+        if (ItemAt(GetBoard().BoardSheets()[layer], at) || ItemAt(GetBoard().SelectionSheets()[layer], at))
             return false;
     }
-    const tagPARTLAYER noVia = m_stack.partLayers[PL_NOVIA];
-    for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;) {
-        CPart* part = m_viaPartSheet.GetNextPart(pos);
+    const tagPARTLAYER noVia = GetBoard().GetLayerStack().partLayers[PL_NOVIA];
+    for (POSITION pos = GetBoard().ViaPartSheet().GetFirstPartPos(); pos;) {
+        CPart* part = GetBoard().ViaPartSheet().GetNextPart(pos);
         if (!part->GetBoundingRect().PtInRect(at) && !(part->GetBoundingRect().right == at.x) &&
             !(part->GetBoundingRect().bottom == at.y))
             continue;
         if (part->CheckPoint(at, noVia.layerA) || part->CheckPoint(at, noVia.layerB))
             return false;
     }
-    if (ViaAt(m_viaPartSheet, at) || ViaAt(m_selViaPartSheet, at, floating))
+    if (ViaAt(GetBoard().ViaPartSheet(), at) || ViaAt(GetBoard().SelectionViaPartSheet(), at, floating))
         return false;
     if (!needItem)
         return true;
-    for (std::uint8_t layer : m_stack.wireLayers) {
-        if (layer >= LAYER_MAX || m_boardSheets[layer].IsNega())
+    for (std::uint8_t layer : GetBoard().GetLayerStack().wireLayers) {
+        if (layer >= LAYER_MAX || GetBoard().BoardSheets()[layer].IsNega())
             continue;
-        if (ItemAt(m_boardSheets[layer], at) || ItemAt(m_selSheets[layer], at))
+        if (ItemAt(GetBoard().BoardSheets()[layer], at) || ItemAt(GetBoard().SelectionSheets()[layer], at))
             return true;
     }
     return false;
@@ -350,18 +351,18 @@ bool CVELTADoc::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating
 
 void CVELTADoc::SetTextSelection(const CDRect& area)
 {
-    for (const auto& entry : m_displayList)
+    for (const auto& entry : GetBoard().GetDisplayList())
         if (CSheet* sheet = GetSetSheet(SheetSet::Selection, entry.second))
             sheet->SetTextSel(area);
-    m_selViaPartSheet.SetTextSel(area);
+    GetBoard().SelectionViaPartSheet().SetTextSel(area);
 }
 
 void CVELTADoc::ResetTextSelection()
 {
-    for (const auto& entry : m_displayList)
+    for (const auto& entry : GetBoard().GetDisplayList())
         if (CSheet* sheet = GetSetSheet(SheetSet::Selection, entry.second))
             sheet->ResetTextSel();
-    m_selViaPartSheet.ResetTextSel();
+    GetBoard().SelectionViaPartSheet().ResetTextSel();
 }
 
 std::string CVELTADoc::GetLayerListText(int which, int kind)
@@ -369,15 +370,15 @@ std::string CVELTADoc::GetLayerListText(int which, int kind)
     std::set<int> layers;
     switch (kind) {
     case 32:
-        for (std::size_t i = 0; i + 1 < m_viaList1.size(); i += 2)
-            if (m_viaList1[i] == which)
-                layers.insert(m_viaList1[i + 1]);
+        for (std::size_t i = 0; i + 1 < GetBoard().Values().viaList1.size(); i += 2)
+            if (GetBoard().Values().viaList1[i] == which)
+                layers.insert(GetBoard().Values().viaList1[i + 1]);
         break;
     case 64:
-        layers.insert(m_viaList2.begin(), m_viaList2.end());
+        layers.insert(GetBoard().Values().viaList2.begin(), GetBoard().Values().viaList2.end());
         break;
     case 128: {
-        const std::vector<std::uint8_t>& list = which == 1 ? m_viaList3First : m_viaList3Other;
+        const std::vector<std::uint8_t>& list = which == 1 ? GetBoard().Values().viaList3First : GetBoard().Values().viaList3Other;
         layers.insert(list.begin(), list.end());
         break;
     }
@@ -418,8 +419,8 @@ bool CVELTADoc::FindString(bool next)
 
     if (selectAll) {
         std::vector<CPart*> parts;
-        for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;) {
-            CPart* part = m_viaPartSheet.GetNextPart(pos);
+        for (POSITION pos = GetBoard().ViaPartSheet().GetFirstPartPos(); pos;) {
+            CPart* part = GetBoard().ViaPartSheet().GetNextPart(pos);
             CDPoint at;
             if (part->Find(at, pattern, matchCase, whole, hidden, target))
                 parts.push_back(part);
@@ -427,21 +428,21 @@ bool CVELTADoc::FindString(bool next)
         for (CPart* part : parts)
             SelectItem(part, LAYER_MAX);
         std::vector<CItemBase*> hits;
-        for (POSITION pos = m_pCurrentSheet->GetFirstLinePos(); pos;) {
-            CLine* line = m_pCurrentSheet->GetNextLine(pos);
+        for (POSITION pos = GetBoard().GetCurrentBoardSheet()->GetFirstLinePos(); pos;) {
+            CLine* line = GetBoard().GetCurrentBoardSheet()->GetNextLine(pos);
             CDPoint at;
             if ((target & 0x100) && !line->IsNameEmpty() &&
                 line->GetNameText()->Find(at, pattern, matchCase, whole, hidden))
                 hits.push_back(line);
         }
-        for (POSITION pos = m_pCurrentSheet->GetFirstTextPos(); pos;) {
-            CText* text = m_pCurrentSheet->GetNextText(pos);
+        for (POSITION pos = GetBoard().GetCurrentBoardSheet()->GetFirstTextPos(); pos;) {
+            CText* text = GetBoard().GetCurrentBoardSheet()->GetNextText(pos);
             CDPoint at;
             if ((target & 0x200) && text->Find(at, pattern, matchCase, whole, hidden))
                 hits.push_back(text);
         }
         for (CItemBase* item : hits)
-            SelectItem(item, m_nCurrentLayer);
+            SelectItem(item, GetBoard().GetCurrentLayer());
         if (!IsSelectionEmpty() && m_pHost)
             m_pHost->SetActiveTool(22);
         return true;
@@ -449,10 +450,10 @@ bool CVELTADoc::FindString(bool next)
 
     std::vector<int> layers;
     if (layerMode == 0) {
-        layers.push_back(m_nCurrentLayer);
+        layers.push_back(GetBoard().GetCurrentLayer());
     } else if (layerMode == 1) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            if (m_boardSheets[static_cast<std::size_t>(layer)].IsDisp())
+            if (GetBoard().BoardSheets()[static_cast<std::size_t>(layer)].IsDisp())
                 layers.push_back(layer);
     } else if (layerMode == 2) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
@@ -478,11 +479,11 @@ bool CVELTADoc::FindString(bool next)
             result = at;
         }
     };
-    const tagPARTLAYER silk = m_stack.partLayers[PL_SILKTEXT];
-    for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos && !found;) {
-        CPart* part = m_viaPartSheet.GetNextPart(pos);
+    const tagPARTLAYER silk = GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
+    for (POSITION pos = GetBoard().ViaPartSheet().GetFirstPartPos(); pos && !found;) {
+        CPart* part = GetBoard().ViaPartSheet().GetNextPart(pos);
         const int silkLayer = part->IsPartSide() ? silk.layerA : silk.layerB;
-        const bool silkShown = IsDisplayedLayer(silkLayer);
+        const bool silkShown = GetBoard().IsDisplayedLayer(silkLayer);
         const struct
         {
             int bit;
@@ -498,7 +499,7 @@ bool CVELTADoc::FindString(bool next)
                 CText* text = part->GetNextText(tp);
                 CDPoint at;
                 if (text->Find(at, pattern, matchCase, whole, hidden))
-                    hit(IsDisplayedLayer(text->GetLayerNo()) ? at : part->GetOrg());
+                    hit(GetBoard().IsDisplayedLayer(text->GetLayerNo()) ? at : part->GetOrg());
             }
         }
         if (target & 0x100) {
@@ -506,13 +507,13 @@ bool CVELTADoc::FindString(bool next)
                 CLine* line = part->GetNextLine(lp);
                 CDPoint at;
                 if (!line->IsNameEmpty() && line->GetNameText()->Find(at, pattern, matchCase, whole, hidden))
-                    hit(IsDisplayedLayer(line->GetLayerNo()) ? at : part->GetOrg());
+                    hit(GetBoard().IsDisplayedLayer(line->GetLayerNo()) ? at : part->GetOrg());
             }
         }
     }
     if (target & 0x100) {
         for (int layer : layers) {
-            CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
+            CSheet& sheet = GetBoard().BoardSheets()[static_cast<std::size_t>(layer)];
             for (POSITION pos = sheet.GetFirstLinePos(); pos && !found;) {
                 CLine* line = sheet.GetNextLine(pos);
                 CDPoint at;
@@ -523,7 +524,7 @@ bool CVELTADoc::FindString(bool next)
     }
     if (target & 0x200) {
         for (int layer : layers) {
-            CSheet& sheet = m_boardSheets[static_cast<std::size_t>(layer)];
+            CSheet& sheet = GetBoard().BoardSheets()[static_cast<std::size_t>(layer)];
             for (POSITION pos = sheet.GetFirstTextPos(); pos && !found;) {
                 CDPoint at;
                 if (sheet.GetNextText(pos)->Find(at, pattern, matchCase, whole, hidden))

@@ -6,6 +6,7 @@
 #include "document/FileLock.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/tables/BoardTables.h"
 #include "document/WaitCursor.h"
 #include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
@@ -83,7 +84,7 @@ bool CopyNoOverwrite(const fs::path& src, const fs::path& dst)
 // settings file from the first click on, the tool combo showing it.
 void StartWithLineAperture(CVELTADoc& doc)
 {
-    doc.SetCurrentTurret(doc.GetDefaultLineTurret());
+    doc.GetBoard().SetCurrentTurret(doc.GetBoard().GetDefaultLineTurret());
     doc.ToolBar().FillTurretCombo(true);
 }
 
@@ -95,29 +96,29 @@ void CVELTADoc::LoadSettings()
     const CBoardSettingFile::ReadOnce readOnce;
     if (m_pHost)
         m_pHost->SetCurrentDocument(this);
-    ReadTurretTable();
-    ReadViaTable();
-    ReadLayerTable();
-    ReadDispLayer();
-    ReadPartLayer();
-    ReadWireViaLayer();
-    ReadContourLayer();
+    Tables().ReadTurretTable();
+    Tables().ReadViaTable();
+    Tables().ReadLayerTable();
+    Tables().ReadDispLayer();
+    Tables().ReadPartLayer();
+    Tables().ReadWireViaLayer();
+    Tables().ReadContourLayer();
     ToolBar().FillLayerCombo(false);
     ToolBar().FillTurretCombo(true);
-    ReadWireLayCount();
-    ReadCrossLayer();
-    BuildLayerLists();
-    ReadGrid();
-    ReadDim();
-    ReadTextTable();
-    ReadLayerPattern();
-    ReadDefItems();
+    Tables().ReadWireLayCount();
+    Tables().ReadCrossLayer();
+    GetBoard().BuildLayerLists();
+    Tables().ReadGrid();
+    Tables().ReadDim();
+    Tables().ReadTextTable();
+    Tables().ReadLayerPattern();
+    Tables().ReadDefItems();
     OutputSettings().LoadPrintSettings();
     for (std::size_t i = 0; i < LAYER_MAX; ++i) {
-        m_selSheets[i].SetType(m_boardSheets[i].GetType()); // also marks the bounds stale
-        m_selSheets[i].SetWLayer(m_boardSheets[i].GetWLayer());
+        GetBoard().SelectionSheets()[i].SetType(GetBoard().BoardSheets()[i].GetType()); // also marks the bounds stale
+        GetBoard().SelectionSheets()[i].SetWLayer(GetBoard().BoardSheets()[i].GetWLayer());
     }
-    SetCurrentLayer(m_nCurrentLayer);
+    GetBoard().SetCurrentLayer(GetBoard().GetCurrentLayer());
     m_bForceModified = 0;
 }
 
@@ -135,7 +136,7 @@ bool CVELTADoc::OnNewDocument()
     if (!m_strPathName.empty())
         folder = ToCp932(ToPath(m_strPathName).parent_path());
     else
-        m_settingFile.SetPath(CBoardSettingFile::InstalledMasterPath());
+        GetBoard().GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
 
     const bool mark = !(m_pHost && m_pHost->IsAnyDocumentMarked());
     if (mark)
@@ -149,17 +150,17 @@ bool CVELTADoc::OnNewDocument()
     m_strFolder = choice->folder;
     // The size written and the settings loaded come from one reading of the file.
     const CBoardSettingFile::ReadOnce readOnce;
-    m_settingFile.SetPath(ToPath(choice->settingFile));
-    m_boardSize = choice->size;
-    m_userOrigin = choice->origin;
-    WriteSheetSize();
+    GetBoard().GetSettingFile().SetPath(ToPath(choice->settingFile));
+    GetBoard().Values().boardSize = choice->size;
+    GetBoard().Values().userOrigin = choice->origin;
+    Tables().WriteSheetSize();
     LoadSettings();
     StartWithLineAperture(*this);
 
     SetModifiedFlag(false);
     Undo().ResetEditCount();
     const std::time_t now = platform::GetClock().Now();
-    m_fileTimes.fill(now);
+    GetBoard().FileTimes().fill(now);
     // A board not yet saved is named after the program with a running number, so its window and
     // the window list tell new boards apart.
     static int untitledCount = 0;
@@ -192,21 +193,21 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
         names = FindSettingFiles(folder);
     }
     if (names.empty()) {
-        m_settingFile.SetPath(CBoardSettingFile::InstalledMasterPath());
+        GetBoard().GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
         AfxMessageBox(_J("基板設計ファイルが見つかりません"));
     } else if (names.size() == 1) {
-        m_settingFile.SetPath(folder / ToPath(names.front()));
+        GetBoard().GetSettingFile().SetPath(folder / ToPath(names.front()));
     } else {
         const int chosen = m_pHost ? m_pHost->RunSettingFileDialog(ToCp932(folder), names, this) : -1;
         if (chosen < 0 || chosen >= static_cast<int>(names.size()))
             return false;
-        m_settingFile.SetPath(folder / ToPath(names[static_cast<std::size_t>(chosen)]));
+        GetBoard().GetSettingFile().SetPath(folder / ToPath(names[static_cast<std::size_t>(chosen)]));
     }
 
     if (platform::FileTimes times; platform::GetClock().GetFileTimes(file, times)) {
         if (IsReadOnly(file) && m_pHost && m_pHost->TakeAutoSaveFlag())
             AfxMessageBox(_J("読み込み専用ファイルは自動保存の対象外です"));
-        m_fileTimes = {times.lastWrite, times.lastAccess, times.creation};
+        GetBoard().FileTimes() = {times.lastWrite, times.lastAccess, times.creation};
     }
 
     SetModifiedFlag(true);
@@ -234,7 +235,7 @@ bool CVELTADoc::OnOpenDocument(const std::string& path)
         }
         try {
             std::unique_ptr<CArchive> ar = CArchive::OpenFile(file, CArchive::load);
-            ar->SetDocument(this);
+            ar->SetDocument(&GetBoard());
             ok = ReadBoardFile(*ar);
         } catch (const ArchiveError& e) {
             ReportFileError(FileError::Open, path, e.what());
@@ -276,7 +277,7 @@ CVELTADoc::WriteOutcome CVELTADoc::WriteBoardTo(const std::string& target, bool 
     }
     try {
         std::unique_ptr<CArchive> ar = CArchive::OpenFile(file, CArchive::store);
-        ar->SetDocument(this);
+        ar->SetDocument(&GetBoard());
         if (backup) {
             const fs::path bak = BackupPath(file);
             ar->SetBeforeReplace([bak, backedUp](const fs::path& old) {
@@ -301,11 +302,11 @@ void CVELTADoc::StoreFileTimes(const std::string& path, bool keepCreation)
     platform::FileTimes times;
     if (!platform::GetClock().GetFileTimes(ToPath(path), times))
         return;
-    m_fileTimes[0] = times.lastWrite;
-    m_fileTimes[1] = times.lastAccess;
+    GetBoard().FileTimes()[0] = times.lastWrite;
+    GetBoard().FileTimes()[1] = times.lastAccess;
     // Linux cannot give a file a creation time: the document keeps the one of the file replaced.
     if (!keepCreation)
-        m_fileTimes[2] = times.creation != 0 ? times.creation : times.lastWrite;
+        GetBoard().FileTimes()[2] = times.creation != 0 ? times.creation : times.lastWrite;
 }
 
 bool CVELTADoc::OnSaveDocument(const std::string& path)
@@ -318,15 +319,15 @@ bool CVELTADoc::OnSaveDocument(const std::string& path)
         platform::FileTimes old;
         oldStatus = platform::GetClock().GetFileTimes(file, old);
         if (oldStatus && old.creation != 0)
-            m_fileTimes[2] = old.creation;
+            GetBoard().FileTimes()[2] = old.creation;
     }
 
     // The selection goes back on the board before it is written.
     if (m_pHost) {
-        for (CSheet& sheet : m_selSheets)
+        for (CSheet& sheet : GetBoard().SelectionSheets())
             if (!sheet.IsEmpty())
                 m_pHost->EndCommand();
-        if (!m_selViaPartSheet.IsEmpty())
+        if (!GetBoard().SelectionViaPartSheet().IsEmpty())
             m_pHost->EndCommand();
     }
 
@@ -340,17 +341,17 @@ bool CVELTADoc::OnSaveDocument(const std::string& path)
 
     // The settings file follows the board into another folder.
     const fs::path boardFolder = file.parent_path();
-    if (platform::MbsICmp(ToCp932(boardFolder), ToCp932(m_settingFile.GetPath().parent_path())) != 0) {
+    if (platform::MbsICmp(ToCp932(boardFolder), ToCp932(GetBoard().GetSettingFile().GetPath().parent_path())) != 0) {
         const std::vector<std::string> names = FindSettingFiles(boardFolder);
         if (names.empty()) {
             AfxMessageBox(_J("基板設計ファイルが見つからないので現在の設定をコピーします"));
-            const fs::path source = m_settingFile.GetPath() == CBoardSettingFile::InstalledMasterPath()
+            const fs::path source = GetBoard().GetSettingFile().GetPath() == CBoardSettingFile::InstalledMasterPath()
                                         ? CBoardSettingFile::MasterReadPath()
-                                        : m_settingFile.GetPath();
-            if (!CopyNoOverwrite(source, boardFolder / m_settingFile.GetPath().filename()))
+                                        : GetBoard().GetSettingFile().GetPath();
+            if (!CopyNoOverwrite(source, boardFolder / GetBoard().GetSettingFile().GetPath().filename()))
                 AfxMessageBox(_J("基板設計ファイルのコピーに失敗しました"));
         } else {
-            m_settingFile.SetPath(boardFolder / ToPath(names.front()));
+            GetBoard().GetSettingFile().SetPath(boardFolder / ToPath(names.front()));
         }
         LoadSettings();
     }

@@ -16,17 +16,17 @@
 
 void CVELTADoc::BuildPartList(bool plain)
 {
-    m_partList.clear();
+    GetBoard().GetPartList().clear();
     bool allUnnamed = true; // every part listed so far has an empty reference
-    for (POSITION pos = m_viaPartSheet.GetFirstPartPos(); pos;) {
-        CPart* part = m_viaPartSheet.GetNextPart(pos);
+    for (POSITION pos = GetBoard().ViaPartSheet().GetFirstPartPos(); pos;) {
+        CPart* part = GetBoard().ViaPartSheet().GetNextPart(pos);
         if ((part->GetType() & PART_PLACED) == 0)
             continue;
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
         part->ResetTerDisNetID();
-        m_partList.push_back(part);
+        GetBoard().GetPartList().push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
     if (!plain)
@@ -61,12 +61,12 @@ void CVELTADoc::SortPartsByRef()
     // The order a selection sort gives (the first smallest of the rest swapped into place), which
     // is also how parts with equal references end up: each reference split once, the references
     // ranked by a sort, and the first smallest of the rest found in a tree of minima.
-    const std::size_t n = m_partList.size();
+    const std::size_t n = GetBoard().GetPartList().size();
     if (n < 2)
         return;
     std::vector<RefKey> keys(n);
     for (std::size_t i = 0; i < n; ++i)
-        m_partList[i]->GetRefName(keys[i].prefix, keys[i].suffix, keys[i].number);
+        GetBoard().GetPartList()[i]->GetRefName(keys[i].prefix, keys[i].suffix, keys[i].number);
     std::vector<std::size_t> byKey(n);
     std::iota(byKey.begin(), byKey.end(), std::size_t{0});
     std::sort(byKey.begin(), byKey.end(),
@@ -98,7 +98,7 @@ void CVELTADoc::SortPartsByRef()
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const std::size_t smallest = tree[1].second;
         if (smallest != i) {
-            std::swap(m_partList[i], m_partList[smallest]);
+            std::swap(GetBoard().GetPartList()[i], GetBoard().GetPartList()[smallest]);
             std::swap(from[i], from[smallest]);
             set(smallest, {rank[from[smallest]], smallest});
         }
@@ -110,16 +110,16 @@ void CVELTADoc::ResetPartBoundRects(SheetSet set)
 {
     const bool all = set == SheetSet::AllThree;
     if (set == SheetSet::Board || all)
-        m_viaPartSheet.ResetPartBoundRect();
+        GetBoard().ViaPartSheet().ResetPartBoundRect();
     if (set == SheetSet::Selection || set == SheetSet::SelectionViaParts || all)
-        m_selViaPartSheet.ResetPartBoundRect();
+        GetBoard().SelectionViaPartSheet().ResetPartBoundRect();
     if (set == SheetSet::Replaced || all)
-        m_repViaPartSheet.ResetPartBoundRect();
+        GetBoard().ReplacedViaPartSheet().ResetPartBoundRect();
 }
 
 void CVELTADoc::ResetViaBounds()
 {
-    for (CSheet* sheet : {&m_viaPartSheet, &m_selViaPartSheet})
+    for (CSheet* sheet : {&GetBoard().ViaPartSheet(), &GetBoard().SelectionViaPartSheet()})
         for (POSITION pos = sheet->GetFirstViaPos(); pos;)
             sheet->GetNextVia(pos)->ResetBounding();
 }

@@ -98,11 +98,11 @@ CSheet* CVELTADoc::GetSetSheet(SheetSet set, int layer)
     if (layer == LAYER_MAX) {
         switch (set) {
         case SheetSet::Board:
-            return &m_viaPartSheet;
+            return &GetBoard().ViaPartSheet();
         case SheetSet::Selection:
-            return &m_selViaPartSheet;
+            return &GetBoard().SelectionViaPartSheet();
         case SheetSet::Replaced:
-            return &m_repViaPartSheet;
+            return &GetBoard().ReplacedViaPartSheet();
         default:
             return nullptr;
         }
@@ -112,11 +112,11 @@ CSheet* CVELTADoc::GetSetSheet(SheetSet set, int layer)
     const auto index = static_cast<std::size_t>(layer);
     switch (set) {
     case SheetSet::Board:
-        return &m_boardSheets[index];
+        return &GetBoard().BoardSheets()[index];
     case SheetSet::Selection:
-        return &m_selSheets[index];
+        return &GetBoard().SelectionSheets()[index];
     case SheetSet::Replaced:
-        return &m_repSheets[index];
+        return &GetBoard().ReplacedSheets()[index];
     default:
         return nullptr;
     }
@@ -124,7 +124,7 @@ CSheet* CVELTADoc::GetSetSheet(SheetSet set, int layer)
 
 bool CVELTADoc::IsPartLayer(int layer) const
 {
-    for (const tagPARTLAYER& record : m_stack.partLayers)
+    for (const tagPARTLAYER& record : GetBoard().GetLayerStack().partLayers)
         if (record.layerA == layer || record.layerB == layer)
             return true;
     return false;
@@ -144,9 +144,9 @@ int CVELTADoc::SelectInRect(CDRect rect)
 {
     rect.NormalizeRect();
     m_repaintRect.SetRectEmpty();
-    for (const auto& entry : m_enableList)
+    for (const auto& entry : GetBoard().GetEnableList())
         ToggleLayerInRect(rect, entry.second);
-    return static_cast<int>(m_enableList.size());
+    return static_cast<int>(GetBoard().GetEnableList().size());
 }
 
 void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
@@ -161,16 +161,16 @@ void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
     // What leaves the selection: layer items, and vias and parts (which keep their own layers).
     CSheet t(SHEET_WORK);
     CSheet v(SHEET_REPLACED_VIAPART);
-    v.SetDocument(this);
+    v.SetDocument(&GetBoard());
     v.SetLayerNo(LAYER_MAX);
 
-    const bool current = layer == m_nCurrentLayer;
-    const bool vias = current && m_bViaOnEnabled;
+    const bool current = layer == GetBoard().GetCurrentLayer();
+    const bool vias = current && GetBoard().HasViaOnEnabled();
     auto inRect = [&rect](CItemBase* item) { return InRect(item, rect); };
 
     if (vias) {
-        MoveWhere(m_selViaPartSheet, v, KIND_VIA, inRect);
-        MoveWhere(m_viaPartSheet, m_selViaPartSheet, KIND_VIA, inRect);
+        MoveWhere(GetBoard().SelectionViaPartSheet(), v, KIND_VIA, inRect);
+        MoveWhere(GetBoard().ViaPartSheet(), GetBoard().SelectionViaPartSheet(), KIND_VIA, inRect);
     }
     for (int kind : {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_HOLE, KIND_TEXT}) {
         MoveWhere(s, t, kind, inRect);
@@ -186,21 +186,21 @@ void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
         };
         MoveWhere(b, s, kind, inRect, prepare, stored);
     }
-    const bool parts = current && m_bPartOnEnabled && IsPartLayer(layer);
+    const bool parts = current && GetBoard().HasPartOnEnabled() && IsPartLayer(layer);
     if (parts) {
         auto partIn = [&rect, layer](CItemBase* item) {
             return static_cast<CPart*>(item)->CheckPoint(rect, layer) != 0;
         };
-        MoveWhere(m_selViaPartSheet, v, KIND_PART, partIn);
-        MoveWhere(m_viaPartSheet, m_selViaPartSheet, KIND_PART, partIn);
-        m_partList.clear();
+        MoveWhere(GetBoard().SelectionViaPartSheet(), v, KIND_PART, partIn);
+        MoveWhere(GetBoard().ViaPartSheet(), GetBoard().SelectionViaPartSheet(), KIND_PART, partIn);
+        GetBoard().GetPartList().clear();
     }
 
     b += t;
     CopyItems(r, s);
-    if (current && (m_bViaOnEnabled || m_bPartOnEnabled)) {
-        m_viaPartSheet += v;
-        CopyItems(m_repViaPartSheet, m_selViaPartSheet);
+    if (current && (GetBoard().HasViaOnEnabled() || GetBoard().HasPartOnEnabled())) {
+        GetBoard().ViaPartSheet() += v;
+        CopyItems(GetBoard().ReplacedViaPartSheet(), GetBoard().SelectionViaPartSheet());
     }
 
     // Repaint what left the selection, then what is selected now where that differs.
@@ -210,7 +210,7 @@ void CVELTADoc::ToggleLayerInRect(CDRect rect, int layer)
         m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
     CDRect selected = s.GetBoundingRect();
     if (current)
-        selected |= m_selViaPartSheet.GetBoundingRect();
+        selected |= GetBoard().SelectionViaPartSheet().GetBoundingRect();
     if (selected != m_repaintRect) {
         m_repaintRect |= selected;
         if (m_pHost)
@@ -222,13 +222,13 @@ void CVELTADoc::SelectTextsInRect(CDRect rect)
 {
     rect.NormalizeRect();
     m_repaintRect.SetRectEmpty();
-    for (const auto& entry : m_enableList) {
+    for (const auto& entry : GetBoard().GetEnableList()) {
         const int layer = entry.second;
         CSheet& b = *GetSetSheet(SheetSet::Board, layer);
         CSheet& s = *GetSetSheet(SheetSet::Selection, layer);
         CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
-        if (layer == m_nCurrentLayer) {
-            MoveWhere(m_viaPartSheet, m_selViaPartSheet, KIND_PART, [&](CItemBase* item) {
+        if (layer == GetBoard().GetCurrentLayer()) {
+            MoveWhere(GetBoard().ViaPartSheet(), GetBoard().SelectionViaPartSheet(), KIND_PART, [&](CItemBase* item) {
                 std::vector<CText*> texts;
                 static_cast<CPart*>(item)->GetTextList(&texts, layer);
                 for (CText* text : texts)
@@ -236,8 +236,8 @@ void CVELTADoc::SelectTextsInRect(CDRect rect)
                         return true;
                 return false;
             });
-            CopyItems(m_repViaPartSheet, m_selViaPartSheet);
-            m_repaintRect |= m_selViaPartSheet.GetBoundingRect();
+            CopyItems(GetBoard().ReplacedViaPartSheet(), GetBoard().SelectionViaPartSheet());
+            m_repaintRect |= GetBoard().SelectionViaPartSheet().GetBoundingRect();
         }
         MoveWhere(b, s, KIND_LINE, [&](CItemBase* item) {
             CLine* line = static_cast<CLine*>(item);
@@ -281,28 +281,28 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHos
 
 int CVELTADoc::DeselectLine(CLine line)
 {
-    return DeselectEqual(*m_pCurrentSelSheet, *m_pCurrentSheet, line, m_pHost);
+    return DeselectEqual(*GetBoard().GetCurrentSelectionSheet(), *GetBoard().GetCurrentBoardSheet(), line, m_pHost);
 }
 
 void CVELTADoc::DeselectArc(CArc arc)
 {
-    DeselectEqual(*m_pCurrentSelSheet, *m_pCurrentSheet, arc, m_pHost);
+    DeselectEqual(*GetBoard().GetCurrentSelectionSheet(), *GetBoard().GetCurrentBoardSheet(), arc, m_pHost);
 }
 
 void CVELTADoc::DeselectText(CText text)
 {
-    DeselectEqual(*m_pCurrentSelSheet, *m_pCurrentSheet, text, m_pHost);
+    DeselectEqual(*GetBoard().GetCurrentSelectionSheet(), *GetBoard().GetCurrentBoardSheet(), text, m_pHost);
 }
 
 void CVELTADoc::DeselectSur(CSur sur)
 {
-    DeselectEqual(*m_pCurrentSelSheet, *m_pCurrentSheet, sur, m_pHost);
+    DeselectEqual(*GetBoard().GetCurrentSelectionSheet(), *GetBoard().GetCurrentBoardSheet(), sur, m_pHost);
 }
 
 void CVELTADoc::DeselectPart(CPart part)
 {
-    if (DeselectEqual(m_selViaPartSheet, m_viaPartSheet, part, m_pHost))
-        m_partList.clear();
+    if (DeselectEqual(GetBoard().SelectionViaPartSheet(), GetBoard().ViaPartSheet(), part, m_pHost))
+        GetBoard().GetPartList().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -322,17 +322,17 @@ void CVELTADoc::MoveAllSheets(SheetSet from, SheetSet to)
             m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         source.DeleteContents();
     }
-    m_viaPartSheet.ResetPartBoundRect();
-    m_selViaPartSheet.ResetPartBoundRect();
-    m_repViaPartSheet.ResetPartBoundRect();
-    m_partList.clear();
+    GetBoard().ViaPartSheet().ResetPartBoundRect();
+    GetBoard().SelectionViaPartSheet().ResetPartBoundRect();
+    GetBoard().ReplacedViaPartSheet().ResetPartBoundRect();
+    GetBoard().GetPartList().clear();
 }
 
 void CVELTADoc::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all)
 {
     if (&from == &to)
         return;
-    if (m_bPartOnEnabled) {
+    if (GetBoard().HasPartOnEnabled()) {
         from.ResetPartBoundRect();
         bool moved = false;
         for (POSITION pos = from.GetFirstPartPos(); pos;) {
@@ -348,9 +348,9 @@ void CVELTADoc::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
                 from.DeleteItemAt(KIND_PART, here);
         }
         if (moved)
-            m_partList.clear();
+            GetBoard().GetPartList().clear();
     }
-    if (m_bViaOnEnabled) {
+    if (GetBoard().HasViaOnEnabled()) {
         for (POSITION pos = from.GetFirstViaPos(); pos;) {
             const POSITION here = pos;
             CVia* via = from.GetNextVia(pos);
@@ -365,7 +365,7 @@ void CVELTADoc::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
 bool CVELTADoc::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
 {
     if (IsLayerSet(from) && IsLayerSet(to) && from != to) {
-        for (const auto& entry : m_enableList) {
+        for (const auto& entry : GetBoard().GetEnableList()) {
             CSheet& source = *GetSetSheet(from, entry.second);
             if (source.IsEmpty())
                 continue;
@@ -378,10 +378,10 @@ bool CVELTADoc::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
         }
     }
     m_repaintRect.SetRectEmpty();
-    CSheet* source = from == SheetSet::SelectionViaParts ? &m_selViaPartSheet
+    CSheet* source = from == SheetSet::SelectionViaParts ? &GetBoard().SelectionViaPartSheet()
                      : IsLayerSet(from)                  ? GetSetSheet(from, LAYER_MAX)
                                                          : nullptr;
-    CSheet* target = to == SheetSet::BoardViaParts ? &m_viaPartSheet
+    CSheet* target = to == SheetSet::BoardViaParts ? &GetBoard().ViaPartSheet()
                      : IsLayerSet(to)              ? GetSetSheet(to, LAYER_MAX)
                                                    : nullptr;
     if (source && target)
@@ -396,8 +396,8 @@ void CVELTADoc::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
-    for (const auto& entry : m_enableList) {
-        if (entry.second == m_nCurrentLayer)
+    for (const auto& entry : GetBoard().GetEnableList()) {
+        if (entry.second == GetBoard().GetCurrentLayer())
             continue;
         CSheet& source = *GetSetSheet(from, entry.second);
         if (source.IsEmpty())
@@ -414,9 +414,9 @@ void CVELTADoc::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
         m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
     if (remove)
         source.DeleteContents();
-    m_viaPartSheet.ResetPartBoundRect();
-    m_selViaPartSheet.ResetPartBoundRect();
-    m_partList.clear();
+    GetBoard().ViaPartSheet().ResetPartBoundRect();
+    GetBoard().SelectionViaPartSheet().ResetPartBoundRect();
+    GetBoard().GetPartList().clear();
 }
 
 void CVELTADoc::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered)
@@ -434,9 +434,9 @@ void CVELTADoc::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove,
 
 void CVELTADoc::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove)
 {
-    CSheet* source = GetSetSheet(from, m_nCurrentLayer);
+    CSheet* source = GetSetSheet(from, GetBoard().GetCurrentLayer());
     CSheet* sourceViaParts = GetSetSheet(from, LAYER_MAX);
-    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_nCurrentLayer);
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, GetBoard().GetCurrentLayer());
     CSheet* targetViaParts = to == SheetSet::Discard ? nullptr : GetSetSheet(to, LAYER_MAX);
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
@@ -448,7 +448,7 @@ void CVELTADoc::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
         if (!(skipMask & kind))
             MoveItemsOfKind(*sourceViaParts, targetViaParts, kind, remove, covered);
     if (!(skipMask & KIND_PART))
-        m_partList.clear();
+        GetBoard().GetPartList().clear();
     m_repaintRect = covered;
     if (!m_repaintRect.IsRectNull() && m_pHost)
         m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
@@ -457,8 +457,8 @@ void CVELTADoc::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
 void CVELTADoc::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
 {
     MoveLayerItems(KIND_LINE | KIND_ARC, from, to, remove);
-    CSheet* source = GetSetSheet(from, m_nCurrentLayer);
-    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_nCurrentLayer);
+    CSheet* source = GetSetSheet(from, GetBoard().GetCurrentLayer());
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, GetBoard().GetCurrentLayer());
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
     source->FrameCheck(nullptr, 0, nullptr, nullptr);
@@ -494,20 +494,20 @@ void CVELTADoc::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
 void CVELTADoc::OffsetSelection(const CDPoint& offset, int mode, bool allLayers)
 {
     if (allLayers) {
-        for (CSheet& sheet : m_selSheets)
+        for (CSheet& sheet : GetBoard().SelectionSheets())
             sheet.OffsetItem(offset, mode);
     } else {
-        for (const auto& entry : m_displayList)
-            m_selSheets[static_cast<std::size_t>(entry.second)].OffsetItem(offset, mode);
+        for (const auto& entry : GetBoard().GetDisplayList())
+            GetBoard().SelectionSheets()[static_cast<std::size_t>(entry.second)].OffsetItem(offset, mode);
     }
-    m_selViaPartSheet.OffsetItem(offset, 1);
+    GetBoard().SelectionViaPartSheet().OffsetItem(offset, 1);
 }
 
 void CVELTADoc::OffsetSelectionAttr(const CDPoint& offset)
 {
-    for (const auto& entry : m_enableList)
-        m_selSheets[static_cast<std::size_t>(entry.second)].OffsetAttr(offset);
-    m_selViaPartSheet.OffsetAttr(offset);
+    for (const auto& entry : GetBoard().GetEnableList())
+        GetBoard().SelectionSheets()[static_cast<std::size_t>(entry.second)].OffsetAttr(offset);
+    GetBoard().SelectionViaPartSheet().OffsetAttr(offset);
 }
 
 void CVELTADoc::ScaleSelection(const CDPoint& base, const CDSize& factors)
@@ -516,15 +516,15 @@ void CVELTADoc::ScaleSelection(const CDPoint& base, const CDSize& factors)
         m_repaintRect = GetItemsRect(SheetSet::Selection);
     if (m_pHost)
         m_pHost->UpdateAllViews(UpdateHint::RepaintArea, &m_repaintRect, nullptr);
-    for (const auto& entry : m_enableList)
-        m_selSheets[static_cast<std::size_t>(entry.second)].ScaleItem(base, factors);
-    m_selViaPartSheet.ScaleItem(base, factors);
+    for (const auto& entry : GetBoard().GetEnableList())
+        GetBoard().SelectionSheets()[static_cast<std::size_t>(entry.second)].ScaleItem(base, factors);
+    GetBoard().SelectionViaPartSheet().ScaleItem(base, factors);
 }
 
 bool CVELTADoc::IsSelectionMarked(bool checkMarks)
 {
-    for (const auto& entry : m_enableList) {
-        CSheet& sheet = m_selSheets[static_cast<std::size_t>(entry.second)];
+    for (const auto& entry : GetBoard().GetEnableList()) {
+        CSheet& sheet = GetBoard().SelectionSheets()[static_cast<std::size_t>(entry.second)];
         for (POSITION pos = sheet.GetFirstSurPos(); pos;)
             if (sheet.GetNextSur(pos)->GetType() & 0x2000)
                 return true;
@@ -554,34 +554,34 @@ int CVELTADoc::CountLayerItems(int layer, int commandId)
     if (layer < 0 || layer >= LAYER_MAX)
         return 0;
     const auto index = static_cast<std::size_t>(layer);
-    return m_boardSheets[index].GetCount(commandId) + m_selSheets[index].GetCount(commandId) +
-           m_viaPartSheet.GetPartLayerCount(layer, commandId) +
-           m_selViaPartSheet.GetPartLayerCount(layer, commandId);
+    return GetBoard().BoardSheets()[index].GetCount(commandId) + GetBoard().SelectionSheets()[index].GetCount(commandId) +
+           GetBoard().ViaPartSheet().GetPartLayerCount(layer, commandId) +
+           GetBoard().SelectionViaPartSheet().GetPartLayerCount(layer, commandId);
 }
 
 // The selection tests look at every layer, shown or not: an item selected on a layer that was
 // hidden afterwards is still off the board.
 bool CVELTADoc::IsSelectionEmpty()
 {
-    for (const CSheet& sheet : m_selSheets)
+    for (const CSheet& sheet : GetBoard().SelectionSheets())
         if (!sheet.IsEmpty())
             return false;
-    return m_selViaPartSheet.IsEmpty();
+    return GetBoard().SelectionViaPartSheet().IsEmpty();
 }
 
 bool CVELTADoc::IsSelectionUnchanged()
 {
-    for (std::size_t index = 0; index < m_selSheets.size(); ++index)
-        if (!(m_selSheets[index] == m_repSheets[index]))
+    for (std::size_t index = 0; index < GetBoard().SelectionSheets().size(); ++index)
+        if (!(GetBoard().SelectionSheets()[index] == GetBoard().ReplacedSheets()[index]))
             return false;
-    return (m_selViaPartSheet == m_repViaPartSheet) != 0;
+    return (GetBoard().SelectionViaPartSheet() == GetBoard().ReplacedViaPartSheet()) != 0;
 }
 
 CDRect CVELTADoc::GetItemsRect(SheetSet set)
 {
     const SheetSet which = set == SheetSet::Selection ? SheetSet::Selection : SheetSet::Board;
     CDRect rect;
-    for (const auto& entry : m_displayList) {
+    for (const auto& entry : GetBoard().GetDisplayList()) {
         CSheet& sheet = *GetSetSheet(which, entry.second);
         if (!sheet.IsEmpty())
             rect |= sheet.GetBoundingRect();
@@ -596,43 +596,43 @@ template <class Op>
 static void ForDisplayedSelection(CVELTADoc& doc, const std::vector<std::pair<int, int>>& list, Op op)
 {
     for (const auto& entry : list)
-        op(*doc.GetSelectionSheet(entry.second));
-    op(*doc.GetSelectionSheet(LAYER_MAX));
+        op(*doc.GetBoard().GetSelectionSheet(entry.second));
+    op(*doc.GetBoard().GetSelectionSheet(LAYER_MAX));
 }
 
 void CVELTADoc::RotateSelection(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
 }
 
 void CVELTADoc::RotateSelectionText(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.RotateText(centre, angle); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.RotateText(centre, angle); });
 }
 
 void CVELTADoc::MirrorSelectionX(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.MirrorX(axis); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorX(axis); });
 }
 
 void CVELTADoc::MirrorSelectionY(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.MirrorY(axis); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorY(axis); });
 }
 
 void CVELTADoc::MirrorSelectionXText(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.MirrorXText(axis); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorXText(axis); });
 }
 
 void CVELTADoc::MirrorSelectionYText(double axis)
 {
-    ForDisplayedSelection(*this, m_displayList, [&](CSheet& sheet) { sheet.MirrorYText(axis); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorYText(axis); });
 }
 
 void CVELTADoc::MirrorPrintSheet(CSheet* sheet)
 {
-    if (!sheet || m_print.b[2] == 0)
+    if (!sheet || GetBoard().Values().print.b[2] == 0)
         return;
     tagLAYER* record = sheet->GetLayerPoint();
     record->mirror = record->mirror ? 0 : 1;
@@ -642,8 +642,8 @@ void CVELTADoc::MirrorPrintSheet(CSheet* sheet)
 
 void CVELTADoc::SetSelectionCheck()
 {
-    for (const auto& entry : m_displayList)
-        m_selSheets[static_cast<std::size_t>(entry.second)].SetCheck(true);
+    for (const auto& entry : GetBoard().GetDisplayList())
+        GetBoard().SelectionSheets()[static_cast<std::size_t>(entry.second)].SetCheck(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,14 +659,14 @@ CItemBase* CVELTADoc::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     if (!item)
         return nullptr;
     if (layer == -1)
-        layer = m_nCurrentLayer;
+        layer = GetBoard().GetCurrentLayer();
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return nullptr;
     if (IsSelectionEmpty()) {
-        for (CSheet& sheet : m_repSheets)
+        for (CSheet& sheet : GetBoard().ReplacedSheets())
             sheet.DeleteContents();
-        m_repViaPartSheet.DeleteContents();
+        GetBoard().ReplacedViaPartSheet().DeleteContents();
     }
     CItemBase* copy = GetSetSheet(SheetSet::Selection, layer)->StoreCopy(*item);
     GetSetSheet(SheetSet::Replaced, layer)->StoreCopy(*item);
@@ -678,7 +678,7 @@ CItemBase* CVELTADoc::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     else
         board->DeleteEqualItem(*item);
     if (layer == LAYER_MAX)
-        m_partList.clear();
+        GetBoard().GetPartList().clear();
     return copy;
 }
 
@@ -692,7 +692,7 @@ void CVELTADoc::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     if (!item)
         return;
     if (layer == -1)
-        layer = m_nCurrentLayer;
+        layer = GetBoard().GetCurrentLayer();
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return;
@@ -711,7 +711,7 @@ void CVELTADoc::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     else
         GetSetSheet(SheetSet::Selection, layer)->DeleteItem(item);
     if (layer == LAYER_MAX)
-        m_partList.clear();
+        GetBoard().GetPartList().clear();
 }
 
 void CVELTADoc::DeleteSelectedItem(CItemBase* item)
@@ -722,10 +722,10 @@ void CVELTADoc::DeleteSelectedItem(CItemBase* item)
         m_pHost->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
-        m_selViaPartSheet.DeleteItem(item);
-        m_partList.clear();
+        GetBoard().SelectionViaPartSheet().DeleteItem(item);
+        GetBoard().GetPartList().clear();
     } else {
-        m_pCurrentSelSheet->DeleteItem(item);
+        GetBoard().GetCurrentSelectionSheet()->DeleteItem(item);
     }
 }
 
@@ -737,13 +737,13 @@ void CVELTADoc::ClearSheets(SheetSet set, bool allLayers)
         for (int layer = 0; layer < LAYER_MAX; ++layer)
             cleared |= GetSetSheet(which, layer)->DeleteContents();
     } else {
-        for (const auto& entry : m_enableList) {
+        for (const auto& entry : GetBoard().GetEnableList()) {
             CSheet& sheet = *GetSetSheet(which, entry.second);
             if (!sheet.IsEmpty())
                 cleared |= sheet.DeleteContents();
         }
     }
-    m_partList.clear();
+    GetBoard().GetPartList().clear();
     if (which == SheetSet::Selection) {
         m_repaintRect = cleared;
         if (m_pHost)
@@ -813,9 +813,9 @@ bool CVELTADoc::WalkChain(const CDPoint& point, int layer, bool followCross, boo
             DeselectItemWith(
                 item, visit.layer, &finder,
                 &finderOf(replacedFinders, SheetSet::Replaced, visit.layer, ItemFinder::EQUALITY));
-        const int cross = m_boardSheets[static_cast<std::size_t>(visit.layer)].GetCrossLayerNo();
+        const int cross = GetBoard().BoardSheets()[static_cast<std::size_t>(visit.layer)].GetCrossLayerNo();
         const bool crossToo = followCross && cross != visit.layer && cross >= 0 && cross < LAYER_MAX &&
-                              m_boardSheets[static_cast<std::size_t>(cross)].IsEnable();
+                              GetBoard().BoardSheets()[static_cast<std::size_t>(cross)].IsEnable();
         if (crossToo && !select)
             work.push_back({end, cross});
         if (crossToo)
@@ -841,12 +841,12 @@ bool CVELTADoc::DeselectChain(const CDPoint& point, int layer, bool followCross)
 
 void CVELTADoc::SelectCutterTargets(int flags)
 {
-    const auto current = static_cast<std::size_t>(m_nCurrentLayer);
-    CSheet& board = m_boardSheets[current];
-    CSheet& selection = m_selSheets[current];
+    const auto current = static_cast<std::size_t>(GetBoard().GetCurrentLayer());
+    CSheet& board = GetBoard().BoardSheets()[current];
+    CSheet& selection = GetBoard().SelectionSheets()[current];
     std::unordered_set<const CItemBase*> taken;
-    for (POSITION p = m_viaPartSheet.GetFirstLinePos(); p;) {
-        CLine* path = m_viaPartSheet.GetNextLine(p);
+    for (POSITION p = GetBoard().ViaPartSheet().GetFirstLinePos(); p;) {
+        CLine* path = GetBoard().ViaPartSheet().GetNextLine(p);
         if (flags & 0x1) {
             CSheet scratch(SHEET_WORK);
             for (POSITION pos = board.GetFirstLinePos(); pos;) {

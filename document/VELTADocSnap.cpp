@@ -121,9 +121,9 @@ void OfferNear(CSheet& sheet, int kind, const CDPoint& point, double tolerance, 
 
 tagGRID CVELTADoc::GetGridPhase(int index) const
 {
-    tagGRID grid = GetGrid(index);
-    grid.xOffset = GridPhase(grid.xOffset + m_userOrigin.x, grid.xPitch);
-    grid.yOffset = GridPhase(grid.yOffset + m_userOrigin.y, grid.yPitch);
+    tagGRID grid = GetBoard().GetGrid(index);
+    grid.xOffset = GridPhase(grid.xOffset + GetBoard().Values().userOrigin.x, grid.xPitch);
+    grid.yOffset = GridPhase(grid.yOffset + GetBoard().Values().userOrigin.y, grid.yPitch);
     return grid;
 }
 
@@ -145,7 +145,7 @@ CDPoint CVELTADoc::SnapAttrPoint(CDPoint point, bool toItem)
     case 0:
         return SnapToGrid(point, toItem);
     case 1: {
-        const tagGRID grid = GetGridPhase(m_nAttrGrid);
+        const tagGRID grid = GetGridPhase(GetBoard().GetAttrGrid());
         CDPoint result(SnapAttrCoordinate(point.x, grid.xOffset, grid.xPitch),
                        SnapAttrCoordinate(point.y, grid.yOffset, grid.yPitch));
         if (toItem) {
@@ -167,10 +167,10 @@ bool CVELTADoc::SnapToItem(CDPoint& point)
 
     // Vias of a via and part sheet, then the vias of the parts under the point.
     auto offerViaParts = [&](CSheet& viaParts) {
-        if (m_bViaOnEnabled)
+        if (GetBoard().HasViaOnEnabled())
             OfferKind<CVia>(viaParts, KIND_VIA, found,
                             [&](CVia& via, CDPoint& p) { return via.CheckItemPoint(p, tolerance); });
-        if (m_bPartOnEnabled) {
+        if (GetBoard().HasPartOnEnabled()) {
             for (POSITION pos = viaParts.GetFirstPartPos(); pos && !found.Full();) {
                 CPart* part = viaParts.GetNextPart(pos);
                 if (!part->GetBoundingRect().PtInRect(point))
@@ -184,11 +184,11 @@ bool CVELTADoc::SnapToItem(CDPoint& point)
     };
     // The enabled layers' sheets of one set, each with the parts of the set's via and part sheet.
     auto offerLayers = [&](bool selection, CSheet& viaParts) {
-        for (const auto& entry : m_enableList) {
+        for (const auto& entry : GetBoard().GetEnableList()) {
             if (found.Full())
                 return;
             const auto layer = static_cast<std::size_t>(entry.second);
-            CSheet& sheet = selection ? m_selSheets[layer] : m_boardSheets[layer];
+            CSheet& sheet = selection ? GetBoard().SelectionSheets()[layer] : GetBoard().BoardSheets()[layer];
             OfferKind<CTer>(sheet, KIND_TER, found,
                             [](CTer& ter, CDPoint& p) { return ter.CheckItemPoint(p); });
             OfferKind<CHole>(sheet, KIND_HOLE, found,
@@ -213,9 +213,9 @@ bool CVELTADoc::SnapToItem(CDPoint& point)
         }
     };
 
-    offerViaParts(m_viaPartSheet);
-    offerLayers(false, m_viaPartSheet);
-    offerViaParts(m_selViaPartSheet);
-    offerLayers(true, m_selViaPartSheet);
+    offerViaParts(GetBoard().ViaPartSheet());
+    offerLayers(false, GetBoard().ViaPartSheet());
+    offerViaParts(GetBoard().SelectionViaPartSheet());
+    offerLayers(true, GetBoard().SelectionViaPartSheet());
     return found.Nearest(point);
 }

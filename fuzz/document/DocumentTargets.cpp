@@ -4,6 +4,7 @@
 // net-list files of every dialect through the reload of the board's project net list.
 
 #include "fuzz/document/DocumentTargets.h"
+#include "document/tables/BoardTables.h"
 #include "document/OutputSettings.h"
 #include "document/ProjectFile.h"
 #include "document/drc/DesignRuleCheck.h"
@@ -69,9 +70,9 @@ void BoardSettings(Environment& env, const std::uint8_t* data, std::size_t size)
     fs::create_directories(env.Folder() / "settings");
     const std::string path = env.WriteFile("settings/board.bpf", data, size);
     std::unique_ptr<CVELTADoc> doc = folders.NewDocument();
-    doc->GetSettingFile().SetPath(path);
+    doc->GetBoard().GetSettingFile().SetPath(path);
     doc->LoadSettings();
-    doc->ReadComment();
+    doc->Tables().ReadComment();
     tagCAMOUT cam;
     doc->OutputSettings().ReadCamOut(cam);
     tagPRINTSET print;

@@ -42,7 +42,7 @@ TEST(VELTADocTest, ConstructionValues)
             ASSERT_EQ(sheet->GetLayerNo(), i);
             ASSERT_EQ(sheet->GetCrossLayerNo(), i);
             ASSERT_EQ(sheet->GetSheetType(), type);
-            ASSERT_EQ(sheet->GetDocument(), doc.get());
+            ASSERT_EQ(sheet->GetDocument(), &doc->GetBoard());
         }
     }
     const std::tuple<CSheet*, int, int> viaParts[] = {
@@ -60,7 +60,7 @@ TEST(VELTADocTest, ConstructionValues)
     EXPECT_EQ(doc->Undo().GetUndoSheet()->GetSheetType(), SHEET_UNDO);
     EXPECT_EQ(doc->Undo().GetRedoSheet()->GetSheetType(), SHEET_REDO);
     EXPECT_EQ(doc->PartIn().GetPartInputSheet()->GetSheetType(), SHEET_WORK);
-    EXPECT_EQ(doc->PartIn().GetPartInputSheet()->GetDocument(), doc.get());
+    EXPECT_EQ(doc->PartIn().GetPartInputSheet()->GetDocument(), &doc->GetBoard());
 }
 
 TEST(VELTADocTest, CurrentLayerAndWiringPositions)

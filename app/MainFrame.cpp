@@ -313,7 +313,7 @@ bool CMainFrame::IsLayerDisplayed(int layer)
 
 DocumentServices* CMainFrame::GetCurrentDocument()
 {
-    return m_pCurrentDoc;
+    return m_pCurrentDoc ? &m_pCurrentDoc->GetBoard() : nullptr;
 }
 
 void CMainFrame::SetCurrentDoc(CVELTADoc* doc)

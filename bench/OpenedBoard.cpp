@@ -71,7 +71,7 @@ public:
     {
         return doc && layer >= 0 && layer < LAYER_MAX && (doc->GetBoard().GetLayer(layer).display & 0xFF) != 0;
     }
-    DocumentServices* GetCurrentDocument() override { return doc; }
+    DocumentServices* GetCurrentDocument() override { return doc ? &doc->GetBoard() : nullptr; }
 
 private:
 };

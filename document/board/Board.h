@@ -112,6 +112,7 @@ public:
     // --- Tables and values ---
     CBoardSettingFile& GetSettingFile() { return m_settingFile; }
     LayerStack& GetLayerStack() { return m_stack; }
+    const LayerStack& GetLayerStack() const { return m_stack; }
     // The tables and values as the settings sections give them.
     BoardValues& Values() { return m_values; }
     const BoardValues& Values() const { return m_values; }

@@ -134,7 +134,7 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
     data.partNameDisplay = m_partInputDisp[0];
     data.referenceDisplay = m_partInputDisp[1];
     data.valueDisplay = m_partInputDisp[2];
-    data.doc = &m_doc;
+    data.doc = &m_doc.GetBoard();
     if (!dialogs->RunPartInDialog(data))
         return 0;
     m_partInputDisp = {data.partNameDisplay, data.referenceDisplay, data.valueDisplay};

@@ -49,7 +49,7 @@ public:
     tagDIMS GetDimensionStyle() override { return m_doc->GetBoard().GetDimensionStyle(); }
     int GetCoordScale() override { return m_doc->GetBoard().GetCoordScale(); }
     bool IsLayerDisplayed(int layer) override { return m_doc->GetBoard().IsDisplayedLayer(layer); }
-    DocumentServices* GetCurrentDocument() override { return m_doc; }
+    DocumentServices* GetCurrentDocument() override { return m_doc ? &m_doc->GetBoard() : nullptr; }
 
 private:
     CVELTADoc* m_doc;

@@ -74,8 +74,8 @@ std::unique_ptr<CVELTADoc> DocumentFolders::NewBoard()
 
 void AddEveryItemKind(CVELTADoc& doc)
 {
-    FillLayer(*doc.GetBoard().GetBoardSheet(0), &doc);
-    FillLayer(*doc.GetBoard().GetBoardSheet(1), &doc);
+    FillLayer(*doc.GetBoard().GetBoardSheet(0), &doc.GetBoard());
+    FillLayer(*doc.GetBoard().GetBoardSheet(1), &doc.GetBoard());
     CSheet* parts = doc.GetBoard().GetBoardSheet(LAYER_MAX);
     double x = 30;
     for (const char* ref : {"U1", "U2", "R100", "IC10"}) {

@@ -124,7 +124,8 @@ void BoardInput::OnUpdateInputCommand(int id, bool& enabled, bool& checked)
     if (m_doc && !m_doc->IsSelectionEmpty() && m_nCommand != 0)
         enabled = false;
     // Parts come from the registered library files: without one there is nothing to place.
-    if (id == ID_INPUT_PART && m_doc && (!m_doc->GetBoard().HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
+    if (id == ID_INPUT_PART && m_doc &&
+        (!m_doc->GetBoard().HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
         enabled = false;
     if (id == ID_INPUT_VIA && m_doc && !m_doc->GetBoard().HasViaOnEnabled())
         enabled = false;

@@ -237,10 +237,12 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
     const int position = CurrentWiringPos();
     int group = 0;
     if (m_nChainLayer != 0 && m_nSegments >= 2 && board && position != 0 && !IsPlaneSheet(board) &&
-        position != m_nChainLayer && m_doc->GetBoard().GetWireLayerPos(m_doc->GetBoard().GetWireLayer(m_nChainLayer), false) > 0 &&
+        position != m_nChainLayer &&
+        m_doc->GetBoard().GetWireLayerPos(m_doc->GetBoard().GetWireLayer(m_nChainLayer), false) > 0 &&
         m_doc->CanPlaceVia(start, false)) {
         const int mask = (1 << (position - 1)) | (1 << (m_nChainLayer - 1));
-        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetBoard().GetCurrentVia(), mask)) {
+        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
+                start, m_doc->GetBoard().GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
             m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, UndoKind::Added);
             group = 1;
@@ -268,7 +270,8 @@ void BoardInput::InputLine(int flags, const CDPoint& point)
             if (fixSecond && !Near(end, secondEnd)) {
                 CLine second(end, secondEnd, fixed.GetTurretNo(), 0);
                 if (CLine* line = board->NewLine(second)) {
-                    m_doc->Undo().StoreUndoItem(line, m_doc->GetBoard().GetCurrentLayer(), 0, UndoKind::Added);
+                    m_doc->Undo().StoreUndoItem(line, m_doc->GetBoard().GetCurrentLayer(), 0,
+                                                UndoKind::Added);
                     m_port.InvalidateBoardRect(line->GetBoundingRect());
                 }
             }
@@ -286,8 +289,8 @@ void BoardInput::ViaAtChainEnd(const CDPoint& point)
     if (m_nChainLayer == 0 || !board || IsPlaneSheet(board))
         return;
     if (m_doc->CanPlaceVia(point, false)) {
-        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetBoard().GetCurrentVia(),
-                                                                1 << (m_nChainLayer - 1))) {
+        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
+                point, m_doc->GetBoard().GetCurrentVia(), 1 << (m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
             m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
         }
@@ -412,8 +415,9 @@ void BoardInput::InputTerminal(const CDPoint& point)
             if (found > own)
                 *m_pFloatTer = probe;
         } else {
-            const int wiring =
-                m_doc->GetBoard().IsComponentSideLayer(m_doc->GetBoard().GetCurrentLayer()) ? 1 : m_doc->GetBoard().GetWireLayerCount();
+            const int wiring = m_doc->GetBoard().IsComponentSideLayer(m_doc->GetBoard().GetCurrentLayer())
+                                   ? 1
+                                   : m_doc->GetBoard().GetWireLayerCount();
             if (!m_port.IsOnCopper(wiring, m_pFloatTer->GetPoint()))
                 return;
             if (CTer* ter = board->NewTer(*m_pFloatTer)) {
@@ -805,7 +809,8 @@ void BoardInput::StepBackSegment()
     if (m_nSegments > 0) {
         const int last = m_doc->Undo().GetLastUndoClass();
         if (last == 1 || last == 4)
-            m_nChainLayer = std::abs(m_doc->GetBoard().GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
+            m_nChainLayer =
+                std::abs(m_doc->GetBoard().GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
     }
     m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
     m_bInputBusy = true;

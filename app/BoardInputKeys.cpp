@@ -311,7 +311,8 @@ bool BoardInput::KeyArrow(int key, int flags)
     if (!m_doc)
         return false;
     const bool attr = m_nCommand == ID_ATTR_MOVE;
-    const tagGRID grid = attr ? m_doc->GetBoard().GetGrid(m_doc->GetBoard().GetAttrGrid()) : m_doc->GetBoard().GetGrid(-1);
+    const tagGRID grid =
+        attr ? m_doc->GetBoard().GetGrid(m_doc->GetBoard().GetAttrGrid()) : m_doc->GetBoard().GetGrid(-1);
     const bool horizontal = key == kKeyLeft || key == kKeyRight;
     double step = horizontal ? grid.xPitch : grid.yPitch;
     if (flags & MK_SHIFT)
@@ -688,8 +689,8 @@ bool BoardInput::KeyJ()
         board->DeleteVia(gone);
         m_port.InvalidateBoardRect(rect);
     } else if (m_doc->CanPlaceVia(point, true)) {
-        m_pFloatVia =
-            board->NewVia(point, m_doc->GetBoard().GetCurrentVia(), static_cast<int>(m_doc->GetBoard().GetViaLayerMask()));
+        m_pFloatVia = board->NewVia(point, m_doc->GetBoard().GetCurrentVia(),
+                                    static_cast<int>(m_doc->GetBoard().GetViaLayerMask()));
         if (m_pFloatVia) {
             m_doc->Undo().StoreUndoForItem(m_pFloatVia, UndoKind::Added);
             m_port.InvalidateBoardRect(m_pFloatVia->GetBoundingRect());

@@ -175,7 +175,8 @@ void BoardInput::OnMouseMove(int flags, CPoint point)
         return;
     case ID_ATTR_MOVE:
         if (m_bInputBusy &&
-            snapped.IntPoint(m_doc->GetBoard().GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale()) &&
+            snapped.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
+                m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale()) &&
             m_doc->CountItems(SheetSet::Selection, 0) > 0) {
             m_port.InvalidateBoardRect(SelectionBounds());
             const CDSize d = snapped - m_ptCentre;
@@ -261,7 +262,8 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
 {
     if (m_doc->IsSelectionEmpty())
         return;
-    if (point.IntPoint(m_doc->GetBoard().GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale())) {
+    if (point.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
+        m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale())) {
         const CDSize dd = point - m_ptCentre;
         const CDPoint d(dd.cx, dd.cy);
         if (m_bTrackRect == 0) {
@@ -309,8 +311,8 @@ void BoardInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& e
 
 void BoardInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& unsnapped)
 {
-    const bool changed =
-        point.IntPoint(m_doc->GetBoard().GetCoordScale()) != m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale());
+    const bool changed = point.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
+                         m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale());
     switch (m_nCommand) {
     case ID_INPUT_LINE:
     case ID_INPUT_SUR: {

@@ -243,7 +243,8 @@ void CVELTAView::ShowRange(int slot)
     } else if (range.IsRectNull()) {
         // Nothing stored yet: centre on the user origin (display 1) or the board's far corner.
         const CDPoint at = slot == 1 ? document_->GetBoard().GetUserOrigin()
-                                     : CDPoint(document_->GetBoard().GetBoardSize().cx, document_->GetBoard().GetBoardSize().cy);
+                                     : CDPoint(document_->GetBoard().GetBoardSize().cx,
+                                               document_->GetBoard().GetBoardSize().cy);
         ZoomAt(CPoint(TruncInt(at.x * scale), TruncInt(at.y * scale)), 1.0, false);
         StoreVisibleRect();
     } else if (document_->GetViewRect() == range) {
@@ -508,10 +509,11 @@ void CVELTAView::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet
 
 void CVELTAView::DrawLayers(platform::DrawContext& dc, bool selection)
 {
-    CSheet* viaParts =
-        selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX) : document_->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* viaParts = selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX)
+                                 : document_->GetBoard().GetBoardSheet(LAYER_MAX);
     for (int layer : DisplayedLayersBottomUp()) {
-        CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer) : document_->GetBoard().GetBoardSheet(layer);
+        CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer)
+                                  : document_->GetBoard().GetBoardSheet(layer);
         if (!sheet)
             continue;
         sheet->DrawSheet(&dc);
@@ -527,7 +529,8 @@ void CVELTAView::DrawLayers(platform::DrawContext& dc, bool selection)
 void CVELTAView::DrawCutterLines(platform::DrawContext& dc)
 {
     const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
-    for (CSheet* sheet : {document_->GetBoard().GetBoardSheet(LAYER_MAX), document_->GetBoard().GetSelectionSheet(LAYER_MAX)}) {
+    for (CSheet* sheet : {document_->GetBoard().GetBoardSheet(LAYER_MAX),
+                          document_->GetBoard().GetSelectionSheet(LAYER_MAX)}) {
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;)
@@ -804,10 +807,10 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
         CSheet* board = document_->GetBoard().GetBoardSheet(LAYER_MAX);
         CSheet* selection = document_->GetBoard().GetSelectionSheet(LAYER_MAX);
         text = ViewStatusText::DefaultText(
-            document_->GetBoard().GetCurrentLayer(), document_->GetBoard().GetCurrentTurret(), document_->GetBoard().GetCurrentVia(), x, y,
-            static_cast<unsigned>(m_input->m_nCommand), m_input->m_bInputBusy ? 1 : 0, 0,
-            board ? board->GetItemCount() : 0, selection ? selection->GetItemCount() : 0,
-            document_->Cutter().GetSelectionLength());
+            document_->GetBoard().GetCurrentLayer(), document_->GetBoard().GetCurrentTurret(),
+            document_->GetBoard().GetCurrentVia(), x, y, static_cast<unsigned>(m_input->m_nCommand),
+            m_input->m_bInputBusy ? 1 : 0, 0, board ? board->GetItemCount() : 0,
+            selection ? selection->GetItemCount() : 0, document_->Cutter().GetSelectionLength());
     }
     m_frame->SetPaneText(1, text);
     if (!prompt.isEmpty()) {

@@ -115,12 +115,13 @@ QByteArray CVELTAView::MakeMetafile(int id, bool shift, CRect* picture)
         dc.SetCoordScale(scale);
         const int previousBk = dc.SetBkMode(TRANSPARENT);
         const bool selection = !document_->IsSelectionEmpty();
-        CSheet* viaParts =
-            selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX) : document_->GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX)
+                                     : document_->GetBoard().GetBoardSheet(LAYER_MAX);
         const auto& list = document_->GetBoard().GetDisplayList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             const int layer = it->second;
-            CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer) : document_->GetBoard().GetBoardSheet(layer);
+            CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer)
+                                      : document_->GetBoard().GetBoardSheet(layer);
             if (!sheet)
                 continue;
             sheet->DrawSheet(&dc);

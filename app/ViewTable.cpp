@@ -5,8 +5,8 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
-#include "document/tables/TableCommands.h"
 #include "document/cutter/CutterEdit.h"
+#include "document/tables/TableCommands.h"
 
 bool CVELTAView::OnTableDisplayCommand(int id)
 {

@@ -44,7 +44,8 @@ struct RedrawBoard
         doc.GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
         doc.SetViewRect(CDRect());
         for (int layer : {bench::SyntheticBoard::kTop, bench::SyntheticBoard::kBottom})
-            masterClass[static_cast<std::size_t>(layer)] = doc.GetBoard().GetBoardSheet(layer)->GetLayer().drawClass;
+            masterClass[static_cast<std::size_t>(layer)] =
+                doc.GetBoard().GetBoardSheet(layer)->GetLayer().drawClass;
         view = std::make_unique<BenchView>(&doc);
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();

@@ -132,7 +132,8 @@ void BM_CutterTrim(benchmark::State& state)
     const CDPoint middle((b.extent.left + b.extent.right) / 2, (b.extent.top + b.extent.bottom) / 2);
     b.doc->GetBoard().SetCurrentLayer(bench::SyntheticBoard::kTop);
     for (auto _ : state) {
-        b.doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(middle, CDPoint(middle.x + 2.0, middle.y + 2.0), 0, 0);
+        b.doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(middle, CDPoint(middle.x + 2.0, middle.y + 2.0),
+                                                            0, 0);
         b.doc->Cutter().OnCutterEdit(ID_CUTTER_TRIM);
     }
 }

@@ -63,13 +63,15 @@ public:
     int GetTurretDCode(int turret) override { return doc ? doc->GetBoard().GetTurretDCode(turret) : 0; }
     tagTEXTSIZE GetTextSize(int index) override
     {
-        return doc && index <= TEXT_SIZE_COUNT ? doc->GetBoard().GetTextSize(std::max(index, 0)) : tagTEXTSIZE{};
+        return doc && index <= TEXT_SIZE_COUNT ? doc->GetBoard().GetTextSize(std::max(index, 0))
+                                               : tagTEXTSIZE{};
     }
     tagDIMS GetDimensionStyle() override { return doc ? doc->GetBoard().GetDims() : tagDIMS{}; }
     int GetCoordScale() override { return doc ? doc->GetBoard().GetCoordScale() : 100; }
     bool IsLayerDisplayed(int layer) override
     {
-        return doc && layer >= 0 && layer < LAYER_MAX && (doc->GetBoard().GetLayer(layer).display & 0xFF) != 0;
+        return doc && layer >= 0 && layer < LAYER_MAX &&
+               (doc->GetBoard().GetLayer(layer).display & 0xFF) != 0;
     }
     DocumentServices* GetCurrentDocument() override { return doc ? &doc->GetBoard() : nullptr; }
 
@@ -156,7 +158,8 @@ OpenedBoard::OpenedBoard(int scale, bool placed)
         made->Tables().WriteTurretTable();
         made->Tables().WriteViaTable();
         made->Tables().WriteSheetSize();
-        settings::Write(made->GetBoard().GetSettingFile(), "PART_LAYER", PartLayerBody(made->GetBoard().GetSettingFile()));
+        settings::Write(made->GetBoard().GetSettingFile(), "PART_LAYER",
+                        PartLayerBody(made->GetBoard().GetSettingFile()));
         made->LoadSettings();
         *made->GetBoard().GetBoardSheet(SyntheticBoard::kTop) += board.Layer(SyntheticBoard::kTop);
         *made->GetBoard().GetBoardSheet(SyntheticBoard::kBottom) += board.Layer(SyntheticBoard::kBottom);

@@ -127,7 +127,7 @@ public:
     Board& GetBoard() { return *m_board; }
     const Board& GetBoard() const { return *m_board; }
 
-    std::string GetDocTitle() const { return m_strTitle; }    // CP932
+    std::string GetDocTitle() const { return m_strTitle; }       // CP932
     std::string GetDocPathName() const { return m_strPathName; } // CP932; empty until saved
 
     // --- Tables and values ---

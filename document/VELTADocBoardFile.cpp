@@ -146,7 +146,8 @@ bool CVELTADoc::ReadBoardFile(CArchive& ar)
     const int wireCount = GetBoard().GetLayerStack().wireCount;
     if (version < kCurrentVersion) {
         for (int pos = 1; pos <= wireCount; ++pos)
-            if (CSheet* sheet = GetBoard().GetBoardSheet(GetBoard().GetLayerStack().WireLayer(pos)); sheet && sheet != &GetBoard().ViaPartSheet())
+            if (CSheet* sheet = GetBoard().GetBoardSheet(GetBoard().GetLayerStack().WireLayer(pos));
+                sheet && sheet != &GetBoard().ViaPartSheet())
                 sheet->ResetNetID();
         GetBoard().ViaPartSheet().ResetNetID();
         GetBoard().GetPartList().clear();

@@ -246,14 +246,17 @@ bool CVELTADoc::CanLayerSaveRestore()
 {
     bool onlyCurrent = true;
     for (int layer = 0; layer < LAYER_MAX && onlyCurrent; ++layer)
-        if (layer != GetBoard().GetCurrentLayer() && !GetBoard().SelectionSheets()[static_cast<std::size_t>(layer)].IsEmpty())
+        if (layer != GetBoard().GetCurrentLayer() &&
+            !GetBoard().SelectionSheets()[static_cast<std::size_t>(layer)].IsEmpty())
             onlyCurrent = false;
     if (onlyCurrent && GetBoard().SelectionViaPartSheet().IsEmpty())
         return true;
-    if (!GetBoard().GetCurrentSelectionSheet()->IsEmpty() || GetBoard().SelectionViaPartSheet().IsEmpty() || (m_pHost && m_pHost->IsShiftDown()))
+    if (!GetBoard().GetCurrentSelectionSheet()->IsEmpty() || GetBoard().SelectionViaPartSheet().IsEmpty() ||
+        (m_pHost && m_pHost->IsShiftDown()))
         return false;
     for (POSITION pos = GetBoard().SelectionViaPartSheet().GetFirstPartPos(); pos;)
-        if (GetBoard().SelectionViaPartSheet().GetNextPart(pos)->GetLayerCount(GetBoard().GetCurrentLayer(), 0, 0) > 0)
+        if (GetBoard().SelectionViaPartSheet().GetNextPart(pos)->GetLayerCount(GetBoard().GetCurrentLayer(),
+                                                                               0, 0) > 0)
             return true;
     return (GetBoard().GetCurrentBoardSheet()->GetType() & 0x110001) != 0;
 }
@@ -274,8 +277,10 @@ void CVELTADoc::SwapLayers(const int* first, const int* second, int count)
         pairs.emplace_back(a, b);
     }
     for (const auto& [a, b] : pairs) {
-        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(a)], a, group, UndoKind::Replaced);
-        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(b)], b, group + 1, UndoKind::Replaced);
+        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(a)], a, group,
+                             UndoKind::Replaced);
+        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(b)], b, group + 1,
+                             UndoKind::Replaced);
         group += 2;
     }
     for (const auto& [a, b] : pairs) {
@@ -290,7 +295,8 @@ void CVELTADoc::SwapLayers(const int* first, const int* second, int count)
     }
     group = 0;
     for (const auto& [a, b] : pairs) {
-        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(a)], a, group, UndoKind::Replacement);
+        Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(a)], a, group,
+                             UndoKind::Replacement);
         Undo().StoreUndoItem(&GetBoard().BoardSheets()[static_cast<std::size_t>(b)], b, group + 1,
                              UndoKind::Replacement);
         group += 2;
@@ -378,7 +384,8 @@ std::string CVELTADoc::GetLayerListText(int which, int kind)
         layers.insert(GetBoard().Values().viaList2.begin(), GetBoard().Values().viaList2.end());
         break;
     case 128: {
-        const std::vector<std::uint8_t>& list = which == 1 ? GetBoard().Values().viaList3First : GetBoard().Values().viaList3Other;
+        const std::vector<std::uint8_t>& list =
+            which == 1 ? GetBoard().Values().viaList3First : GetBoard().Values().viaList3Other;
         layers.insert(list.begin(), list.end());
         break;
     }

@@ -6,10 +6,10 @@
 #include "document/FileLock.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
-#include "document/tables/BoardTables.h"
 #include "document/WaitCursor.h"
 #include "document/nets/NetBinding.h"
 #include "document/settings/OutputSections.h"
+#include "document/tables/BoardTables.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "platform/Archive.h"
@@ -115,7 +115,8 @@ void CVELTADoc::LoadSettings()
     Tables().ReadDefItems();
     OutputSettings().LoadPrintSettings();
     for (std::size_t i = 0; i < LAYER_MAX; ++i) {
-        GetBoard().SelectionSheets()[i].SetType(GetBoard().BoardSheets()[i].GetType()); // also marks the bounds stale
+        GetBoard().SelectionSheets()[i].SetType(
+            GetBoard().BoardSheets()[i].GetType()); // also marks the bounds stale
         GetBoard().SelectionSheets()[i].SetWLayer(GetBoard().BoardSheets()[i].GetWLayer());
     }
     GetBoard().SetCurrentLayer(GetBoard().GetCurrentLayer());
@@ -341,13 +342,15 @@ bool CVELTADoc::OnSaveDocument(const std::string& path)
 
     // The settings file follows the board into another folder.
     const fs::path boardFolder = file.parent_path();
-    if (platform::MbsICmp(ToCp932(boardFolder), ToCp932(GetBoard().GetSettingFile().GetPath().parent_path())) != 0) {
+    if (platform::MbsICmp(ToCp932(boardFolder),
+                          ToCp932(GetBoard().GetSettingFile().GetPath().parent_path())) != 0) {
         const std::vector<std::string> names = FindSettingFiles(boardFolder);
         if (names.empty()) {
             AfxMessageBox(_J("基板設計ファイルが見つからないので現在の設定をコピーします"));
-            const fs::path source = GetBoard().GetSettingFile().GetPath() == CBoardSettingFile::InstalledMasterPath()
-                                        ? CBoardSettingFile::MasterReadPath()
-                                        : GetBoard().GetSettingFile().GetPath();
+            const fs::path source =
+                GetBoard().GetSettingFile().GetPath() == CBoardSettingFile::InstalledMasterPath()
+                    ? CBoardSettingFile::MasterReadPath()
+                    : GetBoard().GetSettingFile().GetPath();
             if (!CopyNoOverwrite(source, boardFolder / GetBoard().GetSettingFile().GetPath().filename()))
                 AfxMessageBox(_J("基板設計ファイルのコピーに失敗しました"));
         } else {

@@ -228,14 +228,15 @@ void CVELTADoc::SelectTextsInRect(CDRect rect)
         CSheet& s = *GetSetSheet(SheetSet::Selection, layer);
         CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
         if (layer == GetBoard().GetCurrentLayer()) {
-            MoveWhere(GetBoard().ViaPartSheet(), GetBoard().SelectionViaPartSheet(), KIND_PART, [&](CItemBase* item) {
-                std::vector<CText*> texts;
-                static_cast<CPart*>(item)->GetTextList(&texts, layer);
-                for (CText* text : texts)
-                    if (text->CheckPoint(rect))
-                        return true;
-                return false;
-            });
+            MoveWhere(GetBoard().ViaPartSheet(), GetBoard().SelectionViaPartSheet(), KIND_PART,
+                      [&](CItemBase* item) {
+                          std::vector<CText*> texts;
+                          static_cast<CPart*>(item)->GetTextList(&texts, layer);
+                          for (CText* text : texts)
+                              if (text->CheckPoint(rect))
+                                  return true;
+                          return false;
+                      });
             CopyItems(GetBoard().ReplacedViaPartSheet(), GetBoard().SelectionViaPartSheet());
             m_repaintRect |= GetBoard().SelectionViaPartSheet().GetBoundingRect();
         }
@@ -281,7 +282,8 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHos
 
 int CVELTADoc::DeselectLine(CLine line)
 {
-    return DeselectEqual(*GetBoard().GetCurrentSelectionSheet(), *GetBoard().GetCurrentBoardSheet(), line, m_pHost);
+    return DeselectEqual(*GetBoard().GetCurrentSelectionSheet(), *GetBoard().GetCurrentBoardSheet(), line,
+                         m_pHost);
 }
 
 void CVELTADoc::DeselectArc(CArc arc)
@@ -554,7 +556,8 @@ int CVELTADoc::CountLayerItems(int layer, int commandId)
     if (layer < 0 || layer >= LAYER_MAX)
         return 0;
     const auto index = static_cast<std::size_t>(layer);
-    return GetBoard().BoardSheets()[index].GetCount(commandId) + GetBoard().SelectionSheets()[index].GetCount(commandId) +
+    return GetBoard().BoardSheets()[index].GetCount(commandId) +
+           GetBoard().SelectionSheets()[index].GetCount(commandId) +
            GetBoard().ViaPartSheet().GetPartLayerCount(layer, commandId) +
            GetBoard().SelectionViaPartSheet().GetPartLayerCount(layer, commandId);
 }
@@ -602,12 +605,14 @@ static void ForDisplayedSelection(CVELTADoc& doc, const std::vector<std::pair<in
 
 void CVELTADoc::RotateSelection(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(),
+                          [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
 }
 
 void CVELTADoc::RotateSelectionText(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.RotateText(centre, angle); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(),
+                          [&](CSheet& sheet) { sheet.RotateText(centre, angle); });
 }
 
 void CVELTADoc::MirrorSelectionX(double axis)
@@ -622,12 +627,14 @@ void CVELTADoc::MirrorSelectionY(double axis)
 
 void CVELTADoc::MirrorSelectionXText(double axis)
 {
-    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorXText(axis); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(),
+                          [&](CSheet& sheet) { sheet.MirrorXText(axis); });
 }
 
 void CVELTADoc::MirrorSelectionYText(double axis)
 {
-    ForDisplayedSelection(*this, GetBoard().GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorYText(axis); });
+    ForDisplayedSelection(*this, GetBoard().GetDisplayList(),
+                          [&](CSheet& sheet) { sheet.MirrorYText(axis); });
 }
 
 void CVELTADoc::MirrorPrintSheet(CSheet* sheet)

@@ -217,7 +217,8 @@ bool Board::IsLayerShown(int layer) const
 
 double Board::TurretSize(int turret) const
 {
-    return (turret >= 0 && turret <= TURRET_MAX) ? m_values.turrets[static_cast<std::size_t>(turret)].size1 : 0.0;
+    return (turret >= 0 && turret <= TURRET_MAX) ? m_values.turrets[static_cast<std::size_t>(turret)].size1
+                                                 : 0.0;
 }
 
 COLORREF Board::GetNetColor(int netId)
@@ -448,7 +449,8 @@ tagVIA Board::GetViaEntry(int number)
 
 tagTURRET Board::GetTurretEntry(int number)
 {
-    return (number >= 0 && number <= TURRET_MAX) ? m_values.turrets[static_cast<std::size_t>(number)] : tagTURRET{};
+    return (number >= 0 && number <= TURRET_MAX) ? m_values.turrets[static_cast<std::size_t>(number)]
+                                                 : tagTURRET{};
 }
 
 // The owner's CAM and drill tables answer what the model asks of apertures, strokes and tools;

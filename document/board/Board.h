@@ -119,7 +119,10 @@ public:
     tagTURRET& Turret(int number) { return m_values.turrets.at(static_cast<std::size_t>(number)); }
     tagVIA& Via(int number) { return m_values.vias.at(static_cast<std::size_t>(number)); }
     tagGRID GetGrid(int index) const;
-    void SetGrid(int index, const tagGRID& grid) { m_values.grids.at(static_cast<std::size_t>(index)) = grid; }
+    void SetGrid(int index, const tagGRID& grid)
+    {
+        m_values.grids.at(static_cast<std::size_t>(index)) = grid;
+    }
     int GetCurrentGrid() const { return m_values.currentGrid; }
     void SetCurrentGrid(int index) { m_values.currentGrid = index; }
     std::pair<int, int> GetMarkedGrids() const { return {m_values.markedGrid1, m_values.markedGrid2}; }

@@ -104,7 +104,8 @@ DrcChoice DesignRuleCheck::ReadDrcChoice()
 
 int DesignRuleCheck::CheckedPositions()
 {
-    return std::min({m_doc.GetBoard().GetWireLayerCount(), static_cast<int>(m_doc.GetBoard().GetLayerStack().wireLayers.size()),
+    return std::min({m_doc.GetBoard().GetWireLayerCount(),
+                     static_cast<int>(m_doc.GetBoard().GetLayerStack().wireLayers.size()),
                      DrcChoice::kCheckLayers});
 }
 
@@ -180,8 +181,9 @@ void DesignRuleCheck::OnDesignRuleCheck()
         if (errors)
             m_doc.GetBoard().BuildLayerLists();
         AfxMessageBox(message, MB_OK | (errors ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
-        const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(),
-                                       [this](int layer) { return m_doc.GetBoard().GetLayer(layer).display != 0; });
+        const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(), [this](int layer) {
+            return m_doc.GetBoard().GetLayer(layer).display != 0;
+        });
         if (!run.changed.IsRectNull() && shown)
             host->UpdateAllViews(UpdateHint::RepaintArea, &run.changed, nullptr);
     }
@@ -380,7 +382,9 @@ void DesignRuleCheck::CheckCopperClearance(DrcRun& run, const std::vector<std::u
         std::vector<std::uint32_t> layerGroups;
         FilterGroupsByLowByte(static_cast<std::uint8_t>(position), groups, layerGroups);
         rules.errorPoints.clear();
-        m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)])
+        m_doc.GetBoard()
+            .GetBoardSheet(
+                m_doc.GetBoard().GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)])
             ->DRC_ShortCheck(&rules, &layerGroups);
         const int errors = static_cast<int>(rules.errorPoints.size() / 4);
         run.copperErrors += errors;

@@ -145,8 +145,9 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
                     if (!ter->CheckPoint(point))
                         continue;
                     text += "\n<No> " + ter->GetNo();
-                    if (const CNet* net =
-                            m_doc.Nets().IsProjectNetList() ? NetOfTerminal(*ter, m_doc.GetBoard().GetNets()) : nullptr)
+                    if (const CNet* net = m_doc.Nets().IsProjectNetList()
+                                              ? NetOfTerminal(*ter, m_doc.GetBoard().GetNets())
+                                              : nullptr)
                         text += "\n<Net>" + net->GetNetName();
                     break;
                 }
@@ -219,8 +220,9 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
             text += "(" + user(line->GetEndPoint()) + ")\nL=" + Num(line->GetLength()) + " ";
             text += "A=" + Num(line->GetStartPoint().GetAngle(line->GetEndPoint()) * kDegrees);
             // A track's id names its copper group, not a net: the net is that of the group.
-            if (const CNet* net =
-                    sheet.GetWLayer() != 0 ? NetOfGroup(sheet, line->GetID(), m_doc.GetBoard().GetNets()) : nullptr)
+            if (const CNet* net = sheet.GetWLayer() != 0
+                                      ? NetOfGroup(sheet, line->GetID(), m_doc.GetBoard().GetNets())
+                                      : nullptr)
                 text += "\n<Net> " + net->GetNetName();
             return true;
         }

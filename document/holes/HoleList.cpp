@@ -202,7 +202,8 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
         CSheet* sheet = doc.GetSetSheet(set, layer);
         if (!sheet)
             continue;
-        if (vias && (doc.GetBoard().GetBoardSheet(layer)->GetType() & kHoleLayer) && (kind == 0 || kind == kAllKinds)) {
+        if (vias && (doc.GetBoard().GetBoardSheet(layer)->GetType() & kHoleLayer) &&
+            (kind == 0 || kind == kAllKinds)) {
             for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
                 vias->push_back(viaParts->GetNextVia(pos));
             for (CPart* part : parts)
@@ -349,7 +350,8 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
     std::vector<bool> plated(collected.size(), false);
     if (!oneSided && !collected.empty()) {
         if (!changes.test) {
-            changes.test = std::make_unique<PlatingTest>(m_doc.GetBoard().GetBoardSheet(LAYER_MAX), viaParts, parts);
+            changes.test =
+                std::make_unique<PlatingTest>(m_doc.GetBoard().GetBoardSheet(LAYER_MAX), viaParts, parts);
             for (std::uint8_t wire : stack.wireLayers) {
                 CSheet* sheet = m_doc.GetBoard().GetBoardSheet(wire);
                 if (!sheet)

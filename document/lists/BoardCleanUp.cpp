@@ -17,7 +17,6 @@
 
 namespace {
 
-
 } // namespace
 
 bool BoardCleanUp::CleanLayer(int layer, bool outside)

@@ -291,7 +291,8 @@ void PartCommands::OnMergeSplitPart()
             *m_doc.GetBoard().GetCurrentBoardSheet() += splitItems;
             m_doc.Undo().StoreUndoItem(&selViaParts, LAYER_MAX, 0, UndoKind::Replacement);
             if (!splitItems.IsEmpty())
-                m_doc.Undo().StoreUndoItem(&splitItems, m_doc.GetBoard().GetCurrentLayer(), 1, UndoKind::Replacement);
+                m_doc.Undo().StoreUndoItem(&splitItems, m_doc.GetBoard().GetCurrentLayer(), 1,
+                                           UndoKind::Replacement);
             m_doc.RepaintRect() = splitItems.GetBoundingRect();
             if (host)
                 host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
@@ -299,8 +300,8 @@ void PartCommands::OnMergeSplitPart()
     } else if (parts == 1 && !m_doc.GetBoard().GetCurrentSelectionSheet()->IsEmpty() && partLayer) {
         CPart* part = selViaParts.GetHeadPart();
         m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetCurrentSelectionSheet(), m_doc.GetBoard().GetCurrentLayer(), 1,
-                                   UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetCurrentSelectionSheet(),
+                                   m_doc.GetBoard().GetCurrentLayer(), 1, UndoKind::Replaced);
         part->AddItem(*m_doc.GetBoard().GetCurrentSelectionSheet());
         m_doc.GetBoard().GetCurrentSelectionSheet()->DeleteContents();
         m_doc.GetBoard().GetCurrentReplacedSheet()->DeleteContents();

@@ -27,7 +27,10 @@ bool IsBoardLayer(int layer)
 
 } // namespace
 
-TableCommands::TableCommands(CVELTADoc& doc) : m_doc(doc), m_board(doc.GetBoard()), m_values(doc.GetBoard().Values()) {}
+TableCommands::TableCommands(CVELTADoc& doc)
+    : m_doc(doc), m_board(doc.GetBoard()), m_values(doc.GetBoard().Values())
+{
+}
 
 std::array<std::array<int, 5>, TURRET_MAX + 1> TableCommands::CountTurretUsage()
 {
@@ -150,7 +153,8 @@ bool TableCommands::OnLayerTable()
     m_doc.Tables().WriteLayerTable();
     m_doc.Tables().WriteLayerPattern();
     // Vias and parts are never hidden by the layer table.
-    for (CSheet* sheet : {&m_board.ViaPartSheet(), &m_board.SelectionViaPartSheet(), &m_board.ReplacedViaPartSheet()}) {
+    for (CSheet* sheet :
+         {&m_board.ViaPartSheet(), &m_board.SelectionViaPartSheet(), &m_board.ReplacedViaPartSheet()}) {
         sheet->GetLayerPoint()->display = 1;
         sheet->GetLayerPoint()->enable = 1;
     }
@@ -186,8 +190,12 @@ void TableCommands::MoveSelectionToLayers(const LayerMoveChoice& choice)
     m_doc.MoveSetItems(SheetSet::SelectionViaParts, SheetSet::BoardViaParts, true, false);
     const std::vector<int>& sources = choice.sources;
     const std::vector<int>& targets = choice.targets;
-    auto selection = [this](int layer) -> CSheet& { return m_board.SelectionSheets()[static_cast<std::size_t>(layer)]; };
-    auto board = [this](int layer) -> CSheet& { return m_board.BoardSheets()[static_cast<std::size_t>(layer)]; };
+    auto selection = [this](int layer) -> CSheet& {
+        return m_board.SelectionSheets()[static_cast<std::size_t>(layer)];
+    };
+    auto board = [this](int layer) -> CSheet& {
+        return m_board.BoardSheets()[static_cast<std::size_t>(layer)];
+    };
     // A target list that does not pair with the sources moves nothing it cannot pair.
     const std::size_t pairs = std::min(sources.size(), targets.size());
     int group = 0;

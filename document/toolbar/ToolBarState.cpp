@@ -174,7 +174,8 @@ void ToolBarState::SwitchToCrossLayer()
 {
     const int current = m_doc.GetBoard().GetCurrentLayer();
     const int cross = m_doc.GetBoard().GetBoardSheet(current)->GetCrossLayerNo();
-    if (cross != current && cross >= 0 && cross < LAYER_MAX && m_doc.GetBoard().GetBoardSheet(cross)->IsEnable())
+    if (cross != current && cross >= 0 && cross < LAYER_MAX &&
+        m_doc.GetBoard().GetBoardSheet(cross)->IsEnable())
         SelectLayer(cross);
 }
 
@@ -204,7 +205,9 @@ void ToolBarState::OnLayerComboCancel()
 void ToolBarState::ApplyTurretToSelection()
 {
     for (const auto& entry : m_doc.GetBoard().GetDisplayList())
-        m_doc.GetBoard().GetSelectionSheet(entry.second)->ChangeTurret(m_doc.GetBoard().GetCurrentTurret(), false);
+        m_doc.GetBoard()
+            .GetSelectionSheet(entry.second)
+            ->ChangeTurret(m_doc.GetBoard().GetCurrentTurret(), false);
 }
 
 void ToolBarState::ApplyViaToSelection()
@@ -398,7 +401,8 @@ MenuData ToolBarState::BuildGridMenu() const
     for (int k = 0; k < GRID_COUNT; ++k) {
         const tagGRID grid = m_doc.GetBoard().GetGrid(k);
         if (grid.marked)
-            menu.push_back(Entry(ID_GRID_FIRST + k, EntryLabel(k, grid.name), k == m_doc.GetBoard().GetCurrentGrid()));
+            menu.push_back(
+                Entry(ID_GRID_FIRST + k, EntryLabel(k, grid.name), k == m_doc.GetBoard().GetCurrentGrid()));
     }
     if (menu.empty())
         return {Entry(ID_GRID_FIRST, _J("グリッド未登録"), false, false)};

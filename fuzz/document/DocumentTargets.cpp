@@ -4,13 +4,13 @@
 // net-list files of every dialect through the reload of the board's project net list.
 
 #include "fuzz/document/DocumentTargets.h"
-#include "document/tables/BoardTables.h"
 #include "document/OutputSettings.h"
 #include "document/ProjectFile.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/nets/NetBinding.h"
 #include "document/nets/NetListParts.h"
 #include "document/settings/OutputSections.h"
+#include "document/tables/BoardTables.h"
 #include "document/toolbar/ToolBarState.h"
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/document/support/DocumentFuzz.h"

@@ -120,7 +120,8 @@ TEST_F(BoardInputKeysTest, F6AndF7ToggleArrowHeads)
 
 TEST_F(BoardInputKeysTest, DTurnsSelectedArcsAround)
 {
-    CArc* arc = doc->GetBoard().GetSelectionSheet(layer)->NewArc(CLine(CDPoint(50, 50), CDPoint(60, 50), 20, 0), true);
+    CArc* arc = doc->GetBoard().GetSelectionSheet(layer)->NewArc(
+        CLine(CDPoint(50, 50), CDPoint(60, 50), 20, 0), true);
     ASSERT_NE(arc, nullptr);
     const int before = arc->GetType() & 0x100;
     input->m_nCommand = BoardInput::kMoveBase;

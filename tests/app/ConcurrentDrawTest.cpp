@@ -64,7 +64,8 @@ std::unique_ptr<CVELTADoc> MakeBoard(int seed)
         }
         // Stroke and TrueType texts of many characters, which read the stroke font one after another.
         for (int i = 0; i < 8; ++i) {
-            CText text("R" + std::to_string(seed * 100 + i) + " ABCXYZ 0123456789", CDPoint(3.0, 24.0 + i * 2.0), 1);
+            CText text("R" + std::to_string(seed * 100 + i) + " ABCXYZ 0123456789",
+                       CDPoint(3.0, 24.0 + i * 2.0), 1);
             text.SetSize(150);
             if (i % 2) {
                 LOGFONTA cell; // 1.5 mm cells, 0.4 mm spacing
@@ -92,7 +93,8 @@ QImage Draw(CVELTADoc& doc, int scale, bool printing)
     image.fill(printing ? Qt::white : Qt::black);
     QPainter painter(&image);
     {
-        QPainterDrawContext dc(&painter, printing ? QPainterDrawContext::Printing : QPainterDrawContext::None);
+        QPainterDrawContext dc(&painter,
+                               printing ? QPainterDrawContext::Printing : QPainterDrawContext::None);
         dc.SetCoordScale(scale);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(scale, scale));

@@ -116,7 +116,8 @@ TEST_F(ViewDrawTest, TheShownWindowHoldsWhatTheViewDraws)
     // window's own backing store, where the viewport sits at an offset inside the window.
     UseGrid(*doc, 2.54);
     for (int i = 0; i < 40; ++i)
-        doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(5.0 + 2.0 * i, 5), CDPoint(5.0 + 2.0 * i, 40), 10, 0));
+        doc->GetBoard().GetBoardSheet(0)->StoreCopy(
+            CLine(CDPoint(5.0 + 2.0 * i, 5), CDPoint(5.0 + 2.0 * i, 40), 10, 0));
     QWidget window;
     window.resize(kWidth + 40, kHeight + 40);
     view->setParent(&window);

@@ -106,7 +106,8 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
         doc->ToolBar().SelectLayer(bottom);
         view->OnEditPaste(row.shift, row.shiftInsert);
         EXPECT_EQ(doc->GetBoard().GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 1 : 0);
-        EXPECT_EQ(doc->GetBoard().GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 0 : 1);
+        EXPECT_EQ(doc->GetBoard().GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE),
+                  row.keepsLayers ? 0 : 1);
     }
 }
 
@@ -129,7 +130,8 @@ TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     CopyAll();
     doc->ClearSheets(SheetSet::Board, true);
-    for (CSheet* sheet : {doc->GetBoard().GetBoardSheet(top), doc->GetBoard().GetSelectionSheet(top), doc->GetBoard().GetReplacedSheet(top)}) {
+    for (CSheet* sheet : {doc->GetBoard().GetBoardSheet(top), doc->GetBoard().GetSelectionSheet(top),
+                          doc->GetBoard().GetReplacedSheet(top)}) {
         tagLAYER record = sheet->GetLayer();
         record.display = 0;
         record.enable = 0;

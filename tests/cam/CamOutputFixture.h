@@ -44,7 +44,10 @@ protected:
     std::string BoardFolder() const { return Board().parent_path().string(); }
     std::filesystem::path InBoard(const std::string& name) const { return Board().parent_path() / name; }
 
-    CLand* Land(int layer, CDPoint at, int turret) { return doc->GetBoard().GetBoardSheet(layer)->NewLand(at, turret); }
+    CLand* Land(int layer, CDPoint at, int turret)
+    {
+        return doc->GetBoard().GetBoardSheet(layer)->NewLand(at, turret);
+    }
     CHole* Hole(CDPoint at, double dia, int shape = 0, double width = 0.0, double angle = 0.0)
     {
         CHole hole(at, dia, shape == 0, width, 0.0, angle);

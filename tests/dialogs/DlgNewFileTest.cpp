@@ -2,8 +2,8 @@
 // settings file, the folder-given situation with its previews, and the base folder browser.
 
 #include "dialogs/DlgNewFile.h"
-#include "document/tables/BoardTables.h"
 #include "dialogs/SettingPathRedirect.h"
+#include "document/tables/BoardTables.h"
 #include "libui/NumEdit.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"

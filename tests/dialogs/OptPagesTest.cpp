@@ -333,7 +333,8 @@ TEST_F(OptPagesTest, DeletionRemovesExactlyTheAutoSaveFilesOfTheFolderAndItsSubF
     std::vector<std::string> found;
     for (const fs::path& file : COptFileSave::AutoSaveFiles(folder))
         found.push_back(fs::relative(file, folder).string());
-    EXPECT_EQ(found, (std::vector<std::string>{"C.BAK", "a.bak", "b.vbd", "empty/g.vbd", "sub/d.bak", "sub/e.VBD"}));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"C.BAK", "a.bak", "b.vbd", "empty/g.vbd", "sub/d.bak", "sub/e.VBD"}));
 
     profile.SetInt("FileSave", "AutoSave", 1);
     profile.SetInt("FileSave", "FileUpdate", 1);

@@ -53,7 +53,8 @@ protected:
     static void ExpectSameSheets(CVELTADoc& a, CVELTADoc& b)
     {
         for (int layer = 0; layer <= LAYER_MAX; ++layer)
-            EXPECT_TRUE(*a.GetBoard().GetBoardSheet(layer) == *b.GetBoard().GetBoardSheet(layer)) << "layer " << layer;
+            EXPECT_TRUE(*a.GetBoard().GetBoardSheet(layer) == *b.GetBoard().GetBoardSheet(layer))
+                << "layer " << layer;
     }
 };
 
@@ -296,7 +297,8 @@ TEST_F(BoardFileTest, AReopenedBoardDrawsAsBefore)
         if (i % 10 == 0)
             board->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(at(), at()), 1, 0);
         if (i % 30 == 0)
-            board->GetBoard().GetBoardSheet(20)->NewText(CText("T" + std::to_string(i), CDPoint(at(), at()), 0));
+            board->GetBoard().GetBoardSheet(20)->NewText(
+                CText("T" + std::to_string(i), CDPoint(at(), at()), 0));
     }
     auto back = Open(Save(*board));
     ASSERT_TRUE(back);

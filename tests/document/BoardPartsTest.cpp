@@ -57,7 +57,6 @@ TEST_F(BoardPartsTest, ThePartListHoldsThePlacedParts)
     EXPECT_EQ(unnamed->GetBoard().GetPartList().size(), 2u);
 }
 
-
 // Reference pools: equal references in different cases and spellings, so the sort's handling of
 // equal keys shows, and plain distinct ones.
 struct RefPool
@@ -74,7 +73,8 @@ void PrintTo(const RefPool& pool, std::ostream* out)
 }
 
 class SortPartsByRefPools : public BoardFileFixture, public ::testing::WithParamInterface<RefPool>
-{};
+{
+};
 
 TEST_P(SortPartsByRefPools, OrderEqualsTheSelectionSort)
 {
@@ -107,14 +107,30 @@ TEST_P(SortPartsByRefPools, OrderEqualsTheSelectionSort)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BoardPartsTest, SortPartsByRefPools,
-    ::testing::Values(
-        RefPool{"case and spelling", 1, 60, {"R1", "r1", "R01", "R1A", "r1a", "R1a", "C2", "c2", "R10", "", "R?", "r?"}},
-        RefPool{"few references", 2, 200, {"U1", "u1", "U2"}},
-        RefPool{"one reference", 3, 40, {"X5"}},
-        RefPool{"wide letters", 4, 120,
-                {"\x82\x60" "1", "\x82\x81" "1", "\x83\x9f" "3", "\x83\xbf" "3", "Q1", "q1", "Q1\x82\x60", "Q1\x82\x81", "[1", "_1"}},
-        RefPool{"distinct", 5, 300, {"R1", "R2", "R3", "R4", "C1", "C2", "U10", "U9", "J1", "TP1", "TP2", "D1", "D2", "L1", "Q1"}}));
+INSTANTIATE_TEST_SUITE_P(BoardPartsTest, SortPartsByRefPools,
+                         ::testing::Values(RefPool{"case and spelling",
+                                                   1,
+                                                   60,
+                                                   {"R1", "r1", "R01", "R1A", "r1a", "R1a", "C2", "c2", "R10",
+                                                    "", "R?", "r?"}},
+                                           RefPool{"few references", 2, 200, {"U1", "u1", "U2"}},
+                                           RefPool{"one reference", 3, 40, {"X5"}},
+                                           RefPool{"wide letters",
+                                                   4,
+                                                   120,
+                                                   {"\x82\x60"
+                                                    "1",
+                                                    "\x82\x81"
+                                                    "1",
+                                                    "\x83\x9f"
+                                                    "3",
+                                                    "\x83\xbf"
+                                                    "3",
+                                                    "Q1", "q1", "Q1\x82\x60", "Q1\x82\x81", "[1", "_1"}},
+                                           RefPool{"distinct",
+                                                   5,
+                                                   300,
+                                                   {"R1", "R2", "R3", "R4", "C1", "C2", "U10", "U9", "J1",
+                                                    "TP1", "TP2", "D1", "D2", "L1", "Q1"}}));
 
 } // namespace

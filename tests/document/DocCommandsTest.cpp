@@ -2,11 +2,11 @@
 // recent-part list, the cutter edits and the remaining board commands.
 
 #include "document/cutter/CutterEdit.h"
-#include "document/tables/BoardTables.h"
 #include "document/edit/ItemSplit.h"
 #include "document/edit/ItemTips.h"
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
+#include "document/tables/BoardTables.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"

@@ -132,7 +132,10 @@ protected:
         SettingsFixture::TearDown();
     }
 
-    CLine* AddLine(int layer, CDPoint a, CDPoint b) { return doc->GetBoard().GetBoardSheet(layer)->NewLine(a, b, 2, 0); }
+    CLine* AddLine(int layer, CDPoint a, CDPoint b)
+    {
+        return doc->GetBoard().GetBoardSheet(layer)->NewLine(a, b, 2, 0);
+    }
     CVia* AddVia(CDPoint p) { return doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(p, 1, 0); }
     CLand* AddLand(int layer, CDPoint p) { return doc->GetBoard().GetBoardSheet(layer)->NewLand(p, 1); }
     int OnBoard(int layer) { return doc->GetBoard().GetBoardSheet(layer)->GetItemCount(); }

@@ -1,6 +1,6 @@
 #include "document/OutputSettings.h"
-#include "document/tables/BoardTables.h"
 #include "document/settings/OutputSections.h"
+#include "document/tables/BoardTables.h"
 #include "platform/J.h"
 #include "tests/document/DocFixture.h"
 
@@ -38,7 +38,8 @@ TEST_F(MasterFileTest, LoadsWithoutAMessage)
     EXPECT_EQ(doc->GetBoard().GetLayer(1).name, _J("半田面"));
     EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetType() & 0xFF, 0x1 | 0x2);
     EXPECT_EQ(doc->GetBoard().GetBoardSheet(1)->GetType() & 0xFF, 0x1 | 0x4);
-    EXPECT_EQ(doc->GetBoard().GetBoardSheet(9)->GetType() & 0xFF, 0x20 | 0x2); // first via list, resist of side 1
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(9)->GetType() & 0xFF,
+              0x20 | 0x2); // first via list, resist of side 1
     const tagPARTLAYER hole = doc->GetBoard().GetPartLayer(PL_HOLE);
     EXPECT_EQ(hole.layerA, hole.layerB);
     for (int i = 0; i < PART_LAYER_COUNT; ++i) {
@@ -53,7 +54,8 @@ TEST_F(MasterFileTest, LoadsWithoutAMessage)
     for (int shape : {TURRET_ROUND, TURRET_SQUARE, TURRET_DONUT, TURRET_THERMAL}) {
         bool found = false;
         for (int n = 1; n <= TURRET_MAX; ++n)
-            found = found || (doc->GetBoard().Turret(n).shape == shape && doc->GetBoard().Turret(n).size1 > 0.0);
+            found =
+                found || (doc->GetBoard().Turret(n).shape == shape && doc->GetBoard().Turret(n).size1 > 0.0);
         EXPECT_TRUE(found) << shape;
     }
     EXPECT_GT(doc->GetBoard().Via(1).drill, 0.0);

@@ -77,9 +77,10 @@ protected:
                 platform::Format("P%d %d %d %d %s\n", i, rec.code, rec.layerA, rec.layerB, rec.name.c_str());
         }
         for (int g = 0; g < GRID_COUNT; ++g)
-            text += platform::Format("G%d %.4f %.4f\n", g, d.GetBoard().GetGrid(g).xPitch, d.GetBoard().GetGrid(g).yPitch);
-        text += platform::Format("W%d S%.2f,%.2f\n", d.GetBoard().GetWireLayerCount(), d.GetBoard().GetBoardSize().cx,
-                                 d.GetBoard().GetBoardSize().cy);
+            text += platform::Format("G%d %.4f %.4f\n", g, d.GetBoard().GetGrid(g).xPitch,
+                                     d.GetBoard().GetGrid(g).yPitch);
+        text += platform::Format("W%d S%.2f,%.2f\n", d.GetBoard().GetWireLayerCount(),
+                                 d.GetBoard().GetBoardSize().cx, d.GetBoard().GetBoardSize().cy);
         return text;
     }
 };

@@ -115,7 +115,8 @@ TEST_F(SnapSelectTest, OneRectangleTwiceSelectsThenDeselects)
     EXPECT_EQ(OnBoard(2), 1);
     // Every replaced-items sheet is a copy of its selection sheet, keeping its own role.
     for (int layer = 0; layer < kLayers; ++layer) {
-        EXPECT_TRUE(*doc->GetBoard().GetReplacedSheet(layer) == *doc->GetBoard().GetSelectionSheet(layer)) << layer;
+        EXPECT_TRUE(*doc->GetBoard().GetReplacedSheet(layer) == *doc->GetBoard().GetSelectionSheet(layer))
+            << layer;
         EXPECT_EQ(doc->GetBoard().GetReplacedSheet(layer)->GetSheetType(), SHEET_REPLACED);
     }
     // Both ends of a line inside the rectangle are marked.
@@ -337,7 +338,7 @@ TEST_F(SnapSelectTest, CutterTargetsInPathOrder)
     AddLine(0, CDPoint(7, -1), CDPoint(7, 1));
     AddLine(0, CDPoint(2, -1), CDPoint(2, 1));
     AddLine(0, CDPoint(4, -1), CDPoint(4, 1));
-    AddLine(0, CDPoint(4, 5), CDPoint(5, 5));                          // not crossed
+    AddLine(0, CDPoint(4, 5), CDPoint(5, 5));                                     // not crossed
     doc->GetBoard().GetBoardSheet(0)->NewArc(CDPoint(9, 0), 0.5, 0.0, 0.0, 0, 2); // a full circle
     doc->SelectCutterTargets(0x1 | 0x8);
     CSheet* sel = doc->GetBoard().GetSelectionSheet(0);

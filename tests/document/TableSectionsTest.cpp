@@ -1,5 +1,5 @@
-#include "platform/J.h"
 #include "document/tables/BoardTables.h"
+#include "platform/J.h"
 #include "platform/Numbers.h"
 #include "tests/document/DocFixture.h"
 
@@ -175,7 +175,8 @@ TEST_F(TableSectionsTest, LayerTableGoesIntoAllThreeSets)
     WriteBoard({{"LAYER_TABLE",
                  "3:2:7:0x123456:2:1:\"name\";\r\n129:2:7:0x0:2:1:\"x\";\r\n4:5:1:0x0:1:0:\"y\";\r\n"}});
     doc->Tables().ReadLayerTable();
-    for (CSheet* sheet : {doc->GetBoard().GetBoardSheet(2), doc->GetBoard().GetSelectionSheet(2), doc->GetBoard().GetReplacedSheet(2)}) {
+    for (CSheet* sheet : {doc->GetBoard().GetBoardSheet(2), doc->GetBoard().GetSelectionSheet(2),
+                          doc->GetBoard().GetReplacedSheet(2)}) {
         const tagLAYER rec = sheet->GetLayer();
         EXPECT_EQ(rec.order, 7);
         EXPECT_EQ(rec.color, 0x123456u);
@@ -195,7 +196,8 @@ TEST_F(TableSectionsTest, GridAndComment)
                 {"COMMENT", "\"line one\";\r\n\"two\":\"x\";\r\n\" line # two \";\r\n"}});
     doc->Tables().ReadGrid();
     EXPECT_EQ(doc->GetBoard().GetGrid(1).xPitch, 1.27);
-    EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 2); // "0x2" reads as 0: only grid 3's flags 50 make it current
+    EXPECT_EQ(doc->GetBoard().GetCurrentGrid(),
+              2); // "0x2" reads as 0: only grid 3's flags 50 make it current
     EXPECT_EQ(doc->GetBoard().GetMarkedGrids(), (std::pair<int, int>{2, 2}));
     EXPECT_EQ(doc->GetBoard().GetGrid(2).marked, 1);
     EXPECT_EQ(doc->Tables().ReadComment(), "line one\n line # two ");

@@ -83,8 +83,8 @@ TEST(VELTADocTest, DestroysAFullBoard)
     auto doc = std::make_unique<CVELTADoc>();
     doc->GetBoard().GetLayerStack().wireLayers = {0, 1};
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        for (CSheet* sheet :
-             {doc->GetBoard().GetBoardSheet(layer), doc->GetBoard().GetSelectionSheet(layer), doc->GetBoard().GetReplacedSheet(layer)})
+        for (CSheet* sheet : {doc->GetBoard().GetBoardSheet(layer), doc->GetBoard().GetSelectionSheet(layer),
+                              doc->GetBoard().GetReplacedSheet(layer)})
             sheet->NewLine(CDPoint(layer, 0), CDPoint(layer, 10), 1, 0);
         doc->GetBoard().GetBoardSheet(layer)->NewHole(CDPoint(layer, 5), 0.8, true, 0.0, 0.0, 0.0);
     }

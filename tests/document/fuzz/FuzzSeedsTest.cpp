@@ -43,7 +43,8 @@ TEST_F(FuzzSeedsTest, TheBoardSeedOpensWithEveryItemKind)
     std::unique_ptr<CVELTADoc> doc = fuzz::OpenBoardFile(env, seed.data(), seed.size());
     ASSERT_TRUE(doc);
     for (const int layer : {0, 1})
-        EXPECT_EQ(fuzz::SheetKinds(*doc->GetBoard().GetBoardSheet(layer)), fuzz::kEveryItemKind & ~KIND_PART) << layer;
+        EXPECT_EQ(fuzz::SheetKinds(*doc->GetBoard().GetBoardSheet(layer)), fuzz::kEveryItemKind & ~KIND_PART)
+            << layer;
     CSheet& parts = *doc->GetBoard().GetBoardSheet(LAYER_MAX);
     EXPECT_EQ(fuzz::SheetKinds(parts), KIND_PART | KIND_VIA);
     EXPECT_EQ(fuzz::PartItemKinds(parts), fuzz::kEveryItemKind & ~KIND_PART);

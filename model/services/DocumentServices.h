@@ -52,11 +52,11 @@ public:
     // Document data that items and sheets read.
     virtual int GetWireLayerCount() = 0;
     virtual const std::vector<std::uint8_t>& GetWireLayerList() = 0; // layer numbers, position 1 first
-    virtual CSheet* GetBoardSheet(int layer) = 0;      // 0..127; 128 the via and part sheet
-    virtual CSheet* GetSelectionSheet(int layer) = 0;  // the selection set, same numbering
-    virtual tagPARTLAYER GetPartLayer(int index) = 0;  // 0..13
-    virtual tagVIA GetViaEntry(int number) = 0;        // 0..64
-    virtual tagTURRET GetTurretEntry(int number) = 0;  // 0..120
+    virtual CSheet* GetBoardSheet(int layer) = 0;                    // 0..127; 128 the via and part sheet
+    virtual CSheet* GetSelectionSheet(int layer) = 0;                // the selection set, same numbering
+    virtual tagPARTLAYER GetPartLayer(int index) = 0;                // 0..13
+    virtual tagVIA GetViaEntry(int number) = 0;                      // 0..64
+    virtual tagTURRET GetTurretEntry(int number) = 0;                // 0..120
     virtual int GetCurrentLayer() = 0;
 
     // Tables that items of this board read (an item asks its own board, not the current one).

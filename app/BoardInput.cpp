@@ -124,7 +124,7 @@ CDRect BoardInput::SelectionBounds()
 
 int BoardInput::CurrentWiringPos()
 {
-    CSheet* sheet = m_doc ? m_doc->GetCurrentBoardSheet() : nullptr;
+    CSheet* sheet = m_doc ? m_doc->GetBoard().GetCurrentBoardSheet() : nullptr;
     return sheet ? sheet->GetWLayer() : 0;
 }
 
@@ -168,11 +168,11 @@ void BoardInput::OnInputCommand(int id)
     m_nInputCommand = id;
     m_nCommand = id;
     if (id == ID_INPUT_LINE || id == ID_INPUT_ARC || id == ID_INPUT_SUR)
-        m_doc->SetCurrentTurret(m_doc->GetDefaultLineTurret());
+        m_doc->GetBoard().SetCurrentTurret(m_doc->GetBoard().GetDefaultLineTurret());
     else if (id == ID_INPUT_LAND)
-        m_doc->SetCurrentTurret(m_doc->GetDefaultLandTurret());
+        m_doc->GetBoard().SetCurrentTurret(m_doc->GetBoard().GetDefaultLandTurret());
     else if (id == ID_INPUT_VIA)
-        m_doc->SetCurrentVia(m_doc->GetDefaultVia());
+        m_doc->GetBoard().SetCurrentVia(m_doc->GetBoard().GetDefaultVia());
     m_doc->ToolBar().FillTurretCombo(id != ID_INPUT_VIA);
     m_doc->ToolBar().FillLayerCombo(id == ID_INPUT_ARC || id == ID_INPUT_SUR || id == ID_INPUT_TER);
     m_port.InvalidateAll();
@@ -184,12 +184,13 @@ void BoardInput::OnUpdateInputCommand(int id, bool& enabled, bool& checked)
     if (m_doc && !m_doc->Select().IsSelectionEmpty() && m_nCommand != 0)
         enabled = false;
     // Parts come from the registered library files: without one there is nothing to place.
-    if (id == ID_INPUT_PART && m_doc && (!m_doc->HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
+    if (id == ID_INPUT_PART && m_doc &&
+        (!m_doc->GetBoard().HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
         enabled = false;
-    if (id == ID_INPUT_VIA && m_doc && !m_doc->HasViaOnEnabled())
+    if (id == ID_INPUT_VIA && m_doc && !m_doc->GetBoard().HasViaOnEnabled())
         enabled = false;
     if (id == ID_INPUT_TER) {
-        CSheet* sheet = m_doc ? m_doc->GetCurrentBoardSheet() : nullptr;
+        CSheet* sheet = m_doc ? m_doc->GetBoard().GetCurrentBoardSheet() : nullptr;
         if (!sheet || (static_cast<std::uint32_t>(sheet->GetType()) & 0x800000u) == 0)
             enabled = false;
     }
@@ -238,7 +239,7 @@ void BoardInput::EndCommand()
             m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
         m_bShowNets = false;
         m_doc->Select().ClearSheets(SheetSet::Selection, m_nCommand == ID_EDIT_PASTE);
-        m_doc->BuildLayerLists();
+        m_doc->GetBoard().BuildLayerLists();
         m_port.InvalidateAll();
     }
     m_pFloatLine = m_pFloatLine2 = nullptr;
@@ -274,7 +275,7 @@ void BoardInput::SendChainTail()
     m_bInputBusy = false;
     OnKeyDown('C', 0);
     m_nChainLayer = CurrentWiringPos();
-    m_nLastLayer = m_doc->GetCurrentLayer();
+    m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
@@ -353,12 +354,12 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
         return found.empty() ? nullptr : found.front();
     }
     if (mode == 11) {
-        CSheet* work = m_doc->GetCurrentSelectionSheet();
+        CSheet* work = m_doc->GetBoard().GetCurrentSelectionSheet();
         if (!work)
             return nullptr;
         for (int kind : kLayerKinds) {
             if (CItemBase* item = FindIn(*work, kind, point, surfaces, tolerance)) {
-                layer = m_doc->GetCurrentLayer();
+                layer = m_doc->GetBoard().GetCurrentLayer();
                 return item;
             }
         }
@@ -370,7 +371,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
             return via;
         }
     }
-    for (const auto& entry : m_doc->GetDisplayList()) {
+    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
         CSheet* sheet = m_doc->Select().GetSetSheet(set, entry.second);
         if (!sheet)
             continue;
@@ -396,7 +397,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
 
 CSur* BoardInput::FindSurfaceUnder()
 {
-    CSheet* sheet = m_doc ? m_doc->GetCurrentBoardSheet() : nullptr;
+    CSheet* sheet = m_doc ? m_doc->GetBoard().GetCurrentBoardSheet() : nullptr;
     if (!sheet)
         return nullptr;
     for (POSITION pos = sheet->GetFirstItemPos(KIND_SUR); pos;) {
@@ -572,7 +573,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         }
         m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
         m_doc->Select().ClearSheets(SheetSet::Replaced, true);
-        m_doc->BuildLayerLists();
+        m_doc->GetBoard().BuildLayerLists();
         m_bInputBusy = false;
         m_port.InvalidateAll();
         RestoreInputCommand();

@@ -116,7 +116,7 @@ void BoardItemInput::Click(int flags, const CDPoint& point)
 
 void BoardItemInput::StartFloatingPair(const CDPoint& point, int turret)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     m_in.m_pFloatLine = sel->NewLine(point, point, turret, 0);
@@ -131,7 +131,7 @@ void BoardItemInput::StartFloatingPair(const CDPoint& point, int turret)
 
 void BoardItemInput::StartRadiusLine(const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     m_in.m_pFloatLine = sel ? sel->NewLine(point, point, 0, 0) : nullptr;
     m_in.m_pFloatLine2 = nullptr;
     m_in.m_ptCentre = m_in.m_ptBase = m_in.m_ptEnd = m_in.m_ptPrev = point;
@@ -176,7 +176,7 @@ bool BoardItemInput::TakeOverLayer(const CDPoint& point)
     const int turret = hit->GetTurretNo();
     DeleteFloatingLines();
     m_doc->ToolBar().SelectLayer(layer);
-    m_doc->SetCurrentTurret(turret);
+    m_doc->GetBoard().SetCurrentTurret(turret);
     m_doc->ToolBar().FillTurretCombo(true);
     m_doc->ToolBar().FillLayerCombo(false);
     StartFloatingPair(point, turret);
@@ -214,7 +214,7 @@ CDPoint BoardItemInput::LockedCorner(const CDPoint& anchor, const CDPoint& p) co
 
 void BoardItemInput::RefreshChainLayer()
 {
-    m_in.m_nLastLayer = m_doc->GetCurrentLayer();
+    m_in.m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
     m_in.m_nChainLayer = m_in.CurrentWiringPos();
 }
 
@@ -222,7 +222,7 @@ void BoardItemInput::RefreshChainLayer()
 
 void BoardItemInput::InputText(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
     if (!board)
         return;
     if (m_in.m_pFloatText && m_in.m_bInputBusy) {
@@ -235,10 +235,10 @@ void BoardItemInput::InputText(const CDPoint& point)
     }
     CText text;
     text.SetPoint(point);
-    if (text.InputText(m_doc, false, 0) == 0)
+    if (text.InputText(&m_doc->GetBoard(), false, 0) == 0)
         return;
     if (text.GetTurretNo() == 0)
-        text.SetTurretNo(m_doc->GetCurrentTurret());
+        text.SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
     if (CText* placed = board->NewText(text)) {
         m_port.InvalidateBoardRect(placed->GetBoundingRect());
         m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
@@ -253,7 +253,7 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
     (void)flags;
     if (!m_in.m_bInputBusy) {
         m_in.m_nSegments = 0;
-        StartFloatingPair(point, m_doc->GetCurrentTurret());
+        StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
         if (ProfileInt("Line", "LineAutoLock", 0) != 0)
             m_in.m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
         m_in.m_bInputBusy = true;
@@ -283,21 +283,23 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
         m_in.m_pFloatLine2 = nullptr;
     }
     ++m_in.m_nSegments;
-    CSheet* board = m_doc->GetCurrentBoardSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
     const int position = m_in.CurrentWiringPos();
     int group = 0;
     if (m_in.m_nChainLayer != 0 && m_in.m_nSegments >= 2 && board && position != 0 &&
         !m_in.IsPlaneSheet(board) && position != m_in.m_nChainLayer &&
-        m_doc->GetWireLayerPos(m_doc->GetWireLayer(m_in.m_nChainLayer), false) > 0 &&
+        m_doc->GetBoard().GetWireLayerPos(m_doc->GetBoard().GetWireLayer(m_in.m_nChainLayer), false) > 0 &&
         m_doc->Commands().CanPlaceVia(start, false)) {
         const int mask = (1 << (position - 1)) | (1 << (m_in.m_nChainLayer - 1));
-        if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(start, m_doc->GetCurrentVia(), mask)) {
+        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
+                start, m_doc->GetBoard().GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
             m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, UndoKind::Added);
             group = 1;
         }
     }
-    m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetCurrentLayer(), group, UndoKind::Added);
+    m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetBoard().GetCurrentLayer(), group,
+                                UndoKind::Added);
     const CLine fixed(*m_in.m_pFloatLine);
     m_doc->Select().DeselectLine(fixed);
     m_in.m_pFloatLine = nullptr;
@@ -319,7 +321,8 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
             if (fixSecond && !Near(end, secondEnd)) {
                 CLine second(end, secondEnd, fixed.GetTurretNo(), 0);
                 if (CLine* line = board->NewLine(second)) {
-                    m_doc->Undo().StoreUndoItem(line, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
+                    m_doc->Undo().StoreUndoItem(line, m_doc->GetBoard().GetCurrentLayer(), 0,
+                                                UndoKind::Added);
                     m_port.InvalidateBoardRect(line->GetBoundingRect());
                 }
             }
@@ -333,12 +336,12 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
 
 void BoardItemInput::ViaAtChainEnd(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
     if (m_in.m_nChainLayer == 0 || !board || m_in.IsPlaneSheet(board))
         return;
     if (m_doc->Commands().CanPlaceVia(point, false)) {
-        if (CVia* via = m_doc->GetBoardSheet(LAYER_MAX)->NewVia(point, m_doc->GetCurrentVia(),
-                                                                1 << (m_in.m_nChainLayer - 1))) {
+        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
+                point, m_doc->GetBoard().GetCurrentVia(), 1 << (m_in.m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
             m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
         }
@@ -349,7 +352,7 @@ void BoardItemInput::ViaAtChainEnd(const CDPoint& point)
             m_port.InvalidateBoardRect(hit->GetBoundingRect());
             m_doc->Undo().PopUndoStep(true, true);
             // The via taken back lands in the selection: it floats no more.
-            if (CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX)) {
+            if (CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
                 for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
                     const POSITION here = pos;
                     sel->GetNextItem(KIND_VIA, pos);
@@ -360,21 +363,21 @@ void BoardItemInput::ViaAtChainEnd(const CDPoint& point)
     }
     DeleteFloatingLines();
     m_in.OnKeyDown('C', 0);
-    StartFloatingPair(point, m_doc->GetCurrentTurret());
+    StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
 }
 
 // --- Land, via, hole, terminal, part -----------------------------------------------------------------
 
 void BoardItemInput::InputLand(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatLand) {
         const CDRect before = m_in.m_pFloatLand->GetBoundingRect();
         if (SheetClean(*board).IsDup(m_in.m_pFloatLand, ID_INPUT_LAND, true)) {
-            m_doc->SetCurrentTurret(m_in.m_pFloatLand->GetTurretNo());
+            m_doc->GetBoard().SetCurrentTurret(m_in.m_pFloatLand->GetTurretNo());
             m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatLand->GetBoundingRect()));
             return;
         }
@@ -384,14 +387,14 @@ void BoardItemInput::InputLand(const CDPoint& point)
         }
         return;
     }
-    m_in.m_pFloatLand = sel->NewLand(point, m_doc->GetCurrentTurret());
+    m_in.m_pFloatLand = sel->NewLand(point, m_doc->GetBoard().GetCurrentTurret());
     StartFloating(m_in.m_pFloatLand, point);
 }
 
 void BoardItemInput::InputVia(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatVia) {
@@ -407,14 +410,14 @@ void BoardItemInput::InputVia(const CDPoint& point)
         }
         return;
     }
-    m_in.m_pFloatVia = sel->NewVia(point, m_doc->GetCurrentVia(), 0);
+    m_in.m_pFloatVia = sel->NewVia(point, m_doc->GetBoard().GetCurrentVia(), 0);
     StartFloating(m_in.m_pFloatVia, point);
 }
 
 void BoardItemInput::InputHole(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatHole) {
@@ -431,7 +434,7 @@ void BoardItemInput::InputHole(const CDPoint& point)
     if (m_in.m_bInputBusy)
         return;
     CHole hole(point, 0.8, true, 0.0, 0.0, 0.0);
-    const int result = hole.InputHole(m_doc, false, 0);
+    const int result = hole.InputHole(&m_doc->GetBoard(), false, 0);
     if (result == 1) {
         hole.SetPoint(point);
         m_in.m_pFloatHole = sel->NewHole(hole);
@@ -446,8 +449,8 @@ void BoardItemInput::InputHole(const CDPoint& point)
 
 void BoardItemInput::InputTerminal(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatTer) {
@@ -463,8 +466,9 @@ void BoardItemInput::InputTerminal(const CDPoint& point)
             if (found > own)
                 *m_in.m_pFloatTer = probe;
         } else {
-            const int wiring =
-                m_doc->IsComponentSideLayer(m_doc->GetCurrentLayer()) ? 1 : m_doc->GetWireLayerCount();
+            const int wiring = m_doc->GetBoard().IsComponentSideLayer(m_doc->GetBoard().GetCurrentLayer())
+                                   ? 1
+                                   : m_doc->GetBoard().GetWireLayerCount();
             if (!m_port.IsOnCopper(wiring, m_in.m_pFloatTer->GetPoint()))
                 return;
             if (CTer* ter = board->NewTer(*m_in.m_pFloatTer)) {
@@ -476,7 +480,7 @@ void BoardItemInput::InputTerminal(const CDPoint& point)
         m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatTer->GetBoundingRect()));
         return;
     }
-    CText number("1", point, m_doc->GetCurrentTurret());
+    CText number("1", point, m_doc->GetBoard().GetCurrentTurret());
     m_in.m_pFloatTer = sel->NewTer(point, number, 0);
     if (m_in.m_pFloatTer)
         m_doc->SplitEdit().IncrementCopyNames(0);
@@ -485,8 +489,8 @@ void BoardItemInput::InputTerminal(const CDPoint& point)
 
 void BoardItemInput::InputPart(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatPart) {
@@ -535,7 +539,7 @@ void BoardItemInput::InputPart(const CDPoint& point)
 
 void BoardItemInput::InputArc(int flags, const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     if (!m_in.m_bInputBusy || m_in.m_nArcStep < 0) {
@@ -553,7 +557,7 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
     if (m_in.m_nArcStep == 1 || m_in.m_nArcStep == 3) {
         if (!HasLength(m_in.m_pFloatLine))
             return;
-        m_in.m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
+        m_in.m_pFloatLine->SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
         const CLine radius(*m_in.m_pFloatLine);
         m_in.m_pFloatArc = sel->NewArc(radius, m_in.m_nArcStep == 1);
         if (m_in.m_pFloatArc)
@@ -615,7 +619,7 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
         CloseSurface(flags);
         return;
     }
-    StartFloatingPair(arcEnd, m_doc->GetCurrentTurret());
+    StartFloatingPair(arcEnd, m_doc->GetBoard().GetCurrentTurret());
     if (ProfileInt("Line", "LineAutoLock", 0) != 0)
         m_in.m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
     m_in.m_nInputCommand = ID_INPUT_ARC;
@@ -625,12 +629,12 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
 
 void BoardItemInput::InputSurface(int flags, const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     if (!m_in.m_bInputBusy) {
         m_in.m_nSegments = 0;
-        StartFloatingPair(point, m_doc->GetCurrentTurret());
+        StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
         m_in.m_ptFirst = point;
         if (ProfileInt("Line", "SurAutoLock", 0) != 0)
             m_in.m_nLockMode = ProfileInt("Line", "SurLockMode", 1);
@@ -652,7 +656,7 @@ void BoardItemInput::InputSurface(int flags, const CDPoint& point)
         m_in.m_pFloatLine2 = nullptr;
     }
     ++m_in.m_nSegments;
-    m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetCurrentLayer(), 0, UndoKind::Added);
+    m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetBoard().GetCurrentLayer(), 0, UndoKind::Added);
     const CLine fixed(*m_in.m_pFloatLine);
     m_doc->Select().DeselectLine(fixed);
     m_in.m_pFloatLine = nullptr;
@@ -694,13 +698,13 @@ void BoardItemInput::ContinueChain(const CDPoint& end, int turret)
 
 void BoardItemInput::CloseSurface(int flags)
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     sel->DeleteContents();
     m_in.m_pFloatLine = m_in.m_pFloatLine2 = nullptr;
     // The outline's segments come back from the board into the selection sheet.
     for (int i = 0; i < m_in.m_nSegments; ++i)
         m_doc->Undo().PopUndoStep(true, false);
-    sel = m_doc->GetCurrentSelectionSheet();
+    sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     m_in.m_pFloatSur = sel->NewSur(sel, true);
     if (m_in.m_pFloatSur) {
         if (CSur* outer = m_in.FindSurfaceUnder()) {
@@ -729,8 +733,8 @@ void BoardItemInput::CloseSurface(int flags)
 
 void BoardItemInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
 {
-    CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (!m_in.m_bInputBusy) {
@@ -778,8 +782,8 @@ void BoardItemInput::StepBackSegment()
         return;
     const CDPoint cursor = m_port.DeviceToBoard(m_port.CursorPoint());
     if (m_in.m_nCommand == ID_INPUT_CUTTER) {
-        CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
-        CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX);
+        CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
         if (!board || !sel || m_in.m_nSegments <= 0)
             return;
         unsigned counts[TURRET_MAX + 1] = {};
@@ -803,7 +807,7 @@ void BoardItemInput::StepBackSegment()
     int cls = m_doc->Undo().GetLastUndoClass();
     if (cls == 5) {
         m_doc->Undo().PopUndoStep(true, true);
-        if (CSheet* sel = m_doc->GetSelectionSheet(LAYER_MAX)) {
+        if (CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
             for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
                 const POSITION here = pos;
                 sel->GetNextItem(KIND_VIA, pos);
@@ -819,7 +823,7 @@ void BoardItemInput::StepBackSegment()
             m_in.m_nArcStep = -1;
         }
         m_doc->Undo().PopUndoStep(true, false);
-        CSheet* sel = m_doc->GetCurrentSelectionSheet();
+        CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
         m_in.m_pFloatLine = sel ? sel->GetHeadLine() : nullptr;
         if (!m_in.m_pFloatLine) {
             m_in.m_bInputBusy = false;
@@ -841,7 +845,7 @@ void BoardItemInput::StepBackSegment()
             m_in.m_bSwitchBack = true;
         }
         m_doc->Undo().PopUndoStep(true, false);
-        CSheet* sel = m_doc->GetCurrentSelectionSheet();
+        CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
         m_in.m_pFloatArc = sel ? sel->GetHeadArc() : nullptr;
         if (!m_in.m_pFloatArc) {
             m_in.m_bInputBusy = false;
@@ -857,9 +861,10 @@ void BoardItemInput::StepBackSegment()
     if (m_in.m_nSegments > 0) {
         const int last = m_doc->Undo().GetLastUndoClass();
         if (last == 1 || last == 4)
-            m_in.m_nChainLayer = std::abs(m_doc->GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
+            m_in.m_nChainLayer =
+                std::abs(m_doc->GetBoard().GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
     }
-    m_in.m_nLastLayer = m_doc->GetCurrentLayer();
+    m_in.m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
     m_in.m_bInputBusy = true;
     m_port.ShowStatusText(cursor);
     m_port.InvalidateAll();

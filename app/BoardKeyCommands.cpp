@@ -61,7 +61,6 @@ enum : int
     kKeyOemMinus = 0xBD
 };
 
-
 constexpr int kNamed = 0x1000;
 constexpr int kClockwise = 0x100;
 constexpr int kFloatCopy = 0x80;
@@ -133,7 +132,7 @@ void BoardKeyCommands::RegisterKeyCommands()
         return true;
     });
     m_in.RegisterKey('F', [this](int) {
-        CSheet* sel = m_doc ? m_doc->GetCurrentSelectionSheet() : nullptr;
+        CSheet* sel = m_doc ? m_doc->GetBoard().GetCurrentSelectionSheet() : nullptr;
         if (!sel || sel->IsEmpty() || m_in.m_bInputBusy || m_in.m_nArcStep != -1)
             return false;
         m_port.RunCommand(ID_SURFACE_CONVERT);
@@ -197,7 +196,7 @@ bool BoardKeyCommands::KeyBackspace()
 {
     if (!m_doc || m_in.m_nSegments == 0)
         return false;
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     const bool holds = sel && !sel->IsEmpty();
     if (holds && (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR)) {
         for (CLine** line : {&m_in.m_pFloatLine2, &m_in.m_pFloatLine}) {
@@ -225,7 +224,7 @@ bool BoardKeyCommands::KeyBackspace()
         m_in.Items().StepBackSegment();
         return true;
     }
-    CSheet* path = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* path = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!holds && m_in.m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
         for (CLine** line : {&m_in.m_pFloatLine2, &m_in.m_pFloatLine}) {
             if (*line) {
@@ -284,7 +283,7 @@ bool BoardKeyCommands::KeyPage(bool up, int flags)
         return false;
     if (!(flags & MK_SHIFT)) {
         const double step = 1.0 + m_port.ZoomPercent() * 0.01;
-        const double scale = m_doc->GetCoordScale();
+        const double scale = m_doc->GetBoard().GetCoordScale();
         // The zoom point is the cursor in whole logical units.
         const CDPoint at(std::trunc(m_in.m_ptCursor.x * scale) / scale,
                          std::trunc(m_in.m_ptCursor.y * scale) / scale);
@@ -322,7 +321,8 @@ bool BoardKeyCommands::KeyArrow(int key, int flags)
     if (!m_doc)
         return false;
     const bool attr = m_in.m_nCommand == ID_ATTR_MOVE;
-    const tagGRID grid = attr ? m_doc->GetGrid(m_doc->GetAttrGrid()) : m_doc->GetGrid(-1);
+    const tagGRID grid =
+        attr ? m_doc->GetBoard().GetGrid(m_doc->GetBoard().GetAttrGrid()) : m_doc->GetBoard().GetGrid(-1);
     const bool horizontal = key == kKeyLeft || key == kKeyRight;
     double step = horizontal ? grid.xPitch : grid.yPitch;
     if (flags & MK_SHIFT)
@@ -338,7 +338,7 @@ bool BoardKeyCommands::KeyArrow(int key, int flags)
     else
         m_in.m_ptCursor.y = p.y + sign * step;
     // The cursor stays on the board.
-    const CDSize board = m_doc->GetBoardSize();
+    const CDSize board = m_doc->GetBoard().GetBoardSize();
     double& c = horizontal ? m_in.m_ptCursor.x : m_in.m_ptCursor.y;
     const double limit = horizontal ? board.cx : board.cy;
     if (c > limit || c < 0.0) {
@@ -427,13 +427,13 @@ void BoardKeyCommands::LockFloatingSegment()
     m_in.m_ptPrev = m_in.m_ptEnd;
     m_in.m_pFloatLine->SetEndPoint(m_in.m_ptEnd);
     if (m_in.m_pFloatLine->GetType() & kNamed)
-        m_in.m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+        m_in.m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
     m_port.InvalidateBoardRect(Joined(dirty, m_in.m_pFloatLine->GetBoundingRect()));
 }
 
 void BoardKeyCommands::LockArcs()
 {
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel || sel->GetCount(ID_INPUT_ARC) == 0)
         return;
     m_in.m_nLockMode = m_in.m_nLockMode >= 2 ? 0 : m_in.m_nLockMode + 1;
@@ -486,7 +486,7 @@ bool BoardKeyCommands::KeySwitchArc(int flags)
 {
     if (!m_doc || !m_in.m_bInputBusy)
         return false;
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return false;
     m_in.m_bSwitchBack = !(flags & MK_SHIFT);
@@ -509,7 +509,7 @@ bool BoardKeyCommands::KeySwitchArc(int flags)
     }
     if (m_in.m_nCommand != ID_INPUT_ARC || m_in.m_nArcStep != 3 || !m_in.m_pFloatLine)
         return false;
-    m_in.m_pFloatLine->SetTurretNo(m_doc->GetCurrentTurret());
+    m_in.m_pFloatLine->SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
     CLine copy(*m_in.m_pFloatLine);
     copy.SetStartPoint(m_in.m_ptEnd);
     copy.ModifyType(kFloatCopy, 0);
@@ -531,7 +531,7 @@ bool BoardKeyCommands::KeySwitchArc(int flags)
 bool BoardKeyCommands::CutterChamfer(int commandId)
 {
     m_doc->Select().SelectCutterTargets(1);
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
     const int n = sel ? sel->GetItemCount() : 0;
     if (sel)
         sel->DeleteContents();
@@ -546,7 +546,7 @@ bool BoardKeyCommands::KeyCross()
 {
     if (!m_doc)
         return false;
-    CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
+    CSheet* path = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
     if (m_in.m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
         if (!CutterChamfer(ID_CUTTER_CHAMFER)) {
             m_doc->ToolBar().SwitchToCrossLayer();
@@ -588,7 +588,7 @@ bool BoardKeyCommands::KeyD()
         m_in.m_ptPrev = bend;
         m_in.m_pFloatLine->SetEndPoint(bend);
         if (m_in.m_pFloatLine->GetType() & kNamed)
-            m_in.m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+            m_in.m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
         m_in.m_pFloatLine2->SetStartPoint(bend);
         m_in.m_ptEnd = bend;
         dirty = Joined(dirty,
@@ -627,8 +627,8 @@ bool BoardKeyCommands::KeyD()
 void BoardKeyCommands::ForSelectedLinesAndArcs(bool arcsOnly, const std::function<void(CItemBase*)>& f)
 {
     CDRect old;
-    for (const auto& entry : m_doc->GetEnableList()) {
-        CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
+    for (const auto& entry : m_doc->GetBoard().GetEnableList()) {
+        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
         if (!sheet || sheet->IsEmpty())
             continue;
         old = Joined(old, sheet->GetBoundingRect());
@@ -653,14 +653,14 @@ bool BoardKeyCommands::KeyG(int flags)
 {
     if (!m_doc)
         return false;
-    CSheet* vias = m_doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* vias = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     if ((flags & (MK_SHIFT | MK_CONTROL)) && vias && vias->GetCount(ID_INPUT_VIA) > 0) {
         // The plane layer nearest the bottom (Shift) or the top (Ctrl) of the wiring list.
-        const int count = m_doc->GetWireLayerCount();
+        const int count = m_doc->GetBoard().GetWireLayerCount();
         int found = 0;
         for (int i = 1; i <= count && found == 0; ++i) {
             const int pos = (flags & MK_SHIFT) ? count + 1 - i : i;
-            CSheet* sheet = m_doc->GetBoardSheet(m_doc->GetWireLayer(pos));
+            CSheet* sheet = m_doc->GetBoard().GetBoardSheet(m_doc->GetBoard().GetWireLayer(pos));
             if (sheet && (sheet->GetType() & kNegativeLayer))
                 found = pos;
         }
@@ -690,7 +690,7 @@ bool BoardKeyCommands::KeyJ()
     CItemBase* hit = m_in.HitTest(point, layer, 0, false);
     if (!hit)
         return true;
-    CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
+    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
     if (!board)
         return true;
     if (CVia* via = ItemAs<CVia>(hit)) {
@@ -702,8 +702,8 @@ bool BoardKeyCommands::KeyJ()
         board->DeleteVia(gone);
         m_port.InvalidateBoardRect(rect);
     } else if (m_doc->Commands().CanPlaceVia(point, true)) {
-        m_in.m_pFloatVia =
-            board->NewVia(point, m_doc->GetCurrentVia(), static_cast<int>(m_doc->GetViaLayerMask()));
+        m_in.m_pFloatVia = board->NewVia(point, m_doc->GetBoard().GetCurrentVia(),
+                                         static_cast<int>(m_doc->GetBoard().GetViaLayerMask()));
         if (m_in.m_pFloatVia) {
             m_doc->Undo().StoreUndoForItem(m_in.m_pFloatVia, UndoKind::Added);
             m_port.InvalidateBoardRect(m_in.m_pFloatVia->GetBoundingRect());
@@ -724,14 +724,15 @@ bool BoardKeyCommands::KeyO()
         SendViewCommand(ID_CUTTER_OFFSET);
         return true;
     }
-    CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX);
-    if (m_doc->Select().CountItems(SheetSet::Selection, 0) != 1 || !viaParts || viaParts->GetCount(ID_INPUT_PART) != 1)
+    CSheet* viaParts = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
+    if (m_doc->Select().CountItems(SheetSet::Selection, 0) != 1 || !viaParts ||
+        viaParts->GetCount(ID_INPUT_PART) != 1)
         return false;
     CPart* part = viaParts->GetHeadPart();
     m_in.m_pFloatPart = part;
     if (!part || (part->GetType() & 0x80))
         return true;
-    const int layer = m_doc->PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);
+    const int layer = m_doc->GetBoard().PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);
     // GetNextOrg moves the part's origin to the next point: read the origin first.
     const CDPoint origin = part->GetOrg();
     const CDPoint next = part->GetNextOrg(layer);
@@ -747,8 +748,8 @@ bool BoardKeyCommands::KeyW()
 {
     if (!m_doc)
         return false;
-    CSheet* sel = m_doc->GetCurrentSelectionSheet();
-    CSheet* board = m_doc->GetCurrentBoardSheet();
+    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
     if (!sel || !board || sel->IsEmpty() || m_in.m_bInputBusy || m_in.m_nArcStep != -1 ||
         sel->GetCount(ID_INPUT_SUR) != sel->GetItemCount())
         return false;
@@ -821,7 +822,7 @@ bool BoardKeyCommands::KeyFlipRotate(int key)
     if (!m_doc)
         return false;
     if (key == 'R' && m_in.m_nCommand == ID_INPUT_CUTTER) {
-        CSheet* path = m_doc->GetBoardSheet(LAYER_MAX);
+        CSheet* path = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
         if (path && path->GetCount(ID_INPUT_LINE) > 0 && CutterChamfer(ID_CUTTER_FILLET))
             return true;
     }
@@ -840,14 +841,14 @@ bool BoardKeyCommands::KeyTextOrigin(int key)
         return false;
     const CDRect old = m_in.SelectionBounds();
     const int also = m_in.m_nCommand == ID_ATTR_MOVE ? 1 : 0;
-    for (const auto& entry : m_doc->GetDisplayList()) {
-        CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
-        if (sheet && !sheet->IsEmpty() && sheet != m_doc->GetSelectionSheet(LAYER_MAX)) {
+    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
+        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
+        if (sheet && !sheet->IsEmpty() && sheet != m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
             SheetEditor(*sheet).ChangeTextOrg(key, also);
             sheet->InvalidateIndex();
         }
     }
-    if (CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX)) {
+    if (CSheet* viaParts = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
         SheetEditor(*viaParts).ChangeTextOrg(key, also);
         viaParts->InvalidateIndex();
     }
@@ -861,7 +862,7 @@ bool BoardKeyCommands::KeyDimension(int flags)
 {
     if (!m_doc)
         return false;
-    const tagDIMS style = m_doc->GetDimensionStyle();
+    const tagDIMS style = m_doc->GetBoard().GetDimensionStyle();
     const bool shift = (flags & MK_SHIFT) != 0;
     auto toggle = [&style, shift](CItemBase* item) {
         VisitItem(*item, Overloaded{
@@ -911,7 +912,7 @@ bool BoardKeyCommands::KeyArrowHeads(int which, int flags)
 {
     if (!m_doc)
         return false;
-    const tagDIMS style = m_doc->GetDimensionStyle();
+    const tagDIMS style = m_doc->GetBoard().GetDimensionStyle();
     const bool dot = (flags & MK_SHIFT) != 0;
     auto set = [&style, which, dot](CItemBase* item) {
         VisitItem(*item, Overloaded{
@@ -936,9 +937,10 @@ bool BoardKeyCommands::KeyArrowHeads(int which, int flags)
         m_port.InvalidateBoardRect(Joined(before, m_in.m_pFloatArc->GetBoundingRect()));
         return true;
     }
-    if (m_in.m_nCommand == ID_INPUT_SUR || m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
-                                                   m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
-                                               0)
+    if (m_in.m_nCommand == ID_INPUT_SUR ||
+        m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+            0)
         return false;
     ForSelectedLinesAndArcs(false, set);
     return true;

@@ -186,7 +186,8 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
         return;
     case ID_ATTR_MOVE:
         if (m_in.m_bInputBusy &&
-            snapped.IntPoint(m_doc->GetCoordScale()) != m_in.m_ptCentre.IntPoint(m_doc->GetCoordScale()) &&
+            snapped.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
+                m_in.m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale()) &&
             m_doc->Select().CountItems(SheetSet::Selection, 0) > 0) {
             m_port.InvalidateBoardRect(m_in.SelectionBounds());
             const CDSize d = snapped - m_in.m_ptCentre;
@@ -274,7 +275,8 @@ void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDP
 {
     if (m_doc->Select().IsSelectionEmpty())
         return;
-    if (point.IntPoint(m_doc->GetCoordScale()) != m_in.m_ptCentre.IntPoint(m_doc->GetCoordScale())) {
+    if (point.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
+        m_in.m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale())) {
         const CDSize dd = point - m_in.m_ptCentre;
         const CDPoint d(dd.cx, dd.cy);
         if (m_in.m_bTrackRect == 0) {
@@ -294,8 +296,8 @@ void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDP
     // Arcs with one end selected follow the exact cursor.
     if (exact == m_in.m_ptEnd || m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return;
-    for (const auto& entry : m_doc->GetDisplayList()) {
-        CSheet* sheet = m_doc->GetSelectionSheet(entry.second);
+    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
+        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_ARC); pos;) {
@@ -322,8 +324,8 @@ void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDP
 
 void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& unsnapped)
 {
-    const bool changed =
-        point.IntPoint(m_doc->GetCoordScale()) != m_in.m_ptCentre.IntPoint(m_doc->GetCoordScale());
+    const bool changed = point.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
+                         m_in.m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale());
     switch (m_in.m_nCommand) {
     case ID_INPUT_LINE:
     case ID_INPUT_SUR: {
@@ -341,7 +343,7 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
         }
         m_in.m_pFloatLine->SetEndPoint(corner);
         if (m_in.m_nCommand == ID_INPUT_LINE && (m_in.m_pFloatLine->GetType() & 0x1000))
-            m_in.m_pFloatLine->SetDimension(m_doc->GetDimensionStyle());
+            m_in.m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
         dirty = Union(dirty, m_in.m_pFloatLine->GetBoundingRect());
         if (m_in.m_pFloatLine2)
             dirty = Union(dirty, m_in.m_pFloatLine2->GetBoundingRect());
@@ -579,7 +581,7 @@ void BoardPointerInput::ShowPopupAt(CPoint point, int /*flags*/)
     if (m_doc->Select().IsSelectionEmpty()) {
         choice.menuId = 150;
         choice.checked = m_in.m_nCommand;
-        CSheet* board = m_doc->GetBoardSheet(LAYER_MAX);
+        CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
         choice.cutterSubmenu =
             m_in.m_nCommand == ID_INPUT_CUTTER && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
     } else {
@@ -610,7 +612,7 @@ void BoardPointerInput::OnMButtonUp(int flags, CPoint point)
     m_in.m_nButtonState = 0;
     if (state != MK_MBUTTON || (flags != 0 && flags != MK_SHIFT) || !m_doc)
         return;
-    CSheet* work = m_doc->GetCurrentSelectionSheet();
+    CSheet* work = m_doc->GetBoard().GetCurrentSelectionSheet();
     const bool floating = m_in.m_bInputBusy && work && !work->IsEmpty();
     const bool midLock = platform::GetProfile().GetInt("Line", "MidLineLock", 0) != 0;
     if (floating) {
@@ -691,8 +693,9 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
         scroll(verticalBar);
         return;
     }
-    if (!m_doc->Select().IsSelectionEmpty() && m_in.m_nCommand != ID_INPUT_LINE && m_in.m_nCommand != ID_INPUT_ARC &&
-        m_in.m_nCommand != ID_INPUT_SUR && m_in.m_nCommand != ID_INPUT_CUTTER) {
+    if (!m_doc->Select().IsSelectionEmpty() && m_in.m_nCommand != ID_INPUT_LINE &&
+        m_in.m_nCommand != ID_INPUT_ARC && m_in.m_nCommand != ID_INPUT_SUR &&
+        m_in.m_nCommand != ID_INPUT_CUTTER) {
         RotateSelectionByWheel(delta);
         return;
     }

@@ -91,9 +91,9 @@ void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
     if (everyLayer) {
         // Pasted items may lie on layers that are not enabled: they land all the same, as recorded.
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            CSheet* selection = m_doc->GetSelectionSheet(layer);
+            CSheet* selection = m_doc->GetBoard().GetSelectionSheet(layer);
             if (selection && !selection->IsEmpty()) {
-                *m_doc->GetBoardSheet(layer) += *selection;
+                *m_doc->GetBoard().GetBoardSheet(layer) += *selection;
                 selection->DeleteContents();
             }
         }
@@ -129,12 +129,12 @@ std::string BoardSelectionEdit::SelectionText()
     if (!m_doc || m_doc->Select().IsSelectionEmpty())
         return std::string();
     CArchive ar(CArchive::store);
-    ar.SetDocument(m_doc);
-    for (const auto& entry : m_doc->GetDisplayList()) {
-        if (CSheet* sheet = m_doc->GetSelectionSheet(entry.second); sheet && !sheet->IsEmpty())
+    ar.SetDocument(&m_doc->GetBoard());
+    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
+        if (CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second); sheet && !sheet->IsEmpty())
             SheetTextFormat(*sheet).SerializeText(ar);
     }
-    if (CSheet* viaParts = m_doc->GetSelectionSheet(LAYER_MAX); viaParts && !viaParts->IsEmpty())
+    if (CSheet* viaParts = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX); viaParts && !viaParts->IsEmpty())
         SheetTextFormat(*viaParts).SerializeText(ar);
     std::vector<std::uint8_t> bytes = ar.TakeData();
     return std::string(bytes.begin(), bytes.end());
@@ -175,9 +175,9 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
     bool complete = true;
     try {
         CArchive ar(CArchive::load, std::vector<std::uint8_t>(text.begin(), text.end()));
-        ar.SetDocument(m_doc);
+        ar.SetDocument(&m_doc->GetBoard());
         for (;;) {
-            auto sheet = std::make_unique<CSheet>(0, 0, LAYER_MAX, m_doc);
+            auto sheet = std::make_unique<CSheet>(0, 0, LAYER_MAX, &m_doc->GetBoard());
             const int layer = SheetTextFormat(*sheet).SerializeText(ar);
             if (layer < 0) {
                 complete = sheet->IsEmpty();
@@ -201,10 +201,10 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
     for (auto& [layer, sheet] : layers) {
         CSheet* target = nullptr;
         if (layer >= LAYER_MAX) {
-            target = m_doc->GetSelectionSheet(LAYER_MAX);
+            target = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
         } else if (keepLayers) {
-            target = m_doc->GetSelectionSheet(layer);
-            if (!m_doc->IsDisplayedLayer(layer)) {
+            target = m_doc->GetBoard().GetSelectionSheet(layer);
+            if (!m_doc->GetBoard().IsDisplayedLayer(layer)) {
                 // Pasted items are never hidden: their layer is shown.
                 for (SheetSet set : kSheetSets) {
                     CSheet* s = m_doc->Select().GetSetSheet(set, layer);
@@ -215,14 +215,14 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
                 shown = true;
             }
         } else {
-            target = m_doc->GetCurrentSelectionSheet();
+            target = m_doc->GetBoard().GetCurrentSelectionSheet();
         }
         if (target)
             *target += *sheet;
         sheet.reset();
     }
     if (shown)
-        m_doc->BuildLayerLists();
+        m_doc->GetBoard().BuildLayerLists();
     if (m_doc->Select().IsSelectionEmpty()) {
         if (m_bHadSelection)
             m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
@@ -322,7 +322,7 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
         centre = CDPoint(m_in.m_ptBase.x + p.x, m_in.m_ptBase.y + p.y);
         d = CDPoint(p.x + (m_in.m_ptBase.x - m_in.m_ptCentre.x), p.y + (m_in.m_ptBase.y - m_in.m_ptCentre.y));
     } else {
-        m_doc->FromUserOrigin(p, 0);
+        m_doc->GetBoard().FromUserOrigin(p, 0);
         centre = p;
         d = CDPoint(p.x - m_in.m_ptBase.x, p.y - m_in.m_ptBase.y);
     }

@@ -41,8 +41,8 @@ void OnCamDataOutput(CVELTADoc& doc)
     doc.OutputSettings().ReadCamOut(choice.settings);
 
     doc.Parts().BuildPartList(true);
-    const int onBoard = doc.GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART);
-    if (static_cast<int>(doc.GetPartList().size()) != onBoard &&
+    const int onBoard = doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART);
+    if (static_cast<int>(doc.GetBoard().GetPartList().size()) != onBoard &&
         AfxMessageBox(_J("未配置部品があります。実行しますか？"),
                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;

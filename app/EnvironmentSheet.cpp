@@ -9,6 +9,7 @@
 #include "document/DocumentHost.h"
 #include "document/SettingSections.h"
 #include "document/VELTADoc.h"
+#include "document/tables/BoardTables.h"
 #include "document/toolbar/ToolBarState.h"
 #include "platform/Numbers.h"
 
@@ -197,15 +198,15 @@ void CEnvironmentSheet::ApplyLayerPage()
         return;
     CVELTADoc* doc = page->GetDocument();
     const std::pair<int, int> contour(page->m_nOutline - 1, page->m_nHole - 1);
-    if (contour != doc->GetContourLayers())
-        doc->WriteContourLayer(contour.first, contour.second);
-    doc->WriteWireViaLayer(page->WireViaLines());
+    if (contour != doc->GetBoard().GetContourLayers())
+        doc->Tables().WriteContourLayer(contour.first, contour.second);
+    doc->Tables().WriteWireViaLayer(page->WireViaLines());
     // The count follows the lines it indexes, as the settings load reads them.
-    settings::Write(doc->GetSettingFile(), "WIRE_LAY_COUNT",
+    settings::Write(doc->GetBoard().GetSettingFile(), "WIRE_LAY_COUNT",
                     platform::Format("%d ;\r\n", page->m_nWireCount));
-    doc->ReadWireLayCount();
-    doc->WriteCrossLayer(page->CrossLayers());
-    doc->BuildLayerLists();
+    doc->Tables().ReadWireLayCount();
+    doc->Tables().WriteCrossLayer(page->CrossLayers());
+    doc->GetBoard().BuildLayerLists();
     doc->ToolBar().FillLayerCombo(false);
     if (DocumentHost* host = doc->GetHost())
         host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, nullptr);

@@ -210,7 +210,7 @@ void FrameDocumentHost::ShowFoundPoint(const CDPoint& point)
     if (m_pChild->isMinimized())
         m_pChild->showNormal();
     CVELTAView* view = m_pChild->GetView();
-    const double scale = m_document.GetCoordScale();
+    const double scale = m_document.GetBoard().GetCoordScale();
     const CPoint logical(static_cast<int>(std::lround(point.x * scale)),
                          static_cast<int>(std::lround(point.y * scale)));
     // A point already in sight only takes the cursor; otherwise the view scrolls to it.
@@ -310,7 +310,7 @@ bool FrameDocumentHost::RunGridDialog(std::array<tagGRID, 16>& grids, int& curre
     CDlgGrid dialog(&m_frame);
     dialog.m_grids = grids;
     dialog.m_nCurrent = current;
-    const auto [basic, attr] = m_document.GetMarkedGrids();
+    const auto [basic, attr] = m_document.GetBoard().GetMarkedGrids();
     dialog.m_nBaseGrid = basic + 1;
     dialog.m_nAttrGrid = attr + 1;
     dialog.m_bHide = shown ? 0 : 1;
@@ -319,7 +319,7 @@ bool FrameDocumentHost::RunGridDialog(std::array<tagGRID, 16>& grids, int& curre
     grids = dialog.m_grids;
     current = dialog.m_nCurrent;
     shown = dialog.m_bHide == 0;
-    m_document.SetMarkedGrids(dialog.m_nBaseGrid - 1, dialog.m_nAttrGrid - 1);
+    m_document.GetBoard().SetMarkedGrids(dialog.m_nBaseGrid - 1, dialog.m_nAttrGrid - 1);
     return true;
 }
 

@@ -245,21 +245,21 @@ tagTURRET CMainFrame::GetTurret(int number)
     }
     if (!m_pCurrentDoc || number > TURRET_MAX)
         return t;
-    return m_pCurrentDoc->GetTurretEntry(number);
+    return m_pCurrentDoc->GetBoard().GetTurretEntry(number);
 }
 
 tagVIA CMainFrame::GetVia(int number)
 {
     if (!m_pCurrentDoc || number < 0 || number > VIA_MAX)
         return {};
-    return m_pCurrentDoc->GetViaEntry(number);
+    return m_pCurrentDoc->GetBoard().GetViaEntry(number);
 }
 
 tagLAYER CMainFrame::GetLayer(int layer)
 {
     if (!m_pCurrentDoc || layer < 0 || layer >= LAYER_MAX)
         return {};
-    return m_pCurrentDoc->GetLayer(layer);
+    return m_pCurrentDoc->GetBoard().GetLayer(layer);
 }
 
 void CMainFrame::GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind)
@@ -276,7 +276,7 @@ void CMainFrame::GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int 
         if (question == 1) {
             f = m_pCurrentDoc->Select().CountLayerItems(i, kind) > 0 ? 1 : 0;
         } else {
-            const tagLAYER layer = m_pCurrentDoc->GetLayer(i);
+            const tagLAYER layer = m_pCurrentDoc->GetBoard().GetLayer(i);
             f = question == 2 ? layer.display : layer.enable;
         }
     }
@@ -284,41 +284,41 @@ void CMainFrame::GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int 
 
 int CMainFrame::GetWireLayerCount()
 {
-    return m_pCurrentDoc ? m_pCurrentDoc->GetWireLayerCount() : 0;
+    return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetWireLayerCount() : 0;
 }
 
 int CMainFrame::GetTurretDCode(int turret)
 {
-    return m_pCurrentDoc ? m_pCurrentDoc->GetTurretDCode(turret) : 0;
+    return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetTurretDCode(turret) : 0;
 }
 
 tagTEXTSIZE CMainFrame::GetTextSize(int index)
 {
     if (!m_pCurrentDoc || index > TEXT_SIZE_COUNT)
         return {};
-    return m_pCurrentDoc->GetTextSize(std::max(index, 0));
+    return m_pCurrentDoc->GetBoard().GetTextSize(std::max(index, 0));
 }
 
 tagDIMS CMainFrame::GetDimensionStyle()
 {
-    return m_pCurrentDoc ? m_pCurrentDoc->GetDims() : tagDIMS{};
+    return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetDims() : tagDIMS{};
 }
 
 int CMainFrame::GetCoordScale()
 {
-    return m_pCurrentDoc ? m_pCurrentDoc->GetCoordScale() : 100;
+    return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetCoordScale() : 100;
 }
 
 bool CMainFrame::IsLayerDisplayed(int layer)
 {
     if (!m_pCurrentDoc || layer < 0 || layer >= LAYER_MAX)
         return false;
-    return (m_pCurrentDoc->GetLayer(layer).display & 0xFF) != 0;
+    return (m_pCurrentDoc->GetBoard().GetLayer(layer).display & 0xFF) != 0;
 }
 
 DocumentServices* CMainFrame::GetCurrentDocument()
 {
-    return m_pCurrentDoc;
+    return m_pCurrentDoc ? &m_pCurrentDoc->GetBoard() : nullptr;
 }
 
 void CMainFrame::SetCurrentDoc(CVELTADoc* doc)
@@ -857,7 +857,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             break;
         case ID_GRID_OFF:
             enabled = true;
-            checked = !doc->IsGridShown();
+            checked = !doc->GetBoard().IsGridShown();
             break;
 
         // CAM output and input
@@ -1231,8 +1231,8 @@ void CMainFrame::UpdateStatusPanes()
     } else {
         size->setEnabled(true);
         const bool shift = QApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-        const CDSize board = m_pCurrentDoc->GetBoardSize();
-        const CDPoint origin = m_pCurrentDoc->GetUserOrigin();
+        const CDSize board = m_pCurrentDoc->GetBoard().GetBoardSize();
+        const CDPoint origin = m_pCurrentDoc->GetBoard().GetUserOrigin();
         size->setText(QString::fromStdString(shift ? FormatSheetSizeText(origin.x, origin.y, true)
                                                    : FormatSheetSizeText(board.cx, board.cy, false)));
     }

@@ -122,8 +122,8 @@ CVELTAView::~CVELTAView() = default;
 void CVELTAView::OnInitialUpdate()
 {
     if (document_) {
-        const CDSize size = document_->GetBoardSize();
-        const int scale = document_->GetCoordScale();
+        const CDSize size = document_->GetBoard().GetBoardSize();
+        const int scale = document_->GetBoard().GetCoordScale();
         SetZoomSizes(TruncInt(size.cx * scale), TruncInt(size.cy * scale), 10, 10);
         zoom_->ZoomToStoredView();
         // The board's net file is looked at every ten seconds.
@@ -137,7 +137,7 @@ void CVELTAView::InvalidateBoardRect(const CDRect& rect)
 {
     if (!document_)
         return;
-    const double scale = document_->GetCoordScale();
+    const double scale = document_->GetBoard().GetCoordScale();
     const QTransform t = LogicalToDevice();
     const QRectF device = t.mapRect(
         QRectF(QPointF(rect.left * scale, rect.top * scale), QPointF(rect.right * scale, rect.bottom * scale))
@@ -321,9 +321,9 @@ bool CVELTAView::IsSamePad(const CDPoint& a, const CDPoint& b, bool same)
 {
     if (!document_ || a == b)
         return false;
-    const int layer = document_->GetCurrentLayer();
-    CSheet* sheet = document_->GetBoardSheet(layer);
-    CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+    const int layer = document_->GetBoard().GetCurrentLayer();
+    CSheet* sheet = document_->GetBoard().GetBoardSheet(layer);
+    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
     if (!sheet || !viaParts)
         return false;
     const int wiring = sheet->GetWLayer();
@@ -348,11 +348,11 @@ bool CVELTAView::IsOnCopper(int wiringIndex, const CDPoint& p)
 {
     if (!document_)
         return false;
-    const std::vector<std::uint8_t>& wires = document_->GetWireLayerList();
+    const std::vector<std::uint8_t>& wires = document_->GetBoard().GetWireLayerList();
     if (wiringIndex < 1 || wiringIndex > static_cast<int>(wires.size()))
         return false;
-    CSheet* sheet = document_->GetBoardSheet(wires[static_cast<std::size_t>(wiringIndex - 1)]);
-    CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+    CSheet* sheet = document_->GetBoard().GetBoardSheet(wires[static_cast<std::size_t>(wiringIndex - 1)]);
+    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
     if (!sheet)
         return false;
     if (viaParts) {
@@ -423,7 +423,7 @@ void CVELTAView::ToggleSelectionXor(int mode)
 {
     ToggleXor(QStringLiteral("selection %1").arg(mode), [this, mode](platform::DrawContext& dc) {
         if (document_)
-            dc.SetCoordScale(document_->GetCoordScale());
+            dc.SetCoordScale(document_->GetBoard().GetCoordScale());
         drawing_->DrawSelectionXor(dc, mode);
     });
 }
@@ -434,7 +434,7 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
 {
     if (!m_frame || !m_frame->IsStatusBarVisible() || !document_)
         return;
-    const CDPoint origin = document_->GetUserOrigin();
+    const CDPoint origin = document_->GetBoard().GetUserOrigin();
     const double x = cursor.x - origin.x;
     const double y = cursor.y - origin.y;
     const double sx = m_input->m_ptCentre.x - origin.x;
@@ -455,13 +455,13 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
         text = ViewStatusText::ArcEndText(sx, sy, x, y, m_bRelative != 0);
         prompt = QStringLiteral("終点をクリック Shift:強制円入力、D:方向 L:ステップ角度 ");
     } else {
-        CSheet* board = document_->GetBoardSheet(LAYER_MAX);
-        CSheet* selection = document_->GetSelectionSheet(LAYER_MAX);
+        CSheet* board = document_->GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* selection = document_->GetBoard().GetSelectionSheet(LAYER_MAX);
         text = ViewStatusText::DefaultText(
-            document_->GetCurrentLayer(), document_->GetCurrentTurret(), document_->GetCurrentVia(), x, y,
-            static_cast<unsigned>(m_input->m_nCommand), m_input->m_bInputBusy ? 1 : 0, 0,
-            board ? board->GetItemCount() : 0, selection ? selection->GetItemCount() : 0,
-            document_->Cutter().GetSelectionLength());
+            document_->GetBoard().GetCurrentLayer(), document_->GetBoard().GetCurrentTurret(),
+            document_->GetBoard().GetCurrentVia(), x, y, static_cast<unsigned>(m_input->m_nCommand),
+            m_input->m_bInputBusy ? 1 : 0, 0, board ? board->GetItemCount() : 0,
+            selection ? selection->GetItemCount() : 0, document_->Cutter().GetSelectionLength());
     }
     m_frame->SetPaneText(1, text);
     if (!prompt.isEmpty()) {
@@ -599,13 +599,13 @@ int CVELTAView::ExecPopup(QMenu& menu, const QPoint& global)
 CDPoint CVELTAView::DeviceToBoard(CPoint device) const
 {
     const QPointF logical = DeviceToLogical(QPointF(device.x, device.y));
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     return CDPoint(logical.x() / scale, logical.y() / scale);
 }
 
 CPoint CVELTAView::BoardToDevice(const CDPoint& board) const
 {
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     const QPointF p = LogicalToDevice().map(QPointF(board.x * scale, board.y * scale));
     return CPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
 }
@@ -618,7 +618,7 @@ CRect CVELTAView::ClientRect() const
 CDRect CVELTAView::VisibleBoardRect() const
 {
     const QRectF visible = VisibleLogical().normalized();
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     return CDRect(visible.left() / scale, visible.top() / scale, visible.right() / scale,
                   visible.bottom() / scale);
 }
@@ -823,19 +823,19 @@ int CVELTAView::LineDivision() const
 
 void CVELTAView::ZoomAtBoard(const CDPoint& point, double factor)
 {
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     ZoomAt(CPoint(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale)), factor, true);
 }
 
 bool CVELTAView::MoveCursorToBoard(const CDPoint& point)
 {
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     return MoveCursorToPoint(CPoint(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale)));
 }
 
 void CVELTAView::ScrollByBoard(double dx, double dy)
 {
-    const double scale = document_ ? document_->GetCoordScale() : 1.0;
+    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
     ScrollByLogical(static_cast<int>(dx * scale), static_cast<int>(dy * scale), false);
 }
 
@@ -869,8 +869,8 @@ void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object
         }
         return;
     case UpdateHint::ResizeBoard: {
-        const CDSize size = document_->GetBoardSize();
-        const int scale = document_->GetCoordScale();
+        const CDSize size = document_->GetBoard().GetBoardSize();
+        const int scale = document_->GetBoard().GetCoordScale();
         SetZoomSizes(platform::TruncateToInt32(size.cx * scale), platform::TruncateToInt32(size.cy * scale),
                      10, 10);
         zoom_->StoreVisibleRect();
@@ -892,7 +892,7 @@ void CVELTAView::OnActivateView(bool activate)
     m_input->m_bNetTimer = false;
     if (!activate || !document_)
         return;
-    document_->BuildLayerLists();
+    document_->GetBoard().BuildLayerLists();
     document_->ToolBar().FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
     if (m_input->m_bShowNets) {
         InvalidateBoardRect(document_->Nets().GetRubberRect());

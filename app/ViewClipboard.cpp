@@ -73,10 +73,10 @@ QImage ViewClipboard::MakeBitmap(int id)
 
 CRect ViewClipboard::MetafileRect(bool shift) const
 {
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     CRect rect;
     if (document_->Select().IsSelectionEmpty() || shift) {
-        const CDSize size = document_->GetBoardSize();
+        const CDSize size = document_->GetBoard().GetBoardSize();
         rect = CDRect(0.0, 0.0, size.cx, size.cy).IntRect(scale);
     } else {
         rect = document_->Select().GetItemsRect(SheetSet::Selection).IntRect(scale);
@@ -90,7 +90,7 @@ QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
     if (!document_)
         return bytes;
     const CRect rect = MetafileRect(shift);
-    const int scale = std::max(1, document_->GetCoordScale());
+    const int scale = std::max(1, document_->GetBoard().GetCoordScale());
     const int width = std::abs(rect.right - rect.left);
     const int height = std::abs(rect.bottom - rect.top);
     // The picture keeps the board's real size: logical units become hundredths of a millimetre.
@@ -122,12 +122,13 @@ QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
         dc.SetCoordScale(scale);
         const int previousBk = dc.SetBkMode(TRANSPARENT);
         const bool selection = !document_->Select().IsSelectionEmpty();
-        CSheet* viaParts =
-            selection ? document_->GetSelectionSheet(LAYER_MAX) : document_->GetBoardSheet(LAYER_MAX);
-        const auto& list = document_->GetDisplayList();
+        CSheet* viaParts = selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX)
+                                     : document_->GetBoard().GetBoardSheet(LAYER_MAX);
+        const auto& list = document_->GetBoard().GetDisplayList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             const int layer = it->second;
-            CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
+            CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer)
+                                      : document_->GetBoard().GetBoardSheet(layer);
             if (!sheet)
                 continue;
             SheetPainter(*sheet).Draw(&dc);

@@ -46,13 +46,13 @@ void ViewDisplay::OnModify()
     CVELTADoc& doc = *document_;
     BoardInput& in = view_.Input();
     in.m_rcSelection = doc.Select().GetItemsRect(SheetSet::Selection);
-    CSheet* viaParts = doc.GetSelectionSheet(LAYER_MAX);
+    CSheet* viaParts = doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     CSheet* edited = nullptr;
     if (viaParts && !viaParts->IsEmpty()) {
         edited = viaParts;
     } else {
-        for (const auto& entry : doc.GetDisplayList()) {
-            CSheet* sheet = doc.GetSelectionSheet(entry.second);
+        for (const auto& entry : doc.GetBoard().GetDisplayList()) {
+            CSheet* sheet = doc.GetBoard().GetSelectionSheet(entry.second);
             if (sheet && !sheet->IsEmpty()) {
                 edited = sheet;
                 break;
@@ -85,8 +85,8 @@ void ViewDisplay::OnSurfaceConvert()
 {
     CVELTADoc& doc = *document_;
     doc.Select().MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
-    CSheet* selection = doc.GetCurrentSelectionSheet();
-    CSheet* board = doc.GetCurrentBoardSheet();
+    CSheet* selection = doc.GetBoard().GetCurrentSelectionSheet();
+    CSheet* board = doc.GetBoard().GetCurrentBoardSheet();
     if (!selection || !board)
         return;
     if (selection->GetCount(ID_INPUT_SUR) > 0) {
@@ -125,7 +125,7 @@ void ViewDisplay::OnCloseCutterPath()
 {
     BoardInput& in = view_.Input();
     // The cutter path lives on the board's via and part sheet.
-    if (CSheet* path = document_->GetBoardSheet(LAYER_MAX))
+    if (CSheet* path = document_->GetBoard().GetBoardSheet(LAYER_MAX))
         path->NewLine(in.m_ptCentre, in.m_ptFirst, 0, 0);
     in.EndCommand();
     view_.InvalidateAll();
@@ -150,7 +150,7 @@ void ViewDisplay::SnapCursorAfterRange()
         return;
     const CDPoint snapped = document_->Snap().SnapToGrid(view_.DeviceToBoard(cursor), false);
     view_.Input().m_ptCursor = snapped;
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     view_.MoveCursorToPoint(
         CPoint(platform::TruncateToInt32(snapped.x * scale), platform::TruncateToInt32(snapped.y * scale)));
     view_.ShowStatusText(snapped);
@@ -176,13 +176,13 @@ void ViewDisplay::MoveInputToCurrentLayer()
     // The floating items' layer is the layer of the selection sheet that holds them.
     int from = -1;
     for (int layer = 0; layer < LAYER_MAX && from < 0; ++layer)
-        if (first->GetSheet() == document_->GetSelectionSheet(layer))
+        if (first->GetSheet() == document_->GetBoard().GetSelectionSheet(layer))
             from = layer;
-    const int current = document_->GetCurrentLayer();
-    CSheet* target = document_->GetCurrentSelectionSheet();
+    const int current = document_->GetBoard().GetCurrentLayer();
+    CSheet* target = document_->GetBoard().GetCurrentSelectionSheet();
     if (from < 0 || from == current || !target)
         return;
-    CSheet* source = document_->GetSelectionSheet(from);
+    CSheet* source = document_->GetBoard().GetSelectionSheet(from);
     CDRect dirty;
     auto move = [&](auto*& item) {
         if (!item)

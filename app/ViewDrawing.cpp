@@ -45,7 +45,7 @@ std::vector<int> ViewDrawing::DisplayedLayersBottomUp() const
     std::vector<int> layers;
     if (!document_)
         return layers;
-    const auto& list = document_->GetDisplayList();
+    const auto& list = document_->GetBoard().GetDisplayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         layers.push_back(it->second);
     return layers;
@@ -55,7 +55,7 @@ void ViewDrawing::DrawBoard(platform::QPainterDrawContext& dc)
 {
     if (!document_)
         return;
-    dc.SetCoordScale(document_->GetCoordScale());
+    dc.SetCoordScale(document_->GetBoard().GetCoordScale());
     dc.SetBkMode(TRANSPARENT);
     DrawOutlines(dc);
     if (const CRect clip = dc.GetClipBox(); clip.left != clip.right && clip.top != clip.bottom) {
@@ -63,7 +63,7 @@ void ViewDrawing::DrawBoard(platform::QPainterDrawContext& dc)
         DrawLayers(dc, true);
         DrawCutterLines(dc);
         if (input_.m_bShowNets) {
-            for (const auto& net : document_->GetNets())
+            for (const auto& net : document_->GetBoard().GetNets())
                 NetPainter(*net).Draw(&dc);
         }
     }
@@ -108,16 +108,17 @@ void ViewDrawing::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CShee
 
 void ViewDrawing::DrawLayers(platform::DrawContext& dc, bool selection)
 {
-    CSheet* viaParts =
-        selection ? document_->GetSelectionSheet(LAYER_MAX) : document_->GetBoardSheet(LAYER_MAX);
+    CSheet* viaParts = selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX)
+                                 : document_->GetBoard().GetBoardSheet(LAYER_MAX);
     for (int layer : DisplayedLayersBottomUp()) {
-        CSheet* sheet = selection ? document_->GetSelectionSheet(layer) : document_->GetBoardSheet(layer);
+        CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer)
+                                  : document_->GetBoard().GetBoardSheet(layer);
         if (!sheet)
             continue;
         SheetPainter(*sheet).Draw(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             // The parts on a layer take the layer's colour, and white when selected.
-            CSheet* boardSheet = document_->GetBoardSheet(layer);
+            CSheet* boardSheet = document_->GetBoard().GetBoardSheet(layer);
             DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
                         selection ? kWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
         }
@@ -127,7 +128,8 @@ void ViewDrawing::DrawLayers(platform::DrawContext& dc, bool selection)
 void ViewDrawing::DrawCutterLines(platform::DrawContext& dc)
 {
     const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
-    for (CSheet* sheet : {document_->GetBoardSheet(LAYER_MAX), document_->GetSelectionSheet(LAYER_MAX)}) {
+    for (CSheet* sheet : {document_->GetBoard().GetBoardSheet(LAYER_MAX),
+                          document_->GetBoard().GetSelectionSheet(LAYER_MAX)}) {
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;) {
@@ -181,24 +183,24 @@ void ViewDrawing::DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID&
 
 void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
 {
-    if (!document_->IsGridShown())
+    if (!document_->GetBoard().IsGridShown())
         return;
     const tagGRID grid = document_->Snap().GetGridPhase(-1);
-    const double scale = document_->GetCoordScale();
+    const double scale = document_->GetBoard().GetCoordScale();
     const auto& map = dc.GetMapping();
     const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));
     // A pitch of no whole pixel shows neither dots nor the origin.
     if (TruncInt(grid.xPitch * scale * s) == 0 || TruncInt(grid.yPitch * scale * s) == 0)
         return;
     // The visible part of the board.
-    const CDSize board = document_->GetBoardSize();
+    const CDSize board = document_->GetBoard().GetBoardSize();
     const CRect clip = dc.GetClipBox();
     const QRectF visible =
         QRectF(QPointF(clip.left, clip.top), QPointF(clip.right, clip.bottom)).normalized();
     const QRectF area = visible.intersected(QRectF(0.0, 0.0, board.cx * scale, board.cy * scale));
     DrawGridDots(dc, grid, scale, area, Qt::white, kMinGridPixels, false);
     // The user origin: a small circle with a red centre pixel.
-    const CDPoint origin = document_->GetUserOrigin();
+    const CDPoint origin = document_->GetBoard().GetUserOrigin();
     const CPoint o(TruncInt(origin.x * scale), TruncInt(origin.y * scale));
     const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
     const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
@@ -221,22 +223,22 @@ void ViewDrawing::DrawSelectionXor(platform::DrawContext& dc, int mode)
     const std::vector<int> layers = DisplayedLayersBottomUp();
     if (mode == 10) {
         if (!layers.empty()) {
-            if (CSheet* sheet = document_->GetSelectionSheet(layers.back()))
+            if (CSheet* sheet = document_->GetBoard().GetSelectionSheet(layers.back()))
                 SheetPainter(*sheet).Draw(&dc);
         }
-        if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
+        if (CSheet* viaParts = document_->GetBoard().GetSelectionSheet(LAYER_MAX))
             SheetPainter(*viaParts).Draw(&dc);
     } else if (mode != 0) {
         for (int layer : layers) {
-            if (CSheet* sheet = document_->GetSelectionSheet(layer))
+            if (CSheet* sheet = document_->GetBoard().GetSelectionSheet(layer))
                 SheetPainter(*sheet).Draw(&dc);
         }
-        if (CSheet* viaParts = document_->GetSelectionSheet(LAYER_MAX))
+        if (CSheet* viaParts = document_->GetBoard().GetSelectionSheet(LAYER_MAX))
             SheetPainter(*viaParts).Draw(&dc);
     } else {
-        CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
         for (int layer : layers) {
-            CSheet* sheet = document_->GetBoardSheet(layer);
+            CSheet* sheet = document_->GetBoard().GetBoardSheet(layer);
             if (!sheet || !sheet->GetLayer().display)
                 continue;
             SheetPainter(*sheet).Draw(&dc);

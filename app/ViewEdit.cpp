@@ -159,7 +159,7 @@ void ViewEdit::OnEditPaste(bool shift, bool fromShiftInsert)
     }
     // The pasted items hang on the cursor: it goes to their snapped centre.
     const CDPoint centre = view_.Input().m_ptCentre;
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     view_.MoveCursorToPoint(
         CPoint(platform::TruncateToInt32(centre.x * scale), platform::TruncateToInt32(centre.y * scale)));
     view_.Input().m_ptCursor = centre;
@@ -178,7 +178,7 @@ void ViewEdit::OnNumericMove()
         return;
     PointInDialogData data;
     data.copy = view_.Input().m_nCommand == board_input::kCopying;
-    data.grid = document_->GetGrid(-1);
+    data.grid = document_->GetBoard().GetGrid(-1);
     data.hasGrid = true;
     if (!dialogs->RunPointInDialog(data))
         return;

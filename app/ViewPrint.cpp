@@ -107,7 +107,7 @@ bool ViewPrint::PrintDirect()
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    const tagPRINTSET& settings = document_->GetPrintValues();
+    const tagPRINTSET& settings = document_->GetBoard().GetPrintValues();
     printer.setPageOrientation(settings.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (const std::optional<QPageSize> size = PageSizeOf(settings.paperCode))
         printer.setPageSize(*size);
@@ -154,8 +154,8 @@ bool ViewPrint::PrintTo(QPrinter& printer)
         platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Printing);
         dc.SetMapMode(MM_HIMETRIC);
         // The board is scaled about the user origin and moved by the print offset.
-        const tagPRINTSET& print = document_->GetPrintValues();
-        const CDPoint origin = document_->GetUserOrigin();
+        const tagPRINTSET& print = document_->GetBoard().GetPrintValues();
+        const CDPoint origin = document_->GetBoard().GetUserOrigin();
         int X = static_cast<int>(origin.x * (print.scale - 1.0) * 100.0) - print.a[0] * 100;
         const int Y = static_cast<int>(origin.y * (print.scale - 1.0) * 100.0) - print.a[1] * 100;
         // The painter's origin is the printable area's corner; the physical offsets are the page
@@ -181,18 +181,18 @@ bool ViewPrint::PrintTo(QPrinter& printer)
 void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& pageLayers)
 {
     m_bPrinting = 1;
-    const tagPRINTSET& print = document_->GetPrintValues();
+    const tagPRINTSET& print = document_->GetBoard().GetPrintValues();
     dc.SetCoordScale(static_cast<int>(print.scale * 100.0));
     const int previousBk = dc.SetBkMode(TRANSPARENT);
-    const int grey = document_->GetGreyLevel();
-    CSheet* viaParts = document_->GetBoardSheet(LAYER_MAX);
+    const int grey = document_->GetBoard().GetGreyLevel();
+    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
     document_->Select().MirrorPrintSheet(viaParts);
 
     std::vector<int> layers = pageLayers;
     if (layers.empty()) {
-        const auto& list = document_->GetDisplayList();
+        const auto& list = document_->GetBoard().GetDisplayList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (document_->GetLayer(it->second).display)
+            if (document_->GetBoard().GetLayer(it->second).display)
                 layers.push_back(it->second);
         }
     }
@@ -200,9 +200,9 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
     for (int layer : layers) {
         if (layer < 0 || layer >= LAYER_MAX)
             continue;
-        CSheet* source = document_->GetBoardSheet(layer);
+        CSheet* source = document_->GetBoard().GetBoardSheet(layer);
         // A copy is mirrored and drawn with the layer record printing asks for.
-        CSheet copy(source->GetWLayer(), source->GetType(), source->GetLayerNo(), document_);
+        CSheet copy(source->GetWLayer(), source->GetType(), source->GetLayerNo(), &document_->GetBoard());
         for (int kind = 1; kind <= kLastKind; kind <<= 1) {
             for (POSITION pos = source->GetFirstItemPos(kind); pos;)
                 copy.StoreCopy(*source->GetNextItem(kind, pos));
@@ -216,13 +216,13 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
         SheetPainter(copy).Draw(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             COLORREF colour = RGB(0, 0, 0);
-            if (document_->IsGreyPrint())
+            if (document_->GetBoard().IsGreyPrint())
                 colour = (record.color & 0xFFFFFF) == kWhite ? RGB(grey, grey, grey) : record.color;
             view_.Drawing().DrawPartsOn(dc, *viaParts, copy, record, colour, 1);
         }
     }
     if (view_.Input().m_bShowNets) {
-        for (const auto& net : document_->GetNets())
+        for (const auto& net : document_->GetBoard().GetNets())
             NetPainter(*net).Draw(&dc);
     }
     document_->Select().MirrorPrintSheet(viaParts);
@@ -233,8 +233,8 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
         const bool mirrored = print.b[2] != 0;
         if (mirrored)
             area = QRectF(QPointF(-area.right(), area.top()), QPointF(-area.left(), area.bottom()));
-        ViewDrawing::DrawGridDots(dc, document_->Snap().GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1,
-                                  mirrored);
+        ViewDrawing::DrawGridDots(dc, document_->Snap().GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black,
+                                  1, mirrored);
     }
     dc.SetBkMode(previousBk);
     m_bPrinting = 0;

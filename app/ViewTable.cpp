@@ -10,6 +10,7 @@
 #include "document/VELTADoc.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/select/Selection.h"
+#include "document/tables/TableCommands.h"
 
 ViewTable::ViewTable(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
 
@@ -85,7 +86,7 @@ bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked
                       doc->Select().CountItems(SheetSet::Selection, 0);
         return true;
     case ID_SURFACE_CONVERT: {
-        const CSheet* selection = doc ? doc->GetCurrentSelectionSheet() : nullptr;
+        const CSheet* selection = doc ? doc->GetBoard().GetCurrentSelectionSheet() : nullptr;
         enabled =
             selection && !selection->IsEmpty() && !view_.Display().IsFloating() && input.m_nArcStep == -1;
         return true;
@@ -98,7 +99,8 @@ bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked
         checked = input.m_bSnapItem;
         return true;
     case ID_PART_NUMBER_CLICK:
-        enabled = doc && doc->Select().IsSelectionEmpty() && doc->Select().CountItems(SheetSet::Board, ID_INPUT_PART) > 1;
+        enabled = doc && doc->Select().IsSelectionEmpty() &&
+                  doc->Select().CountItems(SheetSet::Board, ID_INPUT_PART) > 1;
         checked = input.m_nCommand == ID_PART_NUMBER_CLICK;
         return true;
     case ID_CUTTER_DIVIDE:
@@ -115,25 +117,25 @@ bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked
 
 void ViewTable::OnTurretSettings()
 {
-    if (document_->OnTurretTable())
+    if (document_->TableEdit().OnTurretTable())
         view_.InvalidateAll();
 }
 
 void ViewTable::OnViaSettings()
 {
-    if (document_->OnViaTable())
+    if (document_->TableEdit().OnViaTable())
         view_.InvalidateAll();
 }
 
 void ViewTable::OnLayerSettings()
 {
-    if (document_->OnLayerTable())
+    if (document_->TableEdit().OnLayerTable())
         view_.InvalidateAll();
 }
 
 void ViewTable::OnLayerMove()
 {
-    if (!document_->OnLayerMove())
+    if (!document_->TableEdit().OnLayerMove())
         return;
     view_.RestoreInputCommand();
     view_.InvalidateAll();

@@ -26,7 +26,7 @@ void ViewZoom::ZoomToStoredView()
         return;
     CDRect stored = document_->GetViewRect();
     stored.NormalizeRect();
-    const CDSize board = document_->GetBoardSize();
+    const CDSize board = document_->GetBoard().GetBoardSize();
     const bool onBoard =
         stored.right > 0.0 && stored.bottom > 0.0 && stored.left < board.cx && stored.top < board.cy;
     // An empty or off-board stored view shows the whole board.
@@ -34,7 +34,7 @@ void ViewZoom::ZoomToStoredView()
         view_.FitToWindow();
         return;
     }
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     view_.ZoomRect(TruncInt(stored.left * scale), TruncInt(stored.top * scale),
                    TruncInt(stored.right * scale), TruncInt(stored.bottom * scale));
 }
@@ -44,7 +44,7 @@ void ViewZoom::StoreVisibleRect()
     if (!document_)
         return;
     const QRectF visible = view_.VisibleLogical();
-    const double scale = document_->GetCoordScale();
+    const double scale = document_->GetBoard().GetCoordScale();
     document_->SetViewRect(CDRect(visible.left() / scale, visible.top() / scale, visible.right() / scale,
                                   visible.bottom() / scale));
 }
@@ -57,7 +57,7 @@ void ViewZoom::UpdateTrapDistance()
     const double s = view_.State().Scale();
     if (!(s > 0.0))
         return;
-    document_->SetHitTolerance(pixels / s / document_->GetCoordScale());
+    document_->SetHitTolerance(pixels / s / document_->GetBoard().GetCoordScale());
 }
 
 double ViewZoom::ZoomStep() const
@@ -79,7 +79,7 @@ void ViewZoom::WholeViewToggle(Qt::KeyboardModifiers modifiers, bool pageDownHel
         m_rcViews[0] = document_->GetViewRect();
         return;
     }
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     if (m_rcViews[0].IsRectNull()) {
         view_.WholeView();
         StoreVisibleRect();
@@ -131,13 +131,14 @@ void ViewZoom::ShowRange(int slot)
     if (!document_)
         return;
     const CDRect range = m_rcViews[static_cast<std::size_t>(slot)];
-    const int scale = document_->GetCoordScale();
+    const int scale = document_->GetBoard().GetCoordScale();
     if (range.IsRectNull() && !view_.HasScrollBar(false) && !view_.HasScrollBar(true)) {
         // Nothing stored and nothing to scroll to: the view stays.
     } else if (range.IsRectNull()) {
         // Nothing stored yet: centre on the user origin (display 1) or the board's far corner.
-        const CDPoint at = slot == 1 ? document_->GetUserOrigin()
-                                     : CDPoint(document_->GetBoardSize().cx, document_->GetBoardSize().cy);
+        const CDPoint at = slot == 1 ? document_->GetBoard().GetUserOrigin()
+                                     : CDPoint(document_->GetBoard().GetBoardSize().cx,
+                                               document_->GetBoard().GetBoardSize().cy);
         view_.ZoomAt(CPoint(TruncInt(at.x * scale), TruncInt(at.y * scale)), 1.0, false);
         StoreVisibleRect();
     } else if (document_->GetViewRect() == range) {

@@ -41,10 +41,11 @@ struct RedrawBoard
 {
     explicit RedrawBoard(int scale) : board(scale), doc(board.Doc())
     {
-        doc.SetUserOrigin(CDPoint(0.0, 0.0));
+        doc.GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
         doc.SetViewRect(CDRect());
         for (int layer : {bench::SyntheticBoard::kTop, bench::SyntheticBoard::kBottom})
-            masterClass[static_cast<std::size_t>(layer)] = doc.GetBoardSheet(layer)->GetLayer().drawClass;
+            masterClass[static_cast<std::size_t>(layer)] =
+                doc.GetBoard().GetBoardSheet(layer)->GetLayer().drawClass;
         view = std::make_unique<BenchView>(&doc);
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();
@@ -98,7 +99,7 @@ void SetWiringClass(RedrawBoard& b, bool filled)
 {
     for (int layer : {bench::SyntheticBoard::kTop, bench::SyntheticBoard::kBottom}) {
         const auto index = static_cast<std::size_t>(layer);
-        b.doc.GetBoardSheet(layer)->GetLayerPoint()->drawClass = filled ? 4 : b.masterClass[index];
+        b.doc.GetBoard().GetBoardSheet(layer)->GetLayerPoint()->drawClass = filled ? 4 : b.masterClass[index];
     }
 }
 

@@ -65,7 +65,7 @@ void BM_CamInput(benchmark::State& state)
         state.ResumeTiming();
         doc->CamIn().OnCamDataInput();
         state.PauseTiming();
-        items = doc->GetBoardSheet(5)->GetItemCount();
+        items = doc->GetBoard().GetBoardSheet(5)->GetItemCount();
         doc.reset();
         state.ResumeTiming();
     }

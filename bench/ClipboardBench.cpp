@@ -48,10 +48,10 @@ struct ClipboardBoard
     explicit ClipboardBoard(int count)
     {
         const auto master = std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
-        doc.GetSettingFile().SetPath(master.string());
+        doc.GetBoard().GetSettingFile().SetPath(master.string());
         doc.BoardIO().LoadSettings();
-        doc.SetBoardSize(CDSize(1000.0, 1000.0));
-        layer = doc.GetWireLayerList().front();
+        doc.GetBoard().SetBoardSize(CDSize(1000.0, 1000.0));
+        layer = doc.GetBoard().GetWireLayerList().front();
         doc.ToolBar().SelectLayer(layer);
         Fill(count);
         view = std::make_unique<CVELTAView>(&doc);
@@ -60,7 +60,7 @@ struct ClipboardBoard
     }
     void Fill(int count)
     {
-        CSheet* sheet = doc.GetBoardSheet(layer);
+        CSheet* sheet = doc.GetBoard().GetBoardSheet(layer);
         for (int i = 0; i < count; ++i) {
             const double x = 5.0 + (i % 400) * 2.4;
             const double y = 5.0 + (i / 400 % 4000) * 0.24;

@@ -105,7 +105,7 @@ std::uint32_t HashRun(CVELTADoc& doc, const std::filesystem::path& folder, const
     std::uint32_t h = 2166136261u;
     for (int layer = 100; layer < LAYER_MAX; ++layer) {
         h = bench::Fnv1a(&layer, sizeof layer, h);
-        HashLands(*doc.GetBoardSheet(layer), h);
+        HashLands(*doc.GetBoard().GetBoardSheet(layer), h);
     }
     HashLands(*doc.Undo().GetUndoSheet(), h);
     const std::vector<unsigned>& history = doc.Undo().GetUndoHistory();
@@ -148,7 +148,7 @@ void BM_DesignRuleCheck(benchmark::State& state)
     platform::RecordingMessages& messages = b.board.messages;
     for (auto _ : state)
         b.doc.Drc().OnDesignRuleCheck();
-    state.counters["marks"] = static_cast<double>(b.doc.GetBoardSheet(114)->GetItemCount());
+    state.counters["marks"] = static_cast<double>(b.doc.GetBoard().GetBoardSheet(114)->GetItemCount());
     const std::string message = messages.Count() > 0 ? messages.Last().text : std::string();
     const std::uint32_t hash = HashRun(b.doc, b.folder, message);
     state.counters["hash"] = static_cast<double>(hash);

@@ -35,7 +35,7 @@ struct DocBoard
                 tagLAYER* record = doc->Select().GetSetSheet(set, layer)->GetLayerPoint();
                 record->display = record->enable = 1;
             }
-        doc->BuildLayerLists();
+        doc->GetBoard().BuildLayerLists();
         doc->ToolBar().FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
         extent = doc->Select().GetItemsRect(SheetSet::Board);
@@ -134,9 +134,10 @@ void BM_CutterTrim(benchmark::State& state)
 {
     DocBoard b(static_cast<int>(state.range(0)));
     const CDPoint middle((b.extent.left + b.extent.right) / 2, (b.extent.top + b.extent.bottom) / 2);
-    b.doc->SetCurrentLayer(bench::SyntheticBoard::kTop);
+    b.doc->GetBoard().SetCurrentLayer(bench::SyntheticBoard::kTop);
     for (auto _ : state) {
-        b.doc->GetBoardSheet(LAYER_MAX)->NewLine(middle, CDPoint(middle.x + 2.0, middle.y + 2.0), 0, 0);
+        b.doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(middle, CDPoint(middle.x + 2.0, middle.y + 2.0),
+                                                            0, 0);
         b.doc->Cutter().OnCutterEdit(ID_CUTTER_TRIM);
     }
 }
@@ -147,7 +148,7 @@ void BM_ExplodePart(benchmark::State& state)
     DocBoard b(static_cast<int>(state.range(0)));
     b.board.messages.SetDefaultAnswer(IDYES);
     for (auto _ : state) {
-        b.doc->Select().SelectItem(b.doc->GetBoardSheet(LAYER_MAX)->GetHeadPart(), LAYER_MAX);
+        b.doc->Select().SelectItem(b.doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart(), LAYER_MAX);
         b.doc->PartEdit().OnExplodePart();
         b.doc->Undo().OnEditUndo();
     }

@@ -40,10 +40,10 @@ struct HoleBoard
     // The holes the chart gets, unsorted: the vias' and the placed parts'.
     void CopyHoles(CSheet& out)
     {
-        CSheet* viaParts = doc->GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = doc->GetBoard().GetBoardSheet(LAYER_MAX);
         for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
             out.NewHole(viaParts->GetNextVia(pos)->GetHole());
-        for (CPart* part : doc->GetPartList())
+        for (CPart* part : doc->GetBoard().GetPartList())
             for (POSITION pos = part->GetFirstHolePos(); pos;)
                 out.NewHole(*part->GetNextHole(pos));
     }
@@ -97,7 +97,7 @@ void BM_HoleChartCheck(benchmark::State& state)
     for (auto _ : state)
         b.doc->HoleCharts().RunHoleChart(data, holes);
     state.counters["holes"] = holes.GetKindCount(KIND_HOLE);
-    state.counters["marks"] = b.doc->GetBoardSheet(40)->GetItemCount();
+    state.counters["marks"] = b.doc->GetBoard().GetBoardSheet(40)->GetItemCount();
 }
 BENCHMARK(BM_HoleChartCheck)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 

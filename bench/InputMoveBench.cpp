@@ -33,13 +33,13 @@ struct Board
     Board()
     {
         const auto master = std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
-        doc.GetSettingFile().SetPath(master.string());
+        doc.GetBoard().GetSettingFile().SetPath(master.string());
         doc.BoardIO().LoadSettings();
-        doc.SetBoardSize(CDSize(400.0, 300.0));
+        doc.GetBoard().SetBoardSize(CDSize(400.0, 300.0));
         tagGRID grid;
         grid.xPitch = grid.yPitch = 0.1;
-        doc.SetGrid(0, grid);
-        doc.SetCurrentGrid(0);
+        doc.GetBoard().SetGrid(0, grid);
+        doc.GetBoard().SetCurrentGrid(0);
     }
     ProfileScope scope;
     CVELTADoc doc;
@@ -49,9 +49,9 @@ void BM_RigidMove(benchmark::State& state)
 {
     Board board;
     const int count = static_cast<int>(state.range(0));
-    const int layer = board.doc.GetWireLayerList().front();
+    const int layer = board.doc.GetBoard().GetWireLayerList().front();
     board.doc.ToolBar().SelectLayer(layer);
-    CSheet* sheet = board.doc.GetBoardSheet(layer);
+    CSheet* sheet = board.doc.GetBoard().GetBoardSheet(layer);
     for (int i = 0; i < count; ++i) {
         const double x = 5.0 + (i % 200) * 1.9;
         const double y = 5.0 + (i / 200 % 280) * 1.0;
@@ -80,9 +80,9 @@ void BM_FloatingLine(benchmark::State& state)
 {
     Board board;
     const int count = static_cast<int>(state.range(0));
-    const int layer = board.doc.GetWireLayerList().front();
+    const int layer = board.doc.GetBoard().GetWireLayerList().front();
     board.doc.ToolBar().SelectLayer(layer);
-    CSheet* sheet = board.doc.GetBoardSheet(layer);
+    CSheet* sheet = board.doc.GetBoard().GetBoardSheet(layer);
     for (int i = 0; i < count; ++i) {
         const double x = 5.0 + (i % 200) * 1.9;
         const double y = 5.0 + (i / 200 % 280) * 1.0;

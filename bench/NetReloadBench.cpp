@@ -62,7 +62,7 @@ struct NetBoard
                 const CDPoint at(x + pin, y);
                 part.NewTer(at, CText(std::to_string(pin).c_str(), at, 0))->SetLayerNo(0);
             }
-            doc->GetBoardSheet(LAYER_MAX)->NewPart(part)->ModifyType(PART_PLACED, PART_PLACED);
+            doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part)->ModifyType(PART_PLACED, PART_PLACED);
         }
     }
     ~NetBoard() { platform::SetMessageService(nullptr); }
@@ -82,7 +82,7 @@ void BM_ReadMergeBind(benchmark::State& state)
         board.doc->Nets().ReadNetList(text, code, "bench.net");
         board.doc->Parts().BuildPartList(false);
     }
-    state.counters["nets"] = static_cast<double>(board.doc->GetNets().size());
+    state.counters["nets"] = static_cast<double>(board.doc->GetBoard().GetNets().size());
     state.counters["merges"] = static_cast<double>(board.messages.Count());
     state.counters["bytes"] = static_cast<double>(text.size());
 }
@@ -110,7 +110,7 @@ void BM_Stages(benchmark::State& state)
         const double t1 = CpuMs();
         // Runs once: the document starts without nets.
         for (auto& net : nets)
-            board.doc->AddNet(std::move(net));
+            board.doc->GetBoard().AddNet(std::move(net));
         const double t2 = CpuMs();
         board.doc->Nets().MergeSharedNets();
         const double t3 = CpuMs();
@@ -159,8 +159,8 @@ void BM_Reload(benchmark::State& state)
     double groups = 0, reload = 0, rubber = 0;
     for (auto _ : state) {
         const double t0 = CpuMs();
-        for (const std::uint8_t layer : doc->GetLayerStack().wireLayers)
-            CopperGroups(*doc->GetBoardSheet(layer)).MakeRubberGroup();
+        for (const std::uint8_t layer : doc->GetBoard().GetLayerStack().wireLayers)
+            CopperGroups(*doc->GetBoard().GetBoardSheet(layer)).MakeRubberGroup();
         const double t1 = CpuMs();
         doc->Nets().ReloadNetFile(true);
         const double t2 = CpuMs();
@@ -171,12 +171,12 @@ void BM_Reload(benchmark::State& state)
         rubber += t3 - t2;
     }
     std::size_t lines = 0;
-    for (const auto& net : doc->GetNets())
+    for (const auto& net : doc->GetBoard().GetNets())
         lines += net->GetRubberLines().size();
     state.counters["groups_ms"] = groups;
     state.counters["reload_ms"] = reload;
     state.counters["rubber_ms"] = rubber;
-    state.counters["nets"] = static_cast<double>(doc->GetNets().size());
+    state.counters["nets"] = static_cast<double>(doc->GetBoard().GetNets().size());
     state.counters["rubber_lines"] = static_cast<double>(lines);
     doc.reset();
     std::error_code ignored;

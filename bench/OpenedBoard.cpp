@@ -1,4 +1,5 @@
 #include "bench/OpenedBoard.h"
+#include "document/tables/BoardTables.h"
 
 #include "bench/SyntheticBoard.h"
 #include "document/BoardSettingFile.h"
@@ -32,15 +33,15 @@ public:
     {
         if (number < 0)
             return tagTURRET{TURRET_ROUND, 0.01, 0.0};
-        return doc && number <= TURRET_MAX ? doc->GetTurretEntry(number) : tagTURRET{};
+        return doc && number <= TURRET_MAX ? doc->GetBoard().GetTurretEntry(number) : tagTURRET{};
     }
     tagVIA GetVia(int number) override
     {
-        return doc && number >= 0 && number <= VIA_MAX ? doc->GetViaEntry(number) : tagVIA{};
+        return doc && number >= 0 && number <= VIA_MAX ? doc->GetBoard().GetViaEntry(number) : tagVIA{};
     }
     tagLAYER GetLayer(int layer) override
     {
-        return doc && layer >= 0 && layer < LAYER_MAX ? doc->GetLayer(layer) : tagLAYER{};
+        return doc && layer >= 0 && layer < LAYER_MAX ? doc->GetBoard().GetLayer(layer) : tagLAYER{};
     }
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) override
     {
@@ -56,24 +57,26 @@ public:
             if (question == 1) {
                 f = doc->Select().CountLayerItems(i, kind) > 0 ? 1 : 0;
             } else {
-                const tagLAYER layer = doc->GetLayer(i);
+                const tagLAYER layer = doc->GetBoard().GetLayer(i);
                 f = question == 2 ? layer.display : layer.enable;
             }
         }
     }
-    int GetWireLayerCount() override { return doc ? doc->GetWireLayerCount() : 0; }
-    int GetTurretDCode(int turret) override { return doc ? doc->GetTurretDCode(turret) : 0; }
+    int GetWireLayerCount() override { return doc ? doc->GetBoard().GetWireLayerCount() : 0; }
+    int GetTurretDCode(int turret) override { return doc ? doc->GetBoard().GetTurretDCode(turret) : 0; }
     tagTEXTSIZE GetTextSize(int index) override
     {
-        return doc && index <= TEXT_SIZE_COUNT ? doc->GetTextSize(std::max(index, 0)) : tagTEXTSIZE{};
+        return doc && index <= TEXT_SIZE_COUNT ? doc->GetBoard().GetTextSize(std::max(index, 0))
+                                               : tagTEXTSIZE{};
     }
-    tagDIMS GetDimensionStyle() override { return doc ? doc->GetDims() : tagDIMS{}; }
-    int GetCoordScale() override { return doc ? doc->GetCoordScale() : 100; }
+    tagDIMS GetDimensionStyle() override { return doc ? doc->GetBoard().GetDims() : tagDIMS{}; }
+    int GetCoordScale() override { return doc ? doc->GetBoard().GetCoordScale() : 100; }
     bool IsLayerDisplayed(int layer) override
     {
-        return doc && layer >= 0 && layer < LAYER_MAX && (doc->GetLayer(layer).display & 0xFF) != 0;
+        return doc && layer >= 0 && layer < LAYER_MAX &&
+               (doc->GetBoard().GetLayer(layer).display & 0xFF) != 0;
     }
-    DocumentServices* GetCurrentDocument() override { return doc; }
+    DocumentServices* GetCurrentDocument() override { return doc ? &doc->GetBoard() : nullptr; }
 
 private:
 };
@@ -119,7 +122,7 @@ long BoardItemCount(CVELTADoc& doc)
 {
     long n = 0;
     for (int layer = 0; layer <= LAYER_MAX; ++layer)
-        if (CSheet* sheet = doc.GetBoardSheet(layer))
+        if (CSheet* sheet = doc.GetBoard().GetBoardSheet(layer))
             n += sheet->GetItemCount();
     return n;
 }
@@ -145,30 +148,31 @@ OpenedBoard::OpenedBoard(int scale, bool placed)
 
     auto made = std::make_unique<CVELTADoc>();
     m_frame->doc = made.get();
-    made->GetSettingFile().SetPath(Folder() / "board.bpf");
+    made->GetBoard().GetSettingFile().SetPath(Folder() / "board.bpf");
     {
         SyntheticBoard board(scale);
         m_sourceItems = board.ItemCount();
         // The settings that match the synthetic board: its turrets, via, size and outlines.
         for (int t = 1; t <= 4; ++t)
-            made->Turret(t) = board.GetTurretEntry(t);
-        made->Via(1) = board.GetViaEntry(1);
+            made->GetBoard().Turret(t) = board.GetTurretEntry(t);
+        made->GetBoard().Via(1) = board.GetViaEntry(1);
         const double side = 300.0 * std::sqrt(static_cast<double>(scale));
-        made->SetBoardSize(CDSize(side, side));
-        made->WriteTurretTable();
-        made->WriteViaTable();
-        made->WriteSheetSize();
-        settings::Write(made->GetSettingFile(), "PART_LAYER", PartLayerBody(made->GetSettingFile()));
+        made->GetBoard().SetBoardSize(CDSize(side, side));
+        made->Tables().WriteTurretTable();
+        made->Tables().WriteViaTable();
+        made->Tables().WriteSheetSize();
+        settings::Write(made->GetBoard().GetSettingFile(), "PART_LAYER",
+                        PartLayerBody(made->GetBoard().GetSettingFile()));
         made->BoardIO().LoadSettings();
-        *made->GetBoardSheet(SyntheticBoard::kTop) += board.Layer(SyntheticBoard::kTop);
-        *made->GetBoardSheet(SyntheticBoard::kBottom) += board.Layer(SyntheticBoard::kBottom);
-        *made->GetBoardSheet(LAYER_MAX) += board.ViaParts();
+        *made->GetBoard().GetBoardSheet(SyntheticBoard::kTop) += board.Layer(SyntheticBoard::kTop);
+        *made->GetBoard().GetBoardSheet(SyntheticBoard::kBottom) += board.Layer(SyntheticBoard::kBottom);
+        *made->GetBoard().GetBoardSheet(LAYER_MAX) += board.ViaParts();
         // The document owns the items now: the synthetic board's copies go while it is there.
         for (CSheet* sheet : board.Sheets())
             sheet->DeleteContents();
     }
     if (placed) {
-        CSheet* viaParts = made->GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = made->GetBoard().GetBoardSheet(LAYER_MAX);
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
             viaParts->GetNextPart(pos)->ModifyType(PART_PLACED, PART_PLACED);
     }
@@ -213,7 +217,7 @@ void OpenedBoard::SetFrameDocument(CVELTADoc* doc)
 int OpenedBoard::HoleLayer()
 {
     CVELTADoc* doc = m_doc ? m_doc.get() : m_frame->doc;
-    return doc ? doc->GetPartLayer(PL_HOLE).layerA : 0;
+    return doc ? doc->GetBoard().GetPartLayer(PL_HOLE).layerA : 0;
 }
 
 } // namespace bench

@@ -99,6 +99,21 @@ public:
     tagTURRET GetTurretEntry(int number) override;
     int GetCurrentLayer() override { return kTop; }
     tagTEXTSIZE GetTextSizeEntry(int index) override { return GetTextSize(index); }
+    std::string GetDocTitle() override { return std::string(); }
+    std::string GetDocPathName() override { return std::string(); }
+    void GetBoardSize(double& width, double& height) override { width = height = 0.0; }
+    void GetUserOrigin(double& x, double& y) override { x = y = 0.0; }
+    bool IsGreyPrint() override { return false; }
+    int GetGreyLevel() override { return 0; }
+    // No CAM tables: plain flashes, no tools, apertures without the file's macros.
+    tagDSTROKE GetDCodeStroke(int) override { return tagDSTROKE{}; }
+    tagTCODE GetToolEntry(int) override { return tagTCODE{}; }
+    int AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>&,
+                             tagGERBAR* gerbar) override
+    {
+        return AssignApertureTurret(apertureDef, 0, gerbar);
+    }
+    bool IsNetOn() override { return false; }
 
     // --- FrameServices ---
     tagTURRET GetTurret(int number) override { return GetTurretEntry(number); }

@@ -83,7 +83,7 @@ std::string PhotoList(CVELTADoc& doc, bool assigned)
             continue;
         if (text.empty())
             text = _J("#タレット番号,Ｄコード # タイプ、外形\n");
-        const tagTURRET turret = doc.GetTurretEntry(t);
+        const tagTURRET turret = doc.GetBoard().GetTurretEntry(t);
         const int dcode = assigned && entry.codeCount > 0 ? entry.dcodes[0] : t + 10;
         text += platform::Format("%3d\t, D%d\t# %s %.5f\n", t, dcode, ShapeName(turret.shape).c_str(),
                                  turret.size1);
@@ -375,7 +375,7 @@ void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice)
         doc.Cam().SetWarnMissingDCode(photo);
     }
 
-    doc.GetUserOrigin(g.originX, g.originY);
+    doc.GetBoard().GetUserOrigin(g.originX, g.originY);
 
     std::string folder = boardFolder;
     if (!kindSettings.folder.empty()) {

@@ -346,10 +346,10 @@ void WritePhotoReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
         const tagDCODE& use = usage[static_cast<std::size_t>(turret)];
         if (use.drawCount == 0 && use.flashCount == 0)
             continue;
-        const tagTURRET entry = doc.GetTurretEntry(turret);
+        const tagTURRET entry = doc.GetBoard().GetTurretEntry(turret);
         const int shape = entry.shape >= 0 && entry.shape < 4 ? entry.shape : 0;
         const bool hollow = shape == 2 || shape == 3;
-        const int dcode = use.codeCount > 0 ? use.dcodes[0] : doc.GetTurretDCode(turret);
+        const int dcode = use.codeCount > 0 ? use.dcodes[0] : doc.GetBoard().GetTurretDCode(turret);
         report.AddValues(
             {"$TURRET$", "$DCODE$", "$TTYPE$", "$TOUTSIZE$", "$TINSIZE$", "$LANDCOUNT$", "$LINECOUNT$",
              "$LINELEN$"},

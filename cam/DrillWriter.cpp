@@ -76,7 +76,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
             flags[static_cast<std::size_t>(*layer)] = 1;
     double ox = 0.0;
     double oy = 0.0;
-    doc.GetUserOrigin(ox, oy);
+    doc.GetBoard().GetUserOrigin(ox, oy);
     const CDPoint toOrigin(-ox, -oy);
 
     // The holes are the board's own, found in place; only the vias' holes, which the board does
@@ -124,7 +124,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     if (g.hitType == kHitD03)
         WriteStartBlocks(ar, g, false, std::string(), false);
 
-    WriteDrillHoles(ar, g, &doc, holes);
+    WriteDrillHoles(ar, g, &doc.GetBoard(), holes);
 
     const char eob = g.endOfBlock;
     std::string end;

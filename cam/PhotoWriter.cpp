@@ -41,7 +41,7 @@ std::string ApertureStatements(CVELTADoc& doc, const tagGERBAR& g)
         const tagDCODE& entry = apertures[static_cast<std::size_t>(t)];
         if (!Used(entry))
             continue;
-        const tagTURRET turret = doc.GetTurretEntry(t);
+        const tagTURRET turret = doc.GetBoard().GetTurretEntry(t);
         double outer = turret.size1;
         double inner = turret.size2;
         // Only a hand-edited settings file holds a ring whose hole is not smaller than the ring;
@@ -53,7 +53,7 @@ std::string ApertureStatements(CVELTADoc& doc, const tagGERBAR& g)
         }
         outer *= unit;
         inner *= unit;
-        const int dcode = entry.codeCount > 0 ? entry.dcodes[0] : doc.GetTurretDCode(t);
+        const int dcode = entry.codeCount > 0 ? entry.dcodes[0] : doc.GetBoard().GetTurretDCode(t);
         switch (turret.shape) {
         case kThermal:
             macros += platform::Format("%%AMTHERMAL%d*7,0,0,%.4f,%.4f,%.4f,%d*%%\r\n", t, outer, inner,

@@ -4,6 +4,7 @@
 #include "dialogs/SettingPathRedirect.h"
 #include "document/BoardFileSupport.h"
 #include "document/VELTADoc.h"
+#include "document/tables/BoardTables.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -71,7 +72,7 @@ void CDlgBpfSel::Preview(const std::string& name)
     if (!m_pDoc)
         return;
     CSettingPathRedirect redirect(*m_pDoc, platform::Cp932ToPath(Folder() + name));
-    m_strComment = m_pDoc->ReadComment();
+    m_strComment = m_pDoc->Tables().ReadComment();
 }
 
 void CDlgBpfSel::OnSelChange()

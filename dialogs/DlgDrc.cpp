@@ -119,9 +119,9 @@ void CDlgDrc::OnInitDialog()
     m_bShowLayers = profile.GetInt(kSection, "DRCLayer", 1);
     m_errorLayer->clear();
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        if (m_pDoc && m_pDoc->IsWiringOrPartLayer(layer))
+        if (m_pDoc && m_pDoc->GetBoard().IsWiringOrPartLayer(layer))
             continue;
-        const std::string name = m_pDoc ? m_pDoc->GetLayer(layer).name : std::string();
+        const std::string name = m_pDoc ? m_pDoc->GetBoard().GetLayer(layer).name : std::string();
         m_errorLayer->addItem(platform::Cp932ToQString(platform::Format("%3d %s", layer + 1, name.c_str())),
                               layer);
     }

@@ -137,9 +137,9 @@ void CDlgHoleData::FillLayerList(QComboBox* combo, bool withNone, int selected)
     if (withNone)
         combo->addItem(platform::Cp932ToQString(_J("--- 表出力なし")), -1);
     for (int layer = 0; m_pDoc && layer < kLayers; ++layer) {
-        if (m_pDoc->IsWiringOrPartLayer(layer))
+        if (m_pDoc->GetBoard().IsWiringOrPartLayer(layer))
             continue;
-        const std::string name = m_pDoc->GetLayer(layer).name;
+        const std::string name = m_pDoc->GetBoard().GetLayer(layer).name;
         combo->addItem(platform::Cp932ToQString(platform::Format("%3d %s", layer + 1, name.c_str())), layer);
     }
     const int at = combo->findData(withNone && selected < 0 ? -1 : selected);

@@ -50,7 +50,7 @@ void CDlgNetManager::OnInitDialog()
     m_list->SetupColumns();
 
     m_colors.clear();
-    const int count = m_pDoc ? static_cast<int>(m_pDoc->GetNets().size()) : 0;
+    const int count = m_pDoc ? static_cast<int>(m_pDoc->GetBoard().GetNets().size()) : 0;
     for (int i = 0; i < count; ++i) {
         const CNet* net = m_pDoc->Nets().GetNetAt(i);
         m_colors.push_back(net ? net->GetColor() : 0xFFFFFF);

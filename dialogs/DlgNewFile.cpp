@@ -9,6 +9,7 @@
 #include "document/BoardFileSupport.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/tables/BoardTables.h"
 #include "libui/NumEdit.h"
 #include "libui/NumSpinCtrl.h"
 #include "platform/FilePath.h"
@@ -163,8 +164,8 @@ void CDlgNewFile::ListSettingFiles(const QString& folder)
 
 void CDlgNewFile::TakeSheetSize()
 {
-    const CDSize size = m_pDoc->GetBoardSize();
-    const CDPoint origin = m_pDoc->GetUserOrigin();
+    const CDSize size = m_pDoc->GetBoard().GetBoardSize();
+    const CDPoint origin = m_pDoc->GetBoard().GetUserOrigin();
     m_dWidth = size.cx;
     m_dHeight = size.cy;
     m_dOriginX = origin.x;
@@ -184,7 +185,7 @@ void CDlgNewFile::OnInitDialog()
     if (m_bFolderGiven) {
         ListSettingFiles(m_workFolder);
         if (m_list->count() > 0 && m_pDoc)
-            m_comment = platform::Cp932ToQString(m_pDoc->ReadComment());
+            m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
         const QString folder = WithoutTrailingSeparators(m_workFolder);
         m_project->SetBaseFolder(folder);
         m_projectName = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
@@ -199,7 +200,7 @@ void CDlgNewFile::OnInitDialog()
         // The comment shown is the one OK writes into the copy, so it is the listed file's own.
         if (m_list->count() > 0 && m_pDoc) {
             CSettingPathRedirect redirect(*m_pDoc, GetProgramFolder() / ToPath(m_list->itemText(0)));
-            m_comment = platform::Cp932ToQString(m_pDoc->ReadComment());
+            m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
         }
         const QString base = ProfileWorkFolder();
         m_project->SetBaseFolder(base);
@@ -210,8 +211,8 @@ void CDlgNewFile::OnInitDialog()
         m_baseFolder = WithTrailingSeparator(base);
         m_workFolder = m_baseFolder;
     }
-    if (m_pDoc && !m_pDoc->GetSettingFile().GetPath().empty()) {
-        m_pDoc->ReadSheetSize();
+    if (m_pDoc && !m_pDoc->GetBoard().GetSettingFile().GetPath().empty()) {
+        m_pDoc->Tables().ReadSheetSize();
         TakeSheetSize();
     }
     SetupWorkAreaSpins({m_widthSpin, m_heightSpin, m_originXSpin, m_originYSpin});
@@ -298,12 +299,12 @@ void CDlgNewFile::OnSelChange()
         return;
     {
         CSettingPathRedirect redirect(*m_pDoc, file);
-        m_comment = platform::Cp932ToQString(m_pDoc->ReadComment());
-        m_pDoc->ReadSheetSize();
+        m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
+        m_pDoc->Tables().ReadSheetSize();
         TakeSheetSize();
     }
     // The document holds its own work area again.
-    m_pDoc->ReadSheetSize();
+    m_pDoc->Tables().ReadSheetSize();
     UpdateData(false);
 }
 
@@ -367,7 +368,7 @@ void CDlgNewFile::accept()
     // A project's own settings file that the user chose to add to keeps its contents.
     if (m_pDoc && !existing) {
         CSettingPathRedirect redirect(*m_pDoc, ToPath(target));
-        m_pDoc->WriteComment(*comment);
+        m_pDoc->Tables().WriteComment(*comment);
     }
     m_result = target;
     QDialog::accept();

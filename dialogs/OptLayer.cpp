@@ -186,11 +186,11 @@ COptLayer::COptLayer(CVELTADoc* doc, QWidget* parent)
 void COptLayer::OnInitDialog()
 {
     if (m_pDoc) {
-        m_nWireCount = std::clamp(m_pDoc->GetWireLayerCount(), 1, kMaxPositions);
-        const auto [outline, hole] = m_pDoc->GetContourLayers();
+        m_nWireCount = std::clamp(m_pDoc->GetBoard().GetWireLayerCount(), 1, kMaxPositions);
+        const auto [outline, hole] = m_pDoc->GetBoard().GetContourLayers();
         m_nOutline = outline + 1;
         m_nHole = hole + 1;
-        const std::vector<std::uint8_t>& wiring = m_pDoc->GetWireLayerList();
+        const std::vector<std::uint8_t>& wiring = m_pDoc->GetBoard().GetWireLayerList();
         for (int p = 1; p <= m_nWireCount; ++p) {
             if (p > static_cast<int>(wiring.size()))
                 break;
@@ -198,7 +198,7 @@ void COptLayer::OnInitDialog()
             if (layer >= kLayerMax)
                 continue;
             m_positionLayer[static_cast<std::size_t>(p - 1)] = layer + 1;
-            CSheet* sheet = m_pDoc->GetBoardSheet(layer);
+            CSheet* sheet = m_pDoc->GetBoard().GetBoardSheet(layer);
             m_negative[static_cast<std::size_t>(p - 1)] = sheet && (sheet->GetType() & kNegativeRole) ? 1 : 0;
         }
         m_lists[Vias] = m_pDoc->LayerStates().GetLayerListText(0, 64);
@@ -210,7 +210,7 @@ void COptLayer::OnInitDialog()
             m_checkOrder[static_cast<std::size_t>(list)] = OrderOf(m_lists[static_cast<std::size_t>(list)]);
         // Records naming a layer outside 1 to 128 are left out.
         std::size_t n = 0;
-        for (const tagCROSSLAYER& pair : m_pDoc->GetCrossLayers()) {
+        for (const tagCROSSLAYER& pair : m_pDoc->GetBoard().GetCrossLayers()) {
             if (n >= m_cross.size())
                 break;
             if (pair.layer1 < kLayerMax && pair.layer2 < kLayerMax)
@@ -219,7 +219,7 @@ void COptLayer::OnInitDialog()
         // Each row edits the record of its own kind.
         for (int row = 0; row < kPartRows; ++row) {
             for (int index = 0; index < PART_LAYER_COUNT; ++index) {
-                tagPARTLAYER record = m_pDoc->GetPartLayer(index);
+                tagPARTLAYER record = m_pDoc->GetBoard().GetPartLayer(index);
                 if (static_cast<std::uint32_t>(record.code) != PartRowCode(row))
                     continue;
                 if (record.layerA >= kLayerMax)

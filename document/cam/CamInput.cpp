@@ -91,7 +91,7 @@ bool CamInput::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work
         AfxMessageBox("Data File Open Error", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    ar->SetDocument(&m_doc);
+    ar->SetDocument(&m_doc.GetBoard());
     CamReadResult result;
     GerberReader(work, g).Read(*ar, result);
     if (!result.wellFormed) {
@@ -131,9 +131,9 @@ void CamInput::OnCamDataInput()
     const int layer = choice.layer;
     if (layer < 0 || layer >= LAYER_MAX)
         return;
-    CSheet* sheet = m_doc.GetBoardSheet(layer);
-    CSheet* selection = m_doc.GetSelectionSheet(layer);
-    if (m_doc.IsWiringOrPartLayer(layer) &&
+    CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
+    CSheet* selection = m_doc.GetBoard().GetSelectionSheet(layer);
+    if (m_doc.GetBoard().IsWiringOrPartLayer(layer) &&
         AfxMessageBox(_J("選択したレイヤは配線層か部品関連レイヤです。強行しますか？"),
                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
@@ -173,7 +173,7 @@ void CamInput::OnCamDataInput()
     }
 
     CSheet work(SHEET_WORK);
-    work.SetDocument(&m_doc);
+    work.SetDocument(&m_doc.GetBoard());
     host->BeginWaitCursor();
     const bool read = ReadCamInFile(choice.dataFile, g, work, tableMessages);
     cam.SetCamMessageSink(nullptr);
@@ -191,7 +191,7 @@ void CamInput::OnCamDataInput()
         return;
     }
     // The file's coordinates are relative to the user origin.
-    work.OffsetItem(m_doc.GetUserOrigin(), 1);
+    work.OffsetItem(m_doc.GetBoard().GetUserOrigin(), 1);
 
     m_doc.SetRepaintRect(work.GetBoundingRect());
     if (replace) {

@@ -565,10 +565,10 @@ void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
 }
 CSheet* CamTables::GetCamOutputSheet(int layer)
 {
-    CSheet* selection = m_doc.GetSelectionSheet(layer);
+    CSheet* selection = m_doc.GetBoard().GetSelectionSheet(layer);
     if (selection && selection->GetCount(0) > 0)
         return selection;
-    return m_doc.GetBoardSheet(layer);
+    return m_doc.GetBoard().GetBoardSheet(layer);
 }
 
 void CamTables::CountApertures(const int* layers, bool clear)
@@ -605,11 +605,11 @@ void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
     for (const int* layer = layers; layer && *layer >= 0; ++layer) {
         if (*layer >= LAYER_MAX)
             continue;
-        if (CSheet* sheet = m_doc.GetBoardSheet(*layer))
+        if (CSheet* sheet = m_doc.GetBoard().GetBoardSheet(*layer))
             CamUsage(*sheet).CheckHole(tools.data(), holeKind, &toolCount);
     }
     m_doc.Holes().SetTCodeCount(toolCount);
-    if (m_doc.GetLayerStack().wireCount < 2)
+    if (m_doc.GetBoard().GetLayerStack().wireCount < 2)
         for (tagTCODE& tool : tools)
             tool.holeType &= ~kThrough;
 }
@@ -632,7 +632,7 @@ int CamTables::AssignApertureTurret(const std::string& def, const std::vector<st
     const bool inch = g && g->metric == 0;
     const double unit = inch ? kInch : 1.0;
     const std::size_t comma = def.find(',');
-    auto turretAt = [this](int t) { return m_doc.Turret(t); };
+    auto turretAt = [this](int t) { return m_doc.GetBoard().Turret(t); };
     // The turret of a shape at the least distance (the first on ties); -1 when the shape has none.
     auto nearest = [&turretAt](int shape, auto distance, double& bestGap) {
         int best = -1;
@@ -773,7 +773,7 @@ int CamTables::ThermalTurret(const std::string& def, int dcode, double outer, do
     int best = -1;
     double bestGap = std::numeric_limits<double>::max();
     for (int t = 0; t < APERTURE_MAX; ++t) {
-        const tagTURRET turret = m_doc.Turret(t);
+        const tagTURRET turret = m_doc.GetBoard().Turret(t);
         if (turret.shape != kShapeThermal || !(turret.size1 > 0.0))
             continue;
         const double gap = std::fabs(turret.size2 - inner) + std::fabs(turret.size1 - outer);

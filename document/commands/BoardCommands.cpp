@@ -5,6 +5,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/parts/PlacedParts.h"
+#include "document/tables/BoardTables.h"
 
 #include "document/DocumentHost.h"
 #include "document/toolbar/ToolBarState.h"
@@ -73,12 +74,12 @@ void BoardCommands::OnWorkArea()
 {
     if (!m_doc.GetHost())
         return;
-    CDSize size = m_doc.GetBoardSize();
-    CDPoint origin = m_doc.GetUserOrigin();
+    CDSize size = m_doc.GetBoard().GetBoardSize();
+    CDPoint origin = m_doc.GetBoard().GetUserOrigin();
     if (!m_doc.GetHost()->RunWorkAreaDialog(size, origin))
         return;
-    const bool sizeChanged = !(size == m_doc.GetBoardSize());
-    const bool originChanged = !(origin == m_doc.GetUserOrigin());
+    const bool sizeChanged = !(size == m_doc.GetBoard().GetBoardSize());
+    const bool originChanged = !(origin == m_doc.GetBoard().GetUserOrigin());
     if (!sizeChanged && !originChanged)
         return;
     // The board is at least 100 mm each way, as the settings file reader keeps it, and the user
@@ -87,14 +88,14 @@ void BoardCommands::OnWorkArea()
     size = CDSize(clampSide(size.cx), clampSide(size.cy));
     origin = CDPoint(std::clamp(std::isfinite(origin.x) ? origin.x : 0.0, 0.0, size.cx),
                      std::clamp(std::isfinite(origin.y) ? origin.y : 0.0, 0.0, size.cy));
-    m_doc.SetBoardSize(size);
-    m_doc.SetUserOrigin(origin);
-    m_doc.WriteSheetSize();
+    m_doc.GetBoard().SetBoardSize(size);
+    m_doc.GetBoard().SetUserOrigin(origin);
+    m_doc.Tables().WriteSheetSize();
     if (!sizeChanged)
         return;
-    m_doc.SetCoordScale(std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy))));
-    const double width = m_doc.GetBoardSize().cx;
-    const double height = m_doc.GetBoardSize().cy;
+    m_doc.GetBoard().SetCoordScale(std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy))));
+    const double width = m_doc.GetBoard().GetBoardSize().cx;
+    const double height = m_doc.GetBoard().GetBoardSize().cy;
     const CDRect view = m_doc.GetViewRect();
     if (view.left > width || view.right > width || view.left < 0.0 || view.right < 0.0 || view.top > height ||
         view.bottom > height || view.top < 0.0 || view.bottom < 0.0)
@@ -111,16 +112,16 @@ void BoardCommands::OnPartManager()
         return;
     m_doc.Parts().BuildPartList(true);
     CSheet edited(SHEET_WORK);
-    edited.SetDocument(&m_doc);
-    edited += *m_doc.GetBoardSheet(LAYER_MAX);
+    edited.SetDocument(&m_doc.GetBoard());
+    edited += *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
     if (!m_doc.GetHost()->RunPartManagerDialog(edited))
         return;
     CSheet before(SHEET_WORK);
     CSheet after(SHEET_WORK);
-    POSITION a = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos();
+    POSITION a = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos();
     POSITION b = edited.GetFirstPartPos();
     while (a && b) {
-        CPart* old = m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(a);
+        CPart* old = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(a);
         CPart* now = edited.GetNextPart(b);
         if (!old->Compare(*now)) {
             before.NewPart(*old);
@@ -131,9 +132,9 @@ void BoardCommands::OnPartManager()
         return;
     m_doc.Undo().StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
     m_doc.Undo().StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
-    m_doc.GetBoardSheet(LAYER_MAX)->DeleteContents();
-    *m_doc.GetBoardSheet(LAYER_MAX) += edited;
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->DeleteContents();
+    *m_doc.GetBoard().GetBoardSheet(LAYER_MAX) += edited;
+    m_doc.GetBoard().GetPartList().clear();
     m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
@@ -142,12 +143,12 @@ void BoardCommands::OnNetManager()
     if (!m_doc.GetHost())
         return;
     std::vector<COLORREF> colours;
-    for (const auto& net : m_doc.GetNets())
+    for (const auto& net : m_doc.GetBoard().GetNets())
         colours.push_back(net->GetColor());
     if (!m_doc.GetHost()->RunNetManagerDialog(colours))
         return;
-    for (std::size_t i = 0; i < m_doc.GetNets().size() && i < colours.size(); ++i)
-        m_doc.GetNets()[i]->SetColor(colours[i]);
+    for (std::size_t i = 0; i < m_doc.GetBoard().GetNets().size() && i < colours.size(); ++i)
+        m_doc.GetBoard().GetNets()[i]->SetColor(colours[i]);
     m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
@@ -156,30 +157,32 @@ void BoardCommands::OnNetManager()
 
 bool BoardCommands::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating)
 {
-    for (std::uint8_t layer : m_doc.GetViaList2()) {
+    for (std::uint8_t layer : m_doc.GetBoard().GetViaList2()) {
         if (layer >= LAYER_MAX)
             continue;
-        if (ItemAt(*m_doc.GetBoardSheet(layer), at) || ItemAt(*m_doc.GetSelectionSheet(layer), at))
+        if (ItemAt(*m_doc.GetBoard().GetBoardSheet(layer), at) ||
+            ItemAt(*m_doc.GetBoard().GetSelectionSheet(layer), at))
             return false;
     }
-    const tagPARTLAYER noVia = m_doc.GetLayerStack().partLayers[PL_NOVIA];
-    for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
-        CPart* part = m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+    const tagPARTLAYER noVia = m_doc.GetBoard().GetLayerStack().partLayers[PL_NOVIA];
+    for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+        CPart* part = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         if (!part->GetBoundingRect().PtInRect(at) && !(part->GetBoundingRect().right == at.x) &&
             !(part->GetBoundingRect().bottom == at.y))
             continue;
         if (part->CheckPoint(at, noVia.layerA) || part->CheckPoint(at, noVia.layerB))
             return false;
     }
-    if (ViaAt(*m_doc.GetBoardSheet(LAYER_MAX), at) ||
-        ViaAt(*m_doc.GetSelectionSheet(LAYER_MAX), at, floating))
+    if (ViaAt(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX), at) ||
+        ViaAt(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), at, floating))
         return false;
     if (!needItem)
         return true;
-    for (std::uint8_t layer : m_doc.GetLayerStack().wireLayers) {
-        if (layer >= LAYER_MAX || m_doc.GetBoardSheet(layer)->IsNega())
+    for (std::uint8_t layer : m_doc.GetBoard().GetLayerStack().wireLayers) {
+        if (layer >= LAYER_MAX || m_doc.GetBoard().GetBoardSheet(layer)->IsNega())
             continue;
-        if (ItemAt(*m_doc.GetBoardSheet(layer), at) || ItemAt(*m_doc.GetSelectionSheet(layer), at))
+        if (ItemAt(*m_doc.GetBoard().GetBoardSheet(layer), at) ||
+            ItemAt(*m_doc.GetBoard().GetSelectionSheet(layer), at))
             return true;
     }
     return false;

@@ -44,15 +44,15 @@ const CutterCommand* FindCommand(int id)
 bool CutterEdit::CanCutterEdit()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
     return host && host->GetActiveTool() == ID_INPUT_CUTTER && boardViaParts.GetKindCount(KIND_LINE) > 0;
 }
 
 void CutterEdit::DeleteCutterPath(bool selectionOnly)
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
-    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
     auto removeLines = [&](CSheet& sheet) {
         for (POSITION pos = sheet.GetFirstLinePos(); pos;) {
             const POSITION here = pos;
@@ -70,13 +70,13 @@ void CutterEdit::DeleteCutterPath(bool selectionOnly)
 void CutterEdit::OnCutterEdit(int commandId)
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
     const CutterCommand* command = FindCommand(commandId);
     if (!command || boardViaParts.GetKindCount(KIND_LINE) == 0)
         return;
-    CSheet& board = *m_doc.GetCurrentBoardSheet();
-    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
-    CSheet& replaced = *m_doc.GetCurrentReplacedSheet();
+    CSheet& board = *m_doc.GetBoard().GetCurrentBoardSheet();
+    CSheet& selection = *m_doc.GetBoard().GetCurrentSelectionSheet();
+    CSheet& replaced = *m_doc.GetBoard().GetCurrentReplacedSheet();
     // The targets are copies of board items: a command that stops early drops them, so the board
     // keeps exactly one of each.
     auto finish = [&]() {
@@ -98,7 +98,7 @@ void CutterEdit::OnCutterEdit(int commandId)
     if (command->asks) {
         ItemDialogs* dialogs = GetItemDialogs();
         NumberInDialogData data;
-        data.grid = m_doc.GetGrid(-1);
+        data.grid = m_doc.GetBoard().GetGrid(-1);
         data.hasGrid = commandId != ID_CUTTER_DIVIDE;
         data.unitEnabled = commandId != ID_CUTTER_DIVIDE;
         if (!dialogs || !dialogs->RunNumberInDialog(data))
@@ -141,8 +141,8 @@ void CutterEdit::OnCutterEdit(int commandId)
     if (replaced == selection) {
         board += replaced;
     } else {
-        m_doc.Undo().StoreUndoItem(&replaced, m_doc.GetCurrentLayer(), 0, UndoKind::Replaced);
-        m_doc.Undo().StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, UndoKind::Replacement);
+        m_doc.Undo().StoreUndoItem(&replaced, m_doc.GetBoard().GetCurrentLayer(), 0, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(&selection, m_doc.GetBoard().GetCurrentLayer(), 0, UndoKind::Replacement);
         board += selection;
         m_doc.RepaintRect() |= selection.GetBoundingRect();
     }
@@ -152,7 +152,7 @@ void CutterEdit::OnCutterEdit(int commandId)
 double CutterEdit::GetSelectionLength()
 {
     double length = 0.0;
-    for (const auto& entry : m_doc.GetEnableList()) {
+    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
         CSheet& sheet = *m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
             length += sheet.GetNextLine(pos)->GetLength();
@@ -177,7 +177,7 @@ bool CutterEdit::CanConvertToLine()
     DocumentHost* const host = m_doc.GetHost();
     if (host && host->IsInputInProgress())
         return false;
-    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
+    CSheet& selection = *m_doc.GetBoard().GetCurrentSelectionSheet();
     return selection.GetKindCount(KIND_TEXT) > 0 || selection.GetKindCount(KIND_ARC) > 0 ||
            selection.GetKindCount(KIND_SUR) > 0 || selection.GetKindCount(KIND_LINE) > 0;
 }
@@ -188,7 +188,7 @@ void CutterEdit::OnConvertToLine()
     // Only lines, arcs, surfaces and texts stay selected.
     m_doc.Select().MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection,
                                   SheetSet::Board, true);
-    CSheet& selection = *m_doc.GetCurrentSelectionSheet();
+    CSheet& selection = *m_doc.GetBoard().GetCurrentSelectionSheet();
     CSheet before(SHEET_WORK);
     before += selection;
     m_doc.RepaintRect() = before.GetBoundingRect();
@@ -197,11 +197,11 @@ void CutterEdit::OnConvertToLine()
                            selection.GetKindCount(KIND_TEXT) == 0;
     if (onlyLines || SheetTransform(selection).ConvertLine() == 0)
         return;
-    m_doc.Undo().StoreUndoItem(&before, m_doc.GetCurrentLayer(), 0, UndoKind::Replaced);
+    m_doc.Undo().StoreUndoItem(&before, m_doc.GetBoard().GetCurrentLayer(), 0, UndoKind::Replaced);
     if (host)
         host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
     m_doc.Select().MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
-    m_doc.Undo().StoreUndoItem(&selection, m_doc.GetCurrentLayer(), 0, UndoKind::Replacement);
+    m_doc.Undo().StoreUndoItem(&selection, m_doc.GetBoard().GetCurrentLayer(), 0, UndoKind::Replacement);
     m_doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
 }

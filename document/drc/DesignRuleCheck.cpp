@@ -111,7 +111,8 @@ DrcChoice DesignRuleCheck::ReadDrcChoice()
 
 int DesignRuleCheck::CheckedPositions()
 {
-    return std::min({m_doc.GetWireLayerCount(), static_cast<int>(m_doc.GetLayerStack().wireLayers.size()),
+    return std::min({m_doc.GetBoard().GetWireLayerCount(),
+                     static_cast<int>(m_doc.GetBoard().GetLayerStack().wireLayers.size()),
                      DrcChoice::kCheckLayers});
 }
 
@@ -157,7 +158,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
         run.PlanOutputLayers(CheckedPositions());
         bool occupied = false;
         for (int layer : run.outputLayers)
-            occupied = occupied || !m_doc.GetBoardSheet(layer)->IsEmpty();
+            occupied = occupied || !m_doc.GetBoard().GetBoardSheet(layer)->IsEmpty();
         if (occupied) {
             const int answer = AfxMessageBox(_J("出力先のレイヤにはデータがあります。先に削除しますか？"),
                                              MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
@@ -185,27 +186,28 @@ void DesignRuleCheck::OnDesignRuleCheck()
                                                          choice.partClearance);
         const bool errors = run.copperErrors != 0 || run.partErrors != 0;
         if (errors)
-            m_doc.BuildLayerLists();
+            m_doc.GetBoard().BuildLayerLists();
         AfxMessageBox(message, MB_OK | (errors ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
-        const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(),
-                                       [this](int layer) { return m_doc.GetLayer(layer).display != 0; });
+        const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(), [this](int layer) {
+            return m_doc.GetBoard().GetLayer(layer).display != 0;
+        });
         if (!run.changed.IsRectNull() && shown)
             host->UpdateAllViews(UpdateHint::RepaintArea, &run.changed, nullptr);
     }
 
     // The connectivity nets go; the terminals keep their ids until the next connectivity change.
     run.nets.clear();
-    for (CPart* part : m_doc.GetPartList())
-        PartTerminalIds(*part).ReCalcTerID(&m_doc);
+    for (CPart* part : m_doc.GetBoard().GetPartList())
+        PartTerminalIds(*part).ReCalcTerID(&m_doc.GetBoard());
     if (m_doc.Nets().IsNetsOn())
         m_doc.Parts().BuildPartList(false);
 }
 
 void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
 {
-    const std::vector<std::uint8_t> wiring = m_doc.GetLayerStack().wireLayers;
-    const std::vector<CPart*>& parts = m_doc.GetPartList();
-    CSheet& viaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    const std::vector<std::uint8_t> wiring = m_doc.GetBoard().GetLayerStack().wireLayers;
+    const std::vector<CPart*>& parts = m_doc.GetBoard().GetPartList();
+    CSheet& viaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
     for (CPart* part : parts) {
         for (POSITION pos = part->GetFirstViaPos(); pos;)
             part->GetNextVia(pos)->ResetLayerID();
@@ -218,12 +220,12 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
         }
     }
     for (std::uint8_t layer : wiring)
-        CopperGroups(*m_doc.GetBoardSheet(layer)).ResetNetID();
-    for (int index = 0; CSheet* holes = m_doc.GetHoleSheet(index); ++index)
+        CopperGroups(*m_doc.GetBoard().GetBoardSheet(layer)).ResetNetID();
+    for (int index = 0; CSheet* holes = m_doc.GetBoard().GetHoleSheet(index); ++index)
         CopperGroups(*holes).ResetNetID();
     CopperGroups(viaParts).ResetNetID();
     for (std::uint8_t layer : wiring) {
-        CSheet* sheet = m_doc.GetBoardSheet(layer);
+        CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
         CopperGroups(*sheet).MakeGroup();
         CopperGroups(*sheet).CorrectID2NetLine();
     }
@@ -241,7 +243,7 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
         }
     }
 
-    const int count = m_doc.GetWireLayerCount();
+    const int count = m_doc.GetBoard().GetWireLayerCount();
     if (wiring.size() > 1) {
         // Each via checked against the table in turn; the table starts empty.
         drc::ViaRuns runs;
@@ -259,7 +261,7 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
     // Layer by layer rather than part by part: a terminal still meets the layers in list order,
     // and the table, once merged, holds the same groups.
     for (std::uint8_t layer : wiring) {
-        CSheet& sheet = *m_doc.GetBoardSheet(layer);
+        CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
         if (!sheet.IsNega()) {
             ShortCheck(sheet).LinkPartTerminals(parts, &groups);
             continue;
@@ -269,8 +271,8 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
             TerminalLinks(sheet).SetTerNetID(part, &groups);
     }
     for (std::uint8_t layer : wiring)
-        if (m_doc.GetBoardSheet(layer)->IsNega())
-            ShortCheck(*m_doc.GetBoardSheet(layer)).LinkPartTerminals(parts, &groups);
+        if (m_doc.GetBoard().GetBoardSheet(layer)->IsNega())
+            ShortCheck(*m_doc.GetBoard().GetBoardSheet(layer)).LinkPartTerminals(parts, &groups);
     drc::MergeGroups(groups);
     RenumberTerminals(parts, groups);
     drc::MergeGroups(groups);
@@ -279,7 +281,7 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
 void DesignRuleCheck::MakeConnectivityNets(DrcRun& run)
 {
     std::unordered_map<std::uint32_t, CNet*> byId;
-    for (CPart* part : m_doc.GetPartList()) {
+    for (CPart* part : m_doc.GetBoard().GetPartList()) {
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             CTer* ter = part->GetNextTer(pos);
             const std::uint32_t id = ter->GetDisNetID();
@@ -307,7 +309,7 @@ void DesignRuleCheck::MakeConnectivityNets(DrcRun& run)
 
 void DesignRuleCheck::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean)
 {
-    CSheet* sheet = m_doc.GetBoardSheet(layer);
+    CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
     const bool made = !marks.IsEmpty();
     if (!sheet || (!made && !emptyWhenClean))
         return;
@@ -329,9 +331,9 @@ void DesignRuleCheck::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool em
     // The undo store has its copy: the marks themselves go to the layer.
     sheet->TakeItems(marks);
     if (run.choice.viewFiles) {
-        tagLAYER record = m_doc.GetLayer(layer);
+        tagLAYER record = m_doc.GetBoard().GetLayer(layer);
         record.display = 1;
-        m_doc.ApplyLayerRecord(layer, record);
+        m_doc.GetBoard().ApplyLayerRecord(layer, record);
     }
 }
 
@@ -341,7 +343,7 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
     // it for undo and moving its items to the layer; but each land is made straight where it is
     // kept, from one marker, instead of being made, copied from and moved (a run may leave
     // millions).
-    CSheet* sheet = m_doc.GetBoardSheet(layer);
+    CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty) {
         m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
@@ -367,9 +369,9 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
         sheet->StoreItem(std::make_unique<CLand>(marker));
     }
     if (run.choice.viewFiles) {
-        tagLAYER record = m_doc.GetLayer(layer);
+        tagLAYER record = m_doc.GetBoard().GetLayer(layer);
         record.display = 1;
-        m_doc.ApplyLayerRecord(layer, record);
+        m_doc.GetBoard().ApplyLayerRecord(layer, record);
     }
 }
 
@@ -387,13 +389,13 @@ void DesignRuleCheck::CheckCopperClearance(DrcRun& run, const std::vector<std::u
         std::vector<std::uint32_t> layerGroups;
         FilterGroupsByLowByte(static_cast<std::uint8_t>(position), groups, layerGroups);
         rules.errorPoints.clear();
-        ShortCheck(
-            *m_doc.GetBoardSheet(m_doc.GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)]))
+        ShortCheck(*m_doc.GetBoard().GetBoardSheet(
+                       m_doc.GetBoard().GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)]))
             .DRC_ShortCheck(&rules, &layerGroups);
         const int errors = static_cast<int>(rules.errorPoints.size() / 4);
         run.copperErrors += errors;
         if (run.marking) {
-            CSheet* sheet = m_doc.GetBoardSheet(run.output);
+            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(run.output);
             if (errors && sheet && !MergesWithConnectivity(*sheet)) {
                 PutDrcPointMarks(run, rules.errorPoints, run.output);
             } else {
@@ -412,13 +414,13 @@ void DesignRuleCheck::CheckPartClearance(DrcRun& run, bool solderSide)
 {
     std::vector<int> layers;
     for (int index : kOutlineRecords) {
-        const tagPARTLAYER record = m_doc.GetPartLayer(index);
+        const tagPARTLAYER record = m_doc.GetBoard().GetPartLayer(index);
         const int layer = solderSide ? record.layerB : record.layerA;
         if (std::find(layers.begin(), layers.end(), layer) == layers.end())
             layers.push_back(layer);
     }
     layers.push_back(-1);
-    const std::vector<CPart*>& parts = m_doc.GetPartList();
+    const std::vector<CPart*>& parts = m_doc.GetBoard().GetPartList();
     std::vector<CDRect> rects;
     rects.reserve(parts.size());
     for (CPart* part : parts) {

@@ -113,7 +113,7 @@ std::string DrcReports::NetCompareReport(DrcRun& run)
     std::string text =
         FillHeader(NetDialect::MakeHead(kCompareDialect), m_doc.GetProjectWork().netFile, run.date);
     std::vector<CNet*> documentNets;
-    for (const auto& net : m_doc.GetNets())
+    for (const auto& net : m_doc.GetBoard().GetNets())
         documentNets.push_back(net.get());
     for (CNet* net : run.netList)
         net->ResetMaker();
@@ -146,7 +146,7 @@ std::string DrcReports::PinCountReport(const std::string& path)
 {
     std::string text;
     m_doc.Reports().WriteReportHeader(text, path);
-    for (CPart* part : m_doc.GetPartList()) {
+    for (CPart* part : m_doc.GetBoard().GetPartList()) {
         const int type = part->GetType();
         const int pins = part->GetTerCount();
         if (!(type & 0x4) || (type & 0x8) || (type & 0x3) == 3 || pins < 6 || pins % 2 != 0)
@@ -168,7 +168,7 @@ std::string DrcReports::NetIndexReport(DrcRun& run, const std::string& path)
         byId.emplace(net->GetID(), net);
     std::string text;
     m_doc.Reports().WriteReportHeader(text, path);
-    for (CPart* part : m_doc.GetPartList()) {
+    for (CPart* part : m_doc.GetBoard().GetPartList()) {
         std::string line = platform::Format("%6s : ", part->GetRefName().c_str());
         const int count = part->GetTerCount();
         int index = 0;

@@ -59,7 +59,7 @@ void SplitArc(const CArc& arc, const CDPoint& at, std::unique_ptr<CArc>& first, 
 void ItemSplit::SplitMarkEnd(CItemBase* item, int layer)
 {
     m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
-    m_doc.GetBoardSheet(layer)->DeleteItem(item);
+    m_doc.GetBoard().GetBoardSheet(layer)->DeleteItem(item);
 }
 
 bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
@@ -75,8 +75,8 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     // A split line or arc: dimension halves are re-dimensioned, the old item is replaced by both.
     auto storeHalves = [&](bool dimensioned, auto& first, auto& second) {
         if (dimensioned) {
-            first.SetDimension(m_doc.GetDims());
-            second.SetDimension(m_doc.GetDims());
+            first.SetDimension(m_doc.GetBoard().GetDims());
+            second.SetDimension(m_doc.GetBoard().GetDims());
             m_doc.RepaintRect() |= first.GetBoundingRect();
             m_doc.RepaintRect() |= second.GetBoundingRect();
         }
@@ -164,7 +164,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
                                     m_doc.Select().ClearSheets(SheetSet::Replaced, false);
                                     m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
                                     CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
-                                    m_doc.GetBoardSheet(layer)->DeleteItem(sur);
+                                    m_doc.GetBoard().GetBoardSheet(layer)->DeleteItem(sur);
                                     if (!copy)
                                         return false;
                                     copy->ModifyType(0x2000, 0);
@@ -193,7 +193,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
 void ItemSplit::IncrementCopyNames(int step)
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     auto repaint = [&](CItemBase* item) {
         if (host)
             host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
@@ -205,7 +205,7 @@ void ItemSplit::IncrementCopyNames(int step)
             part->IncRefName(step);
             repaint(part->GetRefNameText());
         }
-        for (const auto& entry : m_doc.GetEnableList()) {
+        for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
             CSheet& sheet = *m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
             for (POSITION pos = sheet.GetFirstTextPos(); pos;) {
                 CText* text = sheet.GetNextText(pos);
@@ -230,20 +230,20 @@ void ItemSplit::IncrementCopyNames(int step)
     platform::Profile& profile = platform::GetProfile();
     const char* section = "CopyIncrement";
     const int parts = selViaParts.GetKindCount(KIND_PART);
-    if (m_doc.HasPartOnEnabled() && parts > 0) {
+    if (m_doc.GetBoard().HasPartOnEnabled() && parts > 0) {
         if (parts != 1)
             return;
         CPart* part = selViaParts.GetHeadPart();
         if (profile.GetInt(section, "PartRefEnable", 1) == 0 || !part->RefCheck())
             return;
         part->IncRefName(profile.GetInt(section, "PartRef", 1));
-        m_doc.GetPartList().clear();
+        m_doc.GetBoard().GetPartList().clear();
         repaint(part);
         return;
     }
     int count = 0;
     CSheet* found = nullptr;
-    for (const auto& entry : m_doc.GetEnableList()) {
+    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
         CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
         count += sheet->GetKindCount(KIND_TEXT) + sheet->GetKindCount(KIND_TER);
         if (!found && count != 0)

@@ -8,6 +8,7 @@
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
+#include "document/tables/BoardTables.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
@@ -66,8 +67,8 @@ void BoardFileIO::WriteBoardFile(CArchive& ar)
     for (const std::string& name : m_textProperties)
         ar << name;
 
-    ar << kTagOrigin << m_doc.GetUserOrigin().x << m_doc.GetUserOrigin().y;
-    ar << kTagSize << m_doc.GetBoardSize().cx << m_doc.GetBoardSize().cy;
+    ar << kTagOrigin << m_doc.GetBoard().GetUserOrigin().x << m_doc.GetBoard().GetUserOrigin().y;
+    ar << kTagSize << m_doc.GetBoard().GetBoardSize().cx << m_doc.GetBoard().GetBoardSize().cy;
     // The board area the first view shows, unless its frame is minimised.
     CDRect view = m_doc.GetViewRect();
     if (m_doc.GetHost())
@@ -76,11 +77,11 @@ void BoardFileIO::WriteBoardFile(CArchive& ar)
     ar << kTagViewRect << view.left << view.top << view.right << view.bottom;
 
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet& sheet = *m_doc.GetBoardSheet(layer);
+        CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
         sheet.CalcBoundingRect();
         SheetBinaryFormat(sheet).DataWrite(ar, version);
     }
-    SheetBinaryFormat(*m_doc.GetBoardSheet(LAYER_MAX)).DataWrite(ar, version);
+    SheetBinaryFormat(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).DataWrite(ar, version);
     ar << std::uint32_t{0};
 }
 
@@ -109,12 +110,12 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
         ar >> name;
     }
 
-    if (m_doc.GetSettingFile().GetPath().empty())
-        m_doc.GetSettingFile().SetPath(ar.GetPath().parent_path() / "velta.bpf");
+    if (m_doc.GetBoard().GetSettingFile().GetPath().empty())
+        m_doc.GetBoard().GetSettingFile().SetPath(ar.GetPath().parent_path() / "velta.bpf");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(m_doc.GetSettingFile().GetPath(), ec)) {
+    if (!std::filesystem::is_regular_file(m_doc.GetBoard().GetSettingFile().GetPath(), ec)) {
         AfxMessageBox(_J("基板設計ファイルが見つかりません。"));
-        m_doc.GetSettingFile().SetPath(GetProgramFolder() / "velta.bpf");
+        m_doc.GetBoard().GetSettingFile().SetPath(GetProgramFolder() / "velta.bpf");
         return false;
     }
 
@@ -134,7 +135,7 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
             break;
         }
     }
-    const double width = m_doc.GetBoardSize().cx, height = m_doc.GetBoardSize().cy;
+    const double width = m_doc.GetBoard().GetBoardSize().cx, height = m_doc.GetBoard().GetBoardSize().cy;
     const CDRect view = m_doc.GetViewRect();
     const bool finite = std::isfinite(view.left) && std::isfinite(view.top) && std::isfinite(view.right) &&
                         std::isfinite(view.bottom);
@@ -142,7 +143,7 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
         m_doc.SetViewRect(CDRect(0.0, 0.0, width, height));
 
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet& sheet = *m_doc.GetBoardSheet(layer);
+        CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
         if (!SheetBinaryFormat(sheet).DataRead(ar, version))
             ReportMisplacedRecord(ar, layer);
         SheetClean(sheet).CleanNullItem();
@@ -150,37 +151,38 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
 
     // The terminal links of the via and part sheet are collected while it is read.
     ar.SideBuffer().clear();
-    if (!SheetBinaryFormat(*m_doc.GetBoardSheet(LAYER_MAX)).DataRead(ar, version))
+    if (!SheetBinaryFormat(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).DataRead(ar, version))
         ReportMisplacedRecord(ar, LAYER_MAX);
-    SheetClean(*m_doc.GetBoardSheet(LAYER_MAX)).CleanNullItem();
-    SheetClean(*m_doc.GetBoardSheet(LAYER_MAX)).CleanDupItem();
+    SheetClean(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).CleanNullItem();
+    SheetClean(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).CleanDupItem();
 
-    const int wireCount = m_doc.GetLayerStack().wireCount;
+    const int wireCount = m_doc.GetBoard().GetLayerStack().wireCount;
     if (version < kCurrentVersion) {
         for (int pos = 1; pos <= wireCount; ++pos)
-            if (CSheet* sheet = m_doc.GetBoardSheet(m_doc.GetLayerStack().WireLayer(pos));
-                sheet && sheet != m_doc.GetBoardSheet(LAYER_MAX))
+            if (CSheet* sheet =
+                    m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
+                sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX))
                 CopperGroups(*sheet).ResetNetID();
-        CopperGroups(*m_doc.GetBoardSheet(LAYER_MAX)).ResetNetID();
-        m_doc.GetPartList().clear();
+        CopperGroups(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).ResetNetID();
+        m_doc.GetBoard().GetPartList().clear();
     } else {
         bool mismatch = false;
         for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
-            CSheet* sheet = m_doc.GetBoardSheet(m_doc.GetLayerStack().WireLayer(pos));
-            if (sheet && sheet != m_doc.GetBoardSheet(LAYER_MAX) &&
+            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
+            if (sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX) &&
                 CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
                 mismatch = true;
         }
         if (mismatch) {
             // The ids no longer match the wiring positions: vias and holes are renumbered with the
             // copper groups.
-            for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstViaPos(); pos;) {
-                CVia* via = m_doc.GetBoardSheet(LAYER_MAX)->GetNextVia(pos);
+            for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstViaPos(); pos;) {
+                CVia* via = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextVia(pos);
                 via->SetID(0);
                 via->ResetLayerID();
             }
             for (int index = 0;; ++index) {
-                CSheet* holes = m_doc.GetHoleSheet(index);
+                CSheet* holes = m_doc.GetBoard().GetHoleSheet(index);
                 if (!holes)
                     break;
                 for (POSITION pos = holes->GetFirstHolePos(); pos;) {
@@ -189,21 +191,21 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
                     hole->SetID(0);
                 }
             }
-            m_doc.GetPartList().clear();
+            m_doc.GetBoard().GetPartList().clear();
         }
         for (int pos = 1; pos <= wireCount; ++pos) {
-            CSheet* sheet = m_doc.GetBoardSheet(m_doc.GetLayerStack().WireLayer(pos));
-            if (!sheet || sheet == m_doc.GetBoardSheet(LAYER_MAX))
+            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
+            if (!sheet || sheet == m_doc.GetBoard().GetBoardSheet(LAYER_MAX))
                 continue;
             CopperGroups(*sheet).CorrectID2NetLine();
             CopperGroups(*sheet).GerbageNetLine();
         }
         if (!ar.SideBuffer().empty()) {
             std::unique_ptr<CArchive> side = ar.OpenSideBuffer();
-            side->SetDocument(&m_doc);
+            side->SetDocument(&m_doc.GetBoard());
             try {
-                for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
-                    m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(pos)->SetTerNetLine(*side);
+                for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
+                    m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos)->SetTerNetLine(*side);
             } catch (const ArchiveError&) {
                 // Links that cannot be read leave the terminals without them, as a lost side file did.
             }
@@ -215,8 +217,8 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     std::uint32_t endMarker = 0;
     ar >> endMarker;
 
-    for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
-        CPart* part = m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+    for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+        CPart* part = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         for (POSITION t = part->GetFirstTerPos(); t;)
             part->GetNextTer(t)->ModifyType(2, 0);
     }
@@ -229,28 +231,29 @@ void BoardFileIO::LoadSettings()
     const CBoardSettingFile::ReadOnce readOnce;
     if (m_doc.GetHost())
         m_doc.GetHost()->SetCurrentDocument(&m_doc);
-    m_doc.ReadTurretTable();
-    m_doc.ReadViaTable();
-    m_doc.ReadLayerTable();
-    m_doc.ReadDispLayer();
-    m_doc.ReadPartLayer();
-    m_doc.ReadWireViaLayer();
-    m_doc.ReadContourLayer();
+    m_doc.Tables().ReadTurretTable();
+    m_doc.Tables().ReadViaTable();
+    m_doc.Tables().ReadLayerTable();
+    m_doc.Tables().ReadDispLayer();
+    m_doc.Tables().ReadPartLayer();
+    m_doc.Tables().ReadWireViaLayer();
+    m_doc.Tables().ReadContourLayer();
     m_doc.ToolBar().FillLayerCombo(false);
     m_doc.ToolBar().FillTurretCombo(true);
-    m_doc.ReadWireLayCount();
-    m_doc.ReadCrossLayer();
-    m_doc.BuildLayerLists();
-    m_doc.ReadGrid();
-    m_doc.ReadDim();
-    m_doc.ReadTextTable();
-    m_doc.ReadLayerPattern();
-    m_doc.ReadDefItems();
+    m_doc.Tables().ReadWireLayCount();
+    m_doc.Tables().ReadCrossLayer();
+    m_doc.GetBoard().BuildLayerLists();
+    m_doc.Tables().ReadGrid();
+    m_doc.Tables().ReadDim();
+    m_doc.Tables().ReadTextTable();
+    m_doc.Tables().ReadLayerPattern();
+    m_doc.Tables().ReadDefItems();
     m_doc.OutputSettings().LoadPrintSettings();
     for (std::size_t i = 0; i < LAYER_MAX; ++i) {
-        m_doc.GetSelectionSheet(i)->SetType(m_doc.GetBoardSheet(i)->GetType()); // also marks the bounds stale
-        m_doc.GetSelectionSheet(i)->SetWLayer(m_doc.GetBoardSheet(i)->GetWLayer());
+        m_doc.GetBoard().GetSelectionSheet(i)->SetType(
+            m_doc.GetBoard().GetBoardSheet(i)->GetType()); // also marks the bounds stale
+        m_doc.GetBoard().GetSelectionSheet(i)->SetWLayer(m_doc.GetBoard().GetBoardSheet(i)->GetWLayer());
     }
-    m_doc.SetCurrentLayer(m_doc.GetCurrentLayer());
+    m_doc.GetBoard().SetCurrentLayer(m_doc.GetBoard().GetCurrentLayer());
     m_doc.ClearForcedModified();
 }

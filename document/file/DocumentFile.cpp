@@ -14,6 +14,7 @@
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "document/settings/OutputSections.h"
+#include "document/tables/BoardTables.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Text.h"
@@ -91,7 +92,7 @@ bool CopyNoOverwrite(const fs::path& src, const fs::path& dst)
 // settings file from the first click on, the tool combo showing it.
 void StartWithLineAperture(CVELTADoc& doc)
 {
-    doc.SetCurrentTurret(doc.GetDefaultLineTurret());
+    doc.GetBoard().SetCurrentTurret(doc.GetBoard().GetDefaultLineTurret());
     doc.ToolBar().FillTurretCombo(true);
 }
 
@@ -111,7 +112,7 @@ bool DocumentFile::OnNewDocument()
     if (!m_doc.GetDocPathName().empty())
         folder = ToCp932(ToPath(m_doc.GetDocPathName()).parent_path());
     else
-        m_doc.GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
+        m_doc.GetBoard().GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
 
     const bool mark = !(m_doc.GetHost() && m_doc.GetHost()->IsAnyDocumentMarked());
     if (mark)
@@ -126,10 +127,10 @@ bool DocumentFile::OnNewDocument()
     m_doc.SetFolder(choice->folder);
     // The size written and the settings loaded come from one reading of the file.
     const CBoardSettingFile::ReadOnce readOnce;
-    m_doc.GetSettingFile().SetPath(ToPath(choice->settingFile));
-    m_doc.SetBoardSize(choice->size);
-    m_doc.SetUserOrigin(choice->origin);
-    m_doc.WriteSheetSize();
+    m_doc.GetBoard().GetSettingFile().SetPath(ToPath(choice->settingFile));
+    m_doc.GetBoard().SetBoardSize(choice->size);
+    m_doc.GetBoard().SetUserOrigin(choice->origin);
+    m_doc.Tables().WriteSheetSize();
     m_doc.BoardIO().LoadSettings();
     StartWithLineAperture(m_doc);
 
@@ -137,7 +138,7 @@ bool DocumentFile::OnNewDocument()
     m_doc.Undo().ResetEditCount();
     const std::time_t now = platform::GetClock().Now();
     for (int which = 0; which < 3; ++which)
-        m_doc.SetFileTime(which, now);
+        m_doc.GetBoard().SetFileTime(which, now);
     // A board not yet saved is named after the program with a running number, so its window and
     // the window list tell new boards apart.
     static int untitledCount = 0;
@@ -170,24 +171,24 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         names = FindSettingFiles(folder);
     }
     if (names.empty()) {
-        m_doc.GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
+        m_doc.GetBoard().GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
         AfxMessageBox(_J("基板設計ファイルが見つかりません"));
     } else if (names.size() == 1) {
-        m_doc.GetSettingFile().SetPath(folder / ToPath(names.front()));
+        m_doc.GetBoard().GetSettingFile().SetPath(folder / ToPath(names.front()));
     } else {
         const int chosen =
             m_doc.GetHost() ? m_doc.GetHost()->RunSettingFileDialog(ToCp932(folder), names, &m_doc) : -1;
         if (chosen < 0 || chosen >= static_cast<int>(names.size()))
             return false;
-        m_doc.GetSettingFile().SetPath(folder / ToPath(names[static_cast<std::size_t>(chosen)]));
+        m_doc.GetBoard().GetSettingFile().SetPath(folder / ToPath(names[static_cast<std::size_t>(chosen)]));
     }
 
     if (platform::FileTimes times; platform::GetClock().GetFileTimes(file, times)) {
         if (IsReadOnly(file) && m_doc.GetHost() && m_doc.GetHost()->TakeAutoSaveFlag())
             AfxMessageBox(_J("読み込み専用ファイルは自動保存の対象外です"));
-        m_doc.SetFileTime(0, times.lastWrite);
-        m_doc.SetFileTime(1, times.lastAccess);
-        m_doc.SetFileTime(2, times.creation);
+        m_doc.GetBoard().SetFileTime(0, times.lastWrite);
+        m_doc.GetBoard().SetFileTime(1, times.lastAccess);
+        m_doc.GetBoard().SetFileTime(2, times.creation);
     }
 
     m_doc.SetModifiedFlag(true);
@@ -215,7 +216,7 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         }
         try {
             std::unique_ptr<CArchive> ar = CArchive::OpenFile(file, CArchive::load);
-            ar->SetDocument(&m_doc);
+            ar->SetDocument(&m_doc.GetBoard());
             ok = m_doc.BoardIO().ReadBoardFile(*ar);
         } catch (const ArchiveError& e) {
             ReportFileError(FileError::Open, path, e.what());
@@ -257,7 +258,7 @@ DocumentFile::WriteOutcome DocumentFile::WriteBoardTo(const std::string& target,
     }
     try {
         std::unique_ptr<CArchive> ar = CArchive::OpenFile(file, CArchive::store);
-        ar->SetDocument(&m_doc);
+        ar->SetDocument(&m_doc.GetBoard());
         if (backup) {
             const fs::path bak = BackupPath(file);
             ar->SetBeforeReplace([bak, backedUp](const fs::path& old) {
@@ -282,11 +283,11 @@ void DocumentFile::StoreFileTimes(const std::string& path, bool keepCreation)
     platform::FileTimes times;
     if (!platform::GetClock().GetFileTimes(ToPath(path), times))
         return;
-    m_doc.SetFileTime(0, times.lastWrite);
-    m_doc.SetFileTime(1, times.lastAccess);
+    m_doc.GetBoard().SetFileTime(0, times.lastWrite);
+    m_doc.GetBoard().SetFileTime(1, times.lastAccess);
     // Linux cannot give a file a creation time: the document keeps the one of the file replaced.
     if (!keepCreation)
-        m_doc.SetFileTime(2, times.creation != 0 ? times.creation : times.lastWrite);
+        m_doc.GetBoard().SetFileTime(2, times.creation != 0 ? times.creation : times.lastWrite);
 }
 
 bool DocumentFile::OnSaveDocument(const std::string& path)
@@ -299,15 +300,15 @@ bool DocumentFile::OnSaveDocument(const std::string& path)
         platform::FileTimes old;
         oldStatus = platform::GetClock().GetFileTimes(file, old);
         if (oldStatus && old.creation != 0)
-            m_doc.SetFileTime(2, old.creation);
+            m_doc.GetBoard().SetFileTime(2, old.creation);
     }
 
     // The selection goes back on the board before it is written.
     if (m_doc.GetHost()) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            if (!m_doc.GetSelectionSheet(layer)->IsEmpty())
+            if (!m_doc.GetBoard().GetSelectionSheet(layer)->IsEmpty())
                 m_doc.GetHost()->EndCommand();
-        if (!m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty())
+        if (!m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty())
             m_doc.GetHost()->EndCommand();
     }
 
@@ -321,19 +322,20 @@ bool DocumentFile::OnSaveDocument(const std::string& path)
 
     // The settings file follows the board into another folder.
     const fs::path boardFolder = file.parent_path();
-    if (platform::MbsICmp(ToCp932(boardFolder), ToCp932(m_doc.GetSettingFile().GetPath().parent_path())) !=
-        0) {
+    if (platform::MbsICmp(ToCp932(boardFolder),
+                          ToCp932(m_doc.GetBoard().GetSettingFile().GetPath().parent_path())) != 0) {
         const std::vector<std::string> names = FindSettingFiles(boardFolder);
         if (names.empty()) {
             AfxMessageBox(_J("基板設計ファイルが見つからないので現在の設定をコピーします"));
             const fs::path source =
-                m_doc.GetSettingFile().GetPath() == CBoardSettingFile::InstalledMasterPath()
+                m_doc.GetBoard().GetSettingFile().GetPath() == CBoardSettingFile::InstalledMasterPath()
                     ? CBoardSettingFile::MasterReadPath()
-                    : m_doc.GetSettingFile().GetPath();
-            if (!CopyNoOverwrite(source, boardFolder / m_doc.GetSettingFile().GetPath().filename()))
+                    : m_doc.GetBoard().GetSettingFile().GetPath();
+            if (!CopyNoOverwrite(source,
+                                 boardFolder / m_doc.GetBoard().GetSettingFile().GetPath().filename()))
                 AfxMessageBox(_J("基板設計ファイルのコピーに失敗しました"));
         } else {
-            m_doc.GetSettingFile().SetPath(boardFolder / ToPath(names.front()));
+            m_doc.GetBoard().GetSettingFile().SetPath(boardFolder / ToPath(names.front()));
         }
         m_doc.BoardIO().LoadSettings();
     }
@@ -510,7 +512,7 @@ bool DocumentFile::AutoSave()
             return false;
         oldStatus = true;
         if (old.creation != 0 && !copy)
-            m_doc.SetFileTime(2, old.creation);
+            m_doc.GetBoard().SetFileTime(2, old.creation);
     }
 
     // The settings file is named in the board file, once.
@@ -520,7 +522,7 @@ bool DocumentFile::AutoSave()
             named = true;
     if (!named) {
         CText property;
-        property.SetPropaty("BPF", ToCp932(m_doc.GetSettingFile().GetPath()));
+        property.SetPropaty("BPF", ToCp932(m_doc.GetBoard().GetSettingFile().GetPath()));
         m_doc.BoardIO().TextProperties().insert(m_doc.BoardIO().TextProperties().begin(), property.GetName());
     }
 

@@ -200,7 +200,7 @@ HoleChart::HoleChart(CVELTADoc& doc) : m_doc(doc) {}
 // when asked) and repaints what changed when the layer is shown.
 void HoleChart::PlaceOnLayer(CSheet& output, int layer, bool empty)
 {
-    CSheet* sheet = m_doc.GetBoardSheet(layer);
+    CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
     if (!sheet)
         return;
     CDRect repaint;
@@ -218,7 +218,7 @@ void HoleChart::PlaceOnLayer(CSheet& output, int layer, bool empty)
     m_doc.SetRepaintRect(repaint);
     if (made)
         *sheet += output;
-    if (m_doc.IsDisplayedLayer(layer) && (made || empty)) {
+    if (m_doc.GetBoard().IsDisplayedLayer(layer) && (made || empty)) {
         if (made)
             repaint |= output.GetBoundingRect();
         m_doc.SetRepaintRect(repaint);
@@ -257,7 +257,7 @@ void HoleChart::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
     symbol.SetSize(static_cast<int>(data.code[0] * 100.0));
     symbol.SetAngle(data.code[3] * std::numbers::pi / 180.0);
 
-    CSheet* symbolSheet = m_doc.GetBoardSheet(data.codeLayer);
+    CSheet* symbolSheet = m_doc.GetBoard().GetBoardSheet(data.codeLayer);
     if (!symbolSheet)
         return;
     bool emptySymbols = false;
@@ -294,7 +294,7 @@ void HoleChart::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
         return;
     output.DeleteContents();
     bool emptyTable = false;
-    if (data.tableLayer != data.codeLayer && !m_doc.GetBoardSheet(data.tableLayer)->IsEmpty()) {
+    if (data.tableLayer != data.codeLayer && !m_doc.GetBoard().GetBoardSheet(data.tableLayer)->IsEmpty()) {
         const int answer = AfxMessageBox(_J("表出力先のレイヤにデータがあります。先に削除しますか？"),
                                          MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
@@ -386,5 +386,5 @@ void HoleChart::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
     for (double x : {x1, x2, x3})
         line(x, top, x, y0);
     // Table X and Y are user coordinates.
-    chart.OffsetItem(m_doc.GetUserOrigin(), 1);
+    chart.OffsetItem(m_doc.GetBoard().GetUserOrigin(), 1);
 }

@@ -187,7 +187,7 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
     // parts of the selection when something is selected.
     std::vector<CPart*> parts;
     if (set == SheetSet::Board) {
-        parts = doc.GetPartList();
+        parts = doc.GetBoard().GetPartList();
     } else {
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
             CPart* part = viaParts->GetNextPart(pos);
@@ -202,7 +202,8 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
         CSheet* sheet = doc.Select().GetSetSheet(set, layer);
         if (!sheet)
             continue;
-        if (vias && (doc.GetBoardSheet(layer)->GetType() & kHoleLayer) && (kind == 0 || kind == kAllKinds)) {
+        if (vias && (doc.GetBoard().GetBoardSheet(layer)->GetType() & kHoleLayer) &&
+            (kind == 0 || kind == kAllKinds)) {
             for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
                 vias->push_back(viaParts->GetNextVia(pos));
             for (CPart* part : parts)
@@ -239,7 +240,7 @@ HoleList::HoleList(CVELTADoc& doc) : m_doc(doc) {}
 
 int HoleList::ListHoles(const int* layers, int kind, std::deque<CHole>& viaHoles, std::vector<DrillHit>& out)
 {
-    const bool oneSided = m_doc.GetLayerStack().wireCount < 2;
+    const bool oneSided = m_doc.GetBoard().GetLayerStack().wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> holes;
     GatherHoleSet(m_doc, layers, kind, &vias, holes);
@@ -294,7 +295,7 @@ void HoleList::CountToolHits(const std::vector<DrillHit>& holes)
     for (const DrillHit& hole : holes) {
         if (!lookedUp || (hole.type & kToolBits) != (lookedUp->type & kToolBits) ||
             hole.dia != lookedUp->dia || hole.width != lookedUp->width) {
-            tool = m_doc.FindTCode(hole.hole, true);
+            tool = m_doc.GetBoard().FindTCode(hole.hole, true);
             lookedUp = &hole;
         }
         tagTCODE& entry = m_tools[static_cast<std::size_t>(tool)];
@@ -327,7 +328,7 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
 {
     const SheetSet set = m_doc.Select().IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
     CSheet* viaParts = m_doc.Select().GetSetSheet(set, LAYER_MAX);
-    const LayerStack& stack = m_doc.GetLayerStack();
+    const LayerStack& stack = m_doc.GetBoard().GetLayerStack();
     const bool oneSided = stack.wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> collected;
@@ -349,16 +350,17 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
     std::vector<bool> plated(collected.size(), false);
     if (!oneSided && !collected.empty()) {
         if (!changes.test) {
-            changes.test = std::make_unique<PlatingTest>(m_doc.GetBoardSheet(LAYER_MAX), viaParts, parts);
+            changes.test =
+                std::make_unique<PlatingTest>(m_doc.GetBoard().GetBoardSheet(LAYER_MAX), viaParts, parts);
             for (std::uint8_t wire : stack.wireLayers) {
-                CSheet* sheet = m_doc.GetBoardSheet(wire);
+                CSheet* sheet = m_doc.GetBoard().GetBoardSheet(wire);
                 if (!sheet)
                     continue;
                 CopperLayer layer;
                 layer.sheet = sheet;
                 layer.vias = &changes.test->vias;
                 layer.partItems = std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(),
-                                                           sheet->GetLayerNo(), &m_doc);
+                                                           sheet->GetLayerNo(), &m_doc.GetBoard());
                 sheet->GetPartItems(*layer.partItems, 0);
                 changes.test->copper.push_back(std::move(layer));
             }
@@ -380,7 +382,8 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
             // does not matter, the bit is the same.
             setParts.Query(SearchRect(hole), [&](CItemBase* item) {
                 CPart* part = static_cast<CPart*>(item);
-                plated[i] = plated[i] || (listed.count(part) && PartTerminalIds(*part).CheckTH(hole, &m_doc));
+                plated[i] = plated[i] ||
+                            (listed.count(part) && PartTerminalIds(*part).CheckTH(hole, &m_doc.GetBoard()));
             });
         }
     }

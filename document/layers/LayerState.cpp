@@ -67,17 +67,17 @@ void LayerState::LayerSaveRestore(bool shift)
         }
     };
     if (!m_bLayerSaved) {
-        const int current = m_doc.GetCurrentLayer();
-        const int currentOrder = m_doc.GetBoardSheet(current)->GetLayer().order;
+        const int current = m_doc.GetBoard().GetCurrentLayer();
+        const int currentOrder = m_doc.GetBoard().GetBoardSheet(current)->GetLayer().order;
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            const CSheet& sheet = *m_doc.GetBoardSheet(layer);
+            const CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
             m_layerStates[static_cast<std::size_t>(layer)] = sheet.IsEnable() ? 2 : sheet.IsDisp() ? 1 : 0;
         }
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            if (layer != current && m_doc.GetBoardSheet(layer)->GetLayer().order >= currentOrder)
+            if (layer != current && m_doc.GetBoard().GetBoardSheet(layer)->GetLayer().order >= currentOrder)
                 setBytes(layer, false, false);
         }
-        m_doc.BuildLayerLists();
+        m_doc.GetBoard().BuildLayerLists();
         m_doc.ToolBar().FillLayerCombo(false);
         viaPartBytes(!shift);
         m_doc.Parts().ResetViaBounds();
@@ -94,10 +94,10 @@ void LayerState::LayerSaveRestore(bool shift)
         else if (state == 2)
             setBytes(layer, true, true);
     }
-    m_doc.BuildLayerLists();
+    m_doc.GetBoard().BuildLayerLists();
     m_doc.ToolBar().FillLayerCombo(false);
     viaPartBytes(true);
-    if (m_doc.GetDisplayList().size() > 1) {
+    if (m_doc.GetBoard().GetDisplayList().size() > 1) {
         m_doc.Parts().ResetViaBounds();
         m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
         if (m_doc.GetHost())
@@ -110,18 +110,20 @@ bool LayerState::CanLayerSaveRestore()
 {
     bool onlyCurrent = true;
     for (int layer = 0; layer < LAYER_MAX && onlyCurrent; ++layer)
-        if (layer != m_doc.GetCurrentLayer() && !m_doc.GetSelectionSheet(layer)->IsEmpty())
+        if (layer != m_doc.GetBoard().GetCurrentLayer() &&
+            !m_doc.GetBoard().GetSelectionSheet(layer)->IsEmpty())
             onlyCurrent = false;
-    if (onlyCurrent && m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty())
+    if (onlyCurrent && m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty())
         return true;
-    if (!m_doc.GetCurrentSelectionSheet()->IsEmpty() || m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty() ||
+    if (!m_doc.GetBoard().GetCurrentSelectionSheet()->IsEmpty() ||
+        m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty() ||
         (m_doc.GetHost() && m_doc.GetHost()->IsShiftDown()))
         return false;
-    for (POSITION pos = m_doc.GetSelectionSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
-        if (PartTerminalIds(*m_doc.GetSelectionSheet(LAYER_MAX)->GetNextPart(pos))
-                .GetLayerCount(m_doc.GetCurrentLayer(), 0, 0) > 0)
+    for (POSITION pos = m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
+        if (PartTerminalIds(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetNextPart(pos))
+                .GetLayerCount(m_doc.GetBoard().GetCurrentLayer(), 0, 0) > 0)
             return true;
-    return (m_doc.GetCurrentBoardSheet()->GetType() & 0x110001) != 0;
+    return (m_doc.GetBoard().GetCurrentBoardSheet()->GetType() & 0x110001) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -140,13 +142,13 @@ void LayerState::SwapLayers(const int* first, const int* second, int count)
         pairs.emplace_back(a, b);
     }
     for (const auto& [a, b] : pairs) {
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoardSheet(a), a, group, UndoKind::Replaced);
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoardSheet(b), b, group + 1, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetBoardSheet(a), a, group, UndoKind::Replaced);
+        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetBoardSheet(b), b, group + 1, UndoKind::Replaced);
         group += 2;
     }
     for (const auto& [a, b] : pairs) {
-        CSheet& sheetA = *m_doc.GetBoardSheet(a);
-        CSheet& sheetB = *m_doc.GetBoardSheet(b);
+        CSheet& sheetA = *m_doc.GetBoard().GetBoardSheet(a);
+        CSheet& sheetB = *m_doc.GetBoard().GetBoardSheet(b);
         CSheet held(SHEET_WORK);
         held += sheetA;
         sheetA.DeleteContents();
@@ -156,8 +158,8 @@ void LayerState::SwapLayers(const int* first, const int* second, int count)
     }
     group = 0;
     for (const auto& [a, b] : pairs) {
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoardSheet(a), a, group, UndoKind::Replacement);
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoardSheet(b), b, group + 1, UndoKind::Replacement);
+        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetBoardSheet(a), a, group, UndoKind::Replacement);
+        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetBoardSheet(b), b, group + 1, UndoKind::Replacement);
         group += 2;
     }
 }
@@ -168,15 +170,15 @@ void LayerState::OnLayerSwap()
         return;
     std::vector<tagLAYER> layers;
     for (int layer = 0; layer < LAYER_MAX; ++layer)
-        layers.push_back(m_doc.GetBoardSheet(layer)->GetLayer());
+        layers.push_back(m_doc.GetBoard().GetBoardSheet(layer)->GetLayer());
     int first = 0, second = 0;
     if (!m_doc.GetHost()->RunLayerExchangeDialog(layers, first, second))
         return;
     if (first == second || first < 0 || second < 0 || first >= LAYER_MAX || second >= LAYER_MAX)
         return;
     SwapLayers(&first, &second, 1);
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_doc.GetBoardSheet(first));
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_doc.GetBoardSheet(second));
+    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_doc.GetBoard().GetBoardSheet(first));
+    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_doc.GetBoard().GetBoardSheet(second));
 }
 
 std::string LayerState::GetLayerListText(int which, int kind)
@@ -184,16 +186,16 @@ std::string LayerState::GetLayerListText(int which, int kind)
     std::set<int> layers;
     switch (kind) {
     case 32:
-        for (std::size_t i = 0; i + 1 < m_doc.GetViaList1().size(); i += 2)
-            if (m_doc.GetViaList1()[i] == which)
-                layers.insert(m_doc.GetViaList1()[i + 1]);
+        for (std::size_t i = 0; i + 1 < m_doc.GetBoard().GetViaList1().size(); i += 2)
+            if (m_doc.GetBoard().GetViaList1()[i] == which)
+                layers.insert(m_doc.GetBoard().GetViaList1()[i + 1]);
         break;
     case 64:
-        layers.insert(m_doc.GetViaList2().begin(), m_doc.GetViaList2().end());
+        layers.insert(m_doc.GetBoard().GetViaList2().begin(), m_doc.GetBoard().GetViaList2().end());
         break;
     case 128: {
         const std::vector<std::uint8_t>& list =
-            which == 1 ? m_doc.GetViaList3First() : m_doc.GetViaList3Other();
+            which == 1 ? m_doc.GetBoard().GetViaList3First() : m_doc.GetBoard().GetViaList3Other();
         layers.insert(list.begin(), list.end());
         break;
     }

@@ -31,7 +31,7 @@ bool BoardCleanUp::CleanLayer(int layer, bool outside)
         return false;
     bool changed = SheetClean(*sheet).CleanNullItem() != 0;
     if (outside) {
-        const CDSize board = m_doc.GetBoardSize();
+        const CDSize board = m_doc.GetBoard().GetBoardSize();
         changed = SheetClean(*sheet).CleanOutSideItem(CDPoint(board.cx, board.cy)) != 0 || changed;
     }
     changed = SheetClean(*sheet).CleanDupItem() != 0 || changed;
@@ -52,11 +52,11 @@ std::array<bool, LAYER_MAX + 1> BoardCleanUp::CleanUpLayers(int target)
             set(layer);
         break;
     case 1:
-        for (std::uint8_t layer : m_doc.GetLayerStack().wireLayers)
+        for (std::uint8_t layer : m_doc.GetBoard().GetLayerStack().wireLayers)
             set(layer);
-        set(m_doc.GetContourLayers().first);
+        set(m_doc.GetBoard().GetContourLayers().first);
         for (int index = 0; index < PART_LAYER_COUNT; ++index) {
-            const tagPARTLAYER record = m_doc.GetPartLayer(index);
+            const tagPARTLAYER record = m_doc.GetBoard().GetPartLayer(index);
             if (static_cast<std::int32_t>(record.code) >= 0) {
                 set(record.layerA);
                 set(record.layerB);
@@ -64,11 +64,11 @@ std::array<bool, LAYER_MAX + 1> BoardCleanUp::CleanUpLayers(int target)
         }
         break;
     case 2:
-        for (const auto& entry : m_doc.GetDisplayList())
+        for (const auto& entry : m_doc.GetBoard().GetDisplayList())
             set(entry.second);
         break;
     case 3:
-        set(m_doc.GetCurrentLayer());
+        set(m_doc.GetBoard().GetCurrentLayer());
         break;
     default:
         break;
@@ -115,10 +115,10 @@ void BoardCleanUp::OnCleanUp()
     m_doc.Parts().BuildPartList(true);
     std::vector<CPart*> resistErrors;
     std::vector<CPart*> metalErrors;
-    for (CPart* part : m_doc.GetPartList()) {
-        if (choice.resist && PartCopper::CheckResist(*part, &m_doc) == 0)
+    for (CPart* part : m_doc.GetBoard().GetPartList()) {
+        if (choice.resist && PartCopper::CheckResist(*part, &m_doc.GetBoard()) == 0)
             resistErrors.push_back(part);
-        if (choice.metal && PartCopper::CheckMetal(*part, &m_doc) == 0)
+        if (choice.metal && PartCopper::CheckMetal(*part, &m_doc.GetBoard()) == 0)
             metalErrors.push_back(part);
     }
     std::string log;

@@ -66,7 +66,7 @@ std::vector<PartLists::PlacementRow> PartLists::PlacementRows(const PartListChoi
     std::vector<PlacementRow> rows;
     auto add = [&](CPart* part, char side) {
         CDPoint at = part->GetOrg();
-        m_doc.ToUserOrigin(at, 0);
+        m_doc.GetBoard().ToUserOrigin(at, 0);
         if (side == 'S') {
             at.x = choice.mirrorX ? choice.solderOriginX - at.x : at.x - choice.solderOriginX;
             at.y = choice.mirrorY ? choice.solderOriginY - at.y : at.y - choice.solderOriginY;
@@ -79,16 +79,16 @@ std::vector<PartLists::PlacementRow> PartLists::PlacementRows(const PartListChoi
     auto sideOf = [](CPart* part) { return (part->GetType() & kSolderSide) ? 'S' : 'C'; };
     if (choice.bySide) {
         for (char pass : {'C', 'S'})
-            for (CPart* part : m_doc.GetPartList())
+            for (CPart* part : m_doc.GetBoard().GetPartList())
                 if (IsListedPart(part, choice) && sideOf(part) == pass)
                     add(part, pass);
     } else {
-        for (CPart* part : m_doc.GetPartList())
+        for (CPart* part : m_doc.GetBoard().GetPartList())
             if (IsListedPart(part, choice))
                 add(part, sideOf(part));
     }
     if (choice.unplaced) {
-        CSheet& viaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+        CSheet& viaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
         for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
             CPart* part = viaParts.GetNextPart(pos);
             if (!(part->GetType() & PART_PLACED) && IsListedPart(part, choice))
@@ -153,10 +153,10 @@ void PartLists::WritePlacementLists(const std::string& folder, const PartListCho
 void PartLists::WriteBillOfMaterials(const std::string& folder, const PartListChoice& choice)
 {
     std::vector<CPart*> parts;
-    for (CPart* part : m_doc.GetPartList())
+    for (CPart* part : m_doc.GetBoard().GetPartList())
         if (IsListedPart(part, choice))
             parts.push_back(part);
-    m_doc.GetPartList().clear(); // the list is consumed, as the groups take its parts
+    m_doc.GetBoard().GetPartList().clear(); // the list is consumed, as the groups take its parts
     std::string text = platform::Format(_J("使用部品数, %d\n").c_str(), static_cast<int>(parts.size()));
 
     // Groups by name and value without regard to letter case, in the order of their first part.
@@ -253,7 +253,7 @@ void PartLists::OnPartList()
         std::string text;
         reports.WriteReportHeader(text, path);
         text += "    Part Name        :  Ref   :        Value         : Term No.\n";
-        for (CPart* part : m_doc.GetPartList())
+        for (CPart* part : m_doc.GetBoard().GetPartList())
             if (IsListedPart(part, choice))
                 text += platform::Format("%20s : %6s : %20s : %4d\n", part->GetPartName().c_str(),
                                          part->GetRefName().c_str(), part->GetValName().c_str(),

@@ -111,7 +111,7 @@ private:
 void NetBinding::SetNetsOn(bool on)
 {
     m_bProjectNet = on ? 1 : 0;
-    m_doc.SetNetColoring(on);
+    m_doc.GetBoard().SetNetColoring(on);
 }
 
 std::string NetBinding::GetNetFilePath() const
@@ -219,9 +219,9 @@ bool NetBinding::ReadNetList(const std::string& text, int format, const std::str
             BindNets();
         return false;
     }
-    m_doc.GetNets() = std::move(nets);
+    m_doc.GetBoard().GetNets() = std::move(nets);
     BindNets();
-    for (const auto& net : m_doc.GetNets())
+    for (const auto& net : m_doc.GetBoard().GetNets())
         net->SetColor(0xFFFFFF);
     return true;
 }
@@ -229,13 +229,13 @@ bool NetBinding::ReadNetList(const std::string& text, int format, const std::str
 void NetBinding::BindNets()
 {
     MergeSharedNets();
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetPartList().clear();
     MakeRubberLines();
 }
 
 CNet* NetBinding::GetNetAt(int index) const
 {
-    const auto& nets = m_doc.GetNets();
+    const auto& nets = m_doc.GetBoard().GetNets();
     if (index < 0 || static_cast<std::size_t>(index) >= nets.size())
         return nullptr;
     return nets[static_cast<std::size_t>(index)].get();
@@ -243,7 +243,7 @@ CNet* NetBinding::GetNetAt(int index) const
 
 std::string NetBinding::GetNetName(int id) const
 {
-    for (const auto& net : m_doc.GetNets())
+    for (const auto& net : m_doc.GetBoard().GetNets())
         if (net->GetID() == static_cast<std::uint32_t>(id))
             return net->GetNetName();
     return _J("未定義");
@@ -255,7 +255,7 @@ void NetBinding::MergeSharedNets()
     // as it grows; a later net is looked at again whenever an earlier one of the pass was taken over
     // (a pass restarts at the net after this one). Nets before this one share no node with any later
     // net, so merges happen exactly as with a restart at the head of the list.
-    std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetNets();
+    std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetBoard().GetNets();
     const std::size_t count = nets.size();
     std::size_t nodes = 0;
     for (const auto& net : nets)
@@ -344,8 +344,8 @@ void NetBinding::SetNetTerminals()
     std::vector<CTer*> ters;
     std::vector<std::uint32_t> terKeys;
     std::vector<std::uint32_t> terCount; // per key
-    const std::vector<CPart*>& partList = m_doc.GetPartList();
-    const std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetNets();
+    const std::vector<CPart*>& partList = m_doc.GetBoard().GetPartList();
+    const std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetBoard().GetNets();
     CNetNodeKeys keys(partList.size() * 16);
     for (CPart* part : partList) {
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
@@ -400,20 +400,20 @@ void NetBinding::SetNetTerminals()
 void NetBinding::MakeRubberLines()
 {
     m_rubberRect.SetRectEmpty();
-    const std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetNets();
+    const std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetBoard().GetNets();
     if (!IsNetsOn() || nets.empty())
         return;
-    std::vector<CPart*>& partList = m_doc.GetPartList();
+    std::vector<CPart*>& partList = m_doc.GetBoard().GetPartList();
     if (partList.empty())
         m_doc.Parts().BuildPartList(false);
     if (partList.empty())
         return;
     const WaitCursor wait(m_doc.GetHost());
-    const std::vector<std::uint8_t>& wiring = m_doc.GetLayerStack().wireLayers;
+    const std::vector<std::uint8_t>& wiring = m_doc.GetBoard().GetLayerStack().wireLayers;
     for (const std::uint8_t layer : wiring)
-        if (CSheet* sheet = m_doc.GetBoardSheet(layer))
+        if (CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer))
             CopperGroups(*sheet).MakeRubberGroup();
-    CSheet& viaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    CSheet& viaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
     for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
         CVia* via = viaParts.GetNextVia(pos);
         if (via->GetID() == 0)
@@ -423,8 +423,8 @@ void NetBinding::MakeRubberLines()
         if (part->GetID() == 0)
             CopperGroups(viaParts).SetNextNetID(part);
     std::vector<CHole*> holes;
-    m_doc.CollectHoles(holes, false);
-    if (CSheet* first = wiring.empty() ? nullptr : m_doc.GetBoardSheet(wiring.front()))
+    m_doc.GetBoard().CollectHoles(holes, false);
+    if (CSheet* first = wiring.empty() ? nullptr : m_doc.GetBoard().GetBoardSheet(wiring.front()))
         for (CHole* hole : holes)
             if (hole->GetID() == 0)
                 CopperGroups(*first).SetNextNetID(hole);
@@ -433,9 +433,9 @@ void NetBinding::MakeRubberLines()
     struct Unindex
     {
         CVELTADoc& doc;
-        ~Unindex() { doc.DropNetLineIndex(); }
+        ~Unindex() { doc.GetBoard().DropNetLineIndex(); }
     } const unindex{m_doc};
-    m_doc.IndexNetLines();
+    m_doc.GetBoard().IndexNetLines();
     for (const auto& net : nets)
-        m_rubberRect |= net->MakeTour(&m_doc);
+        m_rubberRect |= net->MakeTour(&m_doc.GetBoard());
 }

@@ -131,7 +131,7 @@ std::string PinOf(const CTer& ter)
 void NetListParts::WriteNetListParts(int dialect, std::string& out, const std::vector<CNet*>* nets)
 {
     const std::string pcb = platform::GetProfile().GetString("Tool", "PCB");
-    const std::vector<CPart*>& partList = m_doc.GetPartList();
+    const std::vector<CPart*>& partList = m_doc.GetBoard().GetPartList();
 
     if (dialect == -17) {
         std::unordered_map<std::uint32_t, const CNet*> byId;

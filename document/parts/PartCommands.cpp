@@ -74,41 +74,41 @@ bool PartCommands::CanMakePart()
 {
     if (!IsMakePartTool() || m_doc.Select().CountItems(SheetSet::Selection, 0) < 2)
         return false;
-    const tagPARTLAYER silk = m_doc.GetLayerStack().partLayers[PL_SILKTEXT];
-    int names = CountLabels(m_doc.GetSelectionSheet(silk.layerA), "Name");
+    const tagPARTLAYER silk = m_doc.GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
+    int names = CountLabels(m_doc.GetBoard().GetSelectionSheet(silk.layerA), "Name");
     if (silk.layerB != silk.layerA)
-        names += CountLabels(m_doc.GetSelectionSheet(silk.layerB), "Name");
+        names += CountLabels(m_doc.GetBoard().GetSelectionSheet(silk.layerB), "Name");
     return names == 1;
 }
 
 bool PartCommands::CanExplodePart()
 {
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     return IsMakePartTool() && selViaParts.GetKindCount(KIND_PART) > 0;
 }
 
 bool PartCommands::CanMergeSplitPart()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
-    if (!m_doc.HasPartOnEnabled() || !host || host->GetActiveTool() != kTool)
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    if (!m_doc.GetBoard().HasPartOnEnabled() || !host || host->GetActiveTool() != kTool)
         return false;
     const int parts = selViaParts.GetKindCount(KIND_PART);
     const int all = m_doc.Select().CountItems(SheetSet::Selection, 0);
     const bool modeOk = (parts > 0 && all == parts) || parts > 1 ||
-                        (parts == 1 && !m_doc.GetCurrentSelectionSheet()->IsEmpty());
+                        (parts == 1 && !m_doc.GetBoard().GetCurrentSelectionSheet()->IsEmpty());
     if (!modeOk)
         return false;
-    const bool wiring = m_doc.GetWireLayerPos(m_doc.GetCurrentLayer(), false) > 0;
+    const bool wiring = m_doc.GetBoard().GetWireLayerPos(m_doc.GetBoard().GetCurrentLayer(), false) > 0;
     const bool partCode =
-        (static_cast<std::uint32_t>(m_doc.GetCurrentBoardSheet()->GetType()) & 0xFFFF0000u) != 0;
+        (static_cast<std::uint32_t>(m_doc.GetBoard().GetCurrentBoardSheet()->GetType()) & 0xFFFF0000u) != 0;
     return wiring || (partCode && parts > 0);
 }
 
 bool PartCommands::CanResetPartNumbers()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     const int tool = host ? host->GetActiveTool() : 0;
     if (tool != 0 && tool != kTool)
         return false;
@@ -124,7 +124,7 @@ bool PartCommands::CanResetPartNumbers()
 void PartCommands::OnResetPartNumbers()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     if (AfxMessageBox(_J("選択した部品の参照番号をリセットしますか？"),
                       MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
         return;
@@ -157,18 +157,18 @@ void PartCommands::OnResetPartNumbers()
 void PartCommands::OnExplodePart()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
-    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
     if (AfxMessageBox(_J("部品を分解しますか？"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
-    CSheet parts(0, 0, LAYER_MAX, &m_doc);
+    CSheet parts(0, 0, LAYER_MAX, &m_doc.GetBoard());
     parts.SetSheetType(SHEET_WORK);
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         const POSITION here = pos;
         parts.NewPart(*selViaParts.GetNextPart(pos));
         selViaParts.DeleteItemAt(KIND_PART, here);
     }
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetPartList().clear();
     m_doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
     if (parts.IsEmpty())
         return;
@@ -180,10 +180,10 @@ void PartCommands::OnExplodePart()
             return nullptr;
         auto& sheet = layers[static_cast<std::size_t>(layer)];
         if (!sheet)
-            sheet = std::make_unique<CSheet>(0, 0, layer, &m_doc);
+            sheet = std::make_unique<CSheet>(0, 0, layer, &m_doc.GetBoard());
         return sheet.get();
     };
-    CSheet vias(0, 0, LAYER_MAX, &m_doc);
+    CSheet vias(0, 0, LAYER_MAX, &m_doc.GetBoard());
     auto add = [&](CItemBase& item) {
         if (CSheet* sheet = sheetOf(item.GetLayerNo()))
             sheet->StoreCopy(item);
@@ -248,7 +248,7 @@ void PartCommands::OnExplodePart()
         if (!sheet || sheet->IsEmpty())
             continue;
         m_doc.Undo().StoreUndoItem(sheet, layer, group++, UndoKind::Replacement);
-        (*m_doc.GetBoardSheet(layer)) += *sheet;
+        (*m_doc.GetBoard().GetBoardSheet(layer)) += *sheet;
         m_doc.RepaintRect() |= sheet->GetBoundingRect();
     }
     if (!vias.IsEmpty()) {
@@ -268,15 +268,15 @@ void PartCommands::OnExplodePart()
 void PartCommands::OnMergeSplitPart()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
-    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
     const int parts = selViaParts.GetKindCount(KIND_PART);
-    const bool partLayer = m_doc.Select().IsPartLayer(m_doc.GetCurrentLayer()) ||
-                           m_doc.GetWireLayerPos(m_doc.GetCurrentLayer(), false) > 0;
+    const bool partLayer = m_doc.Select().IsPartLayer(m_doc.GetBoard().GetCurrentLayer()) ||
+                           m_doc.GetBoard().GetWireLayerPos(m_doc.GetBoard().GetCurrentLayer(), false) > 0;
     const bool split = (parts > 0 && m_doc.Select().CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
     if (split) {
-        CSheet oldParts(0, 0, LAYER_MAX, &m_doc);
-        CSheet splitItems(0, 0, m_doc.GetCurrentLayer(), &m_doc);
+        CSheet oldParts(0, 0, LAYER_MAX, &m_doc.GetBoard());
+        CSheet splitItems(0, 0, m_doc.GetBoard().GetCurrentLayer(), &m_doc.GetBoard());
         for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
             const POSITION here = pos;
             CPart* part = selViaParts.GetNextPart(pos);
@@ -289,25 +289,26 @@ void PartCommands::OnMergeSplitPart()
                 selViaParts.DeleteItemAt(KIND_PART, here);
             }
         }
-        m_doc.GetPartList().clear();
+        m_doc.GetBoard().GetPartList().clear();
         if (!oldParts.IsEmpty()) {
             m_doc.Undo().StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);
-            *m_doc.GetCurrentBoardSheet() += splitItems;
+            *m_doc.GetBoard().GetCurrentBoardSheet() += splitItems;
             m_doc.Undo().StoreUndoItem(&selViaParts, LAYER_MAX, 0, UndoKind::Replacement);
             if (!splitItems.IsEmpty())
-                m_doc.Undo().StoreUndoItem(&splitItems, m_doc.GetCurrentLayer(), 1, UndoKind::Replacement);
+                m_doc.Undo().StoreUndoItem(&splitItems, m_doc.GetBoard().GetCurrentLayer(), 1,
+                                           UndoKind::Replacement);
             m_doc.RepaintRect() = splitItems.GetBoundingRect();
             if (host)
                 host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
         }
-    } else if (parts == 1 && !m_doc.GetCurrentSelectionSheet()->IsEmpty() && partLayer) {
+    } else if (parts == 1 && !m_doc.GetBoard().GetCurrentSelectionSheet()->IsEmpty() && partLayer) {
         CPart* part = selViaParts.GetHeadPart();
         m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
-        m_doc.Undo().StoreUndoItem(m_doc.GetCurrentSelectionSheet(), m_doc.GetCurrentLayer(), 1,
-                                   UndoKind::Replaced);
-        part->AddItem(*m_doc.GetCurrentSelectionSheet());
-        m_doc.GetCurrentSelectionSheet()->DeleteContents();
-        m_doc.GetCurrentReplacedSheet()->DeleteContents();
+        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetCurrentSelectionSheet(),
+                                   m_doc.GetBoard().GetCurrentLayer(), 1, UndoKind::Replaced);
+        part->AddItem(*m_doc.GetBoard().GetCurrentSelectionSheet());
+        m_doc.GetBoard().GetCurrentSelectionSheet()->DeleteContents();
+        m_doc.GetBoard().GetCurrentReplacedSheet()->DeleteContents();
         part->ResetBounding();
         m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replacement);
         m_doc.RepaintRect() = part->GetBoundingRect();
@@ -323,20 +324,20 @@ void PartCommands::OnMergeSplitPart()
 void PartCommands::OnMakePart()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
-    CSheet& boardViaParts = *m_doc.GetBoardSheet(LAYER_MAX);
-    const tagPARTLAYER silk = m_doc.GetLayerStack().partLayers[PL_SILKTEXT];
-    const tagPARTLAYER origin = m_doc.GetLayerStack().partLayers[PL_ORIGIN];
-    const tagPARTLAYER term = m_doc.GetLayerStack().partLayers[PL_TERM];
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    const tagPARTLAYER silk = m_doc.GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
+    const tagPARTLAYER origin = m_doc.GetBoard().GetLayerStack().partLayers[PL_ORIGIN];
+    const tagPARTLAYER term = m_doc.GetBoard().GetLayerStack().partLayers[PL_TERM];
     bool sideB = false;
-    CText* nameText = FindLabel(m_doc.GetSelectionSheet(silk.layerA), "Name");
+    CText* nameText = FindLabel(m_doc.GetBoard().GetSelectionSheet(silk.layerA), "Name");
     if (!nameText) {
-        nameText = FindLabel(m_doc.GetSelectionSheet(silk.layerB), "Name");
+        nameText = FindLabel(m_doc.GetBoard().GetSelectionSheet(silk.layerB), "Name");
         sideB = true;
     }
     if (!nameText)
         return;
-    CSheet* silkSheet = m_doc.GetSelectionSheet(sideB ? silk.layerB : silk.layerA);
+    CSheet* silkSheet = m_doc.GetBoard().GetSelectionSheet(sideB ? silk.layerB : silk.layerA);
     CText name(*nameText);
     std::unique_ptr<CText> ref, value;
     if (CText* t = FindLabel(silkSheet, "Ref"))
@@ -347,8 +348,8 @@ void PartCommands::OnMakePart()
         if (t)
             t->ModifyType(0, 0x4000);
 
-    CSheet* originSheet = m_doc.GetSelectionSheet(sideB ? origin.layerB : origin.layerA);
-    CSheet* termSheet = m_doc.GetSelectionSheet(sideB ? term.layerB : term.layerA);
+    CSheet* originSheet = m_doc.GetBoard().GetSelectionSheet(sideB ? origin.layerB : origin.layerA);
+    CSheet* termSheet = m_doc.GetBoard().GetSelectionSheet(sideB ? term.layerB : term.layerA);
     const bool hasOrigin = (originSheet && originSheet->GetKindCount(KIND_LAND) > 0) ||
                            (termSheet && termSheet->GetKindCount(KIND_TER) > 0);
     if (!hasOrigin && AfxMessageBox(_J("実装原点データが認識できません。\n続行しますか？"),
@@ -359,17 +360,17 @@ void PartCommands::OnMakePart()
     CDRect dirty;
     std::vector<int> partLayers;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet& sel = (*m_doc.GetSelectionSheet(layer));
+        CSheet& sel = (*m_doc.GetBoard().GetSelectionSheet(layer));
         if (sel.IsEmpty())
             continue;
-        if (((*m_doc.GetBoardSheet(layer)).GetType() & 0x1) || m_doc.Select().IsPartLayer(layer)) {
+        if (((*m_doc.GetBoard().GetBoardSheet(layer)).GetType() & 0x1) || m_doc.Select().IsPartLayer(layer)) {
             partLayers.push_back(layer);
             continue;
         }
         dirty |= sel.GetBoundingRect();
-        (*m_doc.GetBoardSheet(layer)) += sel;
+        (*m_doc.GetBoard().GetBoardSheet(layer)) += sel;
         sel.DeleteContents();
-        (*m_doc.GetReplacedSheet(layer)).DeleteContents();
+        (*m_doc.GetBoard().GetReplacedSheet(layer)).DeleteContents();
     }
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         const POSITION here = pos;
@@ -378,7 +379,7 @@ void PartCommands::OnMakePart()
         boardViaParts.NewPart(*part);
         selViaParts.DeleteItemAt(KIND_PART, here);
     }
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetPartList().clear();
     if (!dirty.IsRectNull() && host) {
         m_doc.RepaintRect() = dirty;
         host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
@@ -387,7 +388,7 @@ void PartCommands::OnMakePart()
     std::set<std::string> seen;
     bool duplicate = false;
     for (int layer : partLayers) {
-        CSheet& sel = (*m_doc.GetSelectionSheet(layer));
+        CSheet& sel = (*m_doc.GetBoard().GetSelectionSheet(layer));
         for (POSITION pos = sel.GetFirstTerPos(); pos && !duplicate;)
             duplicate = !seen.insert(sel.GetNextTer(pos)->GetNo()).second;
     }
@@ -402,7 +403,7 @@ void PartCommands::OnMakePart()
     if (value)
         choice.value = value->GetName();
     for (int layer : partLayers)
-        choice.terminals += (*m_doc.GetSelectionSheet(layer)).GetKindCount(KIND_TER);
+        choice.terminals += (*m_doc.GetBoard().GetSelectionSheet(layer)).GetKindCount(KIND_TER);
     if (!host || !host->RunMakePartDialog(choice))
         return;
     // The texts on the board say "Name", "Ref" and "Val"; the part carries what the user gave.
@@ -450,10 +451,10 @@ void PartCommands::OnMakePart()
     part->SetOrg(originPoint);
 
     // The loose items go into the part, which then joins the board.
-    CSheet work(0, 0, LAYER_MAX, &m_doc);
+    CSheet work(0, 0, LAYER_MAX, &m_doc.GetBoard());
     work.SetSheetType(SHEET_WORK);
     for (int layer : partLayers)
-        work += (*m_doc.GetSelectionSheet(layer));
+        work += (*m_doc.GetBoard().GetSelectionSheet(layer));
     for (POSITION pos = selViaParts.GetFirstViaPos(); pos;)
         work.NewVia(*selViaParts.GetNextVia(pos));
     CPart made(*part);
@@ -466,11 +467,11 @@ void PartCommands::OnMakePart()
     if (made.GetRefName().size() > 1 && made.GetRefName().find('?', 1) != std::string::npos)
         made.SetID(0);
     CPart* placed = boardViaParts.NewPart(made);
-    PartTerminalIds(*placed).ReCalcTerID(&m_doc);
+    PartTerminalIds(*placed).ReCalcTerID(&m_doc.GetBoard());
     m_doc.Undo().StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
     m_doc.Select().ClearSheets(SheetSet::Selection, false);
     for (int layer : partLayers)
-        (*m_doc.GetSelectionSheet(layer)).DeleteContents();
+        (*m_doc.GetBoard().GetSelectionSheet(layer)).DeleteContents();
     placed->ResetBounding();
     m_doc.RepaintRect() = placed->GetBoundingRect();
     if (host) {

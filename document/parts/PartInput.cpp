@@ -50,7 +50,7 @@ int ReadPackage(CLibrary& library, const std::string& path, const std::string& n
 
 PartInput::PartInput(CVELTADoc& doc) : m_doc(doc)
 {
-    m_partInputSheet.SetDocument(&doc);
+    m_partInputSheet.SetDocument(&doc.GetBoard());
 }
 
 std::vector<std::string> PartInput::ReadRecentParts()
@@ -99,9 +99,9 @@ bool PartInput::ReadLibraryPart(const std::string& name, const std::string& libr
 
 bool PartInput::LoadPart(const std::string& name, CPart* out, int excludedLayers)
 {
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     selViaParts.DeleteContents();
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetPartList().clear();
     CLibrary libraries;
     const std::vector<std::string> list = libraries.ReadLibraryList();
     for (const std::string& library : list) {
@@ -109,7 +109,7 @@ bool PartInput::LoadPart(const std::string& name, CPart* out, int excludedLayers
             continue;
         if (out) {
             *out = *m_partInputSheet.GetHeadPart();
-            out->ExpItem(excludedLayers, &m_doc);
+            out->ExpItem(excludedLayers, &m_doc.GetBoard());
         }
         return true;
     }
@@ -118,11 +118,11 @@ bool PartInput::LoadPart(const std::string& name, CPart* out, int excludedLayers
 
 int PartInput::InputPart(CDPoint at, const std::string& reference, const std::string& value)
 {
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     // Loading empties the via and part selection, which would destroy selected vias.
     if (!selViaParts.IsEmpty())
         return 0;
-    if (!m_doc.HasPartOnDisplayed()) {
+    if (!m_doc.GetBoard().HasPartOnDisplayed()) {
         AfxMessageBox(_J("部品表示可能なレイヤ表示に設定してください"));
         return 0;
     }
@@ -135,7 +135,7 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
     data.partNameDisplay = m_partInputDisp[0];
     data.referenceDisplay = m_partInputDisp[1];
     data.valueDisplay = m_partInputDisp[2];
-    data.doc = &m_doc;
+    data.doc = &m_doc.GetBoard();
     if (!dialogs->RunPartInDialog(data))
         return 0;
     m_partInputDisp = {data.partNameDisplay, data.referenceDisplay, data.valueDisplay};
@@ -152,19 +152,19 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
         part.SetValue(data.value.c_str());
     if (data.solderSide && !(part.GetType() & 0x10)) {
         // Codes while the side changes, then the layers of the solder side.
-        part.PartLayToID(&m_doc);
+        part.PartLayToID(&m_doc.GetBoard());
         if (!(part.GetType() & 0x1000))
             part.MirrorX(part.GetOrg().x);
         part.ModifyType(0x1010, 0);
-        part.IDToPartLay(&m_doc, 1);
+        part.IDToPartLay(&m_doc.GetBoard(), 1);
     }
     part.SetDisp(data.partNameDisplay, data.referenceDisplay, data.valueDisplay);
     const bool typed = data.xGiven || data.yGiven;
     if (typed) {
         CDPoint clicked = at;
-        m_doc.ToUserOrigin(clicked, 0);
+        m_doc.GetBoard().ToUserOrigin(clicked, 0);
         CDPoint target(data.xGiven ? data.position.x : clicked.x, data.yGiven ? data.position.y : clicked.y);
-        m_doc.FromUserOrigin(target, 0);
+        m_doc.GetBoard().FromUserOrigin(target, 0);
         CDPoint delta = target;
         delta -= part.GetOrg();
         part.Offset(delta);
@@ -172,7 +172,7 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
     if (data.angleGiven)
         part.Rotate(part.GetOrg(), data.angle);
     std::vector<std::uint8_t> layers;
-    m_doc.GetDispLayers(layers);
+    m_doc.GetBoard().GetDispLayers(layers);
     part.CalcBoundRect(layers);
     AddRecentPart(data.partName);
     const CDRect bounds = part.GetBoundingRect();
@@ -192,7 +192,7 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
 
 void PartInput::RegisterPartInLibrary(const std::string& package, const std::string& library, bool several)
 {
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     CLibrary writer;
     writer.SetLibraryName(library);
     writer.SetPackageName(package);
@@ -201,7 +201,7 @@ void PartInput::RegisterPartInLibrary(const std::string& package, const std::str
     if (!writer.DelPart(true, false))
         return;
     CSheet copy(SHEET_WORK);
-    copy.SetDocument(&m_doc);
+    copy.SetDocument(&m_doc.GetBoard());
     copy += selViaParts;
     for (POSITION pos = copy.GetFirstPartPos(); pos;) {
         CPart* part = copy.GetNextPart(pos);
@@ -213,11 +213,11 @@ void PartInput::RegisterPartInLibrary(const std::string& package, const std::str
         part->ResetBounding();
         // A solder-side part is stored as a component-side one.
         if (part->GetType() & 0x10) {
-            part->PartLayToID(&m_doc);
-            part->IDToPartLay(&m_doc, 1);
-            part->PartLayToID(&m_doc);
+            part->PartLayToID(&m_doc.GetBoard());
+            part->IDToPartLay(&m_doc.GetBoard(), 1);
+            part->PartLayToID(&m_doc.GetBoard());
             part->ModifyType(0, 0x10);
-            part->IDToPartLay(&m_doc, 0);
+            part->IDToPartLay(&m_doc.GetBoard(), 0);
         }
         if (part->GetType() & 0x1000) {
             part->ModifyType(0, 0x1000);
@@ -231,7 +231,7 @@ void PartInput::RegisterPartInLibrary(const std::string& package, const std::str
 bool PartInput::CanRegisterPart()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     const int tool = host ? host->GetActiveTool() : 0;
     if (selViaParts.GetKindCount(KIND_PART) == 0 || (tool != 0 && tool != 22))
         return false;
@@ -242,7 +242,7 @@ bool PartInput::CanRegisterPart()
 void PartInput::OnRegisterPart()
 {
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!host || !CanRegisterPart())
         return;
     std::string package = selViaParts.GetHeadPart()->GetPartName();

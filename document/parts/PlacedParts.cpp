@@ -18,17 +18,17 @@
 
 void PlacedParts::BuildPartList(bool plain)
 {
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetPartList().clear();
     bool allUnnamed = true; // every part listed so far has an empty reference
-    for (POSITION pos = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
-        CPart* part = m_doc.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+    for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+        CPart* part = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         if ((part->GetType() & PART_PLACED) == 0)
             continue;
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
         part->ResetTerDisNetID();
-        m_doc.GetPartList().push_back(part);
+        m_doc.GetBoard().GetPartList().push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
     if (!plain)
@@ -63,12 +63,12 @@ void PlacedParts::SortPartsByRef()
     // The order a selection sort gives (the first smallest of the rest swapped into place), which
     // is also how parts with equal references end up: each reference split once, the references
     // ranked by a sort, and the first smallest of the rest found in a tree of minima.
-    const std::size_t n = m_doc.GetPartList().size();
+    const std::size_t n = m_doc.GetBoard().GetPartList().size();
     if (n < 2)
         return;
     std::vector<RefKey> keys(n);
     for (std::size_t i = 0; i < n; ++i)
-        m_doc.GetPartList()[i]->GetRefName(keys[i].prefix, keys[i].suffix, keys[i].number);
+        m_doc.GetBoard().GetPartList()[i]->GetRefName(keys[i].prefix, keys[i].suffix, keys[i].number);
     std::vector<std::size_t> byKey(n);
     std::iota(byKey.begin(), byKey.end(), std::size_t{0});
     std::sort(byKey.begin(), byKey.end(),
@@ -100,7 +100,7 @@ void PlacedParts::SortPartsByRef()
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const std::size_t smallest = tree[1].second;
         if (smallest != i) {
-            std::swap(m_doc.GetPartList()[i], m_doc.GetPartList()[smallest]);
+            std::swap(m_doc.GetBoard().GetPartList()[i], m_doc.GetBoard().GetPartList()[smallest]);
             std::swap(from[i], from[smallest]);
             set(smallest, {rank[from[smallest]], smallest});
         }
@@ -112,16 +112,17 @@ void PlacedParts::ResetPartBoundRects(SheetSet set)
 {
     const bool all = set == SheetSet::AllThree;
     if (set == SheetSet::Board || all)
-        m_doc.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
+        m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
     if (set == SheetSet::Selection || set == SheetSet::SelectionViaParts || all)
-        m_doc.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
+        m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
     if (set == SheetSet::Replaced || all)
-        m_doc.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
+        m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
 }
 
 void PlacedParts::ResetViaBounds()
 {
-    for (CSheet* sheet : {m_doc.GetBoardSheet(LAYER_MAX), m_doc.GetSelectionSheet(LAYER_MAX)})
+    for (CSheet* sheet :
+         {m_doc.GetBoard().GetBoardSheet(LAYER_MAX), m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)})
         for (POSITION pos = sheet->GetFirstViaPos(); pos;)
             sheet->GetNextVia(pos)->ResetBounding();
 }

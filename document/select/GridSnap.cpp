@@ -123,9 +123,9 @@ void OfferNear(CSheet& sheet, int kind, const CDPoint& point, double tolerance, 
 
 tagGRID GridSnap::GetGridPhase(int index) const
 {
-    tagGRID grid = m_doc.GetGrid(index);
-    grid.xOffset = GridPhase(grid.xOffset + m_doc.GetUserOrigin().x, grid.xPitch);
-    grid.yOffset = GridPhase(grid.yOffset + m_doc.GetUserOrigin().y, grid.yPitch);
+    tagGRID grid = m_doc.GetBoard().GetGrid(index);
+    grid.xOffset = GridPhase(grid.xOffset + m_doc.GetBoard().GetUserOrigin().x, grid.xPitch);
+    grid.yOffset = GridPhase(grid.yOffset + m_doc.GetBoard().GetUserOrigin().y, grid.yPitch);
     return grid;
 }
 
@@ -147,7 +147,7 @@ CDPoint GridSnap::SnapAttrPoint(CDPoint point, bool toItem)
     case 0:
         return SnapToGrid(point, toItem);
     case 1: {
-        const tagGRID grid = GetGridPhase(m_doc.GetAttrGrid());
+        const tagGRID grid = GetGridPhase(m_doc.GetBoard().GetAttrGrid());
         CDPoint result(SnapAttrCoordinate(point.x, grid.xOffset, grid.xPitch),
                        SnapAttrCoordinate(point.y, grid.yOffset, grid.yPitch));
         if (toItem) {
@@ -169,10 +169,10 @@ bool GridSnap::SnapToItem(CDPoint& point)
 
     // Vias of a via and part sheet, then the vias of the parts under the point.
     auto offerViaParts = [&](CSheet& viaParts) {
-        if (m_doc.HasViaOnEnabled())
+        if (m_doc.GetBoard().HasViaOnEnabled())
             OfferKind<CVia>(viaParts, KIND_VIA, found,
                             [&](CVia& via, CDPoint& p) { return via.CheckItemPoint(p, tolerance); });
-        if (m_doc.HasPartOnEnabled()) {
+        if (m_doc.GetBoard().HasPartOnEnabled()) {
             for (POSITION pos = viaParts.GetFirstPartPos(); pos && !found.Full();) {
                 CPart* part = viaParts.GetNextPart(pos);
                 if (!part->GetBoundingRect().PtInRect(point))
@@ -186,11 +186,12 @@ bool GridSnap::SnapToItem(CDPoint& point)
     };
     // The enabled layers' sheets of one set, each with the parts of the set's via and part sheet.
     auto offerLayers = [&](bool selection, CSheet& viaParts) {
-        for (const auto& entry : m_doc.GetEnableList()) {
+        for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
             if (found.Full())
                 return;
             const auto layer = static_cast<std::size_t>(entry.second);
-            CSheet& sheet = selection ? *m_doc.GetSelectionSheet(layer) : *m_doc.GetBoardSheet(layer);
+            CSheet& sheet = selection ? *m_doc.GetBoard().GetSelectionSheet(layer)
+                                      : *m_doc.GetBoard().GetBoardSheet(layer);
             OfferKind<CTer>(sheet, KIND_TER, found,
                             [](CTer& ter, CDPoint& p) { return ter.CheckItemPoint(p); });
             OfferKind<CHole>(sheet, KIND_HOLE, found,
@@ -215,9 +216,9 @@ bool GridSnap::SnapToItem(CDPoint& point)
         }
     };
 
-    offerViaParts(*m_doc.GetBoardSheet(LAYER_MAX));
-    offerLayers(false, *m_doc.GetBoardSheet(LAYER_MAX));
-    offerViaParts(*m_doc.GetSelectionSheet(LAYER_MAX));
-    offerLayers(true, *m_doc.GetSelectionSheet(LAYER_MAX));
+    offerViaParts(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX));
+    offerLayers(false, *m_doc.GetBoard().GetBoardSheet(LAYER_MAX));
+    offerViaParts(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX));
+    offerLayers(true, *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX));
     return found.Nearest(point);
 }

@@ -92,11 +92,11 @@ CSheet* Selection::GetSetSheet(SheetSet set, int layer)
     if (layer == LAYER_MAX) {
         switch (set) {
         case SheetSet::Board:
-            return m_doc.GetBoardSheet(LAYER_MAX);
+            return m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
         case SheetSet::Selection:
-            return m_doc.GetSelectionSheet(LAYER_MAX);
+            return m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
         case SheetSet::Replaced:
-            return m_doc.GetReplacedSheet(LAYER_MAX);
+            return m_doc.GetBoard().GetReplacedSheet(LAYER_MAX);
         default:
             return nullptr;
         }
@@ -106,11 +106,11 @@ CSheet* Selection::GetSetSheet(SheetSet set, int layer)
     const auto index = static_cast<std::size_t>(layer);
     switch (set) {
     case SheetSet::Board:
-        return m_doc.GetBoardSheet(index);
+        return m_doc.GetBoard().GetBoardSheet(index);
     case SheetSet::Selection:
-        return m_doc.GetSelectionSheet(index);
+        return m_doc.GetBoard().GetSelectionSheet(index);
     case SheetSet::Replaced:
-        return m_doc.GetReplacedSheet(index);
+        return m_doc.GetBoard().GetReplacedSheet(index);
     default:
         return nullptr;
     }
@@ -118,7 +118,7 @@ CSheet* Selection::GetSetSheet(SheetSet set, int layer)
 
 bool Selection::IsPartLayer(int layer) const
 {
-    for (const tagPARTLAYER& record : m_doc.GetLayerStack().partLayers)
+    for (const tagPARTLAYER& record : m_doc.GetBoard().GetLayerStack().partLayers)
         if (record.layerA == layer || record.layerB == layer)
             return true;
     return false;
@@ -138,9 +138,9 @@ int Selection::SelectInRect(CDRect rect)
 {
     rect.NormalizeRect();
     m_doc.RepaintRect().SetRectEmpty();
-    for (const auto& entry : m_doc.GetEnableList())
+    for (const auto& entry : m_doc.GetBoard().GetEnableList())
         ToggleLayerInRect(rect, entry.second);
-    return static_cast<int>(m_doc.GetEnableList().size());
+    return static_cast<int>(m_doc.GetBoard().GetEnableList().size());
 }
 
 void Selection::ToggleLayerInRect(CDRect rect, int layer)
@@ -155,16 +155,17 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
     // What leaves the selection: layer items, and vias and parts (which keep their own layers).
     CSheet t(SHEET_WORK);
     CSheet v(SHEET_REPLACED_VIAPART);
-    v.SetDocument(&m_doc);
+    v.SetDocument(&m_doc.GetBoard());
     v.SetLayerNo(LAYER_MAX);
 
-    const bool current = layer == m_doc.GetCurrentLayer();
-    const bool vias = current && m_doc.HasViaOnEnabled();
+    const bool current = layer == m_doc.GetBoard().GetCurrentLayer();
+    const bool vias = current && m_doc.GetBoard().HasViaOnEnabled();
     auto inRect = [&rect](CItemBase* item) { return InRect(item, rect); };
 
     if (vias) {
-        MoveWhere(*m_doc.GetSelectionSheet(LAYER_MAX), v, KIND_VIA, inRect);
-        MoveWhere(*m_doc.GetBoardSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX), KIND_VIA, inRect);
+        MoveWhere(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), v, KIND_VIA, inRect);
+        MoveWhere(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX), *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX),
+                  KIND_VIA, inRect);
     }
     for (int kind : {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_HOLE, KIND_TEXT}) {
         MoveWhere(s, t, kind, inRect);
@@ -180,21 +181,23 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
         };
         MoveWhere(b, s, kind, inRect, prepare, stored);
     }
-    const bool parts = current && m_doc.HasPartOnEnabled() && IsPartLayer(layer);
+    const bool parts = current && m_doc.GetBoard().HasPartOnEnabled() && IsPartLayer(layer);
     if (parts) {
         auto partIn = [&rect, layer](CItemBase* item) {
             return static_cast<CPart*>(item)->CheckPoint(rect, layer) != 0;
         };
-        MoveWhere(*m_doc.GetSelectionSheet(LAYER_MAX), v, KIND_PART, partIn);
-        MoveWhere(*m_doc.GetBoardSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX), KIND_PART, partIn);
-        m_doc.GetPartList().clear();
+        MoveWhere(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), v, KIND_PART, partIn);
+        MoveWhere(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX), *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX),
+                  KIND_PART, partIn);
+        m_doc.GetBoard().GetPartList().clear();
     }
 
     b += t;
     CopyItems(r, s);
-    if (current && (m_doc.HasViaOnEnabled() || m_doc.HasPartOnEnabled())) {
-        *m_doc.GetBoardSheet(LAYER_MAX) += v;
-        CopyItems(*m_doc.GetReplacedSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX));
+    if (current && (m_doc.GetBoard().HasViaOnEnabled() || m_doc.GetBoard().HasPartOnEnabled())) {
+        *m_doc.GetBoard().GetBoardSheet(LAYER_MAX) += v;
+        CopyItems(*m_doc.GetBoard().GetReplacedSheet(LAYER_MAX),
+                  *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX));
     }
 
     // Repaint what left the selection, then what is selected now where that differs.
@@ -204,7 +207,7 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
         m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     CDRect selected = s.GetBoundingRect();
     if (current)
-        selected |= m_doc.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
+        selected |= m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
     if (selected != m_doc.RepaintRect()) {
         m_doc.RepaintRect() |= selected;
         if (m_doc.GetHost())
@@ -216,14 +219,14 @@ void Selection::SelectTextsInRect(CDRect rect)
 {
     rect.NormalizeRect();
     m_doc.RepaintRect().SetRectEmpty();
-    for (const auto& entry : m_doc.GetEnableList()) {
+    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
         const int layer = entry.second;
         CSheet& b = *GetSetSheet(SheetSet::Board, layer);
         CSheet& s = *GetSetSheet(SheetSet::Selection, layer);
         CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
-        if (layer == m_doc.GetCurrentLayer()) {
-            MoveWhere(*m_doc.GetBoardSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX), KIND_PART,
-                      [&](CItemBase* item) {
+        if (layer == m_doc.GetBoard().GetCurrentLayer()) {
+            MoveWhere(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX),
+                      *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), KIND_PART, [&](CItemBase* item) {
                           std::vector<CText*> texts;
                           static_cast<CPart*>(item)->GetTextList(&texts, layer);
                           for (CText* text : texts)
@@ -231,8 +234,9 @@ void Selection::SelectTextsInRect(CDRect rect)
                                   return true;
                           return false;
                       });
-            CopyItems(*m_doc.GetReplacedSheet(LAYER_MAX), *m_doc.GetSelectionSheet(LAYER_MAX));
-            m_doc.RepaintRect() |= m_doc.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
+            CopyItems(*m_doc.GetBoard().GetReplacedSheet(LAYER_MAX),
+                      *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX));
+            m_doc.RepaintRect() |= m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
         }
         MoveWhere(b, s, KIND_LINE, [&](CItemBase* item) {
             CLine* line = static_cast<CLine*>(item);
@@ -276,30 +280,33 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHos
 
 int Selection::DeselectLine(CLine line)
 {
-    return DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), line,
-                         m_doc.GetHost());
+    return DeselectEqual(*m_doc.GetBoard().GetCurrentSelectionSheet(),
+                         *m_doc.GetBoard().GetCurrentBoardSheet(), line, m_doc.GetHost());
 }
 
 void Selection::DeselectArc(CArc arc)
 {
-    DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), arc, m_doc.GetHost());
+    DeselectEqual(*m_doc.GetBoard().GetCurrentSelectionSheet(), *m_doc.GetBoard().GetCurrentBoardSheet(), arc,
+                  m_doc.GetHost());
 }
 
 void Selection::DeselectText(CText text)
 {
-    DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), text, m_doc.GetHost());
+    DeselectEqual(*m_doc.GetBoard().GetCurrentSelectionSheet(), *m_doc.GetBoard().GetCurrentBoardSheet(),
+                  text, m_doc.GetHost());
 }
 
 void Selection::DeselectSur(CSur sur)
 {
-    DeselectEqual(*m_doc.GetCurrentSelectionSheet(), *m_doc.GetCurrentBoardSheet(), sur, m_doc.GetHost());
+    DeselectEqual(*m_doc.GetBoard().GetCurrentSelectionSheet(), *m_doc.GetBoard().GetCurrentBoardSheet(), sur,
+                  m_doc.GetHost());
 }
 
 void Selection::DeselectPart(CPart part)
 {
-    if (DeselectEqual(*m_doc.GetSelectionSheet(LAYER_MAX), *m_doc.GetBoardSheet(LAYER_MAX), part,
-                      m_doc.GetHost()))
-        m_doc.GetPartList().clear();
+    if (DeselectEqual(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX),
+                      *m_doc.GetBoard().GetBoardSheet(LAYER_MAX), part, m_doc.GetHost()))
+        m_doc.GetBoard().GetPartList().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,17 +326,17 @@ void Selection::MoveAllSheets(SheetSet from, SheetSet to)
             m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         source.DeleteContents();
     }
-    m_doc.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetBoard().GetPartList().clear();
 }
 
 void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all)
 {
     if (&from == &to)
         return;
-    if (m_doc.HasPartOnEnabled()) {
+    if (m_doc.GetBoard().HasPartOnEnabled()) {
         from.ResetPartBoundRect();
         bool moved = false;
         for (POSITION pos = from.GetFirstPartPos(); pos;) {
@@ -345,9 +352,9 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
                 from.DeleteItemAt(KIND_PART, here);
         }
         if (moved)
-            m_doc.GetPartList().clear();
+            m_doc.GetBoard().GetPartList().clear();
     }
-    if (m_doc.HasViaOnEnabled()) {
+    if (m_doc.GetBoard().HasViaOnEnabled()) {
         for (POSITION pos = from.GetFirstViaPos(); pos;) {
             const POSITION here = pos;
             CVia* via = from.GetNextVia(pos);
@@ -362,7 +369,7 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
 bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
 {
     if (IsLayerSet(from) && IsLayerSet(to) && from != to) {
-        for (const auto& entry : m_doc.GetEnableList()) {
+        for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
             CSheet& source = *GetSetSheet(from, entry.second);
             if (source.IsEmpty())
                 continue;
@@ -375,10 +382,10 @@ bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
         }
     }
     m_doc.RepaintRect().SetRectEmpty();
-    CSheet* source = from == SheetSet::SelectionViaParts ? m_doc.GetSelectionSheet(LAYER_MAX)
+    CSheet* source = from == SheetSet::SelectionViaParts ? m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)
                      : IsLayerSet(from)                  ? GetSetSheet(from, LAYER_MAX)
                                                          : nullptr;
-    CSheet* target = to == SheetSet::BoardViaParts ? m_doc.GetBoardSheet(LAYER_MAX)
+    CSheet* target = to == SheetSet::BoardViaParts ? m_doc.GetBoard().GetBoardSheet(LAYER_MAX)
                      : IsLayerSet(to)              ? GetSetSheet(to, LAYER_MAX)
                                                    : nullptr;
     if (source && target)
@@ -393,8 +400,8 @@ void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
-    for (const auto& entry : m_doc.GetEnableList()) {
-        if (entry.second == m_doc.GetCurrentLayer())
+    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
+        if (entry.second == m_doc.GetBoard().GetCurrentLayer())
             continue;
         CSheet& source = *GetSetSheet(from, entry.second);
         if (source.IsEmpty())
@@ -411,9 +418,9 @@ void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
         m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
     if (remove)
         source.DeleteContents();
-    m_doc.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_doc.GetBoard().GetPartList().clear();
 }
 
 void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered)
@@ -431,9 +438,9 @@ void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove,
 
 void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove)
 {
-    CSheet* source = GetSetSheet(from, m_doc.GetCurrentLayer());
+    CSheet* source = GetSetSheet(from, m_doc.GetBoard().GetCurrentLayer());
     CSheet* sourceViaParts = GetSetSheet(from, LAYER_MAX);
-    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_doc.GetCurrentLayer());
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_doc.GetBoard().GetCurrentLayer());
     CSheet* targetViaParts = to == SheetSet::Discard ? nullptr : GetSetSheet(to, LAYER_MAX);
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
@@ -445,7 +452,7 @@ void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
         if (!(skipMask & kind))
             MoveItemsOfKind(*sourceViaParts, targetViaParts, kind, remove, covered);
     if (!(skipMask & KIND_PART))
-        m_doc.GetPartList().clear();
+        m_doc.GetBoard().GetPartList().clear();
     m_doc.RepaintRect() = covered;
     if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
         m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
@@ -454,8 +461,8 @@ void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
 void Selection::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
 {
     MoveLayerItems(KIND_LINE | KIND_ARC, from, to, remove);
-    CSheet* source = GetSetSheet(from, m_doc.GetCurrentLayer());
-    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_doc.GetCurrentLayer());
+    CSheet* source = GetSetSheet(from, m_doc.GetBoard().GetCurrentLayer());
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_doc.GetBoard().GetCurrentLayer());
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
     SheetClean(*source).FrameCheck(nullptr, 0, nullptr, nullptr);
@@ -492,19 +499,19 @@ void Selection::OffsetSelection(const CDPoint& offset, int mode, bool allLayers)
 {
     if (allLayers) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            m_doc.GetSelectionSheet(layer)->OffsetItem(offset, mode);
+            m_doc.GetBoard().GetSelectionSheet(layer)->OffsetItem(offset, mode);
     } else {
-        for (const auto& entry : m_doc.GetDisplayList())
-            m_doc.GetSelectionSheet(entry.second)->OffsetItem(offset, mode);
+        for (const auto& entry : m_doc.GetBoard().GetDisplayList())
+            m_doc.GetBoard().GetSelectionSheet(entry.second)->OffsetItem(offset, mode);
     }
-    m_doc.GetSelectionSheet(LAYER_MAX)->OffsetItem(offset, 1);
+    m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->OffsetItem(offset, 1);
 }
 
 void Selection::OffsetSelectionAttr(const CDPoint& offset)
 {
-    for (const auto& entry : m_doc.GetEnableList())
-        SheetTransform(*m_doc.GetSelectionSheet(entry.second)).OffsetAttr(offset);
-    SheetTransform(*m_doc.GetSelectionSheet(LAYER_MAX)).OffsetAttr(offset);
+    for (const auto& entry : m_doc.GetBoard().GetEnableList())
+        SheetTransform(*m_doc.GetBoard().GetSelectionSheet(entry.second)).OffsetAttr(offset);
+    SheetTransform(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)).OffsetAttr(offset);
 }
 
 void Selection::ScaleSelection(const CDPoint& base, const CDSize& factors)
@@ -513,15 +520,15 @@ void Selection::ScaleSelection(const CDPoint& base, const CDSize& factors)
         m_doc.RepaintRect() = GetItemsRect(SheetSet::Selection);
     if (m_doc.GetHost())
         m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
-    for (const auto& entry : m_doc.GetEnableList())
-        SheetTransform(*m_doc.GetSelectionSheet(entry.second)).ScaleItem(base, factors);
-    SheetTransform(*m_doc.GetSelectionSheet(LAYER_MAX)).ScaleItem(base, factors);
+    for (const auto& entry : m_doc.GetBoard().GetEnableList())
+        SheetTransform(*m_doc.GetBoard().GetSelectionSheet(entry.second)).ScaleItem(base, factors);
+    SheetTransform(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)).ScaleItem(base, factors);
 }
 
 bool Selection::IsSelectionMarked(bool checkMarks)
 {
-    for (const auto& entry : m_doc.GetEnableList()) {
-        CSheet& sheet = *m_doc.GetSelectionSheet(entry.second);
+    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
+        CSheet& sheet = *m_doc.GetBoard().GetSelectionSheet(entry.second);
         for (POSITION pos = sheet.GetFirstSurPos(); pos;)
             if (sheet.GetNextSur(pos)->GetType() & 0x2000)
                 return true;
@@ -551,10 +558,10 @@ int Selection::CountLayerItems(int layer, int commandId)
     if (layer < 0 || layer >= LAYER_MAX)
         return 0;
     const auto index = static_cast<std::size_t>(layer);
-    return m_doc.GetBoardSheet(index)->GetCount(commandId) +
-           m_doc.GetSelectionSheet(index)->GetCount(commandId) +
-           m_doc.GetBoardSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId) +
-           m_doc.GetSelectionSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId);
+    return m_doc.GetBoard().GetBoardSheet(index)->GetCount(commandId) +
+           m_doc.GetBoard().GetSelectionSheet(index)->GetCount(commandId) +
+           m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId) +
+           m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId);
 }
 
 // The selection tests look at every layer, shown or not: an item selected on a layer that was
@@ -562,24 +569,25 @@ int Selection::CountLayerItems(int layer, int commandId)
 bool Selection::IsSelectionEmpty()
 {
     for (int layer = 0; layer < LAYER_MAX; ++layer)
-        if (!m_doc.GetSelectionSheet(layer)->IsEmpty())
+        if (!m_doc.GetBoard().GetSelectionSheet(layer)->IsEmpty())
             return false;
-    return m_doc.GetSelectionSheet(LAYER_MAX)->IsEmpty();
+    return m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty();
 }
 
 bool Selection::IsSelectionUnchanged()
 {
     for (int index = 0; index < LAYER_MAX; ++index)
-        if (!(*m_doc.GetSelectionSheet(index) == *m_doc.GetReplacedSheet(index)))
+        if (!(*m_doc.GetBoard().GetSelectionSheet(index) == *m_doc.GetBoard().GetReplacedSheet(index)))
             return false;
-    return (*m_doc.GetSelectionSheet(LAYER_MAX) == *m_doc.GetReplacedSheet(LAYER_MAX)) != 0;
+    return (*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX) ==
+            *m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)) != 0;
 }
 
 CDRect Selection::GetItemsRect(SheetSet set)
 {
     const SheetSet which = set == SheetSet::Selection ? SheetSet::Selection : SheetSet::Board;
     CDRect rect;
-    for (const auto& entry : m_doc.GetDisplayList()) {
+    for (const auto& entry : m_doc.GetBoard().GetDisplayList()) {
         CSheet& sheet = *GetSetSheet(which, entry.second);
         if (!sheet.IsEmpty())
             rect |= sheet.GetBoundingRect();
@@ -594,46 +602,49 @@ template <class Op>
 static void ForDisplayedSelection(CVELTADoc& doc, const std::vector<std::pair<int, int>>& list, Op op)
 {
     for (const auto& entry : list)
-        op(*doc.GetSelectionSheet(entry.second));
-    op(*doc.GetSelectionSheet(LAYER_MAX));
+        op(*doc.GetBoard().GetSelectionSheet(entry.second));
+    op(*doc.GetBoard().GetSelectionSheet(LAYER_MAX));
 }
 
 void Selection::RotateSelection(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(), [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
+    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
+                          [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
 }
 
 void Selection::RotateSelectionText(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(),
+    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).RotateText(centre, angle); });
 }
 
 void Selection::MirrorSelectionX(double axis)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorX(axis); });
+    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
+                          [&](CSheet& sheet) { sheet.MirrorX(axis); });
 }
 
 void Selection::MirrorSelectionY(double axis)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorY(axis); });
+    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
+                          [&](CSheet& sheet) { sheet.MirrorY(axis); });
 }
 
 void Selection::MirrorSelectionXText(double axis)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(),
+    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).MirrorXText(axis); });
 }
 
 void Selection::MirrorSelectionYText(double axis)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetDisplayList(),
+    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).MirrorYText(axis); });
 }
 
 void Selection::MirrorPrintSheet(CSheet* sheet)
 {
-    if (!sheet || m_doc.GetPrintValues().b[2] == 0)
+    if (!sheet || m_doc.GetBoard().GetPrintValues().b[2] == 0)
         return;
     tagLAYER* record = sheet->GetLayerPoint();
     record->mirror = record->mirror ? 0 : 1;
@@ -643,8 +654,8 @@ void Selection::MirrorPrintSheet(CSheet* sheet)
 
 void Selection::SetSelectionCheck()
 {
-    for (const auto& entry : m_doc.GetDisplayList())
-        SheetTransform(*m_doc.GetSelectionSheet(entry.second)).SetCheck(true);
+    for (const auto& entry : m_doc.GetBoard().GetDisplayList())
+        SheetTransform(*m_doc.GetBoard().GetSelectionSheet(entry.second)).SetCheck(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -660,14 +671,14 @@ CItemBase* Selection::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     if (!item)
         return nullptr;
     if (layer == -1)
-        layer = m_doc.GetCurrentLayer();
+        layer = m_doc.GetBoard().GetCurrentLayer();
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return nullptr;
     if (IsSelectionEmpty()) {
         for (int l = 0; l < LAYER_MAX; ++l)
-            m_doc.GetReplacedSheet(l)->DeleteContents();
-        m_doc.GetReplacedSheet(LAYER_MAX)->DeleteContents();
+            m_doc.GetBoard().GetReplacedSheet(l)->DeleteContents();
+        m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)->DeleteContents();
     }
     CItemBase* copy = GetSetSheet(SheetSet::Selection, layer)->StoreCopy(*item);
     GetSetSheet(SheetSet::Replaced, layer)->StoreCopy(*item);
@@ -679,7 +690,7 @@ CItemBase* Selection::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     else
         board->DeleteEqualItem(*item);
     if (layer == LAYER_MAX)
-        m_doc.GetPartList().clear();
+        m_doc.GetBoard().GetPartList().clear();
     return copy;
 }
 
@@ -693,7 +704,7 @@ void Selection::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     if (!item)
         return;
     if (layer == -1)
-        layer = m_doc.GetCurrentLayer();
+        layer = m_doc.GetBoard().GetCurrentLayer();
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return;
@@ -712,7 +723,7 @@ void Selection::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     else
         GetSetSheet(SheetSet::Selection, layer)->DeleteItem(item);
     if (layer == LAYER_MAX)
-        m_doc.GetPartList().clear();
+        m_doc.GetBoard().GetPartList().clear();
 }
 
 void Selection::DeleteSelectedItem(CItemBase* item)
@@ -723,10 +734,10 @@ void Selection::DeleteSelectedItem(CItemBase* item)
         m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
-        m_doc.GetSelectionSheet(LAYER_MAX)->DeleteItem(item);
-        m_doc.GetPartList().clear();
+        m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->DeleteItem(item);
+        m_doc.GetBoard().GetPartList().clear();
     } else {
-        m_doc.GetCurrentSelectionSheet()->DeleteItem(item);
+        m_doc.GetBoard().GetCurrentSelectionSheet()->DeleteItem(item);
     }
 }
 
@@ -738,13 +749,13 @@ void Selection::ClearSheets(SheetSet set, bool allLayers)
         for (int layer = 0; layer < LAYER_MAX; ++layer)
             cleared |= GetSetSheet(which, layer)->DeleteContents();
     } else {
-        for (const auto& entry : m_doc.GetEnableList()) {
+        for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
             CSheet& sheet = *GetSetSheet(which, entry.second);
             if (!sheet.IsEmpty())
                 cleared |= sheet.DeleteContents();
         }
     }
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetPartList().clear();
     if (which == SheetSet::Selection) {
         m_doc.RepaintRect() = cleared;
         if (m_doc.GetHost())
@@ -812,9 +823,9 @@ bool Selection::WalkChain(const CDPoint& point, int layer, bool followCross, boo
             DeselectItemWith(
                 item, visit.layer, &finder,
                 &finderOf(replacedFinders, SheetSet::Replaced, visit.layer, ItemFinder::EQUALITY));
-        const int cross = m_doc.GetBoardSheet(visit.layer)->GetCrossLayerNo();
+        const int cross = m_doc.GetBoard().GetBoardSheet(visit.layer)->GetCrossLayerNo();
         const bool crossToo = followCross && cross != visit.layer && cross >= 0 && cross < LAYER_MAX &&
-                              m_doc.GetBoardSheet(cross)->IsEnable();
+                              m_doc.GetBoard().GetBoardSheet(cross)->IsEnable();
         if (crossToo && !select)
             work.push_back({end, cross});
         if (crossToo)
@@ -840,12 +851,12 @@ bool Selection::DeselectChain(const CDPoint& point, int layer, bool followCross)
 
 void Selection::SelectCutterTargets(int flags)
 {
-    const auto current = static_cast<std::size_t>(m_doc.GetCurrentLayer());
-    CSheet& board = *m_doc.GetBoardSheet(current);
-    CSheet& selection = *m_doc.GetSelectionSheet(current);
+    const auto current = static_cast<std::size_t>(m_doc.GetBoard().GetCurrentLayer());
+    CSheet& board = *m_doc.GetBoard().GetBoardSheet(current);
+    CSheet& selection = *m_doc.GetBoard().GetSelectionSheet(current);
     std::unordered_set<const CItemBase*> taken;
-    for (POSITION p = m_doc.GetBoardSheet(LAYER_MAX)->GetFirstLinePos(); p;) {
-        CLine* path = m_doc.GetBoardSheet(LAYER_MAX)->GetNextLine(p);
+    for (POSITION p = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstLinePos(); p;) {
+        CLine* path = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextLine(p);
         if (flags & 0x1) {
             CSheet scratch(SHEET_WORK);
             for (POSITION pos = board.GetFirstLinePos(); pos;) {

@@ -6,6 +6,7 @@
 #include "document/NumberText.h"
 #include "document/SettingSections.h"
 #include "document/VELTADoc.h"
+#include "document/tables/BoardTables.h"
 
 #include "model/sheet/Sheet.h"
 #include "platform/Cp932.h"
@@ -193,7 +194,7 @@ OutputSections::OutputSections(CVELTADoc& doc) : m_doc(doc) {}
 
 void OutputSections::ReadCamOut(tagCAMOUT& out)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     out.report = "VTHTML";
     file.SetLabel("CAM_REPORT");
     if (file.ReadSection()) {
@@ -303,7 +304,7 @@ void OutputSections::ReadCamOut(tagCAMOUT& out)
 
 bool OutputSections::WriteCamOut(int kind, const tagCAMOUT& out)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     const bool report =
         settings::Write(file, "CAM_REPORT", platform::Format(" %s ;\r\n", out.report.c_str()));
     std::string body;
@@ -336,7 +337,7 @@ bool OutputSections::WriteCamOut(int kind, const tagCAMOUT& out)
 
 void OutputSections::ReadPrintSettings(tagPRINTSET& print)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     print.a = {0, 0};
     print.scale = 1.0;
     print.b = {0, 0, 0, 0};
@@ -381,17 +382,17 @@ void OutputSections::ReadPrintSettings(tagPRINTSET& print)
             return settings::Error(file, i);
         }
     });
-    tagPRINTSET values = m_doc.GetPrintValues();
+    tagPRINTSET values = m_doc.GetBoard().GetPrintValues();
     values.a = print.a;
     values.scale = print.scale;
     values.b = print.b;
     values.c = print.c;
-    m_doc.SetPrintValues(values);
+    m_doc.GetBoard().SetPrintValues(values);
 }
 
 bool OutputSections::WritePrintSettings(const tagPRINTSET& print)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     std::string body = platform::Format("A: %d : %d ;\r\n", print.a[0], print.a[1]);
     body += platform::Format("B: %.5f : %d : %d : %d : %d;\r\n", print.scale, print.b[0], print.b[1],
                              print.b[2], print.b[3]);
@@ -408,7 +409,7 @@ bool OutputSections::WritePrintSettings(const tagPRINTSET& print)
 
 void OutputSections::ReadHoleData(tagHOLEDATA& data)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     settings::ForEachEntry(file, "HOLE_DATA", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
             return settings::Error(file, i);
@@ -476,7 +477,7 @@ void OutputSections::ReadHoleData(tagHOLEDATA& data)
 
 bool OutputSections::WriteHoleData(const tagHOLEDATA& data)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     std::string list;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (data.input[static_cast<std::size_t>(layer)])
@@ -505,7 +506,7 @@ bool OutputSections::WriteHoleData(const tagHOLEDATA& data)
 
 void OutputSections::ReadDrcCheck(tagDRCSET& drc)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     drc = tagDRCSET{};
     settings::ForEachEntry(file, "DRC_CHECK", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
@@ -548,7 +549,7 @@ void OutputSections::ReadDrcCheck(tagDRCSET& drc)
 
 bool OutputSections::WriteDrcCheck(const tagDRCSET& drc)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     std::string body = platform::Format("MODE : %d : %s ;\r\n", drc.mode, drc.modeText.c_str());
     body += platform::Format("SIZE : %G ;\r\n", drc.size);
     body += platform::Format("OUTPUT: %d : %d : %d ;\r\n", drc.output ? 1 : 0, drc.outputLayer + 1,
@@ -564,7 +565,7 @@ bool OutputSections::WriteDrcCheck(const tagDRCSET& drc)
 
 void OutputSections::ReadPartList(tagPARTLISTSET& list)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     const std::string folder = list.folder;
     list = tagPARTLISTSET{};
     list.folder = folder;
@@ -604,7 +605,7 @@ void OutputSections::ReadPartList(tagPARTLISTSET& list)
 
 bool OutputSections::WritePartList(const tagPARTLISTSET& list)
 {
-    CBoardSettingFile& file = m_doc.GetSettingFile();
+    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
     std::string body = platform::Format("PLACE : %d ;\r\n", list.place ? 1 : 0);
     body += platform::Format("ORG_P : %.3f : %.3f ;\r\n", list.partOriginX, list.partOriginY);
     const char* letters = list.xFlag ? (list.yFlag ? "XY" : "X") : (list.yFlag ? "Y" : "OFF");
@@ -618,10 +619,10 @@ bool OutputSections::WritePartList(const tagPARTLISTSET& list)
 
 void OutputSections::LoadPrintSettings()
 {
-    tagPRINTSET print = m_doc.GetPrintValues();
+    tagPRINTSET print = m_doc.GetBoard().GetPrintValues();
     ReadPrintSettings(print);
-    m_doc.SetPrintValues(print);
-    m_doc.ReadSheetSize();
+    m_doc.GetBoard().SetPrintValues(print);
+    m_doc.Tables().ReadSheetSize();
     m_doc.SetPrintPage(CDRect(), CDRect());
     if (DocumentHost* host = m_doc.GetHost()) {
         if (std::optional<PrinterPage> page = host->GetDefaultPrinterPage(print.portrait, print.paperCode);
@@ -637,7 +638,7 @@ void OutputSections::LoadPrintSettings()
             const double scale = print.scale > 0.0 ? print.scale : 1.0;
             // The board is printed at the print scale about the user origin, moved by the print
             // offsets: a paper point p shows board point origin + (p - offset - origin) / scale.
-            const CDPoint origin = m_doc.GetUserOrigin();
+            const CDPoint origin = m_doc.GetBoard().GetUserOrigin();
             auto toBoard = [&](double paperX, double paperY) {
                 return CDPoint(origin.x + (paperX - print.a[0] - origin.x) / scale,
                                origin.y + (paperY - print.a[1] - origin.y) / scale);

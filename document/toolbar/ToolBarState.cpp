@@ -8,6 +8,7 @@
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
+#include "document/tables/BoardTables.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -80,29 +81,29 @@ template <class Change> void RepaintAround(DocumentHost* host, CItemBase* item, 
 
 void ToolBarState::FillLayerCombo(bool all)
 {
-    m_doc.RecomputeViaPartFlags();
+    m_doc.GetBoard().RecomputeViaPartFlags();
     DocumentHost* const host = m_doc.GetHost();
     const int tool = host ? host->GetActiveTool() : 0;
     std::vector<int> layers;
     if (tool == ID_INPUT_TER && !all) {
-        const tagPARTLAYER& term = m_doc.GetLayerStack().partLayers[PL_TERM];
+        const tagPARTLAYER& term = m_doc.GetBoard().GetLayerStack().partLayers[PL_TERM];
         for (int layer : {static_cast<int>(term.layerA), static_cast<int>(term.layerB)})
-            if (layer < LAYER_MAX && m_doc.GetBoardSheet(layer)->IsEnable())
+            if (layer < LAYER_MAX && m_doc.GetBoard().GetBoardSheet(layer)->IsEnable())
                 layers.push_back(layer);
     } else if (tool == ID_INPUT_SUR && !all && host && host->IsInputInProgress()) {
-        layers.push_back(m_doc.GetCurrentLayer());
+        layers.push_back(m_doc.GetBoard().GetCurrentLayer());
     } else {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            if (m_doc.GetBoardSheet(layer)->IsEnable())
+            if (m_doc.GetBoard().GetBoardSheet(layer)->IsEnable())
                 layers.push_back(layer);
     }
     m_layerCombo = ComboData{};
     for (int layer : layers) {
-        const std::string name = m_doc.GetBoardSheet(layer)->GetLayer().name;
+        const std::string name = m_doc.GetBoard().GetBoardSheet(layer)->GetLayer().name;
         m_layerCombo.entries.push_back(
             ComboEntry{platform::Format("%3d : %s", layer + 1, name.c_str()), layer});
     }
-    m_layerCombo.selected = IndexOfData(m_layerCombo, m_doc.GetCurrentLayer());
+    m_layerCombo.selected = IndexOfData(m_layerCombo, m_doc.GetBoard().GetCurrentLayer());
     if (host)
         host->SetLayerCombo(m_layerCombo);
 }
@@ -114,17 +115,17 @@ void ToolBarState::FillTurretCombo(bool turrets)
     m_toolCombo = ComboData{};
     if (turrets) {
         for (int n = 0; n <= TURRET_MAX; ++n) {
-            const tagTURRET& t = m_doc.Turret(n);
+            const tagTURRET& t = m_doc.GetBoard().Turret(n);
             if (t.size1 == 0.0)
                 continue;
             const char shape = (t.shape >= 0 && t.shape <= 3) ? kShapes[t.shape] : '?';
             m_toolCombo.entries.push_back(
                 ComboEntry{platform::Format("%3d: %c ", n, shape) + SizeText(t.size1), n});
         }
-        m_toolCombo.selected = IndexOfData(m_toolCombo, m_doc.GetCurrentTurret());
+        m_toolCombo.selected = IndexOfData(m_toolCombo, m_doc.GetBoard().GetCurrentTurret());
     } else {
         for (int n = 0; n <= VIA_MAX; ++n) {
-            const tagVIA& v = m_doc.Via(n);
+            const tagVIA& v = m_doc.GetBoard().Via(n);
             // The connected land of the top group.
             const int land = v.lands[0];
             if (land == 0)
@@ -132,7 +133,7 @@ void ToolBarState::FillTurretCombo(bool turrets)
             m_toolCombo.entries.push_back(
                 ComboEntry{platform::Format("%2d: %s %3d", n, SizeText(v.drill).c_str(), land), n});
         }
-        m_toolCombo.selected = IndexOfData(m_toolCombo, m_doc.GetCurrentVia());
+        m_toolCombo.selected = IndexOfData(m_toolCombo, m_doc.GetBoard().GetCurrentVia());
     }
     if (DocumentHost* const host = m_doc.GetHost())
         host->SetToolCombo(m_toolCombo);
@@ -142,16 +143,16 @@ void ToolBarState::SelectLayer(int layer)
 {
     if (layer < 0 || layer >= LAYER_MAX)
         return;
-    m_doc.SetCurrentLayer(layer);
+    m_doc.GetBoard().SetCurrentLayer(layer);
     const int index = IndexOfData(m_layerCombo, layer);
     if (index >= 0) {
         m_layerCombo.selected = index;
         if (DocumentHost* const host = m_doc.GetHost())
             host->SelectLayerComboItem(index);
     }
-    std::vector<std::pair<int, int>>& displayList = m_doc.GetDisplayList();
-    std::vector<std::pair<int, int>>& enableList = m_doc.GetEnableList();
-    const bool reverse = m_doc.IsReverseOrder();
+    std::vector<std::pair<int, int>>& displayList = m_doc.GetBoard().GetDisplayList();
+    std::vector<std::pair<int, int>>& enableList = m_doc.GetBoard().GetEnableList();
+    const bool reverse = m_doc.GetBoard().IsReverseOrder();
     auto isLayer = [layer](const std::pair<int, int>& e) { return e.second == layer; };
     const auto found = std::find_if(displayList.begin(), displayList.end(), isLayer);
     if (found != displayList.end() && found != displayList.begin()) {
@@ -162,7 +163,7 @@ void ToolBarState::SelectLayer(int layer)
         });
         displayList.insert(place == displayList.end() ? displayList.begin() : place, entry);
     }
-    const std::pair<int, int> enabled{m_doc.GetBoardSheet(layer)->GetLayer().order, layer};
+    const std::pair<int, int> enabled{m_doc.GetBoard().GetBoardSheet(layer)->GetLayer().order, layer};
     const auto inEnable = std::find_if(enableList.begin(), enableList.end(), isLayer);
     if (inEnable != enableList.end())
         enableList.erase(inEnable);
@@ -173,9 +174,10 @@ void ToolBarState::SelectLayer(int layer)
 
 void ToolBarState::SwitchToCrossLayer()
 {
-    const int current = m_doc.GetCurrentLayer();
-    const int cross = m_doc.GetBoardSheet(current)->GetCrossLayerNo();
-    if (cross != current && cross >= 0 && cross < LAYER_MAX && m_doc.GetBoardSheet(cross)->IsEnable())
+    const int current = m_doc.GetBoard().GetCurrentLayer();
+    const int cross = m_doc.GetBoard().GetBoardSheet(current)->GetCrossLayerNo();
+    if (cross != current && cross >= 0 && cross < LAYER_MAX &&
+        m_doc.GetBoard().GetBoardSheet(cross)->IsEnable())
         SelectLayer(cross);
 }
 
@@ -183,8 +185,8 @@ void ToolBarState::OnLayerComboCloseUp(int data)
 {
     if (data < 0 || data >= LAYER_MAX)
         return;
-    if (m_doc.SetCurrentLayer(data) != data) {
-        m_doc.BuildLayerLists();
+    if (m_doc.GetBoard().SetCurrentLayer(data) != data) {
+        m_doc.GetBoard().BuildLayerLists();
         if (DocumentHost* const host = m_doc.GetHost()) {
             host->LayerChanged();
             host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
@@ -204,13 +206,15 @@ void ToolBarState::OnLayerComboCancel()
 
 void ToolBarState::ApplyTurretToSelection()
 {
-    for (const auto& entry : m_doc.GetDisplayList())
-        SheetTransform(*m_doc.GetSelectionSheet(entry.second)).ChangeTurret(m_doc.GetCurrentTurret(), false);
+    for (const auto& entry : m_doc.GetBoard().GetDisplayList())
+        SheetTransform(*m_doc.GetBoard().GetSelectionSheet(entry.second))
+            .ChangeTurret(m_doc.GetBoard().GetCurrentTurret(), false);
 }
 
 void ToolBarState::ApplyViaToSelection()
 {
-    SheetTransform(*m_doc.GetSelectionSheet(LAYER_MAX)).ChangeVia(m_doc.GetCurrentVia());
+    SheetTransform(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX))
+        .ChangeVia(m_doc.GetBoard().GetCurrentVia());
 }
 
 void ToolBarState::OnToolComboCloseUp(int data)
@@ -219,12 +223,12 @@ void ToolBarState::OnToolComboCloseUp(int data)
     if (m_bTurretMode) {
         if (data < 0 || data > TURRET_MAX)
             return;
-        m_doc.SetCurrentTurret(data);
+        m_doc.GetBoard().SetCurrentTurret(data);
         ApplyTurretToSelection();
     } else {
         if (data < 1 || data > VIA_MAX)
             return;
-        m_doc.SetCurrentVia(data);
+        m_doc.GetBoard().SetCurrentVia(data);
         ApplyViaToSelection();
     }
     CDRect repaint = before;
@@ -248,9 +252,9 @@ void ToolBarState::StepToolCombo(bool next, bool via)
     m_toolCombo.selected = index;
     const int data = m_toolCombo.entries[static_cast<std::size_t>(index)].data;
     if (via)
-        m_doc.SetCurrentVia(data);
+        m_doc.GetBoard().SetCurrentVia(data);
     else
-        m_doc.SetCurrentTurret(data);
+        m_doc.GetBoard().SetCurrentTurret(data);
     if (DocumentHost* const host = m_doc.GetHost())
         host->SelectToolComboItem(index);
 }
@@ -259,7 +263,7 @@ void ToolBarState::StepSelectionNumbers(int direction, bool ctrl)
 {
     const bool up = direction >= 1;
     DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     for (POSITION pos = selViaParts.GetFirstViaPos(); pos;) {
         CVia* via = selViaParts.GetNextVia(pos);
         const int number = via->GetViaNo();
@@ -268,10 +272,10 @@ void ToolBarState::StepSelectionNumbers(int direction, bool ctrl)
         if (stepped != number)
             RepaintAround(host, via, [&] { via->SetViaNo(stepped); });
         if (number != 0 || up)
-            m_doc.SetCurrentVia(std::max(1, via->GetViaNo()));
+            m_doc.GetBoard().SetCurrentVia(std::max(1, via->GetViaNo()));
     }
-    for (const auto& entry : m_doc.GetDisplayList()) {
-        CSheet& sheet = *m_doc.GetSelectionSheet(entry.second);
+    for (const auto& entry : m_doc.GetBoard().GetDisplayList()) {
+        CSheet& sheet = *m_doc.GetBoard().GetSelectionSheet(entry.second);
         if (ctrl) {
             // Arrow sizes step by 10 within 50 to 250; a dot (negative code) is left as it is.
             auto stepArrow = [up](int size) {
@@ -312,7 +316,7 @@ void ToolBarState::StepSelectionNumbers(int direction, bool ctrl)
             CLine* line = static_cast<CLine*>(item);
             line->SetTurretNo(n);
             if (line->IsAutoDim())
-                line->SetDimension(m_doc.GetDims());
+                line->SetDimension(m_doc.GetBoard().GetDims());
         });
         stepKind(KIND_ARC, [](CItemBase* item, int n) {
             CArc* arc = static_cast<CArc*>(item);
@@ -362,16 +366,16 @@ void ToolBarState::OnGridSettings()
         return;
     std::array<tagGRID, GRID_COUNT> grids;
     for (int k = 0; k < GRID_COUNT; ++k)
-        grids[static_cast<std::size_t>(k)] = m_doc.GetGrid(k);
-    int current = m_doc.GetCurrentGrid();
-    bool shown = m_doc.IsGridShown();
+        grids[static_cast<std::size_t>(k)] = m_doc.GetBoard().GetGrid(k);
+    int current = m_doc.GetBoard().GetCurrentGrid();
+    bool shown = m_doc.GetBoard().IsGridShown();
     if (!host->RunGridDialog(grids, current, shown))
         return;
     for (int k = 0; k < GRID_COUNT; ++k)
-        m_doc.SetGrid(k, grids[static_cast<std::size_t>(k)]);
-    m_doc.SetCurrentGrid(std::clamp(current, 0, GRID_COUNT - 1));
-    m_doc.SetGridShown(shown);
-    m_doc.WriteGrid();
+        m_doc.GetBoard().SetGrid(k, grids[static_cast<std::size_t>(k)]);
+    m_doc.GetBoard().SetCurrentGrid(std::clamp(current, 0, GRID_COUNT - 1));
+    m_doc.GetBoard().SetGridShown(shown);
+    m_doc.Tables().WriteGrid();
     host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
@@ -380,15 +384,15 @@ void ToolBarState::OnGridList(int id)
     const int index = id - ID_GRID_FIRST;
     if (index < 0 || index >= GRID_COUNT)
         return;
-    m_doc.SetCurrentGrid(index);
-    m_doc.WriteGrid();
+    m_doc.GetBoard().SetCurrentGrid(index);
+    m_doc.Tables().WriteGrid();
     if (DocumentHost* const host = m_doc.GetHost())
         host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void ToolBarState::OnGridOff()
 {
-    m_doc.SetGridShown(!m_doc.IsGridShown());
+    m_doc.GetBoard().SetGridShown(!m_doc.GetBoard().IsGridShown());
     if (DocumentHost* const host = m_doc.GetHost())
         host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
@@ -397,16 +401,17 @@ MenuData ToolBarState::BuildGridMenu() const
 {
     MenuData menu;
     for (int k = 0; k < GRID_COUNT; ++k) {
-        const tagGRID grid = m_doc.GetGrid(k);
+        const tagGRID grid = m_doc.GetBoard().GetGrid(k);
         if (grid.marked)
-            menu.push_back(Entry(ID_GRID_FIRST + k, EntryLabel(k, grid.name), k == m_doc.GetCurrentGrid()));
+            menu.push_back(
+                Entry(ID_GRID_FIRST + k, EntryLabel(k, grid.name), k == m_doc.GetBoard().GetCurrentGrid()));
     }
     if (menu.empty())
         return {Entry(ID_GRID_FIRST, _J("グリッド未登録"), false, false)};
     MenuEntry separator;
     separator.separator = true;
     menu.push_back(separator);
-    menu.push_back(Entry(ID_GRID_OFF, _J("グリッド非表示(&H)"), !m_doc.IsGridShown()));
+    menu.push_back(Entry(ID_GRID_OFF, _J("グリッド非表示(&H)"), !m_doc.GetBoard().IsGridShown()));
     return menu;
 }
 
@@ -414,14 +419,14 @@ MenuData ToolBarState::BuildGridMenu() const
 // shown besides, each enabled as the pattern says.
 bool ToolBarState::IsPatternShown(const tagLAYERPATTERN& pattern) const
 {
-    if (pattern.layer >= LAYER_MAX || !m_doc.GetBoardSheet(pattern.layer)->IsEnable() ||
-        m_doc.GetDisplayList().size() != pattern.layers.size() + 1)
+    if (pattern.layer >= LAYER_MAX || !m_doc.GetBoard().GetBoardSheet(pattern.layer)->IsEnable() ||
+        m_doc.GetBoard().GetDisplayList().size() != pattern.layers.size() + 1)
         return false;
     for (std::size_t i = 0; i < pattern.layers.size(); ++i) {
         const int layer = pattern.layers[i];
         const bool enable = i < pattern.enables.size() && pattern.enables[i] != 0;
-        if (layer >= LAYER_MAX || !m_doc.GetBoardSheet(layer)->IsDisp() ||
-            m_doc.GetBoardSheet(layer)->IsEnable() != enable)
+        if (layer >= LAYER_MAX || !m_doc.GetBoard().GetBoardSheet(layer)->IsDisp() ||
+            m_doc.GetBoard().GetBoardSheet(layer)->IsEnable() != enable)
             return false;
     }
     return true;
@@ -431,7 +436,7 @@ MenuData ToolBarState::BuildLayerPatternMenu() const
 {
     MenuData menu;
     for (int k = 0; k < LAYER_PATTERN_COUNT; ++k) {
-        const tagLAYERPATTERN pattern = m_doc.GetLayerPattern(k);
+        const tagLAYERPATTERN pattern = m_doc.GetBoard().GetLayerPattern(k);
         if (!pattern.name.empty())
             menu.push_back(Entry(ID_PATTERN_FIRST + k, EntryLabel(k, pattern.name), IsPatternShown(pattern)));
     }
@@ -492,7 +497,7 @@ void ToolBarState::ApplyLayerPattern(int index)
 {
     if (index < 0 || index >= LAYER_PATTERN_COUNT)
         return;
-    const tagLAYERPATTERN pattern = m_doc.GetLayerPattern(index);
+    const tagLAYERPATTERN pattern = m_doc.GetBoard().GetLayerPattern(index);
     if (pattern.name.empty() || pattern.layer >= LAYER_MAX)
         return;
     auto setBytes = [this](int layer, bool display, bool enable) {
@@ -505,24 +510,24 @@ void ToolBarState::ApplyLayerPattern(int index)
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         setBytes(layer, false, false);
     setBytes(pattern.layer, true, true);
-    m_doc.SetCurrentLayer(pattern.layer);
+    m_doc.GetBoard().SetCurrentLayer(pattern.layer);
     for (std::size_t i = 0; i < pattern.layers.size(); ++i) {
         const int layer = pattern.layers[i];
         if (layer >= LAYER_MAX || layer == pattern.layer)
             continue;
         setBytes(layer, true, i < pattern.enables.size() && pattern.enables[i] != 0);
     }
-    m_doc.BuildLayerLists();
+    m_doc.GetBoard().BuildLayerLists();
     FillLayerCombo(false);
-    m_doc.WriteDispLayer();
-    m_doc.WriteLayerTable();
-    CSheet* const viaParts = m_doc.GetBoardSheet(LAYER_MAX);
-    CSheet* const selViaParts = m_doc.GetSelectionSheet(LAYER_MAX);
+    m_doc.Tables().WriteDispLayer();
+    m_doc.Tables().WriteLayerTable();
+    CSheet* const viaParts = m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* const selViaParts = m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
     for (CSheet* sheet : {viaParts, selViaParts}) {
         tagLAYER* record = sheet->GetLayerPoint();
         record->display = record->enable = 1;
     }
-    for (CSheet* sheet : {viaParts, selViaParts, m_doc.GetReplacedSheet(LAYER_MAX)}) {
+    for (CSheet* sheet : {viaParts, selViaParts, m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)}) {
         sheet->ResetPartBoundRect();
         for (POSITION pos = sheet->GetFirstViaPos(); pos;)
             sheet->GetNextVia(pos)->ResetBounding();

@@ -74,9 +74,9 @@ StepRecord ReadRecord(const std::vector<unsigned>& history, std::size_t end)
 
 UndoStore::UndoStore(CVELTADoc& doc) : m_doc(doc)
 {
-    m_undoSheet.SetDocument(&doc);
+    m_undoSheet.SetDocument(&doc.GetBoard());
     m_undoSheet.SetSheetType(SHEET_UNDO);
-    m_redoSheet.SetDocument(&doc);
+    m_redoSheet.SetDocument(&doc.GetBoard());
     m_redoSheet.SetSheetType(SHEET_REDO);
 }
 
@@ -172,7 +172,7 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
             if (sheet && !sheet->IsEmpty())
                 StoreUndoItem(sheet, layer, group++, type);
         };
-        for (const auto& entry : m_doc.GetDisplayList())
+        for (const auto& entry : m_doc.GetBoard().GetDisplayList())
             if (entry.second >= 0 && entry.second < LAYER_MAX &&
                 !done[static_cast<std::size_t>(entry.second)])
                 record(entry.second);
@@ -192,7 +192,7 @@ void UndoStore::StoreUndoForItem(CItemBase* item, UndoKind type)
     if (!item)
         return;
     const bool viaOrPart = item->GetKind() == KIND_VIA || item->GetKind() == KIND_PART;
-    StoreUndoItem(item, viaOrPart ? LAYER_MAX : m_doc.GetCurrentLayer(), 0, type);
+    StoreUndoItem(item, viaOrPart ? LAYER_MAX : m_doc.GetBoard().GetCurrentLayer(), 0, type);
 }
 
 int UndoStore::GetLastUndoClass() const
@@ -237,7 +237,7 @@ void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
     if (!target)
         return;
     CDRect rect;
-    if (layer == LAYER_MAX || m_doc.IsDisplayedLayer(layer))
+    if (layer == LAYER_MAX || m_doc.GetBoard().IsDisplayedLayer(layer))
         rect = items.GetBoundingRect();
     ItemFinder finder(*target, 0x1FF, ItemFinder::EQUALITY);
     for (int kind :
@@ -285,7 +285,7 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
             layer = LAYER_MAX;
             *m_doc.Select().GetSetSheet(SheetSet::Selection, LAYER_MAX) += scratch;
         } else {
-            m_doc.SetCurrentLayer(layer);
+            m_doc.GetBoard().SetCurrentLayer(layer);
             *m_doc.Select().GetSetSheet(SheetSet::Selection, layer) += scratch;
         }
         if (restore)
@@ -420,7 +420,7 @@ void UndoStore::ReplayStep(bool redo)
     history.shrink_to_fit();
     inProgress = 0;
     m_doc.SetTitle(std::string());
-    m_doc.GetPartList().clear();
+    m_doc.GetBoard().GetPartList().clear();
 }
 
 // ---------------------------------------------------------------------------------------------

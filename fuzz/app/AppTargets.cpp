@@ -106,7 +106,7 @@ std::unique_ptr<CVELTADoc> ReadCamIn(Environment& env, const std::uint8_t* data,
     env.WriteFile("board/data.gbr", rest.substr(tableSize));
     folders.host.camIn = choice;
     std::unique_ptr<CVELTADoc> doc = folders.NewBoard();
-    doc->SetUserOrigin(CDPoint(0.0, 0.0));
+    doc->GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
     doc->CamIn().OnCamDataInput();
     folders.host.camIn.reset();
     return doc;
@@ -118,7 +118,7 @@ void CamIn(Environment& env, const std::uint8_t* data, std::size_t size)
 {
     // What was read is measured as the view does.
     if (std::unique_ptr<CVELTADoc> doc = ReadCamIn(env, data, size))
-        doc->GetBoardSheet(kCamInLayer)->GetBoundingRect();
+        doc->GetBoard().GetBoardSheet(kCamInLayer)->GetBoundingRect();
 }
 
 // A board of every item kind with holes of every shape on the hole layer, with its photo output of
@@ -139,9 +139,9 @@ CamFiles WriteCamFiles(Environment& env)
     DocumentFolders& folders = env.Attached<DocumentFolders>();
     std::unique_ptr<CVELTADoc> doc = folders.NewBoard();
     AddEveryItemKind(*doc);
-    doc->GetBoardSheet(0)->SetWLayer(1);
-    doc->GetBoardSheet(1)->SetWLayer(2);
-    CSheet* holes = doc->GetBoardSheet(kHoleLayer);
+    doc->GetBoard().GetBoardSheet(0)->SetWLayer(1);
+    doc->GetBoard().GetBoardSheet(1)->SetWLayer(2);
+    CSheet* holes = doc->GetBoard().GetBoardSheet(kHoleLayer);
     holes->ModifyType(0x10000, 0);
     holes->NewHole(CHole(CDPoint(5, 5), 0.8, true, 0.0, 0.0, 0.0))->ModifyType(HOLE_THROUGH, HOLE_THROUGH);
     holes->NewHole(CHole(CDPoint(9, 5), 1.2, false, 0.0, 0.0, 0.0));
@@ -150,7 +150,7 @@ CamFiles WriteCamFiles(Environment& env)
         shaped.ModifyType(shape | HOLE_THROUGH, HOLE_SHAPE_MASK | HOLE_THROUGH);
         holes->NewHole(shaped);
     }
-    doc->SetUserOrigin(CDPoint(0.0, 0.0));
+    doc->GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
 
     CamFiles written;
     // Absolute millimetres with three decimals ended by '*', then inches, incremental, in ISO tape
@@ -271,9 +271,9 @@ std::vector<Bytes> PasteSeeds(Environment& env, const std::string&)
     std::unique_ptr<CVELTADoc> doc = folders.NewBoard();
     AddEveryItemKind(*doc);
     CArchive ar(CArchive::store);
-    ar.SetDocument(doc.get());
+    ar.SetDocument(&doc->GetBoard());
     for (const int layer : {0, 1, LAYER_MAX})
-        SheetTextFormat(*doc->GetBoardSheet(layer)).SerializeText(ar);
+        SheetTextFormat(*doc->GetBoard().GetBoardSheet(layer)).SerializeText(ar);
     std::vector<Bytes> seeds;
     for (const std::uint8_t keep : {0, 1}) {
         Bytes seed{keep};

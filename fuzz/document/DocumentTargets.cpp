@@ -13,6 +13,7 @@
 #include "document/nets/NetListParts.h"
 #include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"
+#include "document/tables/BoardTables.h"
 #include "document/toolbar/ToolBarState.h"
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/document/support/DocumentFuzz.h"
@@ -72,9 +73,9 @@ void BoardSettings(Environment& env, const std::uint8_t* data, std::size_t size)
     fs::create_directories(env.Folder() / "settings");
     const std::string path = env.WriteFile("settings/board.bpf", data, size);
     std::unique_ptr<CVELTADoc> doc = folders.NewDocument();
-    doc->GetSettingFile().SetPath(path);
+    doc->GetBoard().GetSettingFile().SetPath(path);
     doc->BoardIO().LoadSettings();
-    doc->ReadComment();
+    doc->Tables().ReadComment();
     tagCAMOUT cam;
     doc->OutputSettings().ReadCamOut(cam);
     tagPRINTSET print;

@@ -1,6 +1,6 @@
 #pragma once
-// What the board model asks of the board document. The document implements it; items, sheets
-// and nets hold a pointer to it; tests use tests/support/FakeDocument.
+// What the board model asks of its board. The document's Board implements it; items, sheets and
+// nets hold a pointer to it; tests use tests/support/FakeDocument.
 
 #include "model/services/Records.h"
 #include "platform/Archive.h"
@@ -52,11 +52,11 @@ public:
     // Document data that items and sheets read.
     virtual int GetWireLayerCount() = 0;
     virtual const std::vector<std::uint8_t>& GetWireLayerList() = 0; // layer numbers, position 1 first
-    virtual CSheet* GetBoardSheet(int layer) = 0;      // 0..127; 128 the via and part sheet
-    virtual CSheet* GetSelectionSheet(int layer) = 0;  // the selection set, same numbering
-    virtual tagPARTLAYER GetPartLayer(int index) = 0;  // 0..13
-    virtual tagVIA GetViaEntry(int number) = 0;        // 0..64
-    virtual tagTURRET GetTurretEntry(int number) = 0;  // 0..120
+    virtual CSheet* GetBoardSheet(int layer) = 0;                    // 0..127; 128 the via and part sheet
+    virtual CSheet* GetSelectionSheet(int layer) = 0;                // the selection set, same numbering
+    virtual tagPARTLAYER GetPartLayer(int index) = 0;                // 0..13
+    virtual tagVIA GetViaEntry(int number) = 0;                      // 0..64
+    virtual tagTURRET GetTurretEntry(int number) = 0;                // 0..120
     virtual int GetCurrentLayer() = 0;
 
     // Tables that items of this board read (an item asks its own board, not the current one).
@@ -67,28 +67,23 @@ public:
     virtual tagDIMS GetDimensionStyle() = 0;
 
     // Values that drawing and printing read; the board document answers them.
-    virtual std::string GetDocTitle() { return std::string(); }    // CP932
-    virtual std::string GetDocPathName() { return std::string(); } // CP932; empty until saved
-    virtual void GetBoardSize(double& width, double& height) { width = height = 0.0; }
-    virtual void GetUserOrigin(double& x, double& y) { x = y = 0.0; }
-    virtual bool IsGreyPrint() { return false; }
-    virtual int GetGreyLevel() { return 0; } // 0..255
+    virtual std::string GetDocTitle() = 0;    // CP932
+    virtual std::string GetDocPathName() = 0; // CP932; empty until saved
+    virtual void GetBoardSize(double& width, double& height) = 0;
+    virtual void GetUserOrigin(double& x, double& y) = 0;
+    virtual bool IsGreyPrint() = 0;
+    virtual int GetGreyLevel() = 0; // 0..255
 
-    // The CAM tables that the layer's Gerber and drill reading and writing consult. Until the
-    // board keeps them: no stretched flashes, empty tool entries, and apertures assigned without
-    // the file's macro definitions.
+    // The CAM tables that the layer's Gerber and drill reading and writing consult.
     // The stroke entry of a D code 0..999.
-    virtual tagDSTROKE GetDCodeStroke(int /*dcode*/) { return tagDSTROKE{}; }
+    virtual tagDSTROKE GetDCodeStroke(int dcode) = 0;
     // The tool-table entry of an index that FindTCode gave.
-    virtual tagTCODE GetToolEntry(int /*index*/) { return tagTCODE{}; }
+    virtual tagTCODE GetToolEntry(int index) = 0;
     // The turret of an aperture definition read from a file ("D10C,0.5"), with the file's macro
     // definitions ("name,body") for the macro apertures; -1 when none fits.
-    virtual int AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>& /*macros*/,
-                                     tagGERBAR* gerbar)
-    {
-        return AssignApertureTurret(apertureDef, 0, gerbar);
-    }
+    virtual int AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>& macros,
+                                     tagGERBAR* gerbar) = 0;
 
     // Whether a net list is loaded (the part terminal dialog shows its net column only then).
-    virtual bool IsNetOn() { return false; }
+    virtual bool IsNetOn() = 0;
 };

@@ -66,7 +66,8 @@ inline fs::path MakeBoard(const fs::path& folder, const std::string& name, int t
     doc.SetHost(&host);
     EXPECT_TRUE(doc.File().OnNewDocument());
     for (int i = 0; i < tracks; ++i)
-        doc.GetBoardSheet(0)->NewLine(CDPoint(10, 10 + 10 * i), CDPoint(60 + 5 * i, 10 + 10 * i), 2, 0);
+        doc.GetBoard().GetBoardSheet(0)->NewLine(CDPoint(10, 10 + 10 * i), CDPoint(60 + 5 * i, 10 + 10 * i),
+                                                 2, 0);
     const fs::path file = folder / name;
     EXPECT_TRUE(doc.File().OnSaveDocument(Cp(file)));
     doc.SetHost(nullptr);

@@ -21,14 +21,14 @@ protected:
     {
         platform::SetProfile(&profile);
         doc = std::make_unique<CVELTADoc>();
-        doc->GetSettingFile().SetPath(std::string(VELTA_SOURCE_DIR) + "/resources/velta.bpf");
+        doc->GetBoard().GetSettingFile().SetPath(std::string(VELTA_SOURCE_DIR) + "/resources/velta.bpf");
         doc->BoardIO().LoadSettings();
-        doc->SetBoardSize(CDSize(400.0, 300.0));
+        doc->GetBoard().SetBoardSize(CDSize(400.0, 300.0));
         tagGRID grid;
         grid.xPitch = grid.yPitch = 1.0;
-        doc->SetGrid(0, grid);
-        doc->SetCurrentGrid(0);
-        layer = doc->GetWireLayerList().front();
+        doc->GetBoard().SetGrid(0, grid);
+        doc->GetBoard().SetCurrentGrid(0);
+        layer = doc->GetBoard().GetWireLayerList().front();
         doc->ToolBar().SelectLayer(layer);
         input = std::make_unique<BoardInput>(doc.get(), port);
     }

@@ -22,7 +22,7 @@ struct BoardInputKeysTest : BoardInputFixture
 {
     CLine* SelectedLine()
     {
-        return doc->GetSelectionSheet(layer)->NewLine(CDPoint(10, 10), CDPoint(30, 10), 20, 0);
+        return doc->GetBoard().GetSelectionSheet(layer)->NewLine(CDPoint(10, 10), CDPoint(30, 10), 20, 0);
     }
 };
 
@@ -52,9 +52,9 @@ TEST_F(BoardInputKeysTest, BackspaceTakesBackTheLastSegment)
     input->OnMouseMove(0, port.cursor);
     input->OnKeyDown(0x0D, 0);
     ASSERT_EQ(input->m_nSegments, 1);
-    ASSERT_EQ(doc->GetBoardSheet(layer)->GetCount(ID_INPUT_LINE), 1);
+    ASSERT_EQ(doc->GetBoard().GetBoardSheet(layer)->GetCount(ID_INPUT_LINE), 1);
     EXPECT_TRUE(input->OnKeyDown(0x08, 0));
-    EXPECT_EQ(doc->GetBoardSheet(layer)->GetCount(ID_INPUT_LINE), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(layer)->GetCount(ID_INPUT_LINE), 0);
     EXPECT_EQ(input->m_nSegments, 0);
 }
 
@@ -122,7 +122,8 @@ TEST_F(BoardInputKeysTest, F6AndF7ToggleArrowHeads)
 
 TEST_F(BoardInputKeysTest, DTurnsSelectedArcsAround)
 {
-    CArc* arc = doc->GetSelectionSheet(layer)->NewArc(CLine(CDPoint(50, 50), CDPoint(60, 50), 20, 0), true);
+    CArc* arc = doc->GetBoard().GetSelectionSheet(layer)->NewArc(
+        CLine(CDPoint(50, 50), CDPoint(60, 50), 20, 0), true);
     ASSERT_NE(arc, nullptr);
     const int before = arc->GetType() & 0x100;
     input->m_nCommand = board_input::kMoveBase;
@@ -150,11 +151,11 @@ namespace {
 
 TEST_F(BoardInputKeysTest, OStepsTheSelectedPartToItsNextOrigin)
 {
-    const int origin = doc->PartLayerToLayer(0x2000000, true, false);
+    const int origin = doc->GetBoard().PartLayerToLayer(0x2000000, true, false);
     CPart part(CDPoint(10, 10), CDRect(9, 9, 21, 11), 1, 0, 0.0, 0);
     part.NewLand(CDPoint(10, 10), 1)->SetLayerNo(origin);
     part.NewLand(CDPoint(20, 10), 1)->SetLayerNo(origin);
-    CPart* stored = doc->GetSelectionSheet(LAYER_MAX)->NewPart(part);
+    CPart* stored = doc->GetBoard().GetSelectionSheet(LAYER_MAX)->NewPart(part);
     ASSERT_NE(stored, nullptr);
     input->m_nCommand = board_input::kMoveBase;
     EXPECT_TRUE(input->OnKeyDown('O', 0));

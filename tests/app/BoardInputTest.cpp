@@ -112,7 +112,7 @@ TEST_F(BoardInputTest, MainKeyboardDigitsBecomeKeypadKeys)
 
 TEST_F(BoardInputTest, RigidMoveCarriesTheRectangleWithTheItems)
 {
-    CSheet* sheet = doc->GetBoardSheet(layer);
+    CSheet* sheet = doc->GetBoard().GetBoardSheet(layer);
     for (int i = 0; i < 50; ++i)
         sheet->StoreCopy(CLine(CDPoint(10 + i, 10), CDPoint(10 + i, 20), 20, 0));
     input->OnSelectAll();

@@ -59,7 +59,7 @@ TEST_F(CamInCommandTest, MenuCommandReadsTheChosenFileIntoTheChosenLayer)
     ASSERT_TRUE(opened);
     EXPECT_EQ(offered, frame->LayerCombo()->count());
     ASSERT_GE(layer, 0);
-    CSheet* sheet = doc->GetBoardSheet(layer);
+    CSheet* sheet = doc->GetBoard().GetBoardSheet(layer);
     // Two tracks, one arc, two via lands and the square region.
     EXPECT_EQ(sheet->GetKindCount(KIND_LINE), 2);
     EXPECT_EQ(sheet->GetKindCount(KIND_ARC), 1);

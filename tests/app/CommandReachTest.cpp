@@ -252,12 +252,12 @@ public:
         s.command = view->Input().m_nCommand;
         s.busy = view->Input().m_bInputBusy;
         s.scale = view->State().Scale();
-        s.displayed = static_cast<int>(doc->GetDisplayList().size());
-        s.grid = doc->IsGridShown();
+        s.displayed = static_cast<int>(doc->GetBoard().GetDisplayList().size());
+        s.grid = doc->GetBoard().IsGridShown();
         s.trap = view->Input().m_bSnapItem;
         s.modified = doc->IsModified();
-        s.surfaces = doc->GetCurrentBoardSheet()->GetKindCount(KIND_SUR);
-        s.parts = doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART);
+        s.surfaces = doc->GetBoard().GetCurrentBoardSheet()->GetKindCount(KIND_SUR);
+        s.parts = doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART);
         return s;
     }
     bool FillsTheArea() const
@@ -325,8 +325,8 @@ public:
         // A 1 mm grid: the clicks below land on the tracks.
         tagGRID grid;
         grid.xPitch = grid.yPitch = 1.0;
-        Doc()->SetGrid(0, grid);
-        Doc()->SetCurrentGrid(0);
+        Doc()->GetBoard().SetGrid(0, grid);
+        Doc()->GetBoard().SetCurrentGrid(0);
         QApplication::processEvents();
     }
 
@@ -342,13 +342,13 @@ public:
         Run(ID_SELECT_ALL);
         Run(ID_CANCEL);
         View()->Input().OnInputCommand(board_input::kMoveBase);
-        tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
+        tagPARTLAYER& silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
         silk.layerA = 2;
         silk.layerB = 3;
-        doc->GetLayerStack().partLayers[PL_TERM].layerA = 0;
-        doc->GetSelectionSheet(2)->NewText(CText("Name", CDPoint(80, 60), 0));
-        doc->GetSelectionSheet(0)->NewTer(CDPoint(80, 62), CText("1", CDPoint(80, 62), 0), 0);
-        doc->GetSelectionSheet(0)->NewTer(CDPoint(84, 62), CText("2", CDPoint(84, 62), 0), 0);
+        doc->GetBoard().GetLayerStack().partLayers[PL_TERM].layerA = 0;
+        doc->GetBoard().GetSelectionSheet(2)->NewText(CText("Name", CDPoint(80, 60), 0));
+        doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(80, 62), CText("1", CDPoint(80, 62), 0), 0);
+        doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(84, 62), CText("2", CDPoint(84, 62), 0), 0);
     }
 
     void MakePart()
@@ -356,15 +356,15 @@ public:
         MakePartSelection();
         acceptNext = true;
         Run(ID_MAKE_PART);
-        ASSERT_EQ(Doc()->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
-        Doc()->GetBoardSheet(LAYER_MAX)->GetHeadPart()->SetRefName("U1");
+        ASSERT_EQ(Doc()->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
+        Doc()->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart()->SetRefName("U1");
         dialogs.clear();
     }
 
     // A path from (40, 5) to (90, 25): it crosses the first track and a line at x = 80.
     void CutterPath(bool twoSegments)
     {
-        Doc()->GetBoardSheet(0)->NewLine(CDPoint(80, 5), CDPoint(80, 25), 2, 0);
+        Doc()->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(80, 5), CDPoint(80, 25), 2, 0);
         Run(ID_INPUT_CUTTER);
         Click(40, 5);
         Click(90, 25);
@@ -405,14 +405,14 @@ public:
             ASSERT_TRUE(View()->Input().m_bInputBusy);
             break;
         case State::TextSelected:
-            doc->GetBoardSheet(0)->NewText(CText("AB", CDPoint(20, 65), 0));
+            doc->GetBoard().GetBoardSheet(0)->NewText(CText("AB", CDPoint(20, 65), 0));
             SelectEverything();
             break;
         case State::Square:
-            doc->GetBoardSheet(0)->NewLine(CDPoint(70, 40), CDPoint(90, 40), 2, 0);
-            doc->GetBoardSheet(0)->NewLine(CDPoint(90, 40), CDPoint(90, 60), 2, 0);
-            doc->GetBoardSheet(0)->NewLine(CDPoint(90, 60), CDPoint(70, 60), 2, 0);
-            doc->GetBoardSheet(0)->NewLine(CDPoint(70, 60), CDPoint(70, 40), 2, 0);
+            doc->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(70, 40), CDPoint(90, 40), 2, 0);
+            doc->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(90, 40), CDPoint(90, 60), 2, 0);
+            doc->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(90, 60), CDPoint(70, 60), 2, 0);
+            doc->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(70, 60), CDPoint(70, 40), 2, 0);
             SelectEverything();
             break;
         case State::MakePart:
@@ -429,7 +429,7 @@ public:
             // Part input takes its parts from a registered library.
             profile.SetString("Library File List", "File1", Cp(root / "parts.vlb"));
             MakePart();
-            CSheet* parts = doc->GetBoardSheet(LAYER_MAX);
+            CSheet* parts = doc->GetBoard().GetBoardSheet(LAYER_MAX);
             CPart copy(*parts->GetHeadPart());
             copy.Offset(CDPoint(-40, -20), false);
             parts->NewPart(copy);
@@ -461,7 +461,7 @@ public:
             Run(ID_INPUT_ARC);
             break;
         case State::PartEditing:
-            doc->GetCurrentBoardSheet()->ModifyType(0x800000, 0x800000);
+            doc->GetBoard().GetCurrentBoardSheet()->ModifyType(0x800000, 0x800000);
             break;
         case State::Zoomed:
         case State::Ranges:
@@ -1036,7 +1036,7 @@ TEST_F(CommandReachTest, CommandsWhileAnInputFloatsLeaveNoHalfFinishedItem)
             QApplication::processEvents();
             EXPECT_FALSE(View()->Input().m_bInputBusy);
             EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
-            EXPECT_EQ(Doc()->GetBoardSheet(0)->GetKindCount(KIND_LINE), 5);
+            EXPECT_EQ(Doc()->GetBoard().GetBoardSheet(0)->GetKindCount(KIND_LINE), 5);
         }
     }
     for (const auto& [path, id] : offered) {
@@ -1053,7 +1053,7 @@ TEST_F(CommandReachTest, CommandsWhileAnInputFloatsLeaveNoHalfFinishedItem)
             EXPECT_FALSE(View()->Input().m_bInputBusy) << id;
             EXPECT_TRUE(Doc()->Select().IsSelectionEmpty()) << id;
             // The five tracks, and no line of zero length anywhere.
-            CSheet* board = Doc()->GetBoardSheet(0);
+            CSheet* board = Doc()->GetBoard().GetBoardSheet(0);
             EXPECT_EQ(board->GetKindCount(KIND_LINE), 5) << id;
         }
     }

@@ -39,15 +39,15 @@ constexpr int kHeight = 240;
 std::unique_ptr<CVELTADoc> MakeBoard(int seed)
 {
     auto doc = std::make_unique<CVELTADoc>();
-    doc->Turret(1) = tagTURRET{TURRET_ROUND, 0.3, 0.0};
-    doc->Turret(2) = tagTURRET{TURRET_SQUARE, 1.2, 0.0};
-    doc->Turret(3) = tagTURRET{TURRET_ROUND, 1.6, 0.0};
+    doc->GetBoard().Turret(1) = tagTURRET{TURRET_ROUND, 0.3, 0.0};
+    doc->GetBoard().Turret(2) = tagTURRET{TURRET_SQUARE, 1.2, 0.0};
+    doc->GetBoard().Turret(3) = tagTURRET{TURRET_ROUND, 1.6, 0.0};
     tagVIA via;
     via.drill = 0.6;
     via.lands.fill(3);
-    doc->Via(1) = via;
+    doc->GetBoard().Via(1) = via;
     for (int layer = 0; layer < 2; ++layer) {
-        CSheet* sheet = doc->GetBoardSheet(layer);
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(layer);
         tagLAYER record = sheet->GetLayer();
         record.color = layer ? RGB(40, 90, 220) : RGB(220, 60, 30);
         record.drawClass = static_cast<std::uint8_t>(layer ? 2 : 4); // outlined, filled
@@ -65,7 +65,8 @@ std::unique_ptr<CVELTADoc> MakeBoard(int seed)
         }
         // Stroke and TrueType texts of many characters, which read the stroke font one after another.
         for (int i = 0; i < 8; ++i) {
-            CText text("R" + std::to_string(seed * 100 + i) + " ABCXYZ 0123456789", CDPoint(3.0, 24.0 + i * 2.0), 1);
+            CText text("R" + std::to_string(seed * 100 + i) + " ABCXYZ 0123456789",
+                       CDPoint(3.0, 24.0 + i * 2.0), 1);
             text.SetSize(150);
             if (i % 2) {
                 LOGFONTA cell; // 1.5 mm cells, 0.4 mm spacing
@@ -81,7 +82,7 @@ std::unique_ptr<CVELTADoc> MakeBoard(int seed)
         sheet->NewSur(testing_support::SquareSurface(40.0 + seed, 5.0, 48.0 + seed, 12.0, 1));
     }
     for (int i = 0; i < 10; ++i)
-        doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5.0 + i * 5.0 + seed, 45.0), 1, 0x1);
+        doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5.0 + i * 5.0 + seed, 45.0), 1, 0x1);
     return doc;
 }
 
@@ -93,7 +94,8 @@ QImage Draw(CVELTADoc& doc, int scale, bool printing)
     image.fill(printing ? Qt::white : Qt::black);
     QPainter painter(&image);
     {
-        QPainterDrawContext dc(&painter, printing ? QPainterDrawContext::Printing : QPainterDrawContext::None);
+        QPainterDrawContext dc(&painter,
+                               printing ? QPainterDrawContext::Printing : QPainterDrawContext::None);
         dc.SetCoordScale(scale);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(scale, scale));
@@ -101,8 +103,8 @@ QImage Draw(CVELTADoc& doc, int scale, bool printing)
         dc.SetViewportOrg(CPoint(0, kHeight));
         dc.SetBkMode(TRANSPARENT);
         for (int layer = 0; layer < 2; ++layer)
-            SheetPainter(*doc.GetBoardSheet(layer)).Draw(&dc);
-        SheetPainter(*doc.GetBoardSheet(LAYER_MAX)).Draw(&dc);
+            SheetPainter(*doc.GetBoard().GetBoardSheet(layer)).Draw(&dc);
+        SheetPainter(*doc.GetBoard().GetBoardSheet(LAYER_MAX)).Draw(&dc);
     }
     painter.end();
     if (const char* out = std::getenv("VELTA_TEST_PNG"))

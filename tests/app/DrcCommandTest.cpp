@@ -36,9 +36,9 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
     // Two tracks too close on the first wiring layer.
-    const int first = doc->GetWireLayer(1);
-    doc->GetBoardSheet(first)->NewLine(CDPoint(10, 70), CDPoint(60, 70), 2, 0);
-    doc->GetBoardSheet(first)->NewLine(CDPoint(10, 70.3), CDPoint(60, 70.3), 2, 0);
+    const int first = doc->GetBoard().GetWireLayer(1);
+    doc->GetBoard().GetBoardSheet(first)->NewLine(CDPoint(10, 70), CDPoint(60, 70), 2, 0);
+    doc->GetBoard().GetBoardSheet(first)->NewLine(CDPoint(10, 70.3), CDPoint(60, 70.3), 2, 0);
     EXPECT_TRUE(Enabled(ID_DESIGN_RULE_CHECK));
 
     bool shown = false;
@@ -60,7 +60,7 @@ TEST_F(DrcCommandTest, TheCommandRunsTheDialogAndTheCheck)
         // The markers as the user sees them once the output layer is shown.
         for (SheetSet set : kSheetSets)
             doc->Select().GetSetSheet(set, 114)->GetLayerPoint()->display = 1;
-        doc->BuildLayerLists();
+        doc->GetBoard().BuildLayerLists();
         frame->resize(900, 700);
         frame->repaint();
         QApplication::processEvents();

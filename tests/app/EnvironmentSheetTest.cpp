@@ -211,9 +211,9 @@ TEST_F(EnvironmentSheetTest, TheLayerPageIsAppliedToTheBoardAfterOk)
         Type(page, COptLayer::IdPositionLayer, "20");
         Ok(sheet);
     }));
-    EXPECT_EQ(doc->GetWireLayerCount(), 3);
-    EXPECT_EQ(doc->GetWireLayerList(), (std::vector<std::uint8_t>{0, 1, 19}));
-    EXPECT_EQ(doc->GetContourLayers().second, 39);
+    EXPECT_EQ(doc->GetBoard().GetWireLayerCount(), 3);
+    EXPECT_EQ(doc->GetBoard().GetWireLayerList(), (std::vector<std::uint8_t>{0, 1, 19}));
+    EXPECT_EQ(doc->GetBoard().GetContourLayers().second, 39);
     const std::string settings = [&] {
         std::ifstream in(root / "b" / "velta.bpf", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

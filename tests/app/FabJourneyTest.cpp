@@ -220,7 +220,7 @@ protected:
         ASSERT_NE(child, nullptr);
         CVELTAView* view = child->GetView();
         ASSERT_NE(view, nullptr);
-        const double scale = doc.GetCoordScale();
+        const double scale = doc.GetBoard().GetCoordScale();
         const auto send = [&](QEvent::Type type, const CDPoint& at, Qt::MouseButton button,
                               Qt::MouseButtons buttons) {
             const QPointF p = view->LogicalToDevice().map(QPointF(at.x * scale, at.y * scale));
@@ -229,7 +229,7 @@ protected:
                               buttons, Qt::NoModifier);
             QApplication::sendEvent(view->viewport(), &event);
         };
-        const CSheet* top = doc.GetBoardSheet(kTop);
+        const CSheet* top = doc.GetBoard().GetBoardSheet(kTop);
         const int before = top->GetKindCount(KIND_LINE);
         Trigger(QString::fromUtf8("入力"), QString::fromUtf8("ライン"));
         for (const CDPoint& at : {CDPoint(5.08, 81.28), CDPoint(30.48, 81.28), CDPoint(40.64, 71.12)}) {
@@ -240,7 +240,7 @@ protected:
         QTest::keyClick(view, Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_EQ(top->GetKindCount(KIND_LINE), before + 2);
-        const std::vector<CLine*> lines = Items<CLine>(*doc.GetBoardSheet(kTop), KIND_LINE);
+        const std::vector<CLine*> lines = Items<CLine>(*doc.GetBoard().GetBoardSheet(kTop), KIND_LINE);
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](CLine* line) {
             return line->GetStartPoint().GetLength(CDPoint(30.48, 81.28)) < 1e-6 &&
                    line->GetEndPoint().GetLength(CDPoint(40.64, 71.12)) < 1e-6;
@@ -249,8 +249,8 @@ protected:
 
     static void Draw(CVELTADoc& doc)
     {
-        CSheet* top = doc.GetBoardSheet(kTop);
-        CSheet* bottom = doc.GetBoardSheet(kBottom);
+        CSheet* top = doc.GetBoard().GetBoardSheet(kTop);
+        CSheet* bottom = doc.GetBoard().GetBoardSheet(kBottom);
         // Tracks of three widths, on both sides.
         top->NewLine(CDPoint(10, 10), CDPoint(40, 10), 5, 0);
         top->NewLine(CDPoint(40, 10), CDPoint(50, 20), 5, 0);
@@ -266,12 +266,12 @@ protected:
         top->NewLand(CDPoint(30, 50), 32); // donut 2.0/1.0
         top->NewLand(CDPoint(35, 50), 37); // thermal 2.0/1.4
         bottom->NewLand(CDPoint(40, 50), 17);
-        doc.GetBoardSheet(kHoles)->NewHole(CDPoint(20, 50), 0.8, true, 0.0, 0.0, 0.0);
-        doc.GetBoardSheet(kHoles)->NewHole(CDPoint(40, 50), 1.2, true, 0.0, 0.0, 0.0);
-        doc.GetBoardSheet(kHoles)->NewHole(CDPoint(90, 5), 1.2, true, 0.0, 0.0, 0.0);
+        doc.GetBoard().GetBoardSheet(kHoles)->NewHole(CDPoint(20, 50), 0.8, true, 0.0, 0.0, 0.0);
+        doc.GetBoard().GetBoardSheet(kHoles)->NewHole(CDPoint(40, 50), 1.2, true, 0.0, 0.0, 0.0);
+        doc.GetBoard().GetBoardSheet(kHoles)->NewHole(CDPoint(90, 5), 1.2, true, 0.0, 0.0, 0.0);
         // Vias.
-        doc.GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(45, 30), 1, 0);
-        doc.GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(55, 35), 1, 0);
+        doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(45, 30), 1, 0);
+        doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(55, 35), 1, 0);
         // A text in the stroke font and one in TrueType.
         CText stroke("VELTA 123", CDPoint(10, 60), 3);
         LOGFONTA font = *stroke.GetFont();
@@ -287,8 +287,8 @@ protected:
         // The board outline and a silk line.
         const CDPoint corner[4] = {CDPoint(0, 0), CDPoint(100, 0), CDPoint(100, 85), CDPoint(0, 85)};
         for (int i = 0; i < 4; ++i)
-            doc.GetBoardSheet(29)->NewLine(corner[i], corner[(i + 1) % 4], 3, 0);
-        doc.GetBoardSheet(3)->NewLine(CDPoint(15, 70), CDPoint(32, 70), 3, 0);
+            doc.GetBoard().GetBoardSheet(29)->NewLine(corner[i], corner[(i + 1) % 4], 3, 0);
+        doc.GetBoard().GetBoardSheet(3)->NewLine(CDPoint(15, 70), CDPoint(32, 70), 3, 0);
         // A surface with a window.
         CSur plane;
         const CDPoint outer[4] = {CDPoint(60, 30), CDPoint(90, 30), CDPoint(90, 50), CDPoint(60, 50)};
@@ -316,7 +316,7 @@ protected:
             part.NewHole(hole);
         }
         part.ModifyType(PART_PLACED, 0);
-        doc.GetBoardSheet(LAYER_MAX)->NewPart(part);
+        doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
         doc.Parts().BuildPartList(true);
         doc.SetModifiedFlag(true);
     }
@@ -392,10 +392,10 @@ protected:
         // Printed black on white paper, then inverted to be lit where copper is.
         QImage image(kWidth * kPixelsPerMm, kHeight * kPixelsPerMm, QImage::Format_RGB32);
         image.fill(Qt::white);
-        const int scale = doc.GetCoordScale();
+        const int scale = doc.GetBoard().GetCoordScale();
         double ox = 0.0;
         double oy = 0.0;
-        doc.GetUserOrigin(ox, oy);
+        doc.GetBoard().GetUserOrigin(ox, oy);
         QPainter painter(&image);
         {
             // Drawn as printed: areas solid, as the film exposes them.
@@ -408,9 +408,9 @@ protected:
                                    static_cast<int>(std::lround((oy + kLowY) * scale))));
             dc.SetViewportOrg(CPoint(0, image.height()));
             dc.SetBkMode(TRANSPARENT);
-            CSheet* viaParts = doc.GetBoardSheet(LAYER_MAX);
+            CSheet* viaParts = doc.GetBoard().GetBoardSheet(LAYER_MAX);
             for (const int layer : layers) {
-                CSheet* sheet = doc.GetBoardSheet(layer);
+                CSheet* sheet = doc.GetBoard().GetBoardSheet(layer);
                 tagLAYER record = sheet->GetLayer();
                 const tagLAYER kept = record;
                 record.drawClass = 4; // filled, as copper is exposed
@@ -467,9 +467,9 @@ protected:
     static std::vector<CDPoint> FlashPoints(CVELTADoc& doc, const std::vector<int>& layers)
     {
         std::vector<CDPoint> points;
-        CSheet* viaParts = doc.GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = doc.GetBoard().GetBoardSheet(LAYER_MAX);
         for (const int layer : layers) {
-            CSheet* sheet = doc.GetBoardSheet(layer);
+            CSheet* sheet = doc.GetBoard().GetBoardSheet(layer);
             for (POSITION pos = sheet->GetFirstLandPos(); pos;)
                 points.push_back(sheet->GetNextLand(pos)->GetPoint());
             if (sheet->GetWLayer() != 0)
@@ -489,10 +489,10 @@ protected:
     static std::vector<CDPoint> HolePoints(CVELTADoc& doc)
     {
         std::vector<CDPoint> points;
-        CSheet* holes = doc.GetBoardSheet(kHoles);
+        CSheet* holes = doc.GetBoard().GetBoardSheet(kHoles);
         for (POSITION pos = holes->GetFirstHolePos(); pos;)
             points.push_back(holes->GetNextHole(pos)->GetPoint());
-        CSheet* viaParts = doc.GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = doc.GetBoard().GetBoardSheet(LAYER_MAX);
         for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
             points.push_back(viaParts->GetNextVia(pos)->GetPoint());
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
@@ -507,12 +507,12 @@ protected:
     static std::vector<std::pair<CDPoint, double>> HoleSizes(CVELTADoc& doc)
     {
         std::vector<std::pair<CDPoint, double>> holes;
-        CSheet* sheet = doc.GetBoardSheet(kHoles);
+        CSheet* sheet = doc.GetBoard().GetBoardSheet(kHoles);
         for (POSITION pos = sheet->GetFirstHolePos(); pos;) {
             CHole* hole = sheet->GetNextHole(pos);
             holes.emplace_back(hole->GetPoint(), hole->GetHoleDia());
         }
-        CSheet* viaParts = doc.GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = doc.GetBoard().GetBoardSheet(LAYER_MAX);
         for (POSITION pos = viaParts->GetFirstViaPos(); pos;) {
             const CHole hole = viaParts->GetNextVia(pos)->GetHole();
             holes.emplace_back(hole.GetPoint(), hole.GetHoleDia());
@@ -560,13 +560,13 @@ protected:
         messages.SetDefaultAnswer(IDYES); // the earlier read-back goes
         Trigger(QString::fromUtf8("ツール"), QString::fromUtf8("CAMデータ入力"));
         EXPECT_TRUE(opened);
-        return doc.GetBoardSheet(kReadBack);
+        return doc.GetBoard().GetBoardSheet(kReadBack);
     }
 
     bool SameTurret(CVELTADoc& doc, int a, int b)
     {
-        const tagTURRET ta = doc.GetTurretEntry(a);
-        const tagTURRET tb = doc.GetTurretEntry(b);
+        const tagTURRET ta = doc.GetBoard().GetTurretEntry(a);
+        const tagTURRET tb = doc.GetBoard().GetTurretEntry(b);
         return ta.shape == tb.shape && std::fabs(ta.size1 - tb.size1) < 1e-6 &&
                std::fabs(ta.size2 - tb.size2) < 1e-6;
     }
@@ -585,7 +585,7 @@ protected:
                                [&](T* r) { return sameShape(r, item) && same(r, item); });
         };
         for (const int layer : layers) {
-            CSheet* sheet = doc.GetBoardSheet(layer);
+            CSheet* sheet = doc.GetBoard().GetBoardSheet(layer);
             for (CLine* line : Items<CLine>(*sheet, KIND_LINE))
                 EXPECT_TRUE(found(line, KIND_LINE,
                                   [&](CLine* r, CLine* l) {
@@ -619,7 +619,7 @@ TEST_P(FabJourneyTest, FilesABoardMakerAcceptsAndBack)
     ASSERT_NE(doc, nullptr);
     board = root / "projects" / "fab" / "fab.vbd";
     ASSERT_EQ(messages.Count(), 0u) << messages.Texts()[0];
-    doc->SetUserOrigin(CDPoint(run.originX, run.originY));
+    doc->GetBoard().SetUserOrigin(CDPoint(run.originX, run.originY));
     const CDPoint origin(run.originX, run.originY);
 
     const fs::path absolute = root / "fab-output" / "rev1";

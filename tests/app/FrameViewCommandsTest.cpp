@@ -191,7 +191,7 @@ TEST_F(FrameViewCommandsTest, OpeningABoardBesideTwoSettingFilesAsksWhichOne)
     });
     CVELTADoc* doc = app->OpenDocumentFile(Cp(board));
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->GetSettingFile().GetPath().filename(), "other.bpf");
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath().filename(), "other.bpf");
 }
 
 TEST_F(FrameViewCommandsTest, TheShellPrintCommandOpensTheBoardAndPrintsThroughItsView)
@@ -216,19 +216,19 @@ TEST_F(FrameViewCommandsTest, MakePartRunsTheDialogAndNamesThePartAsTyped)
     // The command needs the selection tool and a selection with one "Name" text.
     view->Input().OnInputCommand(board_input::kMoveBase);
     EXPECT_FALSE(Enabled(ID_MAKE_PART));
-    tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
+    tagPARTLAYER& silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
     silk.layerA = 2;
     silk.layerB = 3;
-    doc->GetLayerStack().partLayers[PL_TERM].layerA = 0;
-    doc->GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
-    doc->GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
-    doc->GetSelectionSheet(0)->NewTer(CDPoint(5, 1), CText("2", CDPoint(5, 1), 0), 0);
+    doc->GetBoard().GetLayerStack().partLayers[PL_TERM].layerA = 0;
+    doc->GetBoard().GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
+    doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
+    doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(5, 1), CText("2", CDPoint(5, 1), 0), 0);
     ASSERT_TRUE(Enabled(ID_MAKE_PART));
 
     // Cancel makes nothing.
     OnDialog([](QDialog*) {});
     frame->OnCommand(ID_MAKE_PART);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
 
     QString shownName;
     QString shownTerminals;
@@ -243,7 +243,7 @@ TEST_F(FrameViewCommandsTest, MakePartRunsTheDialogAndNamesThePartAsTyped)
     frame->OnCommand(ID_MAKE_PART);
     EXPECT_EQ(shownName, "Name");
     EXPECT_EQ(shownTerminals, "2");
-    CSheet* board = doc->GetBoardSheet(LAYER_MAX);
+    CSheet* board = doc->GetBoard().GetBoardSheet(LAYER_MAX);
     ASSERT_EQ(board->GetKindCount(KIND_PART), 1);
     EXPECT_EQ(board->GetHeadPart()->GetPartName(), "CN2");
     EXPECT_EQ(board->GetHeadPart()->GetTerCount(), 2);

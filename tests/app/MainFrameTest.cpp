@@ -218,11 +218,11 @@ TEST_F(MainFrameTest, FrameServicesAnswerForTheOpenBoardWithinTheTables)
     EXPECT_EQ(frame->GetCurrentDoc(), doc);
     EXPECT_DOUBLE_EQ(frame->GetTurret(-1).size1, 0.01);
     EXPECT_EQ(frame->GetTurret(121).size1, 0.0);
-    EXPECT_EQ(frame->GetTurret(1).size1, doc->GetTurretEntry(1).size1);
+    EXPECT_EQ(frame->GetTurret(1).size1, doc->GetBoard().GetTurretEntry(1).size1);
     EXPECT_EQ(frame->GetVia(70).drill, 0.0);
     EXPECT_EQ(frame->GetTextSize(99).height, 0.0);
-    EXPECT_EQ(frame->GetTextSize(-3).height, doc->GetTextSize(0).height);
-    EXPECT_EQ(frame->GetCoordScale(), doc->GetCoordScale());
+    EXPECT_EQ(frame->GetTextSize(-3).height, doc->GetBoard().GetTextSize(0).height);
+    EXPECT_EQ(frame->GetCoordScale(), doc->GetBoard().GetCoordScale());
     std::array<std::uint32_t, LAYER_MAX> flags{};
     flags[0] = 1;
     frame->GetLayerFlags(flags, ID_INPUT_LINE);
@@ -230,7 +230,7 @@ TEST_F(MainFrameTest, FrameServicesAnswerForTheOpenBoardWithinTheTables)
     EXPECT_EQ(flags[1], 0u);
     // The board's size shows in the status bar; the combos are filled and enabled.
     frame->UpdateStatusPanes();
-    const CDSize size = doc->GetBoardSize();
+    const CDSize size = doc->GetBoard().GetBoardSize();
     EXPECT_EQ(frame->StatusPaneText(2).toStdString(), FormatSheetSizeText(size.cx, size.cy, false));
     EXPECT_TRUE(frame->LayerCombo()->isEnabled());
     EXPECT_GT(frame->LayerCombo()->count(), 0);

@@ -29,7 +29,7 @@ struct PartNumberTest : ViewEditFixture
         part.SetValue(value.c_str());
         part.SetPartName(name.c_str());
         part.NewTer(CDPoint(x, 20), CText("1", CDPoint(x, 20), 0))->SetLayerNo(top);
-        return doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
+        return doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
     }
     void CtrlClick(double x) { Click(x, 20, Qt::ControlModifier); }
     void PlainClick(double x) { Click(x, 20); }
@@ -55,7 +55,7 @@ TEST_F(PartNumberTest, CtrlClickTakesTheReferenceAndClicksNumberOnward)
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 5u);
     EXPECT_GT(UndoWords(), words);
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 3);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 3);
 }
 
 TEST_F(PartNumberTest, AnotherPrefixIsLeftAloneWithOrderRefOff)

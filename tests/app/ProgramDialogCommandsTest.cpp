@@ -84,9 +84,9 @@ TEST_F(ProgramDialogCommandsTest, WorkAreaCommand)
     });
     frame->OnCommand(ID_WORK_AREA);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(doc->GetBoardSize().cx, 300.0);
-    EXPECT_EQ(doc->GetBoardSize().cy, 200.0);
-    EXPECT_EQ(doc->GetUserOrigin().x, 150.0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSize().cx, 300.0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSize().cy, 200.0);
+    EXPECT_EQ(doc->GetBoard().GetUserOrigin().x, 150.0);
     // A refused origin keeps the dialog open and the board as it is.
     OnDialog([](QDialog* d) {
         Type(d, CDlgWorkArea::IdOriginX, "150.1");
@@ -94,14 +94,14 @@ TEST_F(ProgramDialogCommandsTest, WorkAreaCommand)
     });
     frame->OnCommand(ID_WORK_AREA);
     ASSERT_EQ(messages.Count(), 1u);
-    EXPECT_EQ(doc->GetUserOrigin().x, 150.0);
+    EXPECT_EQ(doc->GetBoard().GetUserOrigin().x, 150.0);
 }
 
 TEST_F(ProgramDialogCommandsTest, LayerExchangeCommand)
 {
     CVELTADoc* doc = OpenBoard("swap.vbd");
     ASSERT_NE(doc, nullptr);
-    ASSERT_NE(doc->GetBoardSheet(0)->GetFirstLinePos(), nullptr);
+    ASSERT_NE(doc->GetBoard().GetBoardSheet(0)->GetFirstLinePos(), nullptr);
     EXPECT_TRUE(frame->UpdateCommand(ID_LAYER_SWAP, frame->Action(ID_LAYER_SWAP)));
     OnDialog([](QDialog* d) {
         Choose(d, CDlgLayerSwap::IdLayerB, 2);
@@ -109,8 +109,8 @@ TEST_F(ProgramDialogCommandsTest, LayerExchangeCommand)
     });
     frame->OnCommand(ID_LAYER_SWAP);
     ASSERT_TRUE(opened);
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetFirstLinePos(), nullptr);
-    EXPECT_NE(doc->GetBoardSheet(2)->GetFirstLinePos(), nullptr);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetFirstLinePos(), nullptr);
+    EXPECT_NE(doc->GetBoard().GetBoardSheet(2)->GetFirstLinePos(), nullptr);
 }
 
 TEST_F(ProgramDialogCommandsTest, ProjectCommandWritesTheProjectAndOpensIt)

@@ -193,7 +193,7 @@ TEST_F(ProjectOpenTest, ItsBoardsReadTheirNetListsOnTheFirstOpenAndMissingFilesA
     Start({QString::fromStdString((folder / "p.vpj").string())});
     ASSERT_EQ(BoardCount(), 2);
     const std::vector<CChildFrame*> boards = frame->Children();
-    EXPECT_EQ(boards[0]->GetDocument()->GetNets().size(), 2u);
+    EXPECT_EQ(boards[0]->GetDocument()->GetBoard().GetNets().size(), 2u);
     EXPECT_TRUE(boards[0]->GetDocument()->Nets().IsNetsOn());
     EXPECT_FALSE(boards[1]->GetDocument()->Nets().IsNetsOn());
     // The missing board and the missing net list, each with the failed-to-open message.

@@ -77,11 +77,11 @@ TEST_F(TableDialogCommandsTest, GridSettingsSetTheCurrentAndTheBasicGridOfTheBoa
         base->setText("7");
         Ok(d);
     }));
-    EXPECT_EQ(doc->GetCurrentGrid(), 5);
-    EXPECT_EQ(doc->GetMarkedGrids().first, 6);
-    EXPECT_TRUE(doc->GetGrid(5).marked);
+    EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 5);
+    EXPECT_EQ(doc->GetBoard().GetMarkedGrids().first, 6);
+    EXPECT_TRUE(doc->GetBoard().GetGrid(5).marked);
     // The settings file holds the new current grid (flags 2) and the basic grid (bit 0x10).
-    std::ifstream in(doc->GetSettingFile().GetPath(), std::ios::binary);
+    std::ifstream in(doc->GetBoard().GetSettingFile().GetPath(), std::ios::binary);
     const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto flagsOf = [&settings](int number) {
         const std::size_t at = settings.find(platform::Format("\r\n%3d : ", number), settings.find("[GRID]"));
@@ -101,7 +101,7 @@ TEST_F(TableDialogCommandsTest, GridSettingsSetTheCurrentAndTheBasicGridOfTheBoa
                           CellCentre(list, 1, CDlgGrid::ColShow));
         d->reject();
     }));
-    EXPECT_EQ(doc->GetCurrentGrid(), 5);
+    EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 5);
 }
 
 TEST_F(TableDialogCommandsTest, PartManagementPlacesThePartsOfTheBoardAsOneUndoStep)
@@ -112,7 +112,7 @@ TEST_F(TableDialogCommandsTest, PartManagementPlacesThePartsOfTheBoardAsOneUndoS
         CPart part(CDPoint(10, 10), CDRect(9, 9, 11, 11), 1, 0, 0.0, 0);
         part.SetRefName(ref);
         part.SetPartName("DIP8");
-        doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
+        doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
     }
     ASSERT_TRUE(RunCommand(ID_PART_MANAGER, [](QDialog* d) {
         auto* manager = qobject_cast<CDlgPartManager*>(d);
@@ -127,14 +127,14 @@ TEST_F(TableDialogCommandsTest, PartManagementPlacesThePartsOfTheBoardAsOneUndoS
         EXPECT_EQ(FindControl<QLineEdit>(d, CDlgPartManager::IdUnplaced)->text(), "1");
         Ok(d);
     }));
-    CSheet* parts = doc->GetBoardSheet(LAYER_MAX);
+    CSheet* parts = doc->GetBoard().GetBoardSheet(LAYER_MAX);
     ASSERT_EQ(parts->GetCount(ID_INPUT_PART), 3);
     EXPECT_TRUE(parts->GetPart(0)->IsPlaced());
     EXPECT_TRUE(parts->GetPart(1)->IsPlaced());
     EXPECT_FALSE(parts->GetPart(2)->IsPlaced());
     EXPECT_TRUE(doc->Undo().CanUndo());
     doc->Undo().OnEditUndo();
-    EXPECT_FALSE(doc->GetBoardSheet(LAYER_MAX)->GetPart(0)->IsPlaced());
+    EXPECT_FALSE(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetPart(0)->IsPlaced());
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST_F(ToolListCommandsTest, CleanUpRunsItsDialogAndTidiesTheBoard)
     frame->show();
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
-    CSheet* sheet = doc->GetBoardSheet(0);
+    CSheet* sheet = doc->GetBoard().GetBoardSheet(0);
     sheet->NewLine(CDPoint(10, 10), CDPoint(60, 10), 2, 0); // a copy of the board's first track
     const int before = sheet->GetItemCount();
     EXPECT_TRUE(Enabled(ID_CLEAN_UP));
@@ -98,7 +98,7 @@ TEST_F(ToolListCommandsTest, HoleDataRunsItsDialogAndMarksTheHoles)
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
     for (double x : {10.0, 20.0})
-        doc->GetBoardSheet(2)->NewHole(CHole(CDPoint(x, 10), 0.8, true, 0.0, 0.0, 0.0));
+        doc->GetBoard().GetBoardSheet(2)->NewHole(CHole(CDPoint(x, 10), 0.8, true, 0.0, 0.0, 0.0));
     // Last time's settings: layer 3 gathered, symbol "A" for the 0.8 holes, no table.
     std::array<int, LAYER_MAX> flags{};
     flags[2] = 1;
@@ -122,7 +122,7 @@ TEST_F(ToolListCommandsTest, HoleDataRunsItsDialogAndMarksTheHoles)
     frame->OnCommand(ID_HOLE_DATA);
     EXPECT_EQ(total, "2");
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
-    CSheet* symbols = doc->GetBoardSheet(99);
+    CSheet* symbols = doc->GetBoard().GetBoardSheet(99);
     ASSERT_EQ(symbols->GetKindCount(KIND_TEXT), 2);
     EXPECT_EQ(symbols->GetHeadText()->GetName(), "A");
     EXPECT_EQ(messages.Count(), 0u);
@@ -138,8 +138,8 @@ TEST(HoleChartPicture, TheChartIsDrawnWithItsRowsAndSymbols)
     platform::RecordingMessages messages;
     platform::SetMessageService(&messages);
     CVELTADoc doc;
-    doc.SetUserOrigin(CDPoint(0.0, 0.0));
-    CSheet* holeLayer = doc.GetBoardSheet(2);
+    doc.GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
+    CSheet* holeLayer = doc.GetBoard().GetBoardSheet(2);
     const struct
     {
         double x, y, size;
@@ -189,7 +189,7 @@ TEST(HoleChartPicture, TheChartIsDrawnWithItsRowsAndSymbols)
         dc.SelectPen(platform::Pen(PS_SOLID, 0, colour));
         dc.SelectBrush(platform::Brush::Solid(colour));
         dc.SetTextColor(colour);
-        CSheet* chart = doc.GetBoardSheet(5);
+        CSheet* chart = doc.GetBoard().GetBoardSheet(5);
         for (POSITION pos = chart->GetFirstLinePos(); pos;)
             LinePainter(*chart->GetNextLine(pos)).Draw(&dc, 4);
         for (POSITION pos = chart->GetFirstTextPos(); pos;)

@@ -142,10 +142,10 @@ std::vector<LineTurret> LinesOf(const fs::path& board)
         CVELTADoc doc;
         doc.SetHost(&host);
         EXPECT_TRUE(doc.File().OnOpenDocument(Cp(board)));
-        CSheet* sheet = doc.GetBoardSheet(0);
+        CSheet* sheet = doc.GetBoard().GetBoardSheet(0);
         for (auto pos = sheet->GetFirstLinePos(); pos;) {
             const int turret = sheet->GetNextLine(pos)->GetTurretNo();
-            lines.push_back({turret, doc.GetTurretEntry(turret).size1});
+            lines.push_back({turret, doc.GetBoard().GetTurretEntry(turret).size1});
         }
         doc.SetHost(nullptr);
     }

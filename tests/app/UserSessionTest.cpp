@@ -156,7 +156,7 @@ protected:
     void ChooseLayer(int layer)
     {
         QComboBox* combo = frame->LayerCombo();
-        for (int step = 0; step < 2 * combo->count() && doc->GetCurrentLayer() != layer; ++step) {
+        for (int step = 0; step < 2 * combo->count() && doc->GetBoard().GetCurrentLayer() != layer; ++step) {
             const int at = combo->findData(layer);
             QTest::keyClick(combo, at > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
         }
@@ -182,7 +182,7 @@ protected:
         counts.push_back(Count(LAYER_MAX, KIND_PART));
         return counts;
     }
-    int Count(int layer, int kind) { return doc->GetBoardSheet(layer)->GetKindCount(kind); }
+    int Count(int layer, int kind) { return doc->GetBoard().GetBoardSheet(layer)->GetKindCount(kind); }
 
     CVELTADoc* doc = nullptr;
     CVELTAView* view = nullptr;
@@ -193,7 +193,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
 {
     BoardInput& in = view->Input();
     auto count = [this](int layer, int kind) { return Count(layer, kind); };
-    const int top = doc->GetCurrentLayer();
+    const int top = doc->GetBoard().GetCurrentLayer();
     // A chained line: a second click on the end of the first segment drops a via and takes the
     // line over to the other wiring layer; a right click ends it.
     ASSERT_TRUE(Choose("入力", "ライン"));
@@ -202,7 +202,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     ClickAt(30, 10);
     ClickAt(30, 30);
     ClickAt(30, 30, Qt::RightButton);
-    const int other = doc->GetCurrentLayer();
+    const int other = doc->GetBoard().GetCurrentLayer();
     ASSERT_NE(other, top);
     EXPECT_EQ(count(top, KIND_LINE), 1);
     EXPECT_EQ(count(other, KIND_LINE), 1);
@@ -235,12 +235,12 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     for (auto [x, y] : {std::pair{20, 50}, {30, 50}, {30, 60}, {20, 60}, {20, 50}})
         ClickAt(x, y);
     ASSERT_EQ(count(other, KIND_SUR), 1);
-    EXPECT_EQ(doc->GetBoardSheet(other)->GetHeadSur()->GetWndCount(), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(other)->GetHeadSur()->GetWndCount(), 1);
     EXPECT_EQ(count(other, KIND_LINE), 1);
 
     // A text on the first wiring layer, chosen in the layer combo.
     ChooseLayer(top);
-    ASSERT_EQ(doc->GetCurrentLayer(), top);
+    ASSERT_EQ(doc->GetBoard().GetCurrentLayer(), top);
     ASSERT_TRUE(Choose("入力", "文字"));
     WhenDialog([](QDialog* d) {
         QTest::keyClicks(FindControl<QLineEdit>(d, 1511), "Name");
@@ -305,10 +305,11 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     ClickAt(88, 12, Qt::RightButton);
     EXPECT_TRUE(popped);
     // The corner where the clicks at x 80 and y 20 came to lie on the grid.
-    const CDPoint corner(doc->Snap().SnapToGrid(Board(80, 10), false).x, doc->Snap().SnapToGrid(Board(60, 20), false).y);
+    const CDPoint corner(doc->Snap().SnapToGrid(Board(80, 10), false).x,
+                         doc->Snap().SnapToGrid(Board(60, 20), false).y);
     int atCorner = 0;
-    for (POSITION pos = doc->GetBoardSheet(top)->GetFirstLinePos(); pos;) {
-        const CLine* line = doc->GetBoardSheet(top)->GetNextLine(pos);
+    for (POSITION pos = doc->GetBoard().GetBoardSheet(top)->GetFirstLinePos(); pos;) {
+        const CLine* line = doc->GetBoard().GetBoardSheet(top)->GetNextLine(pos);
         atCorner += std::fabs(line->GetEndPoint().x - corner.x) < 1e-6 &&
                     std::fabs(line->GetEndPoint().y - corner.y) < 1e-6;
     }
@@ -318,20 +319,20 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     QTest::keyClick(view, Qt::Key_Escape);
 
     // F10 keeps the current layer alone on view, and again brings the others back.
-    const std::size_t shown = doc->GetDisplayList().size();
+    const std::size_t shown = doc->GetBoard().GetDisplayList().size();
     ASSERT_GT(shown, 1u);
     QTest::keyClick(view, Qt::Key_F10);
-    EXPECT_EQ(doc->GetDisplayList().size(), 1u);
+    EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), 1u);
     QTest::keyClick(view, Qt::Key_F10);
-    EXPECT_EQ(doc->GetDisplayList().size(), shown);
+    EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), shown);
 
     // Home and End centre a zoomed board on the user origin and the far corner; Ctrl+PageDown
     // shows the whole board.
     Move(50, 40);
     for (int i = 0; i < 6; ++i)
         QTest::keyClick(view, Qt::Key_PageUp);
-    const CDSize size = doc->GetBoardSize();
-    const CDPoint origin = doc->GetUserOrigin();
+    const CDSize size = doc->GetBoard().GetBoardSize();
+    const CDPoint origin = doc->GetBoard().GetUserOrigin();
     auto shows = [this](const CDPoint& p) {
         CDRect r = doc->GetViewRect();
         r.NormalizeRect();
@@ -360,7 +361,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
 // board as lines, each its own undo step, and nothing floats any more.
 TEST_F(UserSessionTest, RightClickEndsASurfaceOutlineLeavingItsSegments)
 {
-    const int layer = doc->GetCurrentLayer();
+    const int layer = doc->GetBoard().GetCurrentLayer();
     ASSERT_TRUE(Choose("入力", "面"));
     ClickAt(10, 10);
     ClickAt(40, 10);
@@ -459,8 +460,8 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     });
     ASSERT_TRUE(Choose("設定", "レイヤ設定..."));
     BackToBoard();
-    const int silk = doc->GetLayerStack().partLayers[PL_SILKTEXT].layerA;
-    const int pads = doc->GetWireLayerList().front();
+    const int silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT].layerA;
+    const int pads = doc->GetBoard().GetWireLayerList().front();
 
     // Two lands, and the text "Name" on the silk layer.
     ChooseLayer(pads);
@@ -470,7 +471,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     ClickAt(30, 20);
     QTest::keyClick(view, Qt::Key_Escape);
     ChooseLayer(silk);
-    ASSERT_EQ(doc->GetCurrentLayer(), silk);
+    ASSERT_EQ(doc->GetBoard().GetCurrentLayer(), silk);
     ASSERT_TRUE(Choose("入力", "文字"));
     WhenDialog([](QDialog* d) {
         QTest::keyClicks(FindControl<QLineEdit>(d, 1511), "Name");
@@ -499,7 +500,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     BackToBoard();
     EXPECT_TRUE(popped);
     ASSERT_EQ(Count(LAYER_MAX, KIND_PART), 1);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetPartName(), "MYPART");
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetPartName(), "MYPART");
     EXPECT_EQ(Count(pads, KIND_LAND) + Count(silk, KIND_TEXT), 0);
     // A part without an origin mark is still made; the user is told.
     EXPECT_EQ(messages.Count(), 1u);

@@ -27,12 +27,12 @@ TEST_F(ViewClipboardTest, BitmapIsTheClientOnItsBackground)
     const QImage colour = view->Clipboard().MakeBitmap(ID_COPY_BITMAP);
     EXPECT_EQ(colour.size(), QSize(1000, 500));
     EXPECT_EQ(colour.pixel(990, 5), qRgb(0, 0, 0));
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(80, 30), 10, 0));
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(80, 30), 10, 0));
     const QImage mono = view->Clipboard().MakeBitmap(ID_COPY_BITMAP_MONO);
     EXPECT_EQ(mono.pixel(990, 5), qRgb(255, 255, 255));
     EXPECT_EQ(mono.pixel(Pixel(50, 30)), qRgb(0, 0, 0)); // black on white
     // The copy's black is its own: the screen still draws the layer in its colour.
-    const COLORREF layer = doc->GetLayer(0).color;
+    const COLORREF layer = doc->GetBoard().GetLayer(0).color;
     EXPECT_EQ(Grab().pixel(Pixel(50, 30)), qRgb(GetRValue(layer), GetGValue(layer), GetBValue(layer)));
     view->Clipboard().OnCopyImage(ID_COPY_BITMAP, false);
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(1000, 500));
@@ -52,8 +52,8 @@ TEST_F(ViewClipboardTest, MetafileHasTheBoardsRealSize)
 
 TEST_F(ViewClipboardTest, SelectionCopyHoldsOnlyTheSelectionAndReturnsIt)
 {
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(10, 10), CDPoint(90, 10), 10, 0));
-    doc->GetSelectionSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(40, 30), 10, 0));
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(10, 10), CDPoint(90, 10), 10, 0));
+    doc->GetBoard().GetSelectionSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(40, 30), 10, 0));
     EXPECT_FALSE(view->Clipboard().CanCopyImage(ID_COPY_BITMAP));
     EXPECT_FALSE(view->Clipboard().CanCopyImage(ID_COPY_METAFILE));
     view->SetCommand(22);
@@ -72,7 +72,7 @@ TEST_F(ViewClipboardTest, SelectionCopyHoldsOnlyTheSelectionAndReturnsIt)
     ASSERT_TRUE(data);
     EXPECT_TRUE(data->hasFormat("image/svg+xml"));
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetItemCount(), 2);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetItemCount(), 2);
 }
 
 } // namespace

@@ -20,11 +20,11 @@ struct ViewDisplayTest : ViewFixture
     void SetUp() override
     {
         ViewFixture::SetUp();
-        layer = doc->GetWireLayerList().front();
+        layer = doc->GetBoard().GetWireLayerList().front();
         doc->ToolBar().SelectLayer(layer);
     }
     BoardInput& In() { return view->Input(); }
-    CSheet* Board() { return doc->GetBoardSheet(layer); }
+    CSheet* Board() { return doc->GetBoard().GetBoardSheet(layer); }
     void Square(double x, double y, double side)
     {
         CSheet outline;
@@ -162,7 +162,7 @@ TEST_F(ViewDisplayTest, ClosingTheCutterPathJoinsItsEnds)
     in.m_ptCentre = CDPoint(20, 15);
     ASSERT_TRUE(Enabled(ID_CLOSE_CUTTER));
     view->OnViewCommand(ID_CLOSE_CUTTER);
-    CSheet* path = doc->GetBoardSheet(LAYER_MAX);
+    CSheet* path = doc->GetBoard().GetBoardSheet(LAYER_MAX);
     ASSERT_EQ(path->GetCount(ID_INPUT_LINE), 1);
     EXPECT_EQ(path->GetHeadLine()->GetStartPoint(), CDPoint(20, 15));
     EXPECT_EQ(path->GetHeadLine()->GetEndPoint(), CDPoint(10, 10));
@@ -172,7 +172,7 @@ TEST_F(ViewDisplayTest, ClosingTheCutterPathJoinsItsEnds)
 TEST_F(ViewDisplayTest, LayerMoveNeedsAMoveOfMoreThanViasAndParts)
 {
     EXPECT_FALSE(Enabled(ID_LAYER_MOVE));
-    doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 5), 1, 0);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 5), 1, 0);
     SelectAll();
     ASSERT_EQ(In().m_nCommand, board_input::kMoveBase);
     EXPECT_FALSE(Enabled(ID_LAYER_MOVE)); // only a via

@@ -22,8 +22,8 @@ void UseGrid(CVELTADoc& doc, double pitch)
     grid.xPitch = grid.yPitch = pitch;
     grid.xOffset = grid.yOffset = 0.0;
     grid.marked = 1;
-    doc.SetGrid(0, grid);
-    doc.SetCurrentGrid(0);
+    doc.GetBoard().SetGrid(0, grid);
+    doc.GetBoard().SetCurrentGrid(0);
 }
 
 int CountColour(const QImage& image, QRgb colour)
@@ -40,19 +40,19 @@ using ViewDrawTest = ViewFixture;
 
 TEST_F(ViewDrawTest, FitsTheBoardAndDrawsTheLayerInItsColour)
 {
-    ASSERT_TRUE(doc->IsGridShown());
+    ASSERT_TRUE(doc->GetBoard().IsGridShown());
     UseGrid(*doc, 2.54);
     EXPECT_EQ(view->State().Device(), CSize(1000, 500));
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(80, 30), 10, 0));
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(80, 30), 10, 0));
     const QImage image = Grab();
-    const COLORREF colour = doc->GetLayer(0).color;
+    const COLORREF colour = doc->GetBoard().GetLayer(0).color;
     EXPECT_EQ(image.pixel(Pixel(50, 30)), qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
 }
 
 TEST_F(ViewDrawTest, SelectionIsWhite)
 {
     UseGrid(*doc, 2.54);
-    doc->GetSelectionSheet(0)->StoreCopy(CLine(CDPoint(20, 31), CDPoint(80, 31), 10, 0));
+    doc->GetBoard().GetSelectionSheet(0)->StoreCopy(CLine(CDPoint(20, 31), CDPoint(80, 31), 10, 0));
     EXPECT_EQ(Grab().pixel(Pixel(50, 31)), kWhite);
 }
 
@@ -82,7 +82,7 @@ TEST_F(ViewDrawTest, ZeroPitchDrawsNeitherDotsNorOrigin)
 TEST_F(ViewDrawTest, NothingIsDrawnWhilePrinting)
 {
     UseGrid(*doc, 1.0);
-    doc->GetSelectionSheet(0)->StoreCopy(CLine(CDPoint(20, 31), CDPoint(80, 31), 10, 0));
+    doc->GetBoard().GetSelectionSheet(0)->StoreCopy(CLine(CDPoint(20, 31), CDPoint(80, 31), 10, 0));
     view->SetPrinting(true);
     const QImage image = Grab();
     EXPECT_EQ(CountColour(image, kBlack), image.width() * image.height());
@@ -103,7 +103,7 @@ TEST_F(ViewDrawTest, XorFiguresTwiceRestoreTheImage)
     EXPECT_EQ(view->XorCount(), 0);
     EXPECT_EQ(Grab(), before);
     // The selection drawn by XOR comes and goes the same way.
-    doc->GetSelectionSheet(0)->StoreCopy(CLine(CDPoint(20, 31), CDPoint(80, 31), 10, 0));
+    doc->GetBoard().GetSelectionSheet(0)->StoreCopy(CLine(CDPoint(20, 31), CDPoint(80, 31), 10, 0));
     const QImage withSelection = Grab();
     view->ToggleSelectionXor(1);
     EXPECT_EQ(Grab().pixel(Pixel(50, 31)), kBlack); // white on white
@@ -117,7 +117,8 @@ TEST_F(ViewDrawTest, TheShownWindowHoldsWhatTheViewDraws)
     // window's own backing store, where the viewport sits at an offset inside the window.
     UseGrid(*doc, 2.54);
     for (int i = 0; i < 40; ++i)
-        doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(5.0 + 2.0 * i, 5), CDPoint(5.0 + 2.0 * i, 40), 10, 0));
+        doc->GetBoard().GetBoardSheet(0)->StoreCopy(
+            CLine(CDPoint(5.0 + 2.0 * i, 5), CDPoint(5.0 + 2.0 * i, 40), 10, 0));
     QWidget window;
     window.resize(kWidth + 40, kHeight + 40);
     view->setParent(&window);
@@ -174,7 +175,7 @@ TEST_F(ViewDrawTest, StoredViewIsShownAndABadOneGivesTheWholeBoard)
 TEST_F(ViewDrawTest, ScrollingMovesPixelsAndKeepsTheImage)
 {
     UseGrid(*doc, 2.54);
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(80, 30), 10, 0));
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(80, 30), 10, 0));
     view->ZoomAt(CPoint(5000, 2500), 4.0, false);
     view->ScrollByLogical(500, 0, false);
     // What is on screen after the pixel scroll equals a fresh drawing of the same view.
@@ -193,9 +194,9 @@ TEST_F(ViewDrawTest, InvalidateBoardRectCoversTheItemWithAMargin)
 
 TEST_F(ViewDrawTest, PadAndCopperQueries)
 {
-    ASSERT_EQ(doc->GetCurrentLayer(), 0);
-    doc->GetBoardSheet(LAYER_MAX)->StoreCopy(CVia(CDPoint(50, 25), 1, doc.get(), 0x3));
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(40, 30), 10, 0));
+    ASSERT_EQ(doc->GetBoard().GetCurrentLayer(), 0);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->StoreCopy(CVia(CDPoint(50, 25), 1, &doc->GetBoard(), 0x3));
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(40, 30), 10, 0));
     const CDPoint a(50, 25);
     const CDPoint near(50.1, 25);
     const CDPoint away(60, 25);

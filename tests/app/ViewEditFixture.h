@@ -37,7 +37,7 @@ protected:
 
     CLine* AddLine(int layer, CDPoint a, CDPoint b)
     {
-        return static_cast<CLine*>(doc->GetBoardSheet(layer)->StoreCopy(CLine(a, b, 10, 0)));
+        return static_cast<CLine*>(doc->GetBoard().GetBoardSheet(layer)->StoreCopy(CLine(a, b, 10, 0)));
     }
     // Everything on the board selected, in the move's base-point state.
     void SelectAll()

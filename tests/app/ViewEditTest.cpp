@@ -54,7 +54,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     CopyAll();
     // The copy gives the selection back to the board.
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
     EXPECT_EQ(In().m_nCommand, In().m_nInputCommand);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data->hasFormat(platform::kItemMimeType));
@@ -69,8 +69,8 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     view->Edit().OnEditPaste(false, false);
     EXPECT_EQ(In().m_nCommand, ID_EDIT_PASTE);
     EXPECT_TRUE(In().m_bInputBusy);
-    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
-    EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE), 1);
     const CDPoint centre = doc->Select().GetItemsRect(SheetSet::Selection).CenterPoint();
     EXPECT_TRUE(Near(In().m_ptCentre, doc->Snap().SnapToGrid(centre, false)));
     EXPECT_TRUE(Near(In().m_ptCentre, CDPoint(std::round(centre.x), std::round(centre.y))));
@@ -82,7 +82,7 @@ TEST_F(ViewEditTest, CopyThenPasteFloatsOnTheOwnLayersCentredOnTheSnappedCursor)
     Click(at.x, at.y);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_FALSE(In().m_bInputBusy);
-    const std::vector<CDPoint> starts = LineStarts(*doc->GetBoardSheet(top));
+    const std::vector<CDPoint> starts = LineStarts(*doc->GetBoard().GetBoardSheet(top));
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_TRUE(Near(starts[0], CDPoint(10, 20)));
     EXPECT_TRUE(Near(starts[1], CDPoint(15, 20)));
@@ -109,8 +109,9 @@ TEST_F(ViewEditTest, PasteKeysDecideTheTargetLayer)
         CopyAll();
         doc->ToolBar().SelectLayer(bottom);
         view->Edit().OnEditPaste(row.shift, row.shiftInsert);
-        EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 1 : 0);
-        EXPECT_EQ(doc->GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 0 : 1);
+        EXPECT_EQ(doc->GetBoard().GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), row.keepsLayers ? 1 : 0);
+        EXPECT_EQ(doc->GetBoard().GetSelectionSheet(bottom)->GetCount(ID_INPUT_LINE),
+                  row.keepsLayers ? 0 : 1);
     }
 }
 
@@ -125,7 +126,7 @@ TEST_F(ViewEditTest, ShiftInsertShortcutKeepsTheLayers)
     view->setFocus();
     QTest::keyClick(view.get(), Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(In().m_nCommand, ID_EDIT_PASTE);
-    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
 }
 
 TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
@@ -133,33 +134,34 @@ TEST_F(ViewEditTest, PastingItemsOfAHiddenLayerShowsItAndDropsThemThere)
     AddLine(top, CDPoint(10, 20), CDPoint(50, 20));
     CopyAll();
     doc->Select().ClearSheets(SheetSet::Board, true);
-    for (CSheet* sheet : {doc->GetBoardSheet(top), doc->GetSelectionSheet(top), doc->GetReplacedSheet(top)}) {
+    for (CSheet* sheet : {doc->GetBoard().GetBoardSheet(top), doc->GetBoard().GetSelectionSheet(top),
+                          doc->GetBoard().GetReplacedSheet(top)}) {
         tagLAYER record = sheet->GetLayer();
         record.display = 0;
         record.enable = 0;
         sheet->SetLayer(record);
     }
-    doc->BuildLayerLists();
-    ASSERT_FALSE(doc->IsDisplayedLayer(top));
+    doc->GetBoard().BuildLayerLists();
+    ASSERT_FALSE(doc->GetBoard().IsDisplayedLayer(top));
     view->Edit().OnEditPaste(false, false);
-    EXPECT_TRUE(doc->IsDisplayedLayer(top));
-    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_TRUE(doc->GetBoard().IsDisplayedLayer(top));
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(top)->GetCount(ID_INPUT_LINE), 1);
     // The layer is shown, not enabled: the drop still puts the line onto it.
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
 }
 
 TEST_F(ViewEditTest, JapaneseTextReturnsByteForByte)
 {
     const std::string name = "\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67"; // 日本語テキスト
-    doc->GetBoardSheet(top)->StoreCopy(CText(name.c_str(), CDPoint(20, 20), 0));
+    doc->GetBoard().GetBoardSheet(top)->StoreCopy(CText(name.c_str(), CDPoint(20, 20), 0));
     const std::string text = CopyAll();
     EXPECT_NE(text.find(name), std::string::npos);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), platform::Cp932ToQString(text));
     doc->Select().ClearSheets(SheetSet::Board, true);
     view->Edit().OnEditPaste(false, false);
-    CText* pasted = doc->GetSelectionSheet(top)->GetHeadText();
+    CText* pasted = doc->GetBoard().GetSelectionSheet(top)->GetHeadText();
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->GetName(), name);
 }
@@ -186,7 +188,7 @@ TEST_F(ViewEditTest, BadClipboardTextPastesNothingAndGivesTheSelectionBack)
         EXPECT_EQ(UndoWords(), words);
         EXPECT_EQ(messages.Count(), messages0 + 1);
         view->OnViewCommand(ID_CANCEL);
-        EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
+        EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
     }
 }
 
@@ -208,18 +210,18 @@ TEST_F(ViewEditTest, PartsCopiedFromTheLibraryBrowserPasteIntoTheBoard)
     part.SetPartName("DIP8");
     part.SetRefName("U1");
     part.NewTer(CDPoint(30, 30), CText("1", CDPoint(30, 30), 0))->SetLayerNo(top);
-    CSheet scratch(0, 0, LAYER_MAX, doc.get());
+    CSheet scratch(0, 0, LAYER_MAX, &doc->GetBoard());
     scratch.NewPart(part);
     CArchive ar(CArchive::store);
     SheetTextFormat(scratch).SerializeText(ar);
     platform::WriteItemClipboard(std::string(ar.Data().begin(), ar.Data().end()));
 
     view->Edit().OnEditPaste(false, false);
-    ASSERT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
+    ASSERT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
-    ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "U1");
+    ASSERT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "U1");
 }
 
 TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
@@ -238,7 +240,7 @@ TEST_F(ViewEditTest, CutDeletesAsOneStepAndPastesBack)
     EXPECT_GT(UndoWords(), words);
     view->Edit().OnEditPaste(false, false);
     Click(In().m_ptCentre.x, In().m_ptCentre.y);
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
 }
 
 // --- Delete, flip and rotate ---------------------------------------------------------------------------
@@ -271,14 +273,14 @@ TEST_F(ViewEditTest, SecondTurnKeepsTheFirstTurnsCentre)
     view->Edit().OnFlipRotate(ID_ROTATE, false);
     // Back by -30 degrees about the same centre: everything where it was.
     view->Edit().OnFlipRotate(ID_ROTATE, true);
-    const std::vector<CDPoint> starts = LineStarts(*doc->GetSelectionSheet(top));
+    const std::vector<CDPoint> starts = LineStarts(*doc->GetBoard().GetSelectionSheet(top));
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NEAR(starts[0].x, 10, 1e-6);
     EXPECT_NEAR(starts[1].x, 10, 1e-6);
     EXPECT_NEAR(std::min(starts[0].y, starts[1].y), 20, 1e-6);
     // Flip about the centre's x: the long line's ends change places.
     view->Edit().OnFlipRotate(ID_FLIP_X, false);
-    EXPECT_NE(LineStarts(*doc->GetSelectionSheet(top)).back().x, 10);
+    EXPECT_NE(LineStarts(*doc->GetBoard().GetSelectionSheet(top)).back().x, 10);
 }
 
 // --- Numeric move -------------------------------------------------------------------------------------
@@ -321,7 +323,7 @@ TEST_F(ViewEditTest, NumericCopyRuns)
         const std::size_t words = UndoWords();
         view->OnViewCommand(ID_NUMERIC_MOVE);
         std::vector<double> xs;
-        for (const CDPoint& p : LineStarts(*doc->GetBoardSheet(top)))
+        for (const CDPoint& p : LineStarts(*doc->GetBoard().GetBoardSheet(top)))
             xs.push_back(std::round(p.x * 1e6) / 1e6);
         EXPECT_EQ(xs, row.xs);
         EXPECT_EQ(UndoWords(), words + 12); // one step of one layer
@@ -341,7 +343,7 @@ TEST_F(ViewEditTest, CancelledNumericMoveChangesNothing)
     ASSERT_EQ(In().m_nCommand, board_input::kMoving);
     view->OnViewCommand(ID_NUMERIC_MOVE);
     EXPECT_EQ(In().m_nCommand, board_input::kMoving);
-    EXPECT_TRUE(Near(LineStarts(*doc->GetSelectionSheet(top)).front(), CDPoint(10, 20)));
+    EXPECT_TRUE(Near(LineStarts(*doc->GetBoard().GetSelectionSheet(top)).front(), CDPoint(10, 20)));
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
@@ -358,10 +360,10 @@ TEST_F(ViewEditTest, NumericMoveWhileMovingEndsTheMove)
     Click(10, 20);
     view->OnViewCommand(ID_NUMERIC_MOVE);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
-    EXPECT_TRUE(Near(LineStarts(*doc->GetBoardSheet(top)).front(), CDPoint(15, 25)));
+    EXPECT_TRUE(Near(LineStarts(*doc->GetBoard().GetBoardSheet(top)).front(), CDPoint(15, 25)));
     EXPECT_EQ(doc->Undo().GetUndoHistory().back(), 5u);
     doc->Undo().OnEditUndo();
-    EXPECT_TRUE(Near(LineStarts(*doc->GetBoardSheet(top)).front(), CDPoint(10, 20)));
+    EXPECT_TRUE(Near(LineStarts(*doc->GetBoard().GetBoardSheet(top)).front(), CDPoint(10, 20)));
 }
 
 } // namespace

@@ -33,24 +33,24 @@ public:
 
     tagTURRET GetTurret(int number) override
     {
-        return number >= 0 && number <= TURRET_MAX ? m_doc->Turret(number) : tagTURRET{};
+        return number >= 0 && number <= TURRET_MAX ? m_doc->GetBoard().Turret(number) : tagTURRET{};
     }
     tagVIA GetVia(int number) override
     {
-        return number >= 0 && number <= VIA_MAX ? m_doc->Via(number) : tagVIA{};
+        return number >= 0 && number <= VIA_MAX ? m_doc->GetBoard().Via(number) : tagVIA{};
     }
     tagLAYER GetLayer(int layer) override
     {
-        return layer >= 0 && layer < LAYER_MAX ? m_doc->GetLayer(layer) : tagLAYER{};
+        return layer >= 0 && layer < LAYER_MAX ? m_doc->GetBoard().GetLayer(layer) : tagLAYER{};
     }
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int) override { flags.fill(1); }
-    int GetWireLayerCount() override { return m_doc->GetWireLayerCount(); }
+    int GetWireLayerCount() override { return m_doc->GetBoard().GetWireLayerCount(); }
     int GetTurretDCode(int turret) override { return turret + 10; }
-    tagTEXTSIZE GetTextSize(int index) override { return m_doc->GetTextSizeEntry(index); }
-    tagDIMS GetDimensionStyle() override { return m_doc->GetDimensionStyle(); }
-    int GetCoordScale() override { return m_doc->GetCoordScale(); }
-    bool IsLayerDisplayed(int layer) override { return m_doc->IsDisplayedLayer(layer); }
-    DocumentServices* GetCurrentDocument() override { return m_doc; }
+    tagTEXTSIZE GetTextSize(int index) override { return m_doc->GetBoard().GetTextSizeEntry(index); }
+    tagDIMS GetDimensionStyle() override { return m_doc->GetBoard().GetDimensionStyle(); }
+    int GetCoordScale() override { return m_doc->GetBoard().GetCoordScale(); }
+    bool IsLayerDisplayed(int layer) override { return m_doc->GetBoard().IsDisplayedLayer(layer); }
+    DocumentServices* GetCurrentDocument() override { return m_doc ? &m_doc->GetBoard() : nullptr; }
 
 private:
     CVELTADoc* m_doc;
@@ -103,10 +103,10 @@ protected:
         platform::SetProfile(&profile);
         platform::SetMessageService(&messages);
         doc = std::make_unique<CVELTADoc>();
-        doc->GetSettingFile().SetPath(std::string(VELTA_SOURCE_DIR) + "/resources/velta.bpf");
+        doc->GetBoard().GetSettingFile().SetPath(std::string(VELTA_SOURCE_DIR) + "/resources/velta.bpf");
         doc->BoardIO().LoadSettings();
-        doc->SetBoardSize(CDSize(100.0, 50.0));
-        doc->SetUserOrigin(CDPoint(10.0, 10.0));
+        doc->GetBoard().SetBoardSize(CDSize(100.0, 50.0));
+        doc->GetBoard().SetUserOrigin(CDPoint(10.0, 10.0));
         doc->SetViewRect(CDRect());
         frame = std::make_unique<DocFrame>(doc.get());
         view = std::make_unique<TestView>(doc.get());
@@ -146,9 +146,9 @@ protected:
     {
         tagGRID grid;
         grid.xPitch = grid.yPitch = 1.0;
-        doc->SetGrid(0, grid);
-        doc->SetCurrentGrid(0);
-        const auto& wires = doc->GetWireLayerList();
+        doc->GetBoard().SetGrid(0, grid);
+        doc->GetBoard().SetCurrentGrid(0);
+        const auto& wires = doc->GetBoard().GetWireLayerList();
         ASSERT_GE(wires.size(), 2u);
         top = wires.front();
         bottom = wires.back();

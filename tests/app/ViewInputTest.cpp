@@ -89,10 +89,10 @@ struct ViewInputTest : ViewFixture
         QApplication::sendEvent(view->viewport(), &event);
     }
 
-    int Lines(int layer) { return doc->GetBoardSheet(layer)->GetCount(ID_INPUT_LINE); }
-    int Vias() { return doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA); }
-    CVia* FirstVia() { return doc->GetBoardSheet(LAYER_MAX)->GetHeadVia(); }
-    int WireBit(int layer) { return 1 << (doc->GetBoardSheet(layer)->GetWLayer() - 1); }
+    int Lines(int layer) { return doc->GetBoard().GetBoardSheet(layer)->GetCount(ID_INPUT_LINE); }
+    int Vias() { return doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA); }
+    CVia* FirstVia() { return doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadVia(); }
+    int WireBit(int layer) { return 1 << (doc->GetBoard().GetBoardSheet(layer)->GetWLayer() - 1); }
 };
 
 // --- Chained line ----------------------------------------------------------------------------------
@@ -122,7 +122,7 @@ TEST_F(ViewInputTest, LayerChangePutsOneViaWithBothBits)
     ASSERT_EQ(Lines(top), 1);
     // The floating pair goes over to the cross layer.
     Key(Qt::Key_C);
-    ASSERT_EQ(doc->GetCurrentLayer(), bottom);
+    ASSERT_EQ(doc->GetBoard().GetCurrentLayer(), bottom);
     Move(30, 30);
     Click(30, 30);
     ASSERT_EQ(Lines(bottom), 1);
@@ -142,11 +142,11 @@ TEST_F(ViewInputTest, ClicksOnTheLastEndDropAndTakeBackAVia)
     Click(30, 20);
     ASSERT_EQ(Vias(), 1);
     EXPECT_EQ(FirstVia()->GetWireLay(), WireBit(top));
-    EXPECT_EQ(doc->GetCurrentLayer(), bottom);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), bottom);
     // Third: the via goes and the layer changes back.
     Click(30, 20);
     EXPECT_EQ(Vias(), 0);
-    EXPECT_EQ(doc->GetCurrentLayer(), top);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), top);
     EXPECT_EQ(Lines(top), 1);
 }
 
@@ -218,7 +218,7 @@ TEST_P(ViewInputArcTest, EndFollowsTheUnsnappedCursorUnderTheLock)
     const QPoint p = Pixel(50 + 10 * std::cos(a), 25 + 10 * std::sin(a));
     MovePixel(p);
     ClickPixel(p);
-    CSheet* board = doc->GetBoardSheet(top);
+    CSheet* board = doc->GetBoard().GetBoardSheet(top);
     ASSERT_EQ(board->GetCount(ID_INPUT_ARC), 1);
     CArc* arc = board->GetHeadArc();
     const double sweep = std::fabs(arc->GetEndAngle() - arc->GetStartAngle()) * 180.0 / 3.14159265358979;
@@ -241,7 +241,7 @@ TEST_F(ViewInputTest, ShiftGivesAFullCircle)
     Click(60, 25);
     Move(50, 35);
     Click(50, 35, Qt::ShiftModifier);
-    CSheet* board = doc->GetBoardSheet(top);
+    CSheet* board = doc->GetBoard().GetBoardSheet(top);
     ASSERT_EQ(board->GetCount(ID_INPUT_ARC), 1);
     EXPECT_TRUE(board->GetHeadArc()->IsCircle());
 }
@@ -269,7 +269,7 @@ TEST_F(ViewInputTest, TriangleClosesIntoASurface)
 {
     for (bool ctrl : {false, true}) {
         SCOPED_TRACE(ctrl);
-        doc->GetBoardSheet(top)->DeleteContents();
+        doc->GetBoard().GetBoardSheet(top)->DeleteContents();
         view->OnViewCommand(ID_INPUT_SUR);
         Click(20, 10);
         Move(40, 10);
@@ -278,7 +278,7 @@ TEST_F(ViewInputTest, TriangleClosesIntoASurface)
         Click(30, 30);
         Move(20, 10);
         Click(20, 10, ctrl ? Qt::ControlModifier : Qt::NoModifier);
-        CSheet* board = doc->GetBoardSheet(top);
+        CSheet* board = doc->GetBoard().GetBoardSheet(top);
         ASSERT_EQ(board->GetCount(ID_INPUT_SUR), 1);
         EXPECT_EQ(board->GetCount(ID_INPUT_LINE), 0);
         EXPECT_EQ((board->GetHeadSur()->GetType() & 0x8000) != 0, ctrl);
@@ -297,7 +297,7 @@ TEST_F(ViewInputTest, OutlineInsideASurfaceBecomesItsCutOut)
         }
     };
     outline({{10, 5}, {60, 5}, {60, 45}, {10, 45}, {10, 5}});
-    CSheet* board = doc->GetBoardSheet(top);
+    CSheet* board = doc->GetBoard().GetBoardSheet(top);
     ASSERT_EQ(board->GetCount(ID_INPUT_SUR), 1);
     const std::size_t before = doc->Undo().GetUndoHistory().size();
     outline({{20, 10}, {30, 10}, {25, 20}, {20, 10}});
@@ -316,7 +316,7 @@ TEST_F(ViewInputTest, OutlineInsideASurfaceBecomesItsCutOut)
 
 TEST_F(ViewInputTest, CutterFirstClickOnALineSplitsItIntoAMove)
 {
-    doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(50, 20), 20, 0));
+    doc->GetBoard().GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(50, 20), 20, 0));
     view->OnViewCommand(ID_INPUT_CUTTER);
     Click(30, 20);
     EXPECT_EQ(In().m_nCommand, board_input::kMoving);
@@ -334,7 +334,7 @@ TEST_F(ViewInputTest, CutterElsewhereStartsAPath)
     Move(40, 30);
     Click(40, 30);
     EXPECT_EQ(In().m_nSegments, 1);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_LINE), 1);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
@@ -342,7 +342,7 @@ TEST_F(ViewInputTest, CutterElsewhereStartsAPath)
 
 TEST_F(ViewInputTest, CtrlClickingTheLastSelectedItemAwayAsksForACommand)
 {
-    doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(50, 20), 20, 0));
+    doc->GetBoard().GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(50, 20), 20, 0));
     view->OnViewCommand(ID_INPUT_LINE);
     Click(30, 20, Qt::ControlModifier);
     ASSERT_FALSE(doc->Select().IsSelectionEmpty());
@@ -355,7 +355,7 @@ TEST_F(ViewInputTest, CtrlClickingTheLastSelectedItemAwayAsksForACommand)
 
 TEST_F(ViewInputTest, CtrlClickWhileMovingDropsACopyPerClick)
 {
-    doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(20, 20), 20, 0));
+    doc->GetBoard().GetBoardSheet(top)->StoreCopy(CLine(CDPoint(10, 20), CDPoint(20, 20), 20, 0));
     view->OnViewCommand(ID_INPUT_LINE);
     Click(15, 20, Qt::ControlModifier);
     Click(15, 20); // base point
@@ -370,7 +370,7 @@ TEST_F(ViewInputTest, CtrlClickWhileMovingDropsACopyPerClick)
     Key(Qt::Key_Escape);
     // The original moved to the Ctrl click, and one copy per later click.
     EXPECT_EQ(Lines(top), 3);
-    CSheet* board = doc->GetBoardSheet(top);
+    CSheet* board = doc->GetBoard().GetBoardSheet(top);
     for (POSITION pos = board->GetFirstItemPos(KIND_LINE); pos;)
         EXPECT_NE(static_cast<CLine*>(board->GetNextItem(KIND_LINE, pos))->GetStartPoint().y, 20.0);
     // The move itself went into the history: undo brings the original back.
@@ -486,7 +486,7 @@ TEST_F(ViewInputTest, ClickRightAfterFocusPlacesNothing)
     EXPECT_TRUE(In().m_bInputBusy);
     Move(30, 20);
     Click(30, 20);
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LAND), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LAND), 1);
 }
 
 TEST_F(ViewInputTest, RangeRectangleKeepsItsBoardCornersWhileScrolling)
@@ -525,7 +525,7 @@ TEST_F(ViewInputTest, DoubleClickIsNeverAlsoAPress)
     Send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
     // The floating land went; nothing was placed by the second click.
     EXPECT_FALSE(In().m_bInputBusy);
-    EXPECT_EQ(doc->GetBoardSheet(top)->GetCount(ID_INPUT_LAND), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LAND), 0);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 }
 
@@ -548,7 +548,7 @@ TEST_F(ViewInputTest, MiddleClickStepsTheLockWhenTheProfileSaysSo)
 TEST_F(ViewInputTest, RightClickWithNothingFloatingShowsTheInputPopup)
 {
     view->OnViewCommand(ID_INPUT_CUTTER);
-    doc->GetBoardSheet(LAYER_MAX)->StoreCopy(CLine(CDPoint(10, 10), CDPoint(20, 10), 0, 0));
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->StoreCopy(CLine(CDPoint(10, 10), CDPoint(20, 10), 0, 0));
     RightClick(40, 40);
     ASSERT_EQ(V().popups.size(), 1u);
     EXPECT_TRUE(V().popups.back().contains(QStringLiteral("カッター編集")));
@@ -556,13 +556,13 @@ TEST_F(ViewInputTest, RightClickWithNothingFloatingShowsTheInputPopup)
 
 TEST_F(ViewInputTest, WheelTurnsASelectionByThirtyDegrees)
 {
-    doc->GetBoardSheet(top)->StoreCopy(CLine(CDPoint(20, 20), CDPoint(30, 20), 20, 0));
+    doc->GetBoard().GetBoardSheet(top)->StoreCopy(CLine(CDPoint(20, 20), CDPoint(30, 20), 20, 0));
     view->OnViewCommand(ID_INPUT_LAND);
     Click(25, 20, Qt::ControlModifier);
     ASSERT_FALSE(doc->Select().IsSelectionEmpty())
-        << In().m_nCommand << " " << In().m_bInputBusy << " " << doc->GetCurrentLayer();
+        << In().m_nCommand << " " << In().m_bInputBusy << " " << doc->GetBoard().GetCurrentLayer();
     Wheel(Pixel(25, 20), 120, Qt::NoModifier);
-    CLine* line = doc->GetSelectionSheet(top)->GetHeadLine();
+    CLine* line = doc->GetBoard().GetSelectionSheet(top)->GetHeadLine();
     ASSERT_NE(line, nullptr);
     const CDPoint s = line->GetStartPoint();
     const CDPoint e = line->GetEndPoint();

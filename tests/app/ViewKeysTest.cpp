@@ -131,13 +131,13 @@ TEST_F(ViewKeysTest, ASwitchesToTheArcAndBackKeepingTheLock)
     EXPECT_EQ(In().m_pFloatLine2, nullptr);
     ASSERT_NE(In().m_pFloatLine, nullptr);
     EXPECT_EQ(In().m_pFloatLine->GetEndPoint(), bend);
-    EXPECT_EQ(doc->GetCurrentSelectionSheet()->GetCount(ID_INPUT_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetCurrentSelectionSheet()->GetCount(ID_INPUT_LINE), 1);
     Key(Qt::Key_A);
     EXPECT_EQ(In().m_nCommand, ID_INPUT_LINE);
     EXPECT_EQ(In().m_nArcStep, -1);
     EXPECT_EQ(In().m_nLockMode, 1);
     ASSERT_NE(In().m_pFloatLine2, nullptr);
-    EXPECT_EQ(doc->GetCurrentSelectionSheet()->GetCount(ID_INPUT_LINE), 2);
+    EXPECT_EQ(doc->GetBoard().GetCurrentSelectionSheet()->GetCount(ID_INPUT_LINE), 2);
 }
 
 TEST_F(ViewKeysTest, AInArcInputAtAnotherStepDoesNothing)
@@ -174,7 +174,7 @@ TEST_F(ViewKeysTest, DeleteRunsOnlyOutsideInputMoveAndCopy)
     Key(Qt::Key_Delete);
     EXPECT_TRUE(V().ran.empty());
     Key(Qt::Key_Escape);
-    doc->GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
+    doc->GetBoard().GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
     for (int command :
          {int(board_input::kMoving), int(board_input::kCopying), int(ID_INPUT_TER), int(ID_INPUT_CUTTER)}) {
         In().m_nCommand = command;
@@ -188,7 +188,7 @@ TEST_F(ViewKeysTest, DeleteRunsOnlyOutsideInputMoveAndCopy)
 
 TEST_F(ViewKeysTest, KeypadDigitsSetTheTextOriginExceptInTerminalInput)
 {
-    CText* text = doc->GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
+    CText* text = doc->GetBoard().GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
     const int before = text->GetType();
     In().m_nCommand = ID_INPUT_TER;
     Key(Qt::Key_5, Qt::KeypadModifier);
@@ -272,14 +272,14 @@ TEST_F(ViewKeysTest, ShiftPageUpStepsTheToolButNotInAStartedSurface)
     Move(30, 20);
     Click(30, 20);
     ASSERT_EQ(In().m_nSegments, 1);
-    const int turret = doc->GetCurrentTurret();
+    const int turret = doc->GetBoard().GetCurrentTurret();
     Key(Qt::Key_PageUp, Qt::ShiftModifier);
-    EXPECT_EQ(doc->GetCurrentTurret(), turret);
+    EXPECT_EQ(doc->GetBoard().GetCurrentTurret(), turret);
     Key(Qt::Key_Escape);
     view->OnViewCommand(ID_INPUT_LINE);
-    const int lineTurret = doc->GetCurrentTurret();
+    const int lineTurret = doc->GetBoard().GetCurrentTurret();
     Key(Qt::Key_PageUp, Qt::ShiftModifier);
-    EXPECT_NE(doc->GetCurrentTurret(), lineTurret);
+    EXPECT_NE(doc->GetBoard().GetCurrentTurret(), lineTurret);
 }
 
 TEST_F(ViewKeysTest, PageUpZoomsIn)
@@ -296,40 +296,40 @@ TEST_F(ViewKeysTest, PageUpZoomsIn)
 
 TEST_F(ViewKeysTest, JTakesAViaAwayAsOneUndoableStep)
 {
-    doc->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(30, 20), 1, 0x3);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(30, 20), 1, 0x3);
     In().m_ptCursor = CDPoint(30, 20);
     Key(Qt::Key_J);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 0);
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
 }
 
 TEST_F(ViewKeysTest, JPutsAViaOnCopperOnlyWhereOneMayGo)
 {
-    doc->GetBoardSheet(top)->NewLine(CDPoint(10, 20), CDPoint(50, 20), 2, 0);
+    doc->GetBoard().GetBoardSheet(top)->NewLine(CDPoint(10, 20), CDPoint(50, 20), 2, 0);
     In().m_ptCursor = CDPoint(30, 20);
     Key(Qt::Key_J);
-    ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint(), CDPoint(30, 20));
+    ASSERT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint(), CDPoint(30, 20));
     // A line on a layer that is not a wiring layer: no via there.
     int other = -1;
-    for (const auto& entry : doc->GetDisplayList()) {
-        const auto& wires = doc->GetWireLayerList();
+    for (const auto& entry : doc->GetBoard().GetDisplayList()) {
+        const auto& wires = doc->GetBoard().GetWireLayerList();
         if (entry.second < LAYER_MAX && std::find(wires.begin(), wires.end(), entry.second) == wires.end()) {
             other = entry.second;
             break;
         }
     }
     ASSERT_GE(other, 0);
-    doc->GetBoardSheet(other)->NewLine(CDPoint(10, 40), CDPoint(50, 40), 2, 0);
+    doc->GetBoard().GetBoardSheet(other)->NewLine(CDPoint(10, 40), CDPoint(50, 40), 2, 0);
     In().m_ptCursor = CDPoint(30, 40);
     Key(Qt::Key_J);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
 }
 
 TEST_F(ViewKeysTest, CtrlGInvertsSelectedViasAtTheFirstPlaneLayer)
 {
-    CVia* via = doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(30, 20), 1, 0x3);
+    CVia* via = doc->GetBoard().GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(30, 20), 1, 0x3);
     const int mask = via->GetWireLay();
     const std::size_t history = doc->Undo().GetUndoHistory().size();
     // No plane layer: nothing happens.
@@ -337,10 +337,10 @@ TEST_F(ViewKeysTest, CtrlGInvertsSelectedViasAtTheFirstPlaneLayer)
     EXPECT_EQ(via->GetWireLay(), mask);
     EXPECT_FALSE(doc->IsModified());
     // Wiring positions 2 and the last are planes: Ctrl takes the first, Shift the last.
-    const int count = doc->GetWireLayerCount();
+    const int count = doc->GetBoard().GetWireLayerCount();
     ASSERT_GE(count, 2);
     for (int pos : {2, count}) {
-        CSheet* sheet = doc->GetBoardSheet(doc->GetWireLayer(pos));
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(doc->GetBoard().GetWireLayer(pos));
         sheet->SetType(sheet->GetType() | 0x8);
     }
     CVia expected(*via);
@@ -357,8 +357,8 @@ TEST_F(ViewKeysTest, CtrlGInvertsSelectedViasAtTheFirstPlaneLayer)
 
 TEST_F(ViewKeysTest, WMakesASelectedSurfaceAWindowOfTheOneAroundIt)
 {
-    CSheet* board = doc->GetBoardSheet(top);
-    CSheet* sel = doc->GetSelectionSheet(top);
+    CSheet* board = doc->GetBoard().GetBoardSheet(top);
+    CSheet* sel = doc->GetBoard().GetSelectionSheet(top);
     board->NewSur(Square(5, 5, 45, 40));
     sel->NewSur(Square(10, 10, 20, 20));
     sel->NewSur(Square(60, 10, 70, 20));
@@ -382,7 +382,7 @@ TEST_F(ViewKeysTest, WMakesASelectedSurfaceAWindowOfTheOneAroundIt)
 
 TEST_F(ViewKeysTest, WWithNoContainerChangesNothing)
 {
-    CSheet* sel = doc->GetSelectionSheet(top);
+    CSheet* sel = doc->GetBoard().GetSelectionSheet(top);
     sel->NewSur(Square(60, 10, 70, 20));
     In().m_nCommand = board_input::kMoveBase;
     Key(Qt::Key_W);
@@ -407,14 +407,14 @@ TEST_F(ViewKeysTest, PAndSArePostedToTheFrame)
     Key(Qt::Key_P);
     EXPECT_TRUE(V().posted.empty());
     Key(Qt::Key_S);
-    doc->GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
+    doc->GetBoard().GetSelectionSheet(top)->NewText(CText("T1", CDPoint(5, 5), 0));
     Key(Qt::Key_P);
     EXPECT_EQ(V().posted, (std::vector<int>{ID_MERGE_SPLIT_PART, ID_MAKE_PART}));
 }
 
 TEST_F(ViewKeysTest, F8PicksTextsWithinTenPixelsOfTheCursor)
 {
-    CText* placed = doc->GetBoardSheet(top)->NewText(CText("T1", CDPoint(30, 20), 0));
+    CText* placed = doc->GetBoard().GetBoardSheet(top)->NewText(CText("T1", CDPoint(30, 20), 0));
     ASSERT_NE(placed, nullptr);
     In().m_nCommand = 0;
     In().m_ptCursor = CDPoint(30.3, 20.3);
@@ -426,7 +426,7 @@ TEST_F(ViewKeysTest, F8PicksTextsWithinTenPixelsOfTheCursor)
     const double pixel = std::fabs(view->DeviceToBoard(CPoint(1, 0)).x - view->DeviceToBoard(CPoint(0, 0)).x);
     EXPECT_NEAR(std::fabs(pick.right - pick.left), 20 * pixel, 1e-6);
     EXPECT_NEAR(std::fabs(pick.bottom - pick.top), 20 * pixel, 1e-6);
-    EXPECT_EQ(doc->GetSelectionSheet(top)->GetCount(ID_INPUT_TEXT), 1);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(top)->GetCount(ID_INPUT_TEXT), 1);
     EXPECT_EQ(In().m_nCommand, ID_ATTR_MOVE);
     EXPECT_TRUE(In().m_bInputBusy);
     // Nothing under the square: nothing selected, the command stays.

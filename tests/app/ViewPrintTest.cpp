@@ -72,7 +72,7 @@ struct ViewPrintTest : ViewFixture
         if (!QFile::copy(QString(VELTA_SOURCE_DIR) + "/resources/velta.bpf", settings))
             return false;
         QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
-        doc->GetSettingFile().SetPath(settings.toStdString());
+        doc->GetBoard().GetSettingFile().SetPath(settings.toStdString());
         tagPRINTSET print;
         doc->OutputSettings().ReadPrintSettings(print);
         change(print);
@@ -80,8 +80,8 @@ struct ViewPrintTest : ViewFixture
             return false;
         doc->OutputSettings().LoadPrintSettings();
         // Loading the page set-up reads the board size and origin too.
-        doc->SetBoardSize(CDSize(100.0, 50.0));
-        doc->SetUserOrigin(CDPoint(10.0, 10.0));
+        doc->GetBoard().SetBoardSize(CDSize(100.0, 50.0));
+        doc->GetBoard().SetUserOrigin(CDPoint(10.0, 10.0));
         return true;
     }
 
@@ -110,8 +110,8 @@ bool DarkNear(const QImage& image, QPoint at, int radius = 2)
 TEST_F(ViewPrintTest, PagesCarryTheirLayers)
 {
     // A line on the component side and one on the solder side, at different heights.
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(40, 40), CDPoint(80, 40), 20, 0));
-    doc->GetBoardSheet(1)->StoreCopy(CLine(CDPoint(40, 20), CDPoint(80, 20), 20, 0));
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(40, 40), CDPoint(80, 40), 20, 0));
+    doc->GetBoard().GetBoardSheet(1)->StoreCopy(CLine(CDPoint(40, 20), CDPoint(80, 20), 20, 0));
     const std::vector<QImage> pages = Print({{0}, {1}});
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(DarkNear(pages[0], PagePixel(60, 40)));
@@ -127,7 +127,7 @@ TEST_F(ViewPrintTest, PagesCarryTheirLayers)
 
 TEST_F(ViewPrintTest, BoardPointFromThePrintableCorner)
 {
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(30, 50), CDPoint(30, 70), 20, 0));
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(30, 50), CDPoint(30, 70), 20, 0));
     const std::vector<QImage> pages = Print({});
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(DarkNear(pages[0], PagePixel(30, 60)));
@@ -137,8 +137,8 @@ TEST_F(ViewPrintTest, BoardPointFromThePrintableCorner)
 TEST_F(ViewPrintTest, MirrorPrintingFlipsAboutThePrintableArea)
 {
     ASSERT_TRUE(SetPrintValues([](tagPRINTSET& print) { print.b[2] = 1; }));
-    ASSERT_NE(doc->GetPrintValues().b[2], 0);
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(30, 50), CDPoint(30, 70), 20, 0));
+    ASSERT_NE(doc->GetBoard().GetPrintValues().b[2], 0);
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(30, 50), CDPoint(30, 70), 20, 0));
     const std::vector<QImage> pages = Print({});
     ASSERT_EQ(pages.size(), 1u);
     // x is measured from the other side: the printable width plus both offsets, less x.
@@ -147,7 +147,7 @@ TEST_F(ViewPrintTest, MirrorPrintingFlipsAboutThePrintableArea)
     EXPECT_TRUE(DarkNear(pages[0], PagePixel(mirroredX, 60)));
     EXPECT_FALSE(DarkNear(pages[0], PagePixel(30, 60), 4));
     // The via and part sheet is mirrored back after the job.
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetLayer().mirror, 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetLayer().mirror, 0);
 }
 
 TEST_F(ViewPrintTest, GridDotsOnTheGridPitch)
@@ -155,8 +155,8 @@ TEST_F(ViewPrintTest, GridDotsOnTheGridPitch)
     tagGRID grid;
     grid.xPitch = grid.yPitch = 10.0;
     grid.xOffset = grid.yOffset = 0.0;
-    doc->SetGrid(0, grid);
-    doc->SetCurrentGrid(0);
+    doc->GetBoard().SetGrid(0, grid);
+    doc->GetBoard().SetCurrentGrid(0);
     ASSERT_TRUE(SetPrintValues([](tagPRINTSET& print) { print.b[3] = 1; }));
     const std::vector<QImage> plain = Print({});
     ASSERT_EQ(plain.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(ViewPrintTest, UnwritablePdfIsReported)
 TEST_F(ViewPrintTest, PaintTwoFillsEveryLayer)
 {
     // Every layer prints filled: the middle of a 3 mm dot is dark.
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(50, 60), CDPoint(50.001, 60), 20, 0));
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(50, 60), CDPoint(50.001, 60), 20, 0));
     profile.SetInt("Printer", "Paint", 2);
     const std::vector<QImage> pages = Print({});
     ASSERT_EQ(pages.size(), 1u);

@@ -26,10 +26,10 @@ TEST_F(ViewScrollTest, BarsOnlyWhenNeeded)
 {
     tagGRID grid;
     grid.xPitch = grid.yPitch = 1.0;
-    doc->SetGrid(0, grid);
-    doc->SetCurrentGrid(0);
-    doc->GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(80, 30), 20, 0));
-    doc->GetBoardSheet(1)->StoreCopy(CLine(CDPoint(50, 20), CDPoint(50, 40), 20, 0));
+    doc->GetBoard().SetGrid(0, grid);
+    doc->GetBoard().SetCurrentGrid(0);
+    doc->GetBoard().GetBoardSheet(0)->StoreCopy(CLine(CDPoint(20, 30), CDPoint(80, 30), 20, 0));
+    doc->GetBoard().GetBoardSheet(1)->StoreCopy(CLine(CDPoint(50, 20), CDPoint(50, 40), 20, 0));
     EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(view->verticalScrollBar()->isVisible());
     view->ZoomAt(CPoint(5000, 2500), 3.0, false);

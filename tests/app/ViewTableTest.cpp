@@ -95,8 +95,8 @@ protected:
     // The first enabled layer other than the current one.
     int OtherLayer(CVELTADoc* doc)
     {
-        for (const auto& entry : doc->GetEnableList())
-            if (entry.second != doc->GetCurrentLayer())
+        for (const auto& entry : doc->GetBoard().GetEnableList())
+            if (entry.second != doc->GetBoard().GetCurrentLayer())
                 return entry.second;
         return -1;
     }
@@ -106,7 +106,7 @@ TEST_F(ViewTableTest, TurretTableChangesTheTracksThatUseTheEditedTurret)
 {
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
-    const CLine* track = doc->GetBoardSheet(0)->GetHeadLine();
+    const CLine* track = doc->GetBoard().GetBoardSheet(0)->GetHeadLine();
     ASSERT_NE(track, nullptr);
     ASSERT_EQ(track->GetTurretNo(), 2);
     int lines = -1;
@@ -118,7 +118,7 @@ TEST_F(ViewTableTest, TurretTableChangesTheTracksThatUseTheEditedTurret)
         Ok(d);
     }));
     EXPECT_EQ(lines, 5);
-    EXPECT_DOUBLE_EQ(doc->Turret(2).size1, 0.75);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().Turret(2).size1, 0.75);
     EXPECT_DOUBLE_EQ(track->GetTurret().size1, 0.75);
     EXPECT_NE(SettingsText().find("0.75"), std::string::npos);
 }
@@ -128,7 +128,7 @@ TEST_F(ViewTableTest, CancelledTablesWriteNothing)
     CVELTADoc* doc = OpenBoard();
     ASSERT_NE(doc, nullptr);
     const std::string before = SettingsText();
-    const tagTURRET turret = doc->Turret(2);
+    const tagTURRET turret = doc->GetBoard().Turret(2);
     for (int id : {ID_TURRET_SETTINGS, ID_VIA_SETTINGS, ID_LAYER_SETTINGS})
         EXPECT_TRUE(RunCommand(id, [](QDialog* d) {
             if (auto* table = qobject_cast<CDlgTurretTable*>(d))
@@ -136,7 +136,7 @@ TEST_F(ViewTableTest, CancelledTablesWriteNothing)
             d->reject();
         })) << id;
     EXPECT_EQ(SettingsText(), before);
-    EXPECT_DOUBLE_EQ(doc->Turret(2).size1, turret.size1);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().Turret(2).size1, turret.size1);
 }
 
 TEST_F(ViewTableTest, ViaTableSetsTheDefaultVia)
@@ -147,7 +147,7 @@ TEST_F(ViewTableTest, ViaTableSetsTheDefaultVia)
         FindControl<QLineEdit>(d, CDlgViaTable::IdDefault)->setText("4");
         Ok(d);
     }));
-    EXPECT_EQ(doc->GetDefaultVia(), 4);
+    EXPECT_EQ(doc->GetBoard().GetDefaultVia(), 4);
 }
 
 TEST_F(ViewTableTest, LayerSettingsMakeTheChosenLayerCurrentAndAreDisabledWithASelection)
@@ -160,9 +160,9 @@ TEST_F(ViewTableTest, LayerSettingsMakeTheChosenLayerCurrentAndAreDisabledWithAS
         layers->m_nCurrent = 5;
         Ok(d);
     }));
-    EXPECT_EQ(doc->GetCurrentLayer(), 5);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetLayer().display, 1);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetLayer().enable, 1);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 5);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetLayer().display, 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetLayer().enable, 1);
     frame->OnCommand(ID_SELECT_ALL);
     EXPECT_FALSE(Enabled(ID_LAYER_SETTINGS));
 }
@@ -179,12 +179,12 @@ TEST_F(ViewTableTest, LayerMoveTakesTheSelectedTracksToTheTypedLayer)
         FindControl<QLineEdit>(d, CDlgLayerMove::IdTarget)->setText("3");
         Ok(d);
     }));
-    EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(ID_INPUT_LINE), 5);
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(2)->GetCount(ID_INPUT_LINE), 5);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 0);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 5);
-    EXPECT_EQ(doc->GetBoardSheet(2)->GetCount(ID_INPUT_LINE), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 5);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(2)->GetCount(ID_INPUT_LINE), 0);
 }
 
 TEST_F(ViewTableTest, LayerMoveOntoTheSameLayerRecordsNothing)
@@ -198,7 +198,7 @@ TEST_F(ViewTableTest, LayerMoveOntoTheSameLayerRecordsNothing)
         Ok(d);
     }));
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), history);
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 5);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetCount(ID_INPUT_LINE), 5);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 }
 
@@ -217,23 +217,23 @@ TEST_F(ViewTableTest, ALayerChangeLeavesAFloatingViaAndTakesAFloatingLand)
     const int other = OtherLayer(doc);
     ASSERT_GE(other, 0);
     doc->ToolBar().OnLayerComboCloseUp(other);
-    ASSERT_EQ(doc->GetCurrentLayer(), other);
+    ASSERT_EQ(doc->GetBoard().GetCurrentLayer(), other);
     ASSERT_NE(input.m_pFloatVia, nullptr);
     EXPECT_EQ(input.m_pFloatVia->GetPoint(), at);
-    EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
 
     frame->OnCommand(ID_CANCEL);
     frame->OnCommand(ID_INPUT_LAND);
     Click(view, 30, 30);
     ASSERT_NE(input.m_pFloatLand, nullptr);
-    const int from = doc->GetCurrentLayer();
+    const int from = doc->GetBoard().GetCurrentLayer();
     const int to = OtherLayer(doc);
     ASSERT_GE(to, 0);
     doc->ToolBar().OnLayerComboCloseUp(to);
     ASSERT_NE(input.m_pFloatLand, nullptr);
-    EXPECT_EQ(doc->GetSelectionSheet(to)->GetCount(ID_INPUT_LAND), 1);
-    EXPECT_EQ(doc->GetSelectionSheet(from)->GetCount(ID_INPUT_LAND), 0);
-    EXPECT_EQ(input.m_pFloatLand->GetSheet(), doc->GetSelectionSheet(to));
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(to)->GetCount(ID_INPUT_LAND), 1);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(from)->GetCount(ID_INPUT_LAND), 0);
+    EXPECT_EQ(input.m_pFloatLand->GetSheet(), doc->GetBoard().GetSelectionSheet(to));
 }
 
 } // namespace

@@ -42,10 +42,10 @@ TEST_F(ViewUpdateTest, AnItemRepaintsItsOwnBoundsAndNoObjectEverything)
 
 TEST_F(ViewUpdateTest, BoardSizeHintResizesTheScrollableBoard)
 {
-    doc->SetBoardSize(CDSize(400.0, 50.0));
+    doc->GetBoard().SetBoardSize(CDSize(400.0, 50.0));
     view->OnUpdate(UpdateHint::ResizeBoard, nullptr, nullptr);
     // The whole wider board fits the view now.
-    EXPECT_GE(view->VisibleLogical().width(), 400.0 * doc->GetCoordScale() - 1.0);
+    EXPECT_GE(view->VisibleLogical().width(), 400.0 * doc->GetBoard().GetCoordScale() - 1.0);
     EXPECT_GE(doc->GetViewRect().Width(), 399.0);
 }
 

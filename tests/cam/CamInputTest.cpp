@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         CamOutputFixture::SetUp();
-        CSheet* top = doc->GetBoardSheet(0);
+        CSheet* top = doc->GetBoard().GetBoardSheet(0);
         AddLine(0, CDPoint(0, 0), CDPoint(10, 0)); // turret 2
         top->NewLine(CDPoint(10, 0), CDPoint(12.5, 7.25), 3, 0);
         Land(0, CDPoint(10, 10), 1);
@@ -114,7 +114,7 @@ protected:
     std::vector<Row> Rows(int layer)
     {
         std::vector<Row> out;
-        CSheet* sheet = doc->GetBoardSheet(layer);
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(layer);
         for (POSITION p = sheet->GetFirstLinePos(); p;) {
             const CLine* line = sheet->GetNextLine(p);
             out.push_back(Row{'L',
@@ -284,7 +284,7 @@ protected:
     std::vector<std::string> Items()
     {
         std::vector<std::string> out;
-        CSheet* sheet = doc->GetBoardSheet(kTarget);
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(kTarget);
         for (POSITION p = sheet->GetFirstLandPos(); p;) {
             const CLand* land = sheet->GetNextLand(p);
             out.push_back(
@@ -382,7 +382,7 @@ protected:
     {
         CamInputFileTest::Read(kind, text, table);
         std::vector<Placed> out;
-        CSheet* sheet = doc->GetBoardSheet(kTarget);
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(kTarget);
         for (POSITION p = sheet->GetFirstLandPos(); p;) {
             const CLand* land = sheet->GetNextLand(p);
             out.push_back({'P', land->GetPoint(), land->GetPoint(), land->GetTurretNo()});
@@ -457,7 +457,7 @@ protected:
                 << d.from.x << "," << d.from.y << " " << d.to.x << "," << d.to.y;
     }
 
-    double TurretSize(int turret) { return doc->Turret(turret).size1; }
+    double TurretSize(int turret) { return doc->GetBoard().Turret(turret).size1; }
 
     static std::vector<int> Turrets(const std::vector<Placed>& items)
     {
@@ -549,7 +549,7 @@ class CamInputManyAperturesTest : public CamInputOtherToolsTest,
 TEST_P(CamInputManyAperturesTest, EveryFlashHasTheNearestTurret)
 {
     for (std::size_t i = 0; i < GetParam().extraRounds.size(); ++i)
-        doc->Turret(8 + static_cast<int>(i)) = tagTURRET{0, GetParam().extraRounds[i], 0.0};
+        doc->GetBoard().Turret(8 + static_cast<int>(i)) = tagTURRET{0, GetParam().extraRounds[i], 0.0};
     const std::string file = CamData("apertures-40.gbr");
     const std::vector<Placed> items = Read(0, file);
     ASSERT_EQ(items.size(), 80u);
@@ -559,7 +559,7 @@ TEST_P(CamInputManyAperturesTest, EveryFlashHasTheNearestTurret)
         const double size = 0.300 + 0.001 * (d - 10);
         int best = -1;
         for (int t = 0; t <= 120; ++t) {
-            const tagTURRET turret = doc->Turret(t);
+            const tagTURRET turret = doc->GetBoard().Turret(t);
             if (turret.shape == 0 && turret.size1 > 0.0 &&
                 (best < 0 || std::fabs(turret.size1 - size) < std::fabs(TurretSize(best) - size)))
                 best = t;
@@ -627,13 +627,13 @@ TEST_F(CamInputOtherToolsTest, ReadingStopsAtTheEndOfTheProgram)
     const std::string program = padded.substr(0, padded.find("M02*") + 5);
     ExpectSamePlaces(photo, Gerbv(program).flashes, kViewerStep);
 
-    doc->GetBoardSheet(kTarget)->DeleteContents();
+    doc->GetBoard().GetBoardSheet(kTarget)->DeleteContents();
     const std::string zeros = CamData("zero-bytes-before-end.gbr");
     EXPECT_EQ(Read(0, zeros).size(), 2u);
     EXPECT_EQ(BoxLines(messages), std::vector<std::string>{_J("ゼロバイト 16 個を読み飛ばしました")});
     messages.Clear();
 
-    doc->GetBoardSheet(kTarget)->DeleteContents();
+    doc->GetBoard().GetBoardSheet(kTarget)->DeleteContents();
     const std::string drill = CamData("padded-after-end.drl");
     const std::vector<Placed> holes = Read(1, drill, "T01, 0.80\n");
     EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;

@@ -26,15 +26,15 @@ protected:
     void SetUp() override
     {
         EditFixture::SetUp();
-        doc->Turret(kSquare) = tagTURRET{1, 1.2, 0.0};
-        doc->Turret(kDonut) = tagTURRET{2, 2.0, 1.0};
-        doc->Turret(kThermal) = tagTURRET{3, 2.0, 1.2};
-        doc->Turret(kBareDonut) = tagTURRET{2, 1.5, 0.0};
-        doc->GetBoardSheet(0)->SetWLayer(1);
-        doc->GetBoardSheet(1)->SetWLayer(2);
-        doc->GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
+        doc->GetBoard().Turret(kSquare) = tagTURRET{1, 1.2, 0.0};
+        doc->GetBoard().Turret(kDonut) = tagTURRET{2, 2.0, 1.0};
+        doc->GetBoard().Turret(kThermal) = tagTURRET{3, 2.0, 1.2};
+        doc->GetBoard().Turret(kBareDonut) = tagTURRET{2, 1.5, 0.0};
+        doc->GetBoard().GetBoardSheet(0)->SetWLayer(1);
+        doc->GetBoard().GetBoardSheet(1)->SetWLayer(2);
+        doc->GetBoard().GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
         doc->SetPathName(BoardFolder() + "/board.vbd");
-        doc->SetUserOrigin(CDPoint(0.0, 0.0));
+        doc->GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
         // The program's report template, installed beside it as the program installs it.
         std::filesystem::copy_file(std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "VTHTML.dat",
                                    Master().parent_path() / "VTHTML.dat",
@@ -44,12 +44,15 @@ protected:
     std::string BoardFolder() const { return Board().parent_path().string(); }
     std::filesystem::path InBoard(const std::string& name) const { return Board().parent_path() / name; }
 
-    CLand* Land(int layer, CDPoint at, int turret) { return doc->GetBoardSheet(layer)->NewLand(at, turret); }
+    CLand* Land(int layer, CDPoint at, int turret)
+    {
+        return doc->GetBoard().GetBoardSheet(layer)->NewLand(at, turret);
+    }
     CHole* Hole(CDPoint at, double dia, int shape = 0, double width = 0.0, double angle = 0.0)
     {
         CHole hole(at, dia, shape == 0, width, 0.0, angle);
         hole.ModifyType(shape, HOLE_SHAPE_MASK);
-        return doc->GetBoardSheet(kHoleLayer)->NewHole(hole);
+        return doc->GetBoard().GetBoardSheet(kHoleLayer)->NewHole(hole);
     }
 
     // The standard codes, absolute millimetres with three decimals, blocks ended by '*'.

@@ -56,7 +56,7 @@ protected:
             const int layer = i % 2;
             const CDPoint a = point();
             const CDPoint b = pick(random) % 3 == 0 ? CDPoint(a.x + 2.5, a.y) : point();
-            doc->GetBoardSheet(layer)->NewLine(a, b, 1 + pick(random) % 2, 0);
+            doc->GetBoard().GetBoardSheet(layer)->NewLine(a, b, 1 + pick(random) % 2, 0);
         }
         const int turrets[] = {1, 3, kSquare, kDonut, kThermal, kBareDonut};
         for (int i = 0; i < 60; ++i) {
@@ -65,7 +65,7 @@ protected:
             copper.push_back(at);
         }
         for (int i = 0; i < 6; ++i)
-            doc->GetBoardSheet(i % 2)->NewArc(
+            doc->GetBoard().GetBoardSheet(i % 2)->NewArc(
                 CArc(point(), 2.0 + i, std::numbers::pi / (1 + i), 0.0, i % 2 ? ARC_CW : 0, 1 + i % 2));
         for (int i = 0; i < 25; ++i)
             AddVia(point());
@@ -102,7 +102,7 @@ protected:
                 part.NewHole(hole);
             }
             part.ModifyType(PART_PLACED, 0);
-            doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
+            doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
         }
         doc->Parts().BuildPartList(true);
     }
@@ -111,11 +111,11 @@ protected:
     std::string Plating()
     {
         std::string flags;
-        CSheet* holes = doc->GetBoardSheet(kHoleLayer);
+        CSheet* holes = doc->GetBoard().GetBoardSheet(kHoleLayer);
         for (POSITION pos = holes->GetFirstHolePos(); pos;)
             flags += holes->GetNextHole(pos)->IsThroughHole() ? '1' : '0';
         flags += '|';
-        CSheet* viaParts = doc->GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = doc->GetBoard().GetBoardSheet(LAYER_MAX);
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
             CPart* part = viaParts->GetNextPart(pos);
             for (POSITION hp = part->GetFirstHolePos(); hp;)
@@ -127,7 +127,7 @@ protected:
     void Clear()
     {
         for (int layer : {0, 1, kHoleLayer, LAYER_MAX})
-            doc->GetBoardSheet(layer)->DeleteContents();
+            doc->GetBoard().GetBoardSheet(layer)->DeleteContents();
         doc->Parts().BuildPartList(true);
     }
 
@@ -281,8 +281,8 @@ TEST_F(CamPinBoard, CopiedHolesAreTheGatheredHolesOnceThePlatingIsFound)
         const std::size_t steps = doc->Undo().GetUndoHistory().size();
         for (const int kind : {0, int{HOLE_LONG}, int{HOLE_RECT}, 240}) {
             SCOPED_TRACE(kind);
-            CSheet copied(0, 0, 0, doc.get());
-            CSheet gathered(0, 0, 0, doc.get());
+            CSheet copied(0, 0, 0, &doc->GetBoard());
+            CSheet gathered(0, 0, 0, &doc->GetBoard());
             const int copiedCount = doc->Holes().CopyHoleList(flags.data(), &copied, kind);
             EXPECT_EQ(copiedCount, doc->Holes().MakeHoleList(flags.data(), &gathered, kind));
             EXPECT_EQ(describe(copied), describe(gathered));

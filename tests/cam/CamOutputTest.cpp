@@ -215,7 +215,7 @@ TEST_F(CamOutputTest, AnAbsoluteFolderIsUsedAsItIs)
 // mode: the plain file says G75 and gerbv draws it as it draws the same arcs in RS-274-X.
 TEST_F(CamOutputTest, PlainArcsWithSignedOffsetsDrawAsTheExtendedOnes)
 {
-    CSheet* top = doc->GetBoardSheet(0);
+    CSheet* top = doc->GetBoard().GetBoardSheet(0);
     top->NewArc(CDPoint(20, 20), 5.0, 0.0, 0.0, 0, 2);                     // a full circle
     top->NewArc(CDPoint(40, 20), 4.0, 0.25 * M_PI, 1.75 * M_PI, 0, 2);     // three quarters
     top->NewArc(CDPoint(60, 20), 3.0, 0.5 * M_PI, -0.5 * M_PI, ARC_CW, 3); // a half, clockwise
@@ -322,7 +322,7 @@ TEST_F(CamOutputFixture, AOneLayerBoardDrillsNothingThrough)
     Hole(CDPoint(10, 10), 0.8);
     OutputCamData(*doc, 1, Choice());
     EXPECT_EQ(Written("vtdril.txt"), "T01\t, 0.80, TH\r\n");
-    doc->GetLayerStack().wireCount = 1;
+    doc->GetBoard().GetLayerStack().wireCount = 1;
     OutputCamData(*doc, 1, Choice());
     EXPECT_EQ(Written("vtdril.txt"), "T01\t, 0.80, NTH\r\n");
 }
@@ -427,7 +427,7 @@ TEST_F(CamCommandTest, UnplacedPartsAreAskedAbout)
 {
     CPart part;
     part.ModifyType(0, PART_PLACED); // not placed
-    doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
     messages.QueueAnswer(IDNO);
     OnCamDataOutput(*doc);
     ASSERT_EQ(messages.Count(), 1u) << ::testing::PrintToString(messages.Texts());

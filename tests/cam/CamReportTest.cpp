@@ -119,9 +119,9 @@ protected:
 
 TEST_F(CamReportTest, PhotoReportListsUsedAperturesWithTotals)
 {
-    doc->Turret(1) = {0, 0.2, 0.0};
-    doc->Turret(5) = {2, 1.6, 0.8}; // donut, flashed
-    doc->Turret(7) = {3, 2.0, 1.2}; // thermal, drawn only: no inner size shown
+    doc->GetBoard().Turret(1) = {0, 0.2, 0.0};
+    doc->GetBoard().Turret(5) = {2, 1.6, 0.8}; // donut, flashed
+    doc->GetBoard().Turret(7) = {3, 2.0, 1.2}; // thermal, drawn only: no inner size shown
     ApertureUsage usage{};
     usage[1] = {1, {11}, 3, 0, 12.5};
     usage[5] = {1, {15}, 0, 4, 0.0};
@@ -164,8 +164,8 @@ TEST_F(CamReportTest, EmptyOutputGivesNoBlocksZeroTotalsAndDashedArea)
 
 TEST_F(CamReportTest, PhotoReportListsTheAperturesCountedForTheFile)
 {
-    doc->Turret(3) = {1, 0.5, 0.0};
-    CSheet* sheet = doc->GetBoardSheet(2);
+    doc->GetBoard().Turret(3) = {1, 0.5, 0.0};
+    CSheet* sheet = doc->GetBoard().GetBoardSheet(2);
     ASSERT_NE(sheet, nullptr);
     sheet->NewLine(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     const int layers[] = {2, -1};
@@ -223,7 +223,7 @@ TEST_F(CamReportTest, JapaneseWordsAndTheInstalledTemplate)
     EXPECT_EQ(html.find('$'), std::string::npos) << "every keyword of the template is filled";
     EXPECT_TRUE(HasDate(html)) << "the date as 9999/99/99  99:99:99";
 
-    doc->Turret(0) = {0, 0.3, 0.0};
+    doc->GetBoard().Turret(0) = {0, 0.3, 0.0};
     ApertureUsage usage{};
     usage[0] = {1, {10}, 0, 2, 0.0};
     WritePhotoReport(*doc, settings, {0}, "TOP", "VTHTML", Data("j.gbr"), 5, usage);
@@ -266,7 +266,7 @@ const std::string kRule(75, '=');
 // origin of the board does not move them again.
 TEST_F(DrillListTest, CircularFormGroupsByDiameterThreeToALine)
 {
-    doc->SetUserOrigin(CDPoint(10, 10));
+    doc->GetBoard().SetUserOrigin(CDPoint(10, 10));
     CSheet holes;
     for (int i = 0; i < 4; ++i)
         Add(holes, i, 2.5, 0.8);
@@ -284,7 +284,7 @@ TEST_F(DrillListTest, CircularFormGroupsByDiameterThreeToALine)
 
 TEST_F(DrillListTest, LongFormAppendsToTheCircularListOfTheSameName)
 {
-    doc->SetUserOrigin(CDPoint(0, 0));
+    doc->GetBoard().SetUserOrigin(CDPoint(0, 0));
     CSheet holes;
     Add(holes, 1, 2, 0.8);
     Add(holes, 5, 5, 1.0, HOLE_LONG, true, 3.0, 0.0, M_PI);
@@ -312,7 +312,7 @@ TEST_F(DrillListTest, LongFormAppendsToTheCircularListOfTheSameName)
 // exact half of the last place), signed zeros, tiny negatives, large and far values included.
 TEST_F(DrillListTest, RowsAreWhatPrintfMakesOfEveryCoordinate)
 {
-    doc->SetUserOrigin(CDPoint(0, 0));
+    doc->GetBoard().SetUserOrigin(CDPoint(0, 0));
     std::vector<double> values = {0.0,        -0.0,         1e-9,           -1e-9,          0.0005,
                                   -0.0005,    0.0015,       2.0005,         1234.5675,      -1234.5675,
                                   99999.9995, 1e6 + 0.0625, 123456789.0625, -98765432.4375, 1e15,
@@ -350,7 +350,7 @@ TEST_F(DrillListTest, RowsAreWhatPrintfMakesOfEveryCoordinate)
 
 TEST_F(DrillListTest, UnwritableListIsReportedAndAnEmptyNameSparesTheDrillFile)
 {
-    doc->SetUserOrigin(CDPoint(0, 0));
+    doc->GetBoard().SetUserOrigin(CDPoint(0, 0));
     CSheet holes;
     Add(holes, 1, 2, 0.8);
     const std::string missing = (root / "nowhere" / "b.drl").string();

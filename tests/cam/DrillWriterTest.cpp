@@ -190,7 +190,7 @@ TEST_P(DrillListOriginTest, TheListShowsTheCoordinatesOfTheFile)
     Hole(CDPoint(12.5, 33.25), 0.8);
     Hole(CDPoint(5.0, 5.0), 1.2);
     Hole(CDPoint(60.125, 7.0), 1.2);
-    doc->SetUserOrigin(origin);
+    doc->GetBoard().SetUserOrigin(origin);
     CamOutChoice choice = Choice();
     choice.settings.drillYes1 = true;
     choice.settings.drillText1 = "hst";
@@ -242,7 +242,7 @@ TEST_P(CoincidenceTest, TheLandAndTheHoleMeetInGerbv)
     Land(0, at, 1);
     Hole(at, 0.8);
     Land(0, CDPoint(5.0, 5.0), 1);
-    doc->SetUserOrigin(CDPoint(c.originX, c.originY));
+    doc->GetBoard().SetUserOrigin(CDPoint(c.originX, c.originY));
 
     CamOutChoice choice = Choice();
     const int decimals = c.metric ? 3 : 4;
@@ -319,8 +319,8 @@ TEST_F(DrillWriterTest, MovedHolesLandWhereAnItemMovePutsThem)
     };
     for (const CDPoint delta : {CDPoint(-12.345678, 0.1), CDPoint(1e-9, -3.0), CDPoint(0.0, 0.0),
                                 CDPoint(-0.1, -0.2), CDPoint(250.0001, -99.9999)}) {
-        CSheet moved(0, 0, 0, &*doc);
-        CSheet offset(0, 0, 0, &*doc);
+        CSheet moved(0, 0, 0, &doc->GetBoard());
+        CSheet offset(0, 0, 0, &doc->GetBoard());
         for (int i = 0; i < 300; ++i) {
             const CDPoint at(real(-300.0, 300.0), i % 7 == 0 ? 0.1 - delta.y : real(-300.0, 300.0));
             const int shape = i % 3;
@@ -368,9 +368,9 @@ std::string WorkSheetDrill(CVELTADoc& doc, tagGERBAR g, const int* layers, const
     std::array<int, LAYER_MAX> flags{};
     for (const int* layer = layers; *layer >= 0; ++layer)
         flags[static_cast<std::size_t>(*layer)] = 1;
-    const CDPoint toOrigin(-doc.GetUserOrigin().x, -doc.GetUserOrigin().y);
-    CSheet holes(0, 0, 0, &doc);
-    CSheet longHoles(0, 0, 0, &doc);
+    const CDPoint toOrigin(-doc.GetBoard().GetUserOrigin().x, -doc.GetBoard().GetUserOrigin().y);
+    CSheet holes(0, 0, 0, &doc.GetBoard());
+    CSheet longHoles(0, 0, 0, &doc.GetBoard());
     if (g.holeSplit == 0 || g.holeSplit == 1) {
         if (doc.Holes().CopyHoleList(flags.data(), &holes, 0) > 0) {
             MoveHoles(holes, toOrigin);
@@ -438,9 +438,9 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
             hole->ModifyType(HOLE_CHECK, HOLE_CHECK);
     }
     // Vias of two entries (two drills), in runs and mixed, some of them dummies.
-    ASSERT_NE(doc->GetViaEntry(1).drill, doc->GetViaEntry(2).drill);
+    ASSERT_NE(doc->GetBoard().GetViaEntry(1).drill, doc->GetBoard().GetViaEntry(2).drill);
     for (int i = 0; i < 40; ++i) {
-        CVia* via = doc->GetBoardSheet(LAYER_MAX)->NewVia(
+        CVia* via = doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
             CDPoint(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05), i < 20 || i % 3 == 0 ? 1 : 2, 0);
         if (i % 7 == 3)
             via->SetType(via->GetType() | VIA_CHECK_HOLE);
@@ -451,7 +451,7 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
     const std::string oracle = InBoard("old.drl").string();
     int runs = 0;
     for (const CDPoint origin : {CDPoint(0.0, 0.0), CDPoint(10.05, -3.3)}) {
-        doc->SetUserOrigin(origin);
+        doc->GetBoard().SetUserOrigin(origin);
         for (int split = 0; split <= 2; ++split)
             for (int method : {0, 1, 2, 4})
                 for (int rectAsLong = 0; rectAsLong <= 1; ++rectAsLong)

@@ -26,7 +26,7 @@ protected:
     {
         platform::SetProfile(&profile);
         platform::SetMessageService(&messages);
-        doc.GetSettingFile().SetPath(VELTA_BINARY_DIR "/velta.bpf");
+        doc.GetBoard().GetSettingFile().SetPath(VELTA_BINARY_DIR "/velta.bpf");
         doc.BoardIO().LoadSettings();
         doc.OutputSettings().ReadCamOut(cam);
         doc.OutputSettings().ReadHoleData(holes);
@@ -42,14 +42,14 @@ protected:
     {
         std::vector<double> sizes;
         for (int t = 1; t <= TURRET_MAX; ++t) {
-            const tagTURRET turret = doc.GetTurretEntry(t);
+            const tagTURRET turret = doc.GetBoard().GetTurretEntry(t);
             sizes.push_back(turret.size1);
             sizes.push_back(turret.size2);
         }
         for (int v = 1; v <= VIA_MAX; ++v)
-            sizes.push_back(doc.GetViaEntry(v).drill);
+            sizes.push_back(doc.GetBoard().GetViaEntry(v).drill);
         for (int g = 0; g < 16; ++g) {
-            const tagGRID grid = doc.GetGrid(g);
+            const tagGRID grid = doc.GetBoard().GetGrid(g);
             for (double value : {grid.xPitch, grid.yPitch, grid.xOffset, grid.yOffset})
                 sizes.push_back(value);
         }
@@ -116,15 +116,15 @@ TEST_F(MasterSettingsTest, TheHoleChartLayersAreOnesTheDialogOffers)
 {
     ASSERT_GE(holes.codeLayer, 0);
     ASSERT_LT(holes.codeLayer, LAYER_MAX);
-    EXPECT_FALSE(doc.IsWiringOrPartLayer(holes.codeLayer)) << holes.codeLayer + 1;
+    EXPECT_FALSE(doc.GetBoard().IsWiringOrPartLayer(holes.codeLayer)) << holes.codeLayer + 1;
     ASSERT_LT(holes.tableLayer, LAYER_MAX);
     if (holes.tableLayer >= 0) {
-        EXPECT_FALSE(doc.IsWiringOrPartLayer(holes.tableLayer)) << holes.tableLayer + 1;
+        EXPECT_FALSE(doc.GetBoard().IsWiringOrPartLayer(holes.tableLayer)) << holes.tableLayer + 1;
     }
     // The chart charts the hole layer.
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         if (holes.input[static_cast<std::size_t>(layer)]) {
-            EXPECT_NE(doc.GetBoardSheet(layer)->GetType() & 0xFFFF0000, 0) << layer + 1;
+            EXPECT_NE(doc.GetBoard().GetBoardSheet(layer)->GetType() & 0xFFFF0000, 0) << layer + 1;
         }
 }
 

@@ -113,7 +113,7 @@ TEST_F(PhotoWriterTest, CarriageReturnEndsKeepEveryBlockOfTheDefaultHeader)
 
 TEST_F(PhotoWriterTest, ARingWithoutAHoleIsWrittenWithHalfItsSizeAndReported)
 {
-    doc->Turret(kDonut) = tagTURRET{2, 2.0, 2.5};
+    doc->GetBoard().Turret(kDonut) = tagTURRET{2, 2.0, 2.5};
     tagGERBAR g = Record(true);
     const std::string text = Write(g, {0});
     EXPECT_NE(text.find("%ADD15C,2.0000X1.0000*%"), std::string::npos);

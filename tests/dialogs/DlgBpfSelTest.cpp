@@ -18,7 +18,7 @@ protected:
         WriteFile(Work() / "notes.txt", "x");
         own = Root() / "own.bpf";
         WriteSettings(own, "own");
-        doc->GetSettingFile().SetPath(own);
+        doc->GetBoard().GetSettingFile().SetPath(own);
     }
     std::string Folder() const { return Work().string() + "/"; }
 
@@ -37,11 +37,11 @@ TEST_F(DlgBpfSelTest, PreviewsEachFileAndHandsBackTheChosenPath)
     EXPECT_EQ(list->itemText(0), "A.BPF");
     EXPECT_EQ(list->itemText(1), "b.bpf");
     EXPECT_EQ(PlainText(&dialog, CDlgBpfSel::IdComment), QString::fromUtf8("最初の基板"));
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), own);
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), own);
 
     ChooseEntry(&dialog, CDlgBpfSel::IdList, 1);
     EXPECT_EQ(PlainText(&dialog, CDlgBpfSel::IdComment), "second board");
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), own);
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), own);
 
     // A file that went away is not previewed: the comment stays.
     std::filesystem::remove(Work() / "A.BPF");
@@ -52,7 +52,7 @@ TEST_F(DlgBpfSelTest, PreviewsEachFileAndHandsBackTheChosenPath)
     Ok(&dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_strFolder, Folder() + "b.bpf");
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), own);
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), own);
     EXPECT_EQ(messages.Count(), 0u);
 }
 
@@ -68,7 +68,7 @@ TEST_F(DlgBpfSelTest, RunGivesTheIndexOfTheChoiceOrMinusOneOnCancel)
 
     OnDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
     EXPECT_EQ(CDlgBpfSel::Run(nullptr, Work().string(), names, doc.get()), -1);
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), own);
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), own);
 }
 
 TEST_F(DlgBpfSelTest, AFolderWithoutSettingFilesSaysSoAndKeepsOkDisabled)

@@ -138,7 +138,7 @@ TEST_F(DlgDrcTest, EnablingFollowsTheChecksAndTheErrorLayerListSkipsWiringLayers
     dialog->show();
     QComboBox* layers = FindControl<QComboBox>(dialog.get(), CDlgDrc::IdErrorLayer);
     for (int i = 0; i < layers->count(); ++i)
-        EXPECT_FALSE(doc->IsWiringOrPartLayer(layers->itemData(i).toInt()));
+        EXPECT_FALSE(doc->GetBoard().IsWiringOrPartLayer(layers->itemData(i).toInt()));
     EXPECT_EQ(layers->currentData().toInt(), 125);
     EXPECT_EQ(layers->currentText().left(3), "126");
     QComboBox* formats = FindControl<QComboBox>(dialog.get(), CDlgDrc::IdNetFormat);

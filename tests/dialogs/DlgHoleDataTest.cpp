@@ -233,7 +233,7 @@ TEST_F(DlgHoleDataTest, TheLayerSelectionAsksForTheKindsAgain)
 // replaced by the first entry, and the user is told which.
 TEST_F(DlgHoleDataTest, SettingsLayersTheListsDoNotOfferAreReportedWhenReplaced)
 {
-    doc->GetBoardSheet(2)->ModifyType(0x10000, 0);
+    doc->GetBoard().GetBoardSheet(2)->ModifyType(0x10000, 0);
     dialog.m_nSymbolLayer = 2;
     dialog.m_nTableLayer = 200;
     Show(dialog);

@@ -27,9 +27,9 @@ protected:
     {
         auto net = std::make_unique<CNet>();
         ASSERT_TRUE(NetDialect(*net).MakeNet(0, text));
-        net->SetID(static_cast<std::uint32_t>(doc->GetNets().size() + 1));
+        net->SetID(static_cast<std::uint32_t>(doc->GetBoard().GetNets().size() + 1));
         net->SetColor(colour);
-        doc->AddNet(std::move(net));
+        doc->GetBoard().AddNet(std::move(net));
     }
     static std::string Cell(CGfxListCtrl* list, int row, int columnId)
     {
@@ -206,7 +206,7 @@ TEST_F(NetManagerCommandTest, TheCommandRunsTheDialogAndOkColoursTheNets)
     auto net = std::make_unique<CNet>();
     ASSERT_TRUE(NetDialect(*net).MakeNet(0, "GND:U1(3),R2(1)"));
     net->SetID(1);
-    doc->AddNet(std::move(net));
+    doc->GetBoard().AddNet(std::move(net));
 
     bool shown = false;
     QTimer::singleShot(0, [&] {
@@ -250,7 +250,7 @@ TEST_F(NetManagerCommandTest, AProjectsNetListIsReadOnOpenDrawnAndListed)
                 part.NewLand(at, 6)->SetLayerNo(0);
                 part.NewTer(at, CText(std::to_string(pin).c_str(), at, 0))->SetLayerNo(0);
             }
-            doc.GetBoardSheet(LAYER_MAX)->NewPart(part)->ModifyType(PART_PLACED, PART_PLACED);
+            doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part)->ModifyType(PART_PLACED, PART_PLACED);
         }
         ASSERT_TRUE(doc.File().OnSaveDocument(apptest::Cp(board)));
         doc.SetHost(nullptr);
@@ -263,7 +263,7 @@ TEST_F(NetManagerCommandTest, AProjectsNetListIsReadOnOpenDrawnAndListed)
     CVELTADoc* doc = frame->ActiveDocument();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(messages.Count(), 0u);
-    ASSERT_EQ(doc->GetNets().size(), 2u);
+    ASSERT_EQ(doc->GetBoard().GetNets().size(), 2u);
     EXPECT_TRUE(doc->Nets().IsNetsOn());
     EXPECT_FALSE(doc->Nets().GetNetAt(0)->GetRubberLines().empty());
     if (CVELTAView* view = frame->ActiveChild()->GetView()) {

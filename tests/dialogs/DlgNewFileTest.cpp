@@ -3,6 +3,7 @@
 
 #include "dialogs/DlgNewFile.h"
 #include "dialogs/SettingPathRedirect.h"
+#include "document/tables/BoardTables.h"
 #include "libui/NumEdit.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
@@ -28,7 +29,7 @@ protected:
         WriteSettings(Projects() / "old" / "std.bpf", "old project");
         profile.SetString("Sheet", "WorkFolder", Projects().string());
         profile.SetString("FileSave", "SaveFolder", (Projects() / "backup").string());
-        doc->GetSettingFile().SetPath(Program() / "velta.bpf");
+        doc->GetBoard().GetSettingFile().SetPath(Program() / "velta.bpf");
     }
     fs::path Projects() const { return Root() / "projects"; }
     static QLineEdit* ProjectEdit(QWidget* d) { return Combo(d, CDlgNewFile::IdProject)->lineEdit(); }
@@ -116,7 +117,7 @@ TEST_F(DlgNewFileTest, ANewProjectGetsItsFolderAndAWritableCopyWithTheComment)
     EXPECT_EQ(PlainText(&dialog, CDlgNewFile::IdComment), "master");
     ChooseEntry(&dialog, CDlgNewFile::IdList, 0);
     EXPECT_EQ(Text(&dialog, CDlgNewFile::IdWidth), "250");
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), Program() / "velta.bpf");
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), Program() / "velta.bpf");
     auto* comment = FindControl<QPlainTextEdit>(&dialog, CDlgNewFile::IdComment);
     comment->selectAll();
     QTest::keyClicks(comment, "my board");
@@ -131,9 +132,9 @@ TEST_F(DlgNewFileTest, ANewProjectGetsItsFolderAndAWritableCopyWithTheComment)
     EXPECT_EQ(ReadFile(Program() / "std.bpf"), master);
     {
         CSettingPathRedirect probe(*doc, copy);
-        EXPECT_EQ(doc->ReadComment(), "my board");
+        EXPECT_EQ(doc->Tables().ReadComment(), "my board");
     }
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), Program() / "velta.bpf");
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), Program() / "velta.bpf");
 }
 
 TEST_F(DlgNewFileTest, TheMasterIsCopiedAsTheUserEditedIt)
@@ -147,7 +148,7 @@ TEST_F(DlgNewFileTest, TheMasterIsCopiedAsTheUserEditedIt)
     Ok(&dialog);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     CSettingPathRedirect probe(*doc, Projects() / "p3" / "velta.bpf");
-    EXPECT_EQ(doc->ReadComment(), "edited master");
+    EXPECT_EQ(doc->Tables().ReadComment(), "edited master");
     EXPECT_EQ(ReadFile(Projects() / "p3" / "velta.bpf"), ReadFile(Root() / "user" / "velta.bpf"));
 }
 
@@ -241,7 +242,7 @@ TEST_F(DlgNewFileTest, WithAFolderGivenPreviewsLeaveTheDocumentAsItWas)
 {
     WriteSettings(Work() / "a.bpf", "board a", "200.00, 300.00 : 10.00, 20.00 ;");
     WriteSettings(Work() / "b.bpf", "board b", "400.00, 450.00 : 30.00, 40.00 ;");
-    doc->GetSettingFile().SetPath(Work() / "a.bpf");
+    doc->GetBoard().GetSettingFile().SetPath(Work() / "a.bpf");
     CDlgNewFile dialog(doc.get());
     dialog.m_workFolder = Q(Work()) + "/";
     dialog.show();
@@ -259,11 +260,11 @@ TEST_F(DlgNewFileTest, WithAFolderGivenPreviewsLeaveTheDocumentAsItWas)
     EXPECT_EQ(PlainText(&dialog, CDlgNewFile::IdComment), "board b");
     EXPECT_EQ(Text(&dialog, CDlgNewFile::IdWidth), "400");
     EXPECT_EQ(Text(&dialog, CDlgNewFile::IdOriginY), "40");
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), Work() / "a.bpf");
-    EXPECT_DOUBLE_EQ(doc->GetBoardSize().cx, 200.0);
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), Work() / "a.bpf");
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetBoardSize().cx, 200.0);
     dialog.reject();
-    EXPECT_DOUBLE_EQ(doc->GetBoardSize().cy, 300.0);
-    EXPECT_DOUBLE_EQ(doc->GetUserOrigin().x, 10.0);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetBoardSize().cy, 300.0);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetUserOrigin().x, 10.0);
 
     OnDialog([](QDialog* d) {
         ChooseEntry(d, CDlgNewFile::IdList, 1);

@@ -69,10 +69,10 @@ TEST_F(DocumentDialogsTest, ANewBoardTakesTheProjectCopyAndTheWorkArea)
     EXPECT_EQ(host.newDesignFolders, std::vector<std::string>{""});
     const fs::path copy = Root() / "board1" / "velta.bpf";
     EXPECT_TRUE(fs::exists(copy));
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), copy);
-    EXPECT_DOUBLE_EQ(doc->GetBoardSize().cx, 160.0);
-    EXPECT_DOUBLE_EQ(doc->GetBoardSize().cy, 100.0);
-    EXPECT_DOUBLE_EQ(doc->GetUserOrigin().y, 7.5);
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), copy);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetBoardSize().cx, 160.0);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetBoardSize().cy, 100.0);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetUserOrigin().y, 7.5);
     // The installed master is left as it was.
     EXPECT_EQ(ReadFile(Program() / "velta.bpf"),
               ReadFile(fs::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf"));
@@ -105,7 +105,7 @@ TEST_F(DocumentDialogsTest, OpeningAnEmptyBoardAmongSeveralSettingFilesAsksForOn
     EXPECT_FALSE(stayedOpen);
     ASSERT_EQ(host.newDesignFolders.size(), 1u);
     EXPECT_EQ(host.newDesignFolders[0], Work().string());
-    EXPECT_EQ(doc->GetSettingFile().GetPath(), Work() / "second.bpf");
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), Work() / "second.bpf");
 }
 
 } // namespace

@@ -69,7 +69,7 @@ protected:
         const std::string master = ReadFile(fs::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf");
         const fs::path file = Work() / "board.bpf";
         WriteFile(file, SettingsWith(master, wireVia, count, cross));
-        doc->GetSettingFile().SetPath(file.string());
+        doc->GetBoard().GetSettingFile().SetPath(file.string());
         doc->BoardIO().LoadSettings();
     }
 
@@ -105,12 +105,12 @@ TEST_F(OptPagesTest, TheLinesOfAFourLayerBoardByteForByte)
     // Applied to the board, the lines read back into the same structure.
     page->OnSetActive();
     sheet->ApplyLayerPage();
-    EXPECT_EQ(doc->GetWireLayerCount(), 4);
-    EXPECT_EQ(doc->GetWireLayerList(), (std::vector<std::uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(doc->GetBoard().GetWireLayerCount(), 4);
+    EXPECT_EQ(doc->GetBoard().GetWireLayerList(), (std::vector<std::uint8_t>{0, 1, 2, 3}));
     EXPECT_EQ(doc->LayerStates().GetLayerListText(4, 32), " 11, 13");
     EXPECT_EQ(doc->LayerStates().GetLayerListText(0, 64), " 12");
-    ASSERT_EQ(doc->GetCrossLayers().size(), 1u);
-    EXPECT_EQ(doc->GetCrossLayers()[0].layer1, 0); // a pair starting at layer 1 survives
+    ASSERT_EQ(doc->GetBoard().GetCrossLayers().size(), 1u);
+    EXPECT_EQ(doc->GetBoard().GetCrossLayers()[0].layer1, 0); // a pair starting at layer 1 survives
 }
 
 TEST_F(OptPagesTest, OneWiringLayerCarriesTheComponentSideLists)

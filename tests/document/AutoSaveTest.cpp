@@ -44,10 +44,10 @@ TEST_F(AutoSaveTest, WritesAtTheThresholdOnceNothingIsSelected)
     EXPECT_TRUE(host.panes.empty());
 
     board->Undo().SetEditCount(10);
-    board->GetSelectionSheet(5)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
+    board->GetBoard().GetSelectionSheet(5)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     EXPECT_TRUE(board->File().AutoSave());
     EXPECT_FALSE(fs::exists(file));
-    board->GetSelectionSheet(5)->DeleteContents();
+    board->GetBoard().GetSelectionSheet(5)->DeleteContents();
 
     EXPECT_TRUE(board->File().AutoSave());
     EXPECT_TRUE(fs::exists(file));
@@ -140,7 +140,7 @@ TEST_F(AutoSaveTest, AReadOnlyTargetIsNotWritten)
     const std::string before = ReadFile(file);
     fs::permissions(file, fs::perms::owner_read);
     board->Undo().SetEditCount(10);
-    board->GetBoardSheet(7)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
+    board->GetBoard().GetBoardSheet(7)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     EXPECT_FALSE(board->File().AutoSave());
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_FALSE(fs::exists(BoardFolder() / "A.bak"));

@@ -139,7 +139,7 @@ protected:
     std::unique_ptr<CVELTADoc> NewBoard()
     {
         auto d = NewDoc();
-        d->GetSettingFile().SetPath(Board());
+        d->GetBoard().GetSettingFile().SetPath(Board());
         d->BoardIO().LoadSettings();
         return d;
     }
@@ -153,16 +153,16 @@ protected:
     // A few items on the two wiring layers and the via and part sheet.
     static void AddItems(CVELTADoc& d)
     {
-        d.GetBoardSheet(0)->NewLine(CDPoint(10, 10), CDPoint(20, 10), 2, 0);
-        d.GetBoardSheet(0)->NewLand(CDPoint(30, 30), 6);
-        d.GetBoardSheet(1)->NewLine(CDPoint(10, 20), CDPoint(20, 25), 3, 0);
-        d.GetBoardSheet(1)->NewText(CText("ABC", CDPoint(40, 40), 0));
-        d.GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(50, 50), 1, 0);
+        d.GetBoard().GetBoardSheet(0)->NewLine(CDPoint(10, 10), CDPoint(20, 10), 2, 0);
+        d.GetBoard().GetBoardSheet(0)->NewLand(CDPoint(30, 30), 6);
+        d.GetBoard().GetBoardSheet(1)->NewLine(CDPoint(10, 20), CDPoint(20, 25), 3, 0);
+        d.GetBoard().GetBoardSheet(1)->NewText(CText("ABC", CDPoint(40, 40), 0));
+        d.GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(50, 50), 1, 0);
         CPart part(CDPoint(60, 60), CDRect(59, 59, 63, 61), 1, 0, 0.0, 0);
         part.SetRefName("R1");
         part.NewLand(CDPoint(60, 60), 6)->SetLayerNo(0);
         part.NewTer(CDPoint(60, 60), CText("1", CDPoint(60, 60), 0))->SetLayerNo(0);
-        d.GetBoardSheet(LAYER_MAX)->NewPart(part);
+        d.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
     }
 
     platform::MemoryProfile profile;

@@ -26,7 +26,7 @@ protected:
     std::vector<std::uint8_t> Written(CVELTADoc& d)
     {
         CArchive ar(CArchive::store);
-        ar.SetDocument(&d);
+        ar.SetDocument(&d.GetBoard());
         d.BoardIO().WriteBoardFile(ar);
         return ar.Data();
     }
@@ -56,7 +56,8 @@ protected:
     static void ExpectSameSheets(CVELTADoc& a, CVELTADoc& b)
     {
         for (int layer = 0; layer <= LAYER_MAX; ++layer)
-            EXPECT_TRUE(*a.GetBoardSheet(layer) == *b.GetBoardSheet(layer)) << "layer " << layer;
+            EXPECT_TRUE(*a.GetBoard().GetBoardSheet(layer) == *b.GetBoard().GetBoardSheet(layer))
+                << "layer " << layer;
     }
 };
 
@@ -109,7 +110,7 @@ TEST_F(BoardFileTest, ItemsComeBackAndWriteTheSameBytes)
     ASSERT_TRUE(back);
     ExpectSameSheets(*board, *back);
     // Every terminal of the placed parts carries flag 0x2 after reading.
-    CPart* part = back->GetBoardSheet(LAYER_MAX)->GetHeadPart();
+    CPart* part = back->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart();
     ASSERT_TRUE(part);
     POSITION pos = part->GetFirstTerPos();
     ASSERT_TRUE(pos);
@@ -141,14 +142,14 @@ TEST_F(BoardFileTest, TheFirstViewGivesTheViewRectangle)
 TEST_F(BoardFileTest, SizeAndOriginComeFromTheSettingsFile)
 {
     auto board = NewBoard();
-    board->SetBoardSize(CDSize(100.0, 80.0));
-    board->SetUserOrigin(CDPoint(1.0, 2.0));
+    board->GetBoard().SetBoardSize(CDSize(100.0, 80.0));
+    board->GetBoard().SetUserOrigin(CDPoint(1.0, 2.0));
     auto back = Open(Save(*board));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->GetBoardSize().cx, 327.0);
-    EXPECT_EQ(back->GetBoardSize().cy, 327.0);
-    EXPECT_EQ(back->GetUserOrigin().x, 25.4);
-    EXPECT_EQ(back->GetUserOrigin().y, 25.4);
+    EXPECT_EQ(back->GetBoard().GetBoardSize().cx, 327.0);
+    EXPECT_EQ(back->GetBoard().GetBoardSize().cy, 327.0);
+    EXPECT_EQ(back->GetBoard().GetUserOrigin().x, 25.4);
+    EXPECT_EQ(back->GetBoard().GetUserOrigin().y, 25.4);
 }
 
 TEST_F(BoardFileTest, AViewRectangleOffTheBoardBecomesTheWholeBoard)
@@ -168,12 +169,12 @@ TEST_F(BoardFileTest, AViewRectangleOffTheBoardBecomesTheWholeBoard)
 TEST_F(BoardFileTest, TwoIdenticalViasComeBackAsOne)
 {
     auto board = NewBoard();
-    board->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 5), 1, 0);
-    board->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 5), 1, 0);
-    ASSERT_EQ(board->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 2);
+    board->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 5), 1, 0);
+    board->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 5), 1, 0);
+    ASSERT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 2);
     auto back = Open(Save(*board));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
+    EXPECT_EQ(back->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
 }
 
 TEST_F(BoardFileTest, AWrongWorkLayerRenumbersViaAndHoleIds)
@@ -182,27 +183,27 @@ TEST_F(BoardFileTest, AWrongWorkLayerRenumbersViaAndHoleIds)
         SCOPED_TRACE(wrong);
         auto board = NewBoard();
         // Position 1 is layer 0: its ids must carry work layer 1.
-        CLine* line = board->GetBoardSheet(0)->NewLine(CDPoint(1, 1), CDPoint(5, 1), 2, 0);
+        CLine* line = board->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(1, 1), CDPoint(5, 1), 2, 0);
         line->SetID(wrong ? 0x102u : 0x101u);
-        CVia* via = board->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 1), 1, 0);
+        CVia* via = board->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5, 1), 1, 0);
         via->SetID(0x301);
         // Hole sheet 0 is the current layer's board sheet.
-        CHole* hole = board->GetBoardSheet(0)->NewHole(CDPoint(9, 9), 0.8, true, 0.0, 0.0, 0.0);
+        CHole* hole = board->GetBoard().GetBoardSheet(0)->NewHole(CDPoint(9, 9), 0.8, true, 0.0, 0.0, 0.0);
         hole->SetID(0x501);
         auto back = Open(Save(*board));
         ASSERT_TRUE(back);
-        CVia* read = back->GetBoardSheet(LAYER_MAX)->GetHeadVia();
+        CVia* read = back->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadVia();
         ASSERT_TRUE(read);
         EXPECT_EQ(read->GetID(), wrong ? 0u : 0x301u);
-        ASSERT_TRUE(back->GetBoardSheet(0)->GetHeadHole());
-        EXPECT_EQ(back->GetBoardSheet(0)->GetHeadHole()->GetID(), wrong ? 0u : 0x501u);
+        ASSERT_TRUE(back->GetBoard().GetBoardSheet(0)->GetHeadHole());
+        EXPECT_EQ(back->GetBoard().GetBoardSheet(0)->GetHeadHole()->GetID(), wrong ? 0u : 0x501u);
     }
 }
 
 TEST_F(BoardFileTest, OldVersionsDropTheIds)
 {
     auto board = NewBoard();
-    CLine* line = board->GetBoardSheet(0)->NewLine(CDPoint(1, 1), CDPoint(5, 1), 2, 0);
+    CLine* line = board->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(1, 1), CDPoint(5, 1), 2, 0);
     line->SetID(0x101);
     std::vector<std::uint8_t> bytes = Bytes(Save(*board));
     for (const char* version : {"005", "004"}) {
@@ -211,11 +212,11 @@ TEST_F(BoardFileTest, OldVersionsDropTheIds)
         WriteBytes(file, bytes);
         auto back = Open(file);
         ASSERT_TRUE(back) << version;
-        EXPECT_EQ(back->GetBoardSheet(0)->GetHeadLine()->GetID(), 0u) << version;
+        EXPECT_EQ(back->GetBoard().GetBoardSheet(0)->GetHeadLine()->GetID(), 0u) << version;
     }
     auto current = Open(BoardFolder() / "X.vbd");
     ASSERT_TRUE(current);
-    EXPECT_EQ(current->GetBoardSheet(0)->GetHeadLine()->GetID(), 0x101u);
+    EXPECT_EQ(current->GetBoard().GetBoardSheet(0)->GetHeadLine()->GetID(), 0x101u);
 }
 
 TEST_F(BoardFileTest, ANewerVersionIsRefused)
@@ -251,7 +252,7 @@ TEST_F(BoardFileTest, PropertyNamesAreReadAndDropped)
 TEST_F(BoardFileTest, AMisplacedRecordIsReadIntoItsPlaceAndReportedOnce)
 {
     auto board = NewBoard();
-    board->GetBoardSheet(0)->NewLine(CDPoint(1, 1), CDPoint(5, 1), 2, 0);
+    board->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(1, 1), CDPoint(5, 1), 2, 0);
     std::vector<std::uint8_t> bytes = Written(*board);
     // The records of layers 3 and 4 name layer 9.
     const std::size_t header = 24 + 8 + 20 + 20 + 36;
@@ -268,7 +269,7 @@ TEST_F(BoardFileTest, AMisplacedRecordIsReadIntoItsPlaceAndReportedOnce)
     EXPECT_EQ(messages.Last().text,
               platform::Format(_J("基板ファイル %s のレイヤ情報が不正です (レイヤ %d)").c_str(),
                                Cp(file).c_str(), 3));
-    EXPECT_EQ(back->GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
+    EXPECT_EQ(back->GetBoard().GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
 }
 
 TEST_F(BoardFileTest, AMissingSettingsFileNamesTheMaster)
@@ -276,13 +277,13 @@ TEST_F(BoardFileTest, AMissingSettingsFileNamesTheMaster)
     auto board = NewBoard();
     std::vector<std::uint8_t> bytes = Written(*board);
     auto reader = NewDoc();
-    reader->GetSettingFile().SetPath(BoardFolder() / "gone.bpf");
+    reader->GetBoard().GetSettingFile().SetPath(BoardFolder() / "gone.bpf");
     CArchive ar(CArchive::load, bytes);
-    ar.SetDocument(reader.get());
+    ar.SetDocument(&reader->GetBoard());
     EXPECT_FALSE(reader->BoardIO().ReadBoardFile(ar));
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, _J("基板設計ファイルが見つかりません。"));
-    EXPECT_EQ(reader->GetSettingFile().GetPath(), GetProgramFolder() / "velta.bpf");
+    EXPECT_EQ(reader->GetBoard().GetSettingFile().GetPath(), GetProgramFolder() / "velta.bpf");
 }
 
 TEST_F(BoardFileTest, AReopenedBoardDrawsAsBefore)
@@ -293,22 +294,23 @@ TEST_F(BoardFileTest, AReopenedBoardDrawsAsBefore)
     const auto at = [&] { return std::uniform_real_distribution<double>(1.0, 300.0)(rng); };
     for (int i = 0; i < 300; ++i) {
         const CDPoint p(at(), at());
-        board->GetBoardSheet(i % 2)->NewLine(p, CDPoint(p.x + 3, p.y + (i % 5)), 2 + i % 3, 0);
+        board->GetBoard().GetBoardSheet(i % 2)->NewLine(p, CDPoint(p.x + 3, p.y + (i % 5)), 2 + i % 3, 0);
         if (i % 3 == 0)
-            board->GetBoardSheet(i % 2)->NewLand(CDPoint(at(), at()), 6);
+            board->GetBoard().GetBoardSheet(i % 2)->NewLand(CDPoint(at(), at()), 6);
         if (i % 10 == 0)
-            board->GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(at(), at()), 1, 0);
+            board->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(at(), at()), 1, 0);
         if (i % 30 == 0)
-            board->GetBoardSheet(20)->NewText(CText("T" + std::to_string(i), CDPoint(at(), at()), 0));
+            board->GetBoard().GetBoardSheet(20)->NewText(
+                CText("T" + std::to_string(i), CDPoint(at(), at()), 0));
     }
     auto back = Open(Save(*board));
     ASSERT_TRUE(back);
     for (int layer = 0; layer <= LAYER_MAX; ++layer) {
-        if (board->GetBoardSheet(layer)->IsEmpty())
+        if (board->GetBoard().GetBoardSheet(layer)->IsEmpty())
             continue;
         platform::RecordingDrawContext before, after;
-        SheetPainter(*board->GetBoardSheet(layer)).Draw(&before);
-        SheetPainter(*back->GetBoardSheet(layer)).Draw(&after);
+        SheetPainter(*board->GetBoard().GetBoardSheet(layer)).Draw(&before);
+        SheetPainter(*back->GetBoard().GetBoardSheet(layer)).Draw(&after);
         EXPECT_FALSE(before.Calls().empty());
         EXPECT_TRUE(before.Calls() == after.Calls()) << "layer " << layer;
     }

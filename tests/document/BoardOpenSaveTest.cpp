@@ -52,14 +52,14 @@ TEST_F(BoardOpenSaveTest, ASaveOverABoardKeepsTheOldOneAsBackup)
     clock.SetFileTimes(file, platform::FileTimes{5000, 5001, 1234});
 
     auto board = NewBoard();
-    board->GetBoardSheet(2)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
+    board->GetBoard().GetBoardSheet(2)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
     board->SetModifiedFlag(true);
     board->Undo().SetEditCount(7);
     ASSERT_TRUE(board->File().OnSaveDocument(Cp(file)));
     EXPECT_EQ(ReadFile(BoardFolder() / "X.bak"), before);
     EXPECT_NE(ReadFile(file), before);
     std::time_t creation = 0;
-    board->GetFileTime(2, &creation);
+    board->GetBoard().GetFileTime(2, &creation);
     EXPECT_EQ(creation, 1234);
     EXPECT_FALSE(board->IsModified());
     EXPECT_EQ(board->Undo().GetEditCount(), 0u);
@@ -93,7 +93,7 @@ TEST_F(BoardOpenSaveTest, FailedSavesLeaveTheOldFileAsItWas)
     const std::string before = ReadFile(file);
     auto board = NewBoard();
     AddItems(*board);
-    board->GetBoardSheet(3)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
+    board->GetBoard().GetBoardSheet(3)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
     board->SetModifiedFlag(true);
     const std::string cannotCreate = platform::Format(_J("%s に書き込めません。").c_str(), Cp(file).c_str());
 
@@ -118,7 +118,7 @@ TEST_F(BoardOpenSaveTest, FailedSavesLeaveTheOldFileAsItWas)
     // A write that fails half-way: the file size limit stops it.
     messages.Clear();
     for (int i = 0; i < 2000; ++i)
-        board->GetBoardSheet(4)->NewLine(CDPoint(i, 0), CDPoint(i, 5), 2, 0);
+        board->GetBoard().GetBoardSheet(4)->NewLine(CDPoint(i, 0), CDPoint(i, 5), 2, 0);
     struct rlimit old
     {
     };
@@ -150,12 +150,12 @@ TEST_F(BoardOpenSaveTest, TheSettingsFileFollowsTheBoardIntoAnotherFolder)
     EXPECT_EQ(Texts(),
               std::vector<std::string>{_J("基板設計ファイルが見つからないので現在の設定をコピーします")});
     EXPECT_EQ(ReadFile(other / "board.bpf"), ReadFile(Board()));
-    EXPECT_EQ(board->GetSettingFile().GetPath(), Board());
+    EXPECT_EQ(board->GetBoard().GetSettingFile().GetPath(), Board());
 
     messages.Clear();
     ASSERT_TRUE(board->File().OnSaveDocument(Cp(other / "A.vbd")));
     EXPECT_EQ(messages.Count(), 0u);
-    EXPECT_EQ(board->GetSettingFile().GetPath(), other / "board.bpf");
+    EXPECT_EQ(board->GetBoard().GetSettingFile().GetPath(), other / "board.bpf");
 
     // A copy that cannot be made is reported and the save stands.
     const fs::path third = Root() / "third";
@@ -185,7 +185,7 @@ TEST_F(BoardOpenSaveTest, SeveralSettingsFilesAskWhich)
     host.settingChoice = 1;
     auto chosen = NewDoc();
     ASSERT_TRUE(chosen->File().OnOpenDocument(Cp(file)));
-    EXPECT_EQ(chosen->GetSettingFile().GetPath(), BoardFolder() / "b.BPF");
+    EXPECT_EQ(chosen->GetBoard().GetSettingFile().GetPath(), BoardFolder() / "b.BPF");
     EXPECT_EQ(host.currentDocument, chosen.get());
 }
 
@@ -196,7 +196,7 @@ TEST_F(BoardOpenSaveTest, WithoutASettingsFileTheMasterIsUsed)
     auto d = NewDoc();
     ASSERT_TRUE(d->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(Texts(), std::vector<std::string>{_J("基板設計ファイルが見つかりません")});
-    EXPECT_EQ(d->GetSettingFile().GetPath(), Master());
+    EXPECT_EQ(d->GetBoard().GetSettingFile().GetPath(), Master());
 
     // A board from the master saves and reopens.
     messages.Clear();
@@ -206,8 +206,8 @@ TEST_F(BoardOpenSaveTest, WithoutASettingsFileTheMasterIsUsed)
     // The master went along into the board's folder.
     EXPECT_EQ(Texts(),
               std::vector<std::string>{_J("基板設計ファイルが見つからないので現在の設定をコピーします")});
-    EXPECT_EQ(again->GetSettingFile().GetPath(), BoardFolder() / "velta.bpf");
-    EXPECT_TRUE(*again->GetBoardSheet(LAYER_MAX) == *d->GetBoardSheet(LAYER_MAX));
+    EXPECT_EQ(again->GetBoard().GetSettingFile().GetPath(), BoardFolder() / "velta.bpf");
+    EXPECT_TRUE(*again->GetBoard().GetBoardSheet(LAYER_MAX) == *d->GetBoard().GetBoardSheet(LAYER_MAX));
 }
 
 // The document hands every opened board to the recent-file list, a project's too: the program
@@ -221,7 +221,7 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndGoesToTheRecentLis
     std::ofstream(BoardFolder() / "p.net") << "$CCF\n{\nNET {\nGND:R1(1);\n}\n}\n";
     auto d = NewDoc();
     ASSERT_TRUE(d->File().OnOpenDocument(Cp(file)));
-    EXPECT_EQ(d->GetSettingFile().GetPath(), BoardFolder() / "proj.bpf");
+    EXPECT_EQ(d->GetBoard().GetSettingFile().GetPath(), BoardFolder() / "proj.bpf");
     EXPECT_TRUE(d->Nets().IsProjectNetList());
     EXPECT_EQ(host.recent, std::vector<std::string>{Cp(file)});
     host.recent.clear();
@@ -251,15 +251,15 @@ TEST_F(BoardOpenSaveTest, AnEmptyFileRunsTheNewDesignDialog)
     clock.SetNow(1800000000);
     auto d = NewDoc();
     ASSERT_TRUE(d->File().OnOpenDocument(Cp(file)));
-    EXPECT_EQ(d->GetBoardSize().cx, 150.0);
-    EXPECT_EQ(d->GetBoardSize().cy, 120.0);
-    EXPECT_EQ(d->GetUserOrigin().x, 5.0);
+    EXPECT_EQ(d->GetBoard().GetBoardSize().cx, 150.0);
+    EXPECT_EQ(d->GetBoard().GetBoardSize().cy, 120.0);
+    EXPECT_EQ(d->GetBoard().GetUserOrigin().x, 5.0);
     EXPECT_FALSE(d->IsModified());
     EXPECT_TRUE(d->File().IsNewBoardMarked());
     EXPECT_EQ(host.marksCleared, 1);
     for (int which = 0; which < 3; ++which) {
         std::time_t t = 0;
-        d->GetFileTime(which, &t);
+        d->GetBoard().GetFileTime(which, &t);
         EXPECT_EQ(t, 1800000000);
     }
     EXPECT_NE(ReadFile(Board()).find("150.00, 120.00 : 5.00, 6.00"), std::string::npos);
@@ -270,7 +270,7 @@ TEST_F(BoardOpenSaveTest, ANewBoardStartsOnTheMaster)
     host.anyMarked = true;
     auto cancelled = NewDoc();
     EXPECT_FALSE(cancelled->File().OnNewDocument());
-    EXPECT_EQ(cancelled->GetSettingFile().GetPath(), Master());
+    EXPECT_EQ(cancelled->GetBoard().GetSettingFile().GetPath(), Master());
     EXPECT_EQ(host.newDesignFolders, std::vector<std::string>{""});
     EXPECT_FALSE(cancelled->File().IsNewBoardMarked());
 }
@@ -378,9 +378,9 @@ TEST_F(BoardOpenSaveTest, ABoardLockedByAnotherProgramIsNeitherReadNorReplaced)
 TEST_F(BoardOpenSaveTest, TheSelectionIsPutBackBeforeWritingAndACopyKeepsThePath)
 {
     auto board = NewBoard();
-    board->GetSelectionSheet(3)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
-    board->GetSelectionSheet(9)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
-    board->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(3, 3), 1, 0);
+    board->GetBoard().GetSelectionSheet(3)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
+    board->GetBoard().GetSelectionSheet(9)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
+    board->GetBoard().GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(3, 3), 1, 0);
     board->File().SetPathName(Cp(BoardFolder() / "A.vbd"), false);
     ASSERT_TRUE(board->File().DoSave(Cp(BoardFolder() / "copy.vbd"), false));
     EXPECT_EQ(host.endCommands, 3);

@@ -19,14 +19,14 @@ protected:
         if (!ref.empty())
             part.SetRefName(ref.c_str());
         part.NewTer(CDPoint(x, 10), CText("1", CDPoint(x, 10), 0))->SetLayerNo(0);
-        CPart* stored = d.GetBoardSheet(LAYER_MAX)->NewPart(part);
+        CPart* stored = d.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
         stored->ModifyType(placed ? PART_PLACED : 0, PART_PLACED);
         return stored;
     }
     static std::vector<std::string> Refs(CVELTADoc& d)
     {
         std::vector<std::string> refs;
-        for (CPart* p : d.GetPartList())
+        for (CPart* p : d.GetBoard().GetPartList())
             refs.push_back(p->GetRefName());
         return refs;
     }
@@ -55,7 +55,7 @@ TEST_F(BoardPartsTest, ThePartListHoldsThePlacedParts)
     AddPart(*unnamed, "", true, 10);
     AddPart(*unnamed, "", true, 20);
     unnamed->Parts().BuildPartList(false);
-    EXPECT_EQ(unnamed->GetPartList().size(), 2u);
+    EXPECT_EQ(unnamed->GetBoard().GetPartList().size(), 2u);
 }
 
 // Reference pools: equal references in different cases and spellings, so the sort's handling of
@@ -88,12 +88,12 @@ TEST_P(SortPartsByRefPools, OrderEqualsTheSelectionSort)
             const std::string& ref = pool.refs[random() % pool.refs.size()];
             if (!ref.empty())
                 part.SetRefName(ref.c_str());
-            CPart* stored = board->GetBoardSheet(LAYER_MAX)->NewPart(part);
+            CPart* stored = board->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
             stored->ModifyType(PART_PLACED, PART_PLACED);
         }
         board->Parts().BuildPartList(true);
         // The selection sort the list was sorted with before, word for word.
-        std::vector<CPart*> expected = board->GetPartList();
+        std::vector<CPart*> expected = board->GetBoard().GetPartList();
         const std::size_t n = expected.size();
         for (std::size_t i = 0; i + 1 < n; ++i) {
             std::size_t smallest = i;
@@ -104,7 +104,7 @@ TEST_P(SortPartsByRefPools, OrderEqualsTheSelectionSort)
                 std::swap(expected[i], expected[smallest]);
         }
         board->Parts().SortPartsByRef();
-        ASSERT_EQ(board->GetPartList(), expected) << pool.name << ", round " << round;
+        ASSERT_EQ(board->GetBoard().GetPartList(), expected) << pool.name << ", round " << round;
     }
 }
 

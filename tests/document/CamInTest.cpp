@@ -47,7 +47,7 @@ protected:
     {
         EditFixture::SetUp();
         doc->SetHost(&camHost);
-        doc->SetUserOrigin(CDPoint(0.0, 0.0));
+        doc->GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
     }
 
     // A choice of an extended photo file with the given text on the layer.
@@ -66,7 +66,7 @@ protected:
     std::vector<CDPoint> Lands(int layer)
     {
         std::vector<CDPoint> out;
-        CSheet* sheet = doc->GetBoardSheet(layer);
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(layer);
         for (POSITION p = sheet->GetFirstLandPos(); p;)
             out.push_back(sheet->GetNextLand(p)->GetPoint());
         return out;
@@ -147,7 +147,7 @@ TEST_F(CamInTest, CancelledDialogChangesNothing)
 
 TEST_F(CamInTest, ReadsIntoTheLayerMovedByTheUserOriginAsOneUndoStep)
 {
-    doc->SetUserOrigin(CDPoint(10.0, 20.0));
+    doc->GetBoard().SetUserOrigin(CDPoint(10.0, 20.0));
     Choose(kTwoFlashes);
     doc->CamIn().OnCamDataInput();
     EXPECT_EQ(camHost.saves, 1);
@@ -166,7 +166,7 @@ TEST_F(CamInTest, ExistingItemsAreReplacedKeptOrLeftByTheAnswer)
 {
     for (int answer : {IDYES, IDNO, IDCANCEL}) {
         SCOPED_TRACE(answer);
-        doc->GetBoardSheet(kLayer)->DeleteContents();
+        doc->GetBoard().GetBoardSheet(kLayer)->DeleteContents();
         AddLand(kLayer, CDPoint(50.0, 50.0));
         const std::size_t before = Steps();
         Choose(kTwoFlashes);
@@ -226,7 +226,7 @@ TEST_F(CamInTest, MalformedEmptyAndUnreadableFilesLeaveTheBoardAsItWas)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        doc->GetBoardSheet(kLayer)->DeleteContents();
+        doc->GetBoard().GetBoardSheet(kLayer)->DeleteContents();
         AddLand(kLayer, CDPoint(50.0, 50.0));
         const std::size_t before = Steps();
         Choose(c.text ? c.text : "", kLayer, c.extended);

@@ -59,8 +59,8 @@ TEST_F(CamTableTest, PhotoLinesTakeTheDCodeFromEitherField)
     EXPECT_EQ(Aperture(1).dcodes[1], 11);
     EXPECT_EQ(Aperture(2).codeCount, 1);
     EXPECT_EQ(Aperture(2).dcodes[0], 12);
-    EXPECT_EQ(doc->FindTurretByDCode(11), 1);
-    EXPECT_EQ(doc->FindTurretByDCode(13), -1);
+    EXPECT_EQ(doc->GetBoard().FindTurretByDCode(11), 1);
+    EXPECT_EQ(doc->GetBoard().FindTurretByDCode(13), -1);
     EXPECT_EQ(messages.Count(), 0u);
 }
 
@@ -74,7 +74,7 @@ TEST_F(CamTableTest, BadPhotoLinesAreReportedOneBoxEachAndReadingGoesOn)
                                     _J("タレット番号 -1 は範囲外です"),
                                 }));
     EXPECT_EQ(Aperture(3).dcodes[0], 22);
-    EXPECT_EQ(doc->FindTurretByDCode(9999), 4);
+    EXPECT_EQ(doc->GetBoard().FindTurretByDCode(9999), 4);
 }
 
 TEST_F(CamTableTest, EveryDCodeOfAListIsReadHoweverManyShareOneTurret)
@@ -88,8 +88,8 @@ TEST_F(CamTableTest, EveryDCodeOfAListIsReadHoweverManyShareOneTurret)
     EXPECT_EQ(Aperture(5).codeCount, 33);
     EXPECT_EQ(Aperture(5).dcodes[32], 42);
     for (int code = 10; code < 49; ++code)
-        EXPECT_EQ(doc->FindTurretByDCode(code), 5) << code;
-    EXPECT_EQ(doc->FindTurretByDCode(49), 3);
+        EXPECT_EQ(doc->GetBoard().FindTurretByDCode(code), 5) << code;
+    EXPECT_EQ(doc->GetBoard().FindTurretByDCode(49), 3);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
@@ -131,8 +131,8 @@ TEST_F(CamTableTest, ReadingEitherKindEmptiesBothTables)
 TEST_F(CamTableTest, TCodeSizeIsTheFirstToolWithTheNumber)
 {
     Read("T01 0.8\nD1 1.0\nT1 1.2\n", false);
-    EXPECT_DOUBLE_EQ(doc->GetTCodeSize(1), 0.8);
-    EXPECT_DOUBLE_EQ(doc->GetTCodeSize(2), 0.0);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetTCodeSize(1), 0.8);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetTCodeSize(2), 0.0);
 }
 
 TEST_F(CamTableTest, FindTCodeMatchesDiameterAndKind)
@@ -146,17 +146,17 @@ TEST_F(CamTableTest, FindTCodeMatchesDiameterAndKind)
     CHole square = MakeHole(1.0, HOLE_RECT, 1.0);
     CHole slot = MakeHole(1.0, HOLE_LONG, 2.0);
     CHole rect = MakeHole(1.0, HOLE_RECT, 2.0);
-    EXPECT_EQ(doc->FindTCode(&plated, false), 1);
-    EXPECT_EQ(doc->FindTCode(&bare, false), 0);
-    EXPECT_EQ(doc->FindTCode(&square, false), 2); // a square of side 1.0 is drilled by 1.42
-    EXPECT_EQ(doc->FindTCode(&slot, false), 3);
-    EXPECT_EQ(doc->FindTCode(&rect, false), 3); // a rectangle looks for a long tool
+    EXPECT_EQ(doc->GetBoard().FindTCode(&plated, false), 1);
+    EXPECT_EQ(doc->GetBoard().FindTCode(&bare, false), 0);
+    EXPECT_EQ(doc->GetBoard().FindTCode(&square, false), 2); // a square of side 1.0 is drilled by 1.42
+    EXPECT_EQ(doc->GetBoard().FindTCode(&slot, false), 3);
+    EXPECT_EQ(doc->GetBoard().FindTCode(&rect, false), 3); // a rectangle looks for a long tool
     EXPECT_EQ(messages.Count(), 0u);
 
     CHole missing = MakeHole(0.6, HOLE_LONG, 1.0, false);
-    EXPECT_EQ(doc->FindTCode(&missing, true), 0);
+    EXPECT_EQ(doc->GetBoard().FindTCode(&missing, true), 0);
     EXPECT_EQ(messages.Count(), 0u);
-    EXPECT_EQ(doc->FindTCode(&missing, false), 0);
+    EXPECT_EQ(doc->GetBoard().FindTCode(&missing, false), 0);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("穴径 0.6mm LNTHのTコードが定義されていません")});
 }
 
@@ -182,16 +182,16 @@ TEST_F(CamTableTest, DummyHolesCountOncePerRunOnOneTool)
 
 TEST_F(CamTableTest, ATurretWithoutDCodeGetsItsDefaultAndAWarningOnlyWhenAsked)
 {
-    EXPECT_EQ(doc->GetTurretDCode(3), 13);
+    EXPECT_EQ(doc->GetBoard().GetTurretDCode(3), 13);
     EXPECT_EQ(Aperture(3).dcodes[0], 13);
     EXPECT_EQ(messages.Count(), 0u);
     doc->Cam().SetWarnMissingDCode(true);
-    EXPECT_EQ(doc->GetTurretDCode(4), 14);
-    EXPECT_EQ(doc->GetTurretDCode(4), 14);
+    EXPECT_EQ(doc->GetBoard().GetTurretDCode(4), 14);
+    EXPECT_EQ(doc->GetBoard().GetTurretDCode(4), 14);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("タレット 4 のDコードが定義されていません")});
     Read("D30 5\n", true);
-    EXPECT_EQ(doc->GetTurretDCode(5), 30);
-    EXPECT_EQ(doc->GetTurretDCode(500), 510); // past the table: the default, nothing stored
+    EXPECT_EQ(doc->GetBoard().GetTurretDCode(5), 30);
+    EXPECT_EQ(doc->GetBoard().GetTurretDCode(500), 510); // past the table: the default, nothing stored
 }
 
 TEST_F(CamTableTest, CountAperturesUsesTheSheetsTheWriterWrites)
@@ -212,7 +212,7 @@ TEST_F(CamTableTest, CountAperturesUsesTheSheetsTheWriterWrites)
     EXPECT_EQ(Aperture(2).drawCount, 0);
     EXPECT_EQ(Aperture(1).flashCount, 1);
     // Without clearing the counts add up; the D-code lists stay either way.
-    doc->GetTurretDCode(1);
+    doc->GetBoard().GetTurretDCode(1);
     doc->Cam().CountApertures(layers, false);
     EXPECT_EQ(Aperture(1).flashCount, 2);
     EXPECT_EQ(Aperture(1).dcodes[0], 11);
@@ -220,22 +220,22 @@ TEST_F(CamTableTest, CountAperturesUsesTheSheetsTheWriterWrites)
 
 TEST_F(CamTableTest, CollectToolsFindsPlatingAndDropsItOnAOneLayerBoard)
 {
-    doc->GetBoardSheet(0)->SetWLayer(1);
-    doc->GetBoardSheet(1)->SetWLayer(2);
-    doc->GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
+    doc->GetBoard().GetBoardSheet(0)->SetWLayer(1);
+    doc->GetBoard().GetBoardSheet(1)->SetWLayer(2);
+    doc->GetBoard().GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
     AddLand(0, CDPoint(10, 10));
     CHole onCopper = MakeHole(0.8, 0, 0.0, false);
-    doc->GetBoardSheet(kHoleLayer)->NewHole(onCopper);
+    doc->GetBoard().GetBoardSheet(kHoleLayer)->NewHole(onCopper);
     CHole bare = MakeHole(1.0, 0, 0.0, false);
     bare.SetPoint(CDPoint(50, 50));
-    doc->GetBoardSheet(kHoleLayer)->NewHole(bare);
+    doc->GetBoard().GetBoardSheet(kHoleLayer)->NewHole(bare);
     const int layers[] = {kHoleLayer, -1};
     doc->Cam().CollectTools(layers, 0, true);
     ASSERT_EQ(doc->Holes().GetTCodeCount(), 2);
     EXPECT_EQ(Tool(0).holeType, 1);
     EXPECT_EQ(Tool(1).holeType, 0);
 
-    doc->GetLayerStack().wireCount = 1;
+    doc->GetBoard().GetLayerStack().wireCount = 1;
     doc->Cam().CollectTools(layers, 0, true);
     EXPECT_EQ(Tool(0).holeType, 0);
 }
@@ -261,9 +261,9 @@ protected:
         const tagTURRET turrets[] = {{0, 0.5, 0},   {0, 1.0, 0},   {1, 0.5, 0},  {1, 1.0, 0},
                                      {2, 2.0, 1.0}, {3, 2.0, 1.0}, {3, 3.0, 2.0}};
         for (int n = 0; n <= 120; ++n)
-            doc->Turret(n) = tagTURRET{0, 9.0 + n, 0};
+            doc->GetBoard().Turret(n) = tagTURRET{0, 9.0 + n, 0};
         for (int i = 0; i < 7; ++i)
-            doc->Turret(10 + i) = turrets[i];
+            doc->GetBoard().Turret(10 + i) = turrets[i];
         doc->Cam().ResetDCodeStrokes();
     }
 };
@@ -277,13 +277,13 @@ TEST_P(ApertureChoiceTest, PicksTheNearestTurretOfTheShape)
     const std::vector<std::string> macros = {"OTHER,1,1,0.5,0,0", "THERMAL15,7,0,0,2.0,1.0,0.5,45",
                                              "TH16,7,0,0,3.0,2.0,0.5,45", "TH17,7,0,0,1.5+1.5,4/2,0.5,45",
                                              "TH18,7,0,0,1/0,1,0.5,45"};
-    EXPECT_EQ(doc->AssignGerberAperture(c.definition, macros, &g), c.turret);
+    EXPECT_EQ(doc->GetBoard().AssignGerberAperture(c.definition, macros, &g), c.turret);
     const std::string dcode(c.definition + 1, std::strspn(c.definition + 1, "0123456789"));
-    const tagDSTROKE stroke = doc->GetDCodeStroke(std::atoi(dcode.c_str()));
+    const tagDSTROKE stroke = doc->GetBoard().GetDCodeStroke(std::atoi(dcode.c_str()));
     EXPECT_EQ(stroke.mode, c.strokeMode);
     EXPECT_NEAR(stroke.halfLength, c.halfLength, 1e-9);
     if (c.turret >= 0) {
-        EXPECT_EQ(doc->FindTurretByDCode(std::atoi(dcode.c_str())), c.turret);
+        EXPECT_EQ(doc->GetBoard().FindTurretByDCode(std::atoi(dcode.c_str())), c.turret);
     }
     const std::vector<std::string> expected =
         *c.message ? std::vector<std::string>{platform::JLiteral(c.message)} : std::vector<std::string>{};
@@ -313,25 +313,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ApertureChoiceTest, UnusedTurretsOfSizeZeroAreNeverChosen)
 {
-    doc->Turret(20) = tagTURRET{0, 0.0, 0.0};
-    doc->Turret(21) = tagTURRET{1, 0.0, 0.0};
+    doc->GetBoard().Turret(20) = tagTURRET{0, 0.0, 0.0};
+    doc->GetBoard().Turret(21) = tagTURRET{1, 0.0, 0.0};
     tagGERBAR g;
     g.metric = 1;
     g.divisor = 1000.0;
-    EXPECT_EQ(doc->AssignGerberAperture("D40C,0.0254", {}, &g), 10);
-    EXPECT_EQ(doc->AssignGerberAperture("D41R,0.0254X0.0254", {}, &g), 12);
-    EXPECT_EQ(doc->AssignGerberAperture("D42O,0.0254X0.05", {}, &g), 10);
+    EXPECT_EQ(doc->GetBoard().AssignGerberAperture("D40C,0.0254", {}, &g), 10);
+    EXPECT_EQ(doc->GetBoard().AssignGerberAperture("D41R,0.0254X0.0254", {}, &g), 12);
+    EXPECT_EQ(doc->GetBoard().AssignGerberAperture("D42O,0.0254X0.05", {}, &g), 10);
     EXPECT_EQ(messages.Count(), 3u);
 }
 
 TEST_F(ApertureChoiceTest, NoTurretOfTheShapeIsReported)
 {
     for (int n = 0; n <= 120; ++n)
-        if (doc->Turret(n).shape == 2)
-            doc->Turret(n).shape = 0;
+        if (doc->GetBoard().Turret(n).shape == 2)
+            doc->GetBoard().Turret(n).shape = 0;
     tagGERBAR g;
     g.metric = 1;
-    EXPECT_EQ(doc->AssignGerberAperture("D20C,2.0X1.0", {}, &g), -1);
+    EXPECT_EQ(doc->GetBoard().AssignGerberAperture("D20C,2.0X1.0", {}, &g), -1);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("2.0X1.0タレットが見つかりません。")});
 }
 
@@ -341,7 +341,7 @@ TEST_F(ApertureChoiceTest, MessagesGoToTheSinkWhileOneIsSet)
     doc->Cam().SetCamMessageSink(&sink);
     tagGERBAR g;
     g.metric = 1;
-    doc->AssignGerberAperture("D21C,0.9", {}, &g);
+    doc->GetBoard().AssignGerberAperture("D21C,0.9", {}, &g);
     doc->Cam().SetCamMessageSink(nullptr);
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(sink.size(), 1u);

@@ -66,7 +66,7 @@ TEST_F(CleanUpTest, TheWriteLayerTargetCleansTheCurrentLayerAndTheViaAndPartShee
         AddDuplicate(layer);
     AddVia(CDPoint(3, 3));
     AddVia(CDPoint(3, 3));
-    doc->SetCurrentLayer(1);
+    doc->GetBoard().SetCurrentLayer(1);
     Run(3);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 1);
@@ -76,8 +76,8 @@ TEST_F(CleanUpTest, TheWriteLayerTargetCleansTheCurrentLayerAndTheViaAndPartShee
 
 TEST_F(CleanUpTest, TargetsChooseTheirLayers)
 {
-    doc->GetBoardSheet(3)->GetLayerPoint()->display = 0;
-    doc->BuildLayerLists();
+    doc->GetBoard().GetBoardSheet(3)->GetLayerPoint()->display = 0;
+    doc->GetBoard().BuildLayerLists();
     struct Case
     {
         int target;
@@ -85,7 +85,7 @@ TEST_F(CleanUpTest, TargetsChooseTheirLayers)
     } cases[] = {{0, {1, 1, 1, 1}}, {1, {1, 1, 2, 2}}, {2, {1, 1, 2, 2}}, {9, {2, 2, 2, 2}}};
     for (const Case& c : cases) {
         for (int layer : {0, 1, 3, 7}) {
-            doc->GetBoardSheet(layer)->DeleteContents();
+            doc->GetBoard().GetBoardSheet(layer)->DeleteContents();
             AddDuplicate(layer);
         }
         Run(c.target);
@@ -129,8 +129,8 @@ TEST_F(CleanUpTest, APartFailingBothChecksIsListedInBothResistFirst)
     part.NewTer(CDPoint(12.5, 7.25), CText("1", CDPoint(12.5, 7.25), 0));
     part.SetOrg(CDPoint(12.5, 7.25));
     part.SetType(PART_PLACED | PART_SMD);
-    doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
-    doc->SetUserOrigin(CDPoint(2.0, 2.0));
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
+    doc->GetBoard().SetUserOrigin(CDPoint(2.0, 2.0));
     Run(3, true, true);
     const std::string line = "U1\tSOP8\tX:12.500 Y:7.250\r\n";
     const std::string resist = _J("レジストエラー部品\t      1") + "\r\n" + line;

@@ -9,6 +9,7 @@
 #include "document/parts/PartCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/select/Selection.h"
+#include "document/tables/BoardTables.h"
 #include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
@@ -106,7 +107,7 @@ protected:
         part.NewTer(CDPoint(x, 10), CText("1", CDPoint(x, 10), 0))->SetLayerNo(1);
         part.GetPartNameText()->SetLayerNo(2);
         part.GetRefNameText()->SetLayerNo(2);
-        return doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
+        return doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
     }
     std::size_t UndoSteps() const { return doc->Undo().GetUndoHistory().size() / 12; }
 
@@ -120,7 +121,7 @@ protected:
         part.NewLand(CDPoint(0, 0), 1)->SetLayerNo(0);
         part.NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(0);
         CSheet sheet;
-        sheet.SetDocument(doc.get());
+        sheet.SetDocument(&doc->GetBoard());
         sheet.NewPart(part);
         CLibrary library;
         library.SetLibraryName(path);
@@ -142,7 +143,7 @@ TEST_F(DocCommandsTest, ALineSplitInsideGivesTwoSelectedPiecesSharingThePoint)
     ASSERT_TRUE(doc->SplitEdit().SplitItemAtPoint(line, CDPoint(14, 10), 0));
     EXPECT_EQ(OnBoard(0), 0);
     ASSERT_EQ(Selected(0), 2);
-    CSheet* sel = doc->GetSelectionSheet(0);
+    CSheet* sel = doc->GetBoard().GetSelectionSheet(0);
     POSITION pos = sel->GetFirstLinePos();
     CLine* first = sel->GetNextLine(pos);
     CLine* second = sel->GetNextLine(pos);
@@ -153,7 +154,7 @@ TEST_F(DocCommandsTest, ALineSplitInsideGivesTwoSelectedPiecesSharingThePoint)
     EXPECT_TRUE(first->CheckEndEdge() && !first->CheckStartEdge());
     EXPECT_TRUE(second->CheckStartEdge() && !second->CheckEndEdge());
     // The line as it was waits in the replaced items for the undo step.
-    EXPECT_EQ(doc->GetReplacedSheet(0)->GetKindCount(KIND_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetReplacedSheet(0)->GetKindCount(KIND_LINE), 1);
 }
 
 TEST_F(DocCommandsTest, AClickOnALineEndMarksItWithoutCutting)
@@ -161,7 +162,7 @@ TEST_F(DocCommandsTest, AClickOnALineEndMarksItWithoutCutting)
     CLine* line = AddLine(0, CDPoint(10, 10), CDPoint(20, 10));
     ASSERT_TRUE(doc->SplitEdit().SplitItemAtPoint(line, CDPoint(20, 10), 0));
     ASSERT_EQ(Selected(0), 1);
-    CLine* whole = doc->GetSelectionSheet(0)->GetHeadLine();
+    CLine* whole = doc->GetBoard().GetSelectionSheet(0)->GetHeadLine();
     EXPECT_NEAR(whole->GetLength(), 10.0, 1e-9);
     EXPECT_TRUE(whole->CheckEndEdge());
     EXPECT_FALSE(whole->CheckStartEdge());
@@ -181,7 +182,7 @@ TEST_F(DocCommandsTest, ADimensionLineSplitShowsTwoDimensions)
     line->SetName(std::string("10"), 100, true);
     line->ModifyType(LINE_NAMED | LINE_AUTO_SIZE, 0);
     ASSERT_TRUE(doc->SplitEdit().SplitItemAtPoint(line, CDPoint(4, 0), 0));
-    CSheet* sel = doc->GetSelectionSheet(0);
+    CSheet* sel = doc->GetBoard().GetSelectionSheet(0);
     ASSERT_EQ(sel->GetKindCount(KIND_LINE), 2);
     for (POSITION pos = sel->GetFirstLinePos(); pos;) {
         CLine* piece = sel->GetNextLine(pos);
@@ -192,9 +193,9 @@ TEST_F(DocCommandsTest, ADimensionLineSplitShowsTwoDimensions)
 
 TEST_F(DocCommandsTest, AnArcSplitsAtTheAngleOfThePoint)
 {
-    CArc* arc = doc->GetBoardSheet(0)->NewArc(CDPoint(0, 0), 10.0, 0.0, M_PI, 0, 2);
+    CArc* arc = doc->GetBoard().GetBoardSheet(0)->NewArc(CDPoint(0, 0), 10.0, 0.0, M_PI, 0, 2);
     ASSERT_TRUE(doc->SplitEdit().SplitItemAtPoint(arc, CDPoint(0, 10), 0));
-    CSheet* sel = doc->GetSelectionSheet(0);
+    CSheet* sel = doc->GetBoard().GetSelectionSheet(0);
     ASSERT_EQ(sel->GetKindCount(KIND_ARC), 2);
     POSITION pos = sel->GetFirstArcPos();
     CArc* first = sel->GetNextArc(pos);
@@ -212,19 +213,19 @@ TEST_F(DocCommandsTest, ASingleCopiedPartEndingInNineGetsTen)
 {
     doc->Select().SelectItem(AddPart("R9", 10), LAYER_MAX);
     doc->SplitEdit().IncrementCopyNames(0);
-    EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R10");
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R10");
 }
 
 TEST_F(DocCommandsTest, TextsFollowTheTextSettings)
 {
-    CText* text = doc->GetSelectionSheet(0)->NewText(CText("T1", CDPoint(5, 5), 0));
+    CText* text = doc->GetBoard().GetSelectionSheet(0)->NewText(CText("T1", CDPoint(5, 5), 0));
     doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(text->GetName(), "T1"); // TextEnable 0
     profile.SetInt("CopyIncrement", "TextEnable", 1);
     doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(text->GetName(), "T2");
     // Two texts: nothing is incremented by the settings.
-    CText* other = doc->GetSelectionSheet(1)->NewText(CText("U1", CDPoint(5, 5), 0));
+    CText* other = doc->GetBoard().GetSelectionSheet(1)->NewText(CText("U1", CDPoint(5, 5), 0));
     doc->SplitEdit().IncrementCopyNames(0);
     EXPECT_EQ(text->GetName(), "T2");
     EXPECT_EQ(other->GetName(), "U1");
@@ -235,7 +236,7 @@ TEST_F(DocCommandsTest, TextsFollowTheTextSettings)
 
 TEST_F(DocCommandsTest, ATerminalNumberNeverStepsToZero)
 {
-    CTer* ter = doc->GetSelectionSheet(0)->NewTer(CDPoint(1, 1), CText("1", CDPoint(1, 1), 0), 0);
+    CTer* ter = doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(1, 1), CText("1", CDPoint(1, 1), 0), 0);
     doc->SplitEdit().IncrementCopyNames(-1);
     EXPECT_EQ(ter->GetNo(), "1");
     doc->SplitEdit().IncrementCopyNames(0);
@@ -249,7 +250,7 @@ TEST_F(DocCommandsTest, TipsDescribeTheFirstItemInTheSearchOrder)
 {
     // User origin (25.4, 25.4): the via sits at user (10, 5), above a land.
     AddLand(0, CDPoint(35.4, 30.4));
-    doc->Via(3) = doc->Via(1);
+    doc->GetBoard().Via(3) = doc->GetBoard().Via(1);
     CVia* via = AddVia(CDPoint(35.4, 30.4));
     via->SetViaNo(3);
     std::string tip;
@@ -257,7 +258,7 @@ TEST_F(DocCommandsTest, TipsDescribeTheFirstItemInTheSearchOrder)
     EXPECT_EQ(tip, "<Via> 3\n(10.0, 5.0)");
 
     ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(60, 60), tip) == false);
-    doc->GetBoardSheet(1)->NewArc(CDPoint(60, 60), 5.0, 0.0, M_PI / 2, 0x100, 2);
+    doc->GetBoard().GetBoardSheet(1)->NewArc(CDPoint(60, 60), 5.0, 0.0, M_PI / 2, 0x100, 2);
     ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(65, 60), tip));
     EXPECT_EQ(tip.rfind("<Layer>   2  <Turret>   2\n", 0), 0u) << tip;
     EXPECT_EQ(tip.substr(tip.size() - 3), "\nCW") << tip;
@@ -265,11 +266,11 @@ TEST_F(DocCommandsTest, TipsDescribeTheFirstItemInTheSearchOrder)
 
 TEST_F(DocCommandsTest, HoleTipsEndWithTheirPlating)
 {
-    doc->GetBoardSheet(2)->NewHole(CDPoint(80, 80), 1.0, true, 0.0, 0.0, 0.0);
+    doc->GetBoard().GetBoardSheet(2)->NewHole(CDPoint(80, 80), 1.0, true, 0.0, 0.0, 0.0);
     std::string tip;
     ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(80, 80), tip));
     EXPECT_EQ(tip, "<Layer>   3  <D> 1.0\n(54.6, 54.6)\nNTH");
-    CHole* slot = doc->GetBoardSheet(2)->NewHole(CDPoint(90, 90), 1.0, false, 3.0, 0.0, 0.0);
+    CHole* slot = doc->GetBoard().GetBoardSheet(2)->NewHole(CDPoint(90, 90), 1.0, false, 3.0, 0.0, 0.0);
     ASSERT_GT(slot->GetType() & 0xFF, 15);
     ASSERT_TRUE(doc->Tips().GetItemTipText(CDPoint(90, 90), tip));
     EXPECT_EQ(tip.substr(tip.size() - 4), "LNTH") << tip;
@@ -292,7 +293,7 @@ TEST_F(DocCommandsTest, ResetPartNumbersDropsTheNumber)
     EXPECT_EQ(messages.Last().text, _J("選択した部品の参照番号をリセットしますか？"));
     EXPECT_EQ(messages.Last().type, MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
     std::vector<std::string> refs;
-    CSheet* board = doc->GetBoardSheet(LAYER_MAX);
+    CSheet* board = doc->GetBoard().GetBoardSheet(LAYER_MAX);
     for (POSITION pos = board->GetFirstPartPos(); pos;)
         refs.push_back(board->GetNextPart(pos)->GetRefName());
     std::sort(refs.begin(), refs.end());
@@ -308,12 +309,12 @@ TEST_F(DocCommandsTest, ExplodingTwoPartsUndoesInOneStep)
     ASSERT_TRUE(doc->PartEdit().CanExplodePart());
     messages.QueueAnswer(IDYES);
     doc->PartEdit().OnExplodePart();
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
-    EXPECT_EQ(doc->GetBoardSheet(1)->GetKindCount(KIND_TER), 2);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(1)->GetKindCount(KIND_TER), 2);
     // The part-name texts read NAME; the references REF.
     int names = 0, refs = 0;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet* sheet = doc->GetBoardSheet(layer);
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(layer);
         for (POSITION pos = sheet->GetFirstTextPos(); pos;) {
             const std::string& s = sheet->GetNextText(pos)->GetName();
             names += s == "NAME";
@@ -323,37 +324,37 @@ TEST_F(DocCommandsTest, ExplodingTwoPartsUndoesInOneStep)
     EXPECT_EQ(names, 2);
     EXPECT_EQ(refs, 2);
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
-    EXPECT_EQ(doc->GetBoardSheet(1)->GetKindCount(KIND_TER), 0);
-    EXPECT_EQ(doc->GetBoardSheet(2)->GetKindCount(KIND_TEXT), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(1)->GetKindCount(KIND_TER), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(2)->GetKindCount(KIND_TEXT), 0);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
 TEST_F(DocCommandsTest, MakePartWantsExactlyOneNameText)
 {
-    tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
+    tagPARTLAYER& silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
     silk.layerA = 2;
     silk.layerB = 3;
     commandHost.tool = 22;
-    doc->GetSelectionSheet(2)->NewText(CText("name", CDPoint(1, 1), 0));
-    doc->GetSelectionSheet(0)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
+    doc->GetBoard().GetSelectionSheet(2)->NewText(CText("name", CDPoint(1, 1), 0));
+    doc->GetBoard().GetSelectionSheet(0)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
     EXPECT_TRUE(doc->PartEdit().CanMakePart());
-    doc->GetSelectionSheet(3)->NewText(CText("NAME", CDPoint(1, 1), 0));
+    doc->GetBoard().GetSelectionSheet(3)->NewText(CText("NAME", CDPoint(1, 1), 0));
     EXPECT_FALSE(doc->PartEdit().CanMakePart());
 }
 
 TEST_F(DocCommandsTest, MakePartAsksAboutDuplicateTerminalNumbers)
 {
-    tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
+    tagPARTLAYER& silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
     silk.layerA = 2;
     silk.layerB = 3;
-    doc->GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
-    doc->GetSelectionSheet(0)->NewTer(CDPoint(1, 1), CText("1", CDPoint(1, 1), 0), 0);
-    doc->GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
+    doc->GetBoard().GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
+    doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(1, 1), CText("1", CDPoint(1, 1), 0), 0);
+    doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
     messages.QueueAnswer(IDNO);
     doc->PartEdit().OnMakePart();
     EXPECT_EQ(messages.Last().text, _J("端子番号が重複しています\n続行しますか？"));
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
@@ -399,7 +400,7 @@ TEST_F(DocCommandsTest, PartInputRefusesWhileViasAreSelected)
     doc->Select().SelectItem(AddVia(CDPoint(5, 5)), LAYER_MAX);
     EXPECT_EQ(doc->PartIn().InputPart(CDPoint(1, 1), "", ""), 0);
     EXPECT_EQ(dialogs.calls, 0);
-    EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
 }
 
 TEST_F(DocCommandsTest, APartMissingFromEveryLibraryLeavesTheRecentList)
@@ -418,13 +419,13 @@ TEST_F(DocCommandsTest, APartMissingFromEveryLibraryLeavesTheRecentList)
 TEST_F(DocCommandsTest, AChamferCrossingOneLineRemovesOnlyThePath)
 {
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
-    doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -5), CDPoint(5, 5), 0, 0);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -5), CDPoint(5, 5), 0, 0);
     commandHost.tool = ID_INPUT_CUTTER;
     ASSERT_TRUE(doc->Cutter().CanCutterEdit());
     doc->Cutter().OnCutterEdit(32966);
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(Selected(0), 0);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(commandHost.endCommands, 1);
 }
@@ -433,7 +434,7 @@ TEST_F(DocCommandsTest, ATrimThatChangesNothingRecordsNoStep)
 {
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(0, 2), CDPoint(10, 2));
-    doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -5), CDPoint(5, 5), 0, 0);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -5), CDPoint(5, 5), 0, 0);
     doc->Cutter().OnCutterEdit(32968);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
@@ -446,11 +447,11 @@ TEST_F(DocCommandsTest, ACancelledNumberLeavesTheBoard)
     dialogs.answer = false;
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(10, 0), CDPoint(10, 10));
-    doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
     doc->Cutter().OnCutterEdit(32967);
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(Selected(0), 0);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 }
 
@@ -463,7 +464,7 @@ TEST_F(DocCommandsTest, AChamferOfTwoLinesIsOneUndoStep)
     };
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(10, 0), CDPoint(10, 10));
-    doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
     doc->Cutter().OnCutterEdit(32966);
     EXPECT_EQ(OnBoard(0), 3); // two shortened lines and the chamfer, no stale copies
     EXPECT_EQ(Selected(0), 0);
@@ -474,8 +475,8 @@ TEST_F(DocCommandsTest, AChamferOfTwoLinesIsOneUndoStep)
 
 TEST_F(DocCommandsTest, TheSelectionLengthCountsAFullCircle)
 {
-    doc->GetSelectionSheet(0)->NewArc(CDPoint(0, 0), 1.0, 0.0, 0.0, 0, 2);
-    doc->GetSelectionSheet(1)->NewLine(CLine(CDPoint(0, 0), CDPoint(3, 4), 2, 0));
+    doc->GetBoard().GetSelectionSheet(0)->NewArc(CDPoint(0, 0), 1.0, 0.0, 0.0, 0, 2);
+    doc->GetBoard().GetSelectionSheet(1)->NewLine(CLine(CDPoint(0, 0), CDPoint(3, 4), 2, 0));
     EXPECT_DOUBLE_EQ(doc->Cutter().GetSelectionLength(), 6.283185307179586 + 5.0);
 }
 
@@ -489,14 +490,15 @@ TEST_F(DocCommandsTest, ConvertingLinesOnlyRecordsNothing)
 
 TEST_F(DocCommandsTest, ConvertingAnArcRemovesTheArc)
 {
-    doc->Select().SelectItem(doc->GetBoardSheet(0)->NewArc(CDPoint(0, 0), 5.0, 0.0, M_PI, 0, 2), 0);
+    doc->Select().SelectItem(doc->GetBoard().GetBoardSheet(0)->NewArc(CDPoint(0, 0), 5.0, 0.0, M_PI, 0, 2),
+                             0);
     doc->Cutter().OnConvertToLine();
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_ARC), 0);
-    EXPECT_GT(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetKindCount(KIND_ARC), 0);
+    EXPECT_GT(doc->GetBoard().GetBoardSheet(0)->GetKindCount(KIND_LINE), 1);
     EXPECT_EQ(UndoSteps(), 2u);
     doc->Undo().OnEditUndo();
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_ARC), 1);
-    EXPECT_EQ(doc->GetBoardSheet(0)->GetKindCount(KIND_LINE), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetKindCount(KIND_ARC), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(0)->GetKindCount(KIND_LINE), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -506,13 +508,13 @@ TEST_F(DocCommandsTest, TheWorkAreaSetsTheScale)
 {
     commandHost.workArea = std::make_pair(CDSize(200, 150), CDPoint(10, 10));
     doc->Commands().OnWorkArea();
-    EXPECT_EQ(doc->GetCoordScale(), 163);
-    EXPECT_TRUE(doc->GetBoardSize() == CDSize(200, 150));
+    EXPECT_EQ(doc->GetBoard().GetCoordScale(), 163);
+    EXPECT_TRUE(doc->GetBoard().GetBoardSize() == CDSize(200, 150));
     EXPECT_NE(ReadFile(Board()).find("[SHEET_SIZE]"), std::string::npos);
     commandHost.workArea = std::make_pair(CDSize(327, 327), CDPoint(25.4, 25.4));
     doc->Commands().OnWorkArea();
-    EXPECT_EQ(doc->GetCoordScale(), 100);
-    EXPECT_TRUE(doc->GetBoardSize() == CDSize(327, 327));
+    EXPECT_EQ(doc->GetBoard().GetCoordScale(), 100);
+    EXPECT_TRUE(doc->GetBoard().GetBoardSize() == CDSize(327, 327));
     ASSERT_FALSE(commandHost.repaints.empty());
     EXPECT_EQ(commandHost.repaints.back().hint, UpdateHint::ResizeBoard);
 }
@@ -521,18 +523,18 @@ TEST_F(DocCommandsTest, F10TwiceRestoresTheLayers)
 {
     doc->ToolBar().SelectLayer(1);
     doc->Select().GetSetSheet(SheetSet::Board, 3)->GetLayerPoint()->enable = 0;
-    doc->BuildLayerLists();
+    doc->GetBoard().BuildLayerLists();
     doc->LayerStates().OnLayerSaveRestore();
     EXPECT_TRUE(doc->LayerStates().IsLayerStateSaved());
-    EXPECT_TRUE(doc->IsDisplayedLayer(0));
-    EXPECT_TRUE(doc->IsDisplayedLayer(1));
-    EXPECT_FALSE(doc->IsDisplayedLayer(2));
-    EXPECT_FALSE(doc->IsDisplayedLayer(3));
+    EXPECT_TRUE(doc->GetBoard().IsDisplayedLayer(0));
+    EXPECT_TRUE(doc->GetBoard().IsDisplayedLayer(1));
+    EXPECT_FALSE(doc->GetBoard().IsDisplayedLayer(2));
+    EXPECT_FALSE(doc->GetBoard().IsDisplayedLayer(3));
     doc->LayerStates().OnLayerSaveRestore();
     EXPECT_FALSE(doc->LayerStates().IsLayerStateSaved());
     for (int layer = 0; layer < 4; ++layer) {
-        EXPECT_TRUE(doc->GetBoardSheet(layer)->IsDisp()) << layer;
-        EXPECT_EQ(doc->GetBoardSheet(layer)->IsEnable(), layer != 3) << layer;
+        EXPECT_TRUE(doc->GetBoard().GetBoardSheet(layer)->IsDisp()) << layer;
+        EXPECT_EQ(doc->GetBoard().GetBoardSheet(layer)->IsEnable(), layer != 3) << layer;
     }
 }
 
@@ -544,7 +546,7 @@ TEST_F(DocCommandsTest, APartManagerRunWithoutChangesRecordsNothing)
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     commandHost.partManagerEdit = [](CSheet& parts) { parts.GetHeadPart()->SetRefName("R7"); };
     doc->Commands().OnPartManager();
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R7");
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetRefName(), "R7");
     EXPECT_EQ(UndoSteps(), 2u);
 }
 
@@ -558,7 +560,7 @@ TEST_F(DocCommandsTest, SwappingLayers)
     doc->LayerStates().SwapLayers(&zero, &two, 1);
     EXPECT_EQ(OnBoard(0), 0);
     ASSERT_EQ(OnBoard(2), 1);
-    EXPECT_EQ(doc->GetBoardSheet(2)->GetHeadLine()->GetLayerNo(), 2);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(2)->GetHeadLine()->GetLayerNo(), 2);
     doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 1);
     EXPECT_EQ(OnBoard(2), 0);
@@ -586,7 +588,7 @@ TEST_F(DocCommandsTest, APartIsReadFromTheLibraryAndPlacedAtTypedCoordinates)
     };
     EXPECT_EQ(doc->PartIn().InputPart(CDPoint(50, 60), "U1", "74HC00"), 2);
     EXPECT_EQ(dialogs.lastPartIn.value, "74HC00");
-    CSheet* sel = doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* sel = doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     ASSERT_EQ(sel->GetKindCount(KIND_PART), 1);
     CPart* part = sel->GetHeadPart();
     // A typed x and the clicked y.
@@ -604,10 +606,10 @@ TEST_F(DocCommandsTest, APartOnHiddenLayersIsRefusedButRemembered)
     for (SheetSet set : kSheetSets)
         doc->Select().GetSetSheet(set, 0)->GetLayerPoint()->display = 0;
     doc->Select().GetSetSheet(SheetSet::Board, 0)->GetLayerPoint()->enable = 0;
-    doc->BuildLayerLists();
+    doc->GetBoard().BuildLayerLists();
     EXPECT_EQ(doc->PartIn().InputPart(CDPoint(50, 60), "", ""), -1);
     EXPECT_EQ(messages.Last().text.rfind(_J("部品を表示できません。"), 0), 0u);
-    EXPECT_TRUE(doc->GetSelectionSheet(LAYER_MAX)->IsEmpty());
+    EXPECT_TRUE(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty());
     EXPECT_EQ(PartInput::ReadRecentParts(), (std::vector<std::string>{"DIP8"}));
 }
 
@@ -633,17 +635,17 @@ TEST_F(DocCommandsTest, RegisteringAPartStoresItUnnumbered)
 
 TEST_F(DocCommandsTest, MakePartTurnsTheSelectionIntoOnePart)
 {
-    tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
+    tagPARTLAYER& silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
     silk.layerA = 2;
     silk.layerB = 3;
-    doc->GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
-    doc->GetSelectionSheet(2)->NewText(CText("Ref", CDPoint(1, 3), 0));
-    doc->GetSelectionSheet(0)->NewTer(CDPoint(5, 1), CText("2", CDPoint(5, 1), 0), 0);
-    doc->GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
-    doc->GetSelectionSheet(0)->NewLand(CDPoint(3, 1), 1);
+    doc->GetBoard().GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
+    doc->GetBoard().GetSelectionSheet(2)->NewText(CText("Ref", CDPoint(1, 3), 0));
+    doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(5, 1), CText("2", CDPoint(5, 1), 0), 0);
+    doc->GetBoard().GetSelectionSheet(0)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
+    doc->GetBoard().GetSelectionSheet(0)->NewLand(CDPoint(3, 1), 1);
     doc->PartEdit().OnMakePart();
     EXPECT_EQ(commandHost.makePartRuns, 1);
-    CSheet* board = doc->GetBoardSheet(LAYER_MAX);
+    CSheet* board = doc->GetBoard().GetBoardSheet(LAYER_MAX);
     ASSERT_EQ(board->GetKindCount(KIND_PART), 1);
     CPart* part = board->GetHeadPart();
     // The dialog saw the selection's texts and terminals; the part carries its answers.
@@ -670,24 +672,24 @@ TEST_F(DocCommandsTest, MakePartTurnsTheSelectionIntoOnePart)
 
 TEST_F(DocCommandsTest, MakePartOnTheSolderSideMarksThePart)
 {
-    tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
+    tagPARTLAYER& silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
     silk.layerA = 2;
     silk.layerB = 3;
-    doc->GetSelectionSheet(3)->NewText(CText("NAME", CDPoint(1, 1), 0));
-    doc->GetSelectionSheet(1)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
+    doc->GetBoard().GetSelectionSheet(3)->NewText(CText("NAME", CDPoint(1, 1), 0));
+    doc->GetBoard().GetSelectionSheet(1)->NewTer(CDPoint(3, 1), CText("1", CDPoint(3, 1), 0), 0);
     doc->PartEdit().OnMakePart();
-    CPart* part = doc->GetBoardSheet(LAYER_MAX)->GetHeadPart();
+    CPart* part = doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart();
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->GetType() & 0x1010, 0x1010);
 }
 
 TEST_F(DocCommandsTest, MakePartWithoutAnOriginAsksFirst)
 {
-    tagPARTLAYER& silk = doc->GetLayerStack().partLayers[PL_SILKTEXT];
+    tagPARTLAYER& silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
     silk.layerA = 2;
     silk.layerB = 3;
-    doc->GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
-    doc->GetSelectionSheet(2)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
+    doc->GetBoard().GetSelectionSheet(2)->NewText(CText("Name", CDPoint(1, 1), 0));
+    doc->GetBoard().GetSelectionSheet(2)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
     messages.QueueAnswer(IDNO);
     doc->PartEdit().OnMakePart();
     EXPECT_EQ(messages.Last().text, _J("実装原点データが認識できません。\n続行しますか？"));
@@ -704,25 +706,25 @@ TEST_F(DocCommandsTest, MergeAndSplitMoveItemsBetweenPartAndLayer)
     ASSERT_TRUE(doc->PartEdit().CanMergeSplitPart());
     doc->PartEdit().OnMergeSplitPart();
     EXPECT_EQ(OnBoard(0), 1); // the part's line on the current layer left it
-    CPart* split = doc->GetBoardSheet(LAYER_MAX)->GetHeadPart();
+    CPart* split = doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart();
     EXPECT_EQ(split->GetKindCount(KIND_LINE), 0);
 
     doc->Select().SelectItem(split, LAYER_MAX);
-    doc->Select().SelectItem(doc->GetBoardSheet(0)->GetHeadLine(), 0);
+    doc->Select().SelectItem(doc->GetBoard().GetBoardSheet(0)->GetHeadLine(), 0);
     ASSERT_TRUE(doc->PartEdit().CanMergeSplitPart());
     doc->PartEdit().OnMergeSplitPart();
     EXPECT_EQ(OnBoard(0), 0);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 1);
     doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 1);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetKindCount(KIND_LINE), 0);
 }
 
 TEST_F(DocCommandsTest, FindingTextStepsThroughTheHits)
 {
-    doc->GetBoardSheet(0)->NewText(CText("abc", CDPoint(1, 1), 0));
-    doc->GetBoardSheet(0)->NewText(CText(_J("部品ABC"), CDPoint(2, 2), 0));
-    doc->GetBoardSheet(1)->NewText(CText("ABC", CDPoint(3, 3), 0));
+    doc->GetBoard().GetBoardSheet(0)->NewText(CText("abc", CDPoint(1, 1), 0));
+    doc->GetBoard().GetBoardSheet(0)->NewText(CText(_J("部品ABC"), CDPoint(2, 2), 0));
+    doc->GetBoard().GetBoardSheet(1)->NewText(CText("ABC", CDPoint(3, 3), 0));
     profile.SetString("Find", "Find1", "abc");
     profile.SetInt("Find", "LayMode", 1);
     EXPECT_TRUE(doc->TextFind().FindString(false));
@@ -743,14 +745,14 @@ TEST_F(DocCommandsTest, FindingTextStepsThroughTheHits)
 TEST_F(DocCommandsTest, LayerListsAsText)
 {
     WriteFile(Board(), Section("WIRE_VIA_LAYER", "1:1::3,4:2,3,5:5;\r\n2:2::4:5:6,7;\r\n"));
-    doc->ReadWireViaLayer();
+    doc->Tables().ReadWireViaLayer();
     EXPECT_EQ(doc->LayerStates().GetLayerListText(1, 32), "  3,  4");
     EXPECT_EQ(doc->LayerStates().GetLayerListText(2, 32), "  4");
     EXPECT_EQ(doc->LayerStates().GetLayerListText(0, 64), "  2,  3,  5");
     EXPECT_EQ(doc->LayerStates().GetLayerListText(1, 128), "  5");
     EXPECT_EQ(doc->LayerStates().GetLayerListText(2, 128), "  6,  7");
     // The second list keeps vias off its layers.
-    doc->GetBoardSheet(2)->NewLine(CDPoint(0, 5), CDPoint(10, 5), 2, 0);
+    doc->GetBoard().GetBoardSheet(2)->NewLine(CDPoint(0, 5), CDPoint(10, 5), 2, 0);
     EXPECT_FALSE(doc->Commands().CanPlaceVia(CDPoint(5, 5), false));
 }
 
@@ -758,19 +760,19 @@ TEST_F(DocCommandsTest, F10WithShiftHidesTheViasAndParts)
 {
     commandHost.shift = true;
     doc->LayerStates().OnLayerSaveRestore();
-    EXPECT_FALSE(doc->GetBoardSheet(LAYER_MAX)->IsDisp());
+    EXPECT_FALSE(doc->GetBoard().GetBoardSheet(LAYER_MAX)->IsDisp());
     commandHost.shift = false;
     doc->LayerStates().OnLayerSaveRestore();
-    EXPECT_TRUE(doc->GetBoardSheet(LAYER_MAX)->IsDisp());
-    EXPECT_TRUE(doc->GetBoardSheet(LAYER_MAX)->IsEnable());
+    EXPECT_TRUE(doc->GetBoard().GetBoardSheet(LAYER_MAX)->IsDisp());
+    EXPECT_TRUE(doc->GetBoard().GetBoardSheet(LAYER_MAX)->IsEnable());
 }
 
 TEST_F(DocCommandsTest, TheNetManagerColoursTheNets)
 {
-    doc->AddNet(std::make_unique<CNet>());
-    doc->AddNet(std::make_unique<CNet>());
+    doc->GetBoard().AddNet(std::make_unique<CNet>());
+    doc->GetBoard().AddNet(std::make_unique<CNet>());
     doc->Commands().OnNetManager();
-    for (const auto& net : doc->GetNets())
+    for (const auto& net : doc->GetBoard().GetNets())
         EXPECT_EQ(net->GetColor(), RGB(1, 2, 3));
 }
 
@@ -782,7 +784,7 @@ TEST_F(DocCommandsTest, AnUnreadableLibraryIsSkipped)
     FakeItemDialogs dialogs;
     dialogs.onPartIn = [](PartInDialogData& data) { data.partName = "DIP8"; };
     EXPECT_EQ(doc->PartIn().InputPart(CDPoint(50, 60), "", ""), 1);
-    EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
     // Declining to create the missing library leaves no file behind.
     EXPECT_FALSE(std::filesystem::exists(Board().parent_path() / "missing.vlb"));
 }
@@ -804,12 +806,12 @@ TEST_P(CutterNumbersTest, ZeroOrNegativeNumbersAreHarmless)
     };
     AddLine(0, CDPoint(0, 0), CDPoint(10, 0));
     AddLine(0, CDPoint(10, 0), CDPoint(10, 10));
-    doc->GetBoardSheet(0)->NewArc(CDPoint(20, 20), 5.0, 0.0, M_PI, 0, 2);
-    doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
-    doc->GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(15, 20), CDPoint(25, 26), 0, 0);
+    doc->GetBoard().GetBoardSheet(0)->NewArc(CDPoint(20, 20), 5.0, 0.0, M_PI, 0, 2);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(5, -1), CDPoint(11, 5), 0, 0);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewLine(CDPoint(15, 20), CDPoint(25, 26), 0, 0);
     doc->Cutter().OnCutterEdit(command);
     EXPECT_EQ(Selected(0), 0);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_LINE), 0);
     EXPECT_GE(OnBoard(0), 3);
     if (!doc->Undo().GetUndoHistory().empty()) {
         doc->Undo().OnEditUndo();

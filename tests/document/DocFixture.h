@@ -4,6 +4,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
+#include "document/tables/BoardTables.h"
 #include "tests/document/SettingsFixture.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ protected:
     {
         SettingsFixture::SetUp();
         doc = std::make_unique<CVELTADoc>();
-        doc->GetSettingFile().SetPath(Board());
+        doc->GetBoard().GetSettingFile().SetPath(Board());
     }
     void TearDown() override
     {
@@ -26,21 +27,21 @@ protected:
     // The table sections in the order a board's settings are loaded.
     void ReadTables()
     {
-        doc->ReadTurretTable();
-        doc->ReadViaTable();
-        doc->ReadLayerTable();
-        doc->ReadDispLayer();
-        doc->ReadPartLayer();
-        doc->ReadWireViaLayer();
-        doc->ReadContourLayer();
-        doc->ReadWireLayCount();
-        doc->ReadCrossLayer();
-        doc->BuildLayerLists();
-        doc->ReadGrid();
-        doc->ReadDim();
-        doc->ReadTextTable();
-        doc->ReadLayerPattern();
-        doc->ReadDefItems();
+        doc->Tables().ReadTurretTable();
+        doc->Tables().ReadViaTable();
+        doc->Tables().ReadLayerTable();
+        doc->Tables().ReadDispLayer();
+        doc->Tables().ReadPartLayer();
+        doc->Tables().ReadWireViaLayer();
+        doc->Tables().ReadContourLayer();
+        doc->Tables().ReadWireLayCount();
+        doc->Tables().ReadCrossLayer();
+        doc->GetBoard().BuildLayerLists();
+        doc->Tables().ReadGrid();
+        doc->Tables().ReadDim();
+        doc->Tables().ReadTextTable();
+        doc->Tables().ReadLayerPattern();
+        doc->Tables().ReadDefItems();
         doc->OutputSettings().LoadPrintSettings();
     }
 

@@ -33,7 +33,7 @@ TEST_F(DrcCheckTest, NoViolationWithTheDefaultsGivesTheInformationIcon)
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(Summary().text, _J("箔間距離(0.25mm) チェックＯＫ\n部品間距離(1mm) チェックＯＫ"));
     EXPECT_EQ(Summary().type & MB_ICONMASK, MB_ICONINFORMATION);
-    EXPECT_TRUE(doc->GetBoardSheet(kOutput)->IsEmpty());
+    EXPECT_TRUE(doc->GetBoard().GetBoardSheet(kOutput)->IsEmpty());
     // The settings were offered from the defaults and stored after OK.
     EXPECT_EQ(drcHost.offered.copperMode, 1);
     EXPECT_EQ(drcHost.offered.errorLayer, kOutput);
@@ -54,11 +54,11 @@ TEST_F(DrcCheckTest, ThreePartsWithinReachAreThreePairsWithOutlineMarks)
     // every pair.
     EXPECT_EQ(Lands(kOutput, kMarkTurret), 5);
     EXPECT_EQ(Lands(kOutput, kOutlineTurret), 5);
-    EXPECT_TRUE(doc->GetLayer(kOutput).display);
-    EXPECT_TRUE(doc->IsDisplayedLayer(kOutput));
+    EXPECT_TRUE(doc->GetBoard().GetLayer(kOutput).display);
+    EXPECT_TRUE(doc->GetBoard().IsDisplayedLayer(kOutput));
     // One undo step puts the layer back.
     doc->Undo().OnEditUndo();
-    EXPECT_TRUE(doc->GetBoardSheet(kOutput)->IsEmpty());
+    EXPECT_TRUE(doc->GetBoard().GetBoardSheet(kOutput)->IsEmpty());
 }
 
 TEST_F(DrcCheckTest, RectanglesThatMeetWhileOutlinesStayApartGiveOneErrorWithoutOutlineMark)
@@ -90,7 +90,7 @@ TEST_F(DrcCheckTest, ListedPositionsOneAndThreeMarkTheFirstTwoOutputLayers)
     EXPECT_EQ(Summary().text.rfind(_J("箔間距離(0.25mm) エラー個所 "), 0), 0u) << Summary().text;
     EXPECT_GT(Lands(50, kMarkTurret), 0);
     EXPECT_EQ(Lands(50, kMarkTurret), Lands(51, kMarkTurret));
-    EXPECT_TRUE(doc->GetBoardSheet(52)->IsEmpty());
+    EXPECT_TRUE(doc->GetBoard().GetBoardSheet(52)->IsEmpty());
 }
 
 TEST_F(DrcCheckTest, CancelAtTheQuestionOnlyCounts)
@@ -107,7 +107,7 @@ TEST_F(DrcCheckTest, CancelAtTheQuestionOnlyCounts)
     EXPECT_EQ(messages.Entries()[0].type & (MB_TYPEMASK | MB_DEFMASK), MB_YESNOCANCEL | MB_DEFBUTTON2);
     EXPECT_NE(Summary().text.find(_J("部品間距離(1mm) エラー個所 1")), std::string::npos);
     for (int layer = kOutput; layer < kOutput + 5; ++layer)
-        EXPECT_EQ(doc->GetBoardSheet(layer)->GetItemCount(), layer == kOutput ? 1 : 0);
+        EXPECT_EQ(doc->GetBoard().GetBoardSheet(layer)->GetItemCount(), layer == kOutput ? 1 : 0);
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), steps);
 }
 
@@ -120,12 +120,12 @@ TEST_F(DrcCheckTest, YesWithoutPerLayerOutputEmptiesTheOneLayerOnce)
     AddLand(kOutput, CDPoint(50, 50));
     messages.QueueAnswer(IDYES);
     Run([](DrcChoice& c) { c.perLayer = 0; });
-    CSheet* out = doc->GetBoardSheet(kOutput);
+    CSheet* out = doc->GetBoard().GetBoardSheet(kOutput);
     // The old land went; the copper marks of both layers and the part marks of both sides stayed.
     EXPECT_EQ(Lands(kOutput, 1), 0);
     EXPECT_GT(Lands(kOutput, kMarkTurret), 2);
     EXPECT_EQ(out->GetItemCount(), Lands(kOutput, kMarkTurret) + Lands(kOutput, kOutlineTurret));
-    EXPECT_TRUE(doc->GetBoardSheet(kOutput + 1)->IsEmpty());
+    EXPECT_TRUE(doc->GetBoard().GetBoardSheet(kOutput + 1)->IsEmpty());
 }
 
 TEST_F(DrcCheckTest, NoCheckChosenAsksNothingAndSaysNothing)
@@ -138,7 +138,7 @@ TEST_F(DrcCheckTest, NoCheckChosenAsksNothingAndSaysNothing)
         c.pinCount = 0;
     });
     EXPECT_EQ(messages.Count(), 0u);
-    EXPECT_EQ(doc->GetBoardSheet(kOutput)->GetItemCount(), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(kOutput)->GetItemCount(), 1);
 }
 
 TEST_F(DrcCheckTest, CancelledDialogTestsAndWritesNothing)
@@ -225,7 +225,7 @@ TEST_F(DrcCheckTest, AFixedRandomBoardLeavesThePinnedMarksUndoRecordsAndReports)
     };
     for (int layer = kOutput; layer < kOutput + 6; ++layer) {
         transcript += "## layer " + std::to_string(layer) + '\n';
-        addLands(*doc->GetBoardSheet(layer));
+        addLands(*doc->GetBoard().GetBoardSheet(layer));
     }
     transcript += "## undo store\n";
     addLands(*doc->Undo().GetUndoSheet());

@@ -71,7 +71,7 @@ protected:
         transcript += "## " + label + "\n";
         for (int layer = 0; layer < LAYER_MAX; ++layer)
             if (layer >= 100 || layer < 3) {
-                const std::string text = Sheet(*doc->GetBoardSheet(layer));
+                const std::string text = Sheet(*doc->GetBoard().GetBoardSheet(layer));
                 const std::string key = std::to_string(layer) + '\n' + text;
                 const auto seen = seenLayers.find(key);
                 if (seen != seenLayers.end()) {

@@ -57,22 +57,22 @@ protected:
         platform::SetClock(&clock);
         folder = Board().parent_path();
         doc->SetPathName((folder / "board.VBD").string());
-        LayerStack& stack = doc->GetLayerStack();
+        LayerStack& stack = doc->GetBoard().GetLayerStack();
         stack.wireLayers = {0, 1, 2};
         stack.wireCount = 3;
-        doc->GetBoardSheet(2)->ModifyType(0x1, 0);
-        doc->GetBoardSheet(1)->ModifyType(0, 0x4);
-        doc->GetBoardSheet(2)->ModifyType(0x4, 0);
+        doc->GetBoard().GetBoardSheet(2)->ModifyType(0x1, 0);
+        doc->GetBoard().GetBoardSheet(1)->ModifyType(0, 0x4);
+        doc->GetBoard().GetBoardSheet(2)->ModifyType(0x4, 0);
         for (int layer = 0; layer < 3; ++layer)
-            doc->GetBoardSheet(layer)->SetWLayer(layer + 1);
+            doc->GetBoard().GetBoardSheet(layer)->SetWLayer(layer + 1);
         for (int index : {PL_DIPOUTLINE, PL_SMDOUTLINE}) {
             tagPARTLAYER& outline = stack.partLayers[static_cast<std::size_t>(index)];
             outline.layerA = kOutline;
             outline.layerB = kOutline + 1;
         }
-        doc->Turret(kMarkTurret).size1 = 0.5;
-        doc->Turret(kOutlineTurret).size1 = 0.8;
-        doc->BuildLayerLists();
+        doc->GetBoard().Turret(kMarkTurret).size1 = 0.5;
+        doc->GetBoard().Turret(kOutlineTurret).size1 = 0.8;
+        doc->GetBoard().BuildLayerLists();
     }
     void TearDown() override
     {
@@ -104,7 +104,7 @@ protected:
             part.NewTer(p, CText(std::to_string(id), p, 0))->SetID(id);
             ++id;
         }
-        CPart* placed = doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
+        CPart* placed = doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
         placed->Offset(at, true);
         return placed;
     }
@@ -124,7 +124,7 @@ protected:
     int Lands(int layer, int turret)
     {
         int count = 0;
-        CSheet* sheet = doc->GetBoardSheet(layer);
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(layer);
         for (POSITION pos = sheet->GetFirstLandPos(); pos;)
             count += sheet->GetNextLand(pos)->GetTurretNo() == turret;
         return count;

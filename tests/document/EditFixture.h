@@ -97,17 +97,17 @@ protected:
         // The sections the commands write.
         WriteFile(Board(), Section("GRID", "") + Section("DISP_LAYER", "") + Section("LAYER_TABLE", ""));
         doc = std::make_unique<CVELTADoc>();
-        doc->GetSettingFile().SetPath(Board());
+        doc->GetBoard().GetSettingFile().SetPath(Board());
         doc->SetHost(&host);
-        doc->GetLayerStack().wireLayers = {0, 1};
-        doc->GetLayerStack().wireCount = 2;
-        tagPARTLAYER& term = doc->GetLayerStack().partLayers[PL_TERM];
+        doc->GetBoard().GetLayerStack().wireLayers = {0, 1};
+        doc->GetBoard().GetLayerStack().wireCount = 2;
+        tagPARTLAYER& term = doc->GetBoard().GetLayerStack().partLayers[PL_TERM];
         term.layerA = 0;
         term.layerB = 1;
         const double sizes[] = {0.0, 1.0, 0.2, 1.6};
         for (int n = 1; n <= 3; ++n)
-            doc->Turret(n).size1 = sizes[n];
-        tagVIA& via = doc->Via(1);
+            doc->GetBoard().Turret(n).size1 = sizes[n];
+        tagVIA& via = doc->GetBoard().Via(1);
         via.drill = 0.4;
         via.lands.fill(1);
         for (int layer = 0; layer < kLayers; ++layer) {
@@ -119,9 +119,9 @@ protected:
                 sheet->GetLayerPoint()->name = "L" + std::to_string(layer + 1);
             }
         }
-        doc->GetBoardSheet(0)->ModifyType(0x3, 0);
-        doc->GetBoardSheet(1)->ModifyType(0x5, 0);
-        doc->BuildLayerLists();
+        doc->GetBoard().GetBoardSheet(0)->ModifyType(0x3, 0);
+        doc->GetBoard().GetBoardSheet(1)->ModifyType(0x5, 0);
+        doc->GetBoard().BuildLayerLists();
         doc->ToolBar().FillLayerCombo(false);
         doc->SetHitTolerance(0.5);
         host.repaints.clear();
@@ -133,11 +133,14 @@ protected:
         SettingsFixture::TearDown();
     }
 
-    CLine* AddLine(int layer, CDPoint a, CDPoint b) { return doc->GetBoardSheet(layer)->NewLine(a, b, 2, 0); }
-    CVia* AddVia(CDPoint p) { return doc->GetBoardSheet(LAYER_MAX)->NewVia(p, 1, 0); }
-    CLand* AddLand(int layer, CDPoint p) { return doc->GetBoardSheet(layer)->NewLand(p, 1); }
-    int OnBoard(int layer) { return doc->GetBoardSheet(layer)->GetItemCount(); }
-    int Selected(int layer) { return doc->GetSelectionSheet(layer)->GetItemCount(); }
+    CLine* AddLine(int layer, CDPoint a, CDPoint b)
+    {
+        return doc->GetBoard().GetBoardSheet(layer)->NewLine(a, b, 2, 0);
+    }
+    CVia* AddVia(CDPoint p) { return doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(p, 1, 0); }
+    CLand* AddLand(int layer, CDPoint p) { return doc->GetBoard().GetBoardSheet(layer)->NewLand(p, 1); }
+    int OnBoard(int layer) { return doc->GetBoard().GetBoardSheet(layer)->GetItemCount(); }
+    int Selected(int layer) { return doc->GetBoard().GetSelectionSheet(layer)->GetItemCount(); }
 
     platform::MemoryProfile profile;
     EditHost host;

@@ -68,10 +68,10 @@ protected:
         chartHost.holeData = [this](tagHOLEDATA& data, CVELTADoc& d) {
             AnswerAsTheDialog(chart.settings, chart.symbols, chart.afterTable, data, d);
         };
-        doc->GetBoardSheet(0)->SetWLayer(1);
-        doc->GetBoardSheet(1)->SetWLayer(2);
-        doc->GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
-        doc->SetUserOrigin(CDPoint(0.0, 0.0));
+        doc->GetBoard().GetBoardSheet(0)->SetWLayer(1);
+        doc->GetBoard().GetBoardSheet(1)->SetWLayer(2);
+        doc->GetBoard().GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
+        doc->GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
         tagHOLEDATA& s = chart.settings;
         s.input[kHoleLayer] = 1;
         s.codeLayer = kSymbolLayer;
@@ -85,12 +85,12 @@ protected:
         CHole hole(at, size, shape == 0, shape == 0 ? 0.0 : size * 2.0, shape == HOLE_LONG ? size * 0.5 : 0.1,
                    0.0);
         hole.ModifyType(shape, HOLE_SHAPE_MASK);
-        return doc->GetBoardSheet(kHoleLayer)->NewHole(hole);
+        return doc->GetBoard().GetBoardSheet(kHoleLayer)->NewHole(hole);
     }
     std::vector<CText*> Texts(int layer)
     {
         std::vector<CText*> out;
-        CSheet* sheet = doc->GetBoardSheet(layer);
+        CSheet* sheet = doc->GetBoard().GetBoardSheet(layer);
         for (POSITION pos = sheet->GetFirstTextPos(); pos;)
             out.push_back(sheet->GetNextText(pos));
         return out;
@@ -139,7 +139,7 @@ TEST_F(HoleChartTest, ASizeMatchesWithinTheToleranceOnly)
     chart.symbols = {"A"};
     chart.settings.tableLayer = -1;
     for (double tool : {0.8000005, 0.8001}) {
-        doc->GetBoardSheet(kSymbolLayer)->DeleteContents();
+        doc->GetBoard().GetBoardSheet(kSymbolLayer)->DeleteContents();
         chart.afterTable = [tool](CVELTADoc& d) { d.Holes().GetTCodeTable()[0].diameter = tool; };
         doc->HoleCharts().OnHoleData();
         EXPECT_EQ(Find(kSymbolLayer, "A") != nullptr, tool < 0.8001) << tool;
@@ -206,7 +206,7 @@ TEST_F(HoleChartTest, GridMarksTheHolesTheCheckOfEveryLaterHoleMarks)
         data.error = true;
         data.errorText = "ERR";
         data.errorValue = std::array{0.0, 0.3, 1.0, 4.0}[seed % 4];
-        doc->GetBoardSheet(kSymbolLayer)->DeleteContents();
+        doc->GetBoard().GetBoardSheet(kSymbolLayer)->DeleteContents();
         messages.Clear();
 
         std::vector<CHole*> list;
@@ -243,8 +243,8 @@ TEST_F(HoleChartTest, HeaderNamesTheSizeFormsOfTheRows)
         std::string header;
     } cases[] = {{{0}, _J("径")}, {{0, HOLE_LONG}, _J("径/高x幅")}, {{0, HOLE_RECT}, _J("径/高x幅(隅半径)")}};
     for (const Case& c : cases) {
-        doc->GetBoardSheet(kHoleLayer)->DeleteContents();
-        doc->GetBoardSheet(kTableLayer)->DeleteContents();
+        doc->GetBoard().GetBoardSheet(kHoleLayer)->DeleteContents();
+        doc->GetBoard().GetBoardSheet(kTableLayer)->DeleteContents();
         double x = 10.0;
         for (int shape : c.shapes)
             AddHole(CDPoint(x += 10.0, 10.0), 0.8, shape);
@@ -257,7 +257,7 @@ TEST_F(HoleChartTest, HeaderNamesTheSizeFormsOfTheRows)
 TEST_F(HoleChartTest, ChartBordersFollowTheMeasuredTextsAndRowsThePitch)
 {
     ASSERT_NO_FATAL_FAILURE(testing_support::RequireArial());
-    doc->SetUserOrigin(CDPoint(1.0, 2.0));
+    doc->GetBoard().SetUserOrigin(CDPoint(1.0, 2.0));
     AddHole(CDPoint(20, 10), 1.2);
     AddHole(CDPoint(30, 10), 0.8);
     AddHole(CDPoint(35, 10), 0.8);
@@ -265,7 +265,7 @@ TEST_F(HoleChartTest, ChartBordersFollowTheMeasuredTextsAndRowsThePitch)
     doc->HoleCharts().OnHoleData();
     // Vertical borders, from left to right, and horizontal lines, from bottom to top.
     std::vector<double> xs, ys;
-    CSheet* sheet = doc->GetBoardSheet(kTableLayer);
+    CSheet* sheet = doc->GetBoard().GetBoardSheet(kTableLayer);
     for (POSITION pos = sheet->GetFirstLinePos(); pos;) {
         CLine* line = sheet->GetNextLine(pos);
         if (std::fabs(line->GetStartPoint().x - line->GetEndPoint().x) < 1e-9)
@@ -299,7 +299,7 @@ TEST_F(HoleChartTest, ChartBordersFollowTheMeasuredTextsAndRowsThePitch)
 TEST_F(HoleChartTest, SameLayerAsksOnceEmptiesOnceAndUndoRemovesChartAndSymbols)
 {
     chart.settings.tableLayer = kSymbolLayer;
-    doc->GetBoardSheet(kSymbolLayer)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
+    doc->GetBoard().GetBoardSheet(kSymbolLayer)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
     AddHole(CDPoint(20, 10), 1.2);
     chart.symbols = {"A"};
     messages.SetDefaultAnswer(IDYES);
@@ -309,7 +309,7 @@ TEST_F(HoleChartTest, SameLayerAsksOnceEmptiesOnceAndUndoRemovesChartAndSymbols)
     EXPECT_NE(Find(kSymbolLayer, "A"), nullptr);
     EXPECT_NE(Find(kSymbolLayer, _J("記号")), nullptr);
     // The old line went; the chart's lines are new ones of turret 0.
-    CSheet* sheet = doc->GetBoardSheet(kSymbolLayer);
+    CSheet* sheet = doc->GetBoard().GetBoardSheet(kSymbolLayer);
     for (POSITION pos = sheet->GetFirstLinePos(); pos;)
         EXPECT_EQ(sheet->GetNextLine(pos)->GetTurretNo(), 0);
     doc->Undo().OnEditUndo();
@@ -320,14 +320,14 @@ TEST_F(HoleChartTest, SameLayerAsksOnceEmptiesOnceAndUndoRemovesChartAndSymbols)
 
 TEST_F(HoleChartTest, CancelAtTheChartQuestionKeepsTheSymbols)
 {
-    doc->GetBoardSheet(kTableLayer)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
+    doc->GetBoard().GetBoardSheet(kTableLayer)->NewLine(CDPoint(0, 0), CDPoint(1, 1), 2, 0);
     AddHole(CDPoint(20, 10), 1.2);
     chart.symbols = {"A"};
     messages.QueueAnswer(IDCANCEL);
     doc->HoleCharts().OnHoleData();
     EXPECT_EQ(messages.Last().text, _J("表出力先のレイヤにデータがあります。先に削除しますか？"));
     EXPECT_NE(Find(kSymbolLayer, "A"), nullptr);
-    EXPECT_EQ(doc->GetBoardSheet(kTableLayer)->GetItemCount(), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(kTableLayer)->GetItemCount(), 1);
 }
 
 } // namespace

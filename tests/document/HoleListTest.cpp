@@ -22,9 +22,9 @@ protected:
     void SetUp() override
     {
         EditFixture::SetUp();
-        doc->GetBoardSheet(0)->SetWLayer(1);
-        doc->GetBoardSheet(1)->SetWLayer(2);
-        doc->GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
+        doc->GetBoard().GetBoardSheet(0)->SetWLayer(1);
+        doc->GetBoard().GetBoardSheet(1)->SetWLayer(2);
+        doc->GetBoard().GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
         flags.fill(0);
         flags[kHoleLayer] = 1;
     }
@@ -34,7 +34,7 @@ protected:
         CHole hole(at, size, shape == 0, shape == 0 ? 0.0 : size * 2.0, shape == HOLE_LONG ? size * 0.5 : 0.1,
                    0.0);
         hole.ModifyType(shape | (through ? HOLE_THROUGH : 0), HOLE_SHAPE_MASK | HOLE_THROUGH);
-        return doc->GetBoardSheet(kHoleLayer)->NewHole(hole);
+        return doc->GetBoard().GetBoardSheet(kHoleLayer)->NewHole(hole);
     }
 
     std::vector<CHole*> Holes(CSheet& sheet)
@@ -93,8 +93,8 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
     std::vector<bool> expected;
     int plated = 0;
     for (CHole* hole : board) {
-        const bool any = HoleOnCopper(*doc->GetBoardSheet(0)).CheckHoleOnItem(hole, true) ||
-                         HoleOnCopper(*doc->GetBoardSheet(1)).CheckHoleOnItem(hole, true);
+        const bool any = HoleOnCopper(*doc->GetBoard().GetBoardSheet(0)).CheckHoleOnItem(hole, true) ||
+                         HoleOnCopper(*doc->GetBoard().GetBoardSheet(1)).CheckHoleOnItem(hole, true);
         expected.push_back(any);
         plated += any ? 1 : 0;
     }
@@ -131,10 +131,10 @@ TEST_F(HoleListTest, APlatingChangeIsOneUndoStepAndNoChangeRecordsNothing)
     EXPECT_FALSE(doc->Undo().CanUndo());
     EXPECT_FALSE(doc->IsModified());
     int through = 0;
-    for (CHole* hole : Holes(*doc->GetBoardSheet(kHoleLayer)))
+    for (CHole* hole : Holes(*doc->GetBoard().GetBoardSheet(kHoleLayer)))
         through += hole->IsThroughHole() ? 1 : 0;
     EXPECT_EQ(through, 1); // the one at (50, 50) as it was
-    EXPECT_EQ(doc->GetBoardSheet(kHoleLayer)->GetKindCount(KIND_HOLE), 3);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(kHoleLayer)->GetKindCount(KIND_HOLE), 3);
 }
 
 TEST_F(HoleListTest, AGatheringThatChangesNothingLeavesTheBoardUnmodified)
@@ -149,7 +149,7 @@ TEST_F(HoleListTest, AGatheringThatChangesNothingLeavesTheBoardUnmodified)
 
 TEST_F(HoleListTest, OneWiringLayerMakesEveryHoleNonThroughViasToo)
 {
-    doc->GetLayerStack().wireCount = 1;
+    doc->GetBoard().GetLayerStack().wireCount = 1;
     AddLand(0, CDPoint(10, 10));
     AddHole(CDPoint(10, 10), 0.8, 0, true);
     AddVia(CDPoint(30, 30));
@@ -194,7 +194,7 @@ TEST_F(HoleListTest, APartThatWiresTheHolePlatesIt)
     land.SetLayerNo(0);
     part.NewLand(land);
     part.ModifyType(PART_PLACED, 0);
-    doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
     doc->Parts().BuildPartList(true);
     AddHole(CDPoint(40, 40), 0.6);
 

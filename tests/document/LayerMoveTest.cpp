@@ -4,6 +4,7 @@
 
 #include "document/TableChoices.h"
 #include "document/select/Selection.h"
+#include "document/tables/TableCommands.h"
 #include "document/undo/UndoStore.h"
 #include "tests/document/EditFixture.h"
 
@@ -43,7 +44,7 @@ protected:
     void SelectLines(int layer, int count)
     {
         for (int i = 0; i < count; ++i)
-            doc->GetSelectionSheet(layer)->NewLine(CDPoint(0, i), CDPoint(5, i), 2, 0);
+            doc->GetBoard().GetSelectionSheet(layer)->NewLine(CDPoint(0, i), CDPoint(5, i), 2, 0);
     }
     void Answer(std::vector<int> targets, bool copy, bool all)
     {
@@ -62,7 +63,7 @@ TEST_F(LayerMoveTest, DialogGetsTheSelectedLayersAscending)
 {
     SelectLines(3, 1);
     SelectLines(0, 1);
-    EXPECT_FALSE(doc->OnLayerMove());
+    EXPECT_FALSE(doc->TableEdit().OnLayerMove());
     EXPECT_EQ(moves.sources, (std::vector<int>{0, 3}));
     // Cancel: the selection stays as it was.
     EXPECT_EQ(Selected(0), 1);
@@ -74,7 +75,7 @@ TEST_F(LayerMoveTest, MoveIsOneUndoStep)
     SelectLines(0, 2);
     SelectLines(1, 1);
     Answer({2, 3}, false, false);
-    ASSERT_TRUE(doc->OnLayerMove());
+    ASSERT_TRUE(doc->TableEdit().OnLayerMove());
     EXPECT_EQ(OnBoard(2), 2);
     EXPECT_EQ(OnBoard(3), 1);
     EXPECT_EQ(OnBoard(0), 0);
@@ -94,7 +95,7 @@ TEST_F(LayerMoveTest, MoveOntoTheSameLayerRecordsNothing)
     SelectLines(1, 1);
     const std::size_t before = History();
     Answer({0, 2}, false, false);
-    ASSERT_TRUE(doc->OnLayerMove());
+    ASSERT_TRUE(doc->TableEdit().OnLayerMove());
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(2), 1);
     // Only layer 1's records: undo gives layer 1 its line back and leaves layer 0 alone.
@@ -107,7 +108,7 @@ TEST_F(LayerMoveTest, MoveOntoTheSameLayerRecordsNothing)
     SelectLines(3, 1);
     const std::size_t same = History();
     Answer({3}, false, false);
-    ASSERT_TRUE(doc->OnLayerMove());
+    ASSERT_TRUE(doc->TableEdit().OnLayerMove());
     EXPECT_EQ(History(), same);
     EXPECT_EQ(OnBoard(3), 1);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
@@ -118,7 +119,7 @@ TEST_F(LayerMoveTest, CopyPerLayerKeepsTheSourcesAndUndoesAsOne)
     SelectLines(0, 2);
     SelectLines(1, 1);
     Answer({2, 1}, true, false);
-    ASSERT_TRUE(doc->OnLayerMove());
+    ASSERT_TRUE(doc->TableEdit().OnLayerMove());
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 1);
     EXPECT_EQ(OnBoard(2), 2);
@@ -132,7 +133,7 @@ TEST_F(LayerMoveTest, CopyToAllTargetsSkipsTheSourceItself)
 {
     SelectLines(1, 2);
     Answer({0, 1, 2, 3}, true, true);
-    ASSERT_TRUE(doc->OnLayerMove());
+    ASSERT_TRUE(doc->TableEdit().OnLayerMove());
     EXPECT_EQ(OnBoard(0), 2);
     EXPECT_EQ(OnBoard(1), 2);
     EXPECT_EQ(OnBoard(2), 2);
@@ -146,14 +147,14 @@ TEST_F(LayerMoveTest, CopyToAllTargetsSkipsTheSourceItself)
 TEST_F(LayerMoveTest, ViasGoBackToTheBoardAndHiddenSourcesKeepNoCopy)
 {
     SelectLines(2, 1);
-    doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
+    doc->GetBoard().GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
     // Layer 2 was hidden after its line was selected.
     for (SheetSet set : kSheetSets)
         doc->Select().GetSetSheet(set, 2)->GetLayerPoint()->enable = 0;
-    doc->BuildLayerLists();
+    doc->GetBoard().BuildLayerLists();
     Answer({3}, false, false);
-    ASSERT_TRUE(doc->OnLayerMove());
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
+    ASSERT_TRUE(doc->TableEdit().OnLayerMove());
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_VIA), 1);
     EXPECT_EQ(OnBoard(3), 1);
     EXPECT_EQ(Selected(2), 0);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());

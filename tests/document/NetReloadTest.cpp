@@ -61,7 +61,7 @@ protected:
             part.NewTer(CDPoint(px, 10), CText(pin.c_str(), CDPoint(px, 10), 0))->SetLayerNo(0);
             px += 5;
         }
-        CPart* stored = d->GetBoardSheet(LAYER_MAX)->NewPart(part);
+        CPart* stored = d->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
         stored->ModifyType(PART_PLACED, PART_PLACED);
         return stored;
     }
@@ -76,7 +76,7 @@ protected:
     std::vector<std::string> Names() const
     {
         std::vector<std::string> names;
-        for (const auto& net : board->GetNets())
+        for (const auto& net : board->GetBoard().GetNets())
             names.push_back(net->GetNetName());
         return names;
     }
@@ -131,11 +131,11 @@ TEST_F(NetReloadTest, TipsNameTheNetOfATerminalAndOfATrack)
     AddPart("U2", 40, {"7"});
     CPart* u3 = AddPart("U3", 70, {"1"});
     // A track from U1's pin 14 (VCC) down the board, its copper group holding the terminal.
-    CLine* track = board->GetBoardSheet(0)->NewLine(CDPoint(15, 10), CDPoint(15, 40), 2, 0);
+    CLine* track = board->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(15, 10), CDPoint(15, 40), 2, 0);
     WriteNets(kPads, 1000);
     board->Nets().ReloadNetFile(true);
     ASSERT_EQ(Ter(u1, "14")->GetNetID(), 2u);
-    CSheet* sheet = board->GetBoardSheet(0);
+    CSheet* sheet = board->GetBoard().GetBoardSheet(0);
     for (auto pos = sheet->GetFirstNetLinePos(); pos;)
         if (CNetLine* group = sheet->GetNextNetLine(pos); group->GetID() == track->GetID())
             Ter(u1, "14")->AddTailNetLine(group);
@@ -186,7 +186,7 @@ TEST_F(NetReloadTest, WithoutTheBoardInTheProjectNothingChanges)
     board->Nets().ReloadNetFile(true);
     host.project.reset();
     board->Nets().ReloadNetFile(true);
-    EXPECT_TRUE(board->GetNets().empty());
+    EXPECT_TRUE(board->GetBoard().GetNets().empty());
     EXPECT_FALSE(board->Nets().IsNetsOn());
     EXPECT_EQ(messages.Count(), 0u);
 }
@@ -235,13 +235,13 @@ TEST_F(NetReloadTest, AForcedReloadReadsAnUnchangedFile)
 TEST_F(NetReloadTest, ASelectionOrABusyDocumentDefersTheReload)
 {
     WriteNets(kPads, 1000);
-    board->GetSelectionSheet(0)->NewLine(CDPoint(1, 1), CDPoint(2, 2), 2, 0);
+    board->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(1, 1), CDPoint(2, 2), 2, 0);
     board->Nets().ReloadNetFile(true);
-    EXPECT_TRUE(board->GetNets().empty());
-    board->GetSelectionSheet(0)->DeleteContents();
+    EXPECT_TRUE(board->GetBoard().GetNets().empty());
+    board->GetBoard().GetSelectionSheet(0)->DeleteContents();
     board->SetBusy(true);
     board->Nets().ReloadNetFile(true);
-    EXPECT_TRUE(board->GetNets().empty());
+    EXPECT_TRUE(board->GetBoard().GetNets().empty());
     board->SetBusy(false);
     board->Nets().ReloadNetFile(true);
     EXPECT_EQ(Names().size(), 2u);
@@ -253,15 +253,15 @@ TEST_F(NetReloadTest, NetsNotInUseKeepTheNetsWithoutRubberLinesOrColours)
     AddPart("U2", 40, {"7"});
     WriteNets(kPads, 1000);
     board->Nets().ReloadNetFile(true);
-    board->GetNets().front()->SetColor(0x0000FF);
-    ASSERT_EQ(board->GetNetColor(1), 0x0000FFu);
+    board->GetBoard().GetNets().front()->SetColor(0x0000FF);
+    ASSERT_EQ(board->GetBoard().GetNetColor(1), 0x0000FFu);
 
     host.project->useNetList = false;
     WriteNets(kPadsOther, 2000);
     board->Nets().ReloadNetFile(true);
     EXPECT_FALSE(board->Nets().IsNetsOn());
     EXPECT_EQ(Names().size(), 2u);
-    EXPECT_EQ(board->GetNetColor(1), 0xFFFFFFu);
+    EXPECT_EQ(board->GetBoard().GetNetColor(1), 0xFFFFFFu);
     board->Nets().MakeRubberLines();
     EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
     // Timer and activation reloads do nothing until a forced one.
@@ -319,13 +319,13 @@ TEST_F(NetReloadTest, DialectsWithoutAReaderRunOnlyTheTail)
     AddPart("U2", 40, {"7"});
     WriteNets(kPads, 1000);
     board->Nets().ReloadNetFile(true);
-    board->GetNets().front()->SetColor(0x00FF00);
+    board->GetBoard().GetNets().front()->SetColor(0x00FF00);
     for (int format : {8, 17}) {
         host.project->netFormat = format;
         WriteNets("(SIG,,GND,1-1,5,GND\n)\n", 2000);
         board->Nets().ReloadNetFile(true);
         EXPECT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"}));
-        EXPECT_EQ(board->GetNets().front()->GetColor(), 0x00FF00u);
+        EXPECT_EQ(board->GetBoard().GetNets().front()->GetColor(), 0x00FF00u);
         EXPECT_FALSE(board->Nets().GetRubberRect().IsRectNull());
     }
     EXPECT_EQ(messages.Count(), 2u);
@@ -338,7 +338,7 @@ TEST_F(NetReloadTest, NoPlacedPartGivesNoRubberLine)
     WriteNets(kPads, 1000);
     board->Nets().ReloadNetFile(true);
     EXPECT_EQ(Names().size(), 2u);
-    EXPECT_TRUE(board->GetPartList().empty());
+    EXPECT_TRUE(board->GetBoard().GetPartList().empty());
     EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
     EXPECT_TRUE(board->Nets().GetNetAt(0)->GetRubberLines().empty());
 }
@@ -414,7 +414,7 @@ TEST_F(NetReloadTest, TheIndexedMergeMatchesTheRestartLoopOnRandomLists)
         }
         auto d = NewDoc();
         for (const auto& net : reference)
-            d->AddNet(std::make_unique<CNet>(*net));
+            d->GetBoard().AddNet(std::make_unique<CNet>(*net));
 
         messages.Clear();
         LiteralMerge(reference);
@@ -433,7 +433,7 @@ TEST_F(NetReloadTest, TheIndexedMergeMatchesTheRestartLoopOnRandomLists)
 // offers them; the indexed binding must bind the same terminals and give the same net IDs.
 void LiteralBind(CVELTADoc& doc)
 {
-    for (CPart* part : doc.GetPartList())
+    for (CPart* part : doc.GetBoard().GetPartList())
         for (POSITION pos = part->GetFirstTerPos(); pos;)
             part->GetNextTer(pos)->SetNetID(0);
     for (int i = 0; CNet* net = doc.Nets().GetNetAt(i); ++i) {
@@ -442,7 +442,7 @@ void LiteralBind(CVELTADoc& doc)
             return std::all_of(net->GetNodes().begin(), net->GetNodes().end(),
                                [](const auto& node) { return node->GetTer() != nullptr; });
         };
-        for (CPart* part : doc.GetPartList())
+        for (CPart* part : doc.GetBoard().GetPartList())
             for (POSITION pos = part->GetFirstTerPos(); pos && !allBound();)
                 net->SetPartTer(part->GetNextTer(pos));
     }
@@ -453,7 +453,7 @@ std::vector<std::string> Binding(CVELTADoc& doc)
 {
     std::vector<CTer*> ters;
     std::vector<std::string> out;
-    for (CPart* part : doc.GetPartList())
+    for (CPart* part : doc.GetBoard().GetPartList())
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             ters.push_back(part->GetNextTer(pos));
             out.push_back("ter " + std::to_string(ters.size() - 1) + " net " +
@@ -490,7 +490,7 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
                         std::to_string(random() % 5) + "),";
             NetDialect(*net).MakeNet(0, text);
             net->SetID(static_cast<std::uint32_t>(i + 1));
-            d->AddNet(std::move(net));
+            d->GetBoard().AddNet(std::move(net));
         }
         d->Nets().MergeSharedNets();
         d->Parts().BuildPartList(false);
@@ -509,9 +509,9 @@ TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
     AddPart("U3", 70, {"1"});
     // U1.1 and U2.1 joined over wiring layer 1 through two vias; U1.2 runs to a via and a track on
     // layer 1 that ends short of U3.
-    CSheet* top = board->GetBoardSheet(0);
-    CSheet* bottom = board->GetBoardSheet(1);
-    CSheet* vias = board->GetBoardSheet(LAYER_MAX);
+    CSheet* top = board->GetBoard().GetBoardSheet(0);
+    CSheet* bottom = board->GetBoard().GetBoardSheet(1);
+    CSheet* vias = board->GetBoard().GetBoardSheet(LAYER_MAX);
     const CLine* u1Pin1 = top->NewLine(CDPoint(10, 10), CDPoint(10, 30), 2, 0);
     vias->NewVia(CDPoint(10, 30), 1, 0);
     bottom->NewLine(CDPoint(10, 30), CDPoint(40, 30), 2, 0);
@@ -531,7 +531,7 @@ TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
 
     auto tours = [&] {
         std::ostringstream out;
-        for (const auto& net : board->GetNets()) {
+        for (const auto& net : board->GetBoard().GetNets()) {
             out << "net " << net->GetNetName() << " type " << net->GetType() << "\n";
             for (int i = 0; i < net->GetNodeCount(); ++i) {
                 CNet::CNetNode* node = net->GetNode(i);
@@ -551,8 +551,8 @@ TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
     ASSERT_EQ(first->GetTer(), Ter(u1, "1"));
     EXPECT_EQ(first->GetNetLines().size(), 3u) << indexed;
     EXPECT_EQ(board->Nets().GetNetAt(0)->GetRubberLines().size(), 1u) << indexed;
-    for (const auto& net : board->GetNets())
-        net->MakeTour(board.get());
+    for (const auto& net : board->GetBoard().GetNets())
+        net->MakeTour(&board->GetBoard());
     EXPECT_EQ(tours(), indexed);
 }
 

@@ -101,7 +101,7 @@ TEST_F(NetReportTest, ReverseNetListOfEveryDialectReadsBackAsTheConnectivity)
         const bool read = reader.Nets().ReadNetList(text, format, "board.drn");
         platform::SetMessageService(&messages);
         std::vector<const CNet*> nets;
-        for (const auto& net : reader.GetNets())
+        for (const auto& net : reader.GetBoard().GetNets())
             nets.push_back(net.get());
         if (!read || NodeSets(nets) != expected)
             disagree.push_back(format);

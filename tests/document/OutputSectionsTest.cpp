@@ -268,11 +268,11 @@ TEST_F(OutputSectionsTest, PrintSettingsAndThePrinterPage)
     doc->SetHost(&host);
     doc->OutputSettings().LoadPrintSettings();
     EXPECT_EQ(messages.Count(), 0u);
-    EXPECT_EQ(doc->GetPrintValues().a, (std::array<int, 2>{3, 4}));
-    EXPECT_EQ(doc->GetPrintValues().scale, 2.0);
-    EXPECT_EQ(doc->GetPrintValues().b[2], 1);
-    EXPECT_EQ(doc->GetPrintValues().c, (std::array<int, 2>{0, 128}));
-    EXPECT_EQ(doc->GetBoardSize().cx, 200.0);
+    EXPECT_EQ(doc->GetBoard().GetPrintValues().a, (std::array<int, 2>{3, 4}));
+    EXPECT_EQ(doc->GetBoard().GetPrintValues().scale, 2.0);
+    EXPECT_EQ(doc->GetBoard().GetPrintValues().b[2], 1);
+    EXPECT_EQ(doc->GetBoard().GetPrintValues().c, (std::array<int, 2>{0, 128}));
+    EXPECT_EQ(doc->GetBoard().GetBoardSize().cx, 200.0);
     // No printer: no page; the unknown paper is left, the orientation taken.
     ASSERT_EQ(host.printerRequests.size(), 1u);
     EXPECT_FALSE(host.printerRequests[0].portrait);

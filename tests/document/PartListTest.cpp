@@ -31,7 +31,7 @@ protected:
         platform::SetClock(&clock);
         folder = Board().parent_path();
         doc->SetPathName((folder / "test.VBD").string());
-        doc->SetUserOrigin(CDPoint(0.0, 0.0));
+        doc->GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
     }
     void TearDown() override
     {
@@ -49,7 +49,7 @@ protected:
         part.SetOrg(at);
         part.SetAngle(degrees * std::numbers::pi / 180.0);
         part.SetType(type);
-        return doc->GetBoardSheet(LAYER_MAX)->NewPart(part);
+        return doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
     }
     // Runs the command with the choice the test makes in the dialog.
     void Run(std::function<void(PartListChoice&)> choose)
@@ -127,7 +127,7 @@ TEST_F(PartListTest, SolderSideCoordinatesFollowTheMirrorFromTheSolderOrigin)
 
 TEST_F(PartListTest, BySideKeepsComponentPartsInUserCoordinatesAndListsThemFirst)
 {
-    doc->SetUserOrigin(CDPoint(1.0, 2.0));
+    doc->GetBoard().SetUserOrigin(CDPoint(1.0, 2.0));
     Place("R2", CDPoint(5.0, 5.0), PART_PLACED | 0x10);
     Place("R1", CDPoint(11.0, 22.0));
     Run([](PartListChoice& c) {

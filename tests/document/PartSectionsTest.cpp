@@ -33,11 +33,11 @@ protected:
         part.SetPackageMax(sections);
         for (const char* pin : pins)
             part.NewTer(CDPoint(0, 0), CText(pin, CDPoint(0, 0), 0));
-        CPart* placed = doc.GetBoardSheet(LAYER_MAX)->NewPart(part);
+        CPart* placed = doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
         std::size_t i = 0;
         for (POSITION pos = placed->GetFirstTerPos(); pos; ++i)
             placed->GetNextTer(pos)->SetDisNetID(i < nets.size() ? nets[i] : 0);
-        doc.GetPartList().push_back(placed);
+        doc.GetBoard().GetPartList().push_back(placed);
         return placed;
     }
     std::string Write(int dialect, const std::vector<CNet*>* nets = nullptr)
@@ -109,7 +109,7 @@ TEST_F(PartSectionsTest, ASecondFutureNetExportReplacesTheSymbolNumberAsOneUndoS
     EXPECT_TRUE(doc.IsModified());
     const std::size_t steps = doc.Undo().GetUndoHistory().size();
     // R1 leaves the list: R2 becomes symbol 1 and keeps one number text.
-    doc.GetPartList().erase(doc.GetPartList().begin());
+    doc.GetBoard().GetPartList().erase(doc.GetBoard().GetPartList().begin());
     Write(8);
     EXPECT_GT(doc.Undo().GetUndoHistory().size(), steps);
     std::vector<std::string> numbers;

@@ -4,6 +4,7 @@
 
 #include "document/file/DocumentFile.h"
 #include "document/settings/OutputSections.h"
+#include "document/tables/BoardTables.h"
 #include "platform/J.h"
 #include "tests/document/BoardFileFixture.h"
 
@@ -60,26 +61,27 @@ protected:
     {
         std::string text;
         for (int t = 0; t <= 20; ++t) {
-            const tagTURRET turret = d.GetTurretEntry(t);
+            const tagTURRET turret = d.GetBoard().GetTurretEntry(t);
             text += platform::Format("T%d %d %.4f %.4f\n", t, turret.shape, turret.size1, turret.size2);
         }
         for (int v = 1; v <= 4; ++v)
-            text += platform::Format("V%d %.4f\n", v, d.GetViaEntry(v).drill);
+            text += platform::Format("V%d %.4f\n", v, d.GetBoard().GetViaEntry(v).drill);
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            const tagLAYER rec = d.GetLayer(layer);
+            const tagLAYER rec = d.GetBoard().GetLayer(layer);
             text += platform::Format("L%d %s %d %d %d %d %x\n", layer, rec.name.c_str(), rec.order,
-                                     rec.display, rec.enable, d.GetBoardSheet(layer)->GetWLayer(),
-                                     d.GetBoardSheet(layer)->GetType());
+                                     rec.display, rec.enable, d.GetBoard().GetBoardSheet(layer)->GetWLayer(),
+                                     d.GetBoard().GetBoardSheet(layer)->GetType());
         }
         for (int i = 0; i < PART_LAYER_COUNT; ++i) {
-            const tagPARTLAYER rec = d.GetPartLayer(i);
+            const tagPARTLAYER rec = d.GetBoard().GetPartLayer(i);
             text +=
                 platform::Format("P%d %d %d %d %s\n", i, rec.code, rec.layerA, rec.layerB, rec.name.c_str());
         }
         for (int g = 0; g < GRID_COUNT; ++g)
-            text += platform::Format("G%d %.4f %.4f\n", g, d.GetGrid(g).xPitch, d.GetGrid(g).yPitch);
-        text += platform::Format("W%d S%.2f,%.2f\n", d.GetWireLayerCount(), d.GetBoardSize().cx,
-                                 d.GetBoardSize().cy);
+            text += platform::Format("G%d %.4f %.4f\n", g, d.GetBoard().GetGrid(g).xPitch,
+                                     d.GetBoard().GetGrid(g).yPitch);
+        text += platform::Format("W%d S%.2f,%.2f\n", d.GetBoard().GetWireLayerCount(),
+                                 d.GetBoard().GetBoardSize().cx, d.GetBoard().GetBoardSize().cy);
         return text;
     }
 };
@@ -88,20 +90,20 @@ TEST_F(SettingsReadOnceTest, ANewOrOpenedBoardReadsItsSettingsFileOnce)
 {
     // The settings as the sections' readers make them each from its own reading of the file.
     auto sectionBySection = NewDoc();
-    sectionBySection->GetSettingFile().SetPath(Board());
-    sectionBySection->SetBoardSize(CDSize(150, 120));
-    sectionBySection->WriteSheetSize();
-    sectionBySection->ReadTurretTable();
-    sectionBySection->ReadViaTable();
-    sectionBySection->ReadLayerTable();
-    sectionBySection->ReadDispLayer();
-    sectionBySection->ReadPartLayer();
-    sectionBySection->ReadWireViaLayer();
-    sectionBySection->ReadContourLayer();
-    sectionBySection->ReadWireLayCount();
-    sectionBySection->ReadCrossLayer();
-    sectionBySection->BuildLayerLists();
-    sectionBySection->ReadGrid();
+    sectionBySection->GetBoard().GetSettingFile().SetPath(Board());
+    sectionBySection->GetBoard().SetBoardSize(CDSize(150, 120));
+    sectionBySection->Tables().WriteSheetSize();
+    sectionBySection->Tables().ReadTurretTable();
+    sectionBySection->Tables().ReadViaTable();
+    sectionBySection->Tables().ReadLayerTable();
+    sectionBySection->Tables().ReadDispLayer();
+    sectionBySection->Tables().ReadPartLayer();
+    sectionBySection->Tables().ReadWireViaLayer();
+    sectionBySection->Tables().ReadContourLayer();
+    sectionBySection->Tables().ReadWireLayCount();
+    sectionBySection->Tables().ReadCrossLayer();
+    sectionBySection->GetBoard().BuildLayerLists();
+    sectionBySection->Tables().ReadGrid();
     sectionBySection->OutputSettings().LoadPrintSettings();
     const std::string expected = Settings(*sectionBySection);
 
@@ -131,7 +133,7 @@ TEST_F(SettingsReadOnceTest, SectionsTheBoardLacksAreReadOnceFromTheMaster)
     OpenCounter opens({BoardFolder(), Master().parent_path()});
     auto d = NewBoard();
     EXPECT_EQ(opens.Take(), (std::map<std::string, int>{{"board.bpf", 1}, {"velta.bpf", 1}}));
-    EXPECT_EQ(d->GetTurretEntry(1).size1, 0.25);
+    EXPECT_EQ(d->GetBoard().GetTurretEntry(1).size1, 0.25);
     // Each section missing from the board's file is still reported, as before.
     EXPECT_FALSE(messages.Texts().empty());
 }

@@ -31,13 +31,14 @@ class SheetSetTest : public EditFixture, public ::testing::WithParamInterface<Se
 TEST_P(SheetSetTest, ItemsEndUpWhereTheSetsSay)
 {
     const SetCase& c = GetParam();
-    ASSERT_TRUE(doc->HasViaOnEnabled());
-    doc->GetSelectionSheet(0)->NewLine(CDPoint(1, 1), CDPoint(3, 1), 2, 0);
-    doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(2, 2), 1, 0);
+    ASSERT_TRUE(doc->GetBoard().HasViaOnEnabled());
+    doc->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(1, 1), CDPoint(3, 1), 2, 0);
+    doc->GetBoard().GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(2, 2), 1, 0);
     c.act(*doc);
-    const std::array<int, 4> counts = {
-        doc->GetBoardSheet(0)->GetItemCount(), doc->GetBoardSheet(LAYER_MAX)->GetItemCount(),
-        doc->GetSelectionSheet(0)->GetItemCount(), doc->GetSelectionSheet(LAYER_MAX)->GetItemCount()};
+    const std::array<int, 4> counts = {doc->GetBoard().GetBoardSheet(0)->GetItemCount(),
+                                       doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetItemCount(),
+                                       doc->GetBoard().GetSelectionSheet(0)->GetItemCount(),
+                                       doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetItemCount()};
     EXPECT_EQ(counts, c.counts);
     std::vector<int> layers;
     const std::vector<unsigned>& history = doc->Undo().GetUndoHistory();

@@ -15,11 +15,11 @@ protected:
         grid.xPitch = grid.yPitch = 0.5 * (index + 1);
         grid.marked = 1;
         grid.name = name;
-        doc->SetGrid(index, grid);
+        doc->GetBoard().SetGrid(index, grid);
     }
     CText* AddSelectedText(int height)
     {
-        CText* text = doc->GetSelectionSheet(0)->NewText(CText("T", CDPoint(1, 1), 0));
+        CText* text = doc->GetBoard().GetSelectionSheet(0)->NewText(CText("T", CDPoint(1, 1), 0));
         LOGFONTA font = *text->GetFont();
         font.lfHeight = height;
         text->SetFontRecord(font);
@@ -34,7 +34,7 @@ TEST_F(ToolBarTest, LayerComboListsEnabledLayers)
     EXPECT_EQ(host.layerCombo.entries[3].data, 3);
     EXPECT_EQ(host.layerCombo.selected, 0);
     // Terminal input lists the terminal pair; surface input in progress only the current layer.
-    doc->GetLayerStack().partLayers[PL_TERM].layerA = 2;
+    doc->GetBoard().GetLayerStack().partLayers[PL_TERM].layerA = 2;
     host.tool = 32918;
     doc->ToolBar().FillLayerCombo(false);
     ASSERT_EQ(host.layerCombo.entries.size(), 2u);
@@ -49,7 +49,7 @@ TEST_F(ToolBarTest, LayerComboListsEnabledLayers)
     EXPECT_EQ(host.layerCombo.entries[0].data, 0);
     // A terminal pair naming no layer lists nothing of it.
     host.tool = ID_INPUT_TER;
-    doc->GetLayerStack().partLayers[PL_TERM].layerA = 255;
+    doc->GetBoard().GetLayerStack().partLayers[PL_TERM].layerA = 255;
     doc->ToolBar().FillLayerCombo(false);
     EXPECT_EQ(host.layerCombo.entries.size(), 1u);
 }
@@ -57,16 +57,16 @@ TEST_F(ToolBarTest, LayerComboListsEnabledLayers)
 TEST_F(ToolBarTest, LayerComboHandlers)
 {
     doc->ToolBar().OnLayerComboCloseUp(2);
-    EXPECT_EQ(doc->GetCurrentLayer(), 2);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 2);
     EXPECT_EQ(host.layerChanges, 1);
     EXPECT_EQ(host.focuses, 1);
     EXPECT_EQ(host.repaints.back().hint, UpdateHint::RepaintAll);
-    EXPECT_EQ(doc->GetEnableList().front().second, 2);
+    EXPECT_EQ(doc->GetBoard().GetEnableList().front().second, 2);
     doc->ToolBar().OnLayerComboCloseUp(2); // unchanged
     EXPECT_EQ(host.layerChanges, 1);
     doc->ToolBar().OnLayerComboCloseUp(-1); // not in the table
     doc->ToolBar().OnLayerComboCloseUp(500);
-    EXPECT_EQ(doc->GetCurrentLayer(), 2);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 2);
     doc->ToolBar().OnLayerComboCancel();
     EXPECT_EQ(host.focuses, 2);
 }
@@ -76,26 +76,26 @@ TEST_F(ToolBarTest, SelectLayerReordersTheLists)
     doc->ToolBar().SelectLayer(2);
     // The display list keeps its order by order value; the enable list starts with the layer.
     std::vector<int> display, enable;
-    for (auto [order, layer] : doc->GetDisplayList())
+    for (auto [order, layer] : doc->GetBoard().GetDisplayList())
         display.push_back(layer);
-    for (auto [order, layer] : doc->GetEnableList())
+    for (auto [order, layer] : doc->GetBoard().GetEnableList())
         enable.push_back(layer);
     EXPECT_EQ(display, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(enable, (std::vector<int>{2, 0, 1, 3}));
     EXPECT_EQ(host.layerCombo.selected, 2);
     // Cross layers: switch only to a different, enabled layer.
-    doc->GetBoardSheet(2)->SetCrossLayerNo(3);
+    doc->GetBoard().GetBoardSheet(2)->SetCrossLayerNo(3);
     doc->ToolBar().SwitchToCrossLayer();
-    EXPECT_EQ(doc->GetCurrentLayer(), 3);
-    doc->GetBoardSheet(3)->SetCrossLayerNo(60);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 3);
+    doc->GetBoard().GetBoardSheet(3)->SetCrossLayerNo(60);
     doc->ToolBar().SwitchToCrossLayer();
-    EXPECT_EQ(doc->GetCurrentLayer(), 3);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 3);
 }
 
 TEST_F(ToolBarTest, ToolComboTextsAndSteps)
 {
-    doc->Turret(4) = tagTURRET{TURRET_THERMAL, 2.0, 1.0};
-    doc->SetCurrentTurret(2);
+    doc->GetBoard().Turret(4) = tagTURRET{TURRET_THERMAL, 2.0, 1.0};
+    doc->GetBoard().SetCurrentTurret(2);
     doc->ToolBar().FillTurretCombo(true);
     ASSERT_EQ(host.toolCombo.entries.size(), 4u);
     EXPECT_EQ(host.toolCombo.entries[0].text, "  1: C 1.0");
@@ -105,11 +105,11 @@ TEST_F(ToolBarTest, ToolComboTextsAndSteps)
     doc->ToolBar().StepToolCombo(true, false);
     doc->ToolBar().StepToolCombo(true, false);
     doc->ToolBar().StepToolCombo(true, false);
-    EXPECT_EQ(doc->GetCurrentTurret(), 4);
+    EXPECT_EQ(doc->GetBoard().GetCurrentTurret(), 4);
     EXPECT_EQ(host.toolCombo.selected, 3);
     for (int i = 0; i < 6; ++i)
         doc->ToolBar().StepToolCombo(false, false);
-    EXPECT_EQ(doc->GetCurrentTurret(), 1);
+    EXPECT_EQ(doc->GetBoard().GetCurrentTurret(), 1);
 
     doc->ToolBar().FillTurretCombo(false);
     ASSERT_EQ(host.toolCombo.entries.size(), 1u);
@@ -119,19 +119,19 @@ TEST_F(ToolBarTest, ToolComboTextsAndSteps)
 
 TEST_F(ToolBarTest, ToolComboCloseUpAppliesToTheSelection)
 {
-    doc->GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
+    doc->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
     doc->ToolBar().FillTurretCombo(true);
     doc->ToolBar().OnToolComboCloseUp(3);
-    EXPECT_EQ(doc->GetCurrentTurret(), 3);
-    EXPECT_EQ(doc->GetSelectionSheet(0)->GetHeadLine()->GetTurretNo(), 3);
+    EXPECT_EQ(doc->GetBoard().GetCurrentTurret(), 3);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(0)->GetHeadLine()->GetTurretNo(), 3);
     EXPECT_EQ(host.repaints.back().hint, UpdateHint::RepaintArea);
     doc->ToolBar().OnToolComboCloseUp(999); // outside the table: nothing
-    EXPECT_EQ(doc->GetCurrentTurret(), 3);
+    EXPECT_EQ(doc->GetBoard().GetCurrentTurret(), 3);
 }
 
 TEST_F(ToolBarTest, SteppingSelectedNumbersKeepsTheirBounds)
 {
-    CSheet* vias = doc->GetSelectionSheet(LAYER_MAX);
+    CSheet* vias = doc->GetBoard().GetSelectionSheet(LAYER_MAX);
     CVia* top = vias->NewVia(CDPoint(1, 1), 64, 0);
     doc->ToolBar().StepSelectionNumbers(1, false);
     EXPECT_EQ(top->GetViaNo(), 64);
@@ -141,7 +141,7 @@ TEST_F(ToolBarTest, SteppingSelectedNumbersKeepsTheirBounds)
     top->SetViaNo(5);
     doc->ToolBar().StepSelectionNumbers(-1, false);
     EXPECT_EQ(top->GetViaNo(), 4);
-    EXPECT_EQ(doc->GetCurrentVia(), 4);
+    EXPECT_EQ(doc->GetBoard().GetCurrentVia(), 4);
     top->SetViaNo(0);
     doc->ToolBar().StepSelectionNumbers(-1, false);
     EXPECT_EQ(top->GetViaNo(), 0);
@@ -157,14 +157,14 @@ TEST_F(ToolBarTest, SteppingSelectedNumbersKeepsTheirBounds)
     EXPECT_EQ(low->GetFont()->lfHeight, 20);
     EXPECT_EQ(high->GetFont()->lfHeight, 2990);
 
-    CHole* hole = doc->GetSelectionSheet(0)->NewHole(CDPoint(3, 3), 19.9, true, 0.0, 0.0, 0.0);
+    CHole* hole = doc->GetBoard().GetSelectionSheet(0)->NewHole(CDPoint(3, 3), 19.9, true, 0.0, 0.0, 0.0);
     doc->ToolBar().StepSelectionNumbers(1, false);
     EXPECT_DOUBLE_EQ(hole->GetHoleDia(), 20.0);
     doc->ToolBar().StepSelectionNumbers(1, false);
     EXPECT_DOUBLE_EQ(hole->GetHoleDia(), 20.0);
 
-    CLine* zero = doc->GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 0, 0);
-    CLine* arrowed = doc->GetSelectionSheet(0)->NewLine(CDPoint(0, 2), CDPoint(1, 2), 2, 0);
+    CLine* zero = doc->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 0, 0);
+    CLine* arrowed = doc->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(0, 2), CDPoint(1, 2), 2, 0);
     arrowed->SetArrow(55, 250);
     doc->ToolBar().StepSelectionNumbers(-1, false);
     EXPECT_EQ(zero->GetTurretNo(), 0);
@@ -195,7 +195,7 @@ TEST_F(ToolBarTest, GridMenuLabelsAndChecks)
 {
     for (int k : {0, 9, 10, 15})
         Register(k, "G" + std::to_string(k));
-    doc->SetCurrentGrid(10);
+    doc->GetBoard().SetCurrentGrid(10);
     const MenuData menu = doc->ToolBar().BuildGridMenu();
     ASSERT_EQ(menu.size(), 6u);
     EXPECT_EQ(menu[0].text, " &1 : G0");
@@ -218,12 +218,12 @@ TEST_F(ToolBarTest, GridCommandsWriteTheSection)
     Register(0, "A");
     Register(1, "B");
     doc->ToolBar().OnGridList(32812);
-    EXPECT_EQ(doc->GetCurrentGrid(), 1);
+    EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 1);
     doc->ToolBar().OnGridList(32811 + 16); // outside the list
-    EXPECT_EQ(doc->GetCurrentGrid(), 1);
+    EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 1);
     // The dialog's answer comes back; a cancelled dialog changes nothing.
     doc->ToolBar().OnGridSettings();
-    EXPECT_EQ(doc->GetCurrentGrid(), 1);
+    EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 1);
     host.gridAnswer = [](std::array<tagGRID, 16>& grids, int& current, bool& shown) {
         grids[5].name = "NEW";
         grids[5].marked = 1;
@@ -231,9 +231,9 @@ TEST_F(ToolBarTest, GridCommandsWriteTheSection)
         shown = false;
     };
     doc->ToolBar().OnGridSettings();
-    EXPECT_EQ(doc->GetCurrentGrid(), 5);
-    EXPECT_EQ(doc->GetGrid(5).name, "NEW");
-    EXPECT_FALSE(doc->IsGridShown());
+    EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 5);
+    EXPECT_EQ(doc->GetBoard().GetGrid(5).name, "NEW");
+    EXPECT_FALSE(doc->GetBoard().IsGridShown());
     EXPECT_NE(ReadFile(Board()).find("\"NEW\""), std::string::npos);
     EXPECT_EQ(messages.Count(), 0u);
 }
@@ -245,25 +245,25 @@ TEST_F(ToolBarTest, LayerPatternsApplyAndCheck)
     pattern.layers = {0, 3};
     pattern.enables = {1, 0};
     pattern.name = "P";
-    doc->SetLayerPattern(1, pattern);
+    doc->GetBoard().SetLayerPattern(1, pattern);
     MenuData menu = doc->ToolBar().BuildLayerPatternMenu();
     ASSERT_EQ(menu.size(), 1u);
     EXPECT_EQ(menu[0].text, " &2 : P");
     EXPECT_FALSE(menu[0].checked);
     doc->ToolBar().OnLayerPattern(32921);
-    EXPECT_EQ(doc->GetCurrentLayer(), 2);
-    EXPECT_TRUE(doc->GetBoardSheet(0)->IsEnable());
-    EXPECT_TRUE(doc->GetBoardSheet(3)->IsDisp());
-    EXPECT_FALSE(doc->GetBoardSheet(3)->IsEnable());
-    EXPECT_FALSE(doc->GetBoardSheet(1)->IsDisp());
-    EXPECT_EQ(doc->GetDisplayList().size(), 3u);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 2);
+    EXPECT_TRUE(doc->GetBoard().GetBoardSheet(0)->IsEnable());
+    EXPECT_TRUE(doc->GetBoard().GetBoardSheet(3)->IsDisp());
+    EXPECT_FALSE(doc->GetBoard().GetBoardSheet(3)->IsEnable());
+    EXPECT_FALSE(doc->GetBoard().GetBoardSheet(1)->IsDisp());
+    EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), 3u);
     EXPECT_TRUE(doc->ToolBar().BuildLayerPatternMenu()[0].checked);
     // Patterns naming no layer of the board do nothing.
     pattern.layer = 200;
-    doc->SetLayerPattern(2, pattern);
+    doc->GetBoard().SetLayerPattern(2, pattern);
     doc->ToolBar().OnLayerPattern(32922);
     doc->ToolBar().OnLayerPattern(32920 + 40);
-    EXPECT_EQ(doc->GetCurrentLayer(), 2);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 2);
 }
 
 TEST_F(ToolBarTest, DropDownMenus)
@@ -281,7 +281,7 @@ TEST_F(ToolBarTest, DropDownMenus)
     EXPECT_TRUE(std::all_of(tools.begin(), tools.end(), [](const MenuEntry& e) { return e.enabled; }));
     EXPECT_EQ(host.frameDropDowns, (std::vector<int>{ID_ZOOM_WHOLE}));
     // While something is selected, part list, hole data and clean-up are grey.
-    doc->GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
+    doc->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     int grey = 0;
     for (const MenuEntry& e : doc->ToolBar().BuildToolsMenu())
         if (!e.enabled) {

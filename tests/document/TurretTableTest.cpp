@@ -4,6 +4,7 @@
 
 #include "document/TableChoices.h"
 #include "document/select/Selection.h"
+#include "document/tables/TableCommands.h"
 #include "document/toolbar/ToolBarState.h"
 #include "tests/document/EditFixture.h"
 
@@ -59,11 +60,11 @@ TEST_F(TurretTableTest, DialogGetsTheUsageOfBoardAndSelection)
 {
     AddLine(0, CDPoint(0, 0), CDPoint(5, 0));
     AddLine(1, CDPoint(0, 1), CDPoint(5, 1));
-    doc->GetSelectionSheet(2)->NewLine(CDPoint(0, 2), CDPoint(5, 2), 2, 0);
+    doc->GetBoard().GetSelectionSheet(2)->NewLine(CDPoint(0, 2), CDPoint(5, 2), 2, 0);
     AddLand(0, CDPoint(3, 3));
-    doc->GetBoardSheet(1)->NewArc(CDPoint(0, 0), 2.0, 0.0, 90.0, 0, 3);
-    doc->SetCurrentTurret(3);
-    EXPECT_FALSE(doc->OnTurretTable());
+    doc->GetBoard().GetBoardSheet(1)->NewArc(CDPoint(0, 0), 2.0, 0.0, 90.0, 0, 3);
+    doc->GetBoard().SetCurrentTurret(3);
+    EXPECT_FALSE(doc->TableEdit().OnTurretTable());
     const auto& usage = tables.seenTurrets.usage;
     EXPECT_EQ(usage[2][0], 3); // lines
     EXPECT_EQ(usage[1][3], 1); // lands
@@ -78,7 +79,7 @@ TEST_F(TurretTableTest, OnlyChangedEntriesReachTheItems)
     CLine* line = AddLine(0, CDPoint(0, 0), CDPoint(5, 0));
     CLand* land = AddLand(0, CDPoint(3, 3));
     // The land keeps the entry it was made with while the table's entry 1 is left as it is.
-    doc->Turret(1).size1 = 1.2;
+    doc->GetBoard().Turret(1).size1 = 1.2;
     const std::string before = SettingsText();
     tables.turretAnswer = [](TurretTableChoice& c) {
         c.turrets[2].size1 = 0.5;
@@ -86,13 +87,13 @@ TEST_F(TurretTableTest, OnlyChangedEntriesReachTheItems)
         c.lineTurret = 9;
         c.current = 4;
     };
-    ASSERT_TRUE(doc->OnTurretTable());
+    ASSERT_TRUE(doc->TableEdit().OnTurretTable());
     EXPECT_DOUBLE_EQ(line->GetTurret().size1, 0.5);
     EXPECT_DOUBLE_EQ(land->GetTurret().size1, 1.0);
-    EXPECT_DOUBLE_EQ(doc->Turret(2).size1, 0.5);
-    EXPECT_EQ(doc->GetCurrentTurret(), 5);
-    EXPECT_EQ(doc->GetDefaultLandTurret(), 7);
-    EXPECT_EQ(doc->GetDefaultLineTurret(), 9);
+    EXPECT_DOUBLE_EQ(doc->GetBoard().Turret(2).size1, 0.5);
+    EXPECT_EQ(doc->GetBoard().GetCurrentTurret(), 5);
+    EXPECT_EQ(doc->GetBoard().GetDefaultLandTurret(), 7);
+    EXPECT_EQ(doc->GetBoard().GetDefaultLineTurret(), 9);
     EXPECT_TRUE(doc->ToolBar().IsTurretMode());
     const std::string after = SettingsText();
     EXPECT_NE(after, before);
@@ -104,15 +105,15 @@ TEST_F(TurretTableTest, AShapeChangeAloneReachesTheItems)
 {
     CLand* land = AddLand(0, CDPoint(3, 3));
     tables.turretAnswer = [](TurretTableChoice& c) { c.turrets[1].shape = TURRET_SQUARE; };
-    ASSERT_TRUE(doc->OnTurretTable());
+    ASSERT_TRUE(doc->TableEdit().OnTurretTable());
     EXPECT_EQ(land->GetTurret().shape, TURRET_SQUARE);
 }
 
 TEST_F(TurretTableTest, SelectionTakesTheCurrentTurretAndIsRepainted)
 {
-    CLine* selected = doc->GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
+    CLine* selected = doc->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
     tables.turretAnswer = [](TurretTableChoice& c) { c.current = 2; };
-    ASSERT_TRUE(doc->OnTurretTable());
+    ASSERT_TRUE(doc->TableEdit().OnTurretTable());
     EXPECT_EQ(selected->GetTurretNo(), 3);
     ASSERT_FALSE(tables.repaints.empty());
     EXPECT_TRUE(
@@ -125,29 +126,29 @@ TEST_F(TurretTableTest, CancelChangesAndWritesNothing)
 {
     AddLine(0, CDPoint(0, 0), CDPoint(5, 0));
     const std::string before = SettingsText();
-    doc->SetCurrentTurret(2);
-    EXPECT_FALSE(doc->OnTurretTable());
-    EXPECT_FALSE(doc->OnViaTable());
-    EXPECT_FALSE(doc->OnLayerTable());
+    doc->GetBoard().SetCurrentTurret(2);
+    EXPECT_FALSE(doc->TableEdit().OnTurretTable());
+    EXPECT_FALSE(doc->TableEdit().OnViaTable());
+    EXPECT_FALSE(doc->TableEdit().OnLayerTable());
     EXPECT_EQ(SettingsText(), before);
-    EXPECT_EQ(doc->GetCurrentTurret(), 2);
+    EXPECT_EQ(doc->GetBoard().GetCurrentTurret(), 2);
     EXPECT_TRUE(tables.repaints.empty());
 }
 
 TEST_F(TurretTableTest, ViaTableTakesEntriesNumbersAndTheSelection)
 {
-    CVia* selected = doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
+    CVia* selected = doc->GetBoard().GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
     tables.viaAnswer = [](ViaTableChoice& c) {
         c.vias[5].drill = 0.9;
         c.current = 4;
         c.defaultVia = 3;
         c.autoVia = 6;
     };
-    ASSERT_TRUE(doc->OnViaTable());
-    EXPECT_DOUBLE_EQ(doc->Via(5).drill, 0.9);
-    EXPECT_EQ(doc->GetCurrentVia(), 5);
-    EXPECT_EQ(doc->GetDefaultVia(), 3);
-    EXPECT_EQ(doc->GetDefaultVia2(), 6);
+    ASSERT_TRUE(doc->TableEdit().OnViaTable());
+    EXPECT_DOUBLE_EQ(doc->GetBoard().Via(5).drill, 0.9);
+    EXPECT_EQ(doc->GetBoard().GetCurrentVia(), 5);
+    EXPECT_EQ(doc->GetBoard().GetDefaultVia(), 3);
+    EXPECT_EQ(doc->GetBoard().GetDefaultVia2(), 6);
     EXPECT_EQ(selected->GetViaNo(), 5);
     EXPECT_NE(SettingsText().find("[VIA_TABLE]"), std::string::npos);
 }
@@ -167,7 +168,7 @@ TEST_F(TurretTableTest, LayerSettingsApplyToAllSetsAndKeepViasAndPartsShown)
         c.reverse = 1;
         c.patterns[0].name = "P1";
     };
-    ASSERT_TRUE(doc->OnLayerTable());
+    ASSERT_TRUE(doc->TableEdit().OnLayerTable());
     EXPECT_EQ(tables.seenLayers.counts[2], 1);
     EXPECT_EQ(tables.seenLayers.current, 0);
     for (SheetSet set : kSheetSets) {
@@ -176,10 +177,10 @@ TEST_F(TurretTableTest, LayerSettingsApplyToAllSetsAndKeepViasAndPartsShown)
         EXPECT_EQ(doc->Select().GetSetSheet(set, LAYER_MAX)->GetLayer().display, 1);
         EXPECT_EQ(doc->Select().GetSetSheet(set, LAYER_MAX)->GetLayer().enable, 1);
     }
-    EXPECT_EQ(doc->GetCurrentLayer(), 3);
-    EXPECT_TRUE(doc->IsReverseOrder());
-    EXPECT_EQ(doc->GetLayerPattern(0).name, "P1");
-    EXPECT_FALSE(doc->IsDisplayedLayer(1));
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 3);
+    EXPECT_TRUE(doc->GetBoard().IsReverseOrder());
+    EXPECT_EQ(doc->GetBoard().GetLayerPattern(0).name, "P1");
+    EXPECT_FALSE(doc->GetBoard().IsDisplayedLayer(1));
     EXPECT_EQ(tables.repaints.back().hint, UpdateHint::RepaintAll);
 }
 

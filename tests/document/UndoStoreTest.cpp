@@ -40,9 +40,9 @@ TEST_F(UndoStoreTest, MoveOfAViaAndALineIsOneStep)
 {
     AddLine(3, CDPoint(1, 1), CDPoint(3, 1));
     AddVia(CDPoint(2, 2));
-    doc->SetCurrentLayer(3);
+    doc->GetBoard().SetCurrentLayer(3);
     doc->Select().SelectInRect(CDRect(0, 0, 5, 5));
-    ASSERT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetItemCount(), 1);
+    ASSERT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetItemCount(), 1);
     EXPECT_FALSE(doc->Undo().CanUndo());
     MoveSelection(CDPoint(10, 0));
     const auto records = Records(doc->Undo().GetUndoHistory());
@@ -51,7 +51,7 @@ TEST_F(UndoStoreTest, MoveOfAViaAndALineIsOneStep)
     EXPECT_EQ(records[1], std::make_pair(128, 1));
     EXPECT_EQ(Types(doc->Undo().GetUndoHistory()), (std::vector<int>{3, 3, 5, 5}));
     EXPECT_EQ(doc->Undo().GetUndoHistory()[8], 1u); // line count of the first record
-    EXPECT_EQ(doc->GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
 
     ASSERT_TRUE(doc->Undo().CanUndo());
     EXPECT_FALSE(doc->Undo().CanRedo());
@@ -59,9 +59,9 @@ TEST_F(UndoStoreTest, MoveOfAViaAndALineIsOneStep)
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(Types(doc->Undo().GetRedoHistory()), (std::vector<int>{3, 3, 5, 5}));
     ASSERT_EQ(OnBoard(3), 1);
-    EXPECT_EQ(doc->GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 1.0);
-    ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetItemCount(), 1);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint().x, 2.0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 1.0);
+    ASSERT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetItemCount(), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint().x, 2.0);
     EXPECT_EQ(doc->Undo().GetUndoSheet()->GetItemCount(), 0);
 
     ASSERT_TRUE(doc->Undo().CanRedo());
@@ -70,8 +70,8 @@ TEST_F(UndoStoreTest, MoveOfAViaAndALineIsOneStep)
     EXPECT_EQ(Types(doc->Undo().GetUndoHistory()), (std::vector<int>{3, 3, 5, 5}));
     EXPECT_EQ(Records(doc->Undo().GetUndoHistory())[1], std::make_pair(128, 1));
     ASSERT_EQ(OnBoard(3), 1);
-    EXPECT_EQ(doc->GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint().x, 12.0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadVia()->GetPoint().x, 12.0);
     EXPECT_EQ(doc->Undo().GetRedoSheet()->GetItemCount(), 0);
     EXPECT_EQ(doc->Undo().GetUndoSheet()->GetItemCount(), 4);
 
@@ -80,14 +80,14 @@ TEST_F(UndoStoreTest, MoveOfAViaAndALineIsOneStep)
         doc->Undo().OnEditUndo();
         doc->Undo().OnEditRedo();
     }
-    EXPECT_EQ(doc->GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
     EXPECT_EQ(OnBoard(3), 1);
 }
 
 TEST_F(UndoStoreTest, NewEditEmptiesTheRedoSide)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    doc->GetBoardSheet(0)->NewLine(line);
+    doc->GetBoard().GetBoardSheet(0)->NewLine(line);
     doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     doc->Undo().OnEditUndo();
     EXPECT_EQ(OnBoard(0), 0);
@@ -102,12 +102,12 @@ TEST_F(UndoStoreTest, CommandsAreGreyWhileAnythingIsSelected)
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_TRUE(doc->Undo().CanUndo());
-    doc->GetSelectionSheet(2)->NewLine(line);
+    doc->GetBoard().GetSelectionSheet(2)->NewLine(line);
     EXPECT_FALSE(doc->Undo().CanUndo());
     doc->Select().ClearSheets(SheetSet::Selection, true);
     doc->Undo().OnEditUndo();
     EXPECT_TRUE(doc->Undo().CanRedo());
-    doc->GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
+    doc->GetBoard().GetSelectionSheet(LAYER_MAX)->NewVia(CDPoint(1, 1), 1, 0);
     EXPECT_FALSE(doc->Undo().CanRedo());
 }
 
@@ -136,11 +136,11 @@ TEST_F(UndoStoreTest, TitleMarkFollowsTheSavedState)
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1");
     EXPECT_FALSE(doc->IsModified());
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
-    doc->GetBoardSheet(0)->NewLine(line);
+    doc->GetBoard().GetBoardSheet(0)->NewLine(line);
     doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1" + Mark());
     EXPECT_TRUE(doc->IsModified());
-    doc->GetBoardSheet(0)->NewLine(CLine(CDPoint(0, 5), CDPoint(1, 5), 2, 0));
+    doc->GetBoard().GetBoardSheet(0)->NewLine(CLine(CDPoint(0, 5), CDPoint(1, 5), 2, 0));
     doc->Undo().StoreUndoForItem(&line, UndoKind::Added);
     EXPECT_EQ(doc->GetDocTitle(), "BOARD1" + Mark()); // once
     doc->Undo().OnEditUndo();
@@ -219,15 +219,15 @@ TEST_F(UndoStoreTest, PopUndoStepPutsItemsBackIntoTheSelection)
     EXPECT_EQ(doc->Undo().PopUndoStep(true, true), -1);
     CLine a(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
     CLine b(CDPoint(0, 1), CDPoint(1, 1), 2, 0);
-    doc->GetBoardSheet(2)->NewLine(a);
-    doc->GetBoardSheet(2)->NewLine(b);
+    doc->GetBoard().GetBoardSheet(2)->NewLine(a);
+    doc->GetBoard().GetBoardSheet(2)->NewLine(b);
     doc->Undo().StoreUndoItem(&a, 2, 0, UndoKind::Replaced);
     doc->Undo().StoreUndoItem(&b, 2, 0, UndoKind::Replacement);
     EXPECT_EQ(doc->Undo().PopUndoStep(true, true), 3);
     EXPECT_EQ(Selected(2), 1);
-    EXPECT_EQ(doc->GetSelectionSheet(2)->GetHeadLine()->GetStartPoint().y, 1.0);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(2)->GetHeadLine()->GetStartPoint().y, 1.0);
     EXPECT_EQ(OnBoard(2), 1);
-    EXPECT_EQ(doc->GetCurrentLayer(), 2);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 2);
     EXPECT_EQ(doc->Undo().PopUndoStep(false, true), 3);
     EXPECT_EQ(OnBoard(2), 1);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
@@ -241,12 +241,12 @@ TEST_F(UndoStoreTest, PartsOnlyRecordGoesBackToTheViaAndPartSheets)
 {
     CPart part(CDPoint(5, 5), CDRect(4, 4, 6, 6), 1, 0, 0.0, 0);
     part.NewLand(CDPoint(5, 5), 1)->SetLayerNo(0);
-    doc->SetCurrentLayer(1);
+    doc->GetBoard().SetCurrentLayer(1);
     doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, UndoKind::Added);
     doc->Undo().PopUndoStep(false, false);
-    EXPECT_EQ(doc->GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
-    EXPECT_EQ(doc->GetCurrentLayer(), 1);
-    EXPECT_EQ(doc->GetCurrentBoardSheet(), doc->GetBoardSheet(1));
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 1);
+    EXPECT_EQ(doc->GetBoard().GetCurrentBoardSheet(), doc->GetBoard().GetBoardSheet(1));
 }
 
 TEST_F(UndoStoreTest, UndoOfADeletedPartPutsItBack)
@@ -255,18 +255,18 @@ TEST_F(UndoStoreTest, UndoOfADeletedPartPutsItBack)
     part.NewLand(CDPoint(5, 5), 1)->SetLayerNo(0);
     doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, UndoKind::Deleted);
     doc->Undo().OnEditUndo();
-    ASSERT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
-    EXPECT_FALSE(doc->GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetBoundingRect().IsRectNull());
+    ASSERT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
+    EXPECT_FALSE(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetBoundingRect().IsRectNull());
     EXPECT_EQ(Types(doc->Undo().GetRedoHistory()), (std::vector<int>{1}));
     doc->Undo().OnEditRedo();
-    EXPECT_EQ(doc->GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
 }
 
 TEST_F(UndoStoreTest, RestoreTakesTheFirstEqualItemOfEachOnce)
 {
     // Two equal lines on the board, one changed since: undoing the addition of two equal lines
     // takes the two equal ones, in list order, and leaves the changed one.
-    CSheet* board = doc->GetBoardSheet(2);
+    CSheet* board = doc->GetBoard().GetBoardSheet(2);
     board->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0)->SetCheck(1, true);
     board->NewLine(CDPoint(0, 0), CDPoint(2, 0), 2, 0);
     board->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
@@ -303,7 +303,7 @@ TEST_F(UndoStoreTest, RecordsOfNoBoardLayerAreTakenSafely)
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     doc->Undo().OnEditRedo();
     EXPECT_EQ(doc->Undo().PopUndoStep(true, false), 1);
-    EXPECT_EQ(doc->GetCurrentLayer(), 0);
+    EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), 0);
 }
 
 TEST_F(UndoStoreTest, RecordsCoverAllLayersInDisplayOrder)
@@ -312,14 +312,14 @@ TEST_F(UndoStoreTest, RecordsCoverAllLayersInDisplayOrder)
     for (SheetSet set : kSheetSets)
         doc->Select().GetSetSheet(set, 3)->GetLayerPoint()->display = 0;
     doc->Select().GetSetSheet(SheetSet::Board, 1)->GetLayerPoint()->order = 9;
-    doc->BuildLayerLists();
+    doc->GetBoard().BuildLayerLists();
     for (int layer : {3, 1, 0, 40})
-        doc->GetBoardSheet(layer)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
+        doc->GetBoard().GetBoardSheet(layer)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
     doc->Undo().StoreUndo(SheetSet::Board, UndoKind::Added);
     EXPECT_EQ(Records(doc->Undo().GetUndoHistory()),
               (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {3, 2}, {40, 3}}));
     // A selection on a hidden layer is a selection: the commands stay grey.
-    doc->GetSelectionSheet(3)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
+    doc->GetBoard().GetSelectionSheet(3)->NewLine(CLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0));
     EXPECT_FALSE(doc->Select().IsSelectionEmpty());
     EXPECT_FALSE(doc->Undo().CanUndo());
 }

@@ -68,7 +68,7 @@ std::unique_ptr<CVELTADoc> DocumentFolders::NewDocument()
 std::unique_ptr<CVELTADoc> DocumentFolders::NewBoard()
 {
     auto doc = NewDocument();
-    doc->GetSettingFile().SetPath(m_board / "velta.bpf");
+    doc->GetBoard().GetSettingFile().SetPath(m_board / "velta.bpf");
     doc->BoardIO().LoadSettings();
     doc->File().SetPathName(BoardPath("board.vbd"), false);
     return doc;
@@ -76,15 +76,15 @@ std::unique_ptr<CVELTADoc> DocumentFolders::NewBoard()
 
 void AddEveryItemKind(CVELTADoc& doc)
 {
-    FillLayer(*doc.GetBoardSheet(0), &doc);
-    FillLayer(*doc.GetBoardSheet(1), &doc);
-    CSheet* parts = doc.GetBoardSheet(LAYER_MAX);
+    FillLayer(*doc.GetBoard().GetBoardSheet(0), &doc.GetBoard());
+    FillLayer(*doc.GetBoard().GetBoardSheet(1), &doc.GetBoard());
+    CSheet* parts = doc.GetBoard().GetBoardSheet(LAYER_MAX);
     double x = 30;
     for (const char* ref : {"U1", "U2", "R100", "IC10"}) {
         parts->NewPart(RichPart("SOP8", ref, x))->ModifyType(PART_PLACED, PART_PLACED);
         x += 30;
     }
-    parts->NewVia(CVia(CDPoint(9, 3), 1, &doc, 0x3));
+    parts->NewVia(CVia(CDPoint(9, 3), 1, &doc.GetBoard(), 0x3));
 }
 
 } // namespace fuzz

@@ -37,7 +37,7 @@ TEST_F(FuzzSeedsTest, EveryCamInputSeedReadsItems)
         kinds.insert(seed[0]);
         env.messages.shown = 0;
         std::unique_ptr<CVELTADoc> doc = fuzz::ReadCamIn(env, seed.data(), seed.size());
-        CSheet& layer = *doc->GetBoardSheet(fuzz::kCamInLayer);
+        CSheet& layer = *doc->GetBoard().GetBoardSheet(fuzz::kCamInLayer);
         EXPECT_GT(layer.GetItemCount(), 2) << env.messages.last;
         EXPECT_NE(fuzz::SheetKinds(layer) & (seed[0] == 1 ? KIND_HOLE : KIND_LINE | KIND_LAND), 0);
     }
@@ -65,8 +65,8 @@ TEST_F(FuzzSeedsTest, ThePasteSeedsPasteEveryItemKind)
         std::unique_ptr<CVELTADoc> doc = fuzz::ReadPaste(env, seed.data(), seed.size(), false);
         int kinds = 0, partKinds = 0;
         for (int layer = 0; layer <= LAYER_MAX; ++layer) {
-            kinds |= fuzz::SheetKinds(*doc->GetSelectionSheet(layer));
-            partKinds |= fuzz::PartItemKinds(*doc->GetSelectionSheet(layer));
+            kinds |= fuzz::SheetKinds(*doc->GetBoard().GetSelectionSheet(layer));
+            partKinds |= fuzz::PartItemKinds(*doc->GetBoard().GetSelectionSheet(layer));
         }
         EXPECT_EQ(kinds, fuzz::kEveryItemKind);
         EXPECT_EQ(partKinds, fuzz::kEveryItemKind & ~KIND_PART);

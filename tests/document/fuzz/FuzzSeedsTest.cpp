@@ -43,8 +43,9 @@ TEST_F(FuzzSeedsTest, TheBoardSeedOpensWithEveryItemKind)
     std::unique_ptr<CVELTADoc> doc = fuzz::OpenBoardFile(env, seed.data(), seed.size());
     ASSERT_TRUE(doc);
     for (const int layer : {0, 1})
-        EXPECT_EQ(fuzz::SheetKinds(*doc->GetBoardSheet(layer)), fuzz::kEveryItemKind & ~KIND_PART) << layer;
-    CSheet& parts = *doc->GetBoardSheet(LAYER_MAX);
+        EXPECT_EQ(fuzz::SheetKinds(*doc->GetBoard().GetBoardSheet(layer)), fuzz::kEveryItemKind & ~KIND_PART)
+            << layer;
+    CSheet& parts = *doc->GetBoard().GetBoardSheet(LAYER_MAX);
     EXPECT_EQ(fuzz::SheetKinds(parts), KIND_PART | KIND_VIA);
     EXPECT_EQ(fuzz::PartItemKinds(parts), fuzz::kEveryItemKind & ~KIND_PART);
     EXPECT_EQ(env.messages.shown, 0);
@@ -82,9 +83,9 @@ TEST_F(FuzzSeedsTest, EveryNetListSeedGivesTheBoardItsNets)
     for (const fuzz::Bytes& seed : seeds) {
         SCOPED_TRACE(static_cast<int>(seed[0]));
         std::unique_ptr<CVELTADoc> doc = fuzz::ReloadNetList(env, seed.data(), seed.size());
-        ASSERT_EQ(doc->GetNets().size(), 2u);
-        EXPECT_EQ(doc->GetNets()[0]->GetNetName(), "GND");
-        EXPECT_EQ(doc->GetNets()[0]->GetNodeCount(), 4);
+        ASSERT_EQ(doc->GetBoard().GetNets().size(), 2u);
+        EXPECT_EQ(doc->GetBoard().GetNets()[0]->GetNetName(), "GND");
+        EXPECT_EQ(doc->GetBoard().GetNets()[0]->GetNodeCount(), 4);
     }
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// The sections of the board settings file that fill the board's tables: apertures, vias, layers
+// and their roles, grids, patterns, board size, part layers, dimension style, text sizes and the
+// default items. Each Read replaces its table from the board's settings file; each Write puts the
+// table back as the section's text.
+
+#include "document/BoardRecords.h"
+#include "model/services/Records.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class Board;
+class CVELTADoc;
+struct BoardValues;
+
+class BoardTables
+{
+public:
+    explicit BoardTables(CVELTADoc& doc);
+
+    void ReadTurretTable();
+    void ReadViaTable();
+    void ReadLayerTable();
+    void ReadDispLayer();
+    void ReadCrossLayer();
+    void ReadWireViaLayer();
+    void ReadWireLayCount();
+    void ReadContourLayer();
+    void ReadGrid();
+    void ReadLayerPattern();
+    void ReadSheetSize();
+    void ReadPartLayer();
+    void ReadDim();
+    void ReadTextTable();
+    void ReadDefItems();
+    std::string ReadComment();
+    bool WriteTurretTable();
+    bool WriteViaTable();
+    bool WriteLayerTable();
+    bool WriteDispLayer();
+    // The new pairs (0-based layers) replace the current ones.
+    bool WriteCrossLayer(const std::vector<tagCROSSLAYER>& records);
+    bool WriteWireViaLayer(const std::vector<std::string>& lines);
+    bool WriteContourLayer(int layer1, int layer2);
+    bool WriteGrid();
+    bool WriteLayerPattern();
+    bool WriteSheetSize();
+    bool WriteDefItems();
+    bool WriteComment(const std::string& text);
+
+private:
+    void SetCrossPair(int layer1, int layer2, const std::string& name);
+    void ClearCrossPairs();
+    void SetContourLayer(int& member, int layer);
+    void ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
+                           bool fromMaster);
+
+    CVELTADoc& m_doc;
+    Board& m_board;
+    BoardValues& m_values;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// The board view's table commands: turret table, via table, layer settings and the move of the
+// selection to other layers. Each runs its dialog through the host and answers false on Cancel,
+// when nothing was written; only what the user changed reaches the items.
+
+#include "model/services/Records.h"
+
+#include <array>
+#include <vector>
+
+class Board;
+class CVELTADoc;
+struct BoardValues;
+struct LayerMoveChoice;
+
+class TableCommands
+{
+public:
+    explicit TableCommands(CVELTADoc& doc);
+
+    // Per turret, the lines, arcs, surfaces, lands and texts of the board and selection sheets of
+    // the 128 layers that use it.
+    std::array<std::array<int, 5>, TURRET_MAX + 1> CountTurretUsage();
+    // Changed turret entries reach the items that use them; the defaults and the current turret
+    // are taken, the tool combo refilled, the selection given the current turret and the turret
+    // and default-item sections written.
+    bool OnTurretTable();
+    bool OnViaTable();
+    // The layer records, patterns, current layer and display order; the via and part layer stays
+    // displayed and enabled.
+    bool OnLayerTable();
+    // Layers 0..127 whose selection sheet holds items, ascending.
+    std::vector<int> GetSelectedLayers();
+    // The selection's layers go to the dialog; on OK the selection moves or is copied to its
+    // targets and is emptied.
+    bool OnLayerMove();
+    void MoveSelectionToLayers(const LayerMoveChoice& choice);
+
+private:
+    CVELTADoc& m_doc;
+    Board& m_board;
+    BoardValues& m_values;
+};

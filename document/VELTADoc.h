@@ -24,15 +24,6 @@
 #include <utility>
 #include <vector>
 
-class CArchive;
-class CNet;
-class CPart;
-// Editing services
-class CLine;
-class CArc;
-class CText;
-class CSur;
-class ItemFinder;
 class DocumentHost;
 class DesignRuleCheck;
 class ReportFiles;

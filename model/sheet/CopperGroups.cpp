@@ -119,34 +119,31 @@ template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
 }
 
 // The connectivity steps of the sheet's generic operations.
+// The kinds whose own id names the copper group they belong to.
+bool IsOwnIdKind(int kind)
+{
+    return kind == KIND_LINE || kind == KIND_ARC || kind == KIND_LAND || kind == KIND_SUR ||
+           kind == KIND_TEXT;
+}
+
 void UnlinkItem(CSheet& sheet, CItemBase& item)
 {
+    const int kind = item.GetKind();
     const int type = sheet.GetSheetType();
-    auto ownId = [&](CItemBase& own) {
+    if (IsOwnIdKind(kind)) {
         // The whole group that carried the item's id goes: it may have fallen apart.
-        if (type == SHEET_BOARD && sheet.GetWLayer() != 0 && own.GetID() != 0)
-            sheet.DeleteNetLineItem(own.GetID());
-    };
-    VisitItem(item, Overloaded{
-                        [&](CLine& line) { ownId(line); },
-                        [&](CArc& arc) { ownId(arc); },
-                        [&](CLand& land) { ownId(land); },
-                        [&](CSur& sur) { ownId(sur); },
-                        [&](CText& text) { ownId(text); },
-                        [&](CHole& hole) {
-                            if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
-                                UnlinkFromWiringLayers(sheet, &hole);
-                        },
-                        [&](CVia& via) {
-                            if (type == SHEET_BOARD_VIAPART)
-                                UnlinkFromWiringLayers(sheet, &via);
-                        },
-                        [&](CPart& part) {
-                            if (type == SHEET_BOARD_VIAPART)
-                                UnlinkPartTers(&part);
-                        },
-                        Ignore<CTer>{},
-                    });
+        if (type == SHEET_BOARD && sheet.GetWLayer() != 0 && item.GetID() != 0)
+            sheet.DeleteNetLineItem(item.GetID());
+    } else if (kind == KIND_HOLE) {
+        if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
+            UnlinkFromWiringLayers(sheet, static_cast<CHole*>(&item));
+    } else if (kind == KIND_VIA) {
+        if (type == SHEET_BOARD_VIAPART)
+            UnlinkFromWiringLayers(sheet, static_cast<CVia*>(&item));
+    } else if (kind == KIND_PART) {
+        if (type == SHEET_BOARD_VIAPART)
+            UnlinkPartTers(static_cast<CPart*>(&item));
+    }
 }
 
 void UnlinkAll(CSheet& sheet)
@@ -987,7 +984,8 @@ void CopperGroups::MakeRubberGroup()
             });
             std::sort(near.begin(), near.end());
             for (int index : near)
-                PartCopper::CheckTerNetLine(*part, lines[static_cast<std::size_t>(index)], m_sheet.GetLayerNo());
+                PartCopper::CheckTerNetLine(*part, lines[static_cast<std::size_t>(index)],
+                                            m_sheet.GetLayerNo());
         }
     }
     // The items may move once the pass is over.

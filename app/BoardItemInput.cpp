@@ -58,13 +58,6 @@ CDRect LineRect(const CLine& line)
     return r;
 }
 
-CDRect Union(CDRect a, const CDRect& b)
-{
-    CDRect u;
-    u.UnionRect(&a, &b);
-    return u;
-}
-
 } // namespace
 
 using namespace board_input;
@@ -276,8 +269,8 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
     const CDPoint end = m_in.m_pFloatLine->GetEndPoint();
     const CDPoint secondEnd = m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetEndPoint() : end;
     m_port.InvalidateBoardRect(
-        Union(m_in.m_pFloatLine->GetBoundingRect(),
-              m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(end, 0.0)));
+        (m_in.m_pFloatLine->GetBoundingRect() |
+         (m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(end, 0.0))));
     if (m_in.m_pFloatLine2) {
         m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine2);
         m_in.m_pFloatLine2 = nullptr;
@@ -378,7 +371,7 @@ void BoardItemInput::InputLand(const CDPoint& point)
         const CDRect before = m_in.m_pFloatLand->GetBoundingRect();
         if (SheetClean(*board).IsDup(m_in.m_pFloatLand, ID_INPUT_LAND, true)) {
             m_doc->GetBoard().SetCurrentTurret(m_in.m_pFloatLand->GetTurretNo());
-            m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatLand->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | m_in.m_pFloatLand->GetBoundingRect()));
             return;
         }
         if (CLand* land = board->NewLand(*m_in.m_pFloatLand)) {
@@ -401,7 +394,7 @@ void BoardItemInput::InputVia(const CDPoint& point)
         const CDRect before = m_in.m_pFloatVia->GetBoundingRect();
         if (SheetClean(*board).IsDup(m_in.m_pFloatVia, ID_INPUT_VIA, true) ||
             !m_doc->Commands().CanPlaceVia(m_in.m_pFloatVia->GetPoint(), false, m_in.m_pFloatVia)) {
-            m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatVia->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | m_in.m_pFloatVia->GetBoundingRect()));
             return;
         }
         if (CVia* via = board->NewVia(*m_in.m_pFloatVia)) {
@@ -477,7 +470,7 @@ void BoardItemInput::InputTerminal(const CDPoint& point)
             }
         }
         m_doc->SplitEdit().IncrementCopyNames(0);
-        m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatTer->GetBoundingRect()));
+        m_port.InvalidateBoardRect((before | m_in.m_pFloatTer->GetBoundingRect()));
         return;
     }
     CText number("1", point, m_doc->GetBoard().GetCurrentTurret());
@@ -586,7 +579,7 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
     CArc* arc = m_in.m_pFloatArc;
     m_in.m_pFloatArc = nullptr;
     const CDPoint arcEnd = arc->GetEndPoint();
-    m_port.InvalidateBoardRect(Union(before, arc->GetBoundingRect()));
+    m_port.InvalidateBoardRect((before | arc->GetBoundingRect()));
     if (!m_in.m_bSwitchBack) {
         if (CSur* sur = m_in.FindSurfaceUnder()) {
             m_doc->Undo().StoreUndoForItem(sur, UndoKind::Replaced);

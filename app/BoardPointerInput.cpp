@@ -61,13 +61,6 @@ bool Inside(const CRect& r, CPoint p)
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-CDRect Union(CDRect a, const CDRect& b)
-{
-    CDRect u;
-    u.UnionRect(&a, &b);
-    return u;
-}
-
 } // namespace
 
 using namespace board_input;
@@ -315,7 +308,7 @@ void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDP
                 arc->Offset(exact, m_in.m_nLockMode);
             }
             if (arc->GetStartAngle() != start || arc->GetEndAngle() != end)
-                m_port.InvalidateBoardRect(Union(before, arc->GetBoundingRect()));
+                m_port.InvalidateBoardRect((before | arc->GetBoundingRect()));
         }
     }
     m_in.m_rcSelection = m_in.SelectionBounds();
@@ -334,9 +327,8 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
         const CDPoint anchor = m_in.m_ptCentre;
         const CDPoint corner = m_in.Items().LockedCorner(anchor, point);
         m_in.m_ptEnd = corner;
-        CDRect dirty =
-            Union(m_in.m_pFloatLine->GetBoundingRect(),
-                  m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(corner, 0.0));
+        CDRect dirty = (m_in.m_pFloatLine->GetBoundingRect() |
+                        (m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(corner, 0.0)));
         if (m_in.m_pFloatLine2) {
             m_in.m_pFloatLine2->SetStartPoint(corner);
             m_in.m_pFloatLine2->SetEndPoint(point);
@@ -344,9 +336,9 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
         m_in.m_pFloatLine->SetEndPoint(corner);
         if (m_in.m_nCommand == ID_INPUT_LINE && (m_in.m_pFloatLine->GetType() & 0x1000))
             m_in.m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
-        dirty = Union(dirty, m_in.m_pFloatLine->GetBoundingRect());
+        dirty = (dirty | m_in.m_pFloatLine->GetBoundingRect());
         if (m_in.m_pFloatLine2)
-            dirty = Union(dirty, m_in.m_pFloatLine2->GetBoundingRect());
+            dirty = (dirty | m_in.m_pFloatLine2->GetBoundingRect());
         m_port.InvalidateBoardRect(dirty);
         m_in.m_ptPrev = corner;
         m_in.m_ptPrev2 = point;
@@ -364,14 +356,14 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
             const double end = m_in.m_pFloatArc->GetEndAngle();
             m_in.m_pFloatArc->SetEndAngle(m_in.m_ptEnd, m_in.m_nLockMode);
             if (m_in.m_pFloatArc->GetEndAngle() != end) {
-                m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatArc->GetBoundingRect()));
+                m_port.InvalidateBoardRect((before | m_in.m_pFloatArc->GetBoundingRect()));
                 m_in.m_ptCursor = point;
                 m_port.ShowStatusText(m_in.m_ptCursor);
             }
         } else if (m_in.m_pFloatLine && m_port.VisibleBoardRect().PtInRect(point) && point != m_in.m_ptEnd) {
             const CDRect before = m_in.m_pFloatLine->GetBoundingRect();
             m_in.m_pFloatLine->SetEndPoint(point);
-            m_port.InvalidateBoardRect(Union(before, m_in.m_pFloatLine->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | m_in.m_pFloatLine->GetBoundingRect()));
             m_in.m_ptEnd = m_in.m_ptPrev = point;
         }
         return;
@@ -381,11 +373,11 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
         {
             CDRect dirty = m_in.m_pFloatLine->GetBoundingRect();
             m_in.m_pFloatLine->SetEndPoint(unsnapped);
-            dirty = Union(dirty, m_in.m_pFloatLine->GetBoundingRect());
+            dirty = (dirty | m_in.m_pFloatLine->GetBoundingRect());
             if (m_in.m_pFloatLine2 && m_in.m_ptCentre != m_in.m_ptFirst) {
-                dirty = Union(dirty, m_in.m_pFloatLine2->GetBoundingRect());
+                dirty = (dirty | m_in.m_pFloatLine2->GetBoundingRect());
                 m_in.m_pFloatLine2->SetEndPoint(unsnapped);
-                dirty = Union(dirty, m_in.m_pFloatLine2->GetBoundingRect());
+                dirty = (dirty | m_in.m_pFloatLine2->GetBoundingRect());
             }
             m_port.InvalidateBoardRect(dirty);
             m_in.m_ptEnd = m_in.m_ptPrev = unsnapped;
@@ -405,7 +397,7 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
             item = m_in.m_pFloatLand;
             const CDRect before = item->GetBoundingRect();
             m_in.m_pFloatLand->SetPoint(point);
-            m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_VIA:
@@ -413,7 +405,7 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
             item = m_in.m_pFloatVia;
             const CDRect before = item->GetBoundingRect();
             m_in.m_pFloatVia->SetPoint(point);
-            m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_HOLE:
@@ -421,7 +413,7 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
             item = m_in.m_pFloatHole;
             const CDRect before = item->GetBoundingRect();
             m_in.m_pFloatHole->SetPoint(point);
-            m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_TEXT:
@@ -429,7 +421,7 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
             item = m_in.m_pFloatText;
             const CDRect before = item->GetBoundingRect();
             m_in.m_pFloatText->SetPoint(point);
-            m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_PART:
@@ -437,7 +429,7 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
             item = m_in.m_pFloatPart;
             const CDRect before = item->GetBoundingRect();
             m_in.m_pFloatPart->Offset(d, false);
-            m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | item->GetBoundingRect()));
         }
         break;
     case ID_INPUT_TER:
@@ -445,7 +437,7 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
             item = m_in.m_pFloatTer;
             const CDRect before = item->GetBoundingRect();
             m_in.m_pFloatTer->Offset(d);
-            m_port.InvalidateBoardRect(Union(before, item->GetBoundingRect()));
+            m_port.InvalidateBoardRect((before | item->GetBoundingRect()));
         }
         break;
     default:

@@ -3,6 +3,7 @@
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
+#include "model/items/HoleContact.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/RecordSupport.h"
@@ -411,32 +412,6 @@ std::string CHole::GetTextLine()
 
 void CHole::SerializeDXF(CArchive&, int, int) {}
 
-namespace {
-
-// A scratch round hole.
-CHole RoundHole(const CDPoint& at, double diameter)
-{
-    return CHole(at, diameter, true, 0.0, 0.0, 0.0);
-}
-
-// A scratch rectangular hole (whatever the ratio of its sizes).
-CHole BoxHole(const CDPoint& at, double height, double width, double radius, double angle)
-{
-    CHole box(at, height, false, width, radius, angle);
-    box.ModifyType(HOLE_RECT, HOLE_SHAPE_MASK);
-    return box;
-}
-
-// The point at dx along the hole's axis from its position.
-CDPoint AlongAxis(const CDPoint& position, double dx, double angle)
-{
-    CDPoint c(position.x + dx, position.y);
-    c.Rotate(position, angle);
-    return c;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Hit tests
 
@@ -452,13 +427,13 @@ int CHole::CheckPoint(const CDPoint& p)
     const double angle = m_dAngle;
     if (GetHoleShape() == HOLE_LONG) {
         const double t = (m_dWidth - m_dDia) * 0.5;
-        CHole end = RoundHole(AlongAxis(m_ptPoint, t, angle), m_dDia);
+        CHole end = HoleContact::RoundHole(HoleContact::AlongAxis(m_ptPoint, t, angle), m_dDia);
         if (end.CheckPoint(p))
             return 1;
-        end.SetPoint(AlongAxis(m_ptPoint, -t, angle));
+        end.SetPoint(HoleContact::AlongAxis(m_ptPoint, -t, angle));
         if (end.CheckPoint(p))
             return 1;
-        CHole box = BoxHole(m_ptPoint, m_dDia, m_dWidth - m_dDia, m_dRadius, angle);
+        CHole box = HoleContact::BoxHole(m_ptPoint, m_dDia, m_dWidth - m_dDia, m_dRadius, angle);
         return box.CheckPoint(p);
     }
     CDPoint q = p;
@@ -514,9 +489,9 @@ int CHole::CheckItemPoint(CDPoint& p, double tolerance)
         q.Rotate(m_ptPoint, -angle);
         const double u = q.x - m_ptPoint.x;
         if (u < -t * 0.5)
-            snap = AlongAxis(m_ptPoint, -t, angle);
+            snap = HoleContact::AlongAxis(m_ptPoint, -t, angle);
         else if (u > t * 0.5)
-            snap = AlongAxis(m_ptPoint, t, angle);
+            snap = HoleContact::AlongAxis(m_ptPoint, t, angle);
     }
     if (!snap.NearCheckPoint(p, tolerance))
         return 0;
@@ -576,8 +551,8 @@ double CHole::GetClearance(CItemBase* item)
         const double t =
             hole->GetHoleShape() == HOLE_LONG ? (hole->m_dWidth - hole->m_dDia) * 0.5 : hole->m_dWidth * 0.5;
         for (const double dx : {-t, t}) {
-            const double gap =
-                RoundToShaped(AlongAxis(hole->m_ptPoint, dx, hole->GetAngle()), hole->m_dDia, *against);
+            const double gap = RoundToShaped(HoleContact::AlongAxis(hole->m_ptPoint, dx, hole->GetAngle()),
+                                             hole->m_dDia, *against);
             if (first || gap < smallest)
                 smallest = gap;
             first = false;

@@ -9,32 +9,6 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 
-namespace {
-
-// A scratch round hole.
-CHole RoundHole(const CDPoint& at, double diameter)
-{
-    return CHole(at, diameter, true, 0.0, 0.0, 0.0);
-}
-
-// A scratch rectangular hole (whatever the ratio of its sizes).
-CHole BoxHole(const CDPoint& at, double height, double width, double radius, double angle)
-{
-    CHole box(at, height, false, width, radius, angle);
-    box.ModifyType(HOLE_RECT, HOLE_SHAPE_MASK);
-    return box;
-}
-
-// The point at dx along the hole's axis from its position.
-CDPoint AlongAxis(const CDPoint& position, double dx, double angle)
-{
-    CDPoint c(position.x + dx, position.y);
-    c.Rotate(position, angle);
-    return c;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Contact
 
@@ -127,4 +101,23 @@ int HoleContact::Clearance(tagDRCSPEC* drc, CHole& hole, CLine& line)
         }
     }
     return r;
+}
+
+CHole HoleContact::RoundHole(const CDPoint& at, double diameter)
+{
+    return CHole(at, diameter, true, 0.0, 0.0, 0.0);
+}
+
+CHole HoleContact::BoxHole(const CDPoint& at, double height, double width, double radius, double angle)
+{
+    CHole box(at, height, false, width, radius, angle);
+    box.ModifyType(HOLE_RECT, HOLE_SHAPE_MASK);
+    return box;
+}
+
+CDPoint HoleContact::AlongAxis(const CDPoint& position, double dx, double angle)
+{
+    CDPoint c(position.x + dx, position.y);
+    c.Rotate(position, angle);
+    return c;
 }

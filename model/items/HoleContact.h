@@ -1,6 +1,7 @@
 #pragma once
 // The copper contact and clearance tests of a hole (ItemContact's table picks them).
 
+class CDPoint;
 class CHole;
 class CLine;
 struct tagDRCSPEC;
@@ -15,4 +16,11 @@ public:
     // 1 when the line's copper comes within the hole margin of the hole without running over its
     // centre; the violation's two positions go to the rule's error points.
     static int Clearance(tagDRCSPEC* drc, CHole& hole, CLine& line);
+
+    // Scratch holes the tests of long and rectangular holes are made of (also the hole's own
+    // outline and hit tests): a round hole, a rectangular one whatever the ratio of its sizes, and
+    // the point at dx along a hole's axis from its position.
+    static CHole RoundHole(const CDPoint& at, double diameter);
+    static CHole BoxHole(const CDPoint& at, double height, double width, double radius, double angle);
+    static CDPoint AlongAxis(const CDPoint& position, double dx, double angle);
 };

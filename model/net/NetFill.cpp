@@ -2,6 +2,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -111,22 +112,13 @@ bool NetFill::Touches(const Node& piece, const Node& from)
     // The other kinds' own tests do not see a text; the text's frame test decides both ways.
     if (with->GetKind() == KIND_TEXT && kind != KIND_TEXT)
         return static_cast<CText*>(with)->CheckShort(piece.contact) != 0;
-    switch (kind) {
-    case KIND_LINE:
-        return static_cast<CLine*>(piece.item)->CheckShort(with) != 0;
-    case KIND_ARC:
-        return static_cast<CArc*>(piece.item)->CheckShort(with) != 0;
-    case KIND_LAND:
-        return static_cast<CLand*>(piece.item)->CheckShort(with) != 0;
-    case KIND_SUR:
-        return static_cast<CSur*>(piece.item)->CheckShort(with) != 0;
-    case KIND_TEXT:
-        return static_cast<CText*>(piece.item)->CheckShort(with) != 0;
-    case KIND_VIA:
-        return static_cast<CLand*>(piece.contact)->CheckShort(with) != 0;
-    case KIND_HOLE:
-        return static_cast<CHole*>(piece.item)->CheckShort(with) != 0;
-    default:
-        return false;
-    }
+    return VisitItem(*piece.item,
+                     Overloaded{
+                         [&](OneOf<CLine, CArc, CLand, CSur, CText, CHole> auto& item) {
+                             return item.CheckShort(with) != 0;
+                         },
+                         // A via touches by its land on the layer, which the node holds.
+                         [&](CVia&) { return static_cast<CLand*>(piece.contact)->CheckShort(with) != 0; },
+                         [](OneOf<CPart, CTer> auto&) { return false; },
+                     });
 }

@@ -2,6 +2,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -251,55 +252,43 @@ void CNetLine::AddItem(CItemBase* item)
     if (!item)
         return;
     GetBoundingRect();
-    switch (item->GetKind()) {
-    case KIND_LINE:
-    case KIND_LAND:
-    case KIND_ARC:
-    case KIND_TEXT:
-    case KIND_SUR: {
-        item->SetID(m_nID);
-        CDRect rect = item->GetBoundingRect();
-        // A hairline's rectangle carries a margin for picking; its copper is narrower.
-        if (item->GetKind() == KIND_LINE && item->GetLineWidth() == 0.0)
-            rect.DeflateRect(0.025);
-        m_rcBound |= rect;
-        Append(ListOf(item->GetKind()), item);
-        break;
-    }
-    case KIND_VIA: {
-        auto* via = static_cast<CVia*>(item);
-        if (m_nWLayer != 0)
-            via->SetLayerID(m_nID, m_nWLayer);
-        else if (m_nAttr & NETLINE_WIRING)
-            via->SetID(m_nID);
-        m_rcBound |= via->GetBoundingRect();
-        if (!Holds(via))
-            Append(m_Vias, via);
-        break;
-    }
-    case KIND_HOLE: {
-        auto* hole = static_cast<CHole*>(item);
-        if (m_nWLayer != 0)
-            hole->SetLayerID(m_nID, m_nWLayer);
-        else
-            hole->SetID(m_nID);
-        if (Holds(hole))
-            break;
-        m_rcBound |= hole->GetBoundingRect();
-        Append(m_Holes, hole);
-        break;
-    }
-    case KIND_TER: {
-        auto* ter = static_cast<CTer*>(item);
-        if (!Holds(ter))
-            Append(m_Ters, ter);
-        if (!ter->FindNetLine(this))
-            ter->AddTailNetLine(this);
-        break;
-    }
-    default:
-        break;
-    }
+    VisitItem(*item, Overloaded{
+                         [&](OneOf<CLine, CLand, CArc, CText, CSur> auto& copper) {
+                             copper.SetID(m_nID);
+                             CDRect rect = copper.GetBoundingRect();
+                             // A hairline's rectangle carries a margin for picking; its copper is narrower.
+                             if (copper.GetKind() == KIND_LINE && copper.GetLineWidth() == 0.0)
+                                 rect.DeflateRect(0.025);
+                             m_rcBound |= rect;
+                             Append(ListOf(copper.GetKind()), &copper);
+                         },
+                         [&](CVia& via) {
+                             if (m_nWLayer != 0)
+                                 via.SetLayerID(m_nID, m_nWLayer);
+                             else if (m_nAttr & NETLINE_WIRING)
+                                 via.SetID(m_nID);
+                             m_rcBound |= via.GetBoundingRect();
+                             if (!Holds(&via))
+                                 Append(m_Vias, &via);
+                         },
+                         [&](CHole& hole) {
+                             if (m_nWLayer != 0)
+                                 hole.SetLayerID(m_nID, m_nWLayer);
+                             else
+                                 hole.SetID(m_nID);
+                             if (Holds(&hole))
+                                 return;
+                             m_rcBound |= hole.GetBoundingRect();
+                             Append(m_Holes, &hole);
+                         },
+                         [&](CTer& ter) {
+                             if (!Holds(&ter))
+                                 Append(m_Ters, &ter);
+                             if (!ter.FindNetLine(this))
+                                 ter.AddTailNetLine(this);
+                         },
+                         Ignore<CPart>{},
+                     });
 }
 
 void CNetLine::AddItems(const std::vector<CItemBase*>& items)
@@ -533,24 +522,14 @@ bool MemberTouches(CItemBase* member, CItemBase* seen, CItemBase* item)
 {
     if (item->GetKind() == KIND_TEXT)
         return true;
-    switch (member->GetKind()) {
-    case KIND_LINE:
-        return static_cast<CLine*>(member)->CheckShort(item) != 0;
-    case KIND_ARC:
-        return static_cast<CArc*>(member)->CheckShort(item) != 0;
-    case KIND_LAND:
-        return static_cast<CLand*>(member)->CheckShort(item) != 0;
-    case KIND_SUR:
-        return static_cast<CSur*>(member)->CheckShort(item) != 0;
-    case KIND_TEXT:
-        return true;
-    case KIND_VIA:
-        return static_cast<CLand*>(seen)->CheckShort(item) != 0;
-    case KIND_HOLE:
-        return static_cast<CHole*>(member)->CheckShort(item) != 0;
-    default:
-        return false;
-    }
+    return VisitItem(*member, Overloaded{
+                                  [&](OneOf<CLine, CArc, CLand, CSur, CHole> auto& copper) {
+                                      return copper.CheckShort(item) != 0;
+                                  },
+                                  [](CText&) { return true; },
+                                  [&](CVia&) { return static_cast<CLand*>(seen)->CheckShort(item) != 0; },
+                                  [](OneOf<CPart, CTer> auto&) { return false; },
+                              });
 }
 
 } // namespace
@@ -857,43 +836,28 @@ void CNetLine::CheckNearMembers(tagDRCSPEC* drc, CItemBase* tested, const CDRect
     const int layer = m_nWLayer;
     for (int i : near) {
         const NetMemberIndex::Member& member = index[i];
-        switch (member.item->GetKind()) {
-        case KIND_VIA: {
-            if (!Meet(member.rect, viaRect))
-                break;
-            auto* via = static_cast<CVia*>(member.item);
-            CLand land = via->GetLand(m_nAttr, layer, 1);
-            land.SetID(via->GetLayerID(layer));
-            land.DRC_ShortCheck(drc, tested);
-            break;
-        }
-        case KIND_HOLE:
-            if (Meet(member.rect, holeRect))
-                static_cast<CHole*>(member.item)->DRC_ShortCheck(drc, tested);
-            break;
-        case KIND_LINE:
-            if (Meet(member.rect, copperRect))
-                static_cast<CLine*>(member.item)->DRC_ShortCheck(drc, tested);
-            break;
-        case KIND_LAND:
-            if (Meet(member.rect, copperRect))
-                static_cast<CLand*>(member.item)->DRC_ShortCheck(drc, tested);
-            break;
-        case KIND_ARC:
-            if (Meet(member.rect, copperRect))
-                static_cast<CArc*>(member.item)->DRC_ShortCheck(drc, tested);
-            break;
-        case KIND_SUR:
-            if (Meet(member.rect, copperRect))
-                static_cast<CSur*>(member.item)->DRC_ShortCheck(drc, tested);
-            break;
-        case KIND_TEXT:
-            if (Meet(member.rect, rect))
-                static_cast<CText*>(member.item)->DRC_ShortCheck(drc, tested);
-            break;
-        default:
-            break;
-        }
+        VisitItem(*member.item, Overloaded{
+                                    [&](CVia& via) {
+                                        if (!Meet(member.rect, viaRect))
+                                            return;
+                                        CLand land = via.GetLand(m_nAttr, layer, 1);
+                                        land.SetID(via.GetLayerID(layer));
+                                        land.DRC_ShortCheck(drc, tested);
+                                    },
+                                    [&](CHole& hole) {
+                                        if (Meet(member.rect, holeRect))
+                                            hole.DRC_ShortCheck(drc, tested);
+                                    },
+                                    [&](OneOf<CLine, CLand, CArc, CSur> auto& copper) {
+                                        if (Meet(member.rect, copperRect))
+                                            copper.DRC_ShortCheck(drc, tested);
+                                    },
+                                    [&](CText& text) {
+                                        if (Meet(member.rect, rect))
+                                            text.DRC_ShortCheck(drc, tested);
+                                    },
+                                    Ignore<CPart, CTer>{},
+                                });
     }
 }
 
@@ -972,17 +936,14 @@ int CNetLine::MakeNetID(std::uint32_t first, const std::vector<CItemBase*>& piec
         return NetFill::Touches(piece, from);
     };
     auto take = [&id, layer](NetFill::Node& piece) {
-        switch (piece.item->GetKind()) {
-        case KIND_VIA:
-            static_cast<CVia*>(piece.item)->SetLayerID(id, layer);
-            break;
-        case KIND_HOLE:
-            static_cast<CHole*>(piece.item)->SetLayerID(id, layer);
-            break;
-        default:
-            piece.item->SetID(id);
-            break;
-        }
+        VisitItem(*piece.item,
+                  Overloaded{
+                      [&](OneOf<CVia, CHole> auto& drilled) { drilled.SetLayerID(id, layer); },
+                      // The item's own id, as before (a terminal's SetID would set its number text's too).
+                      [&](OneOf<CLine, CLand, CPart, CArc, CText, CSur, CTer> auto& other) {
+                          other.CItemBase::SetID(id);
+                      },
+                  });
     };
 
     int count = 0;

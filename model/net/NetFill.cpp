@@ -110,8 +110,8 @@ bool NetFill::Touches(const Node& piece, const Node& from)
     if (kind == KIND_VIA && piece.contact->GetTurretNo() == 0)
         return false;
     // The other kinds' own tests do not see a text; the text's frame test decides both ways.
-    if (with->GetKind() == KIND_TEXT && kind != KIND_TEXT)
-        return static_cast<CText*>(with)->CheckShort(piece.contact) != 0;
+    if (CText* text = ItemAs<CText>(with); text && kind != KIND_TEXT)
+        return text->CheckShort(piece.contact) != 0;
     return VisitItem(*piece.item,
                      Overloaded{
                          [&](OneOf<CLine, CArc, CLand, CSur, CText, CHole> auto& item) {

@@ -1,9 +1,9 @@
 #include "app/CamCommands.h"
 
 #include "cam/CamOutput.h"
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
-#include "document/WaitCursor.h"
+#include "document/host/WaitCursor.h"
 #include "document/commands/BoardCommands.h"
 #include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"

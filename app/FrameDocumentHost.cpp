@@ -494,7 +494,7 @@ bool FrameDocumentHost::RunCleanUpDialog(CleanUpChoice& choice)
 
 // CAM input: the dialog offers the main frame's layer combo as it stands.
 #include "dialogs/DlgCamIn.h"
-#include "document/CamInChoice.h"
+#include "document/cam/CamInChoice.h"
 
 #include <QComboBox>
 

@@ -3,8 +3,8 @@
 // status bar, marks and auto-save timer, the application's project and recent list, and the
 // dialogs the document runs.
 
-#include "document/DocumentHost.h"
-#include "document/TableChoices.h"
+#include "document/host/DocumentHost.h"
+#include "document/tables/TableChoices.h"
 
 class BoardInput;
 class CChildFrame;

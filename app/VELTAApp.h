@@ -4,7 +4,7 @@
 
 #include "app/InstanceMessage.h"
 #include "app/RecentFileList.h"
-#include "document/ProjectFile.h"
+#include "document/file/ProjectFile.h"
 
 #include <QObject>
 #include <QStringList>

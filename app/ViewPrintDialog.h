@@ -3,7 +3,7 @@
 // with the orientation, the paper and the layers of each page. The program's dialog implements
 // it; tests answer with fixed choices.
 
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 
 #include <vector>
 

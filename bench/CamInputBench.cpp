@@ -3,7 +3,7 @@
 // user origin, recorded for undo and added to the layer).
 
 #include "bench/SyntheticBoard.h"
-#include "document/CamInChoice.h"
+#include "document/cam/CamInChoice.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
 #include "model/cam/LayerGerberFile.h"

@@ -6,7 +6,7 @@
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
 #include "cam/CamOutput.h"
-#include "document/CamOutChoice.h"
+#include "document/cam/CamOutChoice.h"
 #include "document/VELTADoc.h"
 #include "document/parts/PlacedParts.h"
 

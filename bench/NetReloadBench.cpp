@@ -3,7 +3,7 @@
 // bound to the terminals of 500 × scale placed parts of 20 pins. Should grow about linearly.
 
 #include "bench/OpenedBoard.h"
-#include "document/NetListReader.h"
+#include "document/nets/NetListReader.h"
 #include "document/VELTADoc.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"

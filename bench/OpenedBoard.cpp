@@ -2,9 +2,9 @@
 #include "document/tables/BoardTables.h"
 
 #include "bench/SyntheticBoard.h"
-#include "document/BoardSettingFile.h"
+#include "document/settings/BoardSettingFile.h"
 #include "document/ProgramFolder.h"
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 #include "document/file/BoardFileIO.h"
 #include "document/file/DocumentFile.h"
 #include "document/select/Selection.h"

@@ -2,7 +2,7 @@
 // The CAM output run of one kind: the code tables prepared, the list file beside the board, and
 // one data file with its report per ticked output entry.
 
-#include "document/CamOutChoice.h"
+#include "document/cam/CamOutChoice.h"
 
 #include <string>
 #include <vector>

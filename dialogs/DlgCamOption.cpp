@@ -1,6 +1,6 @@
 #include "dialogs/DlgCamOption.h"
 
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 #include "libui/RadioGroup.h"
 #include "libui/SpinButton.h"
 #include "platform/J.h"

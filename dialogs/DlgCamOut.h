@@ -4,7 +4,7 @@
 // template and the CAM option codes. OK checks the entries and values, makes the writer records
 // and hands everything back in m_choice.
 
-#include "document/CamOutChoice.h"
+#include "document/cam/CamOutChoice.h"
 #include "libui/ItemDialog.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 // metal-mask checks of the parts. The view, resist and metal choices persist in the profile
 // section "CleanSection"; the caller fills m_data and reads it back after OK.
 
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 #include "libui/ItemDialog.h"
 
 class CRadioGroup;

@@ -3,7 +3,7 @@
 #include "controls/GfxListCtrl.h"
 #include "controls/WidestItemWidth.h"
 #include "document/NumberText.h"
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 #include "document/VELTADoc.h"
 #include "libui/DlgLayerSel.h"
 #include "libui/NumEdit.h"

@@ -4,7 +4,7 @@
 // user origin. With no folder given, OK creates the project folder and copies the settings file
 // into it; with a folder given, the board uses a settings file of that folder.
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "libui/ItemDialog.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 // files to write, the output folder below the board's folder, the placement origins of both sides
 // and the placement list's options. The caller fills m_data and reads it back after OK.
 
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 #include "libui/ItemDialog.h"
 
 class CFolderCombo;

@@ -1,8 +1,8 @@
 #include "dialogs/DlgPrint.h"
 
 #include "dialogs/DlgLayerPattern.h"
-#include "document/OutputSettings.h"
-#include "document/SettingSections.h"
+#include "document/settings/OutputSettings.h"
+#include "document/settings/SettingSections.h"
 #include "libui/CheckListBox.h"
 #include "libui/NumEdit.h"
 #include "libui/NumSpinCtrl.h"

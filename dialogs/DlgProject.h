@@ -3,7 +3,7 @@
 // (boards of the project folder), sets each work's net list, chooses the board settings file of
 // the folder, opens one or all boards and writes the project file on OK.
 
-#include "document/ProjectFile.h"
+#include "document/file/ProjectFile.h"
 #include "libui/ItemDialog.h"
 
 #include <QStringList>

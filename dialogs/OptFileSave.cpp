@@ -2,7 +2,7 @@
 
 #include "controls/EllipsisEdit.h"
 #include "dialogs/FolderBrowser.h"
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 #include "libui/RadioGroup.h"
 #include "libui/SpinButton.h"
 #include "platform/Cp932.h"

@@ -2,7 +2,7 @@
 
 #include "controls/GfxColumnManager.h"
 #include "controls/GfxListCtrl.h"
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 #include "document/VELTADoc.h"
 #include "document/layers/LayerState.h"
 #include "libui/DlgLayerSel.h"

@@ -2,7 +2,7 @@
 
 #include "controls/EllipsisEdit.h"
 #include "document/ExternalTool.h"
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"

@@ -1,7 +1,7 @@
 #include "document/VELTADoc.h"
 
 #include "document/DocumentBoardAnswers.h"
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
 #include "document/commands/BoardCommands.h"

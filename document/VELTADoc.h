@@ -4,9 +4,9 @@
 // machinery, and the file, title and modified state. The features that work on the board are
 // classes of their own that it owns and hands out.
 
-#include "document/BoardRecords.h"
+#include "document/tables/BoardRecords.h"
 #include "document/CommandData.h"
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 #include "document/SheetSet.h"
 #include "document/board/Board.h"
 #include "model/geometry/DPoint.h"

@@ -5,7 +5,7 @@
 // times. It answers what the model asks of its board; items, sheets and nets point at it. What it
 // cannot answer from its own data (the file's name, the CAM and drill tables) it asks its owner.
 
-#include "document/BoardSettingFile.h"
+#include "document/settings/BoardSettingFile.h"
 #include "document/board/BoardValues.h"
 #include "model/services/DocumentServices.h"
 #include "model/services/LayerStack.h"

@@ -4,8 +4,8 @@
 // and origin, and the default items. The board holds them; the settings sections read and write
 // them.
 
-#include "document/BoardRecords.h"
-#include "document/OutputSettings.h"
+#include "document/tables/BoardRecords.h"
+#include "document/settings/OutputSettings.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DSize.h"
 #include "model/services/Records.h"

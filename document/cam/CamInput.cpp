@@ -4,9 +4,9 @@
 
 #include "document/cam/CamInput.h"
 
-#include "document/CamInChoice.h"
-#include "document/CamOutChoice.h"
-#include "document/DocumentHost.h"
+#include "document/cam/CamInChoice.h"
+#include "document/cam/CamOutChoice.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
 #include "document/commands/BoardCommands.h"

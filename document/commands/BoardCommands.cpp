@@ -7,7 +7,7 @@
 #include "document/parts/PlacedParts.h"
 #include "document/tables/BoardTables.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"

@@ -3,7 +3,7 @@
 
 #include "document/cutter/CutterEdit.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"

@@ -4,11 +4,11 @@
 
 #include "document/drc/DesignRuleCheck.h"
 
-#include "document/BoardFileSupport.h"
-#include "document/DocumentHost.h"
+#include "document/file/BoardFileSupport.h"
+#include "document/host/DocumentHost.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
-#include "document/WaitCursor.h"
+#include "document/host/WaitCursor.h"
 #include "document/commands/BoardCommands.h"
 #include "document/drc/DrcReports.h"
 #include "document/drc/DrcSupportRun.h"

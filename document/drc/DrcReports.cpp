@@ -3,7 +3,7 @@
 
 #include "document/drc/DrcReports.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/drc/DrcSupportRun.h"
 #include "document/lists/ReportFiles.h"

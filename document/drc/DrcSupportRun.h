@@ -1,7 +1,7 @@
 #pragma once
 // The state of one design rule check run, shared by the steps of the command.
 
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 #include "document/drc/DrcSupport.h"
 #include "model/geometry/DRect.h"
 #include "model/net/Net.h"

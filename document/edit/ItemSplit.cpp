@@ -2,7 +2,7 @@
 
 #include "document/edit/ItemSplit.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"

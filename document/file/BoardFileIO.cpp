@@ -4,7 +4,7 @@
 
 #include "document/file/BoardFileIO.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"

@@ -3,12 +3,12 @@
 
 #include "document/file/DocumentFile.h"
 
-#include "document/BoardFileSupport.h"
-#include "document/DocumentHost.h"
-#include "document/FileLock.h"
+#include "document/file/BoardFileSupport.h"
+#include "document/host/DocumentHost.h"
+#include "document/file/FileLock.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
-#include "document/WaitCursor.h"
+#include "document/host/WaitCursor.h"
 #include "document/file/BoardFileIO.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"

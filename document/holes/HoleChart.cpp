@@ -4,7 +4,7 @@
 
 #include "document/holes/HoleChart.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 #include "document/commands/BoardCommands.h"

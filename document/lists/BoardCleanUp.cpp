@@ -3,9 +3,9 @@
 
 #include "document/lists/BoardCleanUp.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
-#include "document/WaitCursor.h"
+#include "document/host/WaitCursor.h"
 #include "document/commands/BoardCommands.h"
 #include "document/lists/ReportFiles.h"
 #include "document/parts/PlacedParts.h"

@@ -3,11 +3,11 @@
 
 #include "document/lists/PartLists.h"
 
-#include "document/BoardFileSupport.h"
-#include "document/DocumentHost.h"
+#include "document/file/BoardFileSupport.h"
+#include "document/host/DocumentHost.h"
 #include "document/FrameHelpers.h"
 #include "document/VELTADoc.h"
-#include "document/WaitCursor.h"
+#include "document/host/WaitCursor.h"
 #include "document/commands/BoardCommands.h"
 #include "document/lists/ReportFiles.h"
 #include "document/parts/PlacedParts.h"

@@ -2,7 +2,7 @@
 
 #include "document/lists/ReportFiles.h"
 
-#include "document/BoardFileSupport.h"
+#include "document/file/BoardFileSupport.h"
 #include "document/VELTADoc.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"

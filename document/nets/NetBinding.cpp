@@ -6,12 +6,12 @@
 
 #include "document/nets/NetBinding.h"
 
-#include "document/BoardFileSupport.h"
-#include "document/DocumentHost.h"
-#include "document/FileLock.h"
-#include "document/NetListReader.h"
+#include "document/file/BoardFileSupport.h"
+#include "document/host/DocumentHost.h"
+#include "document/file/FileLock.h"
+#include "document/nets/NetListReader.h"
 #include "document/VELTADoc.h"
-#include "document/WaitCursor.h"
+#include "document/host/WaitCursor.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "model/items/Hole.h"

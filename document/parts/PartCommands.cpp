@@ -2,7 +2,7 @@
 
 #include "document/parts/PartCommands.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"

@@ -2,7 +2,7 @@
 
 #include "document/parts/PartInput.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
 #include "model/items/Part.h"

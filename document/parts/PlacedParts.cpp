@@ -3,7 +3,7 @@
 #include "document/parts/PlacedParts.h"
 
 #include "document/VELTADoc.h"
-#include "document/WaitCursor.h"
+#include "document/host/WaitCursor.h"
 #include "document/nets/NetBinding.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"

@@ -6,8 +6,8 @@
 #include "document/VELTADoc.h"
 #include "document/parts/PlacedParts.h"
 
-#include "document/DocumentHost.h"
-#include "document/ItemFinder.h"
+#include "document/host/DocumentHost.h"
+#include "document/select/ItemFinder.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"

@@ -2,9 +2,9 @@
 // design-rule check and the part list.
 #include "document/settings/OutputSections.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/NumberText.h"
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 #include "document/VELTADoc.h"
 #include "document/tables/BoardTables.h"
 

@@ -3,7 +3,7 @@
 // the design-rule check and the part list: each read into and written from its settings record.
 // It owns nothing; the print values and the printed page it works out are the document's.
 
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 
 class CVELTADoc;
 

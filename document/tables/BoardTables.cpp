@@ -4,7 +4,7 @@
 #include "document/tables/BoardTables.h"
 #include "model/sheet/CopperGroups.h"
 
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
 

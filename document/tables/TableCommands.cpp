@@ -1,7 +1,7 @@
 #include "document/tables/TableCommands.h"
 
-#include "document/DocumentHost.h"
-#include "document/TableChoices.h"
+#include "document/host/DocumentHost.h"
+#include "document/tables/TableChoices.h"
 #include "document/VELTADoc.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"

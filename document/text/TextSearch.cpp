@@ -5,7 +5,7 @@
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"

@@ -4,7 +4,7 @@
 
 #include "document/toolbar/ToolBarState.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"

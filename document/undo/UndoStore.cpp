@@ -17,8 +17,8 @@
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
 
-#include "document/DocumentHost.h"
-#include "document/ItemFinder.h"
+#include "document/host/DocumentHost.h"
+#include "document/select/ItemFinder.h"
 #include "model/items/Part.h"
 #include "platform/Profile.h"
 

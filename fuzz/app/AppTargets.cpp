@@ -8,7 +8,7 @@
 #include "app/InstanceMessage.h"
 #include "cam/CamOutput.h"
 #include "cam/ReportTemplate.h"
-#include "document/CamInChoice.h"
+#include "document/cam/CamInChoice.h"
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
 #include "fuzz/document/support/DocumentFuzz.h"

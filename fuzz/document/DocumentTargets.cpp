@@ -4,8 +4,8 @@
 // net-list files of every dialect through the reload of the board's project net list.
 
 #include "fuzz/document/DocumentTargets.h"
-#include "document/OutputSettings.h"
-#include "document/ProjectFile.h"
+#include "document/settings/OutputSettings.h"
+#include "document/file/ProjectFile.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/file/BoardFileIO.h"
 #include "document/file/DocumentFile.h"

@@ -1,6 +1,6 @@
 // Reading project files: the works, their numbered lines and what damaged files give.
 
-#include "document/ProjectFile.h"
+#include "document/file/ProjectFile.h"
 #include "app/ChildFrame.h"
 #include "app/RecentFileList.h"
 #include "document/ProgramFolder.h"

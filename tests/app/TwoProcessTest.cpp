@@ -4,7 +4,7 @@
 
 #include "tests/app/AppFixture.h"
 
-#include "document/ProjectFile.h"
+#include "document/file/ProjectFile.h"
 #include "document/file/DocumentFile.h"
 #include "model/items/Line.h"
 #include "platform/Cp932.h"

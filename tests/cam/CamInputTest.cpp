@@ -8,7 +8,7 @@
 // D codes with shapes and sizes, drill headers without their digits; each read as gerbv reads it.
 
 #include "document/cam/CamInput.h"
-#include "document/CamInChoice.h"
+#include "document/cam/CamInChoice.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "platform/J.h"

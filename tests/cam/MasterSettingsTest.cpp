@@ -4,7 +4,7 @@
 // chart goes to layers the hole-data dialog offers.
 
 #include "cam/PhotoWriter.h"
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 #include "document/VELTADoc.h"
 #include "document/file/BoardFileIO.h"
 #include "document/settings/OutputSections.h"

@@ -3,7 +3,7 @@
 // the installed master beside the program, a board folder holding a copy of it, an in-memory
 // profile and a fixed clock.
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/file/BoardFileIO.h"
 #include "model/items/Land.h"

@@ -1,4 +1,4 @@
-#include "document/BoardSettingFile.h"
+#include "document/settings/BoardSettingFile.h"
 #include "platform/J.h"
 #include "tests/document/SettingsFixture.h"
 

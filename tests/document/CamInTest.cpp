@@ -2,7 +2,7 @@
 // undo step for the new items (two when old ones are replaced), the user origin, and a board left
 // as it was by a malformed, empty or unreadable file.
 
-#include "document/CamInChoice.h"
+#include "document/cam/CamInChoice.h"
 #include "document/cam/CamInput.h"
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"

@@ -1,4 +1,4 @@
-#include "document/ItemFinder.h"
+#include "document/select/ItemFinder.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"

@@ -2,7 +2,7 @@
 // keep their layers, that one undo takes the whole command back and that nothing is recorded for
 // a layer moved onto itself.
 
-#include "document/TableChoices.h"
+#include "document/tables/TableChoices.h"
 #include "document/select/Selection.h"
 #include "document/tables/TableCommands.h"
 #include "document/undo/UndoStore.h"

@@ -1,4 +1,4 @@
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 #include "document/settings/OutputSections.h"
 #include "document/tables/BoardTables.h"
 #include "platform/J.h"

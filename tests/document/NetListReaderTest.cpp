@@ -1,7 +1,7 @@
 // Net-list import: how each dialect's file is cut into nets, and that every dialect with a reader
 // reads back what the dialect engine writes.
 
-#include "document/NetListReader.h"
+#include "document/nets/NetListReader.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
 

@@ -2,7 +2,7 @@
 // dialogs: usage counts handed in, only changed entries reaching the items, the defaults, the
 // current numbers and the sections written; Cancel changes and writes nothing.
 
-#include "document/TableChoices.h"
+#include "document/tables/TableChoices.h"
 #include "document/select/Selection.h"
 #include "document/tables/TableCommands.h"
 #include "document/toolbar/ToolBarState.h"

@@ -4,7 +4,7 @@
 // as a frame without windows would: dialogs Cancel, no marks, no project, no view, no input tool.
 // A test overrides what its case needs.
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 
 #include <vector>
 

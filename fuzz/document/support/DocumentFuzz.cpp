@@ -1,6 +1,6 @@
 #include "fuzz/document/support/DocumentFuzz.h"
 
-#include "document/CamInChoice.h"
+#include "document/cam/CamInChoice.h"
 #include "document/ProgramFolder.h"
 #include "document/file/BoardFileIO.h"
 #include "document/file/DocumentFile.h"

@@ -4,7 +4,7 @@
 // document host that answers as the frame does (one project work naming the board, its net-list
 // file and dialect; the CAM input dialog's choice).
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "fuzz/core/FuzzTarget.h"
 #include "tests/support/FakeDocumentHost.h"

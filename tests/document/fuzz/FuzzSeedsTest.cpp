@@ -2,7 +2,7 @@
 // kind that opens, the settings file with every section (and each section alone), a project of
 // works, and a whole net list of every dialect whose nets reach the board.
 
-#include "document/ProjectFile.h"
+#include "document/file/ProjectFile.h"
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/document/DocumentTargets.h"
 #include "model/net/Net.h"

@@ -3,7 +3,7 @@
 // file keeps them, the kind the dialog shows, and the writer settings record of each kind made
 // from them.
 
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 #include "model/services/Records.h"
 
 #include <array>

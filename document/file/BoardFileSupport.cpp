@@ -1,4 +1,4 @@
-#include "document/BoardFileSupport.h"
+#include "document/file/BoardFileSupport.h"
 
 #include "platform/Archive.h"
 #include "platform/Cp932.h"

@@ -1,4 +1,4 @@
-#include "document/FileLock.h"
+#include "document/file/FileLock.h"
 
 #include <cerrno>
 #include <cstring>

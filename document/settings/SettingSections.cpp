@@ -1,4 +1,4 @@
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"

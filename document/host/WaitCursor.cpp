@@ -1,6 +1,6 @@
-#include "document/WaitCursor.h"
+#include "document/host/WaitCursor.h"
 
-#include "document/DocumentHost.h"
+#include "document/host/DocumentHost.h"
 
 WaitCursor::WaitCursor(DocumentHost* host) : m_host(host)
 {

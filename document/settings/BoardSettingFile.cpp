@@ -1,4 +1,4 @@
-#include "document/BoardSettingFile.h"
+#include "document/settings/BoardSettingFile.h"
 
 #include "document/ProgramFolder.h"
 #include "platform/Archive.h"

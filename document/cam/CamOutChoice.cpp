@@ -1,6 +1,6 @@
-#include "document/CamOutChoice.h"
+#include "document/cam/CamOutChoice.h"
 
-#include "document/SettingSections.h"
+#include "document/settings/SettingSections.h"
 
 #include <algorithm>
 #include <cstdlib>

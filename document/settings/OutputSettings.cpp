@@ -1,4 +1,4 @@
-#include "document/OutputSettings.h"
+#include "document/settings/OutputSettings.h"
 
 #include "platform/J.h"
 

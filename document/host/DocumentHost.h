@@ -3,18 +3,18 @@
 // frame implements every one (app/FrameDocumentHost); tests use tests/support/FakeDocumentHost.
 // A document without a host repaints nothing and has no printer.
 
-#include "document/BoardFileHost.h"
-#include "document/BoardViewsHost.h"
-#include "document/CamDialogsHost.h"
-#include "document/InputToolHost.h"
-#include "document/MainFrameHost.h"
-#include "document/NetDialogsHost.h"
-#include "document/PartDialogsHost.h"
-#include "document/PrinterHost.h"
-#include "document/ProjectHost.h"
-#include "document/ReportDialogsHost.h"
-#include "document/TableDialogsHost.h"
-#include "document/ToolBarHost.h"
+#include "document/host/BoardFileHost.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/CamDialogsHost.h"
+#include "document/host/InputToolHost.h"
+#include "document/host/MainFrameHost.h"
+#include "document/host/NetDialogsHost.h"
+#include "document/host/PartDialogsHost.h"
+#include "document/host/PrinterHost.h"
+#include "document/host/ProjectHost.h"
+#include "document/host/ReportDialogsHost.h"
+#include "document/host/TableDialogsHost.h"
+#include "document/host/ToolBarHost.h"
 
 // The one host a document holds: all of the above, each function pure virtual.
 class DocumentHost : public BoardViewsHost,

@@ -1,7 +1,7 @@
 #pragma once
 // Shared steps of the section readers and writers of the board settings file.
 
-#include "document/BoardSettingFile.h"
+#include "document/settings/BoardSettingFile.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "document/NetListReader.h"
+#include "document/nets/NetListReader.h"
 
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"

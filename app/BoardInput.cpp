@@ -16,6 +16,7 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/SurOutline.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
@@ -402,7 +403,7 @@ CSur* BoardInput::FindSurfaceUnder()
         return nullptr;
     for (POSITION pos = sheet->GetFirstItemPos(KIND_SUR); pos;) {
         auto* sur = static_cast<CSur*>(sheet->GetNextItem(KIND_SUR, pos));
-        if (sur->CheckPoint(m_ptFirst, false) && !sur->GetFrameItem(m_ptFirst))
+        if (sur->CheckPoint(m_ptFirst, false) && !SurOutline(*sur).GetFrameItem(m_ptFirst))
             return sur;
     }
     return nullptr;

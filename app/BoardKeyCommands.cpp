@@ -18,6 +18,7 @@
 #include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartComposer.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
@@ -735,7 +736,7 @@ bool BoardKeyCommands::KeyO()
     const int layer = m_doc->GetBoard().PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);
     // GetNextOrg moves the part's origin to the next point: read the origin first.
     const CDPoint origin = part->GetOrg();
-    const CDPoint next = part->GetNextOrg(layer);
+    const CDPoint next = PartComposer(*part).GetNextOrg(layer);
     const CDSize offset = origin - next;
     const CDRect before = part->GetBoundingRect();
     part->Offset(CDPoint(offset.cx, offset.cy), false);

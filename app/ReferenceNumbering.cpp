@@ -6,6 +6,7 @@
 #include "document/undo/UndoStore.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Part.h"
+#include "model/items/PartReference.h"
 #include "platform/Profile.h"
 
 #include <string>
@@ -82,8 +83,8 @@ void ReferenceNumbering::Click(const CDPoint& point, int flags)
     if (!nextElement)
         m_in.m_ref.number += ProfileInt("OrderOff", 1);
     const bool wholeName = ProfileInt("OrderRef2", 0) != 0;
-    const bool numbered =
-        part->GetRefNo() == m_in.m_ref.number && (!wholeName || SameWithoutCase(prefix, m_in.m_ref.prefix));
+    const bool numbered = PartReference(*part).GetRefNo() == m_in.m_ref.number &&
+                          (!wholeName || SameWithoutCase(prefix, m_in.m_ref.prefix));
     if (!numbered) {
         m_doc->Undo().StoreUndoForItem(part, UndoKind::Replaced);
         const CDRect before = part->GetBoundingRect();

@@ -28,6 +28,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartHitTest.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/Net.h"
@@ -335,10 +336,10 @@ bool CVELTAView::IsSamePad(const CDPoint& a, const CDPoint& b, bool same)
     for (CPart* part : ItemsAt<CPart>(*viaParts, a)) {
         if (!part->IsPlaced())
             continue;
-        const std::uint32_t pad = part->GetPointItemID(a, layer, wiring, type);
+        const std::uint32_t pad = PartHitTest(*part).GetPointItemID(a, layer, wiring, type);
         if (pad == 0)
             continue;
-        const std::uint32_t other = part->GetPointItemID(b, layer, wiring, type);
+        const std::uint32_t other = PartHitTest(*part).GetPointItemID(b, layer, wiring, type);
         return same ? other == pad : other != pad;
     }
     return false;

@@ -17,6 +17,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
+#include "model/items/SurOutline.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
@@ -112,7 +113,7 @@ void ViewDisplay::OnSurfaceConvert()
     SheetTransform(*selection).SetCheck(false);
     doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
     if (CSur* surface = selection->NewSur(selection, false)) {
-        surface->Normalize();
+        SurOutline(*surface).Normalize();
         doc.Undo().StoreUndoForItem(surface, UndoKind::Replacement);
         doc.Select().DeselectSur(*surface);
     }

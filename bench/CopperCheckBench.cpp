@@ -6,6 +6,7 @@
 #include "bench/SyntheticBoard.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Via.h"
 #include "model/sheet/CopperGroups.h"
@@ -188,7 +189,7 @@ void NumberTerminals(SyntheticBoard& board)
 {
     for (CPart* part : Parts(board)) {
         PartTerminalIds(*part).ReCalcTerID(&board);
-        part->CalcNetBoundRect(&board);
+        PartGeometry(*part).CalcNetBoundRect(&board);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "bench/SyntheticBoard.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
+#include "model/items/SurOutline.h"
 
 #include <benchmark/benchmark.h>
 
@@ -116,8 +118,8 @@ void BM_SurfaceChain(benchmark::State& state)
     std::unique_ptr<CSur> sur = pour.Build();
     for (auto _ : state) {
         CItemBaseList list;
-        sur->CalcLineList(list);
-        sur->ResetModify();
+        SurOutline(*sur).CalcLineList(list);
+        SurOutline(*sur).ResetModify();
         benchmark::DoNotOptimize(list.GetCount());
     }
 }
@@ -145,7 +147,7 @@ void BM_SurfaceGroup(benchmark::State& state)
             strip->SetID(inHole || outside ? 1 : 0);
         }
         state.ResumeTiming();
-        groups = sur->MakeSurLineGroup(0);
+        groups = SurFill(*sur).MakeSurLineGroup(0);
     }
     state.counters["groups"] = groups;
     state.counters["strips"] = sur->GetSurLineCount();

@@ -1,6 +1,7 @@
 #include "libui/DlgPartTer.h"
 
 #include "controls/GfxListCtrl.h"
+#include "model/items/PartTerminals.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
@@ -154,12 +155,14 @@ void CDlgPartTer::CellText(int column, int terId, std::string& out)
     if (column == kColumnId) {
         out = Number(terId);
     } else if (column == kColumnName) {
-        out = m_part.GetTerName(terId);
+        out = PartTerminals(m_part).GetTerName(terId);
     } else if (column == kColumnVia) {
-        out = m_part.GetVia(static_cast<unsigned>(terId)) ? Number(m_part.GetTerViaNo(terId)) : "--";
+        out = PartTerminals(m_part).GetVia(static_cast<unsigned>(terId))
+                  ? Number(PartTerminals(m_part).GetTerViaNo(terId))
+                  : "--";
     } else if (column >= kFirstLayerColumn && column < ColumnNet) {
-        if (m_part.GetVia(static_cast<unsigned>(terId)))
-            out = m_part.IsViaTH(terId, column - 2) ? "1" : "0";
+        if (PartTerminals(m_part).GetVia(static_cast<unsigned>(terId)))
+            out = PartTerminals(m_part).IsViaTH(terId, column - 2) ? "1" : "0";
     }
 }
 
@@ -174,10 +177,10 @@ int CDlgPartTer::GetExInfoCallback(LXHDREX* request)
         const std::size_t last = text.find_last_not_of(" \t");
         text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
         if (!text.empty())
-            m_part.SetTerName(terId, text);
-        request->strText = m_part.GetTerName(terId);
+            PartTerminals(m_part).SetTerName(terId, text);
+        request->strText = PartTerminals(m_part).GetTerName(terId);
     } else if (request->nSubItem == kColumnVia) {
-        CVia* via = m_part.GetVia(static_cast<unsigned>(terId));
+        CVia* via = PartTerminals(m_part).GetVia(static_cast<unsigned>(terId));
         int number = 0;
         const std::string& text = request->strText;
         const bool whole = !text.empty() && text.size() <= 3 &&
@@ -198,7 +201,7 @@ void CDlgPartTer::OnCellClicked(int item, int column)
     const int id = m_list->GetColumnSubItem(column);
     if (id < kFirstLayerColumn || id >= kFirstLayerColumn + m_nLayerColumns)
         return;
-    CVia* via = m_part.GetVia(static_cast<unsigned>(m_list->GetItemData(item)));
+    CVia* via = PartTerminals(m_part).GetVia(static_cast<unsigned>(m_list->GetItemData(item)));
     if (!via)
         return;
     via->InvertWire(id - 2);

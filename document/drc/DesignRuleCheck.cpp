@@ -20,6 +20,7 @@
 #include "model/items/Land.h"
 #include "model/items/Part.h"
 #include "model/items/PartCopper.h"
+#include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
@@ -446,12 +447,12 @@ void DesignRuleCheck::CheckPartClearance(DrcRun& run, bool solderSide)
         if (firstOfP) {
             lands.NewLand(partP->GetOrg(), markTurret);
             outlineP.DeleteContents();
-            partP->GetOutLineData(layers.data(), outlineP, 0.0);
-            partP->GetOutLineData(layers.data(), outlineP, clearance - 0.0001);
+            PartGeometry(*partP).GetOutLineData(layers.data(), outlineP, 0.0);
+            PartGeometry(*partP).GetOutLineData(layers.data(), outlineP, clearance - 0.0001);
         }
         // Each pair is judged on Q's outline alone.
         outlineQ.DeleteContents();
-        partQ->GetOutLineData(layers.data(), outlineQ, 0.0);
+        PartGeometry(*partQ).GetOutLineData(layers.data(), outlineQ, 0.0);
         if (outlineP.CheckFrameShort(&outlineQ, nullptr)) {
             if (firstOfP)
                 lands.NewLand(partP->GetOrg(), outlineTurret);

@@ -10,7 +10,9 @@
 #include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartReference.h"
 #include "model/items/Sur.h"
+#include "model/items/SurOutline.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "platform/Profile.h"
@@ -140,7 +142,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
                                 },
                                 [&](CSur& original) {
                                     CSur* sur = &original;
-                                    CItemBase* element = sur->GetFrameItem(point);
+                                    CItemBase* element = SurOutline(*sur).GetFrameItem(point);
                                     if (!element)
                                         return false;
                                     CDPoint at = m_doc.Snap().SnapToGrid(point, false);
@@ -168,7 +170,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
                                     if (!copy)
                                         return false;
                                     copy->ModifyType(0x2000, 0);
-                                    if (CItemBase* old = copy->GetFrameItem(point))
+                                    if (CItemBase* old = SurOutline(*copy).GetFrameItem(point))
                                         copy->DeleteItem(old);
                                     if (firstLine) {
                                         copy->AddLine(std::move(firstLine));
@@ -234,7 +236,7 @@ void ItemSplit::IncrementCopyNames(int step)
         if (parts != 1)
             return;
         CPart* part = selViaParts.GetHeadPart();
-        if (profile.GetInt(section, "PartRefEnable", 1) == 0 || !part->RefCheck())
+        if (profile.GetInt(section, "PartRefEnable", 1) == 0 || !PartReference(*part).RefCheck())
             return;
         part->IncRefName(profile.GetInt(section, "PartRef", 1));
         m_doc.GetBoard().GetPartList().clear();

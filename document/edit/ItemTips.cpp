@@ -10,6 +10,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartGeometry.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -115,7 +116,7 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
             text += "\n(" + user(part->GetOrg()) + ") " + Num(part->GetAngle() * kDegrees);
             const tagPARTLAYER coc = m_doc.GetBoard().GetLayerStack().partLayers[PL_COCAREA];
             CDRect area;
-            part->GetCOCArea(part->IsPartSide() ? coc.layerA : coc.layerB, area);
+            PartGeometry(*part).GetCOCArea(part->IsPartSide() ? coc.layerA : coc.layerB, area);
             if (!area.IsRectEmpty())
                 text += "\nH=" + Num(area.Width()) + " x " + Num(area.Height());
             const int mount = part->GetType() & 0x3;

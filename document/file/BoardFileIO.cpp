@@ -12,6 +12,7 @@
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminals.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/sheet/CopperGroups.h"
@@ -205,7 +206,8 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
             side->SetDocument(&m_doc.GetBoard());
             try {
                 for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
-                    m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos)->SetTerNetLine(*side);
+                    PartTerminals(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos))
+                        .SetTerNetLine(*side);
             } catch (const ArchiveError&) {
                 // Links that cannot be read leave the terminals without them, as a lost side file did.
             }

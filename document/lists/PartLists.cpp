@@ -13,6 +13,7 @@
 #include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"
 #include "model/items/Part.h"
+#include "model/items/PartGeometry.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
@@ -115,7 +116,7 @@ void PartLists::WritePlacementLists(const std::string& folder, const PartListCho
     for (const PlacementRow& row : rows) {
         const char* ref = row.part->GetRefName().c_str();
         const double placed = row.part->GetAngle();
-        const double terminals = row.part->GetAngleTer();
+        const double terminals = PartGeometry(*row.part).GetAngleTer();
         if (choice.checkAngle && std::fabs(placed - terminals) > 1e-6)
             loc += platform::Format(" %6s : %c : % 8.3f , % 8.3f : % 7.2f;  # NG %7.2f;\n", ref, row.side,
                                     row.at.x, row.at.y, NormalizeAngleDegrees(terminals), row.degrees);

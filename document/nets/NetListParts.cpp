@@ -6,6 +6,7 @@
 #include "document/VELTADoc.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
+#include "model/items/PartReference.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/net/Net.h"
@@ -45,7 +46,7 @@ PartValues ValuesOf(const CPart& part, const std::string& pcb)
 {
     PartValues v;
     // A multi-section package is listed under its reference without the section letter.
-    v.reference = part.GetPackageMax() < 2 ? part.GetRefName() : part.GetRefNameA();
+    v.reference = part.GetPackageMax() < 2 ? part.GetRefName() : PartReference(part).GetRefNameA();
     v.name = part.GetPartName();
     v.value = part.GetValName().empty() ? v.name : part.GetValName();
     v.property = part.GetProperty(pcb.c_str());

@@ -11,6 +11,8 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartComposer.h"
+#include "model/items/PartReference.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -113,7 +115,7 @@ bool PartCommands::CanResetPartNumbers()
     if (tool != 0 && tool != kTool)
         return false;
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;)
-        if (selViaParts.GetNextPart(pos)->RefCheck())
+        if (PartReference(*selViaParts.GetNextPart(pos)).RefCheck())
             return true;
     return false;
 }
@@ -132,7 +134,7 @@ void PartCommands::OnResetPartNumbers()
     std::vector<std::unique_ptr<CPart>> unnumbered;
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         CPart* part = selViaParts.GetNextPart(pos);
-        if (!part->RefCheck())
+        if (!PartReference(*part).RefCheck())
             unnumbered.push_back(std::make_unique<CPart>(*part));
     }
     for (const auto& part : unnumbered)
@@ -282,7 +284,7 @@ void PartCommands::OnMergeSplitPart()
             CPart* part = selViaParts.GetNextPart(pos);
             if (partLayer) {
                 oldParts.NewPart(*part);
-                part->BreakItem(splitItems);
+                PartComposer(*part).Explode(splitItems);
                 part->ResetBounding();
             } else {
                 boardViaParts.NewPart(*part);
@@ -306,7 +308,7 @@ void PartCommands::OnMergeSplitPart()
         m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
         m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetCurrentSelectionSheet(),
                                    m_doc.GetBoard().GetCurrentLayer(), 1, UndoKind::Replaced);
-        part->AddItem(*m_doc.GetBoard().GetCurrentSelectionSheet());
+        PartComposer(*part).Compose(*m_doc.GetBoard().GetCurrentSelectionSheet());
         m_doc.GetBoard().GetCurrentSelectionSheet()->DeleteContents();
         m_doc.GetBoard().GetCurrentReplacedSheet()->DeleteContents();
         part->ResetBounding();

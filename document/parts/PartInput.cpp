@@ -6,6 +6,7 @@
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
 #include "model/items/Part.h"
+#include "model/items/PartComposer.h"
 #include "model/library/Library.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/Cp932.h"
@@ -109,7 +110,7 @@ bool PartInput::LoadPart(const std::string& name, CPart* out, int excludedLayers
             continue;
         if (out) {
             *out = *m_partInputSheet.GetHeadPart();
-            out->ExpItem(excludedLayers, &m_doc.GetBoard());
+            PartComposer(*out).ExpItem(excludedLayers, &m_doc.GetBoard());
         }
         return true;
     }

@@ -6,6 +6,7 @@
 #include "document/host/WaitCursor.h"
 #include "document/nets/NetBinding.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminals.h"
 #include "model/items/Via.h"
 #include "platform/Cp932.h"
 
@@ -27,7 +28,7 @@ void PlacedParts::BuildPartList(bool plain)
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
-        part->ResetTerDisNetID();
+        PartTerminals(*part).ResetTerDisNetID();
         m_doc.GetBoard().GetPartList().push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }

@@ -14,6 +14,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartComposer.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -228,7 +229,7 @@ void Selection::SelectTextsInRect(CDRect rect)
             MoveWhere(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX),
                       *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), KIND_PART, [&](CItemBase* item) {
                           std::vector<CText*> texts;
-                          static_cast<CPart*>(item)->GetTextList(&texts, layer);
+                          PartComposer(*static_cast<CPart*>(item)).GetTextList(&texts, layer);
                           for (CText* text : texts)
                               if (text->CheckPoint(rect))
                                   return true;

@@ -8,6 +8,7 @@
 #include "model/items/GerberSupport.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/items/SurScan.h"
 #include "model/items/Text.h"
 #include "model/items/TextConvert.h"
@@ -141,7 +142,7 @@ public:
 private:
     static void CountFillWork(const surscan::ScanCount& count)
     {
-        CSur::FillWork& work = CSur::FillWorkDone();
+        SurFill::FillWork& work = SurFill::FillWorkDone();
         work.scanLines += count.scanLines;
         work.fillLines += count.fillLines;
     }
@@ -282,7 +283,7 @@ private:
         }
         m_table.Prepare();
         const surscan::ScanCount count = surscan::ScanFill(
-            m_table, rect, CSur::FillPitch(m_width), false, m_xs,
+            m_table, rect, SurFill::FillPitch(m_width), false, m_xs,
             [&](const CDPoint& a, const CDPoint& b, long long) { fill.emplace_back(a, b); });
         m_fillWork = count;
         CountFillWork(count);

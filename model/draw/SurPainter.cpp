@@ -11,6 +11,7 @@
 #include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
+#include "model/items/SurOutline.h"
 #include "platform/DrawContext.h"
 
 #include <algorithm>
@@ -98,12 +99,12 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
     if ((mode & 0x4) && !(m_sur.GetType() & SUR_NOFILL)) {
         platform::Region region;
         CItemBaseList list;
-        m_sur.CalcLineList(list);
+        SurOutline(m_sur).CalcLineList(list);
         CalcDrawRgn(region, list, scale);
         if (!region.IsEmpty() && Meets(region.Bounds(), dc->GetClipBox())) {
             for (CItemBase* item : m_sur.WindowList()) {
                 list.RemoveAll();
-                As<CSur>(item)->CalcLineList(list);
+                SurOutline(*As<CSur>(item)).CalcLineList(list);
                 CalcDrawRgn(region, list, scale);
             }
             if (dc->IsPrinting())
@@ -111,7 +112,7 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
             else
                 dc->FillRegion(region, platform::Brush::Halftone(dc->GetPen().color));
         }
-        m_sur.ResetModify();
+        SurOutline(m_sur).ResetModify();
     }
 
     // The outline, the windows' outlines one level down.

@@ -149,10 +149,9 @@ public:
     bool IsScaled() const { return (m_nType & PART_SCALED) != 0; }
     bool IsPlaced() const { return (m_nType & PART_PLACED) != 0; }
 
-    // --- Persistent forms ---
+    // --- Persistent forms (PartFormat) ---
     // Binary record of the board file (version 6, 5 for the older form) or of the part library.
-    // DataRead when the archive loads, else DataWrite. A record cut short throws ArchiveError and
-    // leaves the part as it was.
+    // A record cut short throws ArchiveError and leaves the part as it was.
     void Serialize(CArchive& ar, int version);
     // Storing: the text form ("Part" line, "Name", "Ref", "Val", item lines, "PartEnd"). Loading:
     // finishes a part that the layer text reader has filled (board layers again, terminal ids).
@@ -175,25 +174,15 @@ public:
     void SetPartName(const char* name);
     void SetRefName(const char* name);
     void SetValue(const char* name);
-    // The reference up to and including its last digit; the whole reference when it has no digit.
-    std::string GetRefNameA() const;
-    // Splits the reference into prefix, number (the last run of digits) and suffix; 0 for an empty
-    // reference (the outputs untouched), else 1.
+    // The reference as prefix, number and suffix (PartReference::GetRefName, which also numbers
+    // and orders references).
     int GetRefName(std::string& prefix, std::string& suffix, int& number) const;
-    // -1 for an empty or unnumbered reference, else the split's number.
-    int GetRefNo() const;
-    // No "?", a digit, and a non-empty prefix or suffix.
-    bool RefCheck() const;
     // 0 makes the reference unnumbered (and unplaced); another number is taken when the reference is
     // unnumbered or force is set. An empty reference never changes.
     void SetRefNo(int number, int force);
     void IncRefName(int step);
     // Sets (only for a numbered reference; 0 otherwise) or clears the placed flag.
     int SetPlaced(int placed);
-    // Prefix without case, then number, then suffix without case: negative, 0 or positive.
-    int CompareRef(const CPart* other) const;
-    // The given split (on the left) against this part's.
-    int CompareRef(const std::string& prefix, const std::string& suffix, int number) const;
     // The first free text containing the key, with its first strlen(key) bytes cut off.
     std::string FindString(const char* key) const;
     // The value of the first property text of that name (case-insensitive).
@@ -241,45 +230,10 @@ public:
     CTer* GetNextTer(POSITION& pos);
     CTer* GetPrevTer(POSITION& pos);
 
-    // The terminal with that id; failing that, the one whose number text carries it (which then
-    // takes it as its own id); else null.
-    CTer* GetTer(unsigned id);
-    std::string GetTerName(int id);
-    void SetTerName(int id, const std::string& number);
-    CVia* GetVia(unsigned id);
-    int GetTerViaNo(int id);
-    bool IsViaTH(int id, int layer);
-    void SetViaTH(int id, int layer, int on);
     // Id 0, the vias' per-layer ids 0, the holes' wiring marks cleared.
     void ResetID();
-    // Every terminal's net id and net condition 0.
-    void ResetTerDisNetID();
-    // groups: runs of a new id followed by old ids, each run ended by 0.
-    void ResetTerDisNetID(const std::vector<std::uint32_t>* groups);
     // Deletes every free text whose string begins with start.
     void DeleteText(const char* start);
-
-    // Compose: copies of the sheet's lines, arcs, lands, texts, surfaces, terminals and holes join
-    // the part (ids 0); vias and parts stay out.
-    void AddItem(CSheet& sheet);
-    // Explode: the part's items on the sheet's layer go into the sheet (vias stay in the part).
-    void BreakItem(CSheet& sheet);
-    // Removes the items whose part-layer code meets the mask (virtual terminals stay).
-    void ExpItem(int mask, DocumentServices* doc);
-    // The origin moves to the next land on the layer after the land that stands on it.
-    CDPoint GetNextOrg(int layer);
-    // Copies of the items on the sheet's layer into the sheet, with via lands of its work layer.
-    void CorrectItem(CSheet* sheet, int viaMode, int padsOnly);
-    // Copies of the items on the sheet's layer except one, through CSheet::AddItem.
-    void GetItem(CSheet& sheet, CItemBase* except);
-    // The visible texts on the layer: named texts, line and arc name texts, free texts.
-    void GetTextList(std::vector<CText*>* list, int layer);
-
-    // --- Copper groups (the groups of the part's copper: PartCopper) ---
-    // Reads each linked terminal's group ids and links the groups the document finds.
-    void SetTerNetLine(CArchive& ar);
-    // The first group replaces the others in the terminals' links.
-    void ChangeTerNetLine(std::vector<CNetLine*>* groups);
 
     // --- Geometry ---
     // Nothing when move-locked and not forced; otherwise the part moves with everything it holds.
@@ -303,47 +257,34 @@ public:
     void CalcBoundRect(DocumentServices* doc);
     // The bounds over the listed layers, vias always.
     void CalcBoundRect(const std::vector<std::uint8_t>& layers);
-    // The union of the terminals' rectangles (rebuilt when empty).
+    // The union of the terminals' rectangles (rebuilt when empty; PartGeometry makes the terminals').
     const CDRect& GetNetBoundingRect();
-    // Each terminal's rectangle from its group on every wiring layer; then the net rectangle.
-    void CalcNetBoundRect(DocumentServices* doc);
-    // The grown outlines of the items on the layers into the sheet.
-    void GetOutLineData(const int* layers, CSheet& sheet, double grow);
-    // The orientation that the terminals give.
-    double GetAngleTer();
 
-    // --- Hit tests ---
+    // --- Hit tests (PartHitTest) ---
     int CheckPoint(const CDPoint& p, int layer);
     int CheckPoint(const CDRect& r, int layer);
     int CheckItemPoint(CDPoint& p, int layer, double distance);
-    std::uint32_t GetPointItemID(const CDPoint& p, int layer, int viaPos, int viaMode);
-
-    // --- Checks ---
-    // The "COC" top height of the first surface on the layer and its rectangle.
-    double GetCOCArea(int layer, CDRect& rect);
-
-    // --- Edit ---
-    // Runs the part dialog: 0 cancelled or unchanged, 1 changed, 2 changed and moved or turned.
-    // With multiple the part is the blank of several parts: it takes the dialog's answers as they
-    // come (1 on OK), partName letting the dialog change the part name.
-    int EditPart(DocumentServices* doc, bool multiple, bool partName);
 
     // --- Read by the painter and the photo-plot writer ---
     // The part's own list of one kind bit (not for a sheet or any other value).
     CItemList& ItemList(int kind) { return *ListOf(kind); }
 
+    // --- Read and taken over by the persistent forms (PartFormat) ---
+    // The angle as stored, without measuring the part first (GetAngle measures).
+    double GetStoredAngle() const { return m_dAngle; }
+    // An area corner: 0 (left, bottom), 1 (right, bottom), 2 (right, top), 3 (left, top).
+    const CDPoint& GetCorner(int i) const { return m_ptArea[i & 3]; }
+    // Takes over the other's fields and items (the other is left empty).
+    void TakeContents(CPart& other);
+
 protected:
     void CalcBoundingRect() override;
-    void DataWrite(CArchive& ar, int version);
-    void DataRead(CArchive& ar, int version);
 
 private:
     // The name, reference and value texts belong to this part.
     void AdoptNameTexts();
     void CopyNameTexts(const CPart& other);
 
-    // Takes over the other's fields and items (the other is left empty).
-    void TakeContents(CPart& other);
     // Frees every contained item.
     void DeleteItems();
     void MarkDirty() { ResetBounding(); }

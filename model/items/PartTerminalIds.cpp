@@ -8,6 +8,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartGeometry.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
@@ -72,7 +73,7 @@ void PartTerminalIds::ReCalcTerID(DocumentServices* doc)
         CHole* hole = static_cast<CHole*>(item);
         hole->ModifyType(CheckTH(hole, doc) ? HOLE_THROUGH : 0, HOLE_THROUGH);
     }
-    m_part.CalcNetBoundRect(doc);
+    PartGeometry(m_part).CalcNetBoundRect(doc);
 }
 
 void PartTerminalIds::SortTer()

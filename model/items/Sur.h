@@ -143,53 +143,20 @@ public:
     // Sets the layer of every outline item and window and its own (fill lines keep theirs).
     void SetLayerNo(int layer);
 
-    // --- Fill and outline housekeeping ---
-    // The hatch pitch of a turret width: 0.05 below 0.1, w - 0.02 below 0.2, 0.9 w up to 5.0,
-    // w - 0.5 above.
-    static double FillPitch(double width);
-    // Regenerates the fill lines. Without force nothing happens while the fill is current or the
-    // surface has no fill; a non-forced run marks the fill current. A fill that would take more
-    // scan lines, fill lines or crossing tests than any board needs is not made: the surface is
-    // kept without fill lines and says so (IsFillTooLarge) until the next fill.
+    // --- Fill (made by SurFill; the outline's housekeeping and chaining: SurOutline) ---
+    // Regenerates the fill lines; without force only while the fill is out of date and wanted.
     void MakeSurLine(bool force);
-    // Whether the last fill was refused as too large.
+    // Whether the last fill was refused as too large (never stored or copied).
     bool IsFillTooLarge() const { return m_bFillTooLarge; }
-    // When the last fill was refused as too large, tells the user, once per archive (a load).
-    void ReportFillTooLarge(CArchive& ar) const;
-    // Tells the user that a surface read was kept without its fill, which was too large.
-    static void ShowFillTooLarge();
-    // Work done by the fills of this thread so far: scan lines run and fill lines made.
-    struct FillWork
-    {
-        long long scanLines = 0;
-        long long fillLines = 0;
-    };
-    static FillWork& FillWorkDone();
+    void SetFillTooLarge(bool tooLarge) { m_bFillTooLarge = tooLarge; }
+    // The angle the hatch runs at, as stored (GetAngle measures the surface first).
+    double GetHatchAngle() const { return m_dAngle; }
     // Deletes the fill lines and marks the fill out of date.
     void DeleteSurLine();
-    // Snaps outline ends lying within 0.01 of each other together (lines adapt to arcs, later lines
-    // to earlier ones), windows too.
-    void Normalize();
-    // Removes zero-length outline lines and arcs without radius (windows too); 1 when it removed
-    // anything (the surface is then normalized).
-    int CleanNullItem();
+    // Turns the fill lines alone (the fill made in the turned frame comes back by it).
+    void RotateFillLines(const CDPoint& centre, double angle);
     // 1 when the surface is exactly one full-circle outline arc.
     int IsCircle() const;
-    // Appends the outline lines and arcs (not the windows) to the list in chained order: each loop
-    // is a run that begins with an item marked SUR_CHAIN_FIRST; lines are swapped and arcs marked
-    // SUR_CHAIN_REVERSED where they run backwards. Call ResetModify afterwards.
-    void CalcLineList(CItemBaseList& list);
-    // Continues a chain from a point (the end of the item appended last).
-    void CalcLineListSub(CItemBaseList& list, const CDPoint& end);
-    // Undoes the chaining marks (windows too), swapping marked lines back.
-    void ResetModify();
-    // Gives every fill line with id 0 the id of its connected group (counter + 256, + 512, ...);
-    // returns the number of groups made.
-    int MakeSurLineGroup(unsigned int counter);
-    // Floods the seed's id over the fill lines connected to it.
-    void MakeSurLineGroupSub(CLine* seed);
-    // Whether two fill lines (ends[0], ends[1] the first, ends[2], ends[3] the second) connect.
-    int MakeSurLineGroupChk(const CDPoint* ends);
 
     // --- Transforms (windows too; none regenerates the fill) ---
     // In stretch mode only marked ends move and the fill lines stay.
@@ -202,27 +169,15 @@ public:
     // Arcs stay arcs under equal factors; otherwise each becomes scaled line segments.
     void Scale(const CDPoint& origin, const CDSize& factors);
 
-    // --- Hit tests and snapping (the bounds are brought up to date first) ---
+    // --- Hit tests, snapping and the grown outline (SurOutline) ---
     // On an outline stroke or on a window's outline stroke; unless frameOnly, also on a fill line.
     bool CheckPoint(const CDPoint& p, bool frameOnly);
-    // On the stroke of an outline line or arc (windows not included).
-    bool CheckFramePoint(const CDPoint& p);
-    // On the outline stroke of a window; false as soon as p lies inside a window instead.
-    bool CheckWindowPoint(const CDPoint& p);
-    // 1 when a fill line, made afresh for the test, meets the rectangle (a surface without fill
-    // is left without fill lines again).
+    // 1 when a fill line, made afresh for the test, meets the rectangle.
     int CheckPoint(const CDRect& r);
-    // The outline line or arc under p (windows searched after the surface's own), or null.
-    CItemBase* GetFrameItem(const CDPoint& p);
     // Snaps p to the outline end nearest to it among those within distance; 1 when snapped.
     int CheckItemPoint(CDPoint& p, double distance);
-
-    // --- Outline (copper contact and clearance: ItemContact) ---
-    // Adds the outline grown by grow to the sheet as lines and arcs of turret 0, windows included.
+    // Adds the outline grown by grow to the sheet (copper contact and clearance: ItemContact).
     void GetFrameData(CSheet* sheet, double grow);
-    // Removes the fill lines whose middle lies on the item (lines, lands, arcs, texts, holes and
-    // surfaces). With no item, removes the fill lines that reach the left or right extreme.
-    void CutSurLine(CItemBase* item);
 
     // --- Conversion ---
     // Adds copies of the outline lines and arcs, windows included, to the sheet.
@@ -241,7 +196,7 @@ public:
     void SerializeText(CArchive& ar, bool window = false);
     std::string GetTextLines(bool window = false);
 
-    // --- Read by the painter ---
+    // --- Read by the painter, SurFill and SurOutline ---
     // The outline lines and arcs, the windows and the fill lines.
     CItemList& LineList() { return m_Lines; }
     CItemList& ArcList() { return m_Arcs; }
@@ -255,9 +210,6 @@ protected:
     void DataRead(CArchive& ar, int version, int keep);
 
 private:
-    struct ChainState;
-    struct GroupIndex;
-
     // The record's fields and contents read into this fresh surface, without generating a fill;
     // depth counts the enclosing windows.
     void ReadRecord(CArchive& ar, int version, int keep, int depth);
@@ -265,17 +217,12 @@ private:
     void SetHatchAngle(double angle);
     // The turret given to every outline item and window and to itself, without a fill.
     void PushTurret(int turret, bool refresh);
-    // Adds the crossings test of the connector with every outline item of this surface and of its
-    // windows (one level) whose rectangle meets the connector's.
-    bool ConnectorCrossesOutline(const CDPoint& from, const CDPoint& to);
-    void RotateFillLines(const CDPoint& centre, double angle);
     void MarkDirty() { ResetBounding(); }
 
-    CItemList m_Lines;                   // CLine
-    CItemList m_Arcs;                    // CArc
-    CItemList m_Windows;                 // CSur
-    CItemList m_SurLines;                // CLine, generated
-    CItemList m_Texts;                   // CText
-    GroupIndex* m_pGroupIndex = nullptr; // only while MakeSurLineGroup runs
-    bool m_bFillTooLarge = false;        // the last fill was refused (never stored or copied)
+    CItemList m_Lines;            // CLine
+    CItemList m_Arcs;             // CArc
+    CItemList m_Windows;          // CSur
+    CItemList m_SurLines;         // CLine, generated
+    CItemList m_Texts;            // CText
+    bool m_bFillTooLarge = false; // the last fill was refused (never stored or copied)
 };

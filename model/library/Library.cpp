@@ -5,6 +5,7 @@
 
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/items/Text.h"
 #include "model/library/LibrarySupport.h"
 #include "model/services/DocumentServices.h"
@@ -277,7 +278,7 @@ int CLibrary::ReadPartSub(CSheet* sheet, bool& damaged)
         ShowDamaged(m_strLibraryName);
     }
     if (fillTooLarge)
-        CSur::ShowFillTooLarge();
+        SurFill::ShowFillTooLarge();
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/PartCopper.h"
+#include "model/items/PartTerminals.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -918,8 +919,9 @@ void CopperGroups::MakeRubberGroup()
                 group->DeleteContents();
                 groups.Grew(result);
                 if (touching.size() > 1) {
-                    partIndex.ForEachNear(result->GetBoundingRect(),
-                                          [&](CPart* part) { part->ChangeTerNetLine(&touching); });
+                    partIndex.ForEachNear(result->GetBoundingRect(), [&](CPart* part) {
+                        PartTerminals(*part).ChangeTerNetLine(&touching);
+                    });
                     for (std::size_t i = 1; i < touching.size(); ++i) {
                         groups.Gone(touching[i]);
                         touching[i]->DeleteContents();
@@ -949,7 +951,7 @@ void CopperGroups::MakeRubberGroup()
                 if (!via->CheckWire(layer) || via->GetLayerID(layer) != 0)
                     continue;
                 via->SetLayerID(m_sheet.NetIDCounter(), layer);
-                if (CTer* ter = part->GetTer(via->GetID()))
+                if (CTer* ter = PartTerminals(*part).GetTer(via->GetID()))
                     ter->AddTailNetLine(first);
             }
             for (POSITION pos = part->GetFirstHolePos(); pos;) {
@@ -957,7 +959,7 @@ void CopperGroups::MakeRubberGroup()
                 if (hole->GetLayerID(layer) != 0 || !HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true))
                     continue;
                 hole->SetLayerID(m_sheet.NetIDCounter(), layer);
-                if (CTer* ter = part->GetTer(hole->GetID()))
+                if (CTer* ter = PartTerminals(*part).GetTer(hole->GetID()))
                     ter->AddTailNetLine(first);
             }
         }

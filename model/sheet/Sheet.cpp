@@ -6,6 +6,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartComposer.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -632,7 +633,7 @@ bool CSheet::CheckPoint(CDPoint point)
 void CSheet::GetPartItems(CSheet& target, int padsOnly)
 {
     for (CPart* part : PlacedParts(*this))
-        part->CorrectItem(&target, 0, padsOnly);
+        PartComposer(*part).CorrectItem(&target, 0, padsOnly);
 }
 
 void CSheet::GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& out)

@@ -10,6 +10,7 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
@@ -102,7 +103,7 @@ bool SheetBinaryFormat::DataRead(CArchive& ar, int version)
                             CSur sur;
                             sur.Serialize(ar, version, 1);
                             if (const CSur* stored = m_sheet.NewSur(sur))
-                                stored->ReportFillTooLarge(ar);
+                                SurFill::ReportFillTooLarge(*stored, ar);
                         },
                         [&](KindTag<CVia>) {
                             // Records without per-layer ids leave them 0.
@@ -116,7 +117,7 @@ bool SheetBinaryFormat::DataRead(CArchive& ar, int version)
                             part.Serialize(ar, version);
                             if (CPart* stored = m_sheet.NewPart(part))
                                 for (POSITION pos = stored->GetFirstSurPos(); pos;)
-                                    stored->GetNextSur(pos)->ReportFillTooLarge(ar);
+                                    SurFill::ReportFillTooLarge(*stored->GetNextSur(pos), ar);
                         },
                     });
             }

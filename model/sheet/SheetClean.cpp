@@ -13,6 +13,7 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/SurOutline.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
@@ -535,7 +536,7 @@ int SheetClean::CleanNullItem()
     for (POSITION pos = surs.GetHeadPosition(); pos;) {
         const POSITION here = pos;
         CSur& sur = As<CSur>(surs.GetNext(pos));
-        sur.CleanNullItem();
+        SurOutline(sur).CleanNullItem();
         sur.ResetBounding();
         if (sur.GetBoundingRect().IsRectNull())
             m_sheet.DeleteItemAt(KIND_SUR, here);

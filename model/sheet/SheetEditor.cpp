@@ -8,6 +8,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartEditor.h"
 #include "model/items/StrokeSupport.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -718,7 +719,7 @@ int SheetEditor::EditPart()
     if (parts.empty())
         return 0;
     if (parts.size() == 1)
-        return parts.front()->EditPart(m_sheet.GetDocument(), false, false) != 0 ? 1 : 0;
+        return PartEditor(*parts.front()).EditPart(m_sheet.GetDocument(), false, false) != 0 ? 1 : 0;
 
     CPart* first = parts.front();
     bool sameName = true, sameValue = !first->GetValName().empty();
@@ -735,7 +736,7 @@ int SheetEditor::EditPart()
     if (!sameValue)
         blank.GetValNameText()->SetName(std::string(kUnchanged));
     const std::string valueBefore = blank.GetValName();
-    if (blank.EditPart(m_sheet.GetDocument(), true, sameName) == 0)
+    if (PartEditor(blank).EditPart(m_sheet.GetDocument(), true, sameName) == 0)
         return 0;
     if (sameValue && blank.GetValName() == valueBefore)
         blank.GetValNameText()->SetName(std::string(kUnchanged));

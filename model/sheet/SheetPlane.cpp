@@ -11,7 +11,9 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartComposer.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
@@ -104,7 +106,7 @@ void SheetPlane::GetNegaLayerItem(CSheet* target)
     CSheet parts(target->GetWLayer(), target->GetType(),
                  m_sheet.GetDocument()->GetWireLayer(target->GetWLayer()), m_sheet.GetDocument());
     for (CPart* part : PlacedParts(m_sheet))
-        part->CorrectItem(&parts, 0, 0);
+        PartComposer(*part).CorrectItem(&parts, 0, 0);
     CopyPlaneItems(parts, *target);
 }
 
@@ -176,9 +178,9 @@ int SheetPlane::CalcNegaFrame(CSheet* frame)
         return 0;
     if (stored->GetSurLineCount() == 0)
         stored->MakeSurLine(true);
-    stored->CutSurLine(nullptr);
+    SurFill(*stored).CutSurLine(nullptr);
     for (int kind : {KIND_LINE, KIND_ARC, KIND_SUR, KIND_LAND, KIND_HOLE, KIND_TEXT})
-        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) { stored->CutSurLine(item); });
+        ForEach<CItemBase>(m_sheet, kind, [&](CItemBase* item) { SurFill(*stored).CutSurLine(item); });
     std::vector<CLine*> outer;
     for (POSITION pos = stored->GetFirstLinePos(); pos && outer.size() < 4;)
         outer.push_back(stored->GetNextLine(pos));
@@ -186,7 +188,7 @@ int SheetPlane::CalcNegaFrame(CSheet* frame)
         stored->DeleteItem(line);
 
     // 6. The connected strips are the regions.
-    return stored->MakeSurLineGroup(static_cast<unsigned>(m_sheet.GetWLayer()));
+    return SurFill(*stored).MakeSurLineGroup(static_cast<unsigned>(m_sheet.GetWLayer()));
 }
 
 void SheetPlane::CalcNegaFrame2(CSheet* frame)

@@ -10,6 +10,7 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
@@ -232,7 +233,7 @@ int SheetTextFormat::SerializeText(CArchive& ar)
                 if (sur && sur->GetParent() == &m_sheet &&
                     !(m_sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS) && !sur->IsNoCont()) {
                     sur->MakeSurLine(true);
-                    sur->ReportFillTooLarge(ar);
+                    SurFill::ReportFillTooLarge(*sur, ar);
                 }
                 sur = nullptr;
                 wnd = nullptr;

@@ -1,6 +1,7 @@
 // The cached part list.
 
 #include "document/parts/PlacedParts.h"
+#include "model/items/PartReference.h"
 #include "tests/document/BoardFileFixture.h"
 
 #include <ostream>
@@ -98,7 +99,7 @@ TEST_P(SortPartsByRefPools, OrderEqualsTheSelectionSort)
         for (std::size_t i = 0; i + 1 < n; ++i) {
             std::size_t smallest = i;
             for (std::size_t j = i + 1; j < n; ++j)
-                if (expected[j]->CompareRef(expected[smallest]) < 0)
+                if (PartReference(*expected[j]).CompareRef(expected[smallest]) < 0)
                     smallest = j;
             if (smallest != i)
                 std::swap(expected[i], expected[smallest]);

@@ -5,6 +5,7 @@
 #include "controls/GfxHeaderCtrl.h"
 #include "controls/GfxInPlaceEdit.h"
 #include "controls/GfxListCtrl.h"
+#include "model/items/PartTerminals.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "platform/J.h"
@@ -143,17 +144,17 @@ TEST_F(DlgPartTerTest, EditsRenameTerminalsAndSetViasOrRestoreThem)
         EXPECT_EQ(Cell(d, 1, 5), "0");
         EXPECT_EQ(Cell(d, 1, 4), "1");
     }));
-    EXPECT_EQ(part.GetTerName(1), "A1");
-    EXPECT_EQ(part.GetTerName(2), "2");
-    EXPECT_EQ(part.GetTerViaNo(1), 1);
-    EXPECT_EQ(part.GetTerViaNo(2), 64);
-    EXPECT_FALSE(part.IsViaTH(2, 3));
-    EXPECT_TRUE(part.IsViaTH(2, 2));
+    EXPECT_EQ(PartTerminals(part).GetTerName(1), "A1");
+    EXPECT_EQ(PartTerminals(part).GetTerName(2), "2");
+    EXPECT_EQ(PartTerminals(part).GetTerViaNo(1), 1);
+    EXPECT_EQ(PartTerminals(part).GetTerViaNo(2), 64);
+    EXPECT_FALSE(PartTerminals(part).IsViaTH(2, 3));
+    EXPECT_TRUE(PartTerminals(part).IsViaTH(2, 2));
 
     // Cancel leaves the part as it was.
     EXPECT_FALSE(Run(
         part, [](CDlgPartTer* d) { EditCell(d, 0, 2, "Z"); }, false));
-    EXPECT_EQ(part.GetTerName(1), "A1");
+    EXPECT_EQ(PartTerminals(part).GetTerName(1), "A1");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "libui/DlgText.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
+#include "model/items/PartEditor.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/services/StringTable.h"
@@ -51,7 +52,7 @@ TEST_F(DlgPartTest, PlacedPartNeedsANumberedReference)
         EXPECT_EQ(State(d, CDlgPart::IdPlaced), Qt::Checked);
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 0);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 0);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(messages.Last().text, LoadQuarnString(IDS_REFERENCE_MISSING));
     EXPECT_TRUE(part.IsPlaced());
@@ -60,7 +61,7 @@ TEST_F(DlgPartTest, PlacedPartNeedsANumberedReference)
         Click(d, CDlgPart::IdPlaced);
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_FALSE(stayedOpen);
     EXPECT_FALSE(part.IsPlaced());
 
@@ -69,7 +70,7 @@ TEST_F(DlgPartTest, PlacedPartNeedsANumberedReference)
         Type(d, CDlgPart::IdRef, "");
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 0);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 0);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(part.GetRefName(), "R?");
 }
@@ -102,7 +103,7 @@ TEST_F(DlgPartTest, EnablingFollowsTextsAndLocks)
         EXPECT_TRUE(Enabled(d, CDlgPart::IdSolderSide));
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_EQ(part.GetType() & 0xE0, PART_MOVE_LOCK | PART_ROTATE_LOCK);
     EXPECT_TRUE(part.GetValName().empty());
 }
@@ -118,7 +119,7 @@ TEST_F(DlgPartTest, MovingAndScaling)
         Shot(d, "part-edit-single");
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 2);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 2);
     EXPECT_NEAR(part.GetOrg().x, 20.0, 1e-9);
     EXPECT_NEAR(part.GetAngle(), std::numbers::pi / 2, 1e-9);
 
@@ -127,7 +128,7 @@ TEST_F(DlgPartTest, MovingAndScaling)
         Type(d, CDlgPart::IdY, "abc");
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 0);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 0);
     EXPECT_TRUE(stayedOpen);
     EXPECT_NEAR(part.GetOrg().y, 10.0, 1e-9);
 
@@ -138,7 +139,7 @@ TEST_F(DlgPartTest, MovingAndScaling)
         Type(d, CDlgPart::IdScale, "1.235");
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_EQ(part.GetScale(), 124u);
     EXPECT_TRUE(part.IsScaled());
     EXPECT_TRUE(part.IsScale());
@@ -148,7 +149,7 @@ TEST_F(DlgPartTest, MovingAndScaling)
         EXPECT_FALSE(Enabled(d, CDlgPart::IdScale));
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_FALSE(part.IsScale());
     EXPECT_EQ(part.GetScale(), 124u);
 }
@@ -167,7 +168,7 @@ TEST_F(DlgPartTest, MultipleModeLeavesUntouchedStatesUnchanged)
         Shot(d, "part-edit-multiple");
         Ok(d);
     });
-    EXPECT_EQ(blank.EditPart(&board.doc, true, false), 1);
+    EXPECT_EQ(PartEditor(blank).EditPart(&board.doc, true, false), 1);
     EXPECT_EQ(blank.GetPartNameText()->GetPoint().x, 0x2AAAA);
     for (const CText* text : {blank.GetPartNameText(), blank.GetRefNameText(), blank.GetValNameText()})
         EXPECT_EQ(text->GetPoint().y, CDlgPart::kUnchangedY);
@@ -184,7 +185,7 @@ TEST_F(DlgPartTest, MultipleModeLeavesUntouchedStatesUnchanged)
         Click(d, CDlgPart::IdPlaced);
         Ok(d);
     });
-    EXPECT_EQ(second.EditPart(&board.doc, true, true), 1);
+    EXPECT_EQ(PartEditor(second).EditPart(&board.doc, true, true), 1);
     EXPECT_EQ(second.GetPartNameText()->GetPoint().x, 0x26A2A);
 }
 
@@ -207,7 +208,7 @@ TEST_F(DlgPartTest, FontButtonEditsTheReferenceInTheTextDialog)
         EXPECT_EQ(Text(d, CDlgPart::IdRef), "R7");
         Ok(d);
     });
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_TRUE(textDialog);
     EXPECT_EQ(part.GetRefName(), "R7");
 }

@@ -4,6 +4,7 @@
 
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartEditor.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "tests/support/FakeItemDialogs.h"
@@ -56,7 +57,7 @@ TEST_F(PartEditTest, TheDialogGetsACodedCopyAndUserCoordinates)
         EXPECT_EQ(data.part->GetNextLand(pos)->GetLayerNo(), 1);
         EXPECT_EQ(data.part->GetRefNameText()->GetLayerNo(), static_cast<int>(PLC_SILKTEXT));
     };
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 0);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 0);
     EXPECT_EQ(dialogs.lastPart.x, 6.0);
     EXPECT_EQ(dialogs.lastPart.y, 10.0);
     EXPECT_EQ(dialogs.lastPart.typeBefore, PART_SMD);
@@ -75,7 +76,7 @@ TEST_F(PartEditTest, CancelRestoresThePart)
         data.part->SetRefName("R9");
         data.x = 50;
     };
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 0);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 0);
     EXPECT_EQ(part.GetRefName(), "R1");
     EXPECT_EQ(part.GetOrg(), CDPoint(10, 10));
     EXPECT_EQ(SecondLand(part)->GetLayerNo(), PartBoard::kTop);
@@ -85,14 +86,14 @@ TEST_F(PartEditTest, ChangesMovesAndTurns)
 {
     CPart part = Part();
     dialogs.onPart = [](PartDialogData& data) { data.part->SetRefName("R2"); };
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_EQ(part.GetRefName(), "R2");
 
     dialogs.onPart = [](PartDialogData& data) {
         data.x = 20;
         data.angleDeg = 90;
     };
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 2);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 2);
     EXPECT_EQ(part.GetOrg(), CDPoint(20, 10));
     EXPECT_NEAR(part.GetAngle(), kPi / 2, 1e-12);
     EXPECT_EQ(SecondLand(part)->GetPoint(), CDPoint(20, 12));
@@ -102,7 +103,7 @@ TEST_F(PartEditTest, GoingToTheOtherSideMirrorsOnceAndComingBackRestores)
 {
     CPart part = Part();
     dialogs.onPart = [](PartDialogData& data) { data.part->SetType(data.part->GetType() | PART_OTHER_SIDE); };
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_FALSE(part.IsPartSide());
     EXPECT_TRUE(part.GetType() & PART_MIRRORED);
     EXPECT_EQ(SecondLand(part)->GetPoint(), CDPoint(8, 10));
@@ -113,13 +114,13 @@ TEST_F(PartEditTest, GoingToTheOtherSideMirrorsOnceAndComingBackRestores)
 
     // Editing again on the same side does not mirror again.
     dialogs.onPart = nullptr;
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 0);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 0);
     EXPECT_EQ(SecondLand(part)->GetPoint(), CDPoint(8, 10));
 
     dialogs.onPart = [](PartDialogData& data) {
         data.part->SetType(data.part->GetType() & ~PART_OTHER_SIDE);
     };
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_TRUE(part.IsPartSide());
     EXPECT_FALSE(part.GetType() & PART_MIRRORED);
     EXPECT_EQ(SecondLand(part)->GetPoint(), CDPoint(12, 10));
@@ -134,7 +135,7 @@ TEST_F(PartEditTest, ScalablePartsTakeTheNewScale)
     part.SetType(PART_SCALABLE);
     part.SetScale(100);
     dialogs.onPart = [](PartDialogData& data) { data.part->SetScale(200); };
-    EXPECT_EQ(part.EditPart(&board.doc, false, false), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, false, false), 1);
     EXPECT_EQ(part.GetScale(), 200u);
     EXPECT_EQ(SecondLand(part)->GetPoint(), CDPoint(14, 10));
 }
@@ -145,7 +146,7 @@ TEST_F(PartEditTest, MultipleModeKeepsTheDialogCodes)
     dialogs.onPart = [](PartDialogData& data) {
         data.part->GetPartNameText()->SetPoint(CDPoint(0x2AAAA, 128383.0));
     };
-    EXPECT_EQ(part.EditPart(&board.doc, true, true), 1);
+    EXPECT_EQ(PartEditor(part).EditPart(&board.doc, true, true), 1);
     EXPECT_TRUE(dialogs.lastPart.multiple);
     EXPECT_TRUE(dialogs.lastPart.partNameAllowed);
     EXPECT_EQ(part.GetPartNameText()->GetPoint(), CDPoint(0x2AAAA, 128383.0));

@@ -1,11 +1,13 @@
 // Part item: transforms with their locks, rectangles, the orientation from the terminals, the
 // "COC" area and the hit tests.
 
+#include "model/items/PartGeometry.h"
 #include "model/items/Part.h"
 
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartHitTest.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
@@ -152,7 +154,7 @@ TEST_F(PartGeometryTest, OrientationFromTheLowestTerminal)
         std::uint32_t id = 1;
         for (const CDPoint& p : c.pins)
             part.NewTer(p, CText("1", p, 0))->SetID(id++);
-        EXPECT_NEAR(part.GetAngleTer(), c.angle, 1e-12) << c.pins.size() << " pins";
+        EXPECT_NEAR(PartGeometry(part).GetAngleTer(), c.angle, 1e-12) << c.pins.size() << " pins";
     }
 }
 
@@ -160,16 +162,16 @@ TEST_F(PartGeometryTest, COCAreaOfTheFirstSurfaceOnTheLayer)
 {
     CPart part;
     CDRect rect(1, 1, 2, 2);
-    EXPECT_EQ(part.GetCOCArea(PartBoard::kTop, rect), 0.0);
+    EXPECT_EQ(PartGeometry(part).GetCOCArea(PartBoard::kTop, rect), 0.0);
     EXPECT_TRUE(rect.IsRectNull());
     CSur* sur = part.NewSur(testing_support::TriangleSur());
     sur->SetLayerNo(PartBoard::kTop);
     sur->SetProperty("COC", "1.5 2.0");
-    EXPECT_DOUBLE_EQ(part.GetCOCArea(PartBoard::kTop, rect), 1.5);
+    EXPECT_DOUBLE_EQ(PartGeometry(part).GetCOCArea(PartBoard::kTop, rect), 1.5);
     EXPECT_LT(rect.left, 0.0);
     EXPECT_GT(rect.right, 4.0);
     sur->SetProperty("COC", "3");
-    EXPECT_DOUBLE_EQ(part.GetCOCArea(PartBoard::kTop, rect), 0.0);
+    EXPECT_DOUBLE_EQ(PartGeometry(part).GetCOCArea(PartBoard::kTop, rect), 0.0);
 }
 
 TEST_F(PartGeometryTest, HitTestsByLayerAndVias)
@@ -186,8 +188,8 @@ TEST_F(PartGeometryTest, HitTestsByLayerAndVias)
     POSITION pos = part.GetFirstLinePos();
     CLine* line = part.GetNextLine(pos);
     line->SetID(6);
-    EXPECT_EQ(part.GetPointItemID(CDPoint(2.5, 0), PartBoard::kTop, 1, 3), 6u);
-    EXPECT_EQ(part.GetPointItemID(CDPoint(2.5, 0), -1, 1, 3), 0u);
+    EXPECT_EQ(PartHitTest(part).GetPointItemID(CDPoint(2.5, 0), PartBoard::kTop, 1, 3), 6u);
+    EXPECT_EQ(PartHitTest(part).GetPointItemID(CDPoint(2.5, 0), -1, 1, 3), 0u);
 }
 
 TEST_F(PartGeometryTest, SnapTakesTheNearestCandidate)

@@ -7,7 +7,9 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartComposer.h"
 #include "model/items/PartTerminalIds.h"
+#include "model/items/PartTerminals.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
@@ -80,30 +82,30 @@ TEST_F(PartItemsTest, NewItemsBelongToThePartAndLoseTheirMarks)
 TEST_F(PartItemsTest, TerminalsAndViasAreFoundByTheirIds)
 {
     CPart part = TwoPins();
-    EXPECT_EQ(part.GetTerName(2), "2");
-    EXPECT_EQ(part.GetTerName(9), "");
-    part.SetTerName(1, "A1");
-    EXPECT_EQ(part.GetTerName(1), "A1");
+    EXPECT_EQ(PartTerminals(part).GetTerName(2), "2");
+    EXPECT_EQ(PartTerminals(part).GetTerName(9), "");
+    PartTerminals(part).SetTerName(1, "A1");
+    EXPECT_EQ(PartTerminals(part).GetTerName(1), "A1");
 
     // After an id reset the number texts still carry the ids: the look-up repairs the terminal.
     POSITION pos = part.GetFirstTerPos();
     CTer* first = part.GetNextTer(pos);
     first->CItemBase::SetID(0);
-    EXPECT_EQ(part.GetTer(1), first);
+    EXPECT_EQ(PartTerminals(part).GetTer(1), first);
     EXPECT_EQ(first->GetID(), 1u);
 
     pos = part.GetFirstViaPos();
     CVia* via = part.GetNextVia(pos);
     via->SetID(40);
-    EXPECT_EQ(part.GetVia(40), via);
-    EXPECT_EQ(part.GetTerViaNo(40), 1);
-    EXPECT_EQ(part.GetTerViaNo(41), 0);
-    EXPECT_TRUE(part.IsViaTH(40, 1));
-    part.SetViaTH(40, 1, 0);
-    EXPECT_FALSE(part.IsViaTH(40, 1));
-    part.SetViaTH(40, 1, 1);
-    EXPECT_TRUE(part.IsViaTH(40, 1));
-    EXPECT_FALSE(part.IsViaTH(41, 1));
+    EXPECT_EQ(PartTerminals(part).GetVia(40), via);
+    EXPECT_EQ(PartTerminals(part).GetTerViaNo(40), 1);
+    EXPECT_EQ(PartTerminals(part).GetTerViaNo(41), 0);
+    EXPECT_TRUE(PartTerminals(part).IsViaTH(40, 1));
+    PartTerminals(part).SetViaTH(40, 1, 0);
+    EXPECT_FALSE(PartTerminals(part).IsViaTH(40, 1));
+    PartTerminals(part).SetViaTH(40, 1, 1);
+    EXPECT_TRUE(PartTerminals(part).IsViaTH(40, 1));
+    EXPECT_FALSE(PartTerminals(part).IsViaTH(41, 1));
 }
 
 TEST_F(PartItemsTest, IdAndNetResets)
@@ -123,11 +125,11 @@ TEST_F(PartItemsTest, IdAndNetResets)
     a->SetNetID(11);
     b->SetNetID(12);
     const std::vector<std::uint32_t> groups = {20, 11, 0, 30, 99, 12, 0};
-    part.ResetTerDisNetID(&groups);
+    PartTerminals(part).ResetTerDisNetID(&groups);
     EXPECT_EQ(a->GetNetID(), 20u);
     EXPECT_EQ(b->GetNetID(), 30u);
     a->SetNetCondition(1);
-    part.ResetTerDisNetID();
+    PartTerminals(part).ResetTerDisNetID();
     EXPECT_EQ(a->GetNetID(), 0u);
     EXPECT_FALSE(a->IsNetOn());
 
@@ -145,7 +147,7 @@ TEST_F(PartItemsTest, ComposeTakesTheSheetButNotItsVias)
     sheet.NewLine(CDPoint(1, 1), CDPoint(2, 2), PartBoard::kTrack, 0);
     sheet.NewVia(CVia(CDPoint(4, 4), 1, nullptr, 0x3));
     CPart part;
-    part.AddItem(sheet);
+    PartComposer(part).Compose(sheet);
     EXPECT_EQ(part.GetKindCount(KIND_LAND), 2);
     EXPECT_EQ(part.GetKindCount(KIND_LINE), 1);
     EXPECT_EQ(part.GetKindCount(KIND_VIA), 0);
@@ -156,12 +158,12 @@ TEST_F(PartItemsTest, ComposeTakesTheSheetButNotItsVias)
     CSheet origin(0, PLC_ORIGIN, PartBoard::kOriginA, &board.doc);
     origin.NewLand(CDPoint(3, 3), PartBoard::kPad);
     origin.NewLand(CDPoint(1, 0), PartBoard::kPad);
-    part.AddItem(origin);
+    PartComposer(part).Compose(origin);
     EXPECT_EQ(part.GetOrg(), CDPoint(1, 0));
 
     // Nothing happens for an empty sheet.
     CSheet empty(0, PLC_ORIGIN, PartBoard::kOriginA, &board.doc);
-    part.AddItem(empty);
+    PartComposer(part).Compose(empty);
     EXPECT_EQ(part.GetOrg(), CDPoint(1, 0));
 }
 
@@ -171,16 +173,16 @@ TEST_F(PartItemsTest, ExplodeMovesTheLayersItemsAndTheOrigin)
     CPart part = TwoPins();
     part.SetOrg(CDPoint(0, 0));
     CSheet unrelated(0, PLC_TERM, 77, &board.doc);
-    part.BreakItem(unrelated);
+    PartComposer(part).Explode(unrelated);
     EXPECT_EQ(unrelated.GetItemCount(), 0);
     EXPECT_EQ(part.GetOrg(), CDPoint(0, 0));
     EXPECT_EQ(part.GetTerCount(), 2);
 
     // Exploding the TERM layer of a part whose ORIGIN land is gone puts the origin on the name.
     CPart noMark = TwoPins();
-    noMark.ExpItem(PLC_ORIGIN, &board.doc);
+    PartComposer(noMark).ExpItem(PLC_ORIGIN, &board.doc);
     CSheet term(0, PLC_TERM, PartBoard::kTermA, &board.doc);
-    noMark.BreakItem(term);
+    PartComposer(noMark).Explode(term);
     EXPECT_EQ(term.GetCount(ID_INPUT_TER), 2);
     // The copper the terminals leave behind gets virtual terminals of its own.
     for (POSITION p = noMark.GetFirstTerPos(); p;)
@@ -192,14 +194,14 @@ TEST_F(PartItemsTest, ExplodeMovesTheLayersItemsAndTheOrigin)
     // With the mark still there, the origin stays.
     CPart marked = TwoPins();
     CSheet term2(0, PLC_TERM, PartBoard::kTermA, &board.doc);
-    marked.BreakItem(term2);
+    PartComposer(marked).Explode(term2);
     EXPECT_EQ(marked.GetOrg(), CDPoint(0, 0));
 
     // Exploding the ORIGIN layer moves the origin to the first remaining terminal.
     CPart moved = TwoPins();
     moved.SetOrg(CDPoint(9, 9));
     CSheet origin(0, PLC_ORIGIN, PartBoard::kOriginA, &board.doc);
-    moved.BreakItem(origin);
+    PartComposer(moved).Explode(origin);
     EXPECT_EQ(origin.GetCount(ID_INPUT_LAND), 1);
     EXPECT_EQ(moved.GetOrg(), CDPoint(0, 0));
 }
@@ -209,7 +211,7 @@ TEST_F(PartItemsTest, ExplodedNamedTextsAreCopiedAndHidden)
     CPart part = TwoPins();
     part.GetPartNameText()->Disp(0);
     CSheet silk(0, 0, PartBoard::kSilkTextA, &board.doc);
-    part.BreakItem(silk);
+    PartComposer(part).Explode(silk);
     // The value is empty (so visible): it goes too, the hidden name does not.
     EXPECT_EQ(silk.GetCount(ID_INPUT_TEXT), 2);
     EXPECT_FALSE(part.GetRefNameText()->IsDisp());
@@ -222,11 +224,11 @@ TEST_F(PartItemsTest, RemovingPartLayersCollectsTheirCodes)
 {
     CPart part = TwoPins();
     const int type = part.GetType();
-    part.ExpItem(0, &board.doc);
+    PartComposer(part).ExpItem(0, &board.doc);
     EXPECT_EQ(part.GetType(), type);
     EXPECT_EQ(part.GetKindCount(KIND_LINE), 1);
 
-    part.ExpItem(PLC_SILKLINE, &board.doc);
+    PartComposer(part).ExpItem(PLC_SILKLINE, &board.doc);
     EXPECT_EQ(part.GetKindCount(KIND_LINE), 0);
     EXPECT_EQ(part.GetType(), static_cast<int>(PART_EXPLODED | static_cast<int>(PLC_SILKLINE)));
     // Everything else stays on its board layer.
@@ -236,10 +238,10 @@ TEST_F(PartItemsTest, RemovingPartLayersCollectsTheirCodes)
     // A wiring position is compared for equality; its code is not collected.
     part.NewLand(CDPoint(1, 1), PartBoard::kPad)->SetLayerNo(PartBoard::kBottom);
     // The type keeps only its low half and what this removal collected.
-    part.ExpItem(2, &board.doc);
+    PartComposer(part).ExpItem(2, &board.doc);
     EXPECT_EQ(part.GetKindCount(KIND_LAND), 3);
     EXPECT_EQ(part.GetType(), static_cast<int>(PART_EXPLODED));
-    part.ExpItem(1, &board.doc);
+    PartComposer(part).ExpItem(1, &board.doc);
     EXPECT_EQ(part.GetKindCount(KIND_LAND), 1);
 
     // Virtual terminals stay.
@@ -247,7 +249,7 @@ TEST_F(PartItemsTest, RemovingPartLayersCollectsTheirCodes)
     withVirtual.NewLine(CDPoint(8, 8), CDPoint(9, 8), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
     PartTerminalIds(withVirtual).ReCalcTerID(&board.doc);
     ASSERT_EQ(withVirtual.GetTerCount(), 3);
-    withVirtual.ExpItem(PLC_TERM, &board.doc);
+    PartComposer(withVirtual).ExpItem(PLC_TERM, &board.doc);
     ASSERT_EQ(withVirtual.GetTerCount(), 1);
     POSITION v = withVirtual.GetFirstTerPos();
     EXPECT_TRUE(withVirtual.GetNextTer(v)->IsVirtualTer());
@@ -256,14 +258,14 @@ TEST_F(PartItemsTest, RemovingPartLayersCollectsTheirCodes)
 TEST_F(PartItemsTest, NextOriginWalksTheLandsOfTheLayer)
 {
     CPart part = TwoPins();
-    EXPECT_EQ(part.GetNextOrg(PartBoard::kTop), CDPoint(2.54, 0));
-    EXPECT_EQ(part.GetNextOrg(PartBoard::kTop), CDPoint(0, 0));
+    EXPECT_EQ(PartComposer(part).GetNextOrg(PartBoard::kTop), CDPoint(2.54, 0));
+    EXPECT_EQ(PartComposer(part).GetNextOrg(PartBoard::kTop), CDPoint(0, 0));
     // One land on the layer: the origin stays.
     part.SetOrg(CDPoint(0, 0));
-    EXPECT_EQ(part.GetNextOrg(PartBoard::kOriginA), CDPoint(0, 0));
+    EXPECT_EQ(PartComposer(part).GetNextOrg(PartBoard::kOriginA), CDPoint(0, 0));
     // No land on the origin: nothing moves.
     part.SetOrg(CDPoint(7, 7));
-    EXPECT_EQ(part.GetNextOrg(PartBoard::kTop), CDPoint(7, 7));
+    EXPECT_EQ(PartComposer(part).GetNextOrg(PartBoard::kTop), CDPoint(7, 7));
 }
 
 TEST_F(PartItemsTest, CopiesOfOneLayerIntoSheets)
@@ -271,27 +273,27 @@ TEST_F(PartItemsTest, CopiesOfOneLayerIntoSheets)
     CPart part = TwoPins();
     part.NewLand(CDPoint(6, 6), PartBoard::kThermal)->SetLayerNo(PartBoard::kTop);
     CSheet pads(0, 0x1, PartBoard::kTop, &board.doc);
-    part.CorrectItem(&pads, 0, 1);
+    PartComposer(part).CorrectItem(&pads, 0, 1);
     EXPECT_EQ(pads.GetCount(ID_INPUT_LAND), 2);
     CSheet all(0, 0x1, PartBoard::kTop, &board.doc);
-    part.CorrectItem(&all, 0, 0);
+    PartComposer(part).CorrectItem(&all, 0, 0);
     EXPECT_EQ(all.GetCount(ID_INPUT_LAND), 3);
     // A sheet with a work layer also gets the via's land.
     CSheet wired(1, 0x3, PartBoard::kTop, &board.doc);
-    part.CorrectItem(&wired, 0, 0);
+    PartComposer(part).CorrectItem(&wired, 0, 0);
     EXPECT_EQ(wired.GetCount(ID_INPUT_LAND), 4);
 
     CSheet except(0, 0, PartBoard::kTop, &board.doc);
     POSITION pos = part.GetFirstLandPos();
-    part.GetItem(except, part.GetNextLand(pos));
+    PartComposer(part).GetItem(except, part.GetNextLand(pos));
     EXPECT_EQ(except.GetCount(ID_INPUT_LAND), 2);
 
     std::vector<CText*> texts;
-    part.GetTextList(&texts, PartBoard::kSilkTextA);
+    PartComposer(part).GetTextList(&texts, PartBoard::kSilkTextA);
     EXPECT_EQ(texts.size(), 3u);
     part.GetRefNameText()->Disp(0);
     texts.clear();
-    part.GetTextList(&texts, PartBoard::kSilkTextA);
+    PartComposer(part).GetTextList(&texts, PartBoard::kSilkTextA);
     EXPECT_EQ(texts.size(), 2u);
 }
 
@@ -313,14 +315,14 @@ TEST_F(PartItemsTest, TerminalLinksFromTheSideBufferAndMerges)
     side << std::int32_t(3) << std::int32_t(0x101) << std::int32_t(0x301) << std::int32_t(0x201);
     CArchive in(CArchive::load, side.Data());
     in.SetDocument(&board.doc);
-    part.SetTerNetLine(in);
+    PartTerminals(part).SetTerNetLine(in);
     EXPECT_EQ(first->GetNetCount(), 2);
     EXPECT_EQ(second->GetNetCount(), 0);
 
     // Groups b and c are merged into a: links to them move to a, once.
     second->AddTailNetLine(c);
     std::vector<CNetLine*> merged = {a, b, c};
-    part.ChangeTerNetLine(&merged);
+    PartTerminals(part).ChangeTerNetLine(&merged);
     EXPECT_EQ(first->GetNetCount(), 1);
     EXPECT_EQ(first->GetHeadNetLine(), a);
     EXPECT_EQ(second->GetNetCount(), 1);
@@ -330,7 +332,7 @@ TEST_F(PartItemsTest, TerminalLinksFromTheSideBufferAndMerges)
     CArchive bad(CArchive::store);
     bad << std::int32_t(100);
     CArchive badIn(CArchive::load, bad.Data());
-    EXPECT_THROW(part.SetTerNetLine(badIn), ArchiveError);
+    EXPECT_THROW(PartTerminals(part).SetTerNetLine(badIn), ArchiveError);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/items/Part.h"
 
 #include "model/items/Line.h"
+#include "model/items/PartReference.h"
 #include "tests/support/PartBoard.h"
 
 #include <gtest/gtest.h>
@@ -73,9 +74,9 @@ TEST_F(PartRefTest, NumberCheckAndShortReference)
                  {"R0", 0, true, "R0"},     {"", -1, false, ""}};
     for (const Case& c : cases) {
         const CPart part = WithRef(c.ref);
-        EXPECT_EQ(part.GetRefNo(), c.number) << c.ref;
-        EXPECT_EQ(part.RefCheck(), c.check) << c.ref;
-        EXPECT_EQ(part.GetRefNameA(), c.shortRef) << c.ref;
+        EXPECT_EQ(PartReference(part).GetRefNo(), c.number) << c.ref;
+        EXPECT_EQ(PartReference(part).RefCheck(), c.check) << c.ref;
+        EXPECT_EQ(PartReference(part).GetRefNameA(), c.shortRef) << c.ref;
     }
 }
 
@@ -133,7 +134,7 @@ TEST_F(PartRefTest, ReferencesOrderByPrefixNumberAndSuffix)
     for (const CPart& p : parts)
         order.push_back(&p);
     std::stable_sort(order.begin(), order.end(),
-                     [](const CPart* a, const CPart* b) { return a->CompareRef(b) < 0; });
+                     [](const CPart* a, const CPart* b) { return PartReference(*a).CompareRef(b) < 0; });
     std::vector<std::string> refs;
     for (const CPart* p : order)
         refs.push_back(p->GetRefName());
@@ -141,10 +142,10 @@ TEST_F(PartRefTest, ReferencesOrderByPrefixNumberAndSuffix)
     EXPECT_EQ(refs, (std::vector<std::string>{"", "c2", "C10", "r2", "R2a", "R2b", "R10", "U1"}));
 
     const CPart r10 = WithRef("R10");
-    EXPECT_LT(r10.CompareRef("R", "", 2), 0);
-    EXPECT_EQ(r10.CompareRef("r", "", 10), 0);
-    EXPECT_GT(r10.CompareRef("S", "", 1), 0);
-    EXPECT_EQ(CPart().CompareRef("", "", 0), 0);
+    EXPECT_LT(PartReference(r10).CompareRef("R", "", 2), 0);
+    EXPECT_EQ(PartReference(r10).CompareRef("r", "", 10), 0);
+    EXPECT_GT(PartReference(r10).CompareRef("S", "", 1), 0);
+    EXPECT_EQ(PartReference(CPart()).CompareRef("", "", 0), 0);
 }
 
 TEST_F(PartRefTest, SettersTakeWholeTextsOrStrings)

@@ -7,6 +7,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/PartComposer.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -210,7 +211,7 @@ TEST_F(PartTest, EqualityLooksAtCountsAndFieldsCompareAlsoAtTextsViasAndTerminal
     // turret 0, so both parts are measured first.)
     part->GetBoundingRect();
     CPart reversed(*part);
-    reversed.ExpItem(PLC_TERM, &board.doc);
+    PartComposer(reversed).ExpItem(PLC_TERM, &board.doc);
     ASSERT_EQ(reversed.GetTerCount(), 0);
     for (POSITION pos = part->GetLastTerPos(); pos;)
         reversed.NewTer(*part->GetPrevTer(pos));

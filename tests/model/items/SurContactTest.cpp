@@ -6,6 +6,8 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/SurFill.h"
+#include "model/items/SurOutline.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/ErrorPoints.h"
@@ -134,13 +136,13 @@ TEST_F(SurContactTest, RectangleMeetsTheFillMadeForTheTest)
 TEST_F(SurContactTest, FrameItemUnderAPoint)
 {
     CSur sur = Plate();
-    CItemBase* right = sur.GetFrameItem(CDPoint(10, 5));
+    CItemBase* right = SurOutline(sur).GetFrameItem(CDPoint(10, 5));
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(static_cast<CLine*>(right)->GetStartPoint(), CDPoint(10, 0));
-    CItemBase* windowLeft = sur.GetFrameItem(CDPoint(4, 5));
+    CItemBase* windowLeft = SurOutline(sur).GetFrameItem(CDPoint(4, 5));
     ASSERT_NE(windowLeft, nullptr);
     EXPECT_EQ(windowLeft->GetParent(), FirstWindow(sur));
-    EXPECT_EQ(sur.GetFrameItem(CDPoint(2, 2.1)), nullptr);
+    EXPECT_EQ(SurOutline(sur).GetFrameItem(CDPoint(2, 2.1)), nullptr);
 }
 
 TEST_F(SurContactTest, SnapsToTheNearestOutlineEnd)
@@ -367,7 +369,7 @@ TEST_F(SurContactTest, CutWithoutAnItemLeavesTheInnerStrips)
     ASSERT_GT(inner, 0);
     ASSERT_GT(before.size(), static_cast<std::size_t>(inner));
 
-    sur.CutSurLine(nullptr);
+    SurFill(sur).CutSurLine(nullptr);
     const std::vector<Strip> after = StripsOf(sur);
     EXPECT_EQ(after.size(), static_cast<std::size_t>(inner));
     for (const Strip& s : after) {
@@ -393,9 +395,9 @@ TEST_F(SurContactTest, CutByAnItemRemovesTheStripsWhoseMiddleItCovers)
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSur sur = NegativePlate();
-        sur.CutSurLine(nullptr);
+        SurFill(sur).CutSurLine(nullptr);
         const std::vector<Strip> before = StripsOf(sur);
-        sur.CutSurLine(c.item.get());
+        SurFill(sur).CutSurLine(c.item.get());
         const std::vector<Strip> after = StripsOf(sur);
         std::size_t covered = 0;
         for (const Strip& s : before)
@@ -412,12 +414,12 @@ TEST_F(SurContactTest, CutByAnItemRemovesTheStripsWhoseMiddleItCovers)
 TEST_F(SurContactTest, CutByAnArcTakesOnlyTheStripsUnderItsStroke)
 {
     CSur sur = NegativePlate();
-    sur.CutSurLine(nullptr);
+    SurFill(sur).CutSurLine(nullptr);
     const std::size_t before = StripsOf(sur).size();
     // A ring of radius 0.6 about (5, 5.05): the middles (5, y) lie on its 0.25 stroke where
     // |y - 5.05| is within 0.475 .. 0.725.
     CArc ring(CDPoint(5, 5.05), 0.6, 0.0, 0.0, 0, kTrack);
-    sur.CutSurLine(&ring);
+    SurFill(sur).CutSurLine(&ring);
     std::size_t kept = 0;
     for (const Strip& s : StripsOf(sur)) {
         const double dy = std::fabs(s.y - 5.05);

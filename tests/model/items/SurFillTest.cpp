@@ -5,6 +5,8 @@
 
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
+#include "model/items/SurFill.h"
+#include "model/items/SurOutline.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -88,7 +90,7 @@ TEST(SurFillPitchTest, PitchFollowsTheTurretWidth)
         double width, pitch;
     } cases[] = {{0.05, 0.05}, {0.1, 0.08}, {0.15, 0.13}, {0.2, 0.18}, {5.0, 4.5}, {6.0, 5.5}, {0.0, 0.05}};
     for (const auto& c : cases)
-        EXPECT_NEAR(CSur::FillPitch(c.width), c.pitch, 1e-12) << c.width;
+        EXPECT_NEAR(SurFill::FillPitch(c.width), c.pitch, 1e-12) << c.width;
 }
 
 TEST_F(SurFillTest, ScanLinesRunFromOnePitchInsideTheBoundsToHalfAPitchShortOfTheEnd)
@@ -240,7 +242,7 @@ TEST_F(SurFillTest, NormalizeSnapsLinesOntoArcEndsAndLaterLinesOntoEarlierOnes)
     CLine* farEnd = sur.AddLine(std::make_unique<CLine>(CDPoint(-5, 10), CDPoint(0, 10.011), T_NARROW, 0));
     CLine* later =
         sur.AddLine(std::make_unique<CLine>(CDPoint(10.005, -5.005), CDPoint(20, -5), T_NARROW, 0));
-    sur.Normalize();
+    SurOutline(sur).Normalize();
     EXPECT_EQ(nearStart->GetStartPoint(), CDPoint(10, 0));
     EXPECT_DOUBLE_EQ(farEnd->GetEndPoint().y, 10.011);
     EXPECT_DOUBLE_EQ(later->GetStartPoint().x, 10.0); // onto the earlier line's end
@@ -302,7 +304,7 @@ TEST_F(SurFillTest, NormalizeMatchesThePairwiseRuleOnCrowdedEnds)
         PairwiseNormalize(ends, {arc->GetStartPoint(), arc->GetEndPoint()});
         for (std::size_t k = 0; k < ends.size(); ++k)
             snapped += ends[k] != before[k];
-        sur.Normalize();
+        SurOutline(sur).Normalize();
         std::size_t i = 0;
         for (POSITION pos = sur.GetFirstLinePos(); pos; ++i) {
             CLine* line = sur.GetNextLine(pos);
@@ -327,12 +329,12 @@ TEST_F(SurFillTest, IsCircleAndCleanNullItem)
     EXPECT_EQ(closed.IsCircle(), 0);
 
     CSur sur = Polygon(Square(0, 0, 10, 10), T_NARROW);
-    EXPECT_EQ(sur.CleanNullItem(), 0);
+    EXPECT_EQ(SurOutline(sur).CleanNullItem(), 0);
     sur.AddLine(std::make_unique<CLine>(CDPoint(3, 3), CDPoint(3, 3.0000005), T_NARROW, 0));
     sur.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 0, 0, 1, 0, T_NARROW));
     CSur* window = sur.NewWindow(Polygon(Square(2, 2, 4, 4), T_NARROW));
     window->AddLine(std::make_unique<CLine>(CDPoint(5, 5), CDPoint(5, 5), T_NARROW, 0));
-    EXPECT_EQ(sur.CleanNullItem(), 1);
+    EXPECT_EQ(SurOutline(sur).CleanNullItem(), 1);
     EXPECT_EQ(sur.GetLineCount(), 4);
     EXPECT_EQ(sur.GetArcCount(), 0);
     EXPECT_EQ(window->GetLineCount(), 4);
@@ -351,7 +353,7 @@ TEST_F(SurFillTest, ChainingJoinsLoopsAndResetModifyUndoesIt)
         sur.AddArc(std::make_unique<CArc>(CDPoint(20, 0), 5, kPi, 0, 0, T_NARROW)); // (15,0) to (25,0) below
 
     CItemBaseList list;
-    sur.CalcLineList(list);
+    SurOutline(sur).CalcLineList(list);
     std::vector<CItemBase*> order(list.begin(), list.end());
     const std::vector<CItemBase*> expected = {circle, l0, l2, l1, l3, l4, half};
     EXPECT_EQ(order, expected);
@@ -363,7 +365,7 @@ TEST_F(SurFillTest, ChainingJoinsLoopsAndResetModifyUndoesIt)
     EXPECT_EQ(l3->GetStartPoint(), CDPoint(0, 10)); // swapped to point forward
     EXPECT_EQ(half->GetType() & SUR_CHAIN_REVERSED, 0);
 
-    sur.ResetModify();
+    SurOutline(sur).ResetModify();
     EXPECT_EQ(l3->GetStartPoint(), CDPoint(0, 0));
     for (CItemBase* item : order)
         EXPECT_EQ(item->GetType() & (SUR_CHAIN_FIRST | SUR_CHAIN_REVERSED), 0);
@@ -371,11 +373,11 @@ TEST_F(SurFillTest, ChainingJoinsLoopsAndResetModifyUndoesIt)
     // A chain can be continued from a point by hand; an arc met at its end is walked backwards.
     CItemBaseList partial;
     partial.AddTail(l4);
-    sur.CalcLineListSub(partial, CDPoint(25, 0));
+    SurOutline(sur).CalcLineListSub(partial, CDPoint(25, 0));
     ASSERT_EQ(partial.GetCount(), 2);
     EXPECT_EQ(partial.GetTail(), half);
     EXPECT_NE(half->GetType() & SUR_CHAIN_REVERSED, 0);
-    sur.ResetModify();
+    SurOutline(sur).ResetModify();
 }
 
 TEST_F(SurFillTest, StripsOfTwoSeparateRegionsGetTwoGroups)
@@ -386,11 +388,11 @@ TEST_F(SurFillTest, StripsOfTwoSeparateRegionsGetTwoGroups)
     sur.MakeSurLine(true);
     const auto lines = FillLines(sur);
     ASSERT_EQ(lines.size(), 160u);
-    EXPECT_EQ(sur.MakeSurLineGroup(0x300), 2);
+    EXPECT_EQ(SurFill(sur).MakeSurLineGroup(0x300), 2);
     for (const CLine* line : lines)
         EXPECT_EQ(line->GetID(), line->GetStartPoint().y < 5 ? 0x400u : 0x500u);
     // Numbered lines keep their ids.
-    EXPECT_EQ(sur.MakeSurLineGroup(0x300), 0);
+    EXPECT_EQ(SurFill(sur).MakeSurLineGroup(0x300), 0);
 }
 
 TEST_F(SurFillTest, RegionsJoinAroundCutOutsAcrossRows)
@@ -407,7 +409,7 @@ TEST_F(SurFillTest, RegionsJoinAroundCutOutsAcrossRows)
         sur.MakeSurLine(true);
         for (CLine* line : FillLines(sur))
             line->SetID(0);
-        EXPECT_EQ(sur.MakeSurLineGroup(0), 1);
+        EXPECT_EQ(SurFill(sur).MakeSurLineGroup(0), 1);
         for (const CLine* line : FillLines(sur))
             ASSERT_EQ(line->GetID(), 256u);
     }
@@ -425,7 +427,7 @@ struct ReferenceGrouping
     {
         const CDPoint ends[4] = {lines[a]->GetStartPoint(), lines[a]->GetEndPoint(),
                                  lines[b]->GetStartPoint(), lines[b]->GetEndPoint()};
-        return sur.MakeSurLineGroupChk(ends) != 0;
+        return SurFill(sur).MakeSurLineGroupChk(ends) != 0;
     }
 
     void Sub(std::size_t seed)
@@ -518,7 +520,7 @@ TEST_F(SurFillTest, RegionNumberingMatchesItsDefinitionOnRandomCutOuts)
             }
         };
         reset();
-        const int groups = sur.MakeSurLineGroup(0);
+        const int groups = SurFill(sur).MakeSurLineGroup(0);
         std::vector<std::uint32_t> ids;
         for (const CLine* line : lines)
             ids.push_back(line->GetID());
@@ -534,18 +536,18 @@ TEST_F(SurFillTest, StripsConnectByOverlapOrByAClearPathBetweenTheirMiddles)
 {
     CSur open = Polygon(Square(-10, -10, 20, 20), T_FINE);
     const CDPoint overlap[4] = {CDPoint(0, 0), CDPoint(2, 0), CDPoint(2, 0.05), CDPoint(3, 0.05)};
-    EXPECT_EQ(open.MakeSurLineGroupChk(overlap), 1); // touching ranges count
+    EXPECT_EQ(SurFill(open).MakeSurLineGroupChk(overlap), 1); // touching ranges count
     const CDPoint sameRow[4] = {CDPoint(0, 0), CDPoint(1, 0), CDPoint(2, 0), CDPoint(3, 0)};
-    EXPECT_EQ(open.MakeSurLineGroupChk(sameRow), 0);
+    EXPECT_EQ(SurFill(open).MakeSurLineGroupChk(sameRow), 0);
     const CDPoint apart[4] = {CDPoint(0, 0), CDPoint(1, 0), CDPoint(2, 0.05), CDPoint(3, 0.05)};
-    EXPECT_EQ(open.MakeSurLineGroupChk(apart), 1);
+    EXPECT_EQ(SurFill(open).MakeSurLineGroupChk(apart), 1);
 
     CSur walled = Polygon(Square(-10, -10, 20, 20), T_FINE);
     walled.AddLine(std::make_unique<CLine>(CDPoint(1.5, -1), CDPoint(1.5, 1), T_FINE, 0));
-    EXPECT_EQ(walled.MakeSurLineGroupChk(apart), 0);
+    EXPECT_EQ(SurFill(walled).MakeSurLineGroupChk(apart), 0);
     CSur arcWalled = Polygon(Square(-10, -10, 20, 20), T_FINE);
     arcWalled.AddArc(std::make_unique<CArc>(CDPoint(0.5, 0), 1.0, 0, 0, 0, T_FINE));
-    EXPECT_EQ(arcWalled.MakeSurLineGroupChk(apart), 0);
+    EXPECT_EQ(SurFill(arcWalled).MakeSurLineGroupChk(apart), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "model/items/TextConvert.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
+#include "model/items/SurOutline.h"
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
@@ -433,11 +434,11 @@ TEST_F(TextConvertTest, GlyphOutlineMakesOneSurfaceWithBothContours)
 
     // The outline chains into two closed loops: the O and its counter.
     CItemBaseList chain;
-    sur->CalcLineList(chain);
+    SurOutline(*sur).CalcLineList(chain);
     int loops = 0;
     for (CItemBase* item : chain)
         loops += (item->GetType() & SUR_CHAIN_FIRST) != 0;
-    sur->ResetModify();
+    SurOutline(*sur).ResetModify();
     EXPECT_EQ(chain.GetCount(), lines);
     EXPECT_EQ(loops, 2);
 }

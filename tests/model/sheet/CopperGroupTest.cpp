@@ -8,6 +8,7 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/PartCopper.h"
+#include "model/items/PartGeometry.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -203,7 +204,7 @@ protected:
             pad->SetID(id);
             part->NewTer(at, CText(std::to_string(id), at, 0))->SetID(id);
         }
-        part->CalcNetBoundRect(&doc);
+        PartGeometry(*part).CalcNetBoundRect(&doc);
     }
 
     // RandomBoard on emptied sheets, without ids.
@@ -564,7 +565,7 @@ TEST_F(CopperGroupTest, ATerminalIsLinkedWhenItsGroupsRectangleGrowsOverItInALat
     pad->SetID(1);
     CTer* ter = part->NewTer({0, 0}, CText("1", {0, 0}, 0));
     ter->SetID(1);
-    part->CalcNetBoundRect(&doc);
+    PartGeometry(*part).CalcNetBoundRect(&doc);
     top.NewLine({0.625, 0}, {3, 0}, T_SQLINE, 0);
     top.NewLine({3, 0}, {3, 2}, T_SQLINE, 0);
     CopperGroups(top).ResetNetID();

@@ -8,7 +8,9 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartComposer.h"
 #include "model/items/PartCopper.h"
+#include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
@@ -114,7 +116,7 @@ protected:
         CPart* stored = viaPart.NewPart(part);
         PartTerminalIds(*stored).ReCalcTerID(&doc);
         EXPECT_EQ(stored->GetNetCount(), pads.size());
-        stored->CalcNetBoundRect(&doc);
+        PartGeometry(*stored).CalcNetBoundRect(&doc);
         return stored;
     }
 
@@ -311,7 +313,7 @@ protected:
             against(pad, vias, nullptr);
             CSheet work(sheet.GetWLayer(), sheet.GetType(), sheet.GetLayerNo(), &doc);
             for (CPart* part : PartsOf(viaPart))
-                part->GetItem(work, item);
+                PartComposer(*part).GetItem(work, item);
             if (!work.IsEmpty())
                 against(pad, work, nullptr);
         };
@@ -477,7 +479,7 @@ TEST_F(SheetShortTest, ChecksWithTerminalsSharingIdsEqualTheirPairwiseForm)
                         }
                     }
                 }
-                stored->CalcNetBoundRect(&doc);
+                PartGeometry(*stored).CalcNetBoundRect(&doc);
             }
             std::vector<std::uint32_t> groups = BuildGroups(rng);
             const std::vector<std::uint32_t> ids = Ids();

@@ -6,6 +6,7 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/library/Library.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetBinaryFormat.h"
@@ -40,11 +41,11 @@ CSur Square(double x0, double y0, double x1, double y1, int turret)
 }
 
 // The scan lines and fill lines of the fills run while f runs.
-template <class F> CSur::FillWork WorkOf(F f)
+template <class F> SurFill::FillWork WorkOf(F f)
 {
-    const CSur::FillWork before = CSur::FillWorkDone();
+    const SurFill::FillWork before = SurFill::FillWorkDone();
     f();
-    const CSur::FillWork& after = CSur::FillWorkDone();
+    const SurFill::FillWork& after = SurFill::FillWorkDone();
     return {after.scanLines - before.scanLines, after.fillLines - before.fillLines};
 }
 
@@ -110,7 +111,7 @@ TEST_F(SurfaceReadBoundsTest, AHugeSquareInTheBinaryLayerRecordIsKeptWithoutFill
         std::unique_ptr<CSheet> sheet = Place(PartBoard::kTop);
         CArchive ar(CArchive::load, record);
         ar.SetDocument(&board.doc);
-        const CSur::FillWork work =
+        const SurFill::FillWork work =
             WorkOf([&] { EXPECT_TRUE(SheetBinaryFormat(*sheet).DataRead(ar, kVersion)); });
         EXPECT_EQ(work.scanLines, 0);
         EXPECT_EQ(work.fillLines, 0);
@@ -137,7 +138,7 @@ TEST_F(SurfaceReadBoundsTest, AHugeSquareInTheItemTextFormIsKeptWithoutFillAndRe
     std::unique_ptr<CSheet> sheet = Place(PartBoard::kTop);
     CArchive ar(CArchive::load, std::vector<std::uint8_t>(text.begin(), text.end()));
     ar.SetDocument(&board.doc);
-    const CSur::FillWork work = WorkOf([&] { EXPECT_EQ(SheetTextFormat(*sheet).SerializeText(ar), 0); });
+    const SurFill::FillWork work = WorkOf([&] { EXPECT_EQ(SheetTextFormat(*sheet).SerializeText(ar), 0); });
     EXPECT_EQ(work.scanLines, 0);
     EXPECT_EQ(work.fillLines, 0);
     ExpectKeptWithoutFill(*sheet, 2);
@@ -165,7 +166,7 @@ TEST_F(SurfaceReadBoundsTest, AHugeSquareInALibraryPartIsKeptWithoutFillAndRepor
         if (!board)
             sheet->SetDocument(&this->board.doc);
         reader.SetPackageName("PLANE");
-        const CSur::FillWork work = WorkOf([&] { EXPECT_EQ(reader.ReadPart(sheet.get()), 1); });
+        const SurFill::FillWork work = WorkOf([&] { EXPECT_EQ(reader.ReadPart(sheet.get()), 1); });
         EXPECT_EQ(work.scanLines, 0);
         EXPECT_EQ(work.fillLines, 0);
         ASSERT_EQ(sheet->GetHeadPart()->GetKindCount(KIND_SUR), 1);
@@ -193,7 +194,7 @@ TEST_F(SurfaceReadBoundsTest, TheScanLineCapLiesBeyondAnyBoard)
     };
     for (const auto& c : cases) {
         CSur sur = Square(0, 0, 1, c.height, PartBoard::kPad);
-        const CSur::FillWork work = WorkOf([&] { sur.MakeSurLine(true); });
+        const SurFill::FillWork work = WorkOf([&] { sur.MakeSurLine(true); });
         EXPECT_EQ(sur.IsFillTooLarge(), !c.filled) << c.height;
         EXPECT_EQ(sur.GetSurLineCount() > 0, c.filled) << c.height;
         EXPECT_LE(work.scanLines, 100'000) << c.height;

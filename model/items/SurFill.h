@@ -1,0 +1,60 @@
+#pragma once
+// The hatch fill of a surface: fill lines generated from its outline at a pitch that follows its
+// turret's width, in the direction of its angle; cutting the fill where items lie; and numbering
+// the connected regions of a negative surface's strips (the copper-free regions of a plane).
+
+#include "model/geometry/DPoint.h"
+
+class CArchive;
+class CItemBase;
+class CLine;
+class CSur;
+
+class SurFill
+{
+public:
+    explicit SurFill(CSur& sur) : m_sur(sur) {}
+
+    // The hatch pitch of a turret width: 0.05 below 0.1, w - 0.02 below 0.2, 0.9 w up to 5.0,
+    // w - 0.5 above.
+    static double FillPitch(double width);
+    // Regenerates the fill lines. Without force nothing happens while the fill is current or the
+    // surface has no fill; a non-forced run marks the fill current. A fill that would take more
+    // scan lines, fill lines or crossing tests than any board needs is not made: the surface is
+    // kept without fill lines and says so (CSur::IsFillTooLarge) until the next fill.
+    void MakeSurLine(bool force);
+    // When the surface's last fill was refused as too large, tells the user, once per archive (a
+    // load).
+    static void ReportFillTooLarge(const CSur& sur, CArchive& ar);
+    // Tells the user that a surface read was kept without its fill, which was too large.
+    static void ShowFillTooLarge();
+    // Work done by the fills of this thread so far: scan lines run and fill lines made.
+    struct FillWork
+    {
+        long long scanLines = 0;
+        long long fillLines = 0;
+    };
+    static FillWork& FillWorkDone();
+
+    // Removes the fill lines whose middle lies on the item (lines, lands, arcs, texts, holes and
+    // surfaces). With no item, removes the fill lines that reach the left or right extreme.
+    void CutSurLine(CItemBase* item);
+
+    // Gives every fill line with id 0 the id of its connected group (counter + 256, + 512, ...);
+    // returns the number of groups made.
+    int MakeSurLineGroup(unsigned int counter);
+    // Floods the seed's id over the fill lines connected to it.
+    void MakeSurLineGroupSub(CLine* seed);
+    // Whether two fill lines (ends[0], ends[1] the first, ends[2], ends[3] the second) connect.
+    int MakeSurLineGroupChk(const CDPoint* ends);
+
+private:
+    struct GroupIndex;
+
+    // Adds the crossings test of the connector with every outline item of the surface and of its
+    // windows (one level) whose rectangle meets the connector's.
+    bool ConnectorCrossesOutline(const CDPoint& from, const CDPoint& to);
+
+    CSur& m_sur;
+    GroupIndex* m_pGroupIndex = nullptr; // only while a numbering runs
+};

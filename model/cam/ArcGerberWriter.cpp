@@ -47,7 +47,9 @@ double Normalized(double a)
 
 } // namespace
 
-ArcGerberWriter::ArcGerberWriter(CArc& arc) : m_arc(arc) {}
+ArcGerberWriter::ArcGerberWriter(CArc& arc) : m_arc(arc), m_board(arc) {}
+
+ArcGerberWriter::ArcGerberWriter(CArc& arc, const CItemBase& board) : m_arc(arc), m_board(board) {}
 
 void ArcGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool flag)
 {
@@ -61,7 +63,7 @@ void ArcGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool flag)
     const bool segments = g.arcMode == 4;
     if (g.currentAperture != turret) {
         gerber::EndStroke(ar, g);
-        gerber::SelectAperture(ar, g, turret, m_arc);
+        gerber::SelectAperture(ar, g, turret, m_board);
     }
     const bool offStart = !Near(start, g.prevX, g.prevY);
     if (g.pendingExposure && (offStart || segments))
@@ -131,7 +133,8 @@ void ArcGerberWriter::WriteCopy(CArchive& ar, tagGERBAR& g, bool flag)
         copy.MirrorY(g.originY);
     if (g.angle != 0.0)
         copy.Rotate(CDPoint(g.originX, g.originY), g.angle);
-    GerberItemWriter(ar, g).Write(copy, flag);
+    // The copy is on no board: its D code is the original's.
+    ArcGerberWriter(copy, m_arc).Write(ar, g, flag);
 }
 
 // Writes the records from the previous point to the end, each ending at the next split point (a

@@ -4,6 +4,7 @@
 
 class CArchive;
 class CArc;
+class CItemBase;
 struct tagDCODE;
 struct tagGERBAR;
 
@@ -11,6 +12,9 @@ class ArcGerberWriter
 {
 public:
     explicit ArcGerberWriter(CArc& arc);
+    // An arc whose aperture's D code is taken on the board of `board` (a transformed copy's
+    // original).
+    ArcGerberWriter(CArc& arc, const CItemBase& board);
 
     // Writes the arc (a record, records split at quarter or half turns, or line segments, as the
     // arc mode says), its arrow strokes and its name text (flag: the name text's mirror argument).
@@ -29,4 +33,5 @@ private:
     void WriteSplit(CArchive& ar, tagGERBAR& g, double step, bool half, bool first);
 
     CArc& m_arc;
+    const CItemBase& m_board;
 };

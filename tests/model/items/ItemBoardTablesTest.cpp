@@ -4,6 +4,7 @@
 // tables, also when they were made while the first was current (read from a file, pasted).
 
 #include "model/cam/GerberItemWriter.h"
+#include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -127,6 +128,20 @@ TEST_F(ItemBoardTablesTest, GerberOutputUsesTheItemsOwnBoard)
     GerberOutput current;
     GerberItemWriter(current.ar, current.g).Write(*activeBoard.NewLand(CLand(CDPoint(1, 2), 7)));
     EXPECT_EQ(current.Blocks().front(), "G54D17");
+}
+
+// An arc on a mirrored or turned output is written as a transformed copy that sits on no board;
+// its aperture is still the D code of the arc's own board.
+TEST_F(ItemBoardTablesTest, TransformedArcsUseTheItemsOwnBoard)
+{
+    CArc* arc = inactiveBoard.NewArc(CArc(CDPoint(0, 0), 5, 0, 1.0, 0, 7));
+    for (const int mirror : {0, 1}) {
+        GerberOutput written;
+        written.Transform(mirror, mirror ? 0.0 : 0.5, 0.0, 0.0);
+        GerberItemWriter(written.ar, written.g).WriteOnLayer(*arc, kLayer, 0x1, 1, false);
+        ASSERT_GE(written.Blocks().size(), 2u) << mirror;
+        EXPECT_EQ(written.Blocks()[1], "G54D27") << mirror;
+    }
 }
 
 TEST_F(ItemBoardTablesTest, DimensionArrowsUseTheItemsOwnStyle)

@@ -46,24 +46,26 @@ template <typename Write> void Run(benchmark::State& state, Write write)
 void BM_LayerGerber(benchmark::State& state)
 {
     Run(state, [](bench::SyntheticBoard& board, CSheet& top, testing_support::GerberOutput& out) {
+        out.OnBoard(&board); // one run of the board for the layer
         for (POSITION p = top.GetFirstLinePos(); p;)
-            GerberItemWriter(out.ar, out.g).Write(*top.GetNextLine(p), false);
+            GerberItemWriter(out.ar, out.run).Write(*top.GetNextLine(p), false);
         for (POSITION p = top.GetFirstLandPos(); p;)
-            GerberItemWriter(out.ar, out.g).Write(*top.GetNextLand(p));
+            GerberItemWriter(out.ar, out.run).Write(*top.GetNextLand(p));
         for (POSITION p = top.GetFirstTextPos(); p;)
-            GerberItemWriter(out.ar, out.g).Write(*top.GetNextText(p), false);
+            GerberItemWriter(out.ar, out.run).Write(*top.GetNextText(p), false);
         CSheet& vias = board.ViaParts();
         for (POSITION p = vias.GetFirstViaPos(); p;)
-            GerberItemWriter(out.ar, out.g)
+            GerberItemWriter(out.ar, out.run)
                 .Write(*vias.GetNextVia(p), VIA_SHEET_WIRING, bench::SyntheticBoard::kTop);
     });
 }
 
 void BM_LayerGerberTexts(benchmark::State& state)
 {
-    Run(state, [](bench::SyntheticBoard&, CSheet& top, testing_support::GerberOutput& out) {
+    Run(state, [](bench::SyntheticBoard& board, CSheet& top, testing_support::GerberOutput& out) {
+        out.OnBoard(&board);
         for (POSITION p = top.GetFirstTextPos(); p;)
-            GerberItemWriter(out.ar, out.g).Write(*top.GetNextText(p), false);
+            GerberItemWriter(out.ar, out.run).Write(*top.GetNextText(p), false);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "model/cam/GerberRun.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
@@ -124,7 +125,8 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     if (g.hitType == kHitD03)
         WriteStartBlocks(ar, g, false, std::string(), false);
 
-    WriteDrillHoles(ar, g, &doc.GetBoard(), holes);
+    GerberRun run(g, &doc.GetBoard());
+    WriteDrillHoles(ar, run, holes);
 
     const char eob = g.endOfBlock;
     std::string end;

@@ -5,6 +5,7 @@
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
 #include "model/cam/CamWriter.h"
+#include "model/cam/GerberRun.h"
 #include "model/cam/LayerGerberFile.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -30,9 +31,10 @@ bool Used(const tagDCODE& entry)
 }
 
 // The aperture statements of the extended format: the thermal macros, then one definition per
-// used turret with its first D code.
-std::string ApertureStatements(CVELTADoc& doc, const tagGERBAR& g)
+// used turret with its D code in the run.
+std::string ApertureStatements(CVELTADoc& doc, GerberRun& run)
 {
+    const tagGERBAR& g = run.Settings();
     const double unit = g.metric ? 1.0 : kPerInch;
     auto& apertures = doc.Cam().GetDCodeTable();
     std::string macros;
@@ -41,7 +43,7 @@ std::string ApertureStatements(CVELTADoc& doc, const tagGERBAR& g)
         const tagDCODE& entry = apertures[static_cast<std::size_t>(t)];
         if (!Used(entry))
             continue;
-        const tagTURRET turret = doc.GetBoard().GetTurretEntry(t);
+        const tagTURRET turret = run.Turret(t);
         double outer = turret.size1;
         double inner = turret.size2;
         // Only a hand-edited settings file holds a ring whose hole is not smaller than the ring;
@@ -53,7 +55,7 @@ std::string ApertureStatements(CVELTADoc& doc, const tagGERBAR& g)
         }
         outer *= unit;
         inner *= unit;
-        const int dcode = entry.codeCount > 0 ? entry.dcodes[0] : doc.GetBoard().GetTurretDCode(t);
+        const int dcode = run.DCode(t);
         switch (turret.shape) {
         case kThermal:
             macros += platform::Format("%%AMTHERMAL%d*7,0,0,%.4f,%.4f,%.4f,%d*%%\r\n", t, outer, inner,
@@ -164,13 +166,15 @@ void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     if (g.extended)
         g.lineBreak = 1;
     const char eob = g.endOfBlock;
+    // The file's tables: the board's, taken once for all its layers.
+    GerberRun run(g, &doc.GetBoard());
 
     std::string statements;
     if (g.extended) {
         statements = g.absolute ? "%FSLA" : "%FSLI";
         statements += platform::Format("X4%dY4%d*%%\r\n", decimals, decimals);
         statements += g.metric ? "%MOMM*%\r\n" : "%MOIN*%\r\n";
-        statements += ApertureStatements(doc, g);
+        statements += ApertureStatements(doc, run);
     }
     // The extended format has only the signed form; of the plain forms arc handling 0 (offsets
     // from the start) is signed.
@@ -181,7 +185,7 @@ void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
         if (*layer >= LAYER_MAX)
             continue;
         if (CSheet* sheet = doc.Cam().GetCamOutputSheet(*layer))
-            LayerGerberFile(*sheet).Serialize(ar, g);
+            LayerGerberFile(*sheet).Write(ar, run);
     }
 
     if (g.pendingExposure)

@@ -49,8 +49,9 @@ double Normalized(double a)
 
 ArcGerberWriter::ArcGerberWriter(CArc& arc) : m_arc(arc) {}
 
-void ArcGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool flag)
+void ArcGerberWriter::Write(CArchive& ar, GerberRun& run, bool flag)
 {
+    tagGERBAR& g = run.Settings();
     gerber::PretransformedOutput plain(g);
     const CDPoint start = m_arc.GetStartPoint();
     const CDPoint end = m_arc.GetEndPoint();
@@ -61,7 +62,7 @@ void ArcGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool flag)
     const bool segments = g.arcMode == 4;
     if (g.currentAperture != turret) {
         gerber::EndStroke(ar, g);
-        gerber::SelectAperture(ar, g, turret, m_arc);
+        gerber::SelectAperture(ar, run, turret);
     }
     const bool offStart = !Near(start, g.prevX, g.prevY);
     if (g.pendingExposure && (offStart || segments))
@@ -93,16 +94,12 @@ void ArcGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool flag)
         WriteHalf(ar, g, true);
         break;
     case 4: {
+        // Each segment is the stroke a plain line of the turret writes (no arrows, no name).
         const std::vector<CDPoint> points = ArcPolyline::GetSegmentPoints(m_arc);
-        CLine line;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            line = CLine(points[i], points[i + 1], turret, 0);
-            GerberItemWriter(ar, g).Write(line, false);
-        }
-        if (!points.empty() && points.back().GetLength(end) > 0.01) {
-            line = CLine(points.back(), end, turret, 0);
-            GerberItemWriter(ar, g).Write(line, false);
-        }
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            gerber::WriteStroke(ar, run, points[i], points[i + 1], turret);
+        if (!points.empty() && points.back().GetLength(end) > 0.01)
+            gerber::WriteStroke(ar, run, points.back(), end, turret);
         break;
     }
     default:
@@ -111,16 +108,17 @@ void ArcGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool flag)
         break;
     }
 
-    stroke::ForEachArrowBarb(m_arc, [&](CLine& barb) { GerberItemWriter(ar, g).Write(barb, false); });
+    stroke::ForEachArrowBarb(m_arc, [&](CLine& barb) { GerberItemWriter(ar, run).Write(barb, false); });
 
     if (m_arc.GetType() & ARC_NAMED)
-        GerberItemWriter(ar, g).Write(*m_arc.GetNameText(), flag);
+        GerberItemWriter(ar, run).Write(*m_arc.GetNameText(), flag);
 }
 
-void ArcGerberWriter::WriteCopy(CArchive& ar, tagGERBAR& g, bool flag)
+void ArcGerberWriter::WriteCopy(CArchive& ar, GerberRun& run, bool flag)
 {
+    tagGERBAR& g = run.Settings();
     if (!gerber::OutputTransforms(g)) {
-        Write(ar, g, flag);
+        Write(ar, run, flag);
         return;
     }
     CArc copy(m_arc);
@@ -131,7 +129,8 @@ void ArcGerberWriter::WriteCopy(CArchive& ar, tagGERBAR& g, bool flag)
         copy.MirrorY(g.originY);
     if (g.angle != 0.0)
         copy.Rotate(CDPoint(g.originX, g.originY), g.angle);
-    GerberItemWriter(ar, g).Write(copy, flag);
+    // The copy is on no board: its D code is the run's, as the original's.
+    GerberItemWriter(ar, run).Write(copy, flag);
 }
 
 // Writes the records from the previous point to the end, each ending at the next split point (a

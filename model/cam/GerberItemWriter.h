@@ -1,6 +1,6 @@
 #pragma once
-// Writes items into one photo-plot or drill output: the archive and the settings of the run are
-// the writer's, each item goes to the writer of its class.
+// Writes items into one photo-plot or drill output: the archive and the run (its settings and
+// tables) are the writer's, each item goes to the writer of its class.
 
 class CArc;
 class CArchive;
@@ -12,12 +12,12 @@ class CPart;
 class CSur;
 class CText;
 class CVia;
-struct tagGERBAR;
+class GerberRun;
 
 class GerberItemWriter
 {
 public:
-    GerberItemWriter(CArchive& ar, tagGERBAR& g);
+    GerberItemWriter(CArchive& ar, GerberRun& run);
 
     // textFlag, flag, mirror, textArg: the mirror argument of the item's texts.
     void Write(CLine& line, bool textFlag);
@@ -41,5 +41,5 @@ public:
 
 private:
     CArchive& m_ar;
-    tagGERBAR& m_g;
+    GerberRun& m_run;
 };

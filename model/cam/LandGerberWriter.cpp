@@ -7,7 +7,7 @@
 
 LandGerberWriter::LandGerberWriter(CLand& land) : m_land(land) {}
 
-void LandGerberWriter::Write(CArchive& ar, tagGERBAR& g)
+void LandGerberWriter::Write(CArchive& ar, GerberRun& run)
 {
-    gerber::WriteFlash(ar, g, m_land.GetPoint(), m_land.GetTurretNo(), m_land);
+    gerber::WriteFlash(ar, run, m_land.GetPoint(), m_land.GetTurretNo());
 }

@@ -7,6 +7,7 @@
 #include "model/cam/CamWriter.h"
 #include "model/cam/GerberItemWriter.h"
 #include "model/cam/GerberReader.h"
+#include "model/cam/GerberRun.h"
 #include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -79,10 +80,8 @@ LayerGerberFile::LayerGerberFile(CSheet& sheet) : m_sheet(sheet) {}
 void LayerGerberFile::Serialize(CArchive& ar, tagGERBAR& g)
 {
     if (ar.IsStoring()) {
-        if (g.photo)
-            WritePhoto(ar, g);
-        else
-            WriteDrill(ar, g);
+        GerberRun run(g, m_sheet.GetDocument());
+        Write(ar, run);
         return;
     }
     CamReadResult result;
@@ -102,14 +101,22 @@ void LayerGerberFile::Serialize(CArchive& ar, tagGERBAR& g)
         AfxMessageBox(text, MB_OK);
 }
 
-void LayerGerberFile::WritePhoto(CArchive& ar, tagGERBAR& g)
+void LayerGerberFile::Write(CArchive& ar, GerberRun& run)
+{
+    if (run.Settings().photo)
+        WritePhoto(ar, run);
+    else
+        WriteDrill(ar, run);
+}
+
+void LayerGerberFile::WritePhoto(CArchive& ar, GerberRun& run)
 {
     const tagLAYER layer = m_sheet.GetLayer();
     const int number = m_sheet.GetLayerNo();
     const int type = m_sheet.GetType();
     const int wLayer = m_sheet.GetWLayer();
     const bool layerFlag = layer.mirror != 0;
-    GerberItemWriter writer(ar, g);
+    GerberItemWriter writer(ar, run);
     const auto write = [&](CItemBase& item) { writer.WriteOnLayer(item, number, type, wLayer, layerFlag); };
     if (CSheet* viaParts = m_sheet.GetViaPartSheet()) {
         if ((type & (kWiringLayer | kResistLayer)) && !(type & kSecondList)) {
@@ -143,7 +150,7 @@ void LayerGerberFile::WritePhoto(CArchive& ar, tagGERBAR& g)
     }
 }
 
-void LayerGerberFile::WriteDrill(CArchive& ar, tagGERBAR& g)
+void LayerGerberFile::WriteDrill(CArchive& ar, GerberRun& run)
 {
     std::vector<CHole*> holes;
     holes.reserve(static_cast<std::size_t>(m_sheet.GetKindCount(KIND_HOLE)));
@@ -151,34 +158,37 @@ void LayerGerberFile::WriteDrill(CArchive& ar, tagGERBAR& g)
         holes.push_back(m_sheet.GetNextHole(pos));
     std::vector<DrillHit> hits;
     TakeDrillHits(holes, hits);
-    WriteDrillHoles(ar, g, m_sheet.GetDocument(), hits);
+    WriteDrillHoles(ar, run, hits);
 }
 
 namespace {
 
 // One hole's hits where its record puts it: a round hole is one hit there, made in the caller's
 // block; a shaped hole writes itself, as a copy when it is moved.
-void WriteMovedHole(CArchive& ar, tagGERBAR& g, const DrillHit& hit, std::string& block)
+void WriteMovedHole(CArchive& ar, GerberRun& run, const DrillHit& hit, std::string& block)
 {
+    tagGERBAR& g = run.Settings();
     if (hit.IsRound()) {
         ar.WriteString(FormatDrillPoint(block, g, hit.at.x, hit.at.y));
         return;
     }
     const CDPoint& at = hit.hole->GetPoint();
     if (hit.at.x == at.x && hit.at.y == at.y) {
-        GerberItemWriter(ar, g).Write(*hit.hole);
+        GerberItemWriter(ar, run).Write(*hit.hole);
         return;
     }
     CHole copy(*hit.hole);
     copy.SetParent(nullptr);
     copy.SetPoint(hit.at);
-    GerberItemWriter(ar, g).Write(copy);
+    GerberItemWriter(ar, run).Write(copy);
 }
 
 } // namespace
 
-void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const std::vector<DrillHit>& hits)
+void WriteDrillHoles(CArchive& ar, GerberRun& run, const std::vector<DrillHit>& hits)
 {
+    tagGERBAR& g = run.Settings();
+    DocumentServices* const doc = run.Board();
     bool haveTool = false;
     bool toolPlated = false;
     bool toolShaped = false;
@@ -194,7 +204,7 @@ void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const st
         if (!haveTool || plated != toolPlated || shaped != toolShaped ||
             std::fabs(size - toolSize) > kSizeTolerance) {
             if (pendingDummy) {
-                WriteMovedHole(ar, g, *pendingDummy, block);
+                WriteMovedHole(ar, run, *pendingDummy, block);
                 pendingDummy = nullptr;
             }
             haveTool = true;
@@ -222,8 +232,8 @@ void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const st
             }
             continue;
         }
-        WriteMovedHole(ar, g, hit, block);
+        WriteMovedHole(ar, run, hit, block);
     }
     if (pendingDummy)
-        WriteMovedHole(ar, g, *pendingDummy, block);
+        WriteMovedHole(ar, run, *pendingDummy, block);
 }

@@ -4,6 +4,7 @@
 
 class CArchive;
 class CSheet;
+class GerberRun;
 struct tagGERBAR;
 
 class LayerGerberFile
@@ -11,13 +12,15 @@ class LayerGerberFile
 public:
     explicit LayerGerberFile(CSheet& sheet);
 
-    // Storing: the layer's photo-plot body (photo flag set) or drill body. Loading: reads a
-    // photo-plot or drill file into the sheet (GerberReader) and shows what the reading reported
-    // in one message at its end.
+    // Storing: the layer's photo-plot body (photo flag set) or drill body, as a run of the sheet's
+    // board. Loading: reads a photo-plot or drill file into the sheet (GerberReader) and shows
+    // what the reading reported in one message at its end.
     void Serialize(CArchive& ar, tagGERBAR& g);
-    // The two bodies of Serialize.
-    void WritePhoto(CArchive& ar, tagGERBAR& g);
-    void WriteDrill(CArchive& ar, tagGERBAR& g);
+    // The body within a run (its photo flag chooses which).
+    void Write(CArchive& ar, GerberRun& run);
+    // The two bodies.
+    void WritePhoto(CArchive& ar, GerberRun& run);
+    void WriteDrill(CArchive& ar, GerberRun& run);
 
 private:
     CSheet& m_sheet;

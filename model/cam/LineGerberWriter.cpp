@@ -11,13 +11,13 @@
 
 LineGerberWriter::LineGerberWriter(CLine& line) : m_line(line) {}
 
-void LineGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool textFlag)
+void LineGerberWriter::Write(CArchive& ar, GerberRun& run, bool textFlag)
 {
-    gerber::WriteStroke(ar, g, m_line.GetStartPoint(), m_line.GetEndPoint(), m_line.GetTurretNo(), m_line);
+    gerber::WriteStroke(ar, run, m_line.GetStartPoint(), m_line.GetEndPoint(), m_line.GetTurretNo());
 
     // Each barb is a stroke from the tip; dots are not plotted.
-    stroke::ForEachArrowBarb(m_line, [&](CLine& barb) { GerberItemWriter(ar, g).Write(barb, false); });
+    stroke::ForEachArrowBarb(m_line, [&](CLine& barb) { GerberItemWriter(ar, run).Write(barb, false); });
 
     if (!m_line.IsNameEmpty())
-        GerberItemWriter(ar, g).Write(*m_line.GetNameText(), textFlag);
+        GerberItemWriter(ar, run).Write(*m_line.GetNameText(), textFlag);
 }

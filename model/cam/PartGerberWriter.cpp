@@ -83,38 +83,39 @@ void PartGerberWriter::CheckTurret(tagDCODE* table, int layer, int layerType, in
     }
 }
 
-void PartGerberWriter::Write(CArchive& ar, tagGERBAR& g, int layer, int layerType, int viaArg, bool textArg)
+void PartGerberWriter::Write(CArchive& ar, GerberRun& run, int layer, int layerType, int viaArg, bool textArg)
 {
+    tagGERBAR& g = run.Settings();
     for (CItemBase* item : m_part.ItemList(KIND_LAND)) {
         if (item->GetLayerNo() == layer)
-            GerberItemWriter(ar, g).Write(*static_cast<CLand*>(item));
+            GerberItemWriter(ar, run).Write(*static_cast<CLand*>(item));
     }
     for (CItemBase* item : m_part.ItemList(KIND_LINE)) {
         if (item->GetLayerNo() == layer)
-            GerberItemWriter(ar, g).Write(*static_cast<CLine*>(item), false);
+            GerberItemWriter(ar, run).Write(*static_cast<CLine*>(item), false);
     }
     // Arcs go out as copies mirrored and turned for the output (the record writer transforms
     // only points).
     for (CItemBase* item : m_part.ItemList(KIND_ARC)) {
         if (item->GetLayerNo() == layer)
-            GerberItemWriter(ar, g).WriteCopy(*static_cast<CArc*>(item), false);
+            GerberItemWriter(ar, run).WriteCopy(*static_cast<CArc*>(item), false);
     }
     for (CItemBase* item : m_part.ItemList(KIND_SUR)) {
         if (item->GetLayerNo() == layer)
-            GerberItemWriter(ar, g).Write(*static_cast<CSur*>(item));
+            GerberItemWriter(ar, run).Write(*static_cast<CSur*>(item));
     }
     if (!(layerType & kNoVias) && (layerType & kViaLayers) && (viaArg != 0 || (layerType & kResistLayer))) {
         FlushPendingLine(ar, g);
         for (CItemBase* item : m_part.ItemList(KIND_VIA))
-            GerberItemWriter(ar, g).Write(*static_cast<CVia*>(item), layerType, viaArg);
+            GerberItemWriter(ar, run).Write(*static_cast<CVia*>(item), layerType, viaArg);
     }
     for (CText* text : {m_part.GetPartNameText(), m_part.GetRefNameText(), m_part.GetValNameText()}) {
         if (text->GetLayerNo() == layer)
-            GerberItemWriter(ar, g).Write(*text, textArg);
+            GerberItemWriter(ar, run).Write(*text, textArg);
     }
     for (CItemBase* item : m_part.ItemList(KIND_TEXT)) {
         if (item->GetLayerNo() == layer)
-            GerberItemWriter(ar, g).Write(*static_cast<CText*>(item), textArg);
+            GerberItemWriter(ar, run).Write(*static_cast<CText*>(item), textArg);
     }
     FlushPendingLine(ar, g);
 }

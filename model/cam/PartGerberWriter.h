@@ -3,6 +3,7 @@
 // layers that show them.
 
 class CArchive;
+class GerberRun;
 class CPart;
 struct tagDCODE;
 struct tagGERBAR;
@@ -20,7 +21,7 @@ public:
     // Writes the part's items on the layer: lands, lines, arcs (as copies transformed for the
     // output), surfaces, the vias on a layer that shows them (after the writer's pending line),
     // then the named and free texts (textArg: their mirror argument).
-    void Write(CArchive& ar, tagGERBAR& g, int layer, int layerType, int viaArg, bool textArg);
+    void Write(CArchive& ar, GerberRun& run, int layer, int layerType, int viaArg, bool textArg);
 
 private:
     CPart& m_part;

@@ -32,14 +32,14 @@ void CountLines(tagDCODE* table, CSur& sur, POSITION pos, bool fill)
 
 // The outline lines and arcs of a surface or window, then its windows'. A window's fill would
 // expose the very area it cuts out: it is neither written nor counted (nor drawn).
-void WriteOutline(CSur& sur, CArchive& ar, tagGERBAR& g)
+void WriteOutline(CSur& sur, CArchive& ar, GerberRun& run)
 {
     for (POSITION pos = sur.GetFirstLinePos(); pos;)
-        GerberItemWriter(ar, g).Write(*sur.GetNextLine(pos), false);
+        GerberItemWriter(ar, run).Write(*sur.GetNextLine(pos), false);
     for (POSITION pos = sur.GetFirstArcPos(); pos;)
-        GerberItemWriter(ar, g).WriteCopy(*sur.GetNextArc(pos), false);
+        GerberItemWriter(ar, run).WriteCopy(*sur.GetNextArc(pos), false);
     for (POSITION pos = sur.GetFirstWndPos(); pos;)
-        WriteOutline(*sur.GetNextWnd(pos), ar, g);
+        WriteOutline(*sur.GetNextWnd(pos), ar, run);
 }
 
 void CountOutline(CSur& sur, tagDCODE* table)
@@ -57,15 +57,15 @@ void CountOutline(CSur& sur, tagDCODE* table)
 
 SurGerberWriter::SurGerberWriter(CSur& sur) : m_sur(sur) {}
 
-void SurGerberWriter::Write(CArchive& ar, tagGERBAR& g)
+void SurGerberWriter::Write(CArchive& ar, GerberRun& run)
 {
-    WriteOutline(m_sur, ar, g);
+    WriteOutline(m_sur, ar, run);
     // The fill as it stands: a surface whose fill was never made writes its outline only, and a
     // surface without fill writes none, as it shows none.
     if (m_sur.GetType() & SUR_NOFILL)
         return;
     for (POSITION pos = m_sur.GetFirstSurLinePos(); pos;)
-        GerberItemWriter(ar, g).Write(*m_sur.GetNextSurLine(pos), false);
+        GerberItemWriter(ar, run).Write(*m_sur.GetNextSurLine(pos), false);
 }
 
 void gerber::CountSurfaceAsMade(tagDCODE* table, CSur& sur)

@@ -59,15 +59,17 @@ double UprightFrame(CText& text, const CTrueTypeFont& font, CDPoint upright[4])
 }
 
 // A surface of one glyph's edges: its outline is the edges, last edge first, as a surface made
-// from the glyph's lines taken in reverse. It makes its fill as it is built.
-std::unique_ptr<CSur> GlyphSurface(const CText& text, const std::vector<CText::Segment>& edges)
+// from the glyph's lines taken in reverse, lines of the glyph turret's entry. It makes its fill as
+// it is built.
+std::unique_ptr<CSur> GlyphSurface(const CText& text, const std::vector<CText::Segment>& edges,
+                                   const tagTURRET& turret)
 {
     // One list of lines serves a thread's glyphs, so that it grows only while the largest glyph
     // is new.
     thread_local std::vector<CLine> lines;
     lines.clear();
     for (const CText::Segment& edge : edges) {
-        lines.emplace_back(edge.first, edge.second, kGlyphTurret, 0);
+        lines.emplace_back(edge.first, edge.second, kGlyphTurret, turret);
         lines.back().SetID(text.GetID());
     }
     CItemBaseList outline, none;
@@ -99,10 +101,10 @@ class GlyphLines
 {
 public:
     // Takes the glyph turret's line width and the half width its lines are measured with (a probe
-    // line of the turret, as the glyph's own lines would be), as the turret stands now.
-    void TakeTurret()
+    // line of the turret's entry, as the glyph's own lines would be).
+    void TakeTurret(const tagTURRET& entry)
     {
-        const CLine probe(CDPoint(0.0, 0.0), CDPoint(0.0, 0.0), kGlyphTurret, 0);
+        const CLine probe(CDPoint(0.0, 0.0), CDPoint(0.0, 0.0), kGlyphTurret, entry);
         m_width = probe.GetLineWidth();
         m_halfWidth = CLine(probe).GetBoundingRect().right; // a point line reaches its half width
     }
@@ -450,17 +452,19 @@ enum class Kept
 
 // The glyphs of a text's characters in turn, laid out upright from corner 3 of the frame turned
 // back about corner 0: lines(glyph) with the outline and fill of each (as GlyphLines), or
-// surface(sur) with the surface item of a glyph of many edges.
+// surface(sur) with the surface item of a glyph of many edges; glyphTurret is the glyph turret's
+// entry.
 template <class Lines, class Surface>
 void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::string& name,
-                  const CDPoint& corner3, double ascentRatio, Kept kept, Lines lines, Surface surface)
+                  const CDPoint& corner3, double ascentRatio, const tagTURRET& glyphTurret, Kept kept,
+                  Lines lines, Surface surface)
 {
     // One set of lists serves a thread's glyphs, so that they grow only while the largest glyph
     // is new.
     thread_local std::vector<CText::Segment> edges;
     thread_local GlyphLines glyph;
     thread_local GlyphShapes shapes;
-    glyph.TakeTurret();
+    glyph.TakeTurret(glyphTurret);
     constexpr double kScale =
         GlyphShapes::kScale; // glyph units of the measuring font are hundredths of a millimetre
     TextGerberWriter::KeepGlyphLines::Store* const store = t_keptGlyphs;
@@ -506,7 +510,7 @@ void ForEachGlyph(const CText& text, const CTrueTypeFont& font, const std::strin
             }
         }
         if (edges.size() > kPlainGlyphEdges) {
-            surface(*GlyphSurface(text, edges));
+            surface(*GlyphSurface(text, edges, glyphTurret));
             continue;
         }
         // Placed far out or not finite, the ends are all searched.
@@ -539,7 +543,7 @@ std::string PlottedName(CText& text, std::vector<std::uint16_t>& runs)
 
 TextGerberWriter::TextGerberWriter(CText& text) : m_text(text) {}
 
-void TextGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool mirror)
+void TextGerberWriter::Write(CArchive& ar, GerberRun& run, bool mirror)
 {
     std::vector<std::uint16_t> runs;
     const std::string name = PlottedName(m_text, runs);
@@ -548,10 +552,8 @@ void TextGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool mirror)
     if (m_text.IsMirror())
         mirror = !mirror;
 
-    // The strokes take their D codes from the program's tables (looked up once per text).
-    const CItemBase& unbound = gerber::UnboundItem();
     const auto writeLine = [&](const CDPoint& a, const CDPoint& b) {
-        gerber::WriteStroke(ar, g, a, b, m_text.GetTurretNo(), unbound);
+        gerber::WriteStroke(ar, run, a, b, m_text.GetTurretNo());
     };
 
     if (m_text.IsFrame()) {
@@ -565,7 +567,7 @@ void TextGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool mirror)
         for (const CText::Segment& s : m_text.GetOverlines(m_text.GetStrokeRunWidths(name, runs), mirror))
             writeLine(s.first, s.second);
         m_text.ForEachStrokeChar(name, mirror, [&](const CDPoint& origin, const std::string& strokes) {
-            MakeStrokeChar(ar, g, mirror, origin, strokes);
+            MakeStrokeChar(ar, run, mirror, origin, strokes);
         });
         return;
     }
@@ -603,10 +605,10 @@ void TextGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool mirror)
     };
     const auto writeGlyphLine = [&](CText::Segment& line) {
         place(line);
-        gerber::WriteStroke(ar, g, line.first, line.second, kGlyphTurret, unbound);
+        gerber::WriteStroke(ar, run, line.first, line.second, kGlyphTurret);
     };
     ForEachGlyph(
-        m_text, font, name, upright[3], ascentRatio, Kept::take,
+        m_text, font, name, upright[3], ascentRatio, run.Turret(kGlyphTurret), Kept::take,
         [&](GlyphLines& glyph) {
             for (CText::Segment& line : glyph.outline)
                 writeGlyphLine(line);
@@ -620,20 +622,19 @@ void TextGerberWriter::Write(CArchive& ar, tagGERBAR& g, bool mirror)
                     sur.Offset(shift);
             }
             sur.Rotate(centre, angle, true);
-            GerberItemWriter(ar, g).Write(sur);
+            GerberItemWriter(ar, run).Write(sur);
         });
 }
 
-void TextGerberWriter::MakeStrokeChar(CArchive& ar, tagGERBAR& g, bool mirror, CDPoint origin,
+void TextGerberWriter::MakeStrokeChar(CArchive& ar, GerberRun& run, bool mirror, CDPoint origin,
                                       const std::string& strokes)
 {
     // One list of segments for the characters of a thread.
     thread_local std::vector<CText::Segment> segments;
     segments.clear();
     m_text.GetStrokeSegments(strokes, mirror, origin, segments);
-    const CItemBase& unbound = gerber::UnboundItem();
     for (const CText::Segment& s : segments)
-        gerber::WriteStroke(ar, g, s.first, s.second, m_text.GetTurretNo(), unbound);
+        gerber::WriteStroke(ar, run, s.first, s.second, m_text.GetTurretNo());
 }
 
 void TextGerberWriter::CheckTurret(tagDCODE* table)
@@ -665,7 +666,7 @@ void TextGerberWriter::CheckTurret(tagDCODE* table)
                                 std::hypot(line.first.x - line.second.x, line.first.y - line.second.y));
     };
     ForEachGlyph(
-        m_text, font, name, upright[3], ascentRatio, Kept::keep,
+        m_text, font, name, upright[3], ascentRatio, m_text.GetBoardTurret(kGlyphTurret), Kept::keep,
         [&](const GlyphLines& glyph) {
             count(glyph.outline);
             count(glyph.fill);

@@ -8,6 +8,7 @@
 #include <string>
 
 class CArchive;
+class GerberRun;
 class CText;
 struct tagDCODE;
 struct tagGERBAR;
@@ -39,9 +40,10 @@ public:
     // Writes the text as strokes: frame and overlines with the text's turret, then stroke
     // characters, or TrueType glyphs as surfaces hatched with turret 1. mirror is inverted by the
     // text's own mirror bit.
-    void Write(CArchive& ar, tagGERBAR& g, bool mirror);
+    void Write(CArchive& ar, GerberRun& run, bool mirror);
     // The strokes of one stroke character whose cell starts at origin.
-    void MakeStrokeChar(CArchive& ar, tagGERBAR& g, bool mirror, CDPoint origin, const std::string& strokes);
+    void MakeStrokeChar(CArchive& ar, GerberRun& run, bool mirror, CDPoint origin,
+                        const std::string& strokes);
     // Adds the text's strokes to the usage table: four frame lines (no length), the strokes of
     // each stroke character, or the glyph surfaces' own usage.
     void CheckTurret(tagDCODE* table);

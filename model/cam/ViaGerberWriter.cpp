@@ -7,14 +7,14 @@
 
 ViaGerberWriter::ViaGerberWriter(CVia& via) : m_via(via) {}
 
-void ViaGerberWriter::Write(CArchive& ar, tagGERBAR& g, int bits, int layer)
+void ViaGerberWriter::Write(CArchive& ar, GerberRun& run, int bits, int layer)
 {
     // A land byte beyond the aperture table has no aperture to flash (and is not counted).
     const int turret = m_via.GetTurret(bits, layer, 1);
     if (turret == 0 || !gerber::InTable(turret))
         return;
-    // The flash of the via's land (GetLand) at its point, with the D code of the via's board.
-    gerber::WriteFlash(ar, g, m_via.GetPoint(), turret, m_via);
+    // The flash of the via's land (GetLand) at its point, with the run's D code.
+    gerber::WriteFlash(ar, run, m_via.GetPoint(), turret);
 }
 
 void ViaGerberWriter::CheckTurret(tagDCODE* table, int bits, int layer) const

@@ -2,10 +2,9 @@
 
 #include "model/items/GerberSupport.h"
 
-#include "model/items/Line.h"
-
-void gerber::WriteFlash(CArchive& ar, tagGERBAR& g, const CDPoint& at, int turret, const CItemBase& board)
+void gerber::WriteFlash(CArchive& ar, GerberRun& run, const CDPoint& at, int turret)
 {
+    tagGERBAR& g = run.Settings();
     if (turret < 0)
         turret = 0;
     // A flash ends any open stroke, whatever its aperture: otherwise the coordinate block below
@@ -14,7 +13,7 @@ void gerber::WriteFlash(CArchive& ar, tagGERBAR& g, const CDPoint& at, int turre
     if (g.pendingExposure)
         EndStroke(out, g);
     if (g.currentAperture != turret)
-        SelectAperture(out, g, turret, board);
+        SelectAperture(out, run, turret);
     out.Point(g, at);
     out.Code(g.flashCode);
     // The flash leaves the exposure mode on flashing; the move code that follows makes the next
@@ -23,9 +22,9 @@ void gerber::WriteFlash(CArchive& ar, tagGERBAR& g, const CDPoint& at, int turre
     out.Flush();
 }
 
-void gerber::WriteStroke(CArchive& ar, tagGERBAR& g, const CDPoint& start, const CDPoint& end, int turret,
-                         const CItemBase& board)
+void gerber::WriteStroke(CArchive& ar, GerberRun& run, const CDPoint& start, const CDPoint& end, int turret)
 {
+    tagGERBAR& g = run.Settings();
     if (turret < 0)
         turret = 0;
     // The stroke's blocks reach the archive in one write.
@@ -33,7 +32,7 @@ void gerber::WriteStroke(CArchive& ar, tagGERBAR& g, const CDPoint& start, const
     if (g.currentAperture != turret) {
         if (g.pendingExposure)
             EndStroke(out, g);
-        SelectAperture(out, g, turret, board);
+        SelectAperture(out, run, turret);
     }
     if (g.interpolation != 1) {
         out.Bytes(g.linearCode.data(), g.linearCode.size());
@@ -63,10 +62,4 @@ void gerber::BlockOutput::WriteConverted(const char* data, std::size_t size)
     line.assign(data, size);
     ConvertOutputCode(line, m_g);
     m_ar.WriteString(line);
-}
-
-const CItemBase& gerber::UnboundItem()
-{
-    thread_local const CLine unbound;
-    return unbound;
 }

@@ -1,11 +1,11 @@
 #pragma once
-// Helpers shared by the items' photo-plot writers: code lines, aperture selection, the end of an
-// open stroke, and the aperture usage entry of a turret. Every line goes through the record
-// writer's output conversion before it reaches the archive.
+// Helpers shared by the items' photo-plot writers: code lines, aperture selection (with the run's
+// D codes), the end of an open stroke, and the aperture usage entry of a turret. Every line goes through the
+// record writer's output conversion before it reaches the archive.
 
 #include "model/cam/CamWriter.h"
+#include "model/cam/GerberRun.h"
 #include "model/geometry/DPoint.h"
-#include "model/items/ItemBase.h"
 #include "model/services/Records.h"
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
@@ -51,7 +51,8 @@ public:
             }
             while (size > 0) {
                 const void* star = std::memchr(data, '*', size);
-                const std::size_t run = star ? static_cast<std::size_t>(static_cast<const char*>(star) - data) + 1 : size;
+                const std::size_t run =
+                    star ? static_cast<std::size_t>(static_cast<const char*>(star) - data) + 1 : size;
                 Gather(data, run);
                 if (star)
                     Gather("\r\n", 2);
@@ -211,11 +212,12 @@ inline void EndStroke(CArchive& ar, tagGERBAR& g)
     out.Flush();
 }
 
-// The aperture select block of a turret ("%s%02d%c" with the turret's D code on the item's own
-// board) and the turret becomes the current aperture.
-inline void SelectAperture(BlockOutput& out, tagGERBAR& g, int turret, const CItemBase& item)
+// The aperture select block of a turret ("%s%02d%c" with the turret's D code in the run) and the
+// turret becomes the current aperture.
+inline void SelectAperture(BlockOutput& out, GerberRun& run, int turret)
 {
-    const int dcode = item.GetBoardDCode(turret);
+    tagGERBAR& g = run.Settings();
+    const int dcode = run.DCode(turret);
     // "%02d" pads only a single digit.
     std::string line(g.apertureCode.c_str()); // as "%s" prints it: up to a zero byte
     if (dcode >= 0 && dcode < 10)
@@ -227,26 +229,20 @@ inline void SelectAperture(BlockOutput& out, tagGERBAR& g, int turret, const CIt
     g.currentAperture = turret;
 }
 
-inline void SelectAperture(CArchive& ar, tagGERBAR& g, int turret, const CItemBase& item)
+inline void SelectAperture(CArchive& ar, GerberRun& run, int turret)
 {
-    BlockOutput out(ar, g);
-    SelectAperture(out, g, turret, item);
+    BlockOutput out(ar, run.Settings());
+    SelectAperture(out, run, turret);
     out.Flush();
 }
 
 // One stroke of a turret's aperture from start to end (a negative turret is turret 0), continued
-// from the previous stroke when that ended on one of its ends. The aperture's D code is taken on
-// the board of `board`.
-void WriteStroke(CArchive& ar, tagGERBAR& g, const CDPoint& start, const CDPoint& end, int turret,
-                 const CItemBase& board);
+// from the previous stroke when that ended on one of its ends. The aperture's D code is the run's.
+void WriteStroke(CArchive& ar, GerberRun& run, const CDPoint& start, const CDPoint& end, int turret);
 
 // One flash of a turret's aperture at a point (a negative turret is turret 0); it ends any open
-// stroke first. The D code is taken on the board of `board`.
-void WriteFlash(CArchive& ar, tagGERBAR& g, const CDPoint& at, int turret, const CItemBase& board);
-
-// An item on no board: strokes written for a text (its segments) take their D codes from the
-// program's tables, as lines made on the spot for them would.
-const CItemBase& UnboundItem();
+// stroke first. The D code is the run's.
+void WriteFlash(CArchive& ar, GerberRun& run, const CDPoint& at, int turret);
 
 // Whether a turret number has an entry in the aperture table.
 inline bool InTable(int turret)

@@ -9,8 +9,7 @@
 #include <vector>
 
 class CArchive;
-class DocumentServices;
-struct tagGERBAR;
+class GerberRun;
 
 // One hole as the drill output takes it: the hole, where it is drilled, and what its order, its
 // tool and its list group are told by, copied out of the hole once. A board's holes lie scattered
@@ -43,6 +42,6 @@ void MoveDrillHits(std::vector<DrillHit>& hits, const CDPoint& offset);
 // The order SortHole gives a sheet holding these holes in this order, each where its record puts it.
 void SortHoles(std::vector<DrillHit>& hits);
 
-// The drill body of a sheet holding these holes in this order, each where its record puts it; doc
-// answers the holes' tools.
-void WriteDrillHoles(CArchive& ar, tagGERBAR& g, DocumentServices* doc, const std::vector<DrillHit>& hits);
+// The drill body of a sheet holding these holes in this order, each where its record puts it; the
+// run's board answers the holes' tools.
+void WriteDrillHoles(CArchive& ar, GerberRun& run, const std::vector<DrillHit>& hits);

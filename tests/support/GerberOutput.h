@@ -1,8 +1,12 @@
 #pragma once
 // Photo-plot and drill output of items for tests: CAM settings with the standard codes (D01 draw,
 // D02 move, D03 flash, G01/G02/G03, "G54D" aperture select), absolute millimetres with three
-// decimals (1 mm = 1000), blocks ended by '*', and the written text cut into blocks.
+// decimals (1 mm = 1000), blocks ended by '*', and the written text cut into blocks. The run is
+// that of the board the installed frame has open (a run of no board without one); OnBoard makes it
+// another board's.
 
+#include "model/cam/GerberRun.h"
+#include "model/services/FrameServices.h"
 #include "model/services/Records.h"
 #include "platform/Archive.h"
 
@@ -32,6 +36,9 @@ struct GerberOutput
         g.cwCode = "G02";
         g.ccwCode = "G03";
     }
+    // The run refers to the settings: an output is not copied.
+    GerberOutput(const GerberOutput&) = delete;
+    GerberOutput& operator=(const GerberOutput&) = delete;
 
     // The output's own transform: the origin is taken off first, then x is negated (mirror 1) and
     // the result turned by `angle`.
@@ -69,7 +76,21 @@ struct GerberOutput
     // Forgets what was written (the writer state stays).
     void Clear() { ar.TakeData(); }
 
+    // The output becomes a run of this board (its tables asked afresh).
+    GerberOutput& OnBoard(DocumentServices* board)
+    {
+        run = GerberRun(g, board);
+        return *this;
+    }
+
+    static DocumentServices* FrameBoard()
+    {
+        FrameServices* frame = GetFrameServices();
+        return frame ? frame->GetCurrentDocument() : nullptr;
+    }
+
     tagGERBAR g;
+    GerberRun run{g, FrameBoard()};
     CArchive ar{CArchive::store};
 };
 

@@ -89,14 +89,14 @@ TEST_F(ItemGerberFileTest, ItemsMakeAFileThatAGerberViewerReads)
     CArc clockwise(CDPoint(5, 10), 5, kPi, 0, ARC_CW, 2);
     CArc counterClockwise(CDPoint(15, 10), 5, kPi, 0, 0, 2);
     CArc circle(CDPoint(30, 10), 3, 0, 0, 0, 1);
-    GerberItemWriter(out.ar, out.g).Write(track1, false);
-    GerberItemWriter(out.ar, out.g).Write(track2, false);
-    GerberItemWriter(out.ar, out.g).Write(land1);
-    GerberItemWriter(out.ar, out.g).Write(land2);
-    GerberItemWriter(out.ar, out.g).Write(fromFlash, false);
-    GerberItemWriter(out.ar, out.g).Write(clockwise, false);
-    GerberItemWriter(out.ar, out.g).Write(counterClockwise, false);
-    GerberItemWriter(out.ar, out.g).Write(circle, false);
+    GerberItemWriter(out.ar, out.run).Write(track1, false);
+    GerberItemWriter(out.ar, out.run).Write(track2, false);
+    GerberItemWriter(out.ar, out.run).Write(land1);
+    GerberItemWriter(out.ar, out.run).Write(land2);
+    GerberItemWriter(out.ar, out.run).Write(fromFlash, false);
+    GerberItemWriter(out.ar, out.run).Write(clockwise, false);
+    GerberItemWriter(out.ar, out.run).Write(counterClockwise, false);
+    GerberItemWriter(out.ar, out.run).Write(circle, false);
     CSur sur;
     const CDPoint outer[4] = {CDPoint(40, 0), CDPoint(50, 0), CDPoint(50, 10), CDPoint(40, 10)};
     for (int i = 0; i < 4; ++i)
@@ -106,7 +106,7 @@ TEST_F(ItemGerberFileTest, ItemsMakeAFileThatAGerberViewerReads)
     sur.NewWindow(window);
     sur.SetTurretNo(1, true);
     ASSERT_GT(sur.GetSurLineCount(), 0);
-    GerberItemWriter(out.ar, out.g).Write(sur);
+    GerberItemWriter(out.ar, out.run).Write(sur);
     CText text("A1", CDPoint(0, 15), 1);
     LOGFONTA lf;
     lf.lfHeight = 300;
@@ -114,7 +114,7 @@ TEST_F(ItemGerberFileTest, ItemsMakeAFileThatAGerberViewerReads)
     lf.lfWeight = 60;
     text.SetFontRecord(lf);
     text.SetType(text.GetType() | TEXT_FRAME);
-    GerberItemWriter(out.ar, out.g).Write(text, false);
+    GerberItemWriter(out.ar, out.run).Write(text, false);
     out.ar.WriteString("M02*\r\n");
 
     const std::string body = out.Text();

@@ -38,7 +38,7 @@ protected:
     static std::vector<std::string> Written(CArc& arc, int arcMode)
     {
         GerberOutput out(arcMode);
-        GerberItemWriter(out.ar, out.g).Write(arc, false);
+        GerberItemWriter(out.ar, out.run).Write(arc, false);
         return out.Blocks();
     }
 
@@ -108,7 +108,7 @@ TEST_F(ArcGerberTest, ARadiusBelowOneOutputUnitWritesNothing)
     CArc arc(CDPoint(0, 0), 0.0009, 0, kPi, 0, 2);
     for (int mode = 0; mode <= 4; ++mode) {
         GerberOutput out(mode);
-        GerberItemWriter(out.ar, out.g).Write(arc, false);
+        GerberItemWriter(out.ar, out.run).Write(arc, false);
         EXPECT_EQ(out.Text(), "") << "mode " << mode;
         EXPECT_EQ(out.g.currentAperture, -1);
     }
@@ -119,23 +119,23 @@ TEST_F(ArcGerberTest, AnArcContinuingTheOpenStrokeWritesNoMoveAndNoDraw)
     GerberOutput out(0);
     CArc first(CDPoint(0, 0), 10, 0, kPi / 2, 0, 1);
     CArc second(CDPoint(0, 0), 10, kPi / 2, kPi, 0, 1);
-    GerberItemWriter(out.ar, out.g).Write(first, false);
+    GerberItemWriter(out.ar, out.run).Write(first, false);
     out.Clear();
-    GerberItemWriter(out.ar, out.g).Write(second, false);
+    GerberItemWriter(out.ar, out.run).Write(second, false);
     EXPECT_EQ(out.Blocks(), (Blocks{"X-10000Y0I0J-10000"}));
 
     // A line on from the arc's end continues the stroke too, in linear interpolation.
     out.Clear();
     CLine line(second.GetEndPoint(), CDPoint(-10, -5), 1, 0);
-    GerberItemWriter(out.ar, out.g).Write(line, false);
+    GerberItemWriter(out.ar, out.run).Write(line, false);
     EXPECT_EQ(out.Blocks(), (Blocks{"G01X-10000Y-5000"}));
 
     // In mode 4 an arc always starts a new stroke.
     GerberOutput segments(4);
-    GerberItemWriter(segments.ar, segments.g).Write(first, false);
+    GerberItemWriter(segments.ar, segments.run).Write(first, false);
     segments.Clear();
     CArc tinyNext(CDPoint(0, 10.02), 0.02, 3 * kPi / 2, kPi / 2, 0, 1);
-    GerberItemWriter(segments.ar, segments.g).Write(tinyNext, false);
+    GerberItemWriter(segments.ar, segments.run).Write(tinyNext, false);
     EXPECT_EQ(segments.Blocks(), (Blocks{"D02", "D02", "X0Y10000", "D01", "X0Y10040"}));
 }
 
@@ -170,13 +170,13 @@ TEST_F(ArcGerberTest, TransformedCopiesAreWrittenOnce)
         SCOPED_TRACE(mode);
         GerberOutput turned(mode);
         turned.Transform(1, kPi / 2, 1.0, 1.0);
-        GerberItemWriter(turned.ar, turned.g).WriteCopy(original, false);
+        GerberItemWriter(turned.ar, turned.run).WriteCopy(original, false);
         EXPECT_EQ(turned.g.mirrorX, 1); // the output settings are back after the arc
         EXPECT_EQ(turned.g.angle, kPi / 2);
 
         GerberOutput plain(mode);
         plain.Transform(0, 0.0, 1.0, 1.0);
-        GerberItemWriter(plain.ar, plain.g).WriteCopy(byHand, false);
+        GerberItemWriter(plain.ar, plain.run).WriteCopy(byHand, false);
         EXPECT_EQ(turned.Blocks(), plain.Blocks());
         EXPECT_GT(turned.Blocks().size(), 40u); // arrows and name strokes included
     }

@@ -19,7 +19,7 @@ Blocks Hits(CHole& hole, int longHoleMode)
 {
     GerberOutput out;
     out.g.longHoleMode = longHoleMode;
-    GerberItemWriter(out.ar, out.g).Write(hole);
+    GerberItemWriter(out.ar, out.run).Write(hole);
     return out.Blocks();
 }
 
@@ -78,7 +78,7 @@ TEST(HoleGerberTest, HitTypeEndings)
     CHole round(CDPoint(2, 3), 0.8, true, 0.0, 0.0, 0.0);
     GerberOutput out;
     out.g.hitType = 2;
-    GerberItemWriter(out.ar, out.g).Write(round);
+    GerberItemWriter(out.ar, out.run).Write(round);
     EXPECT_EQ(out.Text(), "X2000Y3000M05*");
 }
 

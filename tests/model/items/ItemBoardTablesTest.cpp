@@ -4,6 +4,7 @@
 // tables, also when they were made while the first was current (read from a file, pasted).
 
 #include "model/cam/GerberItemWriter.h"
+#include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -106,13 +107,14 @@ TEST_F(ItemBoardTablesTest, BoundsComeFromTheItemsOwnBoard)
 
 TEST_F(ItemBoardTablesTest, GerberOutputUsesTheItemsOwnBoard)
 {
+    // Each output is a run of the second board.
     CLand* land = inactiveBoard.NewLand(CLand(CDPoint(1, 2), 7));
-    GerberItemWriter(out.ar, out.g).Write(*land);
+    GerberItemWriter(out.ar, out.OnBoard(&inactive).run).Write(*land);
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D27", "X1000Y2000", "D03", "D02"}));
 
     GerberOutput lines;
     CLine* line = inactiveBoard.NewLine(CLine(CDPoint(0, 0), CDPoint(3, 0), 7, 0));
-    GerberItemWriter(lines.ar, lines.g).Write(*line, false);
+    GerberItemWriter(lines.ar, lines.OnBoard(&inactive).run).Write(*line, false);
     ASSERT_FALSE(lines.Blocks().empty());
     EXPECT_EQ(lines.Blocks().front(), "G54D27");
 
@@ -120,13 +122,28 @@ TEST_F(ItemBoardTablesTest, GerberOutputUsesTheItemsOwnBoard)
     // turret 7 of the first board's.
     GerberOutput vias;
     CVia* via = inactiveBoard.NewVia(CVia(CDPoint(4, 5), 1, nullptr, 0x1));
-    GerberItemWriter(vias.ar, vias.g).Write(*via, 0x1, 1);
+    GerberItemWriter(vias.ar, vias.OnBoard(&inactive).run).Write(*via, 0x1, 1);
     EXPECT_EQ(vias.Blocks(), (Blocks{"G54D18", "X4000Y5000", "D03", "D02"}));
 
     // The same items on the active board write the first board's codes.
     GerberOutput current;
-    GerberItemWriter(current.ar, current.g).Write(*activeBoard.NewLand(CLand(CDPoint(1, 2), 7)));
+    GerberItemWriter(current.ar, current.run).Write(*activeBoard.NewLand(CLand(CDPoint(1, 2), 7)));
     EXPECT_EQ(current.Blocks().front(), "G54D17");
+}
+
+// An arc on a mirrored or turned output is written as a transformed copy that sits on no board;
+// its aperture is still the D code of the arc's own board.
+TEST_F(ItemBoardTablesTest, TransformedArcsUseTheItemsOwnBoard)
+{
+    CArc* arc = inactiveBoard.NewArc(CArc(CDPoint(0, 0), 5, 0, 1.0, 0, 7));
+    for (const int mirror : {0, 1}) {
+        GerberOutput written;
+        written.Transform(mirror, mirror ? 0.0 : 0.5, 0.0, 0.0);
+        GerberItemWriter(written.ar, written.OnBoard(&inactive).run)
+            .WriteOnLayer(*arc, kLayer, 0x1, 1, false);
+        ASSERT_GE(written.Blocks().size(), 2u) << mirror;
+        EXPECT_EQ(written.Blocks()[1], "G54D27") << mirror;
+    }
 }
 
 TEST_F(ItemBoardTablesTest, DimensionArrowsUseTheItemsOwnStyle)

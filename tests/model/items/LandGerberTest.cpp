@@ -31,8 +31,8 @@ protected:
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[7] = tagTURRET{TURRET_ROUND, 1.6, 0.0};
         doc.turretTable[8] = tagTURRET{TURRET_SQUARE, 1.6, 0.0};
-        frame.dcodes[7] = 17;
-        frame.dcodes[8] = 5;
+        doc.dcodes[7] = 17;
+        doc.dcodes[8] = 5;
     }
 
     FakeDocument doc;
@@ -45,9 +45,9 @@ TEST_F(LandGerberTest, ALandIsOneFlashThatEndsInTheMoveMode)
     CLand a(CDPoint(1, 2), 7);
     CLand b(CDPoint(3, 2), 7);
     CLand c(CDPoint(5, 2), 8);
-    GerberItemWriter(out.ar, out.g).Write(a);
-    GerberItemWriter(out.ar, out.g).Write(b);
-    GerberItemWriter(out.ar, out.g).Write(c);
+    GerberItemWriter(out.ar, out.run).Write(a);
+    GerberItemWriter(out.ar, out.run).Write(b);
+    GerberItemWriter(out.ar, out.run).Write(c);
     // One aperture selection for the two lands of turret 7; after every flash the move code, so
     // that the next coordinate block is a move.
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D17", "X1000Y2000", "D03", "D02", "X3000Y2000", "D03", "D02",
@@ -60,16 +60,16 @@ TEST_F(LandGerberTest, AStrokeFromTheFlashPointIsADraw)
 {
     CLand land(CDPoint(1, 2), 7);
     CLine line(CDPoint(1, 2), CDPoint(6, 2), 7, 0);
-    GerberItemWriter(out.ar, out.g).Write(land);
-    GerberItemWriter(out.ar, out.g).Write(line, false);
+    GerberItemWriter(out.ar, out.run).Write(land);
+    GerberItemWriter(out.ar, out.run).Write(line, false);
     EXPECT_EQ(out.Blocks(),
               (Blocks{"G54D17", "X1000Y2000", "D03", "D02", "D02", "X1000Y2000", "D01", "X6000Y2000"}));
 
     // An arc from the flash point: the draw code comes before its record.
     GerberOutput arcs;
     CArc arc(CDPoint(0, 2), 1, 0, std::numbers::pi, 0, 7);
-    GerberItemWriter(arcs.ar, arcs.g).Write(land);
-    GerberItemWriter(arcs.ar, arcs.g).Write(arc, false);
+    GerberItemWriter(arcs.ar, arcs.run).Write(land);
+    GerberItemWriter(arcs.ar, arcs.run).Write(arc, false);
     EXPECT_EQ(arcs.Blocks(), (Blocks{"G54D17", "X1000Y2000", "D03", "D02", "D01", "G03X-1000Y2000I-1000J0"}));
 }
 
@@ -77,9 +77,9 @@ TEST_F(LandGerberTest, AFlashEndsAnOpenStrokeOfTheSameAperture)
 {
     CLine line(CDPoint(0, 0), CDPoint(1, 2), 7, 0);
     CLand land(CDPoint(1, 2), 7);
-    GerberItemWriter(out.ar, out.g).Write(line, false);
+    GerberItemWriter(out.ar, out.run).Write(line, false);
     out.Clear();
-    GerberItemWriter(out.ar, out.g).Write(land);
+    GerberItemWriter(out.ar, out.run).Write(land);
     EXPECT_EQ(out.Blocks(), (Blocks{"D02", "X1000Y2000", "D03", "D02"}));
 }
 
@@ -93,10 +93,10 @@ TEST_F(LandGerberTest, ViasFlashTheirPhotoLand)
     doc.viaTable[3] = entry;
     CVia via(CDPoint(4, 5), 3, nullptr, 0x1);
 
-    GerberItemWriter(out.ar, out.g).Write(via, 0x1, 1); // wired at position 1
+    GerberItemWriter(out.ar, out.run).Write(via, 0x1, 1); // wired at position 1
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D17", "X4000Y5000", "D03", "D02"}));
     out.Clear();
-    GerberItemWriter(out.ar, out.g).Write(via, 0x1, 2); // unwired: a land byte without an aperture
+    GerberItemWriter(out.ar, out.run).Write(via, 0x1, 2); // unwired: a land byte without an aperture
     EXPECT_EQ(out.Text(), "");
 
     std::array<tagDCODE, TURRET_MAX + 1> table{};
@@ -113,7 +113,7 @@ TEST_F(LandGerberTest, ViasFlashTheirPhotoLand)
     doc.viaTable[3] = entry;
     CVia bare(CDPoint(4, 5), 3, nullptr, 0x1);
     out.Clear();
-    GerberItemWriter(out.ar, out.g).Write(bare, 0x1, 1);
+    GerberItemWriter(out.ar, out.run).Write(bare, 0x1, 1);
     EXPECT_EQ(out.Text(), "");
 }
 

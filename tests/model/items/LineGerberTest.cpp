@@ -25,7 +25,7 @@ protected:
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
-        frame.dcodes[2] = 5; // written with two digits
+        doc.dcodes[2] = 5; // written with two digits
     }
 
     FakeDocument doc;
@@ -38,9 +38,9 @@ TEST_F(LineGerberTest, ChainedLinesShareOneStroke)
     CLine first(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
     CLine second(CDPoint(10, 0), CDPoint(10, 5), 1, 0);
     CLine backwards(CDPoint(20, 5), CDPoint(10, 5), 1, 0); // ends where the stroke stands
-    GerberItemWriter(out.ar, out.g).Write(first, false);
-    GerberItemWriter(out.ar, out.g).Write(second, false);
-    GerberItemWriter(out.ar, out.g).Write(backwards, false);
+    GerberItemWriter(out.ar, out.run).Write(first, false);
+    GerberItemWriter(out.ar, out.run).Write(second, false);
+    GerberItemWriter(out.ar, out.run).Write(backwards, false);
     EXPECT_EQ(out.Blocks(),
               (Blocks{"G54D11", "D02", "X0Y0", "D01", "X10000Y0", "X10000Y5000", "X20000Y5000"}));
     EXPECT_EQ(out.g.currentAperture, 1);
@@ -54,14 +54,14 @@ TEST_F(LineGerberTest, ABreakOrAnotherApertureStartsANewStroke)
     CLine first(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
     CLine apart(CDPoint(0, 3), CDPoint(10, 3), 1, 0);
     CLine wide(CDPoint(10, 3), CDPoint(10, 8), 2, 0);
-    GerberItemWriter(out.ar, out.g).Write(first, false);
+    GerberItemWriter(out.ar, out.run).Write(first, false);
     out.Clear();
-    GerberItemWriter(out.ar, out.g).Write(apart, false);
+    GerberItemWriter(out.ar, out.run).Write(apart, false);
     EXPECT_EQ(out.Blocks(), (Blocks{"D02", "X0Y3000", "D01", "X10000Y3000"}));
     out.Clear();
     // The open stroke is closed before the other aperture is selected, even though the line
     // starts where it stands.
-    GerberItemWriter(out.ar, out.g).Write(wide, false);
+    GerberItemWriter(out.ar, out.run).Write(wide, false);
     EXPECT_EQ(out.Blocks(), (Blocks{"D02", "G54D05", "D02", "X10000Y3000", "D01", "X10000Y8000"}));
 }
 
@@ -69,7 +69,7 @@ TEST_F(LineGerberTest, LinearInterpolationIsSelectedInTheNextBlock)
 {
     out.g.interpolation = 3; // after a counter-clockwise arc
     CLine line(CDPoint(0, 0), CDPoint(1, 0), 1, 0);
-    GerberItemWriter(out.ar, out.g).Write(line, false);
+    GerberItemWriter(out.ar, out.run).Write(line, false);
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D11", "G01D02", "X0Y0", "D01", "X1000Y0"}));
     EXPECT_EQ(out.g.interpolation, 1);
 }
@@ -80,7 +80,7 @@ TEST_F(LineGerberTest, ArrowBarbsAreStrokesFromTheTip)
     // are cut, not rounded).
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
     line.SetArrow(200, 200);
-    GerberItemWriter(out.ar, out.g).Write(line, false);
+    GerberItemWriter(out.ar, out.run).Write(line, false);
     EXPECT_EQ(
         out.Blocks(),
         (Blocks{
@@ -94,7 +94,7 @@ TEST_F(LineGerberTest, DotsAreNotPlotted)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
     line.SetArrow(-100, -100);
-    GerberItemWriter(out.ar, out.g).Write(line, false);
+    GerberItemWriter(out.ar, out.run).Write(line, false);
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D11", "D02", "X0Y0", "D01", "X10000Y0"}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(LineGerberTest, OutputTransformAndCodeConversionApply)
     out.g.originX = 5.0;
     out.g.endOfBlock = '\r';
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
-    GerberItemWriter(out.ar, out.g).Write(line, false);
+    GerberItemWriter(out.ar, out.run).Write(line, false);
     EXPECT_EQ(out.Text(), "G54D11\r\nD02\r\nX5000Y0\r\nD01\r\nX-5000Y0\r\n");
 }
 
@@ -115,9 +115,9 @@ TEST_F(LineGerberTest, ApertureSelectPrintsTheDCodeAsTwoDigitsAtLeast)
 {
     for (const int dcode : {0, 5, 9, 10, 99, 100, 999, 123456, -1, -12}) {
         GerberOutput written;
-        frame.dcodes[1] = dcode;
+        doc.dcodes[1] = dcode;
         CLine line(CDPoint(0, 0), CDPoint(1, 0), 1, 0);
-        GerberItemWriter(written.ar, written.g).Write(line, false);
+        GerberItemWriter(written.ar, written.run).Write(line, false);
         EXPECT_EQ(written.Blocks().front(), platform::Format("G54D%02d", dcode)) << dcode;
     }
 }

@@ -96,14 +96,14 @@ TEST_F(PartGerberTest, MirroredAndTurnedPartWritesItsArcsOnce)
         SCOPED_TRACE(mode);
         GerberOutput turned(mode);
         turned.Transform(1, kPi / 2, 1, 1);
-        GerberItemWriter(turned.ar, turned.g).Write(part, kTop, kTopType, 0, false);
+        GerberItemWriter(turned.ar, turned.run).Write(part, kTop, kTopType, 0, false);
 
         GerberOutput plain(mode);
         plain.Transform(0, 0.0, 1, 1);
-        GerberItemWriter(plain.ar, plain.g).Write(land);
-        GerberItemWriter(plain.ar, plain.g).Write(line, false);
-        GerberItemWriter(plain.ar, plain.g).Write(arc, false);
-        GerberItemWriter(plain.ar, plain.g).Write(dimension, false);
+        GerberItemWriter(plain.ar, plain.run).Write(land);
+        GerberItemWriter(plain.ar, plain.run).Write(line, false);
+        GerberItemWriter(plain.ar, plain.run).Write(arc, false);
+        GerberItemWriter(plain.ar, plain.run).Write(dimension, false);
 
         EXPECT_EQ(turned.Blocks(), plain.Blocks());
         EXPECT_GT(turned.Blocks().size(), 50u); // the dimension's arrows and angle text included
@@ -119,7 +119,7 @@ TEST_F(PartGerberTest, ViasAfterThePendingLineOnLayersThatShowThem)
         GerberOutput out;
         out.g.pendingLine = "G04 VIAS";
         out.g.pendingLineFlag = 1;
-        GerberItemWriter(out.ar, out.g).Write(part, kTop, layerType, viaArg, false);
+        GerberItemWriter(out.ar, out.run).Write(part, kTop, layerType, viaArg, false);
         EXPECT_EQ(out.g.pendingLineFlag, 0);
         return out.Blocks();
     };
@@ -286,7 +286,7 @@ TEST_F(ApertureUsageTest, FilledSurfacesCountTheFillThatIsWritten)
     // Every counted stroke is written: one draw code per fill line, and the outline as one
     // stroke of four draws.
     GerberOutput out;
-    GerberItemWriter(out.ar, out.g).Write(filled);
+    GerberItemWriter(out.ar, out.run).Write(filled);
     int draws = 0;
     for (const std::string& b : out.Blocks())
         draws += b == "D01";

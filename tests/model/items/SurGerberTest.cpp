@@ -70,7 +70,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
     POSITION wpos = bare.GetFirstWndPos();
     ASSERT_GT(bare.GetNextWnd(wpos)->GetSurLineCount(), 0);
     GerberOutput out;
-    GerberItemWriter(out.ar, out.g).Write(bare);
+    GerberItemWriter(out.ar, out.run).Write(bare);
     EXPECT_EQ(out.Blocks(), (Blocks{
                                 "G54D12",
                                 "D02",
@@ -92,7 +92,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
     DShape(filled, false);
     ASSERT_GT(filled.GetSurLineCount(), 10);
     GerberOutput full;
-    GerberItemWriter(full.ar, full.g).Write(filled);
+    GerberItemWriter(full.ar, full.run).Write(filled);
     const Blocks blocks = full.Blocks();
     ASSERT_GT(blocks.size(), out.Blocks().size());
     EXPECT_EQ(Blocks(blocks.begin(), blocks.begin() + static_cast<long>(out.Blocks().size())), out.Blocks());
@@ -103,7 +103,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
     // A surface without fill writes none, even when fill lines were left in it.
     filled.ModifyType(SUR_NOFILL, SUR_NOFILL);
     GerberOutput again;
-    GerberItemWriter(again.ar, again.g).Write(filled);
+    GerberItemWriter(again.ar, again.run).Write(filled);
     EXPECT_EQ(again.Blocks(), out.Blocks());
 }
 
@@ -117,7 +117,7 @@ TEST_F(SurGerberTest, MirroredAndTurnedOutputTransformsEveryPointOnce)
     ASSERT_GT(sur.GetSurLineCount(), 10);
     GerberOutput turned;
     turned.Transform(1, kPi / 6, 2, -1);
-    GerberItemWriter(turned.ar, turned.g).Write(sur);
+    GerberItemWriter(turned.ar, turned.run).Write(sur);
 
     CSur byHand; // built the same way: a copy would not take the fill
     DShape(byHand, false);
@@ -125,7 +125,7 @@ TEST_F(SurGerberTest, MirroredAndTurnedOutputTransformsEveryPointOnce)
     byHand.Rotate(CDPoint(2, -1), kPi / 6, true);
     GerberOutput plain;
     plain.Transform(0, 0.0, 2, -1);
-    GerberItemWriter(plain.ar, plain.g).Write(byHand);
+    GerberItemWriter(plain.ar, plain.run).Write(byHand);
     EXPECT_EQ(turned.Blocks(), plain.Blocks());
     // The output's settings are the same after the surface.
     EXPECT_EQ(turned.g.mirrorX, 1);

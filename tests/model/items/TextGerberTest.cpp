@@ -66,14 +66,14 @@ protected:
         t.ConvertLine(sheet);
         GerberOutput out;
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
-            GerberItemWriter(out.ar, out.g).Write(*sheet.GetNextLine(pos), false);
+            GerberItemWriter(out.ar, out.run).Write(*sheet.GetNextLine(pos), false);
         return out.Blocks();
     }
 
     static Blocks Written(CText& t, bool mirror)
     {
         GerberOutput out;
-        GerberItemWriter(out.ar, out.g).Write(t, mirror);
+        GerberItemWriter(out.ar, out.run).Write(t, mirror);
         return out.Blocks();
     }
 

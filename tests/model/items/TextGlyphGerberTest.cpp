@@ -103,7 +103,7 @@ void CountThroughSurfaces(CText& text, tagDCODE* table)
 }
 
 // The surface form of a TrueType text's output.
-void WriteThroughSurfaces(CText& text, CArchive& ar, tagGERBAR& g, bool mirror, EdgeCounts& counts)
+void WriteThroughSurfaces(CText& text, CArchive& ar, GerberRun& gerberRun, bool mirror, EdgeCounts& counts)
 {
     if (!text.IsDisp() || !text.IsPrint())
         return;
@@ -115,7 +115,7 @@ void WriteThroughSurfaces(CText& text, CArchive& ar, tagGERBAR& g, bool mirror, 
     if (text.IsMirror())
         mirror = !mirror;
     const auto writeLine = [&](const CDPoint& a, const CDPoint& b) {
-        gerber::WriteStroke(ar, g, a, b, text.GetTurretNo(), gerber::UnboundItem());
+        gerber::WriteStroke(ar, gerberRun, a, b, text.GetTurretNo());
     };
     if (text.IsFrame()) {
         CDPoint c[4];
@@ -146,7 +146,7 @@ void WriteThroughSurfaces(CText& text, CArchive& ar, tagGERBAR& g, bool mirror, 
     }
     for (const auto& sur : glyphs) {
         sur->Rotate(text.GetCorner(0), angle, true);
-        GerberItemWriter(ar, g).Write(*sur);
+        GerberItemWriter(ar, gerberRun).Write(*sur);
     }
 }
 
@@ -224,8 +224,8 @@ TEST_P(TextGlyphGerberTest, SegmentsWriteTheSurfacesBytes)
         EdgeCounts counts;
         for (std::size_t i = 0; i < texts.size(); ++i) {
             ASSERT_FALSE(texts[i].IsStroke());
-            GerberItemWriter(written.ar, written.g).Write(texts[i], layerMirror);
-            WriteThroughSurfaces(literal[i], expected.ar, expected.g, layerMirror, counts);
+            GerberItemWriter(written.ar, written.run).Write(texts[i], layerMirror);
+            WriteThroughSurfaces(literal[i], expected.ar, expected.run, layerMirror, counts);
         }
         EXPECT_GT(counts.small, 20);
         EXPECT_GT(counts.large, 0); // the surface item's part is taken too
@@ -266,7 +266,13 @@ TEST_P(TextGlyphGerberTest, KeptGlyphLinesWriteTheBytesMadeAfresh)
 {
     ASSERT_NO_FATAL_FAILURE(testing_support::RequireArial());
     const GlyphRow& row = GetParam();
-    enum Change { none, countedTwice, turretChanged, textsMoved };
+    enum Change
+    {
+        none,
+        countedTwice,
+        turretChanged,
+        textsMoved
+    };
     for (const Change change : {none, countedTwice, turretChanged, textsMoved}) {
         SCOPED_TRACE(change);
         std::vector<CText> texts = Texts(row.seed);
@@ -283,7 +289,7 @@ TEST_P(TextGlyphGerberTest, KeptGlyphLinesWriteTheBytesMadeAfresh)
                 for (CText& text : all)
                     text.Offset(CDPoint(0.37, -1.1));
             for (std::size_t i = 0; i < all.size(); ++i)
-                GerberItemWriter(out.ar, out.g).Write(all[i], i % 2 == 0);
+                GerberItemWriter(out.ar, out.run).Write(all[i], i % 2 == 0);
         };
         GerberOutput kept, expected;
         row.settings(kept.g);

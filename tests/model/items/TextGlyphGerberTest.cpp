@@ -191,7 +191,8 @@ protected:
             std::string name;
             for (int n = 1 + pick(6); n > 0; --n)
                 name += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
-            CText text(name, CDPoint(real(-150.0, 150.0), real(-150.0, 150.0)), 0);
+            const double y = real(-150.0, 150.0); // drawn before x, as the texts were first drawn
+            CText text(name, CDPoint(real(-150.0, 150.0), y), 0);
             text.SetTurretNo(3, false); // the pen of frames and overlines
             const int sizes[] = {35, 100, 120, 250, 700, 2500};
             text.SetSize(sizes[pick(6)]);
@@ -266,7 +267,13 @@ TEST_P(TextGlyphGerberTest, KeptGlyphLinesWriteTheBytesMadeAfresh)
 {
     ASSERT_NO_FATAL_FAILURE(testing_support::RequireArial());
     const GlyphRow& row = GetParam();
-    enum Change { none, countedTwice, turretChanged, textsMoved };
+    enum Change
+    {
+        none,
+        countedTwice,
+        turretChanged,
+        textsMoved
+    };
     for (const Change change : {none, countedTwice, turretChanged, textsMoved}) {
         SCOPED_TRACE(change);
         std::vector<CText> texts = Texts(row.seed);

@@ -83,14 +83,20 @@ void BM_SnapToItem(benchmark::State& state)
     std::uniform_real_distribution<double> x(b.extent.left, b.extent.right);
     std::uniform_real_distribution<double> y(b.extent.top, b.extent.bottom);
     // The first snap after a change builds the sheets' indexes; mouse moves reuse them.
+    // y is drawn before x, the order the counters below were first taken in.
+    const auto point = [&] {
+        const double py = y(random);
+        const double px = x(random);
+        return CDPoint(px, py);
+    };
     const auto before = std::chrono::steady_clock::now();
-    CDPoint first(x(random), y(random));
+    CDPoint first = point();
     b.doc->Snap().SnapToItem(first);
     state.counters["first_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     long found = 0;
     for (auto _ : state) {
-        CDPoint p(x(random), y(random));
+        CDPoint p = point();
         found += b.doc->Snap().SnapToItem(p) ? 1 : 0;
     }
     state.counters["found"] = static_cast<double>(found);
@@ -106,10 +112,16 @@ void CursorQuery(benchmark::State& state, unsigned seed, const char* counter, Qu
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> x(b.extent.left, b.extent.right);
     std::uniform_real_distribution<double> y(b.extent.top, b.extent.bottom);
-    query(*b.doc, CDPoint(x(random), y(random)));
+    // y is drawn before x, the order the counters were first taken in.
+    const auto point = [&] {
+        const double py = y(random);
+        const double px = x(random);
+        return CDPoint(px, py);
+    };
+    query(*b.doc, point());
     long yes = 0;
     for (auto _ : state)
-        yes += query(*b.doc, CDPoint(x(random), y(random))) ? 1 : 0;
+        yes += query(*b.doc, point()) ? 1 : 0;
     state.counters[counter] = static_cast<double>(yes);
 }
 

@@ -91,8 +91,12 @@ void SyntheticBoard::Build(unsigned seed)
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     // Points on a 0.05 mm grid, as a router places them.
     auto snap = [](double v) { return std::round(v * 20.0) / 20.0; };
+    // y is drawn before x, and a land's pad before its place: the order the benchmarks' hashes
+    // were first taken in.
     auto point = [&]() {
-        return CDPoint(snap(uniform(1.0, m_side - 1.0)), snap(uniform(1.0, m_side - 1.0)));
+        const double y = snap(uniform(1.0, m_side - 1.0));
+        const double x = snap(uniform(1.0, m_side - 1.0));
+        return CDPoint(x, y);
     };
     auto inside = [this](const CDPoint& p) {
         return p.x > 0.5 && p.y > 0.5 && p.x < m_side - 0.5 && p.y < m_side - 0.5;
@@ -127,8 +131,10 @@ void SyntheticBoard::Build(unsigned seed)
         CSheet& sheet = Layer(i % 2 == 0 ? kTop : kBottom);
         if (i % kDuplicateEvery == kDuplicateEvery - 1 && sheet.GetCount(ID_INPUT_LAND) > 0)
             sheet.NewLand(*sheet.GetHeadLand());
-        else
-            sheet.NewLand(point(), pick(2) ? kPad : kSquarePad);
+        else {
+            const int turret = pick(2) ? kPad : kSquarePad;
+            sheet.NewLand(point(), turret);
+        }
     }
 
     for (int i = 0; i < m_counts.texts; ++i) {

@@ -50,7 +50,11 @@ protected:
         std::mt19937 random(seed);
         std::uniform_real_distribution<double> coordinate(-20.0, 120.0);
         std::uniform_int_distribution<int> pick(0, 1000);
-        auto point = [&] { return CDPoint(coordinate(random), coordinate(random)); };
+        // y is drawn before x: the order the pinned outputs were made in.
+        auto point = [&] {
+            const double y = coordinate(random);
+            return CDPoint(coordinate(random), y);
+        };
         std::vector<CDPoint> copper;
         for (int i = 0; i < 120; ++i) {
             const int layer = i % 2;

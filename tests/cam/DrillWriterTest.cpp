@@ -322,10 +322,14 @@ TEST_F(DrillWriterTest, MovedHolesLandWhereAnItemMovePutsThem)
         CSheet moved(0, 0, 0, &doc->GetBoard());
         CSheet offset(0, 0, 0, &doc->GetBoard());
         for (int i = 0; i < 300; ++i) {
-            const CDPoint at(real(-300.0, 300.0), i % 7 == 0 ? 0.1 - delta.y : real(-300.0, 300.0));
+            // Later arguments are drawn first, as the cases were first drawn.
+            const double y = i % 7 == 0 ? 0.1 - delta.y : real(-300.0, 300.0);
+            const CDPoint at(real(-300.0, 300.0), y);
             const int shape = i % 3;
-            const CHole hole(at, real(0.2, 3.0), shape == 0, real(0.5, 4.0),
-                             shape == 2 ? real(0.0, 0.3) : 0.0, shape == 0 ? 0.0 : real(-3.2, 3.2));
+            const double angle = shape == 0 ? 0.0 : real(-3.2, 3.2);
+            const double cornerRadius = shape == 2 ? real(0.0, 0.3) : 0.0;
+            const double width = real(0.5, 4.0);
+            const CHole hole(at, real(0.2, 3.0), shape == 0, width, cornerRadius, angle);
             moved.NewHole(hole);
             offset.NewHole(hole);
         }
@@ -427,7 +431,8 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
     const auto step = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     for (int i = 0; i < 240; ++i) {
         // A 0.05 grid over a small square: many points share their x + y.
-        const CDPoint at(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05);
+        const double y = 5.0 + step(60) * 0.05; // drawn before x, as the holes were first drawn
+        const CDPoint at(5.0 + step(60) * 0.05, y);
         const int shape = i % 5 == 0 ? HOLE_LONG : i % 7 == 0 ? HOLE_RECT : 0;
         const double dia = (i % 3 == 0) ? 0.8 : (i % 3 == 1 ? 1.0 : 0.6);
         CHole* hole =
@@ -440,8 +445,9 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
     // Vias of two entries (two drills), in runs and mixed, some of them dummies.
     ASSERT_NE(doc->GetBoard().GetViaEntry(1).drill, doc->GetBoard().GetViaEntry(2).drill);
     for (int i = 0; i < 40; ++i) {
-        CVia* via = doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
-            CDPoint(5.0 + step(60) * 0.05, 5.0 + step(60) * 0.05), i < 20 || i % 3 == 0 ? 1 : 2, 0);
+        const double y = 5.0 + step(60) * 0.05;
+        CVia* via = doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(5.0 + step(60) * 0.05, y),
+                                                                     i < 20 || i % 3 == 0 ? 1 : 2, 0);
         if (i % 7 == 3)
             via->SetType(via->GetType() | VIA_CHECK_HOLE);
     }

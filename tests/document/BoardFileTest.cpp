@@ -292,16 +292,20 @@ TEST_F(BoardFileTest, AReopenedBoardDrawsAsBefore)
     AddItems(*board);
     std::mt19937 rng(5);
     const auto at = [&] { return std::uniform_real_distribution<double>(1.0, 300.0)(rng); };
+    // y is drawn before x, as the board was first drawn.
+    const auto point = [&] {
+        const double y = at();
+        return CDPoint(at(), y);
+    };
     for (int i = 0; i < 300; ++i) {
-        const CDPoint p(at(), at());
+        const CDPoint p = point();
         board->GetBoard().GetBoardSheet(i % 2)->NewLine(p, CDPoint(p.x + 3, p.y + (i % 5)), 2 + i % 3, 0);
         if (i % 3 == 0)
-            board->GetBoard().GetBoardSheet(i % 2)->NewLand(CDPoint(at(), at()), 6);
+            board->GetBoard().GetBoardSheet(i % 2)->NewLand(point(), 6);
         if (i % 10 == 0)
-            board->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(at(), at()), 1, 0);
+            board->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(point(), 1, 0);
         if (i % 30 == 0)
-            board->GetBoard().GetBoardSheet(20)->NewText(
-                CText("T" + std::to_string(i), CDPoint(at(), at()), 0));
+            board->GetBoard().GetBoardSheet(20)->NewText(CText("T" + std::to_string(i), point(), 0));
     }
     auto back = Open(Save(*board));
     ASSERT_TRUE(back);

@@ -194,16 +194,25 @@ TEST_F(DrcCheckTest, AFixedRandomBoardLeavesThePinnedMarksUndoRecordsAndReports)
 {
     std::mt19937 random(20261211u);
     auto at = [&](double side) { return static_cast<double>(random() % 10000u) * side / 10000.0; };
+    // Later arguments are drawn first (each y before its x): the order the pinned outputs were
+    // made in.
+    auto point = [&](double side) {
+        const double y = at(side);
+        return CDPoint(at(side), y);
+    };
     for (int i = 0; i < 160; ++i) {
         const int layer = i % 2 == 0 ? 0 : 2;
-        const CDPoint a(at(30.0), at(30.0));
-        AddLine(layer, a, CDPoint(a.x + at(4.0) - 2.0, a.y + at(4.0) - 2.0));
+        const CDPoint a = point(30.0);
+        const CDPoint step = point(4.0);
+        AddLine(layer, a, CDPoint(a.x + step.x - 2.0, a.y + step.y - 2.0));
         if (i % 4 == 0)
-            AddLand(layer, CDPoint(at(30.0), at(30.0)));
+            AddLand(layer, point(30.0));
     }
-    for (int i = 0; i < 8; ++i)
-        AddPart("U" + std::to_string(i + 1), CDPoint(at(30.0), at(30.0)), 0.5 + at(1.0),
+    for (int i = 0; i < 8; ++i) {
+        const double half = 0.5 + at(1.0);
+        AddPart("U" + std::to_string(i + 1), point(30.0), half,
                 {CDPoint(-0.6, 0), CDPoint(0.6, 0), CDPoint(0, 0.8)});
+    }
     Run([](DrcChoice& c) { c.reverseNet = c.reverseIndex = c.pinCount = 1; });
 
     std::string transcript;

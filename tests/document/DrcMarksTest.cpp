@@ -95,16 +95,25 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
     const MarksCase& c = GetParam();
     std::mt19937 random(c.seed);
     auto at = [&](double side) { return static_cast<double>(random() % 10000u) * side / 10000.0; };
+    // Later arguments are drawn first (each y before its x): the order the pinned outputs were
+    // made in.
+    auto point = [&](double side) {
+        const double y = at(side);
+        return CDPoint(at(side), y);
+    };
     for (int i = 0; i < 240; ++i) {
         const int layer = i % 3;
-        const CDPoint a(at(30.0), at(30.0));
-        AddLine(layer, a, CDPoint(a.x + at(4.0) - 2.0, a.y + at(4.0) - 2.0));
+        const CDPoint a = point(30.0);
+        const CDPoint step = point(4.0);
+        AddLine(layer, a, CDPoint(a.x + step.x - 2.0, a.y + step.y - 2.0));
         if (i % 5 == 0)
-            AddLand(layer, CDPoint(at(30.0), at(30.0)));
+            AddLand(layer, point(30.0));
     }
-    for (int i = 0; i < 10; ++i)
-        AddPart("U" + std::to_string(i + 1), CDPoint(at(30.0), at(30.0)), 0.5 + at(1.0),
+    for (int i = 0; i < 10; ++i) {
+        const double half = 0.5 + at(1.0);
+        AddPart("U" + std::to_string(i + 1), point(30.0), half,
                 {CDPoint(-0.6, 0), CDPoint(0.6, 0), CDPoint(0, 0.8)});
+    }
     if (c.answer != 0) {
         // Something on every layer the run may mark, so the question comes.
         for (int layer = c.errorLayer; layer < c.errorLayer + 4 && layer < LAYER_MAX; ++layer)

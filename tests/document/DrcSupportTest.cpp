@@ -237,8 +237,11 @@ TEST(DrcSupportTest, NearPairsEqualATestOfEveryPair)
             const double x = place(random), y = place(random);
             if (random() % 8 == 0)
                 rects.emplace_back(); // an empty rectangle meets nothing
-            else
-                rects.emplace_back(x, y, x + size(random) * (random() % 6 ? 1 : 0), y + size(random));
+            else {
+                // The bottom is drawn before the right side, as the cases were first drawn.
+                const double bottom = y + size(random);
+                rects.emplace_back(x, y, x + size(random) * (random() % 6 ? 1 : 0), bottom);
+            }
         }
         const double reach = (random() % 4) * 0.5;
         std::vector<std::pair<int, int>> plain;

@@ -188,7 +188,8 @@ TEST_F(HoleChartTest, GridMarksTheHolesTheCheckOfEveryLaterHoleMarks)
         CSheet holes(SHEET_WORK);
         const int count = 150 + static_cast<int>(rng() % 250);
         for (int k = 0; k < count; ++k) {
-            CDPoint at(span * unit(rng) - span / 2, span * unit(rng));
+            const double y = span * unit(rng); // drawn before x, as the holes were first drawn
+            CDPoint at(span * unit(rng) - span / 2, y);
             if (k > 0 && rng() % 4 == 0) // a stack: at or beside an earlier hole
                 at = CDPoint(std::floor(at.x / 3.0) * 3.0, std::floor(at.y / 3.0) * 3.0 + 0.05 * (rng() % 3));
             const double size = 0.2 + 1.8 * unit(rng);

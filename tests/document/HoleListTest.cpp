@@ -73,12 +73,21 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
 {
     std::mt19937 rng(5);
     auto coordinate = [&rng] { return static_cast<double>(rng() % 2000) / 100.0; };
+    // Later arguments are drawn first (each y before its x, a layer after its place), as the
+    // board was first drawn.
+    auto point = [&] {
+        const double y = coordinate();
+        return CDPoint(coordinate(), y);
+    };
     for (int item = 0; item < 40; ++item) {
-        const CDPoint a(coordinate(), coordinate());
-        AddLine(static_cast<int>(rng() % 2), a, CDPoint(a.x + coordinate() / 4.0, a.y - coordinate() / 4.0));
-        AddLand(static_cast<int>(rng() % 2), CDPoint(coordinate(), coordinate()));
+        const CDPoint a = point();
+        const double endY = a.y - coordinate() / 4.0;
+        const CDPoint end(a.x + coordinate() / 4.0, endY);
+        AddLine(static_cast<int>(rng() % 2), a, end);
+        const CDPoint land = point();
+        AddLand(static_cast<int>(rng() % 2), land);
         if (item % 4 == 0)
-            AddVia(CDPoint(coordinate(), coordinate()));
+            AddVia(point());
     }
     std::vector<CHole*> board;
     // Vias away from the copper, with holes on them, beside them and clear of them.
@@ -86,10 +95,11 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
         AddVia(CDPoint(5.0 * k, 30.0));
         board.push_back(AddHole(CDPoint(5.0 * k + (k % 3) * 0.6, 30.0), 0.4, 0, k % 2 == 0));
     }
-    for (int i = 0; i < 150; ++i)
-        board.push_back(AddHole(CDPoint(coordinate(), coordinate()),
-                                0.3 + static_cast<double>(rng() % 12) / 10.0, i % 7 == 0 ? HOLE_LONG : 0,
-                                rng() % 2 == 0));
+    for (int i = 0; i < 150; ++i) {
+        const bool through = rng() % 2 == 0;
+        const double size = 0.3 + static_cast<double>(rng() % 12) / 10.0;
+        board.push_back(AddHole(point(), size, i % 7 == 0 ? HOLE_LONG : 0, through));
+    }
     std::vector<bool> expected;
     int plated = 0;
     for (CHole* hole : board) {

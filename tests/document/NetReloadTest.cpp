@@ -479,15 +479,20 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
             std::vector<std::string> pins;
             for (int n = static_cast<int>(random() % 5); n > 0; --n)
                 pins.push_back(std::to_string(random() % 4));
-            AddPart((random() % 2 ? "u" : "U") + std::to_string(random() % 4), 10.0 * p, pins, d.get());
+            // The number is drawn before the letter's case, as the boards were first drawn.
+            const std::string number = std::to_string(random() % 4);
+            AddPart((random() % 2 ? "u" : "U") + number, 10.0 * p, pins, d.get());
         }
         const int count = 1 + static_cast<int>(random() % 12);
         for (int i = 0; i < count; ++i) {
             auto net = std::make_unique<CNet>();
             std::string text = "N" + std::to_string(i) + ":";
-            for (int k = static_cast<int>(random() % 5); k > 0; --k)
-                text += std::string(random() % 2 ? "u" : "U") + std::to_string(random() % 5) + "(" +
-                        std::to_string(random() % 5) + "),";
+            for (int k = static_cast<int>(random() % 5); k > 0; --k) {
+                // Drawn from the pin back to the letter's case, as the nets were first drawn.
+                const std::string pin = std::to_string(random() % 5);
+                const std::string number = std::to_string(random() % 5);
+                text += std::string(random() % 2 ? "u" : "U") + number + "(" + pin + "),";
+            }
             NetDialect(*net).MakeNet(0, text);
             net->SetID(static_cast<std::uint32_t>(i + 1));
             d->GetBoard().AddNet(std::move(net));

@@ -45,15 +45,21 @@ protected:
         std::mt19937 rng(11);
         const auto at = [&] { return std::uniform_real_distribution<double>(0.0, 60.0)(rng); };
         const auto len = [&] { return std::uniform_real_distribution<double>(-4.0, 4.0)(rng); };
+        // Each y is drawn before its x, as the board was first drawn.
+        const auto point = [&] {
+            const double y = at();
+            return CDPoint(at(), y);
+        };
         for (int i = 0; i < 400; ++i) {
-            const CDPoint p(at(), at());
-            sheet.NewLine(p, CDPoint(p.x + len(), p.y + len()), i % 7 == 0 ? 2 : 1, 0);
+            const CDPoint p = point();
+            const double endY = p.y + len();
+            sheet.NewLine(p, CDPoint(p.x + len(), endY), i % 7 == 0 ? 2 : 1, 0);
             if (i % 4 == 0)
-                sheet.NewLand(CDPoint(at(), at()), i % 8 == 0 ? 2 : 3);
+                sheet.NewLand(point(), i % 8 == 0 ? 2 : 3);
             if (i % 10 == 0)
-                sheet.NewHole(CDPoint(at(), at()), 0.8, true, 0.0, 0.0, 0.0);
+                sheet.NewHole(point(), 0.8, true, 0.0, 0.0, 0.0);
             if (i % 20 == 0) {
-                CText text("R" + std::to_string(i), CDPoint(at(), at()), 0);
+                CText text("R" + std::to_string(i), point(), 0);
                 text.SetSize(150);
                 sheet.NewText(text);
             }
@@ -64,20 +70,24 @@ protected:
         // so that many have the same shape on the device.
         const auto snap = [](double v) { return std::round(v * 20.0) / 20.0; };
         const int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+        const auto snapped = [&] {
+            const double y = snap(at());
+            return CDPoint(snap(at()), y);
+        };
         for (int i = 0; i < 600; ++i) {
-            const CDPoint p(snap(at()), snap(at()));
+            const CDPoint p = snapped();
             const int* d = dirs[rng() % 8];
             const double length = 0.5 + static_cast<double>(rng() % 4) * 0.7;
             sheet.NewLine(p, CDPoint(snap(p.x + d[0] * length), snap(p.y + d[1] * length)),
                           i % 5 == 0 ? 2 : 1, 0);
             if (i % 3 == 0)
-                sheet.NewLand(CDPoint(snap(at()), snap(at())), i % 6 == 0 ? 2 : 3);
+                sheet.NewLand(snapped(), i % 6 == 0 ? 2 : 3);
         }
         // Arcs of a few radii and eighth turns, either way round, full circles among them, thin
         // and wide: many of one shape on the device, at places that round differently.
         constexpr double eighth = 0.7853981633974483;
         for (int i = 0; i < 400; ++i) {
-            const CDPoint c = i % 2 ? CDPoint(snap(at()), snap(at())) : CDPoint(at(), at());
+            const CDPoint c = i % 2 ? snapped() : point();
             const double radius = 0.4 + static_cast<double>(rng() % 2) * 0.35;
             const double start = static_cast<double>(rng() % 4) * 2 * eighth;
             const double end = i % 7 == 0 ? start : start + static_cast<double>(1 + rng() % 6) * eighth;
@@ -91,10 +101,7 @@ protected:
                          start + static_cast<double>(1 + i % 5) * eighth, i % 3 == 0 ? ARC_CW : 0, 1);
         }
     }
-    ~BoardDrawImageTest() override
-    {
-        platform::SetProfile(nullptr);
-    }
+    ~BoardDrawImageTest() override { platform::SetProfile(nullptr); }
 
     template <class Item, class Fn> void Items(int kind, const CDRect* area, Fn&& fn)
     {
@@ -267,8 +274,9 @@ TEST_F(BoardDrawImageTest, BatchedStampsGiveThePixelsOfThePainter)
         {10.0, 12.0, 13, 4, {}, QRect(45, 33, 101, 77), 1, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.x0 << "," << c.y0 << " at " << c.pixelsPerMm << " class " << c.cls
-                                          << " text " << c.textMode << " rubber bands " << c.rubberBands);
+        SCOPED_TRACE(::testing::Message()
+                     << c.x0 << "," << c.y0 << " at " << c.pixelsPerMm << " class " << c.cls << " text "
+                     << c.textMode << " rubber bands " << c.rubberBands);
         const QImage painted = Draw(c.x0, c.y0, c.pixelsPerMm, true, QPainterDrawContext::NoStamps, c.cls,
                                     QImage::Format_RGB32, c.shift, c.clip, c.textMode, c.rubberBands);
         EXPECT_GT(Ink(painted), 500);

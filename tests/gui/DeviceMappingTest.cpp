@@ -102,8 +102,9 @@ TEST_P(DeviceMappingTest, RectVisibleAsTheRoundedBoxSays)
     dc.SetViewportOrg(c.viewportOrg);
     const Mapping& mapping = dc.GetMapping();
     // Logical units a device unit, to jitter corners across device edges.
-    const int unit = std::max(1, static_cast<int>(std::abs(static_cast<double>(mapping.GetWindowExt().cx)) /
-                                                 std::abs(static_cast<double>(mapping.GetViewportExt().cx))));
+    const int unit =
+        std::max(1, static_cast<int>(std::abs(static_cast<double>(mapping.GetWindowExt().cx)) /
+                                     std::abs(static_cast<double>(mapping.GetViewportExt().cx))));
     std::mt19937 rng(static_cast<unsigned>(c.viewport.cx * 17 + c.window.cy));
     std::uniform_int_distribution<int> deviceX(-30, width + 30);
     std::uniform_int_distribution<int> deviceY(-30, height + 30);
@@ -111,22 +112,29 @@ TEST_P(DeviceMappingTest, RectVisibleAsTheRoundedBoxSays)
     int seen = 0;
     for (int i = 0; i < 20000; ++i) {
         const auto add = [](std::int32_t v, int d) {
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(v) + d, INT32_MIN, INT32_MAX));
+            return static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(std::int64_t(v) + d, INT32_MIN, INT32_MAX));
         };
+        // Each y is drawn before its x, as the cases were first drawn.
         const auto logical = [&](int x, int y) {
             const CPoint p = mapping.DPtoLP(CPoint(x, y));
-            return CPoint(add(p.x, jitter(rng)), add(p.y, jitter(rng)));
+            const std::int32_t jitteredY = add(p.y, jitter(rng));
+            return CPoint(add(p.x, jitter(rng)), jitteredY);
         };
-        const CPoint a = logical(deviceX(rng), deviceY(rng));
+        const auto device = [&] {
+            const int y = deviceY(rng);
+            return logical(deviceX(rng), y);
+        };
+        const CPoint a = device();
         // Thin rectangles half the time: a bare line's box.
-        const CPoint b = i % 2 ? logical(deviceX(rng), deviceY(rng)) : CPoint(add(a.x, jitter(rng)), a.y);
+        const CPoint b = i % 2 ? device() : CPoint(add(a.x, jitter(rng)), a.y);
         const CRect r(a.x, a.y, b.x, b.y);
         const CPoint da = Plain(mapping, a);
         const CPoint db = Plain(mapping, b);
         const std::int64_t left = std::min(da.x, db.x), right = std::max(da.x, db.x);
         const std::int64_t top = std::min(da.y, db.y), bottom = std::max(da.y, db.y);
-        const bool expected = left < width && 0 < std::max(right, left + 1) && top < height &&
-                              0 < std::max(bottom, top + 1);
+        const bool expected =
+            left < width && 0 < std::max(right, left + 1) && top < height && 0 < std::max(bottom, top + 1);
         seen += expected;
         ASSERT_EQ(dc.RectVisible(r), expected) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     }
@@ -171,7 +179,8 @@ TEST(DeviceMappingContext, FollowsEveryChangeOfTheMapping)
     };
     const Step steps[] = {
         {"viewport origin", [](platform::DrawContext& dc) { dc.SetViewportOrg(CPoint(60, 100)); }},
-        {"extents", [](platform::DrawContext& dc) {
+        {"extents",
+         [](platform::DrawContext& dc) {
              dc.SetMapMode(MM_ANISOTROPIC);
              dc.SetWindowExt(CSize(10, 10));
              dc.SetViewportExt(CSize(7, -7));
@@ -181,7 +190,8 @@ TEST(DeviceMappingContext, FollowsEveryChangeOfTheMapping)
         {"window origin again", [](platform::DrawContext& dc) { dc.SetWindowOrg(CPoint(-23, 7)); }},
         {"viewport extent", [](platform::DrawContext& dc) { dc.SetViewportExt(CSize(13, -9)); }},
         {"window extent", [](platform::DrawContext& dc) { dc.SetWindowExt(CSize(20, 30)); }},
-        {"viewport origin a third time", [](platform::DrawContext& dc) { dc.SetViewportOrg(CPoint(41, 33)); }},
+        {"viewport origin a third time",
+         [](platform::DrawContext& dc) { dc.SetViewportOrg(CPoint(41, 33)); }},
         {"map mode", [](platform::DrawContext& dc) { dc.SetMapMode(MM_TEXT); }},
     };
     QImage image(200, 200, QImage::Format_RGB32);

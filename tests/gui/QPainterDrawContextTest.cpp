@@ -792,17 +792,26 @@ void DrawRandomFigures(QPainterDrawContext& dc, unsigned seed, int zoom, bool yU
         points.push_back(polar(base));
         points.push_back(at(0, 0));
         points.push_back(polar(base + range(1, 40)));
-        for (int i = pick(4); i > 0; --i)
-            points.push_back(pick(2) ? polar(pick(360)) : at(range(-50, 50), range(-50, 50)));
+        for (int i = pick(4); i > 0; --i) {
+            // Each y is drawn before its x, as the figures were first drawn.
+            if (pick(2)) {
+                points.push_back(polar(pick(360)));
+            } else {
+                const int y = range(-50, 50);
+                points.push_back(at(range(-50, 50), y));
+            }
+        }
         const int kind = pick(8);
         // Boxes down to a pixel or two across, whose outlines turn back on themselves.
-        const CPoint from = at(range(-50, 0), range(-50, 0));
-        const CPoint to = at(range(-50, 0) + (pick(3) ? range(2, 90) : range(1, 2)),
-                             range(-50, 0) + (pick(3) ? range(2, 90) : range(1, 2)));
+        const int fromY = range(-50, 0);
+        const CPoint from = at(range(-50, 0), fromY);
+        const int toY = range(-50, 0) + (pick(3) ? range(2, 90) : range(1, 2));
+        const CPoint to = at(range(-50, 0) + (pick(3) ? range(2, 90) : range(1, 2)), toY);
         const CRect box(from.x, from.y, to.x, to.y);
         for (int copy = 0; copy < 3; ++copy) {
             // Mostly inside the image, some across its edges.
-            dc.SetViewportOrg(CPoint(range(-20, 340), range(-20, 260)));
+            const int orgY = range(-20, 260);
+            dc.SetViewportOrg(CPoint(range(-20, 340), orgY));
             switch (kind) {
             case 0:
                 dc.Polygon(points);
@@ -905,12 +914,17 @@ TEST(QPainterDrawContext, StampedLinesNearTheEdgesGiveThePixelsOfThePainter)
             const auto place = [&](int lo, int hi) {
                 return lo + static_cast<int>(random() % unsigned(hi - lo + 1));
             };
+            // y is drawn before x, as the figures were first drawn.
+            const auto anywhere = [&] {
+                const int y = place(-15, 305);
+                return CPoint(place(-15, 405), y);
+            };
             for (int kind = 0; kind < 3; ++kind) {
                 for (int copy = 0; copy < 80; ++copy) {
                     // Along the top and left edges a pixel apart, then anywhere.
                     const CPoint a = copy < 30   ? CPoint(50 + 3 * kind + 2 * copy, copy)
                                      : copy < 60 ? CPoint(copy - 30, 40 + 3 * kind + 2 * copy)
-                                                 : CPoint(place(-15, 405), place(-15, 305));
+                                                 : anywhere();
                     const CPoint b(a.x + step.x, a.y + step.y);
                     if (kind == 0) {
                         dc.MoveTo(a);

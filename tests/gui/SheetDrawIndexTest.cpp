@@ -68,19 +68,25 @@ protected:
         std::mt19937 rng(5);
         const auto at = [&] { return std::uniform_real_distribution<double>(0.0, 60.0)(rng); };
         const auto len = [&] { return std::uniform_real_distribution<double>(-4.0, 4.0)(rng); };
+        // Each y is drawn before its x, as the board was first drawn.
+        const auto point = [&] {
+            const double y = at();
+            return CDPoint(at(), y);
+        };
         for (int i = 0; i < 300; ++i) {
-            const CDPoint p(at(), at());
-            sheet.NewLine(p, CDPoint(p.x + len(), p.y + len()), i % 7 == 0 ? 2 : 1, 0);
+            const CDPoint p = point();
+            const double endY = p.y + len();
+            sheet.NewLine(p, CDPoint(p.x + len(), endY), i % 7 == 0 ? 2 : 1, 0);
             if (i % 4 == 0)
-                sheet.NewLand(CDPoint(at(), at()), i % 8 == 0 ? 2 : 3);
+                sheet.NewLand(point(), i % 8 == 0 ? 2 : 3);
             if (i % 5 == 0)
-                viaParts.NewVia(CVia(CDPoint(at(), at()), 1, &doc, 0x1));
+                viaParts.NewVia(CVia(point(), 1, &doc, 0x1));
             if (i % 10 == 0) {
-                sheet.NewHole(CDPoint(at(), at()), 0.8, true, 0.0, 0.0, 0.0);
-                sheet.NewArc(CDPoint(at(), at()), 1.0 + i % 3, 0.3, 2.5, 0, 1);
+                sheet.NewHole(point(), 0.8, true, 0.0, 0.0, 0.0);
+                sheet.NewArc(point(), 1.0 + i % 3, 0.3, 2.5, 0, 1);
             }
             if (i % 20 == 0) {
-                CText text("U" + std::to_string(i), CDPoint(at(), at()), 0);
+                CText text("U" + std::to_string(i), point(), 0);
                 text.SetSize(150);
                 sheet.NewText(text);
             }
@@ -92,10 +98,7 @@ protected:
         layer.drawClass = static_cast<std::uint8_t>(GetParam());
         sheet.SetLayer(layer);
     }
-    ~SheetDrawIndexTest() override
-    {
-        platform::SetProfile(nullptr);
-    }
+    ~SheetDrawIndexTest() override { platform::SetProfile(nullptr); }
 
     // Every item of the sheet in its order, as the sheet drew before it had an index.
     void DrawEveryItem(platform::DrawContext& dc)

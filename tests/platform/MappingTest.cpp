@@ -155,24 +155,29 @@ TEST(Mapping, ConvertsPointsAsTheFormulaOverRandomMappings)
 {
     std::mt19937 rng(17);
     const auto any = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    // Later arguments are drawn first (each y before its x), as the cases were first drawn.
     for (int round = 0; round < 400; ++round) {
-        Mapping m(any(50, 1200), any(50, 1200));
+        const int dpiY = any(50, 1200);
+        Mapping m(any(50, 1200), dpiY);
         m.SetMapMode(any(MM_TEXT, MM_ANISOTROPIC));
         const int big = round % 4 == 0 ? 1000000000 : 20000;
         const int wx = any(1, big) * (any(0, 1) ? 1 : -1);
         const int wy = round % 3 == 0 ? 2 : any(1, big) * (any(0, 1) ? 1 : -1);
         m.SetWindowExt(CSize(wx, wy));
-        m.SetViewportExt(
-            CSize(round % 5 == 0 ? wx / 2 + 1 : any(1, 5000), round % 3 == 0 ? -1 : -any(1, 5000)));
-        m.SetWindowOrg(CPoint(any(-big, big), any(-big, big)));
-        m.SetViewportOrg(CPoint(any(-3000, 3000), any(-3000, 3000)));
+        const int vy = round % 3 == 0 ? -1 : -any(1, 5000);
+        m.SetViewportExt(CSize(round % 5 == 0 ? wx / 2 + 1 : any(1, 5000), vy));
+        const int windowOrgY = any(-big, big);
+        m.SetWindowOrg(CPoint(any(-big, big), windowOrgY));
+        const int viewportOrgY = any(-3000, 3000);
+        m.SetViewportOrg(CPoint(any(-3000, 3000), viewportOrgY));
         const CSize w = m.GetWindowExt();
         const CSize v = m.GetViewportExt();
         const CPoint wo = m.GetWindowOrg();
         const CPoint vo = m.GetViewportOrg();
         for (int i = 0; i < 200; ++i) {
             const int range = i % 10 == 0 ? std::numeric_limits<int>::max() : big;
-            const CPoint p(any(-range, range), any(-range, range));
+            const int y = any(-range, range);
+            const CPoint p(any(-range, range), y);
             const CPoint expected(
                 Literal((p.x - static_cast<double>(wo.x)) * v.cx / static_cast<double>(w.cx) + vo.x),
                 Literal((p.y - static_cast<double>(wo.y)) * v.cy / static_cast<double>(w.cy) + vo.y));

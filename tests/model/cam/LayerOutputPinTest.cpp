@@ -87,16 +87,20 @@ protected:
     {
         std::mt19937 random(11);
         std::uniform_real_distribution<double> coordinate(-80.0, 250.0);
+        // y is drawn before x: the order the pinned outputs were made in.
+        const auto point = [&] {
+            const double y = coordinate(random);
+            return CDPoint(coordinate(random), y);
+        };
         CDPoint at(0.0005, -0.0015);
         for (int i = 0; i < 60; ++i) {
-            const CDPoint next = i % 7 == 0 ? CDPoint(coordinate(random), coordinate(random))
-                                            : CDPoint(at.x + 1.2345, at.y + (i % 3 - 1) * 0.0025);
+            const CDPoint next = i % 7 == 0 ? point() : CDPoint(at.x + 1.2345, at.y + (i % 3 - 1) * 0.0025);
             sheet.NewLine(at, next, 1 + i % 2, 0);
-            at = i % 5 == 0 ? CDPoint(coordinate(random), coordinate(random)) : next;
+            at = i % 5 == 0 ? point() : next;
         }
         sheet.NewLine(CDPoint(-1234.5675, 2147.4835), CDPoint(9999.9995, -0.0005), 2, 0);
         for (int i = 0; i < 8; ++i)
-            sheet.NewLand(CDPoint(coordinate(random), coordinate(random)), 3 + i % 2);
+            sheet.NewLand(point(), 3 + i % 2);
         constexpr double kPi = std::numbers::pi;
         sheet.NewArc(CArc(CDPoint(7.0005, 12), 5, kPi, 0, ARC_CW, 2));
         sheet.NewArc(CArc(CDPoint(17, -12.0015), 5.25, kPi / 3, 0, 0, 2));
@@ -111,7 +115,7 @@ protected:
 
         const char* names[] = {"TP1", "R12", "~RST~", "VCC3V3", "gnd", "A~B", "IC 7", "x"};
         for (int i = 0; i < 16; ++i) {
-            CText text(names[i % 8], CDPoint(coordinate(random), coordinate(random)), i % 3 == 0 ? 2 : 0);
+            CText text(names[i % 8], point(), i % 3 == 0 ? 2 : 0);
             if (text.IsStroke()) {
                 LOGFONTA font{};
                 font.lfHeight = 150;
@@ -130,12 +134,11 @@ protected:
         }
 
         for (int i = 0; i < 6; ++i)
-            viaParts.NewVia(CVia(CDPoint(coordinate(random), coordinate(random)), 1, &doc, 0x1));
+            viaParts.NewVia(CVia(point(), 1, &doc, 0x1));
 
         const double sizes[] = {0.8, 1.0, 0.8, 3.0};
         for (int i = 0; i < 12; ++i) {
-            CHole* hole =
-                sheet.NewHole(CDPoint(coordinate(random), coordinate(random)), sizes[i % 4], true, 0, 0, 0);
+            CHole* hole = sheet.NewHole(point(), sizes[i % 4], true, 0, 0, 0);
             hole->SetType(hole->GetType() | (i % 4 == 2 ? 0 : HOLE_THROUGH));
         }
     }

@@ -202,8 +202,11 @@ TEST(GeometryRotateTest, TurnsMatchCosAndSinOfTheirOwnAngleWhateverTurnCameBefor
     std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
     for (int i = 0; i < 2000; ++i) {
         const double a = angles[pick(random)];
-        const CDPoint c(i % 2 ? coordinate(random) : 0.0, i % 2 ? coordinate(random) : 0.0);
-        const CDPoint p(coordinate(random), coordinate(random));
+        // Each point's y is drawn before its x, as the cases were first drawn.
+        const double cy = i % 2 ? coordinate(random) : 0.0;
+        const CDPoint c(i % 2 ? coordinate(random) : 0.0, cy);
+        const double py = coordinate(random);
+        const CDPoint p(coordinate(random), py);
         const double dx = p.x - c.x, dy = p.y - c.y;
         const double x = snap(c.x + dx * std::cos(a) - dy * std::sin(a), dx, dy);
         const double y = snap(c.y + dx * std::sin(a) + dy * std::cos(a), dx, dy);

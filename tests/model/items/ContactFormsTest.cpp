@@ -126,7 +126,8 @@ int PlainLineRoundHole(CLine& line, CHole* hole)
 
 // --- Random items ---
 
-const int kTurrets[] = {T_LINE, T_PAD, T_SQUARE, T_DONUT, T_THERMAL, T_MM, T_SQLINE, T_SMALL, T_FINE, T_SQUARE2};
+const int kTurrets[] = {T_LINE, T_PAD,    T_SQUARE, T_DONUT, T_THERMAL,
+                        T_MM,   T_SQLINE, T_SMALL,  T_FINE,  T_SQUARE2};
 
 class ContactFormsTest : public ContactTest, public ::testing::WithParamInterface<unsigned>
 {
@@ -137,9 +138,13 @@ protected:
     {
         std::uniform_real_distribution<double> any(0.0, 6.0);
         std::uniform_int_distribution<int> grid(0, 48);
-        if (coin(random) < 0.5)
-            return CDPoint(grid(random) * 0.125, grid(random) * 0.125);
-        return CDPoint(any(random), any(random));
+        // y is drawn before x, as the boards were first drawn.
+        if (coin(random) < 0.5) {
+            const double y = grid(random) * 0.125;
+            return CDPoint(grid(random) * 0.125, y);
+        }
+        const double y = any(random);
+        return CDPoint(any(random), y);
     }
 
     // A second end along an axis, a diagonal or any direction.
@@ -155,7 +160,10 @@ protected:
         return CDPoint(s.x + l * std::cos(angle), s.y + l * std::sin(angle));
     }
 
-    int Turret() { return kTurrets[std::uniform_int_distribution<std::size_t>(0, std::size(kTurrets) - 1)(random)]; }
+    int Turret()
+    {
+        return kTurrets[std::uniform_int_distribution<std::size_t>(0, std::size(kTurrets) - 1)(random)];
+    }
 
     std::mt19937 random{GetParam()};
     std::uniform_real_distribution<double> coin{0.0, 1.0};
@@ -163,8 +171,8 @@ protected:
 
 TEST_P(ContactFormsTest, TurnIntoALinesFrameIsThePointsOwnTurn)
 {
-    const double special[] = {0.0,       1e-7,      -1e-7,    kPi / 2.0,        -kPi / 2.0, 3.0 * kPi / 2.0,
-                              kPi,       -kPi,      kPi / 4.0, 4.71238898038469, 1.5707963267948966};
+    const double special[] = {0.0, 1e-7, -1e-7,     kPi / 2.0,        -kPi / 2.0,        3.0 * kPi / 2.0,
+                              kPi, -kPi, kPi / 4.0, 4.71238898038469, 1.5707963267948966};
     for (int i = 0; i < 3000; ++i) {
         const CDPoint centre = i % 3 == 0 ? CDPoint(0, 0) : Point();
         const double angle = i < 300 ? special[static_cast<std::size_t>(i) % std::size(special)]
@@ -189,12 +197,15 @@ TEST_P(ContactFormsTest, LineContactEqualsThePlainEndPadWalk)
     std::vector<CLine> lines;
     for (int i = 0; i < 70; ++i) {
         const CDPoint s = Point();
-        lines.emplace_back(s, EndFrom(s), Turret(), 0);
+        // The turret is drawn before the end, as the boards were first drawn.
+        const int turret = Turret();
+        lines.emplace_back(s, EndFrom(s), turret, 0);
     }
     std::vector<CLand> lands;
     std::vector<CHole> holes;
     for (int i = 0; i < 40; ++i) {
-        lands.emplace_back(Point(), Turret());
+        const int turret = Turret();
+        lands.emplace_back(Point(), turret);
         holes.emplace_back(Point(), 0.25 + 0.125 * (i % 8), true, 0.0, 0.0, 0.0);
     }
     // Lands and holes exactly at the ends of some lines.
@@ -231,10 +242,13 @@ TEST_P(ContactFormsTest, ArcEndsEqualPadsOfTheArcsTurretNumber)
 {
     for (int i = 0; i < 60; ++i) {
         const double start = coin(random) * 2.0 * kPi, sweep = coin(random) * 1.5 * kPi;
-        CArc arc(Point(), 0.5 + coin(random) * 2.0, start, start + sweep, 0, Turret());
+        const int turret = Turret();
+        const double radius = 0.5 + coin(random) * 2.0;
+        CArc arc(Point(), radius, start, start + sweep, 0, turret);
         arc.GetBoundingRect();
         for (int k = 0; k < 20; ++k) {
-            CLand land(k < 4 ? (k % 2 ? arc.GetEndPoint() : arc.GetStartPoint()) : Point(), Turret());
+            const int landTurret = Turret();
+            CLand land(k < 4 ? (k % 2 ? arc.GetEndPoint() : arc.GetStartPoint()) : Point(), landTurret);
             // The plain form: the stroke, or a pad of the arc's turret number at either end.
             int expected = 0;
             if (contact::RectsMeet(arc.GetBoundingRect(), land.GetBoundingRect())) {

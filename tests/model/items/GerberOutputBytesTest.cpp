@@ -41,10 +41,7 @@ protected:
         return line;
     }
 
-    static std::string Bytes(const CArchive& ar)
-    {
-        return std::string(ar.Data().begin(), ar.Data().end());
-    }
+    static std::string Bytes(const CArchive& ar) { return std::string(ar.Data().begin(), ar.Data().end()); }
 
     tagGERBAR g;
 };
@@ -98,7 +95,8 @@ TEST_P(GerberOutputBytesTest, PointsAreTheFormattedBlocks)
     std::string wanted;
     std::string block;
     for (int i = 0; i < 200; ++i) {
-        const CDPoint p(i % 10 == 0 ? 0.0 : coordinate(random), coordinate(random));
+        const double y = coordinate(random); // drawn before x, as the cases were first drawn
+        const CDPoint p(i % 10 == 0 ? 0.0 : coordinate(random), y);
         gerber::WritePoint(ar, g, p);
         wanted += FormatGerbarPoint(block, expected, p.x, p.y, true);
     }
@@ -110,13 +108,33 @@ TEST_P(GerberOutputBytesTest, PointsAreTheFormattedBlocks)
 const OutputCodeRow kRows[] = {
     {"Plain", [](tagGERBAR&) {}},
     {"LineBreaks", [](tagGERBAR& g) { g.lineBreak = 1; }},
-    {"LineBreaksIncremental", [](tagGERBAR& g) { g.lineBreak = 1; g.absolute = 0; }},
+    {"LineBreaksIncremental",
+     [](tagGERBAR& g) {
+         g.lineBreak = 1;
+         g.absolute = 0;
+     }},
     {"EndOfBlockCr", [](tagGERBAR& g) { g.endOfBlock = '\r'; }},
-    {"EndOfBlockCrWithLineBreaks", [](tagGERBAR& g) { g.endOfBlock = '\r'; g.lineBreak = 1; }},
-    {"EndOfBlockLf", [](tagGERBAR& g) { g.endOfBlock = '\n'; g.lineBreak = 1; }},
-    {"TapeCodeEbcdic", [](tagGERBAR& g) { g.codeType = 1; g.lineBreak = 1; }},
+    {"EndOfBlockCrWithLineBreaks",
+     [](tagGERBAR& g) {
+         g.endOfBlock = '\r';
+         g.lineBreak = 1;
+     }},
+    {"EndOfBlockLf",
+     [](tagGERBAR& g) {
+         g.endOfBlock = '\n';
+         g.lineBreak = 1;
+     }},
+    {"TapeCodeEbcdic",
+     [](tagGERBAR& g) {
+         g.codeType = 1;
+         g.lineBreak = 1;
+     }},
     {"TapeCodeEia", [](tagGERBAR& g) { g.codeType = 2; }},
-    {"TapeCodeIsoCr", [](tagGERBAR& g) { g.codeType = 3; g.endOfBlock = '\r'; }},
+    {"TapeCodeIsoCr",
+     [](tagGERBAR& g) {
+         g.codeType = 3;
+         g.endOfBlock = '\r';
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, GerberOutputBytesTest, ::testing::ValuesIn(kRows),

@@ -60,7 +60,9 @@ TEST_P(ItemPoolTest, BlocksKeepTheirBytesWhileOthersComeAndGo)
     std::vector<Block> live;
     for (int round = 0; round < 4; ++round) {
         for (int i = 0; i < c.blocks; ++i) {
-            live.push_back(Make(size(rng), static_cast<unsigned char>(rng())));
+            // The fill byte is drawn before the size, as the cases were first drawn.
+            const auto fill = static_cast<unsigned char>(rng());
+            live.push_back(Make(size(rng), fill));
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(live.back().p) % 16, 0u);
         }
         std::shuffle(live.begin(), live.end(), rng);

@@ -100,7 +100,8 @@ std::string LiteralRoundOutline(const CDPoint& from, const CDPoint& to, double w
     const CDPoint n(-d.y, d.x);
     const double k = 0.55228475 * h;
     const auto at = [&](const CDPoint& c, double along, double side) {
-        const CPoint p = CDPoint(c.x + d.x * along + n.x * side, c.y + d.y * along + n.y * side).IntPoint(scale);
+        const CPoint p =
+            CDPoint(c.x + d.x * along + n.x * side, c.y + d.y * along + n.y * side).IntPoint(scale);
         return std::to_string(p.x) + "," + std::to_string(p.y);
     };
     const auto curve = [&](const CDPoint& c, std::initializer_list<std::pair<double, double>> steps) {
@@ -110,8 +111,9 @@ std::string LiteralRoundOutline(const CDPoint& from, const CDPoint& to, double w
         return s + ")\n";
     };
     return "BeginPath()\nMoveTo(" + at(from, 0, h) + ")\nLineTo(" + at(to, 0, h) + ")\n" +
-           curve(to, {{k, h}, {h, k}, {h, 0}, {h, -k}, {k, -h}, {0, -h}}) + "LineTo(" + at(from, 0, -h) + ")\n" +
-           curve(from, {{-k, -h}, {-h, -k}, {-h, 0}, {-h, k}, {-k, h}, {0, h}}) + "CloseFigure()\nEndPath()\n";
+           curve(to, {{k, h}, {h, k}, {h, 0}, {h, -k}, {k, -h}, {0, -h}}) + "LineTo(" + at(from, 0, -h) +
+           ")\n" + curve(from, {{-k, -h}, {-h, -k}, {-h, 0}, {-h, k}, {-k, h}, {0, h}}) +
+           "CloseFigure()\nEndPath()\n";
 }
 
 // Random round-pen lines at several coordinate scales, on a router's grid and off it, near zero,
@@ -143,13 +145,17 @@ TEST_F(LineDrawTest, RoundOutlinePointsAsThePlainFormGivesThem)
         };
         for (int i = 0; i < 200; ++i) {
             const int turret = rng() % 2 ? 1 : 3; // round pens
-            const CDPoint from(coordinate(), coordinate());
-            const CDPoint to(from.x + coordinate() / 50, from.y + coordinate() / 50);
+            // Each y is drawn before its x, as the cases were first drawn.
+            const double fromY = coordinate();
+            const CDPoint from(coordinate(), fromY);
+            const double toY = from.y + coordinate() / 50;
+            const CDPoint to(from.x + coordinate() / 50, toY);
             if (from == to)
                 continue;
             CLine line(from, to, turret, 0);
             // Twice: the direction is worked out the first time and remembered the second.
-            const std::string literal = LiteralRoundOutline(from, to, doc.turretTable[turret].size1, c.scale) + "StrokePath()\n";
+            const std::string literal =
+                LiteralRoundOutline(from, to, doc.turretTable[turret].size1, c.scale) + "StrokePath()\n";
             EXPECT_EQ(Draw(line, 2), literal) << i;
             EXPECT_EQ(Draw(line, 2), literal) << i;
         }
@@ -165,7 +171,8 @@ TEST_F(LineDrawTest, RoundOutlinePointsAsThePlainFormGivesThem)
     for (int round = 0; round < 2; ++round) {
         for (const auto& [from, to] : points) {
             CLine line(from, to, 1, 0);
-            EXPECT_EQ(Draw(line, 2), LiteralRoundOutline(from, to, doc.turretTable[1].size1, 100) + "StrokePath()\n");
+            EXPECT_EQ(Draw(line, 2),
+                      LiteralRoundOutline(from, to, doc.turretTable[1].size1, 100) + "StrokePath()\n");
         }
     }
 }

@@ -288,8 +288,11 @@ TEST_F(SurFillTest, NormalizeMatchesThePairwiseRuleOnCrowdedEnds)
         std::vector<CDPoint> ends;
         const int count = round % 3 == 2 ? 130 : 60;
         for (int i = 0; i < count; ++i) {
-            CDPoint a(cluster(random) + jitter(random), cluster(random) * 0.5 + jitter(random));
-            CDPoint b(cluster(random) + jitter(random), cluster(random) * 0.5 + jitter(random));
+            // Each y is drawn before its x, as the cases were first drawn.
+            const double ay = cluster(random) * 0.5 + jitter(random);
+            CDPoint a(cluster(random) + jitter(random), ay);
+            const double by = cluster(random) * 0.5 + jitter(random);
+            CDPoint b(cluster(random) + jitter(random), by);
             if (round % 4 == 3 && i % 20 == 7) {
                 a.x += 3.0e9;
                 b.x = a.x + jitter(random);
@@ -507,8 +510,10 @@ TEST_F(SurFillTest, RegionNumberingMatchesItsDefinitionOnRandomCutOuts)
         sur.ModifyType(SUR_NEGA, SUR_NEGA);
         sur.MakeSurLine(true);
         std::vector<std::pair<double, double>> holes;
-        for (int i = 0; i < 8; ++i)
-            holes.emplace_back(coord(random), coord(random) * 0.375);
+        for (int i = 0; i < 8; ++i) {
+            const double y = coord(random) * 0.375; // drawn before x, as the cases were first drawn
+            holes.emplace_back(coord(random), y);
+        }
         std::vector<CLine*> lines = FillLines(sur);
         const auto reset = [&] {
             for (CLine* line : lines) {

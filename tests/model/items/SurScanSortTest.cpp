@@ -1,7 +1,7 @@
 // The scan's crossings are sorted in place when they are few; the order must be std::stable_sort's
 // to the bit (equal values, zeros of either sign, NaNs), as the fill lines are made from it.
-#include "model/items/SurScan.h"
 #include "model/geometry/DRect.h"
+#include "model/items/SurScan.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +71,11 @@ std::vector<FillLine> Scan(const std::vector<std::pair<CDPoint, CDPoint>>& lines
     table.Prepare(crossAll);
     std::vector<double> xs;
     std::vector<FillLine> out;
-    count = surscan::ScanFill(table, rect, pitch, nega, xs, [&](const CDPoint& a, const CDPoint& b, long long i) {
-        out.push_back({std::bit_cast<std::uint64_t>(a.x), std::bit_cast<std::uint64_t>(a.y),
-                       std::bit_cast<std::uint64_t>(b.x), std::bit_cast<std::uint64_t>(b.y), i});
-    });
+    count =
+        surscan::ScanFill(table, rect, pitch, nega, xs, [&](const CDPoint& a, const CDPoint& b, long long i) {
+            out.push_back({std::bit_cast<std::uint64_t>(a.x), std::bit_cast<std::uint64_t>(a.y),
+                           std::bit_cast<std::uint64_t>(b.x), std::bit_cast<std::uint64_t>(b.y), i});
+        });
     return out;
 }
 
@@ -86,12 +87,15 @@ std::vector<FillLine> Scan(const std::vector<std::pair<CDPoint, CDPoint>>& lines
 TEST(SurScanSortTest, FewLinesFillAsTheSortedTable)
 {
     std::mt19937 random(23);
-    const auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    const auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
     int filled = 0;
     for (int round = 0; round < 3000; ++round) {
         const int n = 3 + round % 70;
         const bool grid = round % 3 == 0;
-        const CDPoint centre(real(-200.0, 200.0), real(-200.0, 200.0));
+        const double centreY = real(-200.0, 200.0); // drawn before x, as the cases were first drawn
+        const CDPoint centre(real(-200.0, 200.0), centreY);
         std::vector<CDPoint> points;
         for (int i = 0; i < n; ++i) {
             const double angle = 2.0 * 3.141592653589793 * i / n + real(-0.2, 0.2);
@@ -103,7 +107,8 @@ TEST(SurScanSortTest, FewLinesFillAsTheSortedTable)
         }
         std::vector<std::pair<CDPoint, CDPoint>> lines;
         for (int i = 0; i < n; ++i)
-            lines.emplace_back(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>((i + 1) % n)]);
+            lines.emplace_back(points[static_cast<std::size_t>(i)],
+                               points[static_cast<std::size_t>((i + 1) % n)]);
         // Up to some sixty scan lines, which a few lines are crossed all under.
         const double pitch = grid ? 0.1 : real(0.07, 0.6);
         for (const bool nega : {false, true}) {

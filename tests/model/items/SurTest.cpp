@@ -627,8 +627,11 @@ TEST_P(SurSnapTest, LaterLinesSnapOntoEarlierEnds)
     };
     for (int i = 0; i < n; ++i) {
         const double a0 = 2.0 * std::numbers::pi * i / n, a1 = 2.0 * std::numbers::pi * (i + 1) / n;
-        CDPoint p(10.0 * std::cos(a0) + jitter(), 10.0 * std::sin(a0) + jitter());
-        CDPoint q(10.0 * std::cos(a1) + jitter(), 10.0 * std::sin(a1) + jitter());
+        // Each y is jittered before its x, as the polygon was first drawn.
+        const double py = 10.0 * std::sin(a0) + jitter();
+        CDPoint p(10.0 * std::cos(a0) + jitter(), py);
+        const double qy = 10.0 * std::sin(a1) + jitter();
+        CDPoint q(10.0 * std::cos(a1) + jitter(), qy);
         if (i % 3 == 1)
             std::swap(p, q);
         if (i % 11 == 5)

@@ -191,7 +191,8 @@ protected:
             std::string name;
             for (int n = 1 + pick(6); n > 0; --n)
                 name += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
-            CText text(name, CDPoint(real(-150.0, 150.0), real(-150.0, 150.0)), 0);
+            const double y = real(-150.0, 150.0); // drawn before x, as the texts were first drawn
+            CText text(name, CDPoint(real(-150.0, 150.0), y), 0);
             text.SetTurretNo(3, false); // the pen of frames and overlines
             const int sizes[] = {35, 100, 120, 250, 700, 2500};
             text.SetSize(sizes[pick(6)]);

@@ -597,13 +597,18 @@ struct RandomBoard
         const int turrets[] = {0, T_LINE, T_FINE, T_PAD};
         for (int i = 0; i < n; ++i) {
             const double r = unit(rng);
-            const CDPoint at(pos(rng), pos(rng));
+            // Later arguments are drawn first (each y before its x), as the boards were first drawn.
+            const double atY = pos(rng);
+            const CDPoint at(pos(rng), atY);
             const int turret = turrets[rng() % 4];
             if (r < 0.55) {
-                lines.emplace_back(at, CDPoint(at.x + step(rng), at.y + step(rng)), turret, 0);
+                const double endY = at.y + step(rng);
+                lines.emplace_back(at, CDPoint(at.x + step(rng), endY), turret, 0);
                 group.AddItem(&lines.back());
             } else if (r < 0.65) {
-                arcs.emplace_back(at, 0.5 + 2.0 * unit(rng), 6.0 * unit(rng), 6.0 * unit(rng), 0, turret);
+                const double end = 6.0 * unit(rng);
+                const double start = 6.0 * unit(rng);
+                arcs.emplace_back(at, 0.5 + 2.0 * unit(rng), start, end, 0, turret);
                 group.AddItem(&arcs.back());
             } else if (r < 0.8) {
                 lands.emplace_back(at, turret == 0 ? T_SQUARE : turret);

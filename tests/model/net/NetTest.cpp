@@ -306,8 +306,10 @@ TEST(NetTest, NodeKeysNumberNodesAsTheNodeComparisonMatchesThem)
     };
     for (int round = 0; round < 20; ++round) {
         std::vector<CNet::CNetNode> nodes;
-        for (int i = 0; i < 300; ++i)
-            nodes.emplace_back(text(), text());
+        for (int i = 0; i < 300; ++i) {
+            const std::string second = text(); // drawn first, as the nodes were first drawn
+            nodes.emplace_back(text(), second);
+        }
         CNetNodeKeys keys(round % 2 ? nodes.size() : 0); // unsized, the table grows
         std::vector<std::uint32_t> numbers;
         for (const CNet::CNetNode& node : nodes) {

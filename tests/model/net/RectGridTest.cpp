@@ -31,7 +31,8 @@ std::vector<CDRect> RandomRects(std::mt19937& rng, int n)
     std::vector<CDRect> rects;
     for (int i = 0; i < n; ++i) {
         const double x = uniform(0, 100), y = uniform(0, 100);
-        rects.emplace_back(x, y, x + uniform(0, 4), y + uniform(0, 4));
+        const double bottom = y + uniform(0, 4); // drawn before the right side, as first drawn
+        rects.emplace_back(x, y, x + uniform(0, 4), bottom);
     }
     return rects;
 }
@@ -67,7 +68,8 @@ TEST_P(RectGridTest, QueriesReturnEveryMeetingEntryOnce)
 
     for (int q = 0; q < 300; ++q) {
         const double x = uniform(-5, 105), y = uniform(-5, 105);
-        CDRect query(x, y, x + uniform(0, q % 50 == 0 ? 200 : 6), y + uniform(0, 6));
+        const double bottom = y + uniform(0, 6); // drawn before the right side, as first drawn
+        CDRect query(x, y, x + uniform(0, q % 50 == 0 ? 200 : 6), bottom);
         if (q == 17)
             query = CDRect(1e6 - 1, 1e6 - 1, 1e6, 1e6); // touches the far one at a corner
         std::multiset<int> got;
@@ -127,7 +129,8 @@ TEST_P(RectGridTest, QueryLiveMeetsTheLiveEntriesAsQueryDoesAndForgetsTheDeadOne
         for (int k = 0; k < 3; ++k)
             dead[rng() % rects.size()] = 1;
         const double x = uniform(-5, 105), y = uniform(-5, 105);
-        CDRect query(x, y, x + uniform(0, q % 50 == 0 ? 200 : 6), y + uniform(0, 6));
+        const double bottom = y + uniform(0, 6); // drawn before the right side, as first drawn
+        CDRect query(x, y, x + uniform(0, q % 50 == 0 ? 200 : 6), bottom);
         if (q % 97 == 0)
             query = CDRect(0, 0, std::numeric_limits<double>::infinity(), 50); // every cell
         if (q % 31 == 0)
@@ -238,7 +241,8 @@ TEST(RectGridGrowTest, AnEntryGrownStepByStepIsMetAsWhenFiledAgainButListedOnceI
         }
         for (int q = 0; q < 300; ++q) {
             const double x = uniform(-20, 200), y = uniform(-20, 120);
-            const CDRect query(x, y, x + uniform(0, 8), y + uniform(0, 8));
+            const double bottom = y + uniform(0, 8); // drawn before the right side, as first drawn
+            const CDRect query(x, y, x + uniform(0, 8), bottom);
             std::set<int> a, b;
             grown.Query(query, [&](int index) { a.insert(index); });
             again.Query(query, [&](int index) { b.insert(index); });
@@ -290,7 +294,8 @@ TEST(RectGridPackingTest, PackedCellsMeetTheirEntriesInTheOrderOfCellsFiledOneBy
             rects[i] = rects[i - 5]; // piles of copies
         for (std::size_t i = 7; i < rects.size(); i += 31) {
             const double x = uniform(0, 80), y = uniform(0, 80);
-            rects[i] = CDRect(x, y, x + uniform(5, 20), y + uniform(0, 3)); // several cells
+            const double bottom = y + uniform(0, 3); // drawn before the right side, as first drawn
+            rects[i] = CDRect(x, y, x + uniform(5, 20), bottom); // several cells
         }
         RectGrid packed(rects), oneByOne(rects);
         packed.InsertAll(rects);
@@ -298,7 +303,8 @@ TEST(RectGridPackingTest, PackedCellsMeetTheirEntriesInTheOrderOfCellsFiledOneBy
             oneByOne.Insert(static_cast<int>(i), rects[i]);
         for (int q = 0; q < 200; ++q) {
             const double x = uniform(-5, 105), y = uniform(-5, 105);
-            const CDRect query(x, y, x + uniform(0, 6), y + uniform(0, 6));
+            const double bottom = y + uniform(0, 6); // drawn before the right side, as first drawn
+            const CDRect query(x, y, x + uniform(0, 6), bottom);
             std::vector<int> a, b;
             packed.QueryFilings(query, [&](int index) { a.push_back(index); });
             oneByOne.QueryFilings(query, [&](int index) { b.push_back(index); });

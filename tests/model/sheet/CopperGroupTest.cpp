@@ -150,7 +150,11 @@ protected:
             const int steps = static_cast<int>((hi - lo) / 0.25);
             return lo + 0.25 * static_cast<double>(rng() % static_cast<unsigned>(steps + 1));
         };
-        auto point = [&] { return CDPoint(grid(0, side), grid(0, side)); };
+        // Later arguments are drawn first (each y before its x), as the boards were first drawn.
+        auto point = [&] {
+            const double y = grid(0, side);
+            return CDPoint(grid(0, side), y);
+        };
         auto count = [&](unsigned below) { return static_cast<int>(rng() % below) * scale; };
         auto pick = [&](std::initializer_list<int> values) {
             return *(values.begin() + rng() % values.size());
@@ -158,17 +162,22 @@ protected:
         const int lines = (8 + static_cast<int>(rng() % 12)) * scale;
         for (int i = 0; i < lines; ++i) {
             const CDPoint a = point();
-            const CDPoint b(a.x + grid(-3, 3), a.y + grid(-3, 3));
+            const double by = a.y + grid(-3, 3);
+            const CDPoint b(a.x + grid(-3, 3), by);
             if (a == b)
                 continue;
             top.NewLine(a, b, pick({T_LINE, T_FINE, T_SQLINE}), 0);
         }
-        for (int i = count(7); i > 0; --i)
-            top.NewLand(point(), pick({T_PAD, T_SQUARE, T_MM, T_DONUT}));
+        for (int i = count(7); i > 0; --i) {
+            const int turret = pick({T_PAD, T_SQUARE, T_MM, T_DONUT});
+            top.NewLand(point(), turret);
+        }
         for (int i = count(5); i > 0; --i) {
             const double start = static_cast<double>(rng() % 8) * 0.785398163397448;
             const double sweep = static_cast<double>(1 + rng() % 6) * 0.785398163397448;
-            top.NewArc(point(), grid(0.5, 2), start, start + sweep, 0, pick({T_LINE, T_FINE}));
+            const int turret = pick({T_LINE, T_FINE});
+            const double radius = grid(0.5, 2);
+            top.NewArc(point(), radius, start, start + sweep, 0, turret);
         }
         for (int i = count(3); i > 0; --i) {
             const CDPoint a = point();
@@ -183,7 +192,8 @@ protected:
             top.NewSur(sur);
         }
         for (int i = count(5); i > 0; --i) {
-            CText text(rng() % 2 ? "-" : "--", point(), T_LINE);
+            const CDPoint at = point();
+            CText text(rng() % 2 ? "-" : "--", at, T_LINE);
             LOGFONTA lf{};
             lf.lfHeight = 100 + 50 * static_cast<int>(rng() % 3);
             lf.lfWidth = lf.lfHeight;

@@ -116,32 +116,44 @@ TEST_F(SheetCleanTest, DuplicatesAreThoseOfComparingEveryItemWithEveryLaterOne)
         std::vector<std::unique_ptr<CArc>> arcs;
         std::vector<std::unique_ptr<CVia>> vias;
         for (int i = 0; i < 60; ++i) {
-            auto line = std::make_unique<CLine>(point(), point(), 1 + pick(2), pick(3) == 0 ? LINE_NAMED : 0);
-            if (pick(3) == 0)
-                line->SetArrow(pick(2) * 100, pick(2) * 100);
+            // Later arguments are drawn first, as the cases were first drawn.
+            const int lineType = pick(3) == 0 ? LINE_NAMED : 0;
+            const int lineTurret = 1 + pick(2);
+            const CDPoint lineEnd = point();
+            auto line = std::make_unique<CLine>(point(), lineEnd, lineTurret, lineType);
+            if (pick(3) == 0) {
+                const int endArrow = pick(2) * 100;
+                line->SetArrow(pick(2) * 100, endArrow);
+            }
             if (pick(3) == 0)
                 line->SetName(std::string(1, static_cast<char>('a' + pick(3))), 100, true);
             work.NewLine(*line);
             lines.push_back(std::move(line));
 
-            auto land = std::make_unique<CLand>(point(), 1 + pick(2));
+            const int landTurret = 1 + pick(2);
+            auto land = std::make_unique<CLand>(point(), landTurret);
             work.NewLand(*land);
             lands.push_back(std::move(land));
 
             const char* strings[] = {"", "A", "B"};
-            auto text = std::make_unique<CText>(strings[pick(3)], point(), 0);
+            const CDPoint textAt = point();
+            auto text = std::make_unique<CText>(strings[pick(3)], textAt, 0);
             work.NewText(*text);
             texts.push_back(std::move(text));
 
-            auto ter = std::make_unique<CTer>(point(), CText(pick(2) ? "1" : "2", CDPoint(0, 0), 0), 0);
+            const CText terName(pick(2) ? "1" : "2", CDPoint(0, 0), 0);
+            auto ter = std::make_unique<CTer>(point(), terName, 0);
             work.NewTer(*ter);
             ters.push_back(std::move(ter));
 
-            auto arc = std::make_unique<CArc>(point(), 1.0 + pick(2), 0.0, pick(2) * kPi, 0, 1);
+            const double arcEnd = pick(2) * kPi;
+            const double arcRadius = 1.0 + pick(2);
+            auto arc = std::make_unique<CArc>(point(), arcRadius, 0.0, arcEnd, 0, 1);
             work.NewArc(*arc);
             arcs.push_back(std::move(arc));
 
-            auto via = std::make_unique<CVia>(point(), 1, &board.doc, 1 + pick(2));
+            const int viaLayers = 1 + pick(2);
+            auto via = std::make_unique<CVia>(point(), 1, &board.doc, viaLayers);
             work.NewVia(*via);
             vias.push_back(std::move(via));
         }
@@ -471,13 +483,18 @@ TEST_F(SheetCleanTest, OutlineTestGivesTheResultsOfTheDepthFirstMarking)
         CSheet b(SHEET_WORK);
         const int lines = 1 + pick(12);
         for (int i = 0; i < lines; ++i) {
-            const CDPoint s(pick(4), pick(4)), e(pick(4), pick(4));
+            // Each y is drawn before its x, as the cases were first drawn.
+            const int sy = pick(4);
+            const CDPoint s(pick(4), sy);
+            const int ey = pick(4);
+            const CDPoint e(pick(4), ey);
             a.NewLine(s, e, 1, 0);
             b.NewLine(s, e, 1, 0);
         }
         for (int i = pick(4); i > 0; --i) {
             // Quarter, half and full circles of radius 1 about grid points: their ends lie on the grid.
-            const CDPoint c(pick(4), pick(4));
+            const int cy = pick(4);
+            const CDPoint c(pick(4), cy);
             const double start = pick(4) * kPi / 2;
             const double end = pick(3) == 0 ? start : start + (1 + pick(2)) * kPi / 2;
             a.NewArc(CArc(c, 1.0, start, end, 0, 1));

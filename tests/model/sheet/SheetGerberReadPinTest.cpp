@@ -167,6 +167,8 @@ void AddReading(Reading& h, CSheet& sheet, const tagGERBAR& g, const CamReadResu
     h.Add(g.darkPolarity);
 }
 
+// The generators below take their draws from the last part of a block to the first: the order
+// the pinned readings were made in.
 std::string Number(std::mt19937& rng, bool decimal)
 {
     std::string s;
@@ -187,8 +189,10 @@ std::string Number(std::mt19937& rng, bool decimal)
     case 1:
         return s + "000" + std::to_string(rng() % 10000); // leading zeros
     case 2:
-        if (rng() % 100 == 0)
-            return s + std::to_string(rng()) + std::to_string(rng() % 1000); // too long
+        if (rng() % 100 == 0) { // too long
+            const std::string low = std::to_string(rng() % 1000);
+            return s + std::to_string(rng()) + low;
+        }
         if (rng() % 20 == 0)
             return s + std::to_string(rng() % 2200000000u); // beyond 32 bits or not
         return s + std::to_string(rng() % 50000);
@@ -227,14 +231,18 @@ std::string RandomPhoto(std::mt19937& rng)
         case 5:
             f += "G04 a comment X1Y2D01*";
             break;
-        case 6:
-            f += "X" + Number(rng, decimal) + "Y" + Number(rng, decimal) + "I" + Number(rng, decimal) + "J" +
-                 Number(rng, decimal) + "D01*";
+        case 6: {
+            const std::string j = Number(rng, decimal);
+            const std::string i = Number(rng, decimal);
+            const std::string y = Number(rng, decimal);
+            f += "X" + Number(rng, decimal) + "Y" + y + "I" + i + "J" + j + "D01*";
             break;
-        case 7:
-            f +=
-                "x" + Number(rng, decimal) + "\r\ny" + Number(rng, decimal) + "d03*"; // lower case, line ends
+        }
+        case 7: {
+            const std::string y = Number(rng, decimal);
+            f += "x" + Number(rng, decimal) + "\r\ny" + y + "d03*"; // lower case, line ends
             break;
+        }
         case 8:
             f += rng() % 6 == 0 ? "G91*" : "G90*";
             break;
@@ -244,9 +252,11 @@ std::string RandomPhoto(std::mt19937& rng)
         case 10:
             f += "%SR*%";
             break;
-        case 11:
-            f += "N" + std::to_string(rng() % 100) + "G01X" + Number(rng, decimal) + "D02*";
+        case 11: {
+            const std::string x = Number(rng, decimal);
+            f += "N" + std::to_string(rng() % 100) + "G01X" + x + "D02*";
             break;
+        }
         default: {
             const unsigned d = rng() % 4;
             if (rng() % 2)
@@ -279,18 +289,25 @@ std::string RandomDrill(std::mt19937& rng)
         case 0:
             f += "T" + std::to_string(rng() % 4) + "\n";
             break;
-        case 1:
-            f += "X" + Number(rng, false) + "Y" + Number(rng, false) + "G85X" + Number(rng, false) + "\n";
+        case 1: {
+            const std::string slotX = Number(rng, false);
+            const std::string y = Number(rng, false);
+            f += "X" + Number(rng, false) + "Y" + y + "G85X" + slotX + "\n";
             break;
-        case 2:
-            f += "R" + std::to_string(rng() % 5) + "X" + Number(rng, false) + "\n";
+        }
+        case 2: {
+            const std::string x = Number(rng, false);
+            f += "R" + std::to_string(rng() % 5) + "X" + x + "\n";
             break;
+        }
         case 3:
             f += "; comment X1Y1\n";
             break;
-        default:
-            f += "X" + Number(rng, rng() % 5 == 0) + "Y" + Number(rng, false) + "\n";
+        default: {
+            const std::string y = Number(rng, false);
+            f += "X" + Number(rng, rng() % 5 == 0) + "Y" + y + "\n";
             break;
+        }
         }
     }
     f += "M30\n";
@@ -430,10 +447,15 @@ TEST_F(SheetGerberReadPinTest, PlainBlocksReadAsTheGeneralWayReadsThem)
     // The bench's form: coordinates and D codes in blocks of their own, long runs of them.
     std::string text = "%FSLAX33Y33*%\n%MOMM*%\nG75*\nG01*\nD10*";
     for (int k = 0; k < 2000; ++k) {
-        text += "D02*X" + std::to_string(rng() % 300000) + "Y" + std::to_string(rng() % 300000) + "*D01*X" +
-                std::to_string(rng() % 300000) + "Y-" + std::to_string(rng() % 3000) + "*";
-        if (k % 7 == 0)
-            text += "X" + std::to_string(rng() % 300000) + "Y" + std::to_string(rng() % 300000) + "*D03*";
+        // Drawn from the last coordinate back to the first, as the blocks were first drawn.
+        const std::string y2 = std::to_string(rng() % 3000);
+        const std::string x2 = std::to_string(rng() % 300000);
+        const std::string y1 = std::to_string(rng() % 300000);
+        text += "D02*X" + std::to_string(rng() % 300000) + "Y" + y1 + "*D01*X" + x2 + "Y-" + y2 + "*";
+        if (k % 7 == 0) {
+            const std::string y = std::to_string(rng() % 300000);
+            text += "X" + std::to_string(rng() % 300000) + "Y" + y + "*D03*";
+        }
     }
     text += "M02*";
     Reading plain, general;

@@ -29,13 +29,19 @@ protected:
         std::mt19937 rng(7);
         const auto at = [&] { return std::uniform_real_distribution<double>(0.0, 100.0)(rng); };
         const auto len = [&] { return std::uniform_real_distribution<double>(-5.0, 5.0)(rng); };
+        // Each y is drawn before its x, as the board was first drawn.
+        const auto point = [&] {
+            const double y = at();
+            return CDPoint(at(), y);
+        };
         for (int i = 0; i < 600; ++i) {
-            const CDPoint p(at(), at());
-            sheet.NewLine(p, CDPoint(p.x + len(), p.y + len()), 1, 0);
+            const CDPoint p = point();
+            const double endY = p.y + len();
+            sheet.NewLine(p, CDPoint(p.x + len(), endY), 1, 0);
             if (i % 3 == 0)
-                sheet.NewLand(CDPoint(at(), at()), 2);
+                sheet.NewLand(point(), 2);
             if (i % 5 == 0)
-                sheet.NewHole(CDPoint(at(), at()), 0.8, true, 0.0, 0.0, 0.0);
+                sheet.NewHole(point(), 0.8, true, 0.0, 0.0, 0.0);
         }
         // One line across the whole sheet, which the grid holds apart.
         sheet.NewLine(CDPoint(-10, 50), CDPoint(110, 52), 1, 0);

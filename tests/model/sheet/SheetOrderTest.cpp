@@ -88,12 +88,16 @@ TEST_F(SheetOrderTest, HolesLinesAndTextsSortAsTheSelectionSortDoes)
         std::vector<CLine> lines;
         for (int i = 0; i < 30; ++i) {
             // Coordinates that differ by less than the texts' tolerance now and then.
-            const CDPoint p(pick(5) + (pick(3) == 0 ? 5e-7 : 0.0), pick(5) - (pick(3) == 0 ? 5e-7 : 0.0));
-            holes.emplace_back(p, 0.5 + 0.1 * pick(3), pick(2) == 0, 0.0, 0.0, 0.0);
+            // Later arguments are drawn first (each y before its x), as the cases were first drawn.
+            const double y = pick(5) - (pick(3) == 0 ? 5e-7 : 0.0);
+            const CDPoint p(pick(5) + (pick(3) == 0 ? 5e-7 : 0.0), y);
+            const bool isRound = pick(2) == 0;
+            holes.emplace_back(p, 0.5 + 0.1 * pick(3), isRound, 0.0, 0.0, 0.0);
             work.NewHole(holes.back());
             texts.emplace_back("T", p, 0);
             work.NewText(texts.back());
-            lines.emplace_back(p, CDPoint(pick(5), pick(5)), 1, 0);
+            const int endY = pick(5);
+            lines.emplace_back(p, CDPoint(pick(5), endY), 1, 0);
             work.NewLine(lines.back());
         }
         ReferenceSort(holes);
@@ -169,13 +173,16 @@ TEST_F(SheetOrderTest, HolesMoveAsTheSelectionSortMovesThem)
             };
             for (int i = 0; i < count; ++i) {
                 // Small whole coordinates so that x + y ties often, now and then one a hair off.
-                CDPoint p(pick(4), pick(4) + (pick(5) == 0 ? 1e-9 : 0.0));
+                // Later arguments are drawn first (y before x), as the cases were first drawn.
+                const double y = pick(4) + (pick(5) == 0 ? 1e-9 : 0.0);
+                CDPoint p(pick(4), y);
                 if (c.oddValues && pick(40) == 0)
                     p.x = nan;
                 const int shape = pick(3);
                 const double dia = size();
-                CHole hole(p, dia, shape == 0, shape == 0 ? 0.0 : size(), shape == 1 ? dia * 0.5 : size(),
-                           0.0);
+                const double cornerRadius = shape == 1 ? dia * 0.5 : size();
+                const double width = shape == 0 ? 0.0 : size();
+                CHole hole(p, dia, shape == 0, width, cornerRadius, 0.0);
                 if (pick(2) == 0)
                     hole.SetLayerID(1, 1 + pick(2));
                 work.NewHole(hole);

@@ -128,7 +128,11 @@ protected:
             const int steps = static_cast<int>((hi - lo) / 0.25);
             return lo + 0.25 * static_cast<double>(rng() % static_cast<unsigned>(steps + 1));
         };
-        auto point = [&] { return CDPoint(grid(0, side), grid(0, side)); };
+        // Later arguments are drawn first (each y before its x), as the boards were first drawn.
+        auto point = [&] {
+            const double y = grid(0, side);
+            return CDPoint(grid(0, side), y);
+        };
         auto pick = [&](std::initializer_list<int> values) {
             return *(values.begin() + rng() % values.size());
         };
@@ -138,17 +142,22 @@ protected:
             const bool isPlane = sheet == &plane;
             for (int i = (6 + static_cast<int>(rng() % 14)) * density; i > 0; --i) {
                 const CDPoint a = point();
-                const CDPoint b(a.x + grid(-3, 3), a.y + grid(-3, 3));
+                const double by = a.y + grid(-3, 3);
+                const CDPoint b(a.x + grid(-3, 3), by);
                 if (!(a == b))
                     sheet->NewLine(a, b, pick({T_LINE, T_FINE, T_SQLINE}), 0);
             }
-            for (int i = static_cast<int>(rng() % 7); i > 0; --i)
-                sheet->NewLand(point(), isPlane ? pick({T_PAD, T_THERMAL, 0, T_DONUT})
-                                                : pick({T_PAD, T_SQUARE, T_MM}));
+            for (int i = static_cast<int>(rng() % 7); i > 0; --i) {
+                const int turret =
+                    isPlane ? pick({T_PAD, T_THERMAL, 0, T_DONUT}) : pick({T_PAD, T_SQUARE, T_MM});
+                sheet->NewLand(point(), turret);
+            }
             for (int i = static_cast<int>(rng() % 4); i > 0; --i) {
                 const double start = static_cast<double>(rng() % 8) * 0.785398163397448;
                 const double sweep = static_cast<double>(1 + rng() % 6) * 0.785398163397448;
-                sheet->NewArc(point(), grid(0.5, 2), start, start + sweep, 0, pick({T_LINE, T_FINE}));
+                const int turret = pick({T_LINE, T_FINE});
+                const double radius = grid(0.5, 2);
+                sheet->NewArc(point(), radius, start, start + sweep, 0, turret);
             }
             for (int i = static_cast<int>(rng() % 3); i > 0; --i) {
                 const CDPoint a = point();
@@ -162,13 +171,16 @@ protected:
                 sheet->NewSur(sur);
             }
         }
-        for (int i = static_cast<int>(rng() % 9) * density; i > 0; --i)
-            viaPart.NewVia(point(), kViaNo, rng() % 2 ? 0x3 : 0x1);
+        for (int i = static_cast<int>(rng() % 9) * density; i > 0; --i) {
+            const int layers = rng() % 2 ? 0x3 : 0x1;
+            viaPart.NewVia(point(), kViaNo, layers);
+        }
         for (int p = 1 + static_cast<int>(rng() % 3); p > 0; --p) {
             std::vector<CDPoint> pads;
             for (int i = 2 + static_cast<int>(rng() % 3); i > 0; --i)
                 pads.push_back(point());
-            AddPart(pads, pick({T_PAD, T_PAD1, T_SQUARE}), pick({T_THERMAL, T_PAD}));
+            const int planeTurret = pick({T_THERMAL, T_PAD});
+            AddPart(pads, pick({T_PAD, T_PAD1, T_SQUARE}), planeTurret);
         }
     }
 
@@ -405,8 +417,11 @@ TEST_F(SheetShortTest, ChecksWithTextsOnRandomBoardsEqualTheirPairwiseForm)
         RandomBoard(seed);
         std::mt19937 rng(seed * 104729u);
         for (int i = 3 + static_cast<int>(rng() % 6); i > 0; --i) {
-            const CDPoint at(0.25 * static_cast<double>(rng() % 40), 0.25 * static_cast<double>(rng() % 40));
-            CText text("T" + std::to_string(rng() % 1000), at, rng() % 3 == 0 ? 0 : T_LINE);
+            // Later arguments are drawn first (y before x), as the boards were first drawn.
+            const double y = 0.25 * static_cast<double>(rng() % 40);
+            const CDPoint at(0.25 * static_cast<double>(rng() % 40), y);
+            const int turret = rng() % 3 == 0 ? 0 : T_LINE;
+            CText text("T" + std::to_string(rng() % 1000), at, turret);
             text.SetSize(100 + 50 * static_cast<int>(rng() % 3));
             top.NewText(text);
         }
@@ -450,8 +465,8 @@ TEST_F(SheetShortTest, ChecksWithTerminalsSharingIdsEqualTheirPairwiseForm)
                 CPart part;
                 const int pads = 3 + static_cast<int>(rng() % 4);
                 for (int i = 0; i < pads; ++i) {
-                    const CDPoint at(0.25 * static_cast<double>(rng() % 41),
-                                     0.25 * static_cast<double>(rng() % 41));
+                    const double y = 0.25 * static_cast<double>(rng() % 41); // drawn before x, as first drawn
+                    const CDPoint at(0.25 * static_cast<double>(rng() % 41), y);
                     part.NewLand(at, i % 2 ? T_PAD1 : T_SQUARE)->SetLayerNo(0);
                     part.NewLand(at, T_THERMAL)->SetLayerNo(1);
                     part.NewHole(at, 0.5, true, 0.0, 0.0, 0.0);

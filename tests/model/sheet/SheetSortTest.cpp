@@ -61,7 +61,10 @@ TEST_F(SheetSortTest, EqualLandsEndWhereTheSelectionSortPutsThem)
     std::uniform_int_distribution<int> turret(1, 3), coord(0, 4);
     std::vector<CLand> reference;
     for (int i = 0; i < 60; ++i) {
-        CLand land(CDPoint(coord(random), coord(random)), turret(random));
+        // The turret, then y, then x, as the cases were first drawn.
+        const int turretNo = turret(random);
+        const int y = coord(random);
+        CLand land(CDPoint(coord(random), y), turretNo);
         land.SetID(static_cast<std::uint32_t>(i));
         sheet.NewLand(land);
         reference.push_back(land);

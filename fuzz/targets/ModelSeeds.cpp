@@ -52,7 +52,7 @@ Bytes Library(Environment& env, bool text)
     if (!text)
         return FileBytes(path);
     lib.ReadFile();
-    lib.WriteAsciiFile(env.PathOf("seed.txt"), &env.board.doc);
+    lib.WriteAsciiFile(env.PathOf("seed.txt"), env.board.doc);
     return FileBytes(env.PathOf("seed.txt"));
 }
 

@@ -88,7 +88,7 @@ void LibraryFile(Environment& env, const std::uint8_t* data, std::size_t size)
     CSheet outline;
     outline.SetDocument(&env.board.doc);
     lib.ReadPartOutline(&outline);
-    lib.WriteAsciiFile(env.PathOf("export.txt"), &env.board.doc);
+    lib.WriteAsciiFile(env.PathOf("export.txt"), env.board.doc);
 }
 
 // Text library: imported into a library that does not exist yet.
@@ -99,7 +99,7 @@ void TextLibrary(Environment& env, const std::uint8_t* data, std::size_t size)
     std::filesystem::remove(env.PathOf("import.vlb"), ec);
     CLibrary lib;
     lib.SetLibraryName(env.PathOf("import.vlb"));
-    lib.ReadAsciiFile(input, &env.board.doc);
+    lib.ReadAsciiFile(input, env.board.doc);
 }
 
 // Net list: the first byte picks the dialect, the rest is one net's text; the net is written

@@ -9,7 +9,6 @@
 #include "model/items/Text.h"
 #include "model/library/LibrarySupport.h"
 #include "model/services/DocumentServices.h"
-#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetTextFormat.h"
 #include "platform/Clock.h"
@@ -458,14 +457,6 @@ int CLibrary::ReadPartOutline(CSheet* sheet)
 
 namespace {
 
-DocumentServices* DocumentOrCurrent(DocumentServices* doc)
-{
-    if (doc)
-        return doc;
-    FrameServices* frame = GetFrameServices();
-    return frame ? frame->GetCurrentDocument() : nullptr;
-}
-
 // The date and time as the C locale's "%x %X" gives them.
 std::string DateTimeText()
 {
@@ -567,9 +558,9 @@ int CLibrary::SetPartNameList(std::string& line)
 // ---------------------------------------------------------------------------------------------
 // Text library
 
-int CLibrary::WriteAsciiFile(const std::string& path, DocumentServices* doc)
+int CLibrary::WriteAsciiFile(const std::string& path, DocumentServices& board)
 {
-    doc = DocumentOrCurrent(doc);
+    DocumentServices* const doc = &board;
     std::string text;
     text += std::string(kTextLibraryTitle) + " Ver 1.00\n";
     text += _J("# 上の行を削除してはいけません。") + "\n";
@@ -613,9 +604,9 @@ int CLibrary::WriteAsciiFile(const std::string& path, DocumentServices* doc)
     return 1;
 }
 
-int CLibrary::ReadAsciiFile(const std::string& path, DocumentServices* doc)
+int CLibrary::ReadAsciiFile(const std::string& path, DocumentServices& board)
 {
-    doc = DocumentOrCurrent(doc);
+    DocumentServices* const doc = &board;
     std::optional<platform::TextLineReader> reader =
         platform::TextLineReader::FromFile(platform::Cp932ToPath(path));
     if (!reader) {

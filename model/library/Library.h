@@ -123,14 +123,14 @@ public:
     int SetPartNameList(std::string& line);
 
     // --- Text library ---
-    // Both work with the parts of the board document the caller works in (null: the frame's
-    // current document): the parts' items are read and written with that document's part layers.
+    // Both work with the parts of the board document the caller works in: the parts' items are read
+    // and written with that document's part layers and tables, never another open board's.
     // Writes the memory copy as a text library: 1, or 0 when the file cannot be written.
-    int WriteAsciiFile(const std::string& path, DocumentServices* doc = nullptr);
+    int WriteAsciiFile(const std::string& path, DocumentServices& doc);
     // Appends the packages of a text library to the library (to the memory copy when a library is
     // in memory, else to nothing: the file is rebuilt). The whole text is read first; the library
     // file changes only when all of it read. 1 on success; 0 with a message otherwise.
-    int ReadAsciiFile(const std::string& path, DocumentServices* doc = nullptr);
+    int ReadAsciiFile(const std::string& path, DocumentServices& doc);
 
 private:
     // Keeps a copy of the library file as its backup when the profile asks for one; true when the

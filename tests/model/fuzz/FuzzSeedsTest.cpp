@@ -67,7 +67,7 @@ TEST_F(FuzzSeedsTest, BothLibraryFormsHoldPartsOfEveryItemKind)
     const std::string imported = env.PathOf("imported.vlb");
     CLibrary fromText;
     fromText.SetLibraryName(imported);
-    ASSERT_EQ(fromText.ReadAsciiFile(env.WriteFile("text.txt", text.data(), text.size()), &env.board.doc), 1);
+    ASSERT_EQ(fromText.ReadAsciiFile(env.WriteFile("text.txt", text.data(), text.size()), env.board.doc), 1);
     for (const std::string& path : {binary, imported}) {
         SCOPED_TRACE(path);
         CLibrary lib;

@@ -136,7 +136,7 @@ TEST_F(LibraryTextTest, ExportWritesEveryPackageInTheTextForm)
     lib.SetLibraryName(WriteLibrary("parts.vlb"));
     ASSERT_EQ(lib.ReadFile(), 1);
     const std::string txt = PathOf("parts.txt");
-    ASSERT_EQ(lib.WriteAsciiFile(txt, &board.doc), 1);
+    ASSERT_EQ(lib.WriteAsciiFile(txt, board.doc), 1);
 
     std::string expected = Header();
     expected +=
@@ -147,16 +147,18 @@ TEST_F(LibraryTextTest, ExportWritesEveryPackageInTheTextForm)
     EXPECT_NE(TextOf(b1).find("Land "), std::string::npos); // the parts keep their items
     EXPECT_TRUE(messages.Entries().empty());
 
-    // Without a document of its own the export works with the frame's current board.
-    ASSERT_EQ(lib.WriteAsciiFile(PathOf("current.txt")), 1);
+    // The board given answers even while the frame shows another board, without its layers.
+    FakeDocument other;
+    FakeFrameServices elsewhere{&other};
+    ASSERT_EQ(lib.WriteAsciiFile(PathOf("current.txt"), board.doc), 1);
     EXPECT_EQ(ReadText(PathOf("current.txt")), Crlf(expected));
 
     // An empty library gives the header alone; a file that cannot be made is reported.
     CLibrary none;
-    ASSERT_EQ(none.WriteAsciiFile(PathOf("none.txt"), &board.doc), 1);
+    ASSERT_EQ(none.WriteAsciiFile(PathOf("none.txt"), board.doc), 1);
     EXPECT_EQ(ReadText(PathOf("none.txt")), Crlf(Header()));
     const std::string bad = PathOf("missing-folder/x.txt");
-    EXPECT_EQ(lib.WriteAsciiFile(bad, &board.doc), 0);
+    EXPECT_EQ(lib.WriteAsciiFile(bad, board.doc), 0);
     EXPECT_EQ(messages.Last().text,
               platform::Format(_J("ファイル %s を作成できません").c_str(), bad.c_str()));
 }
@@ -183,7 +185,7 @@ TEST_F(LibraryTextTest, ExportReadsNewerFormPackagesWithTheirVersion)
     CLibrary lib;
     lib.SetLibraryName(path);
     ASSERT_EQ(lib.ReadFile(), 1);
-    ASSERT_EQ(lib.WriteAsciiFile(PathOf("new.txt"), &board.doc), 1);
+    ASSERT_EQ(lib.WriteAsciiFile(PathOf("new.txt"), board.doc), 1);
     EXPECT_EQ(ReadText(PathOf("new.txt")),
               Crlf(Header() + "Package Name \"N\"\nPackage Total 1\n#\nPackage [1]\n" +
                    ReadBack(part, 6, 6).GetTextLines(&board.doc) + "Package End\n#\n#\n#\n"));
@@ -196,12 +198,12 @@ TEST_F(LibraryTextTest, ImportOfAnExportRebuildsTheSameLibrary)
     lib.SetLibraryName(original);
     ASSERT_EQ(lib.ReadFile(), 1);
     const std::string txt = PathOf("parts.txt");
-    ASSERT_EQ(lib.WriteAsciiFile(txt, &board.doc), 1);
+    ASSERT_EQ(lib.WriteAsciiFile(txt, board.doc), 1);
 
     CLibrary rebuilt;
     rebuilt.SetLibraryName(PathOf("copy.vlb"));
     rebuilt.SetPackageName("left over");
-    ASSERT_EQ(rebuilt.ReadAsciiFile(txt, &board.doc), 1);
+    ASSERT_EQ(rebuilt.ReadAsciiFile(txt, board.doc), 1);
     EXPECT_EQ(ReadBytes(PathOf("copy.vlb")), ReadBytes(original));
     EXPECT_EQ(rebuilt.GetBuffer(), ReadBytes(original));
     EXPECT_EQ(rebuilt.GetPackageName(), "");
@@ -211,7 +213,7 @@ TEST_F(LibraryTextTest, ImportOfAnExportRebuildsTheSameLibrary)
     CLibrary added;
     added.SetLibraryName(original);
     ASSERT_EQ(added.ReadFile(), 1);
-    ASSERT_EQ(added.ReadAsciiFile(txt, &board.doc), 1);
+    ASSERT_EQ(added.ReadAsciiFile(txt, board.doc), 1);
     const std::vector<std::uint8_t> once = ReadBytes(PathOf("copy.vlb"));
     std::vector<std::uint8_t> expected(once.begin(), once.end() - 4);
     expected.insert(expected.end(), once.begin(), once.end());
@@ -234,7 +236,7 @@ TEST_F(LibraryTextTest, ImportReadsPackagesAndIgnoresWhatIsNotOne)
                        Crlf(TextOf(b1)) + "Package End\r\n");
     CLibrary lib;
     lib.SetLibraryName(PathOf("in.vlb"));
-    ASSERT_EQ(lib.ReadAsciiFile(txt, &board.doc), 1);
+    ASSERT_EQ(lib.ReadAsciiFile(txt, board.doc), 1);
     EXPECT_TRUE(messages.Entries().empty());
     lib.SetPackageName("dip 8 WIDE");
     auto sheet = SheetOf({});
@@ -250,7 +252,7 @@ TEST_F(LibraryTextTest, ImportReadsPackagesAndIgnoresWhatIsNotOne)
     WriteText(txt, "xx # VELTA Text Library File\n# nothing\n\n   # more\n");
     CLibrary empty;
     empty.SetLibraryName(PathOf("empty.vlb"));
-    ASSERT_EQ(empty.ReadAsciiFile(txt, &board.doc), 1);
+    ASSERT_EQ(empty.ReadAsciiFile(txt, board.doc), 1);
     EXPECT_TRUE(fs::exists(PathOf("empty.vlb")));
     EXPECT_EQ(fs::file_size(PathOf("empty.vlb")), 0u);
 }
@@ -283,7 +285,7 @@ TEST_F(LibraryTextTest, ImportErrorsLeaveTheLibraryAsItWas)
         CLibrary lib;
         lib.SetLibraryName(library);
         ASSERT_EQ(lib.ReadFile(), 1);
-        EXPECT_EQ(lib.ReadAsciiFile(txt, &board.doc), 0) << c.text;
+        EXPECT_EQ(lib.ReadAsciiFile(txt, board.doc), 0) << c.text;
         ASSERT_EQ(messages.Count(), 1u) << c.text;
         EXPECT_EQ(messages.Last().text, c.message) << c.text;
         EXPECT_EQ(ReadBytes(library), before) << c.text;
@@ -293,7 +295,7 @@ TEST_F(LibraryTextTest, ImportErrorsLeaveTheLibraryAsItWas)
     messages.Clear();
     CLibrary lib;
     lib.SetLibraryName(library);
-    EXPECT_EQ(lib.ReadAsciiFile(PathOf("no-such.txt"), &board.doc), 0);
+    EXPECT_EQ(lib.ReadAsciiFile(PathOf("no-such.txt"), board.doc), 0);
     EXPECT_EQ(messages.Last().text, _J("ファイルが開けません"));
     EXPECT_EQ(ReadBytes(library), before);
 }

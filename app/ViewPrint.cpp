@@ -185,6 +185,7 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
     dc.SetCoordScale(static_cast<int>(print.scale * 100.0));
     const int previousBk = dc.SetBkMode(TRANSPARENT);
     const int grey = document_->GetBoard().GetGreyLevel();
+    dc.SetPrintGrey(document_->GetBoard().IsGreyPrint() ? grey : -1);
     CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
     document_->Select().MirrorPrintSheet(viaParts);
 

@@ -103,8 +103,6 @@ public:
     std::string GetDocPathName() override { return std::string(); }
     void GetBoardSize(double& width, double& height) override { width = height = 0.0; }
     void GetUserOrigin(double& x, double& y) override { x = y = 0.0; }
-    bool IsGreyPrint() override { return false; }
-    int GetGreyLevel() override { return 0; }
     // No CAM tables: plain flashes, no tools, apertures without the file's macros.
     tagDSTROKE GetDCodeStroke(int) override { return tagDSTROKE{}; }
     tagTCODE GetToolEntry(int) override { return tagTCODE{}; }

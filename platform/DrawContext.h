@@ -5,8 +5,8 @@
 // again when done. Implementations: the Qt painter context (screen, printer, image, SVG) and
 // RecordingDrawContext (tests).
 
-#include "platform/Mapping.h"
 #include "platform/FontRecord.h"
+#include "platform/Mapping.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -337,6 +337,10 @@ public:
     // monochrome, -3 colour); printing contexts take the print colours whatever is set.
     int GetDrawMode() const { return m_drawMode; }
     int SetDrawMode(int mode) { return std::exchange(m_drawMode, mode); }
+    // A printout's grey print: colours kept and white drawn at this grey level (0..255); negative
+    // (as set) prints every layer in black.
+    int GetPrintGrey() const { return m_printGrey; }
+    int SetPrintGrey(int level) { return std::exchange(m_printGrey, level); }
 
 protected:
     static std::size_t Count(int count) { return count > 0 ? static_cast<std::size_t>(count) : 0; }
@@ -344,6 +348,7 @@ protected:
     Mapping m_mapping;
     int m_coordScale = 0;
     int m_drawMode = 0;
+    int m_printGrey = -1;
 };
 
 } // namespace platform

@@ -5,8 +5,8 @@
 // times. It answers what the model asks of its board; items, sheets and nets point at it. What it
 // cannot answer from its own data (the file's name, the CAM and drill tables) it asks its owner.
 
-#include "document/settings/BoardSettingFile.h"
 #include "document/board/BoardValues.h"
+#include "document/settings/BoardSettingFile.h"
 #include "model/services/DocumentServices.h"
 #include "model/services/LayerStack.h"
 #include "model/sheet/Sheet.h"
@@ -84,8 +84,9 @@ public:
     std::string GetDocPathName() override;
     void GetBoardSize(double& width, double& height) override;
     void GetUserOrigin(double& x, double& y) override;
-    bool IsGreyPrint() override { return m_values.print.c[0] != 0; }
-    int GetGreyLevel() override { return m_values.print.c[1] & 0xFF; }
+    // The print settings' grey print: colours kept, white printed at the grey level (0..255).
+    bool IsGreyPrint() const { return m_values.print.c[0] != 0; }
+    int GetGreyLevel() const { return m_values.print.c[1] & 0xFF; }
     tagDSTROKE GetDCodeStroke(int dcode) override;
     tagTCODE GetToolEntry(int index) override;
     int AssignGerberAperture(const std::string& apertureDef, const std::vector<std::string>& macros,

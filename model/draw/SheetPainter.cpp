@@ -189,7 +189,7 @@ COLORREF SheetPainter::GetColor(const platform::DrawContext& dc) const
     int mode = dc.GetDrawMode();
     if (mode >= 0) {
         if (dc.IsPrinting())
-            mode = m_doc && m_doc->IsGreyPrint() ? kModeGreyPrint : kModeMonoCopy;
+            mode = dc.GetPrintGrey() >= 0 ? kModeGreyPrint : kModeMonoCopy;
         else
             mode = m_sheet.GetSheetType();
     }
@@ -198,10 +198,10 @@ COLORREF SheetPainter::GetColor(const platform::DrawContext& dc) const
     case kModeColourCopy:
         return m_layer.color;
     case kModeGreyPrint:
-        if (m_doc && m_doc->IsGreyPrint()) {
+        if (dc.GetPrintGrey() >= 0) {
             if ((m_layer.color & 0xFFFFFF) != kWhite)
                 return m_layer.color;
-            const int level = m_doc->GetGreyLevel() & 0xFF;
+            const int level = dc.GetPrintGrey() & 0xFF;
             return RGB(level, level, level);
         }
         return kBlack;

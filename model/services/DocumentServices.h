@@ -71,8 +71,6 @@ public:
     virtual std::string GetDocPathName() = 0; // CP932; empty until saved
     virtual void GetBoardSize(double& width, double& height) = 0;
     virtual void GetUserOrigin(double& x, double& y) = 0;
-    virtual bool IsGreyPrint() = 0;
-    virtual int GetGreyLevel() = 0; // 0..255
 
     // The CAM tables that the layer's Gerber and drill reading and writing consult.
     // The stroke entry of a D code 0..999.

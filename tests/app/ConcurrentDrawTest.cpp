@@ -88,7 +88,7 @@ std::unique_ptr<CVELTADoc> MakeBoard(int seed)
 
 // Draws the board's two layers as the view does, or as printing does: at the given coordinate
 // scale, the window's corner at the board's origin.
-QImage Draw(CVELTADoc& doc, int scale, bool printing)
+QImage Draw(CVELTADoc& doc, int scale, bool printing, int printGrey)
 {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     image.fill(printing ? Qt::white : Qt::black);
@@ -97,6 +97,7 @@ QImage Draw(CVELTADoc& doc, int scale, bool printing)
         QPainterDrawContext dc(&painter,
                                printing ? QPainterDrawContext::Printing : QPainterDrawContext::None);
         dc.SetCoordScale(scale);
+        dc.SetPrintGrey(printGrey);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(scale, scale));
         dc.SetViewportExt(CSize(6, -6)); // six pixels to the millimetre
@@ -137,12 +138,13 @@ protected:
         CVELTADoc* doc;
         int scale;
         bool printing;
+        int printGrey = -1; // the printout's grey level; negative prints in black
     };
     void ExpectAloneAndTogetherAlike(const std::array<Job, 2>& jobs)
     {
         std::array<QImage, 2> alone;
         for (std::size_t j = 0; j < jobs.size(); ++j)
-            alone[j] = Draw(*jobs[j].doc, jobs[j].scale, jobs[j].printing);
+            alone[j] = Draw(*jobs[j].doc, jobs[j].scale, jobs[j].printing, jobs[j].printGrey);
         ASSERT_FALSE(alone[0] == alone[1]) << "the two jobs must draw different pictures to tell them apart";
         constexpr int kRounds = 6;
         std::array<std::array<QImage, kRounds>, 2> together;
@@ -151,7 +153,7 @@ protected:
             for (std::size_t j = 0; j < jobs.size(); ++j) {
                 threads[j] = std::jthread([&, j] {
                     for (QImage& image : together[j])
-                        image = Draw(*jobs[j].doc, jobs[j].scale, jobs[j].printing);
+                        image = Draw(*jobs[j].doc, jobs[j].scale, jobs[j].printing, jobs[j].printGrey);
                 });
             }
         }
@@ -176,6 +178,12 @@ TEST_F(ConcurrentDrawTest, TwoBoardsAtTwoScalesDrawnAtOnce)
 TEST_F(ConcurrentDrawTest, OneBoardPrintedWhileAnotherIsDrawn)
 {
     ExpectAloneAndTogetherAlike({Job{first.get(), 100, false}, Job{second.get(), 150, true}});
+}
+
+// Grey print keeps the layers' colours, black print does not: each printout keeps its own.
+TEST_F(ConcurrentDrawTest, OneBoardPrintedInGreyWhileAnotherIsPrintedInBlack)
+{
+    ExpectAloneAndTogetherAlike({Job{first.get(), 100, true, 0x80}, Job{second.get(), 100, true, -1}});
 }
 
 } // namespace

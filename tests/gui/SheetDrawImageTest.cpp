@@ -48,7 +48,6 @@ protected:
         doc.SetWireLayers({0});
         viaParts.SetSheetType(SHEET_BOARD_VIAPART);
         doc.boardSheets[LAYER_MAX] = &viaParts;
-        doc.greyLevel = 0x80;
 
         sheet.NewLine(CDPoint(2, 2), CDPoint(18, 2), 2, 0);
         sheet.NewLine(CDPoint(2, 2), CDPoint(2, 18), 2, 0);
@@ -57,10 +56,7 @@ protected:
         viaParts.NewVia(CVia(CDPoint(6, 14), 1, &doc, 0x1));
         SetLayer(kRed, 2);
     }
-    ~SheetDrawImageTest() override
-    {
-        platform::SetProfile(nullptr);
-    }
+    ~SheetDrawImageTest() override { platform::SetProfile(nullptr); }
 
     void SetLayer(COLORREF colour, int drawClass)
     {
@@ -70,8 +66,9 @@ protected:
         sheet.SetLayer(layer);
     }
 
-    // mode: the context's colour mode (a copy's when negative).
-    QImage Draw(const char* name, bool printing, int mode = 0)
+    // mode: the context's colour mode (a copy's when negative); printGrey: the printout's grey level,
+    // negative for black.
+    QImage Draw(const char* name, bool printing, int mode = 0, int printGrey = -1)
     {
         QImage image(kSize, kSize, QImage::Format_RGB32);
         image.fill(printing ? QColor(Qt::white).rgb() : kBackground);
@@ -81,6 +78,7 @@ protected:
                                    printing ? QPainterDrawContext::Printing : QPainterDrawContext::None);
             dc.SetCoordScale(100);
             dc.SetDrawMode(mode);
+            dc.SetPrintGrey(printGrey);
             dc.SetMapMode(MM_ANISOTROPIC);
             dc.SetWindowExt(CSize(100, 100));
             dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
@@ -145,12 +143,10 @@ TEST_F(SheetDrawImageTest, PrintingWithAndWithoutGrey)
 {
     sheet.SetSheetType(SHEET_BOARD);
     SetLayer(RGB(255, 255, 255), 2);
-    doc.greyPrint = true;
-    QImage grey = Draw("print-grey", true);
+    QImage grey = Draw("print-grey", true, 0, 0x80);
     EXPECT_TRUE(Near(grey, 10, 2.3, qRgb(0x80, 0x80, 0x80)));
     EXPECT_EQ(At(grey, 14, 14), qRgb(255, 255, 255)) << "a hole in white when printing";
 
-    doc.greyPrint = false;
     QImage black = Draw("print-black", true);
     EXPECT_TRUE(Near(black, 10, 2.3, qRgb(0, 0, 0)));
     EXPECT_FALSE(Near(black, 10, 2.3, qRgb(0x80, 0x80, 0x80)));

@@ -72,8 +72,6 @@ public:
 
     std::string title = "VELTA1", pathName;
     double boardWidth = 0.0, boardHeight = 0.0;
-    bool greyPrint = false;
-    int greyLevel = 0;
     std::string GetDocTitle() override { return title; }
     std::string GetDocPathName() override { return pathName; }
     void GetBoardSize(double& width, double& height) override
@@ -86,8 +84,6 @@ public:
         x = userOriginX;
         y = userOriginY;
     }
-    bool IsGreyPrint() override { return greyPrint; }
-    int GetGreyLevel() override { return greyLevel; }
 
     // CAM tables for Gerber and drill files. FindTurretByDCode answers from dcodeTurrets (-1 when
     // absent), GetTCodeSize from toolSizes (0), FindTCode the first entry of tools with the hole's

@@ -63,7 +63,6 @@ protected:
 TEST_F(SheetDrawTest, ColourFollowsTheContextThePrinterAndTheSheet)
 {
     sheet.NewLine(CDPoint(0, 0), CDPoint(5, 0), 2, 0);
-    doc.greyLevel = 0x80;
     constexpr COLORREF kWhite = RGB(255, 255, 255);
     struct Case
     {
@@ -76,19 +75,19 @@ TEST_F(SheetDrawTest, ColourFollowsTheContextThePrinterAndTheSheet)
         {0, false, false, SHEET_BOARD, kRed, kRed},
         {0, false, false, SHEET_SELECTION, kRed, kWhite},
         {0, false, false, SHEET_REPLACED, kRed, kWhite},
-        {-3, false, false, SHEET_SELECTION, kRed, kRed},     // a colour copy
-        {-3, true, true, SHEET_BOARD, kRed, kRed},           // a copy's mode holds even on a printer
-        {-2, false, false, SHEET_SELECTION, kRed, 0},        // a monochrome copy
-        {-1, false, false, SHEET_BOARD, kRed, kWhite},       // no mode of its own
-        {0, true, false, SHEET_BOARD, kRed, 0},              // printed in black
+        {-3, false, false, SHEET_SELECTION, kRed, kRed}, // a colour copy
+        {-3, true, true, SHEET_BOARD, kRed, kRed},       // a copy's mode holds even on a printer
+        {-2, false, false, SHEET_SELECTION, kRed, 0},    // a monochrome copy
+        {-1, false, false, SHEET_BOARD, kRed, kWhite},   // no mode of its own
+        {0, true, false, SHEET_BOARD, kRed, 0},          // printed in black
         {0, true, false, SHEET_BOARD, kWhite, 0},
-        {0, true, true, SHEET_BOARD, kRed, kRed},            // grey printing keeps colours
+        {0, true, true, SHEET_BOARD, kRed, kRed},                        // grey printing keeps colours
         {0, true, true, SHEET_SELECTION, kWhite, RGB(0x80, 0x80, 0x80)}, // and greys white
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.printing << c.grey << " " << c.sheetType);
         dc.SetDrawMode(c.mode);
-        doc.greyPrint = c.grey;
+        dc.SetPrintGrey(c.grey ? 0x80 : -1);
         dc.SetPrinting(c.printing);
         sheet.SetSheetType(c.sheetType);
         tagLAYER layer = sheet.GetLayer();
@@ -97,7 +96,8 @@ TEST_F(SheetDrawTest, ColourFollowsTheContextThePrinterAndTheSheet)
         EXPECT_EQ(SheetPainter(sheet).GetColor(dc), c.expected);
         Record([&] { SheetPainter(sheet).Draw(&dc); });
         ASSERT_FALSE(dc.CallsOf(Kind::SelectPen).empty());
-        EXPECT_EQ(dc.CallsOf(Kind::SelectPen).front().args, (std::vector<std::int64_t>{PS_SOLID, 0, c.expected}));
+        EXPECT_EQ(dc.CallsOf(Kind::SelectPen).front().args,
+                  (std::vector<std::int64_t>{PS_SOLID, 0, c.expected}));
         EXPECT_EQ(dc.GetDrawMode(), c.mode);
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/Archive.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,5 +94,16 @@ struct GerberOutput
     GerberRun run{g, FrameBoard()};
     CArchive ar{CArchive::store};
 };
+
+// A drill tool of the tool table: its diameter, hole type and code, hit once.
+inline tagTCODE Tool(double diameter, int type, const char* code)
+{
+    tagTCODE tool;
+    tool.diameter = diameter;
+    tool.holeType = type;
+    tool.hitCount = 1;
+    std::strncpy(tool.toolCode.data(), code, tool.toolCode.size() - 1);
+    return tool;
+}
 
 } // namespace testing_support

@@ -27,16 +27,7 @@
 namespace {
 
 using testing_support::GerberOutput;
-
-tagTCODE Tool(double diameter, int type, const char* code)
-{
-    tagTCODE tool;
-    tool.diameter = diameter;
-    tool.holeType = type;
-    tool.hitCount = 1;
-    std::strncpy(tool.toolCode.data(), code, tool.toolCode.size() - 1);
-    return tool;
-}
+using testing_support::Tool;
 
 // A board whose D codes, turret sizes and tools are its own, with tracks (some with arrow heads),
 // lands, arcs, vias and holes laid out from a seed.

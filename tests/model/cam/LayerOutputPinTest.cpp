@@ -37,16 +37,7 @@
 namespace {
 
 using testing_support::GerberOutput;
-
-tagTCODE Tool(double diameter, int type, const char* code)
-{
-    tagTCODE tool;
-    tool.diameter = diameter;
-    tool.holeType = type;
-    tool.hitCount = 1;
-    std::strncpy(tool.toolCode.data(), code, tool.toolCode.size() - 1);
-    return tool;
-}
+using testing_support::Tool;
 
 struct PinRow
 {

@@ -24,17 +24,8 @@
 namespace {
 
 using testing_support::GerberOutput;
+using testing_support::Tool;
 using Blocks = std::vector<std::string>;
-
-tagTCODE Tool(double diameter, int type, const char* code)
-{
-    tagTCODE tool;
-    tool.diameter = diameter;
-    tool.holeType = type;
-    tool.hitCount = 1;
-    std::strncpy(tool.toolCode.data(), code, tool.toolCode.size() - 1);
-    return tool;
-}
 
 class SheetGerberWriteTest : public ::testing::Test
 {

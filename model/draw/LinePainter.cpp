@@ -242,8 +242,8 @@ void LinePainter::DrawArrow(platform::DrawContext* dc, CDPoint end, int mode)
         if (code > 0) {
             CDPoint pts[3] = {tip, other, CDPoint()};
             m_line.CalcArrowPoint(pts, code, m_line.DimensionStyle().arrowAngle);
-            CLine first(tip, pts[1], m_line.GetTurretNo(), 0);
-            CLine second(tip, pts[2], m_line.GetTurretNo(), 0);
+            CLine first(tip, pts[1], m_line.GetTurretNo(), m_line.GetTurret());
+            CLine second(tip, pts[2], m_line.GetTurretNo(), m_line.GetTurret());
             LinePainter(first).Draw(dc, mode);
             LinePainter(second).Draw(dc, mode);
         } else if (code < 0) {

@@ -267,7 +267,7 @@ void TextPainter::Draw(platform::DrawContext* dc, int mode)
 
     if (m_text.IsStroke()) {
         for (const CText::Segment& s : m_text.GetOverlines(m_text.GetStrokeRunWidths(name, runs), mirror)) {
-            CLine line(s.first, s.second, m_text.GetTurretNo(), 0);
+            CLine line(s.first, s.second, m_text.GetTurretNo(), m_text.GetTurret());
             LinePainter(line).Draw(dc, mode);
         }
         const int charMode = mirror ? (mode | 0x80) : (mode & ~0x80);

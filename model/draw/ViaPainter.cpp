@@ -69,7 +69,7 @@ void ViaPainter::Draw(platform::DrawContext* dc, int bits, int layer, int mode, 
         turret = m_via.LandTurret(m_via.CheckWire(layer) ? pair : pair + 1);
     }
     if (turret != 0) {
-        CLand land(m_via.GetPoint(), turret);
+        CLand land = m_via.LandWith(turret);
         LandPainter(land).Draw(dc, mode);
     }
 }

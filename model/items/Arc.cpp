@@ -383,7 +383,7 @@ void CArc::DataRead(CArchive& ar, int version)
     }
     ResetAngle();
     MarkDirty();
-    SetTurretNo(turret, false);
+    ReadTurretNo(ar, turret);
 }
 
 void CArc::SerializeText(CArchive& ar)
@@ -961,8 +961,8 @@ void CArc::GetFrameData(CSheet* sheet, int flag, double grow)
         if (code > 0) {
             CDPoint pts[3];
             CalcArrowPoint(end, pts);
-            CLine(pts[0], pts[1], m_nTurret, 0).GetFrameData(sheet, grow);
-            CLine(pts[0], pts[2], m_nTurret, 0).GetFrameData(sheet, grow);
+            CLine(pts[0], pts[1], m_nTurret, GetTurret()).GetFrameData(sheet, grow);
+            CLine(pts[0], pts[2], m_nTurret, GetTurret()).GetFrameData(sheet, grow);
         } else if (code < 0) {
             const double radius = grow + GetDotRadius(code);
             if (radius > 0.0)
@@ -999,16 +999,16 @@ void CArc::GetStartArrowLine(CLine* first, CLine* second) const
 {
     CDPoint pts[3];
     CalcArrowPoint(1, pts);
-    *first = CLine(pts[0], pts[1], m_nTurret, 0);
-    *second = CLine(pts[0], pts[2], m_nTurret, 0);
+    *first = CLine(pts[0], pts[1], m_nTurret, GetTurret());
+    *second = CLine(pts[0], pts[2], m_nTurret, GetTurret());
 }
 
 void CArc::GetEndArrowLine(CLine* first, CLine* second) const
 {
     CDPoint pts[3];
     CalcArrowPoint(2, pts);
-    *first = CLine(pts[0], pts[1], m_nTurret, 0);
-    *second = CLine(pts[0], pts[2], m_nTurret, 0);
+    *first = CLine(pts[0], pts[1], m_nTurret, GetTurret());
+    *second = CLine(pts[0], pts[2], m_nTurret, GetTurret());
 }
 
 double CArc::GetDotRadius(int code)

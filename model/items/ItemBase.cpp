@@ -5,6 +5,7 @@
 #include "model/services/DocumentServices.h"
 #include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
+#include "platform/Archive.h"
 
 #include <cstring>
 #include <memory>
@@ -144,12 +145,34 @@ void CItemBase::RefreshBoardEntry()
     ResetBounding();
 }
 
-int CItemBase::GetBoardDCode(int turret) const
+DocumentServices* CItemBase::GetReadingBoard(const CArchive& ar) const
 {
-    if (DocumentServices* doc = GetBoardDocument())
-        return doc->GetTurretDCode(turret);
-    FrameServices* frame = GetFrameServices();
-    return frame ? frame->GetTurretDCode(turret) : 0;
+    if (DocumentServices* own = GetBoardDocument())
+        return own;
+    return dynamic_cast<DocumentServices*>(ar.GetDocument());
+}
+
+void CItemBase::ReadTurretNo(const CArchive& ar, int n)
+{
+    DocumentServices* doc = n >= 0 ? GetReadingBoard(ar) : nullptr;
+    if (!doc) {
+        SetTurretNo(n, false);
+        return;
+    }
+    TakeTurretEntry(n, doc->GetTurretEntry(n));
+}
+
+void CItemBase::ReadViaNo(const CArchive& ar, int n)
+{
+    DocumentServices* doc = GetReadingBoard(ar);
+    if (!doc) {
+        SetViaNo(n, false);
+        return;
+    }
+    m_nTurret = n;
+    const tagVIA via = doc->GetViaEntry(n);
+    std::memcpy(m_entry.data(), &via, sizeof via);
+    ResetBounding();
 }
 
 tagTEXTSIZE CItemBase::GetBoardTextSize(int index) const

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+class CArchive;
 class CSheet;
 class DocumentServices;
 
@@ -116,14 +117,27 @@ public:
     DocumentServices* GetBoardDocument() const;
     // Table entries of the item's own board; the frame's current board answers only for an item
     // on no board. With two boards open, an item of the one that is not active must not read the
-    // active one's tables.
+    // active one's tables: shapes an item makes of itself carry its entries, records read for a
+    // board take that board's (GetReadingBoard), and storing an item refreshes them.
     tagTURRET GetBoardTurret(int n) const;
     tagVIA GetBoardVia(int n) const;
-    int GetBoardDCode(int turret) const;
     // Copies the table entry again from the item's own board, when it has one: an item made while
     // another board was current (read from a file, pasted) takes the entry of the board it is
     // stored on. Via number 0 keeps the entry of its own record.
     void RefreshBoardEntry();
+    // The board of an item being read: its own, else the one the archive reads for (a record is
+    // read into a scratch item before it is stored), else null.
+    DocumentServices* GetReadingBoard(const CArchive& ar) const;
+    // SetTurretNo and SetViaNo for a record being read: the entry comes from GetReadingBoard, also
+    // when the number is the one the item already has; with no board, as SetTurretNo/SetViaNo.
+    void ReadTurretNo(const CArchive& ar, int n);
+    void ReadViaNo(const CArchive& ar, int n);
+    // Takes the number with the entry given (one read from another item's board), without a look-up.
+    void TakeTurretEntry(int n, const tagTURRET& entry)
+    {
+        SetTurretEntry(n, entry);
+        ResetBounding();
+    }
     tagTEXTSIZE GetBoardTextSize(int index) const;
     tagDIMS GetBoardDimensionStyle() const;
     tagTURRET GetTurret() const;

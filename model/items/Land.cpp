@@ -179,7 +179,7 @@ void CLand::DataRead(CArchive& ar, int version)
     m_ptPoint = point;
     m_nType = static_cast<int>(type);
     ResetBounding();
-    SetTurretNo(turret > TURRET_MAX ? kFallbackTurret : turret, false);
+    ReadTurretNo(ar, turret > TURRET_MAX ? kFallbackTurret : turret);
 }
 
 void CLand::SerializeText(CArchive& ar)

@@ -4,7 +4,6 @@
 #include "model/items/Arc.h"
 #include "model/items/RecordSupport.h"
 #include "model/items/StrokeSupport.h"
-#include "model/services/FrameServices.h"
 #include "model/services/ItemDialogs.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -299,12 +298,6 @@ tagDIMS CLine::DimensionStyle() const
     return GetBoardDimensionStyle();
 }
 
-void CLine::CalcArrowPoint(CDPoint* points, int code)
-{
-    FrameServices* frame = GetFrameServices();
-    CalcArrowPoint(points, code, frame ? frame->GetDimensionStyle().arrowAngle : 0.0);
-}
-
 void CLine::CalcArrowPoint(CDPoint* points, int code, double arrowAngle)
 {
     const double a = points[0].GetAngle(points[1]);
@@ -319,16 +312,16 @@ void CLine::GetStartArrowLine(CLine* first, CLine* second) const
 {
     CDPoint pts[3] = {m_ptStart, m_ptEnd, CDPoint()};
     CalcArrowPoint(pts, m_nStartArrow, DimensionStyle().arrowAngle);
-    *first = CLine(m_ptStart, pts[1], m_nTurret, 0);
-    *second = CLine(m_ptStart, pts[2], m_nTurret, 0);
+    *first = CLine(m_ptStart, pts[1], m_nTurret, GetTurret());
+    *second = CLine(m_ptStart, pts[2], m_nTurret, GetTurret());
 }
 
 void CLine::GetEndArrowLine(CLine* first, CLine* second) const
 {
     CDPoint pts[3] = {m_ptEnd, m_ptStart, CDPoint()};
     CalcArrowPoint(pts, m_nEndArrow, DimensionStyle().arrowAngle);
-    *first = CLine(m_ptEnd, pts[1], m_nTurret, 0);
-    *second = CLine(m_ptEnd, pts[2], m_nTurret, 0);
+    *first = CLine(m_ptEnd, pts[1], m_nTurret, GetTurret());
+    *second = CLine(m_ptEnd, pts[2], m_nTurret, GetTurret());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -525,7 +518,7 @@ void CLine::DataRead(CArchive& ar, int version)
         turret = record::OldNumber(turret);
     }
     MarkDirty();
-    SetTurretNo(turret, false);
+    ReadTurretNo(ar, turret);
 }
 
 void CLine::SerializeText(CArchive& ar)

@@ -123,8 +123,7 @@ public:
     void SetArrow(int which, const tagDIMS& style, bool dot);
     // points[0] is the tip and points[1] the other end of the line on entry; points[1] and
     // points[2] become the two barb ends of an arrow head of the given code, with the arrow angle
-    // of the frame's dimension style or the given one (a line's own board's: DimensionStyle).
-    static void CalcArrowPoint(CDPoint* points, int code);
+    // given (a line's own board's: DimensionStyle().arrowAngle).
     static void CalcArrowPoint(CDPoint* points, int code, double arrowAngle);
     // The two barb strokes of the start (end) arrow: from the tip to each barb end, with this
     // line's turret and type 0.

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -289,11 +290,15 @@ void CPart::TakeContents(CPart& other)
 
 namespace {
 
-// Makes the part the new item's parent and appends it.
+// Makes the part the new item's parent and appends it. An item made apart takes the entries of the
+// part's board, when the part is on one.
 template <class T> T* Append(CItemList& list, std::unique_ptr<T> item, CPart* parent)
 {
     T* stored = item.get();
     stored->SetParent(parent);
+    stored->RefreshBoardEntry();
+    if constexpr (std::is_same_v<T, CSur>)
+        stored->RefreshOutlineEntries();
     list.AddTail(std::move(item));
     stored->ResetBounding();
     return stored;

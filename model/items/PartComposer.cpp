@@ -233,7 +233,7 @@ void PartComposer::CorrectItem(CSheet* sheet, int viaMode, int padsOnly)
         const int turret = via->GetTurret(sheet->GetType(), sheet->GetWLayer(), viaMode);
         if (turret == 0)
             continue;
-        const CLand land(via->GetPoint(), turret);
+        const CLand land = via->LandWith(turret);
         if (padsOnly && land.IsTharmal())
             continue;
         sheet->NewLand(land);

@@ -54,7 +54,7 @@ CDRect GroupRect(CItemBase* item, int attr)
                                 [attr](CVia& via) {
                                     const int turret = via.GetTurret(attr, 0, 1);
                                     if (turret != 0) {
-                                        CLand land(via.GetPoint(), turret);
+                                        CLand land = via.LandWith(turret);
                                         return CDRect(land.GetBoundingRect());
                                     }
                                     CHole hole = via.GetHole();

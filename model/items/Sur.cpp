@@ -13,6 +13,7 @@
 #include "model/items/SurOutline.h"
 #include "model/items/SurScan.h"
 #include "model/items/Text.h"
+#include "model/services/DocumentServices.h"
 #include "model/services/ItemDialogs.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -191,6 +192,7 @@ CLine* CSur::AddLine(std::unique_ptr<CLine> line)
         return nullptr;
     CLine* raw = line.get();
     raw->SetParent(this);
+    raw->RefreshBoardEntry(); // an outline item made apart takes the surface's board's entry
     m_Lines.AddTail(std::move(line));
     MarkDirty();
     return raw;
@@ -202,6 +204,7 @@ CArc* CSur::AddArc(std::unique_ptr<CArc> arc)
         return nullptr;
     CArc* raw = arc.get();
     raw->SetParent(this);
+    raw->RefreshBoardEntry(); // an outline item made apart takes the surface's board's entry
     m_Arcs.AddTail(std::move(arc));
     MarkDirty();
     return raw;
@@ -217,6 +220,7 @@ CText* CSur::NewText(const CText& text)
     auto copy = std::make_unique<CText>(text);
     CText* raw = copy.get();
     raw->SetParent(this);
+    raw->RefreshBoardEntry();
     m_Texts.AddTail(std::move(copy));
     return raw;
 }
@@ -610,9 +614,14 @@ void CSur::DataRead(CArchive& ar, int version, int keep)
     adopt(read.m_Arcs, m_Arcs);
     adopt(read.m_Windows, m_Windows);
     adopt(read.m_Texts, m_Texts);
-    // The turret reaches the outline (its entry re-read also when the number stays the same); the
-    // fill is left out of date, so that it is made once, by whoever stores or shows the surface.
-    PushTurret(turret, turret == m_nTurret);
+    // The turret reaches the outline (its entry re-read also when the number stays the same, from
+    // the board being read for when the surface is on none yet); the fill is left out of date, so
+    // that it is made once, by whoever stores or shows the surface.
+    DocumentServices* board = GetReadingBoard(ar);
+    if (board && turret >= 0 && !GetBoardDocument())
+        PushTurretEntry(turret, board->GetTurretEntry(turret));
+    else
+        PushTurret(turret, turret == m_nTurret);
     DeleteSurLine();
 }
 
@@ -671,6 +680,29 @@ void CSur::PushTurret(int turret, bool refresh)
         As<CSur>(item)->PushTurret(turret, refresh);
     SetItemTurret(this, turret, refresh);
     MarkDirty();
+}
+
+void CSur::PushTurretEntry(int turret, const tagTURRET& entry)
+{
+    for (CItemBase* item : m_Lines)
+        item->TakeTurretEntry(turret, entry);
+    for (CItemBase* item : m_Arcs)
+        item->TakeTurretEntry(turret, entry);
+    for (CItemBase* item : m_Windows)
+        As<CSur>(item)->PushTurretEntry(turret, entry);
+    TakeTurretEntry(turret, entry);
+    MarkDirty();
+}
+
+void CSur::RefreshOutlineEntries()
+{
+    for (CItemList* list : {&m_Lines, &m_Arcs, &m_Texts})
+        for (CItemBase* item : *list)
+            item->RefreshBoardEntry();
+    for (CItemBase* item : m_Windows) {
+        item->RefreshBoardEntry();
+        As<CSur>(item)->RefreshOutlineEntries();
+    }
 }
 
 void CSur::SetTurretNo(int turret, bool refresh)

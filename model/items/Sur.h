@@ -202,6 +202,9 @@ public:
     CItemList& ArcList() { return m_Arcs; }
     CItemList& WindowList() { return m_Windows; }
     CItemList& FillLineList() { return m_SurLines; }
+    // The outline items, texts and windows take their entries again from the surface's own board
+    // (the surface was just stored on it; RefreshBoardEntry does the surface itself).
+    void RefreshOutlineEntries();
 
 protected:
     // Union of the outline lines' and arcs' rectangles (windows and fill lines do not count).
@@ -217,6 +220,8 @@ private:
     void SetHatchAngle(double angle);
     // The turret given to every outline item and window and to itself, without a fill.
     void PushTurret(int turret, bool refresh);
+    // The same with the entry given (a record read for a board the surface is not stored on yet).
+    void PushTurretEntry(int turret, const tagTURRET& entry);
     void MarkDirty() { ResetBounding(); }
 
     CItemList m_Lines;            // CLine

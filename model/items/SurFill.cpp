@@ -192,7 +192,7 @@ void SurFill::MakeSurLine(bool force)
     std::vector<double> xs;
     const surscan::ScanCount count = surscan::ScanFill(
         table, rect, pitch, nega, xs, [&](const CDPoint& a, const CDPoint& b, long long index) {
-            auto line = std::make_unique<CLine>(a, b, m_sur.GetTurretNo(), 0);
+            auto line = std::make_unique<CLine>(a, b, m_sur.GetTurretNo(), m_sur.GetTurret());
             line->SetID(nega ? 0 : static_cast<std::uint32_t>(index % 256));
             line->SetParent(&m_sur);
             m_sur.FillLineList().AddTail(std::move(line));

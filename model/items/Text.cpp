@@ -318,14 +318,15 @@ void CText::DataRead(CArchive& ar, int version)
     if (m_nType & TEXT_STROKE) {
         const int table = m_font.lfCharSet;
         if (table > 0 && table < kTextSizeEntries) {
-            if (GetBoardDocument() || GetFrameServices()) {
-                const tagTEXTSIZE entry = GetBoardTextSize(table);
+            DocumentServices* board = GetReadingBoard(ar);
+            if (board || GetFrameServices()) {
+                const tagTEXTSIZE entry = board ? board->GetTextSizeEntry(table) : GetBoardTextSize(table);
                 m_font.lfHeight = TruncScaled(entry.height, 100.0);
                 m_font.lfWidth = TruncScaled(entry.width, 100.0);
                 m_font.lfWeight = TruncScaled(entry.space, 100.0);
             }
         }
-        SetTurretNo(turret, false);
+        ReadTurretNo(ar, turret);
     }
     m_nType &= ~TEXT_SELECTED;
     if (!m_strText.empty()) {
@@ -1021,7 +1022,7 @@ void CText::FillDialog(TextDialogData& data) const
     data.frameDistance = dist != 0.0 ? dist : 0.5;
 }
 
-void CText::ApplyStrokeChoice(const TextDialogData& data)
+void CText::ApplyStrokeChoice(const TextDialogData& data, DocumentServices* board)
 {
     m_font.lfHeight = TruncScaled(data.strokeHeight, 100.0);
     m_font.lfWidth = TruncScaled(data.strokeWidth, 100.0);
@@ -1031,7 +1032,10 @@ void CText::ApplyStrokeChoice(const TextDialogData& data)
     m_font.lfClipPrecision = 32;
     m_font.lfPitchAndFamily = 0;
     m_font.SetFaceName("");
-    SetTurretNo(data.turret, false);
+    if (board && data.turret >= 0 && !GetBoardDocument())
+        TakeTurretEntry(data.turret, board->GetTurretEntry(data.turret));
+    else
+        SetTurretNo(data.turret, false);
 }
 
 int CText::InputText(DocumentServices* doc, bool flag, int multi)
@@ -1050,8 +1054,12 @@ int CText::InputText(DocumentServices* doc, bool flag, int multi)
     }
     data.flag = flag ? 1 : 0;
     data.multiEdit = multi != 0;
+    // A new text is on no board yet: the board it is input for answers.
+    DocumentServices* board = GetBoardDocument();
+    if (!board)
+        board = doc;
     for (int i = 0; i < static_cast<int>(data.sizes.size()); ++i)
-        data.sizes[i] = GetBoardTextSize(i);
+        data.sizes[i] = board ? board->GetTextSizeEntry(i) : GetBoardTextSize(i);
     data.ttSize = m_nSize * 0.01;
     if (!IsSPFont()) {
         data.strokeHeight = m_font.lfHeight * 0.01;
@@ -1092,7 +1100,7 @@ int CText::InputText(DocumentServices* doc, bool flag, int multi)
             else
                 m_font = LOGFONTA::FromBytes(data.logFont);
         } else if (data.fontKind == 1) {
-            ApplyStrokeChoice(data);
+            ApplyStrokeChoice(data, board);
         }
         MarkDirty();
         return 1;
@@ -1111,7 +1119,7 @@ int CText::InputText(DocumentServices* doc, bool flag, int multi)
         type &= ~TEXT_FRAME_DIST_MASK;
     m_nType = type;
     if (data.fontKind == 1) {
-        ApplyStrokeChoice(data);
+        ApplyStrokeChoice(data, board);
         m_nType = (m_nType | TEXT_STROKE) & ~TEXT_OWN_FONT;
     } else {
         m_nSize = TruncScaled(data.ttSize, 100.0);

@@ -262,7 +262,8 @@ private:
     CDSize MeasureTrueType(const std::string& name) const;
     // The dialog record filled from the text (shared by InputText and SetAttribute).
     void FillDialog(TextDialogData& data) const;
-    void ApplyStrokeChoice(const TextDialogData& data);
+    // board: the one whose turret entry the text takes (its own, or the one it is input for).
+    void ApplyStrokeChoice(const TextDialogData& data, DocumentServices* board);
     void MarkDirty() { ResetBounding(); }
 
     CDPoint m_ptPoint;

@@ -37,7 +37,7 @@ void TextConvert::MakeLineData(const CText& text, CSheet& sheet, bool mirror, CD
     std::vector<CText::Segment> segments;
     text.GetStrokeSegments(strokes, mirror, origin, segments);
     for (const CText::Segment& s : segments) {
-        CLine line(s.first, s.second, text.GetTurretNo(), 0);
+        CLine line(s.first, s.second, text.GetTurretNo(), text.GetTurret());
         line.SetID(text.GetID());
         sheet.NewLine(line);
     }
@@ -48,9 +48,10 @@ double TextConvert::MakeSurChar(const CText& text, CSheet* sheet, const CTrueTyp
 {
     if (!sheet)
         return ForEachGlyphEdge(text, font, code, corner, scale, ascentRatio, nullptr);
+    const tagTURRET entry = text.GetBoardTurret(turret);
     return ForEachGlyphEdge(text, font, code, corner, scale, ascentRatio,
                             [&](const CDPoint& a, const CDPoint& b) {
-                                CLine line(a, b, turret, 0);
+                                CLine line(a, b, turret, entry);
                                 line.SetID(text.GetID());
                                 sheet->NewLine(line);
                             });
@@ -111,7 +112,7 @@ int TextConvert::ConvertLine(CText& text, CSheet& sheet)
     text.GetBoundingRect();
     const bool mirror = text.IsMirror() != (sheet.GetLayer().mirror != 0);
     const auto addLine = [&](const CDPoint& a, const CDPoint& b) {
-        CLine line(a, b, text.GetTurretNo(), 0);
+        CLine line(a, b, text.GetTurretNo(), text.GetTurret());
         line.SetID(text.GetID());
         sheet.NewLine(line);
     };

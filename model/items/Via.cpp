@@ -278,9 +278,9 @@ int CVia::CheckItemPoint(CDPoint& p, double d) const
 
 bool CVia::EditVia(bool multiple, int* out)
 {
-    // A blank via for several vias stands in no sheet: the current board answers then.
-    CSheet* sheet = GetSheet();
-    DocumentServices* doc = sheet ? sheet->GetDocument() : nullptr;
+    // A blank via for several vias is parented to their sheet without being stored in it; only a
+    // via on no board asks the current one.
+    DocumentServices* doc = GetBoardDocument();
     if (!doc)
         doc = CurrentDocument();
 
@@ -417,7 +417,7 @@ void CVia::DataRead(CArchive& ar, int version)
                 repaired |= Bit(count);
             m_nWireLay = static_cast<std::int32_t>(repaired);
         }
-        SetViaNo(number, false);
+        ReadViaNo(ar, number);
         if (number == 0)
             m_entry = entry;
     } else {
@@ -450,7 +450,7 @@ int CVia::CheckPoint(int layer, int bits, const CDPoint& p) const
     const int turret = GetTurret(bits, layer, 0);
     if (turret == 0)
         return 0;
-    CLand land(m_ptPoint, turret);
+    CLand land = LandWith(turret);
     return land.CheckPoint(p);
 }
 
@@ -461,12 +461,12 @@ int CVia::CheckShort(int layer, int bits, CItemBase* other) const
     const int turret = GetTurret(bits, layer, 1);
     if (turret == 0)
         return 0;
-    CLand land(m_ptPoint, turret);
+    CLand land = LandWith(turret);
     if (const CVia* via = ItemAs<CVia>(other)) {
         const int theirs = via->GetTurret(bits, layer, 1);
         if (theirs == 0)
             return 0;
-        CLand otherLand(via->m_ptPoint, theirs);
+        CLand otherLand = via->LandWith(theirs);
         return otherLand.CheckShort(&land);
     }
     return land.CheckShort(other);
@@ -515,7 +515,12 @@ int CVia::CheckNet(int layers, std::vector<std::uint32_t>* groups) const
 
 CLand CVia::GetLand(int bits, int layer, int photo) const
 {
-    return CLand(m_ptPoint, GetTurret(bits, layer, photo));
+    return LandWith(GetTurret(bits, layer, photo));
+}
+
+CLand CVia::LandWith(int turret) const
+{
+    return CLand(m_ptPoint, turret, GetBoardTurret(turret));
 }
 
 CHole CVia::GetHole() const

@@ -99,6 +99,8 @@ public:
     int GetTurret(int bits, int layer, int photo) const;
     // That land at the via's position (turret 0: no land on that layer).
     CLand GetLand(int bits, int layer, int photo) const;
+    // A land of the given turret at the via, with the entry of the via's own board.
+    CLand LandWith(int turret) const;
     // A round hole of the entry's drill diameter at the position, typed with the via's type word
     // and the through bit.
     CHole GetHole() const;

@@ -303,7 +303,9 @@ int SheetEditor::EditVia()
         return 0;
     if (vias.size() == 1)
         return vias.front()->EditVia(false, nullptr) ? 1 : 0;
+    // The blank via answers the dialog from the vias' own board.
     CVia blank;
+    blank.SetParent(&m_sheet);
     int keep = -1;
     if (!blank.EditVia(true, &keep))
         return 0;

@@ -66,6 +66,8 @@ SheetKindOps KindOps(KindTag<CPart>)
         refresh(part.GetFirstViaPos(), &CPart::GetNextVia);
         refresh(part.GetFirstTextPos(), &CPart::GetNextText);
         refresh(part.GetFirstSurPos(), &CPart::GetNextSur);
+        for (POSITION pos = part.GetFirstSurPos(); pos;)
+            part.GetNextSur(pos)->RefreshOutlineEntries();
         if (sheet.GetSheetType() != SHEET_BOARD_VIAPART)
             return;
         for (POSITION pos = part.GetFirstSurPos(); pos;)
@@ -162,6 +164,7 @@ bool StoringMakesFill(const CSheet& sheet, const CSur& sur)
 void SurfaceStored(CSheet& sheet, CItemBase& item)
 {
     CSur& sur = static_cast<CSur&>(item);
+    sur.RefreshOutlineEntries();
     if (!(sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS))
         sur.SetLayerNo(sheet.GetLayerNo());
     if (StoringMakesFill(sheet, sur))

@@ -8,8 +8,12 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "platform/Archive.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
@@ -17,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,6 +164,73 @@ TEST_F(ItemBoardTablesTest, DimensionArrowsUseTheItemsOwnStyle)
     // Barbs of length 2 at the style's arrow angle from the line.
     EXPECT_NEAR(inactiveBarb.y, 2.0 * std::sin(0.5), 1e-9);
     EXPECT_NEAR(activeBarb.y, 2.0 * std::sin(0.25), 1e-9);
+}
+
+// Shapes an item makes of itself for drawing, output and checks (arrow barbs, a via's land, a
+// surface's fill lines) are on no board: they carry the entry of the item's own board.
+TEST_F(ItemBoardTablesTest, ShapesMadeFromAnItemCarryItsBoardsEntry)
+{
+    CLine dimension(CDPoint(0, 0), CDPoint(10, 0), 8, 0);
+    dimension.SetArrow(200, 200);
+    for (auto [board, width] : {std::pair{&inactiveBoard, 1.5}, std::pair{&activeBoard, 0.5}}) {
+        CLine* line = board->NewLine(dimension);
+        CLine barbs[2];
+        line->GetStartArrowLine(&barbs[0], &barbs[1]);
+        EXPECT_EQ(barbs[1].GetLineWidth(), width);
+        line->GetEndArrowLine(&barbs[0], &barbs[1]);
+        EXPECT_EQ(barbs[0].GetLineWidth(), width);
+        CArc* arc = board->NewArc(CArc(CDPoint(0, 0), 5, 0, 1.0, 0, 8));
+        arc->SetArrow(200, 200);
+        arc->GetEndArrowLine(&barbs[0], &barbs[1]);
+        EXPECT_EQ(barbs[0].GetLineWidth(), width);
+    }
+
+    CVia* via = inactiveBoard.NewVia(CVia(CDPoint(20, 20), 1, nullptr, 0x1));
+    EXPECT_EQ(via->GetLand(0x1, 1, 1).GetTurret().size1, 1.5);
+    EXPECT_EQ(via->LandWith(7).GetTurret().shape, TURRET_SQUARE);
+
+    CSur square;
+    const CDPoint corners[4] = {CDPoint(0, 0), CDPoint(10, 0), CDPoint(10, 10), CDPoint(0, 10)};
+    for (int i = 0; i < 4; ++i)
+        square.AddLine(std::make_unique<CLine>(corners[i], corners[(i + 1) % 4], 8, 0));
+    square.SetTurretNo(8);
+    CSur* sur = inactiveBoard.NewSur(square);
+    sur->MakeSurLine(true);
+    ASSERT_FALSE(sur->FillLineList().IsEmpty());
+    for (CItemBase* fill : sur->FillLineList())
+        ASSERT_EQ(static_cast<CLine*>(fill)->GetLineWidth(), 1.5);
+}
+
+// A layer read from a file is read into scratch items before they are stored: every item, the
+// outline of a surface included, takes the entries of the board the file is read for.
+TEST_F(ItemBoardTablesTest, ALayerReadForABoardTakesThatBoardsEntries)
+{
+    CSur square;
+    const CDPoint corners[4] = {CDPoint(0, 0), CDPoint(10, 0), CDPoint(10, 10), CDPoint(0, 10)};
+    for (int i = 0; i < 4; ++i)
+        square.AddLine(std::make_unique<CLine>(corners[i], corners[(i + 1) % 4], 8, 0));
+    square.SetTurretNo(8);
+    inactiveBoard.NewSur(square);
+    inactiveBoard.NewLine(CLine(CDPoint(0, 20), CDPoint(5, 20), 7, 0));
+
+    CArchive out(CArchive::store);
+    out.SetDocument(&inactive);
+    SheetBinaryFormat(inactiveBoard).DataWrite(out, 6);
+    CSheet read{0, 0x1, kLayer, &inactive};
+    CArchive in(CArchive::load, out.Data());
+    in.SetDocument(&inactive);
+    SheetBinaryFormat(read).DataRead(in, 6);
+
+    POSITION pos = read.GetFirstSurPos();
+    ASSERT_NE(pos, nullptr);
+    CSur* sur = read.GetNextSur(pos);
+    EXPECT_EQ(sur->GetTurret().size1, 1.5);
+    ASSERT_EQ(sur->LineList().GetCount(), 4);
+    for (CItemBase* outline : sur->LineList())
+        EXPECT_EQ(static_cast<CLine*>(outline)->GetLineWidth(), 1.5);
+    pos = read.GetFirstLinePos();
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(read.GetNextLine(pos)->GetTurret().shape, TURRET_SQUARE);
 }
 
 } // namespace

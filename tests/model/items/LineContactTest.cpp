@@ -21,6 +21,8 @@ namespace {
 using namespace testing_support;
 
 constexpr double kPi = std::numbers::pi;
+// The arrow angle of the test boards' dimension style.
+constexpr double kArrowAngle = 15.0 * kPi / 180.0;
 constexpr std::uint32_t kIdA = 0x101;
 constexpr std::uint32_t kIdB = 0x201;
 
@@ -186,7 +188,7 @@ TEST_F(LineContactTest, OtherLinesArrowBarbsAreChecked)
     EXPECT_EQ(a.DRC_ShortCheck(&drc, &b), 0);
     b.SetArrow(250, 0);
     CDPoint barb[3] = {CDPoint(2, 1), CDPoint(8, 1), CDPoint()};
-    CLine::CalcArrowPoint(barb, 250);
+    CLine::CalcArrowPoint(barb, 250, kArrowAngle);
     ASSERT_LT(barb[2].y, 0.5); // the second barb end, 0.35 above the axis
     EXPECT_EQ(a.CheckShort(&b), 0);
     EXPECT_EQ(a.DRC_ShortCheck(&drc, &b), 1);
@@ -286,7 +288,7 @@ TEST_F(LineContactTest, ArrowBarbsOfTheLineAreCheckedAgainstLands)
     CLine a = Track();
     a.SetArrow(0, 200); // end arrow: barbs from (10, 0) back toward the start, 2 long at 15 degrees
     CDPoint barb[3] = {CDPoint(10, 0), CDPoint(0, 0), CDPoint()};
-    CLine::CalcArrowPoint(barb, 200);
+    CLine::CalcArrowPoint(barb, 200, kArrowAngle);
     const CDPoint upper = barb[1].y > 0 ? barb[1] : barb[2];
     // Half a millimetre above the upper barb's end: far from the track, near the barb's end.
     CLand land(CDPoint(upper.x, upper.y + 0.5), T_PAD);
@@ -388,7 +390,7 @@ TEST_F(LineContactTest, HoleArrowBarbsAreCheckedAfterTheLine)
     CLine a = Track();
     a.SetArrow(0, 200);
     CDPoint barb[3] = {CDPoint(10, 0), CDPoint(0, 0), CDPoint()};
-    CLine::CalcArrowPoint(barb, 200);
+    CLine::CalcArrowPoint(barb, 200, kArrowAngle);
     const CDPoint upper = barb[1].y > 0 ? barb[1] : barb[2];
     CHole hole = Round(upper.x, upper.y + 0.75, 1.0); // 0.125 beyond the barb's copper
     tagDRCSPEC drc = rule;

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+// The arrow angle of the test boards' dimension style.
+constexpr double kArrowAngle = 15.0 * kPi / 180.0;
 
 using testing_support::Bytes;
 
@@ -186,7 +188,7 @@ TEST_F(LineTest, ArrowPointsAndStrokesFollowTheStyleAngle)
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     line.SetArrow(200, 150);
     CDPoint pts[3] = {CDPoint(0, 0), CDPoint(10, 0), CDPoint()};
-    CLine::CalcArrowPoint(pts, 200);
+    CLine::CalcArrowPoint(pts, 200, kArrowAngle);
     const double a = 15.0 * kPi / 180.0;
     EXPECT_NEAR(pts[1].x, 2 * std::cos(a), 1e-12);
     EXPECT_NEAR(pts[1].y, 2 * std::sin(a), 1e-12);

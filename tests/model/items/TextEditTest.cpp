@@ -25,8 +25,11 @@ protected:
             doc.turretTable[i] = tagTURRET{TURRET_ROUND, 0.1 * i, 0.0};
         doc.userOriginX = 1.0;
         doc.userOriginY = 2.0;
-        frame.textSizes[0] = tagTEXTSIZE{3, 1.5, 1.2, 0.0};
-        frame.textSizes[5] = tagTEXTSIZE{6, 4.0, 3.0, 1.0};
+        // The board a text is input for; a text input for none reads the current board's.
+        for (auto* sizes : {&doc.textSizes, &frame.textSizes}) {
+            (*sizes)[0] = tagTEXTSIZE{3, 1.5, 1.2, 0.0};
+            (*sizes)[5] = tagTEXTSIZE{6, 4.0, 3.0, 1.0};
+        }
     }
 
     // A stroke text "R1" at (10, 20), bottom centre, mirrored, framed, turned to 270 degrees.

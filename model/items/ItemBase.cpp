@@ -82,10 +82,7 @@ void CItemBase::SetTurretNo(int n, bool refresh)
     }
     if (refresh ? n != m_nTurret : n == m_nTurret)
         return;
-    m_nTurret = n;
-    const tagTURRET turret = GetBoardTurret(n);
-    std::memcpy(m_entry.data(), &turret, sizeof turret);
-    ResetBounding();
+    TakeTurretEntry(n, GetBoardTurret(n));
 }
 
 void CItemBase::SetViaNo(int n, bool refresh)

@@ -10,6 +10,7 @@
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // A left drag further than this (pixels, in x or y) starts range selection.
 constexpr int kDragSlop = 8;
 

@@ -8,6 +8,7 @@
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
+#include "model/geometry/Angles.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kLastInternalCommand = 27;
 
 bool IsInputId(int id)

@@ -24,17 +24,12 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kViewWhite = RGB(255, 255, 255);
 constexpr COLORREF kOutline = RGB(192, 0, 0);
 // The grid's dots are never closer than this many pixels.
 constexpr int kMinGridPixels = 4;
 // Radius of the user-origin circle in board units.
 constexpr int kOriginRadius = 25;
-
-int TruncInt(double v)
-{
-    return platform::TruncateToInt32(v);
-}
 
 } // namespace
 
@@ -120,7 +115,7 @@ void ViewDrawing::DrawLayers(platform::DrawContext& dc, bool selection)
             // The parts on a layer take the layer's colour, and white when selected.
             CSheet* boardSheet = document_->GetBoard().GetBoardSheet(layer);
             DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
-                        selection ? kWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
+                        selection ? kViewWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
         }
     }
 }
@@ -160,10 +155,10 @@ void ViewDrawing::DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID&
     std::vector<int> ys;
     for (double k = std::ceil((area.left() - ox) / pitchX); ox + k * pitchX <= area.right(); k += 1.0) {
         const double x = ox + k * pitchX;
-        xs.push_back(TruncInt(std::lround(map.LPtoDPX(mirrored ? -x : x))));
+        xs.push_back(platform::TruncateToInt32(std::lround(map.LPtoDPX(mirrored ? -x : x))));
     }
     for (double k = std::ceil((area.top() - oy) / pitchY); oy + k * pitchY <= area.bottom(); k += 1.0)
-        ys.push_back(TruncInt(std::lround(map.LPtoDPY(oy + k * pitchY))));
+        ys.push_back(platform::TruncateToInt32(std::lround(map.LPtoDPY(oy + k * pitchY))));
     if (xs.empty() || ys.empty())
         return;
     QPainter* painter = dc.Painter();
@@ -190,7 +185,8 @@ void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
     const auto& map = dc.GetMapping();
     const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));
     // A pitch of no whole pixel shows neither dots nor the origin.
-    if (TruncInt(grid.xPitch * scale * s) == 0 || TruncInt(grid.yPitch * scale * s) == 0)
+    if (platform::TruncateToInt32(grid.xPitch * scale * s) == 0 ||
+        platform::TruncateToInt32(grid.yPitch * scale * s) == 0)
         return;
     // The visible part of the board.
     const CDSize board = document_->GetBoard().GetBoardSize();
@@ -201,7 +197,7 @@ void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
     DrawGridDots(dc, grid, scale, area, Qt::white, kMinGridPixels, false);
     // The user origin: a small circle with a red centre pixel.
     const CDPoint origin = document_->GetBoard().GetUserOrigin();
-    const CPoint o(TruncInt(origin.x * scale), TruncInt(origin.y * scale));
+    const CPoint o(platform::TruncateToInt32(origin.x * scale), platform::TruncateToInt32(origin.y * scale));
     const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
     const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
     dc.Ellipse(CRect(o.x - kOriginRadius, o.y + kOriginRadius, o.x + kOriginRadius, o.y - kOriginRadius));
@@ -210,8 +206,8 @@ void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
     QPainter* painter = dc.Painter();
     painter->save();
     painter->setPen(QPen(QColor(255, 0, 0), 0));
-    painter->drawPoint(
-        QPoint(TruncInt(std::lround(map.LPtoDPX(o.x))), TruncInt(std::lround(map.LPtoDPY(o.y)))));
+    painter->drawPoint(QPoint(platform::TruncateToInt32(std::lround(map.LPtoDPX(o.x))),
+                              platform::TruncateToInt32(std::lround(map.LPtoDPY(o.y)))));
     painter->restore();
 }
 

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kPrintWhite = RGB(255, 255, 255);
 constexpr int kLastKind = KIND_TER;
 
 // Rounded a * b / c, as the platform's MulDiv.
@@ -218,7 +218,7 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
         if (viaParts && viaParts->GetLayer().display) {
             COLORREF colour = RGB(0, 0, 0);
             if (document_->GetBoard().IsGreyPrint())
-                colour = (record.color & 0xFFFFFF) == kWhite ? RGB(grey, grey, grey) : record.color;
+                colour = (record.color & 0xFFFFFF) == kPrintWhite ? RGB(grey, grey, grey) : record.color;
             view_.Drawing().DrawPartsOn(dc, *viaParts, copy, record, colour, 1);
         }
     }

@@ -9,15 +9,6 @@
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 
-namespace {
-
-int TruncInt(double v)
-{
-    return platform::TruncateToInt32(v);
-}
-
-} // namespace
-
 ViewZoom::ViewZoom(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
 
 void ViewZoom::ZoomToStoredView()
@@ -35,8 +26,9 @@ void ViewZoom::ZoomToStoredView()
         return;
     }
     const int scale = document_->GetBoard().GetCoordScale();
-    view_.ZoomRect(TruncInt(stored.left * scale), TruncInt(stored.top * scale),
-                   TruncInt(stored.right * scale), TruncInt(stored.bottom * scale));
+    view_.ZoomRect(
+        platform::TruncateToInt32(stored.left * scale), platform::TruncateToInt32(stored.top * scale),
+        platform::TruncateToInt32(stored.right * scale), platform::TruncateToInt32(stored.bottom * scale));
 }
 
 void ViewZoom::StoreVisibleRect()
@@ -86,8 +78,9 @@ void ViewZoom::WholeViewToggle(Qt::KeyboardModifiers modifiers, bool pageDownHel
         m_rcViews[0] = document_->GetViewRect();
     } else if (!(document_->GetViewRect() == m_rcViews[0])) {
         const CDRect& r = m_rcViews[0];
-        view_.ZoomRect(TruncInt(r.left * scale), TruncInt(r.top * scale), TruncInt(r.right * scale),
-                       TruncInt(r.bottom * scale));
+        view_.ZoomRect(platform::TruncateToInt32(r.left * scale), platform::TruncateToInt32(r.top * scale),
+                       platform::TruncateToInt32(r.right * scale),
+                       platform::TruncateToInt32(r.bottom * scale));
         StoreVisibleRect();
         m_rcViews[0] = document_->GetViewRect();
     } else {
@@ -139,14 +132,16 @@ void ViewZoom::ShowRange(int slot)
         const CDPoint at = slot == 1 ? document_->GetBoard().GetUserOrigin()
                                      : CDPoint(document_->GetBoard().GetBoardSize().cx,
                                                document_->GetBoard().GetBoardSize().cy);
-        view_.ZoomAt(CPoint(TruncInt(at.x * scale), TruncInt(at.y * scale)), 1.0, false);
+        view_.ZoomAt(CPoint(platform::TruncateToInt32(at.x * scale), platform::TruncateToInt32(at.y * scale)),
+                     1.0, false);
         StoreVisibleRect();
     } else if (document_->GetViewRect() == range) {
         view_.PreviousView();
         StoreVisibleRect();
     } else {
-        view_.ZoomRect(TruncInt(range.left * scale), TruncInt(range.top * scale),
-                       TruncInt(range.right * scale), TruncInt(range.bottom * scale));
+        view_.ZoomRect(
+            platform::TruncateToInt32(range.left * scale), platform::TruncateToInt32(range.top * scale),
+            platform::TruncateToInt32(range.right * scale), platform::TruncateToInt32(range.bottom * scale));
         document_->SetViewRect(range);
     }
     UpdateTrapDistance();

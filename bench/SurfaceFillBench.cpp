@@ -2,6 +2,7 @@
 // at a coarse and at the finest pitch, built from its outline lists, and chained into loops.
 
 #include "bench/SyntheticBoard.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/SurFill.h"
@@ -11,12 +12,9 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Turret 1 is 0.05 wide (pitch 0.05), turret 2 is 0.2 wide (pitch 0.18).
 bench::TrackFrame Frame()

@@ -27,7 +27,7 @@ namespace {
 
 constexpr double kSizeTolerance = 1e-6;
 constexpr int kHitG81 = 1;
-constexpr int kHitD03 = 3;
+constexpr int kDrillHitD03 = 3;
 
 // A hole drilled round, as long-hole method 0 asks.
 void MakeHoleRound(CHole& hole)
@@ -122,7 +122,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     SortHoles(holes);
 
     ResetOutputExtents(g);
-    if (g.hitType == kHitD03)
+    if (g.hitType == kDrillHitD03)
         WriteStartBlocks(ar, g, false, std::string(), false);
 
     GerberRun run(g, &doc.GetBoard());
@@ -132,7 +132,7 @@ void WriteDrillData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layer
     std::string end;
     if (g.hitType == kHitG81)
         end = platform::Format("G80%cX0Y0%cM02%c", eob, eob, eob);
-    else if (g.hitType == kHitD03)
+    else if (g.hitType == kDrillHitD03)
         end = platform::Format("X0Y0%c", eob) + EndTextBlocks(g);
     else
         end = platform::Format("M30%c", eob);

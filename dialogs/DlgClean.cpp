@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kSection = "CleanSection";
+constexpr const char* kCleanSection = "CleanSection";
 
 } // namespace
 
@@ -47,9 +47,9 @@ CDlgClean::CDlgClean(QWidget* parent) : CItemDialog(IDD, QString::fromUtf8("ÈáçË
 void CDlgClean::OnInitDialog()
 {
     const platform::Profile& profile = platform::GetProfile();
-    m_data.view = profile.GetInt(kSection, "View", 1);
-    m_data.resist = profile.GetInt(kSection, "Resist", 1);
-    m_data.metal = profile.GetInt(kSection, "Metal", 1);
+    m_data.view = profile.GetInt(kCleanSection, "View", 1);
+    m_data.resist = profile.GetInt(kCleanSection, "Resist", 1);
+    m_data.metal = profile.GetInt(kCleanSection, "Metal", 1);
     UpdateData(false);
 }
 
@@ -75,8 +75,8 @@ void CDlgClean::accept()
     if (!UpdateData(true))
         return;
     platform::Profile& profile = platform::GetProfile();
-    profile.SetInt(kSection, "View", m_data.view);
-    profile.SetInt(kSection, "Resist", m_data.resist);
-    profile.SetInt(kSection, "Metal", m_data.metal);
+    profile.SetInt(kCleanSection, "View", m_data.view);
+    profile.SetInt(kCleanSection, "Resist", m_data.resist);
+    profile.SetInt(kCleanSection, "Metal", m_data.metal);
     QDialog::accept();
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Tool";
+constexpr const char* kDrcSection = "Tool";
 
 bool IsTrimmed(char c)
 {
@@ -115,8 +115,8 @@ CDlgDrc::CDlgDrc(CVELTADoc* doc, QWidget* parent)
 void CDlgDrc::OnInitDialog()
 {
     const platform::Profile& profile = platform::GetProfile();
-    m_bViewFiles = profile.GetInt(kSection, "DRCView", 1);
-    m_bShowLayers = profile.GetInt(kSection, "DRCLayer", 1);
+    m_bViewFiles = profile.GetInt(kDrcSection, "DRCView", 1);
+    m_bShowLayers = profile.GetInt(kDrcSection, "DRCLayer", 1);
     m_errorLayer->clear();
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (m_pDoc && m_pDoc->GetBoard().IsWiringOrPartLayer(layer))
@@ -192,9 +192,9 @@ void CDlgDrc::accept()
         return;
     // Written before any check, so a refused OK still keeps them.
     platform::Profile& profile = platform::GetProfile();
-    profile.SetInt(kSection, "DRCLayer", m_bShowLayers);
-    profile.SetInt(kSection, "DRCView", m_bViewFiles);
-    profile.SetInt(kSection, "NetType", m_nNetFormat);
+    profile.SetInt(kDrcSection, "DRCLayer", m_bShowLayers);
+    profile.SetInt(kDrcSection, "DRCView", m_bViewFiles);
+    profile.SetInt(kDrcSection, "NetType", m_nNetFormat);
 
     if (m_nCopperMode == CopperListed) {
         std::string text = m_strLayers;

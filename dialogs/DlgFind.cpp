@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Find";
+constexpr const char* kFindSection = "Find";
 
 struct KindControl
 {
@@ -106,23 +106,23 @@ CDlgFind::CDlgFind(QWidget* parent) : CItemDialog(IDD, QString::fromUtf8("検索
 void CDlgFind::LoadProfile()
 {
     const platform::Profile& p = platform::GetProfile();
-    m_nTarget = p.GetInt(kSection, "Target", 514);
+    m_nTarget = p.GetInt(kFindSection, "Target", 514);
     bool* flags[] = {&m_bPartName, &m_bReference, &m_bValue, &m_bPartText, &m_bText, &m_bDimension};
     for (std::size_t i = 0; i < std::size(kKinds); ++i)
         *flags[i] = (m_nTarget & kKinds[i].bit) != 0;
-    m_bMatchCase = p.GetInt(kSection, "MatchCase", 0) != 0;
-    m_bHide = p.GetInt(kSection, "Hide", 0) != 0;
-    m_bAllSheet = p.GetInt(kSection, "AllSheet", 1) != 0;
-    m_bSelectItem = p.GetInt(kSection, "SelectItem", 0) != 0;
-    m_bWord = p.GetInt(kSection, "Word", 0) != 0;
-    m_nLayMode = p.GetInt(kSection, "LayMode", ModeWriteLayer);
+    m_bMatchCase = p.GetInt(kFindSection, "MatchCase", 0) != 0;
+    m_bHide = p.GetInt(kFindSection, "Hide", 0) != 0;
+    m_bAllSheet = p.GetInt(kFindSection, "AllSheet", 1) != 0;
+    m_bSelectItem = p.GetInt(kFindSection, "SelectItem", 0) != 0;
+    m_bWord = p.GetInt(kFindSection, "Word", 0) != 0;
+    m_nLayMode = p.GetInt(kFindSection, "LayMode", ModeWriteLayer);
     if (m_nLayMode < ModeWriteLayer || m_nLayMode > ModeListed)
         m_nLayMode = ModeWriteLayer;
     for (int i = 0; i < kHistory; ++i)
-        m_history[static_cast<std::size_t>(i)] = p.GetString(kSection, platform::Format("Find%d", i + 1));
+        m_history[static_cast<std::size_t>(i)] = p.GetString(kFindSection, platform::Format("Find%d", i + 1));
     m_strText = m_history[0];
 
-    std::string layer = p.GetString(kSection, "Layer");
+    std::string layer = p.GetString(kFindSection, "Layer");
     layer.erase(0, layer.find_first_not_of(" \t"));
     m_strLayer = layer;
     // Fields that are no layer number take no position; a layer keeps its first one.
@@ -144,18 +144,18 @@ void CDlgFind::SaveProfile()
             m_nTarget |= kKinds[i].bit;
     }
     platform::Profile& p = platform::GetProfile();
-    p.SetInt(kSection, "Target", m_nTarget);
-    p.SetInt(kSection, "MatchCase", m_bMatchCase);
-    p.SetInt(kSection, "Hide", m_bHide);
-    p.SetInt(kSection, "AllSheet", m_bAllSheet);
-    p.SetInt(kSection, "SelectItem", m_bSelectItem);
-    p.SetInt(kSection, "Word", m_bWord);
+    p.SetInt(kFindSection, "Target", m_nTarget);
+    p.SetInt(kFindSection, "MatchCase", m_bMatchCase);
+    p.SetInt(kFindSection, "Hide", m_bHide);
+    p.SetInt(kFindSection, "AllSheet", m_bAllSheet);
+    p.SetInt(kFindSection, "SelectItem", m_bSelectItem);
+    p.SetInt(kFindSection, "Word", m_bWord);
     for (int i = 0; i < m_text->count(); ++i) {
         const std::string entry = platform::QStringToCp932(m_text->itemText(i)).value_or(std::string());
-        p.SetString(kSection, platform::Format("Find%d", i + 1), entry);
+        p.SetString(kFindSection, platform::Format("Find%d", i + 1), entry);
     }
-    p.SetString(kSection, "Layer", m_strLayer);
-    p.SetInt(kSection, "LayMode", m_nLayMode);
+    p.SetString(kFindSection, "Layer", m_strLayer);
+    p.SetInt(kFindSection, "LayMode", m_nLayMode);
 }
 
 void CDlgFind::GetSearchLayers(int* layers) const

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Trim(const std::string& text)
+std::string TrimBlanks(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
@@ -152,8 +152,8 @@ bool CDlgMakePart::DoDataExchange(bool save)
         int blockCount = 0;
         if (!CheckIntRange(number, 0, INT_MAX, blockNumber) || !CheckIntRange(count, 0, INT_MAX, blockCount))
             return false;
-        m_strName = Trim(nameText);
-        m_strReference = Trim(referenceText);
+        m_strName = TrimBlanks(nameText);
+        m_strReference = TrimBlanks(referenceText);
         m_strValue = valueText;
         m_nBlockNumber = static_cast<unsigned>(blockNumber);
         m_nBlockCount = blockCount;

@@ -12,18 +12,18 @@
 
 namespace {
 
-enum Column
+enum ViaColumn
 {
-    ColNone,
-    ColNumber,
-    ColDrill,
-    ColLand1,
-    ColLand2,
-    ColLand3,
-    ColResist1,
-    ColThermal,
-    ColResist3,
-    ColClearance
+    ViaColNone,
+    ViaColNumber,
+    ViaColDrill,
+    ViaColLand1,
+    ViaColLand2,
+    ViaColLand3,
+    ViaColResist1,
+    ViaColThermal,
+    ViaColResist3,
+    ViaColClearance
 };
 
 // Positions of a via's fifteen turret bytes: group g (0 component, 1 inner, 2 solder), position p
@@ -37,19 +37,19 @@ constexpr int At(int group, int position)
 std::vector<int> ColumnBytes(int column)
 {
     switch (column) {
-    case ColLand1:
+    case ViaColLand1:
         return {At(0, 0), At(0, 1)};
-    case ColLand2:
+    case ViaColLand2:
         return {At(1, 0), At(1, 1)};
-    case ColLand3:
+    case ViaColLand3:
         return {At(2, 0), At(2, 1)};
-    case ColResist1:
+    case ViaColResist1:
         return {At(0, 2)};
-    case ColResist3:
+    case ViaColResist3:
         return {At(2, 2)};
-    case ColThermal:
+    case ViaColThermal:
         return {At(1, 3), At(0, 3), At(2, 3)};
-    case ColClearance:
+    case ViaColClearance:
         return {At(1, 4), At(0, 4), At(2, 4)};
     default:
         return {};
@@ -73,16 +73,16 @@ CDlgViaTable::CDlgViaTable(QWidget* parent)
 
 void CDlgViaTable::OnInitDialog()
 {
-    SetupGrid({{ColNone, "", LVCFMT_LEFT, 0, 0x180},
-               {ColNumber, "No", LVCFMT_RIGHT, 30, 0xA8},
-               {ColDrill, "穴径", LVCFMT_CENTER, 40, 0x14},
-               {ColLand1, "部品", LVCFMT_RIGHT, 40, 0x4},
-               {ColLand2, "内層", LVCFMT_RIGHT, 40, 0x4},
-               {ColLand3, "半田", LVCFMT_RIGHT, 40, 0x4},
-               {ColResist1, "部Ｒ", LVCFMT_RIGHT, 40, 0x4},
-               {ColThermal, "内Ｔ", LVCFMT_RIGHT, 40, 0x4},
-               {ColResist3, "半Ｒ", LVCFMT_RIGHT, 40, 0x4},
-               {ColClearance, "内Ｃ", LVCFMT_RIGHT, 40, 0x4}},
+    SetupGrid({{ViaColNone, "", LVCFMT_LEFT, 0, 0x180},
+               {ViaColNumber, "No", LVCFMT_RIGHT, 30, 0xA8},
+               {ViaColDrill, "穴径", LVCFMT_CENTER, 40, 0x14},
+               {ViaColLand1, "部品", LVCFMT_RIGHT, 40, 0x4},
+               {ViaColLand2, "内層", LVCFMT_RIGHT, 40, 0x4},
+               {ViaColLand3, "半田", LVCFMT_RIGHT, 40, 0x4},
+               {ViaColResist1, "部Ｒ", LVCFMT_RIGHT, 40, 0x4},
+               {ViaColThermal, "内Ｔ", LVCFMT_RIGHT, 40, 0x4},
+               {ViaColResist3, "半Ｒ", LVCFMT_RIGHT, 40, 0x4},
+               {ViaColClearance, "内Ｃ", LVCFMT_RIGHT, 40, 0x4}},
               {0, 1, 2, 3, 6, 4, 7, 9, 5, 8}, kRows, 0x3FF);
     for (CSpinButton* spin : {m_defaultSpin, m_autoSpin})
         spin->SetRange(0, VIA_MAX);
@@ -106,9 +106,9 @@ void CDlgViaTable::CellText(int id, int row, std::string& out)
     if (row < 0 || row >= kRows)
         return;
     const tagVIA& via = m_vias[static_cast<std::size_t>(row + 1)];
-    if (id == ColNumber)
+    if (id == ViaColNumber)
         out = platform::Format("%3d", row + 1);
-    else if (id == ColDrill)
+    else if (id == ViaColDrill)
         out = platform::Format("%.2f", via.drill);
     else if (const std::vector<int> bytes = ColumnBytes(id); !bytes.empty())
         out = platform::Format("%3d", via.lands[static_cast<std::size_t>(bytes.front())]);
@@ -121,7 +121,7 @@ int CDlgViaTable::CellRequest(LXHDREX* request)
         return 0;
     tagVIA& via = m_vias[static_cast<std::size_t>(row + 1)];
     const std::string& text = request->strText;
-    if (request->nSubItem == ColDrill) {
+    if (request->nSubItem == ViaColDrill) {
         const char* end = nullptr;
         const double value = platform::Strtod(text.c_str(), &end);
         if (end != text.c_str() && std::isfinite(value) && value >= 0.0 && value <= 300.0)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kSection = "CopyIncrement";
+constexpr const char* kCopyIncSection = "CopyIncrement";
 constexpr int kSpinMin = -10;
 constexpr int kSpinMax = 10;
 
@@ -50,15 +50,15 @@ COptCopyInc::COptCopyInc(QWidget* parent) : COptPage(IDD, QString::fromUtf8("コ
 void COptCopyInc::OnInitDialog()
 {
     const platform::Profile& p = platform::GetProfile();
-    m_nPartRefEnable = p.GetInt(kSection, "PartRefEnable", 1);
-    m_nPartRef = p.GetInt(kSection, "PartRef", 1);
-    m_nTerNoEnable = p.GetInt(kSection, "TerNoEnable", 1);
-    m_nTerNo = p.GetInt(kSection, "TerNo", 1);
-    m_nTextEnable = p.GetInt(kSection, "TextEnable", 0);
-    m_nText = p.GetInt(kSection, "Text", 1);
-    m_nOrderRef = p.GetInt(kSection, "OrderRef", 0);
-    m_nOrderRef2 = p.GetInt(kSection, "OrderRef2", 0);
-    m_nOrderOff = p.GetInt(kSection, "OrderOff", 1);
+    m_nPartRefEnable = p.GetInt(kCopyIncSection, "PartRefEnable", 1);
+    m_nPartRef = p.GetInt(kCopyIncSection, "PartRef", 1);
+    m_nTerNoEnable = p.GetInt(kCopyIncSection, "TerNoEnable", 1);
+    m_nTerNo = p.GetInt(kCopyIncSection, "TerNo", 1);
+    m_nTextEnable = p.GetInt(kCopyIncSection, "TextEnable", 0);
+    m_nText = p.GetInt(kCopyIncSection, "Text", 1);
+    m_nOrderRef = p.GetInt(kCopyIncSection, "OrderRef", 0);
+    m_nOrderRef2 = p.GetInt(kCopyIncSection, "OrderRef2", 0);
+    m_nOrderOff = p.GetInt(kCopyIncSection, "OrderOff", 1);
     for (Field& field : m_fields)
         field.spin->SetRange(kSpinMin, kSpinMax);
     UpdateData(false);
@@ -114,13 +114,13 @@ void COptCopyInc::OnOK()
     if (m_nOrderRef == 0)
         m_nOrderRef2 = 0;
     platform::Profile& p = platform::GetProfile();
-    p.SetInt(kSection, "PartRefEnable", m_nPartRefEnable);
-    p.SetInt(kSection, "PartRef", m_nPartRef);
-    p.SetInt(kSection, "TerNoEnable", m_nTerNoEnable);
-    p.SetInt(kSection, "TerNo", m_nTerNo);
-    p.SetInt(kSection, "TextEnable", m_nTextEnable);
-    p.SetInt(kSection, "Text", m_nText);
-    p.SetInt(kSection, "OrderRef", m_nOrderRef);
-    p.SetInt(kSection, "OrderRef2", m_nOrderRef2);
-    p.SetInt(kSection, "OrderOff", m_nOrderOff);
+    p.SetInt(kCopyIncSection, "PartRefEnable", m_nPartRefEnable);
+    p.SetInt(kCopyIncSection, "PartRef", m_nPartRef);
+    p.SetInt(kCopyIncSection, "TerNoEnable", m_nTerNoEnable);
+    p.SetInt(kCopyIncSection, "TerNo", m_nTerNo);
+    p.SetInt(kCopyIncSection, "TextEnable", m_nTextEnable);
+    p.SetInt(kCopyIncSection, "Text", m_nText);
+    p.SetInt(kCopyIncSection, "OrderRef", m_nOrderRef);
+    p.SetInt(kCopyIncSection, "OrderRef2", m_nOrderRef2);
+    p.SetInt(kCopyIncSection, "OrderOff", m_nOrderOff);
 }

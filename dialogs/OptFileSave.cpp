@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kSection = "FileSave";
+constexpr const char* kFileSaveSection = "FileSave";
 
 bool IsAutoSaveFile(const fs::directory_entry& entry)
 {
@@ -113,17 +113,17 @@ COptFileSave::COptFileSave(QWidget* parent) : COptPage(IDD, QString::fromUtf8("ä
 void COptFileSave::OnInitDialog()
 {
     const platform::Profile& p = platform::GetProfile();
-    m_nBackUp = p.GetInt(kSection, "BackUp", 1);
-    m_nAutoSave = p.GetInt(kSection, "AutoSave", 0);
-    m_nFileUpdate = p.GetInt(kSection, "FileUpdate", 0);
-    m_nFloppy = p.GetInt(kSection, "Floppy", 1);
-    m_nUndoCount = p.GetInt(kSection, "UndoCount", 100);
-    m_nDelayTime = p.GetInt(kSection, "DelayTime", 5);
-    m_strSaveFolder = TrimFolder(settings::Trim(p.GetString(kSection, "SaveFolder")));
-    m_nLibraryBackUp = p.GetInt(kSection, "LibraryBackUp", 1);
-    m_nEmfBackDraw = p.GetInt(kSection, "EMFBackDraw", 1);
-    m_nEmfTextBug = p.GetInt(kSection, "EMFTextBUG", 0);
-    m_nOldSave = p.GetInt(kSection, "OldSave", 0);
+    m_nBackUp = p.GetInt(kFileSaveSection, "BackUp", 1);
+    m_nAutoSave = p.GetInt(kFileSaveSection, "AutoSave", 0);
+    m_nFileUpdate = p.GetInt(kFileSaveSection, "FileUpdate", 0);
+    m_nFloppy = p.GetInt(kFileSaveSection, "Floppy", 1);
+    m_nUndoCount = p.GetInt(kFileSaveSection, "UndoCount", 100);
+    m_nDelayTime = p.GetInt(kFileSaveSection, "DelayTime", 5);
+    m_strSaveFolder = TrimFolder(settings::Trim(p.GetString(kFileSaveSection, "SaveFolder")));
+    m_nLibraryBackUp = p.GetInt(kFileSaveSection, "LibraryBackUp", 1);
+    m_nEmfBackDraw = p.GetInt(kFileSaveSection, "EMFBackDraw", 1);
+    m_nEmfTextBug = p.GetInt(kFileSaveSection, "EMFTextBUG", 0);
+    m_nOldSave = p.GetInt(kFileSaveSection, "OldSave", 0);
     m_delaySlider->setRange(1, 300);
     m_delaySlider->setTickPosition(QSlider::TicksBelow);
     m_delaySlider->setTickInterval(20);
@@ -237,15 +237,15 @@ bool COptFileSave::CanApply()
 void COptFileSave::OnOK()
 {
     platform::Profile& p = platform::GetProfile();
-    p.SetInt(kSection, "BackUp", m_nBackUp);
-    p.SetInt(kSection, "AutoSave", m_nAutoSave);
-    p.SetInt(kSection, "FileUpdate", m_nFileUpdate);
-    p.SetInt(kSection, "Floppy", m_nFloppy);
-    p.SetInt(kSection, "UndoCount", m_nUndoCount);
-    p.SetInt(kSection, "DelayTime", m_nDelayTime);
-    p.SetString(kSection, "SaveFolder", m_strSaveFolder);
-    p.SetInt(kSection, "LibraryBackUp", m_nLibraryBackUp);
-    p.SetInt(kSection, "EMFBackDraw", m_nEmfBackDraw);
-    p.SetInt(kSection, "EMFTextBUG", m_nEmfTextBug);
-    p.SetInt(kSection, "OldSave", m_nOldSave);
+    p.SetInt(kFileSaveSection, "BackUp", m_nBackUp);
+    p.SetInt(kFileSaveSection, "AutoSave", m_nAutoSave);
+    p.SetInt(kFileSaveSection, "FileUpdate", m_nFileUpdate);
+    p.SetInt(kFileSaveSection, "Floppy", m_nFloppy);
+    p.SetInt(kFileSaveSection, "UndoCount", m_nUndoCount);
+    p.SetInt(kFileSaveSection, "DelayTime", m_nDelayTime);
+    p.SetString(kFileSaveSection, "SaveFolder", m_strSaveFolder);
+    p.SetInt(kFileSaveSection, "LibraryBackUp", m_nLibraryBackUp);
+    p.SetInt(kFileSaveSection, "EMFBackDraw", m_nEmfBackDraw);
+    p.SetInt(kFileSaveSection, "EMFTextBUG", m_nEmfTextBug);
+    p.SetInt(kFileSaveSection, "OldSave", m_nOldSave);
 }

@@ -38,7 +38,7 @@ constexpr PartRow kPartRowTable[PART_LAYER_COUNT] = {
     {"NOWIRING", 21}, {"NOVIA", 30},      {"COCAREA", 22},    {"TERM", 23},      {"DIMS", 24},
     {"ORIGIN", 25},   {"DIPOUTLINE", 26}, {"SMDOUTLINE", 29}, {"CIRCUIT", 27}};
 
-enum Column
+enum LayerColumn
 {
     ColNone = 0,
     ColId = 1,

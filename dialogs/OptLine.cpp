@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Line";
+constexpr const char* kLineSection = "Line";
 
 // Each auto-switch check box enables its three mode radios.
 struct ModeGroup
@@ -45,16 +45,16 @@ COptLine::COptLine(QWidget* parent) : COptPage(IDD, QString::fromUtf8("線入力
 void COptLine::OnInitDialog()
 {
     const platform::Profile& p = platform::GetProfile();
-    m_nLineAutoLock = p.GetInt(kSection, "LineAutoLock", 0);
-    m_nLineLockMode = p.GetInt(kSection, "LineLockMode", 1);
-    m_nSurAutoLock = p.GetInt(kSection, "SurAutoLock", 0);
-    m_nSurLockMode = p.GetInt(kSection, "SurLockMode", 1);
-    m_nArcAutoLock = p.GetInt(kSection, "ArcAutoLock", 0);
-    m_nArcLockMode = p.GetInt(kSection, "ArcLockMode", 0);
-    m_nPathLine = p.GetInt(kSection, "PathLine", 0);
-    m_nMidLineLock = p.GetInt(kSection, "MidLineLock", 0);
-    m_nMouseLock = p.GetInt(kSection, "MouseLock", 0);
-    m_nTerEnd = p.GetInt(kSection, "TerEnd", 0);
+    m_nLineAutoLock = p.GetInt(kLineSection, "LineAutoLock", 0);
+    m_nLineLockMode = p.GetInt(kLineSection, "LineLockMode", 1);
+    m_nSurAutoLock = p.GetInt(kLineSection, "SurAutoLock", 0);
+    m_nSurLockMode = p.GetInt(kLineSection, "SurLockMode", 1);
+    m_nArcAutoLock = p.GetInt(kLineSection, "ArcAutoLock", 0);
+    m_nArcLockMode = p.GetInt(kLineSection, "ArcLockMode", 0);
+    m_nPathLine = p.GetInt(kLineSection, "PathLine", 0);
+    m_nMidLineLock = p.GetInt(kLineSection, "MidLineLock", 0);
+    m_nMouseLock = p.GetInt(kLineSection, "MouseLock", 0);
+    m_nTerEnd = p.GetInt(kLineSection, "TerEnd", 0);
     UpdateData(false);
 }
 
@@ -77,14 +77,14 @@ void COptLine::ApplyEnabling()
 void COptLine::OnOK()
 {
     platform::Profile& p = platform::GetProfile();
-    p.SetInt(kSection, "LineAutoLock", m_nLineAutoLock);
-    p.SetInt(kSection, "LineLockMode", m_nLineLockMode);
-    p.SetInt(kSection, "SurAutoLock", m_nSurAutoLock);
-    p.SetInt(kSection, "SurLockMode", m_nSurLockMode);
-    p.SetInt(kSection, "ArcAutoLock", m_nArcAutoLock);
-    p.SetInt(kSection, "ArcLockMode", m_nArcLockMode);
-    p.SetInt(kSection, "PathLine", m_nPathLine);
-    p.SetInt(kSection, "MidLineLock", m_nMidLineLock);
-    p.SetInt(kSection, "MouseLock", m_nMouseLock);
-    p.SetInt(kSection, "TerEnd", m_nTerEnd);
+    p.SetInt(kLineSection, "LineAutoLock", m_nLineAutoLock);
+    p.SetInt(kLineSection, "LineLockMode", m_nLineLockMode);
+    p.SetInt(kLineSection, "SurAutoLock", m_nSurAutoLock);
+    p.SetInt(kLineSection, "SurLockMode", m_nSurLockMode);
+    p.SetInt(kLineSection, "ArcAutoLock", m_nArcAutoLock);
+    p.SetInt(kLineSection, "ArcLockMode", m_nArcLockMode);
+    p.SetInt(kLineSection, "PathLine", m_nPathLine);
+    p.SetInt(kLineSection, "MidLineLock", m_nMidLineLock);
+    p.SetInt(kLineSection, "MouseLock", m_nMouseLock);
+    p.SetInt(kLineSection, "TerEnd", m_nTerEnd);
 }

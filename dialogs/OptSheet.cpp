@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Sheet";
+constexpr const char* kSheetSection = "Sheet";
 
 // The recent lists hold at most 16 entries.
 int ListSize(int stored)
@@ -78,23 +78,23 @@ COptSheet::COptSheet(RecentListHooks hooks, QWidget* parent)
 void COptSheet::LoadProfile()
 {
     const platform::Profile& p = platform::GetProfile();
-    m_nZoomAspect = p.GetInt(kSection, "ZoomAspect", 20);
-    m_nGridSize = p.GetInt(kSection, "GridSize", 7);
-    m_nFullPath = p.GetInt(kSection, "FullPath", 1);
-    m_nScroll = p.GetInt(kSection, "Scroll", 0);
-    m_nAttrMove = p.GetInt(kSection, "AttrMove", 0);
-    m_nTipHelp = p.GetInt(kSection, "TipHelp", 0);
-    m_nWheelScroll = p.GetInt(kSection, "WheelScroll", 0);
-    m_nTrap = p.GetInt(kSection, "Trap", 10);
-    m_nAutoLoad = p.GetInt(kSection, "AutoLoad", 1);
-    m_nDispMax = p.GetInt(kSection, "DispMax", 1);
-    m_strWorkFolder = TrimFolder(p.GetString(kSection, "WorkFolder"));
-    m_nCursor = p.GetInt(kSection, "Cursor", 0);
-    m_nFlatButton = p.GetInt(kSection, "FlatButton", 0);
-    m_nBarGrid = p.GetInt(kSection, "BarGrid", 0);
-    m_nMenuStyle = p.GetInt(kSection, "MenuStyle", 0);
-    m_nFileMRU = ListSize(p.GetInt(kSection, "FMRU", 16));
-    m_nProjectMRU = ListSize(p.GetInt(kSection, "PMRU", 16));
+    m_nZoomAspect = p.GetInt(kSheetSection, "ZoomAspect", 20);
+    m_nGridSize = p.GetInt(kSheetSection, "GridSize", 7);
+    m_nFullPath = p.GetInt(kSheetSection, "FullPath", 1);
+    m_nScroll = p.GetInt(kSheetSection, "Scroll", 0);
+    m_nAttrMove = p.GetInt(kSheetSection, "AttrMove", 0);
+    m_nTipHelp = p.GetInt(kSheetSection, "TipHelp", 0);
+    m_nWheelScroll = p.GetInt(kSheetSection, "WheelScroll", 0);
+    m_nTrap = p.GetInt(kSheetSection, "Trap", 10);
+    m_nAutoLoad = p.GetInt(kSheetSection, "AutoLoad", 1);
+    m_nDispMax = p.GetInt(kSheetSection, "DispMax", 1);
+    m_strWorkFolder = TrimFolder(p.GetString(kSheetSection, "WorkFolder"));
+    m_nCursor = p.GetInt(kSheetSection, "Cursor", 0);
+    m_nFlatButton = p.GetInt(kSheetSection, "FlatButton", 0);
+    m_nBarGrid = p.GetInt(kSheetSection, "BarGrid", 0);
+    m_nMenuStyle = p.GetInt(kSheetSection, "MenuStyle", 0);
+    m_nFileMRU = ListSize(p.GetInt(kSheetSection, "FMRU", 16));
+    m_nProjectMRU = ListSize(p.GetInt(kSheetSection, "PMRU", 16));
 }
 
 void COptSheet::OnInitDialog()
@@ -167,21 +167,21 @@ void COptSheet::OnOK()
         m_hooks.resize(m_nFileMRU, m_nProjectMRU);
     // Only the page's own keys: other keys of the section belong to other parts of the program.
     platform::Profile& p = platform::GetProfile();
-    p.SetInt(kSection, "ZoomAspect", m_nZoomAspect);
-    p.SetInt(kSection, "GridSize", m_nGridSize);
-    p.SetInt(kSection, "FullPath", m_nFullPath);
-    p.SetInt(kSection, "Scroll", m_nScroll);
-    p.SetInt(kSection, "AttrMove", m_nAttrMove);
-    p.SetInt(kSection, "TipHelp", m_nTipHelp);
-    p.SetInt(kSection, "WheelScroll", m_nWheelScroll);
-    p.SetInt(kSection, "Trap", m_nTrap);
-    p.SetInt(kSection, "AutoLoad", m_nAutoLoad);
-    p.SetInt(kSection, "DispMax", m_nDispMax);
-    p.SetString(kSection, "WorkFolder", m_strWorkFolder);
-    p.SetInt(kSection, "Cursor", m_nCursor);
-    p.SetInt(kSection, "FlatButton", m_nFlatButton);
-    p.SetInt(kSection, "BarGrid", m_nBarGrid);
-    p.SetInt(kSection, "MenuStyle", m_nMenuStyle);
-    p.SetInt(kSection, "FMRU", m_nFileMRU);
-    p.SetInt(kSection, "PMRU", m_nProjectMRU);
+    p.SetInt(kSheetSection, "ZoomAspect", m_nZoomAspect);
+    p.SetInt(kSheetSection, "GridSize", m_nGridSize);
+    p.SetInt(kSheetSection, "FullPath", m_nFullPath);
+    p.SetInt(kSheetSection, "Scroll", m_nScroll);
+    p.SetInt(kSheetSection, "AttrMove", m_nAttrMove);
+    p.SetInt(kSheetSection, "TipHelp", m_nTipHelp);
+    p.SetInt(kSheetSection, "WheelScroll", m_nWheelScroll);
+    p.SetInt(kSheetSection, "Trap", m_nTrap);
+    p.SetInt(kSheetSection, "AutoLoad", m_nAutoLoad);
+    p.SetInt(kSheetSection, "DispMax", m_nDispMax);
+    p.SetString(kSheetSection, "WorkFolder", m_strWorkFolder);
+    p.SetInt(kSheetSection, "Cursor", m_nCursor);
+    p.SetInt(kSheetSection, "FlatButton", m_nFlatButton);
+    p.SetInt(kSheetSection, "BarGrid", m_nBarGrid);
+    p.SetInt(kSheetSection, "MenuStyle", m_nMenuStyle);
+    p.SetInt(kSheetSection, "FMRU", m_nFileMRU);
+    p.SetInt(kSheetSection, "PMRU", m_nProjectMRU);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kSection = "Tool";
+constexpr const char* kToolSection = "Tool";
 
 // "Notepad.exe" of an old profile means what an empty entry means: the associated program.
 bool IsOldDefaultEditor(const std::string& editor)
@@ -62,10 +62,10 @@ COptTool::COptTool(QWidget* parent) : COptPage(IDD, QString::fromUtf8("ツール
 void COptTool::LoadProfile()
 {
     const platform::Profile& p = platform::GetProfile();
-    m_nAutoSave = p.GetInt(kSection, "AutoSave", 0);
-    m_nPartPlace = p.GetInt(kSection, "PartPlace", 1);
+    m_nAutoSave = p.GetInt(kToolSection, "AutoSave", 0);
+    m_nPartPlace = p.GetInt(kToolSection, "PartPlace", 1);
     m_nShell = p.GetInt("Settings", "Shell", 1);
-    m_strEditor = p.GetString(kSection, "Editor");
+    m_strEditor = p.GetString(kToolSection, "Editor");
     if (IsOldDefaultEditor(settings::Trim(m_strEditor)))
         m_strEditor.clear();
     for (int i = 0; i < 12; ++i)
@@ -148,12 +148,12 @@ void COptTool::OnChooseEditor()
 void COptTool::OnOK()
 {
     platform::Profile& p = platform::GetProfile();
-    p.SetInt(kSection, "AutoSave", m_nAutoSave);
-    p.SetInt(kSection, "PartPlace", m_nPartPlace);
+    p.SetInt(kToolSection, "AutoSave", m_nAutoSave);
+    p.SetInt(kToolSection, "PartPlace", m_nPartPlace);
     p.SetInt("Settings", "Shell", m_nShell);
     m_strEditor = EditorCommand(m_strEditor);
-    p.SetString(kSection, "Editor", m_strEditor);
+    p.SetString(kToolSection, "Editor", m_strEditor);
     for (int i = 0; i < 12; ++i)
-        p.SetString(kSection, platform::Format("ExtProg%d", i + 1),
+        p.SetString(kToolSection, platform::Format("ExtProg%d", i + 1),
                     settings::Trim(m_strExtProg[static_cast<std::size_t>(i)]));
 }

@@ -21,7 +21,7 @@ std::string NormalSection(const std::string& section)
     return out;
 }
 
-bool IsBlank(char c)
+bool IsSpaceOrTab(char c)
 {
     return c == ' ' || c == '\t';
 }
@@ -58,9 +58,9 @@ std::vector<std::string> SplitSection(const std::string& section)
 bool ParseProfileInt(const std::string& text, int& value)
 {
     std::size_t b = 0, e = text.size();
-    while (b < e && IsBlank(text[b]))
+    while (b < e && IsSpaceOrTab(text[b]))
         ++b;
-    while (e > b && IsBlank(text[e - 1]))
+    while (e > b && IsSpaceOrTab(text[e - 1]))
         --e;
     if (b < e && text[b] == '+') {
         ++b;

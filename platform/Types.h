@@ -62,5 +62,7 @@ struct CRect
     }
     constexpr std::int32_t Width() const { return right - left; }
     constexpr std::int32_t Height() const { return bottom - top; }
+    // d larger on every side (smaller for negative d).
+    constexpr CRect Grown(std::int32_t d) const { return CRect(left - d, top - d, right + d, bottom + d); }
     constexpr bool operator==(const CRect&) const = default;
 };

@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr double kSizeTolerance = 1e-6;
+constexpr double kTableSizeTolerance = 1e-6;
 constexpr int kFirstDCode = 10;
 constexpr int kLastDCode = 9999; // D codes a reading knows
 constexpr int kMaxToolNumber = 999;
-constexpr int kThrough = 0x1;
-constexpr int kLong = 0x10;
+constexpr int kThroughHole = 0x1;
+constexpr int kLongHole = 0x10;
 constexpr int kShapeCircle = 0;
 constexpr int kShapeSquare = 1;
 constexpr int kShapeDonut = 2;
@@ -246,12 +246,12 @@ void CamTables::Restore(const Saved& saved)
 
 const char* CamTables::ToolKindName(int kind)
 {
-    switch (kind & (kThrough | kLong)) {
-    case kThrough:
+    switch (kind & (kThroughHole | kLongHole)) {
+    case kThroughHole:
         return "TH";
-    case kLong | kThrough:
+    case kLongHole | kThroughHole:
         return "LTH";
-    case kLong:
+    case kLongHole:
         return "LNTH";
     default:
         return "NTH";
@@ -356,19 +356,19 @@ int CamTables::FindTCode(CHole* hole, bool quiet)
 {
     if (!hole)
         return 0;
-    int kind = hole->IsThroughHole() ? kThrough : 0;
+    int kind = hole->IsThroughHole() ? kThroughHole : 0;
     double diameter = hole->GetHoleDia();
     if (hole->GetHoleShape() != 0) {
         const bool square =
-            hole->IsHoleRect() && std::fabs(hole->GetHoleWidth() - diameter) <= kSizeTolerance;
+            hole->IsHoleRect() && std::fabs(hole->GetHoleWidth() - diameter) <= kTableSizeTolerance;
         if (square)
             diameter = std::trunc(diameter * 142.0 + 1e-9) * 0.01;
         else
-            kind |= kLong;
+            kind |= kLongHole;
     }
     for (int i = 0; i < HoleList::TOOL_TABLE_MAX; ++i) {
         const tagTCODE& tool = m_doc.Holes().GetTCodeTable()[static_cast<std::size_t>(i)];
-        if (std::fabs(tool.diameter - diameter) <= kSizeTolerance && tool.holeType == kind)
+        if (std::fabs(tool.diameter - diameter) <= kTableSizeTolerance && tool.holeType == kind)
             return i;
     }
     if (!quiet)
@@ -478,8 +478,8 @@ void CamTables::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g
             def = d + "R," + size(a) + "X" + size(b > 0.0 ? b : a);
             break;
         case 'O':
-            def = b > 0.0 && std::fabs(a - b) > kSizeTolerance ? d + "O," + size(a) + "X" + size(b)
-                                                               : d + "C," + size(a);
+            def = b > 0.0 && std::fabs(a - b) > kTableSizeTolerance ? d + "O," + size(a) + "X" + size(b)
+                                                                    : d + "C," + size(a);
             break;
         case 'A':
             def = b > 0.0 ? d + "C," + size(a) + "X" + size(b) : d + "C," + size(a);
@@ -550,11 +550,11 @@ void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
         tool = tagTCODE{};
         std::snprintf(tool.toolCode.data(), tool.toolCode.size(), "%s", f.first.c_str());
         tool.diameter = platform::Atof(f.second);
-        tool.holeType = kThrough;
+        tool.holeType = kThroughHole;
         if (f.third.find("LNTH") != std::string::npos)
-            tool.holeType = kLong;
+            tool.holeType = kLongHole;
         else if (f.third.find("LTH") != std::string::npos)
-            tool.holeType = kLong | kThrough;
+            tool.holeType = kLongHole | kThroughHole;
         else if (f.third.find("NTH") != std::string::npos)
             tool.holeType = 0;
     }
@@ -611,7 +611,7 @@ void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
     m_doc.Holes().SetTCodeCount(toolCount);
     if (m_doc.GetBoard().GetLayerStack().wireCount < 2)
         for (tagTCODE& tool : tools)
-            tool.holeType &= ~kThrough;
+            tool.holeType &= ~kThroughHole;
 }
 
 void CamTables::CountToolHits(CSheet& sheet)
@@ -715,7 +715,7 @@ int CamTables::AssignApertureTurret(const std::string& def, const std::vector<st
                     m_dStrokes[dcode] = tagDSTROKE{best, 1, (a - size) * 0.5};
             }
             KeepReadDCode(best, dcode);
-            announce(best, size, bestGap <= kSizeTolerance);
+            announce(best, size, bestGap <= kTableSizeTolerance);
             return best;
         }
 
@@ -728,7 +728,7 @@ int CamTables::AssignApertureTurret(const std::string& def, const std::vector<st
             return -1;
         }
         KeepReadDCode(best, dcode);
-        announce(best, turretAt(best).size1, bestGap <= kSizeTolerance);
+        announce(best, turretAt(best).size1, bestGap <= kTableSizeTolerance);
         return best;
     }
 
@@ -785,7 +785,7 @@ int CamTables::ThermalTurret(const std::string& def, int dcode, double outer, do
     if (best < 0)
         return -1;
     KeepReadDCode(best, dcode);
-    if (bestGap > kSizeTolerance)
+    if (bestGap > kTableSizeTolerance)
         CamMessage(platform::Format(_J("%s にタレット%dを使用しました").c_str(), def.c_str(), best));
     return best;
 }

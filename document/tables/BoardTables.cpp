@@ -4,9 +4,10 @@
 #include "document/tables/BoardTables.h"
 #include "model/sheet/CopperGroups.h"
 
-#include "document/settings/SettingSections.h"
 #include "document/VELTADoc.h"
 #include "document/settings/OutputSections.h"
+#include "document/settings/SettingSections.h"
+#include "model/geometry/Angles.h"
 
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
@@ -20,7 +21,6 @@ using settings::Trim;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int ROLE_WIRING = 0x1;
 constexpr int ROLE_SIDE1 = 0x2;
 constexpr int ROLE_SIDE2 = 0x4;
@@ -31,17 +31,17 @@ constexpr int ROLE_LIST2 = 0x40;
 constexpr int ROLE_LIST3 = 0x80;
 constexpr int ROLE_PART_CODES = static_cast<int>(0xFFFF0000u);
 
-bool InRange(int value, int low, int high)
+bool InTableRange(int value, int low, int high)
 {
     return value >= low && value <= high;
 }
 
-int Number(const std::string& field)
+int TableNumber(const std::string& field)
 {
     return platform::Atoi(field);
 }
 
-double Value(const std::string& field)
+double TableValue(const std::string& field)
 {
     return platform::Atof(field);
 }
@@ -49,7 +49,7 @@ double Value(const std::string& field)
 // Hundredths of a millimetre of a millimetre field.
 int Hundredths(const std::string& field)
 {
-    return static_cast<int>(std::lround(Value(field) * 100.0));
+    return static_cast<int>(std::lround(TableValue(field) * 100.0));
 }
 
 } // namespace
@@ -68,8 +68,8 @@ void BoardTables::ReadTurretTable()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() < 3)
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               const int number = Number(f[0]);
-                               if (!InRange(number, 1, TURRET_MAX))
+                               const int number = TableNumber(f[0]);
+                               if (!InTableRange(number, 1, TURRET_MAX))
                                    return settings::Error(m_board.GetSettingFile(), i);
                                tagTURRET& turret = m_values.turrets[static_cast<std::size_t>(number)];
                                bool badShape = false;
@@ -93,7 +93,7 @@ void BoardTables::ReadTurretTable()
                                        break;
                                    }
                                }
-                               turret.size1 = Value(f[2]);
+                               turret.size1 = TableValue(f[2]);
                                if (badShape)
                                    return settings::Error(m_board.GetSettingFile(), i);
                                turret.shape = shape;
@@ -101,7 +101,7 @@ void BoardTables::ReadTurretTable()
                                if (shape == TURRET_DONUT || shape == TURRET_THERMAL) {
                                    turret.size2 = turret.size1 * 0.5;
                                    if (f.size() > 3 && !f[3].empty()) {
-                                       const double inner = Value(f[3]);
+                                       const double inner = TableValue(f[3]);
                                        if (inner >= turret.size1)
                                            return settings::Error(m_board.GetSettingFile(), i);
                                        turret.size2 = inner;
@@ -117,7 +117,7 @@ bool BoardTables::WriteTurretTable()
     std::string body;
     for (int n = 1; n <= TURRET_MAX; ++n) {
         const tagTURRET& t = m_values.turrets[static_cast<std::size_t>(n)];
-        const char letter = InRange(t.shape, 0, 3) ? kLetters[t.shape] : 'C';
+        const char letter = InTableRange(t.shape, 0, 3) ? kLetters[t.shape] : 'C';
         if (t.shape == TURRET_DONUT || t.shape == TURRET_THERMAL)
             body += platform::Format("%3d : %c : %.4f : %.4f ;\r\n", n, letter, t.size1, t.size2);
         else
@@ -135,19 +135,19 @@ void BoardTables::ReadViaTable()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() != 5)
                                    return Next::Go;
-                               const int number = Number(f[0]);
-                               if (!InRange(number, 1, VIA_MAX))
+                               const int number = TableNumber(f[0]);
+                               if (!InTableRange(number, 1, VIA_MAX))
                                    return settings::Error(m_board.GetSettingFile(), i);
                                tagVIA& via = m_values.vias[static_cast<std::size_t>(number)];
-                               via.drill = Value(f[1]);
+                               via.drill = TableValue(f[1]);
                                for (std::size_t g = 0; g < 3; ++g) {
                                    const std::vector<std::string> parts = platform::Split(f[2 + g], ',');
                                    if (parts.size() != 5)
                                        return settings::Error(m_board.GetSettingFile(), i);
                                    std::array<int, 5> lands{};
                                    for (std::size_t k = 0; k < 5; ++k) {
-                                       lands[k] = Number(parts[k]);
-                                       if (!InRange(lands[k], 0, TURRET_MAX))
+                                       lands[k] = TableNumber(parts[k]);
+                                       if (!InTableRange(lands[k], 0, TURRET_MAX))
                                            return settings::Skip(m_board.GetSettingFile(), i);
                                    }
                                    for (std::size_t k = 0; k < 5; ++k)
@@ -178,23 +178,23 @@ void BoardTables::ReadLayerTable()
         m_board.GetSettingFile(), "LAYER_TABLE", [this](const std::vector<std::string>& f, int i) {
             if (f.size() != 7)
                 return settings::Error(m_board.GetSettingFile(), i);
-            const int layer = Number(f[0]);
-            if (!InRange(layer, 1, LAYER_MAX))
+            const int layer = TableNumber(f[0]);
+            if (!InTableRange(layer, 1, LAYER_MAX))
                 return Next::Go;
             tagLAYER rec = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)].GetLayer();
-            const int use = Number(f[1]);
-            const bool badUse = !InRange(use, 0, 2);
+            const int use = TableNumber(f[1]);
+            const bool badUse = !InTableRange(use, 0, 2);
             if (!badUse) {
                 rec.display = use >= 1 ? 1 : 0;
                 rec.enable = use == 2 ? 1 : 0;
             }
-            rec.order = static_cast<std::uint8_t>(Number(f[2]));
+            rec.order = static_cast<std::uint8_t>(TableNumber(f[2]));
             rec.color = static_cast<COLORREF>(std::strtoul(f[3].c_str(), nullptr, 16));
-            const int drawClass = Number(f[4]);
-            const bool badClass = !InRange(drawClass, 0, 3);
+            const int drawClass = TableNumber(f[4]);
+            const bool badClass = !InTableRange(drawClass, 0, 3);
             if (!badClass)
                 rec.drawClass = static_cast<std::uint8_t>(1 << drawClass);
-            rec.mirror = Number(f[5]) != 0 ? 1 : 0;
+            rec.mirror = TableNumber(f[5]) != 0 ? 1 : 0;
             rec.name = f[6];
             m_board.ApplyLayerRecord(layer - 1, rec);
             if (badUse || badClass)
@@ -227,12 +227,12 @@ void BoardTables::ReadDispLayer()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() != 4)
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               const int layer = Number(f[1]);
-                               if (!InRange(layer, 1, LAYER_MAX))
+                               const int layer = TableNumber(f[1]);
+                               if (!InTableRange(layer, 1, LAYER_MAX))
                                    return settings::Error(m_board.GetSettingFile(), i);
                                m_board.SetCurrentLayer(layer - 1);
-                               m_values.reverseOrder = Number(f[2]) != 0;
-                               m_values.dispNumber = Number(f[3]);
+                               m_values.reverseOrder = TableNumber(f[2]) != 0;
+                               m_values.dispNumber = TableNumber(f[3]);
                                return Next::Go;
                            });
 }
@@ -264,9 +264,10 @@ void BoardTables::ReadCrossLayer()
         m_board.GetSettingFile(), "CROSS_LAYER", [this](const std::vector<std::string>& f, int i) {
             if (f.size() != 3 || m_values.crossLayers.size() >= CROSS_LAYER_MAX)
                 return settings::Error(m_board.GetSettingFile(), i);
-            const int layer1 = Number(f[0]);
-            const int layer2 = Number(f[1]);
-            if (!InRange(layer1, 1, LAYER_MAX) || !InRange(layer2, 1, LAYER_MAX) || layer1 == layer2)
+            const int layer1 = TableNumber(f[0]);
+            const int layer2 = TableNumber(f[1]);
+            if (!InTableRange(layer1, 1, LAYER_MAX) || !InTableRange(layer2, 1, LAYER_MAX) ||
+                layer1 == layer2)
                 return settings::Error(m_board.GetSettingFile(), i);
             m_values.crossLayers.push_back(tagCROSSLAYER{static_cast<std::uint8_t>(layer1 - 1),
                                                          static_cast<std::uint8_t>(layer2 - 1), f[2]});
@@ -328,15 +329,15 @@ void BoardTables::ReadWireViaLayer()
         m_board.GetSettingFile(), "WIRE_VIA_LAYER", [&](const std::vector<std::string>& f, int i) {
             if (f.size() != 6)
                 return settings::Error(m_board.GetSettingFile(), i);
-            const int side = Number(f[0]);
-            const int layer = Number(f[1]);
-            if (!InRange(side, 1, 32) || m_board.GetLayerStack().wireLayers.size() >= 32)
+            const int side = TableNumber(f[0]);
+            const int layer = TableNumber(f[1]);
+            if (!InTableRange(side, 1, 32) || m_board.GetLayerStack().wireLayers.size() >= 32)
                 return settings::Skip(m_board.GetSettingFile(), i);
             const bool negative = !f[2].empty() && std::toupper(static_cast<unsigned char>(f[2][0])) == 'N';
             bool badList = false;
             for (int list = 0; list < 3; ++list) {
                 for (int n : settings::ListNumbers(f[3 + static_cast<std::size_t>(list)])) {
-                    if (!InRange(n, 1, LAYER_MAX)) {
+                    if (!InTableRange(n, 1, LAYER_MAX)) {
                         badList = true;
                         continue;
                     }
@@ -354,7 +355,7 @@ void BoardTables::ReadWireViaLayer()
                     }
                 }
             }
-            if (!InRange(layer, 1, LAYER_MAX))
+            if (!InTableRange(layer, 1, LAYER_MAX))
                 return settings::Error(m_board.GetSettingFile(), i);
             CSheet& sheet = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)];
             m_board.GetLayerStack().wireLayers.push_back(static_cast<std::uint8_t>(layer - 1));
@@ -389,8 +390,8 @@ void BoardTables::ReadWireLayCount()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() != 1)
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               const int count = Number(f[0]);
-                               if (!InRange(count, 1, 32))
+                               const int count = TableNumber(f[0]);
+                               if (!InTableRange(count, 1, 32))
                                    return settings::Error(m_board.GetSettingFile(), i);
                                // Positions index the wiring-layer list: a count beyond it is refused.
                                if (count > static_cast<int>(m_board.GetLayerStack().wireLayers.size()))
@@ -419,13 +420,13 @@ void BoardTables::ReadContourLayer()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.empty())
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               const int first = Number(f[0]);
-                               const bool badFirst = !InRange(first, 1, LAYER_MAX);
+                               const int first = TableNumber(f[0]);
+                               const bool badFirst = !InTableRange(first, 1, LAYER_MAX);
                                if (!badFirst)
                                    SetContourLayer(m_values.contourLayer1, first - 1);
                                if (f.size() > 1) {
-                                   const int second = Number(f[1]);
-                                   if (!InRange(second, 1, LAYER_MAX))
+                                   const int second = TableNumber(f[1]);
+                                   if (!InTableRange(second, 1, LAYER_MAX))
                                        return settings::Error(m_board.GetSettingFile(), i);
                                    SetContourLayer(m_values.contourLayer2, second - 1);
                                }
@@ -437,9 +438,9 @@ void BoardTables::ReadContourLayer()
 
 bool BoardTables::WriteContourLayer(int layer1, int layer2)
 {
-    if (InRange(layer1, 0, LAYER_MAX - 1))
+    if (InTableRange(layer1, 0, LAYER_MAX - 1))
         SetContourLayer(m_values.contourLayer1, layer1);
-    if (InRange(layer2, 0, LAYER_MAX - 1))
+    if (InTableRange(layer2, 0, LAYER_MAX - 1))
         SetContourLayer(m_values.contourLayer2, layer2);
     return settings::Write(
         m_board.GetSettingFile(), "CONTOUR_LAYER",
@@ -456,17 +457,17 @@ void BoardTables::ReadGrid()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() != 8)
                                    return Next::Go;
-                               const int number = Number(f[0]);
-                               if (!InRange(number, 1, GRID_COUNT))
+                               const int number = TableNumber(f[0]);
+                               if (!InTableRange(number, 1, GRID_COUNT))
                                    return settings::Error(m_board.GetSettingFile(), i);
                                const int index = number - 1;
                                tagGRID& grid = m_values.grids[static_cast<std::size_t>(index)];
-                               grid.kind = static_cast<std::uint8_t>(Number(f[1]));
-                               grid.xPitch = Value(f[2]);
-                               grid.yPitch = Value(f[3]);
-                               grid.xOffset = Value(f[4]);
-                               grid.yOffset = Value(f[5]);
-                               const int flags = Number(f[6]);
+                               grid.kind = static_cast<std::uint8_t>(TableNumber(f[1]));
+                               grid.xPitch = TableValue(f[2]);
+                               grid.yPitch = TableValue(f[3]);
+                               grid.xOffset = TableValue(f[4]);
+                               grid.yOffset = TableValue(f[5]);
+                               const int flags = TableNumber(f[6]);
                                if ((flags & 3) == 2)
                                    m_values.currentGrid = index;
                                if (flags & 0x10)
@@ -504,21 +505,21 @@ void BoardTables::ReadLayerPattern()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() < 5)
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               const int number = Number(f[0]);
-                               if (!InRange(number, 1, LAYER_PATTERN_COUNT))
+                               const int number = TableNumber(f[0]);
+                               if (!InTableRange(number, 1, LAYER_PATTERN_COUNT))
                                    return Next::Go;
                                tagLAYERPATTERN pattern;
-                               const int current = Number(f[1]);
-                               const bool badLayer = !InRange(current, 1, LAYER_MAX);
+                               const int current = TableNumber(f[1]);
+                               const bool badLayer = !InTableRange(current, 1, LAYER_MAX);
                                pattern.layer = badLayer ? 0 : static_cast<std::uint8_t>(current - 1);
                                for (int n : settings::ListNumbers(f[2])) {
                                    const int layer = std::abs(n);
-                                   if (!InRange(layer, 1, LAYER_MAX) || layer == current)
+                                   if (!InTableRange(layer, 1, LAYER_MAX) || layer == current)
                                        continue;
                                    pattern.layers.push_back(static_cast<std::uint8_t>(layer - 1));
                                    pattern.enables.push_back(n > 0 ? 1 : 0);
                                }
-                               pattern.option = Number(f[3]) != 0 ? 1 : 0;
+                               pattern.option = TableNumber(f[3]) != 0 ? 1 : 0;
                                pattern.name = f[4];
                                m_values.patterns[static_cast<std::size_t>(number - 1)] = pattern;
                                if (badLayer || pattern.name.empty())
@@ -561,8 +562,8 @@ void BoardTables::ReadSheetSize()
                 return Next::Go;
             auto pair = [](const std::string& field) {
                 const std::vector<std::string> parts = platform::Split(field, ',');
-                const double first = Value(parts[0]);
-                return std::pair<double, double>(first, parts.size() > 1 ? Value(parts[1]) : first);
+                const double first = TableValue(parts[0]);
+                return std::pair<double, double>(first, parts.size() > 1 ? TableValue(parts[1]) : first);
             };
             auto [width, height] = pair(f[0]);
             // The board is at least 100 mm each way; the scale keeps its larger side within the
@@ -632,10 +633,10 @@ void BoardTables::ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& 
             return settings::Skip(file, i);
         tagPARTLAYER& rec = records[static_cast<std::size_t>(index)];
         rec.code = static_cast<std::int32_t>(kPartLayerCodes[static_cast<std::size_t>(index)]);
-        const int a = Number(f[1]);
-        const int b = Number(f[2]);
-        rec.layerA = InRange(a, 1, LAYER_MAX) ? static_cast<std::uint8_t>(a - 1) : 255;
-        rec.layerB = InRange(b, 1, LAYER_MAX) ? static_cast<std::uint8_t>(b - 1) : 255;
+        const int a = TableNumber(f[1]);
+        const int b = TableNumber(f[2]);
+        rec.layerA = InTableRange(a, 1, LAYER_MAX) ? static_cast<std::uint8_t>(a - 1) : 255;
+        rec.layerB = InTableRange(b, 1, LAYER_MAX) ? static_cast<std::uint8_t>(b - 1) : 255;
         rec.name = f[3];
         if (setBits) {
             if (rec.layerA != 255)
@@ -691,7 +692,7 @@ void BoardTables::ReadDim()
         if (first < 1)
             return settings::Error(m_board.GetSettingFile(), i);
         m_values.dims.arrowLength = first;
-        int angle = Number(f[1]);
+        int angle = TableNumber(f[1]);
         if (angle > 360)
             angle = (angle - 1) % 360 + 1;
         else if (angle < 0)
@@ -724,27 +725,27 @@ void BoardTables::ReadTextTable()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() != 5)
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               const int number = Number(f[0]);
-                               if (!InRange(number, 1, TEXT_SIZE_COUNT))
+                               const int number = TableNumber(f[0]);
+                               if (!InTableRange(number, 1, TEXT_SIZE_COUNT))
                                    return settings::Error(m_board.GetSettingFile(), i);
                                tagTEXTSIZE& size = m_values.textSizes[static_cast<std::size_t>(number)];
                                bool bad = false;
-                               const int turret = Number(f[1]);
-                               if (InRange(turret, 0, TURRET_MAX))
+                               const int turret = TableNumber(f[1]);
+                               if (InTableRange(turret, 0, TURRET_MAX))
                                    size.turret = turret;
                                else
                                    bad = true;
-                               const double height = Value(f[2]);
+                               const double height = TableValue(f[2]);
                                if (height > 0.0)
                                    size.height = height;
                                else
                                    bad = true;
-                               const double width = Value(f[3]);
+                               const double width = TableValue(f[3]);
                                if (width > 0.0)
                                    size.width = width;
                                else
                                    bad = true;
-                               size.space = Value(f[4]);
+                               size.space = TableValue(f[4]);
                                return bad ? settings::Error(m_board.GetSettingFile(), i) : Next::Go;
                            });
 }
@@ -758,7 +759,7 @@ void BoardTables::ReadDefItems()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() != 5)
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               const double diameter = Value(f[1]);
+                               const double diameter = TableValue(f[1]);
                                if (!(diameter > 0.0 && diameter <= 300.0))
                                    return settings::Error(m_board.GetSettingFile(), i);
                                m_values.defHoleDiameter = diameter;
@@ -768,9 +769,9 @@ void BoardTables::ReadDefItems()
     m_values.defLandTurret = 0;
     settings::ForEachEntry(m_board.GetSettingFile(), "DEF_LAND",
                            [this](const std::vector<std::string>& f, int i) {
-                               if (f.size() != 1 || !InRange(Number(f[0]), 0, TURRET_MAX))
+                               if (f.size() != 1 || !InTableRange(TableNumber(f[0]), 0, TURRET_MAX))
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               m_values.defLandTurret = Number(f[0]);
+                               m_values.defLandTurret = TableNumber(f[0]);
                                return Next::Go;
                            });
 
@@ -778,10 +779,10 @@ void BoardTables::ReadDefItems()
     m_values.surAngle = 0;
     settings::ForEachEntry(m_board.GetSettingFile(), "DEF_SURF",
                            [this](const std::vector<std::string>& f, int i) {
-                               if (f.size() != 4 || !InRange(Number(f[0]), 0, TURRET_MAX))
+                               if (f.size() != 4 || !InTableRange(TableNumber(f[0]), 0, TURRET_MAX))
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               m_values.defSurTurret = Number(f[0]);
-                               int angle = Number(f[3]);
+                               m_values.defSurTurret = TableNumber(f[0]);
+                               int angle = TableNumber(f[3]);
                                if (angle >= 180)
                                    angle %= 180;
                                else if (angle < -179)
@@ -795,9 +796,9 @@ void BoardTables::ReadDefItems()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() != 1)
                                    return Next::Go;
-                               if (!InRange(Number(f[0]), 0, TURRET_MAX))
+                               if (!InTableRange(TableNumber(f[0]), 0, TURRET_MAX))
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               m_values.defLineTurret = m_values.curLineTurret = Number(f[0]);
+                               m_values.defLineTurret = m_values.curLineTurret = TableNumber(f[0]);
                                return Next::Go;
                            });
 
@@ -806,9 +807,9 @@ void BoardTables::ReadDefItems()
                            [this](const std::vector<std::string>& f, int i) {
                                if (f.size() != 2)
                                    return settings::Error(m_board.GetSettingFile(), i);
-                               const int first = Number(f[0]);
-                               const int second = Number(f[1]);
-                               if (!InRange(first, 1, VIA_MAX) || !InRange(second, 1, VIA_MAX))
+                               const int first = TableNumber(f[0]);
+                               const int second = TableNumber(f[1]);
+                               if (!InTableRange(first, 1, VIA_MAX) || !InTableRange(second, 1, VIA_MAX))
                                    return settings::Error(m_board.GetSettingFile(), i);
                                m_values.defaultVia = m_values.currentVia = first;
                                m_values.defaultVia2 = second;

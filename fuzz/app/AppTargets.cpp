@@ -350,7 +350,7 @@ std::vector<Bytes> InstanceMessageSeeds(Environment&, const std::string&)
     return seeds;
 }
 
-[[maybe_unused]] const bool registered = RegisterTargets({
+[[maybe_unused]] const bool appTargetsRegistered = RegisterTargets({
     {"cam-in", CamIn, CamInSeeds},
     {"code-table", CodeTable, CodeTableSeeds},
     {"paste", Paste, PasteSeeds},

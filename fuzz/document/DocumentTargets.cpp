@@ -210,7 +210,7 @@ std::vector<Bytes> NetReloadSeeds(Environment& env, const std::string&)
     return seeds;
 }
 
-[[maybe_unused]] const bool registered = RegisterTargets({
+[[maybe_unused]] const bool documentTargetsRegistered = RegisterTargets({
     {"board-file", BoardFile, BoardFileSeeds},
     {"board-settings", BoardSettings, BoardSettingsSeeds},
     {"project-file", ProjectFile, ProjectFileSeeds},

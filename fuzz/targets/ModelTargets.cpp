@@ -161,7 +161,7 @@ void Formula(Environment&, const std::uint8_t* data, std::size_t size)
     CFormulaList::CommaPosition(list, 3);
 }
 
-[[maybe_unused]] const bool registered = RegisterTargets({
+[[maybe_unused]] const bool modelTargetsRegistered = RegisterTargets({
     {"layer-record", LayerRecord, LayerRecordSeeds},
     {"item-text", ItemText, ItemTextSeeds},
     {"library-file", LibraryFile, LibraryFileSeeds},

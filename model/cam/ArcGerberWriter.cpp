@@ -8,6 +8,7 @@
 #include "model/cam/ArcGerberWriter.h"
 
 #include "model/cam/GerberItemWriter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/ArcPolyline.h"
 #include "model/items/GerberSupport.h"
@@ -16,14 +17,11 @@
 #include "model/items/Text.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // Nudge off a split point that the previous record ended on: 0.005 degrees.
 constexpr double kSplitNudge = 0.00008726646259971648;
 

@@ -13,6 +13,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
+#include "model/services/LayerTypeBits.h"
 #include "model/sheet/Sheet.h"
 
 #include <cmath>
@@ -21,10 +22,6 @@
 
 namespace {
 
-constexpr int kWiringLayer = 0x1;
-constexpr int kSecondList = 0x40;
-constexpr int kHoleLayer = 0x10000;
-constexpr int kResistLayer = 0x100000;
 constexpr int kToolTypeMask = 0xF1;
 constexpr int kToolMax = 100; // entries of the document's tool table
 constexpr double kSizeTolerance = 1e-6;

@@ -18,7 +18,7 @@ constexpr char CR = 0x0D;
 constexpr char BS = 0x08;
 constexpr char ETB = 0x17;
 
-constexpr double kInch = 0.03937007874015748; // 1 / 25.4
+constexpr double kInchPerMm = 0.03937007874015748; // 1 / 25.4
 
 struct CodeRun
 {
@@ -101,8 +101,8 @@ std::pair<double, double> ToOutputUnits(tagGERBAR& g, double dx, double dy)
     double x = g.scale * (dx + g.offsetX);
     double y = g.scale * (dy + g.offsetY);
     if (!g.metric) {
-        x *= kInch;
-        y *= kInch;
+        x *= kInchPerMm;
+        y *= kInchPerMm;
     }
     Widen(g, x, y);
     return {x, y};
@@ -384,8 +384,8 @@ std::string& FormatGerbarArc(std::string& out, tagGERBAR& g, double x, double y,
     double ci = g.outputFactor * g.scale * i;
     double cj = g.outputFactor * g.scale * j;
     if (!g.metric) {
-        ci *= kInch;
-        cj *= kInch;
+        ci *= kInchPerMm;
+        cj *= kInchPerMm;
     }
 
     const auto [ox, oy] = ToOutputUnits(g, x - g.originX, y - g.originY);

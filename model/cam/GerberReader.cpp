@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr double kInch = 25.4;
+constexpr double kMmPerInch = 25.4;
 constexpr double kSameTolerance = 1e-6;
 constexpr double kLimitMm = 10000.0;     // ±10 m: beyond it a coordinate or size is not a board's
 constexpr int kRepeatLimit = 10000;      // drill repeat hits of one block
@@ -411,9 +411,9 @@ public:
         if (m_g.divisor <= 0.0)
             m_g.divisor = 1.0;
         m_decDigits = static_cast<int>(std::lround(std::log10(m_g.divisor)));
-        const double factor = m_g.fileUnitFactor > 0.0 ? m_g.fileUnitFactor : (m_g.metric ? 1.0 : kInch);
+        const double factor = m_g.fileUnitFactor > 0.0 ? m_g.fileUnitFactor : (m_g.metric ? 1.0 : kMmPerInch);
         // One unit state: the factor in millimetres, from which the inch factor follows.
-        m_metricFactor = m_g.metric ? factor : factor / kInch;
+        m_metricFactor = m_g.metric ? factor : factor / kMmPerInch;
         m_g.fileUnitFactor = factor;
         m_g.darkPolarity = 1;
         m_g.inRegion = 0;
@@ -491,7 +491,7 @@ private:
         m_result.reason = reason;
     }
 
-    double Factor() const { return m_g.metric ? m_metricFactor : m_metricFactor * kInch; }
+    double Factor() const { return m_g.metric ? m_metricFactor : m_metricFactor * kMmPerInch; }
     void SetMetric(bool metric)
     {
         m_g.metric = metric ? 1 : 0;
@@ -795,7 +795,7 @@ private:
             }
         }
         const bool measured = measure.status == MacroMeasure::kMeasured;
-        const double unit = m_g.metric ? 1.0 : kInch;
+        const double unit = m_g.metric ? 1.0 : kMmPerInch;
         int best = -1;
         double bestSize = 0.0;
         for (int t = 0; measured && m_doc && t <= TURRET_MAX; ++t) {

@@ -18,6 +18,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
+#include "model/services/LayerTypeBits.h"
 #include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -31,10 +32,7 @@
 
 namespace {
 
-constexpr int kWiringLayer = 0x1;
-constexpr int kSecondList = 0x40;
-constexpr int kResistLayer = 0x100000;
-constexpr double kSizeTolerance = 1e-6;
+constexpr double kToolSizeTolerance = 1e-6;
 
 // One block the sheet formats itself, finished like the item writers' blocks.
 void WriteBlock(CArchive& ar, const tagGERBAR& g, std::string block)
@@ -202,7 +200,7 @@ void WriteDrillHoles(CArchive& ar, GerberRun& run, const std::vector<DrillHit>& 
         const bool shaped = !hit.IsRound() && g.slotOutput != 0;
         const double size = ToolSize(hit, g);
         if (!haveTool || plated != toolPlated || shaped != toolShaped ||
-            std::fabs(size - toolSize) > kSizeTolerance) {
+            std::fabs(size - toolSize) > kToolSizeTolerance) {
             if (pendingDummy) {
                 WriteMovedHole(ar, run, *pendingDummy, block);
                 pendingDummy = nullptr;

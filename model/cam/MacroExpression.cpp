@@ -6,12 +6,12 @@
 
 namespace {
 
-bool IsDigit(char c)
+bool IsMacroDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool IsBlank(char c)
+bool IsMacroBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -128,7 +128,7 @@ MacroExpression::Result MacroExpression::Evaluate(std::string_view text, const V
     };
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
-        if (IsBlank(c)) {
+        if (IsMacroBlank(c)) {
             ++at;
             continue;
         }
@@ -138,13 +138,13 @@ MacroExpression::Result MacroExpression::Evaluate(std::string_view text, const V
                 ++at;
                 continue;
             }
-            if (IsDigit(c) || c == '.') {
+            if (IsMacroDigit(c) || c == '.') {
                 std::size_t end = at;
-                while (end < text.size() && IsDigit(text[end]))
+                while (end < text.size() && IsMacroDigit(text[end]))
                     ++end;
                 if (end < text.size() && text[end] == '.') {
                     ++end;
-                    while (end < text.size() && IsDigit(text[end]))
+                    while (end < text.size() && IsMacroDigit(text[end]))
                         ++end;
                 }
                 const std::string number(text.substr(at, end - at));
@@ -160,7 +160,7 @@ MacroExpression::Result MacroExpression::Evaluate(std::string_view text, const V
             if (c == '$') {
                 std::size_t end = at + 1;
                 int n = 0;
-                while (end < text.size() && IsDigit(text[end])) {
+                while (end < text.size() && IsMacroDigit(text[end])) {
                     n = n * 10 + (text[end] - '0');
                     if (n > kMaxVariable)
                         return fail(kSyntax);

@@ -14,6 +14,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/services/LayerTypeBits.h"
 
 #include <cmath>
 #include <numbers>
@@ -21,10 +22,7 @@
 namespace {
 
 // Layer type bits that decide whether a part's vias count and are written on a layer.
-constexpr int kNoVias = 0x40;
 constexpr int kViaCountLayers = 0x100001;
-constexpr int kViaLayers = 0x110001;
-constexpr int kResistLayer = 0x100000;
 
 // The writer's pending line, once, with the end of block.
 void FlushPendingLine(CArchive& ar, tagGERBAR& g)
@@ -77,7 +75,7 @@ void PartGerberWriter::CheckTurret(tagDCODE* table, int layer, int layerType, in
         if (item->GetLayerNo() == layer)
             ItemApertureUsage(table).Count(*static_cast<CText*>(item));
     }
-    if (!(layerType & kNoVias) && (layerType & kViaCountLayers)) {
+    if (!(layerType & kSecondList) && (layerType & kViaCountLayers)) {
         for (CItemBase* item : m_part.ItemList(KIND_VIA))
             ItemApertureUsage(table).Count(*static_cast<CVia*>(item), layerType, viaArg);
     }
@@ -104,7 +102,8 @@ void PartGerberWriter::Write(CArchive& ar, GerberRun& run, int layer, int layerT
         if (item->GetLayerNo() == layer)
             GerberItemWriter(ar, run).Write(*static_cast<CSur*>(item));
     }
-    if (!(layerType & kNoVias) && (layerType & kViaLayers) && (viaArg != 0 || (layerType & kResistLayer))) {
+    if (!(layerType & kSecondList) && (layerType & kViaLayers) &&
+        (viaArg != 0 || (layerType & kResistLayer))) {
         FlushPendingLine(ar, g);
         for (CItemBase* item : m_part.ItemList(KIND_VIA))
             GerberItemWriter(ar, run).Write(*static_cast<CVia*>(item), layerType, viaArg);

@@ -16,11 +16,6 @@ namespace {
 // segment.
 constexpr double kHalfBezierQuarter = 0.276142375;
 
-CRect Grown(const CRect& r, int d)
-{
-    return CRect(r.left - d, r.top - d, r.right + d, r.bottom + d);
-}
-
 } // namespace
 
 HolePainter::HolePainter(CHole& hole) : m_hole(hole) {}
@@ -30,7 +25,7 @@ void HolePainter::Draw(platform::DrawContext* dc, int mode)
     if (!dc)
         return;
     const int scale = dc->GetCoordScale();
-    const CRect grown = Grown(m_hole.GetBoundingRect().IntRect(scale), 2);
+    const CRect grown = m_hole.GetBoundingRect().IntRect(scale).Grown(2);
     if (!dc->RectVisible(grown))
         return;
     const bool outline = (mode & 0x4) != 0;
@@ -42,7 +37,7 @@ void HolePainter::Draw(platform::DrawContext* dc, int mode)
     };
 
     if (m_hole.IsHole()) {
-        const CRect box = Grown(grown, -2);
+        const CRect box = grown.Grown(-2);
         if (!outline) {
             dc->Ellipse(box);
             return;

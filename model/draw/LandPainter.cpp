@@ -3,26 +3,19 @@
 
 #include "model/draw/LandPainter.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Land.h"
 
 #include "platform/DrawContext.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kDegree = kPi / 180.0;
 
 // Control points of a quarter circle drawn as one cubic Bezier segment lie this far along the
 // tangents, in radii.
-constexpr double kBezierQuarter = 0.55228475;
-
-CRect Grown(const CRect& r, int d)
-{
-    return CRect(r.left - d, r.top - d, r.right + d, r.bottom + d);
-}
 
 } // namespace
 
@@ -71,7 +64,7 @@ void LandPainter::Draw(platform::DrawContext* dc, int mode)
     if (!dc)
         return;
     const int scale = dc->GetCoordScale();
-    const CRect grown = Grown(m_land.GetBoundingRect().IntRect(scale), 2);
+    const CRect grown = m_land.GetBoundingRect().IntRect(scale).Grown(2);
     if (!dc->RectVisible(grown))
         return;
     const int drawClass = mode & 0xF;
@@ -86,7 +79,7 @@ void LandPainter::Draw(platform::DrawContext* dc, int mode)
     const tagTURRET turret = m_land.GetTurret();
     const double outer = turret.size1 / 2;
     const double inner = turret.size2 / 2;
-    const CRect box = Grown(grown, -2);
+    const CRect box = grown.Grown(-2);
     const CRect innerBox = CDRect(m_land.GetPoint(), inner).IntRect(scale);
 
     if (drawClass == 1) {

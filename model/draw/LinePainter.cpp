@@ -3,6 +3,7 @@
 
 #include "model/draw/LinePainter.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Line.h"
 #include "model/items/StrokeSupport.h"
 
@@ -20,7 +21,6 @@ namespace {
 
 // Control points of a quarter circle drawn as one cubic Bezier segment lie this far along the
 // tangents, in radii.
-constexpr double kBezierQuarter = 0.55228475;
 
 CPoint Dev(const platform::DrawContext* dc, const CDPoint& p)
 {

@@ -16,21 +16,9 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
+#include "model/services/LayerTypeBits.h"
 #include "model/sheet/Sheet.h"
 #include "platform/DrawContext.h"
-
-namespace {
-
-// Layer type bits that decide whether a part's vias are drawn on a layer.
-constexpr int kNoVias = 0x40;
-constexpr int kViaLayers = 0x110001;
-
-CRect Grown(const CRect& r, int d)
-{
-    return CRect(r.left - d, r.top - d, r.right + d, r.bottom + d);
-}
-
-} // namespace
 
 PartPainter::PartPainter(CPart& part) : m_part(part) {}
 
@@ -39,7 +27,7 @@ void PartPainter::Draw(platform::DrawContext* dc, int mode, int layer, int layer
     if (!dc)
         return;
     const int scale = dc->GetCoordScale();
-    if (!dc->RectVisible(Grown(m_part.GetBoundingRect().IntRect(scale), 4)))
+    if (!dc->RectVisible(m_part.GetBoundingRect().IntRect(scale).Grown(4)))
         return;
 
     ItemPainter::Layer items;
@@ -102,7 +90,7 @@ void PartPainter::Draw(platform::DrawContext* dc, int mode, int layer, int layer
     }
 
     // Vias belong to every layer that admits them.
-    if (!(layerType & kNoVias) && (layerType & kViaLayers)) {
+    if (!(layerType & kSecondList) && (layerType & kViaLayers)) {
         for (CItemBase* item : m_part.ItemList(KIND_VIA))
             painter.Draw(*item);
     }

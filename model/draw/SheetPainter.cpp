@@ -12,6 +12,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
+#include "model/services/LayerTypeBits.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetIndex.h"
 #include "platform/Clock.h"
@@ -39,8 +40,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kFilledClass = 4;
 constexpr int kMirroredText = 0x80;
-constexpr int kSecondList = 0x40;
-constexpr int kViaLayers = 0x1 | 0x10000 | 0x100000;
 
 // Drawing modes: a copy's (set on the context), grey printing.
 constexpr int kModeColourCopy = -3;

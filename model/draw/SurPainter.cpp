@@ -26,11 +26,6 @@ constexpr int kMinHatchPitch = 8;
 // Fill lines keep their scan line number modulo 256 as their id.
 constexpr int kMaxThinning = 256;
 
-template <class T> T* As(CItemBase* item)
-{
-    return static_cast<T*>(item);
-}
-
 bool Meets(CRect a, CRect b)
 {
     const auto normal = [](CRect& r) {
@@ -104,7 +99,7 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
         if (!region.IsEmpty() && Meets(region.Bounds(), dc->GetClipBox())) {
             for (CItemBase* item : m_sur.WindowList()) {
                 list.RemoveAll();
-                SurOutline(*As<CSur>(item)).CalcLineList(list);
+                SurOutline(*ItemAs<CSur>(item)).CalcLineList(list);
                 CalcDrawRgn(region, list, scale);
             }
             if (dc->IsPrinting())
@@ -118,13 +113,13 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
     // The outline, the windows' outlines one level down.
     const auto drawOutline = [&](CSur& sur) {
         for (CItemBase* item : sur.LineList())
-            LinePainter(*As<CLine>(item)).Draw(dc, mode);
+            LinePainter(*ItemAs<CLine>(item)).Draw(dc, mode);
         for (CItemBase* item : sur.ArcList())
-            ArcPainter(*As<CArc>(item)).Draw(dc, mode);
+            ArcPainter(*ItemAs<CArc>(item)).Draw(dc, mode);
     };
     drawOutline(m_sur);
     for (CItemBase* item : m_sur.WindowList())
-        drawOutline(*As<CSur>(item));
+        drawOutline(*ItemAs<CSur>(item));
 
     if ((m_sur.GetType() & (SUR_EDGE | SUR_NOFILL)) || (mode & 0x4) || m_sur.FillLineList().IsEmpty())
         return;
@@ -143,6 +138,6 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
     for (CItemBase* item : m_sur.FillLineList()) {
         if (step > 1 && item->GetID() % static_cast<std::uint32_t>(step) != 0)
             continue;
-        LinePainter(*As<CLine>(item)).Draw(dc, fillMode);
+        LinePainter(*ItemAs<CLine>(item)).Draw(dc, fillMode);
     }
 }

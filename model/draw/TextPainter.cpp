@@ -4,6 +4,7 @@
 #include "model/draw/TextPainter.h"
 
 #include "model/draw/LinePainter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/GlyphSupport.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -18,11 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 CPoint Dev(const platform::DrawContext& dc, const CDPoint& p)
 {

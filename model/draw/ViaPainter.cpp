@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kDrillView = 0x10000;
 
-CRect Grown(const CRect& r, int d)
-{
-    return CRect(r.left - d, r.top - d, r.right + d, r.bottom + d);
-}
-
 } // namespace
 
 ViaPainter::ViaPainter(CVia& via) : m_via(via) {}
@@ -26,13 +21,13 @@ void ViaPainter::Draw(platform::DrawContext* dc, int bits, int layer, int mode, 
     if (!dc)
         return;
     const int scale = dc->GetCoordScale();
-    if (!dc->RectVisible(Grown(m_via.GetBoundingRect().IntRect(scale), 2)) && !force)
+    if (!dc->RectVisible(m_via.GetBoundingRect().IntRect(scale).Grown(2)) && !force)
         return;
 
     if (bits & kDrillView) {
         const double radius = m_via.GetVia().drill / 2;
         const CRect box = CDRect(m_via.GetPoint(), radius).IntRect(scale);
-        if (!dc->RectVisible(Grown(box, 2)))
+        if (!dc->RectVisible(box.Grown(2)))
             return;
         if (!(mode & 0x4)) {
             // The pen stays off the fill: the outline below is drawn once, so that an XOR drawing

@@ -1,5 +1,6 @@
 #include "model/geometry/DPoint.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/DRect.h"
 #include "model/geometry/Geometry.h"
 #include "platform/Fixed.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kThreeHalfPi = 4.71238898038469;
 
 // Rotation by cos/sin, with results that land within the tolerance of one of the given values

@@ -7,6 +7,8 @@
 #include "model/geometry/DSize.h"
 #include "platform/Types.h"
 
+#include <algorithm>
+
 struct tagDRECT
 {
     double left;
@@ -170,6 +172,13 @@ public:
         return c;
     }
 
+    // Overlap or only touch: copper that touches is connected, so a rectangle test in front of a
+    // contact test must not drop rectangles that share an edge.
+    bool Meets(const tagDRECT& r) const
+    {
+        return std::max(left, r.left) <= std::min(right, r.right) &&
+               std::max(top, r.top) <= std::min(bottom, r.bottom);
+    }
     // Overlap test only; this rectangle is unchanged.
     int IntersectRect(const tagDRECT* r) const;
     // This becomes the overlap of a and b, or the null rectangle (result 0) when they only touch

@@ -1,5 +1,6 @@
 #include "model/items/Arc.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/ArcPolyline.h"
 #include "model/items/Line.h"
@@ -16,9 +17,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Two angles this close make a full circle.
 constexpr double kCircleTolerance = 0.001;
@@ -408,8 +406,6 @@ std::string CArc::GetTextLines()
 // end snapping, trimming and overlap, the transforms and the bounding rectangle.
 
 namespace {
-
-constexpr double kHalfPi = std::numbers::pi / 2.0;
 
 constexpr double kHairHalfWidth = 0.025;
 constexpr double kDegree = std::numbers::pi / 180.0;

@@ -1,14 +1,11 @@
 #include "model/items/ArcPolyline.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // The polyline's chords stay this close to the arc.
 constexpr double kChordError = 0.05;

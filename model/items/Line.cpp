@@ -1,5 +1,6 @@
 #include "model/items/Line.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/RecordSupport.h"
@@ -18,10 +19,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kHalfPi = std::numbers::pi / 2.0;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Origin code of a name text: bottom centre.
 constexpr int kNameOrigin = 14;

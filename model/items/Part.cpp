@@ -5,6 +5,7 @@
 #include "model/items/Part.h"
 #include "model/sheet/Sheet.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -24,16 +25,9 @@
 
 #include <cstring>
 #include <memory>
-#include <numbers>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-namespace {
-
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Construction and copy

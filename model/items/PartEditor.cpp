@@ -3,6 +3,7 @@
 
 #include "model/items/PartEditor.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminalIds.h"
@@ -12,14 +13,6 @@
 #include "model/services/ItemDialogs.h"
 
 #include <cmath>
-#include <numbers>
-
-namespace {
-
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-
-} // namespace
 
 int PartEditor::EditPart(DocumentServices* doc, bool multiple, bool partName)
 {

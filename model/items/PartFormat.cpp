@@ -3,6 +3,7 @@
 
 #include "model/items/PartFormat.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -20,12 +21,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <string>
 
 namespace {
-
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 DocumentServices* DocumentOf(const CArchive& ar)
 {

@@ -3,6 +3,7 @@
 
 #include "model/items/PartGeometry.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -19,12 +20,9 @@
 #include "platform/Numbers.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // a within 1e-6 of b, the half-open way the board compares coordinates.
 bool Near(double a, double b)

@@ -4,6 +4,7 @@
 
 #include "model/items/Sur.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/ItemVisit.h"
@@ -23,25 +24,16 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <utility>
 #include <vector>
 
 namespace {
-
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
-constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // Windows inside windows are rare; a record nested deeper than this is damaged, and reading it
 // would recurse as deep as the file asks.
 constexpr int kMaxWindowDepth = 64;
 
 constexpr const char* kCocName = "COC";
-
-template <class T> T* As(CItemBase* item)
-{
-    return static_cast<T*>(item);
-}
 
 } // namespace
 
@@ -129,25 +121,25 @@ CSur& CSur::operator=(const CSur& other)
         return *this;
     CItemBase::operator=(other);
     for (CItemBase* item : other.m_Lines) {
-        auto copy = std::make_unique<CLine>(*As<CLine>(item));
+        auto copy = std::make_unique<CLine>(*ItemAs<CLine>(item));
         copy->SetCheck(false);
         copy->SetParent(this);
         m_Lines.AddTail(std::move(copy));
     }
     for (CItemBase* item : other.m_Arcs) {
-        auto copy = std::make_unique<CArc>(*As<CArc>(item));
+        auto copy = std::make_unique<CArc>(*ItemAs<CArc>(item));
         copy->SetCheck(false);
         copy->SetParent(this);
         m_Arcs.AddTail(std::move(copy));
     }
     for (CItemBase* item : other.m_Windows) {
         auto copy = std::make_unique<CSur>();
-        *copy = *As<CSur>(item);
+        *copy = *ItemAs<CSur>(item);
         copy->SetParent(this);
         m_Windows.AddTail(std::move(copy));
     }
     for (CItemBase* item : other.m_Texts) {
-        auto copy = std::make_unique<CText>(*As<CText>(item));
+        auto copy = std::make_unique<CText>(*ItemAs<CText>(item));
         copy->SetParent(this);
         m_Texts.AddTail(std::move(copy));
     }
@@ -238,13 +230,13 @@ CSur* CSur::NewWindow(const CSur& source)
     // outline must not keep that going for ever.
     long budget = 100000L + 4L * arcs.GetCount() * arcs.GetCount();
     for (POSITION posA = arcs.GetHeadPosition(); posA && budget > 0;) {
-        CArc* arcA = As<CArc>(arcs.GetAt(posA));
+        CArc* arcA = ItemAs<CArc>(arcs.GetAt(posA));
         bool restarted = false;
         POSITION posB = posA;
         arcs.GetNext(posB);
         while (posB && budget-- > 0) {
             const POSITION hereB = posB;
-            CArc* arcB = As<CArc>(arcs.GetNext(posB));
+            CArc* arcB = ItemAs<CArc>(arcs.GetNext(posB));
             const CDPoint& ca = arcA->GetCenter();
             const CDPoint& cb = arcB->GetCenter();
             if (std::fabs(ca.x - cb.x) < GEOM_TOLERANCE && std::fabs(ca.y - cb.y) < GEOM_TOLERANCE)
@@ -268,7 +260,7 @@ CSur* CSur::NewWindow(const CSur& source)
                 arcs.RemoveAt(hereB);
                 // On with the window's first arc and the arc after it.
                 posA = arcs.GetHeadPosition();
-                arcA = As<CArc>(arcs.GetAt(posA));
+                arcA = ItemAs<CArc>(arcs.GetAt(posA));
                 posB = posA;
                 arcs.GetNext(posB);
             }
@@ -281,10 +273,10 @@ CSur* CSur::NewWindow(const CSur& source)
 
     // Duplicates left by the cuts.
     for (POSITION pos = arcs.GetHeadPosition(); pos;) {
-        CArc* arc = As<CArc>(arcs.GetNext(pos));
+        CArc* arc = ItemAs<CArc>(arcs.GetNext(pos));
         for (POSITION later = pos; later;) {
             const POSITION here = later;
-            CArc* other = As<CArc>(arcs.GetNext(later));
+            CArc* other = ItemAs<CArc>(arcs.GetNext(later));
             if (arc->CheckEq(*other)) {
                 if (here == pos)
                     pos = later;
@@ -325,7 +317,7 @@ int CSur::DeleteItem(const CItemBase* item)
         return 1;
     }
     for (CItemBase* window : m_Windows)
-        if (As<CSur>(window)->DeleteItem(item))
+        if (ItemAs<CSur>(window)->DeleteItem(item))
             return 1;
     return 0;
 }
@@ -334,17 +326,17 @@ void CSur::SetCheck(const CDRect& rect)
 {
     bool edge = false;
     for (CItemBase* item : m_Lines) {
-        CLine* line = As<CLine>(item);
+        CLine* line = ItemAs<CLine>(item);
         line->SetCheck(rect);
         edge = edge || line->CheckEdge();
     }
     for (CItemBase* item : m_Arcs) {
-        CArc* arc = As<CArc>(item);
+        CArc* arc = ItemAs<CArc>(item);
         arc->SetCheck(rect);
         edge = edge || arc->CheckEdge();
     }
     for (CItemBase* item : m_Windows) {
-        CSur* window = As<CSur>(item);
+        CSur* window = ItemAs<CSur>(item);
         window->SetCheck(rect);
         edge = edge || window->CheckEdge();
     }
@@ -359,40 +351,40 @@ void CSur::SetCheck(const CDRect& rect)
 
 CLine* CSur::GetNextLine(POSITION& pos)
 {
-    return pos ? As<CLine>(m_Lines.GetNext(pos)) : nullptr;
+    return pos ? ItemAs<CLine>(m_Lines.GetNext(pos)) : nullptr;
 }
 
 CArc* CSur::GetNextArc(POSITION& pos)
 {
-    return pos ? As<CArc>(m_Arcs.GetNext(pos)) : nullptr;
+    return pos ? ItemAs<CArc>(m_Arcs.GetNext(pos)) : nullptr;
 }
 
 CSur* CSur::GetNextWnd(POSITION& pos)
 {
-    return pos ? As<CSur>(m_Windows.GetNext(pos)) : nullptr;
+    return pos ? ItemAs<CSur>(m_Windows.GetNext(pos)) : nullptr;
 }
 
 CLine* CSur::GetNextSurLine(POSITION& pos)
 {
-    return pos ? As<CLine>(m_SurLines.GetNext(pos)) : nullptr;
+    return pos ? ItemAs<CLine>(m_SurLines.GetNext(pos)) : nullptr;
 }
 
 CText* CSur::GetNextText(POSITION& pos)
 {
-    return pos ? As<CText>(m_Texts.GetNext(pos)) : nullptr;
+    return pos ? ItemAs<CText>(m_Texts.GetNext(pos)) : nullptr;
 }
 
 CArc* CSur::GetHeadArc()
 {
-    return As<CArc>(m_Arcs.GetHead());
+    return ItemAs<CArc>(m_Arcs.GetHead());
 }
 
 CDPoint CSur::GetPoint()
 {
     if (CItemBase* line = m_Lines.GetHead())
-        return As<CLine>(line)->GetStartPoint();
+        return ItemAs<CLine>(line)->GetStartPoint();
     if (CItemBase* arc = m_Arcs.GetHead())
-        return As<CArc>(arc)->GetStartPoint();
+        return ItemAs<CArc>(arc)->GetStartPoint();
     return CDPoint();
 }
 
@@ -403,7 +395,7 @@ std::string CSur::GetProperty(const char* name) const
 {
     const std::string_view wanted = name ? name : "";
     for (CItemBase* item : m_Texts) {
-        const CText* text = As<CText>(item);
+        const CText* text = ItemAs<CText>(item);
         if (text->IsPropaty() && platform::MbsICmp(text->GetPropatyName(), wanted) == 0)
             return text->GetPropatyVal();
     }
@@ -415,7 +407,7 @@ void CSur::DeleteProperty(const char* name)
     const std::string_view wanted = name ? name : "";
     for (POSITION pos = m_Texts.GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        const CText* text = As<CText>(m_Texts.GetNext(pos));
+        const CText* text = ItemAs<CText>(m_Texts.GetNext(pos));
         if (text->IsPropaty() && platform::MbsICmp(text->GetPropatyName(), wanted) == 0) {
             m_Texts.RemoveAt(here);
             return;
@@ -491,16 +483,16 @@ void CSur::DataWrite(CArchive& ar)
        << m_dAngle;
     ar << static_cast<std::uint32_t>(m_Lines.GetCount());
     for (CItemBase* item : m_Lines)
-        As<CLine>(item)->Serialize(ar, 0);
+        ItemAs<CLine>(item)->Serialize(ar, 0);
     ar << static_cast<std::uint32_t>(m_Arcs.GetCount());
     for (CItemBase* item : m_Arcs)
-        As<CArc>(item)->Serialize(ar, 0);
+        ItemAs<CArc>(item)->Serialize(ar, 0);
     ar << static_cast<std::uint32_t>(m_Windows.GetCount());
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->Serialize(ar, 0, 1);
+        ItemAs<CSur>(item)->Serialize(ar, 0, 1);
     ar << static_cast<std::uint32_t>(m_Texts.GetCount());
     for (CItemBase* item : m_Texts)
-        As<CText>(item)->Serialize(ar, 0);
+        ItemAs<CText>(item)->Serialize(ar, 0);
 }
 
 void CSur::ReadRecord(CArchive& ar, int version, int keep, int depth)
@@ -584,7 +576,7 @@ void CSur::SetHatchAngle(double angle)
 {
     m_dAngle = angle;
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->SetHatchAngle(angle);
+        ItemAs<CSur>(item)->SetHatchAngle(angle);
 }
 
 void CSur::DataRead(CArchive& ar, int version, int keep)
@@ -639,13 +631,13 @@ std::string CSur::GetTextLines(bool window)
     out += platform::Format("%d %d %lf %d %ld\n", m_nTurret, m_nType, m_dAngle * kRadToDeg, m_nLayer,
                             static_cast<long>(static_cast<std::int32_t>(m_nID)));
     for (CItemBase* item : m_Lines)
-        out += As<CLine>(item)->GetTextLines();
+        out += ItemAs<CLine>(item)->GetTextLines();
     for (CItemBase* item : m_Arcs)
-        out += As<CArc>(item)->GetTextLines();
+        out += ItemAs<CArc>(item)->GetTextLines();
     for (CItemBase* item : m_Windows)
-        out += As<CSur>(item)->GetTextLines(true);
+        out += ItemAs<CSur>(item)->GetTextLines(true);
     for (CItemBase* item : m_Texts)
-        out += As<CText>(item)->GetTextLines(1);
+        out += ItemAs<CText>(item)->GetTextLines(1);
     out += window ? "WndEnd\n" : "SurEnd\n";
     return out;
 }
@@ -677,7 +669,7 @@ void CSur::PushTurret(int turret, bool refresh)
     for (CItemBase* item : m_Arcs)
         SetItemTurret(item, turret, refresh);
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->PushTurret(turret, refresh);
+        ItemAs<CSur>(item)->PushTurret(turret, refresh);
     SetItemTurret(this, turret, refresh);
     MarkDirty();
 }
@@ -689,7 +681,7 @@ void CSur::PushTurretEntry(int turret, const tagTURRET& entry)
     for (CItemBase* item : m_Arcs)
         item->TakeTurretEntry(turret, entry);
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->PushTurretEntry(turret, entry);
+        ItemAs<CSur>(item)->PushTurretEntry(turret, entry);
     TakeTurretEntry(turret, entry);
     MarkDirty();
 }
@@ -701,7 +693,7 @@ void CSur::RefreshOutlineEntries()
             item->RefreshBoardEntry();
     for (CItemBase* item : m_Windows) {
         item->RefreshBoardEntry();
-        As<CSur>(item)->RefreshOutlineEntries();
+        ItemAs<CSur>(item)->RefreshOutlineEntries();
     }
 }
 
@@ -714,7 +706,7 @@ void CSur::SetTurretNo(int turret, bool refresh)
     for (CItemBase* item : m_Arcs)
         SetItemTurret(item, turret, refresh);
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->SetTurretNo(turret, refresh);
+        ItemAs<CSur>(item)->SetTurretNo(turret, refresh);
     SetItemTurret(this, turret, refresh);
     MarkDirty();
     MakeSurLine(true);
@@ -727,7 +719,7 @@ void CSur::SetLayerNo(int layer)
     for (CItemBase* item : m_Arcs)
         item->SetLayerNo(layer);
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->SetLayerNo(layer);
+        ItemAs<CSur>(item)->SetLayerNo(layer);
     m_nLayer = layer;
 }
 
@@ -750,30 +742,30 @@ void CSur::Offset(const CDPoint& d)
     if (m_nType & SUR_EDGE) {
         // Stretching: only the marked ends move; the fill stays where it was.
         for (CItemBase* item : m_Lines) {
-            CLine* line = As<CLine>(item);
+            CLine* line = ItemAs<CLine>(item);
             if (line->CheckSelect())
                 line->Offset(d);
         }
         for (CItemBase* item : m_Arcs) {
-            CArc* arc = As<CArc>(item);
+            CArc* arc = ItemAs<CArc>(item);
             if (arc->CheckSelect())
                 arc->OffsetInc(d);
         }
         for (CItemBase* item : m_Windows) {
-            CSur* window = As<CSur>(item);
+            CSur* window = ItemAs<CSur>(item);
             window->m_nType |= SUR_EDGE;
             window->Offset(d);
         }
     } else {
         CItemBase::Offset(d);
         for (CItemBase* item : m_Lines)
-            As<CLine>(item)->Offset(d);
+            ItemAs<CLine>(item)->Offset(d);
         for (CItemBase* item : m_Arcs)
-            As<CArc>(item)->Offset(d, 0);
+            ItemAs<CArc>(item)->Offset(d, 0);
         for (CItemBase* item : m_Windows)
-            As<CSur>(item)->Offset(d);
+            ItemAs<CSur>(item)->Offset(d);
         for (CItemBase* item : m_SurLines)
-            As<CLine>(item)->Offset(d);
+            ItemAs<CLine>(item)->Offset(d);
     }
     MarkDirty();
 }
@@ -781,7 +773,7 @@ void CSur::Offset(const CDPoint& d)
 void CSur::RotateFillLines(const CDPoint& centre, double angle)
 {
     for (CItemBase* item : m_SurLines)
-        As<CLine>(item)->Rotate(centre, angle);
+        ItemAs<CLine>(item)->Rotate(centre, angle);
 }
 
 void CSur::Rotate(const CDPoint& centre, double angle, bool fill)
@@ -789,11 +781,11 @@ void CSur::Rotate(const CDPoint& centre, double angle, bool fill)
     if (angle == 0.0 || (m_nType & SUR_EDGE))
         return;
     for (CItemBase* item : m_Lines)
-        As<CLine>(item)->Rotate(centre, angle);
+        ItemAs<CLine>(item)->Rotate(centre, angle);
     for (CItemBase* item : m_Arcs)
-        As<CArc>(item)->Rotate(centre, angle);
+        ItemAs<CArc>(item)->Rotate(centre, angle);
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->Rotate(centre, angle, true);
+        ItemAs<CSur>(item)->Rotate(centre, angle, true);
     if (fill && !IsNoCont())
         RotateFillLines(centre, angle);
     MarkDirty();
@@ -805,14 +797,14 @@ void CSur::MirrorX(double x, bool fill)
         return;
     CItemBase::MirrorX(x);
     for (CItemBase* item : m_Lines)
-        As<CLine>(item)->MirrorX(x);
+        ItemAs<CLine>(item)->MirrorX(x);
     for (CItemBase* item : m_Arcs)
-        As<CArc>(item)->MirrorX(x);
+        ItemAs<CArc>(item)->MirrorX(x);
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->MirrorX(x, true);
+        ItemAs<CSur>(item)->MirrorX(x, true);
     if (fill && !IsNoCont())
         for (CItemBase* item : m_SurLines)
-            As<CLine>(item)->MirrorX(x);
+            ItemAs<CLine>(item)->MirrorX(x);
     MarkDirty();
 }
 
@@ -822,14 +814,14 @@ void CSur::MirrorY(double y, bool fill)
         return;
     CItemBase::MirrorY(y);
     for (CItemBase* item : m_Lines)
-        As<CLine>(item)->MirrorY(y);
+        ItemAs<CLine>(item)->MirrorY(y);
     for (CItemBase* item : m_Arcs)
-        As<CArc>(item)->MirrorY(y);
+        ItemAs<CArc>(item)->MirrorY(y);
     for (CItemBase* item : m_Windows)
-        As<CSur>(item)->MirrorY(y, true);
+        ItemAs<CSur>(item)->MirrorY(y, true);
     if (fill && !IsNoCont())
         for (CItemBase* item : m_SurLines)
-            As<CLine>(item)->MirrorY(y);
+            ItemAs<CLine>(item)->MirrorY(y);
     MarkDirty();
 }
 
@@ -837,13 +829,13 @@ void CSur::Scale(const CDPoint& origin, const CDSize& factors)
 {
     const bool edge = (m_nType & SUR_EDGE) != 0;
     for (CItemBase* item : m_Lines) {
-        CLine* line = As<CLine>(item);
+        CLine* line = ItemAs<CLine>(item);
         if (!edge || line->CheckSelect())
             line->Scale(origin, factors);
     }
     if (std::fabs(factors.cx - factors.cy) <= GEOM_TOLERANCE) {
         for (CItemBase* item : m_Arcs) {
-            CArc* arc = As<CArc>(item);
+            CArc* arc = ItemAs<CArc>(item);
             if (!edge || arc->CheckSelect())
                 arc->Scale(origin, factors);
         }
@@ -851,7 +843,7 @@ void CSur::Scale(const CDPoint& origin, const CDSize& factors)
         // An arc scaled unevenly is no arc any more: it becomes its scaled segments.
         for (POSITION pos = m_Arcs.GetHeadPosition(); pos;) {
             const POSITION here = pos;
-            CArc* arc = As<CArc>(m_Arcs.GetNext(pos));
+            CArc* arc = ItemAs<CArc>(m_Arcs.GetNext(pos));
             if (edge && !arc->CheckSelect())
                 continue;
             CSheet segments(SHEET_WORK);
@@ -868,7 +860,7 @@ void CSur::Scale(const CDPoint& origin, const CDSize& factors)
         }
     }
     for (CItemBase* item : m_Windows) {
-        CSur* window = As<CSur>(item);
+        CSur* window = ItemAs<CSur>(item);
         if (edge)
             window->m_nType |= SUR_EDGE;
         window->Scale(origin, factors);
@@ -895,7 +887,7 @@ int CSur::IsCircle() const
 {
     if (m_Arcs.GetCount() != 1 || !m_Lines.IsEmpty() || !m_Windows.IsEmpty())
         return 0;
-    return surscan::IsFullCircle(*As<CArc>(*m_Arcs.begin())) ? 1 : 0;
+    return surscan::IsFullCircle(*ItemAs<CArc>(*m_Arcs.begin())) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -928,11 +920,11 @@ void CSur::BreakItem(CSheet& sheet)
 {
     SurOutline(*this).ResetModify();
     for (CItemBase* line : m_Lines)
-        sheet.NewLine(*As<CLine>(line));
+        sheet.NewLine(*ItemAs<CLine>(line));
     for (CItemBase* arc : m_Arcs)
-        sheet.NewArc(*As<CArc>(arc));
+        sheet.NewArc(*ItemAs<CArc>(arc));
     for (CItemBase* w : m_Windows)
-        As<CSur>(w)->BreakItem(sheet);
+        ItemAs<CSur>(w)->BreakItem(sheet);
     m_nType &= ~SUR_FILLED;
     MarkDirty();
 }
@@ -956,14 +948,14 @@ int CSur::ConvertLine(CSheet& sheet)
 {
     SurOutline(*this).ResetModify();
     for (CItemBase* line : m_Lines)
-        sheet.NewLine(*As<CLine>(line));
+        sheet.NewLine(*ItemAs<CLine>(line));
     for (CItemBase* arc : m_Arcs)
-        As<CArc>(arc)->ConvertLine(sheet);
+        ItemAs<CArc>(arc)->ConvertLine(sheet);
     MakeSurLine(false);
     for (CItemBase* line : m_SurLines)
-        sheet.NewLine(*As<CLine>(line));
+        sheet.NewLine(*ItemAs<CLine>(line));
     for (CItemBase* w : m_Windows)
-        ConvertOutline(*As<CSur>(w), sheet);
+        ConvertOutline(*ItemAs<CSur>(w), sheet);
     m_nType &= ~SUR_FILLED;
     MarkDirty();
     return 1;

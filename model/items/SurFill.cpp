@@ -25,15 +25,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-template <class T> T* As(CItemBase* item)
-{
-    return static_cast<T*>(item);
-}
-
-} // namespace
-
 // Cutting a surface's fill where items lie: the strips of a negative surface that an item covers
 // are removed, so that the strips left over are the copper-free regions of a plane layer; with no
 // item, the strips that reach the outermost border go.
@@ -176,15 +167,15 @@ void SurFill::MakeSurLine(bool force)
 
     ScanTable table;
     for (CItemBase* item : frame->LineList())
-        table.AddLine(*As<CLine>(item));
+        table.AddLine(*ItemAs<CLine>(item));
     for (CItemBase* item : frame->ArcList())
-        table.AddArc(*As<CArc>(item));
+        table.AddArc(*ItemAs<CArc>(item));
     for (CItemBase* item : frame->WindowList()) {
-        CSur* window = As<CSur>(item);
+        CSur* window = ItemAs<CSur>(item);
         for (CItemBase* line : window->LineList())
-            table.AddLine(*As<CLine>(line));
+            table.AddLine(*ItemAs<CLine>(line));
         for (CItemBase* arc : window->ArcList())
-            table.AddArc(*As<CArc>(arc));
+            table.AddArc(*ItemAs<CArc>(arc));
     }
     table.Prepare();
 
@@ -241,9 +232,9 @@ struct SurFill::GroupIndex
         for (CItemBase* item : sur.ArcList())
             add(item);
         for (CItemBase* window : sur.WindowList()) {
-            for (CItemBase* item : As<CSur>(window)->LineList())
+            for (CItemBase* item : ItemAs<CSur>(window)->LineList())
                 add(item);
-            for (CItemBase* item : As<CSur>(window)->ArcList())
+            for (CItemBase* item : ItemAs<CSur>(window)->ArcList())
                 add(item);
         }
         seen.assign(items.size(), 0);
@@ -339,7 +330,7 @@ bool SurFill::ConnectorCrossesOutline(const CDPoint& from, const CDPoint& to)
             other.Rotate(from, -angle);
             return turned.CrossXPoint(other, nullptr) != 0;
         }
-        CArc other(*As<CArc>(item));
+        CArc other(*ItemAs<CArc>(item));
         other.Rotate(from, -angle);
         double out[2];
         return ScanCrossArc(other, s.y, x1, x2, out) != 0;
@@ -542,7 +533,7 @@ int SurFill::MakeSurLineGroup(unsigned int counter)
     std::vector<CLine*> lines;
     lines.reserve(static_cast<std::size_t>(m_sur.FillLineList().GetCount()));
     for (CItemBase* item : m_sur.FillLineList())
-        lines.push_back(As<CLine>(item));
+        lines.push_back(ItemAs<CLine>(item));
 
     GroupIndex index(m_sur);
     const ScopedIndex<GroupIndex> scope(m_pGroupIndex, index);
@@ -566,7 +557,7 @@ void SurFill::MakeSurLineGroupSub(CLine* seed)
     for (CItemBase* item : m_sur.FillLineList()) {
         if (item == seed)
             seedIndex = static_cast<int>(lines.size());
-        lines.push_back(As<CLine>(item));
+        lines.push_back(ItemAs<CLine>(item));
     }
     if (seedIndex < 0)
         return;

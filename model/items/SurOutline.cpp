@@ -5,6 +5,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/SurScan.h"
@@ -23,11 +24,6 @@ using surscan::IsFullCircle;
 using surscan::kTol;
 
 constexpr double kSnapSquared = 0.0001; // ends within 0.01 are snapped together
-
-template <class T> T* As(CItemBase* item)
-{
-    return static_cast<T*>(item);
-}
 
 bool Near(const CDPoint& a, const CDPoint& b)
 {
@@ -149,7 +145,7 @@ void SurOutline::Normalize()
     std::vector<CLine*> lines;
     lines.reserve(static_cast<std::size_t>(m_sur.LineList().GetCount()));
     for (CItemBase* item : m_sur.LineList())
-        lines.push_back(As<CLine>(item));
+        lines.push_back(ItemAs<CLine>(item));
     EndGrid grid(lines);
     // One line against a point: its start, or else its end, moves onto the point when near it.
     const auto snap = [&](int index, const CDPoint& p) {
@@ -163,7 +159,7 @@ void SurOutline::Normalize()
     // Lines adapt to arc ends: arcs are never moved. Each line is changed only by its own tests,
     // so the lines near a point can be taken in any order.
     for (CItemBase* item : m_sur.ArcList()) {
-        const CArc* arc = As<CArc>(item);
+        const CArc* arc = ItemAs<CArc>(item);
         for (const CDPoint& p : {arc->GetStartPoint(), arc->GetEndPoint()})
             for (const int index : grid.Near({p}, -1))
                 snap(index, p);
@@ -186,7 +182,7 @@ void SurOutline::Normalize()
         }
     }
     for (CItemBase* item : m_sur.WindowList())
-        SurOutline(*As<CSur>(item)).Normalize();
+        SurOutline(*ItemAs<CSur>(item)).Normalize();
     m_sur.ResetBounding();
 }
 
@@ -195,7 +191,7 @@ int SurOutline::CleanNullItem()
     bool removed = false;
     for (POSITION pos = m_sur.LineList().GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        const CLine* line = As<CLine>(m_sur.LineList().GetNext(pos));
+        const CLine* line = ItemAs<CLine>(m_sur.LineList().GetNext(pos));
         if (line->GetStartPoint() == line->GetEndPoint()) {
             m_sur.LineList().RemoveAt(here);
             removed = true;
@@ -203,14 +199,14 @@ int SurOutline::CleanNullItem()
     }
     for (POSITION pos = m_sur.ArcList().GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        const CArc* arc = As<CArc>(m_sur.ArcList().GetNext(pos));
+        const CArc* arc = ItemAs<CArc>(m_sur.ArcList().GetNext(pos));
         if (!(arc->GetRadius() > 0.0)) {
             m_sur.ArcList().RemoveAt(here);
             removed = true;
         }
     }
     for (CItemBase* item : m_sur.WindowList()) {
-        CSur* window = As<CSur>(item);
+        CSur* window = ItemAs<CSur>(item);
         if (SurOutline(*window).CleanNullItem()) {
             SurOutline(*window).Normalize();
             removed = true;
@@ -245,7 +241,7 @@ struct SurOutline::ChainState
     {
         std::unordered_set<const CItemBase*> present(list.begin(), list.end());
         for (CItemBase* item : sur.LineList()) {
-            CLine* line = As<CLine>(item);
+            CLine* line = ItemAs<CLine>(item);
             const int i = static_cast<int>(lines.size());
             lines.push_back(line);
             lineUsed.push_back(present.count(line) ? 1 : 0);
@@ -253,7 +249,7 @@ struct SurOutline::ChainState
             lineEndX.push_back({line->GetEndPoint().x, i});
         }
         for (CItemBase* item : sur.ArcList()) {
-            CArc* arc = As<CArc>(item);
+            CArc* arc = ItemAs<CArc>(item);
             const int i = static_cast<int>(arcs.size());
             arcs.push_back(arc);
             arcUsed.push_back(present.count(arc) ? 1 : 0);
@@ -364,7 +360,7 @@ void SurOutline::ResetModify()
 {
     constexpr int marks = SUR_CHAIN_REVERSED | SUR_CHAIN_FIRST;
     for (CItemBase* item : m_sur.LineList()) {
-        CLine* line = As<CLine>(item);
+        CLine* line = ItemAs<CLine>(item);
         if (!(line->GetType() & marks))
             continue;
         if (line->GetType() & SUR_CHAIN_REVERSED)
@@ -375,7 +371,7 @@ void SurOutline::ResetModify()
         if (item->GetType() & marks)
             item->ModifyType(0, marks);
     for (CItemBase* item : m_sur.WindowList())
-        SurOutline(*As<CSur>(item)).ResetModify();
+        SurOutline(*ItemAs<CSur>(item)).ResetModify();
 }
 
 namespace {
@@ -396,7 +392,7 @@ bool SurOutline::CheckPoint(const CDPoint& p, bool frameOnly)
         return true;
     if (!frameOnly)
         for (CItemBase* item : m_sur.FillLineList())
-            if (As<CLine>(item)->CheckPoint(p))
+            if (ItemAs<CLine>(item)->CheckPoint(p))
                 return true;
     return false;
 }
@@ -404,10 +400,10 @@ bool SurOutline::CheckPoint(const CDPoint& p, bool frameOnly)
 bool SurOutline::CheckFramePoint(const CDPoint& p)
 {
     for (CItemBase* item : m_sur.LineList())
-        if (As<CLine>(item)->CheckPoint(p))
+        if (ItemAs<CLine>(item)->CheckPoint(p))
             return true;
     for (CItemBase* item : m_sur.ArcList())
-        if (As<CArc>(item)->CheckPoint(p))
+        if (ItemAs<CArc>(item)->CheckPoint(p))
             return true;
     return false;
 }
@@ -415,7 +411,7 @@ bool SurOutline::CheckFramePoint(const CDPoint& p)
 bool SurOutline::CheckWindowPoint(const CDPoint& p)
 {
     for (CItemBase* item : m_sur.WindowList()) {
-        CSur* window = As<CSur>(item);
+        CSur* window = ItemAs<CSur>(item);
         if (SurOutline(*window).CheckFramePoint(p))
             return true;
         if (window->CheckPoint(p, false))
@@ -431,7 +427,7 @@ int SurOutline::CheckPoint(const CDRect& r)
     m_sur.MakeSurLine(true);
     int hit = 0;
     for (CItemBase* item : m_sur.FillLineList()) {
-        CLine* line = As<CLine>(item);
+        CLine* line = ItemAs<CLine>(item);
         // A hairline fill line has a flat rectangle, which must still count.
         if (line->GetStartPoint().y >= r.top && contact::RectsMeet(line->GetBoundingRect(), r)) {
             hit = 1;
@@ -447,13 +443,13 @@ CItemBase* SurOutline::GetFrameItem(const CDPoint& p)
 {
     m_sur.GetBoundingRect();
     for (CItemBase* item : m_sur.LineList())
-        if (As<CLine>(item)->CheckPoint(p))
+        if (ItemAs<CLine>(item)->CheckPoint(p))
             return item;
     for (CItemBase* item : m_sur.ArcList())
-        if (As<CArc>(item)->CheckPoint(p))
+        if (ItemAs<CArc>(item)->CheckPoint(p))
             return item;
     for (CItemBase* item : m_sur.WindowList())
-        if (CItemBase* found = SurOutline(*As<CSur>(item)).GetFrameItem(p))
+        if (CItemBase* found = SurOutline(*ItemAs<CSur>(item)).GetFrameItem(p))
             return found;
     return nullptr;
 }
@@ -471,11 +467,11 @@ int SurOutline::CheckItemPoint(CDPoint& p, double distance)
             candidates.push_back(q);
     };
     for (CItemBase* item : m_sur.LineList())
-        tryItem(As<CLine>(item));
+        tryItem(ItemAs<CLine>(item));
     for (CItemBase* item : m_sur.ArcList())
-        tryItem(As<CArc>(item));
+        tryItem(ItemAs<CArc>(item));
     for (CItemBase* item : m_sur.WindowList())
-        tryItem(As<CSur>(item));
+        tryItem(ItemAs<CSur>(item));
     if (candidates.empty())
         return 0;
     const CDPoint* best = &candidates.front();
@@ -494,13 +490,13 @@ void SurOutline::GetFrameData(CSheet* sheet, double grow)
     if (!sheet)
         return;
     if (m_sur.IsCircle()) {
-        As<CArc>(m_sur.ArcList().GetHead())->GetFrameData(sheet, 1, grow);
+        ItemAs<CArc>(m_sur.ArcList().GetHead())->GetFrameData(sheet, 1, grow);
         return;
     }
     for (CItemBase* line : m_sur.LineList())
-        As<CLine>(line)->GetFrameData(sheet, grow);
+        ItemAs<CLine>(line)->GetFrameData(sheet, grow);
     for (CItemBase* arc : m_sur.ArcList())
-        As<CArc>(arc)->GetFrameData(sheet, 0, grow);
+        ItemAs<CArc>(arc)->GetFrameData(sheet, 0, grow);
     for (CItemBase* w : m_sur.WindowList())
-        SurOutline(*As<CSur>(w)).GetFrameData(sheet, grow);
+        SurOutline(*ItemAs<CSur>(w)).GetFrameData(sheet, grow);
 }

@@ -33,7 +33,7 @@ const TerNetHooks& NetHooks()
     return Store().hooks;
 }
 
-bool IsDigit(char c)
+bool IsPinDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -184,7 +184,7 @@ int CTer::GetNo(std::string& prefix, int* number) const
     // Digits are never the second byte of a double-byte character, so the run can be found
     // from the end byte by byte.
     std::size_t start = no.size();
-    while (start > 0 && IsDigit(no[start - 1]))
+    while (start > 0 && IsPinDigit(no[start - 1]))
         --start;
     prefix = no.substr(0, start);
     if (start < no.size() && number)

@@ -3,6 +3,7 @@
 #include "platform/J.h"
 #include "platform/Profile.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/Line.h"
 #include "model/items/RecordSupport.h"
@@ -22,9 +23,6 @@
 #include <numbers>
 
 namespace {
-
-constexpr double kDegToRad = std::numbers::pi / 180.0;
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 
 // The text-size table has entries 0..16; any other number is taken as "none".
 constexpr int kTextSizeEntries = 17;

@@ -23,7 +23,7 @@ bool IsContactKind(const CItemBase* item)
 }
 
 // A hidden or empty text is neither drawn nor output, so it has no copper.
-bool HasCopper(const CText& text)
+bool TextHasCopper(const CText& text)
 {
     return text.IsDisp() && text.GetLength() > 0;
 }
@@ -117,7 +117,7 @@ CSheet& ClearanceStrokes(CText& text, const CSheet* layerSheet, std::unique_ptr<
 int TextContact::Touches(CText& text, CItemBase& with)
 {
     CItemBase* item = &with;
-    if (!HasCopper(text) || !IsContactKind(item) || item == &text)
+    if (!TextHasCopper(text) || !IsContactKind(item) || item == &text)
         return 0;
     const CDRect other = item->GetBoundingRect();
     if (!contact::RectsMeet(text.GetBoundingRect(), other))
@@ -133,7 +133,7 @@ int TextContact::Touches(CText& text, CItemBase& with)
 int TextContact::Clearance(tagDRCSPEC* drc, CText& text, CItemBase& with)
 {
     CItemBase* item = &with;
-    if (!HasCopper(text) || !IsContactKind(item) || item == &text)
+    if (!TextHasCopper(text) || !IsContactKind(item) || item == &text)
         return 0;
     const CDRect other = item->GetBoundingRect();
     CDRect reach = text.GetBoundingRect();

@@ -34,17 +34,6 @@ void InstallTerNetHooks()
 
 namespace {
 
-// The kinds that carry the group id in their own id, in the order MakeNetID seeds them.
-constexpr int kOwnIdKinds[] = {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_TEXT};
-
-// Rectangles that overlap or only touch: copper that touches is connected, so the rectangle test
-// in front of a contact test must not drop rectangles that share an edge.
-bool Meet(const CDRect& a, const CDRect& b)
-{
-    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
-           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
-
 // Members of more than this many are looked up through a grid when a whole group is tested.
 constexpr std::size_t kGridFrom = 32;
 // How many items ahead a walk over a large set of items asks for them from memory.
@@ -552,12 +541,12 @@ CItemBase* CNetLine::CheckShortPositive(CItemBase* item, const CDRect& rect)
             // The vias come before the holes.
             for (CItemBase* candidate : m_Vias) {
                 CLand land = ViaLand(*static_cast<CVia*>(candidate), m_nWLayer);
-                if (Meet(land.GetBoundingRect(), rect) && MemberTouches(candidate, &land, item))
+                if (land.GetBoundingRect().Meets(rect) && MemberTouches(candidate, &land, item))
                     return candidate;
             }
         }
         for (CItemBase* candidate : *list)
-            if (Meet(candidate->GetBoundingRect(), rect) && MemberTouches(candidate, candidate, item))
+            if (candidate->GetBoundingRect().Meets(rect) && MemberTouches(candidate, candidate, item))
                 return candidate;
     }
     return nullptr;
@@ -569,7 +558,7 @@ CItemBase* CNetLine::CheckShortNegative(CItemBase* item, const CDRect& rect)
         return nullptr;
     for (CItemBase* candidate : m_Lands) {
         auto* land = static_cast<CLand*>(candidate);
-        if (land->IsTharmal() && Meet(land->GetBoundingRect(), rect) && land->CheckShort(item))
+        if (land->IsTharmal() && land->GetBoundingRect().Meets(rect) && land->CheckShort(item))
             return candidate;
     }
     for (CItemBase* candidate : m_Vias) {
@@ -577,7 +566,7 @@ CItemBase* CNetLine::CheckShortNegative(CItemBase* item, const CDRect& rect)
         if (!via->CheckWire(m_nWLayer))
             continue;
         CLand land = ViaLand(*via, m_nWLayer);
-        if (Meet(land.GetBoundingRect(), rect) && land.CheckShort(item))
+        if (land.GetBoundingRect().Meets(rect) && land.CheckShort(item))
             return candidate;
     }
     return nullptr;
@@ -613,7 +602,7 @@ int CNetLine::CheckShortItem(CNetLine* other)
         }
         return 0;
     }
-    if (!Meet(GetBoundingRect(), other->GetBoundingRect()))
+    if (!GetBoundingRect().Meets(other->GetBoundingRect()))
         return 0;
 
     const std::size_t mine =
@@ -722,20 +711,20 @@ void CNetLine::DRC_ShortCheck(tagDRCSPEC* drc, CNetLine* other)
     }
     for (CItemBase* item : other->m_Vias) {
         const CDRect rect = static_cast<CVia*>(item)->GetNetBoundingRect();
-        if (Meet(rect, grown))
+        if (rect.Meets(grown))
             DRC_ShortCheck(drc, item);
     }
     grown = GetBoundingRect();
     grown.InflateRect(drc->holeMargin);
     for (CItemBase* item : other->m_Holes)
-        if (Meet(item->GetBoundingRect(), grown))
+        if (item->GetBoundingRect().Meets(grown))
             DRC_ShortCheck(drc, item);
     grown = GetBoundingRect();
     grown.InflateRect(std::min(drc->plainClearance, drc->netClearance));
     for (CItemBaseList* list :
          {&other->m_Lines, &other->m_Arcs, &other->m_Lands, &other->m_Surs, &other->m_Texts})
         for (CItemBase* item : *list)
-            if (Meet(item->GetBoundingRect(), grown))
+            if (item->GetBoundingRect().Meets(grown))
                 DRC_ShortCheck(drc, item);
 }
 
@@ -771,30 +760,30 @@ void CNetLine::DRC_ShortCheck(tagDRCSPEC* drc, CItemBase* item)
         auto* via = static_cast<CVia*>(member);
         CLand land = via->GetLand(m_nAttr, layer, 1);
         land.SetID(via->GetLayerID(layer));
-        if (Meet(land.GetBoundingRect(), grown))
+        if (land.GetBoundingRect().Meets(grown))
             land.DRC_ShortCheck(drc, tested);
     }
     grown = rect;
     grown.InflateRect(drc->holeMargin);
     for (CItemBase* member : m_Holes)
-        if (Meet(member->GetBoundingRect(), grown))
+        if (member->GetBoundingRect().Meets(grown))
             static_cast<CHole*>(member)->DRC_ShortCheck(drc, tested);
     grown = rect;
     grown.InflateRect(copperGrow);
     for (CItemBase* member : m_Lines)
-        if (Meet(member->GetBoundingRect(), grown))
+        if (member->GetBoundingRect().Meets(grown))
             static_cast<CLine*>(member)->DRC_ShortCheck(drc, tested);
     for (CItemBase* member : m_Lands)
-        if (Meet(member->GetBoundingRect(), grown))
+        if (member->GetBoundingRect().Meets(grown))
             static_cast<CLand*>(member)->DRC_ShortCheck(drc, tested);
     for (CItemBase* member : m_Arcs)
-        if (Meet(member->GetBoundingRect(), grown))
+        if (member->GetBoundingRect().Meets(grown))
             static_cast<CArc*>(member)->DRC_ShortCheck(drc, tested);
     for (CItemBase* member : m_Surs)
-        if (Meet(member->GetBoundingRect(), grown))
+        if (member->GetBoundingRect().Meets(grown))
             static_cast<CSur*>(member)->DRC_ShortCheck(drc, tested);
     for (CItemBase* member : m_Texts)
-        if (Meet(member->GetBoundingRect(), rect))
+        if (member->GetBoundingRect().Meets(rect))
             static_cast<CText*>(member)->DRC_ShortCheck(drc, tested);
 }
 
@@ -838,22 +827,22 @@ void CNetLine::CheckNearMembers(tagDRCSPEC* drc, CItemBase* tested, const CDRect
         const NetMemberIndex::Member& member = index[i];
         VisitItem(*member.item, Overloaded{
                                     [&](CVia& via) {
-                                        if (!Meet(member.rect, viaRect))
+                                        if (!member.rect.Meets(viaRect))
                                             return;
                                         CLand land = via.GetLand(m_nAttr, layer, 1);
                                         land.SetID(via.GetLayerID(layer));
                                         land.DRC_ShortCheck(drc, tested);
                                     },
                                     [&](CHole& hole) {
-                                        if (Meet(member.rect, holeRect))
+                                        if (member.rect.Meets(holeRect))
                                             hole.DRC_ShortCheck(drc, tested);
                                     },
                                     [&](OneOf<CLine, CLand, CArc, CSur> auto& copper) {
-                                        if (Meet(member.rect, copperRect))
+                                        if (member.rect.Meets(copperRect))
                                             copper.DRC_ShortCheck(drc, tested);
                                     },
                                     [&](CText& text) {
-                                        if (Meet(member.rect, rect))
+                                        if (member.rect.Meets(rect))
                                             text.DRC_ShortCheck(drc, tested);
                                     },
                                     Ignore<CPart, CTer>{},

@@ -30,6 +30,9 @@ class CVia;
 class DocumentServices;
 struct tagDRCSPEC;
 
+// The kinds that carry the group id in their own id, in the order MakeNetID seeds them.
+inline constexpr int kOwnIdKinds[] = {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_TEXT};
+
 // Attribute bits of a group (the type word of the layer sheet it lies on).
 enum NetLineAttr : int
 {

@@ -122,7 +122,7 @@ void NetMemberIndex::NearVias(const CDRect& rect, std::vector<int>& out)
     FileVias();
     out.clear();
     m_viaGrid.Query(rect, [&](int k) {
-        if (Meet(m_viaRects[static_cast<std::size_t>(k)], rect))
+        if (m_viaRects[static_cast<std::size_t>(k)].Meets(rect))
             out.push_back(m_vias[static_cast<std::size_t>(k)]);
     });
     std::sort(out.begin(), out.end(), [this](int a, int b) {
@@ -197,7 +197,7 @@ void NetMemberIndex::Near(const CDRect& rect, std::vector<int>& out)
 {
     out.clear();
     m_grid.Query(rect, [&](int index) {
-        if (Meet(m_members[static_cast<std::size_t>(index)].rect, rect))
+        if (m_members[static_cast<std::size_t>(index)].rect.Meets(rect))
             out.push_back(index);
     });
     std::sort(out.begin(), out.end(), [this](int a, int b) {

@@ -114,16 +114,10 @@ public:
             if (found)
                 return;
             const Member& member = m_members[static_cast<std::size_t>(index)];
-            if (Meet(member.rect, rect) && visit(member))
+            if (member.rect.Meets(rect) && visit(member))
                 found = true;
         });
         return found;
-    }
-
-    static bool Meet(const CDRect& a, const CDRect& b)
-    {
-        return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
-               std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
     }
 
 private:

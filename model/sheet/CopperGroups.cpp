@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kOwnIdKinds[] = {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_TEXT};
 // Pieces of a sheet whose rectangles come this close are tested for contact when ids spread.
 constexpr double kSpreadMargin = 1e-3;
 
@@ -47,14 +46,8 @@ struct KeptPieces;
 struct KeptMembers;
 struct KeptKnown;
 using PieceScratch = ScratchVector<CItemBase*, KeptPieces>;
-using MemberScratch = ScratchVector<CItemBase*, KeptMembers>;
+using GroupMemberScratch = ScratchVector<CItemBase*, KeptMembers>;
 using KnownScratch = ScratchVector<NetMemberIndex::Known, KeptKnown>;
-
-bool Meet(const CDRect& a, const CDRect& b)
-{
-    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
-           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
 
 // The document's hole sheets, each once.
 std::vector<CSheet*> HoleSheets(CSheet& sheet)
@@ -256,7 +249,7 @@ public:
                     return;
                 m_stamp[i] = m_pass;
                 const Entry& entry = m_groups[i];
-                if (entry.alive && Meet(entry.group->GetBoundingRect(), rect))
+                if (entry.alive && entry.group->GetBoundingRect().Meets(rect))
                     found.push_back(index);
             });
         std::sort(found.begin(), found.end());
@@ -315,7 +308,7 @@ public:
     {
         std::vector<int> found;
         m_grid.Query(rect, [&](int index) {
-            if (Meet(m_parts[static_cast<std::size_t>(index)]->GetNetBoundingRect(), rect))
+            if (m_parts[static_cast<std::size_t>(index)]->GetNetBoundingRect().Meets(rect))
                 found.push_back(index);
         });
         std::sort(found.begin(), found.end());
@@ -381,7 +374,7 @@ public:
         std::sort(m_found.begin(), m_found.end());
         // Only parts whose net rectangle meets the group's are checked at all.
         for (int index : m_found)
-            if (Meet(m_parts[static_cast<std::size_t>(index)]->GetNetBoundingRect(), now))
+            if (m_parts[static_cast<std::size_t>(index)]->GetNetBoundingRect().Meets(now))
                 m_out.push_back(m_parts[static_cast<std::size_t>(index)]);
         return m_out;
     }
@@ -428,7 +421,7 @@ private:
     {
         m_grid.Query(rect, [&](int index) {
             const std::size_t i = static_cast<std::size_t>(index);
-            if (m_stamp[i] != m_pass && Meet(m_rects[i], rect)) {
+            if (m_stamp[i] != m_pass && m_rects[i].Meets(rect)) {
                 m_stamp[i] = m_pass;
                 m_found.push_back(index);
             }
@@ -853,7 +846,7 @@ void CopperGroups::MakeRubberGroup()
             known.slot = static_cast<NetMemberIndex::Slot>(NetMemberIndex::SLOT_LINE + static_cast<int>(k));
             return known;
         };
-        std::vector<CItemBase*> members = MemberScratch::Take();
+        std::vector<CItemBase*> members = GroupMemberScratch::Take();
         std::vector<NetMemberIndex::Known> known = KnownScratch::Take();
 
         // Each new group's extent, as the rectangles of its pieces give it, to size the index's cells.
@@ -938,7 +931,7 @@ void CopperGroups::MakeRubberGroup()
         }
         NetFill::KeepRects(shapes.rects);
         KnownScratch::Give(known);
-        MemberScratch::Give(members);
+        GroupMemberScratch::Give(members);
     }
 
     if (m_sheet.IsNega() && m_sheet.NetLines().GetCount() > 0) {
@@ -981,7 +974,7 @@ void CopperGroups::MakeRubberGroup()
             const CDRect rect = part->GetNetBoundingRect();
             near.clear();
             grid.Query(rect, [&](int index) {
-                if (Meet(rects[static_cast<std::size_t>(index)], rect))
+                if (rects[static_cast<std::size_t>(index)].Meets(rect))
                     near.push_back(index);
             });
             std::sort(near.begin(), near.end());

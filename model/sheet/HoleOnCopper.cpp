@@ -16,16 +16,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Meet(const CDRect& a, const CDRect& b)
-{
-    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
-           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
-
-} // namespace
-
 bool HoleOnCopper::CheckHoleOnItem(CHole* hole, bool withVias)
 {
     return CheckHoleOnItem(hole, withVias, nullptr);
@@ -72,14 +62,14 @@ bool HoleOnCopper::CheckHoleOnItem(CHole* hole, bool withVias, CSheet* partItems
         bool isolated = false;
         ForEach<CLine>(m_sheet, KIND_LINE, [&](CLine* line) {
             isolated = isolated || (line->GetLineWidth() >= size && hole->CheckShort(line) &&
-                                    Meet(line->GetBoundingRect(), holeRect));
+                                    line->GetBoundingRect().Meets(holeRect));
         });
         ForEach<CLand>(m_sheet, KIND_LAND, [&](CLand* land) {
             isolated = isolated || (!thermal(land) && hole->CheckPoint(land->GetBoundingRect()) &&
-                                    Meet(land->GetBoundingRect(), holeRect));
+                                    land->GetBoundingRect().Meets(holeRect));
         });
         ForEach<CSur>(m_sheet, KIND_SUR, [&](CSur* sur) {
-            isolated = isolated || (sur->CheckPoint(at, false) && Meet(sur->GetBoundingRect(), holeRect));
+            isolated = isolated || (sur->CheckPoint(at, false) && sur->GetBoundingRect().Meets(holeRect));
         });
         if (isolated)
             return false;

@@ -6,16 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Meet(const CDRect& a, const CDRect& b)
-{
-    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
-           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
-
-} // namespace
-
 class NearGroupsScope::Groups
 {
 public:
@@ -26,7 +16,7 @@ public:
     const std::vector<CNetLine*>& Near(const CDRect& rect)
     {
         const std::vector<int>& found =
-            m_rects.Find(rect, -1, [&](const CDRect& other) { return Meet(other, rect); });
+            m_rects.Find(rect, -1, [&](const CDRect& other) { return other.Meets(rect); });
         std::vector<int> indexes(found.begin(), found.end());
         if (!m_always.empty()) {
             indexes.insert(indexes.end(), m_always.begin(), m_always.end());

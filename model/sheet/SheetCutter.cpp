@@ -5,6 +5,7 @@
 
 #include "model/sheet/SheetCutter.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
@@ -17,14 +18,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr int kLineTypeMask = 0xE00;
 constexpr int kNamedAuto = 0x1000;
 constexpr int kAutoBits = 0x6000;
 
@@ -136,7 +134,7 @@ void SheetCutter::CornerItem(double first, double second)
         if (movedF == 0 || movedS == 0)
             return;
         CLine* chamfer = work.NewLine(MovedEnd(f, movedF), MovedEnd(s, movedS), f->GetTurretNo(), 0);
-        chamfer->ModifyType(f->GetType() & kLineTypeMask, kLineTypeMask);
+        chamfer->ModifyType(f->GetType() & LINE_TYPE_MASK, LINE_TYPE_MASK);
     });
     FinishCutterEdit(m_sheet, work);
 }
@@ -181,7 +179,7 @@ void SheetCutter::CornerRoundItem(double radius)
         arc.SetArcPoint(centre, t1, t2);
         const CLine* thinner = k->GetLineWidth() < l->GetLineWidth() ? k : l;
         arc.SetTurretNo(thinner->GetTurretNo(), false);
-        arc.ModifyType(k->GetType() & kLineTypeMask, kLineTypeMask);
+        arc.ModifyType(k->GetType() & LINE_TYPE_MASK, LINE_TYPE_MASK);
         work.NewArc(arc);
     });
     FinishCutterEdit(m_sheet, work);

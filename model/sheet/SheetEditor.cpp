@@ -36,7 +36,6 @@ constexpr double kTolerance = 1e-6;
 constexpr int kSameShapeMask = 0xF0;
 constexpr int kAllFieldsUnchanged = 15;
 constexpr int kNameTypeMask = 0x7000; // name, automatic length, automatic angle
-constexpr int kLineTypeMask = 0xE00;
 
 // A two-bit answer: 0 no, 2 unchanged, anything else yes.
 int Field(int code, int shift)
@@ -209,9 +208,9 @@ bool ApplyLineBlank(T* item, CLine& blank, const std::string& name, const tagDIM
         item->SetTurretNo(turret, false);
         changed = true;
     }
-    const int lineType = blankType & kLineTypeMask;
-    if (lineType != kLineTypeMask && (item->GetType() & kLineTypeMask) != lineType)
-        item->ModifyType(lineType, kLineTypeMask);
+    const int lineType = blankType & LINE_TYPE_MASK;
+    if (lineType != LINE_TYPE_MASK && (item->GetType() & LINE_TYPE_MASK) != lineType)
+        item->ModifyType(lineType, LINE_TYPE_MASK);
     const int code = static_cast<int>(blank.GetStartPoint().x);
     changed |= ApplyArrowCode(item, code, blank.GetStartArrow(), blank.GetEndArrow());
     return changed || item->GetType() != before;

@@ -36,13 +36,7 @@
 
 namespace {
 
-constexpr std::uint32_t kHeader = 0xFFFFFFFFu; // -1: a run of one part's internal connection
-
-bool Meet(const CDRect& a, const CDRect& b)
-{
-    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
-           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
+constexpr std::uint32_t kPartRunHeader = 0xFFFFFFFFu; // -1: a run of one part's internal connection
 
 CDRect Grown(CDRect rect, double d)
 {
@@ -62,7 +56,7 @@ public:
         const std::vector<std::uint32_t>& g = *groups;
         std::size_t i = 0;
         while (i < g.size()) {
-            std::size_t j = g[i] == kHeader ? std::min(i + 3, g.size()) : i;
+            std::size_t j = g[i] == kPartRunHeader ? std::min(i + 3, g.size()) : i;
             std::unordered_set<std::uint32_t> run;
             const std::size_t index = m_runs.size();
             for (; j < g.size() && g[j] != 0; ++j) {
@@ -125,7 +119,7 @@ public:
             if (!Large(line))
                 continue;
             const CDRect& rect = line->GetBoundingRect();
-            if (!reach.Find(rect, -1, [&](const CDRect& r) { return Meet(r, rect); }).empty())
+            if (!reach.Find(rect, -1, [&](const CDRect& r) { return r.Meets(rect); }).empty())
                 line->KeepMemberIndex();
         }
     }
@@ -147,7 +141,7 @@ private:
 void CheckTerGroup(tagDRCSPEC* rules, CTer* ter, CNetLine* group, SheetGroups& groups)
 {
     const CDRect grown = Grown(group->GetBoundingRect(), rules->partClearance);
-    for (int index : groups.rects.Find(grown, -1, [&](const CDRect& rect) { return Meet(rect, grown); })) {
+    for (int index : groups.rects.Find(grown, -1, [&](const CDRect& rect) { return rect.Meets(grown); })) {
         CNetLine* line = groups.lines[static_cast<std::size_t>(index)];
         if (ter && ter->FindNetLine(line))
             continue;
@@ -224,7 +218,7 @@ public:
         const CDRect grown = checks.grown;
         std::vector<std::uint32_t>& points = rules->errorPoints;
         for (int index :
-             m_groups.rects.Find(grown, -1, [&](const CDRect& rect) { return Meet(rect, grown); })) {
+             m_groups.rects.Find(grown, -1, [&](const CDRect& rect) { return rect.Meets(grown); })) {
             CNetLine* line = m_groups.lines[static_cast<std::size_t>(index)];
             if (ter && ter->FindNetLine(line))
                 continue;
@@ -374,7 +368,7 @@ public:
             return;
         CheckPadOnSheet(rules, m_sheet, pad, item, m_found);
         const CDPoint at = pad.GetPoint();
-        for (int index : m_viaGrid->Find(rect, -1, [&](const CDRect& r) { return Meet(r, rect); })) {
+        for (int index : m_viaGrid->Find(rect, -1, [&](const CDRect& r) { return r.Meets(rect); })) {
             ViaLand& other = m_viaLands[static_cast<std::size_t>(index)];
             if (other.via == item)
                 continue;
@@ -467,7 +461,7 @@ void ShortCheck::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* g
         const CDRect grown = Grown(sheetGroups.rects[m], clearance);
         const std::unordered_set<std::uint32_t>* run = runs.FirstHolding(first->GetID());
         for (int t :
-             sheetGroups.rects.Find(grown, m, [&](const CDRect& rect) { return Meet(rect, grown); })) {
+             sheetGroups.rects.Find(grown, m, [&](const CDRect& rect) { return rect.Meets(grown); })) {
             CNetLine* second = lines[static_cast<std::size_t>(t)];
             if (run && run->count(second->GetID()))
                 continue;

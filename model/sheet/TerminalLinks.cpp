@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint32_t kHeader = 0xFFFFFFFFu; // -1: a run of ids of one part's internal connection
+constexpr std::uint32_t kPartIdsHeader = 0xFFFFFFFFu; // -1: a run of ids of one part's internal connection
 
 // The runs of a group array: [begin, end) of each run's ids (after any header), the header's
 // start (or npos), and the index of its terminating 0.
@@ -36,7 +36,7 @@ std::vector<Run> Runs(const std::vector<std::uint32_t>& groups)
     std::size_t i = 0;
     while (i < groups.size()) {
         Run run{i, i, i, false};
-        if (groups[i] == kHeader) {
+        if (groups[i] == kPartIdsHeader) {
             run.header = true;
             run.first = std::min(i + 3, groups.size());
         }
@@ -87,7 +87,7 @@ int TerminalLinks::CheckID(const std::vector<std::uint32_t>* ids, std::uint32_t 
     if (!ids)
         return 0;
     for (std::size_t i = 0; i < ids->size();) {
-        if ((*ids)[i] == kHeader) {
+        if ((*ids)[i] == kPartIdsHeader) {
             i += 3;
             continue;
         }
@@ -144,7 +144,7 @@ void TerminalLinks::CheckAndSetID(std::vector<std::uint32_t>* groups, std::uint3
             groups->insert(groups->begin() + static_cast<std::ptrdiff_t>(run.end), id);
         return;
     }
-    groups->insert(groups->end(), {kHeader, part, index, id, 0u});
+    groups->insert(groups->end(), {kPartIdsHeader, part, index, id, 0u});
 }
 
 void TerminalLinks::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
@@ -172,7 +172,7 @@ void TerminalLinks::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
             candidate.push_back(ter->GetDisNetID());
             bool placed = false;
             for (std::size_t i = 0; i < groups->size() && !placed;) {
-                if ((*groups)[i] == kHeader) {
+                if ((*groups)[i] == kPartIdsHeader) {
                     i += 3;
                     continue;
                 }
@@ -213,7 +213,7 @@ void TerminalLinks::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
             ids.push_back(line->GetID());
         bool placed = false;
         for (std::size_t i = 0; i < groups->size() && !placed;) {
-            if ((*groups)[i] == kHeader) {
+            if ((*groups)[i] == kPartIdsHeader) {
                 if (i + 2 < groups->size() && (*groups)[i + 1] == partId && (*groups)[i + 2] == index) {
                     groups->insert(groups->begin() + static_cast<std::ptrdiff_t>(i + 3), ids.begin(),
                                    ids.end());
@@ -231,7 +231,7 @@ void TerminalLinks::SetTerNetID(CPart* part, std::vector<std::uint32_t>* groups)
             ++i;
         }
         if (!placed) {
-            groups->insert(groups->end(), {kHeader, partId, index});
+            groups->insert(groups->end(), {kPartIdsHeader, partId, index});
             groups->insert(groups->end(), ids.begin(), ids.end());
             groups->push_back(0);
         }

@@ -32,11 +32,11 @@ namespace {
 
 using platform::QPainterDrawContext;
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 240;
+constexpr int kDrawWidth = 360;
+constexpr int kDrawHeight = 240;
 
 // A board of every kind of item on two layers, laid out from a seed so that two boards differ.
-std::unique_ptr<CVELTADoc> MakeBoard(int seed)
+std::unique_ptr<CVELTADoc> MakeDrawBoard(int seed)
 {
     auto doc = std::make_unique<CVELTADoc>();
     doc->GetBoard().Turret(1) = tagTURRET{TURRET_ROUND, 0.3, 0.0};
@@ -90,7 +90,7 @@ std::unique_ptr<CVELTADoc> MakeBoard(int seed)
 // scale, the window's corner at the board's origin.
 QImage Draw(CVELTADoc& doc, int scale, bool printing, int printGrey)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kDrawWidth, kDrawHeight, QImage::Format_RGB32);
     image.fill(printing ? Qt::white : Qt::black);
     QPainter painter(&image);
     {
@@ -101,7 +101,7 @@ QImage Draw(CVELTADoc& doc, int scale, bool printing, int printGrey)
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(scale, scale));
         dc.SetViewportExt(CSize(6, -6)); // six pixels to the millimetre
-        dc.SetViewportOrg(CPoint(0, kHeight));
+        dc.SetViewportOrg(CPoint(0, kDrawHeight));
         dc.SetBkMode(TRANSPARENT);
         for (int layer = 0; layer < 2; ++layer)
             SheetPainter(*doc.GetBoard().GetBoardSheet(layer)).Draw(&dc);
@@ -120,8 +120,8 @@ protected:
     {
         platform::SetProfile(&profile);
         ASSERT_TRUE(GetStrokeFontFile().Open(VELTA_BINARY_DIR "/VELTA0.FNT"));
-        first = MakeBoard(1);
-        second = MakeBoard(2);
+        first = MakeDrawBoard(1);
+        second = MakeDrawBoard(2);
         for (CVELTADoc* doc : {first.get(), second.get()})
             doc->SetHost(&host);
     }

@@ -132,10 +132,10 @@ TEST_F(DrillWriterTest, LongHolesKeptLongHaveLongToolsAndAreDrilledAsTheMethodSa
     tagGERBAR g = Record(false);
     g.endOfBlock = '\n';
     g.longHoleMode = 2;
-    const std::string slots = RunDrill(g);
+    const std::string slotLines = RunDrill(g);
     EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
     EXPECT_EQ(Written("vtdril.txt"), "T01\t, 0.80, LNTH\r\n");
-    EXPECT_EQ(slots, "T01\nX29400Y10000\nX30600Y10000\nM30\n");
+    EXPECT_EQ(slotLines, "T01\nX29400Y10000\nX30600Y10000\nM30\n");
 }
 
 TEST_F(DrillWriterTest, CircularOnlyWithoutLongHolesStillWritesAWholeFile)

@@ -17,20 +17,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kTemplate = "$COMMON$\r\n"
-                              "<html><title>$TITLE$</title>\r\n"
-                              "$BLOCKIN$\r\n"
-                              "</html>$TITLE$\r\n"
-                              "$COMMON$\r\n"
-                              "$PHOT$\n"
-                              "  $ENGLISH$ $FILEEXT& .htm $<table>$COUNT$\n"
-                              "$BLOCKFOR$<tr>$D$ $D$ $SIZE$</tr>\n"
-                              "$BLOCKNEXT$</table>$COUNT$\n"
-                              "$PHOT$\n"
-                              "$DRILL$\n"
-                              "<p>$BLOCKFOR$[$T$]$BLOCKNEXT$</p>\n"
-                              "$DRILL$\n"
-                              "$ONCE$\n";
+const char* const kReportTemplate = "$COMMON$\r\n"
+                                    "<html><title>$TITLE$</title>\r\n"
+                                    "$BLOCKIN$\r\n"
+                                    "</html>$TITLE$\r\n"
+                                    "$COMMON$\r\n"
+                                    "$PHOT$\n"
+                                    "  $ENGLISH$ $FILEEXT& .htm $<table>$COUNT$\n"
+                                    "$BLOCKFOR$<tr>$D$ $D$ $SIZE$</tr>\n"
+                                    "$BLOCKNEXT$</table>$COUNT$\n"
+                                    "$PHOT$\n"
+                                    "$DRILL$\n"
+                                    "<p>$BLOCKFOR$[$T$]$BLOCKNEXT$</p>\n"
+                                    "$DRILL$\n"
+                                    "$ONCE$\n";
 
 class ReportTemplateTest : public ::testing::Test
 {
@@ -61,7 +61,7 @@ protected:
 TEST_F(ReportTemplateTest, SectionsSplitAndFill)
 {
     CReportTemplate report;
-    ASSERT_TRUE(report.Parse(kTemplate, "$PHOT$"));
+    ASSERT_TRUE(report.Parse(kReportTemplate, "$PHOT$"));
     EXPECT_EQ(report.GetExtension(), "htm");
     EXPECT_TRUE(report.IsEnglish());
     report.ReplaceCommon({"$TITLE$"}, {"B1"});
@@ -76,14 +76,14 @@ TEST_F(ReportTemplateTest, SectionsSplitAndFill)
                              "</html>B1\n");
 
     // No records: head and tail meet; no extension marker gives "html"; no English marker.
-    ASSERT_TRUE(report.Parse(kTemplate, "$DRILL$"));
+    ASSERT_TRUE(report.Parse(kReportTemplate, "$DRILL$"));
     EXPECT_EQ(report.GetExtension(), "html");
     EXPECT_FALSE(report.IsEnglish());
     EXPECT_EQ(report.Text(), "<html><title>$TITLE$</title>\n<p></p>\n</html>$TITLE$\n");
 
     // A tag found once, or not at all: the frame alone, with no extension.
     for (const char* tag : {"$ONCE$", "$NONE$"}) {
-        ASSERT_TRUE(report.Parse(kTemplate, tag)) << tag;
+        ASSERT_TRUE(report.Parse(kReportTemplate, tag)) << tag;
         EXPECT_EQ(report.GetExtension(), "") << tag;
         EXPECT_EQ(report.Text(), "<html><title>$TITLE$</title>\n</html>$TITLE$\n") << tag;
     }
@@ -106,7 +106,7 @@ TEST_F(ReportTemplateTest, TemplatesThatCannotBeSplitAreRefused)
 
 TEST_F(ReportTemplateTest, LoadPrefersTheUsersCopyAndWritesWithTheExtension)
 {
-    WriteFile(root / "program" / "VTHTML.dat", kTemplate);
+    WriteFile(root / "program" / "VTHTML.dat", kReportTemplate);
     CReportTemplate report;
     ASSERT_TRUE(report.Load("VTHTML", "$PHOT$"));
     EXPECT_EQ(report.GetExtension(), "htm");

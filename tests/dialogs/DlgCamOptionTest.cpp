@@ -9,7 +9,7 @@
 
 namespace {
 
-using D = CDlgCamOption;
+using CamOptionDlg = CDlgCamOption;
 
 tagGERBAR StandardPhoto()
 {
@@ -44,7 +44,7 @@ tagGERBAR StandardDrill()
 class DlgCamOptionTest : public DialogFixture
 {
 protected:
-    void Open(D& dialog)
+    void Open(CamOptionDlg& dialog)
     {
         dialog.m_photo = StandardPhoto();
         dialog.m_drill = StandardDrill();
@@ -54,33 +54,33 @@ protected:
 
 TEST_F(DlgCamOptionTest, ShowsBothRecordsAndStoresTrimmedCodesAtOk)
 {
-    D dialog;
+    CamOptionDlg dialog;
     Open(dialog);
     Shot(&dialog, "cam-option");
-    EXPECT_EQ(Text(&dialog, D::IdShutterOpen), "D01");
-    EXPECT_EQ(Text(&dialog, D::IdShutterClose), "D02");
-    EXPECT_EQ(Text(&dialog, D::IdHeader), "G04 board*");
-    EXPECT_EQ(Text(&dialog, D::IdProgramStop), "M00");
-    EXPECT_EQ(Text(&dialog, D::IdDCodePrefix), "D");
-    EXPECT_EQ(State(&dialog, D::IdSlotRound + 2), Qt::Checked);
-    EXPECT_EQ(State(&dialog, D::IdRectAsLong), Qt::Checked);
-    EXPECT_EQ(State(&dialog, D::IdSeparateSlots), Qt::Checked);
-    EXPECT_TRUE(Enabled(&dialog, D::IdSeparateSlots));
-    EXPECT_EQ(Text(&dialog, D::IdToolDigits), "2");
-    EXPECT_EQ(Text(&dialog, D::IdDrillLife), "3000");
-    EXPECT_EQ(Text(&dialog, D::IdCoupon), "100");
-    EXPECT_EQ(Text(&dialog, D::IdCouponEvery), "5");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdShutterOpen), "D01");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdShutterClose), "D02");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdHeader), "G04 board*");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdProgramStop), "M00");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdDCodePrefix), "D");
+    EXPECT_EQ(State(&dialog, CamOptionDlg::IdSlotRound + 2), Qt::Checked);
+    EXPECT_EQ(State(&dialog, CamOptionDlg::IdRectAsLong), Qt::Checked);
+    EXPECT_EQ(State(&dialog, CamOptionDlg::IdSeparateSlots), Qt::Checked);
+    EXPECT_TRUE(Enabled(&dialog, CamOptionDlg::IdSeparateSlots));
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdToolDigits), "2");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdDrillLife), "3000");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdCoupon), "100");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdCouponEvery), "5");
 
-    Type(&dialog, D::IdShutterOpen, "  D11 ");
+    Type(&dialog, CamOptionDlg::IdShutterOpen, "  D11 ");
     // A tab cannot be typed into a field; a pasted one is trimmed like a blank.
-    Edit(&dialog, D::IdLinear)->setText("\tG01 ");
-    Type(&dialog, D::IdHeader, QString::fromUtf8("G04 基板*  "));
-    Click(&dialog, D::IdSlotRound + 4);
-    Click(&dialog, D::IdRectAsLong);
-    Type(&dialog, D::IdToolDigits, "3");
-    Type(&dialog, D::IdDrillLife, "50000");
-    Type(&dialog, D::IdCoupon, "0");
-    Type(&dialog, D::IdCouponEvery, "20");
+    Edit(&dialog, CamOptionDlg::IdLinear)->setText("\tG01 ");
+    Type(&dialog, CamOptionDlg::IdHeader, QString::fromUtf8("G04 基板*  "));
+    Click(&dialog, CamOptionDlg::IdSlotRound + 4);
+    Click(&dialog, CamOptionDlg::IdRectAsLong);
+    Type(&dialog, CamOptionDlg::IdToolDigits, "3");
+    Type(&dialog, CamOptionDlg::IdDrillLife, "50000");
+    Type(&dialog, CamOptionDlg::IdCoupon, "0");
+    Type(&dialog, CamOptionDlg::IdCouponEvery, "20");
     Ok(&dialog);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(messages.Count(), 0u);
@@ -109,28 +109,28 @@ TEST_F(DlgCamOptionTest, EmptyCodesAndOutOfRangeNumbersAtOk)
         const char* typed;
         std::string message; // empty: accepted
     } rows[] = {
-        {D::IdHeader, "", ""},
-        {D::IdProgramStop, "", ""},
-        {D::IdClockwise, "", ""},
-        {D::IdCounterClockwise, " ", ""},
-        {D::IdFlash, "", blank},
-        {D::IdFlash, "   ", blank},
-        {D::IdShutterOpen, "", blank},
-        {D::IdShutterClose, "", blank},
-        {D::IdLinear, "", blank},
-        {D::IdDCodePrefix, " ", blank},
-        {D::IdToolDigits, "4", platform::IntRangeText(1, 3)},
-        {D::IdToolDigits, "0", platform::IntRangeText(1, 3)},
-        {D::IdToolDigits, "1", ""},
-        {D::IdDrillLife, "50001", platform::IntRangeText(0, 50000)},
-        {D::IdDrillLife, "", platform::IntRangeText(0, 50000)},
-        {D::IdCoupon, "50001", platform::IntRangeText(0, 50000)},
-        {D::IdCouponEvery, "21", platform::IntRangeText(0, 20)},
+        {CamOptionDlg::IdHeader, "", ""},
+        {CamOptionDlg::IdProgramStop, "", ""},
+        {CamOptionDlg::IdClockwise, "", ""},
+        {CamOptionDlg::IdCounterClockwise, " ", ""},
+        {CamOptionDlg::IdFlash, "", blank},
+        {CamOptionDlg::IdFlash, "   ", blank},
+        {CamOptionDlg::IdShutterOpen, "", blank},
+        {CamOptionDlg::IdShutterClose, "", blank},
+        {CamOptionDlg::IdLinear, "", blank},
+        {CamOptionDlg::IdDCodePrefix, " ", blank},
+        {CamOptionDlg::IdToolDigits, "4", platform::IntRangeText(1, 3)},
+        {CamOptionDlg::IdToolDigits, "0", platform::IntRangeText(1, 3)},
+        {CamOptionDlg::IdToolDigits, "1", ""},
+        {CamOptionDlg::IdDrillLife, "50001", platform::IntRangeText(0, 50000)},
+        {CamOptionDlg::IdDrillLife, "", platform::IntRangeText(0, 50000)},
+        {CamOptionDlg::IdCoupon, "50001", platform::IntRangeText(0, 50000)},
+        {CamOptionDlg::IdCouponEvery, "21", platform::IntRangeText(0, 20)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.id) + " '" + row.typed + "'");
         messages.Clear();
-        D dialog;
+        CamOptionDlg dialog;
         Open(dialog);
         Type(&dialog, row.id, row.typed);
         Ok(&dialog);
@@ -149,48 +149,48 @@ TEST_F(DlgCamOptionTest, EmptyCodesAndOutOfRangeNumbersAtOk)
 
 TEST_F(DlgCamOptionTest, RoundSubstituteDisablesAndClearsTheSeparateSlotFile)
 {
-    D dialog;
+    CamOptionDlg dialog;
     Open(dialog);
-    ASSERT_EQ(State(&dialog, D::IdSeparateSlots), Qt::Checked);
-    Click(&dialog, D::IdSlotRound);
-    EXPECT_FALSE(Enabled(&dialog, D::IdSeparateSlots));
-    Click(&dialog, D::IdSlotRound + 1);
-    EXPECT_TRUE(Enabled(&dialog, D::IdSeparateSlots));
-    Click(&dialog, D::IdSlotRound);
+    ASSERT_EQ(State(&dialog, CamOptionDlg::IdSeparateSlots), Qt::Checked);
+    Click(&dialog, CamOptionDlg::IdSlotRound);
+    EXPECT_FALSE(Enabled(&dialog, CamOptionDlg::IdSeparateSlots));
+    Click(&dialog, CamOptionDlg::IdSlotRound + 1);
+    EXPECT_TRUE(Enabled(&dialog, CamOptionDlg::IdSeparateSlots));
+    Click(&dialog, CamOptionDlg::IdSlotRound);
     Ok(&dialog);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_drill.longHoleMode, 0);
     EXPECT_EQ(dialog.m_drill.holeSplit, 0);
 
     // A record that already holds the round substitute shows the option disabled.
-    D again;
+    CamOptionDlg again;
     again.m_drill.holeSplit = 1;
     again.show();
-    EXPECT_EQ(State(&again, D::IdSlotRound), Qt::Checked);
-    EXPECT_FALSE(Enabled(&again, D::IdSeparateSlots));
+    EXPECT_EQ(State(&again, CamOptionDlg::IdSlotRound), Qt::Checked);
+    EXPECT_FALSE(Enabled(&again, CamOptionDlg::IdSeparateSlots));
 }
 
 TEST_F(DlgCamOptionTest, TheDigitCountKeepsToOneToThree)
 {
     // A default record has no digit count: the field shows the lowest, and OK stores it.
-    D fresh;
+    CamOptionDlg fresh;
     fresh.m_photo = StandardPhoto();
     fresh.show();
-    EXPECT_EQ(Text(&fresh, D::IdToolDigits), "1");
+    EXPECT_EQ(Text(&fresh, CamOptionDlg::IdToolDigits), "1");
     Ok(&fresh);
     ASSERT_EQ(fresh.result(), QDialog::Accepted);
     EXPECT_EQ(fresh.m_drill.toolDigits, 1);
 
-    D dialog;
+    CamOptionDlg dialog;
     Open(dialog);
-    auto* spin = FindControl<CSpinButton>(&dialog, D::IdToolDigitsSpin);
+    auto* spin = FindControl<CSpinButton>(&dialog, CamOptionDlg::IdToolDigitsSpin);
     ASSERT_NE(spin, nullptr);
     spin->Click(+1);
     spin->Click(+1);
-    EXPECT_EQ(Text(&dialog, D::IdToolDigits), "3");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdToolDigits), "3");
     for (int i = 0; i < 4; ++i)
         spin->Click(-1);
-    EXPECT_EQ(Text(&dialog, D::IdToolDigits), "1");
+    EXPECT_EQ(Text(&dialog, CamOptionDlg::IdToolDigits), "1");
 }
 
 TEST_F(DlgCamOptionTest, OnlyOkHandsTheRecordsBack)
@@ -207,25 +207,25 @@ TEST_F(DlgCamOptionTest, OnlyOkHandsTheRecordsBack)
 
     // Cancel after edits and after a refused OK that had already read some fields.
     OnDialog([](QDialog* d) {
-        Type(d, D::IdHeader, "");
-        Type(d, D::IdFlash, "");
-        Click(d, D::IdSlotRound);
-        Type(d, D::IdDrillLife, "7");
+        Type(d, CamOptionDlg::IdHeader, "");
+        Type(d, CamOptionDlg::IdFlash, "");
+        Click(d, CamOptionDlg::IdSlotRound);
+        Type(d, CamOptionDlg::IdDrillLife, "7");
         Ok(d);
         ASSERT_TRUE(d->isVisible());
         Click(d, CDialogBuilder::IdCancel);
     });
-    EXPECT_FALSE(D::Edit(callerPhoto, callerDrill));
+    EXPECT_FALSE(CamOptionDlg::Edit(callerPhoto, callerDrill));
     EXPECT_TRUE(opened);
     EXPECT_FALSE(stayedOpen);
     EXPECT_TRUE(same(callerPhoto, photo));
     EXPECT_TRUE(same(callerDrill, drill));
 
     OnDialog([](QDialog* d) {
-        Type(d, D::IdProgramStop, "M02");
+        Type(d, CamOptionDlg::IdProgramStop, "M02");
         Ok(d);
     });
-    EXPECT_TRUE(D::Edit(callerPhoto, callerDrill));
+    EXPECT_TRUE(CamOptionDlg::Edit(callerPhoto, callerDrill));
     EXPECT_EQ(callerPhoto.endCode, "M02");
     EXPECT_EQ(callerDrill.toolDigits, 2);
 }

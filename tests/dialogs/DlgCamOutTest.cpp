@@ -16,7 +16,7 @@
 
 namespace {
 
-using D = CDlgCamOut;
+using CamOutDlg = CDlgCamOut;
 
 const char* const kTemplateText = "$COMMON$\r\n<html>\r\n$BLOCKIN$\r\n</html>\r\n$COMMON$\r\n"
                                   "$PHOT$\r\n$BLOCKFOR$x$BLOCKNEXT$\r\n$PHOT$\r\n";
@@ -24,7 +24,7 @@ const char* const kTemplateText = "$COMMON$\r\n<html>\r\n$BLOCKIN$\r\n</html>\r\
 class DlgCamOutTest : public DialogFixture
 {
 protected:
-    static CCheckListBox* List(QWidget* d) { return FindControl<CCheckListBox>(d, D::IdList); }
+    static CCheckListBox* List(QWidget* d) { return FindControl<CCheckListBox>(d, CamOutDlg::IdList); }
 
     // The master settings file's CAM sections with two photo and one drill entry.
     static CamOutChoice Standard()
@@ -46,7 +46,7 @@ protected:
         c.boardFolder = "/tmp";
         return c;
     }
-    void Open(D& dialog, const CamOutChoice& choice)
+    void Open(CamOutDlg& dialog, const CamOutChoice& choice)
     {
         dialog.m_choice = choice;
         dialog.show();
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(DlgCamOutTest, ShowsEachKindsSettingsAndSwitchesTheModeControls)
 {
-    D dialog;
+    CamOutDlg dialog;
     CamOutChoice c = Standard();
     c.settings.photo.rotation = 2;
     c.settings.photo.inch = true;
@@ -71,48 +71,49 @@ TEST_F(DlgCamOutTest, ShowsEachKindsSettingsAndSwitchesTheModeControls)
     EXPECT_EQ(List(&dialog)->GetCheck(0), 1);
     EXPECT_EQ(List(&dialog)->GetCheck(1), 0);
     EXPECT_TRUE(List(&dialog)->font().fixedPitch());
-    EXPECT_EQ(State(&dialog, D::IdRotate0 + 2), Qt::Checked);
-    EXPECT_EQ(State(&dialog, D::IdInch), Qt::Checked);
-    EXPECT_EQ(State(&dialog, D::IdArcHalf), Qt::Checked);
-    EXPECT_EQ(Combo(&dialog, D::IdPrecision)->currentText(), "3");
-    EXPECT_FALSE(Enabled(&dialog, D::IdHitType));
-    EXPECT_TRUE(FindControl(&dialog, D::IdArcStart)->isVisible());
-    EXPECT_FALSE(FindControl(&dialog, D::IdRoundList)->isVisible());
-    auto* group = FindControl<QGroupBox>(&dialog, D::IdArcGroup);
+    EXPECT_EQ(State(&dialog, CamOutDlg::IdRotate0 + 2), Qt::Checked);
+    EXPECT_EQ(State(&dialog, CamOutDlg::IdInch), Qt::Checked);
+    EXPECT_EQ(State(&dialog, CamOutDlg::IdArcHalf), Qt::Checked);
+    EXPECT_EQ(Combo(&dialog, CamOutDlg::IdPrecision)->currentText(), "3");
+    EXPECT_FALSE(Enabled(&dialog, CamOutDlg::IdHitType));
+    EXPECT_TRUE(FindControl(&dialog, CamOutDlg::IdArcStart)->isVisible());
+    EXPECT_FALSE(FindControl(&dialog, CamOutDlg::IdRoundList)->isVisible());
+    auto* group = FindControl<QGroupBox>(&dialog, CamOutDlg::IdArcGroup);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), QString::fromUtf8("円弧処理"));
-    EXPECT_EQ(FindControl<QAbstractButton>(&dialog, D::IdFormat)->text(), QString::fromUtf8("RS-274X形式"));
+    EXPECT_EQ(FindControl<QAbstractButton>(&dialog, CamOutDlg::IdFormat)->text(),
+              QString::fromUtf8("RS-274X形式"));
 
     // The extended format fixes the character code, the block end and the arc form.
-    Click(&dialog, D::IdFormat);
-    EXPECT_FALSE(Enabled(&dialog, D::IdCharCode));
-    EXPECT_FALSE(Enabled(&dialog, D::IdEndOfBlock));
-    EXPECT_FALSE(Enabled(&dialog, D::IdArcHalf));
-    EXPECT_TRUE(Enabled(&dialog, D::IdArcLines));
-    EXPECT_FALSE(Enabled(&dialog, D::IdTable));
-    EXPECT_EQ(State(&dialog, D::IdArcStart), Qt::Checked);
+    Click(&dialog, CamOutDlg::IdFormat);
+    EXPECT_FALSE(Enabled(&dialog, CamOutDlg::IdCharCode));
+    EXPECT_FALSE(Enabled(&dialog, CamOutDlg::IdEndOfBlock));
+    EXPECT_FALSE(Enabled(&dialog, CamOutDlg::IdArcHalf));
+    EXPECT_TRUE(Enabled(&dialog, CamOutDlg::IdArcLines));
+    EXPECT_FALSE(Enabled(&dialog, CamOutDlg::IdTable));
+    EXPECT_EQ(State(&dialog, CamOutDlg::IdArcStart), Qt::Checked);
 
-    Click(&dialog, D::IdDrill);
+    Click(&dialog, CamOutDlg::IdDrill);
     Shot(&dialog, "cam-out-drill");
     EXPECT_EQ(group->title(), QString::fromUtf8("座標リスト出力"));
-    EXPECT_EQ(FindControl<QAbstractButton>(&dialog, D::IdFormat)->text(),
+    EXPECT_EQ(FindControl<QAbstractButton>(&dialog, CamOutDlg::IdFormat)->text(),
               QString::fromUtf8("Tコード自動割付"));
-    EXPECT_EQ(State(&dialog, D::IdFormat), Qt::Unchecked);
-    EXPECT_TRUE(Enabled(&dialog, D::IdHitType));
-    EXPECT_EQ(Combo(&dialog, D::IdHitType)->currentIndex(), 1);
-    EXPECT_EQ(Combo(&dialog, D::IdCharCode)->currentIndex(), 2);
-    EXPECT_TRUE(Enabled(&dialog, D::IdCharCode));
-    EXPECT_FALSE(FindControl(&dialog, D::IdArcStart)->isVisible());
-    EXPECT_TRUE(FindControl(&dialog, D::IdRoundList)->isVisible());
-    EXPECT_EQ(Text(&dialog, D::IdRoundExt), "hst");
-    EXPECT_FALSE(Enabled(&dialog, D::IdRoundExt));
-    Click(&dialog, D::IdRoundList);
-    EXPECT_TRUE(Enabled(&dialog, D::IdRoundExt));
+    EXPECT_EQ(State(&dialog, CamOutDlg::IdFormat), Qt::Unchecked);
+    EXPECT_TRUE(Enabled(&dialog, CamOutDlg::IdHitType));
+    EXPECT_EQ(Combo(&dialog, CamOutDlg::IdHitType)->currentIndex(), 1);
+    EXPECT_EQ(Combo(&dialog, CamOutDlg::IdCharCode)->currentIndex(), 2);
+    EXPECT_TRUE(Enabled(&dialog, CamOutDlg::IdCharCode));
+    EXPECT_FALSE(FindControl(&dialog, CamOutDlg::IdArcStart)->isVisible());
+    EXPECT_TRUE(FindControl(&dialog, CamOutDlg::IdRoundList)->isVisible());
+    EXPECT_EQ(Text(&dialog, CamOutDlg::IdRoundExt), "hst");
+    EXPECT_FALSE(Enabled(&dialog, CamOutDlg::IdRoundExt));
+    Click(&dialog, CamOutDlg::IdRoundList);
+    EXPECT_TRUE(Enabled(&dialog, CamOutDlg::IdRoundExt));
     ASSERT_EQ(List(&dialog)->count(), 1);
 
     // Back to photo: the photo set kept what was changed.
-    Click(&dialog, D::IdPhoto);
-    EXPECT_EQ(State(&dialog, D::IdFormat), Qt::Checked);
+    Click(&dialog, CamOutDlg::IdPhoto);
+    EXPECT_EQ(State(&dialog, CamOutDlg::IdFormat), Qt::Checked);
     EXPECT_TRUE(dialog.m_choice.settings.photoFlag);
     EXPECT_EQ(dialog.m_choice.settings.photoMode, 0);
     EXPECT_TRUE(dialog.m_choice.settings.drillYes1);
@@ -120,7 +121,7 @@ TEST_F(DlgCamOutTest, ShowsEachKindsSettingsAndSwitchesTheModeControls)
 
 TEST_F(DlgCamOutTest, RefusalsAtOkInOrderWithTheirFocus)
 {
-    D dialog;
+    CamOutDlg dialog;
     CamOutChoice c = Standard();
     c.settings.photo.outputs = {"0:TOP           : top.gbr      :1"};
     Open(dialog, c);
@@ -131,23 +132,23 @@ TEST_F(DlgCamOutTest, RefusalsAtOkInOrderWithTheirFocus)
     List(&dialog)->CycleRow(0);
     // The number fields undo a keystroke that leaves no number, so an empty field comes from the
     // program side (as a paste of nothing would leave it).
-    Edit(&dialog, D::IdOffsetY)->setText("");
+    Edit(&dialog, CamOutDlg::IdOffsetY)->setText("");
     Ok(&dialog);
     EXPECT_EQ(LastMessage(), QString::fromUtf8("オフセット値が不正です"));
-    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, D::IdOffsetY));
-    Edit(&dialog, D::IdOffsetX)->setText("");
+    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, CamOutDlg::IdOffsetY));
+    Edit(&dialog, CamOutDlg::IdOffsetX)->setText("");
     Ok(&dialog);
-    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, D::IdOffsetX));
-    Type(&dialog, D::IdOffsetX, "1");
-    Type(&dialog, D::IdOffsetY, "2");
+    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, CamOutDlg::IdOffsetX));
+    Type(&dialog, CamOutDlg::IdOffsetX, "1");
+    Type(&dialog, CamOutDlg::IdOffsetY, "2");
 
-    Edit(&dialog, D::IdScale)->setText("");
+    Edit(&dialog, CamOutDlg::IdScale)->setText("");
     Ok(&dialog);
     EXPECT_EQ(LastMessage(), QString::fromUtf8("倍率が不正です"));
-    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, D::IdScale));
+    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, CamOutDlg::IdScale));
 
     // A scale off 1.0 asks; No (the default button) keeps the dialog open.
-    Type(&dialog, D::IdScale, "2");
+    Type(&dialog, CamOutDlg::IdScale, "2");
     const std::size_t before = messages.Count();
     Ok(&dialog);
     ASSERT_EQ(messages.Count(), before + 1);
@@ -181,7 +182,7 @@ TEST_F(DlgCamOutTest, TheScaleQuestionOnlyForAnInvolvedKind)
     };
     for (const auto& row : rows) {
         profile.SetInt("CAMOut", "SameOut", row.sameOut ? 1 : 0);
-        D dialog;
+        CamOutDlg dialog;
         CamOutChoice c = Standard();
         c.kind = row.kind;
         c.settings.photo.values[2] = row.photoScale;
@@ -199,37 +200,37 @@ TEST_F(DlgCamOutTest, TheScaleQuestionOnlyForAnInvolvedKind)
 
 TEST_F(DlgCamOutTest, DrillListExtensionsAreRequiredOnlyInDrillMode)
 {
-    D dialog;
+    CamOutDlg dialog;
     CamOutChoice c = Standard();
     c.kind = 1;
     c.settings.drillYes1 = false;
     c.settings.drillYes2 = true;
     c.settings.drillText2 = "\".lst\"";
     Open(dialog, c);
-    EXPECT_EQ(Text(&dialog, D::IdSlotExt), "lst");
-    Click(&dialog, D::IdRoundList);
-    Type(&dialog, D::IdRoundExt, "");
-    Type(&dialog, D::IdSlotExt, "");
+    EXPECT_EQ(Text(&dialog, CamOutDlg::IdSlotExt), "lst");
+    Click(&dialog, CamOutDlg::IdRoundList);
+    Type(&dialog, CamOutDlg::IdRoundExt, "");
+    Type(&dialog, CamOutDlg::IdSlotExt, "");
     Ok(&dialog);
     EXPECT_EQ(LastMessage(), QString::fromUtf8("ファイル拡張子を指定してください"));
-    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, D::IdRoundExt));
-    Type(&dialog, D::IdRoundExt, " ..cir ");
+    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, CamOutDlg::IdRoundExt));
+    Type(&dialog, CamOutDlg::IdRoundExt, " ..cir ");
     Ok(&dialog);
-    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, D::IdSlotExt));
-    Type(&dialog, D::IdSlotExt, "lng");
+    EXPECT_EQ(dialog.focusWidget(), FindControl(&dialog, CamOutDlg::IdSlotExt));
+    Type(&dialog, CamOutDlg::IdSlotExt, "lng");
     Ok(&dialog);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.m_choice.settings.drillText1, "cir");
     EXPECT_EQ(dialog.m_choice.settings.drillText2, "lng");
 
     // In photo mode an empty extension of a ticked list closes, with the default extension.
-    D photo;
+    CamOutDlg photo;
     c.kind = 0;
     c.settings.drillText2 = "";
     Open(photo, c);
-    Click(&photo, D::IdDrill);
-    Type(&photo, D::IdSlotExt, "");
-    Click(&photo, D::IdPhoto);
+    Click(&photo, CamOutDlg::IdDrill);
+    Type(&photo, CamOutDlg::IdSlotExt, "");
+    Click(&photo, CamOutDlg::IdPhoto);
     messages = platform::RecordingMessages();
     Ok(&photo);
     EXPECT_TRUE(messages.Texts().empty());
@@ -246,27 +247,27 @@ TEST_F(DlgCamOutTest, TemplatesOfBothFoldersAreListedAndTheCurrentOneChosen)
     WriteFile(Program() / "nodrill.dat", kTemplateText);
     WriteFile(Program() / "other.txt", full);
     WriteFile(Root() / "user" / "Mine.dat", full);
-    EXPECT_EQ(D::ListReportTemplates(), (std::vector<std::string>{"late", "Mine", "VTHTML"}));
+    EXPECT_EQ(CamOutDlg::ListReportTemplates(), (std::vector<std::string>{"late", "Mine", "VTHTML"}));
 
-    D dialog;
+    CamOutDlg dialog;
     CamOutChoice c = Standard();
     c.settings.report = "vthtml";
     Open(dialog, c);
-    EXPECT_EQ(Combo(&dialog, D::IdReport)->count(), 3);
-    EXPECT_EQ(Combo(&dialog, D::IdReport)->currentText(), "VTHTML");
-    ChooseEntry(&dialog, D::IdReport, 1);
+    EXPECT_EQ(Combo(&dialog, CamOutDlg::IdReport)->count(), 3);
+    EXPECT_EQ(Combo(&dialog, CamOutDlg::IdReport)->currentText(), "VTHTML");
+    ChooseEntry(&dialog, CamOutDlg::IdReport, 1);
     Ok(&dialog);
     EXPECT_EQ(dialog.m_choice.settings.report, "Mine");
 
-    D unknown;
+    CamOutDlg unknown;
     c.settings.report = "gone";
     Open(unknown, c);
-    EXPECT_EQ(Combo(&unknown, D::IdReport)->currentText(), "late");
+    EXPECT_EQ(Combo(&unknown, CamOutDlg::IdReport)->currentText(), "late");
 }
 
 TEST_F(DlgCamOutTest, OptionsAndPatternButtons)
 {
-    D dialog;
+    CamOutDlg dialog;
     Open(dialog, Standard());
     OnDialog([&](QDialog* d) {
         auto* option = qobject_cast<CDlgCamOption*>(d);
@@ -278,7 +279,7 @@ TEST_F(DlgCamOutTest, OptionsAndPatternButtons)
         Click(d, CDlgCamOption::IdSlotRound + 2);
         Ok(d);
     });
-    Click(&dialog, D::IdOptions);
+    Click(&dialog, CamOutDlg::IdOptions);
     EXPECT_EQ(dialog.m_choice.settings.photoJ, "M30");
     EXPECT_EQ(dialog.m_choice.settings.drillNumber, 2);
 
@@ -287,7 +288,7 @@ TEST_F(DlgCamOutTest, OptionsAndPatternButtons)
         Type(d, CDlgCamOption::IdProgramStop, "M99");
         d->reject();
     });
-    Click(&dialog, D::IdOptions);
+    Click(&dialog, CamOutDlg::IdOptions);
     EXPECT_EQ(dialog.m_choice.settings.photoJ, "M30");
 
     std::vector<std::string> handed;
@@ -298,7 +299,7 @@ TEST_F(DlgCamOutTest, OptionsAndPatternButtons)
         pattern->m_entries = {CDlgLayerPattern::FormatEntry("SILK", "silk.gbr", "3")};
         d->QDialog::accept();
     });
-    Click(&dialog, D::IdPattern);
+    Click(&dialog, CamOutDlg::IdPattern);
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_EQ(handed[0], "TOP           : top.gbr      :1,16");
     ASSERT_EQ(dialog.m_choice.settings.photo.outputs.size(), 1u);

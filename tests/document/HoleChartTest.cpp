@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kHoleLayer = 2;
+constexpr int kChartHoleLayer = 2;
 constexpr int kSymbolLayer = 5;
 constexpr int kTableLayer = 6;
 
@@ -70,10 +70,10 @@ protected:
         };
         doc->GetBoard().GetBoardSheet(0)->SetWLayer(1);
         doc->GetBoard().GetBoardSheet(1)->SetWLayer(2);
-        doc->GetBoard().GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
+        doc->GetBoard().GetBoardSheet(kChartHoleLayer)->ModifyType(0x10000, 0);
         doc->GetBoard().SetUserOrigin(CDPoint(0.0, 0.0));
         tagHOLEDATA& s = chart.settings;
-        s.input[kHoleLayer] = 1;
+        s.input[kChartHoleLayer] = 1;
         s.codeLayer = kSymbolLayer;
         s.code = {1.0, 0.5, 0.25, 0.0};
         s.tableLayer = kTableLayer;
@@ -85,7 +85,7 @@ protected:
         CHole hole(at, size, shape == 0, shape == 0 ? 0.0 : size * 2.0, shape == HOLE_LONG ? size * 0.5 : 0.1,
                    0.0);
         hole.ModifyType(shape, HOLE_SHAPE_MASK);
-        return doc->GetBoard().GetBoardSheet(kHoleLayer)->NewHole(hole);
+        return doc->GetBoard().GetBoardSheet(kChartHoleLayer)->NewHole(hole);
     }
     std::vector<CText*> Texts(int layer)
     {
@@ -244,7 +244,7 @@ TEST_F(HoleChartTest, HeaderNamesTheSizeFormsOfTheRows)
         std::string header;
     } cases[] = {{{0}, _J("径")}, {{0, HOLE_LONG}, _J("径/高x幅")}, {{0, HOLE_RECT}, _J("径/高x幅(隅半径)")}};
     for (const Case& c : cases) {
-        doc->GetBoard().GetBoardSheet(kHoleLayer)->DeleteContents();
+        doc->GetBoard().GetBoardSheet(kChartHoleLayer)->DeleteContents();
         doc->GetBoard().GetBoardSheet(kTableLayer)->DeleteContents();
         double x = 10.0;
         for (int shape : c.shapes)

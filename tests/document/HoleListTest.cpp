@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kHoleLayer = 2;
+constexpr int kListHoleLayer = 2;
 
 class HoleListTest : public EditFixture
 {
@@ -24,9 +24,9 @@ protected:
         EditFixture::SetUp();
         doc->GetBoard().GetBoardSheet(0)->SetWLayer(1);
         doc->GetBoard().GetBoardSheet(1)->SetWLayer(2);
-        doc->GetBoard().GetBoardSheet(kHoleLayer)->ModifyType(0x10000, 0);
+        doc->GetBoard().GetBoardSheet(kListHoleLayer)->ModifyType(0x10000, 0);
         flags.fill(0);
-        flags[kHoleLayer] = 1;
+        flags[kListHoleLayer] = 1;
     }
 
     CHole* AddHole(CDPoint at, double size, int shape = 0, bool through = false)
@@ -34,7 +34,7 @@ protected:
         CHole hole(at, size, shape == 0, shape == 0 ? 0.0 : size * 2.0, shape == HOLE_LONG ? size * 0.5 : 0.1,
                    0.0);
         hole.ModifyType(shape | (through ? HOLE_THROUGH : 0), HOLE_SHAPE_MASK | HOLE_THROUGH);
-        return doc->GetBoard().GetBoardSheet(kHoleLayer)->NewHole(hole);
+        return doc->GetBoard().GetBoardSheet(kListHoleLayer)->NewHole(hole);
     }
 
     std::vector<CHole*> Holes(CSheet& sheet)
@@ -141,10 +141,10 @@ TEST_F(HoleListTest, APlatingChangeIsOneUndoStepAndNoChangeRecordsNothing)
     EXPECT_FALSE(doc->Undo().CanUndo());
     EXPECT_FALSE(doc->IsModified());
     int through = 0;
-    for (CHole* hole : Holes(*doc->GetBoard().GetBoardSheet(kHoleLayer)))
+    for (CHole* hole : Holes(*doc->GetBoard().GetBoardSheet(kListHoleLayer)))
         through += hole->IsThroughHole() ? 1 : 0;
     EXPECT_EQ(through, 1); // the one at (50, 50) as it was
-    EXPECT_EQ(doc->GetBoard().GetBoardSheet(kHoleLayer)->GetKindCount(KIND_HOLE), 3);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(kListHoleLayer)->GetKindCount(KIND_HOLE), 3);
 }
 
 TEST_F(HoleListTest, AGatheringThatChangesNothingLeavesTheBoardUnmodified)
@@ -189,7 +189,7 @@ TEST_F(HoleListTest, WithASelectionOnlySelectedHolesAreGathered)
     AddHole(CDPoint(10, 10), 0.8);
     CHole* chosen = AddHole(CDPoint(20, 20), 1.2);
     AddVia(CDPoint(30, 30));
-    doc->Select().SelectItem(chosen, kHoleLayer);
+    doc->Select().SelectItem(chosen, kListHoleLayer);
 
     CSheet out;
     ASSERT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 1);

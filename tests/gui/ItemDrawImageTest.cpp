@@ -11,6 +11,7 @@
 #include "model/draw/TerPainter.h"
 #include "model/draw/TextPainter.h"
 #include "model/draw/ViaPainter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -35,19 +36,17 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <span>
 
 using platform::QPainterDrawContext;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr QRgb White = 0xFFFFFFFF;
-constexpr QRgb Black = 0xFF000000;
+constexpr QRgb kItemWhite = 0xFFFFFFFF;
+constexpr QRgb kItemBlack = 0xFF000000;
 
 // 40 pixels per millimetre, y upward, the board's origin at the image's bottom left.
-constexpr int kPixelsPerMm = 40;
+constexpr int kItemPixelsPerMm = 40;
 
 class ItemDrawImageTest : public ::testing::Test
 {
@@ -74,7 +73,7 @@ protected:
     {
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(100, 100));
-        dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
+        dc.SetViewportExt(CSize(kItemPixelsPerMm, -kItemPixelsPerMm));
         dc.SetViewportOrg(CPoint(0, height));
     }
 
@@ -105,8 +104,8 @@ protected:
     // The pixel under a board point.
     static QRgb At(const QImage& image, double x, double y)
     {
-        return image.pixel(static_cast<int>(std::floor(x * kPixelsPerMm)),
-                           static_cast<int>(std::floor(image.height() - y * kPixelsPerMm)));
+        return image.pixel(static_cast<int>(std::floor(x * kItemPixelsPerMm)),
+                           static_cast<int>(std::floor(image.height() - y * kItemPixelsPerMm)));
     }
     static QRgb AtPolar(const QImage& image, const CDPoint& centre, double degrees, double radius)
     {
@@ -117,7 +116,7 @@ protected:
     static bool InkAlong(const QImage& image, const CDPoint& centre, double degrees, double from, double to)
     {
         for (double r = from; r <= to; r += 0.005) {
-            if (AtPolar(image, centre, degrees, r) != White)
+            if (AtPolar(image, centre, degrees, r) != kItemWhite)
                 return true;
         }
         return false;
@@ -126,9 +125,9 @@ protected:
     static double InkShare(const QImage& image, double x, double y, double h)
     {
         int ink = 0, all = 0;
-        for (double px = x - h; px < x + h; px += 1.0 / kPixelsPerMm) {
-            for (double py = y - h; py < y + h; py += 1.0 / kPixelsPerMm) {
-                ink += At(image, px, py) != White;
+        for (double px = x - h; px < x + h; px += 1.0 / kItemPixelsPerMm) {
+            for (double py = y - h; py < y + h; py += 1.0 / kItemPixelsPerMm) {
+                ink += At(image, px, py) != kItemWhite;
                 ++all;
             }
         }
@@ -139,7 +138,7 @@ protected:
         QRect r;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                if (image.pixel(x, y) != White)
+                if (image.pixel(x, y) != kItemWhite)
                     r |= QRect(x, y, 1, 1);
             }
         }
@@ -171,24 +170,24 @@ TEST_F(ItemDrawImageTest, FilledThermalIsOpenOnTheDiagonals)
     // On the ring (radius 0.5 to 1.0): copper across the axes, spokes of 0.5 mm on the diagonals.
     for (const double degrees : {0.0, 90.0, 180.0, 270.0}) {
         SCOPED_TRACE(degrees);
-        EXPECT_EQ(AtPolar(image, centre, degrees, 0.75), Black);
+        EXPECT_EQ(AtPolar(image, centre, degrees, 0.75), kItemBlack);
     }
     for (const double degrees : {45.0, 135.0, 225.0, 315.0}) {
         SCOPED_TRACE(degrees);
-        EXPECT_EQ(AtPolar(image, centre, degrees, 0.75), White);
+        EXPECT_EQ(AtPolar(image, centre, degrees, 0.75), kItemWhite);
     }
     // Nothing inside the inner circle or beyond the outer one.
-    EXPECT_EQ(At(image, 5, 5), White);
-    EXPECT_EQ(AtPolar(image, centre, 0, 0.3), White);
-    EXPECT_EQ(AtPolar(image, centre, 0, 1.2), White);
+    EXPECT_EQ(At(image, 5, 5), kItemWhite);
+    EXPECT_EQ(AtPolar(image, centre, 0, 0.3), kItemWhite);
+    EXPECT_EQ(AtPolar(image, centre, 0, 1.2), kItemWhite);
 
     // A donut filled the same way is a whole ring.
     QImage donut = Blank();
     CLand ring(centre, 3);
     Render(donut, [&](QPainterDrawContext& dc) { LandPainter(ring).Draw(&dc, 4); });
     for (const double degrees : {0.0, 45.0, 100.0, 225.0, 300.0})
-        EXPECT_EQ(AtPolar(donut, centre, degrees, 0.75), Black) << degrees;
-    EXPECT_EQ(At(donut, 5, 5), White);
+        EXPECT_EQ(AtPolar(donut, centre, degrees, 0.75), kItemBlack) << degrees;
+    EXPECT_EQ(At(donut, 5, 5), kItemWhite);
 }
 
 TEST_F(ItemDrawImageTest, RoundLandOnAMarkLayerIsAPentagon)
@@ -200,33 +199,33 @@ TEST_F(ItemDrawImageTest, RoundLandOnAMarkLayerIsAPentagon)
 
     // The vertex at the top, the line from the centre to it, and the middle of a side (at 0.809 of
     // the radius) are drawn; a circle of the pad's radius is not.
-    EXPECT_EQ(At(image, 5, 5.99), Black);
-    EXPECT_EQ(At(image, 5, 5.5), Black);
+    EXPECT_EQ(At(image, 5, 5.99), kItemBlack);
+    EXPECT_EQ(At(image, 5, 5.5), kItemBlack);
     const double apothem = std::cos(kPi / 5);
     EXPECT_TRUE(InkAlong(image, centre, 54, apothem - 0.03, apothem + 0.03));
     EXPECT_TRUE(InkAlong(image, centre, 270, apothem - 0.03, apothem + 0.03));
     EXPECT_FALSE(InkAlong(image, centre, 54, 0.1, apothem - 0.05));
-    EXPECT_EQ(AtPolar(image, centre, 54, 0.98), White);
-    EXPECT_EQ(AtPolar(image, centre, 270, 0.98), White);
+    EXPECT_EQ(AtPolar(image, centre, 54, 0.98), kItemWhite);
+    EXPECT_EQ(AtPolar(image, centre, 270, 0.98), kItemWhite);
     // Its ink ends at the two lower vertices, above where a circle would reach.
     const QRect ink = InkBounds(image);
-    EXPECT_EQ(ink.top(), 400 - 6 * kPixelsPerMm);
-    EXPECT_NEAR(ink.bottom(), 400 - (5 - apothem) * kPixelsPerMm, 1.5);
-    EXPECT_NEAR(ink.width(), 2 * std::sin(2 * kPi / 5) * kPixelsPerMm, 2);
+    EXPECT_EQ(ink.top(), 400 - 6 * kItemPixelsPerMm);
+    EXPECT_NEAR(ink.bottom(), 400 - (5 - apothem) * kItemPixelsPerMm, 1.5);
+    EXPECT_NEAR(ink.width(), 2 * std::sin(2 * kPi / 5) * kItemPixelsPerMm, 2);
 
     // Turned down by bit 0x80.
     QImage down = Blank();
     Render(down, [&](QPainterDrawContext& dc) { LandPainter(land).Draw(&dc, 0x81); });
-    EXPECT_EQ(At(down, 5, 4.01), Black);
-    EXPECT_EQ(At(down, 5, 4.5), Black);
-    EXPECT_EQ(At(down, 5, 5.5), White);
-    EXPECT_NEAR(InkBounds(down).top(), 400 - (5 + apothem) * kPixelsPerMm, 1.5);
+    EXPECT_EQ(At(down, 5, 4.01), kItemBlack);
+    EXPECT_EQ(At(down, 5, 4.5), kItemBlack);
+    EXPECT_EQ(At(down, 5, 5.5), kItemWhite);
+    EXPECT_NEAR(InkBounds(down).top(), 400 - (5 + apothem) * kItemPixelsPerMm, 1.5);
 }
 
 TEST_F(ItemDrawImageTest, ItemsOutsideTheClipDrawNothing)
 {
     // Every kind at (7, 7) and beyond; the painter only lets the lower left 3 mm through.
-    const QRect clip(0, 400 - 3 * kPixelsPerMm, 3 * kPixelsPerMm, 3 * kPixelsPerMm);
+    const QRect clip(0, 400 - 3 * kItemPixelsPerMm, 3 * kItemPixelsPerMm, 3 * kItemPixelsPerMm);
     CLand land(CDPoint(7, 7), 4);
     CLine line(CDPoint(6, 7), CDPoint(9, 7), 5, 0);
     line.SetArrow(200, -100);
@@ -257,8 +256,8 @@ TEST_F(ItemDrawImageTest, ItemsOutsideTheClipDrawNothing)
     CLine across(CDPoint(1, 1), CDPoint(9, 1), 5, 0);
     Render(
         reaching, [&](QPainterDrawContext& dc) { LinePainter(across).Draw(&dc, 4); }, clip);
-    EXPECT_EQ(At(reaching, 2, 1), Black);
-    EXPECT_EQ(At(reaching, 5, 1), White);
+    EXPECT_EQ(At(reaching, 2, 1), kItemBlack);
+    EXPECT_EQ(At(reaching, 5, 1), kItemWhite);
 }
 
 TEST_F(ItemDrawImageTest, XorDrawingTwiceRestoresTheImage)
@@ -514,13 +513,13 @@ TEST_F(ItemDrawImageTest, SampleBoardWithEveryKind)
     // Every kind left ink where it stands.
     EXPECT_NEAR(InkShare(image, 12.5, 2.5, 0.5), 0.5, 0.1); // filled surface, in halftone
     EXPECT_EQ(InkShare(image, 15, 3.5, 0.5), 0.0);          // its window
-    EXPECT_NE(At(image, 4, 13), White);                     // track
-    EXPECT_NE(At(image, 19, 11), White);                    // arc track
-    EXPECT_NE(At(image, 1.5, 7.7), White);                  // round land around its hole
-    EXPECT_EQ(At(image, 1.5, 7), Black);                    // the hole in it
-    EXPECT_NE(At(image, 9.5, 1.5 + 0.55), White);           // via land
-    EXPECT_NE(At(image, 23, 3.6), White);                   // a pad of the part
-    EXPECT_NE(At(image, 22, 4), White);                     // its outline
+    EXPECT_NE(At(image, 4, 13), kItemWhite);                // track
+    EXPECT_NE(At(image, 19, 11), kItemWhite);               // arc track
+    EXPECT_NE(At(image, 1.5, 7.7), kItemWhite);             // round land around its hole
+    EXPECT_EQ(At(image, 1.5, 7), kItemBlack);               // the hole in it
+    EXPECT_NE(At(image, 9.5, 1.5 + 0.55), kItemWhite);      // via land
+    EXPECT_NE(At(image, 23, 3.6), kItemWhite);              // a pad of the part
+    EXPECT_NE(At(image, 22, 4), kItemWhite);                // its outline
     if (const char* path = std::getenv("VELTA_SAMPLE_PNG")) {
         EXPECT_TRUE(image.save(QString::fromLocal8Bit(path)));
     }

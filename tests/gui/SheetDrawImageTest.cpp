@@ -27,9 +27,9 @@ using platform::QPainterDrawContext;
 
 namespace {
 
-constexpr int kPixelsPerMm = 20;
-constexpr int kSize = 400;
-constexpr QRgb kBackground = 0xFF203040; // a dark view background, neither black nor white
+constexpr int kSheetPixelsPerMm = 20;
+constexpr int kSheetImageSize = 400;
+constexpr QRgb kSheetBackground = 0xFF203040; // a dark view background, neither black nor white
 constexpr COLORREF kRed = RGB(220, 40, 40);
 
 class SheetDrawImageTest : public ::testing::Test
@@ -70,8 +70,8 @@ protected:
     // negative for black.
     QImage Draw(const char* name, bool printing, int mode = 0, int printGrey = -1)
     {
-        QImage image(kSize, kSize, QImage::Format_RGB32);
-        image.fill(printing ? QColor(Qt::white).rgb() : kBackground);
+        QImage image(kSheetImageSize, kSheetImageSize, QImage::Format_RGB32);
+        image.fill(printing ? QColor(Qt::white).rgb() : kSheetBackground);
         QPainter painter(&image);
         {
             QPainterDrawContext dc(&painter,
@@ -81,8 +81,8 @@ protected:
             dc.SetPrintGrey(printGrey);
             dc.SetMapMode(MM_ANISOTROPIC);
             dc.SetWindowExt(CSize(100, 100));
-            dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
-            dc.SetViewportOrg(CPoint(0, kSize));
+            dc.SetViewportExt(CSize(kSheetPixelsPerMm, -kSheetPixelsPerMm));
+            dc.SetViewportOrg(CPoint(0, kSheetImageSize));
             dc.SelectPen(platform::Pen(PS_SOLID, 0, RGB(0, 255, 0)));
             dc.SelectStockBrush(WHITE_BRUSH);
             SheetPainter(sheet).Draw(&dc);
@@ -96,14 +96,14 @@ protected:
 
     static QRgb At(const QImage& image, double x, double y)
     {
-        return image.pixel(static_cast<int>(std::floor(x * kPixelsPerMm)),
-                           static_cast<int>(std::floor(kSize - y * kPixelsPerMm)));
+        return image.pixel(static_cast<int>(std::floor(x * kSheetPixelsPerMm)),
+                           static_cast<int>(std::floor(kSheetImageSize - y * kSheetPixelsPerMm)));
     }
     // Whether a pixel of the colour lies within two pixels of the board point.
     static bool Near(const QImage& image, double x, double y, QRgb colour)
     {
-        const int px = static_cast<int>(std::floor(x * kPixelsPerMm));
-        const int py = static_cast<int>(std::floor(kSize - y * kPixelsPerMm));
+        const int px = static_cast<int>(std::floor(x * kSheetPixelsPerMm));
+        const int py = static_cast<int>(std::floor(kSheetImageSize - y * kSheetPixelsPerMm));
         for (int dy = -2; dy <= 2; ++dy) {
             for (int dx = -2; dx <= 2; ++dx) {
                 if (image.valid(px + dx, py + dy) && image.pixel(px + dx, py + dy) == colour)
@@ -128,7 +128,7 @@ TEST_F(SheetDrawImageTest, BoardSheetInItsColour)
     EXPECT_TRUE(Near(image, 10, 2.3, Rgb(kRed))) << "a track's outline";
     EXPECT_TRUE(Near(image, 7, 14, Rgb(kRed))) << "the via's land";
     EXPECT_EQ(At(image, 14, 14), qRgb(0, 0, 0)) << "a hole in black on screen";
-    EXPECT_EQ(At(image, 10, 16), kBackground);
+    EXPECT_EQ(At(image, 10, 16), kSheetBackground);
 }
 
 TEST_F(SheetDrawImageTest, SelectionSheetInWhite)

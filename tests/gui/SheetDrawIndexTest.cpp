@@ -39,7 +39,7 @@ using platform::QPainterDrawContext;
 namespace {
 
 constexpr COLORREF kColour = RGB(200, 60, 30);
-constexpr QRgb kBackground = 0xFF203040; // neither black nor white, which sheets may draw in
+constexpr QRgb kIndexBackground = 0xFF203040; // neither black nor white, which sheets may draw in
 
 struct View
 {
@@ -148,7 +148,7 @@ protected:
     QImage Draw(const View& view, bool printing, bool indexed)
     {
         QImage image(320, 240, QImage::Format_RGB32);
-        image.fill(kBackground);
+        image.fill(kIndexBackground);
         QPainter painter(&image);
         {
             QPainterDrawContext dc(&painter,
@@ -192,7 +192,7 @@ TEST_P(SheetDrawIndexTest, DrawsThePixelsOfEveryItemDrawn)
             const QImage walked = Draw(v, printing, false);
             const QImage indexed = Draw(v, printing, true);
             QImage blank(walked.size(), walked.format());
-            blank.fill(kBackground);
+            blank.fill(kIndexBackground);
             EXPECT_FALSE(walked == blank); // something was drawn
             EXPECT_TRUE(walked == indexed)
                 << "view at " << v.x0 << "," << v.y0 << " x" << v.pixelsPerMm << (printing ? " printed" : "");

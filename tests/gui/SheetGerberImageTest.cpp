@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kPixelsPerMm = 20;
+constexpr int kGerberPixelsPerMm = 20;
 
 TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
 {
@@ -34,7 +34,7 @@ TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
     record.drawClass = 4;
     layer.SetLayer(record);
 
-    QImage image(36 * kPixelsPerMm, 20 * kPixelsPerMm, QImage::Format_RGB32);
+    QImage image(36 * kGerberPixelsPerMm, 20 * kGerberPixelsPerMm, QImage::Format_RGB32);
     image.fill(qRgb(0x20, 0x30, 0x40));
     QPainter painter(&image);
     {
@@ -42,14 +42,15 @@ TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
         dc.SetCoordScale(100);
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(CSize(100, 100));
-        dc.SetViewportExt(CSize(kPixelsPerMm, -kPixelsPerMm));
+        dc.SetViewportExt(CSize(kGerberPixelsPerMm, -kGerberPixelsPerMm));
         dc.SetViewportOrg(CPoint(0, image.height()));
         SheetPainter(layer).Draw(&dc);
     }
     painter.end();
     image.save("/tmp/velta-gerber-layer-draw.png");
     // The land at (12, 7) is drawn in the layer's colour.
-    EXPECT_EQ(image.pixel(12 * kPixelsPerMm, image.height() - 7 * kPixelsPerMm), qRgb(220, 40, 40));
+    EXPECT_EQ(image.pixel(12 * kGerberPixelsPerMm, image.height() - 7 * kGerberPixelsPerMm),
+              qRgb(220, 40, 40));
     platform::SetProfile(nullptr);
 }
 

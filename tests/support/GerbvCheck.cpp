@@ -24,7 +24,7 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> TextLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::string line;
@@ -80,7 +80,7 @@ struct ToolRow
 std::vector<ToolRow> ToolRows(const std::string& list)
 {
     std::vector<ToolRow> rows;
-    for (const std::string& line : Lines(list)) {
+    for (const std::string& line : TextLines(list)) {
         if (line.empty() || line[0] == '#')
             continue;
         const std::size_t comma = line.find(',');
@@ -99,7 +99,7 @@ std::vector<GerbvPoint> ExportedPoints(const std::string& text, bool flashes)
     // gerbv exports inches: six decimals for RS-274-X, four for drill files.
     const double scale = flashes ? 1e-6 : 1e-4;
     std::vector<GerbvPoint> points;
-    for (const std::string& line : Lines(text)) {
+    for (const std::string& line : TextLines(text)) {
         if (flashes && line.find("D03") == std::string::npos)
             continue;
         const std::size_t x = line.find('X');
@@ -137,7 +137,7 @@ std::string RunGerbv(const fs::path& file, const std::string& format, const fs::
 std::string GerbvProblems(const std::string& log)
 {
     std::string problems;
-    for (const std::string& line : Lines(log))
+    for (const std::string& line : TextLines(log))
         if (line.find("CRITICAL") != std::string::npos || line.find("WARNING") != std::string::npos ||
             line.find("rror") != std::string::npos || line.find("Unknown") != std::string::npos)
             problems += line + "\n";
@@ -174,7 +174,7 @@ std::string GerbvPhotoText(const std::string& bytes, const CamFileFormat& format
                            const std::string& apertureList)
 {
     std::string head = FormatStatements(format);
-    for (const std::string& line : Lines(apertureList)) {
+    for (const std::string& line : TextLines(apertureList)) {
         if (line.empty() || line[0] == '#')
             continue;
         const std::size_t d = line.find('D');
@@ -270,7 +270,7 @@ std::vector<GerbvDraw> GerbvExportedDraws(const std::string& rs274x)
 {
     std::vector<GerbvDraw> draws;
     GerbvPoint at;
-    for (const std::string& line : Lines(rs274x)) {
+    for (const std::string& line : TextLines(rs274x)) {
         const std::size_t x = line.find('X');
         const std::size_t y = line.find('Y');
         const bool draw = line.find("D01") != std::string::npos;

@@ -3,6 +3,7 @@
 // tools/setup installs) reads it without a complaint.
 
 #include "model/cam/GerberItemWriter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -22,7 +23,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <numbers>
 #include <set>
 #include <string>
 
@@ -30,8 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::GerberOutput;
-
-constexpr double kPi = std::numbers::pi;
 
 std::string ReadFile(const fs::path& path)
 {

@@ -1,20 +1,17 @@
 #include "model/geometry/Geometry.h"
 
+#include "model/geometry/Angles.h"
 #include "platform/Archive.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
-#include <numbers>
 #include <random>
 #include <type_traits>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // The records are passed by value as their plain forms, so the classes must keep their layout.
 static_assert(std::is_standard_layout_v<CDPoint> && std::is_standard_layout_v<CDSize> &&

@@ -1,5 +1,6 @@
 // Arc contact, clearance and outline, and the rectangle hit test built on the outline.
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -21,7 +21,6 @@ namespace {
 
 using testing_support::ErrorPointsOf;
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180.0;
 // 16.16 error points keep about 1.5e-5 of a millimetre.
 constexpr double kFx = 1e-4;

@@ -2,17 +2,15 @@
 // the outline of a wide arc, the wide stroke, arrows, dots, the name text and visibility.
 
 #include "model/draw/ArcPainter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "tests/support/ItemDrawFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class ArcDrawTest : public ItemDrawFixture
 {

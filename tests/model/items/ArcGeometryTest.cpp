@@ -5,6 +5,7 @@
 #include "model/items/ArcPolyline.h"
 #include "model/items/Line.h"
 
+#include "model/geometry/Angles.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
@@ -13,12 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180.0;
 
 #define EXPECT_POINT(p, px, py)                                                                              \

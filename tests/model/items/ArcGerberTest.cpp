@@ -3,6 +3,7 @@
 
 #include "model/cam/CamWriter.h"
 #include "model/cam/GerberItemWriter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/ArcPolyline.h"
 #include "model/items/Line.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -23,8 +23,6 @@ namespace {
 
 using testing_support::GerberOutput;
 using Blocks = std::vector<std::string>;
-
-constexpr double kPi = std::numbers::pi;
 
 class ArcGerberTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 
 #include "model/items/Arc.h"
 
+#include "model/geometry/Angles.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -14,13 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 using testing_support::Bytes;
 

@@ -2,6 +2,7 @@
 // the turn into a line's frame against the point's own turn (bit for bit), and line-line,
 // line-land, line-hole and arc-land contact against the plain end-pad walk.
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
 #include "model/items/Hole.h"
@@ -14,15 +15,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <random>
 #include <vector>
 
 namespace {
 
 using namespace testing_support;
-
-constexpr double kPi = std::numbers::pi;
 
 bool SameBits(double a, double b)
 {

@@ -1,6 +1,7 @@
 // Hole hit tests, snapping, contact between holes, the clearance between holes, the hole-to-hole
 // rule, the merging of wire ids into groups and the hole's outline.
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -11,14 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
 
 using namespace testing_support;
-
-constexpr double kPi = std::numbers::pi;
 
 class HoleContactTest : public ContactTest
 {

@@ -3,6 +3,7 @@
 
 #include "model/items/Hole.h"
 
+#include "model/geometry/Angles.h"
 #include "model/services/ItemDialogs.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -15,12 +16,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 using testing_support::Bytes;
 

@@ -1,17 +1,15 @@
 #include "model/items/ItemBase.h"
+#include "model/geometry/Angles.h"
 #include "model/items/ItemBaseList.h"
 
 #include "model/services/FrameServices.h"
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <thread>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // The smallest item: its bounds are a stored rectangle; it counts how often it is measured.
 class TestItem : public CItemBase

@@ -241,17 +241,17 @@ struct LandHoleCase
     int violation;
 };
 
-CHole Round(double x, double y, double diameter)
+CHole RoundHoleAt(double x, double y, double diameter)
 {
     return CHole(CDPoint(x, y), diameter, true, 0.0, 0.0, 0.0);
 }
 
-CHole Slot(double x, double y, double diameter, double width, double angle = 0.0)
+CHole SlotHoleAt(double x, double y, double diameter, double width, double angle = 0.0)
 {
     return CHole(CDPoint(x, y), diameter, false, width, diameter * 0.5, angle);
 }
 
-CHole Box(double x, double y, double height, double width, double angle = 0.0)
+CHole BoxHoleAt(double x, double y, double height, double width, double angle = 0.0)
 {
     return CHole(CDPoint(x, y), height, false, width, 0.0, angle);
 }
@@ -262,26 +262,26 @@ TEST_F(LandContactTest, LandAgainstHole)
     // A hole under the pad, touching or overlapping it, breaks the margin too (the copper groups'
     // checks leave out the pads wired to their holes).
     const std::vector<LandHoleCase> cases = {
-        {"round, overlapping", T_PAD, Round(0.5, 0, 1.0), false, 1, 1},
-        {"round, touching", T_PAD, Round(0.75, 0, 1.0), false, 1, 1},
-        {"round, touching, other layer", T_PAD, Round(0.75, 0, 1.0), true, 1, 1},
-        {"round, just inside", T_PAD, Round(0.875, 0, 1.0), false, 0, 1},
-        {"round, exactly at", T_PAD, Round(1.0, 0, 1.0), false, 0, 0},
-        {"round, just outside", T_PAD, Round(1.125, 0, 1.0), false, 0, 0},
-        {"hole on the pad's centre", T_PAD, Round(0, 0, 0.3), false, 1, 1},
-        {"slot end, touching", T_PAD, Slot(1.75, 0, 1.0, 3.0), false, 1, 1},
-        {"slot end, just inside", T_PAD, Slot(1.875, 0, 1.0, 3.0), false, 0, 1},
-        {"slot end, exactly at", T_PAD, Slot(2.0, 0, 1.0, 3.0), false, 0, 0},
-        {"slot side, just inside", T_PAD, Slot(0, 0.875, 1.0, 3.0), false, 0, 1},
-        {"box over the pad's edge", T_PAD, Box(1.2, 0, 1.0, 2.0), false, 1, 1},
-        {"box, just inside", T_PAD, Box(1.375, 0, 1.0, 2.0), false, 0, 1},
-        {"box, exactly at", T_PAD, Box(1.5, 0, 1.0, 2.0), false, 0, 0},
-        {"square pad, just inside", T_SQUARE, Round(1.125, 0, 1.0), false, 0, 1},
-        {"square pad, exactly at", T_SQUARE, Round(1.25, 0, 1.0), false, 0, 0},
-        {"hole in a donut's opening, just inside", T_DONUT, Round(0, 0, 0.75), false, 0, 1},
-        {"hole in a donut's opening, exactly at", T_DONUT, Round(0, 0, 0.5), false, 0, 0},
-        {"thermal never touches", T_THERMAL, Round(0.5, 0, 1.0), false, 0, 0},
-        {"thermal round its hole", T_THERMAL, Round(0, 0, 0.8), false, 0, 0},
+        {"round, overlapping", T_PAD, RoundHoleAt(0.5, 0, 1.0), false, 1, 1},
+        {"round, touching", T_PAD, RoundHoleAt(0.75, 0, 1.0), false, 1, 1},
+        {"round, touching, other layer", T_PAD, RoundHoleAt(0.75, 0, 1.0), true, 1, 1},
+        {"round, just inside", T_PAD, RoundHoleAt(0.875, 0, 1.0), false, 0, 1},
+        {"round, exactly at", T_PAD, RoundHoleAt(1.0, 0, 1.0), false, 0, 0},
+        {"round, just outside", T_PAD, RoundHoleAt(1.125, 0, 1.0), false, 0, 0},
+        {"hole on the pad's centre", T_PAD, RoundHoleAt(0, 0, 0.3), false, 1, 1},
+        {"slot end, touching", T_PAD, SlotHoleAt(1.75, 0, 1.0, 3.0), false, 1, 1},
+        {"slot end, just inside", T_PAD, SlotHoleAt(1.875, 0, 1.0, 3.0), false, 0, 1},
+        {"slot end, exactly at", T_PAD, SlotHoleAt(2.0, 0, 1.0, 3.0), false, 0, 0},
+        {"slot side, just inside", T_PAD, SlotHoleAt(0, 0.875, 1.0, 3.0), false, 0, 1},
+        {"box over the pad's edge", T_PAD, BoxHoleAt(1.2, 0, 1.0, 2.0), false, 1, 1},
+        {"box, just inside", T_PAD, BoxHoleAt(1.375, 0, 1.0, 2.0), false, 0, 1},
+        {"box, exactly at", T_PAD, BoxHoleAt(1.5, 0, 1.0, 2.0), false, 0, 0},
+        {"square pad, just inside", T_SQUARE, RoundHoleAt(1.125, 0, 1.0), false, 0, 1},
+        {"square pad, exactly at", T_SQUARE, RoundHoleAt(1.25, 0, 1.0), false, 0, 0},
+        {"hole in a donut's opening, just inside", T_DONUT, RoundHoleAt(0, 0, 0.75), false, 0, 1},
+        {"hole in a donut's opening, exactly at", T_DONUT, RoundHoleAt(0, 0, 0.5), false, 0, 0},
+        {"thermal never touches", T_THERMAL, RoundHoleAt(0.5, 0, 1.0), false, 0, 0},
+        {"thermal round its hole", T_THERMAL, RoundHoleAt(0, 0, 0.8), false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,7 +332,7 @@ TEST_F(LandContactTest, PlaneContactOfAThermalPad)
     // Another land covering the position; a hole is no plane copper.
     CLand big = Pad(0.3, 0, T_PAD1);
     EXPECT_EQ(pad.CheckTHShort(&big, &where, 1), 1);
-    CHole hole = Round(0, 0, 1.0);
+    CHole hole = RoundHoleAt(0, 0, 1.0);
     EXPECT_EQ(pad.CheckTHShort(&hole, &where, 2), 0);
 }
 

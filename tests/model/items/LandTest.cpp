@@ -3,6 +3,7 @@
 
 #include "model/items/Land.h"
 
+#include "model/geometry/Angles.h"
 #include "model/services/ItemDialogs.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -14,12 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 using testing_support::Bytes;
 

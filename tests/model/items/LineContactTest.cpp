@@ -2,6 +2,7 @@
 // line-hole, line-arc), the hit-test boundary of a wide line, polylines and the outlines.
 
 #include "model/items/LineContact.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -13,14 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
 
 using namespace testing_support;
 
-constexpr double kPi = std::numbers::pi;
 // The arrow angle of the test boards' dimension style.
 constexpr double kArrowAngle = 15.0 * kPi / 180.0;
 constexpr std::uint32_t kIdA = 0x101;

@@ -2,6 +2,7 @@
 // pens, arrows and dots, the name text, visibility, and the XOR rubber band.
 
 #include "model/draw/LinePainter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Line.h"
 #include "tests/support/ItemDrawFixture.h"
 
@@ -9,14 +10,11 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <numbers>
 #include <random>
 #include <string>
 #include <utility>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class LineDrawTest : public ItemDrawFixture
 {

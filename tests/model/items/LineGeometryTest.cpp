@@ -2,6 +2,7 @@
 
 #include "model/items/Line.h"
 
+#include "model/geometry/Angles.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
@@ -9,11 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class LineGeometryTest : public ::testing::Test
 {
@@ -30,7 +28,7 @@ protected:
     FakeFrameServices frame;
 };
 
-void ExpectPoint(const CDPoint& got, double x, double y, const char* what = "")
+void ExpectLinePoint(const CDPoint& got, double x, double y, const char* what = "")
 {
     EXPECT_NEAR(got.x, x, 1e-9) << what;
     EXPECT_NEAR(got.y, y, 1e-9) << what;
@@ -161,7 +159,7 @@ TEST_F(LineGeometryTest, ProjectionOntoTheLine)
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 3, 0);
     CDPoint d(0, 10);
     EXPECT_EQ(diagonal.CrossPoint(&d), 1);
-    ExpectPoint(d, 5, 5);
+    ExpectLinePoint(d, 5, 5);
 }
 
 TEST_F(LineGeometryTest, CrossingOfInfiniteLines)
@@ -169,14 +167,14 @@ TEST_F(LineGeometryTest, CrossingOfInfiniteLines)
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     CDPoint out(-1, -1);
     EXPECT_EQ(line.CrossPoint(CLine(CDPoint(3, 5), CDPoint(5, 1), 3, 0), &out), 1);
-    ExpectPoint(out, 5.5, 0); // beyond the other segment: the lines are infinite
+    ExpectLinePoint(out, 5.5, 0); // beyond the other segment: the lines are infinite
     out = CDPoint(-1, -1);
     EXPECT_EQ(line.CrossPoint(CLine(CDPoint(0, 1), CDPoint(10, 1), 3, 0), &out), 0);
     EXPECT_EQ(out, CDPoint(-1, -1));
 
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 3, 0);
     EXPECT_EQ(diagonal.CrossPoint(CLine(CDPoint(0, 10), CDPoint(10, 0), 3, 0), &out), 1);
-    ExpectPoint(out, 5, 5);
+    ExpectLinePoint(out, 5, 5);
 }
 
 TEST_F(LineGeometryTest, CrossingOfSegments)
@@ -205,11 +203,11 @@ TEST_F(LineGeometryTest, CrossingOfSegments)
     }
     CDPoint out;
     EXPECT_EQ(line.CrossAPoint(CLine(CDPoint(5, -1), CDPoint(5, 1), 3, 0), &out), 1);
-    ExpectPoint(out, 5, 0);
+    ExpectLinePoint(out, 5, 0);
 
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 3, 0);
     EXPECT_EQ(diagonal.CrossAPoint(CLine(CDPoint(0, 10), CDPoint(10, 0), 3, 0), &out), 1);
-    ExpectPoint(out, 5, 5);
+    ExpectLinePoint(out, 5, 5);
     EXPECT_EQ(diagonal.CrossAPoint(CLine(CDPoint(30, 0), CDPoint(0, 30), 3, 0)), 0);
 }
 
@@ -255,15 +253,15 @@ TEST_F(LineGeometryTest, TrimPointChoosesTheEnd)
     {
         CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
         EXPECT_EQ(line.TrimPoint(CDPoint(-2, 0), 0.5), 1); // before the start, then 0.5 back in
-        ExpectPoint(line.GetStartPoint(), -1.5, 0);
+        ExpectLinePoint(line.GetStartPoint(), -1.5, 0);
         EXPECT_EQ(line.TrimPoint(CDPoint(12, 0), 1), 2);
-        ExpectPoint(line.GetEndPoint(), 11, 0);
+        ExpectLinePoint(line.GetEndPoint(), 11, 0);
         EXPECT_EQ(line.TrimPoint(CDPoint(11, 0), 0), 2); // equal to the end
     }
     {
         CLine diagonal(CDPoint(0, 0), CDPoint(3, 4), 3, 0);
         EXPECT_EQ(diagonal.TrimPoint(CDPoint(6, 8), 5), 2);
-        ExpectPoint(diagonal.GetEndPoint(), 3, 4);
+        ExpectLinePoint(diagonal.GetEndPoint(), 3, 4);
     }
 }
 
@@ -299,8 +297,8 @@ TEST_F(LineGeometryTest, TrimLineJoinsCollinearLines)
         CLine line(c.s1, c.e1, 3, 0);
         CLine other(c.s2, c.e2, c.turret2, 0);
         EXPECT_EQ(line.TrimLine(&other), c.joined) << c.s2.x << "," << c.e2.x;
-        ExpectPoint(line.GetStartPoint(), c.js.x, c.js.y, "start");
-        ExpectPoint(line.GetEndPoint(), c.je.x, c.je.y, "end");
+        ExpectLinePoint(line.GetStartPoint(), c.js.x, c.js.y, "start");
+        ExpectLinePoint(line.GetEndPoint(), c.je.x, c.je.y, "end");
     }
 }
 
@@ -380,7 +378,7 @@ TEST_F(LineGeometryTest, RotateMakesQuarterTurnsExact)
     CLine flat(CDPoint(0, 1), CDPoint(10, 1), 3, 0);
     flat.Rotate(CDPoint(0, 0), kPi);
     EXPECT_EQ(flat.GetEndPoint().y, flat.GetStartPoint().y);
-    ExpectPoint(flat.GetEndPoint(), -10, -1);
+    ExpectLinePoint(flat.GetEndPoint(), -10, -1);
 
     CLine slanted(CDPoint(0, 0), CDPoint(3, 4), 3, 0);
     slanted.Rotate(CDPoint(1, 1), -std::atan2(4.0, 3.0) + kPi / 2);
@@ -393,12 +391,12 @@ TEST_F(LineGeometryTest, RotateAndMirrorCarryAPlainName)
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     line.SetName("P", 100, true);
     line.Rotate(CDPoint(0, 0), kPi / 2);
-    ExpectPoint(line.GetNameText()->GetPoint(), 0, 5);
+    ExpectLinePoint(line.GetNameText()->GetPoint(), 0, 5);
     EXPECT_NEAR(line.GetNameText()->GetAngle(), kPi / 2, 1e-12);
     line.MirrorX(2);
-    ExpectPoint(line.GetNameText()->GetPoint(), 4, 5);
+    ExpectLinePoint(line.GetNameText()->GetPoint(), 4, 5);
     line.MirrorY(0);
-    ExpectPoint(line.GetNameText()->GetPoint(), 4, -5);
+    ExpectLinePoint(line.GetNameText()->GetPoint(), 4, -5);
 }
 
 TEST_F(LineGeometryTest, RotateRemeasuresADimension)

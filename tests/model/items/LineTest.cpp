@@ -3,6 +3,7 @@
 
 #include "model/items/Line.h"
 
+#include "model/geometry/Angles.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
@@ -14,14 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 // The arrow angle of the test boards' dimension style.
-constexpr double kArrowAngle = 15.0 * kPi / 180.0;
+constexpr double kLineArrowAngle = 15.0 * kPi / 180.0;
 
 using testing_support::Bytes;
 
@@ -188,7 +187,7 @@ TEST_F(LineTest, ArrowPointsAndStrokesFollowTheStyleAngle)
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     line.SetArrow(200, 150);
     CDPoint pts[3] = {CDPoint(0, 0), CDPoint(10, 0), CDPoint()};
-    CLine::CalcArrowPoint(pts, 200, kArrowAngle);
+    CLine::CalcArrowPoint(pts, 200, kLineArrowAngle);
     const double a = 15.0 * kPi / 180.0;
     EXPECT_NEAR(pts[1].x, 2 * std::cos(a), 1e-12);
     EXPECT_NEAR(pts[1].y, 2 * std::sin(a), 1e-12);

@@ -2,6 +2,7 @@
 
 #include "model/items/Part.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/PartEditor.h"
@@ -12,12 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
-
 namespace {
 
 using testing_support::PartBoard;
-constexpr double kPi = std::numbers::pi;
 
 class PartEditTest : public ::testing::Test
 {

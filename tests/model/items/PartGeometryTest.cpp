@@ -4,6 +4,7 @@
 #include "model/items/PartGeometry.h"
 #include "model/items/Part.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -16,13 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
 
 using testing_support::PartBoard;
-constexpr double kPi = std::numbers::pi;
 
 class PartGeometryTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/cam/ItemApertureUsage.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -21,7 +22,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,6 @@ using testing_support::PartBoard;
 using Blocks = std::vector<std::string>;
 using Usage = std::array<tagDCODE, TURRET_MAX + 1>;
 
-constexpr double kPi = std::numbers::pi;
 constexpr int kTop = PartBoard::kTop;
 constexpr int kTopType = 0x3; // the top sheet's type word: wiring layer of the first group
 

@@ -3,6 +3,7 @@
 
 #include "model/items/Part.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -19,14 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
 
 using testing_support::PartBoard;
-constexpr double kPi = std::numbers::pi;
 
 // Layers of a side: the first of a pair for the component side, the second for the other.
 struct Side

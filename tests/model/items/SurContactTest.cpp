@@ -2,6 +2,7 @@
 
 #include "model/items/Sur.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -18,14 +19,12 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
 
 using testing_support::ErrorPointsOf;
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kFx = 1e-4;
 
 constexpr int kTrack = 1;    // round, 0.25 wide

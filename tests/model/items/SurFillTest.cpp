@@ -3,6 +3,7 @@
 
 #include "model/items/Sur.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/SurFill.h"
@@ -16,14 +17,11 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <numbers>
 #include <random>
 #include <set>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 enum Turrets
 {

@@ -3,6 +3,7 @@
 
 #include "model/items/Sur.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "tests/support/FakeDocument.h"
@@ -12,12 +13,9 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class SurGeometryTest : public ::testing::Test
 {
@@ -56,7 +54,7 @@ std::vector<CLine*> Lines(CSur& sur)
     return out;
 }
 
-CSur* FirstWindow(CSur& sur)
+CSur* FirstSurWindow(CSur& sur)
 {
     POSITION pos = sur.GetFirstWndPos();
     return sur.GetNextWnd(pos);
@@ -77,7 +75,7 @@ TEST_F(SurGeometryTest, TurretAndLayerReachEveryOutlineItem)
     EXPECT_EQ(sur.GetTurretNo(), 3);
     for (CLine* line : Lines(sur))
         EXPECT_EQ(line->GetTurretNo(), 3);
-    for (CLine* line : Lines(*FirstWindow(sur)))
+    for (CLine* line : Lines(*FirstSurWindow(sur)))
         EXPECT_EQ(line->GetTurretNo(), 3);
     EXPECT_DOUBLE_EQ(sur.GetLineWidth(), 1.0);
     EXPECT_LT(sur.GetSurLineCount(), filled); // a wider pitch
@@ -93,7 +91,7 @@ TEST_F(SurGeometryTest, TurretAndLayerReachEveryOutlineItem)
     EXPECT_EQ(sur.GetLayerNo(), 7);
     for (CLine* line : Lines(sur))
         EXPECT_EQ(line->GetLayerNo(), 7);
-    EXPECT_EQ(FirstWindow(sur)->GetLayerNo(), 7);
+    EXPECT_EQ(FirstSurWindow(sur)->GetLayerNo(), 7);
     EXPECT_EQ(FirstFill(sur)->GetLayerNo(), -1); // fill lines keep theirs
 }
 
@@ -121,7 +119,7 @@ TEST_F(SurGeometryTest, RotateAndMirrorMoveOutlineWindowsAndFill)
 
     sur.Rotate(CDPoint(0, 0), kPi / 2, true);
     EXPECT_EQ(Lines(sur)[1]->GetStartPoint(), CDPoint(0, 10));
-    EXPECT_EQ(Lines(*FirstWindow(sur))[0]->GetStartPoint(), CDPoint(-4, 4));
+    EXPECT_EQ(Lines(*FirstSurWindow(sur))[0]->GetStartPoint(), CDPoint(-4, 4));
     EXPECT_EQ(FirstFill(sur)->GetStartPoint(), CDPoint(-fillStart.y, fillStart.x));
     EXPECT_DOUBLE_EQ(sur.GetAngle(), 0.0); // the hatch direction is not the outline's
 
@@ -137,7 +135,7 @@ TEST_F(SurGeometryTest, RotateAndMirrorMoveOutlineWindowsAndFill)
     EXPECT_DOUBLE_EQ(mirrored.GetAngle(), kPi);
     mirrored.MirrorY(1, true);
     EXPECT_EQ(Lines(mirrored)[0]->GetStartPoint(), CDPoint(40, 2));
-    EXPECT_EQ(Lines(*FirstWindow(mirrored))[0]->GetStartPoint(), CDPoint(36, -2));
+    EXPECT_EQ(Lines(*FirstSurWindow(mirrored))[0]->GetStartPoint(), CDPoint(36, -2));
 }
 
 TEST_F(SurGeometryTest, StretchModeMovesOnlyMarkedEnds)
@@ -153,7 +151,7 @@ TEST_F(SurGeometryTest, StretchModeMovesOnlyMarkedEnds)
     EXPECT_EQ(lines[1]->GetStartPoint(), CDPoint(15, 0));
     EXPECT_EQ(lines[1]->GetEndPoint(), CDPoint(15, 10));
     EXPECT_EQ(lines[3]->GetStartPoint(), CDPoint(0, 10));
-    EXPECT_EQ(Lines(*FirstWindow(sur))[0]->GetStartPoint(), CDPoint(4, 4)); // nothing marked there
+    EXPECT_EQ(Lines(*FirstSurWindow(sur))[0]->GetStartPoint(), CDPoint(4, 4)); // nothing marked there
     EXPECT_EQ(FirstFill(sur)->GetStartPoint(), fillStart);
 
     // Turning and mirroring do nothing in stretch mode.
@@ -165,7 +163,7 @@ TEST_F(SurGeometryTest, StretchModeMovesOnlyMarkedEnds)
     CSur plain = SquareWithWindow();
     plain.Offset(CDPoint(1, 2));
     EXPECT_EQ(Lines(plain)[0]->GetStartPoint(), CDPoint(1, 2));
-    EXPECT_EQ(Lines(*FirstWindow(plain))[0]->GetStartPoint(), CDPoint(5, 6));
+    EXPECT_EQ(Lines(*FirstSurWindow(plain))[0]->GetStartPoint(), CDPoint(5, 6));
     EXPECT_EQ(FirstFill(plain)->GetStartPoint(), CDPoint(fillStart.x + 1, fillStart.y + 2));
 }
 

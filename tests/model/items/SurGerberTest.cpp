@@ -3,6 +3,7 @@
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/cam/ItemApertureUsage.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -16,7 +17,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,8 +25,6 @@ namespace {
 using testing_support::GerberOutput;
 using Blocks = std::vector<std::string>;
 using Usage = std::array<tagDCODE, TURRET_MAX + 1>;
-
-constexpr double kPi = std::numbers::pi;
 
 class SurGerberTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 
 #include "model/items/Sur.h"
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class SurTest : public ::testing::Test
 {
@@ -72,7 +71,7 @@ struct Outline
     CSur Make() const { return CSur(lines, arcs, none, texts); }
 };
 
-std::vector<CDPoint> Square(double x0, double y0, double x1, double y1)
+std::vector<CDPoint> SquareOutline(double x0, double y0, double x1, double y1)
 {
     return {CDPoint(x0, y0), CDPoint(x1, y0), CDPoint(x1, y1), CDPoint(x0, y1)};
 }
@@ -107,10 +106,10 @@ CSur RichSurface(int textTurret = -1)
     CSur sur = o.Make();
 
     Outline w;
-    w.Polygon(Square(2, 2, 6, 6), 3);
+    w.Polygon(SquareOutline(2, 2, 6, 6), 3);
     CSur window = w.Make();
     Outline ww;
-    ww.Polygon(Square(3, 3, 4, 4), 3);
+    ww.Polygon(SquareOutline(3, 3, 4, 4), 3);
     window.NewWindow(ww.Make());
     sur.NewWindow(window);
     sur.SetID(0x1234);
@@ -150,7 +149,7 @@ CSur ReadText(const std::string& text)
 TEST_F(SurTest, ListConstructorCopiesTheOutlineAndMakesTheFill)
 {
     Outline o;
-    o.Polygon(Square(0, 0, 10, 10), 3);
+    o.Polygon(SquareOutline(0, 0, 10, 10), 3);
     o.owned[0]->SetArrow(100, -50);
     o.owned[1]->SetCheck(true);
     o.owned[2]->SetEndPoint(CDPoint(0.005, 10.005)); // snapped onto the next line's start
@@ -208,13 +207,13 @@ TEST_F(SurTest, HeaderLineConstructor)
 TEST_F(SurTest, AssignmentAppendsCopiesWithoutFill)
 {
     Outline a;
-    a.Polygon(Square(0, 0, 10, 10), 3).Text("COC", "2.0 1.0");
+    a.Polygon(SquareOutline(0, 0, 10, 10), 3).Text("COC", "2.0 1.0");
     CSur source = a.Make();
     source.ModifyType(SUR_EDGE | SUR_FILLED | SUR_NOFILL, SUR_EDGE | SUR_FILLED | SUR_NOFILL);
     ASSERT_GT(source.GetSurLineCount(), 0);
 
     Outline b;
-    b.Polygon(Square(50, 50, 51, 51), 3);
+    b.Polygon(SquareOutline(50, 50, 51, 51), 3);
     CSur target = b.Make();
     target.DeleteSurLine();
     target = source;
@@ -235,7 +234,7 @@ TEST_F(SurTest, AssignmentAppendsCopiesWithoutFill)
 TEST_F(SurTest, EqualityIgnoresLayerAngleIdAndFill)
 {
     Outline o;
-    o.Polygon(Square(0, 0, 10, 10), 3).Text("COC", "1.0 0.5");
+    o.Polygon(SquareOutline(0, 0, 10, 10), 3).Text("COC", "1.0 0.5");
     CSur a = o.Make();
     CSur b = o.Make();
     b.SetLayerNo(7);
@@ -288,7 +287,7 @@ TEST_F(SurTest, EditOneSurface)
 {
     FakeItemDialogs dialogs;
     Outline o;
-    o.Polygon(Square(0, 0, 10, 10), 3).Text("COC", "1.5 0.5");
+    o.Polygon(SquareOutline(0, 0, 10, 10), 3).Text("COC", "1.5 0.5");
     CSur sur = o.Make();
     dialogs.onSur = [](SurDialogData& d) {
         EXPECT_EQ(d.turret, 3);
@@ -401,7 +400,7 @@ TEST_F(SurTest, BinaryRecordRoundTripWithWindowsAndProperties)
 TEST_F(SurTest, BinaryRecordReadRules)
 {
     Outline o;
-    o.Polygon(Square(0, 0, 10, 10), 3);
+    o.Polygon(SquareOutline(0, 0, 10, 10), 3);
     o.owned.insert(o.owned.begin() + 1,
                    std::make_unique<CLine>(CDPoint(10, 0), CDPoint(10, 0.0000005), 3, 0));
     o.lines.InsertAfter(o.lines.GetHeadPosition(), o.owned[1].get());
@@ -443,7 +442,7 @@ TEST_F(SurTest, EveryTruncatedRecordIsRefusedAndChangesNothing)
     CSur sur = RichSurface();
     const auto bytes = Write(sur);
     Outline o;
-    o.Polygon(Square(0, 0, 1, 1), 2);
+    o.Polygon(SquareOutline(0, 0, 1, 1), 2);
     const CSur before = o.Make();
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         CSur target(before);
@@ -484,7 +483,7 @@ TEST_F(SurTest, WindowsNestedBeyondReasonAreRefused)
 TEST_F(SurTest, TextFormWithAWindow)
 {
     Outline o;
-    o.Polygon(Square(0, 0, 10, 10), 3).Text("COC", "1.0 0.5");
+    o.Polygon(SquareOutline(0, 0, 10, 10), 3).Text("COC", "1.0 0.5");
     CSur sur = o.Make();
     Outline w;
     w.Polygon({CDPoint(2, 2), CDPoint(4, 2), CDPoint(3, 4)}, 3);
@@ -534,7 +533,7 @@ TEST_F(SurTest, TextFormRoundTrip)
 TEST_F(SurTest, SetCheckMarksTheEdgeOnlyForHalfMarkedItems)
 {
     Outline o;
-    o.Polygon(Square(0, 0, 10, 10), 3);
+    o.Polygon(SquareOutline(0, 0, 10, 10), 3);
     CSur sur = o.Make();
     sur.SetCheck(CDRect(-1, -1, 11, 11)); // every end inside
     EXPECT_EQ(sur.CheckEdge(), 0);
@@ -546,7 +545,7 @@ TEST_F(SurTest, SetCheckMarksTheEdgeOnlyForHalfMarkedItems)
     // A window with one marked end marks the surface.
     CSur outer = o.Make();
     Outline w;
-    w.Polygon(Square(2, 2, 4, 4), 3);
+    w.Polygon(SquareOutline(2, 2, 4, 4), 3);
     outer.NewWindow(w.Make());
     outer.SetCheck(CDRect(1.5, 1.5, 2.5, 2.5));
     EXPECT_NE(outer.CheckEdge(), 0);
@@ -557,10 +556,10 @@ TEST_F(SurTest, SetCheckMarksTheEdgeOnlyForHalfMarkedItems)
 TEST_F(SurTest, DeleteItemSearchesOutlineAndWindows)
 {
     Outline o;
-    o.Polygon(Square(0, 0, 10, 10), 3);
+    o.Polygon(SquareOutline(0, 0, 10, 10), 3);
     CSur sur = o.Make();
     Outline w;
-    w.Polygon(Square(2, 2, 4, 4), 3);
+    w.Polygon(SquareOutline(2, 2, 4, 4), 3);
     CSur* window = sur.NewWindow(w.Make());
     POSITION pos = window->GetFirstLinePos();
     CLine* inner = window->GetNextLine(pos);
@@ -579,7 +578,7 @@ TEST_F(SurTest, DeleteItemSearchesOutlineAndWindows)
 TEST_F(SurTest, NewWindowCutsOverlappingCirclesToTheirOuterBoundary)
 {
     Outline o;
-    o.Polygon(Square(0, 0, 20, 20), 3);
+    o.Polygon(SquareOutline(0, 0, 20, 20), 3);
     CSur sur = o.Make();
     ASSERT_GT(sur.GetSurLineCount(), 0);
 

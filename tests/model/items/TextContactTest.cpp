@@ -21,7 +21,7 @@ namespace {
 
 using testing_support::ErrorPointsOf;
 
-constexpr double kFx = 1e-4;
+constexpr double kTextFx = 1e-4;
 constexpr int kPen = 1; // round, 0.25 wide
 constexpr int kPad = 2; // round, 0.5
 
@@ -126,8 +126,8 @@ TEST_F(TextContactTest, TextAgainstLine)
         const std::vector<CDPoint> got = ErrorPointsOf(rule);
         ASSERT_EQ(got.size(), c.points.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
-            EXPECT_NEAR(got[i].x, c.points[i].x, kFx);
-            EXPECT_NEAR(got[i].y, c.points[i].y, kFx);
+            EXPECT_NEAR(got[i].x, c.points[i].x, kTextFx);
+            EXPECT_NEAR(got[i].y, c.points[i].y, kTextFx);
         }
         // The line hands the pairing to the text.
         tagDRCSPEC fromLine = drc;
@@ -171,10 +171,10 @@ TEST_F(TextContactTest, TextAgainstPadsAndHoles)
             // The pad's position and its foot on the stroke; the foot and the hole's centre.
             const CDPoint foot(c.at.x, 1.0);
             const CDPoint first = c.hole ? foot : c.at, second = c.hole ? c.at : foot;
-            EXPECT_NEAR(got[0].x, first.x, kFx);
-            EXPECT_NEAR(got[0].y, first.y, kFx);
-            EXPECT_NEAR(got[1].x, second.x, kFx);
-            EXPECT_NEAR(got[1].y, second.y, kFx);
+            EXPECT_NEAR(got[0].x, first.x, kTextFx);
+            EXPECT_NEAR(got[0].y, first.y, kTextFx);
+            EXPECT_NEAR(got[1].x, second.x, kTextFx);
+            EXPECT_NEAR(got[1].y, second.y, kTextFx);
         }
     }
 }

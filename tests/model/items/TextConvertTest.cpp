@@ -2,6 +2,7 @@
 // into closed hairline glyph outlines.
 
 #include "model/items/TextConvert.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/items/SurOutline.h"
@@ -18,15 +19,13 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
 
 using testing_support::RequireArial;
-constexpr double kPi = std::numbers::pi;
-constexpr double kEps = 1e-9;
+constexpr double kConvertEps = 1e-9;
 
 struct Seg
 {
@@ -48,10 +47,10 @@ void ExpectSegments(const std::vector<Seg>& got, const std::vector<Seg>& want)
 {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].x1, want[i].x1, kEps) << "line " << i;
-        EXPECT_NEAR(got[i].y1, want[i].y1, kEps) << "line " << i;
-        EXPECT_NEAR(got[i].x2, want[i].x2, kEps) << "line " << i;
-        EXPECT_NEAR(got[i].y2, want[i].y2, kEps) << "line " << i;
+        EXPECT_NEAR(got[i].x1, want[i].x1, kConvertEps) << "line " << i;
+        EXPECT_NEAR(got[i].y1, want[i].y1, kConvertEps) << "line " << i;
+        EXPECT_NEAR(got[i].x2, want[i].x2, kConvertEps) << "line " << i;
+        EXPECT_NEAR(got[i].y2, want[i].y2, kConvertEps) << "line " << i;
     }
 }
 
@@ -111,8 +110,8 @@ TEST_F(TextConvertTest, StrokeLetterBecomesTheStrokesOfItsCommands)
 {
     CText t = Stroke("A");
     // The measured size of one single-byte character: 1 mm wide plus 0.5 mm spacing, 2 mm high.
-    EXPECT_NEAR(t.GetRect().cx, 1.5, kEps);
-    EXPECT_NEAR(t.GetRect().cy, 2.0, kEps);
+    EXPECT_NEAR(t.GetRect().cx, 1.5, kConvertEps);
+    EXPECT_NEAR(t.GetRect().cy, 2.0, kConvertEps);
 
     CSheet sheet;
     EXPECT_EQ(t.ConvertLine(sheet), 1);
@@ -121,7 +120,7 @@ TEST_F(TextConvertTest, StrokeLetterBecomesTheStrokesOfItsCommands)
         const CLine* line = sheet.GetNextLine(pos);
         EXPECT_EQ(line->GetTurretNo(), 1);
         EXPECT_EQ(line->GetID(), 0x4201u);
-        EXPECT_NEAR(line->GetLineWidth(), 0.2, kEps);
+        EXPECT_NEAR(line->GetLineWidth(), 0.2, kConvertEps);
     }
     // Every stroke stays inside the measured frame.
     for (const Seg& s : LinesOf(sheet)) {
@@ -205,9 +204,9 @@ TEST_F(TextConvertTest, FrameAndOverlinesComeFirst)
     m.ConvertLine(mirrored);
     const std::vector<Seg> lines = LinesOf(mirrored);
     ASSERT_GE(lines.size(), 1u);
-    EXPECT_NEAR(lines[0].x1, 11.5, kEps); // corner 2 (13, 22) less the first run (1.5 mm)
-    EXPECT_NEAR(lines[0].x2, 10.0, kEps);
-    EXPECT_NEAR(lines[0].y1, 22.0, kEps);
+    EXPECT_NEAR(lines[0].x1, 11.5, kConvertEps); // corner 2 (13, 22) less the first run (1.5 mm)
+    EXPECT_NEAR(lines[0].x2, 10.0, kConvertEps);
+    EXPECT_NEAR(lines[0].y1, 22.0, kConvertEps);
 }
 
 TEST_F(TextConvertTest, HiddenOrEmptyTextsAddNothingButNotPrintableOnesConvert)
@@ -387,7 +386,7 @@ TEST_F(TextConvertTest, GlyphPolygonsTakeTwoPointsPerQuadraticPiece)
 
     CSheet sheet;
     const double advance = TextConvert::MakeSurChar(t, &sheet, font, 'O', CDPoint(0, 2), 0.01, 0.8, 5);
-    EXPECT_NEAR(advance, gm.gmCellIncX * 0.01, kEps);
+    EXPECT_NEAR(advance, gm.gmCellIncX * 0.01, kConvertEps);
     const std::vector<Seg> lines = LinesOf(sheet);
     EXPECT_LE(lines.size(), points);
     EXPECT_GE(lines.size() + outline.contours.size(), points); // at most one repeat per contour
@@ -399,8 +398,8 @@ TEST_F(TextConvertTest, GlyphPolygonsTakeTwoPointsPerQuadraticPiece)
     const CDPoint start(platform::FixedToDouble(outline.contours[0].pfxStart.x),
                         platform::FixedToDouble(outline.contours[0].pfxStart.y));
     ASSERT_FALSE(lines.empty());
-    EXPECT_NEAR(lines[0].x1, start.x * 0.01, kEps);
-    EXPECT_NEAR(lines[0].y1, 2.0 + start.y * 0.01 - 1.6, kEps);
+    EXPECT_NEAR(lines[0].x1, start.x * 0.01, kConvertEps);
+    EXPECT_NEAR(lines[0].y1, 2.0 + start.y * 0.01 - 1.6, kConvertEps);
 
     // A space has no outline: no lines, but its advance.
     CSheet spaceSheet;

@@ -2,6 +2,7 @@
 // mirroring and printing; TrueType texts as text output and as glyph-outline paths.
 
 #include "model/draw/TextPainter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Text.h"
 #include "model/startup/Startup.h"
 #include "model/text/TrueTypeFont.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace {
@@ -24,8 +24,6 @@ namespace {
 using platform::RecordingDrawContext;
 using testing_support::RequireArial;
 using Kind = RecordingDrawContext::Kind;
-
-constexpr double kPi = std::numbers::pi;
 
 // '-' across the middle of a single-byte cell: move to x 0, move to y 16, draw to x 16.
 const std::string kStrokesDash = " \xB0P";

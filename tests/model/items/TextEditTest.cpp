@@ -2,6 +2,7 @@
 
 #include "model/items/Text.h"
 
+#include "model/geometry/Angles.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
@@ -10,11 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
-
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class TextEditTest : public ::testing::Test
 {

@@ -2,6 +2,7 @@
 
 #include "model/items/Text.h"
 
+#include "model/geometry/Angles.h"
 #include "model/text/TrueTypeFont.h"
 #include "platform/J.h"
 #include "platform/Profile.h"
@@ -10,12 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
-
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kEps = 1e-9;
+constexpr double kTextEps = 1e-9;
 
 LOGFONTA StrokeFont(int height, int width, int space)
 {
@@ -46,8 +44,8 @@ public:
 
 void ExpectPoint(const CDPoint& p, double x, double y)
 {
-    EXPECT_NEAR(p.x, x, kEps);
-    EXPECT_NEAR(p.y, y, kEps);
+    EXPECT_NEAR(p.x, x, kTextEps);
+    EXPECT_NEAR(p.y, y, kTextEps);
 }
 
 class TextGeometryTest : public ::testing::Test
@@ -130,8 +128,8 @@ TEST_F(TextGeometryTest, StrokeMeasuring)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const CDSize size = Stroke(c.text).GetRect();
-        EXPECT_NEAR(size.cx, c.w, kEps);
-        EXPECT_NEAR(size.cy, c.h, kEps);
+        EXPECT_NEAR(size.cx, c.w, kTextEps);
+        EXPECT_NEAR(size.cy, c.h, kTextEps);
     }
 }
 
@@ -188,29 +186,29 @@ TEST_F(TextGeometryTest, BoundsGrowByPenAndFrame)
     // Stroke without frame: half the pen (0.2 mm) round the frame.
     CText plain = Stroke("AB");
     CDRect r = plain.GetBoundingRect();
-    EXPECT_NEAR(r.left, 9.9, kEps);
-    EXPECT_NEAR(r.top, 19.9, kEps);
-    EXPECT_NEAR(r.right, 13.1, kEps);
-    EXPECT_NEAR(r.bottom, 22.1, kEps);
+    EXPECT_NEAR(r.left, 9.9, kTextEps);
+    EXPECT_NEAR(r.top, 19.9, kTextEps);
+    EXPECT_NEAR(r.right, 13.1, kTextEps);
+    EXPECT_NEAR(r.bottom, 22.1, kTextEps);
     ExpectPoint(plain.GetCorner(0), 10, 20); // the corners themselves never grow
 
     // Stroke with a 1 mm frame: frame distance plus the whole pen width.
     CText framed = Stroke("AB");
     framed.ModifyType(TEXT_FRAME | (10 << TEXT_FRAME_DIST_SHIFT), TEXT_FRAME_DIST_MASK);
     r = framed.GetBoundingRect();
-    EXPECT_NEAR(r.left, 8.8, kEps);
-    EXPECT_NEAR(r.right, 14.2, kEps);
-    EXPECT_NEAR(r.top, 18.8, kEps);
-    EXPECT_NEAR(r.bottom, 23.2, kEps);
+    EXPECT_NEAR(r.left, 8.8, kTextEps);
+    EXPECT_NEAR(r.right, 14.2, kTextEps);
+    EXPECT_NEAR(r.top, 18.8, kTextEps);
+    EXPECT_NEAR(r.bottom, 23.2, kTextEps);
 
     // Turned by 90 degrees: the grown frame turns with the text.
     CText turned = Stroke("AB");
     turned.SetAngle(kPi / 2);
     r = turned.GetBoundingRect();
-    EXPECT_NEAR(r.left, 10 - 2 - 0.1, kEps);
-    EXPECT_NEAR(r.right, 10 + 0.1, kEps);
-    EXPECT_NEAR(r.top, 20 - 0.1, kEps);
-    EXPECT_NEAR(r.bottom, 23.1, kEps);
+    EXPECT_NEAR(r.left, 10 - 2 - 0.1, kTextEps);
+    EXPECT_NEAR(r.right, 10 + 0.1, kTextEps);
+    EXPECT_NEAR(r.top, 20 - 0.1, kTextEps);
+    EXPECT_NEAR(r.bottom, 23.1, kTextEps);
 }
 
 // --- Hit tests ---
@@ -297,7 +295,7 @@ TEST_F(TextGeometryTest, OffsetMovesPositionCornersAndMarksOwner)
     EXPECT_TRUE(owner.Dirty());
     ExpectPoint(t.GetPoint(), 11, 19);
     ExpectPoint(t.GetCorner(0), 11, 19);
-    EXPECT_NEAR(t.GetBoundingRect().left, 10.9, kEps);
+    EXPECT_NEAR(t.GetBoundingRect().left, 10.9, kTextEps);
 
     t.SetPoint(CDPoint(0, 0));
     ExpectPoint(t.GetPoint(), 0, 0);
@@ -368,7 +366,7 @@ TEST_F(TextGeometryTest, RotateTurnsPositionAndAngle)
     t.SetAngle(1.5 * kPi);
     t.Rotate(CDPoint(0, 0), kPi);
     ExpectPoint(t.GetPoint(), -2, 0);
-    EXPECT_NEAR(t.GetAngle(), 0.5 * kPi, kEps);
+    EXPECT_NEAR(t.GetAngle(), 0.5 * kPi, kTextEps);
 
     CText own("own", CDPoint(0, 0), 0);
     own.SetType(TEXT_OWN_FONT | 8);
@@ -398,15 +396,15 @@ TEST_F(TextGeometryTest, TrueTypeAsciiTextWithLiberationSans)
     CText t("ABC 123", CDPoint(0, 0), 0);
     t.SetSize(200); // 2 mm: one glyph unit per hundredth of a millimetre
     const CDSize size = t.GetRect();
-    EXPECT_NEAR(size.cy, 2.0, kEps);
+    EXPECT_NEAR(size.cy, 2.0, kTextEps);
     // Advances at 200 pixels per em (design widths x 200 / 2048, hinted to whole pixels):
     // A, B 133; C 144; space 56; digits 111 each.
-    EXPECT_NEAR(size.cx, (133 + 133 + 144 + 56 + 111 * 3) * 0.01, kEps);
+    EXPECT_NEAR(size.cx, (133 + 133 + 144 + 56 + 111 * 3) * 0.01, kTextEps);
     EXPECT_EQ(t.GetRect(), size); // stable
 
     CDRect r = t.GetBoundingRect();
-    EXPECT_NEAR(r.right - r.left, size.cx, kEps);
-    EXPECT_NEAR(r.bottom - r.top, 2.0, kEps);
+    EXPECT_NEAR(r.right - r.left, size.cx, kTextEps);
+    EXPECT_NEAR(r.bottom - r.top, 2.0, kTextEps);
 }
 
 TEST_F(TextGeometryTest, TrueTypeJapaneseTextWithIpaGothic)
@@ -416,8 +414,8 @@ TEST_F(TextGeometryTest, TrueTypeJapaneseTextWithIpaGothic)
     CText t(_J("日本語ｶﾅ"), CDPoint(0, 0), 0);
     t.SetSize(300);
     const CDSize size = t.GetRect();
-    EXPECT_NEAR(size.cx, (3 * 300 + 2 * 150) * 0.01, kEps);
-    EXPECT_NEAR(size.cy, 3.0, kEps);
+    EXPECT_NEAR(size.cx, (3 * 300 + 2 * 150) * 0.01, kTextEps);
+    EXPECT_NEAR(size.cy, 3.0, kTextEps);
     EXPECT_EQ(t.GetRect(), size);
 }
 
@@ -430,7 +428,7 @@ TEST_F(TextGeometryTest, TrueTypeFacesComeFromTheProfile)
     const double arial = t.GetRect().cx;
     profile.SetString("Default", "FontE", _J("ＭＳ ゴシック"));
     const double gothic = t.GetRect().cx;
-    EXPECT_NEAR(gothic, 2.0, kEps); // half-width letters of the Gothic face: half an em each
+    EXPECT_NEAR(gothic, 2.0, kTextEps); // half-width letters of the Gothic face: half an em each
     EXPECT_NE(arial, gothic);
 }
 
@@ -446,7 +444,7 @@ TEST_F(TextGeometryTest, OwnItalicFontAddsHalfTheLastAdvance)
     const double upright = t.GetRect().cx;
     lf.lfItalic = 1;
     t.SetFontRecord(lf);
-    EXPECT_NEAR(t.GetRect().cx, upright + (133 / 2) * 0.01, kEps);
+    EXPECT_NEAR(t.GetRect().cx, upright + (133 / 2) * 0.01, kTextEps);
 
     // Measuring keeps the stored record at the text's size and printability.
     t.Print(0);

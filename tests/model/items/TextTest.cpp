@@ -2,6 +2,7 @@
 
 #include "model/items/Text.h"
 
+#include "model/geometry/Angles.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
@@ -10,24 +11,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <numbers>
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // Little-endian record bytes, built field by field as the board file lays them out.
-class Bytes
+class TextBytes
 {
 public:
-    Bytes& I32(std::int32_t v)
+    TextBytes& I32(std::int32_t v)
     {
         const auto u = static_cast<std::uint32_t>(v);
         for (int i = 0; i < 4; ++i)
             data.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
         return *this;
     }
-    Bytes& F64(double v)
+    TextBytes& F64(double v)
     {
         std::uint64_t u;
         std::memcpy(&u, &v, 8);
@@ -35,13 +33,13 @@ public:
             data.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
         return *this;
     }
-    Bytes& Str(const std::string& s) // short form: one length byte
+    TextBytes& Str(const std::string& s) // short form: one length byte
     {
         data.push_back(static_cast<std::uint8_t>(s.size()));
         data.insert(data.end(), s.begin(), s.end());
         return *this;
     }
-    Bytes& Raw(const std::uint8_t* p, std::size_t n)
+    TextBytes& Raw(const std::uint8_t* p, std::size_t n)
     {
         data.insert(data.end(), p, p + n);
         return *this;
@@ -394,7 +392,7 @@ TEST_F(TextTest, StrokeRecordIsByteExactAndRoundTrips)
     t.ModifyType(TEXT_SELECTED, 0);
 
     const LOGFONTA::Bytes font = StrokeFont(200, 200, 50).ToBytes();
-    Bytes expected;
+    TextBytes expected;
     expected.I32(0x105).I32(4).I32(3).I32(0).Str("AB").F64(1.5).F64(-2.25).I32(0x208).F64(kPi / 2).I32(50);
     expected.F64(1.5).F64(-2.25).F64(1.5).F64(0.75).F64(-0.5).F64(0.75).F64(-0.5).F64(-2.25);
     expected.Raw(font.data(), font.size());
@@ -422,7 +420,7 @@ TEST_F(TextTest, TrueTypeRecordWithoutOwnFontHasNoFontBytes)
     CText t("Z", CDPoint(0, 0), 0);
     t.SetTurretNo(-2, false); // a negative turret is written as 0
     const std::vector<std::uint8_t> bytes = Write(t);
-    Bytes expected;
+    TextBytes expected;
     expected.I32(0).I32(0).I32(-1).I32(0).Str("Z").F64(0).F64(0).I32(8).F64(0).I32(50);
     for (int i = 0; i < 8; ++i)
         expected.F64(0);
@@ -447,7 +445,7 @@ TEST_F(TextTest, RecordReadRulesByVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version * 1000 + c.turret);
-        Bytes b;
+        TextBytes b;
         b.I32(77).I32(c.turret).I32(2).I32(0x7777).Str("T").F64(1).F64(2).I32(c.type).F64(0).I32(50);
         for (int i = 0; i < 8; ++i)
             b.F64(0);
@@ -464,7 +462,7 @@ TEST_F(TextTest, RecordReadRulesByVersion)
 
 TEST_F(TextTest, RecordReadNormalisesAngleAndClearsSelection)
 {
-    Bytes b;
+    TextBytes b;
     b.I32(0).I32(0).I32(1).I32(0).Str("N").F64(0).F64(0).I32(8 | TEXT_SELECTED).F64(-kPi / 2).I32(50);
     for (int i = 0; i < 8; ++i)
         b.F64(0);
@@ -473,7 +471,7 @@ TEST_F(TextTest, RecordReadNormalisesAngleAndClearsSelection)
     EXPECT_DOUBLE_EQ(t.GetAngle(), 1.5 * kPi);
 
     // A text with an empty string keeps the angle it had.
-    Bytes e;
+    TextBytes e;
     e.I32(0).I32(0).I32(1).I32(0).Str("").F64(0).F64(0).I32(8).F64(1.0).I32(50);
     for (int i = 0; i < 8; ++i)
         e.F64(0);
@@ -488,7 +486,7 @@ TEST_F(TextTest, StrokeTextFollowsItsTextSizeEntry)
 {
     frame.textSizes[3] = tagTEXTSIZE{0, 3.5, 2.5, 0.7};
     auto record = [](int table) {
-        Bytes b;
+        TextBytes b;
         b.I32(0).I32(1).I32(1).I32(0).Str("S").F64(0).F64(0).I32(0x208).F64(0).I32(50);
         for (int i = 0; i < 8; ++i)
             b.F64(0);

@@ -7,6 +7,7 @@
 
 #include "platform/J.h"
 #include "platform/Numbers.h"
+#include "tests/support/NetNodes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,21 @@
 
 namespace {
 
-using Nodes = std::vector<std::pair<std::string, std::string>>;
+using Nodes = testing_support::NetNodes;
+using testing_support::NodesOf;
 
-struct TestNet : CNet
+struct DialectNet : CNet
 {
     using CNet::CNet;
     using CNet::SetRefPin;
 };
 
-TestNet MakeNetOf(const std::string& name, const Nodes& nodes)
+DialectNet MakeDialectNet(const std::string& name, const Nodes& nodes)
 {
-    TestNet net(name);
+    DialectNet net(name);
     for (const auto& [ref, pin] : nodes)
         net.SetRefPin(ref, pin);
     return net;
-}
-
-Nodes NodesOf(const CNet& net)
-{
-    Nodes nodes;
-    for (const auto& n : net.GetNodes())
-        nodes.emplace_back(n->GetRefName(), n->GetPinName());
-    return nodes;
 }
 
 const Nodes kNet1 = {{"U1", "1"}, {"U2", "3"}};
@@ -295,9 +289,9 @@ const std::vector<DialectCase>& DialectCases()
 
 TEST(NetDialectTest, EveryWriterMatchesItsFormatAndEveryReaderReadsItBack)
 {
-    const TestNet net1 = MakeNetOf("NET1", kNet1);
-    const TestNet net2 = MakeNetOf("GND", kNet2);
-    const TestNet empty("EMPTY");
+    const DialectNet net1 = MakeDialectNet("NET1", kNet1);
+    const DialectNet net2 = MakeDialectNet("GND", kNet2);
+    const DialectNet empty("EMPTY");
     for (const DialectCase& c : DialectCases()) {
         SCOPED_TRACE("dialect " + std::to_string(c.code));
         // The writer's driver: header formatted with file name and date, the nets, the trailer.
@@ -411,10 +405,10 @@ TEST(NetDialectTest, SeparatorsAreNeverFoundInsideADoubleByteCharacter)
 TEST(NetDialectTest, ColumnsAreCountedInBytes)
 {
     // A four-byte name in a nine-wide column gets five blanks.
-    const TestNet net = MakeNetOf(_J("電源"), {{"U1", "1"}, {"U2", "2"}});
+    const DialectNet net = MakeDialectNet(_J("電源"), {{"U1", "1"}, {"U2", "2"}});
     EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_ECAD, 1), "     " + _J("電源") + " : U1-1 , U2-2 .\n");
     // Reference and pin of twelve bytes together still get one blank between them.
-    const TestNet wide = MakeNetOf("N", {{"ABCDEFGH", "1234"}, {_J("抵抗") + "1", "1"}});
+    const DialectNet wide = MakeDialectNet("N", {{"ABCDEFGH", "1234"}, {_J("抵抗") + "1", "1"}});
     EXPECT_EQ(NetDialect::MakeString(wide, NETDIALECT_SCICARDS, 1),
               "NODENAME N" + std::string(16, ' ') + "$\n    ABCDEFGH 1234  " + _J("抵抗") + "1" +
                   std::string(6, ' ') + "1  \n");
@@ -422,7 +416,7 @@ TEST(NetDialectTest, ColumnsAreCountedInBytes)
 
 TEST(NetDialectTest, WritersOfHeaderOnlyDialectsAndEmptyPieces)
 {
-    const TestNet net = MakeNetOf("NET1", kNet1);
+    const DialectNet net = MakeDialectNet("NET1", kNet1);
     EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_PCAD, 1), "");
     EXPECT_EQ(NetDialect::MakeString(net, NETDIALECT_MENTOR, 1), "");
     EXPECT_EQ(NetDialect::MakeString(net, 42, 1), "");
@@ -433,15 +427,16 @@ TEST(NetDialectTest, WritersOfHeaderOnlyDialectsAndEmptyPieces)
               "%%  VELTA Reverse Net List File\n%%    File : %s\n%%    Date : %s\n");
     // A net without nodes is written in no dialect.
     for (int code = -1; code <= 18; ++code)
-        EXPECT_EQ(NetDialect::MakeString(TestNet("EMPTY"), code, 1), "") << code;
+        EXPECT_EQ(NetDialect::MakeString(DialectNet("EMPTY"), code, 1), "") << code;
 }
 
 TEST(NetDialectTest, NetCompareFormWritesNoNodesForAnOpenNet)
 {
-    const TestNet open = MakeNetOf("OPEN_NET", kNet1);
+    const DialectNet open = MakeDialectNet("OPEN_NET", kNet1);
     EXPECT_EQ(NetDialect::MakeString(open, NETDIALECT_COMPARE, 0), "         OPEN_NET ;\n");
     // Exactly five nodes: the line break after the fifth is trimmed away again.
-    const TestNet five = MakeNetOf("N5", {{"A", "1"}, {"B", "1"}, {"C", "1"}, {"D", "1"}, {"E", "1"}});
+    const DialectNet five =
+        MakeDialectNet("N5", {{"A", "1"}, {"B", "1"}, {"C", "1"}, {"D", "1"}, {"E", "1"}});
     EXPECT_EQ(NetDialect::MakeString(five, NETDIALECT_CR3000, 1),
               "               N5 : A(1) , B(1) , C(1) , D(1) , E(1) ;\n");
 }

@@ -82,8 +82,8 @@ std::vector<CDRect> Pieces(const FillCase& c, unsigned seed, unsigned extra)
 
 // Nodes of the pieces over stand-in items, one byte each: the tests' own touch tests never read
 // them. Each piece spreads from the rectangle it is reached in.
-std::vector<NetFill::Node> Nodes(const FillCase& c, std::vector<char>& items,
-                                 const std::vector<CDRect>& rects)
+std::vector<NetFill::Node> FillNodes(const FillCase& c, std::vector<char>& items,
+                                     const std::vector<CDRect>& rects)
 {
     items.assign(rects.size(), 0);
     std::vector<NetFill::Node> nodes;
@@ -105,7 +105,7 @@ TEST_P(NetFillTest, PiecesAreTakenInThePlainFillsOrder)
         const std::vector<CDRect> rects = Pieces(c, seed, 400);
         const int n = static_cast<int>(rects.size());
         std::vector<char> items;
-        NetFill fill(Nodes(c, items, rects), rects);
+        NetFill fill(FillNodes(c, items, rects), rects);
         std::vector<int> taken;
         auto indexOf = [&](const NetFill::Node& node) {
             return static_cast<int>(reinterpret_cast<const char*>(node.item) - items.data());
@@ -155,7 +155,7 @@ TEST_P(NetFillTest, ReachTakesThePiecesOfThePlainFillFromEachSeed)
             kReachInBoardOrder
         };
         auto seedsOf = [&](Way way) {
-            NetFill fill(Nodes(c, items, rects), rects, 0.0,
+            NetFill fill(FillNodes(c, items, rects), rects, 0.0,
                          way == kReachInBoardOrder ? NetFill::Layout::Spatial : NetFill::Layout::Given);
             std::vector<int> seedOf(static_cast<std::size_t>(n), -1);
             int current = -1;

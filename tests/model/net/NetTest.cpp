@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "tests/support/NetNodes.h"
 #include "tests/support/RecordBytes.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,9 @@
 
 namespace {
 
-using Nodes = std::vector<std::pair<std::string, std::string>>;
+using Nodes = testing_support::NetNodes;
 using testing_support::Bytes;
+using testing_support::NodesOf;
 
 struct TestNet : CNet
 {
@@ -39,14 +41,6 @@ std::unique_ptr<TestNet> MakeNetOf(const std::string& name, const Nodes& nodes)
     for (const auto& [ref, pin] : nodes)
         net->SetRefPin(ref, pin);
     return net;
-}
-
-Nodes NodesOf(const CNet& net)
-{
-    Nodes nodes;
-    for (const auto& n : net.GetNodes())
-        nodes.emplace_back(n->GetRefName(), n->GetPinName());
-    return nodes;
 }
 
 // Installs a recording message service for the test's lifetime.

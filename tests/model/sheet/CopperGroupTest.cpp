@@ -38,8 +38,8 @@ namespace {
 
 using namespace testing_support;
 
-constexpr int kViaNo = 1;
-constexpr int W = 1;       // W-layer of the top sheet
+constexpr int kGroupViaNo = 1;
+constexpr int kGroupLayerW = 1; // W-layer of the top sheet
 constexpr int kBits = 0x3; // its type word: wiring, first layer
 constexpr int kBoards = 300;
 
@@ -124,7 +124,7 @@ protected:
         via.drill = 0.6;
         via.lands[0] = via.lands[10] = T_PAD1;
         via.lands[1] = via.lands[11] = T_PAD;
-        doc.viaTable[kViaNo] = via;
+        doc.viaTable[kGroupViaNo] = via;
         doc.viaLand = doc.viaDisplay = doc.viaOuter = 0.5;
         top.SetSheetType(SHEET_BOARD);
         viaPart.SetSheetType(SHEET_BOARD_VIAPART);
@@ -203,7 +203,7 @@ protected:
             top.NewText(text);
         }
         for (int i = count(8); i > 0; --i)
-            viaPart.NewVia(point(), kViaNo, 0x1);
+            viaPart.NewVia(point(), kGroupViaNo, 0x1);
         if (!withPart)
             return;
         CPart* part = viaPart.NewPart(CPart());
@@ -275,7 +275,7 @@ protected:
             }
         for (POSITION pos = viaPart.GetFirstItemPos(KIND_VIA); pos;) {
             auto* via = static_cast<CVia*>(viaPart.GetNextItem(KIND_VIA, pos));
-            lands.push_back(via->GetLand(kBits, W, 1));
+            lands.push_back(via->GetLand(kBits, kGroupLayerW, 1));
             pieces.push_back({via, &lands.back()});
         }
         return pieces;
@@ -310,10 +310,11 @@ protected:
 
     std::uint32_t IdOf(const Piece& p) const
     {
-        return p.item->GetKind() == KIND_VIA ? static_cast<CVia*>(p.item)->GetLayerID(W) : p.item->GetID();
+        return p.item->GetKind() == KIND_VIA ? static_cast<CVia*>(p.item)->GetLayerID(kGroupLayerW)
+                                             : p.item->GetID();
     }
 
-    CSheet top{W, kBits, 0, &doc};
+    CSheet top{kGroupLayerW, kBits, 0, &doc};
     CSheet viaPart{0, 0, LAYER_MAX, &doc};
     std::deque<CLand> lands;
     TempStrokeFont strokeFont;
@@ -372,10 +373,10 @@ TEST_F(CopperGroupTest, AGroupsIdFillGivesThePlainGroupsOfThePiecesContactTests)
         SCOPED_TRACE(seed);
         FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
         const std::vector<Piece> pieces = Pieces();
-        CNetLine work(0, W, kBits);
+        CNetLine work(0, kGroupLayerW, kBits);
         for (const Piece& p : pieces)
             work.AddItem(p.item);
-        const int made = work.MakeNetID(W + 256);
+        const int made = work.MakeNetID(kGroupLayerW + 256);
         work.DeleteContents();
 
         std::vector<std::uint32_t> ids;
@@ -400,7 +401,7 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
         FreshBoard(seed, seed % 5 == 0 ? 12 : 1, false);
         std::vector<Piece> pieces = Pieces();
         const std::size_t first = pieces.size() / 2 + (seed % 3);
-        CNetLine group(W + 256, W, kBits);
+        CNetLine group(kGroupLayerW + 256, kGroupLayerW, kBits);
         for (std::size_t i = 0; i < std::min(first, pieces.size()); ++i)
             group.AddItem(pieces[i].item);
         // The walk: lines, arcs, lands, surfaces, texts, vias (as their lands), in list order.
@@ -419,7 +420,7 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
                 walk.push_back({group.GetNextText(p), nullptr});
             for (auto p = group.GetFirstViaPos(); p;) {
                 CVia* via = group.GetNextVia(p);
-                viaLands.push_back(via->GetLand(kBits, W, 1));
+                viaLands.push_back(via->GetLand(kBits, kGroupLayerW, 1));
                 walk.push_back({via, &viaLands.back()});
             }
             return walk;
@@ -496,11 +497,12 @@ TEST_F(CopperGroupTest, AGroupFiledFromItsIdFillsShapesHasTheIndexFiledFromItsLi
                                                     : NetMemberIndex::SLOT_TEXT);
         }
         NetMemberIndex::FillShapes shapes;
-        const int made = CNetLine::MakeNetID(W + 256, pieces, vias, {}, kBits, W, &shapes);
+        const int made =
+            CNetLine::MakeNetID(kGroupLayerW + 256, pieces, vias, {}, kBits, kGroupLayerW, &shapes);
         ASSERT_EQ(shapes.rects.size(), pieces.size() + vias.size());
         ASSERT_EQ(shapes.viaLands.size(), vias.size());
         for (int k = 0; k < made; ++k) {
-            const std::uint32_t id = W + 256u * static_cast<std::uint32_t>(k + 1);
+            const std::uint32_t id = kGroupLayerW + 256u * static_cast<std::uint32_t>(k + 1);
             std::vector<CItemBase*> members;
             std::vector<NetMemberIndex::Known> known;
             for (std::size_t i = 0; i < pieces.size(); ++i)
@@ -509,12 +511,12 @@ TEST_F(CopperGroupTest, AGroupFiledFromItsIdFillsShapesHasTheIndexFiledFromItsLi
                     known.push_back({pieces[i], slots[i], &shapes.rects[i], nullptr});
                 }
             for (std::size_t i = 0; i < vias.size(); ++i)
-                if (static_cast<CVia*>(vias[i])->GetLayerID(W) == id) {
+                if (static_cast<CVia*>(vias[i])->GetLayerID(kGroupLayerW) == id) {
                     members.push_back(vias[i]);
                     known.push_back({vias[i], NetMemberIndex::SLOT_VIA, &shapes.rects[pieces.size() + i],
                                      &shapes.viaLands[i]});
                 }
-            CNetLine fromShapes(id, W, kBits), fromLists(id, W, kBits);
+            CNetLine fromShapes(id, kGroupLayerW, kBits), fromLists(id, kGroupLayerW, kBits);
             fromShapes.AddItems(members);
             fromLists.AddItems(members);
             const NetMemberIndex& a = fromShapes.KeepMemberIndex(known);
@@ -558,7 +560,7 @@ TEST_F(CopperGroupTest, ATextJoinsTheTracksOnEitherSideOfItsFrameWhicheverComesF
     for (int kind : {KIND_LINE, KIND_TEXT})
         for (POSITION pos = top.GetFirstItemPos(kind); pos;)
             ids.insert(top.GetNextItem(kind, pos)->GetID());
-    EXPECT_EQ(ids, (std::set<std::uint32_t>{W + 256}));
+    EXPECT_EQ(ids, (std::set<std::uint32_t>{kGroupLayerW + 256}));
 }
 
 } // namespace

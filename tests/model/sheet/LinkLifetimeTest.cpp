@@ -21,7 +21,7 @@ namespace {
 
 using namespace testing_support;
 
-constexpr std::uint32_t W = 1; // W-layer of the board sheet below
+constexpr std::uint32_t kLinkLayerW = 1; // W-layer of the board sheet below
 
 // The number of every terminal the group lists: reads each one, so a freed terminal shows.
 std::vector<std::string> TerNumbers(CNetLine& group)
@@ -67,8 +67,8 @@ protected:
     }
 
     // Declared first: the groups outlive the parts and terminals of each test.
-    CNetLine a{W + 256, 1, 1};
-    CNetLine b{W + 512, 1, 1};
+    CNetLine a{kLinkLayerW + 256, 1, 1};
+    CNetLine b{kLinkLayerW + 512, 1, 1};
 };
 
 TEST_F(LinkLifetimeTest, APartThatGoesOrIsReplacedLeavesItsGroups)
@@ -84,7 +84,8 @@ TEST_F(LinkLifetimeTest, APartThatGoesOrIsReplacedLeavesItsGroups)
         *part = work;
         // The replaced terminals are gone from the groups; the new ones stand in the same groups.
         EXPECT_EQ(TerNumbers(a), (std::vector<std::string>{"A1", "2", "A1", "2"}));
-        EXPECT_EQ(GroupIds(*TerAt(*part, 1)), (std::vector<std::uint32_t>{W + 256, W + 512}));
+        EXPECT_EQ(GroupIds(*TerAt(*part, 1)),
+                  (std::vector<std::uint32_t>{kLinkLayerW + 256, kLinkLayerW + 512}));
     }
     EXPECT_EQ(TerNumbers(a), (std::vector<std::string>{"A1", "2"}));
     EXPECT_EQ(TerNumbers(b), (std::vector<std::string>{"2"}));
@@ -116,14 +117,14 @@ TEST_F(LinkLifetimeTest, ACopiedTerminalStandsInItsSourcesGroupsOnBothSides)
     CTer elsewhere({9, 9}, CText("9", {9, 9}, 0), 0);
     auto copy = std::make_unique<CTer>(elsewhere);
     {
-        CNetLine group(W + 768, 1, 1);
-        CNetLine other(W + 1024, 1, 1);
+        CNetLine group(kLinkLayerW + 768, 1, 1);
+        CNetLine other(kLinkLayerW + 1024, 1, 1);
         group.AddItem(&source);
         other.AddItem(copy.get());
         *copy = source; // leaves the other group, joins the source's
         EXPECT_EQ(other.GetCount(9), 0u);
         EXPECT_EQ(TerNumbers(group), (std::vector<std::string>{"1", "1"}));
-        EXPECT_EQ(GroupIds(*copy), (std::vector<std::uint32_t>{W + 768}));
+        EXPECT_EQ(GroupIds(*copy), (std::vector<std::uint32_t>{kLinkLayerW + 768}));
 
         const CTer second(source);
         EXPECT_EQ(group.GetCount(9), 3u);
@@ -133,7 +134,7 @@ TEST_F(LinkLifetimeTest, ACopiedTerminalStandsInItsSourcesGroupsOnBothSides)
     EXPECT_EQ(GroupIds(*copy), std::vector<std::uint32_t>{});
 
     // The copy going first leaves the group behind clean.
-    CNetLine group(W + 768, 1, 1);
+    CNetLine group(kLinkLayerW + 768, 1, 1);
     group.AddItem(&source);
     copy = std::make_unique<CTer>(source);
     copy.reset();
@@ -142,7 +143,7 @@ TEST_F(LinkLifetimeTest, ACopiedTerminalStandsInItsSourcesGroupsOnBothSides)
 
 TEST_F(LinkLifetimeTest, ALinkedLineMovedOffForUndoTakesItsGroupAlong)
 {
-    CSheet top{static_cast<int>(W), 0x3, 0, &doc};
+    CSheet top{static_cast<int>(kLinkLayerW), 0x3, 0, &doc};
     top.SetSheetType(SHEET_BOARD);
     top.NewLine({50, 0}, {60, 0}, T_LINE, 0);
     CLine* kept = top.NewLine({0, 0}, {10, 0}, T_LINE, 0);

@@ -1,6 +1,7 @@
 // The layer sheet's arc operations: storing copies, the building forms, deleting by equality,
 // iteration, counting and the arc rule of the whole-sheet move.
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
@@ -11,11 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 class SheetArcTest : public ::testing::Test
 {

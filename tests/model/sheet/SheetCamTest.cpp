@@ -1,6 +1,7 @@
 // Drill-tool and aperture-usage tables of a layer sheet.
 
 #include "model/cam/CamUsage.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -13,12 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <numbers>
 
 namespace {
 
 using testing_support::PartBoard;
-constexpr double kPi = std::numbers::pi;
 
 CHole Round(double x, double diameter, bool plated)
 {

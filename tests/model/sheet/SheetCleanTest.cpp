@@ -3,6 +3,7 @@
 // outline test (checked against the depth-first marking it replaces).
 
 #include "model/sheet/SheetClean.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,7 +29,6 @@ namespace {
 
 using testing_support::Items;
 using testing_support::PartBoard;
-constexpr double kPi = std::numbers::pi;
 constexpr int kPad = PartBoard::kPad;
 constexpr int kTrack = PartBoard::kTrack;
 

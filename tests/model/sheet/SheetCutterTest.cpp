@@ -1,6 +1,7 @@
 // Cutter edits of a selection sheet: chamfer, fillet, divide, offset and trim along a cutter path.
 
 #include "model/sheet/SheetCutter.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
@@ -11,14 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
 
 using testing_support::Items;
 using testing_support::PartBoard;
-constexpr double kPi = std::numbers::pi;
 
 class SheetCutterTest : public ::testing::Test
 {

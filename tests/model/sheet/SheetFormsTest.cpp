@@ -1,6 +1,7 @@
 // The two stored forms of a layer sheet: the binary record of the board file and the item text
 // form of the clipboard, with their framing, storing rules and failure handling.
 
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -20,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -28,7 +28,6 @@ namespace {
 
 using testing_support::Bytes;
 using testing_support::PartBoard;
-constexpr double kPi = std::numbers::pi;
 constexpr int kVersion = 6;
 
 class SheetFormsTest : public ::testing::Test

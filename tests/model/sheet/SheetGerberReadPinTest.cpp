@@ -314,7 +314,7 @@ std::string RandomDrill(std::mt19937& rng)
     return f;
 }
 
-std::string CorpusFile(const std::string& name)
+std::string PinCorpusFile(const std::string& name)
 {
     std::ifstream in(std::string(VELTA_SOURCE_DIR) + "/tests/data/cam/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
@@ -372,9 +372,9 @@ TEST_F(SheetGerberReadPinTest, CorpusFiles)
     unsigned seed = 0;
     for (const char* name : {"apertures.gbr", "boxes.gbr", "macros.gbr", "regions.gbr", "stepped.gbr",
                              "pcbrnd-top.gbr", "pcbrnd-bottom.gbr", "rs274d.pho"})
-        Read(h, CorpusFile(name), true, seed++);
+        Read(h, PinCorpusFile(name), true, seed++);
     for (const char* name : {"drill-inch-lz.drl", "drill-metric.drl", "pcbrnd-plated.cnc"})
-        Read(h, CorpusFile(name), false, seed++);
+        Read(h, PinCorpusFile(name), false, seed++);
     EXPECT_TRUE(testing_support::MatchesExpectedFile(
         testing_support::ExpectedFilePath("gerber-read/corpus.txt"), h.Text()));
 }

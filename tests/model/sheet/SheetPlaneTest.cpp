@@ -22,9 +22,9 @@ namespace {
 
 using namespace testing_support;
 
-constexpr int kViaNo = 1;
-constexpr int W = 2;                  // the plane's W-layer
-constexpr int kPlaneBits = 0x9;       // wiring, negative
+constexpr int kPlaneViaNo = 1;
+constexpr int kPlaneLayerW = 2;       // the plane's W-layer
+constexpr int kPlaneTypeBits = 0x9;   // wiring, negative
 constexpr std::uint32_t kWired = 0x3; // wired on both wiring positions
 
 class SheetPlaneTest : public ContactTest
@@ -38,7 +38,7 @@ protected:
         via.lands[1] = via.lands[6] = T_PAD;
         via.lands[8] = T_THERMAL;
         via.lands[9] = T_MM;
-        doc.viaTable[kViaNo] = via;
+        doc.viaTable[kPlaneViaNo] = via;
         doc.viaLand = doc.viaDisplay = doc.viaOuter = 0.5;
         plane.SetSheetType(SHEET_BOARD);
         viaPart.SetSheetType(SHEET_BOARD_VIAPART);
@@ -55,9 +55,9 @@ protected:
             sheet.NewLine(c[i], c[(i + 1) % 4], T_LINE, 0);
     }
 
-    CVia* Via(const CDPoint& at) { return viaPart.NewVia(at, kViaNo, kWired); }
+    CVia* Via(const CDPoint& at) { return viaPart.NewVia(at, kPlaneViaNo, kWired); }
 
-    CSheet plane{W, kPlaneBits, 1, &doc};
+    CSheet plane{kPlaneLayerW, kPlaneTypeBits, 1, &doc};
     CSheet viaPart{0, 0, LAYER_MAX, &doc};
 };
 
@@ -77,9 +77,9 @@ TEST_F(SheetPlaneTest, OneRegionGivesEveryViaAndHoleOnItTheFirstId)
     CHole hole({10, 4}, 0.8, true, 0.0, 0.0, 0.0);
     doc.holes.push_back(&hole);
     CopperGroups(plane).MakeGroup();
-    EXPECT_EQ(a->GetLayerID(W), W + 256u);
-    EXPECT_EQ(b->GetLayerID(W), W + 256u);
-    EXPECT_EQ(hole.GetLayerID(W), W + 256u);
+    EXPECT_EQ(a->GetLayerID(kPlaneLayerW), kPlaneLayerW + 256u);
+    EXPECT_EQ(b->GetLayerID(kPlaneLayerW), kPlaneLayerW + 256u);
+    EXPECT_EQ(hole.GetLayerID(kPlaneLayerW), kPlaneLayerW + 256u);
     EXPECT_NE(a->GetID(), 0u);
     EXPECT_NE(a->GetID(), b->GetID());
 
@@ -88,8 +88,8 @@ TEST_F(SheetPlaneTest, OneRegionGivesEveryViaAndHoleOnItTheFirstId)
     CopperGroups(viaPart).ResetNetID();
     hole.ResetAllWire();
     CopperGroups(plane).MakeGroup();
-    EXPECT_EQ(a->GetLayerID(W), W + 256u);
-    EXPECT_EQ(hole.GetLayerID(W), W + 256u);
+    EXPECT_EQ(a->GetLayerID(kPlaneLayerW), kPlaneLayerW + 256u);
+    EXPECT_EQ(hole.GetLayerID(kPlaneLayerW), kPlaneLayerW + 256u);
 }
 
 TEST_F(SheetPlaneTest, AClosedRingPartsThePlaneAndTheViasOnEitherSide)
@@ -102,17 +102,17 @@ TEST_F(SheetPlaneTest, AClosedRingPartsThePlaneAndTheViasOnEitherSide)
     CVia* outside2 = Via({17, 10});
     CopperGroups(plane).MakeGroup();
     for (CVia* via : {inside, inside2, outside, outside2}) {
-        EXPECT_NE(via->GetLayerID(W), 0u);
-        EXPECT_EQ(via->GetLayerID(W) & 0xFF, static_cast<std::uint32_t>(W));
+        EXPECT_NE(via->GetLayerID(kPlaneLayerW), 0u);
+        EXPECT_EQ(via->GetLayerID(kPlaneLayerW) & 0xFF, static_cast<std::uint32_t>(kPlaneLayerW));
     }
-    EXPECT_EQ(inside->GetLayerID(W), inside2->GetLayerID(W));
-    EXPECT_EQ(outside->GetLayerID(W), outside2->GetLayerID(W));
-    EXPECT_NE(inside->GetLayerID(W), outside->GetLayerID(W));
+    EXPECT_EQ(inside->GetLayerID(kPlaneLayerW), inside2->GetLayerID(kPlaneLayerW));
+    EXPECT_EQ(outside->GetLayerID(kPlaneLayerW), outside2->GetLayerID(kPlaneLayerW));
+    EXPECT_NE(inside->GetLayerID(kPlaneLayerW), outside->GetLayerID(kPlaneLayerW));
 
-    CSheet frame(W, kPlaneBits, 1, &doc);
+    CSheet frame(kPlaneLayerW, kPlaneTypeBits, 1, &doc);
     SheetPlane(plane).CalcNegaFrame2(&frame);
-    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({10, 10}), inside->GetLayerID(W));
-    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({3, 3}), outside->GetLayerID(W));
+    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({10, 10}), inside->GetLayerID(kPlaneLayerW));
+    EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({3, 3}), outside->GetLayerID(kPlaneLayerW));
     // On the ring's track (a clearance) and outside the board: no region.
     EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({6, 10}), 0u);
     EXPECT_EQ(SheetPlane(frame).GetNegaTharmal({10, 14}), 0u);
@@ -128,8 +128,8 @@ TEST_F(SheetPlaneTest, ALoneClearanceCannotPartThePlane)
     CVia* left = Via({5, 10});
     CVia* right = Via({15, 10});
     CopperGroups(plane).MakeGroup();
-    EXPECT_EQ(left->GetLayerID(W), right->GetLayerID(W));
-    EXPECT_EQ(left->GetLayerID(W), W + 256u);
+    EXPECT_EQ(left->GetLayerID(kPlaneLayerW), right->GetLayerID(kPlaneLayerW));
+    EXPECT_EQ(left->GetLayerID(kPlaneLayerW), kPlaneLayerW + 256u);
 }
 
 TEST_F(SheetPlaneTest, OddItemsOnAPlaneDoNoHarm)
@@ -145,7 +145,7 @@ TEST_F(SheetPlaneTest, OddItemsOnAPlaneDoNoHarm)
     CVia* a = Via({3, 15});
     CVia* b = Via({15, 3});
     CopperGroups(plane).MakeGroup();
-    EXPECT_EQ(a->GetLayerID(W), b->GetLayerID(W));
+    EXPECT_EQ(a->GetLayerID(kPlaneLayerW), b->GetLayerID(kPlaneLayerW));
     tagDRCSPEC check = rule;
     check.planeMode = 2;
     std::vector<std::uint32_t> groups{0xFFFFFFFFu, 1};
@@ -165,7 +165,7 @@ TEST_F(SheetPlaneTest, MakeWindowCutsAWindowPerPadInsideTheSurface)
     sur.SetTurretNo(T_LINE, true);
     top.NewLand({3, 3}, T_PAD);
     top.NewLand({20, 20}, T_PAD);
-    viaPart.NewVia({7, 7}, kViaNo, kWired);
+    viaPart.NewVia({7, 7}, kPlaneViaNo, kWired);
     CPart* part = viaPart.NewPart(CPart());
     part->NewLand({5, 8}, T_SQUARE)->SetLayerNo(0);
     part->NewLand({5, 8}, T_SQUARE)->SetLayerNo(1); // another layer's pad

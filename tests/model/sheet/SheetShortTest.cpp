@@ -36,7 +36,7 @@ namespace {
 
 using namespace testing_support;
 
-constexpr int kViaNo = 1;
+constexpr int kShortViaNo = 1;
 constexpr int kTopW = 1, kPlaneW = 2;
 constexpr int kTopBits = 0x3;   // wiring, first layer
 constexpr int kPlaneBits = 0x9; // wiring, negative
@@ -89,7 +89,7 @@ protected:
         via.lands[6] = T_PAD;
         via.lands[8] = T_THERMAL; // plane, wired
         via.lands[9] = T_MM;      // plane, clearance
-        doc.viaTable[kViaNo] = via;
+        doc.viaTable[kShortViaNo] = via;
         doc.viaLand = doc.viaDisplay = doc.viaOuter = 0.5;
         doc.SetPartLayer(PL_TERM, kTermA, kTermB);
         top.SetSheetType(SHEET_BOARD);
@@ -173,7 +173,7 @@ protected:
         }
         for (int i = static_cast<int>(rng() % 9) * density; i > 0; --i) {
             const int layers = rng() % 2 ? 0x3 : 0x1;
-            viaPart.NewVia(point(), kViaNo, layers);
+            viaPart.NewVia(point(), kShortViaNo, layers);
         }
         for (int p = 1 + static_cast<int>(rng() % 3); p > 0; --p) {
             std::vector<CDPoint> pads;
@@ -598,7 +598,7 @@ TEST_F(SheetShortTest, APlaneIsCheckedOnlyWithAPlaneModeAndAViaByItsPlaneLand)
 {
     // A via wired on the plane: its plane land is the 2 mm thermal, its wiring land 1 mm. A track
     // drawn 0.75 from the via's centre crosses the thermal only.
-    viaPart.NewVia({5, 5}, kViaNo, 0x3);
+    viaPart.NewVia({5, 5}, kShortViaNo, 0x3);
     plane.NewLine({5.75, 3}, {5.75, 7}, T_FINE, 0);
     std::vector<std::uint32_t> none;
     tagDRCSPEC off = rule;

@@ -1,6 +1,7 @@
 // Whole-sheet changes and conversions of a layer sheet, and its copy and comparison.
 
 #include "model/sheet/SheetTransform.h"
+#include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -17,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,7 +25,6 @@ namespace {
 
 using testing_support::Items;
 using testing_support::PartBoard;
-constexpr double kPi = std::numbers::pi;
 constexpr int kPad = PartBoard::kPad;
 constexpr int kTrack = PartBoard::kTrack;
 

@@ -604,8 +604,9 @@ private:
     const tagTURRET& TurretEntry(int turret)
     {
         if (!m_entryKnown || turret != m_entryTurret) {
-            const CLand probe(CDPoint(), turret);
-            m_entry = probe.GetTurret();
+            // The board read for has the entry; a new land takes none for a negative turret.
+            m_entry =
+                m_doc && turret >= 0 ? m_doc->GetTurretEntry(turret) : CLand(CDPoint(), turret).GetTurret();
             m_entryTurret = turret;
             m_entryKnown = true;
         }

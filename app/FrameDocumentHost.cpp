@@ -327,6 +327,8 @@ bool FrameDocumentHost::RunPartManagerDialog(CSheet& parts)
 {
     CDlgPartManager dialog(&m_frame);
     dialog.m_pDoc = &m_document;
+    // The parts are measured in the list with their own board's tables.
+    dialog.m_sheet.SetDocument(parts.GetDocument());
     dialog.m_sheet += parts;
     if (dialog.DoModal() != QDialog::Accepted)
         return false;

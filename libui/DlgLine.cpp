@@ -2,7 +2,6 @@
 
 #include "libui/SpinButton.h"
 #include "libui/TriStateCheck.h"
-#include "model/services/FrameServices.h"
 #include "platform/Messages.h"
 #include "platform/qt/QtText.h"
 
@@ -230,10 +229,8 @@ void CDlgLine::ApplyName()
         int size = Edited().GetType() & kNamed
                        ? (IsArc() ? m_arc.GetNameText() : m_line.GetNameText())->GetSize()
                        : 0;
-        if (size <= 0) {
-            FrameServices* frame = GetFrameServices();
-            size = frame ? frame->GetDimensionStyle().textSize : 0;
-        }
+        if (size <= 0)
+            size = Edited().GetBoardDimensionStyle().textSize;
         if (size <= 0)
             size = 200;
         m_line.SetName(name, size, m_display != 0);
@@ -250,8 +247,7 @@ void CDlgLine::accept()
     m_line.SetTurretNo(m_turret, false);
     m_arc.SetTurretNo(m_turret, false);
 
-    FrameServices* frame = GetFrameServices();
-    const tagDIMS dims = frame ? frame->GetDimensionStyle() : tagDIMS();
+    const tagDIMS dims = Edited().GetBoardDimensionStyle();
     const int start = m_startArrow == 1 ? dims.arrowLength : m_startDot == 1 ? -dims.dotSize : 0;
     const int end = m_endArrow == 1 ? dims.arrowLength : m_endDot == 1 ? -dims.dotSize : 0;
     m_line.SetArrow(start, end);

@@ -5,7 +5,6 @@
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
-#include "model/services/FrameServices.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 
@@ -86,8 +85,6 @@ CDlgPartTer::~CDlgPartTer() = default;
 
 int CDlgPartTer::WireLayerCount() const
 {
-    if (FrameServices* frame = GetFrameServices())
-        return frame->GetWireLayerCount();
     return m_pDoc ? m_pDoc->GetWireLayerCount() : 0;
 }
 

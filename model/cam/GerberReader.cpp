@@ -604,8 +604,9 @@ private:
     const tagTURRET& TurretEntry(int turret)
     {
         if (!m_entryKnown || turret != m_entryTurret) {
-            const CLand probe(CDPoint(), turret);
-            m_entry = probe.GetTurret();
+            // The board read for has the entry; a new land takes none for a negative turret.
+            m_entry =
+                m_doc && turret >= 0 ? m_doc->GetTurretEntry(turret) : CLand(CDPoint(), turret).GetTurret();
             m_entryTurret = turret;
             m_entryKnown = true;
         }
@@ -1152,7 +1153,8 @@ private:
         const bool swap = (m_g.mirrorX != 0) != (m_g.mirrorY != 0);
         CArc arc;
         arc.SetType(cw ? ARC_CW : 0);
-        arc.SetTurretNo(m_g.inRegion ? 0 : (m_drawTurret < 0 ? 0 : m_drawTurret));
+        const int turret = m_g.inRegion ? 0 : (m_drawTurret < 0 ? 0 : m_drawTurret);
+        arc.TakeTurretEntry(turret, TurretEntry(turret));
         arc.SetArcPoint(Board(centre), Board(swap ? e : s), Board(swap ? s : e));
         if (m_g.inRegion) {
             m_regionArcs.push_back(std::make_unique<CArc>(arc));

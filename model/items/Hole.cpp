@@ -460,8 +460,9 @@ int CHole::CheckPoint(const CDRect& r)
             return 1;
     CSheet outline(SHEET_WORK);
     GetFrameData(&outline, 0.0);
+    const tagTURRET edgeEntry = GetBoardTurret(0);
     for (int i = 0; i < 4; ++i) {
-        CLine edge(corners[i], corners[(i + 1) % 4], 0, 0);
+        CLine edge(corners[i], corners[(i + 1) % 4], 0, edgeEntry);
         for (POSITION pos = outline.GetFirstLinePos(); pos;)
             if (edge.CrossAPoint(*outline.GetNextLine(pos)))
                 return 1;

@@ -50,21 +50,19 @@ CVia::CVia(const CVia& other) : CItemBase(KIND_VIA)
     *this = other;
 }
 
-CVia::CVia(const CDPoint& point, int number, const tagVIA&, DocumentServices*, int mask) : CItemBase(KIND_VIA)
+CVia::CVia(const CDPoint& point, int number, const tagVIA&, DocumentServices* doc, int mask)
+    : CVia(point, number, doc, mask)
+{
+}
+
+CVia::CVia(const CDPoint& point, int number, DocumentServices* doc, int mask) : CItemBase(KIND_VIA)
 {
     m_ptPoint = point;
-    SetViaNo(number, false);
+    TakeBoardVia(number, doc);
     m_nWireLay = mask;
 }
 
-CVia::CVia(const CDPoint& point, int number, DocumentServices*, int mask) : CItemBase(KIND_VIA)
-{
-    m_ptPoint = point;
-    SetViaNo(number, false);
-    m_nWireLay = mask;
-}
-
-CVia::CVia(const char* line, DocumentServices*) : CItemBase(KIND_VIA)
+CVia::CVia(const char* line, DocumentServices* doc) : CItemBase(KIND_VIA)
 {
     double x = 0.0, y = 0.0;
     int number = 0, type = 0, mask = 0, id = 0;
@@ -75,7 +73,18 @@ CVia::CVia(const char* line, DocumentServices*) : CItemBase(KIND_VIA)
     m_nWireLay = mask;
     m_nID = static_cast<std::uint32_t>(id);
     MarkDirty();
-    SetViaNo(number, false);
+    TakeBoardVia(number, doc);
+}
+
+void CVia::TakeBoardVia(int number, DocumentServices* doc)
+{
+    // The via is on no sheet yet: the board it is made for has its entry.
+    if (!doc || number == m_nTurret) {
+        SetViaNo(number, false);
+        return;
+    }
+    m_nTurret = number;
+    SetVia(doc->GetViaEntry(number));
 }
 
 CVia::~CVia() = default;

@@ -52,8 +52,8 @@ public:
     // Via number -1, no wiring.
     CVia();
     CVia(const CVia& other);
-    // The entry of the number comes from the frame's via table; the given entry and document are
-    // not used.
+    // The entry of the number comes from the via table of the board document given (the given
+    // entry is not used); without one, as SetViaNo.
     CVia(const CDPoint& point, int number, const tagVIA& entry, DocumentServices* doc, int mask);
     CVia(const CDPoint& point, int number, DocumentServices* doc, int mask);
     // From a "Via" text line.
@@ -161,6 +161,8 @@ private:
     // other shape and for turret 0 (no land).
     double SquareSide(int turret) const;
     void MarkDirty() { ResetBounding(); }
+    // SetViaNo for a via being made, with the entry from the board document given when there is one.
+    void TakeBoardVia(int number, DocumentServices* doc);
 
     CDPoint m_ptPoint;
     std::int32_t m_nWireLay = 0;

@@ -233,4 +233,20 @@ TEST_F(ItemBoardTablesTest, ALayerReadForABoardTakesThatBoardsEntries)
     EXPECT_EQ(read.GetNextLine(pos)->GetTurret().shape, TURRET_SQUARE);
 }
 
+// A via made for a board (placed, pasted) takes that board's via entry when it is made. Storing
+// does not refresh via 0, whose entry is the via's own: made for the board that is not active, it
+// must not carry the active board's via 0.
+TEST_F(ItemBoardTablesTest, AViaMadeForABoardTakesThatBoardsViaEntry)
+{
+    active.viaTable[0].drill = 0.3;
+    inactive.viaTable[0].drill = 0.9;
+    for (auto [board, drill] : {std::pair{&inactiveBoard, 0.9}, std::pair{&activeBoard, 0.3}}) {
+        const CVia made(CDPoint(1, 1), 0, board->GetDocument(), 0x1);
+        EXPECT_EQ(made.GetVia().drill, drill);
+        EXPECT_EQ(board->NewVia(CDPoint(2, 2), 0, 0x1)->GetVia().drill, drill);
+        const CVia read("Via 3 3 0 0 1 0", board->GetDocument());
+        EXPECT_EQ(board->NewVia(read)->GetVia().drill, drill);
+    }
+}
+
 } // namespace

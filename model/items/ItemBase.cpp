@@ -3,7 +3,6 @@
 #include "model/geometry/Geometry.h"
 #include "model/items/ItemContact.h"
 #include "model/services/DocumentServices.h"
-#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 
@@ -108,16 +107,14 @@ tagTURRET CItemBase::GetBoardTurret(int n) const
 {
     if (DocumentServices* doc = GetBoardDocument())
         return doc->GetTurretEntry(n);
-    FrameServices* frame = GetFrameServices();
-    return frame ? frame->GetTurret(n) : tagTURRET{};
+    return tagTURRET{};
 }
 
 tagVIA CItemBase::GetBoardVia(int n) const
 {
     if (DocumentServices* doc = GetBoardDocument())
         return doc->GetViaEntry(n);
-    FrameServices* frame = GetFrameServices();
-    return frame ? frame->GetVia(n) : tagVIA{};
+    return tagVIA{};
 }
 
 void CItemBase::RefreshBoardEntry()
@@ -176,16 +173,14 @@ tagTEXTSIZE CItemBase::GetBoardTextSize(int index) const
 {
     if (DocumentServices* doc = GetBoardDocument())
         return doc->GetTextSizeEntry(index);
-    FrameServices* frame = GetFrameServices();
-    return frame ? frame->GetTextSize(index) : tagTEXTSIZE{};
+    return tagTEXTSIZE{};
 }
 
 tagDIMS CItemBase::GetBoardDimensionStyle() const
 {
     if (DocumentServices* doc = GetBoardDocument())
         return doc->GetDimensionStyle();
-    FrameServices* frame = GetFrameServices();
-    return frame ? frame->GetDimensionStyle() : tagDIMS{};
+    return tagDIMS{};
 }
 
 tagTURRET CItemBase::GetTurret() const

@@ -9,7 +9,6 @@
 #include "model/items/RecordSupport.h"
 #include "model/items/TextConvert.h"
 #include "model/services/DocumentServices.h"
-#include "model/services/FrameServices.h"
 #include "model/services/ItemDialogs.h"
 #include "model/sheet/Sheet.h"
 #include "model/text/TrueTypeFont.h"
@@ -316,9 +315,8 @@ void CText::DataRead(CArchive& ar, int version)
     if (m_nType & TEXT_STROKE) {
         const int table = m_font.lfCharSet;
         if (table > 0 && table < kTextSizeEntries) {
-            DocumentServices* board = GetReadingBoard(ar);
-            if (board || GetFrameServices()) {
-                const tagTEXTSIZE entry = board ? board->GetTextSizeEntry(table) : GetBoardTextSize(table);
+            if (DocumentServices* board = GetReadingBoard(ar)) {
+                const tagTEXTSIZE entry = board->GetTextSizeEntry(table);
                 m_font.lfHeight = TruncScaled(entry.height, 100.0);
                 m_font.lfWidth = TruncScaled(entry.width, 100.0);
                 m_font.lfWeight = TruncScaled(entry.space, 100.0);
@@ -1057,7 +1055,7 @@ int CText::InputText(DocumentServices* doc, bool flag, int multi)
     if (!board)
         board = doc;
     for (int i = 0; i < static_cast<int>(data.sizes.size()); ++i)
-        data.sizes[i] = board ? board->GetTextSizeEntry(i) : GetBoardTextSize(i);
+        data.sizes[i] = board ? board->GetTextSizeEntry(i) : tagTEXTSIZE{};
     data.ttSize = m_nSize * 0.01;
     if (!IsSPFont()) {
         data.strokeHeight = m_font.lfHeight * 0.01;

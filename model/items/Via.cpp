@@ -7,7 +7,6 @@
 #include "model/items/Land.h"
 #include "model/items/RecordSupport.h"
 #include "model/services/DocumentServices.h"
-#include "model/services/FrameServices.h"
 #include "model/services/ItemDialogs.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
@@ -27,12 +26,6 @@ constexpr std::uint32_t Bit(int k)
 bool IsWirePos(int k)
 {
     return k >= 1 && k <= VIA_WIRE_MAX;
-}
-
-DocumentServices* CurrentDocument()
-{
-    FrameServices* frame = GetFrameServices();
-    return frame ? frame->GetCurrentDocument() : nullptr;
 }
 
 } // namespace
@@ -217,11 +210,8 @@ double CVia::SquareSide(int turret) const
 void CVia::CalcBoundingRect()
 {
     CDRect bounds;
-    // The via's own board answers; the current one only for a via on no board.
-    DocumentServices* doc = GetBoardDocument();
-    if (!doc)
-        doc = CurrentDocument();
-    if (doc) {
+    // The via's own board answers; a via on no board has no land and no bounds.
+    if (DocumentServices* doc = GetBoardDocument()) {
         m_dLandRadius = doc->CalcViaSize(m_nTurret, m_nWireLay, &m_dBoundsHalf, &m_dNetHalf);
         if (m_dBoundsHalf != 0.0)
             bounds = CDRect(m_ptPoint, m_dBoundsHalf);
@@ -287,11 +277,8 @@ int CVia::CheckItemPoint(CDPoint& p, double d) const
 
 bool CVia::EditVia(bool multiple, int* out)
 {
-    // A blank via for several vias is parented to their sheet without being stored in it; only a
-    // via on no board asks the current one.
+    // A blank via for several vias is parented to their sheet without being stored in it.
     DocumentServices* doc = GetBoardDocument();
-    if (!doc)
-        doc = CurrentDocument();
 
     ViaDialogData data;
     data.wireCount = doc ? std::max(doc->GetWireLayerCount(), 0) : 0;

@@ -350,8 +350,10 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
         m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
     }
-    // The scratch sheet's land: the marker's copy, measured while on no board.
-    CLand marker(CDPoint(0.0, 0.0), run.stored.outputAperture);
+    // The scratch sheet's land: the marker's copy, measured with this board's aperture (the repaint
+    // area must hold the whole land).
+    CLand marker(CDPoint(0.0, 0.0), run.stored.outputAperture,
+                 m_doc.GetBoard().GetTurretEntry(run.stored.outputAperture));
     const std::size_t count = points.size() / 2;
     auto place = [&](std::size_t k) {
         const auto coordinate = [](std::uint32_t word) {

@@ -2,8 +2,13 @@
 // Items made apart put on a board sheet without being stored: an item answers its turret, via,
 // text-size and dimension entries from its own board only, so a test item must sit on one.
 
+#include "model/items/Arc.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/Text.h"
+#include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 
 #include <type_traits>

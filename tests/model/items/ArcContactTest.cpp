@@ -7,6 +7,7 @@
 #include "model/items/Line.h"
 
 #include "model/sheet/Sheet.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/ErrorPoints.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
@@ -40,6 +41,7 @@ protected:
         doc.turretTable[kRoundPad] = tagTURRET{TURRET_ROUND, 1.0, 0.0};
         doc.turretTable[kWideTrack] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
         frame.dims = tagDIMS{200, 15.0 * kDeg, 0, 100, 250};
+        doc.dims = frame.dims;
         drc.netClearance = 0.25;
         drc.plainClearance = 0.25;
         drc.holeMargin = 0.25;
@@ -53,7 +55,10 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet board{0, 0x1, 0, &doc};
     tagDRCSPEC drc;
+
+    template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
 };
 
 void ExpectPoints(const std::vector<CDPoint>& got, const std::vector<CDPoint>& want)
@@ -94,6 +99,7 @@ TEST_F(ArcContactTest, RectangleMeetsTheDrawnStroke)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CArc arc = Quarter(c.turret);
+        On(arc);
         EXPECT_EQ(arc.CheckPoint(c.r), c.hit);
     }
 }
@@ -102,10 +108,12 @@ TEST_F(ArcContactTest, RectangleCrossingAClockwiseArcAndAFullCircle)
 {
     // Clockwise from 90 to 0 degrees is the same quarter.
     CArc cw(CDPoint(0, 0), 10.0, kPi / 2, 0.0, ARC_CW, kTrack);
+    On(cw);
     EXPECT_TRUE(cw.CheckPoint(CDRect(6.0, 7.0, 9.0, 7.1)));
     EXPECT_FALSE(cw.CheckPoint(CDRect(-9.0, 7.0, -6.0, 7.1)));
     // A full circle is met all round; a rectangle in its hollow is not.
     CArc circle(CDPoint(0, 0), 10.0, 0.0, 0.0, 0, kTrack);
+    On(circle);
     EXPECT_TRUE(circle.CheckPoint(CDRect(-9.0, 7.0, -6.0, 7.1)));
     EXPECT_FALSE(circle.CheckPoint(CDRect(-3.0, -3.0, 3.0, 3.0)));
 }
@@ -198,6 +206,7 @@ TEST_F(ArcContactTest, OutlineOfTheStrokeGrownByADistance)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CArc arc = c.arc;
+        On(arc);
         CSheet sheet;
         arc.GetFrameData(&sheet, c.flag, c.grow);
         ExpectArcs(ArcsOf(sheet), c.arcs);
@@ -209,6 +218,7 @@ TEST_F(ArcContactTest, OutlineOfArrowsAndDots)
 {
     // An arrow head: its two barbs outlined as round lines (two sides and two caps each).
     CArc arrow = Quarter();
+    On(arrow);
     arrow.SetArrow(200, 0);
     CSheet sheet;
     arrow.GetFrameData(&sheet, 0, 0.1);
@@ -217,6 +227,7 @@ TEST_F(ArcContactTest, OutlineOfArrowsAndDots)
 
     // A dot at the end: one circle of the dot's radius plus the growth.
     CArc dot = Quarter();
+    On(dot);
     dot.SetArrow(0, -100);
     CSheet dotSheet;
     dot.GetFrameData(&dotSheet, 1, 0.1);
@@ -253,8 +264,10 @@ TEST_F(ArcContactTest, ArcAgainstArc)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CArc arc = Quarter();
+        On(arc);
         arc.SetLayerNo(0);
         CArc other(CDPoint(0, 20 + c.gap), 10.0, kPi, 1.5 * kPi, 0, kTrack);
+        On(other);
         other.SetLayerNo(c.otherLayer);
         EXPECT_EQ(arc.CheckShort(&other), c.contact);
         EXPECT_EQ(other.CheckShort(&arc), c.contact);
@@ -274,9 +287,12 @@ TEST_F(ArcContactTest, ArcTooSmallForThePolylineTouchesAsOneChord)
 {
     // Radius 0.04 gives no polyline point; the arc is taken as the chord from its start to its end.
     CArc tiny(CDPoint(0, 10.1), 0.04, 0.0, kPi, 0, kTrack);
+    On(tiny);
     CArc arc = Quarter();
+    On(arc);
     EXPECT_EQ(tiny.CheckShort(&arc), 1);
     CArc away(CDPoint(0, 10.45), 0.04, 0.0, kPi, 0, kTrack);
+    On(away);
     EXPECT_EQ(away.CheckShort(&arc), 0);
     tagDRCSPEC rule = drc;
     EXPECT_EQ(away.DRC_ShortCheck(&rule, &arc), 1);
@@ -315,8 +331,10 @@ TEST_F(ArcContactTest, ArcAgainstLand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CArc arc = Quarter();
+        On(arc);
         arc.SetLayerNo(0);
         CLand land(c.at, kRoundPad);
+        On(land);
         land.SetLayerNo(c.landLayer);
         EXPECT_EQ(arc.CheckShort(&land), c.contact);
         EXPECT_EQ(arc.CheckShort(static_cast<CItemBase*>(&land)), c.contact);
@@ -336,6 +354,7 @@ TEST_F(ArcContactTest, ArcAgainstLand)
 TEST_F(ArcContactTest, StartArrowViolatesWhereTheArcDoesNot)
 {
     CArc arc = Quarter();
+    On(arc);
     arc.SetArrow(200, 0);
     CDPoint head[3];
     arc.CalcArrowPoint(1, head);
@@ -344,8 +363,10 @@ TEST_F(ArcContactTest, StartArrowViolatesWhereTheArcDoesNot)
     const CDPoint barb = head[1].x > head[2].x ? head[1] : head[2];
     const CDPoint at(barb.x + 0.8, barb.y);
     CLand land(at, kRoundPad);
+    On(land);
 
     CArc bare = Quarter();
+    On(bare);
     tagDRCSPEC rule = drc;
     EXPECT_EQ(bare.DRC_ShortCheck(&rule, &land), 0);
     EXPECT_EQ(arc.DRC_ShortCheck(&rule, &land), 1);
@@ -366,6 +387,7 @@ TEST_F(ArcContactTest, HoleMarginReachesTheChordsWhereTheNettedClearanceStops)
     rule.netClearance = 0.2;
     rule.plainClearance = 0.2;
     CArc arc = Quarter();
+    On(arc);
     CHole hole(CDPoint(10, -0.925), 1.0, true, 0.0, 0.0, 0.0);
     EXPECT_EQ(arc.DRC_ShortCheck(&rule, &hole), 1);
     ExpectPoints(ErrorPointsOf(rule), {CDPoint(10, 0), CDPoint(10, -0.925)});
@@ -373,6 +395,7 @@ TEST_F(ArcContactTest, HoleMarginReachesTheChordsWhereTheNettedClearanceStops)
     tagDRCSPEC forLand = rule;
     forLand.errorPoints.clear();
     CLand land(CDPoint(10, -0.925), kRoundPad);
+    On(land);
     EXPECT_EQ(arc.DRC_ShortCheck(&forLand, &land), 0);
     EXPECT_TRUE(forLand.errorPoints.empty());
 }
@@ -403,6 +426,7 @@ TEST_F(ArcContactTest, ArcAgainstHoleClearance)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CArc arc = Quarter();
+        On(arc);
         CHole hole(c.at, 1.0, true, 0.0, 0.0, 0.0);
         EXPECT_EQ(arc.CheckShort(&hole), c.contact);
         tagDRCSPEC rule = drc;
@@ -420,6 +444,7 @@ TEST_F(ArcContactTest, ArcAgainstHoleContact)
 {
     // A hole touches the stroke like a pad of its diameter, round ends included.
     CArc arc = Quarter();
+    On(arc);
     CHole beside(CDPoint(10, -0.6), 1.0, true, 0.0, 0.0, 0.0);
     CHole edge(CDPoint(10, -0.625), 1.0, true, 0.0, 0.0, 0.0);
     CHole clear(CDPoint(10, -0.65), 1.0, true, 0.0, 0.0, 0.0);
@@ -431,7 +456,9 @@ TEST_F(ArcContactTest, ArcAgainstHoleContact)
 TEST_F(ArcContactTest, KindsWithoutContact)
 {
     CArc arc = Quarter();
+    On(arc);
     CArc distant(CDPoint(100, 100), 1.0, 0.0, kPi, 0, kTrack);
+    On(distant);
     tagDRCSPEC rule = drc;
     EXPECT_EQ(arc.CheckShort(static_cast<CItemBase*>(nullptr)), 0);
     EXPECT_EQ(arc.CheckShort(&distant), 0);

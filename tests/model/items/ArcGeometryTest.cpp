@@ -8,6 +8,7 @@
 #include "model/geometry/Angles.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -35,6 +36,7 @@ protected:
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[4] = tagTURRET{TURRET_ROUND, 0.4, 0.0};
         frame.dims = tagDIMS{200, 15.0 * kDeg, 0, 100, 250};
+        doc.dims = frame.dims;
     }
 
     // Centre (0, 0), radius 10, counter-clockwise from a to b degrees.
@@ -45,6 +47,9 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet board{0, 0x1, 0, &doc};
+
+    template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
 };
 
 // --- Construction from points ---
@@ -52,6 +57,7 @@ protected:
 TEST_F(ArcGeometryTest, ArcFromCentreAndEndPoints)
 {
     CArc arc;
+    On(arc);
     arc.SetArcPoint(CDPoint(1, 1), CDPoint(11, 1), CDPoint(1, -4));
     EXPECT_EQ(arc.GetCenter(), CDPoint(1, 1));
     EXPECT_EQ(arc.GetRadius(), 10.0);
@@ -60,6 +66,7 @@ TEST_F(ArcGeometryTest, ArcFromCentreAndEndPoints)
 
     // The acos form: below the centre the angle is 2 pi minus acos.
     CArc two;
+    On(two);
     two.SetArcPoint2(CDPoint(0, 0), CDPoint(0, -5), CDPoint(-5, 0));
     EXPECT_EQ(two.GetRadius(), 5.0);
     EXPECT_NEAR(two.GetStartAngle(), 1.5 * kPi, 1e-12);
@@ -83,6 +90,7 @@ TEST_F(ArcGeometryTest, CentreOfAnArcThroughTwoPoints)
 TEST_F(ArcGeometryTest, SetCenterKeepsTheEnds)
 {
     CArc arc = Quarter();
+    On(arc);
     arc.SetCenter(CDPoint(1, 1)); // already on the bisector of the chord (10, 0)-(0, 10)
     EXPECT_POINT(arc.GetCenter(), 1, 1);
     EXPECT_POINT(arc.GetStartPoint(), 10, 0);
@@ -93,6 +101,7 @@ TEST_F(ArcGeometryTest, SetCenterKeepsTheEnds)
     EXPECT_POINT(arc.GetEndPoint(), 0, 10);
 
     CArc circle(CDPoint(0, 0), 10.0, 1.0, 1.0, 0, 0);
+    On(circle);
     circle.SetCenter(CDPoint(5, 5));
     EXPECT_EQ(circle.GetCenter(), CDPoint(0, 0));
 }
@@ -108,11 +117,13 @@ TEST_F(ArcGeometryTest, EndAngleSnapsToFifteenAndFortyFiveDegrees)
     const Case cases[] = {{22.5, 1, 15}, {23.5, 1, 30}, {67.5, 2, 45}, {68.5, 2, 90}, {33.3, 0, 33.3}};
     for (const Case& c : cases) {
         CArc arc = Quarter(0, 10);
+        On(arc);
         arc.SetEndAngle(CDPoint(10 * std::cos(c.degrees * kDeg), 10 * std::sin(c.degrees * kDeg)), c.snap);
         EXPECT_NEAR(arc.GetEndAngle(), c.expected * kDeg, 1e-9) << c.degrees << " " << c.snap;
     }
     // A point level with the centre on the left is at pi; below it the lower half.
     CArc arc = Quarter();
+    On(arc);
     arc.SetEndAngle(CDPoint(-3, 0), 0);
     EXPECT_NEAR(arc.GetEndAngle(), kPi, 1e-12);
     arc.SetEndAngle(CDPoint(0, -3), 0);
@@ -120,6 +131,7 @@ TEST_F(ArcGeometryTest, EndAngleSnapsToFifteenAndFortyFiveDegrees)
 
     // The start counts its steps from the end.
     CArc start = Quarter();
+    On(start);
     start.SetStartAngle(CDPoint(10 * std::cos(70 * kDeg), 10 * std::sin(70 * kDeg)), 1);
     EXPECT_NEAR(start.GetStartAngle(), 75 * kDeg, 1e-9);
 }
@@ -127,6 +139,7 @@ TEST_F(ArcGeometryTest, EndAngleSnapsToFifteenAndFortyFiveDegrees)
 TEST_F(ArcGeometryTest, MovingAnEndRemeasuresTheDimension)
 {
     CArc arc = Quarter();
+    On(arc);
     arc.SetDimension(frame.GetDimensionStyle());
     arc.SetEndAngle(CDPoint(-1, 1), 0);
     EXPECT_EQ(arc.GetName().substr(0, 3), "135");
@@ -157,6 +170,7 @@ TEST_F(ArcGeometryTest, AngleTestFollowsTheDirection)
 TEST_F(ArcGeometryTest, PointOntoTheArc)
 {
     CArc arc = Quarter();
+    On(arc);
     CDPoint inside(3, 4);
     EXPECT_EQ(arc.CrossPoint(&inside), 1);
     EXPECT_POINT(inside, 6, 8);
@@ -172,25 +186,32 @@ TEST_F(ArcGeometryTest, PointOntoTheArc)
 TEST_F(ArcGeometryTest, CrossingsOfTwoCircles)
 {
     CArc a(CDPoint(0, 0), 5.0, 0.0, 0.0, 0, 0);
+    On(a);
     CDPoint out[2];
     CArc crossing(CDPoint(8, 0), 5.0, 0.0, 1.0, 0, 0); // the sweep is not looked at
+    On(crossing);
     ASSERT_EQ(a.CrossPoint(&crossing, out), 2);
     EXPECT_POINT(out[0], 4, 3);
     EXPECT_POINT(out[1], 4, -3);
     CArc touching(CDPoint(10, 0), 5.0, 0.0, 0.0, 0, 0);
+    On(touching);
     ASSERT_EQ(a.CrossPoint(&touching, out), 1);
     EXPECT_POINT(out[0], 5, 0);
     CArc apart(CDPoint(11, 0), 5.0, 0.0, 0.0, 0, 0);
+    On(apart);
     EXPECT_EQ(a.CrossPoint(&apart, out), 0);
     CArc concentric(CDPoint(0, 0), 3.0, 0.0, 0.0, 0, 0);
+    On(concentric);
     EXPECT_EQ(a.CrossPoint(&concentric, out), 0);
     CArc inside(CDPoint(1, 0), 1.0, 0.0, 0.0, 0, 0);
+    On(inside);
     EXPECT_EQ(a.CrossPoint(&inside, out), 0);
 }
 
 TEST_F(ArcGeometryTest, ArcsCrossWithinTheirSweeps)
 {
     CArc a(CDPoint(0, 0), 5.0, 0.0, kPi / 2, 0, 3);
+    On(a);
     // The crossing (4, 3) lies on the other's upper left quarter, (4, -3) on its lower left one.
     EXPECT_TRUE(a.CrossAPoint(CArc(CDPoint(8, 0), 5.0, kPi / 2, kPi, 0, 3)));
     EXPECT_FALSE(a.CrossAPoint(CArc(CDPoint(8, 0), 5.0, kPi, 1.5 * kPi, 0, 3)));
@@ -203,10 +224,13 @@ TEST_F(ArcGeometryTest, ArcsCrossWithinTheirSweeps)
     // Touching from inside: a small circle inside a large one touches it at the side away from
     // the large one's centre, and a large one round a small one at the side away from its own.
     CArc big(CDPoint(0, 0), 3.0, kPi / 2, 1.5 * kPi, 0, 3); // the left half
-    CArc small(CDPoint(-1, 0), 2.0, 0.0, 0.0, 0, 3);        // touches at (-3, 0)
+    On(big);
+    CArc small(CDPoint(-1, 0), 2.0, 0.0, 0.0, 0, 3); // touches at (-3, 0)
+    On(small);
     EXPECT_TRUE(small.CrossAPoint(big));
     EXPECT_TRUE(big.CrossAPoint(small));
     CArc right(CDPoint(0, 0), 3.0, -kPi / 2, kPi / 2, 0, 3);
+    On(right);
     EXPECT_FALSE(small.CrossAPoint(right));
     EXPECT_FALSE(right.CrossAPoint(small));
 }
@@ -216,6 +240,7 @@ TEST_F(ArcGeometryTest, ArcsCrossWithinTheirSweeps)
 TEST_F(ArcGeometryTest, PointHitWithWidthAndRoundEnds)
 {
     CArc hair = Quarter(); // width 0 counts as 0.05
+    On(hair);
     EXPECT_TRUE(hair.CheckPoint(CDPoint(0, 10.02)));
     EXPECT_FALSE(hair.CheckPoint(CDPoint(0, 10.03)));
     EXPECT_FALSE(hair.CheckPoint(CDPoint(-10, 0)));
@@ -224,6 +249,7 @@ TEST_F(ArcGeometryTest, PointHitWithWidthAndRoundEnds)
     EXPECT_FALSE(hair.CheckPoint(CDPoint(10, -0.03)));
 
     CArc wide = Quarter(0, 90, 0, 4); // half width 0.2
+    On(wide);
     EXPECT_TRUE(wide.CheckPoint(CDPoint(7.2, 7.2)));
     EXPECT_TRUE(wide.CheckPoint(CDPoint(9.9, -0.15)));
     EXPECT_FALSE(wide.CheckPoint(CDPoint(10.15, -0.15)));
@@ -232,6 +258,7 @@ TEST_F(ArcGeometryTest, PointHitWithWidthAndRoundEnds)
 TEST_F(ArcGeometryTest, EndSnapping)
 {
     CArc arc = Quarter();
+    On(arc);
     CDPoint p(9.95, 0.05);
     EXPECT_EQ(arc.CheckItemPoint(p, 0.2), 1);
     EXPECT_POINT(p, 10, 0);
@@ -251,12 +278,14 @@ TEST_F(ArcGeometryTest, EndSnapping)
 TEST_F(ArcGeometryTest, TrimKeepsThePickedPart)
 {
     CArc arc = Quarter(0, 180);
+    On(arc);
     arc.SetFxRatio(CDPoint(10 * std::cos(kPi / 4), 10 * std::sin(kPi / 4))); // a quarter of the sweep
     EXPECT_EQ(arc.TrimPoint(CDPoint(0, 10), CDPoint(0, 10)), 2);
     EXPECT_EQ(arc.GetStartAngle(), 0.0);
     EXPECT_NEAR(arc.GetEndAngle(), kPi / 2, 1e-12);
 
     CArc other = Quarter(0, 180);
+    On(other);
     other.SetFxRatio(CDPoint(-7, 7)); // three quarters
     EXPECT_EQ(other.TrimPoint(CDPoint(0, 10), CDPoint(0, 10)), 1);
     EXPECT_NEAR(other.GetStartAngle(), kPi / 2, 1e-12);
@@ -264,6 +293,7 @@ TEST_F(ArcGeometryTest, TrimKeepsThePickedPart)
 
     // Cut by a line y = 5: of its two crossings the one beyond the picked top is taken.
     CArc cut = Quarter(0, 180);
+    On(cut);
     cut.SetFxRatio(CDPoint(0, 10));
     const double x = std::sqrt(75.0);
     EXPECT_EQ(cut.TrimPoint(CDPoint(x, 5), CDPoint(-x, 5)), 2);
@@ -274,12 +304,14 @@ TEST_F(ArcGeometryTest, TrimKeepsThePickedPart)
 TEST_F(ArcGeometryTest, TrimOpensAFullCircleAroundThePickedPoint)
 {
     CArc upper(CDPoint(0, 0), 10.0, 0.0, 0.0, 0, 0);
+    On(upper);
     upper.SetFxRatio(CDPoint(0, 10));
     EXPECT_EQ(upper.TrimPoint(CDPoint(10, 0), CDPoint(-10, 0)), 3);
     EXPECT_EQ(upper.GetStartAngle(), 0.0);
     EXPECT_NEAR(upper.GetEndAngle(), kPi, 1e-12);
 
     CArc lower(CDPoint(0, 0), 10.0, 0.0, 0.0, 0, 0);
+    On(lower);
     lower.SetFxRatio(CDPoint(0, -10));
     EXPECT_EQ(lower.TrimPoint(CDPoint(10, 0), CDPoint(-10, 0)), 3);
     EXPECT_NEAR(lower.GetStartAngle(), kPi, 1e-12);
@@ -289,7 +321,9 @@ TEST_F(ArcGeometryTest, TrimOpensAFullCircleAroundThePickedPoint)
 TEST_F(ArcGeometryTest, TrimArcLeavesTheOuterBoundary)
 {
     CArc a(CDPoint(0, 0), 5.0, 0.0, 0.0, 0, 0);
+    On(a);
     CArc b(CDPoint(8, 0), 5.0, 0.0, 0.0, 0, 0);
+    On(b);
     EXPECT_EQ(a.TrimArc(&b), 3);
     const double x = std::atan2(3.0, 4.0);
     EXPECT_NEAR(a.GetStartAngle(), x, 1e-12);
@@ -300,7 +334,9 @@ TEST_F(ArcGeometryTest, TrimArcLeavesTheOuterBoundary)
     EXPECT_POINT(b.GetEndPoint(), 4, 3);
 
     CArc c(CDPoint(0, 0), 5.0, 1.0, 2.0, 0, 0);
+    On(c);
     CArc far(CDPoint(20, 0), 5.0, 1.0, 2.0, 0, 0);
+    On(far);
     EXPECT_EQ(c.TrimArc(&far), 0);
     EXPECT_EQ(c.GetStartAngle(), 1.0);
     EXPECT_EQ(far.GetStartAngle(), 1.0);
@@ -325,7 +361,9 @@ TEST_F(ArcGeometryTest, OverlapOfTwoSweeps)
     };
     for (const Case& c : cases) {
         CArc self = Quarter(c.a1, c.b1);
+        On(self);
         CArc other = Quarter(c.a2, c.b2);
+        On(other);
         EXPECT_EQ(self.AndArc(&other), c.result) << c.a1 << " " << c.a2;
         EXPECT_NEAR(self.GetStartAngle(), c.ra * kDeg, 1e-9) << c.a1 << " " << c.a2;
         EXPECT_NEAR(self.GetEndAngle(), c.rb * kDeg, 1e-9) << c.a1 << " " << c.a2;
@@ -334,7 +372,9 @@ TEST_F(ArcGeometryTest, OverlapOfTwoSweeps)
     }
     // Full circles: the other's circle keeps this; this circle takes the other's sweep.
     CArc part = Quarter(10, 20);
+    On(part);
     CArc circle(CDPoint(), 10.0, 1.0, 1.0, 0, 0);
+    On(circle);
     EXPECT_EQ(part.AndArc(&circle), 1);
     EXPECT_NEAR(part.GetStartAngle(), 10 * kDeg, 1e-12);
     EXPECT_EQ(circle.AndArc(&part), 1);
@@ -346,6 +386,7 @@ TEST_F(ArcGeometryTest, OverlapOfTwoSweeps)
 TEST_F(ArcGeometryTest, OffsetMovesTheWholeArcOrTheMarkedEnd)
 {
     CArc arc(CDPoint(1, 1), 2.0, 0.0, 1.0, 0, 0);
+    On(arc);
     arc.GetBoundingRect();
     arc.Offset(CDPoint(2, 3), 0);
     EXPECT_EQ(arc.GetCenter(), CDPoint(3, 4));
@@ -353,6 +394,7 @@ TEST_F(ArcGeometryTest, OffsetMovesTheWholeArcOrTheMarkedEnd)
     EXPECT_NEAR(arc.GetBoundingRect().left, 3.0 + 2 * std::cos(1.0), 1e-9);
 
     CArc end = Quarter();
+    On(end);
     end.SetCheck(2, true);
     end.Offset(CDPoint(-5, 5), 0);
     EXPECT_EQ(end.GetCenter(), CDPoint(0, 0));
@@ -360,10 +402,12 @@ TEST_F(ArcGeometryTest, OffsetMovesTheWholeArcOrTheMarkedEnd)
 
     // Increments: the marked end moves by d, snapped as given by Offset's rules.
     CArc start = Quarter();
+    On(start);
     start.SetCheck(1, true);
     start.OffsetInc(CDPoint(0, 10));
     EXPECT_NEAR(start.GetStartAngle(), 45 * kDeg, 1e-12);
     CArc whole = Quarter();
+    On(whole);
     whole.OffsetInc(CDPoint(1, 0));
     EXPECT_EQ(whole.GetCenter(), CDPoint(1, 0));
 }
@@ -371,6 +415,7 @@ TEST_F(ArcGeometryTest, OffsetMovesTheWholeArcOrTheMarkedEnd)
 TEST_F(ArcGeometryTest, RotateMirrorAndScale)
 {
     CArc arc(CDPoint(10, 0), 1.0, 0.0, kPi / 2, 0, 0);
+    On(arc);
     arc.Rotate(CDPoint(0, 0), kPi / 2);
     EXPECT_POINT(arc.GetCenter(), 0, 10);
     EXPECT_NEAR(arc.GetStartAngle(), kPi / 2, 1e-12);
@@ -378,6 +423,7 @@ TEST_F(ArcGeometryTest, RotateMirrorAndScale)
 
     // Mirrors turn the direction; the points are mirrored and the sweep stays.
     CArc mx(CDPoint(5, 0), 1.0, 0.0, kPi / 2, 0, 0);
+    On(mx);
     mx.GetBoundingRect();
     mx.MirrorX(0.0);
     EXPECT_TRUE(mx.IsCW());
@@ -388,6 +434,7 @@ TEST_F(ArcGeometryTest, RotateMirrorAndScale)
     EXPECT_NEAR(mx.GetBoundingRect().left, -6.0, 1e-12);
 
     CArc my(CDPoint(0, 5), 1.0, 0.0, kPi / 2, 0, 0);
+    On(my);
     my.MirrorY(0.0);
     EXPECT_TRUE(my.IsCW());
     EXPECT_POINT(my.GetStartPoint(), 1, -5);
@@ -396,6 +443,7 @@ TEST_F(ArcGeometryTest, RotateMirrorAndScale)
 
     // A named arc becomes an angle dimension of the current style.
     CArc named = Quarter();
+    On(named);
     named.SetName("L", 100, true);
     named.MirrorX(0.0);
     EXPECT_TRUE(named.IsAutoAng());
@@ -403,6 +451,7 @@ TEST_F(ArcGeometryTest, RotateMirrorAndScale)
     EXPECT_EQ(named.GetName(), std::string("90") + _J("°"));
 
     CArc scaled(CDPoint(1, 0), 1.0, 0.0, kPi / 2, 0, 0);
+    On(scaled);
     scaled.Scale(CDPoint(0, 0), CDSize(2, 2));
     EXPECT_POINT(scaled.GetCenter(), 2, 0);
     EXPECT_NEAR(scaled.GetRadius(), 2.0, 1e-12);
@@ -429,6 +478,7 @@ TEST_F(ArcGeometryTest, BoundsHoldTheEndsAndTheAxisPointsWithinTheSweep)
     };
     for (const Case& c : cases) {
         CArc arc = Quarter(c.a, c.b, c.type, 3);
+        On(arc);
         const CDRect r = arc.GetBoundingRect();
         EXPECT_NEAR(r.left, c.expected.left, 1e-9) << c.a << " " << c.b;
         EXPECT_NEAR(r.top, c.expected.top, 1e-9) << c.a << " " << c.b;
@@ -436,19 +486,23 @@ TEST_F(ArcGeometryTest, BoundsHoldTheEndsAndTheAxisPointsWithinTheSweep)
         EXPECT_NEAR(r.bottom, c.expected.bottom, 1e-9) << c.a << " " << c.b;
     }
     CArc circle = Quarter(30, 30);
+    On(circle);
     EXPECT_EQ(circle.GetAngle(), 30 * kDeg);
 }
 
 TEST_F(ArcGeometryTest, ArrowHeadsEnlargeTheBoundsButDotsDoNot)
 {
     CArc plain = Quarter(0, 90, 0, 3);
+    On(plain);
     const CDRect base = plain.GetBoundingRect();
 
     CArc dotted = Quarter(0, 90, 0, 3);
+    On(dotted);
     dotted.SetArrow(-300, -300);
     EXPECT_EQ(dotted.GetBoundingRect(), base);
 
     CArc headed = Quarter(0, 90, 0, 3);
+    On(headed);
     headed.SetArrow(0, 500); // at (0, 10), barbs 5 long leaning back along the arc
     CDPoint pts[3];
     headed.CalcArrowPoint(2, pts);
@@ -462,6 +516,7 @@ TEST_F(ArcGeometryTest, ArrowHeadsEnlargeTheBoundsButDotsDoNot)
 TEST_F(ArcGeometryTest, ArrowHeadsFollowTheDirection)
 {
     CArc ccw = Quarter(0, 90);
+    On(ccw);
     ccw.SetArrow(100, 0);
     CDPoint pts[3];
     ccw.CalcArrowPoint(1, pts);
@@ -470,6 +525,7 @@ TEST_F(ArcGeometryTest, ArrowHeadsFollowTheDirection)
     EXPECT_POINT(pts[1], 10 + std::cos(axis + 15 * kDeg), std::sin(axis + 15 * kDeg));
 
     CArc cw = Quarter(0, 90, ARC_CW);
+    On(cw);
     cw.SetArrow(100, 0);
     cw.CalcArrowPoint(1, pts);
     const double back = -kPi / 2 - 0.05;
@@ -532,6 +588,7 @@ TEST_F(ArcGeometryTest, ArcTooSmallForAPolylineIsOneSegment)
     EXPECT_POINT(seg[1], 1, 1.04);
 
     CArc withId = arc;
+    On(withId);
     withId.SetID(9);
     CSheet sheet;
     EXPECT_TRUE(withId.ConvertLine(sheet));
@@ -582,6 +639,7 @@ TEST_F(ArcGeometryTest, DevicePolylineRunsBackwardsWhenSwapped)
 TEST_F(ArcGeometryTest, ConvertLineAndGerberLength)
 {
     CArc arc = Quarter(0, 90, 0, 3);
+    On(arc);
     arc.SetID(5);
     CSheet sheet;
     sheet.NewLine(CDPoint(0, 0), CDPoint(1, 0), 0, 0);
@@ -609,22 +667,29 @@ TEST_F(ArcGeometryTest, ConvertLineAndGerberLength)
 TEST_F(ArcGeometryTest, InfiniteLineWithCircle)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 0, 0);
+    On(line);
     CDPoint out[2];
     CArc crossing(CDPoint(5, 3), 5.0, 0.0, 1.0, 0, 0); // the sweep is not looked at
+    On(crossing);
     ASSERT_EQ(line.CrossPoint(&crossing, out), 2);
     EXPECT_POINT(out[0], 9, 0);
     EXPECT_POINT(out[1], 1, 0);
     CArc tangent(CDPoint(5, 5), 5.0, 0.0, 0.0, 0, 0);
+    On(tangent);
     ASSERT_EQ(line.CrossPoint(&tangent, out), 1);
     EXPECT_POINT(out[0], 5, 0);
     CArc far(CDPoint(5, 10), 5.0, 0.0, 0.0, 0, 0);
+    On(far);
     EXPECT_EQ(line.CrossPoint(&far, out), 0);
     // Beyond the segment's ends still counts.
     CArc beyond(CDPoint(30, 0), 5.0, 0.0, 0.0, 0, 0);
+    On(beyond);
     EXPECT_EQ(line.CrossPoint(&beyond, out), 2);
 
     CLine up(CDPoint(0, 0), CDPoint(0, 10), 0, 0);
+    On(up);
     CArc side(CDPoint(3, 5), 5.0, 0.0, 0.0, 0, 0);
+    On(side);
     ASSERT_EQ(up.CrossPoint(&side, out), 2);
     EXPECT_POINT(out[0], 0, 9);
     EXPECT_POINT(out[1], 0, 1);
@@ -633,6 +698,7 @@ TEST_F(ArcGeometryTest, InfiniteLineWithCircle)
 TEST_F(ArcGeometryTest, ScanLineWithArc)
 {
     CLine scan(CDPoint(0, 0), CDPoint(20, 0), 0, 0);
+    On(scan);
     CDPoint out[2];
     EXPECT_EQ(scan.CrossXPoint(CArc(CDPoint(10, 3), 5.0, 0.0, 0.0, 0, 0), out), 3);
     EXPECT_NEAR(out[0].x, 6, 1e-12);
@@ -646,6 +712,7 @@ TEST_F(ArcGeometryTest, ScanLineWithArc)
     EXPECT_EQ(scan.CrossXPoint(CArc(CDPoint(10, 9), 5.0, 0.0, 0.0, 0, 0), out), 0);
     // Only crossings within the scan line count.
     CLine half(CDPoint(0, 0), CDPoint(10, 0), 0, 0);
+    On(half);
     EXPECT_EQ(half.CrossXPoint(CArc(CDPoint(10, 3), 5.0, kPi, 0.0, 0, 0), out), 2);
     EXPECT_NEAR(out[1].x, 6, 1e-12);
 }
@@ -653,12 +720,14 @@ TEST_F(ArcGeometryTest, ScanLineWithArc)
 TEST_F(ArcGeometryTest, SegmentWithArc)
 {
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 0, 0);
+    On(diagonal);
     CDPoint out[2];
     const double h = 5 / std::sqrt(2.0);
     EXPECT_EQ(diagonal.CrossAPoint(CArc(CDPoint(0, 0), 5.0, 0.0, 0.0, 0, 0), out), 2);
     EXPECT_POINT(out[1], h, h);
 
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 0, 0);
+    On(line);
     EXPECT_EQ(line.CrossAPoint(CArc(CDPoint(5, 3), 5.0, 0.0, kPi, 0, 0)), 0);
     EXPECT_EQ(line.CrossAPoint(CArc(CDPoint(5, 3), 5.0, kPi, 0.0, 0, 0)), 1);
     EXPECT_EQ(CLine(CDPoint(2, 0), CDPoint(8, 0), 0, 0).CrossAPoint(CArc(CDPoint(5, 3), 5.0, kPi, 0.0, 0, 0)),
@@ -667,6 +736,7 @@ TEST_F(ArcGeometryTest, SegmentWithArc)
 
     // An arc being stretched is still moved as a whole for the test.
     CArc marked(CDPoint(5, 3), 5.0, kPi, 0.0, 0, 0);
+    On(marked);
     marked.SetCheck(1, true);
     EXPECT_EQ(CLine(CDPoint(1, 4), CDPoint(11, 4), 0, 0).CrossAPoint(marked), 0);
     EXPECT_EQ(CLine(CDPoint(0, -1), CDPoint(10, -1), 0, 0).CrossAPoint(marked), 1);

@@ -8,6 +8,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/ContactFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,15 @@ bool SameBits(double a, double b)
 }
 
 // --- The plain forms: a pad looked up by turret number at each end ---
+
+// A pad of the turret number, looked up on the board of the item it stands for.
+CLand PadOf(const CDPoint& at, int turret, const CItemBase& of)
+{
+    CLand pad(at, turret);
+    pad.SetParent(of.GetParent());
+    pad.RefreshBoardEntry();
+    return pad;
+}
 
 CDPoint PlainFrameEnd(CLine& line, double a)
 {
@@ -52,7 +62,7 @@ int PlainLineLand(CLine& line, CLand* land)
     if (line.GetLineWidth() + land->GetBoundingRect().Width() < 2.0 * std::fabs(q.y - y1))
         return 0;
     if (q.x < x1 || q.x > x2) {
-        CLand cap(q.x < x1 ? start : end, line.GetTurretNo());
+        CLand cap = PadOf(q.x < x1 ? start : end, line.GetTurretNo(), line);
         return cap.CheckShort(land);
     }
     return 1;
@@ -66,7 +76,7 @@ int PlainLineLine(CLine& mine, CLine& other)
     const CDPoint &os = other.GetStartPoint(), &oe = other.GetEndPoint();
     if (os == me || oe == ms || oe == me || os == ms)
         return 1;
-    CLand land(os, other.GetTurretNo());
+    CLand land = PadOf(os, other.GetTurretNo(), other);
     if (PlainLineLand(mine, &land))
         return 1;
     land.SetPoint(oe);
@@ -116,7 +126,7 @@ int PlainLineRoundHole(CLine& line, CHole* hole)
     if ((line.GetLineWidth() + diameter) * 0.5 < std::fabs(q.y - y1))
         return 0;
     if (q.x < x1 || q.x > x2) {
-        CLand cap(q.x < x1 ? start : end, line.GetTurretNo());
+        CLand cap = PadOf(q.x < x1 ? start : end, line.GetTurretNo(), line);
         return cap.CheckShort(hole);
     }
     return 1;
@@ -163,6 +173,9 @@ protected:
         return kTurrets[std::uniform_int_distribution<std::size_t>(0, std::size(kTurrets) - 1)(random)];
     }
 
+    CSheet board{0, 0x1, 0, &doc};
+    template <class T> T& On(T& item) { return OnBoard(item, board); }
+
     std::mt19937 random{GetParam()};
     std::uniform_real_distribution<double> coin{0.0, 1.0};
 };
@@ -198,17 +211,20 @@ TEST_P(ContactFormsTest, LineContactEqualsThePlainEndPadWalk)
         // The turret is drawn before the end, as the boards were first drawn.
         const int turret = Turret();
         lines.emplace_back(s, EndFrom(s), turret, 0);
+        On(lines.back());
     }
     std::vector<CLand> lands;
     std::vector<CHole> holes;
     for (int i = 0; i < 40; ++i) {
         const int turret = Turret();
         lands.emplace_back(Point(), turret);
+        On(lands.back());
         holes.emplace_back(Point(), 0.25 + 0.125 * (i % 8), true, 0.0, 0.0, 0.0);
     }
     // Lands and holes exactly at the ends of some lines.
     for (std::size_t i = 0; i < 10; ++i) {
         lands.emplace_back(lines[i].GetEndPoint(), Turret());
+        On(lands.back());
         holes.emplace_back(lines[i + 10].GetStartPoint(), 0.5, true, 0.0, 0.0, 0.0);
     }
 
@@ -243,10 +259,12 @@ TEST_P(ContactFormsTest, ArcEndsEqualPadsOfTheArcsTurretNumber)
         const int turret = Turret();
         const double radius = 0.5 + coin(random) * 2.0;
         CArc arc(Point(), radius, start, start + sweep, 0, turret);
+        On(arc);
         arc.GetBoundingRect();
         for (int k = 0; k < 20; ++k) {
             const int landTurret = Turret();
             CLand land(k < 4 ? (k % 2 ? arc.GetEndPoint() : arc.GetStartPoint()) : Point(), landTurret);
+            On(land);
             // The plain form: the stroke, or a pad of the arc's turret number at either end.
             int expected = 0;
             if (contact::RectsMeet(arc.GetBoundingRect(), land.GetBoundingRect())) {
@@ -258,6 +276,7 @@ TEST_P(ContactFormsTest, ArcEndsEqualPadsOfTheArcsTurretNumber)
                         expected = 1;
                     } else {
                         CLand cap(arc.GetStartPoint(), arc.GetTurretNo());
+                        On(cap);
                         expected = cap.CheckShort(&land);
                         if (!expected) {
                             cap.SetPoint(arc.GetEndPoint());

@@ -7,6 +7,7 @@
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Fixed.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/ContactFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,9 @@ constexpr std::uint32_t kIdB = 0x201;
 
 class LandContactTest : public ContactTest
 {
+protected:
+    CSheet board{0, 0x1, 0, &doc};
+    template <class T> T& On(T& item) { return OnBoard(item, board); }
 };
 
 CLand Pad(double x, double y, int turret, std::uint32_t id = kIdA)
@@ -38,15 +42,18 @@ CLand Pad(double x, double y, int turret, std::uint32_t id = kIdA)
 TEST_F(LandContactTest, PointOnThePad)
 {
     CLand round = Pad(0, 0, T_ROUND2);
+    On(round);
     EXPECT_EQ(round.CheckPoint(CDPoint(1, 0)), 1);
     EXPECT_EQ(round.CheckPoint(CDPoint(0.8, 0.8)), 0);
     CLand square = Pad(0, 0, T_SQUARE2);
+    On(square);
     EXPECT_EQ(square.CheckPoint(CDPoint(0.8, 0.8)), 1);
     EXPECT_EQ(square.CheckPoint(CDPoint(1.0, -1.0)), 1);
     EXPECT_EQ(square.CheckPoint(CDPoint(1.01, 0)), 0);
     // Only the ring of a donut or a thermal pad counts.
     for (const int turret : {T_DONUT, T_THERMAL}) {
         CLand ring = Pad(0, 0, turret);
+        On(ring);
         EXPECT_EQ(ring.CheckPoint(CDPoint(0.4, 0)), 0);
         EXPECT_EQ(ring.CheckPoint(CDPoint(0.6, 0)), 1);
         EXPECT_EQ(ring.CheckPoint(CDPoint(1.0, 0)), 1);
@@ -57,14 +64,17 @@ TEST_F(LandContactTest, PointOnThePad)
 TEST_F(LandContactTest, RectangleMeetsThePad)
 {
     CLand round = Pad(0, 0, T_ROUND2);
+    On(round);
     EXPECT_EQ(round.CheckPoint(CDRect(-0.1, -0.1, 0.1, 0.1)), 1); // holds the centre
     EXPECT_EQ(round.CheckPoint(CDRect(0.5, -0.2, 5.0, 0.2)), 1);  // an edge cuts the pad
     EXPECT_EQ(round.CheckPoint(CDRect(0.8, 0.8, 5.0, 5.0)), 0);   // only the bounding box's corner
     EXPECT_EQ(round.CheckPoint(CDRect(1.1, -1.0, 5.0, 1.0)), 0);
     CLand square = Pad(0, 0, T_SQUARE);
+    On(square);
     EXPECT_EQ(square.CheckPoint(CDRect(0.5, 0.5, 2.0, 2.0)), 1); // corners touch
     EXPECT_EQ(square.CheckPoint(CDRect(0.6, 0.0, 2.0, 2.0)), 0);
     CLand donut = Pad(0, 0, T_DONUT);
+    On(donut);
     EXPECT_EQ(donut.CheckPoint(CDRect(-0.2, -0.2, 0.2, 0.2)), 0); // inside the opening
     EXPECT_EQ(donut.CheckPoint(CDRect(-0.2, -0.2, 0.7, 0.2)), 1); // its edge crosses the ring
     EXPECT_EQ(donut.CheckPoint(CDRect(-3, -3, 3, 3)), 1);         // encloses the pad
@@ -74,6 +84,7 @@ TEST_F(LandContactTest, RectangleMeetsThePad)
 TEST_F(LandContactTest, SnapToThePosition)
 {
     CLand land = Pad(1, 1, T_PAD);
+    On(land);
     CDPoint p(1.375, 1.5);
     EXPECT_EQ(land.CheckItemPoint(p, 0.5), 0);
     EXPECT_EQ(land.CheckItemPoint(p, 0.625), 1);
@@ -87,23 +98,31 @@ TEST_F(LandContactTest, SnapToThePosition)
 TEST_F(LandContactTest, ShapeRulesOfPadContact)
 {
     CLand a = Pad(0, 0, T_PAD1);
+    On(a);
     CLand b = Pad(1.0, 0, T_PAD1);
+    On(b);
     EXPECT_EQ(a.CheckShort(&b), 1); // centres 1.0 apart, size 1
     CLand thermal = Pad(0, 0, T_THERMAL);
+    On(thermal);
     CLand over = Pad(0.5, 0, T_PAD1);
+    On(over);
     EXPECT_EQ(thermal.CheckShort(&over), 0);
     EXPECT_EQ(over.CheckShort(&thermal), 0);
     CHole hole(CDPoint(0, 0), 0.5, true, 0, 0, 0);
     EXPECT_EQ(thermal.CheckShort(&hole), 0);
     // A small pad in a donut's opening does not touch it; one reaching the ring does.
     CLand donut = Pad(0, 0, T_DONUT);
+    On(donut);
     CLand small = Pad(0.1, 0, T_SMALL);
+    On(small);
     EXPECT_EQ(donut.CheckShort(&small), 0);
     EXPECT_EQ(small.CheckShort(&donut), 0);
     CLand reaching = Pad(0.3, 0, T_SMALL);
+    On(reaching);
     EXPECT_EQ(donut.CheckShort(&reaching), 1);
     // A square pad of size 2 touches a hole crossing its edge and a hole that encloses it.
     CLand square = Pad(0, 0, T_SQUARE2);
+    On(square);
     CHole crossing(CDPoint(1.4, 0), 1.0, true, 0, 0, 0);
     CHole enclosing(CDPoint(0, 1.2), 5.0, true, 0, 0, 0);
     CHole apart(CDPoint(1.6, 0), 1.0, true, 0, 0, 0);
@@ -156,7 +175,9 @@ TEST_F(LandContactTest, LandAgainstLand)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CLand a = Pad(0, 0, c.turretA, kIdA);
+        On(a);
         CLand b = Pad(c.at.x, c.at.y, c.turretB, kIdB);
+        On(b);
         b.SetLayerNo(c.otherLayer ? 1 : 0);
         EXPECT_EQ(a.CheckShort(&b), c.contact);
         EXPECT_EQ(b.CheckShort(static_cast<CItemBase*>(&a)), c.contact);
@@ -174,7 +195,9 @@ TEST_F(LandContactTest, OverlappingPadsBreakThePlainClearance)
     drc.netClearance = 0.2;
     drc.plainClearance = 0.3;
     CLand a = Pad(0, 0, T_PAD1, 0);
+    On(a);
     CLand b = Pad(0.5, 0, T_PAD1, 0);
+    On(b);
     EXPECT_EQ(a.DRC_ShortCheck(&drc, &b), 1);
     EXPECT_EQ(drc.errorPoints, Words(CDPoint(0, 0), CDPoint(0.5, 0)));
     EXPECT_EQ(b.DRC_ShortCheck(&drc, &a), 1);
@@ -206,7 +229,9 @@ TEST_F(LandContactTest, OverlapBreaksAZeroClearance)
         tagDRCSPEC drc = rule;
         drc.netClearance = 0.0;
         CLand a = Pad(0, 0, c.turretA, kIdA);
+        On(a);
         CLand b = Pad(c.at.x, c.at.y, c.turretB, kIdB);
+        On(b);
         EXPECT_EQ(a.DRC_ShortCheck(&drc, &b), c.violation);
         EXPECT_EQ(b.DRC_ShortCheck(&drc, &a), c.violation);
     }
@@ -219,7 +244,9 @@ TEST_F(LandContactTest, NettedAndPlainClearance)
     drc.netClearance = 0.2;
     drc.plainClearance = 0.3;
     CLand a = Pad(0, 0, T_PAD1, kIdA);
+    On(a);
     CLand b = Pad(1.25, 0, T_PAD1, kIdB);
+    On(b);
     EXPECT_EQ(a.DRC_ShortCheck(&drc, &b), 0);
     b.SetID(0);
     EXPECT_EQ(a.DRC_ShortCheck(&drc, &b), 1);
@@ -286,6 +313,7 @@ TEST_F(LandContactTest, LandAgainstHole)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CLand land = Pad(0, 0, c.turret);
+        On(land);
         CHole hole = c.hole;
         hole.SetLayerNo(c.otherLayer ? 1 : 0);
         EXPECT_EQ(land.CheckShort(&hole), c.contact);
@@ -305,7 +333,9 @@ TEST_F(LandContactTest, LandAgainstHole)
 TEST_F(LandContactTest, PlaneContactOfAThermalPad)
 {
     CLand pad = Pad(0, 0, T_PAD);
+    On(pad);
     CLine through(CDPoint(-2, 0), CDPoint(2, 0), T_LINE, 0);
+    On(through);
     for (const int mode : {1, 2}) {
         tagPOINTFX where{};
         EXPECT_EQ(pad.CheckTHShort(&through, &where, mode), 1);
@@ -313,6 +343,7 @@ TEST_F(LandContactTest, PlaneContactOfAThermalPad)
     }
     // Across the pad without covering its centre: only the outline test finds it.
     CLine beside(CDPoint(-2, 0.2), CDPoint(2, 0.2), T_LINE, 0);
+    On(beside);
     tagPOINTFX where = CDPoint(9, 9).FxPoint();
     EXPECT_EQ(pad.CheckTHShort(&beside, &where, 1), 0);
     EXPECT_EQ(where, CDPoint(9, 9).FxPoint());
@@ -323,14 +354,17 @@ TEST_F(LandContactTest, PlaneContactOfAThermalPad)
     EXPECT_NEAR(platform::FixedToDouble(where.y), 0.075, 1e-4);
     // An arc across the pad, its stroke short of the centre.
     CArc arc(CDPoint(0, 1.2), 1.0, 3.14159265358979, 0.0, 0, T_FINE);
+    On(arc);
     EXPECT_EQ(pad.CheckTHShort(&arc, &where, 1), 0);
     EXPECT_EQ(pad.CheckTHShort(&arc, &where, 2), 1);
     EXPECT_NEAR(std::hypot(platform::FixedToDouble(where.x), platform::FixedToDouble(where.y)), 0.25, 1e-4);
     // Clear of the pad in every mode.
     CLine clear(CDPoint(-2, 0.5), CDPoint(2, 0.5), T_LINE, 0);
+    On(clear);
     EXPECT_EQ(pad.CheckTHShort(&clear, &where, 2), 0);
     // Another land covering the position; a hole is no plane copper.
     CLand big = Pad(0.3, 0, T_PAD1);
+    On(big);
     EXPECT_EQ(pad.CheckTHShort(&big, &where, 1), 1);
     CHole hole = RoundHoleAt(0, 0, 1.0);
     EXPECT_EQ(pad.CheckTHShort(&hole, &where, 2), 0);
@@ -341,6 +375,7 @@ TEST_F(LandContactTest, PlaneContactOfAThermalPad)
 TEST_F(LandContactTest, OutlineGrownByATenth)
 {
     CLand square = Pad(0, 0, T_SQUARE);
+    On(square);
     CSheet box(SHEET_WORK);
     square.GetFrameData(&box, 0.1);
     ASSERT_EQ(box.GetKindCount(KIND_LINE), 4);
@@ -355,6 +390,7 @@ TEST_F(LandContactTest, OutlineGrownByATenth)
     }
 
     CLand donut = Pad(0, 0, T_DONUT);
+    On(donut);
     CSheet rings(SHEET_WORK);
     donut.GetFrameData(&rings, 0.1);
     ASSERT_EQ(rings.GetKindCount(KIND_ARC), 2);
@@ -367,6 +403,7 @@ TEST_F(LandContactTest, OutlineGrownByATenth)
 
     for (const int turret : {T_PAD, T_THERMAL}) {
         CLand land = Pad(2, 3, turret);
+        On(land);
         CSheet circle(SHEET_WORK);
         land.GetFrameData(&circle, 0.1);
         ASSERT_EQ(circle.GetKindCount(KIND_ARC), 1);
@@ -376,6 +413,7 @@ TEST_F(LandContactTest, OutlineGrownByATenth)
 
     // Nothing left to outline.
     CLand none = Pad(0, 0, T_PAD);
+    On(none);
     CSheet empty(SHEET_WORK);
     none.GetFrameData(&empty, -0.25);
     EXPECT_TRUE(empty.IsEmpty());

@@ -8,6 +8,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/ContactFixture.h"
 #include "tests/support/ErrorPoints.h"
 
@@ -27,6 +28,9 @@ constexpr std::uint32_t kIdB = 0x201;
 
 class LineContactTest : public ContactTest
 {
+protected:
+    CSheet board{0, 0x1, 0, &doc};
+    template <class T> T& On(T& item) { return OnBoard(item, board); }
 };
 
 // The words that a list of violations (pairs of points) appends.
@@ -123,7 +127,9 @@ TEST_F(LineContactTest, LineAgainstLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CLine a = Track(c.turretA);
+        On(a);
         CLine b(c.start, c.end, c.turretB, 0);
+        On(b);
         b.SetID(kIdB);
         b.SetLayerNo(c.otherLayer ? 1 : 0);
         EXPECT_EQ(a.CheckShort(&b), c.contact);
@@ -161,8 +167,10 @@ TEST_F(LineContactTest, LinesAreCulledByTheNettedClearance)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLine a = Track();
+        On(a);
         a.SetID(c.ids == 0 ? 0 : kIdA);
         CLine b(c.start, c.end, T_LINE, 0);
+        On(b);
         b.SetID(c.ids);
         tagDRCSPEC drc = rule;
         drc.netClearance = 0.25;
@@ -181,7 +189,9 @@ TEST_F(LineContactTest, OtherLinesArrowBarbsAreChecked)
 {
     // A line 1 above the track keeps the clearance; its start arrow's lower barb end comes closer.
     CLine a = Track();
+    On(a);
     CLine b(CDPoint(2, 1), CDPoint(8, 1), T_LINE, 0);
+    On(b);
     b.SetID(kIdB);
     tagDRCSPEC drc = rule;
     EXPECT_EQ(a.DRC_ShortCheck(&drc, &b), 0);
@@ -253,7 +263,9 @@ TEST_F(LineContactTest, LineAgainstLand)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CLine a = Track(c.lineTurret);
+        On(a);
         CLand land(c.at, c.landTurret);
+        On(land);
         land.SetID(kIdB);
         land.SetLayerNo(c.otherLayer ? 1 : 0);
         EXPECT_EQ(a.CheckShort(&land), c.contact);
@@ -271,7 +283,9 @@ TEST_F(LineContactTest, LineAgainstLand)
 TEST_F(LineContactTest, LandClearanceDependsOnTheLandsNetId)
 {
     CLine a = Track();
+    On(a);
     CLand land(CDPoint(5, 0.75), T_PAD);
+    On(land);
     tagDRCSPEC drc = rule;
     drc.netClearance = 0.25;
     drc.plainClearance = 0.5;
@@ -285,17 +299,20 @@ TEST_F(LineContactTest, LandClearanceDependsOnTheLandsNetId)
 TEST_F(LineContactTest, ArrowBarbsOfTheLineAreCheckedAgainstLands)
 {
     CLine a = Track();
+    On(a);
     a.SetArrow(0, 200); // end arrow: barbs from (10, 0) back toward the start, 2 long at 15 degrees
     CDPoint barb[3] = {CDPoint(10, 0), CDPoint(0, 0), CDPoint()};
     CLine::CalcArrowPoint(barb, 200, kArrowAngle);
     const CDPoint upper = barb[1].y > 0 ? barb[1] : barb[2];
     // Half a millimetre above the upper barb's end: far from the track, near the barb's end.
     CLand land(CDPoint(upper.x, upper.y + 0.5), T_PAD);
+    On(land);
     land.SetID(kIdB);
     tagDRCSPEC drc = rule;
     EXPECT_EQ(a.DRC_ShortCheck(&drc, &land), 1);
     EXPECT_EQ(drc.errorPoints, Words(land.GetPoint(), upper));
     CLine plain = Track();
+    On(plain);
     drc.errorPoints.clear();
     EXPECT_EQ(plain.DRC_ShortCheck(&drc, &land), 0);
 }
@@ -359,6 +376,7 @@ TEST_F(LineContactTest, LineAgainstHole)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CLine a = Track();
+        On(a);
         CHole hole = c.hole;
         hole.SetLayerNo(c.otherLayer ? 1 : 0);
         EXPECT_EQ(a.CheckShort(&hole), c.contact);
@@ -377,6 +395,7 @@ TEST_F(LineContactTest, HoleCornerNearADiagonalLine)
     // The foot of the perpendicular and the line's ends stay clear; the box corner grown by the
     // margin lies on the line.
     CLine diagonal(CDPoint(-1, 3), CDPoint(3, -1), T_LINE, 0);
+    On(diagonal);
     CHole box = Box(0, 0, 1.0, 2.0);
     tagDRCSPEC drc = rule;
     EXPECT_EQ(diagonal.CheckShort(&box), 0);
@@ -387,6 +406,7 @@ TEST_F(LineContactTest, HoleCornerNearADiagonalLine)
 TEST_F(LineContactTest, HoleArrowBarbsAreCheckedAfterTheLine)
 {
     CLine a = Track();
+    On(a);
     a.SetArrow(0, 200);
     CDPoint barb[3] = {CDPoint(10, 0), CDPoint(0, 0), CDPoint()};
     CLine::CalcArrowPoint(barb, 200, kArrowAngle);
@@ -396,6 +416,7 @@ TEST_F(LineContactTest, HoleArrowBarbsAreCheckedAfterTheLine)
     EXPECT_EQ(a.DRC_ShortCheck(&drc, &hole), 1);
     EXPECT_EQ(drc.errorPoints, Words(upper, hole.GetPoint()));
     CLine plain = Track();
+    On(plain);
     drc.errorPoints.clear();
     EXPECT_EQ(plain.DRC_ShortCheck(&drc, &hole), 0);
 }
@@ -431,7 +452,9 @@ TEST_F(LineContactTest, LineAgainstArc)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CLine a = Track();
+        On(a);
         CArc arc = c.arc;
+        On(arc);
         arc.SetID(kIdB);
         arc.SetLayerNo(c.otherLayer ? 1 : 0);
         EXPECT_EQ(a.CheckShort(&arc), c.contact);
@@ -452,6 +475,7 @@ TEST_F(LineContactTest, LineAgainstArc)
 TEST_F(LineContactTest, HitTestBoundaryOfAOneMillimetreLine)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), T_MM, 0);
+    On(line);
     EXPECT_EQ(line.CheckPoint(CDPoint(5, -0.5)), 1);
     EXPECT_EQ(line.CheckPoint(CDPoint(5, -0.51)), 0);
     EXPECT_EQ(line.CheckPoint(CDPoint(-0.5, 0)), 1); // round end
@@ -461,6 +485,7 @@ TEST_F(LineContactTest, HitTestBoundaryOfAOneMillimetreLine)
 TEST_F(LineContactTest, PolylineContact)
 {
     CLine a = Track();
+    On(a);
     // Around the track's end: only the closing segment of the ring crosses it.
     const CDPoint around[4] = {{4, 1}, {12, 1}, {12, -1}, {4, -1}};
     EXPECT_EQ(LineContact::TouchesPolyline(a, around, 4), 0);
@@ -502,6 +527,7 @@ void ExpectPoint(const CDPoint& got, double x, double y)
 TEST_F(LineContactTest, OutlineOfARoundLineGrownByATenth)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), T_MM, 0);
+    On(line);
     CSheet sheet(SHEET_WORK);
     line.GetFrameData(&sheet, 0.1);
     const Outline o = Collect(sheet);
@@ -531,6 +557,7 @@ TEST_F(LineContactTest, OutlineOfARoundLineGrownByATenth)
 TEST_F(LineContactTest, OutlineOfAThinOrTurretZeroLineIsItsCentreLine)
 {
     CLine line(CDPoint(1, 2), CDPoint(4, 6), 0, 0);
+    On(line);
     CSheet sheet(SHEET_WORK);
     line.GetFrameData(&sheet, 0.0);
     Outline o = Collect(sheet);
@@ -541,6 +568,7 @@ TEST_F(LineContactTest, OutlineOfAThinOrTurretZeroLineIsItsCentreLine)
 
     // A growth that eats the whole width leaves the centre line too.
     CLine wide(CDPoint(0, 0), CDPoint(1, 0), T_MM, 0);
+    On(wide);
     CSheet shrunk(SHEET_WORK);
     wide.GetFrameData(&shrunk, -0.5);
     o = Collect(shrunk);
@@ -557,6 +585,7 @@ TEST_F(LineContactTest, OutlineOfASquareEndedLine)
 {
     // Axis-parallel: the rectangle of the two end squares.
     CLine flat(CDPoint(0, 0), CDPoint(4, 0), T_SQLINE, 0);
+    On(flat);
     CSheet rect(SHEET_WORK);
     flat.GetFrameData(&rect, 0.0);
     Outline o = Collect(rect);
@@ -570,6 +599,7 @@ TEST_F(LineContactTest, OutlineOfASquareEndedLine)
 
     // Rising to the right: the hexagon of the squares' outer corners, closed.
     CLine rising(CDPoint(0, 0), CDPoint(2, 1), T_SQLINE, 0);
+    On(rising);
     CSheet hex(SHEET_WORK);
     rising.GetFrameData(&hex, 0.125);
     o = Collect(hex);
@@ -583,6 +613,7 @@ TEST_F(LineContactTest, OutlineOfASquareEndedLine)
 
     // Falling to the left mirrors it: the hull still holds both squares.
     CLine falling(CDPoint(2, 1), CDPoint(0, 0), T_SQLINE, 0);
+    On(falling);
     CSheet mirrored(SHEET_WORK);
     falling.GetFrameData(&mirrored, 0.125);
     o = Collect(mirrored);
@@ -599,6 +630,7 @@ TEST_F(LineContactTest, OutlineOfASquareEndedLine)
 TEST_F(LineContactTest, OutlineIncludesArrowBarbs)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), T_LINE, 0);
+    On(line);
     line.SetArrow(200, 0);
     CSheet sheet(SHEET_WORK);
     line.GetFrameData(&sheet, 0.0);

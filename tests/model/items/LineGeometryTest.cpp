@@ -4,6 +4,7 @@
 
 #include "model/geometry/Angles.h"
 #include "platform/J.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -26,6 +27,9 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet board{0, 0x1, 0, &doc};
+
+    template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
 };
 
 void ExpectLinePoint(const CDPoint& got, double x, double y, const char* what = "")
@@ -39,6 +43,7 @@ void ExpectLinePoint(const CDPoint& got, double x, double y, const char* what = 
 TEST_F(LineGeometryTest, BoundsCoverWidthArrowsAndDots)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 0, 0);
+    On(line);
     CDRect r = line.GetBoundingRect();
     EXPECT_DOUBLE_EQ(r.left, -0.025); // a hairline counts 0.025 on each side
     EXPECT_DOUBLE_EQ(r.bottom, 0.025);
@@ -56,6 +61,7 @@ TEST_F(LineGeometryTest, BoundsCoverWidthArrowsAndDots)
     EXPECT_DOUBLE_EQ(line.GetBoundingRect().right, 10.51);
 
     CLine diagonal(CDPoint(0, 0), CDPoint(3, 4), 1, 0);
+    On(diagonal);
     EXPECT_DOUBLE_EQ(diagonal.GetAngle(), std::atan2(4.0, 3.0));
     const CDRect d = diagonal.GetBoundingRect();
     EXPECT_DOUBLE_EQ(d.left, -0.5);
@@ -65,6 +71,7 @@ TEST_F(LineGeometryTest, BoundsCoverWidthArrowsAndDots)
 TEST_F(LineGeometryTest, BoundsIncludeTheNameText)
 {
     CLine line(CDPoint(0, 0), CDPoint(2, 0), 3, 0);
+    On(line);
     line.SetName("A long name for a short line", 400, true);
     const CDRect withName = line.GetBoundingRect();
     const CDRect text = line.GetNameText()->GetBoundingRect();
@@ -91,11 +98,13 @@ TEST_F(LineGeometryTest, PointHitBoundaries)
     };
     for (const auto& c : cases) {
         CLine line(CDPoint(0, 0), CDPoint(10, 0), c.turret, 0);
+        On(line);
         EXPECT_EQ(line.CheckPoint(c.p), c.hit) << c.turret << " " << c.p.x << "," << c.p.y;
     }
 
     // Turned lines are tested in their own frame.
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 1, 0);
+    On(diagonal);
     EXPECT_EQ(diagonal.CheckPoint(CDPoint(5.3, 4.7)), 1); // 0.42 off the axis
     EXPECT_EQ(diagonal.CheckPoint(CDPoint(5.4, 4.6)), 0); // 0.57 off the axis
 }
@@ -103,6 +112,7 @@ TEST_F(LineGeometryTest, PointHitBoundaries)
 TEST_F(LineGeometryTest, NamedLineIsHitOnItsName)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     line.SetName("NAME", 300, true);
     line.GetNameText()->SetPoint(CDPoint(20, 20));
     const CDRect text = line.GetNameText()->GetBoundingRect();
@@ -117,6 +127,7 @@ TEST_F(LineGeometryTest, NamedLineIsHitOnItsName)
 TEST_F(LineGeometryTest, RectangleHits)
 {
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 3, 0);
+    On(diagonal);
     EXPECT_TRUE(diagonal.CheckPoint(CDRect(-1, -1, 1, 1)));    // holds the start
     EXPECT_TRUE(diagonal.CheckPoint(CDRect(4, 4.5, 6, 5.5)));  // straddles the axis
     EXPECT_FALSE(diagonal.CheckPoint(CDRect(6, 2, 8, 3)));     // in the bounds, off the line
@@ -124,9 +135,11 @@ TEST_F(LineGeometryTest, RectangleHits)
 
     // Within half the width of the axis.
     CLine flat(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
+    On(flat);
     EXPECT_TRUE(flat.CheckPoint(CDRect(4, 0.3, 6, 1)));
     EXPECT_TRUE(flat.CheckPoint(CDRect(4, -2, 6, -0.45)));
     CLine thin(CDPoint(0, 0), CDPoint(10, 10), 3, 0);
+    On(thin);
     // Just off the axis by more than the half width, on both edges of the turned box.
     EXPECT_FALSE(thin.CheckPoint(CDRect(5.2, 4.0, 6.0, 4.8)));
 }
@@ -134,6 +147,7 @@ TEST_F(LineGeometryTest, RectangleHits)
 TEST_F(LineGeometryTest, SnappingPrefersTheEndOnATie)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     CDPoint p(5, 0);
     EXPECT_EQ(line.CheckItemPoint(p, 4.9), 0);
     EXPECT_EQ(p, CDPoint(5, 0));
@@ -149,6 +163,7 @@ TEST_F(LineGeometryTest, SnappingPrefersTheEndOnATie)
 TEST_F(LineGeometryTest, ProjectionOntoTheLine)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     CDPoint p(5, 3);
     EXPECT_EQ(line.CrossPoint(&p), 1);
     EXPECT_EQ(p, CDPoint(5, 0));
@@ -157,6 +172,7 @@ TEST_F(LineGeometryTest, ProjectionOntoTheLine)
     EXPECT_EQ(beyond, CDPoint(12, 0));
 
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 3, 0);
+    On(diagonal);
     CDPoint d(0, 10);
     EXPECT_EQ(diagonal.CrossPoint(&d), 1);
     ExpectLinePoint(d, 5, 5);
@@ -165,6 +181,7 @@ TEST_F(LineGeometryTest, ProjectionOntoTheLine)
 TEST_F(LineGeometryTest, CrossingOfInfiniteLines)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     CDPoint out(-1, -1);
     EXPECT_EQ(line.CrossPoint(CLine(CDPoint(3, 5), CDPoint(5, 1), 3, 0), &out), 1);
     ExpectLinePoint(out, 5.5, 0); // beyond the other segment: the lines are infinite
@@ -173,6 +190,7 @@ TEST_F(LineGeometryTest, CrossingOfInfiniteLines)
     EXPECT_EQ(out, CDPoint(-1, -1));
 
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 3, 0);
+    On(diagonal);
     EXPECT_EQ(diagonal.CrossPoint(CLine(CDPoint(0, 10), CDPoint(10, 0), 3, 0), &out), 1);
     ExpectLinePoint(out, 5, 5);
 }
@@ -180,6 +198,7 @@ TEST_F(LineGeometryTest, CrossingOfInfiniteLines)
 TEST_F(LineGeometryTest, CrossingOfSegments)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     const struct
     {
         CDPoint s, e;
@@ -206,6 +225,7 @@ TEST_F(LineGeometryTest, CrossingOfSegments)
     ExpectLinePoint(out, 5, 0);
 
     CLine diagonal(CDPoint(0, 0), CDPoint(10, 10), 3, 0);
+    On(diagonal);
     EXPECT_EQ(diagonal.CrossAPoint(CLine(CDPoint(0, 10), CDPoint(10, 0), 3, 0), &out), 1);
     ExpectLinePoint(out, 5, 5);
     EXPECT_EQ(diagonal.CrossAPoint(CLine(CDPoint(30, 0), CDPoint(0, 30), 3, 0)), 0);
@@ -214,6 +234,7 @@ TEST_F(LineGeometryTest, CrossingOfSegments)
 TEST_F(LineGeometryTest, CrossingWithAHorizontalScanLine)
 {
     CLine scan(CDPoint(0, 2), CDPoint(10, 2), 0, 0);
+    On(scan);
     CDPoint out(-1, -1);
     EXPECT_EQ(scan.CrossXPoint(CLine(CDPoint(3, 0), CDPoint(5, 4), 0, 0), &out), 1);
     EXPECT_DOUBLE_EQ(out.x, 4.0);
@@ -233,12 +254,14 @@ TEST_F(LineGeometryTest, TrimPointChoosesTheEnd)
 {
     {
         CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+        On(line);
         EXPECT_EQ(line.TrimPoint(CDPoint(12, 0), 0), 2);
         EXPECT_EQ(line.GetEndPoint(), CDPoint(12, 0));
     }
     {
         // The picked half stays: picked at one half, trimmed at one quarter.
         CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+        On(line);
         line.SetFxRatioValue(0x8000);
         EXPECT_EQ(line.TrimPoint(CDPoint(2.5, 0), 0), 1);
         EXPECT_EQ(line.GetStartPoint(), CDPoint(2.5, 0));
@@ -246,12 +269,14 @@ TEST_F(LineGeometryTest, TrimPointChoosesTheEnd)
     }
     {
         CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+        On(line);
         line.SetFxRatioValue(0x4000);
         EXPECT_EQ(line.TrimPoint(CDPoint(5, 0), 0), 2);
         EXPECT_EQ(line.GetEndPoint(), CDPoint(5, 0));
     }
     {
         CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+        On(line);
         EXPECT_EQ(line.TrimPoint(CDPoint(-2, 0), 0.5), 1); // before the start, then 0.5 back in
         ExpectLinePoint(line.GetStartPoint(), -1.5, 0);
         EXPECT_EQ(line.TrimPoint(CDPoint(12, 0), 1), 2);
@@ -260,6 +285,7 @@ TEST_F(LineGeometryTest, TrimPointChoosesTheEnd)
     }
     {
         CLine diagonal(CDPoint(0, 0), CDPoint(3, 4), 3, 0);
+        On(diagonal);
         EXPECT_EQ(diagonal.TrimPoint(CDPoint(6, 8), 5), 2);
         ExpectLinePoint(diagonal.GetEndPoint(), 3, 4);
     }
@@ -268,6 +294,7 @@ TEST_F(LineGeometryTest, TrimPointChoosesTheEnd)
 TEST_F(LineGeometryTest, TrimPointRemeasuresADimension)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     line.SetType(0x3000); // names are given after construction
     line.SetDimension(frame.GetDimensionStyle());
     line.TrimPoint(CDPoint(12.5, 0), 0);
@@ -295,7 +322,9 @@ TEST_F(LineGeometryTest, TrimLineJoinsCollinearLines)
     };
     for (const auto& c : cases) {
         CLine line(c.s1, c.e1, 3, 0);
+        On(line);
         CLine other(c.s2, c.e2, c.turret2, 0);
+        On(other);
         EXPECT_EQ(line.TrimLine(&other), c.joined) << c.s2.x << "," << c.e2.x;
         ExpectLinePoint(line.GetStartPoint(), c.js.x, c.js.y, "start");
         ExpectLinePoint(line.GetEndPoint(), c.je.x, c.je.y, "end");
@@ -306,7 +335,9 @@ TEST_F(LineGeometryTest, TrimLineNameRules)
 {
     const tagDIMS style = frame.GetDimensionStyle();
     CLine a(CDPoint(0, 0), CDPoint(5, 0), 3, 0);
+    On(a);
     CLine b(CDPoint(5, 0), CDPoint(9, 0), 3, 0);
+    On(b);
     a.SetName("X", 100, true);
     b.SetName("Y", 100, true);
     EXPECT_FALSE(a.TrimLine(&b)); // two different plain names
@@ -315,8 +346,10 @@ TEST_F(LineGeometryTest, TrimLineNameRules)
 
     // Both auto dimensions must measure the same thing.
     CLine len(CDPoint(0, 0), CDPoint(5, 0), 3, 0);
+    On(len);
     len.SetType(0x3000); // names are given after construction
     CLine ang(CDPoint(5, 0), CDPoint(9, 0), 3, 0);
+    On(ang);
     ang.SetType(0x5000); // names are given after construction
     len.SetDimension(style);
     ang.SetDimension(style);
@@ -324,7 +357,9 @@ TEST_F(LineGeometryTest, TrimLineNameRules)
 
     // An unnamed line takes the other's name and measures itself.
     CLine plain(CDPoint(0, 0), CDPoint(5, 0), 3, 0);
+    On(plain);
     CLine measured(CDPoint(5, 0), CDPoint(7.5, 0), 3, 0);
+    On(measured);
     measured.SetType(0x3000); // names are given after construction
     measured.SetDimension(style);
     EXPECT_TRUE(plain.TrimLine(&measured));
@@ -334,6 +369,7 @@ TEST_F(LineGeometryTest, TrimLineNameRules)
 
     // A named auto line joined with an unnamed one measures again.
     CLine more(CDPoint(7.5, 0), CDPoint(10, 0), 3, 0);
+    On(more);
     EXPECT_TRUE(plain.TrimLine(&more));
     EXPECT_EQ(plain.GetName(), "10");
 }
@@ -343,6 +379,7 @@ TEST_F(LineGeometryTest, TrimLineNameRules)
 TEST_F(LineGeometryTest, OffsetMovesTheMarkedEndOnly)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     line.SetCheck(2, true);
     line.Offset(CDPoint(0, 5));
     EXPECT_EQ(line.GetStartPoint(), CDPoint(0, 0));
@@ -358,6 +395,7 @@ TEST_F(LineGeometryTest, OffsetMovesTheMarkedEndOnly)
 TEST_F(LineGeometryTest, OffsetCarriesAndRemeasuresTheName)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     line.SetType(0x3000); // names are given after construction
     line.SetDimension(frame.GetDimensionStyle());
     line.Offset(CDPoint(0, 3));
@@ -370,17 +408,20 @@ TEST_F(LineGeometryTest, OffsetCarriesAndRemeasuresTheName)
 TEST_F(LineGeometryTest, RotateMakesQuarterTurnsExact)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     line.Rotate(CDPoint(0, 0), kPi / 2);
     EXPECT_EQ(line.GetEndPoint().x, 0.0);
     EXPECT_EQ(line.GetEndPoint().y, 10.0);
     EXPECT_DOUBLE_EQ(line.GetAngle(), kPi / 2);
 
     CLine flat(CDPoint(0, 1), CDPoint(10, 1), 3, 0);
+    On(flat);
     flat.Rotate(CDPoint(0, 0), kPi);
     EXPECT_EQ(flat.GetEndPoint().y, flat.GetStartPoint().y);
     ExpectLinePoint(flat.GetEndPoint(), -10, -1);
 
     CLine slanted(CDPoint(0, 0), CDPoint(3, 4), 3, 0);
+    On(slanted);
     slanted.Rotate(CDPoint(1, 1), -std::atan2(4.0, 3.0) + kPi / 2);
     EXPECT_EQ(slanted.GetEndPoint().x, slanted.GetStartPoint().x);
     EXPECT_NEAR(slanted.GetLength(), 5.0, 1e-9);
@@ -389,6 +430,7 @@ TEST_F(LineGeometryTest, RotateMakesQuarterTurnsExact)
 TEST_F(LineGeometryTest, RotateAndMirrorCarryAPlainName)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     line.SetName("P", 100, true);
     line.Rotate(CDPoint(0, 0), kPi / 2);
     ExpectLinePoint(line.GetNameText()->GetPoint(), 0, 5);
@@ -402,6 +444,7 @@ TEST_F(LineGeometryTest, RotateAndMirrorCarryAPlainName)
 TEST_F(LineGeometryTest, RotateRemeasuresADimension)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    On(line);
     line.SetType(0x5000); // names are given after construction
     line.SetDimension(frame.GetDimensionStyle());
     EXPECT_EQ(line.GetName(), "0" + _J("°"));
@@ -412,6 +455,7 @@ TEST_F(LineGeometryTest, RotateRemeasuresADimension)
 TEST_F(LineGeometryTest, MirrorsAndScale)
 {
     CLine line(CDPoint(1, 0), CDPoint(3, 2), 3, 0);
+    On(line);
     line.MirrorX(0);
     EXPECT_EQ(line.GetStartPoint(), CDPoint(-1, 0));
     EXPECT_EQ(line.GetEndPoint(), CDPoint(-3, 2));
@@ -421,6 +465,7 @@ TEST_F(LineGeometryTest, MirrorsAndScale)
     EXPECT_DOUBLE_EQ(line.GetBoundingRect().left, -3.1);
 
     CLine s(CDPoint(1, 1), CDPoint(3, 3), 3, 0);
+    On(s);
     s.Scale(CDPoint(0, 0), CDSize(2, 3));
     EXPECT_EQ(s.GetStartPoint(), CDPoint(2, 3));
     EXPECT_EQ(s.GetEndPoint(), CDPoint(6, 9));
@@ -430,6 +475,7 @@ TEST_F(LineGeometryTest, MirrorsAndScale)
     EXPECT_EQ(s.GetEndPoint(), CDPoint(6, 9));
 
     CLine named(CDPoint(0, 0), CDPoint(4, 0), 3, 0);
+    On(named);
     named.SetName("S", 100, true);
     named.Scale(CDPoint(0, 0), CDSize(2, 2));
     EXPECT_EQ(named.GetNameText()->GetPoint(), CDPoint(4, 0));

@@ -9,6 +9,7 @@
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/net/NetLine.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/PartBoard.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
     CPart Pads(std::initializer_list<double> xs, int type = PART_SMD)
     {
         CPart part;
+        testing_support::OnBoard(part, board.topSheet);
         part.SetType(type);
         int n = 1;
         for (double x : xs) {
@@ -118,6 +120,7 @@ TEST_F(PartContactTest, TerminalGroupsAndLinksToBoardGroups)
     // A board track that touches the first pad links its group to the first terminal only.
     CLine track(CDPoint(-3, 0), CDPoint(0, 0), PartBoard::kTrack, 0);
     track.SetLayerNo(PartBoard::kTop);
+    testing_support::OnBoard(track, board.topSheet);
     CNetLine board1(0x101, 1, 0x3);
     board1.AddItem(&track);
     EXPECT_EQ(PartCopper::CheckTerNetLine(part, &board1, PartBoard::kTop), 1);

@@ -12,6 +12,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/PartBoard.h"
 
 #include <gtest/gtest.h>
@@ -28,9 +29,11 @@ class PartGeometryTest : public ::testing::Test
 protected:
     PartBoard board;
 
-    static CPart Simple()
+    // On the board's top sheet, so that its items measure with the board's tables.
+    CPart Simple()
     {
         CPart part(CDPoint(0, 0), CDRect(-1, -1, 1, 1), 0, 0, 0.0, 0);
+        testing_support::OnBoard(part, board.topSheet);
         part.SetPartName("P");
         part.GetPartNameText()->SetPoint(CDPoint(0, 2));
         part.NewLand(CDPoint(1, 0), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
@@ -194,6 +197,7 @@ TEST_F(PartGeometryTest, HitTestsByLayerAndVias)
 TEST_F(PartGeometryTest, SnapTakesTheNearestCandidate)
 {
     CPart part;
+    testing_support::OnBoard(part, board.topSheet);
     for (double x : {0.0, 1.0, 2.0})
         part.NewLand(CDPoint(x, 0), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
     CDPoint p(1.3, 0.1);
@@ -204,6 +208,7 @@ TEST_F(PartGeometryTest, SnapTakesTheNearestCandidate)
 
     // Only the first ten candidates count: an eleventh, nearer one is never considered.
     CPart many;
+    testing_support::OnBoard(many, board.topSheet);
     for (int i = 0; i < 10; ++i)
         many.NewLand(CDPoint(0.5 + 0.01 * i, 0), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
     many.NewLand(CDPoint(0.0, 0), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);

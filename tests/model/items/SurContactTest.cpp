@@ -11,6 +11,7 @@
 #include "model/items/SurOutline.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/ErrorPoints.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
@@ -46,7 +47,10 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet board{0, 0x1, 0, &doc};
     tagDRCSPEC drc;
+
+    template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
 };
 
 void AddSquare(CSur& sur, double x0, double y0, double x1, double y1, int turret)
@@ -106,6 +110,7 @@ TEST_F(SurContactTest, PointOnOutlineWindowOrFill)
         {"outside", CDPoint(10.2, 5), false, false},
     };
     CSur sur = Plate();
+    On(sur);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(sur.CheckPoint(c.p, false), c.hit);
@@ -113,6 +118,7 @@ TEST_F(SurContactTest, PointOnOutlineWindowOrFill)
     }
     // Without fill the inside is not hit.
     CSur hollow = Plate();
+    On(hollow);
     hollow.DeleteSurLine();
     EXPECT_FALSE(hollow.CheckPoint(CDPoint(2, 2.1), false));
 }
@@ -120,6 +126,7 @@ TEST_F(SurContactTest, PointOnOutlineWindowOrFill)
 TEST_F(SurContactTest, RectangleMeetsTheFillMadeForTheTest)
 {
     CSur sur = Plate();
+    On(sur);
     sur.ModifyType(SUR_NOFILL, SUR_NOFILL);
     sur.DeleteSurLine();
     EXPECT_EQ(sur.CheckPoint(CDRect(2, 2, 3, 3)), 1);
@@ -128,6 +135,7 @@ TEST_F(SurContactTest, RectangleMeetsTheFillMadeForTheTest)
     EXPECT_EQ(sur.CheckPoint(CDRect(11, 11, 12, 12)), 0) << "outside";
 
     CSur filled = Plate();
+    On(filled);
     EXPECT_EQ(filled.CheckPoint(CDRect(2, 2, 3, 3)), 1);
     EXPECT_GT(filled.GetSurLineCount(), 0);
 }
@@ -135,6 +143,7 @@ TEST_F(SurContactTest, RectangleMeetsTheFillMadeForTheTest)
 TEST_F(SurContactTest, FrameItemUnderAPoint)
 {
     CSur sur = Plate();
+    On(sur);
     CItemBase* right = SurOutline(sur).GetFrameItem(CDPoint(10, 5));
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(static_cast<CLine*>(right)->GetStartPoint(), CDPoint(10, 0));
@@ -148,6 +157,7 @@ TEST_F(SurContactTest, SnapsToTheNearestOutlineEnd)
 {
     // A D shape whose bottom line stops 0.1 short of the arc's start at (10, 0).
     CSur sur;
+    On(sur);
     sur.AddLine(std::make_unique<CLine>(CDPoint(0, 0), CDPoint(9.9, 0), kTrack, 0));
     sur.AddArc(std::make_unique<CArc>(CDPoint(10, 5), 5.0, -kPi / 2, kPi / 2, 0, kTrack));
     sur.AddLine(std::make_unique<CLine>(CDPoint(10, 10), CDPoint(0, 10), kTrack, 0));
@@ -220,7 +230,9 @@ TEST_F(SurContactTest, SurfaceAgainstLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSur sur = Plate();
+        On(sur);
         CLine line(c.from, c.to, kTrack, 0);
+        On(line);
         line.SetLayerNo(c.layer);
         EXPECT_EQ(sur.CheckShort(&line), c.contact);
         EXPECT_EQ(line.CheckShort(&sur), c.contact);
@@ -261,7 +273,9 @@ TEST_F(SurContactTest, SurfaceAgainstLand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSur sur = Plate();
+        On(sur);
         CLand land(c.at, kRoundPad);
+        On(land);
         land.SetID(c.id);
         land.SetLayerNo(c.layer);
         EXPECT_EQ(sur.CheckShort(&land), c.contact);
@@ -282,12 +296,15 @@ TEST_F(SurContactTest, ClearanceOfALandFollowsItsNetId)
 {
     // 0.8 off the edge: too near for a plain clearance of 0.3, clear of a netted one of 0.1.
     CSur sur = Plate();
+    On(sur);
     tagDRCSPEC rule;
     rule.plainClearance = 0.3;
     rule.netClearance = 0.1;
     CLand plain(CDPoint(5, -0.8), kRoundPad);
+    On(plain);
     EXPECT_EQ(sur.DRC_ShortCheck(&rule, &plain), 1);
     CLand netted(CDPoint(5, -0.8), kRoundPad);
+    On(netted);
     netted.SetID(7);
     EXPECT_EQ(sur.DRC_ShortCheck(&rule, &netted), 0);
 }
@@ -295,7 +312,9 @@ TEST_F(SurContactTest, ClearanceOfALandFollowsItsNetId)
 TEST_F(SurContactTest, KindsOutsideTheSurfacesTests)
 {
     CSur sur = Plate();
+    On(sur);
     CVia via(CDPoint(2, 2), 1, &doc, 1);
+    On(via);
     tagDRCSPEC rule = drc;
     EXPECT_EQ(sur.CheckShort(&via), 0);
     EXPECT_EQ(sur.DRC_ShortCheck(&rule, &via), 0);
@@ -310,6 +329,7 @@ TEST_F(SurContactTest, OutlineGrownByADistance)
 {
     // Every outline line of the plate and of its window: two sides and two half circles.
     CSur sur = Plate();
+    On(sur);
     CSheet sheet;
     sur.GetFrameData(&sheet, 0.1);
     EXPECT_EQ(sheet.GetKindCount(KIND_LINE), 8 * 2);
@@ -319,6 +339,7 @@ TEST_F(SurContactTest, OutlineGrownByADistance)
 
     // A round surface is one circle: only its outer circle is the outline.
     CSur disc;
+    On(disc);
     disc.AddArc(std::make_unique<CArc>(CDPoint(1, 2), 5.0, 0.0, 0.0, 0, kTrack));
     ASSERT_EQ(disc.IsCircle(), 1);
     CSheet round;
@@ -361,6 +382,7 @@ std::vector<Strip> StripsOf(CSur& sur)
 TEST_F(SurContactTest, CutWithoutAnItemLeavesTheInnerStrips)
 {
     CSur sur = NegativePlate();
+    On(sur);
     const std::vector<Strip> before = StripsOf(sur);
     int inner = 0;
     for (const Strip& s : before)
@@ -387,13 +409,17 @@ TEST_F(SurContactTest, CutByAnItemRemovesTheStripsWhoseMiddleItCovers)
     };
     std::vector<Case> cases;
     cases.push_back({"land", std::make_unique<CLand>(CDPoint(5, 5.05), kRoundPad), 0.5});
+    On(static_cast<CLand&>(*cases.back().item));
     cases.push_back({"hole", std::make_unique<CHole>(CDPoint(5, 5.05), 1.0, true, 0.0, 0.0, 0.0), 0.5});
     cases.push_back(
         {"line", std::make_unique<CLine>(CDPoint(4.8, 5.05), CDPoint(5.2, 5.05), kRoundPad, 0), 0.5});
+    On(static_cast<CLine&>(*cases.back().item));
     cases.push_back({"via (not cut)", std::make_unique<CVia>(CDPoint(5, 5.05), 1, &doc, 1), 0.0});
+    On(static_cast<CVia&>(*cases.back().item));
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         CSur sur = NegativePlate();
+        On(sur);
         SurFill(sur).CutSurLine(nullptr);
         const std::vector<Strip> before = StripsOf(sur);
         SurFill(sur).CutSurLine(c.item.get());
@@ -413,11 +439,13 @@ TEST_F(SurContactTest, CutByAnItemRemovesTheStripsWhoseMiddleItCovers)
 TEST_F(SurContactTest, CutByAnArcTakesOnlyTheStripsUnderItsStroke)
 {
     CSur sur = NegativePlate();
+    On(sur);
     SurFill(sur).CutSurLine(nullptr);
     const std::size_t before = StripsOf(sur).size();
     // A ring of radius 0.6 about (5, 5.05): the middles (5, y) lie on its 0.25 stroke where
     // |y - 5.05| is within 0.475 .. 0.725.
     CArc ring(CDPoint(5, 5.05), 0.6, 0.0, 0.0, 0, kTrack);
+    On(ring);
     SurFill(sur).CutSurLine(&ring);
     std::size_t kept = 0;
     for (const Strip& s : StripsOf(sur)) {
@@ -434,6 +462,7 @@ TEST_F(SurContactTest, CutByAnArcTakesOnlyTheStripsUnderItsStroke)
 TEST_F(SurContactTest, BreakIntoOutlineItems)
 {
     CSur sur = Plate();
+    On(sur);
     CSheet sheet;
     sur.BreakItem(sheet);
     EXPECT_EQ(sheet.GetKindCount(KIND_LINE), 8);
@@ -445,6 +474,7 @@ TEST_F(SurContactTest, BreakIntoOutlineItems)
 TEST_F(SurContactTest, ConvertIntoLinesLeavesTheWindowOpen)
 {
     CSur sur = Plate();
+    On(sur);
     CSheet sheet;
     EXPECT_EQ(sur.ConvertLine(sheet), 1);
     int fill = 0;
@@ -465,6 +495,7 @@ TEST_F(SurContactTest, ConvertIntoLinesLeavesTheWindowOpen)
 
     // Outline arcs become segments.
     CSur disc;
+    On(disc);
     disc.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 5.0, 0.0, 0.0, 0, kTrack));
     disc.SetTurretNo(kTrack, true);
     CSheet discSheet;

@@ -8,6 +8,7 @@
 #include "model/items/Line.h"
 #include "model/items/SurFill.h"
 #include "model/items/SurOutline.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -42,6 +43,9 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet board{0, 0x1, 0, &doc};
+
+    template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
 };
 
 std::vector<CDPoint> Square(double x0, double y0, double x1, double y1)
@@ -95,6 +99,7 @@ TEST_F(SurFillTest, ScanLinesRunFromOnePitchInsideTheBoundsToHalfAPitchShortOfTh
 {
     // Width 1.0: the bounds run from 0 to 10 and the pitch is 0.9.
     CSur sur = Polygon(Square(0.5, 0.5, 9.5, 9.5), T_WIDE);
+    On(sur);
     sur.SetTurretNo(T_WIDE, true);
     const auto lines = FillLines(sur);
     ASSERT_EQ(lines.size(), 10u); // 0.9, 1.8, ..., 9.0; 9.9 is not below 10 - 0.45
@@ -113,6 +118,7 @@ TEST_F(SurFillTest, ASquareWindowLeavesTwoLinesOnItsRowsAndANegativeSurfaceThree
 {
     for (const bool nega : {false, true}) {
         CSur sur = Polygon(Square(0, 0, 10, 10), T_NARROW);
+        On(sur);
         sur.NewWindow(Polygon(Square(4, 4, 6, 6), T_NARROW));
         if (nega)
             sur.ModifyType(SUR_NEGA, SUR_NEGA);
@@ -141,6 +147,7 @@ TEST_F(SurFillTest, AScanLineThroughAVertexMovesDownAndTheShiftCarriesOn)
 {
     // Pitch 0.18 from -0.1: the 20th scan line would lie at 3.5, where the window has corners.
     CSur sur = Polygon(Square(0, 0, 10, 10), T_NARROW);
+    On(sur);
     sur.NewWindow(Polygon(Square(4, 3.5, 6, 5.5), T_NARROW));
     sur.MakeSurLine(true);
     const auto rows = Rows(sur);
@@ -160,6 +167,7 @@ TEST_F(SurFillTest, AScanLineThroughAVertexMovesDownAndTheShiftCarriesOn)
 TEST_F(SurFillTest, NonForcedFillRespectsTheNoFillAndFillMadeBits)
 {
     CSur sur = Polygon(Square(0, 0, 10, 10), T_NARROW);
+    On(sur);
     sur.DeleteSurLine();
     sur.ModifyType(SUR_NOFILL, SUR_NOFILL);
     sur.MakeSurLine(false);
@@ -186,6 +194,7 @@ TEST_F(SurFillTest, TheHatchFollowsTheSurfaceAngle)
 {
     for (const bool noFill : {false, true}) {
         CSur sur = Polygon(Square(0, 0, 10, 10), T_NARROW);
+        On(sur);
         sur.SetAngle(kPi / 2);
         if (noFill)
             sur.ModifyType(SUR_NOFILL, SUR_NOFILL);
@@ -210,6 +219,7 @@ TEST_F(SurFillTest, ArcsBoundTheFill)
 {
     // A full circle, and an upper half disc closed by a line.
     CSur circle;
+    On(circle);
     circle.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 5, 0, 0, 0, T_NARROW));
     circle.SetTurretNo(T_NARROW);
     ASSERT_GT(circle.GetSurLineCount(), 50);
@@ -221,6 +231,7 @@ TEST_F(SurFillTest, ArcsBoundTheFill)
     }
 
     CSur half;
+    On(half);
     half.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 5, 0, kPi, 0, T_NARROW));
     half.AddLine(std::make_unique<CLine>(CDPoint(-5, 0), CDPoint(5, 0), T_NARROW, 0));
     half.SetTurretNo(T_NARROW);
@@ -235,6 +246,7 @@ TEST_F(SurFillTest, ArcsBoundTheFill)
 TEST_F(SurFillTest, NormalizeSnapsLinesOntoArcEndsAndLaterLinesOntoEarlierOnes)
 {
     CSur sur;
+    On(sur);
     sur.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 10, 0, kPi / 2, 0, T_NARROW)); // (10, 0) to (0, 10)
     CLine* nearStart = sur.AddLine(std::make_unique<CLine>(CDPoint(10.009, 0), CDPoint(10, -5), T_NARROW, 0));
     CLine* farEnd = sur.AddLine(std::make_unique<CLine>(CDPoint(-5, 10), CDPoint(0, 10.011), T_NARROW, 0));
@@ -283,6 +295,7 @@ TEST_F(SurFillTest, NormalizeMatchesThePairwiseRuleOnCrowdedEnds)
     int snapped = 0;
     for (int round = 0; round < 30; ++round) {
         CSur sur;
+        On(sur);
         std::vector<CDPoint> ends;
         const int count = round % 3 == 2 ? 130 : 60;
         for (int i = 0; i < count; ++i) {
@@ -321,15 +334,18 @@ TEST_F(SurFillTest, NormalizeMatchesThePairwiseRuleOnCrowdedEnds)
 TEST_F(SurFillTest, IsCircleAndCleanNullItem)
 {
     CSur open;
+    On(open);
     open.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 5, 0, 3.14, 0, T_NARROW));
     EXPECT_EQ(open.IsCircle(), 0);
     CSur closed;
+    On(closed);
     closed.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 5, 0, 0.0005, 0, T_NARROW));
     EXPECT_EQ(closed.IsCircle(), 1);
     closed.AddLine(std::make_unique<CLine>(CDPoint(0, 0), CDPoint(1, 0), T_NARROW, 0));
     EXPECT_EQ(closed.IsCircle(), 0);
 
     CSur sur = Polygon(Square(0, 0, 10, 10), T_NARROW);
+    On(sur);
     EXPECT_EQ(SurOutline(sur).CleanNullItem(), 0);
     sur.AddLine(std::make_unique<CLine>(CDPoint(3, 3), CDPoint(3, 3.0000005), T_NARROW, 0));
     sur.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 0, 0, 1, 0, T_NARROW));
@@ -344,6 +360,7 @@ TEST_F(SurFillTest, IsCircleAndCleanNullItem)
 TEST_F(SurFillTest, ChainingJoinsLoopsAndResetModifyUndoesIt)
 {
     CSur sur;
+    On(sur);
     CLine* l0 = sur.AddLine(std::make_unique<CLine>(CDPoint(0, 0), CDPoint(10, 0), T_NARROW, 0));
     CLine* l1 = sur.AddLine(std::make_unique<CLine>(CDPoint(10, 10), CDPoint(0, 10), T_NARROW, 0));
     CLine* l2 = sur.AddLine(std::make_unique<CLine>(CDPoint(10, 0), CDPoint(10, 10), T_NARROW, 0));
@@ -384,6 +401,7 @@ TEST_F(SurFillTest, ChainingJoinsLoopsAndResetModifyUndoesIt)
 TEST_F(SurFillTest, StripsOfTwoSeparateRegionsGetTwoGroups)
 {
     CSur sur = Polygon(Square(0, 0, 10, 4), T_FINE);
+    On(sur);
     AddPolygon(sur, Square(0, 6, 10, 10), T_FINE);
     sur.ModifyType(SUR_NEGA, SUR_NEGA);
     sur.MakeSurLine(true);
@@ -407,6 +425,7 @@ TEST_F(SurFillTest, RegionsJoinAroundCutOutsAcrossRows)
          CDPoint(3, 10), CDPoint(0, 10)}};
     for (const auto& shape : shapes) {
         CSur sur = Polygon(shape, T_FINE);
+        On(sur);
         sur.MakeSurLine(true);
         for (CLine* line : FillLines(sur))
             line->SetID(0);
@@ -501,6 +520,7 @@ TEST_F(SurFillTest, RegionNumberingMatchesItsDefinitionOnRandomCutOuts)
     std::uniform_real_distribution<double> coord(0.5, 7.5);
     for (int round = 0; round < 12; ++round) {
         CSur sur = Polygon(Square(0, 0, 8, 3), T_FINE);
+        On(sur);
         for (int i = 0; i < 16; ++i) {
             const double x = coord(random), y = coord(random) * 0.3;
             sur.AddLine(std::make_unique<CLine>(CDPoint(x, y), CDPoint(x + 0.05, y + 0.6), T_FINE, 0));
@@ -538,6 +558,7 @@ TEST_F(SurFillTest, RegionNumberingMatchesItsDefinitionOnRandomCutOuts)
 TEST_F(SurFillTest, StripsConnectByOverlapOrByAClearPathBetweenTheirMiddles)
 {
     CSur open = Polygon(Square(-10, -10, 20, 20), T_FINE);
+    On(open);
     const CDPoint overlap[4] = {CDPoint(0, 0), CDPoint(2, 0), CDPoint(2, 0.05), CDPoint(3, 0.05)};
     EXPECT_EQ(SurFill(open).MakeSurLineGroupChk(overlap), 1); // touching ranges count
     const CDPoint sameRow[4] = {CDPoint(0, 0), CDPoint(1, 0), CDPoint(2, 0), CDPoint(3, 0)};
@@ -546,9 +567,11 @@ TEST_F(SurFillTest, StripsConnectByOverlapOrByAClearPathBetweenTheirMiddles)
     EXPECT_EQ(SurFill(open).MakeSurLineGroupChk(apart), 1);
 
     CSur walled = Polygon(Square(-10, -10, 20, 20), T_FINE);
+    On(walled);
     walled.AddLine(std::make_unique<CLine>(CDPoint(1.5, -1), CDPoint(1.5, 1), T_FINE, 0));
     EXPECT_EQ(SurFill(walled).MakeSurLineGroupChk(apart), 0);
     CSur arcWalled = Polygon(Square(-10, -10, 20, 20), T_FINE);
+    On(arcWalled);
     arcWalled.AddArc(std::make_unique<CArc>(CDPoint(0.5, 0), 1.0, 0, 0, 0, T_FINE));
     EXPECT_EQ(SurFill(arcWalled).MakeSurLineGroupChk(apart), 0);
 }

@@ -6,6 +6,7 @@
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -28,6 +29,9 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet board{0, 0x1, 0, &doc};
+
+    template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
 };
 
 // A 10 x 10 square of turret 2 with a 2 x 2 window in its middle, filled.
@@ -69,6 +73,7 @@ CLine* FirstFill(CSur& sur)
 TEST_F(SurGeometryTest, TurretAndLayerReachEveryOutlineItem)
 {
     CSur sur = SquareWithWindow();
+    On(sur);
     const int filled = sur.GetSurLineCount();
     ASSERT_GT(filled, 0);
     sur.SetTurretNo(3);
@@ -98,9 +103,11 @@ TEST_F(SurGeometryTest, TurretAndLayerReachEveryOutlineItem)
 TEST_F(SurGeometryTest, BoundsCoverTheOutlineOnly)
 {
     CSur sur = SquareWithWindow();
+    On(sur);
     sur.AddArc(std::make_unique<CArc>(CDPoint(10, 5), 5, 3 * kPi / 2, kPi / 2, 0, 2));
     // A window that sticks out does not count.
     CSur outside;
+    On(outside);
     outside.AddLine(std::make_unique<CLine>(CDPoint(-50, -50), CDPoint(-40, -50), 2, 0));
     sur.NewWindow(outside);
     const CDRect r = sur.GetBoundingRect();
@@ -113,6 +120,7 @@ TEST_F(SurGeometryTest, BoundsCoverTheOutlineOnly)
 TEST_F(SurGeometryTest, RotateAndMirrorMoveOutlineWindowsAndFill)
 {
     CSur sur = SquareWithWindow();
+    On(sur);
     const CDPoint fillStart = FirstFill(sur)->GetStartPoint();
     sur.Rotate(CDPoint(0, 0), 0.0, true);
     EXPECT_EQ(FirstFill(sur)->GetStartPoint(), fillStart);
@@ -125,10 +133,12 @@ TEST_F(SurGeometryTest, RotateAndMirrorMoveOutlineWindowsAndFill)
 
     // Without fill (a layer drawn filled), the fill lines stay.
     CSur still = SquareWithWindow();
+    On(still);
     still.Rotate(CDPoint(0, 0), kPi / 2, false);
     EXPECT_EQ(FirstFill(still)->GetStartPoint(), fillStart);
 
     CSur mirrored = SquareWithWindow();
+    On(mirrored);
     mirrored.MirrorX(20, true);
     EXPECT_EQ(Lines(mirrored)[0]->GetStartPoint(), CDPoint(40, 0));
     EXPECT_EQ(FirstFill(mirrored)->GetStartPoint(), CDPoint(40 - fillStart.x, fillStart.y));
@@ -141,6 +151,7 @@ TEST_F(SurGeometryTest, RotateAndMirrorMoveOutlineWindowsAndFill)
 TEST_F(SurGeometryTest, StretchModeMovesOnlyMarkedEnds)
 {
     CSur sur = SquareWithWindow();
+    On(sur);
     const CDPoint fillStart = FirstFill(sur)->GetStartPoint();
     sur.SetCheck(CDRect(9, -1, 11, 11)); // the right side
     ASSERT_NE(sur.CheckEdge(), 0);
@@ -161,6 +172,7 @@ TEST_F(SurGeometryTest, StretchModeMovesOnlyMarkedEnds)
 
     // A plain move takes everything along.
     CSur plain = SquareWithWindow();
+    On(plain);
     plain.Offset(CDPoint(1, 2));
     EXPECT_EQ(Lines(plain)[0]->GetStartPoint(), CDPoint(1, 2));
     EXPECT_EQ(Lines(*FirstSurWindow(plain))[0]->GetStartPoint(), CDPoint(5, 6));
@@ -170,9 +182,11 @@ TEST_F(SurGeometryTest, StretchModeMovesOnlyMarkedEnds)
 TEST_F(SurGeometryTest, ScaleKeepsArcsOnlyUnderEqualFactors)
 {
     CSur even;
+    On(even);
     even.AddArc(std::make_unique<CArc>(CDPoint(0, 0), 5, 0, kPi, 0, 2));
     even.AddLine(std::make_unique<CLine>(CDPoint(-5, 0), CDPoint(5, 0), 2, 0));
     CSur uneven(even);
+    On(uneven);
     even.Scale(CDPoint(0, 0), CDSize(2, 2));
     ASSERT_EQ(even.GetArcCount(), 1);
     EXPECT_DOUBLE_EQ(even.GetHeadArc()->GetRadius(), 10.0);

@@ -7,6 +7,7 @@
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/ErrorPoints.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
@@ -62,13 +63,17 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet board{0, 0x1, 0, &doc};
     tagDRCSPEC drc;
+
+    template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
     testing_support::TempStrokeFont strokeFont;
 };
 
 TEST_F(TextContactTest, TheFixtureTextIsOneStroke)
 {
     CText t = Dash();
+    On(t);
     CSheet sheet;
     ASSERT_EQ(t.ConvertLine(sheet), 1);
     ASSERT_EQ(sheet.GetKindCount(KIND_LINE), 1);
@@ -117,7 +122,9 @@ TEST_F(TextContactTest, TextAgainstLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CText text = Dash();
+        On(text);
         CLine line(c.from, c.to, kPen, 0);
+        On(line);
         line.SetLayerNo(c.lineLayer);
         EXPECT_EQ(text.CheckShort(&line), c.contact);
 
@@ -160,7 +167,9 @@ TEST_F(TextContactTest, TextAgainstPadsAndHoles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CText text = Dash();
+        On(text);
         CLand pad(c.at, kPad);
+        On(pad);
         CHole drill(c.at, 0.5, true, 0.0, 0.0, 0.0);
         CItemBase* item = c.hole ? static_cast<CItemBase*>(&drill) : &pad;
         tagDRCSPEC rule = drc;
@@ -182,10 +191,14 @@ TEST_F(TextContactTest, TextAgainstPadsAndHoles)
 TEST_F(TextContactTest, HiddenOrEmptyTextHasNoCopper)
 {
     CLine across(CDPoint(-1, 1), CDPoint(2.5, 1), kPen, 0);
+    On(across);
     CLine near(CDPoint(0.5, 1.49), CDPoint(1, 1.49), kPen, 0);
+    On(near);
     CText hidden = Dash();
+    On(hidden);
     hidden.Disp(0);
     CText empty = Dash();
+    On(empty);
     empty.SetName(std::string());
     for (CText* t : {&hidden, &empty}) {
         tagDRCSPEC rule = drc;
@@ -200,6 +213,7 @@ TEST_F(TextContactTest, HiddenOrEmptyTextHasNoCopper)
 TEST_F(TextContactTest, KindsOutsideTheTextsTestsGiveNothing)
 {
     CText text = Dash();
+    On(text);
     CSheet sheet;
     tagDRCSPEC rule = drc;
     EXPECT_EQ(text.CheckShort(nullptr), 0);
@@ -211,6 +225,7 @@ TEST_F(TextContactTest, KindsOutsideTheTextsTestsGiveNothing)
 TEST_F(TextContactTest, OutlineOfTheFrame)
 {
     CText text = Dash();
+    On(text);
     // Without growth the hairline edges themselves, corner to corner.
     CSheet bare;
     text.GetFrameData(&bare, 0.0);

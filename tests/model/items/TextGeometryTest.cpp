@@ -6,6 +6,7 @@
 #include "model/text/TrueTypeFont.h"
 #include "platform/J.h"
 #include "platform/Profile.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 
@@ -59,6 +60,9 @@ protected:
     ~TextGeometryTest() override { platform::SetProfile(nullptr); }
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet board{0, 0x1, 0, &doc};
+
+    template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
     platform::MemoryProfile profile;
 };
 
@@ -85,6 +89,7 @@ TEST_F(TextGeometryTest, TrueNameAndOverlineRuns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CText t(c.text, CDPoint(0, 0), 0);
+        On(t);
         std::vector<std::uint16_t> runs;
         EXPECT_EQ(t.GetTrueName(runs), c.name);
         EXPECT_EQ(runs, c.runs);
@@ -102,6 +107,7 @@ TEST_F(TextGeometryTest, RevBlockExchangesOverlinedAndPlainRuns)
     for (const auto& [in, out] : cases) {
         SCOPED_TRACE(in);
         CText t(in, CDPoint(0, 0), 0);
+        On(t);
         EXPECT_EQ(t.SetRevBlock(), out);
         EXPECT_EQ(t.GetName(), in);
     }
@@ -139,6 +145,7 @@ TEST_F(TextGeometryTest, HiddenOrEmptyTextHasNoExtent)
 {
     for (int which = 0; which < 2; ++which) {
         CText t = Stroke(which ? "" : "AB");
+        On(t);
         if (!which)
             t.Disp(0);
         const CDRect r = t.GetBoundingRect();
@@ -166,6 +173,7 @@ TEST_F(TextGeometryTest, OriginCodesPlaceTheFrame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.origin);
         CText t = Stroke("AB", CDPoint(10, 20), c.origin);
+        On(t);
         t.GetBoundingRect();
         ExpectPoint(t.GetCorner(0), 10 + c.dx, 20 + c.dy);
         ExpectPoint(t.GetCorner(1), 13 + c.dx, 20 + c.dy);
@@ -174,9 +182,11 @@ TEST_F(TextGeometryTest, OriginCodesPlaceTheFrame)
     }
     // Centre code: the position is the frame's centre; bottom right: the position is corner 1.
     CText centre = Stroke("AB", CDPoint(10, 20), TEXT_ORG_CENTER);
+    On(centre);
     centre.GetBoundingRect();
     ExpectPoint(centre.GetCorner(0).GetCenter(centre.GetCorner(2)), 10, 20);
     CText right = Stroke("AB", CDPoint(10, 20), TEXT_ORG_BOTTOM_RIGHT);
+    On(right);
     right.GetBoundingRect();
     ExpectPoint(right.GetCorner(1), 10, 20);
 }
@@ -185,6 +195,7 @@ TEST_F(TextGeometryTest, BoundsGrowByPenAndFrame)
 {
     // Stroke without frame: half the pen (0.2 mm) round the frame.
     CText plain = Stroke("AB");
+    On(plain);
     CDRect r = plain.GetBoundingRect();
     EXPECT_NEAR(r.left, 9.9, kTextEps);
     EXPECT_NEAR(r.top, 19.9, kTextEps);
@@ -194,6 +205,7 @@ TEST_F(TextGeometryTest, BoundsGrowByPenAndFrame)
 
     // Stroke with a 1 mm frame: frame distance plus the whole pen width.
     CText framed = Stroke("AB");
+    On(framed);
     framed.ModifyType(TEXT_FRAME | (10 << TEXT_FRAME_DIST_SHIFT), TEXT_FRAME_DIST_MASK);
     r = framed.GetBoundingRect();
     EXPECT_NEAR(r.left, 8.8, kTextEps);
@@ -203,6 +215,7 @@ TEST_F(TextGeometryTest, BoundsGrowByPenAndFrame)
 
     // Turned by 90 degrees: the grown frame turns with the text.
     CText turned = Stroke("AB");
+    On(turned);
     turned.SetAngle(kPi / 2);
     r = turned.GetBoundingRect();
     EXPECT_NEAR(r.left, 10 - 2 - 0.1, kTextEps);
@@ -216,6 +229,7 @@ TEST_F(TextGeometryTest, BoundsGrowByPenAndFrame)
 TEST_F(TextGeometryTest, PointHitIsInclusiveOnTheFrame)
 {
     CText t = Stroke("AB");
+    On(t);
     EXPECT_EQ(t.CheckPoint(CDPoint(11, 21)), 1);
     EXPECT_EQ(t.CheckPoint(CDPoint(10, 21)), 1);   // left edge
     EXPECT_EQ(t.CheckPoint(CDPoint(13, 22)), 1);   // top right corner
@@ -224,6 +238,7 @@ TEST_F(TextGeometryTest, PointHitIsInclusiveOnTheFrame)
 
     // Turned by 45 degrees: the bounding box's corner region lies off the turned frame.
     CText turned = Stroke("AB");
+    On(turned);
     turned.SetAngle(kPi / 4);
     const CDRect box = turned.GetBoundingRect();
     const CDPoint offFrame(box.right - 0.05, box.top + 0.05);
@@ -236,10 +251,12 @@ TEST_F(TextGeometryTest, PointHitIsInclusiveOnTheFrame)
 TEST_F(TextGeometryTest, RectangleHit)
 {
     CText t = Stroke("AB");
+    On(t);
     EXPECT_EQ(t.CheckPoint(CDRect(12, 21, 20, 30)), 1);
     EXPECT_EQ(t.CheckPoint(CDRect(20, 21, 30, 30)), 0);
 
     CText turned = Stroke("AB");
+    On(turned);
     turned.SetAngle(kPi / 4);
     const CDRect box = turned.GetBoundingRect();
     // A small rectangle in the corner of the bounding box misses the turned frame.
@@ -250,6 +267,7 @@ TEST_F(TextGeometryTest, RectangleHit)
 TEST_F(TextGeometryTest, SnapPrefersCornersThenCentreThenEdges)
 {
     CText t = Stroke("AB"); // frame (10, 20)-(13, 22), centre (11.5, 21)
+    On(t);
     CDPoint p(11.4, 21.0);
     EXPECT_EQ(t.CheckItemPoint(p, 0.2), 1);
     ExpectPoint(p, 11.5, 21);
@@ -273,6 +291,7 @@ TEST_F(TextGeometryTest, SnapPrefersCornersThenCentreThenEdges)
 TEST_F(TextGeometryTest, PartialSelection)
 {
     CText t = Stroke("AB");
+    On(t);
     EXPECT_EQ(t.SetTextSel(CDRect(50, 50, 60, 60)), 0);
     EXPECT_EQ(t.SetTextSel(CDRect(12, 21, 20, 30)), 1);
     EXPECT_NE(t.IsTextSel(), 0);
@@ -285,8 +304,10 @@ TEST_F(TextGeometryTest, PartialSelection)
 TEST_F(TextGeometryTest, OffsetMovesPositionCornersAndMarksOwner)
 {
     ProbeText owner("owner", CDPoint(0, 0), 1);
+    On(owner);
     owner.SetFontRecord(StrokeFont(200, 200, 50));
     CText t = Stroke("AB");
+    On(t);
     t.SetParent(&owner);
     t.GetBoundingRect();
     owner.GetBoundingRect();
@@ -303,6 +324,7 @@ TEST_F(TextGeometryTest, OffsetMovesPositionCornersAndMarksOwner)
 
     // A hidden text moves its position only.
     CText hidden = Stroke("AB");
+    On(hidden);
     hidden.Disp(0);
     hidden.Offset(CDPoint(5, 5));
     ExpectPoint(hidden.GetPoint(), 15, 25);
@@ -311,6 +333,7 @@ TEST_F(TextGeometryTest, OffsetMovesPositionCornersAndMarksOwner)
 TEST_F(TextGeometryTest, SelectedOnlyTransformsNeedTheMark)
 {
     CText t = Stroke("AB");
+    On(t);
     t.OffsetAttr(CDPoint(1, 1));
     t.MirrorXText(0);
     t.MirrorYText(0);
@@ -335,6 +358,7 @@ TEST_F(TextGeometryTest, MirrorExchangesOriginParts)
     for (const auto& [from, to] : xCases) {
         SCOPED_TRACE(from);
         CText t = Stroke("AB", CDPoint(3, 4), from);
+        On(t);
         t.MirrorX(1.0, true);
         EXPECT_EQ(t.GetOrign(), to);
         ExpectPoint(t.GetPoint(), -1, 4);
@@ -346,6 +370,7 @@ TEST_F(TextGeometryTest, MirrorExchangesOriginParts)
     for (const auto& [from, to] : yCases) {
         SCOPED_TRACE(from);
         CText t = Stroke("AB", CDPoint(3, 4), from);
+        On(t);
         t.SetAngle(kPi / 2);
         t.MirrorY(1.0, true);
         EXPECT_EQ(t.GetOrign(), to);
@@ -354,6 +379,7 @@ TEST_F(TextGeometryTest, MirrorExchangesOriginParts)
     }
     // Without flip only the position moves.
     CText t = Stroke("AB", CDPoint(3, 4), 8);
+    On(t);
     t.MirrorX(0.0, false);
     EXPECT_EQ(t.GetOrign(), 8);
     EXPECT_DOUBLE_EQ(t.GetAngle(), 0.0);
@@ -363,12 +389,14 @@ TEST_F(TextGeometryTest, MirrorExchangesOriginParts)
 TEST_F(TextGeometryTest, RotateTurnsPositionAndAngle)
 {
     CText t = Stroke("AB", CDPoint(2, 0));
+    On(t);
     t.SetAngle(1.5 * kPi);
     t.Rotate(CDPoint(0, 0), kPi);
     ExpectPoint(t.GetPoint(), -2, 0);
     EXPECT_NEAR(t.GetAngle(), 0.5 * kPi, kTextEps);
 
     CText own("own", CDPoint(0, 0), 0);
+    On(own);
     own.SetType(TEXT_OWN_FONT | 8);
     own.Rotate(CDPoint(0, 0), 30.0 * kPi / 180.0);
     EXPECT_EQ(own.GetFont()->lfEscapement, 300);
@@ -394,6 +422,7 @@ TEST_F(TextGeometryTest, TrueTypeAsciiTextWithLiberationSans)
 {
     RequireFace("Arial", 0, "Liberation Sans", "fonts-liberation2");
     CText t("ABC 123", CDPoint(0, 0), 0);
+    On(t);
     t.SetSize(200); // 2 mm: one glyph unit per hundredth of a millimetre
     const CDSize size = t.GetRect();
     EXPECT_NEAR(size.cy, 2.0, kTextEps);
@@ -412,6 +441,7 @@ TEST_F(TextGeometryTest, TrueTypeJapaneseTextWithIpaGothic)
     RequireFace(_J("ＭＳ ゴシック"), SHIFTJIS_CHARSET, "IPAGothic", "fonts-ipafont-gothic");
     // Full-width characters of the Gothic face are one em wide; the half-width katakana half.
     CText t(_J("日本語ｶﾅ"), CDPoint(0, 0), 0);
+    On(t);
     t.SetSize(300);
     const CDSize size = t.GetRect();
     EXPECT_NEAR(size.cx, (3 * 300 + 2 * 150) * 0.01, kTextEps);
@@ -424,6 +454,7 @@ TEST_F(TextGeometryTest, TrueTypeFacesComeFromTheProfile)
     RequireFace("Arial", 0, "Liberation Sans", "fonts-liberation2");
     RequireFace(_J("ＭＳ ゴシック"), SHIFTJIS_CHARSET, "IPAGothic", "fonts-ipafont-gothic");
     CText t("MM", CDPoint(0, 0), 0);
+    On(t);
     t.SetSize(200);
     const double arial = t.GetRect().cx;
     profile.SetString("Default", "FontE", _J("ＭＳ ゴシック"));
@@ -436,6 +467,7 @@ TEST_F(TextGeometryTest, OwnItalicFontAddsHalfTheLastAdvance)
 {
     RequireFace("Arial", 0, "Liberation Sans", "fonts-liberation2");
     CText t("AB", CDPoint(0, 0), 0);
+    On(t);
     t.SetType(TEXT_OWN_FONT | 8);
     t.SetSize(200);
     LOGFONTA lf;

@@ -4,6 +4,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Via.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/ContactFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,13 @@ protected:
     CVia Via(int mask, double x = 0.0)
     {
         CVia via(CDPoint(x, 0), 1, &doc, mask);
+        On(via);
         via.SetID(0x380);
         return via;
     }
+
+    CSheet board{0, 0x1, 0, &doc};
+    template <class T> T& On(T& item) { return OnBoard(item, board); }
 
     // The wiring position of a board layer, as the layer sheet has it from the document.
     int Position(int layer) { return doc.GetWireLayerPos(layer, false); }
@@ -69,7 +74,9 @@ TEST_F(ViaContactTest, ViaAgainstLine)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CVia via = Via(c.mask);
+        On(via);
         CLine track(CDPoint(-5, c.y), CDPoint(5, c.y), T_LINE, 0);
+        On(track);
         track.SetID(0x101);
         track.SetLayerNo(c.layer);
         const int pos = Position(c.layer);
@@ -79,6 +86,7 @@ TEST_F(ViaContactTest, ViaAgainstLine)
         int violation = 0;
         if (via.GetTurret(kWiringBits, pos, 1) != 0) {
             CLand land = via.GetLand(kWiringBits, pos, 1);
+            On(land);
             violation = land.DRC_ShortCheck(&drc, &track);
         }
         EXPECT_EQ(violation, c.violation);
@@ -90,16 +98,21 @@ TEST_F(ViaContactTest, ViaAgainstLine)
 TEST_F(ViaContactTest, ViaAgainstViaAndLand)
 {
     CVia a = Via(0b01);
+    On(a);
     CVia b = Via(0b01, 0.5);
+    On(b);
     EXPECT_EQ(a.CheckShort(Position(0), kWiringBits, &b), 1);
     EXPECT_EQ(a.CheckShort(Position(1), kWiringBits, &b), 0);
     CVia apart = Via(0b01, 0.625);
+    On(apart);
     EXPECT_EQ(a.CheckShort(Position(0), kWiringBits, &apart), 0);
     // The other via's own land on the layer counts: unwired there, it has none.
     CVia other = Via(0b10, 0.5);
+    On(other);
     EXPECT_EQ(a.CheckShort(Position(0), kWiringBits, &other), 0);
 
     CLand pad(CDPoint(0.5, 0), T_PAD);
+    On(pad);
     EXPECT_EQ(a.CheckShort(Position(0), kWiringBits, &pad), 1);
     EXPECT_EQ(a.CheckShort(Position(1), kWiringBits, &pad), 0);
     EXPECT_EQ(a.CheckShort(Position(0), kWiringBits, nullptr), 0);
@@ -108,6 +121,7 @@ TEST_F(ViaContactTest, ViaAgainstViaAndLand)
 TEST_F(ViaContactTest, LayeredHitTest)
 {
     CVia via = Via(0b01);
+    On(via);
     EXPECT_EQ(via.CheckPoint(Position(0), kWiringBits, CDPoint(0.25, 0)), 1);
     EXPECT_EQ(via.CheckPoint(Position(0), kWiringBits, CDPoint(0.26, 0)), 0);
     EXPECT_EQ(via.CheckPoint(Position(1), kWiringBits, CDPoint(0, 0)), 0); // no land there

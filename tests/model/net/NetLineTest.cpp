@@ -12,6 +12,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "platform/Archive.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/ContactFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,17 +50,17 @@ protected:
     CLine& Track(CDPoint a, CDPoint b, int turret = T_LINE)
     {
         lines.emplace_back(a, b, turret, 0);
-        return lines.back();
+        return OnBoard(lines.back(), board);
     }
     CLand& Pad(CDPoint at, int turret = T_PAD)
     {
         lands.emplace_back(at, turret);
-        return lands.back();
+        return OnBoard(lands.back(), board);
     }
     CVia& Via(CDPoint at, int mask = 0)
     {
         vias.emplace_back(at, kViaNo, &doc, mask);
-        return vias.back();
+        return OnBoard(vias.back(), board);
     }
     CHole& Hole(CDPoint at, double diameter = 0.6)
     {
@@ -67,6 +68,8 @@ protected:
         return holes.back();
     }
 
+    // The board sheet the items stand on: they measure with its tables.
+    CSheet board{0, 0x1, 0, &doc};
     std::deque<CLine> lines;
     std::deque<CLand> lands;
     std::deque<CVia> vias;
@@ -441,6 +444,7 @@ TEST_F(NetLineTest, MakeNetIdJoinsTouchingCopperThroughEveryKind)
     CVia& alone = Via({50, 50});
     CLine& late = Track({10, 10}, {12, 12}); // reached only through the via
     CText text("X", CDPoint(100, 100), T_LINE);
+    OnBoard(text, board);
     for (CItemBase* item : std::vector<CItemBase*>{&t1, &apart, &t2, &late, &pad, &text, &via, &alone, &hole})
         g.AddItem(item);
     text.SetID(0x77); // already has an id: not a seed
@@ -590,7 +594,7 @@ int PlainMakeNetID(CNetLine& g, std::uint32_t first)
 // A random board of tracks, arcs, lands, vias and holes, built twice from one seed.
 struct RandomBoard
 {
-    RandomBoard(unsigned seed, int n, FakeDocument& doc)
+    RandomBoard(unsigned seed, int n, FakeDocument& doc) : board(0, 0x1, 0, &doc)
     {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<double> pos(0.0, 40.0), step(-4.0, 4.0), unit(0.0, 1.0);
@@ -604,17 +608,21 @@ struct RandomBoard
             if (r < 0.55) {
                 const double endY = at.y + step(rng);
                 lines.emplace_back(at, CDPoint(at.x + step(rng), endY), turret, 0);
+                OnBoard(lines.back(), board);
                 group.AddItem(&lines.back());
             } else if (r < 0.65) {
                 const double end = 6.0 * unit(rng);
                 const double start = 6.0 * unit(rng);
                 arcs.emplace_back(at, 0.5 + 2.0 * unit(rng), start, end, 0, turret);
+                OnBoard(arcs.back(), board);
                 group.AddItem(&arcs.back());
             } else if (r < 0.8) {
                 lands.emplace_back(at, turret == 0 ? T_SQUARE : turret);
+                OnBoard(lands.back(), board);
                 group.AddItem(&lands.back());
             } else if (r < 0.92) {
                 vias.emplace_back(at, kViaNo, &doc, (rng() % 2) ? 0x1 : 0);
+                OnBoard(vias.back(), board);
                 group.AddItem(&vias.back());
             } else {
                 holes.emplace_back(at, 0.3 + unit(rng), true, 0.0, 0.0, 0.0);
@@ -645,6 +653,7 @@ struct RandomBoard
         return ids;
     }
 
+    CSheet board;
     CNetLine group{0, 1, 1};
     std::deque<CLine> lines;
     std::deque<CArc> arcs;
@@ -724,6 +733,7 @@ TEST_F(NetLineTest, TextTouchesAsSoonAsTheRectanglesMeet)
 {
     CNetLine g(0x101, 1, 1);
     CText text("AB", CDPoint(0, 0), T_LINE);
+    OnBoard(text, board);
     g.AddItem(&text);
     const CDRect r = text.GetBoundingRect();
     CLand& inside = Pad(r.CenterPoint(), T_FINE);
@@ -857,6 +867,7 @@ TEST_F(NetLineTest, LongChainsOfGroupsNeedNoDeepCalls)
                                                     1 + (i % 2), 1));
     for (int i = 0; i + 1 < n; ++i) {
         chain.emplace_back(CDPoint(i, 0), kViaNo, &doc, 0x3);
+        OnBoard(chain.back(), board);
         groups[static_cast<std::size_t>(i)]->AddItem(&chain.back());
         groups[static_cast<std::size_t>(i) + 1]->AddItem(&chain.back());
     }
@@ -875,6 +886,8 @@ TEST_F(NetLineTest, LengthAddsLinesArcsAndFullCircles)
     g.AddItem(&Track({0, 0}, {3, 4}));
     CArc half(CDPoint(0, 0), 2.0, 0.0, std::numbers::pi, 0, T_LINE);
     CArc circle(CDPoint(10, 10), 1.0, 1.0, 1.0, 0, T_LINE);
+    OnBoard(half, board);
+    OnBoard(circle, board);
     g.AddItem(&half);
     g.AddItem(&circle);
     EXPECT_NEAR(g.GetLength(), 5.0 + 2.0 * std::numbers::pi + 2.0 * std::numbers::pi, 1e-9);

@@ -343,11 +343,14 @@ protected:
     ~SheetGerberReadPinTest() override { platform::SetMessageService(nullptr); }
 
     // Read with the board's tables, then without a board, with the mirrors, offset and angle
-    // of the seed.
+    // of the seed. The sheet read without a board stands on a board sheet of the document, so
+    // that the items stored on it measure with the document's tables; the reader has no board.
     void Read(Reading& h, const std::string& text, bool photo, unsigned seed)
     {
         for (const bool board : {true, false}) {
             CSheet sheet(0, 0, 5, board ? &doc : nullptr);
+            if (!board)
+                sheet.SetParent(&host);
             tagGERBAR g = photo ? gerber_test::PhotoSettings() : gerber_test::DrillSettings();
             g.mirrorX = seed % 2;
             g.mirrorY = seed / 2 % 2;
@@ -364,6 +367,7 @@ protected:
     platform::RecordingMessages messages;
     FakeDocument doc;
     FakeFrameServices frame{&doc};
+    CSheet host{0, 0x1, 0, &doc};
 };
 
 TEST_F(SheetGerberReadPinTest, CorpusFiles)

@@ -20,6 +20,8 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    // A board sheet of the document, for sheets under test that hold no document of their own.
+    CSheet board{0, 0x1, 0, &doc};
 };
 
 TEST_F(SheetLineTest, NewLineStoresACopyOnTheSheetsLayer)
@@ -93,6 +95,7 @@ TEST_F(SheetLineTest, DeleteWalkAndTail)
 TEST_F(SheetLineTest, WholeSheetTransformsReachTheLines)
 {
     CSheet sheet;
+    sheet.SetParent(&board); // its lines measure with the board's tables
     sheet.NewLine(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     sheet.OffsetItem(CDPoint(1, 2), 0);
     EXPECT_EQ(sheet.GetHeadLine()->GetStartPoint(), CDPoint(1, 2));

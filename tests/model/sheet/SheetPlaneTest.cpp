@@ -159,6 +159,7 @@ TEST_F(SheetPlaneTest, MakeWindowCutsAWindowPerPadInsideTheSurface)
     top.SetSheetType(SHEET_BOARD);
     doc.boardSheets[0] = &top;
     CSur sur;
+    sur.SetParent(&top); // its outline measures with the board's tables
     const CDPoint c[4] = {CDPoint(0, 0), CDPoint(10, 0), CDPoint(10, 10), CDPoint(0, 10)};
     for (int i = 0; i < 4; ++i)
         sur.AddLine(std::make_unique<CLine>(c[i], c[(i + 1) % 4], T_LINE, 0));

@@ -625,7 +625,10 @@ TEST_F(SheetShortTest, APlaneIsCheckedOnlyWithAPlaneModeAndAViaByItsPlaneLand)
 TEST_F(SheetShortTest, SetMarkPlacesALandAtEveryPointOfWholePairs)
 {
     tagDRCSPEC rules = rule;
+    // The marks sheet stands on a board sheet of the document: its lands measure with its tables.
+    CSheet host{0, 0x1, 0, &doc};
     CSheet marks;
+    marks.SetParent(&host);
     CDRect none = ShortCheck(marks).SetMark(&rules, T_PAD);
     EXPECT_TRUE(none.IsRectNull());
     EXPECT_TRUE(marks.IsEmpty());

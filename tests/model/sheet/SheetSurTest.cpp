@@ -24,6 +24,9 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame;
+    // A board sheet of the document that the sheets under test, which hold no document of their
+    // own, stand on: their surfaces measure with its tables.
+    CSheet host{0, 0x1, 0, &doc};
 };
 
 CSur Square(double x0, double y0, double x1, double y1)
@@ -40,6 +43,7 @@ CSur Square(double x0, double y0, double x1, double y1)
 TEST_F(SheetSurTest, StoredSurfacesTakeTheLayerAndAFill)
 {
     CSheet board(0, 0x1, 5, nullptr);
+    board.SetParent(&host);
     board.SetSheetType(SHEET_BOARD);
     CSur sur = Square(0, 0, 10, 10);
     sur.SetLayerNo(9);
@@ -78,6 +82,7 @@ TEST_F(SheetSurTest, BuildingFromListsAndFromAnotherSheet)
 
     // A board sheet makes the fill current; a work sheet only makes it.
     CSheet board(0, 0x1, 3, nullptr);
+    board.SetParent(&host);
     board.SetSheetType(SHEET_BOARD);
     CSur* onBoard = board.NewSur(lines, arcs, windows, texts);
     ASSERT_NE(onBoard, nullptr);
@@ -85,6 +90,7 @@ TEST_F(SheetSurTest, BuildingFromListsAndFromAnotherSheet)
     EXPECT_NE(onBoard->GetType() & SUR_FILLED, 0);
     EXPECT_EQ(onBoard->GetLayerNo(), 3);
     CSheet work;
+    work.SetParent(&host);
     CSur* onWork = work.NewSur(lines, arcs, windows, texts);
     EXPECT_EQ(onWork->GetSurLineCount(), 56);
     EXPECT_EQ(onWork->GetType() & SUR_FILLED, 0);
@@ -114,6 +120,7 @@ TEST_F(SheetSurTest, BuildingFromListsAndFromAnotherSheet)
 TEST_F(SheetSurTest, DeleteWalkCountAndMerge)
 {
     CSheet sheet(0, 0, 1, nullptr);
+    sheet.SetParent(&host);
     sheet.NewSur(Square(0, 0, 10, 10));
     sheet.NewSur(Square(20, 0, 30, 10));
     EXPECT_EQ(sheet.GetHeadSur()->GetPoint(), CDPoint(0, 0));
@@ -127,6 +134,7 @@ TEST_F(SheetSurTest, DeleteWalkCountAndMerge)
 
     // Surfaces copied by += get a current fill.
     CSheet board(0, 0x1, 4, nullptr);
+    board.SetParent(&host);
     board.SetSheetType(SHEET_BOARD);
     board += sheet;
     ASSERT_EQ(board.GetCount(ID_INPUT_SUR), 2);

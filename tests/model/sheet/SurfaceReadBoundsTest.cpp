@@ -15,6 +15,7 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/LibraryParts.h"
 #include "tests/support/PartBoard.h"
 
@@ -194,6 +195,7 @@ TEST_F(SurfaceReadBoundsTest, TheScanLineCapLiesBeyondAnyBoard)
     };
     for (const auto& c : cases) {
         CSur sur = Square(0, 0, 1, c.height, PartBoard::kPad);
+        testing_support::OnBoard(sur, board.topSheet);
         const SurFill::FillWork work = WorkOf([&] { sur.MakeSurLine(true); });
         EXPECT_EQ(sur.IsFillTooLarge(), !c.filled) << c.height;
         EXPECT_EQ(sur.GetSurLineCount() > 0, c.filled) << c.height;
@@ -209,6 +211,7 @@ TEST_F(SurfaceReadBoundsTest, ASurfaceOfTheBinaryLayerRecordIsFilledOnce)
 {
     // A 10 mm square of the 1.0 turret: 11 scan lines at pitch 0.9.
     CSur square = Square(0, 0, 10, 10, PartBoard::kPad);
+    testing_support::OnBoard(square, board.topSheet);
     const long long oneFill = WorkOf([&] { square.MakeSurLine(true); }).scanLines;
     ASSERT_GT(oneFill, 0);
 

@@ -38,6 +38,7 @@ class BoardDrawImageTest : public ::testing::Test
 protected:
     BoardDrawImageTest() : frame(&doc)
     {
+        sheet.SetDocument(&doc); // a sheet of the board: its items take the board's tables
         platform::SetProfile(&profile);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 1.5, 0.0};

@@ -21,6 +21,7 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
@@ -37,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <type_traits>
 
 using platform::QPainterDrawContext;
 
@@ -61,8 +63,8 @@ protected:
         doc.turretTable[5] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
         doc.turretTable[6] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[7] = tagTURRET{TURRET_ROUND, 1.2, 0.0};
-        frame.dims.arrowLength = 200;
-        frame.dims.arrowAngle = 15.0 * kPi / 180.0;
+        doc.dims.arrowLength = 200;
+        doc.dims.arrowAngle = 15.0 * kPi / 180.0;
     }
     ~ItemDrawImageTest() override
     {
@@ -155,9 +157,23 @@ protected:
     // Draws each text in its mode and compares its ink with its bounding rectangle.
     void ExpectInkInsideMeasuredBounds(std::span<const Case> cases);
 
+    // Puts a loose item on the board so it answers from the document's tables; a surface also
+    // makes its fill again with them.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        if constexpr (std::is_same_v<T, CSur>) {
+            item.RefreshOutlineEntries();
+            item.MakeSurLine(true);
+        }
+        return item;
+    }
+
     FakeDocument doc;
     FakeFrameServices frame;
     platform::MemoryProfile profile;
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_F(ItemDrawImageTest, FilledThermalIsOpenOnTheDiagonals)
@@ -165,6 +181,7 @@ TEST_F(ItemDrawImageTest, FilledThermalIsOpenOnTheDiagonals)
     const CDPoint centre(5, 5);
     QImage image = Blank();
     CLand land(centre, 4);
+    OnBoard(land);
     Render(image, [&](QPainterDrawContext& dc) { LandPainter(land).Draw(&dc, 4); });
 
     // On the ring (radius 0.5 to 1.0): copper across the axes, spokes of 0.5 mm on the diagonals.
@@ -184,6 +201,7 @@ TEST_F(ItemDrawImageTest, FilledThermalIsOpenOnTheDiagonals)
     // A donut filled the same way is a whole ring.
     QImage donut = Blank();
     CLand ring(centre, 3);
+    OnBoard(ring);
     Render(donut, [&](QPainterDrawContext& dc) { LandPainter(ring).Draw(&dc, 4); });
     for (const double degrees : {0.0, 45.0, 100.0, 225.0, 300.0})
         EXPECT_EQ(AtPolar(donut, centre, degrees, 0.75), kItemBlack) << degrees;
@@ -195,6 +213,7 @@ TEST_F(ItemDrawImageTest, RoundLandOnAMarkLayerIsAPentagon)
     const CDPoint centre(5, 5);
     QImage image = Blank();
     CLand land(centre, 1);
+    OnBoard(land);
     Render(image, [&](QPainterDrawContext& dc) { LandPainter(land).Draw(&dc, 1); });
 
     // The vertex at the top, the line from the centre to it, and the middle of a side (at 0.809 of
@@ -405,6 +424,7 @@ TEST_F(ItemDrawImageTest, SampleBoardWithEveryKind)
         arcs.AddTail(&hole);
         filled.NewWindow(CSur(none, arcs, none, none));
     }
+    OnBoard(filled);
     CLine h1(CDPoint(11, 8), CDPoint(15, 8), 5, 0), h2(CDPoint(15, 8), CDPoint(15, 11), 5, 0);
     CArc h3(CDPoint(13, 11), 2.0, 0.0, kPi, 0, 5);
     CLine h4(CDPoint(11, 11), CDPoint(11, 8), 5, 0);
@@ -414,6 +434,7 @@ TEST_F(ItemDrawImageTest, SampleBoardWithEveryKind)
     CItemBaseList hatchArcs;
     hatchArcs.AddTail(&h3);
     CSur hatched(hatchLines, hatchArcs, none, none);
+    OnBoard(hatched);
 
     // Tracks, a dimension line, arcs.
     CLine track(CDPoint(1, 13), CDPoint(8, 13), 5, 0);
@@ -427,11 +448,17 @@ TEST_F(ItemDrawImageTest, SampleBoardWithEveryKind)
     CArc outlineArc(CDPoint(17, 11), 1.0, kPi, kPi * 0.2, ARC_CW, 5);
     CArc dimensionArc(CDPoint(17, 11), 3.0, 0.1, 1.4, 0, 6);
     dimensionArc.SetArrow(120, -80);
+    for (CLine* line : {&track, &bend, &dimension, &dotted})
+        OnBoard(*line);
+    for (CArc* arc : {&trackArc, &outlineArc, &dimensionArc})
+        OnBoard(*arc);
 
     // Lands of every shape in the three classes, holes, a via, a terminal, a text.
     std::vector<std::unique_ptr<CLand>> lands;
     for (int shape = 0; shape < 4; ++shape)
         lands.push_back(std::make_unique<CLand>(CDPoint(1.5 + 2.5 * shape, 7), 1 + shape));
+    for (const auto& land : lands)
+        OnBoard(*land);
     CHole round(CDPoint(1.5, 7), 0.6, true, 0, 0, 0);
     CHole dummy(CDPoint(1.5, 4), 0.8, true, 0, 0, 0);
     dummy.SetType(HOLE_CHECK);
@@ -445,12 +472,15 @@ TEST_F(ItemDrawImageTest, SampleBoardWithEveryKind)
     CVia via(CDPoint(9.5, 1.5), 1, &doc, 0b1);
     CVia drilled(CDPoint(9.5, 1.5), 1, &doc, 0b1);
     drilled.SetType(VIA_CHECK_HOLE);
+    OnBoard(via);
+    OnBoard(drilled);
     CTer ter(CDPoint(6, 1.5), CText("A10", CDPoint(6.2, 1.7), 0), 0);
     CText label(_J("VELTA 基板"), CDPoint(1, 1), 0);
     label.SetSize(120);
 
     // A part: two pads with their terminals on layer 1, its outline and reference on layer 2.
     CPart part;
+    OnBoard(part); // first: the items it takes then answer from the board's tables
     {
         CText ref("R1", CDPoint(20.6, 4.3), 0);
         ref.SetLayerNo(2);
@@ -490,6 +520,8 @@ TEST_F(ItemDrawImageTest, SampleBoardWithEveryKind)
             CLand outlined(lands[i]->GetPoint() + CDPoint(0, -3), lands[i]->GetTurretNo());
             // On a marks layer the lands sit beside the holes.
             CLand mark(lands[i]->GetPoint() + CDPoint(1.2, 3), lands[i]->GetTurretNo());
+            OnBoard(outlined);
+            OnBoard(mark);
             if (i < 4)
                 LandPainter(mark).Draw(&dc, 1);
             LandPainter(outlined).Draw(&dc, 2);

@@ -1,6 +1,9 @@
 // Line and arc dialog, run by the items' edit operations with the Qt dialogs installed.
 
 #include "libui/DlgLine.h"
+#include "model/items/Arc.h"
+#include "model/items/Line.h"
+#include "model/sheet/Sheet.h"
 #include "platform/RangeText.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
@@ -15,9 +18,16 @@ class DlgLineTest : public ItemDialogFixture
 protected:
     DlgLineTest()
     {
-        frame.dims.arrowLength = 200;
-        frame.dims.dotSize = 100;
-        frame.dims.textSize = 150;
+        doc.dims.arrowLength = 200;
+        doc.dims.dotSize = 100;
+        doc.dims.textSize = 150;
+    }
+    // Puts a loose item on the board, whose dimension style the dialog shows.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&board);
+        item.RefreshBoardEntry();
+        return item;
     }
     static void ChooseType(QWidget* d, int index)
     {
@@ -30,11 +40,13 @@ protected:
 
     FakeDocument doc;
     FakeFrameServices frame{&doc};
+    CSheet board{0, 0x1, 0, &doc};
 };
 
 TEST_F(DlgLineTest, LineTypeCountsOnlyWithTurretZero)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 5, 0);
+    OnBoard(line);
     OnDialog([](QDialog* d) {
         EXPECT_EQ(Text(d, CDlgLine::IdTurret), "5");
         ChooseType(d, 2);
@@ -65,6 +77,7 @@ TEST_F(DlgLineTest, LineTypeCountsOnlyWithTurretZero)
 TEST_F(DlgLineTest, LengthButtonMakesAnAutomaticLength)
 {
     CLine line(CDPoint(0, 0), CDPoint(12.5, 0), 1, 0);
+    OnBoard(line);
     OnDialog([](QDialog* d) {
         EXPECT_EQ(Text(d, CDlgLine::IdLengthText), "12.5");
         EXPECT_EQ(Text(d, CDlgLine::IdAngleText), QString::fromUtf8("0°"));
@@ -100,6 +113,7 @@ TEST_F(DlgLineTest, LengthButtonMakesAnAutomaticLength)
 TEST_F(DlgLineTest, FullCircleShowsItsCircumference)
 {
     CArc arc(CDPoint(0, 0), 2.0, 0.0, 0.0, 0, 1);
+    OnBoard(arc);
     OnDialog([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8("円弧の編集"));
         EXPECT_EQ(Text(d, CDlgLine::IdLengthText), "12.566371");
@@ -115,6 +129,7 @@ TEST_F(DlgLineTest, FullCircleShowsItsCircumference)
 TEST_F(DlgLineTest, EndsCarryAnArrowOrADot)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
+    OnBoard(line);
     OnDialog([](QDialog* d) {
         Click(d, CDlgLine::IdStartArrow);
         Click(d, CDlgLine::IdStartDot);
@@ -127,8 +142,9 @@ TEST_F(DlgLineTest, EndsCarryAnArrowOrADot)
     EXPECT_EQ(line.GetEndArrow(), 200);
     EXPECT_EQ(line.IsArrow(), 4 | 2);
 
-    // Without frame services there is no dimension style: no arrow codes.
-    SetFrameServices(nullptr);
+    // On no board there is no dimension style, though the frame's current board has one: no
+    // arrow codes.
+    line.SetParent(nullptr);
     OnDialog([](QDialog* d) {
         EXPECT_EQ(State(d, CDlgLine::IdStartDot), Qt::Checked);
         Ok(d);
@@ -136,7 +152,6 @@ TEST_F(DlgLineTest, EndsCarryAnArrowOrADot)
     EXPECT_TRUE(line.InputText(false));
     EXPECT_EQ(line.GetStartArrow(), 0);
     EXPECT_EQ(line.GetEndArrow(), 0);
-    SetFrameServices(&frame);
 }
 
 TEST_F(DlgLineTest, SeveralItemsLeftUntouchedStayUnchanged)

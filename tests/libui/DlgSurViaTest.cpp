@@ -140,12 +140,16 @@ protected:
     FakeDocument doc;
     FakeFrameServices frame{&doc};
     std::vector<std::unique_ptr<CSheet>> sheets;
+    // The board's via sheet: the vias edited stand on it (a blank for several vias is parented
+    // to it without being stored).
+    CSheet viaSheet{0, 0, 128, &doc};
 };
 
 TEST_F(DlgViaTest, SeveralViasLeftUntouchedKeepEveryListedLayer)
 {
     Board({0x1 | 0x8, 0x1, 0x1 | 0x8, 0x1});
     CVia blank;
+    blank.SetParent(&viaSheet);
     blank.ResetAllWire();
     blank.SetViaNo(0);
     OnDialog([](QDialog* d) {
@@ -183,6 +187,7 @@ TEST_F(DlgViaTest, BoardWithoutNegativeLayersKeepsTheViasBits)
 {
     Board({0x1, 0x1, 0x1, 0x1});
     CVia via(CDPoint(0, 0), 3, &doc, 0b0101);
+    via.SetParent(&viaSheet);
     via.SetType(0x2);
     OnDialog([](QDialog* d) {
         CCheckListBox* list = List(d);
@@ -207,6 +212,7 @@ TEST_F(DlgViaTest, TwoThermalLayersAskFirst)
 {
     Board({0x1 | 0x8, 0x1, 0x1 | 0x8, 0x1});
     CVia via(CDPoint(0, 0), 3, &doc, 0b0010);
+    via.SetParent(&viaSheet);
     const auto tickBoth = [](QDialog* d) {
         EXPECT_EQ(List(d)->GetCheck(0), 0);
         Tick(d, 0);
@@ -231,6 +237,7 @@ TEST_F(DlgViaTest, ViaNumberOutOfRangeIsRefused)
 {
     Board({0x1, 0x1});
     CVia via(CDPoint(0, 0), 3, &doc, 0);
+    via.SetParent(&viaSheet);
     OnDialog([](QDialog* d) {
         Type(d, CDlgVia::IdViaNo, "0");
         Ok(d);

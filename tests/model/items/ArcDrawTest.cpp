@@ -4,6 +4,7 @@
 #include "model/draw/ArcPainter.h"
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
+#include "model/sheet/Sheet.h"
 #include "tests/support/ItemDrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,25 @@ protected:
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 0.5, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
-        frame.dims.arrowLength = 200;
-        frame.dims.arrowAngle = 15.0 * kPi / 180.0;
+        doc.dims.arrowLength = 200;
+        doc.dims.arrowAngle = 15.0 * kPi / 180.0;
     }
 
     std::string Draw(CArc& arc, int mode)
     {
+        OnBoard(arc);
         return Record([&] { ArcPainter(arc).Draw(&dc, mode); });
     }
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_F(ArcDrawTest, BodyInEveryMode)

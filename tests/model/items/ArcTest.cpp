@@ -5,6 +5,7 @@
 
 #include "model/geometry/Angles.h"
 #include "model/services/ItemDialogs.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
@@ -43,8 +44,17 @@ protected:
         frame.dims = tagDIMS{200, 15.0 * kPi / 180.0, 0, 100, 250};
     }
 
+    // Puts a loose arc on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet itemBoard{0, 0x1, 4, &doc};
 };
 
 // --- Construction and accessors ---
@@ -60,7 +70,8 @@ TEST_F(ArcTest, ConstructorsSetTheirFields)
     EXPECT_EQ(blank.GetNameText()->GetParent(), &blank);
 
     // Angles are normalised, the type is kept as given, the turret entry is copied.
-    const CArc arc(CDPoint(1, 2), 5.0, -kPi / 2, 5 * kPi, 0x1100, 3);
+    CArc arc(CDPoint(1, 2), 5.0, -kPi / 2, 5 * kPi, 0x1100, 3);
+    OnBoard(arc);
     EXPECT_EQ(arc.GetCenter(), CDPoint(1, 2));
     EXPECT_EQ(arc.GetRadius(), 5.0);
     EXPECT_NEAR(arc.GetStartAngle(), 1.5 * kPi, 1e-12);
@@ -232,6 +243,7 @@ TEST_F(ArcTest, EqualityComparesFieldsAndNames)
 TEST_F(ArcTest, AngleDimensionOfAQuarterCircle)
 {
     CArc arc(CDPoint(0, 0), 10.0, 0.0, kPi / 2, 0, 4);
+    OnBoard(arc);
     arc.SetDimension(frame.GetDimensionStyle());
     EXPECT_EQ(arc.GetType() & 0x7000, 0x5000);
     EXPECT_TRUE(arc.IsAutoAng());
@@ -248,6 +260,7 @@ TEST_F(ArcTest, AngleDimensionOfAQuarterCircle)
 
     // Clockwise: the middle is counted from the end.
     CArc cw(CDPoint(0, 0), 10.0, kPi / 2, 0.0, ARC_CW, 0);
+    OnBoard(cw);
     cw.SetDimension(frame.GetDimensionStyle());
     EXPECT_EQ(cw.GetName(), std::string("90") + _J("°"));
     EXPECT_NEAR(cw.GetNameText()->GetPoint().x, 10 * std::cos(kPi / 4), 1e-9);
@@ -372,6 +385,7 @@ TEST_F(ArcTest, BinaryRecordLayout)
 TEST_F(ArcTest, BinaryRoundTripKeepsEverythingButTheMarks)
 {
     CArc arc(CDPoint(3, 4), 2.5, 0.25, 4.0, ARC_CW | 0x600 | ARC_NAMED | ARC_AUTO_ANGLE, 4);
+    OnBoard(arc);
     arc.SetID(77);
     arc.SetLayerNo(12);
     arc.SetArrow(-32768, 32767);
@@ -380,6 +394,7 @@ TEST_F(ArcTest, BinaryRoundTripKeepsEverythingButTheMarks)
     arc.SetCheck(true);
 
     CArc back(CDPoint(9, 9), 1.0, 1.0, 2.0, 0, 3);
+    OnBoard(back);
     back.SetCheck(true);
     Read(back, Write(arc), 6);
     EXPECT_TRUE(back == arc);
@@ -412,6 +427,7 @@ TEST_F(ArcTest, OlderRecordsAndReadRules)
     const std::vector<std::uint8_t> record =
         Bytes().I32(55).F64(0).F64(0).F64(1.0).F64(-kPi / 2).F64(7 * kPi).I32(0).I32(2).I32(1).I32(0).v;
     CArc old;
+    OnBoard(old);
     Read(old, record, 2);
     EXPECT_EQ(old.GetID(), 0u);
     EXPECT_EQ(old.GetTurretNo(), 3);
@@ -500,6 +516,7 @@ TEST_F(ArcTest, TextLineReadRules)
     // No line type: the dimension value is dropped; angles normalised; a named type without a
     // following name line leaves the name text empty.
     CArc arc("Arc 1 2 3 -90 450 3 4096 0 0 9 5 6");
+    OnBoard(arc);
     EXPECT_EQ(arc.GetDimension(), 0);
     EXPECT_NEAR(arc.GetStartAngle(), 1.5 * kPi, 1e-12);
     EXPECT_NEAR(arc.GetEndAngle(), kPi / 2, 1e-12);

@@ -3,6 +3,8 @@
 #include "model/items/ItemBaseList.h"
 
 #include "model/services/FrameServices.h"
+#include "model/sheet/Sheet.h"
+#include "tests/support/FakeDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -81,24 +83,51 @@ private:
     FrameServices* m_previous;
 };
 
+// A board's document that counts the table look-ups.
+class CountingDocument : public FakeDocument
+{
+public:
+    tagTURRET GetTurretEntry(int number) override
+    {
+        ++turretCalls;
+        return FakeDocument::GetTurretEntry(number);
+    }
+    tagVIA GetViaEntry(int number) override
+    {
+        ++viaCalls;
+        return FakeDocument::GetViaEntry(number);
+    }
+
+    int turretCalls = 0;
+    int viaCalls = 0;
+};
+
+// Items answer from the tables of their board; the frame's current board has other tables, which
+// no item may take.
 class ItemBaseTest : public ::testing::Test
 {
 protected:
     ItemBaseTest()
     {
-        frame.turretTable[0] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
-        frame.turretTable[3] = tagTURRET{TURRET_SQUARE, 0.3, 0.0};
-        frame.turretTable[5] = tagTURRET{TURRET_DONUT, 0.5, 0.25};
-        frame.viaTable[2].drill = 0.4;
-        frame.viaTable[2].lands[0] = 7;
+        doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
+        doc.turretTable[3] = tagTURRET{TURRET_SQUARE, 0.3, 0.0};
+        doc.turretTable[5] = tagTURRET{TURRET_DONUT, 0.5, 0.25};
+        doc.viaTable[2].drill = 0.4;
+        doc.viaTable[2].lands[0] = 7;
+        for (tagTURRET& turret : frame.turretTable)
+            turret = tagTURRET{TURRET_ROUND, 9.0, 0.0};
+        frame.viaTable[2].drill = 9.0;
     }
 
     CountingFrame frame;
+    CountingDocument doc;
+    CSheet board{0, 0x1, 0, &doc};
 };
 
 TEST_F(ItemBaseTest, NewItemTakesTurretZeroOnFirstMeasure)
 {
     TestItem item;
+    item.SetParent(&board);
     EXPECT_EQ(item.GetTurretNo(), -1);
     EXPECT_TRUE(item.IsDirty());
     EXPECT_EQ(item.GetLayerNo(), -1);
@@ -113,19 +142,43 @@ TEST_F(ItemBaseTest, NewItemTakesTurretZeroOnFirstMeasure)
     item.GetBoundingRect();
     item.GetAngle();
     EXPECT_EQ(item.calcCount, 1);
-    EXPECT_EQ(frame.turretCalls, 1);
+    EXPECT_EQ(doc.turretCalls, 1);
 
     // A via's number is a via-table number: it stays -1.
     TestItem via(KIND_VIA);
+    via.SetParent(&board);
     via.GetBoundingRect();
     EXPECT_EQ(via.GetViaNo(), -1);
-    EXPECT_EQ(frame.turretCalls, 1);
+    EXPECT_EQ(doc.turretCalls, 1);
 
     // GetAngle runs the same step.
     TestItem angled;
+    angled.SetParent(&board);
     angled.GetAngle();
     EXPECT_EQ(angled.GetTurretNo(), 0);
     EXPECT_EQ(angled.calcCount, 1);
+    EXPECT_EQ(frame.turretCalls, 0);
+}
+
+TEST_F(ItemBaseTest, AnItemOnNoBoardTakesNothingFromTheFrame)
+{
+    TestItem item;
+    item.GetBoundingRect();
+    EXPECT_EQ(item.GetTurretNo(), 0);
+    EXPECT_EQ(item.GetLineWidth(), 0.0);
+    item.SetTurretNo(3);
+    EXPECT_EQ(item.GetTurret().shape, 0);
+    EXPECT_EQ(item.GetLineWidth(), 0.0);
+    TestItem via(KIND_VIA);
+    via.SetViaNo(2);
+    EXPECT_EQ(via.GetVia().drill, 0.0);
+    EXPECT_EQ(frame.turretCalls, 0);
+    EXPECT_EQ(frame.viaCalls, 0);
+
+    // Stored on a board, the item takes that board's entry.
+    item.SetParent(&board);
+    item.RefreshBoardEntry();
+    EXPECT_EQ(item.GetLineWidth(), 0.3);
 }
 
 TEST_F(ItemBaseTest, WithoutFrameTheTurretEntryIsZero)
@@ -144,59 +197,62 @@ TEST_F(ItemBaseTest, WithoutFrameTheTurretEntryIsZero)
 TEST_F(ItemBaseTest, SetTurretNoRefreshRules)
 {
     TestItem item;
+    item.SetParent(&board);
     item.SetTurretNo(3, false);
-    EXPECT_EQ(frame.turretCalls, 1);
+    EXPECT_EQ(doc.turretCalls, 1);
     EXPECT_EQ(item.GetTurret().shape, TURRET_SQUARE);
     EXPECT_EQ(item.GetLineWidth(), 0.3);
     item.GetBoundingRect();
     EXPECT_EQ(item.calcCount, 1);
 
-    frame.turretTable[3].size1 = 0.35; // the table changes behind the item's back
+    doc.turretTable[3].size1 = 0.35; // the table changes behind the item's back
 
     item.SetTurretNo(3, false); // already 3: nothing
     item.SetTurretNo(5, true);  // refresh of another number: nothing
-    EXPECT_EQ(frame.turretCalls, 1);
+    EXPECT_EQ(doc.turretCalls, 1);
     EXPECT_EQ(item.GetTurretNo(), 3);
     EXPECT_EQ(item.GetLineWidth(), 0.3);
     EXPECT_FALSE(item.IsDirty());
 
     item.SetTurretNo(3, true); // re-reads its own entry and marks the item stale
-    EXPECT_EQ(frame.turretCalls, 2);
+    EXPECT_EQ(doc.turretCalls, 2);
     EXPECT_EQ(item.GetLineWidth(), 0.35);
     EXPECT_TRUE(item.IsDirty());
 
     item.SetTurretNo(5, false);
     EXPECT_EQ(item.GetTurretNo(), 5);
     EXPECT_EQ(item.GetTurret().size2, 0.25);
-    EXPECT_EQ(frame.turretCalls, 3);
+    EXPECT_EQ(doc.turretCalls, 3);
 }
 
 TEST_F(ItemBaseTest, NegativeTurretIsStoredWithoutLookUpOrMarking)
 {
     TestItem item;
+    item.SetParent(&board);
     item.SetTurretNo(3);
     item.GetBoundingRect();
     item.SetTurretNo(-2, false);
     EXPECT_EQ(item.GetTurretNo(), -2);
     EXPECT_FALSE(item.IsDirty());
     EXPECT_EQ(item.GetLineWidth(), 0.3); // the old entry stays
-    EXPECT_EQ(frame.turretCalls, 1);
+    EXPECT_EQ(doc.turretCalls, 1);
     item.SetTurretNo(-2, true);
-    EXPECT_EQ(frame.turretCalls, 1);
+    EXPECT_EQ(doc.turretCalls, 1);
 }
 
 TEST_F(ItemBaseTest, SetViaNoCopiesTheViaEntry)
 {
     TestItem via(KIND_VIA);
+    via.SetParent(&board);
     via.SetViaNo(2);
     EXPECT_EQ(via.GetViaNo(), 2);
     EXPECT_EQ(via.GetVia().drill, 0.4);
     EXPECT_EQ(via.GetVia().lands[0], 7);
-    EXPECT_EQ(frame.viaCalls, 1);
+    EXPECT_EQ(doc.viaCalls, 1);
     via.SetViaNo(2);
     via.SetViaNo(3, true);
-    EXPECT_EQ(frame.viaCalls, 1);
-    frame.viaTable[2].drill = 0.6;
+    EXPECT_EQ(doc.viaCalls, 1);
+    doc.viaTable[2].drill = 0.6;
     via.SetViaNo(2, true);
     EXPECT_EQ(via.GetVia().drill, 0.6);
 
@@ -397,14 +453,14 @@ TEST_F(ItemBaseTest, TransformOfAStaleItemMeasuresWithoutTheTurretStep)
 
 TEST_F(ItemBaseTest, CopyTakesEveryFieldButTheLock)
 {
-    TestItem parent(KIND_SHEET);
+    CSheet& parent = board;
     TestItem item(KIND_ARC);
     item.SetID(0x305);
     item.SetType(0x44);
     item.SetLayerNo(9);
     item.SetAngle(1.25);
+    item.SetParent(&parent); // on the board first, to take its entry
     item.SetTurretNo(5);
-    item.SetParent(&parent);
     item.GetBoundingRect();
     item.Lock();
 

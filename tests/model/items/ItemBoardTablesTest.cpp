@@ -1,7 +1,8 @@
 // Items answer from the tables of their own board. Two boards are open with different turret, via,
-// D-code and dimension tables; the frame's current board is the first. Items stored on
-// the second board, the one that is not active, must measure and write with the second board's
-// tables, also when they were made while the first was current (read from a file, pasted).
+// D-code and dimension tables; the frame's current board is the first, and no item takes its
+// tables. Items stored on the second board, the one that is not active, must measure and write with
+// the second board's tables, also when they were made while the first was current (read from a
+// file, pasted).
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/items/Arc.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,9 +71,9 @@ protected:
 
 TEST_F(ItemBoardTablesTest, BoundsComeFromTheItemsOwnBoard)
 {
-    // Made while the first board is current, then stored on each board.
+    // Made on no board while the first board is current, then stored on each board.
     const CLine made(CDPoint(0, 0), CDPoint(10, 0), 7, 0);
-    ASSERT_EQ(made.GetLineWidth(), 1.0);
+    ASSERT_EQ(made.GetLineWidth(), 0.0);
     CLine* onActive = activeBoard.NewLine(made);
     CLine* onInactive = inactiveBoard.NewLine(made);
     EXPECT_EQ(onActive->GetLineWidth(), 1.0);
@@ -104,9 +106,66 @@ TEST_F(ItemBoardTablesTest, BoundsComeFromTheItemsOwnBoard)
     pos = stored->GetFirstLandPos();
     EXPECT_EQ(stored->GetNextLand(pos)->GetTurret().size1, 1.5);
 
-    // An item on no board still asks the frame's current board.
+    // An item on no board has the empty entry until it is stored.
     CLine loose(CDPoint(0, 0), CDPoint(1, 0), 8, 0);
-    EXPECT_EQ(loose.GetLineWidth(), 0.5);
+    EXPECT_EQ(loose.GetLineWidth(), 0.0);
+    EXPECT_EQ(activeBoard.NewLine(loose)->GetLineWidth(), 0.5);
+}
+
+// An item of each kind made on no board takes nothing from the frame's current board, whose tables
+// differ: it has the empty entry (a via also no bounds). Stored on a board, it takes that board's.
+TEST_F(ItemBoardTablesTest, AnItemOnNoBoardTakesNothingFromTheFrame)
+{
+    // Each row makes its item on no board and answers its size there, or stored on the given board.
+    const struct
+    {
+        const char* kind;
+        std::function<double(CSheet*)> size;
+        double stored;
+    } rows[] = {
+        {"line",
+         [](CSheet* board) {
+             const CLine item(CDPoint(0, 0), CDPoint(3, 0), 7, 0);
+             return board ? board->NewLine(item)->GetLineWidth() : item.GetLineWidth();
+         },
+         2.0},
+        {"arc",
+         [](CSheet* board) {
+             const CArc item(CDPoint(0, 0), 5, 0, 1.0, 0, 7);
+             return board ? board->NewArc(item)->GetLineWidth() : item.GetLineWidth();
+         },
+         2.0},
+        {"land",
+         [](CSheet* board) {
+             const CLand item(CDPoint(1, 2), 7);
+             return board ? board->NewLand(item)->GetLineWidth() : item.GetLineWidth();
+         },
+         2.0},
+        {"text",
+         [](CSheet* board) {
+             const CText item("R1", CDPoint(3, 4), 7);
+             return board ? board->NewText(item)->GetLineWidth() : item.GetLineWidth();
+         },
+         2.0},
+        {"via drill",
+         [](CSheet* board) {
+             const CVia item(CDPoint(20, 20), 1, nullptr, 0x1);
+             return board ? board->NewVia(item)->GetVia().drill : item.GetVia().drill;
+         },
+         0.6},
+        {"via bounds",
+         [](CSheet* board) {
+             CVia item(CDPoint(20, 20), 1, nullptr, 0x1);
+             return board ? board->NewVia(item)->GetBoundingRect().Width() : item.GetBoundingRect().Width();
+         },
+         2.5},
+    };
+    ASSERT_EQ(frame.GetTurret(7).size1, 1.0);
+    ASSERT_EQ(frame.GetVia(1).drill, 0.4);
+    for (const auto& row : rows) {
+        EXPECT_EQ(row.size(nullptr), 0.0) << row.kind;
+        EXPECT_NEAR(row.size(&inactiveBoard), row.stored, 1e-9) << row.kind;
+    }
 }
 
 TEST_F(ItemBoardTablesTest, GerberOutputUsesTheItemsOwnBoard)

@@ -3,6 +3,7 @@
 
 #include "model/draw/LandPainter.h"
 #include "model/items/Land.h"
+#include "model/sheet/Sheet.h"
 #include "tests/support/ItemDrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,19 @@ protected:
     std::string Draw(int turret, int mode)
     {
         CLand land(CDPoint(5, 5), turret);
+        OnBoard(land);
         return Record([&] { LandPainter(land).Draw(&dc, mode); });
     }
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_F(LandDrawTest, EveryShapeInEveryClass)

@@ -7,6 +7,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
@@ -38,6 +39,16 @@ protected:
     FakeDocument doc;
     FakeFrameServices frame;
     GerberOutput out;
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_F(LandGerberTest, ALandIsOneFlashThatEndsInTheMoveMode)
@@ -92,6 +103,7 @@ TEST_F(LandGerberTest, ViasFlashTheirPhotoLand)
     entry.lands[6] = 200; // beyond the aperture table
     doc.viaTable[3] = entry;
     CVia via(CDPoint(4, 5), 3, nullptr, 0x1);
+    OnBoard(via);
 
     GerberItemWriter(out.ar, out.run).Write(via, 0x1, 1); // wired at position 1
     EXPECT_EQ(out.Blocks(), (Blocks{"G54D17", "X4000Y5000", "D03", "D02"}));

@@ -50,8 +50,17 @@ protected:
         doc.turretTable[120] = tagTURRET{TURRET_DONUT, 3.0, 1.0};
     }
 
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet itemBoard{0, 0x1, 4, &doc};
 };
 
 // --- Construction, comparison and order ---
@@ -66,6 +75,7 @@ TEST_F(LandTest, ConstructorsSetTheirFields)
     EXPECT_EQ(blank.GetID(), 0u);
 
     CLand land(CDPoint(1, 2), 5);
+    OnBoard(land);
     EXPECT_EQ(land.GetPoint(), CDPoint(1, 2));
     EXPECT_EQ(land.GetTurretNo(), 5);
     EXPECT_EQ(land.GetTurret().shape, TURRET_SQUARE);
@@ -111,6 +121,7 @@ TEST_F(LandTest, SortOrdersByTurretThenByXPlusY)
 TEST_F(LandTest, BoundsAreTheTurretSquareAboutThePosition)
 {
     CLand land(CDPoint(1, 1), 3);
+    OnBoard(land);
     land.SetAngle(0.3);
     EXPECT_EQ(land.GetBoundingRect(), CDRect(0, 0, 2, 2));
     EXPECT_EQ(land.GetAngle(), 0.0);
@@ -121,6 +132,7 @@ TEST_F(LandTest, BoundsAreTheTurretSquareAboutThePosition)
 
     // A land without a turret is given turret 0 when it is measured.
     CLand none;
+    OnBoard(none);
     none.SetPoint(CDPoint(2, 2));
     EXPECT_EQ(none.GetBoundingRect(), CDRect(2, 2, 2, 2));
     EXPECT_EQ(none.GetTurretNo(), 0);
@@ -129,6 +141,7 @@ TEST_F(LandTest, BoundsAreTheTurretSquareAboutThePosition)
 TEST_F(LandTest, TransformsMoveOnlyThePosition)
 {
     CLand land(CDPoint(10, 0), 5);
+    OnBoard(land);
     land.GetBoundingRect();
     land.Rotate(CDPoint(0, 0), kPi / 2);
     EXPECT_EQ(land.GetPoint(), CDPoint(0, 10));
@@ -154,10 +167,14 @@ TEST_F(LandTest, TransformsMoveOnlyThePosition)
 TEST_F(LandTest, ThermalIsTurretZeroOrAThermalShape)
 {
     doc.turretTable[0] = tagTURRET{TURRET_SQUARE, 1.0, 0.0};
-    EXPECT_EQ(CLand(CDPoint(), 0).IsTharmal(), 1);
-    EXPECT_EQ(CLand(CDPoint(), 7).IsTharmal(), 1);
-    EXPECT_EQ(CLand(CDPoint(), 3).IsTharmal(), 0);
-    EXPECT_EQ(CLand(CDPoint(), 120).IsTharmal(), 0);
+    const auto thermal = [this](int turret) {
+        CLand land(CDPoint(), turret);
+        return OnBoard(land).IsTharmal();
+    };
+    EXPECT_EQ(thermal(0), 1);
+    EXPECT_EQ(thermal(7), 1);
+    EXPECT_EQ(thermal(3), 0);
+    EXPECT_EQ(thermal(120), 0);
 }
 
 // --- Dialog edit ---
@@ -166,6 +183,7 @@ TEST_F(LandTest, EditLandRunsTheDialogOnTheTurret)
 {
     FakeItemDialogs dialogs;
     CLand land(CDPoint(1, 1), 3);
+    OnBoard(land);
     dialogs.onLand = [](LandDialogData& data) { data.turret = 5; };
     EXPECT_TRUE(land.EditLand(false));
     EXPECT_FALSE(dialogs.lastLand.multiple);
@@ -193,12 +211,14 @@ TEST_F(LandTest, EditLandRunsTheDialogOnTheTurret)
 TEST_F(LandTest, TextLineIsWrittenAsTheFormatGivesItAndReadsBack)
 {
     CLand land(CDPoint(1.5, -2.25), 5);
+    OnBoard(land);
     land.SetLayerNo(3);
     land.SetType(0x12);
     land.SetID(0x80000102u);
     EXPECT_EQ(land.GetTextLine(), "Land 1.50000000 -2.25000000 5 18 3 -2147483390\n");
 
     CLand back(land.GetTextLine().c_str());
+    OnBoard(back);
     EXPECT_EQ(back == land, 1);
     EXPECT_EQ(back.GetType(), 0x12);
     EXPECT_EQ(back.GetLayerNo(), 3);
@@ -229,6 +249,7 @@ TEST_F(LandTest, TextLineTakesTheTurretAsItStands)
 TEST_F(LandTest, BinaryRecordIsByteExact)
 {
     CLand land(CDPoint(1, 2), 5);
+    OnBoard(land);
     land.SetID(0x101);
     land.SetLayerNo(3);
     land.SetType(0x40);
@@ -237,6 +258,7 @@ TEST_F(LandTest, BinaryRecordIsByteExact)
     EXPECT_EQ(Write(land, 2), expected);
 
     CLand back;
+    OnBoard(back);
     Read(back, expected, 6);
     EXPECT_EQ(back == land, 1);
     EXPECT_EQ(back.GetID(), 0x101u);
@@ -255,6 +277,7 @@ TEST_F(LandTest, BinaryTurretBeyondTheTableReadsAsTwenty)
     } cases[] = {{150, 20}, {121, 20}, {120, 120}, {0, 0}, {-1, -1}};
     for (const Case& c : cases) {
         CLand land;
+        OnBoard(land);
         Read(land, Record(1, c.stored, 0, 0, 0, 0), 6);
         EXPECT_EQ(land.GetTurretNo(), c.read) << c.stored;
         if (c.read >= 0) {
@@ -290,7 +313,7 @@ TEST_F(LandTest, EveryTruncatedRecordIsRefusedAndLeavesTheLand)
 
 TEST_F(LandTest, SheetStoresCopiesOnItsLayerAndDeletesByEquality)
 {
-    CSheet sheet(1, 0x1, 4, nullptr);
+    CSheet sheet(1, 0x1, 4, &doc);
     sheet.SetSheetType(SHEET_BOARD);
     CLand* stored = sheet.NewLand(CDPoint(1, 2), 5);
     ASSERT_NE(stored, nullptr);

@@ -4,6 +4,7 @@
 #include "model/draw/LinePainter.h"
 #include "model/geometry/Angles.h"
 #include "model/items/Line.h"
+#include "model/sheet/Sheet.h"
 #include "tests/support/ItemDrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,26 @@ protected:
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.25, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 0.25, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
-        frame.dims.arrowLength = 200;
-        frame.dims.arrowAngle = 15.0 * kPi / 180.0;
-        frame.dims.dotSize = 100;
+        doc.dims.arrowLength = 200;
+        doc.dims.arrowAngle = 15.0 * kPi / 180.0;
+        doc.dims.dotSize = 100;
     }
 
     std::string Draw(CLine& line, int mode)
     {
+        OnBoard(line);
         return Record([&] { LinePainter(line).Draw(&dc, mode); });
     }
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 // Round pen 0.25 mm from (1, 1) to (3, 1): sides at y 1.125 and 0.875, half circles as two Bezier
@@ -234,6 +246,7 @@ TEST_F(LineDrawTest, ArrowHeadsDotsAndName)
 TEST_F(LineDrawTest, RubberBandInXor)
 {
     CLine line(CDPoint(1, 1), CDPoint(3, 1), 1, LINE_DASHED);
+    OnBoard(line);
     dc.ClearCalls();
     LinePainter(line).Draw(&dc, CDPoint(5, 1), 1);
     ExpectRestored();
@@ -256,6 +269,7 @@ TEST_F(LineDrawTest, RubberBandInXor)
 
     // Turret 0 draws thin; the arrows follow the moving end.
     CLine arrow(CDPoint(1, 1), CDPoint(3, 1), 0, 0);
+    OnBoard(arrow);
     arrow.SetArrow(0, 200);
     dc.ClearCalls();
     LinePainter(arrow).Draw(&dc, CDPoint(1, 5), 4);

@@ -3,6 +3,7 @@
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/items/Line.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
@@ -31,6 +32,16 @@ protected:
     FakeDocument doc;
     FakeFrameServices frame;
     GerberOutput out;
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_F(LineGerberTest, ChainedLinesShareOneStroke)
@@ -79,6 +90,7 @@ TEST_F(LineGerberTest, ArrowBarbsAreStrokesFromTheTip)
     // Barbs of 2 mm at +-15 degrees: 2 cos 15 = 1.93185, 2 sin 15 = 0.51764 (whole output units
     // are cut, not rounded).
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 1, 0);
+    OnBoard(line);
     line.SetArrow(200, 200);
     GerberItemWriter(out.ar, out.run).Write(line, false);
     EXPECT_EQ(

@@ -5,6 +5,7 @@
 
 #include "model/geometry/Angles.h"
 #include "model/services/ItemDialogs.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
@@ -45,8 +46,17 @@ protected:
         doc.turretTable[5] = tagTURRET{TURRET_SQUARE, 0.5, 0.0};
     }
 
+    // Puts a loose line on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet itemBoard{0, 0x1, 2, &doc};
 };
 
 // --- Construction, copy and comparison ---
@@ -62,6 +72,7 @@ TEST_F(LineTest, ConstructorsSetTheirFields)
 
     // The two-point constructor drops the name, auto and swapped bits.
     CLine line(CDPoint(1, 2), CDPoint(3, 4), 3, 0x7F000 | 0x200 | 0x80);
+    OnBoard(line);
     EXPECT_EQ(line.GetType(), 0x280);
     EXPECT_EQ(line.GetTurretNo(), 3);
     EXPECT_DOUBLE_EQ(line.GetLineWidth(), 0.2);
@@ -185,6 +196,7 @@ TEST_F(LineTest, ArrowBitsAndToggles)
 TEST_F(LineTest, ArrowPointsAndStrokesFollowTheStyleAngle)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
+    OnBoard(line);
     line.SetArrow(200, 150);
     CDPoint pts[3] = {CDPoint(0, 0), CDPoint(10, 0), CDPoint()};
     CLine::CalcArrowPoint(pts, 200, kLineArrowAngle);
@@ -289,6 +301,7 @@ TEST_F(LineTest, DimensionTextMeasuresLengthOrAngle)
     const tagDIMS style = frame.GetDimensionStyle();
     // Length, left to right: above the line, reading along it.
     CLine line(CDPoint(0, 0), CDPoint(12.5, 0), 3, 0);
+    OnBoard(line);
     line.SetType(0x3000); // names are given after construction
     line.SetDimension(style);
     EXPECT_EQ(line.GetName(), "12.5");
@@ -301,6 +314,7 @@ TEST_F(LineTest, DimensionTextMeasuresLengthOrAngle)
 
     // Right to left: the text stays readable and stays above.
     CLine back(CDPoint(12.5, 0), CDPoint(0, 0), 3, 0);
+    OnBoard(back);
     back.SetType(0x3000); // names are given after construction
     back.SetDimension(style);
     EXPECT_EQ(back.GetName(), "12.5");
@@ -309,11 +323,13 @@ TEST_F(LineTest, DimensionTextMeasuresLengthOrAngle)
 
     // Angle texts carry a degree sign and keep the line's direction.
     CLine up(CDPoint(0, 0), CDPoint(0, 5), 3, 0);
+    OnBoard(up);
     up.SetType(0x5000); // names are given after construction
     up.SetDimension(style);
     EXPECT_EQ(up.GetName(), "90" + _J("°"));
     EXPECT_NEAR(up.GetNameText()->GetPoint().x, -0.1, 1e-12);
     CLine down(CDPoint(0, 0), CDPoint(-1, -1), 3, 0);
+    OnBoard(down);
     down.SetType(0x5000); // names are given after construction
     down.SetDimension(style);
     EXPECT_EQ(down.GetName(), "-135" + _J("°"));
@@ -415,6 +431,7 @@ TEST_F(LineTest, InputTextWithoutDialogsIsCancelled)
 TEST_F(LineTest, TextLineIsWrittenAsTheFormatGivesIt)
 {
     CLine line(CDPoint(1.5, -2), CDPoint(10, 4.25), 3, 0x200);
+    OnBoard(line);
     line.SetArrow(-100, 300);
     line.SetDimensionValue(7);
     line.SetLayerNo(2);
@@ -423,6 +440,7 @@ TEST_F(LineTest, TextLineIsWrittenAsTheFormatGivesIt)
               "Line 1.50000000 -2.00000000 10.00000000 4.25000000 3 512 -100 300 7 2 -2147483647\n");
 
     CLine back(line.GetTextLines().c_str());
+    OnBoard(back);
     EXPECT_TRUE(back == line);
     EXPECT_EQ(back.GetLayerNo(), 2);
     EXPECT_EQ(back.GetID(), 0x80000001u);
@@ -481,6 +499,7 @@ TEST_F(LineTest, TextLineReadRules)
 TEST_F(LineTest, BinaryRecordWithDimensionIsByteExact)
 {
     CLine line(CDPoint(1.5, -2), CDPoint(10, 4.25), 3, 0x200);
+    OnBoard(line);
     line.SetArrow(-100, 300);
     line.SetDimensionValue(7);
     line.SetLayerNo(2);
@@ -500,6 +519,7 @@ TEST_F(LineTest, BinaryRecordWithDimensionIsByteExact)
     EXPECT_EQ(Write(line), expected);
 
     CLine back;
+    OnBoard(back);
     back.SetCheck(true);
     Read(back, expected, 6);
     EXPECT_TRUE(back == line);
@@ -531,6 +551,7 @@ TEST_F(LineTest, BinaryRecordOfOldVersionsCountsTurretsFromZeroAndHasNoIds)
     const auto record = Bytes().I32(55).I32(2).I32(1).I32(0).F64(0).F64(0).F64(5).F64(0).I32(0).v;
     for (int version : {1, 2}) {
         CLine line;
+        OnBoard(line);
         Read(line, record, version);
         EXPECT_EQ(line.GetID(), 0u) << version;
         EXPECT_EQ(line.GetTurretNo(), 3) << version;

@@ -33,6 +33,8 @@ protected:
         doc.viaTable[1] = entry;
         doc.viaLand = doc.viaDisplay = doc.viaOuter = 0.5;
 
+        // On the board first: the items it takes then answer from the board's tables.
+        part.SetParent(&itemBoard);
         part.SetRefName(Text("U1", CDPoint(1, 4), 1));
         part.SetValue(Text("74HC00", CDPoint(1, 5), 2)); // another layer
         part.NewLine(Layered(CLine(CDPoint(1, 1), CDPoint(3, 1), 5, 0), 1));
@@ -75,6 +77,7 @@ protected:
         return texts;
     }
 
+    CSheet itemBoard{0, 0x1, 1, &doc};
     CPart part;
 };
 

@@ -112,6 +112,7 @@ TEST_F(PartGerberTest, MirroredAndTurnedPartWritesItsArcsOnce)
 TEST_F(PartGerberTest, ViasAfterThePendingLineOnLayersThatShowThem)
 {
     CPart part;
+    part.SetParent(&board.topSheet); // on the board first: its items take the board's entries
     part.NewLand(OnLayer(CLand(CDPoint(1, 1), PartBoard::kBigPad), kTop));
     part.NewVia(CVia(CDPoint(5, 5), 1, nullptr, 0x1));
     const auto written = [&](int layerType, int viaArg) {
@@ -227,13 +228,21 @@ TEST_F(ApertureUsageTest, ALayerWithEveryKindCountsWhatItsItemsWrite)
     unprinted.Print(0);
     sheet.NewText(unprinted);
 
+    // The vias and the part stand on the board (its via list) without being stored on the sheet.
+    const auto onBoard = [&](CItemBase& item) {
+        item.SetParent(&sheet);
+        item.RefreshBoardEntry();
+    };
     CVia via(CDPoint(50, 0), 1, nullptr, 0x1); // pad turret on every land byte
+    onBoard(via);
     tagVIA odd = board.doc.viaTable[1];
     odd.lands.fill(200);
     board.doc.viaTable[2] = odd;
     CVia oddVia(CDPoint(55, 0), 2, nullptr, 0x1);
+    onBoard(oddVia);
 
     CPart part;
+    onBoard(part);
     part.NewLand(OnLayer(CLand(CDPoint(60, 0), PartBoard::kBigPad), kTop));
     part.NewLine(OnLayer(CLine(CDPoint(60, 0), CDPoint(61, 0), PartBoard::kTrack, 0), kTop));
     part.NewLine(OnLayer(CLine(CDPoint(60, 0), CDPoint(70, 0), PartBoard::kTrack, 0), PartBoard::kSilkLineA));

@@ -35,6 +35,7 @@ protected:
     CPart TwoPins()
     {
         CPart part(CDPoint(0, 0), CDRect(-1, -1, 3.54, 1), 0, 0, 0.0, 0);
+        part.SetParent(&board.topSheet); // on the board first: its items take the board's entries
         part.SetPartName("R0805");
         part.GetPartNameText()->SetPoint(CDPoint(1, 2));
         part.SetRefName("R1");

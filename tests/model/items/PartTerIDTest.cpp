@@ -111,6 +111,7 @@ TEST_F(PartTerIDTest, UnclaimedCopperGetsAVirtualTerminalAgainOnEveryRun)
 TEST_F(PartTerIDTest, ViasCarryGroupsAcrossLayersAndPlaneLayersStayOut)
 {
     CPart part;
+    part.SetParent(&board.topSheet); // on the board first: its items take the board's entries
     AddPin(part, "1", CDPoint(0, 0));
     // Top pad, track to a via, bottom track from the via.
     part.NewLine(CDPoint(0, 0), CDPoint(3, 0), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
@@ -146,6 +147,7 @@ TEST_F(PartTerIDTest, HolesArePlatedWhereCopperTouchesThem)
         if (c.plane)
             b.doc.layerTypeWords[PartBoard::kBottom] |= 0x8;
         CPart part;
+        part.SetParent(&b.bottomSheet); // on the board first: its items take the board's entries
         part.NewLand(CDPoint(0, 0), c.turret)->SetLayerNo(PartBoard::kBottom);
         // A hole that reaches into the thermal's copper ring.
         CHole* hole = part.NewHole(CDPoint(0, 0), 1.2, true, 0, 0, 0);

@@ -34,10 +34,12 @@ struct Side
     int Pick(int a, int b) const { return top ? a : b; }
 };
 
-// A part with an item of every kind, copper on both wiring layers, on one side of the board.
-std::unique_ptr<CPart> SamplePart(Side side)
+// A part with an item of every kind, copper on both wiring layers, on one side of the board. Given
+// a board sheet, the part stands on it first, so that its items take the board's entries.
+std::unique_ptr<CPart> SamplePart(Side side, CSheet* board = nullptr)
 {
     auto part = std::make_unique<CPart>(CDPoint(10, 20), CDRect(8, 18, 16, 24), 3, 0x640007, 0.0, 0);
+    part->SetParent(board);
     part->SetType(side.top ? 0 : PART_OTHER_SIDE);
     part->SetPartName("DIP8");
     part->SetRefName("U1");
@@ -247,7 +249,7 @@ TEST_F(PartTest, LayerCodesFollowThePairsAndTheSide)
 TEST_F(PartTest, BoardRecordRoundTripsItemsOnBothSides)
 {
     for (const bool top : {true, false}) {
-        auto part = SamplePart({top});
+        auto part = SamplePart({top}, &board.topSheet);
         // Copper that no terminal claims has virtual terminals; reading makes them again.
         PartTerminalIds(*part).ReCalcTerID(&board.doc);
         part->SetID(0x1234);

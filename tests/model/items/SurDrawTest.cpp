@@ -4,6 +4,7 @@
 #include "model/draw/SurPainter.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
+#include "model/sheet/Sheet.h"
 #include "tests/support/ItemDrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ class SurDrawTest : public ItemDrawFixture
 protected:
     SurDrawTest() { doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.25, 0.0}; }
 
-    // A square outline from (x, y) with the given side, its fill made.
-    static std::unique_ptr<CSur> Square(double x, double y, double side)
+    // A square outline from (x, y) with the given side on the board, its fill made.
+    std::unique_ptr<CSur> Square(double x, double y, double side)
     {
         CLine bottom(CDPoint(x, y), CDPoint(x + side, y), 1, 0);
         CLine right(CDPoint(x + side, y), CDPoint(x + side, y + side), 1, 0);
@@ -32,11 +33,15 @@ protected:
         for (CLine* line : {&bottom, &right, &top, &left})
             lines.AddTail(line);
         const CItemBaseList none;
-        return std::make_unique<CSur>(lines, none, none, none);
+        auto sur = std::make_unique<CSur>(lines, none, none, none);
+        OnBoard(*sur).RefreshOutlineEntries();
+        sur->MakeSurLine(true);
+        return sur;
     }
 
     std::string Draw(CSur& sur, int mode)
     {
+        OnBoard(sur).RefreshOutlineEntries();
         return Record([&] { SurPainter(sur).Draw(&dc, mode); });
     }
 
@@ -48,6 +53,16 @@ protected:
             ids.push_back(sur.GetNextSurLine(pos)->GetID());
         return ids;
     }
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_F(SurDrawTest, FilledClassPaintsTheAreaWithItsWindowsCutOut)

@@ -96,6 +96,16 @@ protected:
     FakeFrameServices frame;
     platform::MemoryProfile profile;
     testing_support::TempStrokeFont strokeFont;
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 // "A" at (10, 20): its cell starts half a spacing right of corner 0, and x and y steps are 1/32 of
@@ -109,6 +119,7 @@ const std::vector<Seg> kPlainA = {
 TEST_F(TextConvertTest, StrokeLetterBecomesTheStrokesOfItsCommands)
 {
     CText t = Stroke("A");
+    OnBoard(t);
     // The measured size of one single-byte character: 1 mm wide plus 0.5 mm spacing, 2 mm high.
     EXPECT_NEAR(t.GetRect().cx, 1.5, kConvertEps);
     EXPECT_NEAR(t.GetRect().cy, 2.0, kConvertEps);
@@ -187,6 +198,7 @@ TEST_F(TextConvertTest, FrameAndOverlinesComeFirst)
 {
     // "~A~": A overlined. Frame distance 0.3 mm, grown by that and half the 0.2 mm pen.
     CText t = Stroke("~A~");
+    OnBoard(t);
     t.SetType(t.GetType() | TEXT_FRAME | (3 << TEXT_FRAME_DIST_SHIFT));
     CSheet sheet;
     EXPECT_EQ(t.ConvertLine(sheet), 1);
@@ -199,6 +211,7 @@ TEST_F(TextConvertTest, FrameAndOverlinesComeFirst)
 
     // Mirrored, the overline runs leftward from corner 2.
     CText m = Stroke("A~A");
+    OnBoard(m);
     m.SetType(m.GetType() | TEXT_MIRROR);
     CSheet mirrored;
     m.ConvertLine(mirrored);

@@ -4,6 +4,7 @@
 #include "model/draw/TextPainter.h"
 #include "model/geometry/Angles.h"
 #include "model/items/Text.h"
+#include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
 #include "model/text/TrueTypeFont.h"
 #include "platform/J.h"
@@ -71,6 +72,7 @@ protected:
 
     std::string Draw(CText& t, int mode)
     {
+        OnBoard(t);
         dc.ClearCalls();
         TextPainter(t).Draw(&dc, mode);
         EXPECT_EQ(dc.GetPen(), platform::Pen(PS_SOLID, 0, RGB(0, 0, 255)));
@@ -84,6 +86,16 @@ protected:
     platform::MemoryProfile profile;
     RecordingDrawContext dc;
     testing_support::TempStrokeFont strokeFont;
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_F(TextDrawTest, StrokeSegmentInEveryMode)

@@ -4,6 +4,7 @@
 
 #include "model/geometry/Angles.h"
 #include "model/services/ItemDialogs.h"
+#include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
@@ -22,11 +23,11 @@ protected:
             doc.turretTable[i] = tagTURRET{TURRET_ROUND, 0.1 * i, 0.0};
         doc.userOriginX = 1.0;
         doc.userOriginY = 2.0;
-        // The board a text is input for; a text input for none reads the current board's.
-        for (auto* sizes : {&doc.textSizes, &frame.textSizes}) {
-            (*sizes)[0] = tagTEXTSIZE{3, 1.5, 1.2, 0.0};
-            (*sizes)[5] = tagTEXTSIZE{6, 4.0, 3.0, 1.0};
-        }
+        // The board a text is input for or stored on; the frame's current board has other sizes,
+        // which a text on no board must not take.
+        doc.textSizes[0] = tagTEXTSIZE{3, 1.5, 1.2, 0.0};
+        doc.textSizes[5] = tagTEXTSIZE{6, 4.0, 3.0, 1.0};
+        frame.textSizes[0] = tagTEXTSIZE{7, 9.0, 8.0, 0.0};
     }
 
     // A stroke text "R1" at (10, 20), bottom centre, mirrored, framed, turned to 270 degrees.
@@ -47,6 +48,7 @@ protected:
     FakeDocument doc;
     FakeFrameServices frame;
     FakeItemDialogs dialogs;
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 // --- Origin from the keypad ---
@@ -218,14 +220,21 @@ TEST_F(TextEditTest, InputTextFillsTheDialog)
     EXPECT_EQ(t.GetName(), "R1");
     EXPECT_EQ(t.GetType(), TEXT_STROKE | TEXT_MIRROR | TEXT_FRAME | TEXT_ORG_BOTTOM_CENTER);
 
-    // An own-font text shows the stroke dimensions of text-size entry 0.
+    // An own-font text shows the stroke dimensions of text-size entry 0 of its board.
     CText own("O", CDPoint(0, 0), 0);
     own.SetType(TEXT_OWN_FONT | 8);
+    own.SetParent(&itemBoard);
     own.InputText(nullptr, false, 0);
     EXPECT_DOUBLE_EQ(dialogs.lastText.strokeHeight, 1.5);
     EXPECT_DOUBLE_EQ(dialogs.lastText.strokeSpace, 1.2);
     EXPECT_EQ(dialogs.lastText.sizeTable, 0);
     EXPECT_EQ(dialogs.lastText.ownFont, 1);
+
+    // On no board and input for none, it has no sizes: not the frame's.
+    own.SetParent(nullptr);
+    own.InputText(nullptr, false, 0);
+    EXPECT_DOUBLE_EQ(dialogs.lastText.strokeHeight, 0.0);
+    EXPECT_EQ(dialogs.lastText.sizes[0].turret, 0);
 }
 
 TEST_F(TextEditTest, InputTextReturnsTwoOnlyWhenMoved)

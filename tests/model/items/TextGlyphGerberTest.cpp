@@ -14,6 +14,7 @@
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
 #include "model/items/TextConvert.h"
+#include "model/sheet/Sheet.h"
 #include "model/text/TrueTypeFont.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
@@ -70,6 +71,9 @@ std::vector<std::unique_ptr<CSur>> GlyphSurfaces(CText& text, const CTrueTypeFon
                                               [&](const CDPoint& a, const CDPoint& b) {
                                                   edges.emplace_back(a, b, 1, 0);
                                                   edges.back().SetID(text.GetID());
+                                                  // On the text's board, as the text's are.
+                                                  edges.back().SetParent(text.GetParent());
+                                                  edges.back().RefreshBoardEntry();
                                               });
         if (edges.empty())
             continue;
@@ -78,6 +82,10 @@ std::vector<std::unique_ptr<CSur>> GlyphSurfaces(CText& text, const CTrueTypeFon
         for (auto edge = edges.rbegin(); edge != edges.rend(); ++edge)
             outline.AddTail(&*edge);
         glyphs.push_back(std::make_unique<CSur>(outline, none, none, none));
+        // The surface too stands on the text's board, its fill made with the board's entry.
+        glyphs.back()->SetParent(text.GetParent());
+        glyphs.back()->RefreshBoardEntry();
+        glyphs.back()->MakeSurLine(true);
     }
     return glyphs;
 }
@@ -176,7 +184,8 @@ protected:
     // Random TrueType texts: curved and straight glyphs, spaces, overline marks, sizes from a
     // fraction of a millimetre to large ones, right angles, odd angles and angles within a hair
     // of the axes, both mirror flags, frames, positions with odd fractions.
-    static std::vector<CText> Texts(unsigned seed)
+    // They stand on the test's board.
+    std::vector<CText> Texts(unsigned seed)
     {
         std::mt19937 random(seed);
         const std::string alphabet = "O0S8@&gBQR%a e~iIl1.-W#";
@@ -193,6 +202,7 @@ protected:
                 name += alphabet[static_cast<std::size_t>(pick(static_cast<int>(alphabet.size())))];
             const double y = real(-150.0, 150.0); // drawn before x, as the texts were first drawn
             CText text(name, CDPoint(real(-150.0, 150.0), y), 0);
+            text.SetParent(&itemBoard);
             text.SetTurretNo(3, false); // the pen of frames and overlines
             const int sizes[] = {35, 100, 120, 250, 700, 2500};
             text.SetSize(sizes[pick(6)]);
@@ -209,6 +219,7 @@ protected:
     FakeDocument doc;
     FakeFrameServices frame;
     platform::MemoryProfile profile;
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_P(TextGlyphGerberTest, SegmentsWriteTheSurfacesBytes)

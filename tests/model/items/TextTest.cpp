@@ -3,6 +3,7 @@
 #include "model/items/Text.h"
 
 #include "model/geometry/Angles.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
@@ -54,10 +55,12 @@ std::vector<std::uint8_t> Write(CText& text)
     return ar.Data();
 }
 
-CText Read(const std::vector<std::uint8_t>& bytes, int version)
+// With a board the text is read as one stored on it.
+CText Read(const std::vector<std::uint8_t>& bytes, int version, CSheet* board = nullptr)
 {
     CArchive ar(CArchive::load, bytes);
     CText text;
+    text.SetParent(board);
     text.Serialize(ar, version);
     EXPECT_EQ(ar.Remaining(), 0u);
     return text;
@@ -92,8 +95,17 @@ protected:
         for (int i = 0; i <= TURRET_MAX; ++i)
             doc.turretTable[i] = tagTURRET{TURRET_ROUND, 0.1 * i, 0.0};
     }
+    // Puts a loose text on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet itemBoard{0, 0x1, 3, &doc};
 };
 
 TEST_F(TextTest, ConstructorsSetTheirDefaults)
@@ -109,6 +121,7 @@ TEST_F(TextTest, ConstructorsSetTheirDefaults)
     EXPECT_EQ(*plain.GetFont(), LOGFONTA());
 
     CText stroke("R1", CDPoint(3, 4), 7);
+    OnBoard(stroke);
     EXPECT_EQ(stroke.GetType(), 8 | TEXT_STROKE);
     EXPECT_EQ(stroke.GetTurretNo(), 7);
     EXPECT_DOUBLE_EQ(stroke.GetLineWidth(), 0.7);
@@ -298,6 +311,7 @@ TEST_F(TextTest, TextLineWithInnerQuoteReadsEveryField)
 TEST_F(TextTest, TextLineTurretAppliesToStrokeTextsOnly)
 {
     CText stroke("\"S\" 0 0 50 520 0 7 1 0");
+    OnBoard(stroke);
     EXPECT_EQ(stroke.GetTurretNo(), 7);
     EXPECT_DOUBLE_EQ(stroke.GetLineWidth(), 0.7);
     CText trueType("\"T\" 0 0 50 8 0 7 1 0");
@@ -388,6 +402,7 @@ TEST_F(TextTest, TextLinesRoundTrip)
 TEST_F(TextTest, StrokeRecordIsByteExactAndRoundTrips)
 {
     CText t = StrokeText();
+    OnBoard(t);
     t.GetBoundingRect(); // frame corners: 3 mm along the turned baseline, 2 mm high
     t.ModifyType(TEXT_SELECTED, 0);
 
@@ -401,7 +416,7 @@ TEST_F(TextTest, StrokeRecordIsByteExactAndRoundTrips)
     EXPECT_EQ(bytes, expected.data);
     EXPECT_EQ(t.IsTextSel(), 0); // cleared in memory too
 
-    CText back = Read(bytes, 6);
+    CText back = Read(bytes, 6, &itemBoard);
     EXPECT_EQ(back.GetID(), 0x105u);
     EXPECT_EQ(back.GetTurretNo(), 4);
     EXPECT_DOUBLE_EQ(back.GetLineWidth(), 0.4);
@@ -484,7 +499,7 @@ TEST_F(TextTest, RecordReadNormalisesAngleAndClearsSelection)
 
 TEST_F(TextTest, StrokeTextFollowsItsTextSizeEntry)
 {
-    frame.textSizes[3] = tagTEXTSIZE{0, 3.5, 2.5, 0.7};
+    doc.textSizes[3] = tagTEXTSIZE{0, 3.5, 2.5, 0.7};
     auto record = [](int table) {
         TextBytes b;
         b.I32(0).I32(1).I32(1).I32(0).Str("S").F64(0).F64(0).I32(0x208).F64(0).I32(50);
@@ -494,7 +509,7 @@ TEST_F(TextTest, StrokeTextFollowsItsTextSizeEntry)
         b.Raw(font.data(), font.size());
         return b.data;
     };
-    CText t = Read(record(3), 6);
+    CText t = Read(record(3), 6, &itemBoard);
     EXPECT_EQ(t.GetFont()->lfHeight, 350);
     EXPECT_EQ(t.GetFont()->lfWidth, 250);
     EXPECT_EQ(t.GetFont()->lfWeight, 70);
@@ -502,7 +517,7 @@ TEST_F(TextTest, StrokeTextFollowsItsTextSizeEntry)
 
     // No entry, or a number beyond the 17-entry table: the stored dimensions stand.
     for (int table : {0, 17, 200}) {
-        CText u = Read(record(table), 6);
+        CText u = Read(record(table), 6, &itemBoard);
         EXPECT_EQ(u.GetFont()->lfHeight, 111);
         EXPECT_EQ(u.GetFont()->lfWidth, 222);
         EXPECT_EQ(u.GetFont()->lfWeight, 33);

@@ -5,6 +5,7 @@
 #include "model/draw/ViaPainter.h"
 #include "model/items/Land.h"
 #include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
 #include "tests/support/ItemDrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,25 @@ protected:
 
     std::string Draw(CVia& via, int bits, int layer, int mode, bool force = false)
     {
+        OnBoard(via);
         return Record([&] { ViaPainter(via).Draw(&dc, bits, layer, mode, force); });
     }
     std::string Land(int turret, int mode)
     {
         CLand land(CDPoint(5, 5), turret);
+        OnBoard(land);
         return Record([&] { LandPainter(land).Draw(&dc, mode); });
     }
+
+    // Puts a loose item on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
+    CSheet itemBoard{0, 0x1, 1, &doc};
 };
 
 TEST_F(ViaDrawTest, LandByLayerKindAndWiring)

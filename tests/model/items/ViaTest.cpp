@@ -81,34 +81,55 @@ protected:
         doc.viaOuter = 0.3;
     }
 
+    // Puts a loose via on the board so it answers from the document's tables.
+    template <class T> T& OnBoard(T& item)
+    {
+        item.SetParent(&itemBoard);
+        item.RefreshBoardEntry();
+        return item;
+    }
+
     FakeDocument doc;
     FakeFrameServices frame;
+    CSheet itemBoard{0, 0x1, 0, &doc};
 };
 
 // --- Construction, copy and comparison ---
 
-TEST_F(ViaTest, ConstructorsTakeTheEntryOfTheirNumberFromTheFrame)
+TEST_F(ViaTest, ConstructorsTakeTheEntryOfTheirNumberFromTheirBoard)
 {
     const CVia blank;
     EXPECT_EQ(blank.GetKind(), KIND_VIA);
     EXPECT_EQ(blank.GetViaNo(), -1);
     EXPECT_EQ(blank.GetWireLay(), 0);
 
+    // A via made for a board takes that board's entry.
+    const CVia b(CDPoint(1, 2), 3, &doc, 0b11);
+    EXPECT_DOUBLE_EQ(b.GetVia().drill, 0.4);
+
+    // Made for no board, it takes nothing: not the entry handed in, nor the tables of the frame's
+    // current board, which differ.
+    FakeDocument current;
+    current.viaTable[3] = Entry(0.8);
+    FakeFrameServices elsewhere(&current);
     tagVIA ignored = Entry(9.0);
     const CVia a(CDPoint(1, 2), 3, ignored, nullptr, 0b11);
     EXPECT_EQ(a.GetViaNo(), 3);
-    EXPECT_DOUBLE_EQ(a.GetVia().drill, 0.4);
+    EXPECT_TRUE(SameEntry(a.GetVia(), tagVIA{}));
     EXPECT_EQ(a.GetWireLay(), 0b11);
     EXPECT_EQ(a.GetLayerID(1), 0u);
-    const CVia b(CDPoint(1, 2), 3, &doc, 0b11);
     EXPECT_TRUE(a == b);
     EXPECT_EQ(a.IsHole(), 1);
     EXPECT_EQ(a.IsLand(), 1);
+
+    // Stored on the board, it takes the board's entry.
+    EXPECT_DOUBLE_EQ(itemBoard.NewVia(a)->GetVia().drill, 0.4);
 }
 
 TEST_F(ViaTest, CopyAndComparison)
 {
     CVia a(CDPoint(1, 2), 3, &doc, 0b101);
+    OnBoard(a);
     a.SetWire(1, 0x201);
     a.SetID(0x110);
     a.SetType(0x2);
@@ -146,6 +167,7 @@ TEST_F(ViaTest, CopyAndComparison)
 TEST_F(ViaTest, LandTurretByLayerKindWiringAndPhoto)
 {
     CVia via(CDPoint(0, 0), 3, &doc, 0b1); // wired on position 1 only
+    OnBoard(via);
     const struct
     {
         int bits, layer, photo, turret;
@@ -178,6 +200,7 @@ TEST_F(ViaTest, LandTurretByLayerKindWiringAndPhoto)
 TEST_F(ViaTest, LandAndHoleOfTheVia)
 {
     CVia via(CDPoint(3, 4), 3, &doc, 0b1);
+    OnBoard(via);
     via.SetType(0x2 | (7 << 16));
     const CLand land = via.GetLand(0x8, 1, 0);
     EXPECT_EQ(land.GetTurretNo(), 18);
@@ -263,9 +286,10 @@ TEST_F(ViaTest, HoleKindAndToolNumber)
 
 // --- Bounds and hit tests ---
 
-TEST_F(ViaTest, BoundsComeFromTheCurrentBoard)
+TEST_F(ViaTest, BoundsComeFromTheViasOwnBoard)
 {
     CVia via(CDPoint(10, 10), 3, &doc, 0b1);
+    OnBoard(via);
     EXPECT_TRUE(via.GetBoundingRect() == CDRect(9.4, 9.4, 10.6, 10.6));
     EXPECT_DOUBLE_EQ(via.GetLandRadius(), 0.5);
     EXPECT_TRUE(via.GetNetBoundingRect() == CDRect(9.7, 9.7, 10.3, 10.3));
@@ -274,15 +298,23 @@ TEST_F(ViaTest, BoundsComeFromTheCurrentBoard)
     via.SetPoint(CDPoint(1, 1));
     EXPECT_TRUE(via.GetBoundingRect().IsRectNull());
 
-    FakeFrameServices noBoard; // a frame without a board
+    // Off its board the via has no bounds, though the frame's current board has sizes.
+    doc.viaDisplay = 0.6;
+    via.SetParent(nullptr);
     via.SetPoint(CDPoint(2, 2));
     EXPECT_TRUE(via.GetBoundingRect().IsRectNull());
     EXPECT_DOUBLE_EQ(via.GetLandRadius(), 0.5); // sizes keep their values
+
+    // A via on no board has no land either.
+    CVia loose(CDPoint(10, 10), 3, &doc, 0b1);
+    EXPECT_TRUE(loose.GetBoundingRect().IsRectNull());
+    EXPECT_DOUBLE_EQ(loose.GetLandRadius(), 0.0);
 }
 
 TEST_F(ViaTest, PointHitTest)
 {
     CVia via(CDPoint(10, 10), 3, &doc, 0);
+    OnBoard(via);
     const struct
     {
         CDPoint p;
@@ -308,16 +340,19 @@ TEST_F(ViaTest, PointHitTest)
     doc.turretTable[0] = tagTURRET{TURRET_SQUARE, 5.0, 0.0};
     doc.viaTable[3].lands[1] = 0;
     CVia noLand(CDPoint(10, 10), 3, &doc, 0);
+    OnBoard(noLand);
     EXPECT_EQ(noLand.CheckPoint(CDPoint(10.45, 10.45)), 0);
 
     doc.viaLand = 0.0;
     CVia none(CDPoint(10, 10), 3, &doc, 0);
+    OnBoard(none);
     EXPECT_EQ(none.CheckPoint(CDPoint(10, 10)), 0);
 }
 
 TEST_F(ViaTest, RectangleHitTest)
 {
     CVia via(CDPoint(10, 10), 3, &doc, 0);
+    OnBoard(via);
     EXPECT_EQ(via.CheckPoint(CDRect(11, 11, 12, 12)), 0);
     EXPECT_EQ(via.CheckPoint(CDRect(10.5, 9, 11, 11)), 0);    // touches the square's edge only
     EXPECT_EQ(via.CheckPoint(CDRect(9, 9.9, 11, 10.1)), 1);   // overlap as wide as the radius
@@ -328,6 +363,7 @@ TEST_F(ViaTest, RectangleHitTest)
 
     doc.viaLand = -1.0;
     CVia none(CDPoint(10, 10), 3, &doc, 0);
+    OnBoard(none);
     EXPECT_EQ(none.CheckPoint(CDRect(0, 0, 20, 20)), 0);
 }
 
@@ -346,6 +382,7 @@ TEST_F(ViaTest, SnapWithinDistance)
 TEST_F(ViaTest, Transforms)
 {
     ProbeVia via(CDPoint(1, 2), 3, &doc, 0);
+    OnBoard(via);
     via.Offset(CDPoint(1, 1));
     EXPECT_TRUE(via.GetPoint() == CDPoint(2, 3));
     EXPECT_TRUE(via.GetBoundingRect() == CDRect(1.4, 2.4, 2.6, 3.6));
@@ -441,7 +478,8 @@ TEST_F(ViaEditTest, DialogStartsFromTheViaAndCancelChangesNothing)
 
 TEST_F(ViaEditTest, MultipleEditHandsBackTheKeptPositions)
 {
-    CVia blank; // stands in no sheet: the current board answers
+    CVia blank; // parented to the sheet without being stored in it, as for several vias
+    blank.SetParent(&viaSheet);
     blank.ResetAllWire();
     blank.SetViaNo(0);
     dialogs.onVia = [](ViaDialogData& d) {
@@ -471,6 +509,7 @@ protected:
         via.SetType(0x2);
         via.SetWire(1, 0x201);
         via.SetWire(3, 0x403);
+        OnBoard(via);
     }
 
     static Bytes Head(std::int32_t id, std::int32_t number, std::int32_t mask)
@@ -592,6 +631,7 @@ TEST_F(ViaRecordTest, EveryTruncatedRecordIsRefusedAndLeavesTheVia)
 TEST_F(ViaTest, TextLineAndItsReadBack)
 {
     CVia via(CDPoint(1, -2.5), 3, &doc, 0b101);
+    OnBoard(via);
     via.SetType(0x4);
     via.SetID(0xFFFFFF10u);
     const std::string line = via.GetTextLines();

@@ -606,7 +606,7 @@ private:
         if (!m_entryKnown || turret != m_entryTurret) {
             // The board read for has the entry; a new land takes none for a negative turret.
             m_entry =
-                m_doc && turret >= 0 ? m_doc->GetTurretEntry(turret) : CLand(CDPoint(), turret).GetTurret();
+                m_doc && turret >= 0 ? m_doc->GetTurretEntry(turret) : turret >= 0 ? m_sheet.GetBoardTurret(turret) : CLand(CDPoint(), turret).GetTurret();
             m_entryTurret = turret;
             m_entryKnown = true;
         }

@@ -42,7 +42,7 @@ template <class Pad> int ArcTouchesPad(CArc& arc, Pad* pad)
         return 0;
     if (arc.CheckAngle(centre.GetAngle(pad->GetPoint())))
         return 1;
-    CLand end(arc.GetStartPoint(), arc.GetTurretNo());
+    CLand end(arc.GetStartPoint(), arc.GetTurretNo(), arc.GetTurret());
     if (end.CheckShort(pad))
         return 1;
     end.SetPoint(arc.GetEndPoint());
@@ -69,7 +69,7 @@ int ArcContact::Touches(CArc& arc, CArc& other)
     // chord from its start to its end), each tested against the other arc.
     const std::vector<CDPoint> points = ArcPolyline::GetSegmentPoints(arc);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        CLine chord(points[i], points[i + 1], arc.GetTurretNo(), 0);
+        CLine chord(points[i], points[i + 1], arc.GetTurretNo(), arc.GetTurret());
         if (chord.CheckShort(&other))
             return 1;
     }
@@ -96,7 +96,7 @@ int ArcContact::Clearance(tagDRCSPEC* drc, CArc& arc, CItemBase& other)
 
     const std::vector<CDPoint> points = ArcPolyline::GetSegmentPoints(arc);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        CLine chord(points[i], points[i + 1], arc.GetTurretNo(), 0);
+        CLine chord(points[i], points[i + 1], arc.GetTurretNo(), arc.GetTurret());
         chord.SetID(arc.GetID());
         if (chord.DRC_ShortCheck(drc, item))
             return 1;
@@ -105,7 +105,7 @@ int ArcContact::Clearance(tagDRCSPEC* drc, CArc& arc, CItemBase& other)
     const CDPoint& last = points.back();
     const double dx = end.x - last.x, dy = end.y - last.y;
     if (dx * dx + dy * dy > kCloseDistance2) {
-        CLine closing(last, end, arc.GetTurretNo(), 0);
+        CLine closing(last, end, arc.GetTurretNo(), arc.GetTurret());
         if (closing.DRC_ShortCheck(drc, item))
             return 1;
     }

@@ -47,7 +47,7 @@ int HoleContact::Clearance(tagDRCSPEC* drc, CHole& hole, CLine& line)
 
     // The line's copper as a pad at the foot of the perpendicular, then at its ends.
     CLand land;
-    land.SetTurretNo(line.GetTurretNo(), false);
+    land.TakeTurretEntry(line.GetTurretNo(), line.GetTurret());
     int r = 0;
     CDPoint foot = hole.GetPoint();
     if (line.CrossPoint(&foot)) {

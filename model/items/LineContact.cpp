@@ -18,9 +18,9 @@ namespace {
 
 // A work land standing for a piece of a line's copper: the line's turret, and the line's id so
 // that the clearance between two netted items is the netted one.
-CLand WorkLand(const CDPoint& at, int turret, std::uint32_t id)
+CLand WorkLand(const CDPoint& at, int turret, const tagTURRET& entry, std::uint32_t id)
 {
-    CLand land(at, turret);
+    CLand land(at, turret, entry);
     land.SetID(id);
     return land;
 }
@@ -66,7 +66,7 @@ int PadTouchesLine(LineFrame& frame, CLand* land)
     if (line.GetLineWidth() + land->GetBoundingRect().Width() < 2.0 * std::fabs(q.y - y1))
         return 0;
     if (q.x < x1 || q.x > x2) {
-        CLand cap(q.x < x1 ? start : end, line.GetTurretNo());
+        CLand cap(q.x < x1 ? start : end, line.GetTurretNo(), line.GetTurret());
         return cap.CheckShort(land);
     }
     return 1;
@@ -87,13 +87,13 @@ int LineContact::Touches(CLine& line, CLine& other)
 
     // The round (or square) ends of each line against the other line.
     LineFrame mine(line), theirs(other);
-    CLand land(other.GetStartPoint(), other.GetTurretNo());
+    CLand land(other.GetStartPoint(), other.GetTurretNo(), other.GetTurret());
     if (PadTouchesLine(mine, &land))
         return 1;
     land.SetPoint(other.GetEndPoint());
     if (PadTouchesLine(mine, &land))
         return 1;
-    land.SetTurretNo(line.GetTurretNo(), false);
+    land.TakeTurretEntry(line.GetTurretNo(), line.GetTurret());
     land.SetPoint(line.GetStartPoint());
     if (PadTouchesLine(theirs, &land))
         return 1;
@@ -140,7 +140,7 @@ int LineContact::Touches(CLine& line, CHole& hole)
         if ((line.GetLineWidth() + diameter) * 0.5 < std::fabs(q.y - y1))
             return 0;
         if (q.x < x1 || q.x > x2) {
-            CLand end(q.x < x1 ? line.GetStartPoint() : line.GetEndPoint(), line.GetTurretNo());
+            CLand end(q.x < x1 ? line.GetStartPoint() : line.GetEndPoint(), line.GetTurretNo(), line.GetTurret());
             return end.CheckShort(&hole);
         }
         return 1;
@@ -246,13 +246,13 @@ int LineContact::Clearance(tagDRCSPEC* drc, CLine& line, CLine& other)
     // Touching copper is connected, not a clearance error.
     if (line.CheckShort(&other))
         return 0;
-    CLand theirs = WorkLand(other.GetStartPoint(), other.GetTurretNo(), other.GetID());
+    CLand theirs = WorkLand(other.GetStartPoint(), other.GetTurretNo(), other.GetTurret(), other.GetID());
     if (line.DRC_ShortCheck(drc, &theirs))
         return 1;
     theirs.SetPoint(other.GetEndPoint());
     if (line.DRC_ShortCheck(drc, &theirs))
         return 1;
-    CLand ours = WorkLand(line.GetStartPoint(), line.GetTurretNo(), line.GetID());
+    CLand ours = WorkLand(line.GetStartPoint(), line.GetTurretNo(), line.GetTurret(), line.GetID());
     if (other.DRC_ShortCheck(drc, &ours))
         return 1;
     ours.SetPoint(line.GetEndPoint());
@@ -336,7 +336,7 @@ int LineContact::Clearance(tagDRCSPEC* drc, CLine& line, CLand& land)
 
     // The copper at the nearer end, by the land-to-land rule.
     CLand end =
-        WorkLand(q.x >= x2 ? line.GetEndPoint() : line.GetStartPoint(), line.GetTurretNo(), line.GetID());
+        WorkLand(q.x >= x2 ? line.GetEndPoint() : line.GetStartPoint(), line.GetTurretNo(), line.GetTurret(), line.GetID());
     if (land.DRC_ShortCheck(drc, &end))
         return 1;
 

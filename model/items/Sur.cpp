@@ -90,7 +90,15 @@ CSur::CSur(const CItemBaseList& lines, const CItemBaseList& arcs, const CItemBas
         m_Texts.AddTail(std::move(copy));
     }
     SurOutline(*this).Normalize();
-    SetTurretNo(turret, false);
+    // The outline's items carry their board's entry; a surface made before it is stored (drawn,
+    // converted, a glyph written) takes theirs, as it has no board to ask yet.
+    const CItemBaseList& from = !lines.IsEmpty() ? lines : arcs;
+    if (from.IsEmpty()) {
+        SetTurretNo(turret, false);
+        return;
+    }
+    PushTurretEntry(turret, (*from.begin())->GetTurret());
+    MakeSurLine(true);
 }
 
 CSur::CSur(const char* line) : CItemBase(KIND_SUR)

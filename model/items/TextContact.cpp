@@ -123,7 +123,7 @@ int TextContact::Touches(CText& text, CItemBase& with)
     if (!contact::RectsMeet(text.GetBoundingRect(), other))
         return 0;
     for (int i = 0; i < 4; ++i) {
-        CLine edge(text.GetCorner(i), text.GetCorner((i + 1) % 4), text.GetTurretNo(), 0);
+        CLine edge(text.GetCorner(i), text.GetCorner((i + 1) % 4), text.GetTurretNo(), text.GetTurret());
         if (edge.CheckShort(item))
             return 1;
     }

@@ -99,7 +99,7 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
         if (!region.IsEmpty() && Meets(region.Bounds(), dc->GetClipBox())) {
             for (CItemBase* item : m_sur.WindowList()) {
                 list.RemoveAll();
-                SurOutline(*ItemAs<CSur>(item)).CalcLineList(list);
+                SurOutline(*ListItem<CSur>(item)).CalcLineList(list);
                 CalcDrawRgn(region, list, scale);
             }
             if (dc->IsPrinting())
@@ -113,13 +113,13 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
     // The outline, the windows' outlines one level down.
     const auto drawOutline = [&](CSur& sur) {
         for (CItemBase* item : sur.LineList())
-            LinePainter(*ItemAs<CLine>(item)).Draw(dc, mode);
+            LinePainter(*ListItem<CLine>(item)).Draw(dc, mode);
         for (CItemBase* item : sur.ArcList())
-            ArcPainter(*ItemAs<CArc>(item)).Draw(dc, mode);
+            ArcPainter(*ListItem<CArc>(item)).Draw(dc, mode);
     };
     drawOutline(m_sur);
     for (CItemBase* item : m_sur.WindowList())
-        drawOutline(*ItemAs<CSur>(item));
+        drawOutline(*ListItem<CSur>(item));
 
     if ((m_sur.GetType() & (SUR_EDGE | SUR_NOFILL)) || (mode & 0x4) || m_sur.FillLineList().IsEmpty())
         return;
@@ -138,6 +138,6 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
     for (CItemBase* item : m_sur.FillLineList()) {
         if (step > 1 && item->GetID() % static_cast<std::uint32_t>(step) != 0)
             continue;
-        LinePainter(*ItemAs<CLine>(item)).Draw(dc, fillMode);
+        LinePainter(*ListItem<CLine>(item)).Draw(dc, fillMode);
     }
 }

@@ -82,6 +82,13 @@ template <ItemClass... Classes> struct Ignore
 // The item as its class when it is of that class, else null: for a caller that wants one kind only
 // (the kind test and the cast in one place).
 template <ItemClass T> T* ItemAs(CItemBase* item);
+
+// The item of a list that holds items of that class only (a surface's lines, arcs, windows), as
+// that class. No kind test: walks over long lists must not read every item they pass.
+template <ItemClass T> T* ListItem(CItemBase* item)
+{
+    return static_cast<T*>(item);
+}
 template <ItemClass T> const T* ItemAs(const CItemBase* item);
 
 namespace item_visit_detail {

@@ -129,25 +129,25 @@ CSur& CSur::operator=(const CSur& other)
         return *this;
     CItemBase::operator=(other);
     for (CItemBase* item : other.m_Lines) {
-        auto copy = std::make_unique<CLine>(*ItemAs<CLine>(item));
+        auto copy = std::make_unique<CLine>(*ListItem<CLine>(item));
         copy->SetCheck(false);
         copy->SetParent(this);
         m_Lines.AddTail(std::move(copy));
     }
     for (CItemBase* item : other.m_Arcs) {
-        auto copy = std::make_unique<CArc>(*ItemAs<CArc>(item));
+        auto copy = std::make_unique<CArc>(*ListItem<CArc>(item));
         copy->SetCheck(false);
         copy->SetParent(this);
         m_Arcs.AddTail(std::move(copy));
     }
     for (CItemBase* item : other.m_Windows) {
         auto copy = std::make_unique<CSur>();
-        *copy = *ItemAs<CSur>(item);
+        *copy = *ListItem<CSur>(item);
         copy->SetParent(this);
         m_Windows.AddTail(std::move(copy));
     }
     for (CItemBase* item : other.m_Texts) {
-        auto copy = std::make_unique<CText>(*ItemAs<CText>(item));
+        auto copy = std::make_unique<CText>(*ListItem<CText>(item));
         copy->SetParent(this);
         m_Texts.AddTail(std::move(copy));
     }
@@ -238,13 +238,13 @@ CSur* CSur::NewWindow(const CSur& source)
     // outline must not keep that going for ever.
     long budget = 100000L + 4L * arcs.GetCount() * arcs.GetCount();
     for (POSITION posA = arcs.GetHeadPosition(); posA && budget > 0;) {
-        CArc* arcA = ItemAs<CArc>(arcs.GetAt(posA));
+        CArc* arcA = ListItem<CArc>(arcs.GetAt(posA));
         bool restarted = false;
         POSITION posB = posA;
         arcs.GetNext(posB);
         while (posB && budget-- > 0) {
             const POSITION hereB = posB;
-            CArc* arcB = ItemAs<CArc>(arcs.GetNext(posB));
+            CArc* arcB = ListItem<CArc>(arcs.GetNext(posB));
             const CDPoint& ca = arcA->GetCenter();
             const CDPoint& cb = arcB->GetCenter();
             if (std::fabs(ca.x - cb.x) < GEOM_TOLERANCE && std::fabs(ca.y - cb.y) < GEOM_TOLERANCE)
@@ -268,7 +268,7 @@ CSur* CSur::NewWindow(const CSur& source)
                 arcs.RemoveAt(hereB);
                 // On with the window's first arc and the arc after it.
                 posA = arcs.GetHeadPosition();
-                arcA = ItemAs<CArc>(arcs.GetAt(posA));
+                arcA = ListItem<CArc>(arcs.GetAt(posA));
                 posB = posA;
                 arcs.GetNext(posB);
             }
@@ -281,10 +281,10 @@ CSur* CSur::NewWindow(const CSur& source)
 
     // Duplicates left by the cuts.
     for (POSITION pos = arcs.GetHeadPosition(); pos;) {
-        CArc* arc = ItemAs<CArc>(arcs.GetNext(pos));
+        CArc* arc = ListItem<CArc>(arcs.GetNext(pos));
         for (POSITION later = pos; later;) {
             const POSITION here = later;
-            CArc* other = ItemAs<CArc>(arcs.GetNext(later));
+            CArc* other = ListItem<CArc>(arcs.GetNext(later));
             if (arc->CheckEq(*other)) {
                 if (here == pos)
                     pos = later;
@@ -325,7 +325,7 @@ int CSur::DeleteItem(const CItemBase* item)
         return 1;
     }
     for (CItemBase* window : m_Windows)
-        if (ItemAs<CSur>(window)->DeleteItem(item))
+        if (ListItem<CSur>(window)->DeleteItem(item))
             return 1;
     return 0;
 }
@@ -334,17 +334,17 @@ void CSur::SetCheck(const CDRect& rect)
 {
     bool edge = false;
     for (CItemBase* item : m_Lines) {
-        CLine* line = ItemAs<CLine>(item);
+        CLine* line = ListItem<CLine>(item);
         line->SetCheck(rect);
         edge = edge || line->CheckEdge();
     }
     for (CItemBase* item : m_Arcs) {
-        CArc* arc = ItemAs<CArc>(item);
+        CArc* arc = ListItem<CArc>(item);
         arc->SetCheck(rect);
         edge = edge || arc->CheckEdge();
     }
     for (CItemBase* item : m_Windows) {
-        CSur* window = ItemAs<CSur>(item);
+        CSur* window = ListItem<CSur>(item);
         window->SetCheck(rect);
         edge = edge || window->CheckEdge();
     }
@@ -359,40 +359,40 @@ void CSur::SetCheck(const CDRect& rect)
 
 CLine* CSur::GetNextLine(POSITION& pos)
 {
-    return pos ? ItemAs<CLine>(m_Lines.GetNext(pos)) : nullptr;
+    return pos ? ListItem<CLine>(m_Lines.GetNext(pos)) : nullptr;
 }
 
 CArc* CSur::GetNextArc(POSITION& pos)
 {
-    return pos ? ItemAs<CArc>(m_Arcs.GetNext(pos)) : nullptr;
+    return pos ? ListItem<CArc>(m_Arcs.GetNext(pos)) : nullptr;
 }
 
 CSur* CSur::GetNextWnd(POSITION& pos)
 {
-    return pos ? ItemAs<CSur>(m_Windows.GetNext(pos)) : nullptr;
+    return pos ? ListItem<CSur>(m_Windows.GetNext(pos)) : nullptr;
 }
 
 CLine* CSur::GetNextSurLine(POSITION& pos)
 {
-    return pos ? ItemAs<CLine>(m_SurLines.GetNext(pos)) : nullptr;
+    return pos ? ListItem<CLine>(m_SurLines.GetNext(pos)) : nullptr;
 }
 
 CText* CSur::GetNextText(POSITION& pos)
 {
-    return pos ? ItemAs<CText>(m_Texts.GetNext(pos)) : nullptr;
+    return pos ? ListItem<CText>(m_Texts.GetNext(pos)) : nullptr;
 }
 
 CArc* CSur::GetHeadArc()
 {
-    return ItemAs<CArc>(m_Arcs.GetHead());
+    return ListItem<CArc>(m_Arcs.GetHead());
 }
 
 CDPoint CSur::GetPoint()
 {
     if (CItemBase* line = m_Lines.GetHead())
-        return ItemAs<CLine>(line)->GetStartPoint();
+        return ListItem<CLine>(line)->GetStartPoint();
     if (CItemBase* arc = m_Arcs.GetHead())
-        return ItemAs<CArc>(arc)->GetStartPoint();
+        return ListItem<CArc>(arc)->GetStartPoint();
     return CDPoint();
 }
 
@@ -403,7 +403,7 @@ std::string CSur::GetProperty(const char* name) const
 {
     const std::string_view wanted = name ? name : "";
     for (CItemBase* item : m_Texts) {
-        const CText* text = ItemAs<CText>(item);
+        const CText* text = ListItem<CText>(item);
         if (text->IsPropaty() && platform::MbsICmp(text->GetPropatyName(), wanted) == 0)
             return text->GetPropatyVal();
     }
@@ -415,7 +415,7 @@ void CSur::DeleteProperty(const char* name)
     const std::string_view wanted = name ? name : "";
     for (POSITION pos = m_Texts.GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        const CText* text = ItemAs<CText>(m_Texts.GetNext(pos));
+        const CText* text = ListItem<CText>(m_Texts.GetNext(pos));
         if (text->IsPropaty() && platform::MbsICmp(text->GetPropatyName(), wanted) == 0) {
             m_Texts.RemoveAt(here);
             return;
@@ -491,16 +491,16 @@ void CSur::DataWrite(CArchive& ar)
        << m_dAngle;
     ar << static_cast<std::uint32_t>(m_Lines.GetCount());
     for (CItemBase* item : m_Lines)
-        ItemAs<CLine>(item)->Serialize(ar, 0);
+        ListItem<CLine>(item)->Serialize(ar, 0);
     ar << static_cast<std::uint32_t>(m_Arcs.GetCount());
     for (CItemBase* item : m_Arcs)
-        ItemAs<CArc>(item)->Serialize(ar, 0);
+        ListItem<CArc>(item)->Serialize(ar, 0);
     ar << static_cast<std::uint32_t>(m_Windows.GetCount());
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->Serialize(ar, 0, 1);
+        ListItem<CSur>(item)->Serialize(ar, 0, 1);
     ar << static_cast<std::uint32_t>(m_Texts.GetCount());
     for (CItemBase* item : m_Texts)
-        ItemAs<CText>(item)->Serialize(ar, 0);
+        ListItem<CText>(item)->Serialize(ar, 0);
 }
 
 void CSur::ReadRecord(CArchive& ar, int version, int keep, int depth)
@@ -584,7 +584,7 @@ void CSur::SetHatchAngle(double angle)
 {
     m_dAngle = angle;
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->SetHatchAngle(angle);
+        ListItem<CSur>(item)->SetHatchAngle(angle);
 }
 
 void CSur::DataRead(CArchive& ar, int version, int keep)
@@ -639,13 +639,13 @@ std::string CSur::GetTextLines(bool window)
     out += platform::Format("%d %d %lf %d %ld\n", m_nTurret, m_nType, m_dAngle * kRadToDeg, m_nLayer,
                             static_cast<long>(static_cast<std::int32_t>(m_nID)));
     for (CItemBase* item : m_Lines)
-        out += ItemAs<CLine>(item)->GetTextLines();
+        out += ListItem<CLine>(item)->GetTextLines();
     for (CItemBase* item : m_Arcs)
-        out += ItemAs<CArc>(item)->GetTextLines();
+        out += ListItem<CArc>(item)->GetTextLines();
     for (CItemBase* item : m_Windows)
-        out += ItemAs<CSur>(item)->GetTextLines(true);
+        out += ListItem<CSur>(item)->GetTextLines(true);
     for (CItemBase* item : m_Texts)
-        out += ItemAs<CText>(item)->GetTextLines(1);
+        out += ListItem<CText>(item)->GetTextLines(1);
     out += window ? "WndEnd\n" : "SurEnd\n";
     return out;
 }
@@ -677,7 +677,7 @@ void CSur::PushTurret(int turret, bool refresh)
     for (CItemBase* item : m_Arcs)
         SetItemTurret(item, turret, refresh);
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->PushTurret(turret, refresh);
+        ListItem<CSur>(item)->PushTurret(turret, refresh);
     SetItemTurret(this, turret, refresh);
     MarkDirty();
 }
@@ -689,7 +689,7 @@ void CSur::PushTurretEntry(int turret, const tagTURRET& entry)
     for (CItemBase* item : m_Arcs)
         item->TakeTurretEntry(turret, entry);
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->PushTurretEntry(turret, entry);
+        ListItem<CSur>(item)->PushTurretEntry(turret, entry);
     TakeTurretEntry(turret, entry);
     MarkDirty();
 }
@@ -701,7 +701,7 @@ void CSur::RefreshOutlineEntries()
             item->RefreshBoardEntry();
     for (CItemBase* item : m_Windows) {
         item->RefreshBoardEntry();
-        ItemAs<CSur>(item)->RefreshOutlineEntries();
+        ListItem<CSur>(item)->RefreshOutlineEntries();
     }
 }
 
@@ -714,7 +714,7 @@ void CSur::SetTurretNo(int turret, bool refresh)
     for (CItemBase* item : m_Arcs)
         SetItemTurret(item, turret, refresh);
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->SetTurretNo(turret, refresh);
+        ListItem<CSur>(item)->SetTurretNo(turret, refresh);
     SetItemTurret(this, turret, refresh);
     MarkDirty();
     MakeSurLine(true);
@@ -727,7 +727,7 @@ void CSur::SetLayerNo(int layer)
     for (CItemBase* item : m_Arcs)
         item->SetLayerNo(layer);
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->SetLayerNo(layer);
+        ListItem<CSur>(item)->SetLayerNo(layer);
     m_nLayer = layer;
 }
 
@@ -750,30 +750,30 @@ void CSur::Offset(const CDPoint& d)
     if (m_nType & SUR_EDGE) {
         // Stretching: only the marked ends move; the fill stays where it was.
         for (CItemBase* item : m_Lines) {
-            CLine* line = ItemAs<CLine>(item);
+            CLine* line = ListItem<CLine>(item);
             if (line->CheckSelect())
                 line->Offset(d);
         }
         for (CItemBase* item : m_Arcs) {
-            CArc* arc = ItemAs<CArc>(item);
+            CArc* arc = ListItem<CArc>(item);
             if (arc->CheckSelect())
                 arc->OffsetInc(d);
         }
         for (CItemBase* item : m_Windows) {
-            CSur* window = ItemAs<CSur>(item);
+            CSur* window = ListItem<CSur>(item);
             window->m_nType |= SUR_EDGE;
             window->Offset(d);
         }
     } else {
         CItemBase::Offset(d);
         for (CItemBase* item : m_Lines)
-            ItemAs<CLine>(item)->Offset(d);
+            ListItem<CLine>(item)->Offset(d);
         for (CItemBase* item : m_Arcs)
-            ItemAs<CArc>(item)->Offset(d, 0);
+            ListItem<CArc>(item)->Offset(d, 0);
         for (CItemBase* item : m_Windows)
-            ItemAs<CSur>(item)->Offset(d);
+            ListItem<CSur>(item)->Offset(d);
         for (CItemBase* item : m_SurLines)
-            ItemAs<CLine>(item)->Offset(d);
+            ListItem<CLine>(item)->Offset(d);
     }
     MarkDirty();
 }
@@ -781,7 +781,7 @@ void CSur::Offset(const CDPoint& d)
 void CSur::RotateFillLines(const CDPoint& centre, double angle)
 {
     for (CItemBase* item : m_SurLines)
-        ItemAs<CLine>(item)->Rotate(centre, angle);
+        ListItem<CLine>(item)->Rotate(centre, angle);
 }
 
 void CSur::Rotate(const CDPoint& centre, double angle, bool fill)
@@ -789,11 +789,11 @@ void CSur::Rotate(const CDPoint& centre, double angle, bool fill)
     if (angle == 0.0 || (m_nType & SUR_EDGE))
         return;
     for (CItemBase* item : m_Lines)
-        ItemAs<CLine>(item)->Rotate(centre, angle);
+        ListItem<CLine>(item)->Rotate(centre, angle);
     for (CItemBase* item : m_Arcs)
-        ItemAs<CArc>(item)->Rotate(centre, angle);
+        ListItem<CArc>(item)->Rotate(centre, angle);
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->Rotate(centre, angle, true);
+        ListItem<CSur>(item)->Rotate(centre, angle, true);
     if (fill && !IsNoCont())
         RotateFillLines(centre, angle);
     MarkDirty();
@@ -805,14 +805,14 @@ void CSur::MirrorX(double x, bool fill)
         return;
     CItemBase::MirrorX(x);
     for (CItemBase* item : m_Lines)
-        ItemAs<CLine>(item)->MirrorX(x);
+        ListItem<CLine>(item)->MirrorX(x);
     for (CItemBase* item : m_Arcs)
-        ItemAs<CArc>(item)->MirrorX(x);
+        ListItem<CArc>(item)->MirrorX(x);
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->MirrorX(x, true);
+        ListItem<CSur>(item)->MirrorX(x, true);
     if (fill && !IsNoCont())
         for (CItemBase* item : m_SurLines)
-            ItemAs<CLine>(item)->MirrorX(x);
+            ListItem<CLine>(item)->MirrorX(x);
     MarkDirty();
 }
 
@@ -822,14 +822,14 @@ void CSur::MirrorY(double y, bool fill)
         return;
     CItemBase::MirrorY(y);
     for (CItemBase* item : m_Lines)
-        ItemAs<CLine>(item)->MirrorY(y);
+        ListItem<CLine>(item)->MirrorY(y);
     for (CItemBase* item : m_Arcs)
-        ItemAs<CArc>(item)->MirrorY(y);
+        ListItem<CArc>(item)->MirrorY(y);
     for (CItemBase* item : m_Windows)
-        ItemAs<CSur>(item)->MirrorY(y, true);
+        ListItem<CSur>(item)->MirrorY(y, true);
     if (fill && !IsNoCont())
         for (CItemBase* item : m_SurLines)
-            ItemAs<CLine>(item)->MirrorY(y);
+            ListItem<CLine>(item)->MirrorY(y);
     MarkDirty();
 }
 
@@ -837,13 +837,13 @@ void CSur::Scale(const CDPoint& origin, const CDSize& factors)
 {
     const bool edge = (m_nType & SUR_EDGE) != 0;
     for (CItemBase* item : m_Lines) {
-        CLine* line = ItemAs<CLine>(item);
+        CLine* line = ListItem<CLine>(item);
         if (!edge || line->CheckSelect())
             line->Scale(origin, factors);
     }
     if (std::fabs(factors.cx - factors.cy) <= GEOM_TOLERANCE) {
         for (CItemBase* item : m_Arcs) {
-            CArc* arc = ItemAs<CArc>(item);
+            CArc* arc = ListItem<CArc>(item);
             if (!edge || arc->CheckSelect())
                 arc->Scale(origin, factors);
         }
@@ -851,7 +851,7 @@ void CSur::Scale(const CDPoint& origin, const CDSize& factors)
         // An arc scaled unevenly is no arc any more: it becomes its scaled segments.
         for (POSITION pos = m_Arcs.GetHeadPosition(); pos;) {
             const POSITION here = pos;
-            CArc* arc = ItemAs<CArc>(m_Arcs.GetNext(pos));
+            CArc* arc = ListItem<CArc>(m_Arcs.GetNext(pos));
             if (edge && !arc->CheckSelect())
                 continue;
             CSheet segments(SHEET_WORK);
@@ -868,7 +868,7 @@ void CSur::Scale(const CDPoint& origin, const CDSize& factors)
         }
     }
     for (CItemBase* item : m_Windows) {
-        CSur* window = ItemAs<CSur>(item);
+        CSur* window = ListItem<CSur>(item);
         if (edge)
             window->m_nType |= SUR_EDGE;
         window->Scale(origin, factors);
@@ -895,7 +895,7 @@ int CSur::IsCircle() const
 {
     if (m_Arcs.GetCount() != 1 || !m_Lines.IsEmpty() || !m_Windows.IsEmpty())
         return 0;
-    return surscan::IsFullCircle(*ItemAs<CArc>(*m_Arcs.begin())) ? 1 : 0;
+    return surscan::IsFullCircle(*ListItem<CArc>(*m_Arcs.begin())) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -928,11 +928,11 @@ void CSur::BreakItem(CSheet& sheet)
 {
     SurOutline(*this).ResetModify();
     for (CItemBase* line : m_Lines)
-        sheet.NewLine(*ItemAs<CLine>(line));
+        sheet.NewLine(*ListItem<CLine>(line));
     for (CItemBase* arc : m_Arcs)
-        sheet.NewArc(*ItemAs<CArc>(arc));
+        sheet.NewArc(*ListItem<CArc>(arc));
     for (CItemBase* w : m_Windows)
-        ItemAs<CSur>(w)->BreakItem(sheet);
+        ListItem<CSur>(w)->BreakItem(sheet);
     m_nType &= ~SUR_FILLED;
     MarkDirty();
 }
@@ -956,14 +956,14 @@ int CSur::ConvertLine(CSheet& sheet)
 {
     SurOutline(*this).ResetModify();
     for (CItemBase* line : m_Lines)
-        sheet.NewLine(*ItemAs<CLine>(line));
+        sheet.NewLine(*ListItem<CLine>(line));
     for (CItemBase* arc : m_Arcs)
-        ItemAs<CArc>(arc)->ConvertLine(sheet);
+        ListItem<CArc>(arc)->ConvertLine(sheet);
     MakeSurLine(false);
     for (CItemBase* line : m_SurLines)
-        sheet.NewLine(*ItemAs<CLine>(line));
+        sheet.NewLine(*ListItem<CLine>(line));
     for (CItemBase* w : m_Windows)
-        ConvertOutline(*ItemAs<CSur>(w), sheet);
+        ConvertOutline(*ListItem<CSur>(w), sheet);
     m_nType &= ~SUR_FILLED;
     MarkDirty();
     return 1;

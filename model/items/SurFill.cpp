@@ -167,15 +167,15 @@ void SurFill::MakeSurLine(bool force)
 
     ScanTable table;
     for (CItemBase* item : frame->LineList())
-        table.AddLine(*ItemAs<CLine>(item));
+        table.AddLine(*ListItem<CLine>(item));
     for (CItemBase* item : frame->ArcList())
-        table.AddArc(*ItemAs<CArc>(item));
+        table.AddArc(*ListItem<CArc>(item));
     for (CItemBase* item : frame->WindowList()) {
-        CSur* window = ItemAs<CSur>(item);
+        CSur* window = ListItem<CSur>(item);
         for (CItemBase* line : window->LineList())
-            table.AddLine(*ItemAs<CLine>(line));
+            table.AddLine(*ListItem<CLine>(line));
         for (CItemBase* arc : window->ArcList())
-            table.AddArc(*ItemAs<CArc>(arc));
+            table.AddArc(*ListItem<CArc>(arc));
     }
     table.Prepare();
 
@@ -232,9 +232,9 @@ struct SurFill::GroupIndex
         for (CItemBase* item : sur.ArcList())
             add(item);
         for (CItemBase* window : sur.WindowList()) {
-            for (CItemBase* item : ItemAs<CSur>(window)->LineList())
+            for (CItemBase* item : ListItem<CSur>(window)->LineList())
                 add(item);
-            for (CItemBase* item : ItemAs<CSur>(window)->ArcList())
+            for (CItemBase* item : ListItem<CSur>(window)->ArcList())
                 add(item);
         }
         seen.assign(items.size(), 0);
@@ -330,7 +330,7 @@ bool SurFill::ConnectorCrossesOutline(const CDPoint& from, const CDPoint& to)
             other.Rotate(from, -angle);
             return turned.CrossXPoint(other, nullptr) != 0;
         }
-        CArc other(*ItemAs<CArc>(item));
+        CArc other(*ListItem<CArc>(item));
         other.Rotate(from, -angle);
         double out[2];
         return ScanCrossArc(other, s.y, x1, x2, out) != 0;
@@ -533,7 +533,7 @@ int SurFill::MakeSurLineGroup(unsigned int counter)
     std::vector<CLine*> lines;
     lines.reserve(static_cast<std::size_t>(m_sur.FillLineList().GetCount()));
     for (CItemBase* item : m_sur.FillLineList())
-        lines.push_back(ItemAs<CLine>(item));
+        lines.push_back(ListItem<CLine>(item));
 
     GroupIndex index(m_sur);
     const ScopedIndex<GroupIndex> scope(m_pGroupIndex, index);
@@ -557,7 +557,7 @@ void SurFill::MakeSurLineGroupSub(CLine* seed)
     for (CItemBase* item : m_sur.FillLineList()) {
         if (item == seed)
             seedIndex = static_cast<int>(lines.size());
-        lines.push_back(ItemAs<CLine>(item));
+        lines.push_back(ListItem<CLine>(item));
     }
     if (seedIndex < 0)
         return;

@@ -145,7 +145,7 @@ void SurOutline::Normalize()
     std::vector<CLine*> lines;
     lines.reserve(static_cast<std::size_t>(m_sur.LineList().GetCount()));
     for (CItemBase* item : m_sur.LineList())
-        lines.push_back(ItemAs<CLine>(item));
+        lines.push_back(ListItem<CLine>(item));
     EndGrid grid(lines);
     // One line against a point: its start, or else its end, moves onto the point when near it.
     const auto snap = [&](int index, const CDPoint& p) {
@@ -159,7 +159,7 @@ void SurOutline::Normalize()
     // Lines adapt to arc ends: arcs are never moved. Each line is changed only by its own tests,
     // so the lines near a point can be taken in any order.
     for (CItemBase* item : m_sur.ArcList()) {
-        const CArc* arc = ItemAs<CArc>(item);
+        const CArc* arc = ListItem<CArc>(item);
         for (const CDPoint& p : {arc->GetStartPoint(), arc->GetEndPoint()})
             for (const int index : grid.Near({p}, -1))
                 snap(index, p);
@@ -182,7 +182,7 @@ void SurOutline::Normalize()
         }
     }
     for (CItemBase* item : m_sur.WindowList())
-        SurOutline(*ItemAs<CSur>(item)).Normalize();
+        SurOutline(*ListItem<CSur>(item)).Normalize();
     m_sur.ResetBounding();
 }
 
@@ -191,7 +191,7 @@ int SurOutline::CleanNullItem()
     bool removed = false;
     for (POSITION pos = m_sur.LineList().GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        const CLine* line = ItemAs<CLine>(m_sur.LineList().GetNext(pos));
+        const CLine* line = ListItem<CLine>(m_sur.LineList().GetNext(pos));
         if (line->GetStartPoint() == line->GetEndPoint()) {
             m_sur.LineList().RemoveAt(here);
             removed = true;
@@ -199,14 +199,14 @@ int SurOutline::CleanNullItem()
     }
     for (POSITION pos = m_sur.ArcList().GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        const CArc* arc = ItemAs<CArc>(m_sur.ArcList().GetNext(pos));
+        const CArc* arc = ListItem<CArc>(m_sur.ArcList().GetNext(pos));
         if (!(arc->GetRadius() > 0.0)) {
             m_sur.ArcList().RemoveAt(here);
             removed = true;
         }
     }
     for (CItemBase* item : m_sur.WindowList()) {
-        CSur* window = ItemAs<CSur>(item);
+        CSur* window = ListItem<CSur>(item);
         if (SurOutline(*window).CleanNullItem()) {
             SurOutline(*window).Normalize();
             removed = true;
@@ -241,7 +241,7 @@ struct SurOutline::ChainState
     {
         std::unordered_set<const CItemBase*> present(list.begin(), list.end());
         for (CItemBase* item : sur.LineList()) {
-            CLine* line = ItemAs<CLine>(item);
+            CLine* line = ListItem<CLine>(item);
             const int i = static_cast<int>(lines.size());
             lines.push_back(line);
             lineUsed.push_back(present.count(line) ? 1 : 0);
@@ -249,7 +249,7 @@ struct SurOutline::ChainState
             lineEndX.push_back({line->GetEndPoint().x, i});
         }
         for (CItemBase* item : sur.ArcList()) {
-            CArc* arc = ItemAs<CArc>(item);
+            CArc* arc = ListItem<CArc>(item);
             const int i = static_cast<int>(arcs.size());
             arcs.push_back(arc);
             arcUsed.push_back(present.count(arc) ? 1 : 0);
@@ -360,7 +360,7 @@ void SurOutline::ResetModify()
 {
     constexpr int marks = SUR_CHAIN_REVERSED | SUR_CHAIN_FIRST;
     for (CItemBase* item : m_sur.LineList()) {
-        CLine* line = ItemAs<CLine>(item);
+        CLine* line = ListItem<CLine>(item);
         if (!(line->GetType() & marks))
             continue;
         if (line->GetType() & SUR_CHAIN_REVERSED)
@@ -371,7 +371,7 @@ void SurOutline::ResetModify()
         if (item->GetType() & marks)
             item->ModifyType(0, marks);
     for (CItemBase* item : m_sur.WindowList())
-        SurOutline(*ItemAs<CSur>(item)).ResetModify();
+        SurOutline(*ListItem<CSur>(item)).ResetModify();
 }
 
 namespace {
@@ -392,7 +392,7 @@ bool SurOutline::CheckPoint(const CDPoint& p, bool frameOnly)
         return true;
     if (!frameOnly)
         for (CItemBase* item : m_sur.FillLineList())
-            if (ItemAs<CLine>(item)->CheckPoint(p))
+            if (ListItem<CLine>(item)->CheckPoint(p))
                 return true;
     return false;
 }
@@ -400,10 +400,10 @@ bool SurOutline::CheckPoint(const CDPoint& p, bool frameOnly)
 bool SurOutline::CheckFramePoint(const CDPoint& p)
 {
     for (CItemBase* item : m_sur.LineList())
-        if (ItemAs<CLine>(item)->CheckPoint(p))
+        if (ListItem<CLine>(item)->CheckPoint(p))
             return true;
     for (CItemBase* item : m_sur.ArcList())
-        if (ItemAs<CArc>(item)->CheckPoint(p))
+        if (ListItem<CArc>(item)->CheckPoint(p))
             return true;
     return false;
 }
@@ -411,7 +411,7 @@ bool SurOutline::CheckFramePoint(const CDPoint& p)
 bool SurOutline::CheckWindowPoint(const CDPoint& p)
 {
     for (CItemBase* item : m_sur.WindowList()) {
-        CSur* window = ItemAs<CSur>(item);
+        CSur* window = ListItem<CSur>(item);
         if (SurOutline(*window).CheckFramePoint(p))
             return true;
         if (window->CheckPoint(p, false))
@@ -427,7 +427,7 @@ int SurOutline::CheckPoint(const CDRect& r)
     m_sur.MakeSurLine(true);
     int hit = 0;
     for (CItemBase* item : m_sur.FillLineList()) {
-        CLine* line = ItemAs<CLine>(item);
+        CLine* line = ListItem<CLine>(item);
         // A hairline fill line has a flat rectangle, which must still count.
         if (line->GetStartPoint().y >= r.top && contact::RectsMeet(line->GetBoundingRect(), r)) {
             hit = 1;
@@ -443,13 +443,13 @@ CItemBase* SurOutline::GetFrameItem(const CDPoint& p)
 {
     m_sur.GetBoundingRect();
     for (CItemBase* item : m_sur.LineList())
-        if (ItemAs<CLine>(item)->CheckPoint(p))
+        if (ListItem<CLine>(item)->CheckPoint(p))
             return item;
     for (CItemBase* item : m_sur.ArcList())
-        if (ItemAs<CArc>(item)->CheckPoint(p))
+        if (ListItem<CArc>(item)->CheckPoint(p))
             return item;
     for (CItemBase* item : m_sur.WindowList())
-        if (CItemBase* found = SurOutline(*ItemAs<CSur>(item)).GetFrameItem(p))
+        if (CItemBase* found = SurOutline(*ListItem<CSur>(item)).GetFrameItem(p))
             return found;
     return nullptr;
 }
@@ -467,11 +467,11 @@ int SurOutline::CheckItemPoint(CDPoint& p, double distance)
             candidates.push_back(q);
     };
     for (CItemBase* item : m_sur.LineList())
-        tryItem(ItemAs<CLine>(item));
+        tryItem(ListItem<CLine>(item));
     for (CItemBase* item : m_sur.ArcList())
-        tryItem(ItemAs<CArc>(item));
+        tryItem(ListItem<CArc>(item));
     for (CItemBase* item : m_sur.WindowList())
-        tryItem(ItemAs<CSur>(item));
+        tryItem(ListItem<CSur>(item));
     if (candidates.empty())
         return 0;
     const CDPoint* best = &candidates.front();
@@ -490,13 +490,13 @@ void SurOutline::GetFrameData(CSheet* sheet, double grow)
     if (!sheet)
         return;
     if (m_sur.IsCircle()) {
-        ItemAs<CArc>(m_sur.ArcList().GetHead())->GetFrameData(sheet, 1, grow);
+        ListItem<CArc>(m_sur.ArcList().GetHead())->GetFrameData(sheet, 1, grow);
         return;
     }
     for (CItemBase* line : m_sur.LineList())
-        ItemAs<CLine>(line)->GetFrameData(sheet, grow);
+        ListItem<CLine>(line)->GetFrameData(sheet, grow);
     for (CItemBase* arc : m_sur.ArcList())
-        ItemAs<CArc>(arc)->GetFrameData(sheet, 0, grow);
+        ListItem<CArc>(arc)->GetFrameData(sheet, 0, grow);
     for (CItemBase* w : m_sur.WindowList())
-        SurOutline(*ItemAs<CSur>(w)).GetFrameData(sheet, grow);
+        SurOutline(*ListItem<CSur>(w)).GetFrameData(sheet, grow);
 }

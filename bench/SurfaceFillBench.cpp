@@ -33,6 +33,9 @@ struct Pour
 
     explicit Pour(int turret)
     {
+        // Loose lines have no board to ask: they carry the entry of Frame()'s table.
+        const tagTURRET entry =
+            turret == 1 || turret == 2 ? tagTURRET{TURRET_ROUND, turret == 1 ? 0.05 : 0.2, 0.0} : tagTURRET{};
         const int segments = 2000;
         std::vector<CDPoint> ring;
         for (int i = 0; i < segments; ++i) {
@@ -44,8 +47,8 @@ struct Pour
             const int i = (k * 7) % segments; // a permutation of the segments
             const CDPoint& a = ring[static_cast<std::size_t>(i)];
             const CDPoint& b = ring[static_cast<std::size_t>((i + 1) % segments)];
-            owned.push_back(k % 3 ? std::make_unique<CLine>(a, b, turret, 0)
-                                  : std::make_unique<CLine>(b, a, turret, 0));
+            owned.push_back(k % 3 ? std::make_unique<CLine>(a, b, turret, entry)
+                                  : std::make_unique<CLine>(b, a, turret, entry));
             lines.AddTail(owned.back().get());
         }
         for (int gx = 0; gx < 20; ++gx) {
@@ -56,7 +59,7 @@ struct Pour
                     const double a0 = 2 * kPi * j / 8 + 0.1, a1 = 2 * kPi * (j + 1) / 8 + 0.1;
                     window.AddLine(std::make_unique<CLine>(c + CDPoint(2 * std::cos(a0), 2 * std::sin(a0)),
                                                            c + CDPoint(2 * std::cos(a1), 2 * std::sin(a1)),
-                                                           turret, 0));
+                                                           turret, entry));
                 }
                 windows.push_back(std::move(window));
             }

@@ -93,7 +93,7 @@ CSur::CSur(const CItemBaseList& lines, const CItemBaseList& arcs, const CItemBas
     // The outline's items carry their board's entry; a surface made before it is stored (drawn,
     // converted, a glyph written) takes theirs, as it has no board to ask yet.
     const CItemBaseList& from = !lines.IsEmpty() ? lines : arcs;
-    if (from.IsEmpty()) {
+    if (from.IsEmpty() || turret == m_nTurret) {
         SetTurretNo(turret, false);
         return;
     }

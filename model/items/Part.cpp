@@ -203,6 +203,22 @@ void CPart::SetPackage(unsigned package)
     m_nPackageScale = (m_nPackageScale & 0xFFFF0000u) | (package & 0xFFFFu);
 }
 
+void CPart::RefreshItemEntries()
+{
+    const auto refresh = [this](POSITION pos, auto next) {
+        while (pos)
+            (this->*next)(pos)->RefreshBoardEntry();
+    };
+    refresh(GetFirstLinePos(), &CPart::GetNextLine);
+    refresh(GetFirstArcPos(), &CPart::GetNextArc);
+    refresh(GetFirstLandPos(), &CPart::GetNextLand);
+    refresh(GetFirstViaPos(), &CPart::GetNextVia);
+    refresh(GetFirstTextPos(), &CPart::GetNextText);
+    refresh(GetFirstSurPos(), &CPart::GetNextSur);
+    for (POSITION pos = GetFirstSurPos(); pos;)
+        GetNextSur(pos)->RefreshOutlineEntries();
+}
+
 void CPart::SetScale(int scale)
 {
     m_nPackageScale = (m_nPackageScale & 0xFFFFu) | (static_cast<std::uint32_t>(scale) << 16);

@@ -124,6 +124,9 @@ public:
     unsigned GetPackageScale() const { return m_nPackageScale; }
     unsigned GetPackageMax() const { return m_nPackageMax; }
     void SetPackageMax(unsigned packageMax) { m_nPackageMax = packageMax; }
+    // Every item of the part takes its entry from the board the part stands on (a surface also for
+    // its outline), as when the part is stored: it may have been made on no board or another one.
+    void RefreshItemEntries();
     const CDRect& GetARCBoundingRect() const { return m_rcARC; }
     void SetARCBoundingRect(const CDRect& rect) { m_rcARC = rect; }
     void SetNetBoundingRect(const CDRect& rect) { m_rcNet = rect; }

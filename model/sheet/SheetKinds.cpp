@@ -54,20 +54,7 @@ SheetKindOps KindOps(KindTag<CPart>)
     ops.takesSheetLayer = false;
     ops.stored = [](CSheet& sheet, CItemBase& item) {
         CPart& part = static_cast<CPart&>(item);
-        // The part's items take their entries from the board the part is stored on, as the part
-        // itself does (it may have been made while another board was current).
-        const auto refresh = [&part](POSITION pos, auto next) {
-            while (pos)
-                (part.*next)(pos)->RefreshBoardEntry();
-        };
-        refresh(part.GetFirstLinePos(), &CPart::GetNextLine);
-        refresh(part.GetFirstArcPos(), &CPart::GetNextArc);
-        refresh(part.GetFirstLandPos(), &CPart::GetNextLand);
-        refresh(part.GetFirstViaPos(), &CPart::GetNextVia);
-        refresh(part.GetFirstTextPos(), &CPart::GetNextText);
-        refresh(part.GetFirstSurPos(), &CPart::GetNextSur);
-        for (POSITION pos = part.GetFirstSurPos(); pos;)
-            part.GetNextSur(pos)->RefreshOutlineEntries();
+        part.RefreshItemEntries();
         if (sheet.GetSheetType() != SHEET_BOARD_VIAPART)
             return;
         for (POSITION pos = part.GetFirstSurPos(); pos;)

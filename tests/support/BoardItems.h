@@ -23,20 +23,8 @@ template <class T> T& OnBoard(T& item, CSheet& board)
     item.RefreshBoardEntry();
     if constexpr (std::is_same_v<T, CSur>)
         item.RefreshOutlineEntries();
-    if constexpr (std::is_same_v<T, CPart>) {
-        const auto refresh = [&item](POSITION pos, auto next) {
-            while (pos)
-                (item.*next)(pos)->RefreshBoardEntry();
-        };
-        refresh(item.GetFirstLinePos(), &CPart::GetNextLine);
-        refresh(item.GetFirstArcPos(), &CPart::GetNextArc);
-        refresh(item.GetFirstLandPos(), &CPart::GetNextLand);
-        refresh(item.GetFirstViaPos(), &CPart::GetNextVia);
-        refresh(item.GetFirstTextPos(), &CPart::GetNextText);
-        refresh(item.GetFirstSurPos(), &CPart::GetNextSur);
-        for (POSITION pos = item.GetFirstSurPos(); pos;)
-            item.GetNextSur(pos)->RefreshOutlineEntries();
-    }
+    if constexpr (std::is_same_v<T, CPart>)
+        item.RefreshItemEntries();
     item.ResetBounding();
     return item;
 }

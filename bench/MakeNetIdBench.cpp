@@ -2,7 +2,7 @@
 // apart from each other, given ids by a group's flood fill and gathered into groups by a board
 // sheet. Both should grow about as n log n with the number of tracks.
 
-#include "bench/SyntheticBoard.h"
+#include "bench/TrackBoard.h"
 #include "model/items/Line.h"
 #include "model/net/NetLine.h"
 #include "model/sheet/CopperGroups.h"
@@ -30,14 +30,14 @@ void TrackEnds(int i, CDPoint& a, CDPoint& b)
 
 void BM_MakeNetID(benchmark::State& state)
 {
-    const bench::TrackFrame frame({0.2}, 1); // turret 1: a round 0.2 track
+    bench::TrackBoard board({0.2}, 1); // turret 1: a round 0.2 track
     const int n = static_cast<int>(state.range(0));
     std::deque<CLine> tracks;
     CNetLine group(0, 1, 1);
     for (int i = 0; i < n; ++i) {
         CDPoint a, b;
         TrackEnds(i, a, b);
-        tracks.emplace_back(a, b, 1, 0);
+        tracks.emplace_back(a, b, 1, board.Entry(1));
         group.AddItem(&tracks.back());
     }
     for (auto _ : state) {
@@ -56,9 +56,9 @@ void BM_SheetGroups(benchmark::State& state)
 {
     // The sheet's group steps come with the program's start-up hooks; without them it makes none.
     InstallQuarnHooks();
-    const bench::TrackFrame frame({0.2}, 1);
+    bench::TrackBoard board({0.2}, 1);
     const int n = static_cast<int>(state.range(0));
-    CSheet sheet(1, 0x1, 0, nullptr);
+    CSheet sheet(1, 0x1, 0, &board);
     sheet.SetSheetType(SHEET_BOARD);
     for (int i = 0; i < n; ++i) {
         CDPoint a, b;

@@ -1,7 +1,7 @@
 // Surface fill: a large copper pour (a toothed outline of 2,000 segments with 200 cut-outs) hatched
 // at a coarse and at the finest pitch, built from its outline lists, and chained into loops.
 
-#include "bench/SyntheticBoard.h"
+#include "bench/TrackBoard.h"
 #include "model/geometry/Angles.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -17,9 +17,10 @@
 namespace {
 
 // Turret 1 is 0.05 wide (pitch 0.05), turret 2 is 0.2 wide (pitch 0.18).
-bench::TrackFrame Frame()
+bench::TrackBoard& Board()
 {
-    return bench::TrackFrame({0.05, 0.2}, 0);
+    static bench::TrackBoard board({0.05, 0.2}, 0);
+    return board;
 }
 
 // The outline: 2,000 segments round a toothed circle of radius about 100 mm; 200 small octagon
@@ -33,9 +34,8 @@ struct Pour
 
     explicit Pour(int turret)
     {
-        // Loose lines have no board to ask: they carry the entry of Frame()'s table.
-        const tagTURRET entry =
-            turret == 1 || turret == 2 ? tagTURRET{TURRET_ROUND, turret == 1 ? 0.05 : 0.2, 0.0} : tagTURRET{};
+        // Loose lines have no board to ask: they carry the entry of Board()'s table.
+        const tagTURRET entry = Board().Entry(turret);
         const int segments = 2000;
         std::vector<CDPoint> ring;
         for (int i = 0; i < segments; ++i) {
@@ -77,7 +77,6 @@ struct Pour
 
 void BM_SurfaceFill(benchmark::State& state)
 {
-    const bench::TrackFrame frame = Frame();
     const Pour pour(static_cast<int>(state.range(0)));
     std::unique_ptr<CSur> sur = pour.Build();
     for (auto _ : state) {
@@ -90,7 +89,6 @@ BENCHMARK(BM_SurfaceFill)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceFillTurned(benchmark::State& state)
 {
-    const bench::TrackFrame frame = Frame();
     const Pour pour(2);
     std::unique_ptr<CSur> sur = pour.Build();
     sur->SetAngle(kPi / 6);
@@ -103,7 +101,6 @@ BENCHMARK(BM_SurfaceFillTurned)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceBuild(benchmark::State& state)
 {
-    const bench::TrackFrame frame = Frame();
     const Pour pour(-1);
     for (auto _ : state) {
         CSur sur(pour.lines, pour.arcs, pour.none, pour.texts);
@@ -114,7 +111,6 @@ BENCHMARK(BM_SurfaceBuild)->Unit(benchmark::kMillisecond);
 
 void BM_SurfaceChain(benchmark::State& state)
 {
-    const bench::TrackFrame frame = Frame();
     const Pour pour(-1);
     std::unique_ptr<CSur> sur = pour.Build();
     for (auto _ : state) {
@@ -130,7 +126,6 @@ BENCHMARK(BM_SurfaceChain)->Unit(benchmark::kMillisecond);
 // out of the numbering (as cutting would remove them), so the pour is one region round 200 holes.
 void BM_SurfaceGroup(benchmark::State& state)
 {
-    const bench::TrackFrame frame = Frame();
     const Pour pour(static_cast<int>(state.range(0)));
     std::unique_ptr<CSur> sur = pour.Build();
     sur->ModifyType(SUR_NEGA, SUR_NEGA);

@@ -3,12 +3,13 @@
 // a record of a few hundred bytes whose square spans 10^6 mm at the finest pitch, which is kept
 // without fill.
 
-#include "bench/SyntheticBoard.h"
+#include "bench/TrackBoard.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetBinaryFormat.h"
 #include "model/sheet/SheetTextFormat.h"
+#include "model/startup/Startup.h"
 #include "platform/Archive.h"
 #include "platform/Messages.h"
 
@@ -22,14 +23,15 @@
 namespace {
 
 // Turret 1 is 0.05 wide (the finest pitch, 0.05), turret 2 is 0.2 wide (pitch 0.18).
-bench::TrackFrame Frame()
+bench::TrackBoard& Board()
 {
-    return bench::TrackFrame({0.05, 0.2}, 0);
+    static bench::TrackBoard board({0.05, 0.2}, 0);
+    return board;
 }
 
 std::unique_ptr<CSheet> BoardSheet()
 {
-    auto sheet = std::make_unique<CSheet>(1, 0x3, 0, nullptr);
+    auto sheet = std::make_unique<CSheet>(1, 0x3, 0, &Board());
     sheet->SetSheetType(SHEET_BOARD);
     return sheet;
 }
@@ -39,7 +41,7 @@ CSur Square(double side, int turret)
     CSur sur;
     const CDPoint pts[4] = {CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)};
     for (int i = 0; i < 4; ++i)
-        sur.AddLine(std::make_unique<CLine>(pts[i], pts[(i + 1) % 4], turret, 0));
+        sur.AddLine(std::make_unique<CLine>(pts[i], pts[(i + 1) % 4], turret, Board().Entry(turret)));
     sur.SetTurretNo(turret, true);
     return sur;
 }
@@ -59,7 +61,8 @@ std::vector<std::uint8_t> Stored(double side, int turret, int form)
 
 void Read(benchmark::State& state, double side, int turret)
 {
-    const bench::TrackFrame frame = Frame();
+    // Storing and reading change sheets, which needs the program's start-up hooks.
+    InstallQuarnHooks();
     platform::RecordingMessages messages;
     platform::SetMessageService(&messages);
     const int form = static_cast<int>(state.range(0));

@@ -8,6 +8,7 @@
 #include "document/drc/DesignRuleCheck.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Land.h"
+#include "platform/Cp932.h"
 #include "tests/support/FakeDocumentHost.h"
 
 #include <benchmark/benchmark.h>
@@ -154,7 +155,8 @@ void BM_DesignRuleCheck(benchmark::State& state)
     state.counters["hash"] = static_cast<double>(hash);
     if (PinnedRun(state.range(0)) != 0 && hash != PinnedRun(state.range(0)))
         state.SkipWithError("the marks, undo records or reports differ from the pinned ones");
-    std::string summary = message;
+    // The message is the program's own text (CP932); the console takes UTF-8.
+    std::string summary = platform::Cp932ToUtf8(message);
     std::replace(summary.begin(), summary.end(), '\n', ' ');
     state.SetLabel("hash " + std::to_string(hash) + " " + summary);
 }

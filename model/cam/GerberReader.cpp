@@ -604,9 +604,8 @@ private:
     const tagTURRET& TurretEntry(int turret)
     {
         if (!m_entryKnown || turret != m_entryTurret) {
-            // The board read for has the entry; a new land takes none for a negative turret.
-            m_entry =
-                m_doc && turret >= 0 ? m_doc->GetTurretEntry(turret) : turret >= 0 ? m_sheet.GetBoardTurret(turret) : CLand(CDPoint(), turret).GetTurret();
+            // The board read for (the sheet's) has the entry; a negative turret has none.
+            m_entry = turret >= 0 ? m_sheet.GetBoardTurret(turret) : tagTURRET{};
             m_entryTurret = turret;
             m_entryKnown = true;
         }

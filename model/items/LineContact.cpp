@@ -16,12 +16,12 @@
 
 namespace {
 
-// A work land standing for a piece of a line's copper: the line's turret, and the line's id so
-// that the clearance between two netted items is the netted one.
-CLand WorkLand(const CDPoint& at, int turret, const tagTURRET& entry, std::uint32_t id)
+// A work land standing for a piece of a line's copper: the line's turret with its entry, and the
+// line's id so that the clearance between two netted items is the netted one.
+CLand WorkLand(const CDPoint& at, const CLine& line)
 {
-    CLand land(at, turret, entry);
-    land.SetID(id);
+    CLand land(at, line.GetTurretNo(), line.GetTurret());
+    land.SetID(line.GetID());
     return land;
 }
 
@@ -140,7 +140,8 @@ int LineContact::Touches(CLine& line, CHole& hole)
         if ((line.GetLineWidth() + diameter) * 0.5 < std::fabs(q.y - y1))
             return 0;
         if (q.x < x1 || q.x > x2) {
-            CLand end(q.x < x1 ? line.GetStartPoint() : line.GetEndPoint(), line.GetTurretNo(), line.GetTurret());
+            CLand end(q.x < x1 ? line.GetStartPoint() : line.GetEndPoint(), line.GetTurretNo(),
+                      line.GetTurret());
             return end.CheckShort(&hole);
         }
         return 1;
@@ -246,13 +247,13 @@ int LineContact::Clearance(tagDRCSPEC* drc, CLine& line, CLine& other)
     // Touching copper is connected, not a clearance error.
     if (line.CheckShort(&other))
         return 0;
-    CLand theirs = WorkLand(other.GetStartPoint(), other.GetTurretNo(), other.GetTurret(), other.GetID());
+    CLand theirs = WorkLand(other.GetStartPoint(), other);
     if (line.DRC_ShortCheck(drc, &theirs))
         return 1;
     theirs.SetPoint(other.GetEndPoint());
     if (line.DRC_ShortCheck(drc, &theirs))
         return 1;
-    CLand ours = WorkLand(line.GetStartPoint(), line.GetTurretNo(), line.GetTurret(), line.GetID());
+    CLand ours = WorkLand(line.GetStartPoint(), line);
     if (other.DRC_ShortCheck(drc, &ours))
         return 1;
     ours.SetPoint(line.GetEndPoint());
@@ -335,8 +336,7 @@ int LineContact::Clearance(tagDRCSPEC* drc, CLine& line, CLand& land)
     }
 
     // The copper at the nearer end, by the land-to-land rule.
-    CLand end =
-        WorkLand(q.x >= x2 ? line.GetEndPoint() : line.GetStartPoint(), line.GetTurretNo(), line.GetTurret(), line.GetID());
+    CLand end = WorkLand(q.x >= x2 ? line.GetEndPoint() : line.GetStartPoint(), line);
     if (land.DRC_ShortCheck(drc, &end))
         return 1;
 

@@ -32,13 +32,6 @@ namespace {
                            " is not installed: InstallQuarnHooks must run before items are stored");
 }
 
-// An item made by the sheet takes its turret with the entry of the sheet's own board before it is
-// stored, as storing would give it.
-void TakeSheetTurret(const CSheet& sheet, CItemBase& item, int turret)
-{
-    item.TakeTurretEntry(turret, turret >= 0 ? sheet.GetBoardTurret(turret) : tagTURRET{});
-}
-
 using KindOrder = std::array<int, SHEET_KIND_COUNT>;
 
 // The orders in which the whole-sheet operations visit the kinds.
@@ -669,8 +662,8 @@ CLine* CSheet::NewLine(const CLine& line)
 
 CLine* CSheet::NewLine(CDPoint start, CDPoint end, int turret, int flags)
 {
-    CLine line(start, end, -1, flags);
-    TakeSheetTurret(*this, line, turret);
+    // Made on no board; storing gives it the entry of this sheet's board.
+    const CLine line(start, end, turret, flags);
     return NewLine(line);
 }
 
@@ -717,8 +710,7 @@ CLand* CSheet::NewLand(const CLand& land)
 
 CLand* CSheet::NewLand(CDPoint point, int turret)
 {
-    CLand land(point, -1);
-    TakeSheetTurret(*this, land, turret);
+    const CLand land(point, turret);
     return NewLand(land);
 }
 
@@ -815,8 +807,7 @@ CArc* CSheet::NewArc(const CArc& arc)
 
 CArc* CSheet::NewArc(CDPoint centre, double radius, double start, double end, int flags, int turret)
 {
-    CArc arc(centre, radius, start, end, flags, -1);
-    TakeSheetTurret(*this, arc, turret);
+    const CArc arc(centre, radius, start, end, flags, turret);
     return NewArc(arc);
 }
 
@@ -826,8 +817,7 @@ CArc* CSheet::NewArc(const CLine& line, bool atStart)
     const CDPoint& through = atStart ? line.GetEndPoint() : line.GetStartPoint();
     double angle = centre.GetAngle(through);
     NormalizeAngle(angle);
-    CArc arc(centre, centre.GetLength(through), angle, angle, line.GetType(), -1);
-    TakeSheetTurret(*this, arc, line.GetTurretNo());
+    const CArc arc(centre, centre.GetLength(through), angle, angle, line.GetType(), line.GetTurretNo());
     return NewArc(arc);
 }
 

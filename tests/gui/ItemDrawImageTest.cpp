@@ -66,10 +66,7 @@ protected:
         doc.dims.arrowLength = 200;
         doc.dims.arrowAngle = 15.0 * kPi / 180.0;
     }
-    ~ItemDrawImageTest() override
-    {
-        platform::SetProfile(nullptr);
-    }
+    ~ItemDrawImageTest() override { platform::SetProfile(nullptr); }
 
     static void Map(platform::DrawContext& dc, int height)
     {

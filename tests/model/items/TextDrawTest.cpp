@@ -46,10 +46,7 @@ protected:
         dc.SelectPen(platform::Pen(PS_SOLID, 0, RGB(0, 0, 255)));
         dc.ClearCalls();
     }
-    ~TextDrawTest() override
-    {
-        platform::SetProfile(nullptr);
-    }
+    ~TextDrawTest() override { platform::SetProfile(nullptr); }
 
     void SetUp() override
     {

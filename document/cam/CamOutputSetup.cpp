@@ -114,6 +114,24 @@ bool PlatingKnown(const std::array<bool, LAYER_MAX>& found, const CamOutputEntry
     return true;
 }
 
+// The folder the data files go into: the board's, or the kind's own folder (an absolute one as it
+// is, a relative one in the board's), made when it is not there; none when it cannot be made.
+std::optional<std::string> OutputFolder(const std::string& boardFolder, const std::string& kindFolder)
+{
+    if (kindFolder.empty())
+        return boardFolder;
+    const bool absolute = platform::Cp932ToPath(kindFolder).is_absolute();
+    const std::string folder = absolute ? kindFolder : JoinPath(boardFolder, kindFolder);
+    std::error_code error;
+    const std::filesystem::path path = platform::Cp932ToPath(folder);
+    if (!std::filesystem::is_directory(path, error)) {
+        std::filesystem::create_directories(path, error);
+        if (error || !std::filesystem::is_directory(path, error))
+            return std::nullopt;
+    }
+    return folder;
+}
+
 // A hole drilled round, as long-hole method 0 asks.
 void MakeHoleRound(CHole& hole)
 {
@@ -132,15 +150,6 @@ double RoundDrillOfShape(double diameter, double width, bool rectangular)
         return std::trunc(width * 142.0 + 1e-9) * 0.01;
     return std::trunc(std::sqrt(diameter * diameter + width * width) * 100.0 + 1e-9) * 0.01;
 }
-
-// The aperture use of each entry, counted once: the table pass and the entry's own file and report
-// take the same counts (nothing in between changes the layers).
-struct CamOutputSetup::EntryCounts
-{
-    explicit EntryCounts(std::size_t entries) : counted(entries) {}
-
-    std::vector<std::optional<ApertureCounts>> counted;
-};
 
 CamOutputSetup::CamOutputSetup(CamTables& cam, HoleList& holes, Board& board)
     : m_cam(cam), m_holes(holes), m_board(board)
@@ -242,25 +251,31 @@ void CamOutputSetup::CollectTools(const std::vector<CamOutputEntry>& entries, in
     }
 }
 
-// The document's aperture table counted for every entry, each entry's counts kept, and the table
-// left with the counts of all entries together (the table pass). Nothing is counted, or changed,
-// without entries.
+// The document's aperture table counted for the entry's layers alone, and the counts.
+ApertureCounts CamOutputSetup::CountEntry(const CamOutputEntry& entry)
+{
+    m_cam.CountApertures(entry.layers.data(), true);
+    const auto& table = m_cam.GetDCodeTable();
+    ApertureCounts counts;
+    for (std::size_t t = 0; t < table.size(); ++t)
+        counts[t] = {table[t].drawCount, table[t].flashCount, table[t].drawnLength};
+    return counts;
+}
+
+// Every entry counted, and the document's aperture table left with the counts of all entries
+// together (the table pass). Nothing is counted, or changed, without entries.
 void CamOutputSetup::CountAll(const std::vector<CamOutputEntry>& entries, EntryCounts& counts)
 {
     if (entries.empty())
         return;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        counts[i] = CountEntry(entries[i]);
     auto& table = m_cam.GetDCodeTable();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        m_cam.CountApertures(entries[i].layers.data(), true);
-        ApertureCounts& saved = counts.counted[i].emplace();
-        for (std::size_t t = 0; t < table.size(); ++t)
-            saved[t] = {table[t].drawCount, table[t].flashCount, table[t].drawnLength};
-    }
     for (std::size_t t = 0; t < table.size(); ++t) {
         table[t].drawCount = 0;
         table[t].flashCount = 0;
         table[t].drawnLength = 0.0;
-        for (const std::optional<ApertureCounts>& saved : counts.counted) {
+        for (const std::optional<ApertureCounts>& saved : counts) {
             table[t].drawCount += (*saved)[t].drawCount;
             table[t].flashCount += (*saved)[t].flashCount;
             table[t].drawnLength += (*saved)[t].drawnLength;
@@ -344,75 +359,64 @@ bool CamOutputSetup::Make(int kind, const CamOutChoice& choice, CamOutputRun& ru
 
     m_board.GetUserOrigin(g.originX, g.originY);
 
-    std::string folder = boardFolder;
-    if (!kindSettings.folder.empty()) {
-        // An absolute folder is used as it is; a relative one is taken from the board's folder.
-        const bool absolute = platform::Cp932ToPath(kindSettings.folder).is_absolute();
-        folder = absolute ? kindSettings.folder : JoinPath(folder, kindSettings.folder);
-        std::error_code error;
-        const std::filesystem::path path = platform::Cp932ToPath(folder);
-        if (!std::filesystem::is_directory(path, error)) {
-            std::filesystem::create_directories(path, error);
-            // Holes are not gathered for a run that cannot write: their plating stays as it is.
-            run.folderFailed = error || !std::filesystem::is_directory(path, error);
-        }
-    }
-
-    if (!run.folderFailed) {
-        run.files.reserve(entries.size() * 2); // the files' places stay while an entry adds two
-        auto& apertures = m_cam.GetDCodeTable();
-        auto& tools = m_holes.GetTCodeTable();
-        const auto clearHits = [&tools] {
-            for (tagTCODE& tool : tools)
-                tool.hitCount = 0;
-        };
-        // The file of an entry with the entry's counts and the hits counted since they were cleared.
-        const auto addFile = [&](std::size_t index, const std::string& file, const std::string& name) {
-            const CamOutputEntry& entry = entries[index];
-            CamOutputFile& out = run.files.emplace_back();
-            out.path = JoinPath(folder, file);
-            out.name = name;
-            out.layers.assign(entry.layers.begin(), entry.layers.end() - 1);
-            out.keepExtension = ReportNameShared(choice, file);
-            out.usage = *counts.counted[index];
-            return &out;
-        };
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-            const CamOutputEntry& entry = entries[index];
-            if (!counts.counted[index]) {
-                m_cam.CountApertures(entry.layers.data(), true);
-                ApertureCounts& saved = counts.counted[index].emplace();
-                for (std::size_t t = 0; t < apertures.size(); ++t)
-                    saved[t] = {apertures[t].drawCount, apertures[t].flashCount, apertures[t].drawnLength};
-            }
-            clearHits();
-            CamOutputFile* file = addFile(index, entry.file, entry.name);
-            if (photo) {
-                file->sheets = Sheets(entry.layers.data());
-                continue;
-            }
-            const bool platingKnown = PlatingKnown(platingFound, entry);
-            GatherHoles(g, entry.layers.data(), platingKnown, run.madeHoles, file->holes);
-            for (std::size_t i = 0; i < tools.size(); ++i)
-                file->hits[i] = tools[i].hitCount;
-            if (g.holeSplit != 0) {
-                // The long holes once more, alone, in a file of their own; the next entry still
-                // gets the split the user chose.
-                tagGERBAR longG = g;
-                longG.holeSplit = 2;
-                clearHits();
-                CamOutputFile* longFile =
-                    addFile(index, LongHoleFileName(entry.file), LongHoleFileName(entry.name));
-                longFile->longHoles = true;
-                GatherHoles(longG, entry.layers.data(), platingKnown, run.madeHoles, longFile->holes);
-                for (std::size_t i = 0; i < tools.size(); ++i)
-                    longFile->hits[i] = tools[i].hitCount;
-            }
-        }
-    }
+    // Holes are not gathered for a run that cannot write: their plating stays as it is.
+    const std::optional<std::string> folder = OutputFolder(boardFolder, kindSettings.folder);
+    run.folderFailed = !folder;
+    if (folder)
+        GatherFiles(choice, entries, counts, platingFound, *folder, run);
     run.tables = Tables();
     run.tables.warnMissingDCode = warnMissingDCode;
     return true;
+}
+
+void CamOutputSetup::GatherFiles(const CamOutChoice& choice, const std::vector<CamOutputEntry>& entries,
+                                 EntryCounts& counts, const std::array<bool, LAYER_MAX>& platingFound,
+                                 const std::string& folder, CamOutputRun& run)
+{
+    const tagGERBAR& g = run.record;
+    run.files.reserve(entries.size() * 2); // the files' places stay while an entry adds two
+    auto& tools = m_holes.GetTCodeTable();
+    // A file of an entry, with the entry's counts; the tools' hits start again for it.
+    const auto addFile = [&](std::size_t index, const std::string& file, const std::string& name) {
+        for (tagTCODE& tool : tools)
+            tool.hitCount = 0;
+        const CamOutputEntry& entry = entries[index];
+        CamOutputFile& out = run.files.emplace_back();
+        out.path = JoinPath(folder, file);
+        out.name = name;
+        out.layers.assign(entry.layers.begin(), entry.layers.end() - 1);
+        out.keepExtension = ReportNameShared(choice, file);
+        out.usage = *counts[index];
+        return &out;
+    };
+    const auto takeHits = [&tools](CamOutputFile& file) {
+        for (std::size_t i = 0; i < tools.size(); ++i)
+            file.hits[i] = tools[i].hitCount;
+    };
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const CamOutputEntry& entry = entries[index];
+        if (!counts[index])
+            counts[index] = CountEntry(entry);
+        CamOutputFile* file = addFile(index, entry.file, entry.name);
+        if (run.kind == kPhoto) {
+            file->sheets = Sheets(entry.layers.data());
+            continue;
+        }
+        const bool platingKnown = PlatingKnown(platingFound, entry);
+        GatherHoles(g, entry.layers.data(), platingKnown, run.madeHoles, file->holes);
+        takeHits(*file);
+        if (g.holeSplit != 0) {
+            // The long holes once more, alone, in a file of their own; the next entry still gets
+            // the split the user chose.
+            tagGERBAR longG = g;
+            longG.holeSplit = 2;
+            CamOutputFile* longFile =
+                addFile(index, LongHoleFileName(entry.file), LongHoleFileName(entry.name));
+            longFile->longHoles = true;
+            GatherHoles(longG, entry.layers.data(), platingKnown, run.madeHoles, longFile->holes);
+            takeHits(*longFile);
+        }
+    }
 }
 
 void CamOutputSetup::GatherHoles(const tagGERBAR& g, const int* layers, bool platingKnown,

@@ -6,22 +6,19 @@
 // plating, which the board keeps, a change being one undo step). The writers are then given the
 // run alone; the document takes its tables back as the run leaves them.
 
+#include "document/cam/CamOutputRun.h"
 #include "model/services/Records.h"
 
+#include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 class Board;
-class CamRunTables;
 class CamTables;
-class CHole;
-class CSheet;
 class HoleList;
 struct CamOutChoice;
-struct CamOutputEntry;
-struct CamOutputRun;
-struct DrillHit;
 
 class CamOutputSetup
 {
@@ -48,11 +45,19 @@ public:
                      std::vector<DrillHit>& holes);
 
 private:
-    struct EntryCounts;
+    // The aperture use of each entry, counted once: the table pass and the entry's own file and
+    // report take the same counts (nothing in between changes the layers).
+    using EntryCounts = std::vector<std::optional<ApertureCounts>>;
+
     std::string PhotoList(bool assigned);
     std::string MakeToolList(const tagGERBAR& g);
     void CollectTools(const std::vector<CamOutputEntry>& entries, int holeKind);
+    ApertureCounts CountEntry(const CamOutputEntry& entry);
     void CountAll(const std::vector<CamOutputEntry>& entries, EntryCounts& counts);
+    // Per entry its file (and the file of its long holes) with what it is written from.
+    void GatherFiles(const CamOutChoice& choice, const std::vector<CamOutputEntry>& entries,
+                     EntryCounts& counts, const std::array<bool, LAYER_MAX>& platingFound,
+                     const std::string& folder, CamOutputRun& run);
 
     CamTables& m_cam;
     HoleList& m_holes;

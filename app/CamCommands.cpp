@@ -1,10 +1,12 @@
 #include "app/CamCommands.h"
 
 #include "cam/CamOutput.h"
-#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
-#include "document/host/WaitCursor.h"
+#include "document/cam/CamOutChoice.h"
+#include "document/cam/CamOutputSetup.h"
 #include "document/commands/BoardCommands.h"
+#include "document/host/DocumentHost.h"
+#include "document/host/WaitCursor.h"
 #include "document/parts/PlacedParts.h"
 #include "document/settings/OutputSections.h"
 #include "platform/Cp932.h"
@@ -25,6 +27,16 @@ std::string BoardFolderOf(const std::string& path)
 }
 
 } // namespace
+
+void RunCamOutput(CVELTADoc& doc, int kind, const CamOutChoice& choice)
+{
+    CamOutputSetup setup(doc.Cam(), doc.Holes(), doc.GetBoard());
+    CamOutputRun run;
+    if (!setup.Make(kind, choice, run))
+        return;
+    OutputCamData(run);
+    setup.Keep(run);
+}
 
 void OnCamDataOutput(CVELTADoc& doc)
 {
@@ -55,10 +67,10 @@ void OnCamDataOutput(CVELTADoc& doc)
         // Photo output always runs first.
         for (int kind : {0, 1}) {
             doc.OutputSettings().WriteCamOut(kind, choice.settings);
-            OutputCamData(doc, kind, choice);
+            RunCamOutput(doc, kind, choice);
         }
         return;
     }
     doc.OutputSettings().WriteCamOut(choice.kind, choice.settings);
-    OutputCamData(doc, choice.kind == 1 ? 1 : 0, choice);
+    RunCamOutput(doc, choice.kind == 1 ? 1 : 0, choice);
 }

@@ -3,16 +3,18 @@
 // drill file, with the list files, the drill lists and the reports. Arguments: the board's scale
 // (1, 4, 16).
 
+#include "app/CamCommands.h"
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
-#include "cam/CamOutput.h"
-#include "document/cam/CamOutChoice.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamOutChoice.h"
 #include "document/parts/PlacedParts.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -62,16 +64,30 @@ struct CamBoard
     CamOutChoice choice;
 };
 
+// Equal hashes before and after a change of the output: the same data files, list files and
+// drill lists.
+void LabelWithHash(benchmark::State& state, const std::filesystem::path& folder)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char* name : {"top.gbr", "bottom.gbr", "vtphot.txt", "board.drl", "board.hst", "vtdril.txt"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        hash = bench::Fnv1a(bytes.data(), bytes.size(), hash);
+    }
+    state.SetLabel("hash " + std::to_string(hash));
+}
+
 void BM_CamOutput(benchmark::State& state)
 {
     CamBoard b(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        OutputCamData(*b.doc, 0, b.choice);
-        OutputCamData(*b.doc, 1, b.choice);
+        RunCamOutput(*b.doc, 0, b.choice);
+        RunCamOutput(*b.doc, 1, b.choice);
     }
     state.counters["photo_bytes"] = static_cast<double>(std::filesystem::file_size(b.folder / "top.gbr") +
                                                         std::filesystem::file_size(b.folder / "bottom.gbr"));
     state.counters["drill_bytes"] = static_cast<double>(std::filesystem::file_size(b.folder / "board.drl"));
+    LabelWithHash(state, b.folder);
 }
 BENCHMARK(BM_CamOutput)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -81,10 +97,11 @@ void BM_CamOutputPlaced(benchmark::State& state)
 {
     CamBoard b(static_cast<int>(state.range(0)), true);
     for (auto _ : state) {
-        OutputCamData(*b.doc, 0, b.choice);
-        OutputCamData(*b.doc, 1, b.choice);
+        RunCamOutput(*b.doc, 0, b.choice);
+        RunCamOutput(*b.doc, 1, b.choice);
     }
     state.counters["drill_bytes"] = static_cast<double>(std::filesystem::file_size(b.folder / "board.drl"));
+    LabelWithHash(state, b.folder);
 }
 BENCHMARK(BM_CamOutputPlaced)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -92,7 +109,7 @@ void BM_CamPhotoOnly(benchmark::State& state)
 {
     CamBoard b(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        OutputCamData(*b.doc, 0, b.choice);
+        RunCamOutput(*b.doc, 0, b.choice);
 }
 BENCHMARK(BM_CamPhotoOnly)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 

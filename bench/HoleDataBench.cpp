@@ -3,10 +3,11 @@
 // sort, the tool table, and the chart's clearance check; and the drill side of the CAM output.
 // Arguments: the board's scale (1, 4, 16).
 
+#include "app/CamCommands.h"
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
-#include "cam/CamOutput.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamOutChoice.h"
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
 #include "document/parts/PlacedParts.h"
@@ -125,9 +126,9 @@ void DrillOutput(benchmark::State& state, bool again)
     choice.settings.drillYes2 = true;
     choice.settings.drillText2 = "hst";
     if (again)
-        OutputCamData(*b.doc, 1, choice);
+        RunCamOutput(*b.doc, 1, choice);
     for (auto _ : state)
-        OutputCamData(*b.doc, 1, choice);
+        RunCamOutput(*b.doc, 1, choice);
     state.counters["drill_bytes"] = static_cast<double>(std::filesystem::file_size(folder / "board.drl"));
     // Equal hashes before and after a change of the writer: the same drill file, lists and tools.
     std::uint32_t hash = 2166136261u;

@@ -1,26 +1,10 @@
 #pragma once
-// The CAM output run of one kind: the code tables prepared, the list file beside the board, and
-// one data file with its report per ticked output entry.
+// The CAM output of a run set up from the document (CamOutputSetup): the list of the run's code
+// tables beside the board, then each data file written and reported from what the run holds.
 
-#include "document/cam/CamOutChoice.h"
+#include "document/cam/CamOutputRun.h"
 
-#include <string>
-#include <vector>
-
-class CVELTADoc;
-
-// One output entry line "mark:data name:file name:layers 1..128".
-struct CamOutputEntry
-{
-    bool enabled = false;    // the mark is "1"
-    std::string name;        // trimmed
-    std::string file;        // trimmed
-    std::vector<int> layers; // 0-based, ended by -1; numbers outside 1..128 are left out
-};
-CamOutputEntry ParseCamOutputEntry(const std::string& line);
-
-// The file name with "-lhl" before its last '.' (appended when no '.' follows its first character).
-std::string LongHoleFileName(const std::string& name);
-
-// Runs the output of kind 0 (photo) or 1 (drill) on the choice the output dialog made.
-void OutputCamData(CVELTADoc& doc, int kind, const CamOutChoice& choice);
+// Writes the run's list file, then, when its output folder is there, its data files with their
+// reports and drill lists. The run's tables keep what the writing adds to them (the default D
+// codes given, the last file's use and hits).
+void OutputCamData(CamOutputRun& run);

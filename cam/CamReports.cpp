@@ -1,11 +1,8 @@
 #include "cam/CamReports.h"
 
 #include "cam/ReportTemplate.h"
-#include "document/file/BoardFileSupport.h"
 #include "document/NumberText.h"
-#include "document/VELTADoc.h"
-#include "document/cam/CamTables.h"
-#include "document/holes/HoleList.h"
+#include "document/file/BoardFileSupport.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"
@@ -26,7 +23,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr int kTurrets = 121;
 constexpr double kSame = 1e-6;
 
 // The words of a report, English or Japanese as the template asks.
@@ -116,14 +112,15 @@ std::string NumberFormat(double factor)
 }
 
 // The common frame and the output settings every report shows.
-void FillCommon(CReportTemplate& report, CVELTADoc& doc, const tagGERBAR& g, const std::vector<int>& layers,
-                const std::string& dataName, const std::string& dataPath, bool photo)
+void FillCommon(CReportTemplate& report, const std::string& boardPath, const tagGERBAR& g,
+                const std::vector<int>& layers, const std::string& dataName, const std::string& dataPath,
+                bool photo)
 {
     const bool en = report.IsEnglish();
     report.ReplaceCommon({"$TITLE$", "$DATE$", "$PCBNAME$", "$PCBFILE$"},
                          {photo ? Word(en, "Phot report", _J("フォト出力レポート"))
                                 : Word(en, "Drill report", _J("ドリル出力レポート")),
-                          Now(), _J("　"), doc.GetDocPathName()});
+                          Now(), _J("　"), boardPath});
     Strings keys = {"$BLOCKTITLE$", "$DATANAME$", "$DATAFILE$", "$LAYERLIST$", "$MIRROR$",
                     "$ROTATE$",     "$SCALE$",    "$ORIGINX$",  "$ORIGINY$",   "$CHARCODE$",
                     "$EOB$",        "$UNIT$",     "$VFORMAT$",  "$ABSINC$"};
@@ -310,46 +307,27 @@ void DrillListText(std::span<const DrillHit> holes, bool circular, std::string& 
 
 } // namespace
 
-std::string CutExtension(const std::string& path)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.find_last_of("/\\");
-    // A dot inside a folder name, or the first character of the name, starts no extension.
-    if (dot == std::string::npos || dot == 0 || (slash != std::string::npos && dot <= slash + 1))
-        return path;
-    return path.substr(0, dot);
-}
-
-void WritePhotoReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vector<int>& layers,
-                      const std::string& dataName, const std::string& reportName, const std::string& dataPath,
-                      std::uint64_t dataLength, bool keepExtension)
-{
-    WritePhotoReport(doc, settings, layers, dataName, reportName, dataPath, dataLength,
-                     doc.Cam().GetDCodeTable(), keepExtension);
-}
-
-void WritePhotoReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vector<int>& layers,
-                      const std::string& dataName, const std::string& reportName, const std::string& dataPath,
-                      std::uint64_t dataLength, const ApertureUsage& usage, bool keepExtension)
+void WritePhotoReport(CamOutputRun& run, const tagGERBAR& settings, const CamOutputFile& file,
+                      std::uint64_t dataLength)
 {
     CReportTemplate report;
-    if (!report.Load(reportName, "$PHOT$"))
+    if (!report.Load(run.report, "$PHOT$"))
         return;
-    FillCommon(report, doc, settings, layers, dataName, dataPath, true);
+    FillCommon(report, run.boardPath, settings, file.layers, file.name, file.path, true);
     const bool en = report.IsEnglish();
     static const char* const english[] = {"Circle ", "Square ", "Dounat ", "Thermal"};
     const std::string* const japanese[] = {&_J("  円形  "), &_J("  角形  "), &_J("円形中抜"),
                                            &_J("サーマル")};
     long lands = 0, lines = 0;
     double length = 0.0;
-    for (int turret = 0; turret < kTurrets; ++turret) {
-        const tagDCODE& use = usage[static_cast<std::size_t>(turret)];
+    for (int turret = 0; turret < CamRunTables::APERTURES; ++turret) {
+        const tagDCODE& use = run.tables.apertures[static_cast<std::size_t>(turret)];
         if (use.drawCount == 0 && use.flashCount == 0)
             continue;
-        const tagTURRET entry = doc.GetBoard().GetTurretEntry(turret);
+        const tagTURRET entry = run.tables.TurretEntry(turret);
         const int shape = entry.shape >= 0 && entry.shape < 4 ? entry.shape : 0;
         const bool hollow = shape == 2 || shape == 3;
-        const int dcode = use.codeCount > 0 ? use.dcodes[0] : doc.GetBoard().GetTurretDCode(turret);
+        const int dcode = run.tables.TurretDCode(turret);
         report.AddValues(
             {"$TURRET$", "$DCODE$", "$TTYPE$", "$TOUTSIZE$", "$TINSIZE$", "$LANDCOUNT$", "$LINECOUNT$",
              "$LINELEN$"},
@@ -365,23 +343,22 @@ void WritePhotoReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
         length += use.drawnLength;
     }
     Finish(report, settings, {"$LANDTOTAL$", "$LINETOTAL$", "$LINELENTOTAL$"},
-           {std::to_string(lands), std::to_string(lines), platform::Format("%.4f", length)}, dataPath,
-           dataLength, keepExtension);
+           {std::to_string(lands), std::to_string(lines), platform::Format("%.4f", length)}, file.path,
+           dataLength, file.keepExtension);
 }
 
-void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vector<int>& layers,
-                      const std::string& dataName, const std::string& reportName, const std::string& dataPath,
-                      std::uint64_t dataLength, bool keepExtension)
+void WriteDrillReport(CamOutputRun& run, const tagGERBAR& settings, const CamOutputFile& file,
+                      std::uint64_t dataLength)
 {
     CReportTemplate report;
-    if (!report.Load(reportName, "$DRILL$"))
+    if (!report.Load(run.report, "$DRILL$"))
         return;
-    FillCommon(report, doc, settings, layers, dataName, dataPath, false);
+    FillCommon(report, run.boardPath, settings, file.layers, file.name, file.path, false);
     const bool en = report.IsEnglish();
     static const char* const english[] = {"Center", "Edges", "Edges+Center", "N Point"};
     const std::string* const japanese[] = {&_J("中心"), &_J("両端"), &_J("両端＋中心"), &_J("Ｎ点")};
     long hits = 0;
-    for (const tagTCODE& tool : doc.Holes().GetTCodeTable()) {
+    for (const tagTCODE& tool : run.tables.tools) {
         if (tool.hitCount <= 0)
             continue;
         std::string comment;
@@ -397,7 +374,8 @@ void WriteDrillReport(CVELTADoc& doc, const tagGERBAR& settings, const std::vect
                          true);
         hits += tool.hitCount;
     }
-    Finish(report, settings, {"$HOLETOTAL$"}, {std::to_string(hits)}, dataPath, dataLength, keepExtension);
+    Finish(report, settings, {"$HOLETOTAL$"}, {std::to_string(hits)}, file.path, dataLength,
+           file.keepExtension);
 }
 
 void WriteDrillList(CSheet& holes, const std::string& dataPath, const std::string& listName, bool circular,

@@ -2,8 +2,7 @@
 
 #include "cam/PhotoWriter.h"
 
-#include "document/VELTADoc.h"
-#include "document/cam/CamTables.h"
+#include "document/cam/CamOutputRun.h"
 #include "model/cam/CamWriter.h"
 #include "model/cam/GerberRun.h"
 #include "model/cam/LayerGerberFile.h"
@@ -32,14 +31,13 @@ bool Used(const tagDCODE& entry)
 
 // The aperture statements of the extended format: the thermal macros, then one definition per
 // used turret with its D code in the run.
-std::string ApertureStatements(CVELTADoc& doc, GerberRun& run)
+std::string ApertureStatements(const CamRunTables::Apertures& apertures, GerberRun& run)
 {
     const tagGERBAR& g = run.Settings();
     const double unit = g.metric ? 1.0 : kPerInch;
-    auto& apertures = doc.Cam().GetDCodeTable();
     std::string macros;
     std::string definitions;
-    for (int t = 0; t < CamTables::APERTURE_MAX; ++t) {
+    for (int t = 0; t < CamRunTables::APERTURES; ++t) {
         const tagDCODE& entry = apertures[static_cast<std::size_t>(t)];
         if (!Used(entry))
             continue;
@@ -158,35 +156,32 @@ void WriteStartBlocks(CArchive& ar, tagGERBAR& g, bool extendedStatements, const
     WriteConverted(ar, g, std::string("X0Y0") + eob);
 }
 
-void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layers, int decimals)
+void WritePhotoData(CArchive& ar, tagGERBAR& g, CamOutputRun& run, const CamOutputFile& file)
 {
+    const int decimals = run.decimals;
     g.currentAperture = -1;
     g.pendingExposure = 0;
     g.headerDone = 0;
     if (g.extended)
         g.lineBreak = 1;
     const char eob = g.endOfBlock;
-    // The file's tables: the board's, taken once for all its layers.
-    GerberRun run(g, &doc.GetBoard());
+    // The file's tables: the run's, taken once for all its layers.
+    GerberRun gerber(g, run.tables);
 
     std::string statements;
     if (g.extended) {
         statements = g.absolute ? "%FSLA" : "%FSLI";
         statements += platform::Format("X4%dY4%d*%%\r\n", decimals, decimals);
         statements += g.metric ? "%MOMM*%\r\n" : "%MOIN*%\r\n";
-        statements += ApertureStatements(doc, run);
+        statements += ApertureStatements(run.tables.apertures, gerber);
     }
     // The extended format has only the signed form; of the plain forms arc handling 0 (offsets
     // from the start) is signed.
     WriteStartBlocks(ar, g, g.extended != 0, statements, g.extended != 0 || g.arcMode == 0);
     ResetOutputExtents(g);
 
-    for (const int* layer = layers; layer && *layer >= 0; ++layer) {
-        if (*layer >= LAYER_MAX)
-            continue;
-        if (CSheet* sheet = doc.Cam().GetCamOutputSheet(*layer))
-            LayerGerberFile(*sheet).Write(ar, run);
-    }
+    for (CSheet* sheet : file.sheets)
+        LayerGerberFile(*sheet).Write(ar, gerber);
 
     if (g.pendingExposure)
         WriteConverted(ar, g, g.moveCode + eob);

@@ -7,13 +7,14 @@
 #include <string>
 
 class CArchive;
-class CVELTADoc;
+struct CamOutputFile;
+struct CamOutputRun;
 
-// Writes the file into the storing archive. The aperture table must hold the counts of exactly
-// these layers (0-based, ended by a negative number); decimals 0..5 is the number of decimals of
-// the extended format's coordinates. The settings record carries the writer state through the
-// bodies and keeps the extents of what was written.
-void WritePhotoData(CVELTADoc& doc, CArchive& ar, tagGERBAR& g, const int* layers, int decimals);
+// Writes the file's sheets into the storing archive with the run's tables, whose aperture table
+// must hold the counts of exactly these sheets; the run's decimals (0..5) are those of the
+// extended format's coordinates. The settings record carries the writer state through the bodies
+// and keeps the extents of what was written.
+void WritePhotoData(CArchive& ar, tagGERBAR& g, CamOutputRun& run, const CamOutputFile& file);
 
 // The record's EOB put in for every "{EOB}" of a header or end text.
 std::string ReplaceEobMarks(const std::string& text, char eob);

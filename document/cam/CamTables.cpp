@@ -5,8 +5,8 @@
 
 #include "document/cam/CamTables.h"
 
-#include "document/NumberText.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamRunTables.h"
 #include "document/holes/HoleList.h"
 
 #include "model/cam/CamUsage.h"
@@ -278,6 +278,10 @@ constexpr int kReportedListLines = 20; // unreadable lines named one by one; the
 
 } // namespace
 
+// The output run's copies of the tables take them whole.
+static_assert(CamTables::APERTURE_MAX == CamRunTables::APERTURES);
+static_assert(HoleList::TOOL_TABLE_MAX == CamRunTables::TOOLS);
+
 // The rows of a list of D codes with shapes and sizes, read before their units are known.
 struct CamTables::ApertureRows
 {
@@ -299,20 +303,6 @@ void CamTables::Restore(const Saved& saved)
     m_apertures = saved.apertures;
     m_dStrokes = saved.strokes;
     m_readDCodes = saved.readDCodes;
-}
-
-const char* CamTables::ToolKindName(int kind)
-{
-    switch (kind & (kThroughHole | kLongHole)) {
-    case kThroughHole:
-        return "TH";
-    case kLongHole | kThroughHole:
-        return "LTH";
-    case kLongHole:
-        return "LNTH";
-    default:
-        return "NTH";
-    }
 }
 
 void CamTables::CamMessage(const std::string& text)
@@ -413,40 +403,17 @@ int CamTables::FindTCode(CHole* hole, bool quiet)
 {
     if (!hole)
         return 0;
-    int kind = hole->IsThroughHole() ? kThroughHole : 0;
-    double diameter = hole->GetHoleDia();
-    if (hole->GetHoleShape() != 0) {
-        const bool square =
-            hole->IsHoleRect() && std::fabs(hole->GetHoleWidth() - diameter) <= kTableSizeTolerance;
-        if (square)
-            diameter = std::trunc(diameter * 142.0 + 1e-9) * 0.01;
-        else
-            kind |= kLongHole;
-    }
-    for (int i = 0; i < HoleList::TOOL_TABLE_MAX; ++i) {
-        const tagTCODE& tool = m_doc.Holes().GetTCodeTable()[static_cast<std::size_t>(i)];
-        if (std::fabs(tool.diameter - diameter) <= kTableSizeTolerance && tool.holeType == kind)
-            return i;
-    }
-    if (!quiet)
-        CamMessage(_J("穴径 ") + FormatNumber(diameter) + "mm " + ToolKindName(kind) +
-                   _J("のTコードが定義されていません"));
-    return 0;
+    std::string missing;
+    const int tool = FindToolIn(m_doc.Holes().GetTCodeTable(), hole->GetType(), hole->GetHoleDia(),
+                                hole->GetHoleWidth(), quiet ? nullptr : &missing);
+    if (!missing.empty())
+        CamMessage(missing);
+    return tool;
 }
 
 int CamTables::GetTurretDCode(int turret)
 {
-    if (turret < 0 || turret >= APERTURE_MAX)
-        return turret + kFirstDCode;
-    tagDCODE& entry = m_apertures[static_cast<std::size_t>(turret)];
-    if (entry.codeCount > 0)
-        return entry.dcodes[0];
-    // Automatic tables give every turret its default code as it is first written; a table read
-    // from a file that forgot a used turret is worth a word.
-    if (m_bWarnMissingDCode)
-        CamMessage(platform::Format(_J("タレット %d のDコードが定義されていません").c_str(), turret));
-    AddTurretDCode(turret, turret + kFirstDCode);
-    return turret + kFirstDCode;
+    return TurretDCodeIn(m_apertures, turret);
 }
 
 bool CamTables::ReadApertureRow(const std::string& line, ApertureRows& rows)

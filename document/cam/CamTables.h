@@ -54,10 +54,6 @@ public:
     // While a sink is set, the messages of the table operations are added to it instead of being
     // shown (CAM input shows them together at the end of a reading).
     void SetCamMessageSink(std::vector<std::string>* sink) { m_pCamMessages = sink; }
-    // Whether GetTurretDCode warns when it gives a turret without a D code its default code.
-    void SetWarnMissingDCode(bool warn) { m_bWarnMissingDCode = warn; }
-    // Kind names of the tool table: "TH", "NTH", "LTH", "LNTH".
-    static const char* ToolKindName(int kind);
 
     // What the board model asks of the tables (the document's services hand these on).
     tagDSTROKE GetDCodeStroke(int dcode);
@@ -99,5 +95,4 @@ private:
     // limit here).
     std::map<int, int> m_readDCodes;
     std::vector<std::string>* m_pCamMessages = nullptr;
-    bool m_bWarnMissingDCode = false;
 };

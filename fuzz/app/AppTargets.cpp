@@ -5,11 +5,12 @@
 
 #include "fuzz/app/AppTargets.h"
 #include "app/BoardInput.h"
+#include "app/CamCommands.h"
 #include "app/InstanceMessage.h"
-#include "cam/CamOutput.h"
 #include "cam/ReportTemplate.h"
 #include "document/cam/CamInChoice.h"
 #include "document/cam/CamInput.h"
+#include "document/cam/CamOutChoice.h"
 #include "document/cam/CamTables.h"
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "model/items/Hole.h"
@@ -187,7 +188,7 @@ CamFiles WriteCamFiles(Environment& env)
             h.code = static_cast<std::uint8_t>(extended ? 0 : form.code);
             h.unit = static_cast<std::uint8_t>((form.metric ? 0 : 1) | (form.absolute ? 0 : 0x10));
             h.flags = extended ? 2 : 0;
-            OutputCamData(*doc, 0, choice);
+            RunCamOutput(*doc, 0, choice);
             if (extended) {
                 written.files.push_back({h, {}, FileBytes(folders.BoardFolder() / "top.gbr")});
                 continue;
@@ -195,7 +196,7 @@ CamFiles WriteCamFiles(Environment& env)
             written.photoList = FileBytes(folders.BoardFolder() / "vtphot.txt");
             written.files.push_back({h, written.photoList, FileBytes(folders.BoardFolder() / "top.gbr")});
             h.flags = 1;
-            OutputCamData(*doc, 1, choice);
+            RunCamOutput(*doc, 1, choice);
             written.toolList = FileBytes(folders.BoardFolder() / "vtdril.txt");
             written.files.push_back({h, written.toolList, FileBytes(folders.BoardFolder() / "board.drl")});
         }

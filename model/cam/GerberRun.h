@@ -2,7 +2,7 @@
 // One photo-plot or drill output run: its settings and running state, and the board tables its
 // writers read, so that what it writes depends on nothing but the run. Every item writes with the
 // run's tables, whether it sits on the run's board, on another, or on none (the copies the
-// writers make).
+// writers make). The tables are the board's, or tables made for the run (RunTables).
 
 #include "model/services/Records.h"
 
@@ -10,6 +10,8 @@
 #include <climits>
 
 class DocumentServices;
+class RunTables;
+struct DrillHit;
 
 class GerberRun
 {
@@ -19,6 +21,8 @@ public:
     // time the run needs them (a board gives a turret without a code its default then, and may say
     // so), and kept for the run.
     GerberRun(tagGERBAR& g, DocumentServices* board);
+    // The run of tables made for it, which answer every turret and tool; no board is asked.
+    GerberRun(tagGERBAR& g, RunTables& tables);
 
     tagGERBAR& Settings() const { return *m_g; }
     DocumentServices* Board() const { return m_board; }
@@ -50,6 +54,11 @@ public:
         return m_turrets[t];
     }
 
+    // The tool-table index of a hole (0 when none fits, which is said) and the entry of an index,
+    // asked each time.
+    int ToolIndex(const DrillHit& hole) const;
+    tagTCODE ToolEntry(int index) const;
+
 private:
     static constexpr int kUnasked = INT_MIN;
 
@@ -58,6 +67,7 @@ private:
 
     tagGERBAR* m_g;
     DocumentServices* m_board;
+    RunTables* m_tables = nullptr;
     std::array<int, TURRET_MAX + 1> m_dcodes;
     std::array<tagTURRET, TURRET_MAX + 1> m_turrets{};
     std::array<bool, TURRET_MAX + 1> m_turretAsked{};

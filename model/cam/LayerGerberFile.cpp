@@ -56,10 +56,10 @@ double ToolSize(const DrillHit& hole, const tagGERBAR& g)
 
 // The number of a hole's tool code: the code text of its tool-table entry without its letter
 // (one letter is printed before it), or the entry's index counted from 1 when it has no text.
-std::string ToolNumber(DocumentServices* doc, CHole& hole)
+std::string ToolNumber(const GerberRun& run, const DrillHit& hole)
 {
-    const int index = doc ? doc->FindTCode(&hole, false) : 0;
-    const tagTCODE tool = doc ? doc->GetToolEntry(index) : tagTCODE{};
+    const int index = run.ToolIndex(hole);
+    const tagTCODE tool = run.ToolEntry(index);
     std::string text(tool.toolCode.data(), tool.toolCode.size());
     text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
     std::size_t digits = 0;
@@ -186,7 +186,6 @@ void WriteMovedHole(CArchive& ar, GerberRun& run, const DrillHit& hit, std::stri
 void WriteDrillHoles(CArchive& ar, GerberRun& run, const std::vector<DrillHit>& hits)
 {
     tagGERBAR& g = run.Settings();
-    DocumentServices* const doc = run.Board();
     bool haveTool = false;
     bool toolPlated = false;
     bool toolShaped = false;
@@ -214,7 +213,7 @@ void WriteDrillHoles(CArchive& ar, GerberRun& run, const std::vector<DrillHit>& 
                 WriteBlock(ar, g, "X0Y0");
                 WriteBlock(ar, g, "M01");
             }
-            WriteBlock(ar, g, (g.hitType == 3 ? "D" : "T") + ToolNumber(doc, *hit.hole));
+            WriteBlock(ar, g, (g.hitType == 3 ? "D" : "T") + ToolNumber(run, hit));
             if (g.hitType == 1) {
                 WriteBlock(ar, g, "G81");
                 cycleStarted = true;

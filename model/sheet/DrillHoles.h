@@ -43,5 +43,5 @@ void MoveDrillHits(std::vector<DrillHit>& hits, const CDPoint& offset);
 void SortHoles(std::vector<DrillHit>& hits);
 
 // The drill body of a sheet holding these holes in this order, each where its record puts it; the
-// run's board answers the holes' tools.
+// run's tables answer the holes' tools.
 void WriteDrillHoles(CArchive& ar, GerberRun& run, const std::vector<DrillHit>& hits);

@@ -155,7 +155,7 @@ protected:
         record.codeType = c.codeType;
         record.hitType = c.hitType;
         choice.settings.photo.outputs = {"1:top:top.gbr:1"};
-        OutputCamData(*doc, c.drill ? 1 : 0, choice);
+        RunCamOutput(*doc, c.drill ? 1 : 0, choice);
         ASSERT_EQ(messages.Count(), 0u) << messages.Last().text;
 
         const char* section = c.drill ? "CAMIn\\Drill" : "CAMIn\\Phot";

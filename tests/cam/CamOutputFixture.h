@@ -2,7 +2,9 @@
 // A saved two-layer board with a hole layer for the CAM output tests: turrets of every shape, the
 // standard output codes, and the files the output writes in the board's folder.
 
+#include "app/CamCommands.h"
 #include "cam/CamOutput.h"
+#include "document/cam/CamOutChoice.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "platform/Archive.h"

@@ -169,7 +169,7 @@ protected:
         choice.settings.report = "VTHTML";
         row.settings(choice);
         messages.Clear();
-        OutputCamData(*doc, row.kind, choice);
+        RunCamOutput(*doc, row.kind, choice);
 
         std::string transcript;
         const auto note = [&transcript](const std::string& field, const std::string& text) {

@@ -3,6 +3,8 @@
 
 #include "cam/CamOutput.h"
 #include "app/CamCommands.h"
+#include "document/cam/CamOutputSetup.h"
+#include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
@@ -15,6 +17,7 @@
 
 #include <cmath>
 
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,7 +64,7 @@ TEST_F(CamOutputTest, AutomaticTablesListTheUsedTurretsOfTheTickedEntries)
     CamOutChoice choice = Choice();
     choice.records[0].extended = 0;
     choice.settings.photo.outputs = {"1:top:top.gbr:1", "0:bottom:bottom.gbr:2", "1:none:none.gbr:5"};
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(Written("vtphot.txt"), _J("#タレット番号,Ｄコード # タイプ、外形\r\n") + "  1\t, D11\t" +
                                          _J("# 円形 1.00000\r\n") + "  2\t, D12\t" +
                                          _J("# 円形 0.20000\r\n"));
@@ -96,7 +99,7 @@ TEST_P(PlainPhotoTest, EveryBlockEndAndTapeCodeReadsInGerbv)
     choice.records[0].extended = 0;
     choice.records[0].endOfBlock = form.eob;
     choice.records[0].codeType = form.codeType;
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(messages.Count(), 0u);
     CamFileFormat format;
     format.endOfBlock = form.eob;
@@ -121,7 +124,7 @@ TEST_F(CamOutputTest, NoTickedEntryStillWritesTheListFile)
     CamOutChoice choice = Choice();
     choice.records[0].extended = 0;
     choice.settings.photo.outputs = {"0:top:top.gbr:1"};
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(Written("vtphot.txt"), "");
     EXPECT_TRUE(std::filesystem::exists(InBoard("vtphot.txt")));
 }
@@ -130,7 +133,7 @@ TEST_F(CamOutputTest, SequentialCodesNumberTheUsedAperturesFromTen)
 {
     CamOutChoice choice = Choice();
     choice.settings.photo.outputs = {"1:top:top.gbr:1", "1:bottom:bottom.gbr:2"};
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(Written("vtphot.txt"),
               _J("#タレット番号,Ｄコード # タイプ、外形\r\n") + "  1\t, D10\t" + _J("# 円形 1.00000\r\n") +
                   "  2\t, D11\t" + _J("# 円形 0.20000\r\n") + "  3\t, D12\t" + _J("# 円形 1.60000\r\n") +
@@ -153,7 +156,7 @@ TEST_F(CamOutputTest, ATableFileGivesTheCodesAndAMissingOneStopsTheKind)
     CamOutChoice choice = Choice();
     choice.records[0].extended = 0;
     choice.settings.photoFile = InBoard("codes.apt").string();
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     const std::string top = Written("top.gbr");
     EXPECT_NE(top.find("G54D21*"), std::string::npos) << top;
     EXPECT_NE(top.find("G54D22*"), std::string::npos) << top;
@@ -162,14 +165,14 @@ TEST_F(CamOutputTest, ATableFileGivesTheCodesAndAMissingOneStopsTheKind)
 
     // A turret the table forgot gets its default code, with a word.
     WriteFile(InBoard("codes.apt"), "1, D21\r\n");
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("タレット 2 のDコードが定義されていません")});
     EXPECT_NE(Written("top.gbr").find("G54D12*"), std::string::npos);
 
     messages.Clear();
     std::filesystem::remove(InBoard("top.gbr"));
     choice.settings.photoFile = InBoard("gone.apt").string();
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{"Tool File " + InBoard("gone.apt").string() + " cannot open"});
     EXPECT_FALSE(std::filesystem::exists(InBoard("top.gbr")));
@@ -179,13 +182,13 @@ TEST_F(CamOutputTest, OutputGoesIntoTheSubFolderMadeForIt)
 {
     CamOutChoice choice = Choice();
     choice.settings.photo.folder = "gerber";
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_TRUE(std::filesystem::exists(InBoard("gerber/top.gbr")));
     EXPECT_TRUE(std::filesystem::exists(InBoard("vtphot.txt")));
 
     WriteFile(InBoard("taken"), "a file");
     choice.settings.photo.folder = "taken";
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("出力フォルダ作成に失敗しました")});
 }
 
@@ -197,8 +200,8 @@ TEST_F(CamOutputTest, AnAbsoluteFolderIsUsedAsItIs)
     CamOutChoice choice = Choice();
     choice.settings.photo.folder = elsewhere.string();
     choice.settings.drill.folder = elsewhere.string();
-    OutputCamData(*doc, 0, choice);
-    OutputCamData(*doc, 1, choice);
+    RunCamOutput(*doc, 0, choice);
+    RunCamOutput(*doc, 1, choice);
     EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
     EXPECT_TRUE(std::filesystem::exists(elsewhere / "top.gbr"));
     EXPECT_TRUE(std::filesystem::exists(elsewhere / "board.drl"));
@@ -207,7 +210,7 @@ TEST_F(CamOutputTest, AnAbsoluteFolderIsUsedAsItIs)
 
     // One that cannot be made is said, and nothing of the kind is written.
     choice.settings.photo.folder = "/proc/velta-output";
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("出力フォルダ作成に失敗しました")});
 }
 
@@ -220,12 +223,12 @@ TEST_F(CamOutputTest, PlainArcsWithSignedOffsetsDrawAsTheExtendedOnes)
     top->NewArc(CDPoint(40, 20), 4.0, 0.25 * M_PI, 1.75 * M_PI, 0, 2);     // three quarters
     top->NewArc(CDPoint(60, 20), 3.0, 0.5 * M_PI, -0.5 * M_PI, ARC_CW, 3); // a half, clockwise
     CamOutChoice choice = Choice();
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     CheckWithGerbv(InBoard("extended.gbr"), Written("top.gbr"), "png");
 
     choice.records[0].extended = 0;
     choice.records[0].arcMode = 0;
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     const std::string plain = Written("top.gbr");
     ASSERT_NE(plain.find("G75*"), std::string::npos) << plain.substr(0, 60);
     EXPECT_LT(plain.find("G75*"), plain.find("D02*")) << plain.substr(0, 60);
@@ -239,7 +242,7 @@ TEST_F(CamOutputTest, PlainArcsWithSignedOffsetsDrawAsTheExtendedOnes)
 
     // Other arc handlings write no G75.
     choice.records[0].arcMode = 4;
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(Written("top.gbr").find("G75"), std::string::npos);
 }
 
@@ -253,8 +256,8 @@ TEST_F(CamOutputTest, ReportsOfDataFilesThatDifferOnlyInTheirExtensionKeepIt)
     choice.settings.report = "R";
     choice.settings.photo.outputs = {"1:top:top.gbr:1", "1:bottom:bottom.gbr:2", "0:off:off.gbr:1"};
     choice.settings.drill.outputs = {"1:drill:top.drl:3", "1:off:off.drl:3"};
-    OutputCamData(*doc, 0, choice);
-    OutputCamData(*doc, 1, choice);
+    RunCamOutput(*doc, 0, choice);
+    RunCamOutput(*doc, 1, choice);
     EXPECT_TRUE(std::filesystem::exists(InBoard("top.gbr.txt")));
     EXPECT_TRUE(std::filesystem::exists(InBoard("top.drl.txt")));
     EXPECT_FALSE(std::filesystem::exists(InBoard("top.txt")));
@@ -267,7 +270,7 @@ TEST_F(CamOutputTest, AFileThatCannotBeWrittenIsReportedAndTheNextEntryWritten)
 {
     CamOutChoice choice = Choice();
     choice.settings.photo.outputs = {"1:top:missing/top.gbr:1", "1:bottom:bottom.gbr:2"};
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{"Data File " + InBoard("missing/top.gbr").string() + " cannot open"});
     EXPECT_TRUE(std::filesystem::exists(InBoard("bottom.gbr")));
@@ -278,9 +281,60 @@ TEST_F(CamOutputTest, AListFileThatCannotBeWrittenIsReportedAndOutputGoesOn)
     std::filesystem::create_directories(InBoard("vtphot.txt"));
     CamOutChoice choice = Choice();
     choice.records[0].extended = 0;
-    OutputCamData(*doc, 0, choice);
+    RunCamOutput(*doc, 0, choice);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Cannot open " + InBoard("vtphot.txt").string()});
     EXPECT_TRUE(std::filesystem::exists(InBoard("top.gbr")));
+}
+
+// A run is written from what it was given: once it is set up, the document's code tables, its
+// turrets and its name may change and the files come out as they would have.
+TEST_F(CamOutputTest, ARunIsWrittenFromWhatItWasGivenAlone)
+{
+    Hole(CDPoint(10, 10), 0.8);
+    Hole(CDPoint(20, 20), 1.0, HOLE_LONG, 2.0);
+    WriteFile(Master().parent_path() / "R.dat",
+              "$COMMON$\r\n$PCBFILE$\r\n$BLOCKIN$\r\n$COMMON$\r\n"
+              "$PHOT$\r\n$FILEEXT& .txt $\r\n$BLOCKFOR$[$TURRET$ $DCODE$ $TOUTSIZE$]$BLOCKNEXT$\r\n$PHOT$\r\n"
+              "$DRILL$\r\n$FILEEXT& .txt $\r\n$BLOCKFOR$[$TOOLNO$ $HOLECOUNT$]$BLOCKNEXT$\r\n$DRILL$\r\n");
+    CamOutChoice choice = Choice();
+    choice.settings.report = "R";
+    choice.settings.photo.outputs = {"1:top:top.gbr:1", "1:bottom:bottom.gbr:2"};
+    choice.settings.drillYes1 = true;
+    choice.settings.drillText1 = "hst";
+    choice.settings.drillYes2 = true;
+    choice.settings.drillText2 = "lst";
+    choice.records[1].holeSplit = 1;
+    // Every file the output wrote beside the board, by name; they are taken away.
+    const auto written = [this] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Board().parent_path()))
+            if (entry.is_regular_file() && entry.path() != Board() && entry.path().extension() != ".dat")
+                files[entry.path().filename().string()] = ReadFile(entry.path());
+        for (const auto& [name, bytes] : files)
+            std::filesystem::remove(InBoard(name));
+        return files;
+    };
+    const std::string path = doc->GetDocPathName();
+    const tagTURRET turret = doc->GetBoard().Turret(1);
+    for (const int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        RunCamOutput(*doc, kind, choice);
+        const std::map<std::string, std::string> expected = written();
+        EXPECT_GE(expected.size(), kind == 0 ? 5u : 7u);
+
+        CamOutputSetup setup(doc->Cam(), doc->Holes(), doc->GetBoard());
+        CamOutputRun run;
+        ASSERT_TRUE(setup.Make(kind, choice, run));
+        doc->Cam().ClearCamTables();
+        doc->GetBoard().Turret(1) = tagTURRET{1, 9.0, 0.0};
+        doc->SetPathName(BoardFolder() + "/other.vbd");
+        OutputCamData(run);
+        doc->GetBoard().Turret(1) = turret;
+        doc->SetPathName(path);
+        setup.Keep(run);
+        EXPECT_EQ(written(), expected);
+        EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
+    }
 }
 
 struct ToolCodeCase
@@ -304,7 +358,7 @@ TEST_P(ToolCodeTest, ToolsAreNumberedByTheDigitsAndTheHitType)
     choice.records[1].toolDigits = static_cast<std::uint8_t>(c.digits);
     choice.records[1].hitType = c.hitType;
     choice.records[1].sequential = 1;
-    OutputCamData(*doc, 1, choice);
+    RunCamOutput(*doc, 1, choice);
     EXPECT_EQ(Written("vtdril.txt"),
               std::string(c.first) + "\t, 0.80, NTH\r\n" + c.second + "\t, 1.00, NTH\r\n");
     EXPECT_EQ(std::string(doc->Holes().GetTCodeTable()[1].toolCode.data()), c.second);
@@ -320,10 +374,10 @@ TEST_F(CamOutputFixture, AOneLayerBoardDrillsNothingThrough)
 {
     AddLand(0, CDPoint(10, 10));
     Hole(CDPoint(10, 10), 0.8);
-    OutputCamData(*doc, 1, Choice());
+    RunCamOutput(*doc, 1, Choice());
     EXPECT_EQ(Written("vtdril.txt"), "T01\t, 0.80, TH\r\n");
     doc->GetBoard().GetLayerStack().wireCount = 1;
-    OutputCamData(*doc, 1, Choice());
+    RunCamOutput(*doc, 1, Choice());
     EXPECT_EQ(Written("vtdril.txt"), "T01\t, 0.80, NTH\r\n");
 }
 

@@ -5,6 +5,7 @@
 #include "cam/CamReports.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamOutputSetup.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
 #include "model/items/Hole.h"
@@ -110,6 +111,21 @@ protected:
         return g;
     }
     std::string Data(const char* name) const { return (root / "out" / name).string(); }
+    // A run whose reports take the template `report`, and its data file.
+    static CamOutputRun Run(const char* report)
+    {
+        CamOutputRun run;
+        run.report = report;
+        return run;
+    }
+    CamOutputFile File(const char* name, std::vector<int> layers, const char* dataName) const
+    {
+        CamOutputFile file;
+        file.path = Data(name);
+        file.name = dataName;
+        file.layers = std::move(layers);
+        return file;
+    }
 
     fs::path root;
     platform::RecordingMessages messages;
@@ -119,10 +135,11 @@ protected:
 
 TEST_F(CamReportTest, PhotoReportListsUsedAperturesWithTotals)
 {
-    doc->GetBoard().Turret(1) = {0, 0.2, 0.0};
-    doc->GetBoard().Turret(5) = {2, 1.6, 0.8}; // donut, flashed
-    doc->GetBoard().Turret(7) = {3, 2.0, 1.2}; // thermal, drawn only: no inner size shown
-    ApertureUsage usage{};
+    CamOutputRun run = Run("TEST");
+    run.tables.turrets[1] = {0, 0.2, 0.0};
+    run.tables.turrets[5] = {2, 1.6, 0.8}; // donut, flashed
+    run.tables.turrets[7] = {3, 2.0, 1.2}; // thermal, drawn only: no inner size shown
+    CamRunTables::Apertures& usage = run.tables.apertures;
     usage[1] = {1, {11}, 3, 0, 12.5};
     usage[5] = {1, {15}, 0, 4, 0.0};
     usage[7] = {2, {20, 21}, 1, 0, 2.25};
@@ -131,7 +148,7 @@ TEST_F(CamReportTest, PhotoReportListsUsedAperturesWithTotals)
     settings.offsetX = -2.5;
     settings.codeType = 2;
     settings.endOfBlock = '\n';
-    WritePhotoReport(*doc, settings, {0, 1, 15, -1, 40}, "TOP", "TEST", Data("b.top.gbr"), 1234, usage);
+    WritePhotoReport(run, settings, File("b.top.gbr", {0, 1, 15, -1, 40}, "TOP"), 1234);
     ASSERT_TRUE(messages.Texts().empty());
     EXPECT_EQ(ReadFile(root / "out" / "b.top.txt"),
               "T=Phot report N=[" + _J("　") +
@@ -154,7 +171,8 @@ TEST_F(CamReportTest, EmptyOutputGivesNoBlocksZeroTotalsAndDashedArea)
     settings.outputFactor = 0.0;
     settings.mirrorY = 1;
     settings.angle = 0.3;
-    WritePhotoReport(*doc, settings, {}, "EMPTY", "TEST", Data("e.gbr"), 0, ApertureUsage{});
+    CamOutputRun run = Run("TEST");
+    WritePhotoReport(run, settings, File("e.gbr", {}, "EMPTY"), 0);
     const std::string text = ReadFile(root / "out" / "e.txt");
     EXPECT_NE(text.find("|e.gbr||Y|17.19|1.0000|0.0000|0.0000|ASCII|*|inch|X000Y000|Incremental\r\n"
                         "0|0|0.0000|min (--.----, --.----) max (--.----, --.----)|0\r\n"),
@@ -170,9 +188,11 @@ TEST_F(CamReportTest, PhotoReportListsTheAperturesCountedForTheFile)
     sheet->NewLine(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     const int layers[] = {2, -1};
     doc->Cam().CountApertures(layers, true);
-    WritePhotoReport(*doc, settings, {2}, "L3", "TEST", Data("l3.gbr"), 10);
+    CamOutputRun run = Run("TEST");
+    run.tables = CamOutputSetup(doc->Cam(), doc->Holes(), doc->GetBoard()).Tables();
+    WritePhotoReport(run, settings, File("l3.gbr", {2}, "L3"), 10);
     const std::string text = ReadFile(root / "out" / "l3.txt");
-    // The document gives a turret without a code list its number plus 10.
+    // The run's tables give a turret without a code list its number plus 10.
     EXPECT_NE(text.find("[  3| 13|Square |0.5000|------|       0|       1|     10.0000]\r\n"),
               std::string::npos)
         << text;
@@ -180,7 +200,8 @@ TEST_F(CamReportTest, PhotoReportListsTheAperturesCountedForTheFile)
 
 TEST_F(CamReportTest, DrillReportListsToolsWithHitsAndLongHoleComments)
 {
-    auto& tools = doc->Holes().GetTCodeTable();
+    CamOutputRun run = Run("TEST");
+    auto& tools = run.tables.tools;
     auto tool = [](double dia, int kind, int hits, const char* code) {
         tagTCODE t;
         t.diameter = dia;
@@ -195,7 +216,7 @@ TEST_F(CamReportTest, DrillReportListsToolsWithHitsAndLongHoleComments)
     tools[3] = tool(1.2, HOLE_THROUGH | HOLE_LONG, 1, "T104");
     settings.longHoleMode = 3;
     settings.hitType = 1;
-    WriteDrillReport(*doc, settings, {0, 1}, "DRILL", "TEST", Data("b.drl"), 77);
+    WriteDrillReport(run, settings, File("b.drl", {0, 1}, "DRILL"), 77);
     EXPECT_EQ(ReadFile(root / "out" / "b.html"), "T=Drill report N=[" + _J("　") +
                                                      "] F=\r\n"
                                                      "Drill Data List|mm|Absolute|G81 Hit Type\r\n"
@@ -209,12 +230,13 @@ TEST_F(CamReportTest, DrillReportListsToolsWithHitsAndLongHoleComments)
 TEST_F(CamReportTest, JapaneseWordsAndTheInstalledTemplate)
 {
     fs::copy_file(fs::path(VELTA_SOURCE_DIR) / "resources" / "VTHTML.dat", root / "program" / "VTHTML.dat");
-    auto& tools = doc->Holes().GetTCodeTable();
+    CamOutputRun run = Run("VTHTML");
+    auto& tools = run.tables.tools;
     tools[0].diameter = 2.0;
     tools[0].holeType = HOLE_LONG;
     tools[0].hitCount = 1;
     settings.longHoleMode = 4;
-    WriteDrillReport(*doc, settings, {0}, "DRILL", "VTHTML", Data("j.drl"), 5);
+    WriteDrillReport(run, settings, File("j.drl", {0}, "DRILL"), 5);
     ASSERT_TRUE(messages.Texts().empty());
     const std::string html = ReadFile(root / "out" / "j.html");
     for (const std::string& piece : {_J("ドリル出力レポート"), _J("ドリルデータリスト"),
@@ -223,10 +245,9 @@ TEST_F(CamReportTest, JapaneseWordsAndTheInstalledTemplate)
     EXPECT_EQ(html.find('$'), std::string::npos) << "every keyword of the template is filled";
     EXPECT_TRUE(HasDate(html)) << "the date as 9999/99/99  99:99:99";
 
-    doc->GetBoard().Turret(0) = {0, 0.3, 0.0};
-    ApertureUsage usage{};
-    usage[0] = {1, {10}, 0, 2, 0.0};
-    WritePhotoReport(*doc, settings, {0}, "TOP", "VTHTML", Data("j.gbr"), 5, usage);
+    run.tables.turrets[0] = {0, 0.3, 0.0};
+    run.tables.apertures[0] = {1, {10}, 0, 2, 0.0};
+    WritePhotoReport(run, settings, File("j.gbr", {0}, "TOP"), 5);
     const std::string photo = ReadFile(root / "out" / "j.html");
     EXPECT_NE(photo.find(_J("  円形  ")), std::string::npos);
     EXPECT_EQ(photo.find('$'), std::string::npos);
@@ -236,10 +257,12 @@ TEST_F(CamReportTest, OneTagTemplateDotExtensionAndMissingTemplate)
 {
     // A drill section written once only: the frame alone, to the path with a bare dot.
     WriteFile(root / "program" / "ONCE.dat", "$COMMON$\nhead $TITLE$\n$BLOCKIN$\ntail\n$COMMON$\n$DRILL$\n");
-    WriteDrillReport(*doc, settings, {0}, "D", "ONCE", Data("once.drl"), 1);
+    CamOutputRun once = Run("ONCE");
+    WriteDrillReport(once, settings, File("once.drl", {0}, "D"), 1);
     EXPECT_EQ(ReadFile(root / "out" / "once."), "head " + _J("ドリル出力レポート") + "\r\ntail\r\n");
 
-    WriteDrillReport(*doc, settings, {0}, "D", "NONE", Data("x.drl"), 1);
+    CamOutputRun none = Run("NONE");
+    WriteDrillReport(none, settings, File("x.drl", {0}, "D"), 1);
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Texts()[0], (root / "program" / "NONE.dat").string() + _J(" が開けません"));
     // A data file named with a leading dot only keeps its whole name.

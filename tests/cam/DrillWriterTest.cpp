@@ -5,6 +5,7 @@
 #include "cam/DrillWriter.h"
 #include "cam/CamReports.h"
 #include "cam/PhotoWriter.h"
+#include "document/cam/CamOutputSetup.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
 #include "document/parts/PlacedParts.h"
@@ -41,7 +42,7 @@ protected:
     std::string RunDrill(const tagGERBAR& g, CamOutChoice choice)
     {
         choice.records[1] = g;
-        OutputCamData(*doc, 1, choice);
+        RunCamOutput(*doc, 1, choice);
         return Written("board.drl");
     }
     std::string RunDrill(const tagGERBAR& g) { return RunDrill(g, Choice()); }
@@ -259,8 +260,8 @@ TEST_P(CoincidenceTest, TheLandAndTheHoleMeetInGerbv)
     choice.settings.drill.number = decimals;
     choice.settings.photo.outputs = {"1:top:top.gbr:1"};
     choice.settings.drill.outputs = {"1:drill:board.drl:3"};
-    OutputCamData(*doc, 0, choice);
-    OutputCamData(*doc, 1, choice);
+    RunCamOutput(*doc, 0, choice);
+    RunCamOutput(*doc, 1, choice);
     EXPECT_EQ(messages.Count(), 0u) << messages.Texts()[0];
 
     const std::string photo = CheckWithGerbv(InBoard("top.gbr"), Written("top.gbr"), "rs274x");
@@ -483,8 +484,16 @@ TEST_F(DrillWriterTest, HolesTakenWhereTheyLieWriteWhatTheWorkSheetsWrote)
                             expectedHits.push_back(tool.hitCount);
                         clearHits();
                         tagGERBAR h = g;
+                        CamOutputSetup setup(doc->Cam(), doc->Holes(), doc->GetBoard());
+                        CamOutputRun run;
+                        run.listMode = 3;
+                        run.firstList = run.secondList = "hst";
+                        CamOutputFile file;
+                        file.path = data;
+                        setup.GatherHoles(g, layers, true, run.madeHoles, file.holes);
+                        run.tables = setup.Tables();
                         CArchive ar(CArchive::store);
-                        WriteDrillData(*doc, ar, h, layers, 3, "hst", "hst", data, true);
+                        WriteDrillData(ar, h, run, file);
                         ASSERT_EQ(std::string(ar.Data().begin(), ar.Data().end()), expected);
                         ASSERT_EQ(Written("new.hst"), Written("old.hst"));
                         std::vector<int> hits;

@@ -2,6 +2,7 @@
 // and end blocks, the plain format's block ends, and gerbv reading every form.
 
 #include "cam/PhotoWriter.h"
+#include "document/cam/CamOutputSetup.h"
 #include "document/cam/CamTables.h"
 #include "platform/J.h"
 #include "tests/cam/CamOutputFixture.h"
@@ -34,8 +35,14 @@ protected:
     {
         layers.push_back(-1);
         doc->Cam().CountApertures(layers.data(), true);
+        CamOutputSetup setup(doc->Cam(), doc->Holes(), doc->GetBoard());
+        CamOutputRun run;
+        run.decimals = decimals;
+        run.tables = setup.Tables();
+        CamOutputFile file;
+        file.sheets = setup.Sheets(layers.data());
         CArchive ar(CArchive::store);
-        WritePhotoData(*doc, ar, g, layers.data(), decimals);
+        WritePhotoData(ar, g, run, file);
         return std::string(ar.Data().begin(), ar.Data().end());
     }
 };

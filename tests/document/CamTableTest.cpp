@@ -1,10 +1,12 @@
 // The board's CAM code tables: the list-file reader, the tool and turret look-ups, the hit count,
 // the aperture choice of CAM input, and the counting on the sheets the writers write.
 
+#include "document/cam/CamRunTables.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
 #include "document/select/Selection.h"
 #include "model/items/Hole.h"
+#include "model/sheet/DrillHoles.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/document/EditFixture.h"
@@ -158,6 +160,21 @@ TEST_F(CamTableTest, FindTCodeMatchesDiameterAndKind)
     EXPECT_EQ(messages.Count(), 0u);
     EXPECT_EQ(doc->GetBoard().FindTCode(&missing, false), 0);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("穴径 0.6mm LNTHのTコードが定義されていません")});
+
+    // An output run's copy of the table finds the same tools from the holes' records, as they were
+    // when taken, and says a missing one the same way.
+    messages.Clear();
+    CamRunTables run;
+    run.tools = doc->Holes().GetTCodeTable();
+    for (CHole* hole : {&plated, &bare, &square, &slot, &rect})
+        EXPECT_EQ(run.ToolIndex(DrillHitOf(hole)), doc->GetBoard().FindTCode(hole, true));
+    const DrillHit taken = DrillHitOf(&plated);
+    plated.ModifyType(0, HOLE_THROUGH);
+    EXPECT_EQ(run.ToolIndex(taken), 1);
+    EXPECT_EQ(run.ToolEntry(run.ToolIndex(taken)).toolCode.data(), std::string("T02"));
+    EXPECT_EQ(messages.Count(), 0u);
+    EXPECT_EQ(run.ToolIndex(DrillHitOf(&missing)), 0);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("穴径 0.6mm LNTHのTコードが定義されていません")});
 }
 
 TEST_F(CamTableTest, DummyHolesCountOncePerRunOnOneTool)
@@ -185,13 +202,23 @@ TEST_F(CamTableTest, ATurretWithoutDCodeGetsItsDefaultAndAWarningOnlyWhenAsked)
     EXPECT_EQ(doc->GetBoard().GetTurretDCode(3), 13);
     EXPECT_EQ(Aperture(3).dcodes[0], 13);
     EXPECT_EQ(messages.Count(), 0u);
-    doc->Cam().SetWarnMissingDCode(true);
-    EXPECT_EQ(doc->GetBoard().GetTurretDCode(4), 14);
-    EXPECT_EQ(doc->GetBoard().GetTurretDCode(4), 14);
+    // An output run's tables say it when asked to (the codes came from the user's list).
+    CamRunTables run;
+    run.apertures = doc->Cam().GetDCodeTable();
+    EXPECT_EQ(run.TurretDCode(3), 13);
+    EXPECT_EQ(run.TurretDCode(6), 16);
+    EXPECT_EQ(messages.Count(), 0u);
+    run.warnMissingDCode = true;
+    EXPECT_EQ(run.TurretDCode(4), 14);
+    EXPECT_EQ(run.TurretDCode(4), 14);
+    EXPECT_EQ(run.apertures[4].dcodes[0], 14);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{_J("タレット 4 のDコードが定義されていません")});
+    EXPECT_EQ(run.TurretDCode(500), 510);
+    EXPECT_EQ(Aperture(4).codeCount, 0); // the run's copy, not the document's table
     Read("D30 5\n", true);
     EXPECT_EQ(doc->GetBoard().GetTurretDCode(5), 30);
     EXPECT_EQ(doc->GetBoard().GetTurretDCode(500), 510); // past the table: the default, nothing stored
+    EXPECT_EQ(messages.Count(), 1u);
 }
 
 TEST_F(CamTableTest, CountAperturesUsesTheSheetsTheWriterWrites)

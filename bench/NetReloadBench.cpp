@@ -3,14 +3,16 @@
 // bound to the terminals of 500 × scale placed parts of 20 pins. Should grow about linearly.
 
 #include "bench/OpenedBoard.h"
-#include "document/nets/NetListReader.h"
+#include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
 #include "document/nets/NetBinding.h"
+#include "document/nets/NetListReader.h"
 #include "document/parts/PlacedParts.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
+#include "model/net/NetLine.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/startup/Startup.h"
 #include "platform/Messages.h"
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -133,11 +136,79 @@ public:
     ProjectWorkEntry work;
 };
 
+// The process's resident memory in MB from /proc/self/status: "VmRSS" now, "VmHWM" its peak.
+double ResidentMb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    return 0.0;
+}
+
+// Starts the peak of resident memory afresh from what is resident now.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A hash of what the reload leaves (see bench::Fnv1a): per net its id, type and bounds, per node
+// its terminal, copper group number and reached copper groups, the rubber lines; then per
+// terminal of the placed parts its net id and its own copper groups. Equal before and after a
+// change of the reload, the change left these the same.
+double ReloadHash(CVELTADoc& doc)
+{
+    std::uint32_t h = 2166136261u;
+    auto put = [&h](const auto& value) { h = bench::Fnv1a(&value, sizeof value, h); };
+    std::unordered_map<const CTer*, std::uint32_t> terIndex;
+    std::vector<CTer*> ters;
+    CSheet& parts = *doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = parts.GetFirstPartPos(); pos;) {
+        CPart* part = parts.GetNextPart(pos);
+        for (POSITION t = part->GetFirstTerPos(); t;) {
+            CTer* ter = part->GetNextTer(t);
+            terIndex.emplace(ter, static_cast<std::uint32_t>(ters.size()));
+            ters.push_back(ter);
+        }
+    }
+    auto terOf = [&](const CNet::CNetNode* node) {
+        const auto it = node && node->GetTer() ? terIndex.find(node->GetTer()) : terIndex.end();
+        return it == terIndex.end() ? 0xFFFFFFFFu : it->second;
+    };
+    for (const auto& net : doc.GetBoard().GetNets()) {
+        put(net->GetID());
+        put(net->GetType());
+        put(net->GetBoundingRect());
+        for (const auto& node : net->GetNodes()) {
+            put(terOf(node.get()));
+            put(node->GetGroup());
+            for (const CNetLine* group : node->GetNetLines())
+                put(group->GetID());
+            put(0u);
+        }
+        for (const auto& line : net->GetRubberLines()) {
+            put(line->chosen);
+            put(terOf(line->from));
+            put(terOf(line->to));
+            put(line->length);
+            put(line->fromPoint);
+            put(line->toPoint);
+        }
+    }
+    for (CTer* ter : ters) {
+        put(ter->GetNetID());
+        for (CTer::NetLinePos pos = ter->GetFirstNetLinePos(); pos;)
+            put(ter->GetNextNetLine(pos)->GetID());
+        put(0u);
+    }
+    return static_cast<double>(h);
+}
+
 // The reload as the program runs it, nets on, on the synthetic board as a user has it
 // (OpenedBoard.h: copper, vias and 500 × scale parts U1, U2, ... of eight pins): first the copper
 // groups of the wiring layers on their own (groups_ms), then the forced reload of the net file (reload_ms:
-// file, nets, merge, binding and rubber lines over the built groups), then the rubber lines alone once more
-// (rubber_ms).
+// file, nets, merge, binding and rubber lines over the built groups; its peak of resident memory
+// reload_peak_mb, from rss_mb before it), then the rubber lines alone once more (rubber_ms).
 void BM_Reload(benchmark::State& state)
 {
     const int code = static_cast<int>(state.range(0));
@@ -156,14 +227,17 @@ void BM_Reload(benchmark::State& state)
     host.work.netFormat = code;
     doc->SetPathName((folder / "board.vbd").string());
     doc->SetHost(&host);
-    double groups = 0, reload = 0, rubber = 0;
+    double groups = 0, reload = 0, rubber = 0, resident = 0, peak = 0;
     for (auto _ : state) {
         const double t0 = CpuMs();
         for (const std::uint8_t layer : doc->GetBoard().GetLayerStack().wireLayers)
             CopperGroups(*doc->GetBoard().GetBoardSheet(layer)).MakeRubberGroup();
         const double t1 = CpuMs();
+        resident = ResidentMb("VmRSS");
+        ResetPeak();
         doc->Nets().ReloadNetFile(true);
         const double t2 = CpuMs();
+        peak = ResidentMb("VmHWM");
         doc->Nets().MakeRubberLines();
         const double t3 = CpuMs();
         groups += t1 - t0;
@@ -178,6 +252,10 @@ void BM_Reload(benchmark::State& state)
     state.counters["rubber_ms"] = rubber;
     state.counters["nets"] = static_cast<double>(doc->GetBoard().GetNets().size());
     state.counters["rubber_lines"] = static_cast<double>(lines);
+    state.counters["hash"] = ReloadHash(*doc);
+    // Resident memory before the reload and at its peak, the board included.
+    state.counters["rss_mb"] = resident;
+    state.counters["reload_peak_mb"] = peak;
     doc.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -6,12 +6,12 @@
 
 #include "document/nets/NetBinding.h"
 
-#include "document/file/BoardFileSupport.h"
-#include "document/host/DocumentHost.h"
-#include "document/file/FileLock.h"
-#include "document/nets/NetListReader.h"
 #include "document/VELTADoc.h"
+#include "document/file/BoardFileSupport.h"
+#include "document/file/FileLock.h"
+#include "document/host/DocumentHost.h"
 #include "document/host/WaitCursor.h"
+#include "document/nets/NetListReader.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "model/items/Hole.h"
@@ -20,6 +20,7 @@
 #include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
+#include "model/net/NetReach.h"
 #include "model/sheet/CopperGroups.h"
 #include "platform/Clock.h"
 #include "platform/FilePath.h"
@@ -31,6 +32,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <set>
 
@@ -436,6 +438,8 @@ void NetBinding::MakeRubberLines()
         ~Unindex() { doc.GetBoard().DropNetLineIndex(); }
     } const unindex{m_doc};
     m_doc.GetBoard().IndexNetLines();
+    // The groups joined through vias and holes are found once for all the tours.
+    const auto reach = std::make_shared<NetReach>(&m_doc.GetBoard());
     for (const auto& net : nets)
-        m_rubberRect |= net->MakeTour(&m_doc.GetBoard());
+        m_rubberRect |= net->MakeTour(reach);
 }

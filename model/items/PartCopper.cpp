@@ -43,6 +43,15 @@ std::vector<std::unique_ptr<CNetLine>> TerminalGroups(CPart& part, int layer, in
     return groups;
 }
 
+// Whether CheckTerNetLine tests the terminal against the line: its rectangle meets the line's and
+// the two are not linked both ways yet. A link is never undone there, so a terminal linked already
+// would be left as it is whatever the test said.
+bool ToTest(CTer* ter, CNetLine* line)
+{
+    return ter->GetItemBoundingRect().IntersectRect(&line->GetBoundingRect()) &&
+           !(line->HasItem(ter) && ter->FindNetLine(line));
+}
+
 bool Meets(CDRect a, double grow, const CDRect& b)
 {
     a.InflateRect(grow);
@@ -93,7 +102,7 @@ int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, int layer)
     int links = 0;
     for (CItemBase* item : *part.ListOf(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
-        if (!ter->GetItemBoundingRect().IntersectRect(&line->GetBoundingRect()))
+        if (!ToTest(ter, line))
             continue;
         CNetLine group(ter->GetID(), line->GetWLayer(), line->GetAttr());
         if (GetTerItem(part, layer, &group) && group.CheckShortItem(line)) {
@@ -102,6 +111,16 @@ int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, int layer)
         }
     }
     return links;
+}
+
+bool PartCopper::HasTerToCheck(CPart& part, CNetLine* line)
+{
+    if (!line)
+        return false;
+    for (CItemBase* item : *part.ListOf(KIND_TER))
+        if (ToTest(static_cast<CTer*>(item), line))
+            return true;
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

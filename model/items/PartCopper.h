@@ -15,8 +15,12 @@ public:
     static bool GetItem(CPart& part, int layer, CNetLine* group);
     // The items of the group's id on the layer (vias and holes of any layer).
     static bool GetTerItem(CPart& part, int layer, CNetLine* group);
-    // Links the line to each terminal whose copper touches it; the number of links made.
+    // Links the line to each terminal whose copper touches it; the number of links made. Only the
+    // terminals whose rectangle meets the line's and that are not linked to it both ways already
+    // are tested: a reload finds most terminals linked.
     static int CheckTerNetLine(CPart& part, CNetLine* line, int layer);
+    // Whether CheckTerNetLine would test any terminal of the part against the line.
+    static bool HasTerToCheck(CPart& part, CNetLine* line);
     // The part's outline rectangle from the items on the layers (list ended by a negative
     // number); empty for a card edge or a part that is no circuit.
     static void CalcARCBoundRect(CPart& part, const int* layers);

@@ -10,6 +10,7 @@
 #include "model/items/Ter.h"
 #include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
+#include "model/net/NetReach.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -22,7 +23,6 @@
 #include <functional>
 #include <limits>
 #include <numeric>
-#include <unordered_map>
 
 // --- Nodes ---
 
@@ -60,6 +60,17 @@ CNet::CNetNode::CNetNode(std::string reference, std::string pin)
 }
 
 CNet::CNetNode::CNetNode(CTer* ter) : m_strRef(PartRefOf(ter)), m_strPin(ter->GetNo()), m_pTer(ter) {}
+
+std::vector<CNetLine*> CNet::CNetNode::GetNetLines() const
+{
+    return m_reach ? m_reach->Groups(m_terNetLines) : std::vector<CNetLine*>();
+}
+
+void CNet::CNetNode::SetNetLines(std::vector<CNetLine*> groups, std::shared_ptr<const NetReach> reach)
+{
+    m_terNetLines = std::move(groups);
+    m_reach = std::move(reach);
+}
 
 bool CNet::CNetNode::operator==(const CNetNode& other) const
 {
@@ -523,38 +534,44 @@ void CNet::GetMinNode(int a, int b, CRubberLine* out) const
 
 CDRect CNet::MakeTour(DocumentServices* doc)
 {
-    // 1. The bound nodes and every copper group their terminals reach, on any layer.
+    return MakeTour(std::make_shared<NetReach>(doc));
+}
+
+CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
+{
+    // 1. The bound nodes, and the sets of copper groups their terminals reach on any layer.
     std::vector<CNetNode*> bound;
+    std::vector<std::pair<std::uint32_t, std::size_t>> reached; // (set, place in bound)
+    std::vector<std::uint32_t> found;
     for (const auto& n : m_Nodes) {
         n->SetGroup(0);
-        n->GetNetLines().clear();
         CTer* ter = n->GetTer();
-        if (!ter)
+        if (!ter) {
+            n->SetNetLines({}, nullptr);
             continue;
-        bound.push_back(n.get());
-        std::vector<CNetLine*>& lines = n->GetNetLines();
+        }
+        std::vector<CNetLine*> groups;
         for (CTer::NetLinePos pos = ter->GetFirstNetLinePos(); pos;) {
             CNetLine* group = ter->GetNextNetLine(pos);
             if (!group)
                 continue;
-            if (doc)
-                group->GetAllNetLine(doc, &lines);
-            else if (std::find(lines.begin(), lines.end(), group) == lines.end())
-                lines.push_back(group);
+            groups.push_back(group);
+            found.clear();
+            reach->AddReachedSets(group, found);
+            for (const std::uint32_t set : found)
+                reached.emplace_back(set, bound.size());
         }
+        n->SetNetLines(std::move(groups), reach);
+        bound.push_back(n.get());
     }
 
-    // 2. Nodes that share a copper group, directly or through other nodes, form one group; groups
-    // are numbered from 1 in the order of their first node.
+    // 2. Nodes that reach a common copper group, directly or through other nodes, form one group;
+    // groups are numbered from 1 in the order of their first node.
     DisjointSets sets(bound.size());
-    std::unordered_map<const CNetLine*, std::size_t> firstHolder;
-    for (std::size_t i = 0; i < bound.size(); ++i) {
-        for (const CNetLine* line : bound[i]->GetNetLines()) {
-            const auto [it, added] = firstHolder.emplace(line, i);
-            if (!added)
-                sets.Unite(i, it->second);
-        }
-    }
+    std::sort(reached.begin(), reached.end());
+    for (std::size_t i = 1; i < reached.size(); ++i)
+        if (reached[i].first == reached[i - 1].first)
+            sets.Unite(reached[i].second, reached[i - 1].second);
     int count = 0;
     std::vector<int> numberOfRoot(bound.size(), 0);
     for (std::size_t i = 0; i < bound.size(); ++i) {

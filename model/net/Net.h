@@ -20,6 +20,7 @@
 class CArchive;
 class CNetLine;
 class CPart;
+class NetReach;
 class CTer;
 class DocumentServices;
 
@@ -54,9 +55,13 @@ public:
         void SetTer(CTer* ter) { m_pTer = ter; }
         int GetGroup() const { return m_nGroup; }
         void SetGroup(int group) { m_nGroup = group; }
-        // Every copper group reachable from the terminal, as the last MakeTour found them.
-        std::vector<CNetLine*>& GetNetLines() { return m_NetLines; }
-        const std::vector<CNetLine*>& GetNetLines() const { return m_NetLines; }
+        // Every copper group reachable from the terminal, as the last MakeTour found them: the
+        // terminal's own groups and those joined to them through vias and holes, each once, in the
+        // order in which CNetLine::GetAllNetLine from each of the terminal's groups in turn lists
+        // them. Made when asked for: the nodes of a pass share what the pass found.
+        std::vector<CNetLine*> GetNetLines() const;
+        // What a tour found: the terminal's groups and the reach of the groups of the pass.
+        void SetNetLines(std::vector<CNetLine*> groups, std::shared_ptr<const NetReach> reach);
 
     private:
         // The part that holds the terminal, or null for none or a loose terminal.
@@ -66,8 +71,9 @@ public:
         int m_nGroup = 0;
         std::string m_strRef;
         std::string m_strPin;
-        CTer* m_pTer = nullptr;            // not owned
-        std::vector<CNetLine*> m_NetLines; // not owned
+        CTer* m_pTer = nullptr;                  // not owned
+        std::vector<CNetLine*> m_terNetLines;    // the terminal's groups at the last tour; not owned
+        std::shared_ptr<const NetReach> m_reach; // the groups they reach
     };
 
     // One unrouted connection between two nodes of the net.
@@ -150,6 +156,9 @@ public:
     double GetNetLength() const;
     // Groups the bound terminals by copper and joins the groups with rubber lines; the bounds.
     CDRect MakeTour(DocumentServices* doc);
+    // MakeTour with the groups reached through vias and holes found by `reach`, which the tours of
+    // a pass share (NetReach: one walk of the board's groups for all of them).
+    CDRect MakeTour(const std::shared_ptr<NetReach>& reach);
 
     // --- Board-file record: ID, type, name ---
     void Serialize(CArchive& ar, int version);

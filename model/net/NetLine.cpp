@@ -974,6 +974,22 @@ CDRect CNetLine::GetSameIDItem(CNetLine* source)
     return GetBoundingRect();
 }
 
+void CNetLine::GetJoinedIDs(int layers, std::vector<std::uint32_t>& ids) const
+{
+    for (const CItemBase* item : m_Vias)
+        for (int k = 1; k <= layers; ++k) {
+            const std::uint32_t id = static_cast<const CVia*>(item)->GetLayerID(k);
+            if (id != 0 && id != m_nID)
+                ids.push_back(id);
+        }
+    for (const CItemBase* item : m_Holes)
+        for (int k = 1; k <= layers; ++k) {
+            const std::uint32_t id = static_cast<const CHole*>(item)->GetLayerID(k);
+            if (id != 0 && id != m_nID)
+                ids.push_back(id);
+        }
+}
+
 void CNetLine::GetAllNetLine(DocumentServices* doc, std::vector<CNetLine*>* list)
 {
     if (!list)
@@ -994,18 +1010,7 @@ void CNetLine::GetAllNetLine(DocumentServices* doc, std::vector<CNetLine*>* list
     };
     auto frameOf = [layers](CNetLine* group) {
         Frame frame;
-        for (CItemBase* item : group->m_Vias)
-            for (int k = 1; k <= layers; ++k) {
-                const std::uint32_t id = static_cast<CVia*>(item)->GetLayerID(k);
-                if (id != 0 && id != group->m_nID)
-                    frame.ids.push_back(id);
-            }
-        for (CItemBase* item : group->m_Holes)
-            for (int k = 1; k <= layers; ++k) {
-                const std::uint32_t id = static_cast<CHole*>(item)->GetLayerID(k);
-                if (id != 0 && id != group->m_nID)
-                    frame.ids.push_back(id);
-            }
+        group->GetJoinedIDs(layers, frame.ids);
         return frame;
     };
     std::vector<Frame> stack;

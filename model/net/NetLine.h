@@ -159,6 +159,9 @@ public:
     // Appends this group (when absent) and every group of any layer reachable from it through the
     // vias and holes, each once, in depth-first order.
     void GetAllNetLine(DocumentServices* doc, std::vector<CNetLine*>* list);
+    // Appends the ids other than its own that its vias and then its holes carry on the wiring
+    // layers 1 .. layers, each member's layers in turn, repeats kept: the groups it is joined to.
+    void GetJoinedIDs(int layers, std::vector<std::uint32_t>& ids) const;
 
     // Member iteration: the head position (null for an empty list), then the member at a position
     // with the position moved on (null after the last).

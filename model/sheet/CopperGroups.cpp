@@ -39,8 +39,18 @@ namespace {
 // Pieces of a sheet whose rectangles come this close are tested for contact when ids spread.
 constexpr double kSpreadMargin = 1e-3;
 
-// Copper groups of this many members and more are filed in a grid while groups are merged.
+// Copper groups of this many members and more are filed in a grid while groups are merged and
+// while terminals are tested against them.
 constexpr std::uint32_t kIndexFrom = 24;
+
+// Whether a group's members are filed for a pass (terminals do not count): a touch test against it
+// then looks only at the members near each item; a small group is walked.
+bool Large(CNetLine* line)
+{
+    return line->GetCount(1) + line->GetCount(2) + line->GetCount(4) + line->GetCount(5) + line->GetCount(6) +
+               line->GetCount(7) + line->GetCount(8) >=
+           kIndexFrom;
+}
 // The pieces of a sheet and the members of a new group, kept between passes.
 struct KeptPieces;
 struct KeptMembers;
@@ -871,18 +881,12 @@ void CopperGroups::MakeRubberGroup()
             group->ReserveMembers(members.size());
             group->AddItems(members);
             // The members of large groups are filed once for the pass and kept up to date
-            // through the merges, so that a touch test looks only at the members near each
-            // item; a small group is walked.
-            auto large = [](CNetLine* line) {
-                return line->GetCount(1) + line->GetCount(2) + line->GetCount(4) + line->GetCount(5) +
-                           line->GetCount(6) + line->GetCount(7) + line->GetCount(8) >=
-                       kIndexFrom;
-            };
+            // through the merges.
             auto keepIndex = [&](CNetLine* line) {
-                if (large(line))
+                if (Large(line))
                     line->KeepMemberIndex();
             };
-            if (large(group.get())) {
+            if (Large(group.get())) {
                 known.clear();
                 known.reserve(places.size());
                 for (std::uint32_t place : places)
@@ -978,9 +982,15 @@ void CopperGroups::MakeRubberGroup()
                     near.push_back(index);
             });
             std::sort(near.begin(), near.end());
-            for (int index : near)
-                PartCopper::CheckTerNetLine(*part, lines[static_cast<std::size_t>(index)],
-                                            m_sheet.GetLayerNo());
+            for (int index : near) {
+                CNetLine* line = lines[static_cast<std::size_t>(index)];
+                if (!PartCopper::HasTerToCheck(*part, line))
+                    continue;
+                // A board-wide group meets most parts: its members are filed once for all of them.
+                if (Large(line))
+                    line->KeepMemberIndex();
+                PartCopper::CheckTerNetLine(*part, line, m_sheet.GetLayerNo());
+            }
         }
     }
     // The items may move once the pass is over.

@@ -174,7 +174,18 @@ void CDlgNewFile::TakeSheetSize()
 
 QString CDlgNewFile::SettingFolder() const
 {
-    return m_bFolderGiven ? WithTrailingSeparator(m_workFolder) : FromPath(GetProgramFolder());
+    return m_bFolderGiven && !m_bMasterOffered ? WithTrailingSeparator(m_workFolder)
+                                               : FromPath(GetProgramFolder());
+}
+
+void CDlgNewFile::ListProgramSettingFiles()
+{
+    ListSettingFiles(FromPath(GetProgramFolder()));
+    // The comment shown is the one OK writes into the copy, so it is the listed file's own.
+    if (m_list->count() > 0 && m_pDoc) {
+        CSettingPathRedirect redirect(*m_pDoc, GetProgramFolder() / ToPath(m_list->itemText(0)));
+        m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
+    }
 }
 
 void CDlgNewFile::OnInitDialog()
@@ -183,9 +194,16 @@ void CDlgNewFile::OnInitDialog()
     m_project->clear();
     m_bFolderGiven = !m_workFolder.isEmpty();
     if (m_bFolderGiven) {
-        ListSettingFiles(m_workFolder);
-        if (m_list->count() > 0 && m_pDoc)
-            m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
+        // A folder without a settings file of its own (an empty board file opened there) is
+        // offered the program's settings files; OK copies the chosen one into it.
+        m_bMasterOffered = docfile::FindSettingFiles(ToPath(m_workFolder)).empty();
+        if (m_bMasterOffered) {
+            ListProgramSettingFiles();
+        } else {
+            ListSettingFiles(m_workFolder);
+            if (m_list->count() > 0 && m_pDoc)
+                m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
+        }
         const QString folder = WithoutTrailingSeparators(m_workFolder);
         m_project->SetBaseFolder(folder);
         m_projectName = folder.mid(folder.lastIndexOf(QLatin1Char('/')) + 1);
@@ -196,12 +214,7 @@ void CDlgNewFile::OnInitDialog()
         m_project->addItem(m_projectName);
         m_project->lineEdit()->setReadOnly(true);
     } else {
-        ListSettingFiles(FromPath(GetProgramFolder()));
-        // The comment shown is the one OK writes into the copy, so it is the listed file's own.
-        if (m_list->count() > 0 && m_pDoc) {
-            CSettingPathRedirect redirect(*m_pDoc, GetProgramFolder() / ToPath(m_list->itemText(0)));
-            m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
-        }
+        ListProgramSettingFiles();
         const QString base = ProfileWorkFolder();
         m_project->SetBaseFolder(base);
         const QString backup =
@@ -360,7 +373,7 @@ void CDlgNewFile::accept()
     }
     QString target;
     bool existing = false;
-    if (m_bFolderGiven) {
+    if (m_bFolderGiven && !m_bMasterOffered) {
         target = WithTrailingSeparator(m_workFolder) + name;
     } else if (!MakeProjectCopy(name, target, existing)) {
         return;

@@ -2,7 +2,8 @@
 // New design file dialog ("新規設計ファイル"): names the project folder of a new board, picks the
 // board settings file it starts from (with its comment and work area), and sets the work area and
 // user origin. With no folder given, OK creates the project folder and copies the settings file
-// into it; with a folder given, the board uses a settings file of that folder.
+// into it; with a folder given, the board uses a settings file of that folder, or a copy of one of
+// the program's when the folder has none.
 
 #include "document/host/DocumentHost.h"
 #include "libui/ItemDialog.h"
@@ -69,6 +70,8 @@ protected:
 
 private:
     void ListSettingFiles(const QString& folder);
+    // The settings files of the program's folder, with the first one's comment.
+    void ListProgramSettingFiles();
     void TakeSheetSize();
     void OnSelChange();
     void OnChangeBase();
@@ -81,6 +84,7 @@ private:
 
     CVELTADoc* m_pDoc;
     bool m_bFolderGiven = false;
+    bool m_bMasterOffered = false; // a folder given without settings files: the program's are listed
     CFolderCombo* m_project;
     QComboBox* m_list;
     QPlainTextEdit* m_commentEdit;

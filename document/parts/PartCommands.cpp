@@ -361,6 +361,7 @@ void PartCommands::OnMakePart()
     // Items of layers that do not belong to a part go back to the board.
     CDRect dirty;
     std::vector<int> partLayers;
+    bool leftOnBoard = false;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         CSheet& sel = (*m_doc.GetBoard().GetSelectionSheet(layer));
         if (sel.IsEmpty())
@@ -369,6 +370,7 @@ void PartCommands::OnMakePart()
             partLayers.push_back(layer);
             continue;
         }
+        leftOnBoard = true;
         dirty |= sel.GetBoundingRect();
         (*m_doc.GetBoard().GetBoardSheet(layer)) += sel;
         sel.DeleteContents();
@@ -386,6 +388,11 @@ void PartCommands::OnMakePart()
         m_doc.RepaintRect() = dirty;
         host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
     }
+    // A part stores each item by the part-layer code of its layer; a layer without one has no
+    // place in a part, and the user is told once why those items stayed behind.
+    if (leftOnBoard)
+        AfxMessageBox(_J("部品レイヤに設定されていないレイヤのデータは部品に含めず、元のレイヤに残します"),
+                      MB_OK | MB_ICONINFORMATION);
 
     std::set<std::string> seen;
     bool duplicate = false;
@@ -452,16 +459,14 @@ void PartCommands::OnMakePart()
     }
     part->SetOrg(originPoint);
 
-    // The loose items go into the part, which then joins the board.
-    CSheet work(0, 0, LAYER_MAX, &m_doc.GetBoard());
-    work.SetSheetType(SHEET_WORK);
+    // The loose items go into the part, which then joins the board. They are gathered on the
+    // via and part selection sheet, whose items keep their own layers: each item of the part stays
+    // on the layer it was drawn on, which its part-layer code names when the part is stored.
     for (int layer : partLayers)
-        work += (*m_doc.GetBoard().GetSelectionSheet(layer));
-    for (POSITION pos = selViaParts.GetFirstViaPos(); pos;)
-        work.NewVia(*selViaParts.GetNextVia(pos));
+        selViaParts += (*m_doc.GetBoard().GetSelectionSheet(layer));
     CPart made(*part);
+    SheetTransform(selViaParts).MakePart(made);
     selViaParts.DeleteContents();
-    SheetTransform(work).MakePart(made);
     if (sideB)
         made.ModifyType(0x1010, 0);
     else

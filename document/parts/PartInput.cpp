@@ -151,6 +151,10 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
         part.SetRefName(data.reference.c_str());
     if (!data.value.empty())
         part.SetValue(data.value.c_str());
+    // The tool options' part placement box (ticked unless the user cleared it) places a part whose
+    // reference is numbered at once, so that it goes into the output; SetPlaced refuses the others.
+    if (platform::GetProfile().GetInt("Tool", "PartPlace", 1) == 1)
+        part.SetPlaced(1);
     if (data.solderSide && !(part.GetType() & 0x10)) {
         // Codes while the side changes, then the layers of the solder side.
         part.PartLayToID(&m_doc.GetBoard());

@@ -108,4 +108,48 @@ TEST_F(DocumentDialogsTest, OpeningAnEmptyBoardAmongSeveralSettingFilesAsksForOn
     EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), Work() / "second.bpf");
 }
 
+// An empty board file in a folder without a settings file: the open says none was found, and the
+// new design dialog offers the master, copies it beside the board when OK is pressed and the board
+// takes the copy; the master is left as it was.
+TEST_F(DocumentDialogsTest, AnEmptyBoardInAFolderWithoutSettingsIsOfferedTheMaster)
+{
+    WriteFile(Work() / "board.vbd", "");
+    QStringList listed;
+    bool okEnabled = false;
+    OnDialog([&](QDialog* d) {
+        ASSERT_NE(qobject_cast<CDlgNewFile*>(d), nullptr);
+        EXPECT_EQ(Combo(d, CDlgNewFile::IdProject)->currentText(), "work");
+        for (int i = 0; i < Combo(d, CDlgNewFile::IdList)->count(); ++i)
+            listed.append(Combo(d, CDlgNewFile::IdList)->itemText(i));
+        okEnabled = Enabled(d, CDialogBuilder::IdOk);
+        Ok(d);
+    });
+    ASSERT_TRUE(doc->File().OnOpenDocument((Work() / "board.vbd").string()));
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(listed, QStringList{"velta.bpf"});
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{_J("基板設計ファイルが見つかりません")});
+    const fs::path copy = Work() / "velta.bpf";
+    EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), copy);
+    EXPECT_EQ(ReadFile(copy), ReadFile(Program() / "velta.bpf"));
+    EXPECT_EQ(ReadFile(Program() / "velta.bpf"),
+              ReadFile(fs::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf"));
+    EXPECT_DOUBLE_EQ(doc->GetBoard().GetBoardSize().cx, 327.0);
+
+    // A second empty board there is offered the folder's own copy, without a message.
+    WriteFile(Work() / "other.vbd", "");
+    OnDialog([&](QDialog* d) {
+        listed.clear();
+        for (int i = 0; i < Combo(d, CDlgNewFile::IdList)->count(); ++i)
+            listed.append(Combo(d, CDlgNewFile::IdList)->itemText(i));
+        Ok(d);
+    });
+    CVELTADoc second;
+    second.SetHost(&host);
+    ASSERT_TRUE(second.File().OnOpenDocument((Work() / "other.vbd").string()));
+    EXPECT_EQ(listed, QStringList{"velta.bpf"});
+    EXPECT_EQ(second.GetBoard().GetSettingFile().GetPath(), copy);
+    EXPECT_EQ(MessageTexts().size(), 1u);
+}
+
 } // namespace

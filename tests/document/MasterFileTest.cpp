@@ -65,6 +65,28 @@ TEST_F(MasterFileTest, LoadsWithoutAMessage)
     EXPECT_EQ(doc->GetBoard().GetBoardSize().cx, 327.0);
 }
 
+// A new board offers make part and terminal input at once: the silk line, silk text and terminal
+// layers of both sides are shown and enabled. The design rule check's markers are drawn over the
+// copper they mark: their layer is the first of the display order, which is drawn last.
+TEST_F(MasterFileTest, PartLayersAreEnabledAndTheMarkersDrawnOnTop)
+{
+    ReadTables();
+    for (int record : {PL_SILKLINE, PL_SILKTEXT, PL_TERM}) {
+        const tagPARTLAYER pair = doc->GetBoard().GetPartLayer(record);
+        for (int layer : {pair.layerA, pair.layerB}) {
+            SCOPED_TRACE(layer);
+            EXPECT_EQ(doc->GetBoard().GetLayer(layer).display, 1);
+            EXPECT_EQ(doc->GetBoard().GetLayer(layer).enable, 1);
+        }
+    }
+    tagDRCSET drc;
+    doc->OutputSettings().ReadDrcCheck(drc);
+    const auto& shown = doc->GetBoard().GetDisplayList();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().second, drc.outputLayer);
+    EXPECT_EQ(doc->GetBoard().GetLayer(drc.outputLayer).enable, 0);
+}
+
 // Every writer gives the master's own bytes back: the master is written in the writers' formats.
 TEST_F(MasterFileTest, WritersReproduceTheMaster)
 {

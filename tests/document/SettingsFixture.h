@@ -54,11 +54,12 @@ protected:
     {
         return "\r\n[" + label + "]\r\n{\r\n" + body + "}\r\n";
     }
-    // The installed master of the source tree, copied into the program folder.
+    // The master settings file as the build installs it beside the program.
+    static std::filesystem::path InstalledMaster() { return std::filesystem::path(VELTA_BINARY_DIR) / "velta.bpf"; }
+    // The installed master, copied into the program folder.
     void InstallMaster() const
     {
-        std::filesystem::copy_file(std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf",
-                                   Master(), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(InstalledMaster(), Master(), std::filesystem::copy_options::overwrite_existing);
     }
 
     platform::RecordingMessages messages;

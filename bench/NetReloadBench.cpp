@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unordered_map>
 
 namespace {
@@ -146,6 +147,15 @@ double ResidentMb(const std::string& field)
     return 0.0;
 }
 
+// The page faults the process has taken so far: memory the reload takes afresh costs a fault per
+// page, which on a board several times larger may cost more than the work itself.
+long Faults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Starts the peak of resident memory afresh from what is resident now.
 void ResetPeak()
 {
@@ -208,7 +218,8 @@ double ReloadHash(CVELTADoc& doc)
 // (OpenedBoard.h: copper, vias and 500 × scale parts U1, U2, ... of eight pins): first the copper
 // groups of the wiring layers on their own (groups_ms), then the forced reload of the net file (reload_ms:
 // file, nets, merge, binding and rubber lines over the built groups; its peak of resident memory
-// reload_peak_mb, from rss_mb before it), then the rubber lines alone once more (rubber_ms).
+// reload_peak_mb, from rss_mb before it, and the page faults it took), then the rubber lines alone
+// once more (rubber_ms).
 void BM_Reload(benchmark::State& state)
 {
     const int code = static_cast<int>(state.range(0));
@@ -227,7 +238,7 @@ void BM_Reload(benchmark::State& state)
     host.work.netFormat = code;
     doc->SetPathName((folder / "board.vbd").string());
     doc->SetHost(&host);
-    double groups = 0, reload = 0, rubber = 0, resident = 0, peak = 0;
+    double groups = 0, reload = 0, rubber = 0, resident = 0, peak = 0, faults = 0;
     for (auto _ : state) {
         const double t0 = CpuMs();
         for (const std::uint8_t layer : doc->GetBoard().GetLayerStack().wireLayers)
@@ -235,8 +246,10 @@ void BM_Reload(benchmark::State& state)
         const double t1 = CpuMs();
         resident = ResidentMb("VmRSS");
         ResetPeak();
+        const long faultsBefore = Faults();
         doc->Nets().ReloadNetFile(true);
         const double t2 = CpuMs();
+        faults += static_cast<double>(Faults() - faultsBefore);
         peak = ResidentMb("VmHWM");
         doc->Nets().MakeRubberLines();
         const double t3 = CpuMs();
@@ -256,6 +269,7 @@ void BM_Reload(benchmark::State& state)
     // Resident memory before the reload and at its peak, the board included.
     state.counters["rss_mb"] = resident;
     state.counters["reload_peak_mb"] = peak;
+    state.counters["reload_faults"] = faults;
     doc.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -15,6 +15,7 @@
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,15 +42,6 @@ std::vector<std::unique_ptr<CNetLine>> TerminalGroups(CPart& part, int layer, in
         groups.push_back(std::move(group));
     }
     return groups;
-}
-
-// Whether CheckTerNetLine tests the terminal against the line: its rectangle meets the line's and
-// the two are not linked both ways yet. A link is never undone there, so a terminal linked already
-// would be left as it is whatever the test said.
-bool ToTest(CTer* ter, CNetLine* line)
-{
-    return ter->GetItemBoundingRect().IntersectRect(&line->GetBoundingRect()) &&
-           !(line->HasItem(ter) && ter->FindNetLine(line));
 }
 
 bool Meets(CDRect a, double grow, const CDRect& b)
@@ -95,32 +87,35 @@ bool PartCopper::GetTerItem(CPart& part, int layer, CNetLine* group)
     return !group->IsEmpty();
 }
 
+bool PartCopper::IsTerToCheck(CTer* ter, CNetLine* line)
+{
+    return ter->GetItemBoundingRect().IntersectRect(&line->GetBoundingRect()) &&
+           !(line->HasItem(ter) && ter->FindNetLine(line));
+}
+
 int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, int layer)
+{
+    if (!line)
+        return 0;
+    return CheckTerNetLine(part, line, [&](CTer* ter) {
+        CNetLine group(ter->GetID(), line->GetWLayer(), line->GetAttr());
+        return GetTerItem(part, layer, &group) && group.CheckShortItem(line);
+    });
+}
+
+int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, const std::function<bool(CTer*)>& touches)
 {
     if (!line)
         return 0;
     int links = 0;
     for (CItemBase* item : *part.ListOf(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
-        if (!ToTest(ter, line))
-            continue;
-        CNetLine group(ter->GetID(), line->GetWLayer(), line->GetAttr());
-        if (GetTerItem(part, layer, &group) && group.CheckShortItem(line)) {
+        if (IsTerToCheck(ter, line) && touches(ter)) {
             ter->AddTailNetLine(line);
             ++links;
         }
     }
     return links;
-}
-
-bool PartCopper::HasTerToCheck(CPart& part, CNetLine* line)
-{
-    if (!line)
-        return false;
-    for (CItemBase* item : *part.ListOf(KIND_TER))
-        if (ToTest(static_cast<CTer*>(item), line))
-            return true;
-    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

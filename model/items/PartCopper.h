@@ -3,8 +3,11 @@
 // group, the links of groups to the terminals they touch, the outline rectangle, the solder-resist
 // and metal-mask checks and the clearance check between terminal groups.
 
+#include <functional>
+
 class CNetLine;
 class CPart;
+class CTer;
 class DocumentServices;
 struct tagDRCSPEC;
 
@@ -16,11 +19,15 @@ public:
     // The items of the group's id on the layer (vias and holes of any layer).
     static bool GetTerItem(CPart& part, int layer, CNetLine* group);
     // Links the line to each terminal whose copper touches it; the number of links made. Only the
-    // terminals whose rectangle meets the line's and that are not linked to it both ways already
-    // are tested: a reload finds most terminals linked.
+    // terminals IsTerToCheck names are tested: a reload finds most terminals linked already.
     static int CheckTerNetLine(CPart& part, CNetLine* line, int layer);
-    // Whether CheckTerNetLine would test any terminal of the part against the line.
-    static bool HasTerToCheck(CPart& part, CNetLine* line);
+    // CheckTerNetLine with the contact test given: touches(terminal) says whether a terminal to
+    // test touches the line (TerminalContacts answers for many terminals and lines at once).
+    static int CheckTerNetLine(CPart& part, CNetLine* line, const std::function<bool(CTer*)>& touches);
+    // Whether CheckTerNetLine tests the terminal against the line: its rectangle meets the line's
+    // and the two are not linked both ways yet. A link is never undone there, so a terminal
+    // linked already would be left as it is whatever the test said.
+    static bool IsTerToCheck(CTer* ter, CNetLine* line);
     // The part's outline rectangle from the items on the layers (list ended by a negative
     // number); empty for a card edge or a part that is no circuit.
     static void CalcARCBoundRect(CPart& part, const int* layers);

@@ -63,13 +63,15 @@ CNet::CNetNode::CNetNode(CTer* ter) : m_strRef(PartRefOf(ter)), m_strPin(ter->Ge
 
 std::vector<CNetLine*> CNet::CNetNode::GetNetLines() const
 {
-    return m_reach ? m_reach->Groups(m_terNetLines) : std::vector<CNetLine*>();
+    return m_reached ? m_reached->reach->Groups(m_reached->groups) : std::vector<CNetLine*>();
 }
 
 void CNet::CNetNode::SetNetLines(std::vector<CNetLine*> groups, std::shared_ptr<const NetReach> reach)
 {
-    m_terNetLines = std::move(groups);
-    m_reach = std::move(reach);
+    if (reach)
+        m_reached = std::make_shared<const Reached>(Reached{std::move(groups), std::move(reach)});
+    else
+        m_reached.reset();
 }
 
 bool CNet::CNetNode::operator==(const CNetNode& other) const

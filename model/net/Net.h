@@ -71,9 +71,15 @@ public:
         int m_nGroup = 0;
         std::string m_strRef;
         std::string m_strPin;
-        CTer* m_pTer = nullptr;                  // not owned
-        std::vector<CNetLine*> m_terNetLines;    // the terminal's groups at the last tour; not owned
-        std::shared_ptr<const NetReach> m_reach; // the groups they reach
+        CTer* m_pTer = nullptr; // not owned
+        // What the last tour found for a bound node: the terminal's groups (not owned) and the
+        // groups they reach. Apart, so that the many unbound nodes of a large list stay small.
+        struct Reached
+        {
+            std::vector<CNetLine*> groups;
+            std::shared_ptr<const NetReach> reach;
+        };
+        std::shared_ptr<const Reached> m_reached;
     };
 
     // One unrouted connection between two nodes of the net.

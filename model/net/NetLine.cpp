@@ -415,6 +415,19 @@ CLand CNetLine::ViaLand(const CVia& via, int layer) const
     return NetMemberIndex::ViaLand(&via, m_nAttr, layer);
 }
 
+void CNetLine::VisitMembers(const std::function<bool(CItemBase*, const CDRect&)>& visit)
+{
+    for (CItemBaseList* list : {&m_Lines, &m_Arcs, &m_Lands, &m_Surs, &m_Texts, &m_Vias, &m_Holes})
+        for (CItemBase* member : *list) {
+            if (list == &m_Vias) {
+                if (!visit(member, ViaLand(*static_cast<CVia*>(member), m_nWLayer).GetBoundingRect()))
+                    return;
+            } else if (!visit(member, member->GetBoundingRect())) {
+                return;
+            }
+        }
+}
+
 std::unique_ptr<NetMemberIndex> CNetLine::BuildMemberIndex()
 {
     static constexpr int kOrder[] = {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR,

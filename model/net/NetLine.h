@@ -15,6 +15,7 @@
 #include "model/net/PointerCounts.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -181,6 +182,10 @@ public:
     CHole* GetNextHole(POSITION& pos);
     CVia* GetNextVia(POSITION& pos);
     CTer* GetNextTer(POSITION& pos);
+    // Calls visit(member, rect) for each member but the terminals, in the order lines, arcs, lands,
+    // surfaces, texts, vias, holes, each with the rectangle the group's contact tests meet it by (a
+    // via's land on the W-layer); stops when visit returns false.
+    void VisitMembers(const std::function<bool(CItemBase*, const CDRect&)>& visit);
     // Null for a group without terminals.
     CTer* GetFirstTer();
     // The first member of the first non-empty list in the order lands, lines, texts, arcs, holes,

@@ -26,6 +26,7 @@
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetItems.h"
 #include "model/sheet/SheetPlane.h"
+#include "model/sheet/TerminalContacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,18 +40,8 @@ namespace {
 // Pieces of a sheet whose rectangles come this close are tested for contact when ids spread.
 constexpr double kSpreadMargin = 1e-3;
 
-// Copper groups of this many members and more are filed in a grid while groups are merged and
-// while terminals are tested against them.
+// Copper groups of this many members and more are filed in a grid while groups are merged.
 constexpr std::uint32_t kIndexFrom = 24;
-
-// Whether a group's members are filed for a pass (terminals do not count): a touch test against it
-// then looks only at the members near each item; a small group is walked.
-bool Large(CNetLine* line)
-{
-    return line->GetCount(1) + line->GetCount(2) + line->GetCount(4) + line->GetCount(5) + line->GetCount(6) +
-               line->GetCount(7) + line->GetCount(8) >=
-           kIndexFrom;
-}
 // The pieces of a sheet and the members of a new group, kept between passes.
 struct KeptPieces;
 struct KeptMembers;
@@ -881,12 +872,18 @@ void CopperGroups::MakeRubberGroup()
             group->ReserveMembers(members.size());
             group->AddItems(members);
             // The members of large groups are filed once for the pass and kept up to date
-            // through the merges.
+            // through the merges, so that a touch test looks only at the members near each
+            // item; a small group is walked.
+            auto large = [](CNetLine* line) {
+                return line->GetCount(1) + line->GetCount(2) + line->GetCount(4) + line->GetCount(5) +
+                           line->GetCount(6) + line->GetCount(7) + line->GetCount(8) >=
+                       kIndexFrom;
+            };
             auto keepIndex = [&](CNetLine* line) {
-                if (Large(line))
+                if (large(line))
                     line->KeepMemberIndex();
             };
-            if (Large(group.get())) {
+            if (large(group.get())) {
                 known.clear();
                 known.reserve(places.size());
                 for (std::uint32_t place : places)
@@ -971,6 +968,11 @@ void CopperGroups::MakeRubberGroup()
         }
         RectGrid grid(rects);
         grid.InsertAll(rects);
+        // Every terminal to test against a group near its part is asked about at once, so that
+        // each terminal's copper is gathered once and each group walked once; the links are then
+        // made in the order of the parts and of the groups near each.
+        TerminalContacts contacts(m_sheet.GetLayerNo());
+        std::vector<std::pair<CPart*, CNetLine*>> tested;
         std::vector<int> near;
         for (CPart* part : parts) {
             if (part->GetID() != 0)
@@ -984,14 +986,21 @@ void CopperGroups::MakeRubberGroup()
             std::sort(near.begin(), near.end());
             for (int index : near) {
                 CNetLine* line = lines[static_cast<std::size_t>(index)];
-                if (!PartCopper::HasTerToCheck(*part, line))
-                    continue;
-                // A board-wide group meets most parts: its members are filed once for all of them.
-                if (Large(line))
-                    line->KeepMemberIndex();
-                PartCopper::CheckTerNetLine(*part, line, m_sheet.GetLayerNo());
+                bool asked = false;
+                for (POSITION pos = part->GetFirstTerPos(); pos;) {
+                    CTer* ter = part->GetNextTer(pos);
+                    if (PartCopper::IsTerToCheck(ter, line)) {
+                        contacts.Ask(*part, ter, line);
+                        asked = true;
+                    }
+                }
+                if (asked)
+                    tested.emplace_back(part, line);
             }
         }
+        contacts.Answer();
+        for (const auto& [part, line] : tested)
+            PartCopper::CheckTerNetLine(*part, line, [&](CTer* ter) { return contacts.Touches(ter, line); });
     }
     // The items may move once the pass is over.
     for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)

@@ -2,8 +2,8 @@
 
 #include "document/parts/PartCommands.h"
 
-#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/host/DocumentHost.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"

@@ -2,8 +2,8 @@
 
 #include "document/parts/PartInput.h"
 
-#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
+#include "document/host/DocumentHost.h"
 #include "document/select/Selection.h"
 #include "model/items/Part.h"
 #include "model/items/PartComposer.h"

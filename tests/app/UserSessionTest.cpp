@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -318,11 +319,16 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     EXPECT_EQ(count(LAYER_MAX, KIND_LINE), 0) << "the cutter path is used up";
     QTest::keyClick(view, Qt::Key_Escape);
 
-    // F10 keeps the current layer alone on view, and again brings the others back.
+    // F10 keeps the current layer on view with the layers drawn over it (the design rule check's
+    // markers), and again brings the others back.
     const std::size_t shown = doc->GetBoard().GetDisplayList().size();
     ASSERT_GT(shown, 1u);
+    const int currentOrder = doc->GetBoard().GetLayer(doc->GetBoard().GetCurrentLayer()).order;
+    const auto drawnOver = std::count_if(
+        doc->GetBoard().GetDisplayList().begin(), doc->GetBoard().GetDisplayList().end(),
+        [currentOrder](const std::pair<int, int>& entry) { return entry.first < currentOrder; });
     QTest::keyClick(view, Qt::Key_F10);
-    EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), 1u);
+    EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), static_cast<std::size_t>(drawnOver) + 1);
     QTest::keyClick(view, Qt::Key_F10);
     EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), shown);
 

@@ -49,10 +49,10 @@ struct Drawn
 // hole through the first, outline and resist drawing, a free text, and the Name and Ref texts on
 // the silk text layer; last two lands on layers that no part-layer record names.
 const Drawn kDrawn[] = {
-    {KIND_LAND, kTop, 10},        {KIND_LAND, kBottom, 20},    {KIND_TER, kTermA, 10},
-    {KIND_TER, kTermA, 20},       {KIND_HOLE, kHole, 10},      {KIND_LINE, kSilkLineA, 30},
-    {KIND_ARC, kSilkLineB, 40},   {KIND_TEXT, kSilkTextA, 50}, {KIND_LINE, kResistA, 60},
-    {KIND_TEXT, kSilkTextA, 15},  {KIND_TEXT, kSilkTextA, 25}, {KIND_LAND, kOutline, 70},
+    {KIND_LAND, kTop, 10},       {KIND_LAND, kBottom, 20},    {KIND_TER, kTermA, 10},
+    {KIND_TER, kTermA, 20},      {KIND_HOLE, kHole, 10},      {KIND_LINE, kSilkLineA, 30},
+    {KIND_ARC, kSilkLineB, 40},  {KIND_TEXT, kSilkTextA, 50}, {KIND_LINE, kResistA, 60},
+    {KIND_TEXT, kSilkTextA, 15}, {KIND_TEXT, kSilkTextA, 25}, {KIND_LAND, kOutline, 70},
     {KIND_LAND, kHoleChart, 80},
 };
 
@@ -68,17 +68,17 @@ KindLayers AllDrawn()
 // no part layer), each on the layer it was drawn on.
 KindLayers PartItemsAsDrawn()
 {
-    return {{KIND_LINE, kSilkLineA}, {KIND_LINE, kResistA}, {KIND_LAND, kTop}, {KIND_LAND, kBottom},
-            {KIND_ARC, kSilkLineB},  {KIND_TEXT, kSilkTextA}, {KIND_HOLE, kHole}, {KIND_TER, kTermA},
-            {KIND_TER, kTermA}};
+    return {{KIND_LINE, kSilkLineA}, {KIND_LINE, kResistA},  {KIND_LAND, kTop},
+            {KIND_LAND, kBottom},    {KIND_ARC, kSilkLineB}, {KIND_TEXT, kSilkTextA},
+            {KIND_HOLE, kHole},      {KIND_TER, kTermA},     {KIND_TER, kTermA}};
 }
 
 // The side of a pair that a part placed on the solder side takes; wiring layers swap ends.
 int OtherSide(int layer)
 {
-    for (auto [a, b] : {std::pair{kTop, kBottom}, std::pair{kSilkLineA, kSilkLineB},
-                        std::pair{kSilkTextA, kSilkTextB}, std::pair{kResistA, kResistB},
-                        std::pair{kTermA, kTermB}}) {
+    for (auto [a, b] :
+         {std::pair{kTop, kBottom}, std::pair{kSilkLineA, kSilkLineB}, std::pair{kSilkTextA, kSilkTextB},
+          std::pair{kResistA, kResistB}, std::pair{kTermA, kTermB}}) {
         if (layer == a)
             return b;
         if (layer == b)
@@ -93,7 +93,6 @@ template <class Owner> void Collect(Owner& owner, KindLayers& out)
         for (CItemBase* item : *owner.ListOf(kind))
             out.emplace_back(kind, item->GetLayerNo());
 }
-
 
 KindLayers ItemsOf(CPart& part)
 {
@@ -236,7 +235,8 @@ TEST_F(MadePartLayersTest, EveryItemKeepsItsLayerInThePartAndAfterReopening)
 // told once however many such layers there were.
 TEST_F(MadePartLayersTest, ItemsOfLayersWithoutAPartLayerStayOnTheBoardWithOneMessage)
 {
-    const std::string message = _J("部品レイヤに設定されていないレイヤのデータは部品に含めず、元のレイヤに残します");
+    const std::string message =
+        _J("部品レイヤに設定されていないレイヤのデータは部品に含めず、元のレイヤに残します");
     ASSERT_NE(MakePart(), nullptr);
     EXPECT_EQ(MessagesSaying(message), 1);
     EXPECT_EQ(OnBoardSheets(*doc), Sorted({{KIND_LAND, kOutline}, {KIND_LAND, kHoleChart}}));
@@ -350,7 +350,8 @@ TEST_F(MadePartLayersTest, PartInputPlacesNumberedPartsAsTheToolOptionsSay)
         bool placed;
     };
     const Row rows[] = {
-        {-1, "Q1", true}, {1, "Q7", true}, {1, "", false}, {1, "Q?", false}, {0, "Q1", false}, {2, "Q1", false},
+        {-1, "Q1", true}, {1, "Q7", true},  {1, "", false},
+        {1, "Q?", false}, {0, "Q1", false}, {2, "Q1", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.partPlace) + " " + row.reference);

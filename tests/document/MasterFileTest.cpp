@@ -1,5 +1,5 @@
-#include "document/settings/OutputSettings.h"
 #include "document/settings/OutputSections.h"
+#include "document/settings/OutputSettings.h"
 #include "document/tables/BoardTables.h"
 #include "platform/J.h"
 #include "tests/document/DocFixture.h"

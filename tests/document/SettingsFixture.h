@@ -55,11 +55,15 @@ protected:
         return "\r\n[" + label + "]\r\n{\r\n" + body + "}\r\n";
     }
     // The master settings file as the build installs it beside the program.
-    static std::filesystem::path InstalledMaster() { return std::filesystem::path(VELTA_BINARY_DIR) / "velta.bpf"; }
+    static std::filesystem::path InstalledMaster()
+    {
+        return std::filesystem::path(VELTA_BINARY_DIR) / "velta.bpf";
+    }
     // The installed master, copied into the program folder.
     void InstallMaster() const
     {
-        std::filesystem::copy_file(InstalledMaster(), Master(), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(InstalledMaster(), Master(),
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 
     platform::RecordingMessages messages;

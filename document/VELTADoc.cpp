@@ -46,33 +46,39 @@ bool StartsModified(const std::string& title, const std::string& mark)
 } // namespace
 
 CVELTADoc::CVELTADoc()
-    : m_boardAnswers(std::make_unique<DocumentBoardAnswers>(*this)), m_board(std::make_unique<Board>()),
-      m_holes(std::make_unique<HoleList>(*this)), m_holeChart(std::make_unique<HoleChart>(*this))
+    : m_boardAnswers(std::make_unique<DocumentBoardAnswers>(*this)), m_board(std::make_unique<Board>())
 {
     m_board->SetOwner(m_boardAnswers.get());
+    // Each feature is made after the features it is given.
+    DocumentState& state = *this;
+    const DocumentHostLinks& host = m_hostLinks;
+    Board& board = *m_board;
+    m_tables = std::make_unique<BoardTables>(board);
+    m_outputSections = std::make_unique<OutputSections>(board, *m_tables, state, host.printer, host.views);
+    m_selection = std::make_unique<Selection>(board, state, host.views, host.inputTool);
+    m_snap = std::make_unique<GridSnap>(board, state);
+    m_undo = std::make_unique<UndoStore>(board, *m_selection, state, *this, host.views, host.mainFrame);
+    m_placedParts = std::make_unique<PlacedParts>(board, *m_boardAnswers, host.mainFrame);
+    m_partCommands = std::make_unique<PartCommands>(board, *m_undo, *m_selection, state, host.views,
+                                                    host.inputTool, host.partDialogs);
+    m_partInput = std::make_unique<PartInput>(board, *m_selection, host.inputTool, host.partDialogs);
+    m_holes = std::make_unique<HoleList>(*this);
+    m_holeChart = std::make_unique<HoleChart>(*this);
     m_drc = std::make_unique<DesignRuleCheck>(*this);
     m_reports = std::make_unique<ReportFiles>(*this);
     m_partLists = std::make_unique<PartLists>(*this);
     m_cleanUp = std::make_unique<BoardCleanUp>(*this);
-    m_undo = std::make_unique<UndoStore>(*this);
     m_cam = std::make_unique<CamTables>(*this);
     m_camIn = std::make_unique<CamInput>(*this);
-    m_outputSections = std::make_unique<OutputSections>(*this);
     m_netBinding = std::make_unique<NetBinding>(*this);
     m_netListParts = std::make_unique<NetListParts>(*this);
     m_toolBar = std::make_unique<ToolBarState>(*this);
-    m_tables = std::make_unique<BoardTables>(*this);
     m_tableCommands = std::make_unique<TableCommands>(*this);
-    m_partCommands = std::make_unique<PartCommands>(*this);
-    m_partInput = std::make_unique<PartInput>(*this);
     m_cutterEdit = std::make_unique<CutterEdit>(*this);
     m_itemSplit = std::make_unique<ItemSplit>(*this);
     m_itemTips = std::make_unique<ItemTips>(*this);
-    m_selection = std::make_unique<Selection>(*this);
-    m_snap = std::make_unique<GridSnap>(*this);
     m_boardIO = std::make_unique<BoardFileIO>(*this);
     m_file = std::make_unique<DocumentFile>(*this);
-    m_placedParts = std::make_unique<PlacedParts>(*this);
     m_layerState = std::make_unique<LayerState>(*this);
     m_textSearch = std::make_unique<TextSearch>(*this);
     m_commands = std::make_unique<BoardCommands>(*this);
@@ -84,14 +90,19 @@ CVELTADoc::~CVELTADoc()
     m_board->FreeWiring();
 }
 
+void CVELTADoc::SetHost(DocumentHost* host)
+{
+    m_pHost = host;
+    m_hostLinks.Attach(host);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Modified state and title
 
 void CVELTADoc::SetModifiedFlag(bool modified)
 {
     if (modified) {
-        m_bForceModified = 1;
-        m_bModified = true;
+        ForceModified();
         return;
     }
     m_bForceModified = 0;

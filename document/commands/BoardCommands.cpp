@@ -5,6 +5,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/parts/PlacedParts.h"
+#include "document/settings/OutputSections.h"
 #include "document/tables/BoardTables.h"
 
 #include "document/host/DocumentHost.h"
@@ -91,6 +92,7 @@ void BoardCommands::OnWorkArea()
     m_doc.GetBoard().SetBoardSize(size);
     m_doc.GetBoard().SetUserOrigin(origin);
     m_doc.Tables().WriteSheetSize();
+    m_doc.OutputSettings().LoadPrintSettings();
     if (!sizeChanged)
         return;
     m_doc.GetBoard().SetCoordScale(std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy))));

@@ -131,6 +131,7 @@ bool DocumentFile::OnNewDocument()
     m_doc.GetBoard().SetBoardSize(choice->size);
     m_doc.GetBoard().SetUserOrigin(choice->origin);
     m_doc.Tables().WriteSheetSize();
+    m_doc.OutputSettings().LoadPrintSettings();
     m_doc.BoardIO().LoadSettings();
     StartWithLineAperture(m_doc);
 

@@ -62,6 +62,9 @@ CVELTADoc::CVELTADoc()
     m_partCommands = std::make_unique<PartCommands>(board, *m_undo, *m_selection, state, host.views,
                                                     host.inputTool, host.partDialogs);
     m_partInput = std::make_unique<PartInput>(board, *m_selection, host.inputTool, host.partDialogs);
+    m_netBinding = std::make_unique<NetBinding>(board, *m_selection, *m_placedParts, state, host.project,
+                                                host.mainFrame, host.views);
+    m_netListParts = std::make_unique<NetListParts>(board, *m_undo, state);
     m_holes = std::make_unique<HoleList>(*this);
     m_holeChart = std::make_unique<HoleChart>(*this);
     m_drc = std::make_unique<DesignRuleCheck>(*this);
@@ -70,8 +73,6 @@ CVELTADoc::CVELTADoc()
     m_cleanUp = std::make_unique<BoardCleanUp>(*this);
     m_cam = std::make_unique<CamTables>(*this);
     m_camIn = std::make_unique<CamInput>(*this);
-    m_netBinding = std::make_unique<NetBinding>(*this);
-    m_netListParts = std::make_unique<NetListParts>(*this);
     m_toolBar = std::make_unique<ToolBarState>(*this);
     m_tableCommands = std::make_unique<TableCommands>(*this);
     m_cutterEdit = std::make_unique<CutterEdit>(*this);

@@ -65,6 +65,15 @@ CVELTADoc::CVELTADoc()
     m_netBinding = std::make_unique<NetBinding>(board, *m_selection, *m_placedParts, state, host.project,
                                                 host.mainFrame, host.views);
     m_netListParts = std::make_unique<NetListParts>(board, *m_undo, state);
+    m_toolBar = std::make_unique<ToolBarState>(board, *m_tables, *m_selection, state, host.toolBar,
+                                               host.inputTool, host.views, host.tableDialogs);
+    m_itemSplit = std::make_unique<ItemSplit>(board, *m_selection, *m_snap, state, host.views);
+    m_itemTips = std::make_unique<ItemTips>(board, *m_netBinding);
+    m_cutterEdit =
+        std::make_unique<CutterEdit>(board, *m_undo, *m_selection, state, host.views, host.inputTool);
+    m_textSearch = std::make_unique<TextSearch>(board, *m_selection, host.views, host.inputTool);
+    m_layerState = std::make_unique<LayerState>(board, *m_undo, *m_selection, *m_placedParts, *m_toolBar,
+                                                host.views, host.inputTool, host.tableDialogs);
     m_holes = std::make_unique<HoleList>(*this);
     m_holeChart = std::make_unique<HoleChart>(*this);
     m_drc = std::make_unique<DesignRuleCheck>(*this);
@@ -73,15 +82,9 @@ CVELTADoc::CVELTADoc()
     m_cleanUp = std::make_unique<BoardCleanUp>(*this);
     m_cam = std::make_unique<CamTables>(*this);
     m_camIn = std::make_unique<CamInput>(*this);
-    m_toolBar = std::make_unique<ToolBarState>(*this);
     m_tableCommands = std::make_unique<TableCommands>(*this);
-    m_cutterEdit = std::make_unique<CutterEdit>(*this);
-    m_itemSplit = std::make_unique<ItemSplit>(*this);
-    m_itemTips = std::make_unique<ItemTips>(*this);
     m_boardIO = std::make_unique<BoardFileIO>(*this);
     m_file = std::make_unique<DocumentFile>(*this);
-    m_layerState = std::make_unique<LayerState>(*this);
-    m_textSearch = std::make_unique<TextSearch>(*this);
     m_commands = std::make_unique<BoardCommands>(*this);
 }
 

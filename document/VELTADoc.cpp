@@ -1,18 +1,19 @@
 #include "document/VELTADoc.h"
 
 #include "document/DocumentBoardAnswers.h"
-#include "document/host/DocumentHost.h"
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
 #include "document/commands/BoardCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
+#include "document/drc/DrcReports.h"
 #include "document/edit/ItemSplit.h"
 #include "document/edit/ItemTips.h"
 #include "document/file/BoardFileIO.h"
 #include "document/file/DocumentFile.h"
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
+#include "document/host/DocumentHost.h"
 #include "document/layers/LayerState.h"
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
@@ -74,14 +75,26 @@ CVELTADoc::CVELTADoc()
     m_textSearch = std::make_unique<TextSearch>(board, *m_selection, host.views, host.inputTool);
     m_layerState = std::make_unique<LayerState>(board, *m_undo, *m_selection, *m_placedParts, *m_toolBar,
                                                 host.views, host.inputTool, host.tableDialogs);
-    m_holes = std::make_unique<HoleList>(*this);
-    m_holeChart = std::make_unique<HoleChart>(*this);
-    m_drc = std::make_unique<DesignRuleCheck>(*this);
-    m_reports = std::make_unique<ReportFiles>(*this);
-    m_partLists = std::make_unique<PartLists>(*this);
-    m_cleanUp = std::make_unique<BoardCleanUp>(*this);
-    m_cam = std::make_unique<CamTables>(*this);
-    m_camIn = std::make_unique<CamInput>(*this);
+    m_holes = std::make_unique<HoleList>(board, *m_undo, *m_selection);
+    m_holeChart =
+        std::make_unique<HoleChart>(board, *m_undo, *m_holes, *m_placedParts, *m_outputSections, state,
+                                    host.views, host.reportDialogs, host.project, host.toolBar);
+    m_cam = std::make_unique<CamTables>(board, *m_holes);
+    m_camIn =
+        std::make_unique<CamInput>(board, *m_undo, *m_selection, *m_holes, *m_cam, state, host.camDialogs,
+                                   host.project, host.mainFrame, host.views, host.toolBar);
+    m_reports = std::make_unique<ReportFiles>(state);
+    m_drcReports = std::make_unique<DrcReports>(board, *m_reports, *m_netListParts, *m_netBinding, state,
+                                                host.reportDialogs);
+    m_drc = std::make_unique<DesignRuleCheck>(board, *m_undo, *m_placedParts, *m_netBinding,
+                                              *m_outputSections, *m_drcReports, state, host.reportDialogs,
+                                              host.project, host.mainFrame, host.views, host.toolBar);
+    m_partLists = std::make_unique<PartLists>(board, *m_reports, *m_placedParts, *m_outputSections, state,
+                                              host.partDialogs, host.reportDialogs, host.project,
+                                              host.mainFrame, host.toolBar);
+    m_cleanUp = std::make_unique<BoardCleanUp>(board, *m_undo, *m_selection, *m_placedParts, *m_reports,
+                                               host.reportDialogs, host.project, host.mainFrame, host.views,
+                                               host.toolBar);
     m_tableCommands = std::make_unique<TableCommands>(*this);
     m_boardIO = std::make_unique<BoardFileIO>(*this);
     m_file = std::make_unique<DocumentFile>(*this);

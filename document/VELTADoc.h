@@ -29,6 +29,7 @@
 
 class DocumentHost;
 class DesignRuleCheck;
+class DrcReports;
 class ReportFiles;
 class PartLists;
 class BoardCleanUp;
@@ -150,6 +151,7 @@ private:
     std::unique_ptr<OutputSections> m_outputSections;
     std::unique_ptr<HoleList> m_holes;
     std::unique_ptr<HoleChart> m_holeChart;
+    std::unique_ptr<DrcReports> m_drcReports;
     std::unique_ptr<DesignRuleCheck> m_drc;
     std::unique_ptr<ReportFiles> m_reports;
     std::unique_ptr<PartLists> m_partLists;

@@ -95,10 +95,14 @@ CVELTADoc::CVELTADoc()
     m_cleanUp = std::make_unique<BoardCleanUp>(board, *m_undo, *m_selection, *m_placedParts, *m_reports,
                                                host.reportDialogs, host.project, host.mainFrame, host.views,
                                                host.toolBar);
-    m_tableCommands = std::make_unique<TableCommands>(*this);
+    m_commands = std::make_unique<BoardCommands>(board, *m_undo, *m_tables, *m_outputSections, *m_placedParts,
+                                                 state, host.tableDialogs, host.partDialogs, host.netDialogs,
+                                                 host.views, host.toolBar);
+    m_tableCommands =
+        std::make_unique<TableCommands>(board, *m_undo, *m_selection, *m_tables, *m_toolBar, *m_placedParts,
+                                        state, host.tableDialogs, host.views, host.inputTool);
     m_boardIO = std::make_unique<BoardFileIO>(*this);
     m_file = std::make_unique<DocumentFile>(*this);
-    m_commands = std::make_unique<BoardCommands>(*this);
 }
 
 CVELTADoc::~CVELTADoc()

@@ -4,7 +4,7 @@
 // default items. Each Read replaces its table from the board's settings file; each Write puts the
 // table back as the section's text.
 
-#include "document/tables/BoardRecords.h"
+#include "document/board/BoardRecords.h"
 #include "model/services/Records.h"
 
 #include <array>

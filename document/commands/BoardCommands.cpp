@@ -6,8 +6,8 @@
 #include "document/DocumentState.h"
 #include "document/board/Board.h"
 #include "document/parts/PlacedParts.h"
-#include "document/settings/OutputSections.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/OutputSections.h"
 
 #include "document/host/BoardViewsHost.h"
 #include "document/host/NetDialogsHost.h"

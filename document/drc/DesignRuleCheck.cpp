@@ -17,7 +17,7 @@
 #include "document/host/WaitCursor.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"

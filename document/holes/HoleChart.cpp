@@ -13,7 +13,7 @@
 #include "document/host/ReportDialogsHost.h"
 #include "document/host/ToolBarHost.h"
 #include "document/parts/PlacedParts.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"

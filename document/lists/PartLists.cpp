@@ -15,7 +15,7 @@
 #include "document/host/WaitCursor.h"
 #include "document/lists/ReportFiles.h"
 #include "document/parts/PlacedParts.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "model/items/Part.h"
 #include "model/items/PartGeometry.h"
 #include "platform/Cp932.h"

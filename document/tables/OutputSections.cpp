@@ -1,6 +1,6 @@
 // Sections of the board settings file for the manufacturing output, printing, the hole chart, the
 // design-rule check and the part list.
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 
 #include "document/DocumentState.h"
 #include "document/NumberText.h"

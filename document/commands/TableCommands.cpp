@@ -1,4 +1,4 @@
-#include "document/tables/TableCommands.h"
+#include "document/commands/TableCommands.h"
 
 #include "document/DocumentState.h"
 #include "document/board/Board.h"

@@ -7,7 +7,7 @@
 #include "cam/CamReports.h"
 #include "cam/DrillWriter.h"
 #include "cam/PhotoWriter.h"
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"

@@ -1,7 +1,7 @@
 #include "cam/CamReports.h"
 
 #include "cam/ReportTemplate.h"
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "document/NumberText.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"

@@ -6,7 +6,7 @@
 #include "dialogs/FolderBrowser.h"
 #include "dialogs/SettingPathRedirect.h"
 #include "dialogs/WorkAreaFields.h"
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/tables/BoardTables.h"

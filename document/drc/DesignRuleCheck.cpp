@@ -4,12 +4,12 @@
 
 #include "document/drc/DesignRuleCheck.h"
 
+#include "document/BoardFileSupport.h"
 #include "document/DocumentState.h"
 #include "document/FrameHelpers.h"
 #include "document/board/Board.h"
 #include "document/drc/DrcReports.h"
 #include "document/drc/DrcSupportRun.h"
-#include "document/file/BoardFileSupport.h"
 #include "document/host/BoardViewsHost.h"
 #include "document/host/ProjectHost.h"
 #include "document/host/ReportDialogsHost.h"

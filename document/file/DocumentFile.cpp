@@ -3,11 +3,11 @@
 
 #include "document/file/DocumentFile.h"
 
+#include "document/BoardFileSupport.h"
+#include "document/FileLock.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/file/BoardFileIO.h"
-#include "document/file/BoardFileSupport.h"
-#include "document/file/FileLock.h"
 #include "document/host/DocumentHost.h"
 #include "document/host/WaitCursor.h"
 #include "document/nets/NetBinding.h"

@@ -3,10 +3,10 @@
 
 #include "document/lists/PartLists.h"
 
+#include "document/BoardFileSupport.h"
 #include "document/DocumentState.h"
 #include "document/FrameHelpers.h"
 #include "document/board/Board.h"
-#include "document/file/BoardFileSupport.h"
 #include "document/host/MainFrameHost.h"
 #include "document/host/PartDialogsHost.h"
 #include "document/host/ProjectHost.h"

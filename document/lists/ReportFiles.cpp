@@ -2,8 +2,8 @@
 
 #include "document/lists/ReportFiles.h"
 
+#include "document/BoardFileSupport.h"
 #include "document/DocumentState.h"
-#include "document/file/BoardFileSupport.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"

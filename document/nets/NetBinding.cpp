@@ -6,10 +6,10 @@
 
 #include "document/nets/NetBinding.h"
 
+#include "document/BoardFileSupport.h"
 #include "document/DocumentState.h"
+#include "document/FileLock.h"
 #include "document/board/Board.h"
-#include "document/file/BoardFileSupport.h"
-#include "document/file/FileLock.h"
 #include "document/host/BoardViewsHost.h"
 #include "document/host/MainFrameHost.h"
 #include "document/host/ProjectHost.h"

@@ -1,8 +1,13 @@
 #pragma once
 // The board document: one object per open board. It owns the board (its sheets, layers, tables and
 // nets, which answer the model's document services), the work sheets of the edit and undo
-// machinery, and the file, title and modified state. The features that work on the board are
-// classes of their own that it owns and hands out.
+// machinery, and its own state (DocumentState: file, title, modified state). The features that
+// work on the board are classes of their own that it makes, wires and hands out: each is given the
+// board, the peer features it calls, the part of the document's state it needs and the links to
+// the host interfaces it calls, never the document itself. Only the document's own orchestration
+// is handed the document whole: opening and saving (file/DocumentFile, file/BoardFileIO) and the
+// answers to what the board and the part list ask of the features above them
+// (DocumentBoardAnswers). tools/check-levels keeps the folders' level order.
 
 #include "document/CommandData.h"
 #include "document/DocumentState.h"

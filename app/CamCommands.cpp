@@ -8,7 +8,7 @@
 #include "document/host/DocumentHost.h"
 #include "document/host/WaitCursor.h"
 #include "document/parts/PlacedParts.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
 #include "platform/Messages.h"

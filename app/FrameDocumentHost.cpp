@@ -370,8 +370,9 @@ bool FrameDocumentHost::RunNetManagerDialog(std::vector<COLORREF>& colours)
     return CDlgNetManager::Run(&m_document, colours, &m_frame);
 }
 
-bool FrameDocumentHost::RunHoleDataDialog(tagHOLEDATA& data, CVELTADoc& doc)
+bool FrameDocumentHost::RunHoleDataDialog(tagHOLEDATA& data)
 {
+    CVELTADoc& doc = m_document;
     CDlgHoleData dialog(&m_frame);
     dialog.m_pDoc = &doc;
     // The hole-size rows are the document's drill tool table of the chosen layers.
@@ -613,8 +614,9 @@ void FrameDocumentHost::LayerChanged()
 }
 
 // The design rule check dialog on the run's settings.
-bool FrameDocumentHost::RunDrcDialog(DrcChoice& choice, CVELTADoc& doc)
+bool FrameDocumentHost::RunDrcDialog(DrcChoice& choice)
 {
+    CVELTADoc& doc = m_document;
     CDlgDrc dialog(&doc, &m_frame);
     dialog.m_nCopperMode = choice.copperMode;
     dialog.m_layers = choice.layers;

@@ -12,7 +12,7 @@
 #include "document/VELTADoc.h"
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "libui/QtItemDialogs.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"

@@ -11,7 +11,7 @@
 #include "document/parts/PlacedParts.h"
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "model/draw/NetPainter.h"
 #include "model/draw/SheetPainter.h"
 #include "model/net/Net.h"

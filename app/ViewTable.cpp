@@ -8,9 +8,9 @@
 
 #include "app/BoardInput.h"
 #include "document/VELTADoc.h"
+#include "document/commands/TableCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/select/Selection.h"
-#include "document/tables/TableCommands.h"
 
 ViewTable::ViewTable(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
 

@@ -27,7 +27,7 @@ namespace {
 class CheckHost : public FakeDocumentHost
 {
 public:
-    bool RunDrcDialog(DrcChoice& choice, CVELTADoc&) override
+    bool RunDrcDialog(DrcChoice& choice) override
     {
         choice.copperMode = 1;
         choice.layers.fill(1);

@@ -6,7 +6,7 @@
 #include "cam/CamReports.h"
 #include "cam/DrillWriter.h"
 #include "cam/PhotoWriter.h"
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"

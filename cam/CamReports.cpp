@@ -1,8 +1,8 @@
 #include "cam/CamReports.h"
 
 #include "cam/ReportTemplate.h"
+#include "document/BoardFileSupport.h"
 #include "document/NumberText.h"
-#include "document/file/BoardFileSupport.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "model/sheet/Sheet.h"

@@ -1,6 +1,6 @@
 #include "cam/ReportTemplate.h"
 
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "document/ProgramFolder.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"

@@ -2,7 +2,7 @@
 
 #include "controls/WidestItemWidth.h"
 #include "dialogs/SettingPathRedirect.h"
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "document/VELTADoc.h"
 #include "document/tables/BoardTables.h"
 #include "platform/FilePath.h"

@@ -3,7 +3,7 @@
 #include "controls/FolderCombo.h"
 #include "dialogs/DlgCamOption.h"
 #include "dialogs/DlgLayerPattern.h"
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "document/ProgramFolder.h"
 #include "document/settings/SettingSections.h"
 #include "libui/CheckListBox.h"

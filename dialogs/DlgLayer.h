@@ -4,7 +4,7 @@
 // selections of layers, and the 16 layer patterns applied from a list and registered anew.
 
 #include "dialogs/TableDialog.h"
-#include "document/tables/BoardRecords.h"
+#include "document/board/BoardRecords.h"
 #include "model/services/Records.h"
 
 #include <array>

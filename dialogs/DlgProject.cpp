@@ -2,7 +2,7 @@
 
 #include "controls/EllipsisEdit.h"
 #include "controls/WidestItemWidth.h"
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"

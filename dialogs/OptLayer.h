@@ -6,7 +6,7 @@
 // sections from it (WireViaLines and the members).
 
 #include "dialogs/OptPage.h"
-#include "document/tables/BoardRecords.h"
+#include "document/board/BoardRecords.h"
 #include "model/services/Records.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
+#include "document/nets/NetBinding.h"
 #include "document/toolbar/ToolBarState.h"
 
 std::string DocumentBoardAnswers::GetDocTitle()
@@ -53,4 +54,9 @@ int DocumentBoardAnswers::AssignApertureTurret(const std::string& apertureDef,
                                                const std::vector<std::string>& macros, tagGERBAR* gerbar)
 {
     return m_doc.Cam().AssignApertureTurret(apertureDef, macros, gerbar);
+}
+
+void DocumentBoardAnswers::SetNetTerminals()
+{
+    m_doc.Nets().SetNetTerminals();
 }

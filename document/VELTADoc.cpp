@@ -1,18 +1,20 @@
 #include "document/VELTADoc.h"
 
 #include "document/DocumentBoardAnswers.h"
-#include "document/host/DocumentHost.h"
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
 #include "document/commands/BoardCommands.h"
+#include "document/commands/TableCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
+#include "document/drc/DrcReports.h"
 #include "document/edit/ItemSplit.h"
 #include "document/edit/ItemTips.h"
 #include "document/file/BoardFileIO.h"
 #include "document/file/DocumentFile.h"
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
+#include "document/host/DocumentHost.h"
 #include "document/layers/LayerState.h"
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
@@ -24,9 +26,8 @@
 #include "document/parts/PlacedParts.h"
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
-#include "document/settings/OutputSections.h"
 #include "document/tables/BoardTables.h"
-#include "document/tables/TableCommands.h"
+#include "document/tables/OutputSections.h"
 #include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
@@ -46,36 +47,62 @@ bool StartsModified(const std::string& title, const std::string& mark)
 } // namespace
 
 CVELTADoc::CVELTADoc()
-    : m_boardAnswers(std::make_unique<DocumentBoardAnswers>(*this)), m_board(std::make_unique<Board>()),
-      m_holes(std::make_unique<HoleList>(*this)), m_holeChart(std::make_unique<HoleChart>(*this))
+    : m_boardAnswers(std::make_unique<DocumentBoardAnswers>(*this)), m_board(std::make_unique<Board>())
 {
     m_board->SetOwner(m_boardAnswers.get());
-    m_drc = std::make_unique<DesignRuleCheck>(*this);
-    m_reports = std::make_unique<ReportFiles>(*this);
-    m_partLists = std::make_unique<PartLists>(*this);
-    m_cleanUp = std::make_unique<BoardCleanUp>(*this);
-    m_undo = std::make_unique<UndoStore>(*this);
-    m_cam = std::make_unique<CamTables>(*this);
-    m_camIn = std::make_unique<CamInput>(*this);
-    m_outputSections = std::make_unique<OutputSections>(*this);
-    m_netBinding = std::make_unique<NetBinding>(*this);
-    m_netListParts = std::make_unique<NetListParts>(*this);
-    m_toolBar = std::make_unique<ToolBarState>(*this);
-    m_tables = std::make_unique<BoardTables>(*this);
-    m_tableCommands = std::make_unique<TableCommands>(*this);
-    m_partCommands = std::make_unique<PartCommands>(*this);
-    m_partInput = std::make_unique<PartInput>(*this);
-    m_cutterEdit = std::make_unique<CutterEdit>(*this);
-    m_itemSplit = std::make_unique<ItemSplit>(*this);
-    m_itemTips = std::make_unique<ItemTips>(*this);
-    m_selection = std::make_unique<Selection>(*this);
-    m_snap = std::make_unique<GridSnap>(*this);
+    // Each feature is made after the features it is given.
+    DocumentState& state = *this;
+    const DocumentHostLinks& host = m_hostLinks;
+    Board& board = *m_board;
+    m_tables = std::make_unique<BoardTables>(board);
+    m_outputSections = std::make_unique<OutputSections>(board, *m_tables, state, host.printer, host.views);
+    m_selection = std::make_unique<Selection>(board, state, host.views, host.inputTool);
+    m_snap = std::make_unique<GridSnap>(board, state);
+    m_undo = std::make_unique<UndoStore>(board, *m_selection, state, *this, host.views, host.mainFrame);
+    m_placedParts = std::make_unique<PlacedParts>(board, *m_boardAnswers, host.mainFrame);
+    m_partCommands = std::make_unique<PartCommands>(board, *m_undo, *m_selection, state, host.views,
+                                                    host.inputTool, host.partDialogs);
+    m_partInput = std::make_unique<PartInput>(board, *m_selection, host.inputTool, host.partDialogs);
+    m_netBinding = std::make_unique<NetBinding>(board, *m_selection, *m_placedParts, state, host.project,
+                                                host.mainFrame, host.views);
+    m_netListParts = std::make_unique<NetListParts>(board, *m_undo, state);
+    m_toolBar = std::make_unique<ToolBarState>(board, *m_tables, *m_selection, state, host.toolBar,
+                                               host.inputTool, host.views, host.tableDialogs);
+    m_itemSplit = std::make_unique<ItemSplit>(board, *m_selection, *m_snap, state, host.views);
+    m_itemTips = std::make_unique<ItemTips>(board, *m_netBinding);
+    m_cutterEdit =
+        std::make_unique<CutterEdit>(board, *m_undo, *m_selection, state, host.views, host.inputTool);
+    m_textSearch = std::make_unique<TextSearch>(board, *m_selection, host.views, host.inputTool);
+    m_layerState = std::make_unique<LayerState>(board, *m_undo, *m_selection, *m_placedParts, *m_toolBar,
+                                                host.views, host.inputTool, host.tableDialogs);
+    m_holes = std::make_unique<HoleList>(board, *m_undo, *m_selection);
+    m_holeChart =
+        std::make_unique<HoleChart>(board, *m_undo, *m_holes, *m_placedParts, *m_outputSections, state,
+                                    host.views, host.reportDialogs, host.project, host.toolBar);
+    m_cam = std::make_unique<CamTables>(board, *m_holes);
+    m_camIn =
+        std::make_unique<CamInput>(board, *m_undo, *m_selection, *m_holes, *m_cam, state, host.camDialogs,
+                                   host.project, host.mainFrame, host.views, host.toolBar);
+    m_reports = std::make_unique<ReportFiles>(state);
+    m_drcReports = std::make_unique<DrcReports>(board, *m_reports, *m_netListParts, *m_netBinding, state,
+                                                host.reportDialogs);
+    m_drc = std::make_unique<DesignRuleCheck>(board, *m_undo, *m_placedParts, *m_netBinding,
+                                              *m_outputSections, *m_drcReports, state, host.reportDialogs,
+                                              host.project, host.mainFrame, host.views, host.toolBar);
+    m_partLists = std::make_unique<PartLists>(board, *m_reports, *m_placedParts, *m_outputSections, state,
+                                              host.partDialogs, host.reportDialogs, host.project,
+                                              host.mainFrame, host.toolBar);
+    m_cleanUp = std::make_unique<BoardCleanUp>(board, *m_undo, *m_selection, *m_placedParts, *m_reports,
+                                               host.reportDialogs, host.project, host.mainFrame, host.views,
+                                               host.toolBar);
+    m_commands = std::make_unique<BoardCommands>(board, *m_undo, *m_tables, *m_outputSections, *m_placedParts,
+                                                 state, host.tableDialogs, host.partDialogs, host.netDialogs,
+                                                 host.views, host.toolBar);
+    m_tableCommands =
+        std::make_unique<TableCommands>(board, *m_undo, *m_selection, *m_tables, *m_toolBar, *m_placedParts,
+                                        state, host.tableDialogs, host.views, host.inputTool);
     m_boardIO = std::make_unique<BoardFileIO>(*this);
     m_file = std::make_unique<DocumentFile>(*this);
-    m_placedParts = std::make_unique<PlacedParts>(*this);
-    m_layerState = std::make_unique<LayerState>(*this);
-    m_textSearch = std::make_unique<TextSearch>(*this);
-    m_commands = std::make_unique<BoardCommands>(*this);
 }
 
 CVELTADoc::~CVELTADoc()
@@ -84,14 +111,19 @@ CVELTADoc::~CVELTADoc()
     m_board->FreeWiring();
 }
 
+void CVELTADoc::SetHost(DocumentHost* host)
+{
+    m_pHost = host;
+    m_hostLinks.Attach(host);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Modified state and title
 
 void CVELTADoc::SetModifiedFlag(bool modified)
 {
     if (modified) {
-        m_bForceModified = 1;
-        m_bModified = true;
+        ForceModified();
         return;
     }
     m_bForceModified = 0;

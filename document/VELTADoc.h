@@ -1,14 +1,22 @@
 #pragma once
 // The board document: one object per open board. It owns the board (its sheets, layers, tables and
 // nets, which answer the model's document services), the work sheets of the edit and undo
-// machinery, and the file, title and modified state. The features that work on the board are
-// classes of their own that it owns and hands out.
+// machinery, and its own state (DocumentState: file, title, modified state). The features that
+// work on the board are classes of their own that it makes, wires and hands out: each is given the
+// board, the peer features it calls, the part of the document's state it needs and the links to
+// the host interfaces it calls, never the document itself. Only the document's own orchestration
+// is handed the document whole: opening and saving (file/DocumentFile, file/BoardFileIO) and the
+// answers to what the board and the part list ask of the features above them
+// (DocumentBoardAnswers). tools/check-levels keeps the folders' level order.
 
-#include "document/tables/BoardRecords.h"
 #include "document/CommandData.h"
-#include "document/settings/OutputSettings.h"
+#include "document/DocumentState.h"
+#include "document/DocumentTitle.h"
 #include "document/SheetSet.h"
 #include "document/board/Board.h"
+#include "document/board/BoardRecords.h"
+#include "document/host/DocumentHostLinks.h"
+#include "document/settings/OutputSettings.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/geometry/DSize.h"
@@ -26,6 +34,7 @@
 
 class DocumentHost;
 class DesignRuleCheck;
+class DrcReports;
 class ReportFiles;
 class PartLists;
 class BoardCleanUp;
@@ -56,21 +65,7 @@ class BoardTables;
 class TableCommands;
 class DocumentBoardAnswers;
 
-// The project entry of a board: its board, net-list and part-attribute files.
-struct ProjectWork
-{
-    std::string boardFile;
-    std::string netFile;
-    std::string partFile;
-    // The rest of the work as the project file holds it.
-    std::string settingsFile{};
-    std::string schematicProject{};
-    std::uint8_t spareFlag = 0;
-    std::uint8_t useNet = 0;
-    int netFormat = 0;
-};
-
-class CVELTADoc
+class CVELTADoc : public DocumentState, public DocumentTitle
 {
 public:
     CVELTADoc();
@@ -78,7 +73,8 @@ public:
     CVELTADoc(const CVELTADoc&) = delete;
     CVELTADoc& operator=(const CVELTADoc&) = delete;
 
-    void SetHost(DocumentHost* host) { m_pHost = host; }
+    // The windows' host, attached to every feature's links; nullptr takes it away.
+    void SetHost(DocumentHost* host);
     DocumentHost* GetHost() const { return m_pHost; }
 
     // --- Features the document owns ---
@@ -124,94 +120,34 @@ public:
     TableCommands& TableEdit() { return *m_tableCommands; }
 
     // The framework's document operations.
-    bool IsModified() const { return m_bModified; }
     // true marks the board modified whatever the history says (the forced flag); false records
     // the present state as the saved one.
     void SetModifiedFlag(bool modified = true);
     // Sets the modified flag from the history, then asks the framework's question.
     bool SaveModified();
-    // Drops the forced flag only (settings just loaded are no edit).
-    void ClearForcedModified() { m_bForceModified = 0; }
 
     // The board: its sheets, layers, tables and nets; what the model asks of it.
     Board& GetBoard() { return *m_board; }
     const Board& GetBoard() const { return *m_board; }
 
-    std::string GetDocTitle() const { return m_strTitle; }       // CP932
-    std::string GetDocPathName() const { return m_strPathName; } // CP932; empty until saved
-
-    // --- Tables and values ---
-    CDRect GetViewRect() const { return m_viewRect; }
-    void SetViewRect(const CDRect& rect) { m_viewRect = rect; }
-    double GetHitTolerance() const { return m_hitTolerance; }
-    void SetHitTolerance(double tolerance) { m_hitTolerance = tolerance; }
-    CDRect GetPageRect() const { return m_pageRect; }
-    CDRect GetPrintableRect() const { return m_printableRect; }
-    void SetPrintPage(const CDRect& page, const CDRect& printable)
-    {
-        m_pageRect = page;
-        m_printableRect = printable;
-    }
-    const std::string& GetFolder() const { return m_strFolder; }
     // The title with " (更新)" while modified (see the undo and redo store).
-    void SetTitle(const std::string& text);
-    void SetPathName(const std::string& path) { m_strPathName = path; }
-    void SetFolder(const std::string& folder) { m_strFolder = folder; }
-    ProjectWork& GetProjectWork() { return m_project; }
-
-    // --- The area the edit in progress repaints ---
-    CDRect GetRepaintRect() const { return m_repaintRect; }
-    void SetRepaintRect(const CDRect& rect) { m_repaintRect = rect; }
-    // The area the edit in progress repaints, grown as it goes.
-    CDRect& RepaintRect() { return m_repaintRect; }
-
-    // --- Grid state and the via and part layer ---
+    void SetTitle(const std::string& text) override;
 
 private:
     friend class CVELTADocTest;
 
     DocumentHost* m_pHost = nullptr;
+    // The host's interfaces as the features hold them.
+    DocumentHostLinks m_hostLinks;
     // What the board asks of the document; declared before the board, which may ask to the end.
     std::unique_ptr<DocumentBoardAnswers> m_boardAnswers;
     // Declared before the features and the undo store, which work on its sheets.
     std::unique_ptr<Board> m_board;
-    ProjectWork m_project;
-    std::string m_strFolder;
-    std::string m_strTitle;    // CP932; the file name once saved or opened
-    std::string m_strPathName; // CP932; empty until saved
-    CDRect m_repaintRect;
-    CDRect m_pageRect;
-    CDRect m_printableRect;
     // Declared after the board sheets so that the undo and redo sheets are freed first.
     std::unique_ptr<UndoStore> m_undo;
-    double m_hitTolerance = -1.0;
-    std::uint8_t m_bForceModified = 0;
-    CDRect m_viewRect{0.0, 0.0, 327.0, 327.0};
-    bool m_bModified = false;
     std::unique_ptr<NetBinding> m_netBinding;
     std::unique_ptr<NetListParts> m_netListParts;
     std::unique_ptr<ToolBarState> m_toolBar;
-
-    // Long operations
-public:
-    // Set while a reload or another long operation runs: a reload then does nothing.
-    bool IsBusy() const { return m_bBusy != 0; }
-    void SetBusy(bool busy) { m_bBusy = busy ? 1 : 0; }
-    // The busy flag for a scope (a reload, the part list command), cleared on every way out.
-    class BusyScope
-    {
-    public:
-        explicit BusyScope(CVELTADoc& doc) : m_doc(doc) { m_doc.SetBusy(true); }
-        ~BusyScope() { m_doc.SetBusy(false); }
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-
-    private:
-        CVELTADoc& m_doc;
-    };
-
-private:
-    std::uint8_t m_bBusy = 0;
 
 private:
     // The features (declared last, so they go before the sheets they work on).
@@ -220,6 +156,7 @@ private:
     std::unique_ptr<OutputSections> m_outputSections;
     std::unique_ptr<HoleList> m_holes;
     std::unique_ptr<HoleChart> m_holeChart;
+    std::unique_ptr<DrcReports> m_drcReports;
     std::unique_ptr<DesignRuleCheck> m_drc;
     std::unique_ptr<ReportFiles> m_reports;
     std::unique_ptr<PartLists> m_partLists;

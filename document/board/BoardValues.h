@@ -4,7 +4,7 @@
 // and origin, and the default items. The board holds them; the settings sections read and write
 // them.
 
-#include "document/tables/BoardRecords.h"
+#include "document/board/BoardRecords.h"
 #include "document/settings/OutputSettings.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DSize.h"

@@ -4,13 +4,17 @@
 
 #include "document/cam/CamInput.h"
 
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 #include "document/cam/CamInChoice.h"
 #include "document/cam/CamOutChoice.h"
-#include "document/host/DocumentHost.h"
-#include "document/VELTADoc.h"
 #include "document/cam/CamTables.h"
-#include "document/commands/BoardCommands.h"
 #include "document/holes/HoleList.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/CamDialogsHost.h"
+#include "document/host/MainFrameHost.h"
+#include "document/host/ProjectHost.h"
+#include "document/host/ToolBarHost.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/cam/CamReadResult.h"
@@ -38,7 +42,15 @@ double ProfileNumber(const std::string& section, const char* key, const char* de
 
 } // namespace
 
-CamInput::CamInput(CVELTADoc& doc) : m_doc(doc) {}
+CamInput::CamInput(Board& board, UndoStore& undo, Selection& selection, HoleList& holes, CamTables& cam,
+                   DocumentState& state, const HostLink<CamDialogsHost>& camDialogs,
+                   const HostLink<ProjectHost>& projectHost, const HostLink<MainFrameHost>& mainFrame,
+                   const HostLink<BoardViewsHost>& views, const HostLink<ToolBarHost>& toolBarHost)
+    : m_board(board), m_undo(undo), m_selection(selection), m_holes(holes), m_cam(cam), m_state(state),
+      m_camDialogs(camDialogs), m_projectHost(projectHost), m_mainFrame(mainFrame), m_views(views),
+      m_toolBarHost(toolBarHost)
+{
+}
 
 tagGERBAR CamInput::MakeCamInRecord(int kind, bool extended)
 {
@@ -91,7 +103,7 @@ bool CamInput::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work
         AfxMessageBox("Data File Open Error", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    ar->SetDocument(&m_doc.GetBoard());
+    ar->SetDocument(&m_board);
     CamReadResult result;
     GerberReader(work, g).Read(*ar, result);
     if (!result.wellFormed) {
@@ -120,20 +132,21 @@ bool CamInput::ReadCamInFile(const std::string& path, tagGERBAR& g, CSheet& work
 
 void CamInput::OnCamDataInput()
 {
-    m_doc.Commands().SetToolButton(ID_CAM_DATA_INPUT);
-    DocumentHost* host = m_doc.GetHost();
+    if (ToolBarHost* const bar = m_toolBarHost.Get())
+        bar->SetToolButton(ID_CAM_DATA_INPUT);
+    CamDialogsHost* host = m_camDialogs.Get();
     if (!host)
         return;
     CamInChoice choice;
     if (!host->RunCamInDialog(choice))
         return;
-    host->SaveProjectBoards();
+    m_projectHost.Get()->SaveProjectBoards();
     const int layer = choice.layer;
     if (layer < 0 || layer >= LAYER_MAX)
         return;
-    CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
-    CSheet* selection = m_doc.GetBoard().GetSelectionSheet(layer);
-    if (m_doc.GetBoard().IsWiringOrPartLayer(layer) &&
+    CSheet* sheet = m_board.GetBoardSheet(layer);
+    CSheet* selection = m_board.GetSelectionSheet(layer);
+    if (m_board.IsWiringOrPartLayer(layer) &&
         AfxMessageBox(_J("選択したレイヤは配線層か部品関連レイヤです。強行しますか？"),
                       MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
@@ -157,10 +170,10 @@ void CamInput::OnCamDataInput()
     }
 
     // The tables as they were, for a file that turns out malformed or unreadable.
-    CamTables& cam = m_doc.Cam();
+    CamTables& cam = m_cam;
     const CamTables::Saved tables = cam.Save();
-    const auto tools = m_doc.Holes().GetTCodeTable();
-    const int toolCount = m_doc.Holes().GetTCodeCount();
+    const auto tools = m_holes.GetTCodeTable();
+    const int toolCount = m_holes.GetTCodeCount();
     // The tables' messages join the reading's, shown together at its end.
     std::vector<std::string> tableMessages;
     cam.SetCamMessageSink(&tableMessages);
@@ -173,15 +186,15 @@ void CamInput::OnCamDataInput()
     }
 
     CSheet work(SHEET_WORK);
-    work.SetDocument(&m_doc.GetBoard());
-    host->BeginWaitCursor();
+    work.SetDocument(&m_board);
+    m_mainFrame.Get()->BeginWaitCursor();
     const bool read = ReadCamInFile(choice.dataFile, g, work, tableMessages);
     cam.SetCamMessageSink(nullptr);
-    host->EndWaitCursor();
+    m_mainFrame.Get()->EndWaitCursor();
     if (!read) {
         cam.Restore(tables);
-        m_doc.Holes().GetTCodeTable() = tools;
-        m_doc.Holes().SetTCodeCount(toolCount);
+        m_holes.GetTCodeTable() = tools;
+        m_holes.SetTCodeCount(toolCount);
         return;
     }
     if (work.IsEmpty()) {
@@ -191,22 +204,22 @@ void CamInput::OnCamDataInput()
         return;
     }
     // The file's coordinates are relative to the user origin.
-    work.OffsetItem(m_doc.GetBoard().GetUserOrigin(), 1);
+    work.OffsetItem(m_board.GetUserOrigin(), 1);
 
-    m_doc.SetRepaintRect(work.GetBoundingRect());
+    m_state.SetRepaintRect(work.GetBoundingRect());
     if (replace) {
         // Selected items go back to the board first, so that the deletion step holds them all.
         if (!selection->IsEmpty())
-            m_doc.Select().EndEdit();
-        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
+            m_selection.EndEdit();
+        m_undo.StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         const CDRect deleted = sheet->DeleteContents();
-        CDRect repaint = m_doc.GetRepaintRect();
+        CDRect repaint = m_state.GetRepaintRect();
         repaint |= deleted;
-        m_doc.SetRepaintRect(repaint);
+        m_state.SetRepaintRect(repaint);
     }
-    m_doc.Undo().StoreUndoItem(&work, layer, 0, replace ? UndoKind::Replacement : UndoKind::Added);
+    m_undo.StoreUndoItem(&work, layer, 0, replace ? UndoKind::Replacement : UndoKind::Added);
     sheet->TakeItems(work);
-    m_doc.SetModifiedFlag(true);
-    const CDRect painted = m_doc.GetRepaintRect();
-    host->UpdateAllViews(UpdateHint::RepaintArea, &painted, nullptr);
+    m_state.ForceModified();
+    const CDRect painted = m_state.GetRepaintRect();
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &painted, nullptr);
 }

@@ -3,20 +3,34 @@
 // table or the file's own aperture definitions deciding the turrets. It holds nothing of its own:
 // the tables it fills are the board's CAM tables.
 
+#include "document/host/HostLink.h"
 #include "model/services/Records.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class Board;
+class BoardViewsHost;
 class CArchive;
 class CSheet;
-class CVELTADoc;
+class CamDialogsHost;
+class CamTables;
+class DocumentState;
+class HoleList;
+class MainFrameHost;
+class ProjectHost;
+class Selection;
+class ToolBarHost;
+class UndoStore;
 
 class CamInput
 {
 public:
-    explicit CamInput(CVELTADoc& doc);
+    CamInput(Board& board, UndoStore& undo, Selection& selection, HoleList& holes, CamTables& cam,
+             DocumentState& state, const HostLink<CamDialogsHost>& camDialogs,
+             const HostLink<ProjectHost>& projectHost, const HostLink<MainFrameHost>& mainFrame,
+             const HostLink<BoardViewsHost>& views, const HostLink<ToolBarHost>& toolBarHost);
 
     // Tools command 32832: reads a photo-plot or drill file into a layer as the CAM input dialog
     // chose, one undo step for the new items (and one for old ones deleted on request).
@@ -34,5 +48,15 @@ private:
     // A data or table file opened for reading; null when it cannot be.
     static std::unique_ptr<CArchive> OpenCamInFile(const std::string& path);
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    UndoStore& m_undo;
+    Selection& m_selection;
+    HoleList& m_holes;
+    CamTables& m_cam;
+    DocumentState& m_state;
+    const HostLink<CamDialogsHost>& m_camDialogs;
+    const HostLink<ProjectHost>& m_projectHost;
+    const HostLink<MainFrameHost>& m_mainFrame;
+    const HostLink<BoardViewsHost>& m_views;
+    const HostLink<ToolBarHost>& m_toolBarHost;
 };

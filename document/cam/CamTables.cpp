@@ -5,7 +5,8 @@
 
 #include "document/cam/CamTables.h"
 
-#include "document/VELTADoc.h"
+#include "document/NumberText.h"
+#include "document/board/Board.h"
 #include "document/cam/CamRunTables.h"
 #include "document/holes/HoleList.h"
 
@@ -296,7 +297,7 @@ struct CamTables::ApertureRows
     ListUnit unit = kUnitNone; // stated in a heading
 };
 
-CamTables::CamTables(CVELTADoc& doc) : m_doc(doc) {}
+CamTables::CamTables(Board& board, HoleList& holes) : m_board(board), m_holes(holes) {}
 
 void CamTables::Restore(const Saved& saved)
 {
@@ -317,8 +318,8 @@ void CamTables::ClearCamTables()
 {
     m_apertures.fill(tagDCODE{});
     m_readDCodes.clear();
-    m_doc.Holes().GetTCodeTable().fill(tagTCODE{});
-    m_doc.Holes().SetTCodeCount(0);
+    m_holes.GetTCodeTable().fill(tagTCODE{});
+    m_holes.SetTCodeCount(0);
 }
 
 void CamTables::ClearDCodeLists()
@@ -372,7 +373,7 @@ tagTCODE CamTables::GetToolEntry(int index)
 {
     if (index < 0 || index >= HoleList::TOOL_TABLE_MAX)
         return tagTCODE{};
-    return m_doc.Holes().GetTCodeTable()[static_cast<std::size_t>(index)];
+    return m_holes.GetTCodeTable()[static_cast<std::size_t>(index)];
 }
 
 int CamTables::FindTurretByDCode(int dcode)
@@ -390,7 +391,7 @@ int CamTables::FindTurretByDCode(int dcode)
 
 double CamTables::GetTCodeSize(int tcode)
 {
-    for (const tagTCODE& tool : m_doc.Holes().GetTCodeTable()) {
+    for (const tagTCODE& tool : m_holes.GetTCodeTable()) {
         if (tool.toolCode[0] == '\0')
             continue;
         if (platform::Atoi(std::string_view(tool.toolCode.data() + 1)) == tcode)
@@ -404,7 +405,7 @@ int CamTables::FindTCode(CHole* hole, bool quiet)
     if (!hole)
         return 0;
     std::string missing;
-    const int tool = FindToolIn(m_doc.Holes().GetTCodeTable(), hole->GetType(), hole->GetHoleDia(),
+    const int tool = FindToolIn(m_holes.GetTCodeTable(), hole->GetType(), hole->GetHoleDia(),
                                 hole->GetHoleWidth(), quiet ? nullptr : &missing);
     if (!missing.empty())
         CamMessage(missing);
@@ -597,13 +598,13 @@ void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
             line.find_first_of("0123456789") == std::string::npos)
             continue;
         const int number = platform::Atoi(std::string_view(f.first).substr(1));
-        const int toolCount = m_doc.Holes().GetTCodeCount();
+        const int toolCount = m_holes.GetTCodeCount();
         if (number < 1 || number > kMaxToolNumber || toolCount >= HoleList::TOOL_TABLE_MAX) {
             CamMessage(platform::Format(_J("Tコード %d は範囲外です").c_str(), number));
             continue;
         }
-        m_doc.Holes().SetTCodeCount(toolCount + 1);
-        tagTCODE& tool = m_doc.Holes().GetTCodeTable()[static_cast<std::size_t>(toolCount)];
+        m_holes.SetTCodeCount(toolCount + 1);
+        tagTCODE& tool = m_holes.GetTCodeTable()[static_cast<std::size_t>(toolCount)];
         tool = tagTCODE{};
         std::snprintf(tool.toolCode.data(), tool.toolCode.size(), "%s", f.first.c_str());
         tool.diameter = platform::Atof(f.second);
@@ -622,10 +623,10 @@ void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
 }
 CSheet* CamTables::GetCamOutputSheet(int layer)
 {
-    CSheet* selection = m_doc.GetBoard().GetSelectionSheet(layer);
+    CSheet* selection = m_board.GetSelectionSheet(layer);
     if (selection && selection->GetCount(0) > 0)
         return selection;
-    return m_doc.GetBoard().GetBoardSheet(layer);
+    return m_board.GetBoardSheet(layer);
 }
 
 void CamTables::CountApertures(const int* layers, bool clear)
@@ -653,20 +654,20 @@ void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
             if (*layer < LAYER_MAX)
                 flags[static_cast<std::size_t>(*layer)] = 1;
         // Finds the plating of the listed layers' holes before their tools are told apart.
-        m_doc.Holes().UpdateHolePlating(flags.data());
-        m_doc.Holes().GetTCodeTable().fill(tagTCODE{});
-        m_doc.Holes().SetTCodeCount(0);
+        m_holes.UpdateHolePlating(flags.data());
+        m_holes.GetTCodeTable().fill(tagTCODE{});
+        m_holes.SetTCodeCount(0);
     }
-    auto& tools = m_doc.Holes().GetTCodeTable();
-    int toolCount = m_doc.Holes().GetTCodeCount();
+    auto& tools = m_holes.GetTCodeTable();
+    int toolCount = m_holes.GetTCodeCount();
     for (const int* layer = layers; layer && *layer >= 0; ++layer) {
         if (*layer >= LAYER_MAX)
             continue;
-        if (CSheet* sheet = m_doc.GetBoard().GetBoardSheet(*layer))
+        if (CSheet* sheet = m_board.GetBoardSheet(*layer))
             CamUsage(*sheet).CheckHole(tools.data(), holeKind, &toolCount);
     }
-    m_doc.Holes().SetTCodeCount(toolCount);
-    if (m_doc.GetBoard().GetLayerStack().wireCount < 2)
+    m_holes.SetTCodeCount(toolCount);
+    if (m_board.GetLayerStack().wireCount < 2)
         for (tagTCODE& tool : tools)
             tool.holeType &= ~kThroughHole;
 }
@@ -678,7 +679,7 @@ void CamTables::CountToolHits(CSheet& sheet)
         holes.push_back(sheet.GetNextHole(pos));
     std::vector<DrillHit> hits;
     TakeDrillHits(holes, hits);
-    m_doc.Holes().CountToolHits(hits);
+    m_holes.CountToolHits(hits);
 }
 
 int CamTables::AssignApertureTurret(const std::string& def, const std::vector<std::string>& macros,
@@ -689,7 +690,7 @@ int CamTables::AssignApertureTurret(const std::string& def, const std::vector<st
     const bool inch = g && g->metric == 0;
     const double unit = inch ? kInch : 1.0;
     const std::size_t comma = def.find(',');
-    auto turretAt = [this](int t) { return m_doc.GetBoard().Turret(t); };
+    auto turretAt = [this](int t) { return m_board.Turret(t); };
     // The turret of a shape at the least distance (the first on ties); -1 when the shape has none.
     auto nearest = [&turretAt](int shape, auto distance, double& bestGap) {
         int best = -1;
@@ -830,7 +831,7 @@ int CamTables::ThermalTurret(const std::string& def, int dcode, double outer, do
     int best = -1;
     double bestGap = std::numeric_limits<double>::max();
     for (int t = 0; t < APERTURE_MAX; ++t) {
-        const tagTURRET turret = m_doc.GetBoard().Turret(t);
+        const tagTURRET turret = m_board.Turret(t);
         if (turret.shape != kShapeThermal || !(turret.size1 > 0.0))
             continue;
         const double gap = std::fabs(turret.size2 - inner) + std::fabs(turret.size1 - outer);

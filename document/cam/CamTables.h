@@ -2,7 +2,7 @@
 // The board's CAM code tables: which D codes stand for which turret and how much each turret is
 // used, and the D-code strokes that CAM input uses to draw rectangular and oblong flashes with
 // square and round turrets. It owns the aperture table and the strokes; the drill tools it fills
-// and searches are the document's tool table. The tables are rebuilt by every CAM run and never
+// and searches are the hole list's tool table. The tables are rebuilt by every CAM run and never
 // saved.
 
 #include "model/services/DocumentServices.h"
@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+class Board;
 class CArchive;
 class CHole;
 class CSheet;
-class CVELTADoc;
+class HoleList;
 
 class CamTables
 {
@@ -24,7 +25,7 @@ public:
     static constexpr int APERTURE_MAX = 121;
     static constexpr int DCODE_MAX = 10000; // D codes 0..9999
 
-    explicit CamTables(CVELTADoc& doc);
+    CamTables(Board& board, HoleList& holes);
 
     std::array<tagDCODE, APERTURE_MAX>& GetDCodeTable() { return m_apertures; }
     // Both the aperture table (D-code lists and counts) and the tool table, emptied.
@@ -87,7 +88,8 @@ private:
     bool ReadApertureRow(const std::string& line, ApertureRows& rows);
     void AssignApertureRows(const ApertureRows& rows, const tagGERBAR* g);
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    HoleList& m_holes;
     std::array<tagDCODE, APERTURE_MAX> m_apertures{};
     std::map<int, tagDSTROKE> m_dStrokes;
     // The reading's D codes and their turrets: every code an aperture list or a file's aperture

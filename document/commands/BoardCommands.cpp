@@ -3,12 +3,17 @@
 
 #include "document/commands/BoardCommands.h"
 
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 #include "document/parts/PlacedParts.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/OutputSections.h"
 
-#include "document/host/DocumentHost.h"
-#include "document/toolbar/ToolBarState.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/NetDialogsHost.h"
+#include "document/host/PartDialogsHost.h"
+#include "document/host/TableDialogsHost.h"
+#include "document/host/ToolBarHost.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -72,14 +77,14 @@ bool ViaAt(CSheet& sheet, const CDPoint& point, const CItemBase* except = nullpt
 
 void BoardCommands::OnWorkArea()
 {
-    if (!m_doc.GetHost())
+    if (!m_tableDialogs.Get())
         return;
-    CDSize size = m_doc.GetBoard().GetBoardSize();
-    CDPoint origin = m_doc.GetBoard().GetUserOrigin();
-    if (!m_doc.GetHost()->RunWorkAreaDialog(size, origin))
+    CDSize size = m_board.GetBoardSize();
+    CDPoint origin = m_board.GetUserOrigin();
+    if (!m_tableDialogs.Get()->RunWorkAreaDialog(size, origin))
         return;
-    const bool sizeChanged = !(size == m_doc.GetBoard().GetBoardSize());
-    const bool originChanged = !(origin == m_doc.GetBoard().GetUserOrigin());
+    const bool sizeChanged = !(size == m_board.GetBoardSize());
+    const bool originChanged = !(origin == m_board.GetUserOrigin());
     if (!sizeChanged && !originChanged)
         return;
     // The board is at least 100 mm each way, as the settings file reader keeps it, and the user
@@ -88,19 +93,20 @@ void BoardCommands::OnWorkArea()
     size = CDSize(clampSide(size.cx), clampSide(size.cy));
     origin = CDPoint(std::clamp(std::isfinite(origin.x) ? origin.x : 0.0, 0.0, size.cx),
                      std::clamp(std::isfinite(origin.y) ? origin.y : 0.0, 0.0, size.cy));
-    m_doc.GetBoard().SetBoardSize(size);
-    m_doc.GetBoard().SetUserOrigin(origin);
-    m_doc.Tables().WriteSheetSize();
+    m_board.SetBoardSize(size);
+    m_board.SetUserOrigin(origin);
+    m_tables.WriteSheetSize();
+    m_settings.LoadPrintSettings();
     if (!sizeChanged)
         return;
-    m_doc.GetBoard().SetCoordScale(std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy))));
-    const double width = m_doc.GetBoard().GetBoardSize().cx;
-    const double height = m_doc.GetBoard().GetBoardSize().cy;
-    const CDRect view = m_doc.GetViewRect();
+    m_board.SetCoordScale(std::max(1, static_cast<int>(32767.0 / std::max(size.cx, size.cy))));
+    const double width = m_board.GetBoardSize().cx;
+    const double height = m_board.GetBoardSize().cy;
+    const CDRect view = m_state.GetViewRect();
     if (view.left > width || view.right > width || view.left < 0.0 || view.right < 0.0 || view.top > height ||
         view.bottom > height || view.top < 0.0 || view.bottom < 0.0)
-        m_doc.SetViewRect(CDRect(0.0, 0.0, width, height));
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::ResizeBoard, nullptr, nullptr);
+        m_state.SetViewRect(CDRect(0.0, 0.0, width, height));
+    m_views.Get()->UpdateAllViews(UpdateHint::ResizeBoard, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,20 +114,20 @@ void BoardCommands::OnWorkArea()
 
 void BoardCommands::OnPartManager()
 {
-    if (!m_doc.GetHost())
+    if (!m_partDialogs.Get())
         return;
-    m_doc.Parts().BuildPartList(true);
+    m_parts.BuildPartList(true);
     CSheet edited(SHEET_WORK);
-    edited.SetDocument(&m_doc.GetBoard());
-    edited += *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
-    if (!m_doc.GetHost()->RunPartManagerDialog(edited))
+    edited.SetDocument(&m_board);
+    edited += *m_board.GetBoardSheet(LAYER_MAX);
+    if (!m_partDialogs.Get()->RunPartManagerDialog(edited))
         return;
     CSheet before(SHEET_WORK);
     CSheet after(SHEET_WORK);
-    POSITION a = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos();
+    POSITION a = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos();
     POSITION b = edited.GetFirstPartPos();
     while (a && b) {
-        CPart* old = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(a);
+        CPart* old = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(a);
         CPart* now = edited.GetNextPart(b);
         if (!old->Compare(*now)) {
             before.NewPart(*old);
@@ -130,26 +136,26 @@ void BoardCommands::OnPartManager()
     }
     if (before.IsEmpty())
         return;
-    m_doc.Undo().StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
-    m_doc.Undo().StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
-    m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->DeleteContents();
-    *m_doc.GetBoard().GetBoardSheet(LAYER_MAX) += edited;
-    m_doc.GetBoard().GetPartList().clear();
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    m_undo.StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
+    m_undo.StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
+    m_board.GetBoardSheet(LAYER_MAX)->DeleteContents();
+    *m_board.GetBoardSheet(LAYER_MAX) += edited;
+    m_board.GetPartList().clear();
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void BoardCommands::OnNetManager()
 {
-    if (!m_doc.GetHost())
+    if (!m_netDialogs.Get())
         return;
     std::vector<COLORREF> colours;
-    for (const auto& net : m_doc.GetBoard().GetNets())
+    for (const auto& net : m_board.GetNets())
         colours.push_back(net->GetColor());
-    if (!m_doc.GetHost()->RunNetManagerDialog(colours))
+    if (!m_netDialogs.Get()->RunNetManagerDialog(colours))
         return;
-    for (std::size_t i = 0; i < m_doc.GetBoard().GetNets().size() && i < colours.size(); ++i)
-        m_doc.GetBoard().GetNets()[i]->SetColor(colours[i]);
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    for (std::size_t i = 0; i < m_board.GetNets().size() && i < colours.size(); ++i)
+        m_board.GetNets()[i]->SetColor(colours[i]);
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,32 +163,30 @@ void BoardCommands::OnNetManager()
 
 bool BoardCommands::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floating)
 {
-    for (std::uint8_t layer : m_doc.GetBoard().GetViaList2()) {
+    for (std::uint8_t layer : m_board.GetViaList2()) {
         if (layer >= LAYER_MAX)
             continue;
-        if (ItemAt(*m_doc.GetBoard().GetBoardSheet(layer), at) ||
-            ItemAt(*m_doc.GetBoard().GetSelectionSheet(layer), at))
+        if (ItemAt(*m_board.GetBoardSheet(layer), at) || ItemAt(*m_board.GetSelectionSheet(layer), at))
             return false;
     }
-    const tagPARTLAYER noVia = m_doc.GetBoard().GetLayerStack().partLayers[PL_NOVIA];
-    for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
-        CPart* part = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+    const tagPARTLAYER noVia = m_board.GetLayerStack().partLayers[PL_NOVIA];
+    for (POSITION pos = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+        CPart* part = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         if (!part->GetBoundingRect().PtInRect(at) && !(part->GetBoundingRect().right == at.x) &&
             !(part->GetBoundingRect().bottom == at.y))
             continue;
         if (part->CheckPoint(at, noVia.layerA) || part->CheckPoint(at, noVia.layerB))
             return false;
     }
-    if (ViaAt(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX), at) ||
-        ViaAt(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), at, floating))
+    if (ViaAt(*m_board.GetBoardSheet(LAYER_MAX), at) ||
+        ViaAt(*m_board.GetSelectionSheet(LAYER_MAX), at, floating))
         return false;
     if (!needItem)
         return true;
-    for (std::uint8_t layer : m_doc.GetBoard().GetLayerStack().wireLayers) {
-        if (layer >= LAYER_MAX || m_doc.GetBoard().GetBoardSheet(layer)->IsNega())
+    for (std::uint8_t layer : m_board.GetLayerStack().wireLayers) {
+        if (layer >= LAYER_MAX || m_board.GetBoardSheet(layer)->IsNega())
             continue;
-        if (ItemAt(*m_doc.GetBoard().GetBoardSheet(layer), at) ||
-            ItemAt(*m_doc.GetBoard().GetSelectionSheet(layer), at))
+        if (ItemAt(*m_board.GetBoardSheet(layer), at) || ItemAt(*m_board.GetSelectionSheet(layer), at))
             return true;
     }
     return false;
@@ -190,6 +194,6 @@ bool BoardCommands::CanPlaceVia(CDPoint at, bool needItem, const CItemBase* floa
 
 void BoardCommands::SetToolButton(unsigned id)
 {
-    if (m_doc.GetHost())
-        m_doc.GetHost()->SetToolButton(id);
+    if (m_toolBarHost.Get())
+        m_toolBarHost.Get()->SetToolButton(id);
 }

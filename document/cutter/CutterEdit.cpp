@@ -3,8 +3,10 @@
 
 #include "document/cutter/CutterEdit.h"
 
-#include "document/host/DocumentHost.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/InputToolHost.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -43,16 +45,16 @@ const CutterCommand* FindCommand(int id)
 
 bool CutterEdit::CanCutterEdit()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    InputToolHost* const host = m_inputTool.Get();
+    CSheet& boardViaParts = *m_board.GetBoardSheet(LAYER_MAX);
     return host && host->GetActiveTool() == ID_INPUT_CUTTER && boardViaParts.GetKindCount(KIND_LINE) > 0;
 }
 
 void CutterEdit::DeleteCutterPath(bool selectionOnly)
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
-    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    BoardViewsHost* const host = m_views.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_board.GetBoardSheet(LAYER_MAX);
     auto removeLines = [&](CSheet& sheet) {
         for (POSITION pos = sheet.GetFirstLinePos(); pos;) {
             const POSITION here = pos;
@@ -69,27 +71,28 @@ void CutterEdit::DeleteCutterPath(bool selectionOnly)
 
 void CutterEdit::OnCutterEdit(int commandId)
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    BoardViewsHost* const host = m_views.Get();
+    InputToolHost* const tool = m_inputTool.Get();
+    CSheet& boardViaParts = *m_board.GetBoardSheet(LAYER_MAX);
     const CutterCommand* command = FindCommand(commandId);
     if (!command || boardViaParts.GetKindCount(KIND_LINE) == 0)
         return;
-    CSheet& board = *m_doc.GetBoard().GetCurrentBoardSheet();
-    CSheet& selection = *m_doc.GetBoard().GetCurrentSelectionSheet();
-    CSheet& replaced = *m_doc.GetBoard().GetCurrentReplacedSheet();
+    CSheet& board = *m_board.GetCurrentBoardSheet();
+    CSheet& selection = *m_board.GetCurrentSelectionSheet();
+    CSheet& replaced = *m_board.GetCurrentReplacedSheet();
     // The targets are copies of board items: a command that stops early drops them, so the board
     // keeps exactly one of each.
     auto finish = [&]() {
         selection.DeleteContents();
         replaced.DeleteContents();
         if (host)
-            host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
         DeleteCutterPath(false);
         if (host)
-            host->EndCommand();
+            tool->EndCommand();
     };
 
-    m_doc.Select().SelectCutterTargets(command->kinds);
+    m_selection.SelectCutterTargets(command->kinds);
     if (selection.GetItemCount() < command->minimum)
         return finish();
     DeleteCutterPath(true);
@@ -98,7 +101,7 @@ void CutterEdit::OnCutterEdit(int commandId)
     if (command->asks) {
         ItemDialogs* dialogs = GetItemDialogs();
         NumberInDialogData data;
-        data.grid = m_doc.GetBoard().GetGrid(-1);
+        data.grid = m_board.GetGrid(-1);
         data.hasGrid = commandId != ID_CUTTER_DIVIDE;
         data.unitEnabled = commandId != ID_CUTTER_DIVIDE;
         if (!dialogs || !dialogs->RunNumberInDialog(data))
@@ -112,9 +115,9 @@ void CutterEdit::OnCutterEdit(int commandId)
     if (command->kinds & KIND_ARC)
         for (POSITION pos = selection.GetFirstArcPos(); pos;)
             board.DeleteArc(*selection.GetNextArc(pos));
-    m_doc.RepaintRect() = selection.GetBoundingRect();
+    m_state.RepaintRect() = selection.GetBoundingRect();
     if (host)
-        host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
 
     replaced.DeleteContents();
     replaced += selection;
@@ -141,10 +144,10 @@ void CutterEdit::OnCutterEdit(int commandId)
     if (replaced == selection) {
         board += replaced;
     } else {
-        m_doc.Undo().StoreUndoItem(&replaced, m_doc.GetBoard().GetCurrentLayer(), 0, UndoKind::Replaced);
-        m_doc.Undo().StoreUndoItem(&selection, m_doc.GetBoard().GetCurrentLayer(), 0, UndoKind::Replacement);
+        m_undo.StoreUndoItem(&replaced, m_board.GetCurrentLayer(), 0, UndoKind::Replaced);
+        m_undo.StoreUndoItem(&selection, m_board.GetCurrentLayer(), 0, UndoKind::Replacement);
         board += selection;
-        m_doc.RepaintRect() |= selection.GetBoundingRect();
+        m_state.RepaintRect() |= selection.GetBoundingRect();
     }
     finish();
 }
@@ -152,8 +155,8 @@ void CutterEdit::OnCutterEdit(int commandId)
 double CutterEdit::GetSelectionLength()
 {
     double length = 0.0;
-    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
-        CSheet& sheet = *m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
+    for (const auto& entry : m_board.GetEnableList()) {
+        CSheet& sheet = *m_selection.GetSetSheet(SheetSet::Selection, entry.second);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
             length += sheet.GetNextLine(pos)->GetLength();
         for (POSITION pos = sheet.GetFirstArcPos(); pos;) {
@@ -174,34 +177,34 @@ double CutterEdit::GetSelectionLength()
 
 bool CutterEdit::CanConvertToLine()
 {
-    DocumentHost* const host = m_doc.GetHost();
+    InputToolHost* const host = m_inputTool.Get();
     if (host && host->IsInputInProgress())
         return false;
-    CSheet& selection = *m_doc.GetBoard().GetCurrentSelectionSheet();
+    CSheet& selection = *m_board.GetCurrentSelectionSheet();
     return selection.GetKindCount(KIND_TEXT) > 0 || selection.GetKindCount(KIND_ARC) > 0 ||
            selection.GetKindCount(KIND_SUR) > 0 || selection.GetKindCount(KIND_LINE) > 0;
 }
 
 void CutterEdit::OnConvertToLine()
 {
-    DocumentHost* const host = m_doc.GetHost();
+    BoardViewsHost* const host = m_views.Get();
     // Only lines, arcs, surfaces and texts stay selected.
-    m_doc.Select().MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection,
-                                  SheetSet::Board, true);
-    CSheet& selection = *m_doc.GetBoard().GetCurrentSelectionSheet();
+    m_selection.MoveLayerItems(KIND_LINE | KIND_ARC | KIND_SUR | KIND_TEXT, SheetSet::Selection,
+                               SheetSet::Board, true);
+    CSheet& selection = *m_board.GetCurrentSelectionSheet();
     CSheet before(SHEET_WORK);
     before += selection;
-    m_doc.RepaintRect() = before.GetBoundingRect();
+    m_state.RepaintRect() = before.GetBoundingRect();
     // Lines alone have nothing to become: no step is recorded.
     const bool onlyLines = selection.GetKindCount(KIND_ARC) == 0 && selection.GetKindCount(KIND_SUR) == 0 &&
                            selection.GetKindCount(KIND_TEXT) == 0;
     if (onlyLines || SheetTransform(selection).ConvertLine() == 0)
         return;
-    m_doc.Undo().StoreUndoItem(&before, m_doc.GetBoard().GetCurrentLayer(), 0, UndoKind::Replaced);
+    m_undo.StoreUndoItem(&before, m_board.GetCurrentLayer(), 0, UndoKind::Replaced);
     if (host)
-        host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+        host->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     // The converted arcs go too: an arc never stays beside its own segments.
-    m_doc.Select().MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
-    m_doc.Undo().StoreUndoItem(&selection, m_doc.GetBoard().GetCurrentLayer(), 0, UndoKind::Replacement);
-    m_doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_selection.MoveLayerItems(KIND_LINE, SheetSet::Selection, SheetSet::Discard, true);
+    m_undo.StoreUndoItem(&selection, m_board.GetCurrentLayer(), 0, UndoKind::Replacement);
+    m_selection.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
 }

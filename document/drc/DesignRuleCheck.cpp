@@ -4,17 +4,20 @@
 
 #include "document/drc/DesignRuleCheck.h"
 
-#include "document/file/BoardFileSupport.h"
-#include "document/host/DocumentHost.h"
+#include "document/BoardFileSupport.h"
+#include "document/DocumentState.h"
 #include "document/FrameHelpers.h"
-#include "document/VELTADoc.h"
-#include "document/host/WaitCursor.h"
-#include "document/commands/BoardCommands.h"
+#include "document/board/Board.h"
 #include "document/drc/DrcReports.h"
 #include "document/drc/DrcSupportRun.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/ProjectHost.h"
+#include "document/host/ReportDialogsHost.h"
+#include "document/host/ToolBarHost.h"
+#include "document/host/WaitCursor.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -80,7 +83,7 @@ void RenumberTerminals(const std::vector<CPart*>& parts, const std::vector<std::
 DrcChoice DesignRuleCheck::ReadDrcChoice()
 {
     tagDRCSET stored;
-    m_doc.OutputSettings().ReadDrcCheck(stored);
+    m_settings.ReadDrcCheck(stored);
     DrcChoice choice;
     choice.copperMode = stored.mode;
     choice.layerText = stored.modeText;
@@ -97,9 +100,9 @@ DrcChoice DesignRuleCheck::ReadDrcChoice()
     choice.viewFiles = profile.GetInt("Tool", "DRCView", 1);
     choice.showLayers = profile.GetInt("Tool", "DRCLayer", 1);
     choice.netFormat = profile.GetInt("Tool", "NetType", 0);
-    DocumentHost* host = m_doc.GetHost();
-    const std::string path = m_doc.GetDocPathName();
-    if (m_doc.Nets().IsNetsOn() && host && !path.empty()) {
+    ProjectHost* host = m_projectHost.Get();
+    const std::string path = m_state.GetDocPathName();
+    if (m_nets.IsNetsOn() && host && !path.empty()) {
         const std::optional<ProjectWorkEntry> work =
             host->FindProjectWork(docfile::ToCp932(docfile::ToPath(path).filename()));
         if (work && work->useNetList && !work->netFile.empty())
@@ -112,28 +115,28 @@ DrcChoice DesignRuleCheck::ReadDrcChoice()
 
 int DesignRuleCheck::CheckedPositions()
 {
-    return std::min({m_doc.GetBoard().GetWireLayerCount(),
-                     static_cast<int>(m_doc.GetBoard().GetLayerStack().wireLayers.size()),
+    return std::min({m_board.GetWireLayerCount(), static_cast<int>(m_board.GetLayerStack().wireLayers.size()),
                      DrcChoice::kCheckLayers});
 }
 
 void DesignRuleCheck::OnDesignRuleCheck()
 {
-    CVELTADoc::BusyScope busy(m_doc);
-    m_doc.Commands().SetToolButton(ID_DESIGN_RULE_CHECK);
+    DocumentState::BusyScope busy(m_state);
+    if (ToolBarHost* const bar = m_toolBarHost.Get())
+        bar->SetToolButton(ID_DESIGN_RULE_CHECK);
     DrcRun run;
-    m_doc.OutputSettings().ReadDrcCheck(run.stored);
+    m_settings.ReadDrcCheck(run.stored);
     run.choice = ReadDrcChoice();
-    DocumentHost* host = m_doc.GetHost();
-    if (!host || !host->RunDrcDialog(run.choice, m_doc)) {
-        if (m_doc.Nets().IsNetsOn())
-            m_doc.Parts().BuildPartList(false);
+    ReportDialogsHost* host = m_reportDialogs.Get();
+    if (!host || !host->RunDrcDialog(run.choice)) {
+        if (m_nets.IsNetsOn())
+            m_parts.BuildPartList(false);
         return;
     }
     const DrcChoice& choice = run.choice;
-    host->SaveProjectBoards();
-    m_doc.Parts().BuildPartList(true);
-    m_doc.Parts().SortPartsByRef();
+    m_projectHost.Get()->SaveProjectBoards();
+    m_parts.BuildPartList(true);
+    m_parts.SortPartsByRef();
     run.stored.mode = choice.copperMode;
     run.stored.modeText = choice.copperMode == 2 ? choice.layerText : std::string();
     run.stored.size = choice.copperClearance;
@@ -143,23 +146,23 @@ void DesignRuleCheck::OnDesignRuleCheck()
     run.stored.arcFlag1 = choice.componentSide != 0;
     run.stored.arcFlag2 = choice.solderSide != 0;
     run.stored.pinCount = choice.pinCount != 0;
-    m_doc.OutputSettings().WriteDrcCheck(run.stored);
+    m_settings.WriteDrcCheck(run.stored);
 
     std::vector<std::uint32_t> groups;
     {
-        WaitCursor wait(host);
+        WaitCursor wait(m_mainFrame.Get());
         RebuildConnectivity(groups);
         MakeConnectivityNets(run);
     }
-    DrcReports(m_doc).WriteDrcReports(run);
+    m_reports.WriteDrcReports(run);
 
     const bool sides = choice.componentSide || choice.solderSide;
     if (choice.copperMode != 0 || sides) {
-        WaitCursor wait(host);
+        WaitCursor wait(m_mainFrame.Get());
         run.PlanOutputLayers(CheckedPositions());
         bool occupied = false;
         for (int layer : run.outputLayers)
-            occupied = occupied || !m_doc.GetBoard().GetBoardSheet(layer)->IsEmpty();
+            occupied = occupied || !m_board.GetBoardSheet(layer)->IsEmpty();
         if (occupied) {
             const int answer = AfxMessageBox(_J("出力先のレイヤにはデータがあります。先に削除しますか？"),
                                              MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
@@ -187,28 +190,27 @@ void DesignRuleCheck::OnDesignRuleCheck()
                                                          choice.partClearance);
         const bool errors = run.copperErrors != 0 || run.partErrors != 0;
         if (errors)
-            m_doc.GetBoard().BuildLayerLists();
+            m_board.BuildLayerLists();
         AfxMessageBox(message, MB_OK | (errors ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
-        const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(), [this](int layer) {
-            return m_doc.GetBoard().GetLayer(layer).display != 0;
-        });
+        const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(),
+                                       [this](int layer) { return m_board.GetLayer(layer).display != 0; });
         if (!run.changed.IsRectNull() && shown)
-            host->UpdateAllViews(UpdateHint::RepaintArea, &run.changed, nullptr);
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &run.changed, nullptr);
     }
 
     // The connectivity nets go; the terminals keep their ids until the next connectivity change.
     run.nets.clear();
-    for (CPart* part : m_doc.GetBoard().GetPartList())
-        PartTerminalIds(*part).ReCalcTerID(&m_doc.GetBoard());
-    if (m_doc.Nets().IsNetsOn())
-        m_doc.Parts().BuildPartList(false);
+    for (CPart* part : m_board.GetPartList())
+        PartTerminalIds(*part).ReCalcTerID(&m_board);
+    if (m_nets.IsNetsOn())
+        m_parts.BuildPartList(false);
 }
 
 void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
 {
-    const std::vector<std::uint8_t> wiring = m_doc.GetBoard().GetLayerStack().wireLayers;
-    const std::vector<CPart*>& parts = m_doc.GetBoard().GetPartList();
-    CSheet& viaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    const std::vector<std::uint8_t> wiring = m_board.GetLayerStack().wireLayers;
+    const std::vector<CPart*>& parts = m_board.GetPartList();
+    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
     for (CPart* part : parts) {
         for (POSITION pos = part->GetFirstViaPos(); pos;)
             part->GetNextVia(pos)->ResetLayerID();
@@ -221,12 +223,12 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
         }
     }
     for (std::uint8_t layer : wiring)
-        CopperGroups(*m_doc.GetBoard().GetBoardSheet(layer)).ResetNetID();
-    for (int index = 0; CSheet* holes = m_doc.GetBoard().GetHoleSheet(index); ++index)
+        CopperGroups(*m_board.GetBoardSheet(layer)).ResetNetID();
+    for (int index = 0; CSheet* holes = m_board.GetHoleSheet(index); ++index)
         CopperGroups(*holes).ResetNetID();
     CopperGroups(viaParts).ResetNetID();
     for (std::uint8_t layer : wiring) {
-        CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
+        CSheet* sheet = m_board.GetBoardSheet(layer);
         CopperGroups(*sheet).MakeGroup();
         CopperGroups(*sheet).CorrectID2NetLine();
     }
@@ -244,7 +246,7 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
         }
     }
 
-    const int count = m_doc.GetBoard().GetWireLayerCount();
+    const int count = m_board.GetWireLayerCount();
     if (wiring.size() > 1) {
         // Each via checked against the table in turn; the table starts empty.
         drc::ViaRuns runs;
@@ -262,7 +264,7 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
     // Layer by layer rather than part by part: a terminal still meets the layers in list order,
     // and the table, once merged, holds the same groups.
     for (std::uint8_t layer : wiring) {
-        CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
+        CSheet& sheet = *m_board.GetBoardSheet(layer);
         if (!sheet.IsNega()) {
             ShortCheck(sheet).LinkPartTerminals(parts, &groups);
             continue;
@@ -272,8 +274,8 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
             TerminalLinks(sheet).SetTerNetID(part, &groups);
     }
     for (std::uint8_t layer : wiring)
-        if (m_doc.GetBoard().GetBoardSheet(layer)->IsNega())
-            ShortCheck(*m_doc.GetBoard().GetBoardSheet(layer)).LinkPartTerminals(parts, &groups);
+        if (m_board.GetBoardSheet(layer)->IsNega())
+            ShortCheck(*m_board.GetBoardSheet(layer)).LinkPartTerminals(parts, &groups);
     drc::MergeGroups(groups);
     RenumberTerminals(parts, groups);
     drc::MergeGroups(groups);
@@ -282,7 +284,7 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
 void DesignRuleCheck::MakeConnectivityNets(DrcRun& run)
 {
     std::unordered_map<std::uint32_t, CNet*> byId;
-    for (CPart* part : m_doc.GetBoard().GetPartList()) {
+    for (CPart* part : m_board.GetPartList()) {
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             CTer* ter = part->GetNextTer(pos);
             const std::uint32_t id = ter->GetDisNetID();
@@ -310,21 +312,21 @@ void DesignRuleCheck::MakeConnectivityNets(DrcRun& run)
 
 void DesignRuleCheck::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean)
 {
-    CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
+    CSheet* sheet = m_board.GetBoardSheet(layer);
     const bool made = !marks.IsEmpty();
     if (!sheet || (!made && !emptyWhenClean))
         return;
     // A layer is emptied once, when the run first comes to it, so no mark of this run is lost.
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty && made) {
-        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
+        m_undo.StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
-        m_doc.Undo().StoreUndoItem(&marks, layer, 0, UndoKind::Replacement);
+        m_undo.StoreUndoItem(&marks, layer, 0, UndoKind::Replacement);
     } else if (empty) {
-        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
+        m_undo.StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
         run.changed |= sheet->DeleteContents();
     } else if (made) {
-        m_doc.Undo().StoreUndoItem(&marks, layer, 0, UndoKind::Added);
+        m_undo.StoreUndoItem(&marks, layer, 0, UndoKind::Added);
     }
     if (!made)
         return;
@@ -332,9 +334,9 @@ void DesignRuleCheck::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool em
     // The undo store has its copy: the marks themselves go to the layer.
     sheet->TakeItems(marks);
     if (run.choice.viewFiles) {
-        tagLAYER record = m_doc.GetBoard().GetLayer(layer);
+        tagLAYER record = m_board.GetLayer(layer);
         record.display = 1;
-        m_doc.GetBoard().ApplyLayerRecord(layer, record);
+        m_board.ApplyLayerRecord(layer, record);
     }
 }
 
@@ -344,16 +346,16 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
     // it for undo and moving its items to the layer; but each land is made straight where it is
     // kept, from one marker, instead of being made, copied from and moved (a run may leave
     // millions).
-    CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
+    CSheet* sheet = m_board.GetBoardSheet(layer);
     const bool empty = run.emptyFirst && run.emptied.insert(layer).second && !sheet->IsEmpty();
     if (empty) {
-        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
+        m_undo.StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         run.changed |= sheet->DeleteContents();
     }
     // The scratch sheet's land: the marker's copy, measured with this board's aperture (the repaint
     // area must hold the whole land).
     CLand marker(CDPoint(0.0, 0.0), run.stored.outputAperture,
-                 m_doc.GetBoard().GetTurretEntry(run.stored.outputAperture));
+                 m_board.GetTurretEntry(run.stored.outputAperture));
     const std::size_t count = points.size() / 2;
     auto place = [&](std::size_t k) {
         const auto coordinate = [](std::uint32_t word) {
@@ -363,7 +365,7 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
         return marker.GetBoundingRect();
     };
     CDRect bounds;
-    m_doc.Undo().StoreUndoItems(
+    m_undo.StoreUndoItems(
         marker, count, [&](std::size_t k) { bounds |= place(k); }, layer, 0,
         empty ? UndoKind::Replacement : UndoKind::Added);
     run.changed |= bounds;
@@ -372,9 +374,9 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
         sheet->StoreItem(std::make_unique<CLand>(marker));
     }
     if (run.choice.viewFiles) {
-        tagLAYER record = m_doc.GetBoard().GetLayer(layer);
+        tagLAYER record = m_board.GetLayer(layer);
         record.display = 1;
-        m_doc.GetBoard().ApplyLayerRecord(layer, record);
+        m_board.ApplyLayerRecord(layer, record);
     }
 }
 
@@ -392,13 +394,13 @@ void DesignRuleCheck::CheckCopperClearance(DrcRun& run, const std::vector<std::u
         std::vector<std::uint32_t> layerGroups;
         FilterGroupsByLowByte(static_cast<std::uint8_t>(position), groups, layerGroups);
         rules.errorPoints.clear();
-        ShortCheck(*m_doc.GetBoard().GetBoardSheet(
-                       m_doc.GetBoard().GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)]))
+        ShortCheck(*m_board.GetBoardSheet(
+                       m_board.GetLayerStack().wireLayers[static_cast<std::size_t>(position - 1)]))
             .DRC_ShortCheck(&rules, &layerGroups);
         const int errors = static_cast<int>(rules.errorPoints.size() / 4);
         run.copperErrors += errors;
         if (run.marking) {
-            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(run.output);
+            CSheet* sheet = m_board.GetBoardSheet(run.output);
             if (errors && sheet && !MergesWithConnectivity(*sheet)) {
                 PutDrcPointMarks(run, rules.errorPoints, run.output);
             } else {
@@ -417,13 +419,13 @@ void DesignRuleCheck::CheckPartClearance(DrcRun& run, bool solderSide)
 {
     std::vector<int> layers;
     for (int index : kOutlineRecords) {
-        const tagPARTLAYER record = m_doc.GetBoard().GetPartLayer(index);
+        const tagPARTLAYER record = m_board.GetPartLayer(index);
         const int layer = solderSide ? record.layerB : record.layerA;
         if (std::find(layers.begin(), layers.end(), layer) == layers.end())
             layers.push_back(layer);
     }
     layers.push_back(-1);
-    const std::vector<CPart*>& parts = m_doc.GetBoard().GetPartList();
+    const std::vector<CPart*>& parts = m_board.GetPartList();
     std::vector<CDRect> rects;
     rects.reserve(parts.size());
     for (CPart* part : parts) {

@@ -4,18 +4,39 @@
 // layers. It keeps nothing between runs; a run's state lives in a DrcRun.
 
 #include "document/drc/DrcSupport.h"
+#include "document/host/HostLink.h"
 
 #include <cstdint>
 #include <vector>
 
+class Board;
+class BoardViewsHost;
 class CSheet;
-class CVELTADoc;
+class DocumentState;
+class DrcReports;
+class MainFrameHost;
+class NetBinding;
+class OutputSections;
+class PlacedParts;
+class ProjectHost;
+class ReportDialogsHost;
+class ToolBarHost;
+class UndoStore;
 struct DrcRun;
 
 class DesignRuleCheck
 {
 public:
-    explicit DesignRuleCheck(CVELTADoc& doc) : m_doc(doc) {}
+    DesignRuleCheck(Board& board, UndoStore& undo, PlacedParts& parts, const NetBinding& nets,
+                    OutputSections& settings, DrcReports& reports, DocumentState& state,
+                    const HostLink<ReportDialogsHost>& reportDialogs,
+                    const HostLink<ProjectHost>& projectHost, const HostLink<MainFrameHost>& mainFrame,
+                    const HostLink<BoardViewsHost>& views, const HostLink<ToolBarHost>& toolBarHost)
+        : m_board(board), m_undo(undo), m_parts(parts), m_nets(nets), m_settings(settings),
+          m_reports(reports), m_state(state), m_reportDialogs(reportDialogs), m_projectHost(projectHost),
+          m_mainFrame(mainFrame), m_views(views), m_toolBarHost(toolBarHost)
+    {
+    }
 
     // Command 32940: connectivity from scratch, connectivity nets, the check reports, copper and
     // part clearance with markers on output layers, and the counts in one message.
@@ -33,5 +54,16 @@ private:
     void PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean);
     void PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer);
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    UndoStore& m_undo;
+    PlacedParts& m_parts;
+    const NetBinding& m_nets;
+    OutputSections& m_settings;
+    DrcReports& m_reports;
+    DocumentState& m_state;
+    const HostLink<ReportDialogsHost>& m_reportDialogs;
+    const HostLink<ProjectHost>& m_projectHost;
+    const HostLink<MainFrameHost>& m_mainFrame;
+    const HostLink<BoardViewsHost>& m_views;
+    const HostLink<ToolBarHost>& m_toolBarHost;
 };

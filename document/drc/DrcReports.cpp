@@ -3,9 +3,10 @@
 
 #include "document/drc/DrcReports.h"
 
-#include "document/host/DocumentHost.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 #include "document/drc/DrcSupportRun.h"
+#include "document/host/ReportDialogsHost.h"
 #include "document/lists/ReportFiles.h"
 #include "document/nets/NetBinding.h"
 #include "document/nets/NetListParts.h"
@@ -59,18 +60,18 @@ void DrcReports::WriteDrcReports(DrcRun& run)
 {
     const DrcChoice& choice = run.choice;
     // A board never saved has no place beside it for the reports.
-    if (m_doc.GetDocPathName().empty())
+    if (m_state.GetDocPathName().empty())
         return;
     const std::tm now = platform::GetClock().LocalNow();
     char date[64] = {};
     std::strftime(date, sizeof date, "%Y/%m/%d  %H:%M:%S", &now);
     run.date = date;
-    ReportFiles& reports = m_doc.Reports();
+    ReportFiles& reports = m_files;
     if (choice.reverseNet) {
         const std::string path = reports.MakeOutputPath(".drn");
         WriteDrcReport(run, path, ReverseNetList(run, path));
     }
-    if (choice.netCompare && m_doc.Nets().IsNetsOn())
+    if (choice.netCompare && m_nets.IsNetsOn())
         WriteDrcReport(run, reports.MakeOutputPath(".crp"), NetCompareReport(run));
     if (choice.pinCount) {
         const std::string path = reports.MakeOutputPath(".log");
@@ -84,9 +85,9 @@ void DrcReports::WriteDrcReports(DrcRun& run)
 
 bool DrcReports::WriteDrcReport(DrcRun& run, const std::string& path, const std::string& text)
 {
-    if (!m_doc.Reports().WriteReportFile(path, text))
+    if (!m_files.WriteReportFile(path, text))
         return false;
-    if (DocumentHost* host = m_doc.GetHost(); run.choice.viewFiles && host)
+    if (ReportDialogsHost* host = m_reportDialogs.Get(); run.choice.viewFiles && host)
         host->OpenTextFile(path);
     return true;
 }
@@ -95,9 +96,9 @@ std::string DrcReports::ReverseNetList(DrcRun& run, const std::string& path)
 {
     const int format = run.choice.netFormat;
     std::string text = FillHeader(NetDialect::MakeHead(format), path, run.date);
-    m_doc.NetParts().WriteNetListParts(format, text, nullptr);
+    m_netParts.WriteNetListParts(format, text, nullptr);
     if (format == kPcadDialect) {
-        m_doc.NetParts().WriteNetListParts(-kPcadDialect, text, &run.netList);
+        m_netParts.WriteNetListParts(-kPcadDialect, text, &run.netList);
     } else {
         int number = 0;
         for (const CNet* net : run.netList)
@@ -111,9 +112,9 @@ std::string DrcReports::ReverseNetList(DrcRun& run, const std::string& path)
 std::string DrcReports::NetCompareReport(DrcRun& run)
 {
     std::string text =
-        FillHeader(NetDialect::MakeHead(kCompareDialect), m_doc.GetProjectWork().netFile, run.date);
+        FillHeader(NetDialect::MakeHead(kCompareDialect), m_state.GetProjectWork().netFile, run.date);
     std::vector<CNet*> documentNets;
-    for (const auto& net : m_doc.GetBoard().GetNets())
+    for (const auto& net : m_board.GetNets())
         documentNets.push_back(net.get());
     for (CNet* net : run.netList)
         net->ResetMaker();
@@ -145,8 +146,8 @@ std::string DrcReports::NetCompareReport(DrcRun& run)
 std::string DrcReports::PinCountReport(const std::string& path)
 {
     std::string text;
-    m_doc.Reports().WriteReportHeader(text, path);
-    for (CPart* part : m_doc.GetBoard().GetPartList()) {
+    m_files.WriteReportHeader(text, path);
+    for (CPart* part : m_board.GetPartList()) {
         const int type = part->GetType();
         const int pins = part->GetTerCount();
         if (!(type & 0x4) || (type & 0x8) || (type & 0x3) == 3 || pins < 6 || pins % 2 != 0)
@@ -167,8 +168,8 @@ std::string DrcReports::NetIndexReport(DrcRun& run, const std::string& path)
     for (const CNet* net : run.netList)
         byId.emplace(net->GetID(), net);
     std::string text;
-    m_doc.Reports().WriteReportHeader(text, path);
-    for (CPart* part : m_doc.GetBoard().GetPartList()) {
+    m_files.WriteReportHeader(text, path);
+    for (CPart* part : m_board.GetPartList()) {
         std::string line = platform::Format("%6s : ", part->GetRefName().c_str());
         const int count = part->GetTerCount();
         int index = 0;

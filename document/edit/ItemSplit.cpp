@@ -2,8 +2,9 @@
 
 #include "document/edit/ItemSplit.h"
 
-#include "document/host/DocumentHost.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
 #include "model/items/Arc.h"
@@ -60,29 +61,29 @@ void SplitArc(const CArc& arc, const CDPoint& at, std::unique_ptr<CArc>& first, 
 // The old item goes to the replaced-items sheet and leaves the board.
 void ItemSplit::SplitMarkEnd(CItemBase* item, int layer)
 {
-    m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
-    m_doc.GetBoard().GetBoardSheet(layer)->DeleteItem(item);
+    m_selection.GetSetSheet(SheetSet::Replaced, layer)->AddItem(item);
+    m_board.GetBoardSheet(layer)->DeleteItem(item);
 }
 
 bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
 {
-    DocumentHost* const host = m_doc.GetHost();
+    BoardViewsHost* const host = m_views.Get();
     if (!item || layer < 0 || layer >= LAYER_MAX)
         return false;
-    CSheet& selection = *m_doc.Select().GetSetSheet(SheetSet::Selection, layer);
+    CSheet& selection = *m_selection.GetSetSheet(SheetSet::Selection, layer);
     auto repaint = [&]() {
         if (host)
-            host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     };
     // A split line or arc: dimension halves are re-dimensioned, the old item is replaced by both.
     auto storeHalves = [&](bool dimensioned, auto& first, auto& second) {
         if (dimensioned) {
-            first.SetDimension(m_doc.GetBoard().GetDims());
-            second.SetDimension(m_doc.GetBoard().GetDims());
-            m_doc.RepaintRect() |= first.GetBoundingRect();
-            m_doc.RepaintRect() |= second.GetBoundingRect();
+            first.SetDimension(m_board.GetDims());
+            second.SetDimension(m_board.GetDims());
+            m_state.RepaintRect() |= first.GetBoundingRect();
+            m_state.RepaintRect() |= second.GetBoundingRect();
         }
-        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+        m_selection.ClearSheets(SheetSet::Replaced, false);
         SplitMarkEnd(item, layer);
         for (const auto* half : {&first, &second}) {
             if constexpr (std::is_same_v<std::decay_t<decltype(first)>, CLine>)
@@ -95,11 +96,11 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
     return VisitItem(*item, Overloaded{
                                 [&](CLine& original) {
                                     CLine line(original);
-                                    m_doc.RepaintRect() = line.GetBoundingRect();
+                                    m_state.RepaintRect() = line.GetBoundingRect();
                                     line.SetCheck(false);
                                     if (point == line.GetStartPoint() || point == line.GetEndPoint()) {
                                         line.SetCheck(point, true);
-                                        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+                                        m_selection.ClearSheets(SheetSet::Replaced, false);
                                         SplitMarkEnd(item, layer);
                                         selection.NewLine(line);
                                         repaint();
@@ -116,8 +117,8 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
                                 },
                                 [&](CArc& original) {
                                     CArc arc(original);
-                                    m_doc.RepaintRect() = arc.GetBoundingRect();
-                                    const CDPoint snapped = m_doc.Snap().SnapToGrid(point, true);
+                                    m_state.RepaintRect() = arc.GetBoundingRect();
+                                    const CDPoint snapped = m_snap.SnapToGrid(point, true);
                                     arc.SetCheck(false);
                                     int end = 0;
                                     if (arc.GetStartPoint() == point || arc.GetStartPoint() == snapped)
@@ -126,7 +127,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
                                         end = 2;
                                     if (end != 0) {
                                         arc.SetCheck(end, true);
-                                        m_doc.Select().ClearSheets(SheetSet::Replaced, false);
+                                        m_selection.ClearSheets(SheetSet::Replaced, false);
                                         SplitMarkEnd(item, layer);
                                         selection.NewArc(arc);
                                         repaint();
@@ -145,7 +146,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
                                     CItemBase* element = SurOutline(*sur).GetFrameItem(point);
                                     if (!element)
                                         return false;
-                                    CDPoint at = m_doc.Snap().SnapToGrid(point, false);
+                                    CDPoint at = m_snap.SnapToGrid(point, false);
                                     std::unique_ptr<CLine> firstLine, secondLine;
                                     std::unique_ptr<CArc> firstArc, secondArc;
                                     if (CLine* elementLine = ItemAs<CLine>(element)) {
@@ -162,11 +163,11 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
                                     } else {
                                         return false;
                                     }
-                                    m_doc.RepaintRect() = sur->GetBoundingRect();
-                                    m_doc.Select().ClearSheets(SheetSet::Replaced, false);
-                                    m_doc.Select().GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
+                                    m_state.RepaintRect() = sur->GetBoundingRect();
+                                    m_selection.ClearSheets(SheetSet::Replaced, false);
+                                    m_selection.GetSetSheet(SheetSet::Replaced, layer)->AddItem(sur);
                                     CSur* copy = static_cast<CSur*>(selection.AddItem(sur));
-                                    m_doc.GetBoard().GetBoardSheet(layer)->DeleteItem(sur);
+                                    m_board.GetBoardSheet(layer)->DeleteItem(sur);
                                     if (!copy)
                                         return false;
                                     copy->ModifyType(0x2000, 0);
@@ -180,7 +181,7 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
                                         copy->AddArc(std::move(secondArc));
                                     }
                                     copy->ResetBounding();
-                                    m_doc.RepaintRect() |= copy->GetBoundingRect();
+                                    m_state.RepaintRect() |= copy->GetBoundingRect();
                                     repaint();
                                     return true;
                                 },
@@ -194,8 +195,8 @@ bool ItemSplit::SplitItemAtPoint(CItemBase* item, CDPoint point, int layer)
 
 void ItemSplit::IncrementCopyNames(int step)
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    BoardViewsHost* const host = m_views.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     auto repaint = [&](CItemBase* item) {
         if (host)
             host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
@@ -207,8 +208,8 @@ void ItemSplit::IncrementCopyNames(int step)
             part->IncRefName(step);
             repaint(part->GetRefNameText());
         }
-        for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
-            CSheet& sheet = *m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
+        for (const auto& entry : m_board.GetEnableList()) {
+            CSheet& sheet = *m_selection.GetSetSheet(SheetSet::Selection, entry.second);
             for (POSITION pos = sheet.GetFirstTextPos(); pos;) {
                 CText* text = sheet.GetNextText(pos);
                 repaint(text);
@@ -232,21 +233,21 @@ void ItemSplit::IncrementCopyNames(int step)
     platform::Profile& profile = platform::GetProfile();
     const char* section = "CopyIncrement";
     const int parts = selViaParts.GetKindCount(KIND_PART);
-    if (m_doc.GetBoard().HasPartOnEnabled() && parts > 0) {
+    if (m_board.HasPartOnEnabled() && parts > 0) {
         if (parts != 1)
             return;
         CPart* part = selViaParts.GetHeadPart();
         if (profile.GetInt(section, "PartRefEnable", 1) == 0 || !PartReference(*part).RefCheck())
             return;
         part->IncRefName(profile.GetInt(section, "PartRef", 1));
-        m_doc.GetBoard().GetPartList().clear();
+        m_board.GetPartList().clear();
         repaint(part);
         return;
     }
     int count = 0;
     CSheet* found = nullptr;
-    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
-        CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second);
+    for (const auto& entry : m_board.GetEnableList()) {
+        CSheet* sheet = m_selection.GetSetSheet(SheetSet::Selection, entry.second);
         count += sheet->GetKindCount(KIND_TEXT) + sheet->GetKindCount(KIND_TER);
         if (!found && count != 0)
             found = sheet;

@@ -1,17 +1,26 @@
 #pragma once
 // The edits a drag or a copy starts with: an item cut in two (or an end marked) at the point a
 // drag starts from, and the copy increment of part references, texts and terminal numbers. It
-// owns no data: it works on the document's sheets.
+// owns no data: it works on the board's sheets.
 
+#include "document/host/HostLink.h"
 #include "model/geometry/DPoint.h"
 
+class Board;
+class BoardViewsHost;
 class CItemBase;
-class CVELTADoc;
+class DocumentState;
+class GridSnap;
+class Selection;
 
 class ItemSplit
 {
 public:
-    explicit ItemSplit(CVELTADoc& doc) : m_doc(doc) {}
+    ItemSplit(Board& board, Selection& selection, GridSnap& snap, DocumentState& state,
+              const HostLink<BoardViewsHost>& views)
+        : m_board(board), m_selection(selection), m_snap(snap), m_state(state), m_views(views)
+    {
+    }
     ItemSplit(const ItemSplit&) = delete;
     ItemSplit& operator=(const ItemSplit&) = delete;
 
@@ -24,5 +33,9 @@ public:
 private:
     void SplitMarkEnd(CItemBase* item, int layer);
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    Selection& m_selection;
+    GridSnap& m_snap;
+    DocumentState& m_state;
+    const HostLink<BoardViewsHost>& m_views;
 };

@@ -3,7 +3,7 @@
 #include "document/edit/ItemTips.h"
 
 #include "document/NumberText.h"
-#include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/nets/NetBinding.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -83,16 +83,16 @@ const CNet* NetOfGroup(CSheet& sheet, std::uint32_t groupId, const std::vector<s
 
 bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
 {
-    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_board.GetBoardSheet(LAYER_MAX);
     auto user = [&](const CDPoint& p) {
         CDPoint u = p;
-        m_doc.GetBoard().ToUserOrigin(u, 0);
+        m_board.ToUserOrigin(u, 0);
         char buffer[160];
         FormatPointText(buffer, u.x, u.y);
         return std::string(buffer);
     };
 
-    if (m_doc.GetBoard().HasViaOnDisplayed()) {
+    if (m_board.HasViaOnDisplayed()) {
         for (CItemBase* item : ItemsAt(boardViaParts, KIND_VIA, point)) {
             CVia* via = static_cast<CVia*>(item);
             if (!via->CheckPoint(point))
@@ -102,7 +102,7 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
             return true;
         }
     }
-    if (m_doc.GetBoard().HasPartOnDisplayed()) {
+    if (m_board.HasPartOnDisplayed()) {
         for (POSITION pos = boardViaParts.GetFirstPartPos(); pos;) {
             CPart* part = boardViaParts.GetNextPart(pos);
             CDPoint at = point;
@@ -114,7 +114,7 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
             if (!part->GetValName().empty())
                 text += "\nVal :" + part->GetValName();
             text += "\n(" + user(part->GetOrg()) + ") " + Num(part->GetAngle() * kDegrees);
-            const tagPARTLAYER coc = m_doc.GetBoard().GetLayerStack().partLayers[PL_COCAREA];
+            const tagPARTLAYER coc = m_board.GetLayerStack().partLayers[PL_COCAREA];
             CDRect area;
             PartGeometry(*part).GetCOCArea(part->IsPartSide() ? coc.layerA : coc.layerB, area);
             if (!area.IsRectEmpty())
@@ -146,9 +146,8 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
                     if (!ter->CheckPoint(point))
                         continue;
                     text += "\n<No> " + ter->GetNo();
-                    if (const CNet* net = m_doc.Nets().IsProjectNetList()
-                                              ? NetOfTerminal(*ter, m_doc.GetBoard().GetNets())
-                                              : nullptr)
+                    if (const CNet* net =
+                            m_nets.IsProjectNetList() ? NetOfTerminal(*ter, m_board.GetNets()) : nullptr)
                         text += "\n<Net>" + net->GetNetName();
                     break;
                 }
@@ -157,11 +156,11 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
         }
     }
 
-    for (const auto& entry : m_doc.GetBoard().GetDisplayList()) {
+    for (const auto& entry : m_board.GetDisplayList()) {
         const int layer = entry.second;
         if (layer < 0 || layer >= LAYER_MAX)
             continue;
-        CSheet& sheet = (*m_doc.GetBoard().GetBoardSheet(layer));
+        CSheet& sheet = (*m_board.GetBoardSheet(layer));
         if (sheet.IsEmpty())
             continue;
         const std::string header = platform::Format("<Layer> %3d  ", layer + 1);
@@ -221,9 +220,8 @@ bool ItemTips::GetItemTipText(CDPoint point, std::string& text)
             text += "(" + user(line->GetEndPoint()) + ")\nL=" + Num(line->GetLength()) + " ";
             text += "A=" + Num(line->GetStartPoint().GetAngle(line->GetEndPoint()) * kDegrees);
             // A track's id names its copper group, not a net: the net is that of the group.
-            if (const CNet* net = sheet.GetWLayer() != 0
-                                      ? NetOfGroup(sheet, line->GetID(), m_doc.GetBoard().GetNets())
-                                      : nullptr)
+            if (const CNet* net =
+                    sheet.GetWLayer() != 0 ? NetOfGroup(sheet, line->GetID(), m_board.GetNets()) : nullptr)
                 text += "\n<Net> " + net->GetNetName();
             return true;
         }

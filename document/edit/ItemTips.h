@@ -6,12 +6,13 @@
 
 #include <string>
 
-class CVELTADoc;
+class Board;
+class NetBinding;
 
 class ItemTips
 {
 public:
-    explicit ItemTips(CVELTADoc& doc) : m_doc(doc) {}
+    ItemTips(Board& board, const NetBinding& nets) : m_board(board), m_nets(nets) {}
     ItemTips(const ItemTips&) = delete;
     ItemTips& operator=(const ItemTips&) = delete;
 
@@ -19,5 +20,6 @@ public:
     bool GetItemTipText(CDPoint point, std::string& text);
 
 private:
-    CVELTADoc& m_doc;
+    Board& m_board;
+    const NetBinding& m_nets;
 };

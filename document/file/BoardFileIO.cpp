@@ -4,11 +4,11 @@
 
 #include "document/file/BoardFileIO.h"
 
-#include "document/host/DocumentHost.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
-#include "document/settings/OutputSections.h"
+#include "document/host/DocumentHost.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/OutputSections.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"

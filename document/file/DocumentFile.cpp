@@ -3,18 +3,18 @@
 
 #include "document/file/DocumentFile.h"
 
-#include "document/file/BoardFileSupport.h"
-#include "document/host/DocumentHost.h"
-#include "document/file/FileLock.h"
+#include "document/BoardFileSupport.h"
+#include "document/FileLock.h"
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
-#include "document/host/WaitCursor.h"
 #include "document/file/BoardFileIO.h"
+#include "document/host/DocumentHost.h"
+#include "document/host/WaitCursor.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
-#include "document/settings/OutputSections.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/OutputSections.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Text.h"
@@ -131,6 +131,7 @@ bool DocumentFile::OnNewDocument()
     m_doc.GetBoard().SetBoardSize(choice->size);
     m_doc.GetBoard().SetUserOrigin(choice->origin);
     m_doc.Tables().WriteSheetSize();
+    m_doc.OutputSettings().LoadPrintSettings();
     m_doc.BoardIO().LoadSettings();
     StartWithLineAperture(m_doc);
 

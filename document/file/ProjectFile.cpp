@@ -1,6 +1,6 @@
 #include "document/file/ProjectFile.h"
 
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 #include "platform/Archive.h"
 #include "platform/FilePath.h"
 #include "platform/Numbers.h"

@@ -4,13 +4,16 @@
 
 #include "document/holes/HoleChart.h"
 
-#include "document/host/DocumentHost.h"
+#include "document/DocumentState.h"
 #include "document/NumberText.h"
-#include "document/VELTADoc.h"
-#include "document/commands/BoardCommands.h"
+#include "document/board/Board.h"
 #include "document/holes/HoleList.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/ProjectHost.h"
+#include "document/host/ReportDialogsHost.h"
+#include "document/host/ToolBarHost.h"
 #include "document/parts/PlacedParts.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
@@ -194,57 +197,65 @@ std::string ChartSizeText(const tagHOLEENTRY& row)
 
 } // namespace
 
-HoleChart::HoleChart(CVELTADoc& doc) : m_doc(doc) {}
+HoleChart::HoleChart(Board& board, UndoStore& undo, HoleList& holes, PlacedParts& parts,
+                     OutputSections& settings, DocumentState& state, const HostLink<BoardViewsHost>& views,
+                     const HostLink<ReportDialogsHost>& reportDialogs,
+                     const HostLink<ProjectHost>& projectHost, const HostLink<ToolBarHost>& toolBarHost)
+    : m_board(board), m_undo(undo), m_holes(holes), m_parts(parts), m_settings(settings), m_state(state),
+      m_views(views), m_reportDialogs(reportDialogs), m_projectHost(projectHost), m_toolBarHost(toolBarHost)
+{
+}
 
 // Puts the output's items into the layer's board sheet as one undo step (emptying the layer first
 // when asked) and repaints what changed when the layer is shown.
 void HoleChart::PlaceOnLayer(CSheet& output, int layer, bool empty)
 {
-    CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer);
+    CSheet* sheet = m_board.GetBoardSheet(layer);
     if (!sheet)
         return;
     CDRect repaint;
     const bool made = !output.IsEmpty();
     if (empty && made) {
-        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
+        m_undo.StoreUndoItem(sheet, layer, 0, UndoKind::Replaced);
         repaint = sheet->DeleteContents();
-        m_doc.Undo().StoreUndoItem(&output, layer, 0, UndoKind::Replacement);
+        m_undo.StoreUndoItem(&output, layer, 0, UndoKind::Replacement);
     } else if (empty) {
-        m_doc.Undo().StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
+        m_undo.StoreUndoItem(sheet, layer, 0, UndoKind::Deleted);
         repaint = sheet->DeleteContents();
     } else if (made) {
-        m_doc.Undo().StoreUndoItem(&output, layer, 0, UndoKind::Added);
+        m_undo.StoreUndoItem(&output, layer, 0, UndoKind::Added);
     }
-    m_doc.SetRepaintRect(repaint);
+    m_state.SetRepaintRect(repaint);
     if (made)
         *sheet += output;
-    if (m_doc.GetBoard().IsDisplayedLayer(layer) && (made || empty)) {
+    if (m_board.IsDisplayedLayer(layer) && (made || empty)) {
         if (made)
             repaint |= output.GetBoundingRect();
-        m_doc.SetRepaintRect(repaint);
-        if (m_doc.GetHost())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &repaint, nullptr);
+        m_state.SetRepaintRect(repaint);
+        if (m_views.Get())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &repaint, nullptr);
     }
 }
 
 void HoleChart::OnHoleData()
 {
-    m_doc.Commands().SetToolButton(ID_HOLE_DATA);
-    DocumentHost* host = m_doc.GetHost();
+    if (ToolBarHost* const bar = m_toolBarHost.Get())
+        bar->SetToolButton(ID_HOLE_DATA);
+    ReportDialogsHost* host = m_reportDialogs.Get();
     if (!host)
         return;
     tagHOLEDATA data;
-    m_doc.OutputSettings().ReadHoleData(data);
-    m_doc.Parts().BuildPartList(true);
-    if (!host->RunHoleDataDialog(data, m_doc))
+    m_settings.ReadHoleData(data);
+    m_parts.BuildPartList(true);
+    if (!host->RunHoleDataDialog(data))
         return;
-    host->SaveProjectBoards();
-    m_doc.OutputSettings().WriteHoleData(data);
+    m_projectHost.Get()->SaveProjectBoards();
+    m_settings.WriteHoleData(data);
     std::array<int, LAYER_MAX> flags{};
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         flags[static_cast<std::size_t>(layer)] = data.input[static_cast<std::size_t>(layer)];
     CSheet holes(SHEET_WORK);
-    if (m_doc.Holes().MakeHoleList(flags.data(), &holes, 240) == 0)
+    if (m_holes.MakeHoleList(flags.data(), &holes, 240) == 0)
         return;
     RunHoleChart(data, holes);
 }
@@ -257,7 +268,7 @@ void HoleChart::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
     symbol.SetSize(static_cast<int>(data.code[0] * 100.0));
     symbol.SetAngle(data.code[3] * std::numbers::pi / 180.0);
 
-    CSheet* symbolSheet = m_doc.GetBoard().GetBoardSheet(data.codeLayer);
+    CSheet* symbolSheet = m_board.GetBoardSheet(data.codeLayer);
     if (!symbolSheet)
         return;
     bool emptySymbols = false;
@@ -280,7 +291,7 @@ void HoleChart::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
         output.NewText(item);
     };
     for (CHole* hole : list)
-        if (const tagHOLEENTRY* row = SymbolRow(data, m_doc.Holes().GetTCodeTable(), hole))
+        if (const tagHOLEENTRY* row = SymbolRow(data, m_holes.GetTCodeTable(), hole))
             place(row->name, hole);
     if (data.error) {
         const int errors =
@@ -294,7 +305,7 @@ void HoleChart::RunHoleChart(const tagHOLEDATA& data, CSheet& holes)
         return;
     output.DeleteContents();
     bool emptyTable = false;
-    if (data.tableLayer != data.codeLayer && !m_doc.GetBoard().GetBoardSheet(data.tableLayer)->IsEmpty()) {
+    if (data.tableLayer != data.codeLayer && !m_board.GetBoardSheet(data.tableLayer)->IsEmpty()) {
         const int answer = AfxMessageBox(_J("表出力先のレイヤにデータがあります。先に削除しますか？"),
                                          MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
@@ -327,7 +338,7 @@ void HoleChart::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
         return r.Width();
     };
 
-    const auto& tools = m_doc.Holes().GetTCodeTable();
+    const auto& tools = m_holes.GetTCodeTable();
     bool slots = false;
     bool corners = false;
     std::vector<std::string> sizes(static_cast<std::size_t>(n));
@@ -386,5 +397,5 @@ void HoleChart::MakeHoleChart(const tagHOLEDATA& data, CSheet& chart)
     for (double x : {x1, x2, x3})
         line(x, top, x, y0);
     // Table X and Y are user coordinates.
-    chart.OffsetItem(m_doc.GetBoard().GetUserOrigin(), 1);
+    chart.OffsetItem(m_board.GetUserOrigin(), 1);
 }

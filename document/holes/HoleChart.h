@@ -4,14 +4,28 @@
 // and lines on layers of the board from the hole-data dialog's settings. It owns nothing of its
 // own: the holes and their tools are the hole list's.
 
+#include "document/host/HostLink.h"
+
 struct tagHOLEDATA;
+class Board;
+class BoardViewsHost;
 class CSheet;
-class CVELTADoc;
+class DocumentState;
+class HoleList;
+class OutputSections;
+class PlacedParts;
+class ProjectHost;
+class ReportDialogsHost;
+class ToolBarHost;
+class UndoStore;
 
 class HoleChart
 {
 public:
-    explicit HoleChart(CVELTADoc& doc);
+    HoleChart(Board& board, UndoStore& undo, HoleList& holes, PlacedParts& parts, OutputSections& settings,
+              DocumentState& state, const HostLink<BoardViewsHost>& views,
+              const HostLink<ReportDialogsHost>& reportDialogs, const HostLink<ProjectHost>& projectHost,
+              const HostLink<ToolBarHost>& toolBarHost);
     HoleChart(const HoleChart&) = delete;
     HoleChart& operator=(const HoleChart&) = delete;
 
@@ -25,5 +39,14 @@ private:
     void PlaceOnLayer(CSheet& output, int layer, bool empty);
     void MakeHoleChart(const tagHOLEDATA& data, CSheet& chart);
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    UndoStore& m_undo;
+    HoleList& m_holes;
+    PlacedParts& m_parts;
+    OutputSections& m_settings;
+    DocumentState& m_state;
+    const HostLink<BoardViewsHost>& m_views;
+    const HostLink<ReportDialogsHost>& m_reportDialogs;
+    const HostLink<ProjectHost>& m_projectHost;
+    const HostLink<ToolBarHost>& m_toolBarHost;
 };

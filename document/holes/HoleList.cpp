@@ -7,7 +7,7 @@
 
 #include "document/holes/HoleList.h"
 
-#include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/select/Selection.h"
 
 #include "document/undo/UndoStore.h"
@@ -177,17 +177,17 @@ struct GatheredHole
     CPart* part;
 };
 
-std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, std::vector<CVia*>* vias,
-                                  std::vector<GatheredHole>& holes)
+std::vector<CPart*> GatherHoleSet(Board& board, Selection& selection, const int* layers, int kind,
+                                  std::vector<CVia*>* vias, std::vector<GatheredHole>& holes)
 {
-    const SheetSet set = doc.Select().IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = doc.Select().GetSetSheet(set, LAYER_MAX);
+    const SheetSet set = selection.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
+    CSheet* viaParts = selection.GetSetSheet(set, LAYER_MAX);
 
     // The parts whose holes and vias count: the document's part list for the board, the placed
     // parts of the selection when something is selected.
     std::vector<CPart*> parts;
     if (set == SheetSet::Board) {
-        parts = doc.GetBoard().GetPartList();
+        parts = board.GetPartList();
     } else {
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
             CPart* part = viaParts->GetNextPart(pos);
@@ -199,10 +199,10 @@ std::vector<CPart*> GatherHoleSet(CVELTADoc& doc, const int* layers, int kind, s
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (!layers[layer])
             continue;
-        CSheet* sheet = doc.Select().GetSetSheet(set, layer);
+        CSheet* sheet = selection.GetSetSheet(set, layer);
         if (!sheet)
             continue;
-        if (vias && (doc.GetBoard().GetBoardSheet(layer)->GetType() & kHoleLayer) &&
+        if (vias && (board.GetBoardSheet(layer)->GetType() & kHoleLayer) &&
             (kind == 0 || kind == kAllKinds)) {
             for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
                 vias->push_back(viaParts->GetNextVia(pos));
@@ -236,14 +236,17 @@ CHole ViaHole(const CVia& via, bool oneSided)
 
 } // namespace
 
-HoleList::HoleList(CVELTADoc& doc) : m_doc(doc) {}
+HoleList::HoleList(Board& board, UndoStore& undo, Selection& selection)
+    : m_board(board), m_undo(undo), m_selection(selection)
+{
+}
 
 int HoleList::ListHoles(const int* layers, int kind, std::deque<CHole>& viaHoles, std::vector<DrillHit>& out)
 {
-    const bool oneSided = m_doc.GetBoard().GetLayerStack().wireCount < 2;
+    const bool oneSided = m_board.GetLayerStack().wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> holes;
-    GatherHoleSet(m_doc, layers, kind, &vias, holes);
+    GatherHoleSet(m_board, m_selection, layers, kind, &vias, holes);
     out.reserve(out.size() + vias.size() + holes.size());
     // A via holds no hole. A round via hole is all in its drill and kind but for its point: one
     // hole is made for the vias alike, and each via's record takes its own point.
@@ -295,7 +298,7 @@ void HoleList::CountToolHits(const std::vector<DrillHit>& holes)
     for (const DrillHit& hole : holes) {
         if (!lookedUp || (hole.type & kToolBits) != (lookedUp->type & kToolBits) ||
             hole.dia != lookedUp->dia || hole.width != lookedUp->width) {
-            tool = m_doc.GetBoard().FindTCode(hole.hole, true);
+            tool = m_board.FindTCode(hole.hole, true);
             lookedUp = &hole;
         }
         tagTCODE& entry = m_tools[static_cast<std::size_t>(tool)];
@@ -326,13 +329,14 @@ struct HoleList::PlatingChanges
 
 int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
 {
-    const SheetSet set = m_doc.Select().IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = m_doc.Select().GetSetSheet(set, LAYER_MAX);
-    const LayerStack& stack = m_doc.GetBoard().GetLayerStack();
+    const SheetSet set = m_selection.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
+    CSheet* viaParts = m_selection.GetSetSheet(set, LAYER_MAX);
+    const LayerStack& stack = m_board.GetLayerStack();
     const bool oneSided = stack.wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> collected;
-    const std::vector<CPart*> parts = GatherHoleSet(m_doc, layers, kind, out ? &vias : nullptr, collected);
+    const std::vector<CPart*> parts =
+        GatherHoleSet(m_board, m_selection, layers, kind, out ? &vias : nullptr, collected);
     for (CVia* via : vias)
         out->NewHole(ViaHole(*via, oneSided));
 
@@ -350,17 +354,16 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
     std::vector<bool> plated(collected.size(), false);
     if (!oneSided && !collected.empty()) {
         if (!changes.test) {
-            changes.test =
-                std::make_unique<PlatingTest>(m_doc.GetBoard().GetBoardSheet(LAYER_MAX), viaParts, parts);
+            changes.test = std::make_unique<PlatingTest>(m_board.GetBoardSheet(LAYER_MAX), viaParts, parts);
             for (std::uint8_t wire : stack.wireLayers) {
-                CSheet* sheet = m_doc.GetBoard().GetBoardSheet(wire);
+                CSheet* sheet = m_board.GetBoardSheet(wire);
                 if (!sheet)
                     continue;
                 CopperLayer layer;
                 layer.sheet = sheet;
                 layer.vias = &changes.test->vias;
                 layer.partItems = std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(),
-                                                           sheet->GetLayerNo(), &m_doc.GetBoard());
+                                                           sheet->GetLayerNo(), &m_board);
                 sheet->GetPartItems(*layer.partItems, 0);
                 changes.test->copper.push_back(std::move(layer));
             }
@@ -382,8 +385,8 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
             // does not matter, the bit is the same.
             setParts.Query(SearchRect(hole), [&](CItemBase* item) {
                 CPart* part = static_cast<CPart*>(item);
-                plated[i] = plated[i] ||
-                            (listed.count(part) && PartTerminalIds(*part).CheckTH(hole, &m_doc.GetBoard()));
+                plated[i] =
+                    plated[i] || (listed.count(part) && PartTerminalIds(*part).CheckTH(hole, &m_board));
             });
         }
     }
@@ -427,7 +430,7 @@ void HoleList::RecordPlatingChanges(PlatingChanges& changes)
     // The holes as they were, layer by layer, then as they are now: one step.
     int group = 0;
     for (auto& [layer, before] : changes.before)
-        m_doc.Undo().StoreUndoItem(before.get(), layer, group++, UndoKind::Replaced);
+        m_undo.StoreUndoItem(before.get(), layer, group++, UndoKind::Replaced);
     group = 0;
     for (auto& [layer, before] : changes.before) {
         CSheet after(SHEET_WORK);
@@ -438,7 +441,7 @@ void HoleList::RecordPlatingChanges(PlatingChanges& changes)
             for (CHole* hole : changes.changed[layer])
                 after.NewHole(*hole);
         }
-        m_doc.Undo().StoreUndoItem(&after, layer, group++, UndoKind::Replacement);
+        m_undo.StoreUndoItem(&after, layer, group++, UndoKind::Replacement);
     }
     changes = PlatingChanges{};
 }

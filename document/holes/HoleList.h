@@ -2,7 +2,7 @@
 // The hole list of the drill output and the hole chart, and the drill tool table made from it:
 // gathering the flagged layers' holes decides for each whether it is plated through, the board's
 // own holes keep the plating found (a change is one undo step), and the feature owns the
-// document's drill tool table.
+// board's drill tool table.
 
 #include "model/services/Records.h"
 #include "model/sheet/DrillHoles.h"
@@ -11,14 +11,16 @@
 #include <deque>
 #include <vector>
 
+class Board;
 class CHole;
 class CSheet;
-class CVELTADoc;
+class Selection;
+class UndoStore;
 
 class HoleList
 {
 public:
-    explicit HoleList(CVELTADoc& doc);
+    HoleList(Board& board, UndoStore& undo, Selection& selection);
     HoleList(const HoleList&) = delete;
     HoleList& operator=(const HoleList&) = delete;
 
@@ -56,7 +58,9 @@ private:
     int GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* changes);
     void RecordPlatingChanges(PlatingChanges& changes);
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    UndoStore& m_undo;
+    Selection& m_selection;
     std::array<tagTCODE, TOOL_TABLE_MAX> m_tools{};
     int m_nToolCount = 0;
 };

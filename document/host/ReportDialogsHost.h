@@ -4,7 +4,6 @@
 
 #include <string>
 
-class CVELTADoc;
 struct CleanUpChoice;
 struct DrcChoice;
 struct tagHOLEDATA;
@@ -15,12 +14,12 @@ public:
     virtual ~ReportDialogsHost() = default;
 
     // The design rule check dialog on the run's settings.
-    virtual bool RunDrcDialog(DrcChoice& choice, CVELTADoc& doc) = 0;
+    virtual bool RunDrcDialog(DrcChoice& choice) = 0;
     // The clean-up dialog.
     virtual bool RunCleanUpDialog(CleanUpChoice& choice) = 0;
     // The hole-data dialog on the settings of section HOLE_DATA, its hole-size rows following the
     // document's drill tool table.
-    virtual bool RunHoleDataDialog(tagHOLEDATA& data, CVELTADoc& doc) = 0;
+    virtual bool RunHoleDataDialog(tagHOLEDATA& data) = 0;
     // A text file the program wrote, opened for the user.
     virtual void OpenTextFile(const std::string& path) = 0;
 };

@@ -1,8 +1,8 @@
 #include "document/host/WaitCursor.h"
 
-#include "document/host/DocumentHost.h"
+#include "document/host/MainFrameHost.h"
 
-WaitCursor::WaitCursor(DocumentHost* host) : m_host(host)
+WaitCursor::WaitCursor(MainFrameHost* host) : m_host(host)
 {
     if (m_host)
         m_host->BeginWaitCursor();

@@ -1,12 +1,12 @@
 #pragma once
-// The wait cursor for a scope, through the document's host (none: nothing shown).
+// The wait cursor for a scope, through the main frame (none: nothing shown).
 
-class DocumentHost;
+class MainFrameHost;
 
 class WaitCursor
 {
 public:
-    explicit WaitCursor(DocumentHost* host);
+    explicit WaitCursor(MainFrameHost* host);
     ~WaitCursor();
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
@@ -14,5 +14,5 @@ public:
     void End();
 
 private:
-    DocumentHost* m_host;
+    MainFrameHost* m_host;
 };

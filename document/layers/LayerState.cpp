@@ -2,11 +2,13 @@
 
 #include "document/layers/LayerState.h"
 
-#include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 
-#include "document/host/DocumentHost.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/InputToolHost.h"
+#include "document/host/TableDialogsHost.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -47,43 +49,43 @@ std::string ListText(std::set<int> layers)
 
 void LayerState::OnLayerSaveRestore()
 {
-    LayerSaveRestore(m_doc.GetHost() && m_doc.GetHost()->IsShiftDown());
+    LayerSaveRestore(m_inputTool.Get() && m_inputTool.Get()->IsShiftDown());
 }
 
 void LayerState::LayerSaveRestore(bool shift)
 {
     auto setBytes = [this](int layer, bool display, bool enable) {
         for (SheetSet set : kSheetSets) {
-            tagLAYER* record = m_doc.Select().GetSetSheet(set, layer)->GetLayerPoint();
+            tagLAYER* record = m_selection.GetSetSheet(set, layer)->GetLayerPoint();
             record->display = display ? 1 : 0;
             record->enable = enable ? 1 : 0;
         }
     };
     auto viaPartBytes = [this](bool on) {
         for (SheetSet set : kSheetSets) {
-            tagLAYER* record = m_doc.Select().GetSetSheet(set, LAYER_MAX)->GetLayerPoint();
+            tagLAYER* record = m_selection.GetSetSheet(set, LAYER_MAX)->GetLayerPoint();
             record->display = on ? 1 : 0;
             record->enable = on ? 1 : 0;
         }
     };
     if (!m_bLayerSaved) {
-        const int current = m_doc.GetBoard().GetCurrentLayer();
-        const int currentOrder = m_doc.GetBoard().GetBoardSheet(current)->GetLayer().order;
+        const int current = m_board.GetCurrentLayer();
+        const int currentOrder = m_board.GetBoardSheet(current)->GetLayer().order;
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            const CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
+            const CSheet& sheet = *m_board.GetBoardSheet(layer);
             m_layerStates[static_cast<std::size_t>(layer)] = sheet.IsEnable() ? 2 : sheet.IsDisp() ? 1 : 0;
         }
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            if (layer != current && m_doc.GetBoard().GetBoardSheet(layer)->GetLayer().order >= currentOrder)
+            if (layer != current && m_board.GetBoardSheet(layer)->GetLayer().order >= currentOrder)
                 setBytes(layer, false, false);
         }
-        m_doc.GetBoard().BuildLayerLists();
-        m_doc.ToolBar().FillLayerCombo(false);
+        m_board.BuildLayerLists();
+        m_toolBar.FillLayerCombo(false);
         viaPartBytes(!shift);
-        m_doc.Parts().ResetViaBounds();
-        m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
-        if (m_doc.GetHost())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+        m_parts.ResetViaBounds();
+        m_parts.ResetPartBoundRects(SheetSet::AllThree);
+        if (m_views.Get())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
         m_bLayerSaved = true;
         return;
     }
@@ -94,14 +96,14 @@ void LayerState::LayerSaveRestore(bool shift)
         else if (state == 2)
             setBytes(layer, true, true);
     }
-    m_doc.GetBoard().BuildLayerLists();
-    m_doc.ToolBar().FillLayerCombo(false);
+    m_board.BuildLayerLists();
+    m_toolBar.FillLayerCombo(false);
     viaPartBytes(true);
-    if (m_doc.GetBoard().GetDisplayList().size() > 1) {
-        m_doc.Parts().ResetViaBounds();
-        m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
-        if (m_doc.GetHost())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    if (m_board.GetDisplayList().size() > 1) {
+        m_parts.ResetViaBounds();
+        m_parts.ResetPartBoundRects(SheetSet::AllThree);
+        if (m_views.Get())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
     m_bLayerSaved = false;
 }
@@ -110,20 +112,18 @@ bool LayerState::CanLayerSaveRestore()
 {
     bool onlyCurrent = true;
     for (int layer = 0; layer < LAYER_MAX && onlyCurrent; ++layer)
-        if (layer != m_doc.GetBoard().GetCurrentLayer() &&
-            !m_doc.GetBoard().GetSelectionSheet(layer)->IsEmpty())
+        if (layer != m_board.GetCurrentLayer() && !m_board.GetSelectionSheet(layer)->IsEmpty())
             onlyCurrent = false;
-    if (onlyCurrent && m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty())
+    if (onlyCurrent && m_board.GetSelectionSheet(LAYER_MAX)->IsEmpty())
         return true;
-    if (!m_doc.GetBoard().GetCurrentSelectionSheet()->IsEmpty() ||
-        m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty() ||
-        (m_doc.GetHost() && m_doc.GetHost()->IsShiftDown()))
+    if (!m_board.GetCurrentSelectionSheet()->IsEmpty() || m_board.GetSelectionSheet(LAYER_MAX)->IsEmpty() ||
+        (m_inputTool.Get() && m_inputTool.Get()->IsShiftDown()))
         return false;
-    for (POSITION pos = m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
-        if (PartTerminalIds(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetNextPart(pos))
-                .GetLayerCount(m_doc.GetBoard().GetCurrentLayer(), 0, 0) > 0)
+    for (POSITION pos = m_board.GetSelectionSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
+        if (PartTerminalIds(*m_board.GetSelectionSheet(LAYER_MAX)->GetNextPart(pos))
+                .GetLayerCount(m_board.GetCurrentLayer(), 0, 0) > 0)
             return true;
-    return (m_doc.GetBoard().GetCurrentBoardSheet()->GetType() & 0x110001) != 0;
+    return (m_board.GetCurrentBoardSheet()->GetType() & 0x110001) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -142,13 +142,13 @@ void LayerState::SwapLayers(const int* first, const int* second, int count)
         pairs.emplace_back(a, b);
     }
     for (const auto& [a, b] : pairs) {
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetBoardSheet(a), a, group, UndoKind::Replaced);
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetBoardSheet(b), b, group + 1, UndoKind::Replaced);
+        m_undo.StoreUndoItem(m_board.GetBoardSheet(a), a, group, UndoKind::Replaced);
+        m_undo.StoreUndoItem(m_board.GetBoardSheet(b), b, group + 1, UndoKind::Replaced);
         group += 2;
     }
     for (const auto& [a, b] : pairs) {
-        CSheet& sheetA = *m_doc.GetBoard().GetBoardSheet(a);
-        CSheet& sheetB = *m_doc.GetBoard().GetBoardSheet(b);
+        CSheet& sheetA = *m_board.GetBoardSheet(a);
+        CSheet& sheetB = *m_board.GetBoardSheet(b);
         CSheet held(SHEET_WORK);
         held += sheetA;
         sheetA.DeleteContents();
@@ -158,27 +158,27 @@ void LayerState::SwapLayers(const int* first, const int* second, int count)
     }
     group = 0;
     for (const auto& [a, b] : pairs) {
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetBoardSheet(a), a, group, UndoKind::Replacement);
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetBoardSheet(b), b, group + 1, UndoKind::Replacement);
+        m_undo.StoreUndoItem(m_board.GetBoardSheet(a), a, group, UndoKind::Replacement);
+        m_undo.StoreUndoItem(m_board.GetBoardSheet(b), b, group + 1, UndoKind::Replacement);
         group += 2;
     }
 }
 
 void LayerState::OnLayerSwap()
 {
-    if (!m_doc.GetHost())
+    if (!m_tableDialogs.Get())
         return;
     std::vector<tagLAYER> layers;
     for (int layer = 0; layer < LAYER_MAX; ++layer)
-        layers.push_back(m_doc.GetBoard().GetBoardSheet(layer)->GetLayer());
+        layers.push_back(m_board.GetBoardSheet(layer)->GetLayer());
     int first = 0, second = 0;
-    if (!m_doc.GetHost()->RunLayerExchangeDialog(layers, first, second))
+    if (!m_tableDialogs.Get()->RunLayerExchangeDialog(layers, first, second))
         return;
     if (first == second || first < 0 || second < 0 || first >= LAYER_MAX || second >= LAYER_MAX)
         return;
     SwapLayers(&first, &second, 1);
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_doc.GetBoard().GetBoardSheet(first));
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_doc.GetBoard().GetBoardSheet(second));
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_board.GetBoardSheet(first));
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, m_board.GetBoardSheet(second));
 }
 
 std::string LayerState::GetLayerListText(int which, int kind)
@@ -186,16 +186,16 @@ std::string LayerState::GetLayerListText(int which, int kind)
     std::set<int> layers;
     switch (kind) {
     case 32:
-        for (std::size_t i = 0; i + 1 < m_doc.GetBoard().GetViaList1().size(); i += 2)
-            if (m_doc.GetBoard().GetViaList1()[i] == which)
-                layers.insert(m_doc.GetBoard().GetViaList1()[i + 1]);
+        for (std::size_t i = 0; i + 1 < m_board.GetViaList1().size(); i += 2)
+            if (m_board.GetViaList1()[i] == which)
+                layers.insert(m_board.GetViaList1()[i + 1]);
         break;
     case 64:
-        layers.insert(m_doc.GetBoard().GetViaList2().begin(), m_doc.GetBoard().GetViaList2().end());
+        layers.insert(m_board.GetViaList2().begin(), m_board.GetViaList2().end());
         break;
     case 128: {
         const std::vector<std::uint8_t>& list =
-            which == 1 ? m_doc.GetBoard().GetViaList3First() : m_doc.GetBoard().GetViaList3Other();
+            which == 1 ? m_board.GetViaList3First() : m_board.GetViaList3Other();
         layers.insert(list.begin(), list.end());
         break;
     }

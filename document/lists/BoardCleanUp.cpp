@@ -3,10 +3,13 @@
 
 #include "document/lists/BoardCleanUp.h"
 
-#include "document/host/DocumentHost.h"
-#include "document/VELTADoc.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/MainFrameHost.h"
+#include "document/host/ProjectHost.h"
+#include "document/host/ReportDialogsHost.h"
+#include "document/host/ToolBarHost.h"
 #include "document/host/WaitCursor.h"
-#include "document/commands/BoardCommands.h"
 #include "document/lists/ReportFiles.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
@@ -26,12 +29,12 @@ namespace {
 
 bool BoardCleanUp::CleanLayer(int layer, bool outside)
 {
-    CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Board, layer);
+    CSheet* sheet = m_selection.GetSetSheet(SheetSet::Board, layer);
     if (!sheet)
         return false;
     bool changed = SheetClean(*sheet).CleanNullItem() != 0;
     if (outside) {
-        const CDSize board = m_doc.GetBoard().GetBoardSize();
+        const CDSize board = m_board.GetBoardSize();
         changed = SheetClean(*sheet).CleanOutSideItem(CDPoint(board.cx, board.cy)) != 0 || changed;
     }
     changed = SheetClean(*sheet).CleanDupItem() != 0 || changed;
@@ -52,11 +55,11 @@ std::array<bool, LAYER_MAX + 1> BoardCleanUp::CleanUpLayers(int target)
             set(layer);
         break;
     case 1:
-        for (std::uint8_t layer : m_doc.GetBoard().GetLayerStack().wireLayers)
+        for (std::uint8_t layer : m_board.GetLayerStack().wireLayers)
             set(layer);
-        set(m_doc.GetBoard().GetContourLayers().first);
+        set(m_board.GetContourLayers().first);
         for (int index = 0; index < PART_LAYER_COUNT; ++index) {
-            const tagPARTLAYER record = m_doc.GetBoard().GetPartLayer(index);
+            const tagPARTLAYER record = m_board.GetPartLayer(index);
             if (static_cast<std::int32_t>(record.code) >= 0) {
                 set(record.layerA);
                 set(record.layerB);
@@ -64,11 +67,11 @@ std::array<bool, LAYER_MAX + 1> BoardCleanUp::CleanUpLayers(int target)
         }
         break;
     case 2:
-        for (const auto& entry : m_doc.GetBoard().GetDisplayList())
+        for (const auto& entry : m_board.GetDisplayList())
             set(entry.second);
         break;
     case 3:
-        set(m_doc.GetBoard().GetCurrentLayer());
+        set(m_board.GetCurrentLayer());
         break;
     default:
         break;
@@ -78,13 +81,14 @@ std::array<bool, LAYER_MAX + 1> BoardCleanUp::CleanUpLayers(int target)
 
 void BoardCleanUp::OnCleanUp()
 {
-    m_doc.Commands().SetToolButton(ID_CLEAN_UP);
-    DocumentHost* host = m_doc.GetHost();
+    if (ToolBarHost* const bar = m_toolBarHost.Get())
+        bar->SetToolButton(ID_CLEAN_UP);
+    ReportDialogsHost* host = m_reportDialogs.Get();
     CleanUpChoice choice;
     if (!host || !host->RunCleanUpDialog(choice))
         return;
-    host->SaveProjectBoards();
-    WaitCursor wait(host);
+    m_projectHost.Get()->SaveProjectBoards();
+    WaitCursor wait(m_mainFrame.Get());
 
     // Each layer that changes is kept as it was, so that one undo step gives the board back.
     const std::array<bool, LAYER_MAX + 1> flags = CleanUpLayers(choice.target);
@@ -92,7 +96,7 @@ void BoardCleanUp::OnCleanUp()
     for (int layer = 0; layer <= LAYER_MAX; ++layer) {
         if (!flags[static_cast<std::size_t>(layer)])
             continue;
-        CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Board, layer);
+        CSheet* sheet = m_selection.GetSetSheet(SheetSet::Board, layer);
         auto copy = std::make_unique<CSheet>(SHEET_WORK);
         *copy += *sheet;
         bool changed = CleanLayer(layer, choice.outside != 0);
@@ -104,21 +108,21 @@ void BoardCleanUp::OnCleanUp()
     if (!before.empty()) {
         int group = 0;
         for (auto& [layer, sheet] : before)
-            m_doc.Undo().StoreUndoItem(sheet.get(), layer, group++, UndoKind::Replaced);
+            m_undo.StoreUndoItem(sheet.get(), layer, group++, UndoKind::Replaced);
         group = 0;
         for (auto& [layer, sheet] : before)
-            m_doc.Undo().StoreUndoItem(m_doc.Select().GetSetSheet(SheetSet::Board, layer), layer, group++,
-                                       UndoKind::Replacement);
-        host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+            m_undo.StoreUndoItem(m_selection.GetSetSheet(SheetSet::Board, layer), layer, group++,
+                                 UndoKind::Replacement);
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
 
-    m_doc.Parts().BuildPartList(true);
+    m_parts.BuildPartList(true);
     std::vector<CPart*> resistErrors;
     std::vector<CPart*> metalErrors;
-    for (CPart* part : m_doc.GetBoard().GetPartList()) {
-        if (choice.resist && PartCopper::CheckResist(*part, &m_doc.GetBoard()) == 0)
+    for (CPart* part : m_board.GetPartList()) {
+        if (choice.resist && PartCopper::CheckResist(*part, &m_board) == 0)
             resistErrors.push_back(part);
-        if (choice.metal && PartCopper::CheckMetal(*part, &m_doc.GetBoard()) == 0)
+        if (choice.metal && PartCopper::CheckMetal(*part, &m_board) == 0)
             metalErrors.push_back(part);
     }
     std::string log;
@@ -132,7 +136,7 @@ void BoardCleanUp::OnCleanUp()
     };
     section(_J("レジストエラー部品\t%7d\n"), resistErrors);
     section(_J("メタルマスクエラー部品\t%7d\n"), metalErrors);
-    ReportFiles& reports = m_doc.Reports();
+    ReportFiles& reports = m_files;
     const std::string path = reports.MakeOutputPath(".clean.log");
     if (reports.WriteReportFile(path, log) && choice.view)
         host->OpenTextFile(path);

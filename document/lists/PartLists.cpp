@@ -3,15 +3,19 @@
 
 #include "document/lists/PartLists.h"
 
-#include "document/file/BoardFileSupport.h"
-#include "document/host/DocumentHost.h"
+#include "document/BoardFileSupport.h"
+#include "document/DocumentState.h"
 #include "document/FrameHelpers.h"
-#include "document/VELTADoc.h"
+#include "document/board/Board.h"
+#include "document/host/MainFrameHost.h"
+#include "document/host/PartDialogsHost.h"
+#include "document/host/ProjectHost.h"
+#include "document/host/ReportDialogsHost.h"
+#include "document/host/ToolBarHost.h"
 #include "document/host/WaitCursor.h"
-#include "document/commands/BoardCommands.h"
 #include "document/lists/ReportFiles.h"
 #include "document/parts/PlacedParts.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "model/items/Part.h"
 #include "model/items/PartGeometry.h"
 #include "platform/Cp932.h"
@@ -67,7 +71,7 @@ std::vector<PartLists::PlacementRow> PartLists::PlacementRows(const PartListChoi
     std::vector<PlacementRow> rows;
     auto add = [&](CPart* part, char side) {
         CDPoint at = part->GetOrg();
-        m_doc.GetBoard().ToUserOrigin(at, 0);
+        m_board.ToUserOrigin(at, 0);
         if (side == 'S') {
             at.x = choice.mirrorX ? choice.solderOriginX - at.x : at.x - choice.solderOriginX;
             at.y = choice.mirrorY ? choice.solderOriginY - at.y : at.y - choice.solderOriginY;
@@ -80,16 +84,16 @@ std::vector<PartLists::PlacementRow> PartLists::PlacementRows(const PartListChoi
     auto sideOf = [](CPart* part) { return (part->GetType() & kSolderSide) ? 'S' : 'C'; };
     if (choice.bySide) {
         for (char pass : {'C', 'S'})
-            for (CPart* part : m_doc.GetBoard().GetPartList())
+            for (CPart* part : m_board.GetPartList())
                 if (IsListedPart(part, choice) && sideOf(part) == pass)
                     add(part, pass);
     } else {
-        for (CPart* part : m_doc.GetBoard().GetPartList())
+        for (CPart* part : m_board.GetPartList())
             if (IsListedPart(part, choice))
                 add(part, sideOf(part));
     }
     if (choice.unplaced) {
-        CSheet& viaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
         for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
             CPart* part = viaParts.GetNextPart(pos);
             if (!(part->GetType() & PART_PLACED) && IsListedPart(part, choice))
@@ -101,8 +105,8 @@ std::vector<PartLists::PlacementRow> PartLists::PlacementRows(const PartListChoi
 
 void PartLists::WritePlacementLists(const std::string& folder, const PartListChoice& choice)
 {
-    ReportFiles& reports = m_doc.Reports();
-    DocumentHost* host = m_doc.GetHost();
+    ReportFiles& reports = m_files;
+    ReportDialogsHost* host = m_reportDialogs.Get();
     const std::vector<PlacementRow> rows = PlacementRows(choice);
     unsigned counts[3] = {}; // C, S, N
     for (const PlacementRow& row : rows)
@@ -154,10 +158,10 @@ void PartLists::WritePlacementLists(const std::string& folder, const PartListCho
 void PartLists::WriteBillOfMaterials(const std::string& folder, const PartListChoice& choice)
 {
     std::vector<CPart*> parts;
-    for (CPart* part : m_doc.GetBoard().GetPartList())
+    for (CPart* part : m_board.GetPartList())
         if (IsListedPart(part, choice))
             parts.push_back(part);
-    m_doc.GetBoard().GetPartList().clear(); // the list is consumed, as the groups take its parts
+    m_board.GetPartList().clear(); // the list is consumed, as the groups take its parts
     std::string text = platform::Format(_J("使用部品数, %d\n").c_str(), static_cast<int>(parts.size()));
 
     // Groups by name and value without regard to letter case, in the order of their first part.
@@ -188,25 +192,26 @@ void PartLists::WriteBillOfMaterials(const std::string& folder, const PartListCh
         if (!line.empty())
             text += line + "\n";
     }
-    ReportFiles& reports = m_doc.Reports();
+    ReportFiles& reports = m_files;
     const std::string path = reports.MakeOutputPathIn(folder, ".csv");
     if (reports.WriteReportFile(path, text) && choice.view)
-        m_doc.GetHost()->OpenTextFile(path);
+        m_reportDialogs.Get()->OpenTextFile(path);
 }
 
 void PartLists::OnPartList()
 {
-    m_doc.Commands().SetToolButton(ID_PART_LIST);
-    DocumentHost* host = m_doc.GetHost();
+    if (ToolBarHost* const bar = m_toolBarHost.Get())
+        bar->SetToolButton(ID_PART_LIST);
+    PartDialogsHost* host = m_partDialogs.Get();
     if (!host)
         return;
     // The net file is not reloaded while the lists are being made.
-    CVELTADoc::BusyScope busy(m_doc);
+    DocumentState::BusyScope busy(m_state);
 
     tagPARTLISTSET settings;
-    m_doc.OutputSettings().ReadPartList(settings);
+    m_settings.ReadPartList(settings);
     PartListChoice choice;
-    choice.baseFolder = BoardFolder(m_doc.GetDocPathName());
+    choice.baseFolder = BoardFolder(m_state.GetDocPathName());
     choice.outputFolder = settings.folder;
     choice.partOriginX = settings.partOriginX;
     choice.partOriginY = settings.partOriginY;
@@ -220,11 +225,11 @@ void PartLists::OnPartList()
     if (!host->RunPartListDialog(choice))
         return;
 
-    host->SaveProjectBoards();
-    m_doc.Parts().BuildPartList(true);
+    m_projectHost.Get()->SaveProjectBoards();
+    m_parts.BuildPartList(true);
     std::string folder = choice.baseFolder;
     if (choice.partList || choice.place || choice.bom) {
-        m_doc.Parts().SortPartsByRef();
+        m_parts.SortPartsByRef();
         if (!choice.outputFolder.empty()) {
             folder += "/" + choice.outputFolder;
             const std::filesystem::path made = docfile::ToPath(folder);
@@ -245,26 +250,26 @@ void PartLists::OnPartList()
     settings.yFlag = choice.mirrorY != 0;
     settings.outPart1 = choice.cardEdge != 0;
     settings.outPart2 = choice.nonCircuit != 0;
-    m_doc.OutputSettings().WritePartList(settings);
+    m_settings.WritePartList(settings);
 
-    WaitCursor wait(host);
-    ReportFiles& reports = m_doc.Reports();
+    WaitCursor wait(m_mainFrame.Get());
+    ReportFiles& reports = m_files;
     if (choice.partList) {
         const std::string path = reports.MakeOutputPathIn(folder, ".plt");
         std::string text;
         reports.WriteReportHeader(text, path);
         text += "    Part Name        :  Ref   :        Value         : Term No.\n";
-        for (CPart* part : m_doc.GetBoard().GetPartList())
+        for (CPart* part : m_board.GetPartList())
             if (IsListedPart(part, choice))
                 text += platform::Format("%20s : %6s : %20s : %4d\n", part->GetPartName().c_str(),
                                          part->GetRefName().c_str(), part->GetValName().c_str(),
                                          part->GetTerCount());
         if (reports.WriteReportFile(path, text) && choice.view)
-            host->OpenTextFile(path);
+            m_reportDialogs.Get()->OpenTextFile(path);
     }
     if (choice.place)
         WritePlacementLists(folder, choice);
     if (choice.bom)
         WriteBillOfMaterials(folder, choice);
-    m_doc.Parts().BuildPartList(true);
+    m_parts.BuildPartList(true);
 }

@@ -2,8 +2,8 @@
 
 #include "document/lists/ReportFiles.h"
 
-#include "document/file/BoardFileSupport.h"
-#include "document/VELTADoc.h"
+#include "document/BoardFileSupport.h"
+#include "document/DocumentState.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
@@ -27,14 +27,15 @@ std::string WithoutBoardExtension(const std::string& path)
 
 std::string ReportFiles::MakeOutputPath(const std::string& extension)
 {
-    return WithoutBoardExtension(m_doc.GetDocPathName()) + extension;
+    return WithoutBoardExtension(m_state.GetDocPathName()) + extension;
 }
 
 std::string ReportFiles::MakeOutputPathIn(const std::string& folder, const std::string& extension)
 {
     if (folder.empty())
         return MakeOutputPath(extension);
-    return folder + "/" + WithoutBoardExtension(platform::StoredFileName(m_doc.GetDocPathName())) + extension;
+    return folder + "/" + WithoutBoardExtension(platform::StoredFileName(m_state.GetDocPathName())) +
+           extension;
 }
 
 void ReportFiles::WriteReportHeader(std::string& report, const std::string& path)

@@ -4,12 +4,12 @@
 
 #include <string>
 
-class CVELTADoc;
+class DocumentState;
 
 class ReportFiles
 {
 public:
-    explicit ReportFiles(CVELTADoc& doc) : m_doc(doc) {}
+    explicit ReportFiles(const DocumentState& state) : m_state(state) {}
 
     // The board's path with a final ".vbd" (any case) replaced by the extension.
     std::string MakeOutputPath(const std::string& extension);
@@ -21,5 +21,5 @@ public:
     bool WriteReportFile(const std::string& path, const std::string& text);
 
 private:
-    CVELTADoc& m_doc;
+    const DocumentState& m_state;
 };

@@ -6,10 +6,13 @@
 
 #include "document/nets/NetBinding.h"
 
-#include "document/VELTADoc.h"
-#include "document/file/BoardFileSupport.h"
-#include "document/file/FileLock.h"
-#include "document/host/DocumentHost.h"
+#include "document/BoardFileSupport.h"
+#include "document/DocumentState.h"
+#include "document/FileLock.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/MainFrameHost.h"
+#include "document/host/ProjectHost.h"
 #include "document/host/WaitCursor.h"
 #include "document/nets/NetListReader.h"
 #include "document/parts/PlacedParts.h"
@@ -113,13 +116,13 @@ private:
 void NetBinding::SetNetsOn(bool on)
 {
     m_bProjectNet = on ? 1 : 0;
-    m_doc.GetBoard().SetNetColoring(on);
+    m_board.SetNetColoring(on);
 }
 
 std::string NetBinding::GetNetFilePath() const
 {
-    const ProjectWork& project = m_doc.GetProjectWork();
-    const fs::path board = docfile::ToPath(m_doc.GetDocPathName());
+    const ProjectWork& project = m_state.GetProjectWork();
+    const fs::path board = docfile::ToPath(m_state.GetDocPathName());
     fs::path folder = board.parent_path();
     if (!project.schematicProject.empty())
         folder = platform::ResolveStoredPath(project.schematicProject, folder).parent_path();
@@ -135,18 +138,18 @@ std::string NetBinding::GetNetFilePath() const
 void NetBinding::ReloadNetFile(bool force)
 {
     // A selection defers the reload: the view's timer tries again.
-    if (m_doc.IsBusy() || (!force && !IsNetsOn()) || !m_doc.Select().IsSelectionEmpty())
+    if (m_state.IsBusy() || (!force && !IsNetsOn()) || !m_selection.IsSelectionEmpty())
         return;
-    const CVELTADoc::BusyScope busy(m_doc);
-    DocumentHost* const host = m_doc.GetHost();
-    const std::string board = m_doc.GetDocPathName();
+    const DocumentState::BusyScope busy(m_state);
+    ProjectHost* const host = m_projectHost.Get();
+    const std::string board = m_state.GetDocPathName();
     if (!host || board.empty())
         return;
     const std::optional<ProjectWorkEntry> work =
         host->FindProjectWork(docfile::ToCp932(docfile::ToPath(board).filename()));
     if (!work)
         return;
-    ProjectWork& project = m_doc.GetProjectWork();
+    ProjectWork& project = m_state.GetProjectWork();
     project.boardFile = work->boardFile;
     project.settingsFile = work->settingFile;
     project.netFile = work->netFile;
@@ -190,7 +193,7 @@ void NetBinding::ReloadNetFile(bool force)
     if (!read)
         return;
 
-    WaitCursor wait(host);
+    WaitCursor wait(m_mainFrame.Get());
     std::string text;
     try {
         if (!ReadWholeFile(in, text)) {
@@ -207,7 +210,7 @@ void NetBinding::ReloadNetFile(bool force)
     }
     wait.End();
     ReadNetList(text, project.netFormat, path);
-    host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 bool NetBinding::ReadNetList(const std::string& text, int format, const std::string& path)
@@ -221,9 +224,9 @@ bool NetBinding::ReadNetList(const std::string& text, int format, const std::str
             BindNets();
         return false;
     }
-    m_doc.GetBoard().GetNets() = std::move(nets);
+    m_board.GetNets() = std::move(nets);
     BindNets();
-    for (const auto& net : m_doc.GetBoard().GetNets())
+    for (const auto& net : m_board.GetNets())
         net->SetColor(0xFFFFFF);
     return true;
 }
@@ -231,13 +234,13 @@ bool NetBinding::ReadNetList(const std::string& text, int format, const std::str
 void NetBinding::BindNets()
 {
     MergeSharedNets();
-    m_doc.GetBoard().GetPartList().clear();
+    m_board.GetPartList().clear();
     MakeRubberLines();
 }
 
 CNet* NetBinding::GetNetAt(int index) const
 {
-    const auto& nets = m_doc.GetBoard().GetNets();
+    const auto& nets = m_board.GetNets();
     if (index < 0 || static_cast<std::size_t>(index) >= nets.size())
         return nullptr;
     return nets[static_cast<std::size_t>(index)].get();
@@ -245,7 +248,7 @@ CNet* NetBinding::GetNetAt(int index) const
 
 std::string NetBinding::GetNetName(int id) const
 {
-    for (const auto& net : m_doc.GetBoard().GetNets())
+    for (const auto& net : m_board.GetNets())
         if (net->GetID() == static_cast<std::uint32_t>(id))
             return net->GetNetName();
     return _J("未定義");
@@ -257,7 +260,7 @@ void NetBinding::MergeSharedNets()
     // as it grows; a later net is looked at again whenever an earlier one of the pass was taken over
     // (a pass restarts at the net after this one). Nets before this one share no node with any later
     // net, so merges happen exactly as with a restart at the head of the list.
-    std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetBoard().GetNets();
+    std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
     const std::size_t count = nets.size();
     std::size_t nodes = 0;
     for (const auto& net : nets)
@@ -346,8 +349,8 @@ void NetBinding::SetNetTerminals()
     std::vector<CTer*> ters;
     std::vector<std::uint32_t> terKeys;
     std::vector<std::uint32_t> terCount; // per key
-    const std::vector<CPart*>& partList = m_doc.GetBoard().GetPartList();
-    const std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetBoard().GetNets();
+    const std::vector<CPart*>& partList = m_board.GetPartList();
+    const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
     CNetNodeKeys keys(partList.size() * 16);
     for (CPart* part : partList) {
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
@@ -402,20 +405,20 @@ void NetBinding::SetNetTerminals()
 void NetBinding::MakeRubberLines()
 {
     m_rubberRect.SetRectEmpty();
-    const std::vector<std::unique_ptr<CNet>>& nets = m_doc.GetBoard().GetNets();
+    const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
     if (!IsNetsOn() || nets.empty())
         return;
-    std::vector<CPart*>& partList = m_doc.GetBoard().GetPartList();
+    std::vector<CPart*>& partList = m_board.GetPartList();
     if (partList.empty())
-        m_doc.Parts().BuildPartList(false);
+        m_parts.BuildPartList(false);
     if (partList.empty())
         return;
-    const WaitCursor wait(m_doc.GetHost());
-    const std::vector<std::uint8_t>& wiring = m_doc.GetBoard().GetLayerStack().wireLayers;
+    const WaitCursor wait(m_mainFrame.Get());
+    const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
     for (const std::uint8_t layer : wiring)
-        if (CSheet* sheet = m_doc.GetBoard().GetBoardSheet(layer))
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
             CopperGroups(*sheet).MakeRubberGroup();
-    CSheet& viaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
     for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
         CVia* via = viaParts.GetNextVia(pos);
         if (via->GetID() == 0)
@@ -425,8 +428,8 @@ void NetBinding::MakeRubberLines()
         if (part->GetID() == 0)
             CopperGroups(viaParts).SetNextNetID(part);
     std::vector<CHole*> holes;
-    m_doc.GetBoard().CollectHoles(holes, false);
-    if (CSheet* first = wiring.empty() ? nullptr : m_doc.GetBoard().GetBoardSheet(wiring.front()))
+    m_board.CollectHoles(holes, false);
+    if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
         for (CHole* hole : holes)
             if (hole->GetID() == 0)
                 CopperGroups(*first).SetNextNetID(hole);
@@ -434,12 +437,12 @@ void NetBinding::MakeRubberLines()
     // stay as they are until the tours are done.
     struct Unindex
     {
-        CVELTADoc& doc;
-        ~Unindex() { doc.GetBoard().DropNetLineIndex(); }
-    } const unindex{m_doc};
-    m_doc.GetBoard().IndexNetLines();
+        Board& board;
+        ~Unindex() { board.DropNetLineIndex(); }
+    } const unindex{m_board};
+    m_board.IndexNetLines();
     // The groups joined through vias and holes are found once for all the tours.
-    const auto reach = std::make_shared<NetReach>(&m_doc.GetBoard());
+    const auto reach = std::make_shared<NetReach>(&m_board);
     for (const auto& net : nets)
         m_rubberRect |= net->MakeTour(reach);
 }

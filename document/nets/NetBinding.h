@@ -2,21 +2,34 @@
 // Net binding: the board's nets from the project's net-list file. When and where the file is read,
 // the read itself, the merge of nets that share a node, the binding of nets to part terminals and
 // the rubber lines. It owns whether a net list is in use, the net file's time and the rubber
-// lines' rectangle; the nets themselves stay on the document.
+// lines' rectangle; the nets themselves stay on the board.
 
+#include "document/host/HostLink.h"
 #include "model/geometry/DRect.h"
 
 #include <cstdint>
 #include <ctime>
 #include <string>
 
+class Board;
+class BoardViewsHost;
 class CNet;
-class CVELTADoc;
+class DocumentState;
+class MainFrameHost;
+class PlacedParts;
+class ProjectHost;
+class Selection;
 
 class NetBinding
 {
 public:
-    explicit NetBinding(CVELTADoc& doc) : m_doc(doc) {}
+    NetBinding(Board& board, Selection& selection, PlacedParts& parts, DocumentState& state,
+               const HostLink<ProjectHost>& projectHost, const HostLink<MainFrameHost>& mainFrame,
+               const HostLink<BoardViewsHost>& views)
+        : m_board(board), m_selection(selection), m_parts(parts), m_state(state), m_projectHost(projectHost),
+          m_mainFrame(mainFrame), m_views(views)
+    {
+    }
     NetBinding(const NetBinding&) = delete;
     NetBinding& operator=(const NetBinding&) = delete;
 
@@ -53,7 +66,13 @@ private:
     // The common tail of a read on the document's present list.
     void BindNets();
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    Selection& m_selection;
+    PlacedParts& m_parts;
+    DocumentState& m_state;
+    const HostLink<ProjectHost>& m_projectHost;
+    const HostLink<MainFrameHost>& m_mainFrame;
+    const HostLink<BoardViewsHost>& m_views;
     std::time_t m_netFileTime = 0; // whole seconds
     std::uint8_t m_bProjectNet = 0;
     CDRect m_rubberRect;

@@ -3,7 +3,8 @@
 
 #include "document/nets/NetListParts.h"
 
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/PartReference.h"
@@ -132,7 +133,7 @@ std::string PinOf(const CTer& ter)
 void NetListParts::WriteNetListParts(int dialect, std::string& out, const std::vector<CNet*>* nets)
 {
     const std::string pcb = platform::GetProfile().GetString("Tool", "PCB");
-    const std::vector<CPart*>& partList = m_doc.GetBoard().GetPartList();
+    const std::vector<CPart*>& partList = m_board.GetPartList();
 
     if (dialect == -17) {
         std::unordered_map<std::uint32_t, const CNet*> byId;
@@ -209,8 +210,8 @@ void NetListParts::WriteNetListParts(int dialect, std::string& out, const std::v
         CSheet after(SHEET_WORK);
         for (CPart* part : partList)
             after.NewPart(*part);
-        m_doc.Undo().StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
-        m_doc.Undo().StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
-        m_doc.SetModifiedFlag();
+        m_undo.StoreUndoItem(&before, LAYER_MAX, 0, UndoKind::Replaced);
+        m_undo.StoreUndoItem(&after, LAYER_MAX, 0, UndoKind::Replacement);
+        m_state.ForceModified();
     }
 }

@@ -1,18 +1,23 @@
 #pragma once
 // The part sections of a reverse net list: what the dialect engine of the nets does not write,
-// from the document's part list as built. It owns nothing; the "FutureNet(NETC)" section leaves
+// from the board's part list as built. It owns nothing; the "FutureNet(NETC)" section leaves
 // each part its symbol number text as one undo step.
 
 #include <string>
 #include <vector>
 
+class Board;
 class CNet;
-class CVELTADoc;
+class DocumentState;
+class UndoStore;
 
 class NetListParts
 {
 public:
-    explicit NetListParts(CVELTADoc& doc) : m_doc(doc) {}
+    NetListParts(Board& board, UndoStore& undo, DocumentState& state)
+        : m_board(board), m_undo(undo), m_state(state)
+    {
+    }
     NetListParts(const NetListParts&) = delete;
     NetListParts& operator=(const NetListParts&) = delete;
 
@@ -22,5 +27,7 @@ public:
     void WriteNetListParts(int dialect, std::string& out, const std::vector<CNet*>* nets = nullptr);
 
 private:
-    CVELTADoc& m_doc;
+    Board& m_board;
+    UndoStore& m_undo;
+    DocumentState& m_state;
 };

@@ -2,8 +2,11 @@
 
 #include "document/parts/PartCommands.h"
 
-#include "document/VELTADoc.h"
-#include "document/host/DocumentHost.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/InputToolHost.h"
+#include "document/host/PartDialogsHost.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -63,7 +66,7 @@ int CountLabels(CSheet* sheet, const char* label)
 
 bool PartCommands::IsMakePartTool() const
 {
-    DocumentHost* const host = m_doc.GetHost();
+    InputToolHost* const host = m_inputTool.Get();
     const int tool = host ? host->GetActiveTool() : 0;
     return tool == kTool ||
            (tool > 27 && tool != ID_ATTR_MOVE && tool != ID_INPUT_PART && tool != ID_EDIT_PASTE);
@@ -74,43 +77,43 @@ bool PartCommands::IsMakePartTool() const
 
 bool PartCommands::CanMakePart()
 {
-    if (!IsMakePartTool() || m_doc.Select().CountItems(SheetSet::Selection, 0) < 2)
+    if (!IsMakePartTool() || m_selection.CountItems(SheetSet::Selection, 0) < 2)
         return false;
-    const tagPARTLAYER silk = m_doc.GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
-    int names = CountLabels(m_doc.GetBoard().GetSelectionSheet(silk.layerA), "Name");
+    const tagPARTLAYER silk = m_board.GetLayerStack().partLayers[PL_SILKTEXT];
+    int names = CountLabels(m_board.GetSelectionSheet(silk.layerA), "Name");
     if (silk.layerB != silk.layerA)
-        names += CountLabels(m_doc.GetBoard().GetSelectionSheet(silk.layerB), "Name");
+        names += CountLabels(m_board.GetSelectionSheet(silk.layerB), "Name");
     return names == 1;
 }
 
 bool PartCommands::CanExplodePart()
 {
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     return IsMakePartTool() && selViaParts.GetKindCount(KIND_PART) > 0;
 }
 
 bool PartCommands::CanMergeSplitPart()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
-    if (!m_doc.GetBoard().HasPartOnEnabled() || !host || host->GetActiveTool() != kTool)
+    InputToolHost* const host = m_inputTool.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
+    if (!m_board.HasPartOnEnabled() || !host || host->GetActiveTool() != kTool)
         return false;
     const int parts = selViaParts.GetKindCount(KIND_PART);
-    const int all = m_doc.Select().CountItems(SheetSet::Selection, 0);
+    const int all = m_selection.CountItems(SheetSet::Selection, 0);
     const bool modeOk = (parts > 0 && all == parts) || parts > 1 ||
-                        (parts == 1 && !m_doc.GetBoard().GetCurrentSelectionSheet()->IsEmpty());
+                        (parts == 1 && !m_board.GetCurrentSelectionSheet()->IsEmpty());
     if (!modeOk)
         return false;
-    const bool wiring = m_doc.GetBoard().GetWireLayerPos(m_doc.GetBoard().GetCurrentLayer(), false) > 0;
+    const bool wiring = m_board.GetWireLayerPos(m_board.GetCurrentLayer(), false) > 0;
     const bool partCode =
-        (static_cast<std::uint32_t>(m_doc.GetBoard().GetCurrentBoardSheet()->GetType()) & 0xFFFF0000u) != 0;
+        (static_cast<std::uint32_t>(m_board.GetCurrentBoardSheet()->GetType()) & 0xFFFF0000u) != 0;
     return wiring || (partCode && parts > 0);
 }
 
 bool PartCommands::CanResetPartNumbers()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    InputToolHost* const host = m_inputTool.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     const int tool = host ? host->GetActiveTool() : 0;
     if (tool != 0 && tool != kTool)
         return false;
@@ -125,8 +128,8 @@ bool PartCommands::CanResetPartNumbers()
 
 void PartCommands::OnResetPartNumbers()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    BoardViewsHost* const host = m_views.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     if (AfxMessageBox(_J("選択した部品の参照番号をリセットしますか？"),
                       MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDOK)
         return;
@@ -138,8 +141,8 @@ void PartCommands::OnResetPartNumbers()
             unnumbered.push_back(std::make_unique<CPart>(*part));
     }
     for (const auto& part : unnumbered)
-        m_doc.Select().DeselectItem(part.get(), LAYER_MAX);
-    m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replaced);
+        m_selection.DeselectItem(part.get(), LAYER_MAX);
+    m_undo.StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replaced);
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         CPart* part = selViaParts.GetNextPart(pos);
         std::string prefix, suffix;
@@ -149,8 +152,8 @@ void PartCommands::OnResetPartNumbers()
         if (host)
             host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, part);
     }
-    m_doc.Undo().StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replacement);
-    m_doc.Select().EndEdit();
+    m_undo.StoreUndo(SheetSet::SelectionViaParts, UndoKind::Replacement);
+    m_selection.EndEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -158,23 +161,24 @@ void PartCommands::OnResetPartNumbers()
 
 void PartCommands::OnExplodePart()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
-    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    BoardViewsHost* const host = m_views.Get();
+    InputToolHost* const tool = m_inputTool.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_board.GetBoardSheet(LAYER_MAX);
     if (AfxMessageBox(_J("部品を分解しますか？"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
-    CSheet parts(0, 0, LAYER_MAX, &m_doc.GetBoard());
+    CSheet parts(0, 0, LAYER_MAX, &m_board);
     parts.SetSheetType(SHEET_WORK);
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         const POSITION here = pos;
         parts.NewPart(*selViaParts.GetNextPart(pos));
         selViaParts.DeleteItemAt(KIND_PART, here);
     }
-    m_doc.GetBoard().GetPartList().clear();
-    m_doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
+    m_board.GetPartList().clear();
+    m_selection.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
     if (parts.IsEmpty())
         return;
-    m_doc.Undo().StoreUndoItem(&parts, LAYER_MAX, 0, UndoKind::Replaced);
+    m_undo.StoreUndoItem(&parts, LAYER_MAX, 0, UndoKind::Replaced);
 
     std::vector<std::unique_ptr<CSheet>> layers(LAYER_MAX);
     auto sheetOf = [&](int layer) -> CSheet* {
@@ -182,10 +186,10 @@ void PartCommands::OnExplodePart()
             return nullptr;
         auto& sheet = layers[static_cast<std::size_t>(layer)];
         if (!sheet)
-            sheet = std::make_unique<CSheet>(0, 0, layer, &m_doc.GetBoard());
+            sheet = std::make_unique<CSheet>(0, 0, layer, &m_board);
         return sheet.get();
     };
-    CSheet vias(0, 0, LAYER_MAX, &m_doc.GetBoard());
+    CSheet vias(0, 0, LAYER_MAX, &m_board);
     auto add = [&](CItemBase& item) {
         if (CSheet* sheet = sheetOf(item.GetLayerNo()))
             sheet->StoreCopy(item);
@@ -243,24 +247,24 @@ void PartCommands::OnExplodePart()
         }
     }
 
-    m_doc.RepaintRect().SetRectEmpty();
+    m_state.RepaintRect().SetRectEmpty();
     int group = 0;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         CSheet* sheet = layers[static_cast<std::size_t>(layer)].get();
         if (!sheet || sheet->IsEmpty())
             continue;
-        m_doc.Undo().StoreUndoItem(sheet, layer, group++, UndoKind::Replacement);
-        (*m_doc.GetBoard().GetBoardSheet(layer)) += *sheet;
-        m_doc.RepaintRect() |= sheet->GetBoundingRect();
+        m_undo.StoreUndoItem(sheet, layer, group++, UndoKind::Replacement);
+        (*m_board.GetBoardSheet(layer)) += *sheet;
+        m_state.RepaintRect() |= sheet->GetBoundingRect();
     }
     if (!vias.IsEmpty()) {
-        m_doc.Undo().StoreUndoItem(&vias, LAYER_MAX, group, UndoKind::Replacement);
+        m_undo.StoreUndoItem(&vias, LAYER_MAX, group, UndoKind::Replacement);
         boardViaParts += vias;
-        m_doc.RepaintRect() |= vias.GetBoundingRect();
+        m_state.RepaintRect() |= vias.GetBoundingRect();
     }
     if (host) {
-        host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
-        host->EndCommand();
+        host->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
+        tool->EndCommand();
     }
 }
 
@@ -269,16 +273,16 @@ void PartCommands::OnExplodePart()
 
 void PartCommands::OnMergeSplitPart()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
-    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+    BoardViewsHost* const host = m_views.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_board.GetBoardSheet(LAYER_MAX);
     const int parts = selViaParts.GetKindCount(KIND_PART);
-    const bool partLayer = m_doc.Select().IsPartLayer(m_doc.GetBoard().GetCurrentLayer()) ||
-                           m_doc.GetBoard().GetWireLayerPos(m_doc.GetBoard().GetCurrentLayer(), false) > 0;
-    const bool split = (parts > 0 && m_doc.Select().CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
+    const bool partLayer = m_selection.IsPartLayer(m_board.GetCurrentLayer()) ||
+                           m_board.GetWireLayerPos(m_board.GetCurrentLayer(), false) > 0;
+    const bool split = (parts > 0 && m_selection.CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
     if (split) {
-        CSheet oldParts(0, 0, LAYER_MAX, &m_doc.GetBoard());
-        CSheet splitItems(0, 0, m_doc.GetBoard().GetCurrentLayer(), &m_doc.GetBoard());
+        CSheet oldParts(0, 0, LAYER_MAX, &m_board);
+        CSheet splitItems(0, 0, m_board.GetCurrentLayer(), &m_board);
         for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
             const POSITION here = pos;
             CPart* part = selViaParts.GetNextPart(pos);
@@ -291,33 +295,32 @@ void PartCommands::OnMergeSplitPart()
                 selViaParts.DeleteItemAt(KIND_PART, here);
             }
         }
-        m_doc.GetBoard().GetPartList().clear();
+        m_board.GetPartList().clear();
         if (!oldParts.IsEmpty()) {
-            m_doc.Undo().StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);
-            *m_doc.GetBoard().GetCurrentBoardSheet() += splitItems;
-            m_doc.Undo().StoreUndoItem(&selViaParts, LAYER_MAX, 0, UndoKind::Replacement);
+            m_undo.StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);
+            *m_board.GetCurrentBoardSheet() += splitItems;
+            m_undo.StoreUndoItem(&selViaParts, LAYER_MAX, 0, UndoKind::Replacement);
             if (!splitItems.IsEmpty())
-                m_doc.Undo().StoreUndoItem(&splitItems, m_doc.GetBoard().GetCurrentLayer(), 1,
-                                           UndoKind::Replacement);
-            m_doc.RepaintRect() = splitItems.GetBoundingRect();
+                m_undo.StoreUndoItem(&splitItems, m_board.GetCurrentLayer(), 1, UndoKind::Replacement);
+            m_state.RepaintRect() = splitItems.GetBoundingRect();
             if (host)
-                host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+                host->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
         }
-    } else if (parts == 1 && !m_doc.GetBoard().GetCurrentSelectionSheet()->IsEmpty() && partLayer) {
+    } else if (parts == 1 && !m_board.GetCurrentSelectionSheet()->IsEmpty() && partLayer) {
         CPart* part = selViaParts.GetHeadPart();
-        m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
-        m_doc.Undo().StoreUndoItem(m_doc.GetBoard().GetCurrentSelectionSheet(),
-                                   m_doc.GetBoard().GetCurrentLayer(), 1, UndoKind::Replaced);
-        PartComposer(*part).Compose(*m_doc.GetBoard().GetCurrentSelectionSheet());
-        m_doc.GetBoard().GetCurrentSelectionSheet()->DeleteContents();
-        m_doc.GetBoard().GetCurrentReplacedSheet()->DeleteContents();
+        m_undo.StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
+        m_undo.StoreUndoItem(m_board.GetCurrentSelectionSheet(), m_board.GetCurrentLayer(), 1,
+                             UndoKind::Replaced);
+        PartComposer(*part).Compose(*m_board.GetCurrentSelectionSheet());
+        m_board.GetCurrentSelectionSheet()->DeleteContents();
+        m_board.GetCurrentReplacedSheet()->DeleteContents();
         part->ResetBounding();
-        m_doc.Undo().StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replacement);
-        m_doc.RepaintRect() = part->GetBoundingRect();
+        m_undo.StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replacement);
+        m_state.RepaintRect() = part->GetBoundingRect();
         if (host)
-            host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+            host->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     }
-    m_doc.Select().EndEdit();
+    m_selection.EndEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -325,21 +328,23 @@ void PartCommands::OnMergeSplitPart()
 
 void PartCommands::OnMakePart()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
-    CSheet& boardViaParts = *m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
-    const tagPARTLAYER silk = m_doc.GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
-    const tagPARTLAYER origin = m_doc.GetBoard().GetLayerStack().partLayers[PL_ORIGIN];
-    const tagPARTLAYER term = m_doc.GetBoard().GetLayerStack().partLayers[PL_TERM];
+    BoardViewsHost* const host = m_views.Get();
+    InputToolHost* const tool = m_inputTool.Get();
+    PartDialogsHost* const dialogs = m_partDialogs.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
+    CSheet& boardViaParts = *m_board.GetBoardSheet(LAYER_MAX);
+    const tagPARTLAYER silk = m_board.GetLayerStack().partLayers[PL_SILKTEXT];
+    const tagPARTLAYER origin = m_board.GetLayerStack().partLayers[PL_ORIGIN];
+    const tagPARTLAYER term = m_board.GetLayerStack().partLayers[PL_TERM];
     bool sideB = false;
-    CText* nameText = FindLabel(m_doc.GetBoard().GetSelectionSheet(silk.layerA), "Name");
+    CText* nameText = FindLabel(m_board.GetSelectionSheet(silk.layerA), "Name");
     if (!nameText) {
-        nameText = FindLabel(m_doc.GetBoard().GetSelectionSheet(silk.layerB), "Name");
+        nameText = FindLabel(m_board.GetSelectionSheet(silk.layerB), "Name");
         sideB = true;
     }
     if (!nameText)
         return;
-    CSheet* silkSheet = m_doc.GetBoard().GetSelectionSheet(sideB ? silk.layerB : silk.layerA);
+    CSheet* silkSheet = m_board.GetSelectionSheet(sideB ? silk.layerB : silk.layerA);
     CText name(*nameText);
     std::unique_ptr<CText> ref, value;
     if (CText* t = FindLabel(silkSheet, "Ref"))
@@ -350,8 +355,8 @@ void PartCommands::OnMakePart()
         if (t)
             t->ModifyType(0, 0x4000);
 
-    CSheet* originSheet = m_doc.GetBoard().GetSelectionSheet(sideB ? origin.layerB : origin.layerA);
-    CSheet* termSheet = m_doc.GetBoard().GetSelectionSheet(sideB ? term.layerB : term.layerA);
+    CSheet* originSheet = m_board.GetSelectionSheet(sideB ? origin.layerB : origin.layerA);
+    CSheet* termSheet = m_board.GetSelectionSheet(sideB ? term.layerB : term.layerA);
     const bool hasOrigin = (originSheet && originSheet->GetKindCount(KIND_LAND) > 0) ||
                            (termSheet && termSheet->GetKindCount(KIND_TER) > 0);
     if (!hasOrigin && AfxMessageBox(_J("実装原点データが認識できません。\n続行しますか？"),
@@ -363,18 +368,18 @@ void PartCommands::OnMakePart()
     std::vector<int> partLayers;
     bool leftOnBoard = false;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet& sel = (*m_doc.GetBoard().GetSelectionSheet(layer));
+        CSheet& sel = (*m_board.GetSelectionSheet(layer));
         if (sel.IsEmpty())
             continue;
-        if (((*m_doc.GetBoard().GetBoardSheet(layer)).GetType() & 0x1) || m_doc.Select().IsPartLayer(layer)) {
+        if (((*m_board.GetBoardSheet(layer)).GetType() & 0x1) || m_selection.IsPartLayer(layer)) {
             partLayers.push_back(layer);
             continue;
         }
         leftOnBoard = true;
         dirty |= sel.GetBoundingRect();
-        (*m_doc.GetBoard().GetBoardSheet(layer)) += sel;
+        (*m_board.GetBoardSheet(layer)) += sel;
         sel.DeleteContents();
-        (*m_doc.GetBoard().GetReplacedSheet(layer)).DeleteContents();
+        (*m_board.GetReplacedSheet(layer)).DeleteContents();
     }
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
         const POSITION here = pos;
@@ -383,10 +388,10 @@ void PartCommands::OnMakePart()
         boardViaParts.NewPart(*part);
         selViaParts.DeleteItemAt(KIND_PART, here);
     }
-    m_doc.GetBoard().GetPartList().clear();
+    m_board.GetPartList().clear();
     if (!dirty.IsRectNull() && host) {
-        m_doc.RepaintRect() = dirty;
-        host->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+        m_state.RepaintRect() = dirty;
+        host->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     }
     // A part stores each item by the part-layer code of its layer; a layer without one has no
     // place in a part, and the user is told once why those items stayed behind.
@@ -397,7 +402,7 @@ void PartCommands::OnMakePart()
     std::set<std::string> seen;
     bool duplicate = false;
     for (int layer : partLayers) {
-        CSheet& sel = (*m_doc.GetBoard().GetSelectionSheet(layer));
+        CSheet& sel = (*m_board.GetSelectionSheet(layer));
         for (POSITION pos = sel.GetFirstTerPos(); pos && !duplicate;)
             duplicate = !seen.insert(sel.GetNextTer(pos)->GetNo()).second;
     }
@@ -412,8 +417,8 @@ void PartCommands::OnMakePart()
     if (value)
         choice.value = value->GetName();
     for (int layer : partLayers)
-        choice.terminals += (*m_doc.GetBoard().GetSelectionSheet(layer)).GetKindCount(KIND_TER);
-    if (!host || !host->RunMakePartDialog(choice))
+        choice.terminals += (*m_board.GetSelectionSheet(layer)).GetKindCount(KIND_TER);
+    if (!dialogs || !dialogs->RunMakePartDialog(choice))
         return;
     // The texts on the board say "Name", "Ref" and "Val"; the part carries what the user gave.
     name.SetName(choice.name);
@@ -421,11 +426,11 @@ void PartCommands::OnMakePart()
         ref->SetName(*choice.reference);
     if (value && choice.value)
         value->SetName(*choice.value);
-    const CDRect selectionBounds = m_doc.Select().GetItemsRect(SheetSet::Selection);
+    const CDRect selectionBounds = m_selection.GetItemsRect(SheetSet::Selection);
     CDPoint originPoint((selectionBounds.left + selectionBounds.right) / 2,
                         (selectionBounds.top + selectionBounds.bottom) / 2);
 
-    m_doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
+    m_undo.StoreUndo(SheetSet::Selection, UndoKind::Replaced);
     CPart blank;
     CPart* part = selViaParts.NewPart(blank);
     part->SetPartName(name);
@@ -463,7 +468,7 @@ void PartCommands::OnMakePart()
     // via and part selection sheet, whose items keep their own layers: each item of the part stays
     // on the layer it was drawn on, which its part-layer code names when the part is stored.
     for (int layer : partLayers)
-        selViaParts += (*m_doc.GetBoard().GetSelectionSheet(layer));
+        selViaParts += (*m_board.GetSelectionSheet(layer));
     CPart made(*part);
     SheetTransform(selViaParts).MakePart(made);
     selViaParts.DeleteContents();
@@ -474,15 +479,15 @@ void PartCommands::OnMakePart()
     if (made.GetRefName().size() > 1 && made.GetRefName().find('?', 1) != std::string::npos)
         made.SetID(0);
     CPart* placed = boardViaParts.NewPart(made);
-    PartTerminalIds(*placed).ReCalcTerID(&m_doc.GetBoard());
-    m_doc.Undo().StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
-    m_doc.Select().ClearSheets(SheetSet::Selection, false);
+    PartTerminalIds(*placed).ReCalcTerID(&m_board);
+    m_undo.StoreUndoItem(placed, LAYER_MAX, 0, UndoKind::Replacement);
+    m_selection.ClearSheets(SheetSet::Selection, false);
     for (int layer : partLayers)
-        (*m_doc.GetBoard().GetSelectionSheet(layer)).DeleteContents();
+        (*m_board.GetSelectionSheet(layer)).DeleteContents();
     placed->ResetBounding();
-    m_doc.RepaintRect() = placed->GetBoundingRect();
+    m_state.RepaintRect() = placed->GetBoundingRect();
     if (host) {
         host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, placed);
-        host->EndCommand();
+        tool->EndCommand();
     }
 }

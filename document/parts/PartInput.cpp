@@ -2,8 +2,9 @@
 
 #include "document/parts/PartInput.h"
 
-#include "document/VELTADoc.h"
-#include "document/host/DocumentHost.h"
+#include "document/board/Board.h"
+#include "document/host/InputToolHost.h"
+#include "document/host/PartDialogsHost.h"
 #include "document/select/Selection.h"
 #include "model/items/Part.h"
 #include "model/items/PartComposer.h"
@@ -49,9 +50,11 @@ int ReadPackage(CLibrary& library, const std::string& path, const std::string& n
 
 } // namespace
 
-PartInput::PartInput(CVELTADoc& doc) : m_doc(doc)
+PartInput::PartInput(Board& board, Selection& selection, const HostLink<InputToolHost>& inputTool,
+                     const HostLink<PartDialogsHost>& partDialogs)
+    : m_board(board), m_selection(selection), m_inputTool(inputTool), m_partDialogs(partDialogs)
 {
-    m_partInputSheet.SetDocument(&doc.GetBoard());
+    m_partInputSheet.SetDocument(&board);
 }
 
 std::vector<std::string> PartInput::ReadRecentParts()
@@ -100,9 +103,9 @@ bool PartInput::ReadLibraryPart(const std::string& name, const std::string& libr
 
 bool PartInput::LoadPart(const std::string& name, CPart* out, int excludedLayers)
 {
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     selViaParts.DeleteContents();
-    m_doc.GetBoard().GetPartList().clear();
+    m_board.GetPartList().clear();
     CLibrary libraries;
     const std::vector<std::string> list = libraries.ReadLibraryList();
     for (const std::string& library : list) {
@@ -110,7 +113,7 @@ bool PartInput::LoadPart(const std::string& name, CPart* out, int excludedLayers
             continue;
         if (out) {
             *out = *m_partInputSheet.GetHeadPart();
-            PartComposer(*out).ExpItem(excludedLayers, &m_doc.GetBoard());
+            PartComposer(*out).ExpItem(excludedLayers, &m_board);
         }
         return true;
     }
@@ -119,11 +122,11 @@ bool PartInput::LoadPart(const std::string& name, CPart* out, int excludedLayers
 
 int PartInput::InputPart(CDPoint at, const std::string& reference, const std::string& value)
 {
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     // Loading empties the via and part selection, which would destroy selected vias.
     if (!selViaParts.IsEmpty())
         return 0;
-    if (!m_doc.GetBoard().HasPartOnDisplayed()) {
+    if (!m_board.HasPartOnDisplayed()) {
         AfxMessageBox(_J("部品表示可能なレイヤ表示に設定してください"));
         return 0;
     }
@@ -136,7 +139,7 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
     data.partNameDisplay = m_partInputDisp[0];
     data.referenceDisplay = m_partInputDisp[1];
     data.valueDisplay = m_partInputDisp[2];
-    data.doc = &m_doc.GetBoard();
+    data.doc = &m_board;
     if (!dialogs->RunPartInDialog(data))
         return 0;
     m_partInputDisp = {data.partNameDisplay, data.referenceDisplay, data.valueDisplay};
@@ -157,19 +160,19 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
         part.SetPlaced(1);
     if (data.solderSide && !(part.GetType() & 0x10)) {
         // Codes while the side changes, then the layers of the solder side.
-        part.PartLayToID(&m_doc.GetBoard());
+        part.PartLayToID(&m_board);
         if (!(part.GetType() & 0x1000))
             part.MirrorX(part.GetOrg().x);
         part.ModifyType(0x1010, 0);
-        part.IDToPartLay(&m_doc.GetBoard(), 1);
+        part.IDToPartLay(&m_board, 1);
     }
     part.SetDisp(data.partNameDisplay, data.referenceDisplay, data.valueDisplay);
     const bool typed = data.xGiven || data.yGiven;
     if (typed) {
         CDPoint clicked = at;
-        m_doc.GetBoard().ToUserOrigin(clicked, 0);
+        m_board.ToUserOrigin(clicked, 0);
         CDPoint target(data.xGiven ? data.position.x : clicked.x, data.yGiven ? data.position.y : clicked.y);
-        m_doc.GetBoard().FromUserOrigin(target, 0);
+        m_board.FromUserOrigin(target, 0);
         CDPoint delta = target;
         delta -= part.GetOrg();
         part.Offset(delta);
@@ -177,7 +180,7 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
     if (data.angleGiven)
         part.Rotate(part.GetOrg(), data.angle);
     std::vector<std::uint8_t> layers;
-    m_doc.GetBoard().GetDispLayers(layers);
+    m_board.GetDispLayers(layers);
     part.CalcBoundRect(layers);
     AddRecentPart(data.partName);
     const CDRect bounds = part.GetBoundingRect();
@@ -197,7 +200,7 @@ int PartInput::InputPart(CDPoint at, const std::string& reference, const std::st
 
 void PartInput::RegisterPartInLibrary(const std::string& package, const std::string& library, bool several)
 {
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     CLibrary writer;
     writer.SetLibraryName(library);
     writer.SetPackageName(package);
@@ -206,7 +209,7 @@ void PartInput::RegisterPartInLibrary(const std::string& package, const std::str
     if (!writer.DelPart(true, false))
         return;
     CSheet copy(SHEET_WORK);
-    copy.SetDocument(&m_doc.GetBoard());
+    copy.SetDocument(&m_board);
     copy += selViaParts;
     for (POSITION pos = copy.GetFirstPartPos(); pos;) {
         CPart* part = copy.GetNextPart(pos);
@@ -218,11 +221,11 @@ void PartInput::RegisterPartInLibrary(const std::string& package, const std::str
         part->ResetBounding();
         // A solder-side part is stored as a component-side one.
         if (part->GetType() & 0x10) {
-            part->PartLayToID(&m_doc.GetBoard());
-            part->IDToPartLay(&m_doc.GetBoard(), 1);
-            part->PartLayToID(&m_doc.GetBoard());
+            part->PartLayToID(&m_board);
+            part->IDToPartLay(&m_board, 1);
+            part->PartLayToID(&m_board);
             part->ModifyType(0, 0x10);
-            part->IDToPartLay(&m_doc.GetBoard(), 0);
+            part->IDToPartLay(&m_board, 0);
         }
         if (part->GetType() & 0x1000) {
             part->ModifyType(0, 0x1000);
@@ -235,8 +238,8 @@ void PartInput::RegisterPartInLibrary(const std::string& package, const std::str
 
 bool PartInput::CanRegisterPart()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    InputToolHost* const host = m_inputTool.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     const int tool = host ? host->GetActiveTool() : 0;
     if (selViaParts.GetKindCount(KIND_PART) == 0 || (tool != 0 && tool != 22))
         return false;
@@ -246,14 +249,14 @@ bool PartInput::CanRegisterPart()
 
 void PartInput::OnRegisterPart()
 {
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    PartDialogsHost* const host = m_partDialogs.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     if (!host || !CanRegisterPart())
         return;
     std::string package = selViaParts.GetHeadPart()->GetPartName();
     std::string library;
-    const bool several = m_doc.Select().CountItems(SheetSet::Selection, 0) > 1;
+    const bool several = m_selection.CountItems(SheetSet::Selection, 0) > 1;
     if (host->RunRegisterPartDialog(package, library, several))
         RegisterPartInLibrary(package, library, several);
-    host->EndCommand();
+    m_inputTool.Get()->EndCommand();
 }

@@ -3,6 +3,7 @@
 // profile's list of recently placed parts, and registering selected parts in a library. It owns
 // the work sheet a library part is read into and the displays the dialog last chose.
 
+#include "document/host/HostLink.h"
 #include "model/geometry/DPoint.h"
 #include "model/sheet/Sheet.h"
 
@@ -10,13 +11,17 @@
 #include <string>
 #include <vector>
 
+class Board;
 class CPart;
-class CVELTADoc;
+class InputToolHost;
+class PartDialogsHost;
+class Selection;
 
 class PartInput
 {
 public:
-    explicit PartInput(CVELTADoc& doc);
+    PartInput(Board& board, Selection& selection, const HostLink<InputToolHost>& inputTool,
+              const HostLink<PartDialogsHost>& partDialogs);
     PartInput(const PartInput&) = delete;
     PartInput& operator=(const PartInput&) = delete;
 
@@ -37,7 +42,10 @@ public:
     CSheet* GetPartInputSheet() { return &m_partInputSheet; }
 
 private:
-    CVELTADoc& m_doc;
+    Board& m_board;
+    Selection& m_selection;
+    const HostLink<InputToolHost>& m_inputTool;
+    const HostLink<PartDialogsHost>& m_partDialogs;
     CSheet m_partInputSheet;
     std::array<int, 3> m_partInputDisp{0, 2, 2}; // the part-name, reference and value displays
 };

@@ -2,9 +2,9 @@
 
 #include "document/parts/PlacedParts.h"
 
-#include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/host/WaitCursor.h"
-#include "document/nets/NetBinding.h"
+#include "document/parts/PartListNets.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminals.h"
 #include "model/items/Via.h"
@@ -19,21 +19,21 @@
 
 void PlacedParts::BuildPartList(bool plain)
 {
-    m_doc.GetBoard().GetPartList().clear();
+    m_board.GetPartList().clear();
     bool allUnnamed = true; // every part listed so far has an empty reference
-    for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
-        CPart* part = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+    for (POSITION pos = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+        CPart* part = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         if ((part->GetType() & PART_PLACED) == 0)
             continue;
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
         PartTerminals(*part).ResetTerDisNetID();
-        m_doc.GetBoard().GetPartList().push_back(part);
+        m_board.GetPartList().push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
     if (!plain)
-        m_doc.Nets().SetNetTerminals();
+        m_nets.SetNetTerminals();
 }
 
 namespace {
@@ -60,16 +60,16 @@ int CompareKeys(const RefKey& a, const RefKey& b)
 
 void PlacedParts::SortPartsByRef()
 {
-    WaitCursor wait(m_doc.GetHost());
+    WaitCursor wait(m_mainFrame.Get());
     // The order a selection sort gives (the first smallest of the rest swapped into place), which
     // is also how parts with equal references end up: each reference split once, the references
     // ranked by a sort, and the first smallest of the rest found in a tree of minima.
-    const std::size_t n = m_doc.GetBoard().GetPartList().size();
+    const std::size_t n = m_board.GetPartList().size();
     if (n < 2)
         return;
     std::vector<RefKey> keys(n);
     for (std::size_t i = 0; i < n; ++i)
-        m_doc.GetBoard().GetPartList()[i]->GetRefName(keys[i].prefix, keys[i].suffix, keys[i].number);
+        m_board.GetPartList()[i]->GetRefName(keys[i].prefix, keys[i].suffix, keys[i].number);
     std::vector<std::size_t> byKey(n);
     std::iota(byKey.begin(), byKey.end(), std::size_t{0});
     std::sort(byKey.begin(), byKey.end(),
@@ -101,7 +101,7 @@ void PlacedParts::SortPartsByRef()
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const std::size_t smallest = tree[1].second;
         if (smallest != i) {
-            std::swap(m_doc.GetBoard().GetPartList()[i], m_doc.GetBoard().GetPartList()[smallest]);
+            std::swap(m_board.GetPartList()[i], m_board.GetPartList()[smallest]);
             std::swap(from[i], from[smallest]);
             set(smallest, {rank[from[smallest]], smallest});
         }
@@ -113,17 +113,16 @@ void PlacedParts::ResetPartBoundRects(SheetSet set)
 {
     const bool all = set == SheetSet::AllThree;
     if (set == SheetSet::Board || all)
-        m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
+        m_board.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
     if (set == SheetSet::Selection || set == SheetSet::SelectionViaParts || all)
-        m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
+        m_board.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
     if (set == SheetSet::Replaced || all)
-        m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
+        m_board.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
 }
 
 void PlacedParts::ResetViaBounds()
 {
-    for (CSheet* sheet :
-         {m_doc.GetBoard().GetBoardSheet(LAYER_MAX), m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)})
+    for (CSheet* sheet : {m_board.GetBoardSheet(LAYER_MAX), m_board.GetSelectionSheet(LAYER_MAX)})
         for (POSITION pos = sheet->GetFirstViaPos(); pos;)
             sheet->GetNextVia(pos)->ResetBounding();
 }

@@ -3,13 +3,19 @@
 // and the bounds of the parts and vias of the via and part sheets made stale.
 
 #include "document/SheetSet.h"
+#include "document/host/HostLink.h"
 
-class CVELTADoc;
+class Board;
+class MainFrameHost;
+class PartListNets;
 
 class PlacedParts
 {
 public:
-    explicit PlacedParts(CVELTADoc& doc) : m_doc(doc) {}
+    PlacedParts(Board& board, PartListNets& nets, const HostLink<MainFrameHost>& mainFrame)
+        : m_board(board), m_nets(nets), m_mainFrame(mainFrame)
+    {
+    }
     PlacedParts(const PlacedParts&) = delete;
     PlacedParts& operator=(const PlacedParts&) = delete;
 
@@ -22,5 +28,7 @@ public:
     void ResetViaBounds();
 
 private:
-    CVELTADoc& m_doc;
+    Board& m_board;
+    PartListNets& m_nets;
+    const HostLink<MainFrameHost>& m_mainFrame;
 };

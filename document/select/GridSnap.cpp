@@ -2,7 +2,8 @@
 
 #include "document/select/GridSnap.h"
 
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -123,9 +124,9 @@ void OfferNear(CSheet& sheet, int kind, const CDPoint& point, double tolerance, 
 
 tagGRID GridSnap::GetGridPhase(int index) const
 {
-    tagGRID grid = m_doc.GetBoard().GetGrid(index);
-    grid.xOffset = GridPhase(grid.xOffset + m_doc.GetBoard().GetUserOrigin().x, grid.xPitch);
-    grid.yOffset = GridPhase(grid.yOffset + m_doc.GetBoard().GetUserOrigin().y, grid.yPitch);
+    tagGRID grid = m_board.GetGrid(index);
+    grid.xOffset = GridPhase(grid.xOffset + m_board.GetUserOrigin().x, grid.xPitch);
+    grid.yOffset = GridPhase(grid.yOffset + m_board.GetUserOrigin().y, grid.yPitch);
     return grid;
 }
 
@@ -147,7 +148,7 @@ CDPoint GridSnap::SnapAttrPoint(CDPoint point, bool toItem)
     case 0:
         return SnapToGrid(point, toItem);
     case 1: {
-        const tagGRID grid = GetGridPhase(m_doc.GetBoard().GetAttrGrid());
+        const tagGRID grid = GetGridPhase(m_board.GetAttrGrid());
         CDPoint result(SnapAttrCoordinate(point.x, grid.xOffset, grid.xPitch),
                        SnapAttrCoordinate(point.y, grid.yOffset, grid.yPitch));
         if (toItem) {
@@ -164,15 +165,15 @@ CDPoint GridSnap::SnapAttrPoint(CDPoint point, bool toItem)
 
 bool GridSnap::SnapToItem(CDPoint& point)
 {
-    const double tolerance = m_doc.GetHitTolerance();
+    const double tolerance = m_state.GetHitTolerance();
     SnapCandidates found(point);
 
     // Vias of a via and part sheet, then the vias of the parts under the point.
     auto offerViaParts = [&](CSheet& viaParts) {
-        if (m_doc.GetBoard().HasViaOnEnabled())
+        if (m_board.HasViaOnEnabled())
             OfferKind<CVia>(viaParts, KIND_VIA, found,
                             [&](CVia& via, CDPoint& p) { return via.CheckItemPoint(p, tolerance); });
-        if (m_doc.GetBoard().HasPartOnEnabled()) {
+        if (m_board.HasPartOnEnabled()) {
             for (POSITION pos = viaParts.GetFirstPartPos(); pos && !found.Full();) {
                 CPart* part = viaParts.GetNextPart(pos);
                 if (!part->GetBoundingRect().PtInRect(point))
@@ -186,12 +187,11 @@ bool GridSnap::SnapToItem(CDPoint& point)
     };
     // The enabled layers' sheets of one set, each with the parts of the set's via and part sheet.
     auto offerLayers = [&](bool selection, CSheet& viaParts) {
-        for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
+        for (const auto& entry : m_board.GetEnableList()) {
             if (found.Full())
                 return;
             const auto layer = static_cast<std::size_t>(entry.second);
-            CSheet& sheet = selection ? *m_doc.GetBoard().GetSelectionSheet(layer)
-                                      : *m_doc.GetBoard().GetBoardSheet(layer);
+            CSheet& sheet = selection ? *m_board.GetSelectionSheet(layer) : *m_board.GetBoardSheet(layer);
             OfferKind<CTer>(sheet, KIND_TER, found,
                             [](CTer& ter, CDPoint& p) { return ter.CheckItemPoint(p); });
             OfferKind<CHole>(sheet, KIND_HOLE, found,
@@ -216,9 +216,9 @@ bool GridSnap::SnapToItem(CDPoint& point)
         }
     };
 
-    offerViaParts(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX));
-    offerLayers(false, *m_doc.GetBoard().GetBoardSheet(LAYER_MAX));
-    offerViaParts(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX));
-    offerLayers(true, *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX));
+    offerViaParts(*m_board.GetBoardSheet(LAYER_MAX));
+    offerLayers(false, *m_board.GetBoardSheet(LAYER_MAX));
+    offerViaParts(*m_board.GetSelectionSheet(LAYER_MAX));
+    offerLayers(true, *m_board.GetSelectionSheet(LAYER_MAX));
     return found.Nearest(point);
 }

@@ -5,12 +5,13 @@
 #include "model/geometry/DPoint.h"
 #include "model/services/Records.h"
 
-class CVELTADoc;
+class Board;
+class DocumentState;
 
 class GridSnap
 {
 public:
-    explicit GridSnap(CVELTADoc& doc) : m_doc(doc) {}
+    GridSnap(Board& board, const DocumentState& state) : m_board(board), m_state(state) {}
     GridSnap(const GridSnap&) = delete;
     GridSnap& operator=(const GridSnap&) = delete;
 
@@ -25,5 +26,6 @@ public:
     bool SnapToItem(CDPoint& point);
 
 private:
-    CVELTADoc& m_doc;
+    Board& m_board;
+    const DocumentState& m_state;
 };

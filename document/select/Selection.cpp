@@ -3,10 +3,10 @@
 
 #include "document/select/Selection.h"
 
-#include "document/VELTADoc.h"
-#include "document/parts/PlacedParts.h"
-
-#include "document/host/DocumentHost.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/InputToolHost.h"
 #include "document/select/ItemFinder.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -93,11 +93,11 @@ CSheet* Selection::GetSetSheet(SheetSet set, int layer)
     if (layer == LAYER_MAX) {
         switch (set) {
         case SheetSet::Board:
-            return m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
+            return m_board.GetBoardSheet(LAYER_MAX);
         case SheetSet::Selection:
-            return m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+            return m_board.GetSelectionSheet(LAYER_MAX);
         case SheetSet::Replaced:
-            return m_doc.GetBoard().GetReplacedSheet(LAYER_MAX);
+            return m_board.GetReplacedSheet(LAYER_MAX);
         default:
             return nullptr;
         }
@@ -107,11 +107,11 @@ CSheet* Selection::GetSetSheet(SheetSet set, int layer)
     const auto index = static_cast<std::size_t>(layer);
     switch (set) {
     case SheetSet::Board:
-        return m_doc.GetBoard().GetBoardSheet(index);
+        return m_board.GetBoardSheet(index);
     case SheetSet::Selection:
-        return m_doc.GetBoard().GetSelectionSheet(index);
+        return m_board.GetSelectionSheet(index);
     case SheetSet::Replaced:
-        return m_doc.GetBoard().GetReplacedSheet(index);
+        return m_board.GetReplacedSheet(index);
     default:
         return nullptr;
     }
@@ -119,7 +119,7 @@ CSheet* Selection::GetSetSheet(SheetSet set, int layer)
 
 bool Selection::IsPartLayer(int layer) const
 {
-    for (const tagPARTLAYER& record : m_doc.GetBoard().GetLayerStack().partLayers)
+    for (const tagPARTLAYER& record : m_board.GetLayerStack().partLayers)
         if (record.layerA == layer || record.layerB == layer)
             return true;
     return false;
@@ -128,8 +128,8 @@ bool Selection::IsPartLayer(int layer) const
 void Selection::EndEdit()
 {
     MoveSetItems(SheetSet::Selection, SheetSet::Board, true, true);
-    if (m_doc.GetHost())
-        m_doc.GetHost()->EndCommand();
+    if (m_inputTool.Get())
+        m_inputTool.Get()->EndCommand();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -138,10 +138,10 @@ void Selection::EndEdit()
 int Selection::SelectInRect(CDRect rect)
 {
     rect.NormalizeRect();
-    m_doc.RepaintRect().SetRectEmpty();
-    for (const auto& entry : m_doc.GetBoard().GetEnableList())
+    m_state.RepaintRect().SetRectEmpty();
+    for (const auto& entry : m_board.GetEnableList())
         ToggleLayerInRect(rect, entry.second);
-    return static_cast<int>(m_doc.GetBoard().GetEnableList().size());
+    return static_cast<int>(m_board.GetEnableList().size());
 }
 
 void Selection::ToggleLayerInRect(CDRect rect, int layer)
@@ -156,17 +156,16 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
     // What leaves the selection: layer items, and vias and parts (which keep their own layers).
     CSheet t(SHEET_WORK);
     CSheet v(SHEET_REPLACED_VIAPART);
-    v.SetDocument(&m_doc.GetBoard());
+    v.SetDocument(&m_board);
     v.SetLayerNo(LAYER_MAX);
 
-    const bool current = layer == m_doc.GetBoard().GetCurrentLayer();
-    const bool vias = current && m_doc.GetBoard().HasViaOnEnabled();
+    const bool current = layer == m_board.GetCurrentLayer();
+    const bool vias = current && m_board.HasViaOnEnabled();
     auto inRect = [&rect](CItemBase* item) { return InRect(item, rect); };
 
     if (vias) {
-        MoveWhere(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), v, KIND_VIA, inRect);
-        MoveWhere(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX), *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX),
-                  KIND_VIA, inRect);
+        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_VIA, inRect);
+        MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_VIA, inRect);
     }
     for (int kind : {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_HOLE, KIND_TEXT}) {
         MoveWhere(s, t, kind, inRect);
@@ -182,52 +181,51 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
         };
         MoveWhere(b, s, kind, inRect, prepare, stored);
     }
-    const bool parts = current && m_doc.GetBoard().HasPartOnEnabled() && IsPartLayer(layer);
+    const bool parts = current && m_board.HasPartOnEnabled() && IsPartLayer(layer);
     if (parts) {
         auto partIn = [&rect, layer](CItemBase* item) {
             return static_cast<CPart*>(item)->CheckPoint(rect, layer) != 0;
         };
-        MoveWhere(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), v, KIND_PART, partIn);
-        MoveWhere(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX), *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX),
-                  KIND_PART, partIn);
-        m_doc.GetBoard().GetPartList().clear();
+        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_PART, partIn);
+        MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_PART,
+                  partIn);
+        m_board.GetPartList().clear();
     }
 
     b += t;
     CopyItems(r, s);
-    if (current && (m_doc.GetBoard().HasViaOnEnabled() || m_doc.GetBoard().HasPartOnEnabled())) {
-        *m_doc.GetBoard().GetBoardSheet(LAYER_MAX) += v;
-        CopyItems(*m_doc.GetBoard().GetReplacedSheet(LAYER_MAX),
-                  *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX));
+    if (current && (m_board.HasViaOnEnabled() || m_board.HasPartOnEnabled())) {
+        *m_board.GetBoardSheet(LAYER_MAX) += v;
+        CopyItems(*m_board.GetReplacedSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX));
     }
 
     // Repaint what left the selection, then what is selected now where that differs.
-    m_doc.RepaintRect() |= v.GetBoundingRect();
-    m_doc.RepaintRect() |= t.GetBoundingRect();
-    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+    m_state.RepaintRect() |= v.GetBoundingRect();
+    m_state.RepaintRect() |= t.GetBoundingRect();
+    if (!m_state.RepaintRect().IsRectNull() && m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     CDRect selected = s.GetBoundingRect();
     if (current)
-        selected |= m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
-    if (selected != m_doc.RepaintRect()) {
-        m_doc.RepaintRect() |= selected;
-        if (m_doc.GetHost())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+        selected |= m_board.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
+    if (selected != m_state.RepaintRect()) {
+        m_state.RepaintRect() |= selected;
+        if (m_views.Get())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     }
 }
 
 void Selection::SelectTextsInRect(CDRect rect)
 {
     rect.NormalizeRect();
-    m_doc.RepaintRect().SetRectEmpty();
-    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
+    m_state.RepaintRect().SetRectEmpty();
+    for (const auto& entry : m_board.GetEnableList()) {
         const int layer = entry.second;
         CSheet& b = *GetSetSheet(SheetSet::Board, layer);
         CSheet& s = *GetSetSheet(SheetSet::Selection, layer);
         CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
-        if (layer == m_doc.GetBoard().GetCurrentLayer()) {
-            MoveWhere(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX),
-                      *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX), KIND_PART, [&](CItemBase* item) {
+        if (layer == m_board.GetCurrentLayer()) {
+            MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_PART,
+                      [&](CItemBase* item) {
                           std::vector<CText*> texts;
                           PartComposer(*static_cast<CPart*>(item)).GetTextList(&texts, layer);
                           for (CText* text : texts)
@@ -235,9 +233,8 @@ void Selection::SelectTextsInRect(CDRect rect)
                                   return true;
                           return false;
                       });
-            CopyItems(*m_doc.GetBoard().GetReplacedSheet(LAYER_MAX),
-                      *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX));
-            m_doc.RepaintRect() |= m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
+            CopyItems(*m_board.GetReplacedSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX));
+            m_state.RepaintRect() |= m_board.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
         }
         MoveWhere(b, s, KIND_LINE, [&](CItemBase* item) {
             CLine* line = static_cast<CLine*>(item);
@@ -250,16 +247,16 @@ void Selection::SelectTextsInRect(CDRect rect)
         MoveWhere(b, s, KIND_TEXT,
                   [&](CItemBase* item) { return static_cast<CText*>(item)->CheckPoint(rect) != 0; });
         CopyItems(r, s);
-        m_doc.RepaintRect() |= s.GetBoundingRect();
+        m_state.RepaintRect() |= s.GetBoundingRect();
     }
-    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+    if (!m_state.RepaintRect().IsRectNull() && m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
 }
 
 namespace {
 
 // Moves the item equal to the given one from a selection sheet back to its board sheet.
-int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHost* host)
+int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, BoardViewsHost* host)
 {
     CItemBase* stored = nullptr;
     const int kind = item.GetKind();
@@ -281,33 +278,30 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, DocumentHos
 
 int Selection::DeselectLine(CLine line)
 {
-    return DeselectEqual(*m_doc.GetBoard().GetCurrentSelectionSheet(),
-                         *m_doc.GetBoard().GetCurrentBoardSheet(), line, m_doc.GetHost());
+    return DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(), line,
+                         m_views.Get());
 }
 
 void Selection::DeselectArc(CArc arc)
 {
-    DeselectEqual(*m_doc.GetBoard().GetCurrentSelectionSheet(), *m_doc.GetBoard().GetCurrentBoardSheet(), arc,
-                  m_doc.GetHost());
+    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(), arc, m_views.Get());
 }
 
 void Selection::DeselectText(CText text)
 {
-    DeselectEqual(*m_doc.GetBoard().GetCurrentSelectionSheet(), *m_doc.GetBoard().GetCurrentBoardSheet(),
-                  text, m_doc.GetHost());
+    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(), text, m_views.Get());
 }
 
 void Selection::DeselectSur(CSur sur)
 {
-    DeselectEqual(*m_doc.GetBoard().GetCurrentSelectionSheet(), *m_doc.GetBoard().GetCurrentBoardSheet(), sur,
-                  m_doc.GetHost());
+    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(), sur, m_views.Get());
 }
 
 void Selection::DeselectPart(CPart part)
 {
-    if (DeselectEqual(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX),
-                      *m_doc.GetBoard().GetBoardSheet(LAYER_MAX), part, m_doc.GetHost()))
-        m_doc.GetBoard().GetPartList().clear();
+    if (DeselectEqual(*m_board.GetSelectionSheet(LAYER_MAX), *m_board.GetBoardSheet(LAYER_MAX), part,
+                      m_views.Get()))
+        m_board.GetPartList().clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,21 +317,21 @@ void Selection::MoveAllSheets(SheetSet from, SheetSet to)
         if (source.IsEmpty())
             continue;
         target += source;
-        if (m_doc.GetHost())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
+        if (m_views.Get())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         source.DeleteContents();
     }
-    m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetBoard().GetPartList().clear();
+    m_board.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_board.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_board.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_board.GetPartList().clear();
 }
 
 void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all)
 {
     if (&from == &to)
         return;
-    if (m_doc.GetBoard().HasPartOnEnabled()) {
+    if (m_board.HasPartOnEnabled()) {
         from.ResetPartBoundRect();
         bool moved = false;
         for (POSITION pos = from.GetFirstPartPos(); pos;) {
@@ -346,20 +340,20 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
             const CDRect bounds = part->GetBoundingRect();
             if (!all && bounds.IsRectNull())
                 continue;
-            m_doc.RepaintRect() |= bounds;
+            m_state.RepaintRect() |= bounds;
             to.NewPart(*part);
             moved = true;
             if (remove)
                 from.DeleteItemAt(KIND_PART, here);
         }
         if (moved)
-            m_doc.GetBoard().GetPartList().clear();
+            m_board.GetPartList().clear();
     }
-    if (m_doc.GetBoard().HasViaOnEnabled()) {
+    if (m_board.HasViaOnEnabled()) {
         for (POSITION pos = from.GetFirstViaPos(); pos;) {
             const POSITION here = pos;
             CVia* via = from.GetNextVia(pos);
-            m_doc.RepaintRect() |= FreshBounds(via);
+            m_state.RepaintRect() |= FreshBounds(via);
             to.NewVia(*via);
             if (remove)
                 from.DeleteItemAt(KIND_VIA, here);
@@ -370,30 +364,30 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
 bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
 {
     if (IsLayerSet(from) && IsLayerSet(to) && from != to) {
-        for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
+        for (const auto& entry : m_board.GetEnableList()) {
             CSheet& source = *GetSetSheet(from, entry.second);
             if (source.IsEmpty())
                 continue;
-            m_doc.RepaintRect() = source.GetBoundingRect();
+            m_state.RepaintRect() = source.GetBoundingRect();
             *GetSetSheet(to, entry.second) += source;
             if (remove)
                 source.DeleteContents();
-            if (m_doc.GetHost())
-                m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+            if (m_views.Get())
+                m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
         }
     }
-    m_doc.RepaintRect().SetRectEmpty();
-    CSheet* source = from == SheetSet::SelectionViaParts ? m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)
+    m_state.RepaintRect().SetRectEmpty();
+    CSheet* source = from == SheetSet::SelectionViaParts ? m_board.GetSelectionSheet(LAYER_MAX)
                      : IsLayerSet(from)                  ? GetSetSheet(from, LAYER_MAX)
                                                          : nullptr;
-    CSheet* target = to == SheetSet::BoardViaParts ? m_doc.GetBoard().GetBoardSheet(LAYER_MAX)
+    CSheet* target = to == SheetSet::BoardViaParts ? m_board.GetBoardSheet(LAYER_MAX)
                      : IsLayerSet(to)              ? GetSetSheet(to, LAYER_MAX)
                                                    : nullptr;
     if (source && target)
         MoveViaPartItems(*source, *target, remove, all);
-    const bool unchanged = m_doc.RepaintRect().IsRectNull() != 0;
-    if (!unchanged && m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+    const bool unchanged = m_state.RepaintRect().IsRectNull() != 0;
+    if (!unchanged && m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     return unchanged;
 }
 
@@ -401,27 +395,27 @@ void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
-    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
-        if (entry.second == m_doc.GetBoard().GetCurrentLayer())
+    for (const auto& entry : m_board.GetEnableList()) {
+        if (entry.second == m_board.GetCurrentLayer())
             continue;
         CSheet& source = *GetSetSheet(from, entry.second);
         if (source.IsEmpty())
             continue;
         *GetSetSheet(to, entry.second) += source;
-        if (m_doc.GetHost())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
+        if (m_views.Get())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         if (remove)
             source.DeleteContents();
     }
     CSheet& source = *GetSetSheet(from, LAYER_MAX);
     *GetSetSheet(to, LAYER_MAX) += source;
-    if (m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
+    if (m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
     if (remove)
         source.DeleteContents();
-    m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_doc.GetBoard().GetPartList().clear();
+    m_board.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_board.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
+    m_board.GetPartList().clear();
 }
 
 void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered)
@@ -439,9 +433,9 @@ void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove,
 
 void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove)
 {
-    CSheet* source = GetSetSheet(from, m_doc.GetBoard().GetCurrentLayer());
+    CSheet* source = GetSetSheet(from, m_board.GetCurrentLayer());
     CSheet* sourceViaParts = GetSetSheet(from, LAYER_MAX);
-    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_doc.GetBoard().GetCurrentLayer());
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_board.GetCurrentLayer());
     CSheet* targetViaParts = to == SheetSet::Discard ? nullptr : GetSetSheet(to, LAYER_MAX);
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
@@ -453,21 +447,21 @@ void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
         if (!(skipMask & kind))
             MoveItemsOfKind(*sourceViaParts, targetViaParts, kind, remove, covered);
     if (!(skipMask & KIND_PART))
-        m_doc.GetBoard().GetPartList().clear();
-    m_doc.RepaintRect() = covered;
-    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+        m_board.GetPartList().clear();
+    m_state.RepaintRect() = covered;
+    if (!m_state.RepaintRect().IsRectNull() && m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
 }
 
 void Selection::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
 {
     MoveLayerItems(KIND_LINE | KIND_ARC, from, to, remove);
-    CSheet* source = GetSetSheet(from, m_doc.GetBoard().GetCurrentLayer());
-    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_doc.GetBoard().GetCurrentLayer());
+    CSheet* source = GetSetSheet(from, m_board.GetCurrentLayer());
+    CSheet* target = to == SheetSet::Discard ? nullptr : GetSetSheet(to, m_board.GetCurrentLayer());
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
     SheetClean(*source).FrameCheck(nullptr, 0, nullptr, nullptr);
-    CDRect covered = m_doc.RepaintRect();
+    CDRect covered = m_state.RepaintRect();
     for (int kind : {KIND_LINE, KIND_ARC}) {
         for (POSITION pos = source->GetFirstItemPos(kind); pos;) {
             const POSITION here = pos;
@@ -488,9 +482,9 @@ void Selection::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
                 source->DeleteItemAt(kind, here);
         }
     }
-    m_doc.RepaintRect() = covered;
-    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+    m_state.RepaintRect() = covered;
+    if (!m_state.RepaintRect().IsRectNull() && m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -500,36 +494,36 @@ void Selection::OffsetSelection(const CDPoint& offset, int mode, bool allLayers)
 {
     if (allLayers) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            m_doc.GetBoard().GetSelectionSheet(layer)->OffsetItem(offset, mode);
+            m_board.GetSelectionSheet(layer)->OffsetItem(offset, mode);
     } else {
-        for (const auto& entry : m_doc.GetBoard().GetDisplayList())
-            m_doc.GetBoard().GetSelectionSheet(entry.second)->OffsetItem(offset, mode);
+        for (const auto& entry : m_board.GetDisplayList())
+            m_board.GetSelectionSheet(entry.second)->OffsetItem(offset, mode);
     }
-    m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->OffsetItem(offset, 1);
+    m_board.GetSelectionSheet(LAYER_MAX)->OffsetItem(offset, 1);
 }
 
 void Selection::OffsetSelectionAttr(const CDPoint& offset)
 {
-    for (const auto& entry : m_doc.GetBoard().GetEnableList())
-        SheetTransform(*m_doc.GetBoard().GetSelectionSheet(entry.second)).OffsetAttr(offset);
-    SheetTransform(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)).OffsetAttr(offset);
+    for (const auto& entry : m_board.GetEnableList())
+        SheetTransform(*m_board.GetSelectionSheet(entry.second)).OffsetAttr(offset);
+    SheetTransform(*m_board.GetSelectionSheet(LAYER_MAX)).OffsetAttr(offset);
 }
 
 void Selection::ScaleSelection(const CDPoint& base, const CDSize& factors)
 {
-    if (m_doc.RepaintRect().IsRectNull())
-        m_doc.RepaintRect() = GetItemsRect(SheetSet::Selection);
-    if (m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
-    for (const auto& entry : m_doc.GetBoard().GetEnableList())
-        SheetTransform(*m_doc.GetBoard().GetSelectionSheet(entry.second)).ScaleItem(base, factors);
-    SheetTransform(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)).ScaleItem(base, factors);
+    if (m_state.RepaintRect().IsRectNull())
+        m_state.RepaintRect() = GetItemsRect(SheetSet::Selection);
+    if (m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
+    for (const auto& entry : m_board.GetEnableList())
+        SheetTransform(*m_board.GetSelectionSheet(entry.second)).ScaleItem(base, factors);
+    SheetTransform(*m_board.GetSelectionSheet(LAYER_MAX)).ScaleItem(base, factors);
 }
 
 bool Selection::IsSelectionMarked(bool checkMarks)
 {
-    for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
-        CSheet& sheet = *m_doc.GetBoard().GetSelectionSheet(entry.second);
+    for (const auto& entry : m_board.GetEnableList()) {
+        CSheet& sheet = *m_board.GetSelectionSheet(entry.second);
         for (POSITION pos = sheet.GetFirstSurPos(); pos;)
             if (sheet.GetNextSur(pos)->GetType() & 0x2000)
                 return true;
@@ -559,10 +553,10 @@ int Selection::CountLayerItems(int layer, int commandId)
     if (layer < 0 || layer >= LAYER_MAX)
         return 0;
     const auto index = static_cast<std::size_t>(layer);
-    return m_doc.GetBoard().GetBoardSheet(index)->GetCount(commandId) +
-           m_doc.GetBoard().GetSelectionSheet(index)->GetCount(commandId) +
-           m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId) +
-           m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId);
+    return m_board.GetBoardSheet(index)->GetCount(commandId) +
+           m_board.GetSelectionSheet(index)->GetCount(commandId) +
+           m_board.GetBoardSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId) +
+           m_board.GetSelectionSheet(LAYER_MAX)->GetPartLayerCount(layer, commandId);
 }
 
 // The selection tests look at every layer, shown or not: an item selected on a layer that was
@@ -570,25 +564,24 @@ int Selection::CountLayerItems(int layer, int commandId)
 bool Selection::IsSelectionEmpty()
 {
     for (int layer = 0; layer < LAYER_MAX; ++layer)
-        if (!m_doc.GetBoard().GetSelectionSheet(layer)->IsEmpty())
+        if (!m_board.GetSelectionSheet(layer)->IsEmpty())
             return false;
-    return m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty();
+    return m_board.GetSelectionSheet(LAYER_MAX)->IsEmpty();
 }
 
 bool Selection::IsSelectionUnchanged()
 {
     for (int index = 0; index < LAYER_MAX; ++index)
-        if (!(*m_doc.GetBoard().GetSelectionSheet(index) == *m_doc.GetBoard().GetReplacedSheet(index)))
+        if (!(*m_board.GetSelectionSheet(index) == *m_board.GetReplacedSheet(index)))
             return false;
-    return (*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX) ==
-            *m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)) != 0;
+    return (*m_board.GetSelectionSheet(LAYER_MAX) == *m_board.GetReplacedSheet(LAYER_MAX)) != 0;
 }
 
 CDRect Selection::GetItemsRect(SheetSet set)
 {
     const SheetSet which = set == SheetSet::Selection ? SheetSet::Selection : SheetSet::Board;
     CDRect rect;
-    for (const auto& entry : m_doc.GetBoard().GetDisplayList()) {
+    for (const auto& entry : m_board.GetDisplayList()) {
         CSheet& sheet = *GetSetSheet(which, entry.second);
         if (!sheet.IsEmpty())
             rect |= sheet.GetBoundingRect();
@@ -600,52 +593,50 @@ CDRect Selection::GetItemsRect(SheetSet set)
 }
 
 template <class Op>
-static void ForDisplayedSelection(CVELTADoc& doc, const std::vector<std::pair<int, int>>& list, Op op)
+static void ForDisplayedSelection(Board& board, const std::vector<std::pair<int, int>>& list, Op op)
 {
     for (const auto& entry : list)
-        op(*doc.GetBoard().GetSelectionSheet(entry.second));
-    op(*doc.GetBoard().GetSelectionSheet(LAYER_MAX));
+        op(*board.GetSelectionSheet(entry.second));
+    op(*board.GetSelectionSheet(LAYER_MAX));
 }
 
 void Selection::RotateSelection(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
+    ForDisplayedSelection(m_board, m_board.GetDisplayList(),
                           [&](CSheet& sheet) { sheet.Rotate(centre, angle); });
 }
 
 void Selection::RotateSelectionText(const CDPoint& centre, double angle)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
+    ForDisplayedSelection(m_board, m_board.GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).RotateText(centre, angle); });
 }
 
 void Selection::MirrorSelectionX(double axis)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
-                          [&](CSheet& sheet) { sheet.MirrorX(axis); });
+    ForDisplayedSelection(m_board, m_board.GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorX(axis); });
 }
 
 void Selection::MirrorSelectionY(double axis)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
-                          [&](CSheet& sheet) { sheet.MirrorY(axis); });
+    ForDisplayedSelection(m_board, m_board.GetDisplayList(), [&](CSheet& sheet) { sheet.MirrorY(axis); });
 }
 
 void Selection::MirrorSelectionXText(double axis)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
+    ForDisplayedSelection(m_board, m_board.GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).MirrorXText(axis); });
 }
 
 void Selection::MirrorSelectionYText(double axis)
 {
-    ForDisplayedSelection(m_doc, m_doc.GetBoard().GetDisplayList(),
+    ForDisplayedSelection(m_board, m_board.GetDisplayList(),
                           [&](CSheet& sheet) { SheetTransform(sheet).MirrorYText(axis); });
 }
 
 void Selection::MirrorPrintSheet(CSheet* sheet)
 {
-    if (!sheet || m_doc.GetBoard().GetPrintValues().b[2] == 0)
+    if (!sheet || m_board.GetPrintValues().b[2] == 0)
         return;
     tagLAYER* record = sheet->GetLayerPoint();
     record->mirror = record->mirror ? 0 : 1;
@@ -655,8 +646,8 @@ void Selection::MirrorPrintSheet(CSheet* sheet)
 
 void Selection::SetSelectionCheck()
 {
-    for (const auto& entry : m_doc.GetBoard().GetDisplayList())
-        SheetTransform(*m_doc.GetBoard().GetSelectionSheet(entry.second)).SetCheck(true);
+    for (const auto& entry : m_board.GetDisplayList())
+        SheetTransform(*m_board.GetSelectionSheet(entry.second)).SetCheck(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -672,26 +663,26 @@ CItemBase* Selection::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     if (!item)
         return nullptr;
     if (layer == -1)
-        layer = m_doc.GetBoard().GetCurrentLayer();
+        layer = m_board.GetCurrentLayer();
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return nullptr;
     if (IsSelectionEmpty()) {
         for (int l = 0; l < LAYER_MAX; ++l)
-            m_doc.GetBoard().GetReplacedSheet(l)->DeleteContents();
-        m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)->DeleteContents();
+            m_board.GetReplacedSheet(l)->DeleteContents();
+        m_board.GetReplacedSheet(LAYER_MAX)->DeleteContents();
     }
     CItemBase* copy = GetSetSheet(SheetSet::Selection, layer)->StoreCopy(*item);
     GetSetSheet(SheetSet::Replaced, layer)->StoreCopy(*item);
-    if (m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
+    if (m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
     // The item handed in is usually the board's own: it is freed here and not touched after.
     if (boardFinder)
         boardFinder->Delete(item);
     else
         board->DeleteEqualItem(*item);
     if (layer == LAYER_MAX)
-        m_doc.GetBoard().GetPartList().clear();
+        m_board.GetPartList().clear();
     return copy;
 }
 
@@ -705,7 +696,7 @@ void Selection::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     if (!item)
         return;
     if (layer == -1)
-        layer = m_doc.GetBoard().GetCurrentLayer();
+        layer = m_board.GetCurrentLayer();
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return;
@@ -717,28 +708,28 @@ void Selection::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     } else {
         replaced.DeleteItem(item);
     }
-    if (m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
+    if (m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     if (selFinder)
         selFinder->Delete(item);
     else
         GetSetSheet(SheetSet::Selection, layer)->DeleteItem(item);
     if (layer == LAYER_MAX)
-        m_doc.GetBoard().GetPartList().clear();
+        m_board.GetPartList().clear();
 }
 
 void Selection::DeleteSelectedItem(CItemBase* item)
 {
     if (!item)
         return;
-    if (m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
+    if (m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
-        m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->DeleteItem(item);
-        m_doc.GetBoard().GetPartList().clear();
+        m_board.GetSelectionSheet(LAYER_MAX)->DeleteItem(item);
+        m_board.GetPartList().clear();
     } else {
-        m_doc.GetBoard().GetCurrentSelectionSheet()->DeleteItem(item);
+        m_board.GetCurrentSelectionSheet()->DeleteItem(item);
     }
 }
 
@@ -750,17 +741,17 @@ void Selection::ClearSheets(SheetSet set, bool allLayers)
         for (int layer = 0; layer < LAYER_MAX; ++layer)
             cleared |= GetSetSheet(which, layer)->DeleteContents();
     } else {
-        for (const auto& entry : m_doc.GetBoard().GetEnableList()) {
+        for (const auto& entry : m_board.GetEnableList()) {
             CSheet& sheet = *GetSetSheet(which, entry.second);
             if (!sheet.IsEmpty())
                 cleared |= sheet.DeleteContents();
         }
     }
-    m_doc.GetBoard().GetPartList().clear();
+    m_board.GetPartList().clear();
     if (which == SheetSet::Selection) {
-        m_doc.RepaintRect() = cleared;
-        if (m_doc.GetHost())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+        m_state.RepaintRect() = cleared;
+        if (m_views.Get())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     }
 }
 
@@ -824,9 +815,9 @@ bool Selection::WalkChain(const CDPoint& point, int layer, bool followCross, boo
             DeselectItemWith(
                 item, visit.layer, &finder,
                 &finderOf(replacedFinders, SheetSet::Replaced, visit.layer, ItemFinder::EQUALITY));
-        const int cross = m_doc.GetBoard().GetBoardSheet(visit.layer)->GetCrossLayerNo();
+        const int cross = m_board.GetBoardSheet(visit.layer)->GetCrossLayerNo();
         const bool crossToo = followCross && cross != visit.layer && cross >= 0 && cross < LAYER_MAX &&
-                              m_doc.GetBoard().GetBoardSheet(cross)->IsEnable();
+                              m_board.GetBoardSheet(cross)->IsEnable();
         if (crossToo && !select)
             work.push_back({end, cross});
         if (crossToo)
@@ -852,12 +843,12 @@ bool Selection::DeselectChain(const CDPoint& point, int layer, bool followCross)
 
 void Selection::SelectCutterTargets(int flags)
 {
-    const auto current = static_cast<std::size_t>(m_doc.GetBoard().GetCurrentLayer());
-    CSheet& board = *m_doc.GetBoard().GetBoardSheet(current);
-    CSheet& selection = *m_doc.GetBoard().GetSelectionSheet(current);
+    const auto current = static_cast<std::size_t>(m_board.GetCurrentLayer());
+    CSheet& board = *m_board.GetBoardSheet(current);
+    CSheet& selection = *m_board.GetSelectionSheet(current);
     std::unordered_set<const CItemBase*> taken;
-    for (POSITION p = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstLinePos(); p;) {
-        CLine* path = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextLine(p);
+    for (POSITION p = m_board.GetBoardSheet(LAYER_MAX)->GetFirstLinePos(); p;) {
+        CLine* path = m_board.GetBoardSheet(LAYER_MAX)->GetNextLine(p);
         if (flags & 0x1) {
             CSheet scratch(SHEET_WORK);
             for (POSITION pos = board.GetFirstLinePos(); pos;) {
@@ -897,7 +888,7 @@ void Selection::SelectCutterTargets(int flags)
             selection += scratch;
         }
     }
-    m_doc.RepaintRect() = selection.GetBoundingRect();
-    if (!m_doc.RepaintRect().IsRectNull() && m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+    m_state.RepaintRect() = selection.GetBoundingRect();
+    if (!m_state.RepaintRect().IsRectNull() && m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
 }

@@ -1,13 +1,16 @@
 #pragma once
 // The selection: items toggled by rectangle or chain, moved between the board, the selection and
 // the replaced-items sets, counted, offset, rotated and mirrored, and the cutter targets. The
-// sheets of the three sets are the document's; the feature works on them through it.
+// sheets of the three sets are the board's; the feature works on them.
 
 #include "document/SheetSet.h"
+#include "document/host/HostLink.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/geometry/DSize.h"
 
+class Board;
+class BoardViewsHost;
 class CArc;
 class CItemBase;
 class CLine;
@@ -15,13 +18,18 @@ class CPart;
 class CSheet;
 class CSur;
 class CText;
-class CVELTADoc;
+class DocumentState;
+class InputToolHost;
 class ItemFinder;
 
 class Selection
 {
 public:
-    explicit Selection(CVELTADoc& doc) : m_doc(doc) {}
+    Selection(Board& board, DocumentState& state, const HostLink<BoardViewsHost>& views,
+              const HostLink<InputToolHost>& inputTool)
+        : m_board(board), m_state(state), m_views(views), m_inputTool(inputTool)
+    {
+    }
     Selection(const Selection&) = delete;
     Selection& operator=(const Selection&) = delete;
 
@@ -94,5 +102,8 @@ private:
     CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
     void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    DocumentState& m_state;
+    const HostLink<BoardViewsHost>& m_views;
+    const HostLink<InputToolHost>& m_inputTool;
 };

@@ -4,8 +4,7 @@
 #include "document/tables/BoardTables.h"
 #include "model/sheet/CopperGroups.h"
 
-#include "document/VELTADoc.h"
-#include "document/settings/OutputSections.h"
+#include "document/board/Board.h"
 #include "document/settings/SettingSections.h"
 #include "model/geometry/Angles.h"
 
@@ -54,10 +53,7 @@ int Hundredths(const std::string& field)
 
 } // namespace
 
-BoardTables::BoardTables(CVELTADoc& doc)
-    : m_doc(doc), m_board(doc.GetBoard()), m_values(doc.GetBoard().Values())
-{
-}
+BoardTables::BoardTables(Board& board) : m_board(board), m_values(board.Values()) {}
 
 // --- TURRET_TABLE ---
 
@@ -593,7 +589,6 @@ bool BoardTables::WriteSheetSize()
                                           platform::Format("%.2f, %.2f : %.2f, %.2f ;\r\n",
                                                            m_values.boardSize.cx, m_values.boardSize.cy,
                                                            m_values.userOrigin.x, m_values.userOrigin.y));
-    m_doc.OutputSettings().LoadPrintSettings();
     return replaced;
 }
 

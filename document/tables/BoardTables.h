@@ -4,7 +4,7 @@
 // default items. Each Read replaces its table from the board's settings file; each Write puts the
 // table back as the section's text.
 
-#include "document/tables/BoardRecords.h"
+#include "document/board/BoardRecords.h"
 #include "model/services/Records.h"
 
 #include <array>
@@ -12,13 +12,12 @@
 #include <vector>
 
 class Board;
-class CVELTADoc;
 struct BoardValues;
 
 class BoardTables
 {
 public:
-    explicit BoardTables(CVELTADoc& doc);
+    explicit BoardTables(Board& board);
 
     void ReadTurretTable();
     void ReadViaTable();
@@ -46,6 +45,8 @@ public:
     bool WriteContourLayer(int layer1, int layer2);
     bool WriteGrid();
     bool WriteLayerPattern();
+    // The board size and user origin; the print settings that depend on them are the caller's to
+    // load again.
     bool WriteSheetSize();
     bool WriteDefItems();
     bool WriteComment(const std::string& text);
@@ -57,7 +58,6 @@ private:
     void ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
                            bool fromMaster);
 
-    CVELTADoc& m_doc;
     Board& m_board;
     BoardValues& m_values;
 };

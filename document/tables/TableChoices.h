@@ -2,7 +2,7 @@
 // What the board view's table and layer-move dialogs take and give back, as the document hands
 // them to its host.
 
-#include "document/tables/BoardRecords.h"
+#include "document/board/BoardRecords.h"
 #include "model/services/Records.h"
 
 #include <array>

@@ -2,12 +2,11 @@
 
 #include "document/text/TextSearch.h"
 
-#include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/select/Selection.h"
 
-#include "document/host/DocumentHost.h"
-#include "document/toolbar/ToolBarState.h"
-#include "document/undo/UndoStore.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/InputToolHost.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -52,41 +51,41 @@ bool TextSearch::FindString(bool next)
 
     if (selectAll) {
         std::vector<CPart*> parts;
-        for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
-            CPart* part = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+        for (POSITION pos = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
+            CPart* part = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
             CDPoint at;
             if (part->Find(at, pattern, matchCase, whole, hidden, target))
                 parts.push_back(part);
         }
         for (CPart* part : parts)
-            m_doc.Select().SelectItem(part, LAYER_MAX);
+            m_selection.SelectItem(part, LAYER_MAX);
         std::vector<CItemBase*> hits;
-        for (POSITION pos = m_doc.GetBoard().GetCurrentBoardSheet()->GetFirstLinePos(); pos;) {
-            CLine* line = m_doc.GetBoard().GetCurrentBoardSheet()->GetNextLine(pos);
+        for (POSITION pos = m_board.GetCurrentBoardSheet()->GetFirstLinePos(); pos;) {
+            CLine* line = m_board.GetCurrentBoardSheet()->GetNextLine(pos);
             CDPoint at;
             if ((target & 0x100) && !line->IsNameEmpty() &&
                 line->GetNameText()->Find(at, pattern, matchCase, whole, hidden))
                 hits.push_back(line);
         }
-        for (POSITION pos = m_doc.GetBoard().GetCurrentBoardSheet()->GetFirstTextPos(); pos;) {
-            CText* text = m_doc.GetBoard().GetCurrentBoardSheet()->GetNextText(pos);
+        for (POSITION pos = m_board.GetCurrentBoardSheet()->GetFirstTextPos(); pos;) {
+            CText* text = m_board.GetCurrentBoardSheet()->GetNextText(pos);
             CDPoint at;
             if ((target & 0x200) && text->Find(at, pattern, matchCase, whole, hidden))
                 hits.push_back(text);
         }
         for (CItemBase* item : hits)
-            m_doc.Select().SelectItem(item, m_doc.GetBoard().GetCurrentLayer());
-        if (!m_doc.Select().IsSelectionEmpty() && m_doc.GetHost())
-            m_doc.GetHost()->SetActiveTool(22);
+            m_selection.SelectItem(item, m_board.GetCurrentLayer());
+        if (!m_selection.IsSelectionEmpty() && m_inputTool.Get())
+            m_inputTool.Get()->SetActiveTool(22);
         return true;
     }
 
     std::vector<int> layers;
     if (layerMode == 0) {
-        layers.push_back(m_doc.GetBoard().GetCurrentLayer());
+        layers.push_back(m_board.GetCurrentLayer());
     } else if (layerMode == 1) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            if (m_doc.GetBoard().GetBoardSheet(layer)->IsDisp())
+            if (m_board.GetBoardSheet(layer)->IsDisp())
                 layers.push_back(layer);
     } else if (layerMode == 2) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
@@ -112,11 +111,11 @@ bool TextSearch::FindString(bool next)
             result = at;
         }
     };
-    const tagPARTLAYER silk = m_doc.GetBoard().GetLayerStack().partLayers[PL_SILKTEXT];
-    for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos && !found;) {
-        CPart* part = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+    const tagPARTLAYER silk = m_board.GetLayerStack().partLayers[PL_SILKTEXT];
+    for (POSITION pos = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos && !found;) {
+        CPart* part = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         const int silkLayer = part->IsPartSide() ? silk.layerA : silk.layerB;
-        const bool silkShown = m_doc.GetBoard().IsDisplayedLayer(silkLayer);
+        const bool silkShown = m_board.IsDisplayedLayer(silkLayer);
         const struct
         {
             int bit;
@@ -132,7 +131,7 @@ bool TextSearch::FindString(bool next)
                 CText* text = part->GetNextText(tp);
                 CDPoint at;
                 if (text->Find(at, pattern, matchCase, whole, hidden))
-                    hit(m_doc.GetBoard().IsDisplayedLayer(text->GetLayerNo()) ? at : part->GetOrg());
+                    hit(m_board.IsDisplayedLayer(text->GetLayerNo()) ? at : part->GetOrg());
             }
         }
         if (target & 0x100) {
@@ -140,13 +139,13 @@ bool TextSearch::FindString(bool next)
                 CLine* line = part->GetNextLine(lp);
                 CDPoint at;
                 if (!line->IsNameEmpty() && line->GetNameText()->Find(at, pattern, matchCase, whole, hidden))
-                    hit(m_doc.GetBoard().IsDisplayedLayer(line->GetLayerNo()) ? at : part->GetOrg());
+                    hit(m_board.IsDisplayedLayer(line->GetLayerNo()) ? at : part->GetOrg());
             }
         }
     }
     if (target & 0x100) {
         for (int layer : layers) {
-            CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
+            CSheet& sheet = *m_board.GetBoardSheet(layer);
             for (POSITION pos = sheet.GetFirstLinePos(); pos && !found;) {
                 CLine* line = sheet.GetNextLine(pos);
                 CDPoint at;
@@ -157,7 +156,7 @@ bool TextSearch::FindString(bool next)
     }
     if (target & 0x200) {
         for (int layer : layers) {
-            CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
+            CSheet& sheet = *m_board.GetBoardSheet(layer);
             for (POSITION pos = sheet.GetFirstTextPos(); pos && !found;) {
                 CDPoint at;
                 if (sheet.GetNextText(pos)->Find(at, pattern, matchCase, whole, hidden))
@@ -169,24 +168,24 @@ bool TextSearch::FindString(bool next)
         m_nFindPosition = 0;
         return false;
     }
-    if (m_doc.GetHost())
-        m_doc.GetHost()->ShowFoundPoint(result);
+    if (m_views.Get())
+        m_views.Get()->ShowFoundPoint(result);
     ++m_nFindPosition;
     return true;
 }
 
 void TextSearch::SetTextSelection(const CDRect& area)
 {
-    for (const auto& entry : m_doc.GetBoard().GetDisplayList())
-        if (CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second))
+    for (const auto& entry : m_board.GetDisplayList())
+        if (CSheet* sheet = m_selection.GetSetSheet(SheetSet::Selection, entry.second))
             SheetClean(*sheet).SetTextSel(area);
-    SheetClean(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)).SetTextSel(area);
+    SheetClean(*m_board.GetSelectionSheet(LAYER_MAX)).SetTextSel(area);
 }
 
 void TextSearch::ResetTextSelection()
 {
-    for (const auto& entry : m_doc.GetBoard().GetDisplayList())
-        if (CSheet* sheet = m_doc.Select().GetSetSheet(SheetSet::Selection, entry.second))
+    for (const auto& entry : m_board.GetDisplayList())
+        if (CSheet* sheet = m_selection.GetSetSheet(SheetSet::Selection, entry.second))
             SheetClean(*sheet).ResetTextSel();
-    SheetClean(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)).ResetTextSel();
+    SheetClean(*m_board.GetSelectionSheet(LAYER_MAX)).ResetTextSel();
 }

@@ -4,9 +4,13 @@
 
 #include "document/toolbar/ToolBarState.h"
 
-#include "document/host/DocumentHost.h"
+#include "document/DocumentState.h"
 #include "document/NumberText.h"
-#include "document/VELTADoc.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/InputToolHost.h"
+#include "document/host/TableDialogsHost.h"
+#include "document/host/ToolBarHost.h"
 #include "document/select/Selection.h"
 #include "document/tables/BoardTables.h"
 #include "model/items/Arc.h"
@@ -64,7 +68,7 @@ int IndexOfData(const ComboData& combo, int data)
 }
 
 // The repaint of one changed item before and after its change.
-template <class Change> void RepaintAround(DocumentHost* host, CItemBase* item, Change change)
+template <class Change> void RepaintAround(BoardViewsHost* host, CItemBase* item, Change change)
 {
     if (host)
         host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
@@ -81,31 +85,31 @@ template <class Change> void RepaintAround(DocumentHost* host, CItemBase* item, 
 
 void ToolBarState::FillLayerCombo(bool all)
 {
-    m_doc.GetBoard().RecomputeViaPartFlags();
-    DocumentHost* const host = m_doc.GetHost();
+    m_board.RecomputeViaPartFlags();
+    InputToolHost* const host = m_inputTool.Get();
     const int tool = host ? host->GetActiveTool() : 0;
     std::vector<int> layers;
     if (tool == ID_INPUT_TER && !all) {
-        const tagPARTLAYER& term = m_doc.GetBoard().GetLayerStack().partLayers[PL_TERM];
+        const tagPARTLAYER& term = m_board.GetLayerStack().partLayers[PL_TERM];
         for (int layer : {static_cast<int>(term.layerA), static_cast<int>(term.layerB)})
-            if (layer < LAYER_MAX && m_doc.GetBoard().GetBoardSheet(layer)->IsEnable())
+            if (layer < LAYER_MAX && m_board.GetBoardSheet(layer)->IsEnable())
                 layers.push_back(layer);
     } else if (tool == ID_INPUT_SUR && !all && host && host->IsInputInProgress()) {
-        layers.push_back(m_doc.GetBoard().GetCurrentLayer());
+        layers.push_back(m_board.GetCurrentLayer());
     } else {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
-            if (m_doc.GetBoard().GetBoardSheet(layer)->IsEnable())
+            if (m_board.GetBoardSheet(layer)->IsEnable())
                 layers.push_back(layer);
     }
     m_layerCombo = ComboData{};
     for (int layer : layers) {
-        const std::string name = m_doc.GetBoard().GetBoardSheet(layer)->GetLayer().name;
+        const std::string name = m_board.GetBoardSheet(layer)->GetLayer().name;
         m_layerCombo.entries.push_back(
             ComboEntry{platform::Format("%3d : %s", layer + 1, name.c_str()), layer});
     }
-    m_layerCombo.selected = IndexOfData(m_layerCombo, m_doc.GetBoard().GetCurrentLayer());
+    m_layerCombo.selected = IndexOfData(m_layerCombo, m_board.GetCurrentLayer());
     if (host)
-        host->SetLayerCombo(m_layerCombo);
+        m_toolBarHost.Get()->SetLayerCombo(m_layerCombo);
 }
 
 void ToolBarState::FillTurretCombo(bool turrets)
@@ -115,17 +119,17 @@ void ToolBarState::FillTurretCombo(bool turrets)
     m_toolCombo = ComboData{};
     if (turrets) {
         for (int n = 0; n <= TURRET_MAX; ++n) {
-            const tagTURRET& t = m_doc.GetBoard().Turret(n);
+            const tagTURRET& t = m_board.Turret(n);
             if (t.size1 == 0.0)
                 continue;
             const char shape = (t.shape >= 0 && t.shape <= 3) ? kShapes[t.shape] : '?';
             m_toolCombo.entries.push_back(
                 ComboEntry{platform::Format("%3d: %c ", n, shape) + SizeText(t.size1), n});
         }
-        m_toolCombo.selected = IndexOfData(m_toolCombo, m_doc.GetBoard().GetCurrentTurret());
+        m_toolCombo.selected = IndexOfData(m_toolCombo, m_board.GetCurrentTurret());
     } else {
         for (int n = 0; n <= VIA_MAX; ++n) {
-            const tagVIA& v = m_doc.GetBoard().Via(n);
+            const tagVIA& v = m_board.Via(n);
             // The connected land of the top group.
             const int land = v.lands[0];
             if (land == 0)
@@ -133,9 +137,9 @@ void ToolBarState::FillTurretCombo(bool turrets)
             m_toolCombo.entries.push_back(
                 ComboEntry{platform::Format("%2d: %s %3d", n, SizeText(v.drill).c_str(), land), n});
         }
-        m_toolCombo.selected = IndexOfData(m_toolCombo, m_doc.GetBoard().GetCurrentVia());
+        m_toolCombo.selected = IndexOfData(m_toolCombo, m_board.GetCurrentVia());
     }
-    if (DocumentHost* const host = m_doc.GetHost())
+    if (ToolBarHost* const host = m_toolBarHost.Get())
         host->SetToolCombo(m_toolCombo);
 }
 
@@ -143,16 +147,16 @@ void ToolBarState::SelectLayer(int layer)
 {
     if (layer < 0 || layer >= LAYER_MAX)
         return;
-    m_doc.GetBoard().SetCurrentLayer(layer);
+    m_board.SetCurrentLayer(layer);
     const int index = IndexOfData(m_layerCombo, layer);
     if (index >= 0) {
         m_layerCombo.selected = index;
-        if (DocumentHost* const host = m_doc.GetHost())
+        if (ToolBarHost* const host = m_toolBarHost.Get())
             host->SelectLayerComboItem(index);
     }
-    std::vector<std::pair<int, int>>& displayList = m_doc.GetBoard().GetDisplayList();
-    std::vector<std::pair<int, int>>& enableList = m_doc.GetBoard().GetEnableList();
-    const bool reverse = m_doc.GetBoard().IsReverseOrder();
+    std::vector<std::pair<int, int>>& displayList = m_board.GetDisplayList();
+    std::vector<std::pair<int, int>>& enableList = m_board.GetEnableList();
+    const bool reverse = m_board.IsReverseOrder();
     auto isLayer = [layer](const std::pair<int, int>& e) { return e.second == layer; };
     const auto found = std::find_if(displayList.begin(), displayList.end(), isLayer);
     if (found != displayList.end() && found != displayList.begin()) {
@@ -163,21 +167,20 @@ void ToolBarState::SelectLayer(int layer)
         });
         displayList.insert(place == displayList.end() ? displayList.begin() : place, entry);
     }
-    const std::pair<int, int> enabled{m_doc.GetBoard().GetBoardSheet(layer)->GetLayer().order, layer};
+    const std::pair<int, int> enabled{m_board.GetBoardSheet(layer)->GetLayer().order, layer};
     const auto inEnable = std::find_if(enableList.begin(), enableList.end(), isLayer);
     if (inEnable != enableList.end())
         enableList.erase(inEnable);
     enableList.insert(enableList.begin(), enabled);
     for (SheetSet set : kSheetSets)
-        m_doc.Select().GetSetSheet(set, layer)->GetLayerPoint()->enable = 1;
+        m_selection.GetSetSheet(set, layer)->GetLayerPoint()->enable = 1;
 }
 
 void ToolBarState::SwitchToCrossLayer()
 {
-    const int current = m_doc.GetBoard().GetCurrentLayer();
-    const int cross = m_doc.GetBoard().GetBoardSheet(current)->GetCrossLayerNo();
-    if (cross != current && cross >= 0 && cross < LAYER_MAX &&
-        m_doc.GetBoard().GetBoardSheet(cross)->IsEnable())
+    const int current = m_board.GetCurrentLayer();
+    const int cross = m_board.GetBoardSheet(current)->GetCrossLayerNo();
+    if (cross != current && cross >= 0 && cross < LAYER_MAX && m_board.GetBoardSheet(cross)->IsEnable())
         SelectLayer(cross);
 }
 
@@ -185,10 +188,10 @@ void ToolBarState::OnLayerComboCloseUp(int data)
 {
     if (data < 0 || data >= LAYER_MAX)
         return;
-    if (m_doc.GetBoard().SetCurrentLayer(data) != data) {
-        m_doc.GetBoard().BuildLayerLists();
-        if (DocumentHost* const host = m_doc.GetHost()) {
-            host->LayerChanged();
+    if (m_board.SetCurrentLayer(data) != data) {
+        m_board.BuildLayerLists();
+        if (BoardViewsHost* const host = m_views.Get()) {
+            m_inputTool.Get()->LayerChanged();
             host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
             host->FocusActiveView();
         }
@@ -197,7 +200,7 @@ void ToolBarState::OnLayerComboCloseUp(int data)
 
 void ToolBarState::OnLayerComboCancel()
 {
-    if (DocumentHost* const host = m_doc.GetHost())
+    if (BoardViewsHost* const host = m_views.Get())
         host->FocusActiveView();
 }
 
@@ -206,35 +209,34 @@ void ToolBarState::OnLayerComboCancel()
 
 void ToolBarState::ApplyTurretToSelection()
 {
-    for (const auto& entry : m_doc.GetBoard().GetDisplayList())
-        SheetTransform(*m_doc.GetBoard().GetSelectionSheet(entry.second))
-            .ChangeTurret(m_doc.GetBoard().GetCurrentTurret(), false);
+    for (const auto& entry : m_board.GetDisplayList())
+        SheetTransform(*m_board.GetSelectionSheet(entry.second))
+            .ChangeTurret(m_board.GetCurrentTurret(), false);
 }
 
 void ToolBarState::ApplyViaToSelection()
 {
-    SheetTransform(*m_doc.GetBoard().GetSelectionSheet(LAYER_MAX))
-        .ChangeVia(m_doc.GetBoard().GetCurrentVia());
+    SheetTransform(*m_board.GetSelectionSheet(LAYER_MAX)).ChangeVia(m_board.GetCurrentVia());
 }
 
 void ToolBarState::OnToolComboCloseUp(int data)
 {
-    const CDRect before = m_doc.Select().GetItemsRect(SheetSet::Selection);
+    const CDRect before = m_selection.GetItemsRect(SheetSet::Selection);
     if (m_bTurretMode) {
         if (data < 0 || data > TURRET_MAX)
             return;
-        m_doc.GetBoard().SetCurrentTurret(data);
+        m_board.SetCurrentTurret(data);
         ApplyTurretToSelection();
     } else {
         if (data < 1 || data > VIA_MAX)
             return;
-        m_doc.GetBoard().SetCurrentVia(data);
+        m_board.SetCurrentVia(data);
         ApplyViaToSelection();
     }
     CDRect repaint = before;
-    repaint |= m_doc.Select().GetItemsRect(SheetSet::Selection);
-    m_doc.SetRepaintRect(repaint);
-    if (DocumentHost* const host = m_doc.GetHost()) {
+    repaint |= m_selection.GetItemsRect(SheetSet::Selection);
+    m_state.SetRepaintRect(repaint);
+    if (BoardViewsHost* const host = m_views.Get()) {
         if (!repaint.IsRectNull())
             host->UpdateAllViews(UpdateHint::RepaintArea, &repaint, nullptr);
         host->FocusActiveView();
@@ -252,18 +254,18 @@ void ToolBarState::StepToolCombo(bool next, bool via)
     m_toolCombo.selected = index;
     const int data = m_toolCombo.entries[static_cast<std::size_t>(index)].data;
     if (via)
-        m_doc.GetBoard().SetCurrentVia(data);
+        m_board.SetCurrentVia(data);
     else
-        m_doc.GetBoard().SetCurrentTurret(data);
-    if (DocumentHost* const host = m_doc.GetHost())
+        m_board.SetCurrentTurret(data);
+    if (ToolBarHost* const host = m_toolBarHost.Get())
         host->SelectToolComboItem(index);
 }
 
 void ToolBarState::StepSelectionNumbers(int direction, bool ctrl)
 {
     const bool up = direction >= 1;
-    DocumentHost* const host = m_doc.GetHost();
-    CSheet& selViaParts = *m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    BoardViewsHost* const host = m_views.Get();
+    CSheet& selViaParts = *m_board.GetSelectionSheet(LAYER_MAX);
     for (POSITION pos = selViaParts.GetFirstViaPos(); pos;) {
         CVia* via = selViaParts.GetNextVia(pos);
         const int number = via->GetViaNo();
@@ -272,10 +274,10 @@ void ToolBarState::StepSelectionNumbers(int direction, bool ctrl)
         if (stepped != number)
             RepaintAround(host, via, [&] { via->SetViaNo(stepped); });
         if (number != 0 || up)
-            m_doc.GetBoard().SetCurrentVia(std::max(1, via->GetViaNo()));
+            m_board.SetCurrentVia(std::max(1, via->GetViaNo()));
     }
-    for (const auto& entry : m_doc.GetBoard().GetDisplayList()) {
-        CSheet& sheet = *m_doc.GetBoard().GetSelectionSheet(entry.second);
+    for (const auto& entry : m_board.GetDisplayList()) {
+        CSheet& sheet = *m_board.GetSelectionSheet(entry.second);
         if (ctrl) {
             // Arrow sizes step by 10 within 50 to 250; a dot (negative code) is left as it is.
             auto stepArrow = [up](int size) {
@@ -316,7 +318,7 @@ void ToolBarState::StepSelectionNumbers(int direction, bool ctrl)
             CLine* line = static_cast<CLine*>(item);
             line->SetTurretNo(n);
             if (line->IsAutoDim())
-                line->SetDimension(m_doc.GetBoard().GetDims());
+                line->SetDimension(m_board.GetDims());
         });
         stepKind(KIND_ARC, [](CItemBase* item, int n) {
             CArc* arc = static_cast<CArc*>(item);
@@ -361,22 +363,22 @@ void ToolBarState::StepSelectionNumbers(int direction, bool ctrl)
 
 void ToolBarState::OnGridSettings()
 {
-    DocumentHost* const host = m_doc.GetHost();
+    TableDialogsHost* const host = m_tableDialogs.Get();
     if (!host)
         return;
     std::array<tagGRID, GRID_COUNT> grids;
     for (int k = 0; k < GRID_COUNT; ++k)
-        grids[static_cast<std::size_t>(k)] = m_doc.GetBoard().GetGrid(k);
-    int current = m_doc.GetBoard().GetCurrentGrid();
-    bool shown = m_doc.GetBoard().IsGridShown();
+        grids[static_cast<std::size_t>(k)] = m_board.GetGrid(k);
+    int current = m_board.GetCurrentGrid();
+    bool shown = m_board.IsGridShown();
     if (!host->RunGridDialog(grids, current, shown))
         return;
     for (int k = 0; k < GRID_COUNT; ++k)
-        m_doc.GetBoard().SetGrid(k, grids[static_cast<std::size_t>(k)]);
-    m_doc.GetBoard().SetCurrentGrid(std::clamp(current, 0, GRID_COUNT - 1));
-    m_doc.GetBoard().SetGridShown(shown);
-    m_doc.Tables().WriteGrid();
-    host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+        m_board.SetGrid(k, grids[static_cast<std::size_t>(k)]);
+    m_board.SetCurrentGrid(std::clamp(current, 0, GRID_COUNT - 1));
+    m_board.SetGridShown(shown);
+    m_tables.WriteGrid();
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void ToolBarState::OnGridList(int id)
@@ -384,16 +386,16 @@ void ToolBarState::OnGridList(int id)
     const int index = id - ID_GRID_FIRST;
     if (index < 0 || index >= GRID_COUNT)
         return;
-    m_doc.GetBoard().SetCurrentGrid(index);
-    m_doc.Tables().WriteGrid();
-    if (DocumentHost* const host = m_doc.GetHost())
+    m_board.SetCurrentGrid(index);
+    m_tables.WriteGrid();
+    if (BoardViewsHost* const host = m_views.Get())
         host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 void ToolBarState::OnGridOff()
 {
-    m_doc.GetBoard().SetGridShown(!m_doc.GetBoard().IsGridShown());
-    if (DocumentHost* const host = m_doc.GetHost())
+    m_board.SetGridShown(!m_board.IsGridShown());
+    if (BoardViewsHost* const host = m_views.Get())
         host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
@@ -401,17 +403,16 @@ MenuData ToolBarState::BuildGridMenu() const
 {
     MenuData menu;
     for (int k = 0; k < GRID_COUNT; ++k) {
-        const tagGRID grid = m_doc.GetBoard().GetGrid(k);
+        const tagGRID grid = m_board.GetGrid(k);
         if (grid.marked)
-            menu.push_back(
-                Entry(ID_GRID_FIRST + k, EntryLabel(k, grid.name), k == m_doc.GetBoard().GetCurrentGrid()));
+            menu.push_back(Entry(ID_GRID_FIRST + k, EntryLabel(k, grid.name), k == m_board.GetCurrentGrid()));
     }
     if (menu.empty())
         return {Entry(ID_GRID_FIRST, _J("グリッド未登録"), false, false)};
     MenuEntry separator;
     separator.separator = true;
     menu.push_back(separator);
-    menu.push_back(Entry(ID_GRID_OFF, _J("グリッド非表示(&H)"), !m_doc.GetBoard().IsGridShown()));
+    menu.push_back(Entry(ID_GRID_OFF, _J("グリッド非表示(&H)"), !m_board.IsGridShown()));
     return menu;
 }
 
@@ -419,14 +420,14 @@ MenuData ToolBarState::BuildGridMenu() const
 // shown besides, each enabled as the pattern says.
 bool ToolBarState::IsPatternShown(const tagLAYERPATTERN& pattern) const
 {
-    if (pattern.layer >= LAYER_MAX || !m_doc.GetBoard().GetBoardSheet(pattern.layer)->IsEnable() ||
-        m_doc.GetBoard().GetDisplayList().size() != pattern.layers.size() + 1)
+    if (pattern.layer >= LAYER_MAX || !m_board.GetBoardSheet(pattern.layer)->IsEnable() ||
+        m_board.GetDisplayList().size() != pattern.layers.size() + 1)
         return false;
     for (std::size_t i = 0; i < pattern.layers.size(); ++i) {
         const int layer = pattern.layers[i];
         const bool enable = i < pattern.enables.size() && pattern.enables[i] != 0;
-        if (layer >= LAYER_MAX || !m_doc.GetBoard().GetBoardSheet(layer)->IsDisp() ||
-            m_doc.GetBoard().GetBoardSheet(layer)->IsEnable() != enable)
+        if (layer >= LAYER_MAX || !m_board.GetBoardSheet(layer)->IsDisp() ||
+            m_board.GetBoardSheet(layer)->IsEnable() != enable)
             return false;
     }
     return true;
@@ -436,7 +437,7 @@ MenuData ToolBarState::BuildLayerPatternMenu() const
 {
     MenuData menu;
     for (int k = 0; k < LAYER_PATTERN_COUNT; ++k) {
-        const tagLAYERPATTERN pattern = m_doc.GetBoard().GetLayerPattern(k);
+        const tagLAYERPATTERN pattern = m_board.GetLayerPattern(k);
         if (!pattern.name.empty())
             menu.push_back(Entry(ID_PATTERN_FIRST + k, EntryLabel(k, pattern.name), IsPatternShown(pattern)));
     }
@@ -447,7 +448,7 @@ MenuData ToolBarState::BuildLayerPatternMenu() const
 
 MenuData ToolBarState::BuildToolsMenu()
 {
-    const bool empty = m_doc.Select().IsSelectionEmpty();
+    const bool empty = m_selection.IsSelectionEmpty();
     const std::pair<int, const std::string*> items[] = {
         {ID_CAM_DATA_OUTPUT, &_J("CAMデータ出力(&O)")},
         {ID_CAM_DATA_INPUT, &_J("CAMデータ入力(&I)")},
@@ -464,7 +465,7 @@ MenuData ToolBarState::BuildToolsMenu()
 
 void ToolBarState::OnToolBarDropDown(int buttonId)
 {
-    DocumentHost* const host = m_doc.GetHost();
+    ToolBarHost* const host = m_toolBarHost.Get();
     if (!host)
         return;
     switch (buttonId) {
@@ -497,12 +498,12 @@ void ToolBarState::ApplyLayerPattern(int index)
 {
     if (index < 0 || index >= LAYER_PATTERN_COUNT)
         return;
-    const tagLAYERPATTERN pattern = m_doc.GetBoard().GetLayerPattern(index);
+    const tagLAYERPATTERN pattern = m_board.GetLayerPattern(index);
     if (pattern.name.empty() || pattern.layer >= LAYER_MAX)
         return;
     auto setBytes = [this](int layer, bool display, bool enable) {
         for (SheetSet set : kSheetSets) {
-            tagLAYER* record = m_doc.Select().GetSetSheet(set, layer)->GetLayerPoint();
+            tagLAYER* record = m_selection.GetSetSheet(set, layer)->GetLayerPoint();
             record->display = display ? 1 : 0;
             record->enable = enable ? 1 : 0;
         }
@@ -510,28 +511,28 @@ void ToolBarState::ApplyLayerPattern(int index)
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         setBytes(layer, false, false);
     setBytes(pattern.layer, true, true);
-    m_doc.GetBoard().SetCurrentLayer(pattern.layer);
+    m_board.SetCurrentLayer(pattern.layer);
     for (std::size_t i = 0; i < pattern.layers.size(); ++i) {
         const int layer = pattern.layers[i];
         if (layer >= LAYER_MAX || layer == pattern.layer)
             continue;
         setBytes(layer, true, i < pattern.enables.size() && pattern.enables[i] != 0);
     }
-    m_doc.GetBoard().BuildLayerLists();
+    m_board.BuildLayerLists();
     FillLayerCombo(false);
-    m_doc.Tables().WriteDispLayer();
-    m_doc.Tables().WriteLayerTable();
-    CSheet* const viaParts = m_doc.GetBoard().GetBoardSheet(LAYER_MAX);
-    CSheet* const selViaParts = m_doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    m_tables.WriteDispLayer();
+    m_tables.WriteLayerTable();
+    CSheet* const viaParts = m_board.GetBoardSheet(LAYER_MAX);
+    CSheet* const selViaParts = m_board.GetSelectionSheet(LAYER_MAX);
     for (CSheet* sheet : {viaParts, selViaParts}) {
         tagLAYER* record = sheet->GetLayerPoint();
         record->display = record->enable = 1;
     }
-    for (CSheet* sheet : {viaParts, selViaParts, m_doc.GetBoard().GetReplacedSheet(LAYER_MAX)}) {
+    for (CSheet* sheet : {viaParts, selViaParts, m_board.GetReplacedSheet(LAYER_MAX)}) {
         sheet->ResetPartBoundRect();
         for (POSITION pos = sheet->GetFirstViaPos(); pos;)
             sheet->GetNextVia(pos)->ResetBounding();
     }
-    if (DocumentHost* const host = m_doc.GetHost())
+    if (BoardViewsHost* const host = m_views.Get())
         host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }

@@ -3,18 +3,32 @@
 // (the current layer picked from the combo or the cross layer, the current turret or via given to
 // the selection, the number steps of the selection), and the grid, layer-pattern and tools menus
 // with their commands. It owns the two combos and whether the tool combo lists turrets or vias;
-// the grids and layer patterns are board settings and stay on the document. The frame shows what
+// the grids and layer patterns are board settings and stay on the board. The frame shows what
 // it hands out (CommandData.h) and calls the handlers here.
 
 #include "document/CommandData.h"
+#include "document/host/HostLink.h"
 
-class CVELTADoc;
+class Board;
+class BoardTables;
+class BoardViewsHost;
+class DocumentState;
+class InputToolHost;
+class Selection;
+class TableDialogsHost;
+class ToolBarHost;
 struct tagLAYERPATTERN;
 
 class ToolBarState
 {
 public:
-    explicit ToolBarState(CVELTADoc& doc) : m_doc(doc) {}
+    ToolBarState(Board& board, BoardTables& tables, Selection& selection, DocumentState& state,
+                 const HostLink<ToolBarHost>& toolBarHost, const HostLink<InputToolHost>& inputTool,
+                 const HostLink<BoardViewsHost>& views, const HostLink<TableDialogsHost>& tableDialogs)
+        : m_board(board), m_tables(tables), m_selection(selection), m_state(state),
+          m_toolBarHost(toolBarHost), m_inputTool(inputTool), m_views(views), m_tableDialogs(tableDialogs)
+    {
+    }
     ToolBarState(const ToolBarState&) = delete;
     ToolBarState& operator=(const ToolBarState&) = delete;
 
@@ -51,7 +65,14 @@ private:
     void ApplyLayerPattern(int index);
     bool IsPatternShown(const tagLAYERPATTERN& pattern) const;
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    BoardTables& m_tables;
+    Selection& m_selection;
+    DocumentState& m_state;
+    const HostLink<ToolBarHost>& m_toolBarHost;
+    const HostLink<InputToolHost>& m_inputTool;
+    const HostLink<BoardViewsHost>& m_views;
+    const HostLink<TableDialogsHost>& m_tableDialogs;
     ComboData m_layerCombo;
     ComboData m_toolCombo;
     bool m_bTurretMode = true;

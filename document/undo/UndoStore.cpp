@@ -14,10 +14,13 @@
 
 #include "document/undo/UndoStore.h"
 
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/DocumentTitle.h"
+#include "document/board/Board.h"
 #include "document/select/Selection.h"
 
-#include "document/host/DocumentHost.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/MainFrameHost.h"
 #include "document/select/ItemFinder.h"
 #include "model/items/Part.h"
 #include "platform/Profile.h"
@@ -72,11 +75,14 @@ StepRecord ReadRecord(const std::vector<unsigned>& history, std::size_t end)
 
 } // namespace
 
-UndoStore::UndoStore(CVELTADoc& doc) : m_doc(doc)
+UndoStore::UndoStore(Board& board, Selection& selection, DocumentState& state, DocumentTitle& title,
+                     const HostLink<BoardViewsHost>& views, const HostLink<MainFrameHost>& mainFrame)
+    : m_board(board), m_selection(selection), m_state(state), m_title(title), m_views(views),
+      m_mainFrame(mainFrame)
 {
-    m_undoSheet.SetDocument(&doc.GetBoard());
+    m_undoSheet.SetDocument(&board);
     m_undoSheet.SetSheetType(SHEET_UNDO);
-    m_redoSheet.SetDocument(&doc.GetBoard());
+    m_redoSheet.SetDocument(&board);
     m_redoSheet.SetSheetType(SHEET_REDO);
 }
 
@@ -123,7 +129,7 @@ void UndoStore::CloseStep(bool redo, int layer, int group, UndoKind type)
         m_undoGenerations.resize(m_undoHistory.size() / kRecordWords - 1, m_nextGeneration++);
         m_undoGenerations.push_back(m_bReplaying ? m_replayGeneration : m_nextGeneration++);
     }
-    m_doc.SetTitle(std::string());
+    m_title.SetTitle(std::string());
     if (redo || type != UndoKind::Replacement)
         CountEdit();
 }
@@ -168,11 +174,11 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
         std::array<bool, LAYER_MAX> done{};
         auto record = [&](int layer) {
             done[static_cast<std::size_t>(layer)] = true;
-            CSheet* sheet = m_doc.Select().GetSetSheet(set, layer);
+            CSheet* sheet = m_selection.GetSetSheet(set, layer);
             if (sheet && !sheet->IsEmpty())
                 StoreUndoItem(sheet, layer, group++, type);
         };
-        for (const auto& entry : m_doc.GetBoard().GetDisplayList())
+        for (const auto& entry : m_board.GetDisplayList())
             if (entry.second >= 0 && entry.second < LAYER_MAX &&
                 !done[static_cast<std::size_t>(entry.second)])
                 record(entry.second);
@@ -181,8 +187,8 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
                 record(layer);
     }
     CSheet* viaParts = set == SheetSet::SelectionViaParts
-                           ? m_doc.Select().GetSetSheet(SheetSet::Selection, LAYER_MAX)
-                           : m_doc.Select().GetSetSheet(set, LAYER_MAX);
+                           ? m_selection.GetSetSheet(SheetSet::Selection, LAYER_MAX)
+                           : m_selection.GetSetSheet(set, LAYER_MAX);
     if (viaParts && !viaParts->IsEmpty())
         StoreUndoItem(viaParts, LAYER_MAX, group, type);
 }
@@ -192,7 +198,7 @@ void UndoStore::StoreUndoForItem(CItemBase* item, UndoKind type)
     if (!item)
         return;
     const bool viaOrPart = item->GetKind() == KIND_VIA || item->GetKind() == KIND_PART;
-    StoreUndoItem(item, viaOrPart ? LAYER_MAX : m_doc.GetBoard().GetCurrentLayer(), 0, type);
+    StoreUndoItem(item, viaOrPart ? LAYER_MAX : m_board.GetCurrentLayer(), 0, type);
 }
 
 int UndoStore::GetLastUndoClass() const
@@ -224,8 +230,8 @@ void UndoStore::CountEdit()
     // Every count from the limit on asks for the timer, which the frame starts once; a limit below
     // 1 asks at the first edit.
     const int limit = std::max(1, profile.GetInt("FileSave", "UndoCount", 100));
-    if (m_nEditCount >= static_cast<unsigned>(limit) && m_doc.GetHost())
-        m_doc.GetHost()->PostMainMessage(kAutoSaveMessage, 0, 0);
+    if (m_nEditCount >= static_cast<unsigned>(limit) && m_mainFrame.Get())
+        m_mainFrame.Get()->PostMainMessage(kAutoSaveMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -233,11 +239,11 @@ void UndoStore::CountEdit()
 
 void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
 {
-    CSheet* target = m_doc.Select().GetSetSheet(SheetSet::Board, layer);
+    CSheet* target = m_selection.GetSetSheet(SheetSet::Board, layer);
     if (!target)
         return;
     CDRect rect;
-    if (layer == LAYER_MAX || m_doc.GetBoard().IsDisplayedLayer(layer))
+    if (layer == LAYER_MAX || m_board.IsDisplayedLayer(layer))
         rect = items.GetBoundingRect();
     ItemFinder finder(*target, 0x1FF, ItemFinder::EQUALITY);
     for (int kind :
@@ -251,9 +257,9 @@ void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
             }
         }
     }
-    m_doc.SetRepaintRect(rect);
-    if (!rect.IsRectNull() && m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &rect, nullptr);
+    m_state.SetRepaintRect(rect);
+    if (!rect.IsRectNull() && m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &rect, nullptr);
 }
 
 void UndoStore::RestoreStep(CSheet& popped, int layer)
@@ -283,16 +289,16 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
         // record of the via and part sheet in any case.
         if ((record.counts[5] != 0 && viaParts) || layer >= LAYER_MAX) {
             layer = LAYER_MAX;
-            *m_doc.Select().GetSetSheet(SheetSet::Selection, LAYER_MAX) += scratch;
+            *m_selection.GetSetSheet(SheetSet::Selection, LAYER_MAX) += scratch;
         } else {
-            m_doc.GetBoard().SetCurrentLayer(layer);
-            *m_doc.Select().GetSetSheet(SheetSet::Selection, layer) += scratch;
+            m_board.SetCurrentLayer(layer);
+            *m_selection.GetSetSheet(SheetSet::Selection, layer) += scratch;
         }
         if (restore)
             RestoreStep(scratch, layer);
     }
     m_undoHistory.shrink_to_fit();
-    m_doc.SetTitle(std::string());
+    m_title.SetTitle(std::string());
     if (m_undoHistory.size() >= kRecordWords)
         return static_cast<int>(ReadRecord(m_undoHistory, m_undoHistory.size()).type);
     return lastType;
@@ -303,12 +309,12 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
 
 bool UndoStore::CanUndo()
 {
-    return !m_undoHistory.empty() && m_doc.Select().IsSelectionEmpty();
+    return !m_undoHistory.empty() && m_selection.IsSelectionEmpty();
 }
 
 bool UndoStore::CanRedo()
 {
-    return !m_redoHistory.empty() && m_doc.Select().IsSelectionEmpty();
+    return !m_redoHistory.empty() && m_selection.IsSelectionEmpty();
 }
 
 void UndoStore::OnEditUndo()
@@ -356,7 +362,7 @@ void UndoStore::ReplayStep(bool redo)
         store.GetItemTail(record.counts.data(), temp);
         const int layer = record.layer;
         const unsigned group = inProgress >= record.group ? inProgress - record.group : 0;
-        CSheet* board = m_doc.Select().GetSetSheet(SheetSet::Board, layer);
+        CSheet* board = m_selection.GetSetSheet(SheetSet::Board, layer);
 
         // The mirror step goes to the other side: undo records on the redo side with the state it
         // undid; redo records on the undo side again with the state it gives back.
@@ -411,16 +417,16 @@ void UndoStore::ReplayStep(bool redo)
             continue;
         }
         if ((record.type == UndoKind::Deleted || record.type == UndoKind::Replaced) && !dirty.IsRectNull()) {
-            m_doc.SetRepaintRect(dirty);
-            if (m_doc.GetHost())
-                m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &dirty, nullptr);
+            m_state.SetRepaintRect(dirty);
+            if (m_views.Get())
+                m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &dirty, nullptr);
         }
         break;
     }
     history.shrink_to_fit();
     inProgress = 0;
-    m_doc.SetTitle(std::string());
-    m_doc.GetBoard().GetPartList().clear();
+    m_title.SetTitle(std::string());
+    m_board.GetPartList().clear();
 }
 
 // ---------------------------------------------------------------------------------------------

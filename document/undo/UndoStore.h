@@ -5,6 +5,7 @@
 // auto-save.
 
 #include "document/SheetSet.h"
+#include "document/host/HostLink.h"
 #include "document/undo/UndoKind.h"
 #include "model/sheet/Sheet.h"
 
@@ -14,13 +15,19 @@
 #include <functional>
 #include <vector>
 
+class Board;
+class BoardViewsHost;
 class CItemBase;
-class CVELTADoc;
+class DocumentState;
+class DocumentTitle;
+class MainFrameHost;
+class Selection;
 
 class UndoStore
 {
 public:
-    explicit UndoStore(CVELTADoc& doc);
+    UndoStore(Board& board, Selection& selection, DocumentState& state, DocumentTitle& title,
+              const HostLink<BoardViewsHost>& views, const HostLink<MainFrameHost>& mainFrame);
     UndoStore(const UndoStore&) = delete;
     UndoStore& operator=(const UndoStore&) = delete;
 
@@ -68,7 +75,12 @@ private:
     void DeleteEqualBoardItems(CSheet& items, int layer);
     std::uint64_t CurrentGeneration() const;
 
-    CVELTADoc& m_doc;
+    Board& m_board;
+    Selection& m_selection;
+    DocumentState& m_state;
+    DocumentTitle& m_title;
+    const HostLink<BoardViewsHost>& m_views;
+    const HostLink<MainFrameHost>& m_mainFrame;
     CSheet m_undoSheet;
     CSheet m_redoSheet;
     std::vector<unsigned> m_undoHistory;

@@ -11,7 +11,7 @@
 #include "dialogs/DlgPrint.h"
 #include "dialogs/DlgProject.h"
 #include "dialogs/DlgWorkArea.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "libui/CheckListBox.h"
 #include "libui/DialogBuilder.h"
 #include "platform/Messages.h"

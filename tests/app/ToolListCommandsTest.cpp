@@ -8,7 +8,7 @@
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
 #include "document/select/Selection.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
 #include "model/draw/HolePainter.h"

@@ -4,7 +4,7 @@
 
 #include "app/ViewPrint.h"
 #include "app/ViewPrintDialog.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "model/items/Line.h"
 #include "platform/J.h"
 

@@ -4,10 +4,10 @@
 // chart goes to layers the hole-data dialog offers.
 
 #include "cam/PhotoWriter.h"
-#include "document/settings/OutputSettings.h"
 #include "document/VELTADoc.h"
 #include "document/file/BoardFileIO.h"
-#include "document/settings/OutputSections.h"
+#include "document/settings/OutputSettings.h"
+#include "document/tables/OutputSections.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 

@@ -3,8 +3,8 @@
 // writes or the installed one).
 
 #include "document/VELTADoc.h"
-#include "document/settings/OutputSections.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/OutputSections.h"
 #include "tests/document/SettingsFixture.h"
 
 #include <memory>

@@ -22,7 +22,7 @@
 class DrcHost : public ToolCommandHost
 {
 public:
-    bool RunDrcDialog(DrcChoice& choice, CVELTADoc&) override
+    bool RunDrcDialog(DrcChoice& choice) override
     {
         offered = choice;
         ++dialogs;

@@ -65,8 +65,8 @@ protected:
         WriteFile(Board(), Section("GRID", "") + Section("DISP_LAYER", "") + Section("LAYER_TABLE", "") +
                                Section("HOLE_DATA", "ERROR : OFF : x : 0.000 ;\r\n"));
         doc->SetHost(&chartHost);
-        chartHost.holeData = [this](tagHOLEDATA& data, CVELTADoc& d) {
-            AnswerAsTheDialog(chart.settings, chart.symbols, chart.afterTable, data, d);
+        chartHost.holeData = [this](tagHOLEDATA& data) {
+            AnswerAsTheDialog(chart.settings, chart.symbols, chart.afterTable, data, *doc);
         };
         doc->GetBoard().GetBoardSheet(0)->SetWLayer(1);
         doc->GetBoard().GetBoardSheet(1)->SetWLayer(2);

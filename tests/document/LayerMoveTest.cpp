@@ -2,9 +2,9 @@
 // keep their layers, that one undo takes the whole command back and that nothing is recorded for
 // a layer moved onto itself.
 
-#include "document/tables/TableChoices.h"
+#include "document/commands/TableCommands.h"
 #include "document/select/Selection.h"
-#include "document/tables/TableCommands.h"
+#include "document/tables/TableChoices.h"
 #include "document/undo/UndoStore.h"
 #include "tests/document/EditFixture.h"
 

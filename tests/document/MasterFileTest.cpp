@@ -1,6 +1,6 @@
-#include "document/settings/OutputSections.h"
 #include "document/settings/OutputSettings.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/OutputSections.h"
 #include "platform/J.h"
 #include "tests/document/DocFixture.h"
 

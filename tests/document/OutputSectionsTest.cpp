@@ -1,4 +1,4 @@
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 #include "tests/document/DocFixture.h"

@@ -4,7 +4,7 @@
 #include "document/VELTADoc.h"
 #include "document/lists/PartLists.h"
 #include "document/lists/ReportFiles.h"
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 #include "platform/Clock.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"

@@ -3,8 +3,8 @@
 // readers make them one by one.
 
 #include "document/file/DocumentFile.h"
-#include "document/settings/OutputSections.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/OutputSections.h"
 #include "platform/J.h"
 #include "tests/document/BoardFileFixture.h"
 

@@ -1,7 +1,7 @@
 // The CAM lists are written in text mode; the bytes are made a run at a time, and must be those
 // made a byte at a time.
 
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 
 #include <gtest/gtest.h>
 

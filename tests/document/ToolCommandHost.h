@@ -17,12 +17,12 @@ public:
         return Answer(partList, choice);
     }
     bool RunCleanUpDialog(CleanUpChoice& choice) override { return Answer(cleanUp, choice); }
-    bool RunHoleDataDialog(tagHOLEDATA& data, CVELTADoc& doc) override
+    bool RunHoleDataDialog(tagHOLEDATA& data) override
     {
         ++holeDataRuns;
         if (!holeData)
             return false;
-        holeData(data, doc);
+        holeData(data);
         return true;
     }
     void SaveProjectBoards() override { ++saves; }
@@ -30,7 +30,7 @@ public:
 
     std::function<void(PartListChoice&)> partList;
     std::function<void(CleanUpChoice&)> cleanUp;
-    std::function<void(tagHOLEDATA&, CVELTADoc&)> holeData;
+    std::function<void(tagHOLEDATA&)> holeData;
     PartListChoice offered;
     int holeDataRuns = 0;
     int saves = 0;

@@ -2,9 +2,9 @@
 // dialogs: usage counts handed in, only changed entries reaching the items, the defaults, the
 // current numbers and the sections written; Cancel changes and writes nothing.
 
-#include "document/tables/TableChoices.h"
+#include "document/commands/TableCommands.h"
 #include "document/select/Selection.h"
-#include "document/tables/TableCommands.h"
+#include "document/tables/TableChoices.h"
 #include "document/toolbar/ToolBarState.h"
 #include "tests/document/EditFixture.h"
 

@@ -214,7 +214,7 @@ bool FakeDocumentHost::RunCamInDialog(CamInChoice& /*choice*/)
     return false;
 }
 
-bool FakeDocumentHost::RunDrcDialog(DrcChoice& /*choice*/, CVELTADoc& /*doc*/)
+bool FakeDocumentHost::RunDrcDialog(DrcChoice& /*choice*/)
 {
     return false;
 }
@@ -224,7 +224,7 @@ bool FakeDocumentHost::RunCleanUpDialog(CleanUpChoice& /*choice*/)
     return false;
 }
 
-bool FakeDocumentHost::RunHoleDataDialog(tagHOLEDATA& /*data*/, CVELTADoc& /*doc*/)
+bool FakeDocumentHost::RunHoleDataDialog(tagHOLEDATA& /*data*/)
 {
     return false;
 }

@@ -90,9 +90,9 @@ public:
     bool RunCamOutDialog(CamOutChoice& choice, CVELTADoc& doc) override;
     bool RunCamInDialog(CamInChoice& choice) override;
     // ReportDialogsHost
-    bool RunDrcDialog(DrcChoice& choice, CVELTADoc& doc) override;
+    bool RunDrcDialog(DrcChoice& choice) override;
     bool RunCleanUpDialog(CleanUpChoice& choice) override;
-    bool RunHoleDataDialog(tagHOLEDATA& data, CVELTADoc& doc) override;
+    bool RunHoleDataDialog(tagHOLEDATA& data) override;
     void OpenTextFile(const std::string& path) override;
 
     std::optional<PrinterPage> printer; // the default printer's page; none: no printer

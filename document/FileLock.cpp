@@ -1,4 +1,4 @@
-#include "document/file/FileLock.h"
+#include "document/FileLock.h"
 
 #include <cerrno>
 #include <cstring>

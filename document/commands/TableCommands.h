@@ -3,20 +3,32 @@
 // selection to other layers. Each runs its dialog through the host and answers false on Cancel,
 // when nothing was written; only what the user changed reaches the items.
 
+#include "document/host/HostLink.h"
 #include "model/services/Records.h"
 
 #include <array>
 #include <vector>
 
 class Board;
-class CVELTADoc;
+class BoardTables;
+class BoardViewsHost;
+class DocumentState;
+class InputToolHost;
+class PlacedParts;
+class Selection;
+class TableDialogsHost;
+class ToolBarState;
+class UndoStore;
 struct BoardValues;
 struct LayerMoveChoice;
 
 class TableCommands
 {
 public:
-    explicit TableCommands(CVELTADoc& doc);
+    TableCommands(Board& board, UndoStore& undo, Selection& selection, BoardTables& tables,
+                  ToolBarState& toolBar, PlacedParts& parts, DocumentState& state,
+                  const HostLink<TableDialogsHost>& tableDialogs, const HostLink<BoardViewsHost>& views,
+                  const HostLink<InputToolHost>& inputTool);
 
     // Per turret, the lines, arcs, surfaces, lands and texts of the board and selection sheets of
     // the 128 layers that use it.
@@ -37,7 +49,15 @@ public:
     void MoveSelectionToLayers(const LayerMoveChoice& choice);
 
 private:
-    CVELTADoc& m_doc;
     Board& m_board;
     BoardValues& m_values;
+    UndoStore& m_undo;
+    Selection& m_selection;
+    BoardTables& m_tables;
+    ToolBarState& m_toolBar;
+    PlacedParts& m_parts;
+    DocumentState& m_state;
+    const HostLink<TableDialogsHost>& m_tableDialogs;
+    const HostLink<BoardViewsHost>& m_views;
+    const HostLink<InputToolHost>& m_inputTool;
 };

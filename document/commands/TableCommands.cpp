@@ -1,11 +1,14 @@
-#include "document/tables/TableCommands.h"
+#include "document/commands/TableCommands.h"
 
-#include "document/host/DocumentHost.h"
-#include "document/tables/TableChoices.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/InputToolHost.h"
+#include "document/host/TableDialogsHost.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/TableChoices.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 
@@ -31,8 +34,13 @@ bool IsBoardLayer(int layer)
 
 } // namespace
 
-TableCommands::TableCommands(CVELTADoc& doc)
-    : m_doc(doc), m_board(doc.GetBoard()), m_values(doc.GetBoard().Values())
+TableCommands::TableCommands(Board& board, UndoStore& undo, Selection& selection, BoardTables& tables,
+                             ToolBarState& toolBar, PlacedParts& parts, DocumentState& state,
+                             const HostLink<TableDialogsHost>& tableDialogs,
+                             const HostLink<BoardViewsHost>& views, const HostLink<InputToolHost>& inputTool)
+    : m_board(board), m_values(board.Values()), m_undo(undo), m_selection(selection), m_tables(tables),
+      m_toolBar(toolBar), m_parts(parts), m_state(state), m_tableDialogs(tableDialogs), m_views(views),
+      m_inputTool(inputTool)
 {
 }
 
@@ -55,7 +63,7 @@ std::array<std::array<int, 5>, TURRET_MAX + 1> TableCommands::CountTurretUsage()
 
 bool TableCommands::OnTurretTable()
 {
-    if (!m_doc.GetHost())
+    if (!m_tableDialogs.Get())
         return false;
     TurretTableChoice choice;
     choice.turrets = m_values.turrets;
@@ -63,7 +71,7 @@ bool TableCommands::OnTurretTable()
     choice.landTurret = m_values.defLandTurret;
     choice.lineTurret = m_values.defLineTurret;
     choice.current = m_values.currentTurret - 1;
-    if (!m_doc.GetHost()->RunTurretTableDialog(choice))
+    if (!m_tableDialogs.Get()->RunTurretTableDialog(choice))
         return false;
 
     // The shape counts as much as the sizes: an item drawn round keeps no square pad's entry.
@@ -80,33 +88,33 @@ bool TableCommands::OnTurretTable()
         SheetTransform(m_board.SelectionViaPartSheet()).ChangeTurret(n, true);
     }
     m_values.currentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
-    m_doc.ToolBar().FillTurretCombo(m_doc.GetHost()->GetActiveTool() != ID_INPUT_VIA);
-    if (!m_doc.Select().IsSelectionEmpty()) {
-        m_doc.RepaintRect() = m_doc.Select().GetItemsRect(SheetSet::Selection);
-        m_doc.ToolBar().ApplyTurretToSelection();
-        m_doc.RepaintRect() |= m_doc.Select().GetItemsRect(SheetSet::Selection);
-        if (!m_doc.RepaintRect().IsRectNull())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+    m_toolBar.FillTurretCombo(m_inputTool.Get()->GetActiveTool() != ID_INPUT_VIA);
+    if (!m_selection.IsSelectionEmpty()) {
+        m_state.RepaintRect() = m_selection.GetItemsRect(SheetSet::Selection);
+        m_toolBar.ApplyTurretToSelection();
+        m_state.RepaintRect() |= m_selection.GetItemsRect(SheetSet::Selection);
+        if (!m_state.RepaintRect().IsRectNull())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     }
     m_values.defLandTurret = std::clamp(choice.landTurret, 0, TURRET_MAX);
     m_values.defLineTurret = std::clamp(choice.lineTurret, 0, TURRET_MAX);
-    m_doc.Tables().WriteTurretTable();
-    m_doc.Tables().WriteDefItems();
+    m_tables.WriteTurretTable();
+    m_tables.WriteDefItems();
     // Changed pads are drawn with their new sizes everywhere.
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }
 
 bool TableCommands::OnViaTable()
 {
-    if (!m_doc.GetHost())
+    if (!m_tableDialogs.Get())
         return false;
     ViaTableChoice choice;
     choice.vias = m_values.vias;
     choice.current = m_values.currentVia - 1;
     choice.defaultVia = m_values.defaultVia;
     choice.autoVia = m_values.defaultVia2;
-    if (!m_doc.GetHost()->RunViaTableDialog(choice))
+    if (!m_tableDialogs.Get()->RunViaTableDialog(choice))
         return false;
 
     m_values.vias = choice.vias;
@@ -114,36 +122,36 @@ bool TableCommands::OnViaTable()
     m_values.defaultVia = std::clamp(choice.defaultVia, 1, VIA_MAX);
     m_values.defaultVia2 = std::clamp(choice.autoVia, 1, VIA_MAX);
     // The combo keeps what it shows: turrets outside via input.
-    m_doc.ToolBar().FillTurretCombo(m_doc.ToolBar().IsTurretMode());
-    m_doc.Parts().ResetViaBounds();
-    if (!m_doc.Select().IsSelectionEmpty()) {
-        m_doc.RepaintRect() = m_doc.Select().GetItemsRect(SheetSet::Selection);
-        m_doc.ToolBar().ApplyViaToSelection();
-        m_doc.RepaintRect() |= m_doc.Select().GetItemsRect(SheetSet::Selection);
-        if (!m_doc.RepaintRect().IsRectNull())
-            m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintArea, &m_doc.RepaintRect(), nullptr);
+    m_toolBar.FillTurretCombo(m_toolBar.IsTurretMode());
+    m_parts.ResetViaBounds();
+    if (!m_selection.IsSelectionEmpty()) {
+        m_state.RepaintRect() = m_selection.GetItemsRect(SheetSet::Selection);
+        m_toolBar.ApplyViaToSelection();
+        m_state.RepaintRect() |= m_selection.GetItemsRect(SheetSet::Selection);
+        if (!m_state.RepaintRect().IsRectNull())
+            m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     }
-    m_doc.Tables().WriteViaTable();
-    m_doc.Tables().WriteDefItems();
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    m_tables.WriteViaTable();
+    m_tables.WriteDefItems();
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }
 
 bool TableCommands::OnLayerTable()
 {
-    if (!m_doc.GetHost())
+    if (!m_tableDialogs.Get())
         return false;
     LayerTableChoice choice;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         const auto index = static_cast<std::size_t>(layer);
         choice.layers[index] = m_board.BoardSheets()[index].GetLayer();
-        choice.counts[index] = m_doc.Select().CountLayerItems(layer, 0);
+        choice.counts[index] = m_selection.CountLayerItems(layer, 0);
         choice.types[index] = m_board.BoardSheets()[index].GetType();
     }
     choice.current = m_board.GetCurrentLayer();
     choice.reverse = m_values.reverseOrder ? 1 : 0;
     choice.patterns = m_values.patterns;
-    if (!m_doc.GetHost()->RunLayerTableDialog(choice))
+    if (!m_tableDialogs.Get()->RunLayerTableDialog(choice))
         return false;
 
     for (int layer = 0; layer < LAYER_MAX; ++layer)
@@ -152,18 +160,18 @@ bool TableCommands::OnLayerTable()
     m_board.SetCurrentLayer(std::clamp(choice.current, 0, LAYER_MAX - 1));
     m_values.reverseOrder = choice.reverse != 0;
     m_board.BuildLayerLists();
-    m_doc.ToolBar().FillLayerCombo(false);
-    m_doc.Tables().WriteDispLayer();
-    m_doc.Tables().WriteLayerTable();
-    m_doc.Tables().WriteLayerPattern();
+    m_toolBar.FillLayerCombo(false);
+    m_tables.WriteDispLayer();
+    m_tables.WriteLayerTable();
+    m_tables.WriteLayerPattern();
     // Vias and parts are never hidden by the layer table.
     for (CSheet* sheet :
          {&m_board.ViaPartSheet(), &m_board.SelectionViaPartSheet(), &m_board.ReplacedViaPartSheet()}) {
         sheet->GetLayerPoint()->display = 1;
         sheet->GetLayerPoint()->enable = 1;
     }
-    m_doc.Parts().ResetViaBounds();
-    m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    m_parts.ResetViaBounds();
+    m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     return true;
 }
 
@@ -178,11 +186,11 @@ std::vector<int> TableCommands::GetSelectedLayers()
 
 bool TableCommands::OnLayerMove()
 {
-    if (!m_doc.GetHost())
+    if (!m_tableDialogs.Get())
         return false;
     LayerMoveChoice choice;
     choice.sources = GetSelectedLayers();
-    if (choice.sources.empty() || !m_doc.GetHost()->RunLayerMoveDialog(choice))
+    if (choice.sources.empty() || !m_tableDialogs.Get()->RunLayerMoveDialog(choice))
         return false;
     MoveSelectionToLayers(choice);
     return true;
@@ -191,7 +199,7 @@ bool TableCommands::OnLayerMove()
 void TableCommands::MoveSelectionToLayers(const LayerMoveChoice& choice)
 {
     // Vias and parts keep their layers: they go back to the board first.
-    m_doc.Select().MoveSetItems(SheetSet::SelectionViaParts, SheetSet::BoardViaParts, true, false);
+    m_selection.MoveSetItems(SheetSet::SelectionViaParts, SheetSet::BoardViaParts, true, false);
     const std::vector<int>& sources = choice.sources;
     const std::vector<int>& targets = choice.targets;
     auto selection = [this](int layer) -> CSheet& {
@@ -206,7 +214,7 @@ void TableCommands::MoveSelectionToLayers(const LayerMoveChoice& choice)
     if (!choice.copy) {
         for (std::size_t i = 0; i < pairs; ++i)
             if (IsBoardLayer(targets[i]) && targets[i] != sources[i] && !selection(sources[i]).IsEmpty())
-                m_doc.Undo().StoreUndoItem(&selection(sources[i]), sources[i], group++, UndoKind::Replaced);
+                m_undo.StoreUndoItem(&selection(sources[i]), sources[i], group++, UndoKind::Replaced);
         for (std::size_t i = 0; i < sources.size(); ++i) {
             CSheet& items = selection(sources[i]);
             const int target = i < pairs && IsBoardLayer(targets[i]) ? targets[i] : sources[i];
@@ -214,7 +222,7 @@ void TableCommands::MoveSelectionToLayers(const LayerMoveChoice& choice)
                 continue;
             board(target) += items;
             if (target != sources[i])
-                m_doc.Undo().StoreUndoItem(&items, target, group++, UndoKind::Replacement);
+                m_undo.StoreUndoItem(&items, target, group++, UndoKind::Replacement);
         }
     } else if (choice.allTargets) {
         if (!sources.empty()) {
@@ -224,7 +232,7 @@ void TableCommands::MoveSelectionToLayers(const LayerMoveChoice& choice)
                 if (!IsBoardLayer(target) || target == source || items.IsEmpty())
                     continue;
                 board(target) += items;
-                m_doc.Undo().StoreUndoItem(&items, target, group++, UndoKind::Added);
+                m_undo.StoreUndoItem(&items, target, group++, UndoKind::Added);
             }
             for (int other : sources)
                 board(other) += selection(other);
@@ -235,15 +243,15 @@ void TableCommands::MoveSelectionToLayers(const LayerMoveChoice& choice)
             if (!IsBoardLayer(targets[i]) || targets[i] == sources[i] || items.IsEmpty())
                 continue;
             board(targets[i]) += items;
-            m_doc.Undo().StoreUndoItem(&items, targets[i], group++, UndoKind::Added);
+            m_undo.StoreUndoItem(&items, targets[i], group++, UndoKind::Added);
         }
         for (int source : sources)
             board(source) += selection(source);
     }
-    m_doc.Select().ClearSheets(SheetSet::Selection, false);
+    m_selection.ClearSheets(SheetSet::Selection, false);
     // A source layer that is not enabled any more keeps no copy of what went to the board.
     for (int source : sources)
         selection(source).DeleteContents();
-    if (m_doc.GetHost())
-        m_doc.GetHost()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    if (m_views.Get())
+        m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }

@@ -3,14 +3,20 @@
 // the design-rule check and the part list: each read into and written from its settings record.
 // It owns nothing; the print values and the printed page it works out are the document's.
 
+#include "document/host/HostLink.h"
 #include "document/settings/OutputSettings.h"
 
-class CVELTADoc;
+class Board;
+class BoardTables;
+class BoardViewsHost;
+class DocumentState;
+class PrinterHost;
 
 class OutputSections
 {
 public:
-    explicit OutputSections(CVELTADoc& doc);
+    OutputSections(Board& board, BoardTables& tables, DocumentState& state,
+                   const HostLink<PrinterHost>& printer, const HostLink<BoardViewsHost>& views);
 
     void ReadCamOut(tagCAMOUT& out);
     bool WriteCamOut(int kind, const tagCAMOUT& out);
@@ -28,5 +34,9 @@ public:
     void LoadPrintSettings();
 
 private:
-    CVELTADoc& m_doc;
+    Board& m_board;
+    BoardTables& m_tables;
+    DocumentState& m_state;
+    const HostLink<PrinterHost>& m_printer;
+    const HostLink<BoardViewsHost>& m_views;
 };

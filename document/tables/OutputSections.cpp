@@ -1,11 +1,13 @@
 // Sections of the board settings file for the manufacturing output, printing, the hole chart, the
 // design-rule check and the part list.
-#include "document/settings/OutputSections.h"
+#include "document/tables/OutputSections.h"
 
-#include "document/host/DocumentHost.h"
+#include "document/DocumentState.h"
 #include "document/NumberText.h"
+#include "document/board/Board.h"
+#include "document/host/BoardViewsHost.h"
+#include "document/host/PrinterHost.h"
 #include "document/settings/SettingSections.h"
-#include "document/VELTADoc.h"
 #include "document/tables/BoardTables.h"
 
 #include "model/sheet/Sheet.h"
@@ -188,13 +190,17 @@ std::string HoleSizeText(const tagHOLEENTRY& hole)
 
 } // namespace
 
-OutputSections::OutputSections(CVELTADoc& doc) : m_doc(doc) {}
+OutputSections::OutputSections(Board& board, BoardTables& tables, DocumentState& state,
+                               const HostLink<PrinterHost>& printer, const HostLink<BoardViewsHost>& views)
+    : m_board(board), m_tables(tables), m_state(state), m_printer(printer), m_views(views)
+{
+}
 
 // --- CAM_REPORT, CAM_OUT_PHOT, CAM_OUT_DRIL ---
 
 void OutputSections::ReadCamOut(tagCAMOUT& out)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     out.report = "VTHTML";
     file.SetLabel("CAM_REPORT");
     if (file.ReadSection()) {
@@ -304,7 +310,7 @@ void OutputSections::ReadCamOut(tagCAMOUT& out)
 
 bool OutputSections::WriteCamOut(int kind, const tagCAMOUT& out)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     const bool report =
         settings::Write(file, "CAM_REPORT", platform::Format(" %s ;\r\n", out.report.c_str()));
     std::string body;
@@ -337,7 +343,7 @@ bool OutputSections::WriteCamOut(int kind, const tagCAMOUT& out)
 
 void OutputSections::ReadPrintSettings(tagPRINTSET& print)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     print.a = {0, 0};
     print.scale = 1.0;
     print.b = {0, 0, 0, 0};
@@ -382,17 +388,17 @@ void OutputSections::ReadPrintSettings(tagPRINTSET& print)
             return settings::Error(file, i);
         }
     });
-    tagPRINTSET values = m_doc.GetBoard().GetPrintValues();
+    tagPRINTSET values = m_board.GetPrintValues();
     values.a = print.a;
     values.scale = print.scale;
     values.b = print.b;
     values.c = print.c;
-    m_doc.GetBoard().SetPrintValues(values);
+    m_board.SetPrintValues(values);
 }
 
 bool OutputSections::WritePrintSettings(const tagPRINTSET& print)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     std::string body = platform::Format("A: %d : %d ;\r\n", print.a[0], print.a[1]);
     body += platform::Format("B: %.5f : %d : %d : %d : %d;\r\n", print.scale, print.b[0], print.b[1],
                              print.b[2], print.b[3]);
@@ -409,7 +415,7 @@ bool OutputSections::WritePrintSettings(const tagPRINTSET& print)
 
 void OutputSections::ReadHoleData(tagHOLEDATA& data)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     settings::ForEachEntry(file, "HOLE_DATA", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
             return settings::Error(file, i);
@@ -477,7 +483,7 @@ void OutputSections::ReadHoleData(tagHOLEDATA& data)
 
 bool OutputSections::WriteHoleData(const tagHOLEDATA& data)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     std::string list;
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (data.input[static_cast<std::size_t>(layer)])
@@ -506,7 +512,7 @@ bool OutputSections::WriteHoleData(const tagHOLEDATA& data)
 
 void OutputSections::ReadDrcCheck(tagDRCSET& drc)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     drc = tagDRCSET{};
     settings::ForEachEntry(file, "DRC_CHECK", [&](const std::vector<std::string>& f, int i) {
         if (f.size() < 2)
@@ -549,7 +555,7 @@ void OutputSections::ReadDrcCheck(tagDRCSET& drc)
 
 bool OutputSections::WriteDrcCheck(const tagDRCSET& drc)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     std::string body = platform::Format("MODE : %d : %s ;\r\n", drc.mode, drc.modeText.c_str());
     body += platform::Format("SIZE : %G ;\r\n", drc.size);
     body += platform::Format("OUTPUT: %d : %d : %d ;\r\n", drc.output ? 1 : 0, drc.outputLayer + 1,
@@ -565,7 +571,7 @@ bool OutputSections::WriteDrcCheck(const tagDRCSET& drc)
 
 void OutputSections::ReadPartList(tagPARTLISTSET& list)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     const std::string folder = list.folder;
     list = tagPARTLISTSET{};
     list.folder = folder;
@@ -605,7 +611,7 @@ void OutputSections::ReadPartList(tagPARTLISTSET& list)
 
 bool OutputSections::WritePartList(const tagPARTLISTSET& list)
 {
-    CBoardSettingFile& file = m_doc.GetBoard().GetSettingFile();
+    CBoardSettingFile& file = m_board.GetSettingFile();
     std::string body = platform::Format("PLACE : %d ;\r\n", list.place ? 1 : 0);
     body += platform::Format("ORG_P : %.3f : %.3f ;\r\n", list.partOriginX, list.partOriginY);
     const char* letters = list.xFlag ? (list.yFlag ? "XY" : "X") : (list.yFlag ? "Y" : "OFF");
@@ -619,12 +625,12 @@ bool OutputSections::WritePartList(const tagPARTLISTSET& list)
 
 void OutputSections::LoadPrintSettings()
 {
-    tagPRINTSET print = m_doc.GetBoard().GetPrintValues();
+    tagPRINTSET print = m_board.GetPrintValues();
     ReadPrintSettings(print);
-    m_doc.GetBoard().SetPrintValues(print);
-    m_doc.Tables().ReadSheetSize();
-    m_doc.SetPrintPage(CDRect(), CDRect());
-    if (DocumentHost* host = m_doc.GetHost()) {
+    m_board.SetPrintValues(print);
+    m_tables.ReadSheetSize();
+    m_state.SetPrintPage(CDRect(), CDRect());
+    if (PrinterHost* host = m_printer.Get()) {
         if (std::optional<PrinterPage> page = host->GetDefaultPrinterPage(print.portrait, print.paperCode);
             page && page->dpiX > 0 && page->dpiY > 0) {
             // Device pixels to millimetres; the paper's own coordinates run from the printable
@@ -638,7 +644,7 @@ void OutputSections::LoadPrintSettings()
             const double scale = print.scale > 0.0 ? print.scale : 1.0;
             // The board is printed at the print scale about the user origin, moved by the print
             // offsets: a paper point p shows board point origin + (p - offset - origin) / scale.
-            const CDPoint origin = m_doc.GetBoard().GetUserOrigin();
+            const CDPoint origin = m_board.GetUserOrigin();
             auto toBoard = [&](double paperX, double paperY) {
                 return CDPoint(origin.x + (paperX - print.a[0] - origin.x) / scale,
                                origin.y + (paperY - print.a[1] - origin.y) / scale);
@@ -647,8 +653,9 @@ void OutputSections::LoadPrintSettings()
             const CDPoint p1 = toBoard(printableW, printableH);
             const CDPoint q0 = toBoard(-offX, printableH + offTop - page->pageHeight * mmY);
             const CDPoint q1 = toBoard(page->pageWidth * mmX - offX, printableH + offTop);
-            m_doc.SetPrintPage(CDRect(q0.x, q0.y, q1.x, q1.y), CDRect(p0.x, p0.y, p1.x, p1.y));
+            m_state.SetPrintPage(CDRect(q0.x, q0.y, q1.x, q1.y), CDRect(p0.x, p0.y, p1.x, p1.y));
         }
-        host->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+        if (BoardViewsHost* views = m_views.Get())
+            views->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
 }

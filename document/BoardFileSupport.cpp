@@ -1,4 +1,4 @@
-#include "document/file/BoardFileSupport.h"
+#include "document/BoardFileSupport.h"
 
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -137,7 +137,6 @@ std::optional<std::string> WriteTextFile(const std::filesystem::path& file, cons
         return std::string(e.what());
     }
 }
-
 
 // Listings and text-mode bytes of the CAM output.
 

@@ -23,6 +23,8 @@ public:
     void ResetTerID(DocumentServices* doc);
     // Whether the part's copper touches the hole (plated through).
     bool CheckTH(CHole* hole, DocumentServices* doc);
+    // Marks every hole of the part plated through or not, by CheckTH.
+    void MarkThroughHoles(DocumentServices* doc);
     // Every line, arc, land, surface, free text, via and hole with id from takes id to.
     void ChangeID(std::uint32_t from, std::uint32_t to);
     int GetLayerCount(int layer, int flags, int kind);

@@ -11,10 +11,14 @@
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "tests/support/PlainArcPolyline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <vector>
 
 namespace {
@@ -574,6 +578,70 @@ TEST_F(ArcGeometryTest, AbsurdRadiusKeepsThePolylineBounded)
     EXPECT_GT(count, 0);
     EXPECT_LE(count, 65536 + 4);
     EXPECT_EQ(ArcPolyline::GetSegmentPoints(arc).size(), static_cast<std::size_t>(count) - 3);
+}
+
+TEST_F(ArcGeometryTest, PolylineIsThePlainWalkPointForPoint)
+{
+    // Arcs of every size (none, tiny, board sized, huge enough for the point cap), both
+    // directions, full circles and near-full sweeps, ends a hair apart and angles beyond a turn;
+    // walked both ways. Every point must be the plain walk's, bit for bit.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> angle(0.0, kTwoPi), unit(0.0, 1.0);
+    const double radii[] = {0.04, 0.05, 0.0500001, 0.3, 1.0, 10.0, 1234.5, 1e5};
+    const double huge[] = {1e8, 1e12};
+    for (int round = 0; round < 300; ++round) {
+        // A few rounds at the point cap; the rest at every size below it.
+        const double radius = round < 14
+                                  ? huge[round % 2]
+                                  : radii[round % std::size(radii)] * (round < 40 ? 1.0 : 0.5 + unit(random));
+        const double start = angle(random);
+        double end = angle(random);
+        switch (round % 7) {
+        case 1:
+            end = start;
+            break; // a circle
+        case 2:
+            end = start + 0.0005;
+            break; // a circle by the tolerance
+        case 3:
+            end = start + kTwoPi - 1e-7;
+            break; // all but a hair
+        case 4:
+            end = start + 1e-7;
+            break; // a hair
+        default:
+            break;
+        }
+        CArc arc(CDPoint(unit(random) * 100.0, -50.0), radius, start, end, round % 2 ? ARC_CW : 0, 3);
+        if (round % 11 == 5)
+            arc.SetEndAngle(arc.GetEndAngle() + 3.0); // beyond a turn, as stored unnormalised
+        SCOPED_TRACE(::testing::Message() << "round " << round << " radius " << radius);
+
+        const std::vector<CDPoint> plain = testing_support::PlainArcPolyline(arc, false);
+        const int count = ArcPolyline::MakePoint(arc, nullptr);
+        std::vector<tagDPOINT> points(static_cast<std::size_t>(std::max(count, 1)));
+        ASSERT_EQ(ArcPolyline::MakePoint(arc, points.data()), static_cast<int>(plain.size()));
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_TRUE(points[i].x == plain[i].x && points[i].y == plain[i].y) << "point " << i;
+        const std::vector<CDPoint> segments = ArcPolyline::GetSegmentPoints(arc);
+        if (plain.empty()) {
+            EXPECT_EQ(segments.size(), 2u);
+        } else {
+            ASSERT_EQ(segments.size(), plain.size());
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                ASSERT_TRUE(segments[i].x == plain[i].x && segments[i].y == plain[i].y)
+                    << "segment point " << i;
+        }
+
+        // Walked from the end, as a chained surface outline draws it.
+        arc.ModifyType(ARC_SWAPPED, ARC_SWAPPED);
+        const std::vector<CDPoint> back = testing_support::PlainArcPolyline(arc, true);
+        std::vector<CPoint> drawn(
+            static_cast<std::size_t>(std::max(ArcPolyline::MakeIntPoint(arc, nullptr, 100), 1)));
+        ASSERT_EQ(ArcPolyline::MakeIntPoint(arc, drawn.data(), 100), static_cast<int>(back.size()));
+        for (std::size_t i = 0; i < back.size(); ++i)
+            ASSERT_EQ(drawn[i], back[i].IntPoint(100)) << "point " << i;
+    }
 }
 
 TEST_F(ArcGeometryTest, ArcTooSmallForAPolylineIsOneSegment)

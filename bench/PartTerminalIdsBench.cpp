@@ -83,13 +83,13 @@ BENCHMARK(BM_FootprintRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMil
 
 void BM_ConcentricCirclesRecordRead(benchmark::State& state)
 {
-    std::unique_ptr<CPart> part = testing_support::ConcentricCircles(Board(), 16, 1e8, 1.0);
+    std::unique_ptr<CPart> part = testing_support::ConcentricCircles(Board(), static_cast<int>(state.range(0)), 1e8, 1.0);
     const std::vector<std::uint8_t> bytes = Record(*part);
     for (auto _ : state)
         ReadRecord(bytes, state);
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_ConcentricCirclesRecordRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConcentricCirclesRecordRead)->Arg(16)->Arg(256)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

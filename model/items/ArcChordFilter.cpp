@@ -57,101 +57,134 @@ CDRect CirclePieceRect(const CArc& arc, double lo, double span)
 
 } // namespace
 
-ArcChordFilter::ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, const CArc& other)
-    : m_arc(arc), m_walk(walk)
+ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc)
 {
-    const tagTURRET mine = arc.GetTurret(), theirs = other.GetTurret();
+    return RingOf(arc, ArcPolyline::Walk(arc, false));
+}
+
+ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc, const ArcPolyline::Walk& walk)
+{
+    Ring ring;
+    const tagTURRET turret = arc.GetTurret();
     const double root2 = std::sqrt(2.0) * (1.0 + 1e-12);
+    const bool square = turret.shape == TURRET_SQUARE;
+    ring.centre = arc.GetCenter();
+    ring.radius = arc.GetRadius();
 
-    // A chord is a line of this arc's turret: its copper (hit test and outline) reaches half the
+    // A chord is a line of the arc's turret: its copper (hit test and outline) reaches half the
     // width off it, at the corners of a square end that times root 2; a width of 0 reaches as a hair.
-    const double half = std::fabs(mine.size1) * 0.5;
-    m_width = std::max(half, kChordHairHalfWidth) * (mine.shape == TURRET_SQUARE ? root2 : 1.0);
-    // Its outline has round ends of this radius, which the crossing tolerance applies to.
-    const double capRadius = arc.GetTurretNo() != 0 && mine.shape != TURRET_SQUARE && mine.size1 * 0.5 > 0.0
-                                 ? mine.size1 * 0.5
-                                 : 0.0;
+    // Its outline has round ends, which the crossing tolerance applies to.
+    const double half = std::fabs(turret.size1) * 0.5;
+    ring.width = std::max(half, kChordHairHalfWidth) * (square ? root2 : 1.0);
+    ring.capRadius = arc.GetTurretNo() != 0 && !square && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
+    // The chords between neighbouring points stay within the sagitta of the circle (the last chord
+    // may span a little more than a step, when a full circle's two angles differ; an arc too small
+    // for the polyline is one chord from end to end).
+    const int count = walk.Count();
+    double span = count == 0 ? kPi : walk.Step();
+    if (count >= 2)
+        span = std::max(span, std::fabs(walk.Angle(count - 1) - walk.Angle(count - 2)));
+    ring.sagitta = ring.radius * (1.0 - std::cos(std::min(span, kPi) * 0.5)) * (1.0 + 1e-9);
 
-    // The other arc's copper: the stroke (hit test and outline), the round ends, the arrow barbs
-    // (lines of its turret from the ends) and the dots; all within m_reach of its circle, the
-    // barbs and dots also of its ends. Its outline circles: the two edges, the ends, the barbs'
-    // ends and the dots.
-    m_centre = other.GetCenter();
-    m_radius = other.GetRadius();
-    const double stroke = other.GetTurretNo() != 0 && theirs.size1 * 0.5 > 0.0 ? theirs.size1 * 0.5 : 0.0;
-    m_reach = std::max(std::fabs(theirs.size1) * 0.5, kChordHairHalfWidth);
-    double narrowest = stroke > 0.0 ? m_radius - stroke : m_radius;
+    // As the other arc: the stroke (hit test and outline), the round ends, the arrow barbs (lines of
+    // its turret from the ends) and the dots, all within the reach of its circle, the barbs and dots
+    // also of its ends. Its outline circles: the two edges, the ends, the barbs' ends and the dots.
+    const double stroke = arc.GetTurretNo() != 0 && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
+    ring.reach = std::max(half, kChordHairHalfWidth);
+    double narrowest = stroke > 0.0 ? ring.radius - stroke : ring.radius;
     if (stroke > 0.0) {
         if (!(narrowest > 1e-6))
-            narrowest = m_radius + stroke;
-        if (!other.IsCircle())
+            narrowest = ring.radius + stroke;
+        if (!arc.IsCircle())
             narrowest = std::min(narrowest, stroke);
     }
-    const double barbWidth = stroke * (theirs.shape == TURRET_SQUARE ? root2 : 1.0);
+    const double barbWidth = stroke * (square ? root2 : 1.0);
     for (int end = 1; end <= 2; ++end) {
-        const int code = end == 1 ? other.GetStartArrow() : other.GetEndArrow();
+        const int code = end == 1 ? arc.GetStartArrow() : arc.GetEndArrow();
         if (code > 0) {
             CDPoint pts[3];
-            other.CalcArrowPoint(end, pts);
+            arc.CalcArrowPoint(end, pts);
             const double barb = std::max(pts[0].GetLength(pts[1]), pts[0].GetLength(pts[2]));
-            m_reach = std::max(m_reach, barb + barbWidth);
-            if (stroke > 0.0 && theirs.shape != TURRET_SQUARE)
+            ring.reach = std::max(ring.reach, barb + barbWidth);
+            if (stroke > 0.0 && !square)
                 narrowest = std::min(narrowest, stroke);
         } else if (code < 0) {
             const double dot = CArc::GetDotRadius(code);
             if (dot > 0.0) {
-                m_reach = std::max(m_reach, dot);
+                ring.reach = std::max(ring.reach, dot);
                 narrowest = std::min(narrowest, dot);
             }
         }
     }
-    m_reach *= 1.0 + 1e-12;
+    ring.reach *= 1.0 + 1e-12;
+    ring.narrowest = narrowest;
+    ring.size = std::max(std::fabs(ring.centre.x), std::fabs(ring.centre.y)) + std::fabs(ring.radius) +
+                ring.reach + ring.width + 1.0;
+    ring.usable = std::isfinite(ring.size) && std::isfinite(ring.sagitta) && ring.size <= kChordLargest &&
+                  ring.radius >= 0.0 && narrowest >= 0.0;
+    return ring;
+}
+
+double ArcChordFilter::Slack(const Ring& chords, const Ring& other)
+{
+    if (!chords.usable || !(chords.radius > 0.0))
+        return -1.0;
+    return Slack(chords.size, chords.capRadius, other);
+}
+
+double ArcChordFilter::Slack(double size, double capRadius, const Ring& other)
+{
+    if (!other.usable)
+        return -1.0;
+    // Two circles a gap g apart give a cosine off 1 by at least g r2 / (d r1) (r1 the chord end's,
+    // r2 the other's, d between their centres = r1 + r2 + g outside each other): beyond the
+    // tolerance once g (r2 - t r1) > t (r1 + r2) r1. Nested circles need less.
+    double crossing = 0.0;
+    const double cap = capRadius, narrowest = other.narrowest;
+    if (cap > 0.0) {
+        if (!(narrowest > 4.0 * kCrossingCosineTolerance * cap))
+            return -1.0;
+        const double outside = (cap + narrowest) / (narrowest - 2.0 * kCrossingCosineTolerance * cap);
+        crossing = 4.0 * kCrossingCosineTolerance * cap * std::max(2.0, outside) +
+                   kChordRounding * (cap + narrowest) * (cap + narrowest) / narrowest;
+    }
+    return kChordRounding * (size + other.size) + crossing + 1e-9;
+}
+
+bool ArcChordFilter::MayTouch(const Ring& chords, const Ring& other)
+{
+    const double slack = Slack(chords, other);
+    if (!(slack >= 0.0) || !std::isfinite(slack))
+        return true;
+    // The chords' points lie between the nearest and the farthest point of their circle from the
+    // other centre, the sagitta nearer at most.
+    const double apart = chords.centre.GetLength(other.centre);
+    const double nearest = std::fabs(chords.radius - apart) - chords.sagitta - chords.width - slack;
+    const double farthest = chords.radius + apart + chords.width + slack;
+    return !(farthest < other.radius - other.reach || nearest > other.radius + other.reach);
+}
+
+ArcChordFilter::ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, const CArc& other)
+    : m_arc(arc), m_walk(walk), m_mine(RingOf(arc, walk)), m_theirs(RingOf(other))
+{
     m_otherCircle = other.IsCircle();
     m_sweepFrom = other.IsCW() ? other.GetEndAngle() : other.GetStartAngle();
     m_sweep = other.GetSweep();
     m_ends[0] = other.GetStartPoint();
     m_ends[1] = other.GetEndPoint();
-
-    const CDPoint& centre = arc.GetCenter();
-    const double radius = arc.GetRadius();
-    m_apart = centre.GetLength(m_centre);
-    m_toCentre = m_centre.GetAngle(centre);
-    // The chords between neighbouring points stay within this of the circle (the last chord may
-    // span a little more than a step, when a full circle's two angles differ).
-    double span = walk.Step();
-    const int count = walk.Count();
-    if (count >= 2)
-        span = std::max(span, std::fabs(walk.Angle(count - 1) - walk.Angle(count - 2)));
-    m_sagitta = radius * (1.0 - std::cos(std::min(span, kPi) * 0.5)) * (1.0 + 1e-9);
-
-    const double largest =
-        std::max({std::fabs(centre.x), std::fabs(centre.y), std::fabs(m_centre.x), std::fabs(m_centre.y)}) +
-        std::fabs(radius) + std::fabs(m_radius) + m_reach + m_width + 1.0;
-    const bool finite = std::isfinite(largest) && std::isfinite(m_sagitta) && std::isfinite(m_toCentre) &&
-                        std::isfinite(m_sweepFrom) && std::isfinite(m_sweep);
-    if (!finite || largest > kChordLargest || !(radius > 0.0) || !(m_radius >= 0.0) || !(narrowest >= 0.0))
-        return;
-    // Two circles a gap g apart give a cosine off 1 by at least g r2 / (d r1) (r1 the chord end's,
-    // r2 the other's, d between their centres = r1 + r2 + g outside each other): beyond the
-    // tolerance once g (r2 - t r1) > t (r1 + r2) r1. Nested circles need less.
-    double crossing = 0.0;
-    if (capRadius > 0.0) {
-        if (!(narrowest > 4.0 * kCrossingCosineTolerance * capRadius))
-            return;
-        const double outside =
-            (capRadius + narrowest) / (narrowest - 2.0 * kCrossingCosineTolerance * capRadius);
-        crossing = 4.0 * kCrossingCosineTolerance * capRadius * std::max(2.0, outside) +
-                   kChordRounding * (capRadius + narrowest) * (capRadius + narrowest) / narrowest;
-    }
-    m_slack = kChordRounding * largest + crossing + 1e-9;
-    m_sweepSlack = kChordSweepRounding * largest + m_slack;
-    m_usable = std::isfinite(m_slack);
+    m_apart = m_mine.centre.GetLength(m_theirs.centre);
+    m_toCentre = m_theirs.centre.GetAngle(m_mine.centre);
+    m_slack = Slack(m_mine, m_theirs);
+    m_sweepSlack = kChordSweepRounding * (m_mine.size + m_theirs.size) + m_slack;
+    m_usable = m_slack >= 0.0 && std::isfinite(m_slack) && std::isfinite(m_sweepSlack) &&
+               std::isfinite(m_toCentre) && std::isfinite(m_sweepFrom) && std::isfinite(m_sweep) &&
+               std::isfinite(m_apart);
 }
 
 bool ArcChordFilter::RingApart(double nearest, double farthest) const
 {
-    return farthest + m_width + m_slack < m_radius - m_reach ||
-           nearest - m_width - m_slack > m_radius + m_reach;
+    return farthest + m_mine.width + m_slack < m_theirs.radius - m_theirs.reach ||
+           nearest - m_mine.width - m_slack > m_theirs.radius + m_theirs.reach;
 }
 
 bool ArcChordFilter::AwayFromSweep(const CDRect& box) const
@@ -159,18 +192,18 @@ bool ArcChordFilter::AwayFromSweep(const CDRect& box) const
     if (m_otherCircle)
         return false;
     for (const CDPoint& end : m_ends)
-        if (contact::DistanceToRect(box, end) <= m_reach + m_slack)
+        if (contact::DistanceToRect(box, end) <= m_theirs.reach + m_slack)
             return false;
-    if (contact::PtInRectClosed(box, m_centre))
+    if (contact::PtInRectClosed(box, m_theirs.centre))
         return false;
     // The directions of the rectangle's corners, seen from the centre: the rectangle lies within
     // the narrowest angle that holds them all (less than a half turn, the centre being outside).
     const CDPoint middle((box.left + box.right) * 0.5, (box.top + box.bottom) * 0.5);
-    const double toMiddle = m_centre.GetAngle(middle);
+    const double toMiddle = m_theirs.centre.GetAngle(middle);
     double lo = 0.0, hi = 0.0;
     for (const CDPoint corner : {CDPoint(box.left, box.top), CDPoint(box.right, box.top),
                                  CDPoint(box.right, box.bottom), CDPoint(box.left, box.bottom)}) {
-        const double off = std::remainder(m_centre.GetAngle(corner) - toMiddle, kTwoPi);
+        const double off = std::remainder(m_theirs.centre.GetAngle(corner) - toMiddle, kTwoPi);
         lo = std::min(lo, off);
         hi = std::max(hi, off);
     }
@@ -196,8 +229,9 @@ bool ArcChordFilter::MayTouch(int first, int last) const
     // Distances from the other centre along the circle's piece: those of its ends, or the
     // nearest and farthest of the whole circle where the piece passes them. A chord lies within
     // the sagitta of the piece inside the circle, and no farther out than its ends.
-    const double radius = m_arc.GetRadius();
-    const double atLo = m_arc.GetPoint(lo).GetLength(m_centre), atHi = m_arc.GetPoint(hi).GetLength(m_centre);
+    const double radius = m_mine.radius;
+    const double atLo = m_arc.GetPoint(lo).GetLength(m_theirs.centre),
+                 atHi = m_arc.GetPoint(hi).GetLength(m_theirs.centre);
     double nearest = std::min(atLo, atHi), farthest = std::max(atLo, atHi);
     if (m_apart > 0.0) {
         if (AngleInSweep(m_toCentre, lo, span))
@@ -205,20 +239,20 @@ bool ArcChordFilter::MayTouch(int first, int last) const
         if (AngleInSweep(m_toCentre + kPi, lo, span))
             nearest = std::fabs(radius - m_apart);
     }
-    if (RingApart(nearest - m_sagitta, farthest))
+    if (RingApart(nearest - m_mine.sagitta, farthest))
         return false;
     CDRect box = CirclePieceRect(m_arc, lo, span);
-    box.InflateRect(m_sagitta + m_width + m_sweepSlack);
+    box.InflateRect(m_mine.sagitta + m_mine.width + m_sweepSlack);
     return !AwayFromSweep(box);
 }
 
 bool ArcChordFilter::MayTouchChord(const CDPoint& a, const CDPoint& b) const
 {
-    const double nearest = contact::DistanceToSegment(m_centre, a, b);
-    const double farthest = std::max(a.GetLength(m_centre), b.GetLength(m_centre));
+    const double nearest = contact::DistanceToSegment(m_theirs.centre, a, b);
+    const double farthest = std::max(a.GetLength(m_theirs.centre), b.GetLength(m_theirs.centre));
     if (RingApart(nearest, farthest))
         return false;
     CDRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    box.InflateRect(m_width + m_sweepSlack);
+    box.InflateRect(m_mine.width + m_sweepSlack);
     return !AwayFromSweep(box);
 }

@@ -8,8 +8,10 @@
 // touches it: every contact test starts from the two rectangles.
 
 #include "model/items/PartTerminalIds.h"
+#include "model/geometry/OrderedIntervalIndex.h"
 #include "model/geometry/OrderedRectGrid.h"
 #include "model/items/Arc.h"
+#include "model/items/ArcChordFilter.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -41,6 +44,10 @@ constexpr double kTerNearMargin = 1e-3;
 constexpr double kTerHairHalfWidth = 0.025;
 // The items near one a spreading step takes from the grid at a time.
 constexpr std::size_t kTerNearChunk = 16;
+// An arc's ring finds the arcs near it when it meets no more rings than this; else the grid does.
+constexpr std::size_t kTerRingFew = 64;
+// Rounding of the ring ends, relative to the sizes about them.
+constexpr double kTerRingRounding = 1e-12;
 
 // The items that hold each id given since the ids were cleared, so that an id changes over its own
 // items rather than over every item of the part.
@@ -269,6 +276,15 @@ struct PartTerminalIds::FloodArray
     std::array<std::vector<CItemBase*>*, kRangeCount> ranges{};
     std::array<std::unique_ptr<OrderedRectGrid>, kRangeCount> grids;
     std::array<std::vector<int>, kRangeCount> places;
+    // What each arc's copper reaches about its centre: most pairs of huge arcs whose rectangles
+    // meet (a stack of concentric circles) are told apart by these alone. And the arcs again by the
+    // ring about one centre (the largest arc's) that the copper of their chords lies in: the grid
+    // finds every circle of such a stack near every other, this only its neighbours.
+    std::vector<ArcChordFilter::Ring> arcRings;
+    CDPoint pivot;
+    double largestRing = 0.0, widestCap = 0.0;
+    std::unique_ptr<OrderedIntervalIndex> arcsByRing;
+    std::vector<CDRect> arcRects;
 
     bool Empty() const
     {
@@ -286,6 +302,10 @@ struct PartTerminalIds::FloodArray
     void MakeGrids()
     {
         ranges = {&lines, &arcs, &lands, &surs, &texts, &vias, &holes};
+        arcRings.reserve(arcs.size());
+        for (CItemBase* arc : arcs)
+            arcRings.push_back(ArcChordFilter::RingOf(*static_cast<CArc*>(arc)));
+        MakeRingIndex();
         for (std::size_t r = 0; r < ranges.size(); ++r) {
             const std::vector<CItemBase*>& items = *ranges[r];
             std::vector<CDRect> rects;
@@ -303,6 +323,73 @@ struct PartTerminalIds::FloodArray
             }
             grids[r] = std::make_unique<OrderedRectGrid>(std::move(rects));
         }
+    }
+
+    void MakeRingIndex()
+    {
+        const ArcChordFilter::Ring* largest = nullptr;
+        for (const ArcChordFilter::Ring& ring : arcRings) {
+            if (ring.usable && (!largest || ring.radius > largest->radius))
+                largest = &ring;
+            widestCap = std::max(widestCap, ring.capRadius);
+            if (ring.usable)
+                largestRing = std::max(largestRing, ring.size);
+        }
+        if (largest)
+            pivot = largest->centre;
+        // The chords of an arc lie within a sagitta inside its circle and a chord's reach about it;
+        // seen from the pivot, within its distance more either way. An arc the bounds do not hold
+        // for is near every query.
+        constexpr double kEverywhere = std::numeric_limits<double>::infinity();
+        std::vector<OrderedIntervalIndex::Interval> rings;
+        rings.reserve(arcRings.size());
+        for (const ArcChordFilter::Ring& ring : arcRings) {
+            if (!ring.usable || !(ring.radius > 0.0)) {
+                rings.push_back({-kEverywhere, kEverywhere});
+                continue;
+            }
+            const double off = ring.centre.GetLength(pivot);
+            const double rounding = kTerRingRounding * (ring.size + off);
+            rings.push_back({ring.radius - off - ring.sagitta - ring.width - rounding,
+                             ring.radius + off + ring.width + rounding});
+        }
+        arcsByRing = std::make_unique<OrderedIntervalIndex>(std::move(rings));
+        arcRects.reserve(arcs.size());
+        for (CItemBase* arc : arcs) {
+            CDRect rect = arc->GetBoundingRect();
+            rect.NormalizeRect();
+            arcRects.push_back(rect);
+        }
+    }
+
+    // The arcs after `after` near the arc of the ring whose copper lies in `near`, by their rings
+    // about the pivot, when few; whether it found them so (into out, with whether more may follow).
+    bool ArcsNearRing(const ArcChordFilter::Ring& ring, const CDRect& near, int after, std::vector<int>& out,
+                      bool& more)
+    {
+        // The tolerance of any arc's chords against this arc.
+        const double slack = ArcChordFilter::Slack(largestRing, widestCap, ring);
+        if (!(slack >= 0.0) || !std::isfinite(slack))
+            return false;
+        const double off = ring.centre.GetLength(pivot);
+        const double rounding = kTerRingRounding * (ring.size + largestRing + off);
+        const double lo = ring.radius - ring.reach - off - slack - rounding;
+        const double hi = ring.radius + ring.reach + off + slack + rounding;
+        if (!std::isfinite(lo) || !std::isfinite(hi) || arcsByRing->Count(lo, hi) > kTerRingFew)
+            return false;
+        more = arcsByRing->Next(lo, hi, after, kTerNearChunk, out, [&](int index) {
+            const CDRect& r = arcRects[static_cast<std::size_t>(index)];
+            return std::max(r.left, near.left) <= std::min(r.right, near.right) &&
+                   std::max(r.top, near.top) <= std::min(r.bottom, near.bottom);
+        });
+        return true;
+    }
+
+    void Retire(int range, int index)
+    {
+        grids[static_cast<std::size_t>(range)]->Retire(index);
+        if (range == 1)
+            arcsByRing->Retire(index);
     }
 };
 
@@ -484,8 +571,8 @@ std::uint32_t PartTerminalIds::MakeGroup(FloodArray& array, std::uint32_t next)
         for (std::size_t i = 0; i < kind.size(); ++i)
             if (kind[i]->GetID() == 0) {
                 array.holders->Give(kind[i], ++next);
-                array.grids[static_cast<std::size_t>(r)]->Retire(static_cast<int>(i));
-                SetIDSub(kind[i], array);
+                array.Retire(r, static_cast<int>(i));
+                SetIDSub(kind[i], array, r == 1 ? &array.arcRings[i] : nullptr);
             }
     }
     // A via or hole spreads its id on every layer, also one it was given on an earlier one.
@@ -493,18 +580,18 @@ std::uint32_t PartTerminalIds::MakeGroup(FloodArray& array, std::uint32_t next)
         for (CItemBase* item : *kind) {
             if (item->GetID() == 0)
                 array.holders->Give(item, ++next);
-            SetIDSub(item, array);
+            SetIDSub(item, array, nullptr);
         }
     for (std::size_t i = 0; i < array.texts.size(); ++i)
         if (array.texts[i]->GetID() == 0) {
             array.holders->Give(array.texts[i], ++next);
-            array.grids[4]->Retire(static_cast<int>(i));
-            SetIDSub(array.texts[i], array);
+            array.Retire(4, static_cast<int>(i));
+            SetIDSub(array.texts[i], array, nullptr);
         }
     return next;
 }
 
-void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
+void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcChordFilter::Ring* startRing)
 {
     // Depth first, as a recursion would go, with an explicit stack: each frame keeps the item it
     // spreads from, the id it spreads (which the via step may lower) and where its scan stands.
@@ -524,17 +611,18 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
         bool more;              // the grid may have more items near
         CDRect plain;           // where the plain kinds' tests start from
         CDRect pads;            // where the via and hole tests start from (a via's land)
+        const ArcChordFilter::Ring* ring; // an arc's reach about its centre
     };
     std::vector<Frame> stack;
     std::vector<int> buffer;
-    const auto push = [&](CItemBase* item, std::uint32_t id) {
+    const auto push = [&](CItemBase* item, std::uint32_t id, const ArcChordFilter::Ring* ring) {
         const CVia* via = ItemAs<CVia>(item);
         const CDRect own = item->GetBoundingRect();
         const CDRect pads = via ? array.ViaRect(*via) : own;
         stack.push_back({item, id, 0, -1, buffer.size(), buffer.size(), true, GrownRect(own, kTerNearMargin),
-                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin)});
+                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin), ring});
     };
-    push(start, start->GetID());
+    push(start, start->GetID(), startRing);
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.range == kRangeCount) {
@@ -546,11 +634,11 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
             buffer.resize(f.begin);
             f.pos = f.begin;
             const CDRect& near = f.range < kViaRange ? f.plain : f.pads;
-            if (f.more && !IsNowhereRect(near))
+            if (!f.more || IsNowhereRect(near))
+                f.more = false;
+            else if (!(f.range == 1 && f.ring && array.ArcsNearRing(*f.ring, near, f.after, buffer, f.more)))
                 f.more = array.grids[static_cast<std::size_t>(f.range)]->Next(near, f.after, kTerNearChunk,
                                                                               buffer);
-            else
-                f.more = false;
             if (f.pos == buffer.size()) {
                 ++f.range;
                 f.after = -1;
@@ -567,10 +655,17 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
         CItemBase* item = f.item;
         const std::uint32_t a = f.id;
         if (range < kViaRange) {
-            if (other->GetID() == 0 && Touches(other, item)) {
+            if (other->GetID() != 0)
+                continue;
+            // An arc against an arc: their rings alone may tell them apart.
+            const ArcChordFilter::Ring* ring =
+                range == 1 ? &array.arcRings[static_cast<std::size_t>(index)] : nullptr;
+            if (ring && f.ring && !ArcChordFilter::MayTouch(*ring, *f.ring))
+                continue;
+            if (Touches(other, item)) {
                 array.holders->Give(other, a);
-                array.grids[static_cast<std::size_t>(range)]->Retire(index);
-                push(other, a);
+                array.Retire(range, index);
+                push(other, a, ring);
             }
             continue;
         }
@@ -582,12 +677,12 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
                 continue;
             if (theirs == 0) {
                 array.holders->Give(other, a);
-                push(other, a);
+                push(other, a, nullptr);
             } else if (theirs < a) {
                 array.holders->Change(a, theirs);
                 f.id = theirs;
             } else {
-                push(other, theirs);
+                push(other, theirs, nullptr);
             }
             continue;
         }
@@ -607,7 +702,7 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
                 array.holders->Change(a, theirs);
                 f.id = theirs;
             }
-            push(hole, hole->GetID());
+            push(hole, hole->GetID(), nullptr);
         }
     }
 }

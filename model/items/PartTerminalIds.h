@@ -3,6 +3,7 @@
 // count), the virtual terminals of copper no terminal claims, the through-hole test and the
 // per-layer item counts.
 
+#include "model/items/ArcChordFilter.h"
 #include "model/sheet/ItemList.h"
 
 #include <cstdint>
@@ -35,7 +36,8 @@ private:
     // The work list of one wiring layer for the terminal-id flood.
     void GetItemPtr(FloodArray& array, int layer, int holeLayer);
     std::uint32_t MakeGroup(FloodArray& array, std::uint32_t next);
-    void SetIDSub(CItemBase* item, FloodArray& array);
+    // Spreads the id of item; an arc comes with what its copper reaches.
+    void SetIDSub(CItemBase* item, FloodArray& array, const ArcChordFilter::Ring* ring);
     // The part's list of a kind bit.
     CItemList& List(int kind);
 

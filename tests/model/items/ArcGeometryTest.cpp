@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr double kDeg = kPi / 180.0;
-
 #define EXPECT_POINT(p, px, py)                                                                              \
     do {                                                                                                     \
         EXPECT_NEAR((p).x, (px), 1e-9);                                                                      \
@@ -39,14 +37,14 @@ protected:
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[4] = tagTURRET{TURRET_ROUND, 0.4, 0.0};
-        frame.dims = tagDIMS{200, 15.0 * kDeg, 0, 100, 250};
+        frame.dims = tagDIMS{200, 15.0 * kDegToRad, 0, 100, 250};
         doc.dims = frame.dims;
     }
 
     // Centre (0, 0), radius 10, counter-clockwise from a to b degrees.
     static CArc Quarter(double a = 0.0, double b = 90.0, int type = 0, int turret = 0)
     {
-        return CArc(CDPoint(0, 0), 10.0, a * kDeg, b * kDeg, type, turret);
+        return CArc(CDPoint(0, 0), 10.0, a * kDegToRad, b * kDegToRad, type, turret);
     }
 
     FakeDocument doc;
@@ -122,8 +120,9 @@ TEST_F(ArcGeometryTest, EndAngleSnapsToFifteenAndFortyFiveDegrees)
     for (const Case& c : cases) {
         CArc arc = Quarter(0, 10);
         On(arc);
-        arc.SetEndAngle(CDPoint(10 * std::cos(c.degrees * kDeg), 10 * std::sin(c.degrees * kDeg)), c.snap);
-        EXPECT_NEAR(arc.GetEndAngle(), c.expected * kDeg, 1e-9) << c.degrees << " " << c.snap;
+        arc.SetEndAngle(CDPoint(10 * std::cos(c.degrees * kDegToRad), 10 * std::sin(c.degrees * kDegToRad)),
+                        c.snap);
+        EXPECT_NEAR(arc.GetEndAngle(), c.expected * kDegToRad, 1e-9) << c.degrees << " " << c.snap;
     }
     // A point level with the centre on the left is at pi; below it the lower half.
     CArc arc = Quarter();
@@ -136,8 +135,8 @@ TEST_F(ArcGeometryTest, EndAngleSnapsToFifteenAndFortyFiveDegrees)
     // The start counts its steps from the end.
     CArc start = Quarter();
     On(start);
-    start.SetStartAngle(CDPoint(10 * std::cos(70 * kDeg), 10 * std::sin(70 * kDeg)), 1);
-    EXPECT_NEAR(start.GetStartAngle(), 75 * kDeg, 1e-9);
+    start.SetStartAngle(CDPoint(10 * std::cos(70 * kDegToRad), 10 * std::sin(70 * kDegToRad)), 1);
+    EXPECT_NEAR(start.GetStartAngle(), 75 * kDegToRad, 1e-9);
 }
 
 TEST_F(ArcGeometryTest, MovingAnEndRemeasuresTheDimension)
@@ -302,7 +301,7 @@ TEST_F(ArcGeometryTest, TrimKeepsThePickedPart)
     const double x = std::sqrt(75.0);
     EXPECT_EQ(cut.TrimPoint(CDPoint(x, 5), CDPoint(-x, 5)), 2);
     EXPECT_EQ(cut.GetStartAngle(), 0.0);
-    EXPECT_NEAR(cut.GetEndAngle(), 150 * kDeg, 1e-9);
+    EXPECT_NEAR(cut.GetEndAngle(), 150 * kDegToRad, 1e-9);
 }
 
 TEST_F(ArcGeometryTest, TrimOpensAFullCircleAroundThePickedPoint)
@@ -369,10 +368,10 @@ TEST_F(ArcGeometryTest, OverlapOfTwoSweeps)
         CArc other = Quarter(c.a2, c.b2);
         On(other);
         EXPECT_EQ(self.AndArc(&other), c.result) << c.a1 << " " << c.a2;
-        EXPECT_NEAR(self.GetStartAngle(), c.ra * kDeg, 1e-9) << c.a1 << " " << c.a2;
-        EXPECT_NEAR(self.GetEndAngle(), c.rb * kDeg, 1e-9) << c.a1 << " " << c.a2;
-        EXPECT_NEAR(other.GetStartAngle(), c.oa * kDeg, 1e-9) << c.a1 << " " << c.a2;
-        EXPECT_NEAR(other.GetEndAngle(), c.ob * kDeg, 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(self.GetStartAngle(), c.ra * kDegToRad, 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(self.GetEndAngle(), c.rb * kDegToRad, 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(other.GetStartAngle(), c.oa * kDegToRad, 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(other.GetEndAngle(), c.ob * kDegToRad, 1e-9) << c.a1 << " " << c.a2;
     }
     // Full circles: the other's circle keeps this; this circle takes the other's sweep.
     CArc part = Quarter(10, 20);
@@ -380,9 +379,9 @@ TEST_F(ArcGeometryTest, OverlapOfTwoSweeps)
     CArc circle(CDPoint(), 10.0, 1.0, 1.0, 0, 0);
     On(circle);
     EXPECT_EQ(part.AndArc(&circle), 1);
-    EXPECT_NEAR(part.GetStartAngle(), 10 * kDeg, 1e-12);
+    EXPECT_NEAR(part.GetStartAngle(), 10 * kDegToRad, 1e-12);
     EXPECT_EQ(circle.AndArc(&part), 1);
-    EXPECT_NEAR(circle.GetEndAngle(), 20 * kDeg, 1e-12);
+    EXPECT_NEAR(circle.GetEndAngle(), 20 * kDegToRad, 1e-12);
 }
 
 // --- Transforms ---
@@ -402,14 +401,14 @@ TEST_F(ArcGeometryTest, OffsetMovesTheWholeArcOrTheMarkedEnd)
     end.SetCheck(2, true);
     end.Offset(CDPoint(-5, 5), 0);
     EXPECT_EQ(end.GetCenter(), CDPoint(0, 0));
-    EXPECT_NEAR(end.GetEndAngle(), 135 * kDeg, 1e-12);
+    EXPECT_NEAR(end.GetEndAngle(), 135 * kDegToRad, 1e-12);
 
     // Increments: the marked end moves by d, snapped as given by Offset's rules.
     CArc start = Quarter();
     On(start);
     start.SetCheck(1, true);
     start.OffsetInc(CDPoint(0, 10));
-    EXPECT_NEAR(start.GetStartAngle(), 45 * kDeg, 1e-12);
+    EXPECT_NEAR(start.GetStartAngle(), 45 * kDegToRad, 1e-12);
     CArc whole = Quarter();
     On(whole);
     whole.OffsetInc(CDPoint(1, 0));
@@ -491,7 +490,7 @@ TEST_F(ArcGeometryTest, BoundsHoldTheEndsAndTheAxisPointsWithinTheSweep)
     }
     CArc circle = Quarter(30, 30);
     On(circle);
-    EXPECT_EQ(circle.GetAngle(), 30 * kDeg);
+    EXPECT_EQ(circle.GetAngle(), 30 * kDegToRad);
 }
 
 TEST_F(ArcGeometryTest, ArrowHeadsEnlargeTheBoundsButDotsDoNot)
@@ -512,9 +511,9 @@ TEST_F(ArcGeometryTest, ArrowHeadsEnlargeTheBoundsButDotsDoNot)
     headed.CalcArrowPoint(2, pts);
     EXPECT_POINT(pts[0], 0, 10);
     const double axis = -0.25; // the end angle - pi/2 - 500 x 0.005 / 10
-    EXPECT_POINT(pts[1], 5 * std::cos(axis + 15 * kDeg), 10 + 5 * std::sin(axis + 15 * kDeg));
-    EXPECT_POINT(pts[2], 5 * std::cos(axis - 15 * kDeg), 10 + 5 * std::sin(axis - 15 * kDeg));
-    EXPECT_NEAR(headed.GetBoundingRect().bottom, 10 + 5 * std::sin(axis + 15 * kDeg) + 0.1, 1e-9);
+    EXPECT_POINT(pts[1], 5 * std::cos(axis + 15 * kDegToRad), 10 + 5 * std::sin(axis + 15 * kDegToRad));
+    EXPECT_POINT(pts[2], 5 * std::cos(axis - 15 * kDegToRad), 10 + 5 * std::sin(axis - 15 * kDegToRad));
+    EXPECT_NEAR(headed.GetBoundingRect().bottom, 10 + 5 * std::sin(axis + 15 * kDegToRad) + 0.1, 1e-9);
 }
 
 TEST_F(ArcGeometryTest, ArrowHeadsFollowTheDirection)
@@ -526,14 +525,14 @@ TEST_F(ArcGeometryTest, ArrowHeadsFollowTheDirection)
     ccw.CalcArrowPoint(1, pts);
     const double axis = kPi / 2 + 0.05;
     EXPECT_POINT(pts[0], 10, 0);
-    EXPECT_POINT(pts[1], 10 + std::cos(axis + 15 * kDeg), std::sin(axis + 15 * kDeg));
+    EXPECT_POINT(pts[1], 10 + std::cos(axis + 15 * kDegToRad), std::sin(axis + 15 * kDegToRad));
 
     CArc cw = Quarter(0, 90, ARC_CW);
     On(cw);
     cw.SetArrow(100, 0);
     cw.CalcArrowPoint(1, pts);
     const double back = -kPi / 2 - 0.05;
-    EXPECT_POINT(pts[2], 10 + std::cos(back - 15 * kDeg), std::sin(back - 15 * kDeg));
+    EXPECT_POINT(pts[2], 10 + std::cos(back - 15 * kDegToRad), std::sin(back - 15 * kDegToRad));
 
     CLine first, second;
     cw.GetStartArrowLine(&first, &second);
@@ -561,13 +560,13 @@ TEST_F(ArcGeometryTest, PolylineOfACounterClockwiseQuarterCircle)
 
 TEST_F(ArcGeometryTest, PolylineStepIsCappedAtAnEighthTurn)
 {
-    const CArc arc(CDPoint(0, 0), 0.5, 0.0, 100 * kDeg, 0, 0);
+    const CArc arc(CDPoint(0, 0), 0.5, 0.0, 100 * kDegToRad, 0, 0);
     std::vector<tagDPOINT> pts(static_cast<std::size_t>(ArcPolyline::MakePoint(arc, nullptr)));
     ASSERT_EQ(ArcPolyline::MakePoint(arc, pts.data()), 4);
     EXPECT_POINT(pts[0], 0.5, 0);
     EXPECT_POINT(pts[1], 0.5 * std::cos(kPi / 4), 0.5 * std::sin(kPi / 4));
     EXPECT_POINT(pts[2], 0, 0.5);
-    EXPECT_POINT(pts[3], 0.5 * std::cos(100 * kDeg), 0.5 * std::sin(100 * kDeg));
+    EXPECT_POINT(pts[3], 0.5 * std::cos(100 * kDegToRad), 0.5 * std::sin(100 * kDegToRad));
 }
 
 TEST_F(ArcGeometryTest, AbsurdRadiusKeepsThePolylineBounded)

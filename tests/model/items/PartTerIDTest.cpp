@@ -297,6 +297,31 @@ std::unique_ptr<CPart> RandomPart(PartBoard& board, unsigned seed, bool otherSid
     return part;
 }
 
+// Huge arcs about centres up to a millimetre apart, a fraction of a millimetre from each other,
+// with arrows and dots, among small copper: some touch, most do not.
+std::unique_ptr<CPart> HugeArcs(PartBoard& board)
+{
+    std::mt19937 random(21);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    for (int k = 0; k < 24; ++k) {
+        const CDPoint centre(unit(random) * (k % 3 ? 1e-3 : 1.0), unit(random) * 1e-3);
+        const double start = unit(random) * kTwoPi, end = k % 4 ? unit(random) * kTwoPi : start;
+        CArc arc(centre, 1e8 + k * (0.2 + 0.3 * unit(random)), start, end, k % 2 ? ARC_CW : 0,
+                 PartBoard::kTrack);
+        if (k % 5 == 0)
+            arc.SetArrow(300, -100);
+        part->NewArc(arc)->SetLayerNo(PartBoard::kTop);
+    }
+    for (int k = 0; k < 6; ++k) {
+        const CDPoint p(1e8 + k * 2.0, 0.5);
+        part->NewLand(p, PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
+        part->NewTer(p, CText(std::to_string(k + 1), p, 0))->SetLayerNo(PartBoard::kTermA);
+    }
+    return part;
+}
+
 TEST_F(PartTerIDTest, GroupsEqualThePlainRoutineOnEveryPart)
 {
     struct Case
@@ -318,6 +343,10 @@ TEST_F(PartTerIDTest, GroupsEqualThePlainRoutineOnEveryPart)
         {"circles apart", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 16, 1e8, 1.0); }},
         {"circles touching", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 6, 1e8, 0.2); }},
         {"small circles", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 12, 1.0, 0.26); }},
+        // Only the outer circle's chords reach the inner circle.
+        {"circles reached one way",
+         [](PartBoard& b) { return testing_support::ConcentricCircles(b, 8, 1e8, 0.3); }},
+        {"huge arcs about nearby centres", [](PartBoard& b) { return HugeArcs(b); }},
     };
     for (unsigned seed = 1; seed <= 150; ++seed)
         cases.push_back({"random " + std::to_string(seed),

@@ -4,6 +4,7 @@
 #include "model/items/ArcContact.h"
 
 #include "model/items/Arc.h"
+#include "model/items/ArcChordFilter.h"
 #include "model/items/ArcPolyline.h"
 #include "model/items/ContactSupport.h"
 #include "model/items/Hole.h"
@@ -19,6 +20,8 @@ namespace {
 
 // Ends this far apart (squared) get a closing segment in the clearance walk.
 constexpr double kCloseDistance2 = 0.0001;
+// An arc of up to this many chords has each tested in turn.
+constexpr int kChordsWalkedInTurn = 16;
 
 } // namespace
 
@@ -67,10 +70,41 @@ int ArcContact::Touches(CArc& arc, CArc& other)
         return 0;
     // The stroke walked as chords of this arc's turret (an arc too small for the polyline as one
     // chord from its start to its end), each tested against the other arc.
-    const std::vector<CDPoint> points = ArcPolyline::GetSegmentPoints(arc);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        CLine chord(points[i], points[i + 1], arc.GetTurretNo(), arc.GetTurret());
-        if (chord.CheckShort(&other))
+    const auto chordTouches = [&](const CDPoint& from, const CDPoint& to) {
+        CLine chord(from, to, arc.GetTurretNo(), arc.GetTurret());
+        return chord.CheckShort(&other) != 0;
+    };
+    const ArcPolyline::Walk walk(arc, false);
+    const int points = walk.Count();
+    if (points == 0)
+        return chordTouches(arc.GetStartPoint(), arc.GetEndPoint()) ? 1 : 0;
+    const ArcChordFilter filter(arc, walk, other);
+    if (points <= kChordsWalkedInTurn + 1 || !filter.Usable()) {
+        for (int i = 0; i + 1 < points; ++i)
+            if (chordTouches(walk.Point(i), walk.Point(i + 1)))
+                return 1;
+        return 0;
+    }
+    // A huge arc has tens of thousands of chords: runs of them that cannot reach the other arc are
+    // passed over whole, halved until a run is one chord.
+    struct Run
+    {
+        int first, last;
+    };
+    std::vector<Run> runs{{0, points - 1}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        if (!filter.MayTouch(run.first, run.last))
+            continue;
+        if (run.last - run.first > 1) {
+            const int middle = run.first + (run.last - run.first) / 2;
+            runs.push_back({middle, run.last});
+            runs.push_back({run.first, middle});
+            continue;
+        }
+        const CDPoint from = walk.Point(run.first), to = walk.Point(run.last);
+        if (filter.MayTouchChord(from, to) && chordTouches(from, to))
             return 1;
     }
     return 0;

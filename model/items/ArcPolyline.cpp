@@ -32,49 +32,88 @@ double PolylineStep(double radius)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Polyline
+// Walk
 
-template <class Put> int ArcPolyline::WalkPoints(const CArc& arc, bool reverse, Put put)
+namespace {
+
+// No walk goes this far: a sweep that would need more points is not an angle a board holds.
+constexpr int kMaxWalk = 1 << 30;
+
+} // namespace
+
+ArcPolyline::Walk::Walk(const CArc& arc, bool reverse) : m_arc(arc)
 {
-    const double step = PolylineStep(arc.GetRadius());
-    if (step == 0.0)
-        return 0;
+    m_step = PolylineStep(arc.GetRadius());
+    if (m_step == 0.0)
+        return;
 
     // The walk: from `from` in the direction cw toward `to`.
-    const bool cw = reverse ? !arc.IsCW() : arc.IsCW();
-    const double from = reverse ? arc.GetEndAngle() : arc.GetStartAngle();
-    const double to = reverse ? arc.GetStartAngle() : arc.GetEndAngle();
-    const CDPoint last = arc.GetPoint(to);
-
-    double s = to - from;
+    m_cw = reverse ? !arc.IsCW() : arc.IsCW();
+    m_from = reverse ? arc.GetEndAngle() : arc.GetStartAngle();
+    m_to = reverse ? arc.GetStartAngle() : arc.GetEndAngle();
+    double s = m_to - m_from;
     if (s <= 0.0)
         s += kTwoPi;
     // A full circle goes all the way round, whichever way its two angles lie within the tolerance.
     if (arc.IsCircle())
-        s = cw ? 0.0 : kTwoPi;
-    int count = 0;
-    CDPoint p;
-    if (!cw) {
-        for (int i = 0;; ++i) {
-            const double t = i * step;
-            if (!(t < s))
-                break;
-            p = arc.GetPoint(from + t);
-            put(count++, p);
-        }
-    } else {
-        if (std::fabs(s - kTwoPi) <= GEOM_TOLERANCE)
-            s = 0.0;
-        for (int i = 0;; ++i) {
-            const double t = kTwoPi - i * step;
-            if (!(t > s))
-                break;
-            p = arc.GetPoint(from + t);
-            put(count++, p);
-        }
+        s = m_cw ? 0.0 : kTwoPi;
+    if (m_cw && std::fabs(s - kTwoPi) <= GEOM_TOLERANCE)
+        s = 0.0;
+    m_sweep = s;
+
+    // The walk goes on while the offset stays short of the sweep; the offsets of whole steps only
+    // grow (or, clockwise, only fall), so it stops at the first place past it: found from the
+    // quotient, then put right against the walk's own test.
+    const auto goesOn = [&](int i) {
+        const double t = Offset(i);
+        return m_cw ? t > s : t < s;
+    };
+    if (goesOn(0)) {
+        const double q = std::ceil((m_cw ? kTwoPi - s : s) / m_step);
+        int i = q >= 1.0 && q < kMaxWalk ? static_cast<int>(q) : (q >= kMaxWalk ? kMaxWalk : 1);
+        while (i > 1 && !goesOn(i - 1))
+            --i;
+        while (i < kMaxWalk && goesOn(i))
+            ++i;
+        m_walked = i;
     }
-    if (count == 0 || std::fabs(p.x - last.x) > GEOM_TOLERANCE || std::fabs(p.y - last.y) > GEOM_TOLERANCE)
-        put(count++, last);
+    const CDPoint last = arc.GetPoint(m_to);
+    if (m_walked == 0) {
+        m_closing = true;
+    } else {
+        const CDPoint p = Point(m_walked - 1);
+        m_closing = std::fabs(p.x - last.x) > GEOM_TOLERANCE || std::fabs(p.y - last.y) > GEOM_TOLERANCE;
+    }
+}
+
+double ArcPolyline::Walk::Offset(int i) const
+{
+    return m_cw ? kTwoPi - i * m_step : i * m_step;
+}
+
+CDPoint ArcPolyline::Walk::Point(int i) const
+{
+    return i < m_walked ? m_arc.GetPoint(m_from + Offset(i)) : m_arc.GetPoint(m_to);
+}
+
+double ArcPolyline::Walk::Angle(int i) const
+{
+    if (i < m_walked)
+        return m_from + Offset(i);
+    // The end angle, taken to the turn where the walk arrives (a full circle's two angles may
+    // differ a little).
+    return m_from + m_sweep + std::remainder(m_to - m_from - m_sweep, kTwoPi);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Polyline
+
+template <class Put> int ArcPolyline::WalkPoints(const CArc& arc, bool reverse, Put put)
+{
+    const Walk walk(arc, reverse);
+    const int count = walk.Count();
+    for (int i = 0; i < count; ++i)
+        put(i, walk.Point(i));
     return count;
 }
 

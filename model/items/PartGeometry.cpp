@@ -19,8 +19,12 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -72,27 +76,37 @@ CItemList& PartGeometry::List(int kind)
 void PartGeometry::CalcNetBoundRect(DocumentServices* doc)
 {
     // Each terminal's rectangle covers its group on every wiring layer: the copper of the layer that
-    // carries its id, and its vias and holes.
+    // carries its id, and its vias and holes. The members of every id are gathered first, kind by
+    // kind in list order, so that each terminal looks at its own group only.
     if (doc) {
+        constexpr std::array<int, 7> kKinds = {KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR,
+                                               KIND_TEXT, KIND_VIA,  KIND_HOLE};
+        constexpr std::size_t kPadKinds = 5; // the kinds before the vias and holes count on their layer only
+        std::unordered_map<std::uint32_t, std::array<std::vector<CItemBase*>, kKinds.size()>> members;
+        for (std::size_t k = 0; k < kKinds.size(); ++k)
+            for (CItemBase* member : List(kKinds[k]))
+                members[member->GetID()][k].push_back(member);
+        struct Wiring
+        {
+            int layer, attr;
+        };
+        std::vector<Wiring> wiring;
         const int count = doc->GetWireLayerCount();
+        for (int w = 1; w <= count; ++w) {
+            const int layer = doc->GetWireLayer(w);
+            const CSheet* sheet = layer >= 0 && layer < LAYER_MAX ? doc->GetBoardSheet(layer) : nullptr;
+            wiring.push_back({layer, sheet ? sheet->GetType() : 0});
+        }
         for (CItemBase* item : List(KIND_TER)) {
             CTer* ter = static_cast<CTer*>(item);
-            const std::uint32_t id = ter->GetID();
             CDRect rect;
-            for (int w = 1; w <= count; ++w) {
-                const int layer = doc->GetWireLayer(w);
-                const CSheet* sheet = layer >= 0 && layer < LAYER_MAX ? doc->GetBoardSheet(layer) : nullptr;
-                const int attr = sheet ? sheet->GetType() : 0;
-                for (CItemList* list :
-                     {&List(KIND_LAND), &List(KIND_LINE), &List(KIND_ARC), &List(KIND_SUR), &List(KIND_TEXT)})
-                    for (CItemBase* member : *list)
-                        if (member->GetLayerNo() == layer && member->GetID() == id)
-                            rect |= GroupRect(member, attr);
-                for (CItemList* list : {&List(KIND_VIA), &List(KIND_HOLE)})
-                    for (CItemBase* member : *list)
-                        if (member->GetID() == id)
-                            rect |= GroupRect(member, attr);
-            }
+            const auto group = members.find(ter->GetID());
+            if (group != members.end())
+                for (const Wiring& w : wiring)
+                    for (std::size_t k = 0; k < kKinds.size(); ++k)
+                        for (CItemBase* member : group->second[k])
+                            if (k >= kPadKinds || member->GetLayerNo() == w.layer)
+                                rect |= GroupRect(member, w.attr);
             ter->SetItemBoundingRect(rect);
         }
     }

@@ -1,8 +1,17 @@
 // Part item: terminal groups (the ids that tie a part's copper to its terminals), virtual
 // terminals, the through-hole test and the per-layer item counts.
+//
+// The groups spread from item to item as a recursion over the part's lists would, and the order
+// of that walk decides which ids merge and which survive, so it is kept exactly; but each step
+// asks a grid for the items near the one it spreads from, in list order, instead of testing every
+// item of the layer. An item whose rectangle (grown a little) stays apart from another's never
+// touches it: every contact test starts from the two rectangles.
 
 #include "model/items/PartTerminalIds.h"
+#include "model/geometry/OrderedIntervalIndex.h"
+#include "model/geometry/OrderedRectGrid.h"
 #include "model/items/Arc.h"
+#include "model/items/ArcChordFilter.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
@@ -15,26 +24,64 @@
 #include "model/services/DocumentServices.h"
 #include "model/sheet/ItemSort.h"
 #include "model/sheet/Sheet.h"
+#include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
-// The items of one wiring layer that the flood works on, kind by kind in the order they were
-// gathered, with the via test's arguments of that layer.
-struct PartTerminalIds::FloodArray
-{
-    std::vector<CItemBase*> lines, lands, arcs, vias, texts, holes, surs;
-    int wirePos = 0;
-    int sheetType = 0;
-
-    bool Empty() const
-    {
-        return lines.empty() && lands.empty() && arcs.empty() && vias.empty() && texts.empty() &&
-               holes.empty() && surs.empty();
-    }
-};
-
 namespace {
+
+// Items whose rectangles come this close are tested for contact.
+constexpr double kTerNearMargin = 1e-3;
+// The hit test's reach beyond the stroke of an arc without width.
+constexpr double kTerHairHalfWidth = 0.025;
+// The items near one a spreading step takes from the grid at a time.
+constexpr std::size_t kTerNearChunk = 16;
+// An arc's ring finds the arcs near it when it meets no more rings than this; else the grid does.
+constexpr std::size_t kTerRingFew = 64;
+// Rounding of the ring ends, relative to the sizes about them.
+constexpr double kTerRingRounding = 1e-12;
+
+// The items that hold each id given since the ids were cleared, so that an id changes over its own
+// items rather than over every item of the part.
+class IdHolders
+{
+public:
+    // Gives an item without an id the id.
+    void Give(CItemBase* item, std::uint32_t id)
+    {
+        item->SetID(id);
+        m_holders[id].push_back(item);
+    }
+    // Every item with id from takes id to.
+    void Change(std::uint32_t from, std::uint32_t to)
+    {
+        if (from == to)
+            return;
+        const auto found = m_holders.find(from);
+        if (found == m_holders.end())
+            return;
+        std::vector<CItemBase*> moved = std::move(found->second);
+        m_holders.erase(found);
+        for (CItemBase* item : moved)
+            item->SetID(to);
+        std::vector<CItemBase*>& into = m_holders[to];
+        if (into.empty())
+            into = std::move(moved);
+        else
+            into.insert(into.end(), moved.begin(), moved.end());
+    }
+
+private:
+    std::unordered_map<std::uint32_t, std::vector<CItemBase*>> m_holders;
+};
 
 // Whether a line, arc, land, surface or text touches the item, by its own contact test.
 int Touches(CItemBase* candidate, CItemBase* item)
@@ -63,22 +110,325 @@ CDPoint ReferencePoint(CItemBase* item)
                             });
 }
 
+CDRect GrownRect(CDRect rect, double margin)
+{
+    rect.NormalizeRect();
+    rect.InflateRect(margin);
+    return rect;
+}
+
+// The rectangle that holds both (normalised ones).
+CDRect UnionOfRects(const CDRect& a, const CDRect& b)
+{
+    return CDRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                  std::max(a.bottom, b.bottom));
+}
+
+// A rectangle no other meets.
+CDRect NowhereRect()
+{
+    return CDRect(1.0, 1.0, -1.0, -1.0);
+}
+
+bool IsNowhereRect(const CDRect& rect)
+{
+    return rect.left > rect.right;
+}
+
+// The square a pad of the turret covers about its point (the hit test and the plane joint of a
+// thermal reach no farther).
+CDRect PadSquareRect(const CDPoint& point, double size)
+{
+    return CDRect(point, std::fabs(size) * 0.5);
+}
+
+// Where a terminal at a point may find an item by its hit test.
+CDRect TerHitRect(CItemBase* item, int topPos, int bottomPos)
+{
+    return VisitItem(*item,
+                     Overloaded{
+                         [](CArc& arc) {
+                             // An arc without width is hit as a hair, wider than its rectangle.
+                             CDRect r = arc.GetBoundingRect();
+                             r.NormalizeRect();
+                             r.InflateRect(kTerHairHalfWidth);
+                             return r;
+                         },
+                         [](CLand& land) { return PadSquareRect(land.GetPoint(), land.GetTurret().size1); },
+                         [&](CVia& via) {
+                             // Its land on the first or the last wiring layer.
+                             CDRect r = NowhereRect();
+                             for (const auto& [pos, bits] : {std::pair{topPos, 3}, std::pair{bottomPos, 5}}) {
+                                 const int turret = via.GetTurret(bits, pos, 0);
+                                 if (turret == 0)
+                                     continue;
+                                 const CLand land = via.LandWith(turret);
+                                 const CDRect square = PadSquareRect(land.GetPoint(), land.GetTurret().size1);
+                                 r = IsNowhereRect(r) ? square : UnionOfRects(r, square);
+                             }
+                             return r;
+                         },
+                         [](ItemClass auto& other) {
+                             CItemBase& base = other;
+                             CDRect r = base.GetBoundingRect();
+                             r.NormalizeRect();
+                             return r;
+                         },
+                     });
+}
+
+// A grid over one list of items by rectangles, giving the items near a rectangle in list order.
+struct KindGrid
+{
+    std::vector<CItemBase*> items;
+    std::unique_ptr<OrderedRectGrid> grid;
+
+    // The items of the list that are anywhere (a via may have no land to be hit by), by their
+    // rectangles.
+    template <class RectOf> KindGrid(const std::vector<CItemBase*>& list, RectOf rectOf)
+    {
+        std::vector<CDRect> rects;
+        for (CItemBase* item : list) {
+            const CDRect rect = rectOf(item);
+            if (IsNowhereRect(rect))
+                continue;
+            items.push_back(item);
+            rects.push_back(rect);
+        }
+        grid = std::make_unique<OrderedRectGrid>(std::move(rects));
+    }
+
+    // Calls visit(item) for the items near the rectangle in list order, until it returns true;
+    // whether it did.
+    template <class Visit> bool FindNear(const CDRect& rect, Visit visit)
+    {
+        std::vector<int> found;
+        int after = -1;
+        for (bool more = true; more;) {
+            found.clear();
+            more = grid->Next(rect, after, kTerNearChunk, found);
+            for (int index : found) {
+                if (visit(items[static_cast<std::size_t>(index)]))
+                    return true;
+                after = index;
+            }
+        }
+        return false;
+    }
+};
+
+std::vector<CItemBase*> ListItems(CItemList& list)
+{
+    std::vector<CItemBase*> items;
+    items.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (CItemBase* item : list)
+        items.push_back(item);
+    return items;
+}
+
+// Whether the item is copper on a wiring layer that touches the hole (or a thermal on a plane
+// layer that the hole reaches into).
+bool PlatesHole(CItemBase* item, CHole* hole, DocumentServices* doc)
+{
+    const int pos = doc->GetWireLayerPos(item->GetLayerNo(), true);
+    return VisitItem(*item, Overloaded{
+                                [&](OneOf<CLine, CArc, CSur, CText> auto& copper) {
+                                    return pos > 0 && copper.CheckShort(hole) != 0;
+                                },
+                                [&](CLand& land) {
+                                    const tagTURRET turret = land.GetTurret();
+                                    const bool thermal = turret.shape == TURRET_THERMAL;
+                                    if (pos > 0 && !thermal && land.CheckShort(hole))
+                                        return true;
+                                    // A thermal joins the hole only on a plane layer, through its
+                                    // spokes. The pad's contact test never lets a thermal touch a
+                                    // hole, so the hole counts when it reaches into the thermal's
+                                    // outer circle.
+                                    if (pos < 0 && thermal) {
+                                        double diameter = 0.0, width = 0.0, radius = 0.0, angle = 0.0;
+                                        hole->GetSHoleData(diameter, width, radius, angle);
+                                        const double reach = (turret.size1 + diameter) * 0.5;
+                                        return land.GetPoint().GetLength(hole->GetPoint()) < reach;
+                                    }
+                                    return false;
+                                },
+                                [](ItemClass auto&) { return false; },
+                            });
+}
+
 } // namespace
+
+// The items of one wiring layer that the flood works on, kind by kind in the order they were
+// gathered, with the via test's arguments of that layer; and for the flood, each kind's grid of
+// the rectangles its tests start from (a via's its land on the layer: a via without one touches
+// nothing there and is left out), with the place in its kind of each grid entry.
+struct PartTerminalIds::FloodArray
+{
+    std::vector<CItemBase*> lines, lands, arcs, vias, texts, holes, surs;
+    int wirePos = 0;
+    int sheetType = 0;
+    IdHolders* holders = nullptr;
+
+    static constexpr int kViaRange = 5;
+    static constexpr int kHoleRange = 6;
+    static constexpr int kRangeCount = 7;
+    // The kinds in the order a spreading step tests them.
+    std::array<std::vector<CItemBase*>*, kRangeCount> ranges{};
+    std::array<std::unique_ptr<OrderedRectGrid>, kRangeCount> grids;
+    std::array<std::vector<int>, kRangeCount> places;
+    // What each arc's copper reaches about its centre: most pairs of huge arcs whose rectangles
+    // meet (a stack of concentric circles) are told apart by these alone. And the arcs again by the
+    // ring about one centre (the largest arc's) that the copper of their chords lies in: the grid
+    // finds every circle of such a stack near every other, this only its neighbours.
+    std::vector<ArcChordFilter::Ring> arcRings;
+    CDPoint pivot;
+    double largestRing = 0.0, widestCap = 0.0;
+    std::unique_ptr<OrderedIntervalIndex> arcsByRing;
+    std::vector<CDRect> arcRects;
+
+    bool Empty() const
+    {
+        return lines.empty() && lands.empty() && arcs.empty() && vias.empty() && texts.empty() &&
+               holes.empty() && surs.empty();
+    }
+
+    // The rectangle of a via's land on this layer.
+    CDRect ViaRect(const CVia& via) const
+    {
+        const int turret = via.GetTurret(sheetType, wirePos, 1);
+        return turret == 0 ? NowhereRect() : via.LandWith(turret).GetBoundingRect();
+    }
+
+    void MakeGrids()
+    {
+        ranges = {&lines, &arcs, &lands, &surs, &texts, &vias, &holes};
+        arcRings.reserve(arcs.size());
+        for (CItemBase* arc : arcs)
+            arcRings.push_back(ArcChordFilter::RingOf(*static_cast<CArc*>(arc)));
+        MakeRingIndex();
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            const std::vector<CItemBase*>& items = *ranges[r];
+            std::vector<CDRect> rects;
+            rects.reserve(items.size());
+            places[r].reserve(items.size());
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                CDRect rect = items[i]->GetBoundingRect();
+                if (r == kViaRange) {
+                    rect = ViaRect(*static_cast<CVia*>(items[i]));
+                    if (IsNowhereRect(rect))
+                        continue;
+                }
+                rects.push_back(rect);
+                places[r].push_back(static_cast<int>(i));
+            }
+            grids[r] = std::make_unique<OrderedRectGrid>(std::move(rects));
+        }
+    }
+
+    void MakeRingIndex()
+    {
+        const ArcChordFilter::Ring* largest = nullptr;
+        for (const ArcChordFilter::Ring& ring : arcRings) {
+            if (ring.usable && (!largest || ring.radius > largest->radius))
+                largest = &ring;
+            widestCap = std::max(widestCap, ring.capRadius);
+            if (ring.usable)
+                largestRing = std::max(largestRing, ring.size);
+        }
+        if (largest)
+            pivot = largest->centre;
+        // The chords of an arc lie within a sagitta inside its circle and a chord's reach about it;
+        // seen from the pivot, within its distance more either way. An arc the bounds do not hold
+        // for is near every query.
+        constexpr double kEverywhere = std::numeric_limits<double>::infinity();
+        std::vector<OrderedIntervalIndex::Interval> rings;
+        rings.reserve(arcRings.size());
+        for (const ArcChordFilter::Ring& ring : arcRings) {
+            if (!ring.usable || !(ring.radius > 0.0)) {
+                rings.push_back({-kEverywhere, kEverywhere});
+                continue;
+            }
+            const double off = ring.centre.GetLength(pivot);
+            const double rounding = kTerRingRounding * (ring.size + off);
+            rings.push_back({ring.radius - off - ring.sagitta - ring.width - rounding,
+                             ring.radius + off + ring.width + rounding});
+        }
+        arcsByRing = std::make_unique<OrderedIntervalIndex>(std::move(rings));
+        arcRects.reserve(arcs.size());
+        for (CItemBase* arc : arcs) {
+            CDRect rect = arc->GetBoundingRect();
+            rect.NormalizeRect();
+            arcRects.push_back(rect);
+        }
+    }
+
+    // The arcs after `after` near the arc of the ring whose copper lies in `near`, by their rings
+    // about the pivot, when few; whether it found them so (into out, with whether more may follow).
+    bool ArcsNearRing(const ArcChordFilter::Ring& ring, const CDRect& near, int after, std::vector<int>& out,
+                      bool& more)
+    {
+        // The tolerance of any arc's chords against this arc.
+        const double slack = ArcChordFilter::Slack(largestRing, widestCap, ring);
+        if (!(slack >= 0.0) || !std::isfinite(slack))
+            return false;
+        const double off = ring.centre.GetLength(pivot);
+        const double rounding = kTerRingRounding * (ring.size + largestRing + off);
+        const double lo = ring.radius - ring.reach - off - slack - rounding;
+        const double hi = ring.radius + ring.reach + off + slack + rounding;
+        if (!std::isfinite(lo) || !std::isfinite(hi) || arcsByRing->Count(lo, hi) > kTerRingFew)
+            return false;
+        more = arcsByRing->Next(lo, hi, after, kTerNearChunk, out, [&](int index) {
+            const CDRect& r = arcRects[static_cast<std::size_t>(index)];
+            return std::max(r.left, near.left) <= std::min(r.right, near.right) &&
+                   std::max(r.top, near.top) <= std::min(r.bottom, near.bottom);
+        });
+        return true;
+    }
+
+    void Retire(int range, int index)
+    {
+        grids[static_cast<std::size_t>(range)]->Retire(index);
+        if (range == 1)
+            arcsByRing->Retire(index);
+    }
+};
 
 void PartTerminalIds::ReCalcTerID(DocumentServices* doc)
 {
     SortTer();
     ResetTerID(doc);
-    for (CItemBase* item : List(KIND_HOLE)) {
-        CHole* hole = static_cast<CHole*>(item);
-        hole->ModifyType(CheckTH(hole, doc) ? HOLE_THROUGH : 0, HOLE_THROUGH);
-    }
+    MarkThroughHoles(doc);
     PartGeometry(m_part).CalcNetBoundRect(doc);
 }
 
 void PartTerminalIds::SortTer()
 {
-    SelectionSort<CTer>(List(KIND_TER));
+    // The selection sort by CTer::operator<, with each terminal's key worked out once.
+    struct Key
+    {
+        bool real;
+        std::string prefix;
+        int number;
+        bool operator<(const Key& other) const
+        {
+            if (real != other.real)
+                return real;
+            const int c = platform::MbsICmp(prefix, other.prefix);
+            if (c != 0)
+                return c < 0;
+            return number < other.number;
+        }
+    };
+    CItemList& list = List(KIND_TER);
+    std::vector<Key> keys;
+    keys.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (CItemBase* item : list) {
+        const CTer* ter = static_cast<const CTer*>(item);
+        Key key{!ter->IsVirtualTer(), std::string(), 0};
+        ter->GetNo(key.prefix, &key.number);
+        keys.push_back(std::move(key));
+    }
+    SelectionSortByKey(list, keys);
 }
 
 void PartTerminalIds::ResetTerID(DocumentServices* doc)
@@ -104,6 +454,7 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
     if (!doc)
         return;
 
+    IdHolders holders;
     const bool side = m_part.IsPartSide();
     const tagPARTLAYER holePair = doc->GetPartLayer(PL_HOLE);
     const int holeLayer = side ? holePair.layerA : holePair.layerB;
@@ -119,6 +470,7 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
         FloodArray array;
         array.wirePos = w;
         array.sheetType = sheetType;
+        array.holders = &holders;
         GetItemPtr(array, layer, holeLayer);
         if (array.Empty())
             continue;
@@ -127,34 +479,39 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
         counter = MakeGroup(array, counter);
     }
 
-    // Each terminal claims the copper under it.
+    // Each terminal claims the copper under it: the first item with an id that its point hits,
+    // lines first, then arcs, lands, surfaces, vias and holes, each kind in list order.
     const tagPARTLAYER termPair = doc->GetPartLayer(PL_TERM);
+    std::vector<KindGrid> kinds;
+    for (int kind : {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_VIA, KIND_HOLE})
+        kinds.emplace_back(ListItems(List(kind)),
+                           [&](CItemBase* item) { return TerHitRect(item, 1, wireCount); });
     for (CItemBase* item : List(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
         const CDPoint& p = ter->GetPoint();
         const bool top = ter->GetLayerNo() == termPair.layerA;
+        const CDRect at = GrownRect(CDRect(p, p), kTerNearMargin);
         CItemBase* found = nullptr;
-        for (CItemBase* i : List(KIND_LINE))
-            if (!found && i->GetID() && static_cast<CLine*>(i)->CheckPoint(p))
+        const auto hits = [&](CItemBase* i) {
+            if (!i->GetID())
+                return false;
+            const bool hit = VisitItem(
+                *i, Overloaded{
+                        [&](OneOf<CLine, CLand, CHole> auto& pad) { return pad.CheckPoint(p) != 0; },
+                        [&](CArc& arc) { return arc.CheckPoint(p); },
+                        [&](CSur& sur) { return sur.CheckPoint(p, false); },
+                        [&](CVia& via) { return via.CheckPoint(top ? 1 : wireCount, top ? 3 : 5, p) != 0; },
+                        [](OneOf<CPart, CText, CTer> auto&) { return false; },
+                    });
+            if (hit)
                 found = i;
-        for (CItemBase* i : List(KIND_ARC))
-            if (!found && i->GetID() && static_cast<CArc*>(i)->CheckPoint(p))
-                found = i;
-        for (CItemBase* i : List(KIND_LAND))
-            if (!found && i->GetID() && static_cast<CLand*>(i)->CheckPoint(p))
-                found = i;
-        for (CItemBase* i : List(KIND_SUR))
-            if (!found && i->GetID() && static_cast<CSur*>(i)->CheckPoint(p, false))
-                found = i;
-        for (CItemBase* i : List(KIND_VIA))
-            if (!found && i->GetID() &&
-                static_cast<CVia*>(i)->CheckPoint(top ? 1 : wireCount, top ? 3 : 5, p))
-                found = i;
-        for (CItemBase* i : List(KIND_HOLE))
-            if (!found && i->GetID() && static_cast<CHole*>(i)->CheckPoint(p))
-                found = i;
+            return hit;
+        };
+        for (KindGrid& kind : kinds)
+            if (kind.FindNear(at, hits))
+                break;
         if (found)
-            ChangeID(found->GetID(), ter->GetID());
+            holders.Change(found->GetID(), ter->GetID());
     }
 
     // Copper that no terminal claimed gets a virtual terminal of its own.
@@ -176,7 +533,7 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
             ter->SetVirtualTer();
             ter->SetID(id);
             ter->SetLayerNo(terLayer);
-            ChangeID(item->GetID(), id);
+            holders.Change(item->GetID(), id);
         }
     }
 }
@@ -207,87 +564,129 @@ void PartTerminalIds::GetItemPtr(FloodArray& array, int layer, int holeLayer)
 
 std::uint32_t PartTerminalIds::MakeGroup(FloodArray& array, std::uint32_t next)
 {
-    for (const std::vector<CItemBase*>* kind : {&array.lines, &array.arcs, &array.lands, &array.surs})
-        for (CItemBase* item : *kind)
-            if (item->GetID() == 0) {
-                item->SetID(++next);
-                SetIDSub(item, array);
+    array.MakeGrids();
+    // The kinds that take an id only once: their seeds, by range.
+    for (const int r : {0, 1, 2, 3}) {
+        const std::vector<CItemBase*>& kind = *array.ranges[static_cast<std::size_t>(r)];
+        for (std::size_t i = 0; i < kind.size(); ++i)
+            if (kind[i]->GetID() == 0) {
+                array.holders->Give(kind[i], ++next);
+                array.Retire(r, static_cast<int>(i));
+                SetIDSub(kind[i], array, r == 1 ? &array.arcRings[i] : nullptr);
             }
+    }
     // A via or hole spreads its id on every layer, also one it was given on an earlier one.
     for (const std::vector<CItemBase*>* kind : {&array.vias, &array.holes})
         for (CItemBase* item : *kind) {
             if (item->GetID() == 0)
-                item->SetID(++next);
-            SetIDSub(item, array);
+                array.holders->Give(item, ++next);
+            SetIDSub(item, array, nullptr);
         }
-    for (CItemBase* item : array.texts)
-        if (item->GetID() == 0) {
-            item->SetID(++next);
-            SetIDSub(item, array);
+    for (std::size_t i = 0; i < array.texts.size(); ++i)
+        if (array.texts[i]->GetID() == 0) {
+            array.holders->Give(array.texts[i], ++next);
+            array.Retire(4, static_cast<int>(i));
+            SetIDSub(array.texts[i], array, nullptr);
         }
     return next;
 }
 
-void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
+void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcChordFilter::Ring* startRing)
 {
     // Depth first, as a recursion would go, with an explicit stack: each frame keeps the item it
     // spreads from, the id it spreads (which the via step may lower) and where its scan stands.
     // The scan runs through the lines, arcs, lands, surfaces and texts (plain spreading), then the
-    // vias, then the holes.
-    const std::vector<CItemBase*>* const ranges[] = {&array.lines, &array.arcs, &array.lands, &array.surs,
-                                                     &array.texts, &array.vias, &array.holes};
-    constexpr int kViaRange = 5;
-    constexpr int kHoleRange = 6;
-    constexpr int kRangeCount = 7;
+    // vias, then the holes, each in list order; the grids give only the items near the frame's,
+    // a few at a time, into one buffer that the frames share as they share the stack.
+    constexpr int kViaRange = FloodArray::kViaRange;
+    constexpr int kHoleRange = FloodArray::kHoleRange;
+    constexpr int kRangeCount = FloodArray::kRangeCount;
     struct Frame
     {
         CItemBase* item;
         std::uint32_t id;
         int range;
-        std::size_t index;
+        int after;              // the last item of the range taken, by its number in the range's grid
+        std::size_t begin, pos; // the frame's items near in the buffer, and the next one
+        bool more;              // the grid may have more items near
+        CDRect plain;           // where the plain kinds' tests start from
+        CDRect pads;            // where the via and hole tests start from (a via's land)
+        const ArcChordFilter::Ring* ring; // an arc's reach about its centre
     };
     std::vector<Frame> stack;
-    stack.push_back({start, start->GetID(), 0, 0});
+    std::vector<int> buffer;
+    const auto push = [&](CItemBase* item, std::uint32_t id, const ArcChordFilter::Ring* ring) {
+        const CVia* via = ItemAs<CVia>(item);
+        const CDRect own = item->GetBoundingRect();
+        const CDRect pads = via ? array.ViaRect(*via) : own;
+        stack.push_back({item, id, 0, -1, buffer.size(), buffer.size(), true, GrownRect(own, kTerNearMargin),
+                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin), ring});
+    };
+    push(start, start->GetID(), startRing);
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.range == kRangeCount) {
+            buffer.resize(f.begin);
             stack.pop_back();
             continue;
         }
-        const std::vector<CItemBase*>& range = *ranges[f.range];
-        if (f.index >= range.size()) {
-            ++f.range;
-            f.index = 0;
+        if (f.pos == buffer.size()) {
+            buffer.resize(f.begin);
+            f.pos = f.begin;
+            const CDRect& near = f.range < kViaRange ? f.plain : f.pads;
+            if (!f.more || IsNowhereRect(near))
+                f.more = false;
+            else if (!(f.range == 1 && f.ring && array.ArcsNearRing(*f.ring, near, f.after, buffer, f.more)))
+                f.more = array.grids[static_cast<std::size_t>(f.range)]->Next(near, f.after, kTerNearChunk,
+                                                                              buffer);
+            if (f.pos == buffer.size()) {
+                ++f.range;
+                f.after = -1;
+                f.more = true;
+            }
             continue;
         }
-        CItemBase* other = range[f.index++];
+        const int index = buffer[f.pos++];
+        f.after = index;
+        const int range = f.range;
+        const std::size_t r = static_cast<std::size_t>(range);
+        CItemBase* other =
+            (*array.ranges[r])[static_cast<std::size_t>(array.places[r][static_cast<std::size_t>(index)])];
         CItemBase* item = f.item;
         const std::uint32_t a = f.id;
-        if (f.range < kViaRange) {
-            if (other->GetID() == 0 && Touches(other, item)) {
-                other->SetID(a);
-                stack.push_back({other, a, 0, 0});
+        if (range < kViaRange) {
+            if (other->GetID() != 0)
+                continue;
+            // An arc against an arc: their rings alone may tell them apart.
+            const ArcChordFilter::Ring* ring =
+                range == 1 ? &array.arcRings[static_cast<std::size_t>(index)] : nullptr;
+            if (ring && f.ring && !ArcChordFilter::MayTouch(*ring, *f.ring))
+                continue;
+            if (Touches(other, item)) {
+                array.holders->Give(other, a);
+                array.Retire(range, index);
+                push(other, a, ring);
             }
             continue;
         }
         if (other == item)
             continue;
         const std::uint32_t theirs = other->GetID();
-        if (f.range == kViaRange) {
+        if (range == kViaRange) {
             if (theirs == a || !static_cast<CVia*>(other)->CheckShort(array.wirePos, array.sheetType, item))
                 continue;
             if (theirs == 0) {
-                other->SetID(a);
-                stack.push_back({other, a, 0, 0});
+                array.holders->Give(other, a);
+                push(other, a, nullptr);
             } else if (theirs < a) {
-                ChangeID(a, theirs);
+                array.holders->Change(a, theirs);
                 f.id = theirs;
             } else {
-                stack.push_back({other, theirs, 0, 0});
+                push(other, theirs, nullptr);
             }
             continue;
         }
-        if (f.range == kHoleRange) {
+        if (range == kHoleRange) {
             if (theirs == a)
                 continue;
             CHole* hole = static_cast<CHole*>(other);
@@ -297,13 +696,13 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array)
             if (!touch)
                 continue;
             if (theirs == 0) {
-                hole->SetID(a);
+                array.holders->Give(hole, a);
             } else if (theirs < a) {
                 // The merged group lives on under the lower id; later holes of this step take it.
-                ChangeID(a, theirs);
+                array.holders->Change(a, theirs);
                 f.id = theirs;
             }
-            stack.push_back({hole, hole->GetID(), 0, 0});
+            push(hole, hole->GetID(), nullptr);
         }
     }
 }
@@ -323,40 +722,41 @@ bool PartTerminalIds::CheckTH(CHole* hole, DocumentServices* doc)
 {
     if (!hole || !doc)
         return false;
-    auto onWiring = [doc](const CItemBase* item) {
-        return doc->GetWireLayerPos(item->GetLayerNo(), true) > 0;
-    };
-    for (CItemBase* item : List(KIND_LINE))
-        if (onWiring(item) && static_cast<CLine*>(item)->CheckShort(hole))
-            return true;
-    for (CItemBase* item : List(KIND_ARC))
-        if (onWiring(item) && static_cast<CArc*>(item)->CheckShort(hole))
-            return true;
-    for (CItemBase* item : List(KIND_SUR))
-        if (onWiring(item) && static_cast<CSur*>(item)->CheckShort(hole))
-            return true;
-    for (CItemBase* item : List(KIND_TEXT))
-        if (onWiring(item) && static_cast<CText*>(item)->CheckShort(hole))
-            return true;
-    for (CItemBase* item : List(KIND_LAND)) {
-        CLand* land = static_cast<CLand*>(item);
-        const int pos = doc->GetWireLayerPos(land->GetLayerNo(), true);
-        const tagTURRET turret = land->GetTurret();
-        const bool thermal = turret.shape == TURRET_THERMAL;
-        if (pos > 0 && !thermal && land->CheckShort(hole))
-            return true;
-        // A thermal joins the hole only on a plane layer, through its spokes. The pad's contact
-        // test never lets a thermal touch a hole, so the hole counts when it reaches into the
-        // thermal's outer circle.
-        if (pos < 0 && thermal) {
+    for (const int kind : {KIND_LINE, KIND_ARC, KIND_SUR, KIND_TEXT, KIND_LAND})
+        for (CItemBase* item : List(kind))
+            if (PlatesHole(item, hole, doc))
+                return true;
+    return false;
+}
+
+void PartTerminalIds::MarkThroughHoles(DocumentServices* doc)
+{
+    // CheckTH for every hole, each asking only the copper near it.
+    std::vector<CItemBase*> copper;
+    for (const int kind : {KIND_LINE, KIND_ARC, KIND_SUR, KIND_TEXT, KIND_LAND})
+        for (CItemBase* item : List(kind))
+            copper.push_back(item);
+    KindGrid near(copper, [](CItemBase* item) {
+        CDRect r = item->GetBoundingRect();
+        r.NormalizeRect();
+        if (const CLand* land = ItemAs<CLand>(item))
+            r = UnionOfRects(r, PadSquareRect(land->GetPoint(), land->GetTurret().size1));
+        return r;
+    });
+    for (CItemBase* item : List(KIND_HOLE)) {
+        CHole* hole = static_cast<CHole*>(item);
+        bool through = false;
+        if (doc) {
             double diameter = 0.0, width = 0.0, radius = 0.0, angle = 0.0;
             hole->GetSHoleData(diameter, width, radius, angle);
-            const double reach = (turret.size1 + diameter) * 0.5;
-            if (land->GetPoint().GetLength(hole->GetPoint()) < reach)
-                return true;
+            CDRect reach = hole->GetBoundingRect();
+            reach.NormalizeRect();
+            reach = UnionOfRects(reach, PadSquareRect(hole->GetPoint(), diameter));
+            through = near.FindNear(GrownRect(reach, kTerNearMargin),
+                                    [&](CItemBase* copperItem) { return PlatesHole(copperItem, hole, doc); });
         }
+        hole->ModifyType(through ? HOLE_THROUGH : 0, HOLE_THROUGH);
     }
-    return false;
 }
 
 int PartTerminalIds::GetLayerCount(int layer, int flags, int kind)

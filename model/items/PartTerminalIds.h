@@ -3,6 +3,7 @@
 // count), the virtual terminals of copper no terminal claims, the through-hole test and the
 // per-layer item counts.
 
+#include "model/items/ArcChordFilter.h"
 #include "model/sheet/ItemList.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ public:
     void ResetTerID(DocumentServices* doc);
     // Whether the part's copper touches the hole (plated through).
     bool CheckTH(CHole* hole, DocumentServices* doc);
+    // Marks every hole of the part plated through or not, by CheckTH.
+    void MarkThroughHoles(DocumentServices* doc);
     // Every line, arc, land, surface, free text, via and hole with id from takes id to.
     void ChangeID(std::uint32_t from, std::uint32_t to);
     int GetLayerCount(int layer, int flags, int kind);
@@ -33,7 +36,8 @@ private:
     // The work list of one wiring layer for the terminal-id flood.
     void GetItemPtr(FloodArray& array, int layer, int holeLayer);
     std::uint32_t MakeGroup(FloodArray& array, std::uint32_t next);
-    void SetIDSub(CItemBase* item, FloodArray& array);
+    // Spreads the id of item; an arc comes with what its copper reaches.
+    void SetIDSub(CItemBase* item, FloodArray& array, const ArcChordFilter::Ring* ring);
     // The part's list of a kind bit.
     CItemList& List(int kind);
 

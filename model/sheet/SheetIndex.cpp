@@ -37,7 +37,7 @@ float Up(double v)
     return f;
 }
 
-bool Finite(const CDRect& r)
+bool FiniteItemRect(const CDRect& r)
 {
     constexpr double limit = 1e30;
     return std::abs(r.left) < limit && std::abs(r.right) < limit && std::abs(r.top) < limit &&
@@ -58,7 +58,7 @@ CSheetIndex::CSheetIndex(CSheet& sheet)
             CItemBase* item = sheet.GetNextItem(kind, pos);
             CDRect r = item->GetBoundingRect();
             r.NormalizeRect();
-            if (!Finite(r)) {
+            if (!FiniteItemRect(r)) {
                 grid.always.push_back(static_cast<std::uint32_t>(grid.entries.size()));
                 grid.entries.push_back(Entry{item, 0, 0, 0, 0});
                 continue;

@@ -31,6 +31,10 @@ enum ContactTurret
     T_ROUND2 = 12   // round 2.0
 };
 
+// Two copper-group ids, for the clearance rules that tell netted copper from plain.
+constexpr std::uint32_t kIdA = 0x101;
+constexpr std::uint32_t kIdB = 0x201;
+
 class ContactTest : public ::testing::Test
 {
 protected:

@@ -11,11 +11,16 @@
 #include "tests/support/ErrorPoints.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "tests/support/PlainArcPolyline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -465,6 +470,144 @@ TEST_F(ArcContactTest, KindsWithoutContact)
     EXPECT_EQ(arc.DRC_ShortCheck(&rule, &distant), 0);
     EXPECT_EQ(arc.DRC_ShortCheck(&rule, nullptr), 0);
     EXPECT_TRUE(rule.errorPoints.empty());
+}
+
+// --- Huge arcs ---
+
+// Two arcs whose chords would number in the tens of thousands: the contact test passes over runs of
+// chords that cannot reach the other arc, and must answer as testing every chord does.
+class HugeArcContactTest : public ArcContactTest
+{
+protected:
+    static constexpr int kSquareTrack = 4; // square, 0.3 wide
+
+    HugeArcContactTest() { doc.turretTable[kSquareTrack] = tagTURRET{TURRET_SQUARE, 0.3, 0.0}; }
+
+    struct Shape
+    {
+        CDPoint centre;
+        double radius;
+        double start, end; // degrees; equal for a circle
+        int type = 0;
+        int turret = kTrack;
+        int startArrow = 0, endArrow = 0;
+    };
+
+    CArc Make(const Shape& s)
+    {
+        CArc arc(s.centre, s.radius, s.start * kDeg, s.end * kDeg, s.type, s.turret);
+        arc.SetArrow(s.startArrow, s.endArrow);
+        return On(arc);
+    }
+
+    // Both ways round against the plain routine; its answers, the first's chords against the
+    // second arc first.
+    std::pair<int, int> ExpectAsEveryChord(const Shape& a, const Shape& b)
+    {
+        CArc first = Make(a), second = Make(b);
+        const int there = testing_support::PlainArcTouchesArc(first, second);
+        const int back = testing_support::PlainArcTouchesArc(second, first);
+        EXPECT_EQ(first.CheckShort(&second), there);
+        EXPECT_EQ(second.CheckShort(&first), back);
+        return {there, back};
+    }
+};
+
+TEST_F(HugeArcContactTest, ConcentricCirclesTouchOnlyWhereTheirChordsReach)
+{
+    // Circles of 10^8 mm, 0.25 wide: the chords of a polyline fall 0.115 inside the circle between
+    // its points, so the outer circle's chords reach an inner circle that the inner one's chords
+    // do not reach.
+    const struct
+    {
+        double gap;
+        int outerChords, innerChords;
+    } cases[] = {{0.2, 1, 1}, {0.3, 1, 0}, {0.5, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gap);
+        const auto [outer, inner] =
+            ExpectAsEveryChord({CDPoint(0, 0), 1e8 + c.gap, 0, 0}, {CDPoint(0, 0), 1e8, 0, 0});
+        EXPECT_EQ(outer, c.outerChords);
+        EXPECT_EQ(inner, c.innerChords);
+    }
+}
+
+TEST_F(HugeArcContactTest, HugeArcsAnswerAsEveryChord)
+{
+    const double r = 1e8;
+    const struct
+    {
+        const char* name;
+        Shape a, b;
+    } cases[] = {
+        {"concentric halves apart by their sweeps",
+         {CDPoint(0, 0), r, 0, 180},
+         {CDPoint(0, 0), r + 0.1, 180.1, 359.9}},
+        {"concentric halves meeting at an end",
+         {CDPoint(0, 0), r, 0, 180},
+         {CDPoint(0, 0), r + 0.1, 180, 270}},
+        {"circles crossing", {CDPoint(0, 0), r, 0, 0}, {CDPoint(5, 0), r, 0, 0}},
+        {"arcs of crossing circles apart from the crossings",
+         {CDPoint(0, 0), r, -80, 80},
+         {CDPoint(5, 0), r, 100, 260}},
+        {"arcs of crossing circles, one over a crossing",
+         {CDPoint(0, 0), r, 60, 120},
+         {CDPoint(5, 0), r, 100, 260}},
+        {"circles touching outside", {CDPoint(0, 0), r, 0, 0}, {CDPoint(2 * r + 0.25, 0), r, 0, 0}},
+        {"circles just apart outside", {CDPoint(0, 0), r, 0, 0}, {CDPoint(2 * r + 0.3, 0), r, 0, 0}},
+        {"circle inside another off centre", {CDPoint(0, 0), r, 0, 0}, {CDPoint(0.3, 0), r - 0.6, 0, 0}},
+        {"clockwise arcs", {CDPoint(0, 0), r, 200, 10, ARC_CW}, {CDPoint(0, 0), r + 0.3, 90, 300, ARC_CW}},
+        {"arrow heads at the ends",
+         {CDPoint(0, 0), r, 0, 0},
+         {CDPoint(0, 0), r + 0.6, 10, 20, 0, kTrack, 300, 300}},
+        {"dots at the ends",
+         {CDPoint(0, 0), r, 0, 0},
+         {CDPoint(0, 0), r + 0.4, 10, 20, 0, kTrack, -100, -100}},
+        {"square turret",
+         {CDPoint(0, 0), r, 0, 0, 0, kSquareTrack},
+         {CDPoint(0, 0), r + 0.33, 0, 0, 0, kSquareTrack}},
+        {"hairlines", {CDPoint(0, 0), r, 0, 0, 0, 0}, {CDPoint(0, 0), r + 0.04, 0, 0, 0, 0}},
+        {"a small arc on a huge one", {CDPoint(0, 0), r, 0, 0}, {CDPoint(r + 1, 0), 0.9, 90, 270}},
+        {"a small arc beside a huge one", {CDPoint(0, 0), r, 0, 0}, {CDPoint(r + 2, 0), 0.9, 90, 270}},
+        {"far from the origin", {CDPoint(3e7, -4e7), 1e6, 0, 0}, {CDPoint(3e7, -4e7), 1e6 + 0.3, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectAsEveryChord(c.a, c.b);
+    }
+}
+
+TEST_F(HugeArcContactTest, RandomArcsAnswerAsEveryChord)
+{
+    // Arcs from a hair to kilometres wide, near concentric to far apart, near tangent, with arrows,
+    // dots and every kind of stroke.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int turrets[] = {0, kTrack, kWideTrack, kSquareTrack, kRoundPad};
+    const int arrows[] = {0, 0, 0, 100, -100, 300};
+    auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
+    auto shape = [&](const CDPoint& centre, double radius) {
+        const double start = unit(random) * 360.0;
+        const double end = random() % 4 == 0 ? start : unit(random) * 360.0;
+        return Shape{centre,        radius,       start,       end, random() % 2 ? ARC_CW : 0,
+                     pick(turrets), pick(arrows), pick(arrows)};
+    };
+    int touching = 0;
+    for (int round = 0; round < 240; ++round) {
+        const double radius = std::pow(10.0, -1.5 + unit(random) * 5.5);
+        const CDPoint centre(unit(random) * 1e3, unit(random) * 1e3);
+        const double offset = radius * std::pow(10.0, -8.0 * unit(random)) * (round % 3 == 0 ? 0.0 : 1.0);
+        const double turn = unit(random) * kTwoPi;
+        const double other = round % 2 ? radius + (unit(random) - 0.5) * 2.0 : radius * (0.5 + unit(random));
+        const Shape a = shape(centre, radius);
+        const Shape b = shape(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
+                              std::max(other, 0.01));
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        touching += ExpectAsEveryChord(a, b).first;
+    }
+    // Both answers come up often enough to mean something.
+    EXPECT_GT(touching, 40);
+    EXPECT_LT(touching, 200);
 }
 
 } // namespace

@@ -11,15 +11,17 @@
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "tests/support/PlainArcPolyline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <vector>
 
 namespace {
-
-constexpr double kDeg = kPi / 180.0;
 
 #define EXPECT_POINT(p, px, py)                                                                              \
     do {                                                                                                     \
@@ -35,14 +37,14 @@ protected:
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[4] = tagTURRET{TURRET_ROUND, 0.4, 0.0};
-        frame.dims = tagDIMS{200, 15.0 * kDeg, 0, 100, 250};
+        frame.dims = tagDIMS{200, 15.0 * kDegToRad, 0, 100, 250};
         doc.dims = frame.dims;
     }
 
     // Centre (0, 0), radius 10, counter-clockwise from a to b degrees.
     static CArc Quarter(double a = 0.0, double b = 90.0, int type = 0, int turret = 0)
     {
-        return CArc(CDPoint(0, 0), 10.0, a * kDeg, b * kDeg, type, turret);
+        return CArc(CDPoint(0, 0), 10.0, a * kDegToRad, b * kDegToRad, type, turret);
     }
 
     FakeDocument doc;
@@ -118,8 +120,9 @@ TEST_F(ArcGeometryTest, EndAngleSnapsToFifteenAndFortyFiveDegrees)
     for (const Case& c : cases) {
         CArc arc = Quarter(0, 10);
         On(arc);
-        arc.SetEndAngle(CDPoint(10 * std::cos(c.degrees * kDeg), 10 * std::sin(c.degrees * kDeg)), c.snap);
-        EXPECT_NEAR(arc.GetEndAngle(), c.expected * kDeg, 1e-9) << c.degrees << " " << c.snap;
+        arc.SetEndAngle(CDPoint(10 * std::cos(c.degrees * kDegToRad), 10 * std::sin(c.degrees * kDegToRad)),
+                        c.snap);
+        EXPECT_NEAR(arc.GetEndAngle(), c.expected * kDegToRad, 1e-9) << c.degrees << " " << c.snap;
     }
     // A point level with the centre on the left is at pi; below it the lower half.
     CArc arc = Quarter();
@@ -132,8 +135,8 @@ TEST_F(ArcGeometryTest, EndAngleSnapsToFifteenAndFortyFiveDegrees)
     // The start counts its steps from the end.
     CArc start = Quarter();
     On(start);
-    start.SetStartAngle(CDPoint(10 * std::cos(70 * kDeg), 10 * std::sin(70 * kDeg)), 1);
-    EXPECT_NEAR(start.GetStartAngle(), 75 * kDeg, 1e-9);
+    start.SetStartAngle(CDPoint(10 * std::cos(70 * kDegToRad), 10 * std::sin(70 * kDegToRad)), 1);
+    EXPECT_NEAR(start.GetStartAngle(), 75 * kDegToRad, 1e-9);
 }
 
 TEST_F(ArcGeometryTest, MovingAnEndRemeasuresTheDimension)
@@ -298,7 +301,7 @@ TEST_F(ArcGeometryTest, TrimKeepsThePickedPart)
     const double x = std::sqrt(75.0);
     EXPECT_EQ(cut.TrimPoint(CDPoint(x, 5), CDPoint(-x, 5)), 2);
     EXPECT_EQ(cut.GetStartAngle(), 0.0);
-    EXPECT_NEAR(cut.GetEndAngle(), 150 * kDeg, 1e-9);
+    EXPECT_NEAR(cut.GetEndAngle(), 150 * kDegToRad, 1e-9);
 }
 
 TEST_F(ArcGeometryTest, TrimOpensAFullCircleAroundThePickedPoint)
@@ -365,10 +368,10 @@ TEST_F(ArcGeometryTest, OverlapOfTwoSweeps)
         CArc other = Quarter(c.a2, c.b2);
         On(other);
         EXPECT_EQ(self.AndArc(&other), c.result) << c.a1 << " " << c.a2;
-        EXPECT_NEAR(self.GetStartAngle(), c.ra * kDeg, 1e-9) << c.a1 << " " << c.a2;
-        EXPECT_NEAR(self.GetEndAngle(), c.rb * kDeg, 1e-9) << c.a1 << " " << c.a2;
-        EXPECT_NEAR(other.GetStartAngle(), c.oa * kDeg, 1e-9) << c.a1 << " " << c.a2;
-        EXPECT_NEAR(other.GetEndAngle(), c.ob * kDeg, 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(self.GetStartAngle(), c.ra * kDegToRad, 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(self.GetEndAngle(), c.rb * kDegToRad, 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(other.GetStartAngle(), c.oa * kDegToRad, 1e-9) << c.a1 << " " << c.a2;
+        EXPECT_NEAR(other.GetEndAngle(), c.ob * kDegToRad, 1e-9) << c.a1 << " " << c.a2;
     }
     // Full circles: the other's circle keeps this; this circle takes the other's sweep.
     CArc part = Quarter(10, 20);
@@ -376,9 +379,9 @@ TEST_F(ArcGeometryTest, OverlapOfTwoSweeps)
     CArc circle(CDPoint(), 10.0, 1.0, 1.0, 0, 0);
     On(circle);
     EXPECT_EQ(part.AndArc(&circle), 1);
-    EXPECT_NEAR(part.GetStartAngle(), 10 * kDeg, 1e-12);
+    EXPECT_NEAR(part.GetStartAngle(), 10 * kDegToRad, 1e-12);
     EXPECT_EQ(circle.AndArc(&part), 1);
-    EXPECT_NEAR(circle.GetEndAngle(), 20 * kDeg, 1e-12);
+    EXPECT_NEAR(circle.GetEndAngle(), 20 * kDegToRad, 1e-12);
 }
 
 // --- Transforms ---
@@ -398,14 +401,14 @@ TEST_F(ArcGeometryTest, OffsetMovesTheWholeArcOrTheMarkedEnd)
     end.SetCheck(2, true);
     end.Offset(CDPoint(-5, 5), 0);
     EXPECT_EQ(end.GetCenter(), CDPoint(0, 0));
-    EXPECT_NEAR(end.GetEndAngle(), 135 * kDeg, 1e-12);
+    EXPECT_NEAR(end.GetEndAngle(), 135 * kDegToRad, 1e-12);
 
     // Increments: the marked end moves by d, snapped as given by Offset's rules.
     CArc start = Quarter();
     On(start);
     start.SetCheck(1, true);
     start.OffsetInc(CDPoint(0, 10));
-    EXPECT_NEAR(start.GetStartAngle(), 45 * kDeg, 1e-12);
+    EXPECT_NEAR(start.GetStartAngle(), 45 * kDegToRad, 1e-12);
     CArc whole = Quarter();
     On(whole);
     whole.OffsetInc(CDPoint(1, 0));
@@ -487,7 +490,7 @@ TEST_F(ArcGeometryTest, BoundsHoldTheEndsAndTheAxisPointsWithinTheSweep)
     }
     CArc circle = Quarter(30, 30);
     On(circle);
-    EXPECT_EQ(circle.GetAngle(), 30 * kDeg);
+    EXPECT_EQ(circle.GetAngle(), 30 * kDegToRad);
 }
 
 TEST_F(ArcGeometryTest, ArrowHeadsEnlargeTheBoundsButDotsDoNot)
@@ -508,9 +511,9 @@ TEST_F(ArcGeometryTest, ArrowHeadsEnlargeTheBoundsButDotsDoNot)
     headed.CalcArrowPoint(2, pts);
     EXPECT_POINT(pts[0], 0, 10);
     const double axis = -0.25; // the end angle - pi/2 - 500 x 0.005 / 10
-    EXPECT_POINT(pts[1], 5 * std::cos(axis + 15 * kDeg), 10 + 5 * std::sin(axis + 15 * kDeg));
-    EXPECT_POINT(pts[2], 5 * std::cos(axis - 15 * kDeg), 10 + 5 * std::sin(axis - 15 * kDeg));
-    EXPECT_NEAR(headed.GetBoundingRect().bottom, 10 + 5 * std::sin(axis + 15 * kDeg) + 0.1, 1e-9);
+    EXPECT_POINT(pts[1], 5 * std::cos(axis + 15 * kDegToRad), 10 + 5 * std::sin(axis + 15 * kDegToRad));
+    EXPECT_POINT(pts[2], 5 * std::cos(axis - 15 * kDegToRad), 10 + 5 * std::sin(axis - 15 * kDegToRad));
+    EXPECT_NEAR(headed.GetBoundingRect().bottom, 10 + 5 * std::sin(axis + 15 * kDegToRad) + 0.1, 1e-9);
 }
 
 TEST_F(ArcGeometryTest, ArrowHeadsFollowTheDirection)
@@ -522,14 +525,14 @@ TEST_F(ArcGeometryTest, ArrowHeadsFollowTheDirection)
     ccw.CalcArrowPoint(1, pts);
     const double axis = kPi / 2 + 0.05;
     EXPECT_POINT(pts[0], 10, 0);
-    EXPECT_POINT(pts[1], 10 + std::cos(axis + 15 * kDeg), std::sin(axis + 15 * kDeg));
+    EXPECT_POINT(pts[1], 10 + std::cos(axis + 15 * kDegToRad), std::sin(axis + 15 * kDegToRad));
 
     CArc cw = Quarter(0, 90, ARC_CW);
     On(cw);
     cw.SetArrow(100, 0);
     cw.CalcArrowPoint(1, pts);
     const double back = -kPi / 2 - 0.05;
-    EXPECT_POINT(pts[2], 10 + std::cos(back - 15 * kDeg), std::sin(back - 15 * kDeg));
+    EXPECT_POINT(pts[2], 10 + std::cos(back - 15 * kDegToRad), std::sin(back - 15 * kDegToRad));
 
     CLine first, second;
     cw.GetStartArrowLine(&first, &second);
@@ -557,13 +560,13 @@ TEST_F(ArcGeometryTest, PolylineOfACounterClockwiseQuarterCircle)
 
 TEST_F(ArcGeometryTest, PolylineStepIsCappedAtAnEighthTurn)
 {
-    const CArc arc(CDPoint(0, 0), 0.5, 0.0, 100 * kDeg, 0, 0);
+    const CArc arc(CDPoint(0, 0), 0.5, 0.0, 100 * kDegToRad, 0, 0);
     std::vector<tagDPOINT> pts(static_cast<std::size_t>(ArcPolyline::MakePoint(arc, nullptr)));
     ASSERT_EQ(ArcPolyline::MakePoint(arc, pts.data()), 4);
     EXPECT_POINT(pts[0], 0.5, 0);
     EXPECT_POINT(pts[1], 0.5 * std::cos(kPi / 4), 0.5 * std::sin(kPi / 4));
     EXPECT_POINT(pts[2], 0, 0.5);
-    EXPECT_POINT(pts[3], 0.5 * std::cos(100 * kDeg), 0.5 * std::sin(100 * kDeg));
+    EXPECT_POINT(pts[3], 0.5 * std::cos(100 * kDegToRad), 0.5 * std::sin(100 * kDegToRad));
 }
 
 TEST_F(ArcGeometryTest, AbsurdRadiusKeepsThePolylineBounded)
@@ -574,6 +577,70 @@ TEST_F(ArcGeometryTest, AbsurdRadiusKeepsThePolylineBounded)
     EXPECT_GT(count, 0);
     EXPECT_LE(count, 65536 + 4);
     EXPECT_EQ(ArcPolyline::GetSegmentPoints(arc).size(), static_cast<std::size_t>(count) - 3);
+}
+
+TEST_F(ArcGeometryTest, PolylineIsThePlainWalkPointForPoint)
+{
+    // Arcs of every size (none, tiny, board sized, huge enough for the point cap), both
+    // directions, full circles and near-full sweeps, ends a hair apart and angles beyond a turn;
+    // walked both ways. Every point must be the plain walk's, bit for bit.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> angle(0.0, kTwoPi), unit(0.0, 1.0);
+    const double radii[] = {0.04, 0.05, 0.0500001, 0.3, 1.0, 10.0, 1234.5, 1e5};
+    const double huge[] = {1e8, 1e12};
+    for (int round = 0; round < 300; ++round) {
+        // A few rounds at the point cap; the rest at every size below it.
+        const double radius = round < 14
+                                  ? huge[round % 2]
+                                  : radii[round % std::size(radii)] * (round < 40 ? 1.0 : 0.5 + unit(random));
+        const double start = angle(random);
+        double end = angle(random);
+        switch (round % 7) {
+        case 1:
+            end = start;
+            break; // a circle
+        case 2:
+            end = start + 0.0005;
+            break; // a circle by the tolerance
+        case 3:
+            end = start + kTwoPi - 1e-7;
+            break; // all but a hair
+        case 4:
+            end = start + 1e-7;
+            break; // a hair
+        default:
+            break;
+        }
+        CArc arc(CDPoint(unit(random) * 100.0, -50.0), radius, start, end, round % 2 ? ARC_CW : 0, 3);
+        if (round % 11 == 5)
+            arc.SetEndAngle(arc.GetEndAngle() + 3.0); // beyond a turn, as stored unnormalised
+        SCOPED_TRACE(::testing::Message() << "round " << round << " radius " << radius);
+
+        const std::vector<CDPoint> plain = testing_support::PlainArcPolyline(arc, false);
+        const int count = ArcPolyline::MakePoint(arc, nullptr);
+        std::vector<tagDPOINT> points(static_cast<std::size_t>(std::max(count, 1)));
+        ASSERT_EQ(ArcPolyline::MakePoint(arc, points.data()), static_cast<int>(plain.size()));
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            ASSERT_TRUE(points[i].x == plain[i].x && points[i].y == plain[i].y) << "point " << i;
+        const std::vector<CDPoint> segments = ArcPolyline::GetSegmentPoints(arc);
+        if (plain.empty()) {
+            EXPECT_EQ(segments.size(), 2u);
+        } else {
+            ASSERT_EQ(segments.size(), plain.size());
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                ASSERT_TRUE(segments[i].x == plain[i].x && segments[i].y == plain[i].y)
+                    << "segment point " << i;
+        }
+
+        // Walked from the end, as a chained surface outline draws it.
+        arc.ModifyType(ARC_SWAPPED, ARC_SWAPPED);
+        const std::vector<CDPoint> back = testing_support::PlainArcPolyline(arc, true);
+        std::vector<CPoint> drawn(
+            static_cast<std::size_t>(std::max(ArcPolyline::MakeIntPoint(arc, nullptr, 100), 1)));
+        ASSERT_EQ(ArcPolyline::MakeIntPoint(arc, drawn.data(), 100), static_cast<int>(back.size()));
+        for (std::size_t i = 0; i < back.size(); ++i)
+            ASSERT_EQ(drawn[i], back[i].IntPoint(100)) << "point " << i;
+    }
 }
 
 TEST_F(ArcGeometryTest, ArcTooSmallForAPolylineIsOneSegment)

@@ -19,9 +19,6 @@ namespace {
 
 using namespace testing_support;
 
-constexpr std::uint32_t kIdA = 0x101;
-constexpr std::uint32_t kIdB = 0x201;
-
 class LandContactTest : public ContactTest
 {
 protected:

@@ -23,8 +23,6 @@ using namespace testing_support;
 
 // The arrow angle of the test boards' dimension style.
 constexpr double kArrowAngle = 15.0 * kPi / 180.0;
-constexpr std::uint32_t kIdA = 0x101;
-constexpr std::uint32_t kIdB = 0x201;
 
 class LineContactTest : public ContactTest
 {

@@ -8,15 +8,30 @@
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
+#include "model/startup/Startup.h"
+#include "platform/Archive.h"
+#include "tests/support/BoardItems.h"
+#include "tests/support/FootprintParts.h"
+#include "tests/support/LibraryParts.h"
 #include "tests/support/PartBoard.h"
+#include "tests/support/PlainTerminalIds.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
 using testing_support::PartBoard;
+
+// Turrets the random parts add to the part board: a square pad and a donut.
+constexpr int kSquarePad = 5, kDonut = 6;
 
 class PartTerIDTest : public ::testing::Test
 {
@@ -187,6 +202,202 @@ TEST_F(PartTerIDTest, CountsPerLayerAndKind)
     EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0, ID_INPUT_LINE), 1);
     EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0, ID_INPUT_TEXT), 1);
     EXPECT_EQ(PartTerminalIds(part).GetLayerCount(PartBoard::kTop, 0, ID_INPUT_VIA), 0);
+}
+
+// --- The grouping against the plain routine ---
+
+// A part of random copper crowded on a few millimetres: tracks (some hairlines), arcs (a few of
+// huge radius passing through), pads of every shape, plain, long and square holes, vias, pours,
+// copper texts, silk, and terminals on pads, on bare copper and on nothing, on both terminal layers.
+std::unique_ptr<CPart> RandomPart(PartBoard& board, unsigned seed, bool otherSide)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto part = std::make_unique<CPart>();
+    part->SetParent(otherSide ? &board.bottomSheet : &board.topSheet);
+    if (otherSide)
+        part->SetType(PART_OTHER_SIDE);
+    const double area = 4.0 + unit(random) * 12.0;
+    auto point = [&] { return CDPoint(unit(random) * area, unit(random) * area); };
+    auto copper = [&] {
+        return random() % 5 == 0 ? PartBoard::kSilkLineA
+                                 : (random() % 2 ? PartBoard::kTop : PartBoard::kBottom);
+    };
+    const int holeLayer = otherSide ? PartBoard::kHoleB : PartBoard::kHoleA;
+    const int items = 5 + static_cast<int>(random() % 60);
+    std::vector<CDPoint> pads;
+    for (int i = 0; i < items; ++i) {
+        const CDPoint p = point();
+        switch (random() % 10) {
+        case 0:
+        case 1: {
+            const int turret = random() % 6 == 0 ? 0 : PartBoard::kTrack;
+            const CDPoint q = random() % 3 == 0 && !pads.empty() ? pads[random() % pads.size()] : point();
+            part->NewLine(p, q, turret, 0)->SetLayerNo(copper());
+            break;
+        }
+        case 2: {
+            const bool huge = random() % 6 == 0;
+            const double radius = huge ? 1e5 * (1.0 + unit(random)) : 0.3 + unit(random) * 4.0;
+            const double turn = unit(random) * kTwoPi;
+            const CDPoint centre =
+                huge ? CDPoint(p.x - radius * std::cos(turn), p.y - radius * std::sin(turn)) : p;
+            const double start = huge ? turn - 1e-4 : unit(random) * kTwoPi;
+            const double end = huge ? turn + 1e-4 * (1.0 + unit(random))
+                                    : (random() % 4 == 0 ? start : unit(random) * kTwoPi);
+            CArc arc(centre, radius, start, end, random() % 2 ? ARC_CW : 0,
+                     random() % 5 == 0 ? 0 : PartBoard::kTrack);
+            if (random() % 5 == 0)
+                arc.SetArrow(100, -100);
+            part->NewArc(arc)->SetLayerNo(copper());
+            break;
+        }
+        case 3:
+        case 4: {
+            const int turrets[] = {PartBoard::kPad, PartBoard::kBigPad, PartBoard::kThermal, kSquarePad,
+                                   kDonut};
+            part->NewLand(p, turrets[random() % std::size(turrets)])->SetLayerNo(copper());
+            pads.push_back(p);
+            break;
+        }
+        case 5: {
+            const int shape = static_cast<int>(random() % 3);
+            const double angle = unit(random) * kPi;
+            CHole* hole = shape == 0 ? part->NewHole(p, 0.8, true, 0.0, 0.0, 0.0)
+                                     : part->NewHole(p, 0.8, false, 2.0, shape == 1 ? 0.4 : 0.1, angle);
+            hole->SetLayerNo(random() % 6 == 0 ? (otherSide ? PartBoard::kHoleA : PartBoard::kHoleB)
+                                               : holeLayer);
+            pads.push_back(p);
+            break;
+        }
+        case 6:
+            part->NewVia(CVia(p, 1, nullptr, 0x3));
+            pads.push_back(p);
+            break;
+        case 7: {
+            const double side = 0.5 + unit(random) * 3.0;
+            part->NewSur(testing_support::SquareSurface(p.x, p.y, p.x + side, p.y + side, PartBoard::kTrack))
+                ->SetLayerNo(copper());
+            break;
+        }
+        case 8:
+            part->NewText(CText(random() % 2 ? "A1" : "GND", p, random() % 3 == 0 ? 0 : PartBoard::kTrack))
+                ->SetLayerNo(copper());
+            break;
+        default: {
+            // A terminal on a pad, or anywhere.
+            const CDPoint at = !pads.empty() && random() % 3 ? pads[random() % pads.size()] : p;
+            const std::string number = (random() % 4 == 0 ? "B" : "") + std::to_string(random() % 12);
+            part->NewTer(at, CText(number, at, 0))
+                ->SetLayerNo(random() % 4 == 0 ? PartBoard::kTermB : PartBoard::kTermA);
+            break;
+        }
+        }
+    }
+    return part;
+}
+
+// Huge arcs about centres up to a millimetre apart, a fraction of a millimetre from each other,
+// with arrows and dots, among small copper: some touch, most do not.
+std::unique_ptr<CPart> HugeArcs(PartBoard& board)
+{
+    std::mt19937 random(21);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    for (int k = 0; k < 24; ++k) {
+        const CDPoint centre(unit(random) * (k % 3 ? 1e-3 : 1.0), unit(random) * 1e-3);
+        const double start = unit(random) * kTwoPi, end = k % 4 ? unit(random) * kTwoPi : start;
+        CArc arc(centre, 1e8 + k * (0.2 + 0.3 * unit(random)), start, end, k % 2 ? ARC_CW : 0,
+                 PartBoard::kTrack);
+        if (k % 5 == 0)
+            arc.SetArrow(300, -100);
+        part->NewArc(arc)->SetLayerNo(PartBoard::kTop);
+    }
+    for (int k = 0; k < 6; ++k) {
+        const CDPoint p(1e8 + k * 2.0, 0.5);
+        part->NewLand(p, PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
+        part->NewTer(p, CText(std::to_string(k + 1), p, 0))->SetLayerNo(PartBoard::kTermA);
+    }
+    return part;
+}
+
+TEST_F(PartTerIDTest, GroupsEqualThePlainRoutineOnEveryPart)
+{
+    struct Case
+    {
+        std::string name;
+        std::function<std::unique_ptr<CPart>(PartBoard&)> make;
+        bool plane = false; // the bottom layer a plane
+    };
+    std::vector<Case> cases = {
+        {"footprint", [](PartBoard& b) { return testing_support::ThroughHoleFootprint(b, 1); }},
+        {"footprint, bottom plane", [](PartBoard& b) { return testing_support::ThroughHoleFootprint(b, 1); },
+         true},
+        {"library footprint",
+         [](PartBoard& b) {
+             auto part = std::make_unique<CPart>(testing_support::MakePart("R", "R1", 3.0));
+             testing_support::OnBoard(*part, b.topSheet);
+             return part;
+         }},
+        {"circles apart", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 16, 1e8, 1.0); }},
+        {"circles touching", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 6, 1e8, 0.2); }},
+        {"small circles", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 12, 1.0, 0.26); }},
+        // Only the outer circle's chords reach the inner circle.
+        {"circles reached one way",
+         [](PartBoard& b) { return testing_support::ConcentricCircles(b, 8, 1e8, 0.3); }},
+        {"huge arcs about nearby centres", [](PartBoard& b) { return HugeArcs(b); }},
+    };
+    for (unsigned seed = 1; seed <= 150; ++seed)
+        cases.push_back({"random " + std::to_string(seed),
+                         [seed](PartBoard& b) { return RandomPart(b, seed, seed % 3 == 0); }, seed % 5 == 0});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBoard b;
+        b.doc.turretTable[kSquarePad] = tagTURRET{TURRET_SQUARE, 1.2, 0.0};
+        b.doc.turretTable[kDonut] = tagTURRET{TURRET_DONUT, 1.4, 0.6};
+        if (c.plane) {
+            b.doc.layerTypeWords[PartBoard::kBottom] |= 0x8;
+            b.bottomSheet.SetType(b.bottomSheet.GetType() | 0x8);
+        }
+        std::unique_ptr<CPart> plain = c.make(b), fast = c.make(b);
+        // Twice: the second run starts from the virtual terminals of the first.
+        for (int run = 0; run < 2; ++run) {
+            testing_support::PlainTerminalIds(*plain).ReCalcTerID(&b.doc);
+            PartTerminalIds(*fast).ReCalcTerID(&b.doc);
+            ASSERT_EQ(testing_support::TerminalIdResult(*fast), testing_support::TerminalIdResult(*plain))
+                << "run " << run;
+        }
+    }
+}
+
+TEST_F(PartTerIDTest, RecordOfHugeConcentricCirclesReads)
+{
+    // Sixteen copper circles of 10^8 mm, 1 mm apart, in a record of about a kilobyte: each its own
+    // group with a virtual terminal, as the plain routine finds.
+    InstallQuarnHooks();
+    std::unique_ptr<CPart> part = testing_support::ConcentricCircles(board, 16, 1e8, 1.0);
+    CArchive out(CArchive::store);
+    out.SetDocument(&board.doc);
+    part->Serialize(out, 6);
+    const std::vector<std::uint8_t> bytes = out.Data();
+    EXPECT_LT(bytes.size(), 1200u);
+
+    CArchive in(CArchive::load, bytes);
+    in.SetDocument(&board.doc);
+    CPart read;
+    read.Serialize(in, 6);
+    EXPECT_EQ(read.GetNetCount(), 16u);
+    EXPECT_EQ(read.GetTerCount(), 16);
+    std::vector<std::uint32_t> ids;
+    for (POSITION pos = read.GetFirstArcPos(); pos;)
+        ids.push_back(read.GetNextArc(pos)->GetID());
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+
+    CPart plain(read);
+    testing_support::PlainTerminalIds(plain).ReCalcTerID(&board.doc);
+    EXPECT_EQ(testing_support::TerminalIdResult(read), testing_support::TerminalIdResult(plain));
 }
 
 } // namespace

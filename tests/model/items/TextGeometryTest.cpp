@@ -9,6 +9,7 @@
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@ namespace {
 
 constexpr double kTextEps = 1e-9;
 
-LOGFONTA StrokeFont(int height, int width, int space)
-{
-    LOGFONTA lf;
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfWeight = space;
-    return lf;
-}
+using testing_support::StrokeFont;
 
 // A stroke text with 2 mm cells and 0.5 mm spacing: "AB" measures 3 x 2 mm.
 CText Stroke(const std::string& s, CDPoint at = CDPoint(10, 20), int origin = TEXT_ORG_BOTTOM_LEFT,

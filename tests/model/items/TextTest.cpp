@@ -8,6 +8,7 @@
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/FakeFrameServices.h"
+#include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -66,15 +67,7 @@ CText Read(const std::vector<std::uint8_t>& bytes, int version, CSheet* board = 
     return text;
 }
 
-LOGFONTA StrokeFont(int height, int width, int space, int table = 0)
-{
-    LOGFONTA lf;
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfWeight = space;
-    lf.lfCharSet = static_cast<std::uint8_t>(table);
-    return lf;
-}
+using testing_support::StrokeFont;
 
 // A stroke text "AB": 2 mm high, 2 mm wide double-byte cells, 0.5 mm spacing, turned 90 degrees.
 CText StrokeText()

@@ -40,7 +40,7 @@ using namespace testing_support;
 
 constexpr int kGroupViaNo = 1;
 constexpr int kGroupLayerW = 1; // W-layer of the top sheet
-constexpr int kBits = 0x3; // its type word: wiring, first layer
+constexpr int kBits = 0x3;      // its type word: wiring, first layer
 constexpr int kBoards = 300;
 
 // A piece as the contact tests see it: the item, or a via's land on the top layer.
@@ -66,7 +66,7 @@ private:
     std::vector<std::size_t> m_parent;
 };
 
-bool Meet(const CDRect& a, const CDRect& b)
+bool PieceRectsMeet(const CDRect& a, const CDRect& b)
 {
     return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
            std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
@@ -109,7 +109,7 @@ bool FillContact(const Piece& a, const Piece& b)
 // Contact when groups are merged: a text counts on its rectangle alone.
 bool GroupContact(const Piece& a, const Piece& b)
 {
-    const bool meet = Meet(a.seen->GetBoundingRect(), b.seen->GetBoundingRect());
+    const bool meet = PieceRectsMeet(a.seen->GetBoundingRect(), b.seen->GetBoundingRect());
     if (IsText(a) || IsText(b))
         return meet;
     return meet && (Touches(a.seen, b.seen) || Touches(b.seen, a.seen));
@@ -463,10 +463,10 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
                 nearVias.push_back(index[i].item);
             for (const Piece& p : walk) {
                 const CItemBase* seen = p.seen ? p.seen : p.item;
-                if (Meet(const_cast<CItemBase*>(seen)->GetBoundingRect(), rect))
+                if (PieceRectsMeet(const_cast<CItemBase*>(seen)->GetBoundingRect(), rect))
                     plainNear.push_back(p.item);
                 if (p.item->GetKind() == KIND_VIA &&
-                    Meet(static_cast<CVia*>(p.item)->GetNetBoundingRect(), rect))
+                    PieceRectsMeet(static_cast<CVia*>(p.item)->GetNetBoundingRect(), rect))
                     plainVias.push_back(p.item);
             }
             ASSERT_EQ(near, plainNear) << "query " << q;

@@ -1,0 +1,258 @@
+#include "model/items/ArcChordFilter.h"
+
+#include "model/geometry/Angles.h"
+#include "model/items/Arc.h"
+#include "model/items/ContactSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// The hit test's half width of a stroke without width.
+constexpr double kChordHairHalfWidth = 0.025;
+// Coordinates and radii up to this size: their squares, which the contact tests form, stay finite.
+constexpr double kChordLargest = 1e150;
+// The contact tests round within a few units of the last place of the largest coordinate; the
+// bounds leave a thousand times that.
+constexpr double kChordRounding = 1e-11;
+// An arc-arc crossing counts circles as touching when the cosine of the crossing comes within
+// this of 1.
+constexpr double kCrossingCosineTolerance = 1e-6;
+// An angle worked out through an arc sine or cosine may be off by the square root of the rounding,
+// a point on a circle by that times the radius: a sweep is widened by this much, as a distance
+// from the largest coordinate and as an angle.
+constexpr double kChordSweepRounding = 2e-7;
+constexpr double kChordSweepAngle = 1e-6;
+
+double WrappedAngle(double angle)
+{
+    angle = std::fmod(angle, kTwoPi);
+    return angle < 0.0 ? angle + kTwoPi : angle;
+}
+
+// Whether the angle lies within the sweep that runs counter-clockwise from `from`.
+bool AngleInSweep(double angle, double from, double sweep)
+{
+    return sweep >= kTwoPi || WrappedAngle(angle - from) <= sweep;
+}
+
+// The rectangle of the circle's piece between the angles lo and lo + span.
+CDRect CirclePieceRect(const CArc& arc, double lo, double span)
+{
+    const CDPoint a = arc.GetPoint(lo), b = arc.GetPoint(lo + span);
+    CDRect r(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    for (int k = 0; k < 4; ++k) {
+        if (!AngleInSweep(k * kHalfPi, lo, span))
+            continue;
+        const CDPoint q = arc.GetPoint(k * kHalfPi);
+        r.left = std::min(r.left, q.x);
+        r.right = std::max(r.right, q.x);
+        r.top = std::min(r.top, q.y);
+        r.bottom = std::max(r.bottom, q.y);
+    }
+    return r;
+}
+
+} // namespace
+
+ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc)
+{
+    return RingOf(arc, ArcPolyline::Walk(arc, false));
+}
+
+ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc, const ArcPolyline::Walk& walk)
+{
+    Ring ring;
+    const tagTURRET turret = arc.GetTurret();
+    const double root2 = std::sqrt(2.0) * (1.0 + 1e-12);
+    const bool square = turret.shape == TURRET_SQUARE;
+    ring.centre = arc.GetCenter();
+    ring.radius = arc.GetRadius();
+
+    // A chord is a line of the arc's turret: its copper (hit test and outline) reaches half the
+    // width off it, at the corners of a square end that times root 2; a width of 0 reaches as a hair.
+    // Its outline has round ends, which the crossing tolerance applies to.
+    const double half = std::fabs(turret.size1) * 0.5;
+    ring.width = std::max(half, kChordHairHalfWidth) * (square ? root2 : 1.0);
+    ring.capRadius = arc.GetTurretNo() != 0 && !square && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
+    // The chords between neighbouring points stay within the sagitta of the circle (the last chord
+    // may span a little more than a step, when a full circle's two angles differ; an arc too small
+    // for the polyline is one chord from end to end).
+    const int count = walk.Count();
+    double span = count == 0 ? kPi : walk.Step();
+    if (count >= 2)
+        span = std::max(span, std::fabs(walk.Angle(count - 1) - walk.Angle(count - 2)));
+    ring.sagitta = ring.radius * (1.0 - std::cos(std::min(span, kPi) * 0.5)) * (1.0 + 1e-9);
+
+    // As the other arc: the stroke (hit test and outline), the round ends, the arrow barbs (lines of
+    // its turret from the ends) and the dots, all within the reach of its circle, the barbs and dots
+    // also of its ends. Its outline circles: the two edges, the ends, the barbs' ends and the dots.
+    const double stroke = arc.GetTurretNo() != 0 && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
+    ring.reach = std::max(half, kChordHairHalfWidth);
+    double narrowest = stroke > 0.0 ? ring.radius - stroke : ring.radius;
+    if (stroke > 0.0) {
+        if (!(narrowest > 1e-6))
+            narrowest = ring.radius + stroke;
+        if (!arc.IsCircle())
+            narrowest = std::min(narrowest, stroke);
+    }
+    const double barbWidth = stroke * (square ? root2 : 1.0);
+    for (int end = 1; end <= 2; ++end) {
+        const int code = end == 1 ? arc.GetStartArrow() : arc.GetEndArrow();
+        if (code > 0) {
+            CDPoint pts[3];
+            arc.CalcArrowPoint(end, pts);
+            const double barb = std::max(pts[0].GetLength(pts[1]), pts[0].GetLength(pts[2]));
+            ring.reach = std::max(ring.reach, barb + barbWidth);
+            if (stroke > 0.0 && !square)
+                narrowest = std::min(narrowest, stroke);
+        } else if (code < 0) {
+            const double dot = CArc::GetDotRadius(code);
+            if (dot > 0.0) {
+                ring.reach = std::max(ring.reach, dot);
+                narrowest = std::min(narrowest, dot);
+            }
+        }
+    }
+    ring.reach *= 1.0 + 1e-12;
+    ring.narrowest = narrowest;
+    ring.size = std::max(std::fabs(ring.centre.x), std::fabs(ring.centre.y)) + std::fabs(ring.radius) +
+                ring.reach + ring.width + 1.0;
+    ring.usable = std::isfinite(ring.size) && std::isfinite(ring.sagitta) && ring.size <= kChordLargest &&
+                  ring.radius >= 0.0 && narrowest >= 0.0;
+    return ring;
+}
+
+double ArcChordFilter::Slack(const Ring& chords, const Ring& other)
+{
+    if (!chords.usable || !(chords.radius > 0.0))
+        return -1.0;
+    return Slack(chords.size, chords.capRadius, other);
+}
+
+double ArcChordFilter::Slack(double size, double capRadius, const Ring& other)
+{
+    if (!other.usable)
+        return -1.0;
+    // Two circles a gap g apart give a cosine off 1 by at least g r2 / (d r1) (r1 the chord end's,
+    // r2 the other's, d between their centres = r1 + r2 + g outside each other): beyond the
+    // tolerance once g (r2 - t r1) > t (r1 + r2) r1. Nested circles need less.
+    double crossing = 0.0;
+    const double cap = capRadius, narrowest = other.narrowest;
+    if (cap > 0.0) {
+        if (!(narrowest > 4.0 * kCrossingCosineTolerance * cap))
+            return -1.0;
+        const double outside = (cap + narrowest) / (narrowest - 2.0 * kCrossingCosineTolerance * cap);
+        crossing = 4.0 * kCrossingCosineTolerance * cap * std::max(2.0, outside) +
+                   kChordRounding * (cap + narrowest) * (cap + narrowest) / narrowest;
+    }
+    return kChordRounding * (size + other.size) + crossing + 1e-9;
+}
+
+bool ArcChordFilter::MayTouch(const Ring& chords, const Ring& other)
+{
+    const double slack = Slack(chords, other);
+    if (!(slack >= 0.0) || !std::isfinite(slack))
+        return true;
+    // The chords' points lie between the nearest and the farthest point of their circle from the
+    // other centre, the sagitta nearer at most.
+    const double apart = chords.centre.GetLength(other.centre);
+    const double nearest = std::fabs(chords.radius - apart) - chords.sagitta - chords.width - slack;
+    const double farthest = chords.radius + apart + chords.width + slack;
+    return !(farthest < other.radius - other.reach || nearest > other.radius + other.reach);
+}
+
+ArcChordFilter::ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, const CArc& other)
+    : m_arc(arc), m_walk(walk), m_mine(RingOf(arc, walk)), m_theirs(RingOf(other))
+{
+    m_otherCircle = other.IsCircle();
+    m_sweepFrom = other.IsCW() ? other.GetEndAngle() : other.GetStartAngle();
+    m_sweep = other.GetSweep();
+    m_ends[0] = other.GetStartPoint();
+    m_ends[1] = other.GetEndPoint();
+    m_apart = m_mine.centre.GetLength(m_theirs.centre);
+    m_toCentre = m_theirs.centre.GetAngle(m_mine.centre);
+    m_slack = Slack(m_mine, m_theirs);
+    m_sweepSlack = kChordSweepRounding * (m_mine.size + m_theirs.size) + m_slack;
+    m_usable = m_slack >= 0.0 && std::isfinite(m_slack) && std::isfinite(m_sweepSlack) &&
+               std::isfinite(m_toCentre) && std::isfinite(m_sweepFrom) && std::isfinite(m_sweep) &&
+               std::isfinite(m_apart);
+}
+
+bool ArcChordFilter::RingApart(double nearest, double farthest) const
+{
+    return farthest + m_mine.width + m_slack < m_theirs.radius - m_theirs.reach ||
+           nearest - m_mine.width - m_slack > m_theirs.radius + m_theirs.reach;
+}
+
+bool ArcChordFilter::AwayFromSweep(const CDRect& box) const
+{
+    if (m_otherCircle)
+        return false;
+    for (const CDPoint& end : m_ends)
+        if (contact::DistanceToRect(box, end) <= m_theirs.reach + m_slack)
+            return false;
+    if (contact::PtInRectClosed(box, m_theirs.centre))
+        return false;
+    // The directions of the rectangle's corners, seen from the centre: the rectangle lies within
+    // the narrowest angle that holds them all (less than a half turn, the centre being outside).
+    const CDPoint middle((box.left + box.right) * 0.5, (box.top + box.bottom) * 0.5);
+    const double toMiddle = m_theirs.centre.GetAngle(middle);
+    double lo = 0.0, hi = 0.0;
+    for (const CDPoint corner : {CDPoint(box.left, box.top), CDPoint(box.right, box.top),
+                                 CDPoint(box.right, box.bottom), CDPoint(box.left, box.bottom)}) {
+        const double off = std::remainder(m_theirs.centre.GetAngle(corner) - toMiddle, kTwoPi);
+        lo = std::min(lo, off);
+        hi = std::max(hi, off);
+    }
+    const double from = toMiddle + lo - kChordSweepAngle, width = hi - lo + 2.0 * kChordSweepAngle;
+    const double sweepFrom = m_sweepFrom - kChordSweepAngle, sweep = m_sweep + 2.0 * kChordSweepAngle;
+    // Near a half turn the corners' directions may fall to the wrong side of the turn.
+    if (width >= kPi - 1e-3 || sweep >= kTwoPi)
+        return false;
+    return WrappedAngle(sweepFrom - from) > width && WrappedAngle(from - sweepFrom) > sweep;
+}
+
+bool ArcChordFilter::MayTouch(int first, int last) const
+{
+    // The angles the run's points stand at: they follow the walk, but for the closing point.
+    double lo = std::min(m_walk.Angle(first), m_walk.Angle(last));
+    double hi = std::max(m_walk.Angle(first), m_walk.Angle(last));
+    if (last == m_walk.Count() - 1) {
+        lo = std::min(lo, m_walk.Angle(last - 1));
+        hi = std::max(hi, m_walk.Angle(last - 1));
+    }
+    const double span = hi - lo;
+
+    // Distances from the other centre along the circle's piece: those of its ends, or the
+    // nearest and farthest of the whole circle where the piece passes them. A chord lies within
+    // the sagitta of the piece inside the circle, and no farther out than its ends.
+    const double radius = m_mine.radius;
+    const double atLo = m_arc.GetPoint(lo).GetLength(m_theirs.centre),
+                 atHi = m_arc.GetPoint(hi).GetLength(m_theirs.centre);
+    double nearest = std::min(atLo, atHi), farthest = std::max(atLo, atHi);
+    if (m_apart > 0.0) {
+        if (AngleInSweep(m_toCentre, lo, span))
+            farthest = radius + m_apart;
+        if (AngleInSweep(m_toCentre + kPi, lo, span))
+            nearest = std::fabs(radius - m_apart);
+    }
+    if (RingApart(nearest - m_mine.sagitta, farthest))
+        return false;
+    CDRect box = CirclePieceRect(m_arc, lo, span);
+    box.InflateRect(m_mine.sagitta + m_mine.width + m_sweepSlack);
+    return !AwayFromSweep(box);
+}
+
+bool ArcChordFilter::MayTouchChord(const CDPoint& a, const CDPoint& b) const
+{
+    const double nearest = contact::DistanceToSegment(m_theirs.centre, a, b);
+    const double farthest = std::max(a.GetLength(m_theirs.centre), b.GetLength(m_theirs.centre));
+    if (RingApart(nearest, farthest))
+        return false;
+    CDRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+    box.InflateRect(m_mine.width + m_sweepSlack);
+    return !AwayFromSweep(box);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// Which chords of an arc's polyline may touch another arc's copper, told for whole runs of chords
+// at once, so that the contact test of two huge arcs (tens of thousands of chords each) tests only
+// the chords near the other arc. A run is ruled out when its copper lies in another ring about the
+// other arc's centre than the other arc's copper, or when it lies outside the other arc's sweep and
+// away from its ends. Every bound leaves room for the rounding and the tolerances of the contact
+// tests themselves (a circle crossing taken for a touch within a millionth of its cosine): a run
+// ruled out holds no chord that those tests would find touching.
+
+#include "model/geometry/DPoint.h"
+#include "model/geometry/DRect.h"
+#include "model/items/ArcPolyline.h"
+
+class CArc;
+
+class ArcChordFilter
+{
+public:
+    // What an arc's copper reaches about its centre, worked out once: as the arc whose chords are
+    // walked, and as the other arc. A flood over many arcs that tests every pair whose rectangles
+    // meet passes over a pair whose rings lie apart without the contact test.
+    struct Ring
+    {
+        CDPoint centre;
+        double radius = 0.0;
+        double width = 0.0;     // how far a chord's copper reaches off the chord
+        double capRadius = 0.0; // the round ends of a chord's outline (0: none)
+        double sagitta = 0.0;   // how far the chords fall inside the circle
+        double reach = 0.0;     // how far the copper reaches off the circle (or the ends), as the other arc
+        double narrowest = 0.0; // the narrowest circle of its outline, as the other arc
+        double size = 0.0;      // the largest coordinate or length about it
+        bool usable = false;    // finite, and within the range the bounds hold for
+    };
+    static Ring RingOf(const CArc& arc);
+    static Ring RingOf(const CArc& arc, const ArcPolyline::Walk& walk);
+    // False when the chords of the arc of `chords` cannot touch the arc of `other`: their copper
+    // lies in another ring about the other centre. True when they may, or when the bounds do not
+    // hold for the two.
+    static bool MayTouch(const Ring& chords, const Ring& other);
+    // The rounding and crossing tolerance, as a distance, of the chords of an arc of that size and
+    // chord ends against the other arc (it grows with both); negative or not finite when the bounds
+    // do not hold for them.
+    static double Slack(double size, double capRadius, const Ring& other);
+
+    // The chords of arc's walk, against the other arc.
+    ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, const CArc& other);
+
+    // Whether the bounds hold for these two arcs: finite values within a range whose squares stay
+    // finite, and no turret so wide beside the other arc's narrowest outline circle that the
+    // crossing tolerance reaches far. When not, every chord is to be tested.
+    bool Usable() const { return m_usable; }
+    // Whether a chord between the walk's points first .. last (first < last) may touch the other arc.
+    bool MayTouch(int first, int last) const;
+    // Whether the chord from a to b may touch it: the same test on the chord itself.
+    bool MayTouchChord(const CDPoint& a, const CDPoint& b) const;
+
+private:
+    // The tolerance of the pair; negative when the bounds do not hold for them.
+    static double Slack(const Ring& chords, const Ring& other);
+    // Whether copper whose centre line lies nearest .. farthest from the other arc's centre misses
+    // the ring that holds the other arc's copper.
+    bool RingApart(double nearest, double farthest) const;
+    // Whether copper within the rectangle lies outside the other arc's sweep and away from its ends.
+    bool AwayFromSweep(const CDRect& box) const;
+
+    const CArc& m_arc;
+    const ArcPolyline::Walk& m_walk;
+    bool m_usable = false;
+    Ring m_mine, m_theirs; // this arc as the one walked, the other as the other
+    double m_slack = 0.0;  // rounding and crossing tolerance, as a distance
+    double m_sweepSlack = 0.0;
+    // The direction of this arc's centre from the other's, and their distance.
+    double m_toCentre = 0.0;
+    double m_apart = 0.0;
+    // The other arc's sweep (counter-clockwise from its first end) and ends; a circle has none.
+    bool m_otherCircle = true;
+    double m_sweepFrom = 0.0;
+    double m_sweep = 0.0;
+    CDPoint m_ends[2];
+};

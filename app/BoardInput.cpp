@@ -87,14 +87,14 @@ void BoardInput::OnMouseWheel(int flags, int delta, CPoint point, bool inside, b
     m_pointer.OnMouseWheel(flags, delta, point, inside, onBar, verticalBar);
 }
 
-void BoardInput::OnSetFocus(bool fromKnownWindow)
+void BoardInput::OnSetFocus(bool activating)
 {
-    m_pointer.OnSetFocus(fromKnownWindow);
+    m_pointer.OnSetFocus(activating);
 }
 
-void BoardInput::OnKillFocus()
+void BoardInput::OnKillFocus(bool leavingProgram)
 {
-    m_pointer.OnKillFocus();
+    m_pointer.OnKillFocus(leavingProgram);
 }
 
 void BoardInput::OnTimer(int timer)

@@ -83,8 +83,11 @@ public:
     void RestoreInputCommand();
 
     // --- Focus, timers, scrolling.
-    void OnSetFocus(bool fromKnownWindow);
-    void OnKillFocus();
+    // `activating`: the focus came with the click that brings the board window back (or with the
+    // return to the program); only then is a left press swallowed, until the focus timer expires.
+    void OnSetFocus(bool activating);
+    // `leavingProgram`: the focus went to another program, not to a dialog or pop-up of this one.
+    void OnKillFocus(bool leavingProgram);
     void OnTimer(int timer);
     // Keeps the rubber rectangle on its board corners after the mapping changed.
     void RemapRubberPoints();

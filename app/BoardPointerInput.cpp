@@ -724,24 +724,30 @@ void BoardPointerInput::RotateSelectionByWheel(int delta)
 
 // --- Focus and timers ----------------------------------------------------------------------------------
 
-void BoardPointerInput::OnSetFocus(bool fromKnownWindow)
+void BoardPointerInput::OnSetFocus(bool activating)
 {
-    (void)fromKnownWindow;
-    if (m_in.m_bFocusTimer)
+    if (m_in.m_bFocusTimer) {
         m_port.KillTimer(ViewPort::kFocusTimer);
+        m_in.m_bFocusTimer = false;
+    }
     m_in.m_nButtonState = 0;
-    // The click that brings the window back acts on nothing until the timer expires.
-    m_in.m_bIgnoreLeft = true;
-    m_port.StartTimer(ViewPort::kFocusTimer, 100);
-    m_in.m_bFocusTimer = true;
+    // The click that brings the window back acts on nothing until the timer expires; the focus
+    // given back after a dialog, a message box or a tool-bar combo leaves the next click its act.
+    m_in.m_bIgnoreLeft = activating;
+    if (activating) {
+        m_port.StartTimer(ViewPort::kFocusTimer, 100);
+        m_in.m_bFocusTimer = true;
+    }
     m_port.MakeDocumentCurrent();
 }
 
-void BoardPointerInput::OnKillFocus()
+void BoardPointerInput::OnKillFocus(bool leavingProgram)
 {
     m_port.HideTip();
     DrawCrosshair(false);
-    m_in.m_bIgnoreLeft = true;
+    // The press that brings the program back may come before the focus does.
+    if (leavingProgram)
+        m_in.m_bIgnoreLeft = true;
     if (m_in.m_bPanTimer) {
         m_port.KillTimer(ViewPort::kPanTimer);
         m_in.m_bPanTimer = false;

@@ -23,8 +23,8 @@ public:
     void OnMButtonDown(int flags, CPoint point);
     void OnMButtonUp(int flags, CPoint point);
     void OnMouseWheel(int flags, int delta, CPoint point, bool inside, bool onBar, bool verticalBar);
-    void OnSetFocus(bool fromKnownWindow);
-    void OnKillFocus();
+    void OnSetFocus(bool activating);
+    void OnKillFocus(bool leavingProgram);
     void OnTimer(int timer);
     void OnEraseBackground();
 

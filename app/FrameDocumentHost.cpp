@@ -101,7 +101,10 @@ void FrameDocumentHost::PostMainMessage(int message, int wParam, int /*lParam*/)
 
 bool FrameDocumentHost::AskSaveModified()
 {
-    const QString name = Cp932ToQString(m_document.GetDocTitle());
+    // The board is named as its file is, without the title's mark of a changed board.
+    QString name = Cp932ToQString(m_document.GetDocTitle());
+    if (const QString mark = QString::fromUtf8(" (更新)"); name.endsWith(mark))
+        name.chop(mark.size());
     const auto answer =
         QMessageBox::question(m_pChild ? static_cast<QWidget*>(m_pChild) : &m_frame, "VELTA",
                               QString::fromUtf8("%1 への変更を保存しますか?").arg(name),

@@ -9,6 +9,7 @@
 #include "app/VELTAApp.h"
 #include "app/VELTAView.h"
 #include "app/ViewCommands.h"
+#include "app/ViewFocusKeeper.h"
 #include "app/WindowPlacement.h"
 #include "controls/GfxPopupMenu.h"
 #include "dialogs/DlgFind.h"
@@ -78,6 +79,10 @@ constexpr int kDatePane = 7;
 constexpr int kTimePane = 8;
 
 constexpr int kBarOrder[] = {128, 135, 131, 132, 133, 134};
+
+// The entries of the open boards in the window menu, in the area's order.
+constexpr int kWindowListFirst = 0xFF00;
+constexpr int kWindowListLast = kWindowListFirst + 0xFF;
 
 QString Utf8(const char* text)
 {
@@ -201,6 +206,11 @@ CMainFrame::CMainFrame(CVELTAApp& app) : m_app(app)
     setCentralWidget(m_pMdi);
     connect(m_pMdi, &QMdiArea::subWindowActivated, this, &CMainFrame::OnSubWindowActivated);
 
+    // Dialogs, message boxes, pop-ups and the tool-bar combos give the focus back to the board.
+    m_pFocusKeeper = new ViewFocusKeeper(*this, [this]() -> QWidget* {
+        CChildFrame* child = ActiveChild();
+        return child ? child->GetView() : nullptr;
+    });
     CreateActions();
     CreateToolBars();
     CreateStatusBar();
@@ -524,6 +534,7 @@ void CMainFrame::CreateToolBars()
                 holder->setEnabled(false);
                 (id == ID_LAYER_COMBO ? m_pLayerCombo : m_pTurretCombo) = combo;
                 connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id, combo](int index) {
+                    m_pFocusKeeper->Chosen(combo);
                     CVELTADoc* doc = ActiveDocument();
                     if (!doc)
                         return;
@@ -532,6 +543,12 @@ void CMainFrame::CreateToolBars()
                         doc->ToolBar().OnLayerComboCloseUp(data);
                     else
                         doc->ToolBar().OnToolComboCloseUp(data);
+                });
+                // A list closed without a choice: the layer combo's cancel step (the focus goes
+                // back to the board either way).
+                m_pFocusKeeper->WatchCombo(combo, [this, id] {
+                    if (CVELTADoc* doc = ActiveDocument(); doc && id == ID_LAYER_COMBO)
+                        doc->ToolBar().OnLayerComboCancel();
                 });
             } else {
                 QAction* action = Action(id);
@@ -647,6 +664,8 @@ QMenu* CMainFrame::BuildMenu(const MenuItemDef& def, QWidget* parent)
         if (std::any_of(actions.begin(), actions.end(),
                         [](QAction* x) { return IdOf(x) >= ID_TOOL_FIRST && IdOf(x) <= ID_TOOL_LAST; }))
             FillToolsMenu(menu);
+        if (std::any_of(actions.begin(), actions.end(), [](QAction* x) { return IdOf(x) == ID_WINDOW_TILE; }))
+            FillWindowList(menu);
         CGfxPopupMenu::UpdateCommandStates(
             menu, [this](int id, QAction* action) { return UpdateCommand(id, action); });
         m_pPainter->MakeOwnerDraw(menu);
@@ -704,6 +723,31 @@ void CMainFrame::FillRecentProjectMenu(QMenu* menu)
         none->setEnabled(false);
     }
     m_pPainter->MakeOwnerDraw(menu);
+}
+
+void CMainFrame::FillWindowList(QMenu* menu)
+{
+    for (QAction* a : menu->actions())
+        if (a->property("windowEntry").toBool()) {
+            menu->removeAction(a);
+            a->deleteLater();
+        }
+    const std::vector<CChildFrame*> children = Children();
+    if (children.empty())
+        return;
+    menu->addSeparator()->setProperty("windowEntry", true);
+    for (std::size_t i = 0; i < children.size() && static_cast<int>(i) <= kWindowListLast - kWindowListFirst;
+         ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const QString title = children[i]->windowTitle().replace("&", "&&");
+        auto* entry = menu->addAction(number <= 9 ? QString("&%1 %2").arg(number).arg(title)
+                                                  : QString("%1 %2").arg(number).arg(title));
+        entry->setData(kWindowListFirst + static_cast<int>(i));
+        entry->setProperty("windowEntry", true);
+        entry->setCheckable(true);
+        connect(entry, &QAction::triggered, this,
+                [this, id = kWindowListFirst + static_cast<int>(i)] { OnCommand(id); });
+    }
 }
 
 void CMainFrame::FillToolsMenu(QMenu* menu)
@@ -823,6 +867,11 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
         enabled = action->isEnabled() || id != ID_PROJECT_FIRST || m_app.RecentProjects().GetCount() > 0;
     } else if (id >= ID_TOOL_FIRST && id <= ID_TOOL_LAST) {
         enabled = !ExternalToolName(GetExtProg(id - ID_TOOL_FIRST)).empty();
+    } else if (id >= kWindowListFirst && id <= kWindowListLast) {
+        const std::vector<CChildFrame*> children = Children();
+        const std::size_t index = static_cast<std::size_t>(id - kWindowListFirst);
+        enabled = index < children.size();
+        checked = enabled && children[index] == child;
     } else if (ViewCommands* view = ViewOf(child); view && view->OnUpdateViewCommand(id, enabled, checked)) {
         // the view decided
     } else if (doc) {
@@ -913,13 +962,7 @@ void CMainFrame::OnCommand(int id)
         return;
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
-        CRecentFileList& recent = m_app.RecentFiles();
-        recent.ReadList();
-        const int index = id - ID_FILE_MRU_FIRST;
-        if (index < recent.GetCount() && !m_app.OpenDocumentFile(recent.GetEntry(index))) {
-            recent.Remove(index);
-            recent.WriteList();
-        }
+        m_app.OpenRecentFile(id - ID_FILE_MRU_FIRST);
         return;
     }
     if (id >= ID_PROJECT_FIRST && id <= ID_PROJECT_LAST) {
@@ -934,6 +977,13 @@ void CMainFrame::OnCommand(int id)
     }
     if (id >= ID_TOOL_FIRST && id <= ID_TOOL_LAST) {
         RunExternalTool(id);
+        return;
+    }
+    if (id >= kWindowListFirst && id <= kWindowListLast) {
+        const std::vector<CChildFrame*> children = Children();
+        if (const std::size_t index = static_cast<std::size_t>(id - kWindowListFirst);
+            index < children.size())
+            m_pMdi->setActiveSubWindow(children[index]);
         return;
     }
     if (ViewCommands* view = ViewOf(child); view && view->OnViewCommand(id))
@@ -1435,7 +1485,8 @@ void CMainFrame::UpdateCaption(bool overMenuBar)
         caption = fullPath ? Cp932ToQString(project) : QFileInfo(Cp932ToQString(project)).completeBaseName();
         if (child && !child->isMaximized())
             caption += QString(" - %1").arg(child->windowTitle());
-    } else if (child) {
+    } else if (child && !child->isMaximized()) {
+        // A maximised board's title is shown by the board area beside the program's name.
         caption = QString("VELTA - %1").arg(child->windowTitle());
     }
     setWindowTitle(caption);

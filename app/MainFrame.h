@@ -28,6 +28,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class ViewFocusKeeper;
 
 class CMainFrame : public QMainWindow, public FrameServices
 {
@@ -89,6 +90,9 @@ public:
     void FillRecentProjectMenu(QMenu* menu);
     // Replaces items ID_TOOL_FIRST to ID_TOOL_LAST of the menu with the external tools.
     void FillToolsMenu(QMenu* menu);
+    // The open boards at the end of the window menu, the active one checked; choosing one
+    // activates it.
+    void FillWindowList(QMenu* menu);
     // Drop-down menus of tool-bar buttons: the frame's own (ID_ZOOM_WHOLE, ID_PROJECT) or the
     // document's, filled into the button's menu.
     void FillDropDown(int buttonId, QMenu* menu);
@@ -173,4 +177,5 @@ private:
     // The board view that was active last: it is told when another takes over.
     void ActivateBoardView(CVELTAView* view);
     QPointer<CVELTAView> m_pActiveView;
+    ViewFocusKeeper* m_pFocusKeeper = nullptr; // a child
 };

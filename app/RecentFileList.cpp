@@ -18,7 +18,7 @@ void CRecentFileList::ReadList()
     const platform::Profile& profile = platform::GetProfile();
     for (int i = 0; i < m_nSize; ++i) {
         std::string entry = profile.GetString(m_section, platform::Format(m_format.c_str(), i + 1));
-        if (!entry.empty())
+        if (IsUsableEntry(entry))
             m_entries.push_back(std::move(entry));
     }
 }
@@ -46,10 +46,25 @@ void CRecentFileList::Add(const std::string& path)
         m_entries.resize(static_cast<std::size_t>(m_nSize));
 }
 
-void CRecentFileList::Remove(int index)
+void CRecentFileList::Remove(const std::string& path)
 {
-    if (index >= 0 && index < GetCount())
-        m_entries.erase(m_entries.begin() + index);
+    // The path may be one of the entries: it is compared with, never erased while in use.
+    const std::string name = path;
+    std::erase_if(m_entries, [&](const std::string& e) { return platform::MbsICmp(e, name) == 0; });
+}
+
+bool CRecentFileList::IsUsableEntry(const std::string& entry)
+{
+    if (entry.empty())
+        return false;
+    for (std::size_t pos = 0; pos < entry.size();) {
+        const platform::Cp932Char c = platform::CharAt(entry, pos);
+        // A lead byte without its trail byte, a code the code page lacks, a control character.
+        if (!platform::Cp932ToUnicode(c.code) || c.code < 0x20 || c.code == 0x7F)
+            return false;
+        pos += c.width;
+    }
+    return true;
 }
 
 void CRecentFileList::SetSize(int size)

@@ -12,11 +12,14 @@ public:
     // `size` above 16 counts as 16; below 0 as 0.
     CRecentFileList(std::string section, std::string entryFormat, int size, int displayLength);
 
+    // Entries that are no CP932 text of a path (stray bytes, control characters) are left out, so
+    // that a damaged profile entry is never shown, opened or written back.
     void ReadList();
     void WriteList() const;
     // Puts the path first; an entry naming the same file (letter case aside) goes.
     void Add(const std::string& path);
-    void Remove(int index);
+    // Takes out the entries naming the same file as the path (letter case aside).
+    void Remove(const std::string& path);
     void Clear() { m_entries.clear(); }
 
     int GetSize() const { return m_nSize; }
@@ -27,6 +30,9 @@ public:
     std::string GetDisplayName(int index) const;
 
     static std::string ShortenPath(const std::string& path, int maxLength);
+    // Whether a stored entry can stand in the list: a non-empty CP932 text of defined characters
+    // without control characters.
+    static bool IsUsableEntry(const std::string& entry);
 
 private:
     std::string m_section;

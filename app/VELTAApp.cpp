@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <utility>
 
 using platform::Cp932ToQString;
 using platform::QStringToCp932;
@@ -258,9 +259,19 @@ CVELTADoc* CVELTAApp::OpenDocumentFile(const std::string& path)
     auto document = std::make_unique<CVELTADoc>();
     auto host = std::make_unique<FrameDocumentHost>(*this, *m_pFrame, *document);
     document->SetHost(host.get());
-    if (!document->File().OnOpenDocument(path))
+    // The path enters the recent-file list once the board is open: an open that fails (or an
+    // empty file whose new design is cancelled) leaves the list alone.
+    const std::optional<std::string> outerPending = std::exchange(m_pendingRecent, std::nullopt);
+    ++m_nOpening;
+    const bool opened = document->File().OnOpenDocument(path);
+    --m_nOpening;
+    std::optional<std::string> recent = std::exchange(m_pendingRecent, outerPending);
+    if (!opened)
         return nullptr;
-    return ShowDocument(std::move(document), std::move(host));
+    CVELTADoc* doc = ShowDocument(std::move(document), std::move(host));
+    if (recent)
+        AddToRecentFileList(*recent);
+    return doc;
 }
 
 CVELTADoc* CVELTAApp::OnFileNew()
@@ -431,8 +442,27 @@ void CVELTAApp::AddToRecentFileList(const std::string& path)
     // Boards a project opens stay out of the list.
     if (m_bOpeningProject)
         return;
+    if (m_nOpening > 0) {
+        m_pendingRecent = path;
+        return;
+    }
+    const std::string entry = path; // the list is read again below
     m_pRecentFiles->ReadList();
-    m_pRecentFiles->Add(path);
+    m_pRecentFiles->Add(entry);
+    m_pRecentFiles->WriteList();
+}
+
+void CVELTAApp::OpenRecentFile(int index)
+{
+    m_pRecentFiles->ReadList();
+    if (index < 0 || index >= m_pRecentFiles->GetCount())
+        return;
+    // A copy: opening the board reads and writes the list again.
+    const std::string path = m_pRecentFiles->GetEntry(index);
+    if (OpenDocumentFile(path))
+        return;
+    m_pRecentFiles->ReadList();
+    m_pRecentFiles->Remove(path);
     m_pRecentFiles->WriteList();
 }
 

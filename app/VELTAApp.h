@@ -68,7 +68,12 @@ public:
     // --- Recent lists ---
     CRecentFileList& RecentFiles() { return *m_pRecentFiles; }
     CRecentFileList& RecentProjects() { return *m_pRecentProjects; }
+    // A board opened or saved under a new name enters the list; while a board is being opened it
+    // enters only once the board is open.
     void AddToRecentFileList(const std::string& path);
+    // Opens entry `index` of the recent-file list as it stands in the profile; an entry that does
+    // not open leaves the list, the other entries stay as they are.
+    void OpenRecentFile(int index);
     void ClearRecentList(bool projects);
     void ResizeRecentList(bool projects, int size);
     void WriteRecentList(bool projects);
@@ -91,6 +96,9 @@ private:
     std::string m_strProjectPath;
     bool m_bOpeningProject = false;
     std::vector<std::string> m_openProjectDocs;
+    // While a board is being opened: whether it asked to enter the recent-file list, and as what.
+    int m_nOpening = 0;
+    std::optional<std::string> m_pendingRecent;
     std::unique_ptr<CRecentFileList> m_pRecentFiles;
     std::unique_ptr<CRecentFileList> m_pRecentProjects;
     std::unique_ptr<CSingleInstance> m_pInstance;

@@ -580,12 +580,25 @@ bool CVELTAView::event(QEvent* event)
 void CVELTAView::focusInEvent(QFocusEvent* event)
 {
     CZoomView::focusInEvent(event);
-    m_input->OnSetFocus(true);
+    // Only a focus that comes with the click bringing the board back is guarded: a click into a
+    // board window that was not the active one, or the return from another program. The focus
+    // given back after the program's own dialogs, pop-ups and combos is not.
+    bool activating = false;
+    if (event->reason() == Qt::MouseFocusReason)
+        activating = !m_bActiveBoard;
+    else if (event->reason() == Qt::ActiveWindowFocusReason)
+        activating = m_bLeftProgram;
+    m_bLeftProgram = false;
+    m_input->OnSetFocus(activating);
 }
 
 void CVELTAView::focusOutEvent(QFocusEvent* event)
 {
-    m_input->OnKillFocus();
+    // The program lost its activation to another one (none of its own windows, dialogs or pop-ups
+    // took it over).
+    m_bLeftProgram = event->reason() == Qt::ActiveWindowFocusReason && !QApplication::activeWindow() &&
+                     !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    m_input->OnKillFocus(m_bLeftProgram);
     CZoomView::focusOutEvent(event);
 }
 
@@ -889,6 +902,7 @@ void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object
 
 void CVELTAView::OnActivateView(bool activate)
 {
+    m_bActiveBoard = activate;
     KillTimer(ViewPort::kNetTimer);
     m_input->m_bNetTimer = false;
     if (!activate || !document_)

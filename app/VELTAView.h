@@ -198,6 +198,10 @@ private:
     std::unique_ptr<ViewZoom> zoom_;
     // The focus guard, edge pan and net-file timers (ViewPort::Timer order).
     std::array<QTimer*, 3> m_timers{};
+    // The frame's active board window is this view's (a click into it does not bring it back).
+    bool m_bActiveBoard = false;
+    // The focus left for another program: its return is guarded.
+    bool m_bLeftProgram = false;
     void SetUpInput();
     QString m_prompt;
 

@@ -36,7 +36,7 @@ struct BoardInputTest : BoardInputFixture
 TEST_F(BoardInputTest, FocusGuardSwallowsTheFirstClickUntilItsTimer)
 {
     input->OnInputCommand(ID_INPUT_LAND);
-    input->OnKillFocus();
+    input->OnKillFocus(true);
     input->OnSetFocus(true);
     EXPECT_EQ(port.timers.count(ViewPort::kFocusTimer), 1u);
     Click(CPoint(200, 200));
@@ -46,9 +46,23 @@ TEST_F(BoardInputTest, FocusGuardSwallowsTheFirstClickUntilItsTimer)
     Click(CPoint(200, 200));
     EXPECT_TRUE(input->m_bInputBusy);
     // A right press clears the guard at once.
-    input->OnKillFocus();
+    input->OnKillFocus(true);
     input->OnRButtonDown(board_input::MK_RBUTTON, CPoint(10, 10));
     EXPECT_FALSE(input->m_bIgnoreLeft);
+}
+
+// The focus that comes back after a dialog, a message box or a combo of the program is no click
+// bringing the window back: the next click acts at once, also when the guard was still running.
+TEST_F(BoardInputTest, FocusGivenBackLeavesTheNextClickItsAct)
+{
+    input->OnInputCommand(ID_INPUT_LAND);
+    input->OnKillFocus(true);
+    input->OnSetFocus(true);
+    input->OnKillFocus(false);
+    input->OnSetFocus(false);
+    EXPECT_EQ(port.timers.count(ViewPort::kFocusTimer), 0u);
+    Click(CPoint(200, 200));
+    EXPECT_TRUE(input->m_bInputBusy);
 }
 
 TEST_F(BoardInputTest, PanTimerStopsItselfWhenAutoPanIsOff)

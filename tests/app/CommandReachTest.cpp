@@ -273,15 +273,8 @@ public:
         const CPoint p = View()->BoardToDevice(CDPoint(x, y));
         return QPoint(p.x, p.y);
     }
-    // The view swallows the click that brings its window back: clicks wait for that to pass.
-    void Settle()
-    {
-        for (int i = 0; i < 50 && View()->Input().m_bIgnoreLeft; ++i)
-            QTest::qWait(10);
-    }
     void Click(double x, double y, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        Settle();
         // The floating item follows the mouse to where the click lands.
         QTest::mouseMove(View()->viewport(), Px(x, y));
         QTest::mouseClick(View()->viewport(), Qt::LeftButton, mods, Px(x, y));
@@ -320,7 +313,6 @@ public:
         fs::copy_file(master, file);
         ASSERT_NE(app->OpenDocumentFile(Cp(file)), nullptr);
         QApplication::processEvents();
-        View()->setFocus();
         Doc()->ToolBar().SelectLayer(0);
         // A 1 mm grid: the clicks below land on the tracks.
         tagGRID grid;
@@ -585,12 +577,13 @@ public:
     Result DriveKey(const QString& key)
     {
         const QKeyCombination combination = QKeySequence(key)[0];
-        QWidget* target = View() ? static_cast<QWidget*>(View()) : static_cast<QWidget*>(frame);
-        // A pop-up or dialog before may have left another window active.
-        frame->activateWindow();
-        if (!QTest::qWaitForWindowActive(frame))
+        // The key goes where the focus is: after the pop-ups and dialogs before, back on the board.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QWidget* target =
+            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        if (!target)
             return Result::Missing;
-        target->setFocus();
         QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
         QApplication::processEvents();
         return Result::Ran;

@@ -1,9 +1,11 @@
-// A user's session on the real window: only mouse events and keys sent to the board view, menus
-// chosen by their labels from the menu bar and the view's pop-up menus.
+// A user's session on the real window: mouse events sent to the board view, keys typed into
+// whatever has the focus, menus chosen by their labels from the menu bar and the view's pop-up
+// menus, dialogs and tool-bar combos answered and left as a user leaves them.
 
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "dialogs/DlgFind.h"
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
@@ -13,17 +15,20 @@
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "platform/qt/QtMessages.h"
 #include "platform/qt/QtText.h"
-#include "tests/app/AppFixture.h"
+#include "tests/app/UserFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -37,12 +42,12 @@ namespace {
 
 using namespace apptest;
 
-class UserSessionTest : public AppCommandFixture
+class UserSessionTest : public UserFixture
 {
 protected:
     void SetUp() override
     {
-        AppCommandFixture::SetUp();
+        UserFixture::SetUp();
         Start();
         frame->resize(1000, 750);
         frame->show();
@@ -50,91 +55,12 @@ protected:
         ASSERT_NE(OpenBoardFile("session.vbd", 0), nullptr);
         doc = frame->ActiveDocument();
         view = frame->ActiveChild()->GetView();
-        view->activateWindow();
+        // The window manager brings the new window forward; the board has the focus.
+        frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        view->setFocus();
-        // The click that brings a board back acts on nothing for a moment.
-        QTest::qWait(150);
+        ASSERT_EQ(QApplication::focusWidget(), view);
     }
 
-    // A menu's label without its mnemonic and shortcut: "ビア(&V)\tV" is "ビア".
-    static QString Label(const QAction* action)
-    {
-        QString text = action->text();
-        text = text.left(text.indexOf(QLatin1Char('\t')) < 0 ? text.size() : text.indexOf(QLatin1Char('\t')));
-        static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
-        return text.remove(mnemonic).trimmed();
-    }
-    // The item of a menu-bar menu by their labels, with the menu's states brought up to date as
-    // opening it does; null when there is none.
-    QAction* MenuItem(const QString& menuLabel, const QString& itemLabel)
-    {
-        for (QAction* top : frame->menuBar()->actions()) {
-            if (Label(top) != menuLabel || !top->menu())
-                continue;
-            QMenu* menu = top->menu();
-            emit menu->aboutToShow();
-            for (QAction* item : menu->actions())
-                if (Label(item) == itemLabel)
-                    return item;
-        }
-        return nullptr;
-    }
-    // Chooses a menu item as a user does: false when it is missing or disabled.
-    bool Choose(const char* menuLabel, const char* itemLabel)
-    {
-        QAction* item = MenuItem(QString::fromUtf8(menuLabel), QString::fromUtf8(itemLabel));
-        if (!item || !item->isEnabled())
-            return false;
-        item->trigger();
-        QApplication::processEvents();
-        return true;
-    }
-    // Runs steps on the next modal dialog once it is shown (closed afterwards when the steps left
-    // it open), however many events pass before it opens.
-    void WhenDialog(std::function<void(QDialog*)> steps, QDialog* besides = nullptr)
-    {
-        opened = false;
-        auto* poll = new QTimer(frame);
-        poll->setInterval(5);
-        QObject::connect(poll, &QTimer::timeout, frame, [this, poll, steps, besides] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible() || dialog == besides)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            opened = true;
-            steps(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        poll->start();
-    }
-    // Chooses an item of the next pop-up menu by its label, as a user does with the keys.
-    void WhenPopup(const char* label)
-    {
-        popped = false;
-        auto* poll = new QTimer(frame);
-        poll->setInterval(5);
-        const QString wanted = QString::fromUtf8(label);
-        QObject::connect(poll, &QTimer::timeout, frame, [this, poll, wanted] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            for (QAction* action : menu->actions()) {
-                if (Label(action) == wanted && action->isEnabled()) {
-                    popped = true;
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
-                }
-            }
-            menu->close();
-        });
-        poll->start();
-    }
     QPoint At(double x, double y) const
     {
         const CPoint p = view->BoardToDevice(CDPoint(x, y));
@@ -153,24 +79,27 @@ protected:
         Move(x, y);
         QTest::mouseClick(view->viewport(), button, mods, At(x, y));
     }
-    // Chooses a layer in the tool bar's layer combo with the arrow keys.
+    // Chooses a layer in the tool bar's layer combo as a user does: the list opened with a click,
+    // the layer picked in it with the arrow keys and Return.
     void ChooseLayer(int layer)
     {
         QComboBox* combo = frame->LayerCombo();
-        for (int step = 0; step < 2 * combo->count() && doc->GetBoard().GetCurrentLayer() != layer; ++step) {
-            const int at = combo->findData(layer);
-            QTest::keyClick(combo, at > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
-        }
-        BackToBoard();
+        const int at = combo->findData(layer);
+        ASSERT_GE(at, 0) << layer;
+        QTest::mouseClick(combo, Qt::LeftButton);
+        ASSERT_EQ(QApplication::activePopupWidget(), combo->view()->window());
+        QAbstractItemView* list = combo->view();
+        for (int step = 0; step < combo->count() && list->currentIndex().row() != at; ++step)
+            QTest::keyClick(list, at > list->currentIndex().row() ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
     }
-    // After a dialog or a tool-bar control: the board window active again, the board focused and
-    // the moment passed in which a click only brings it back.
-    void BackToBoard()
+    // Opens a tool-bar combo's list with a click and closes it with Esc.
+    static void DismissCombo(QComboBox* combo)
     {
-        frame->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
-        view->setFocus();
-        QTest::qWait(150);
+        QTest::mouseClick(combo, Qt::LeftButton);
+        ASSERT_EQ(QApplication::activePopupWidget(), combo->view()->window());
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     }
     // The board's item counts on the layers used here: lines, lands, texts, surfaces, vias.
     std::vector<int> Counts()
@@ -187,7 +116,6 @@ protected:
 
     CVELTADoc* doc = nullptr;
     CVELTAView* view = nullptr;
-    bool popped = false;
 };
 
 TEST_F(UserSessionTest, DrawEditAndUndoEverything)
@@ -213,7 +141,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     ClickAt(20, 10, Qt::LeftButton, Qt::ControlModifier);
     Move(21, 11);
     EXPECT_TRUE(frame->StatusPaneText(1).endsWith("Len = 20.320")) << frame->StatusPaneText(1).toStdString();
-    QTest::keyClick(view, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
 
     // A via: the first click takes it up, each further click places one. While one floats, the
@@ -224,7 +152,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     EXPECT_EQ(count(LAYER_MAX, KIND_VIA), 2);
     EXPECT_FALSE(Choose("入力", "ライン"));
     EXPECT_FALSE(Choose("編集", "元に戻す"));
-    QTest::keyClick(view, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
     EXPECT_EQ(count(LAYER_MAX, KIND_VIA), 2);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_TRUE(MenuItem("編集", "元に戻す")->isEnabled());
@@ -249,8 +177,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     });
     ClickAt(60, 60);
     EXPECT_TRUE(opened);
-    QTest::keyClick(view, Qt::Key_Escape);
-    BackToBoard();
+    Key(Qt::Key_Escape);
     EXPECT_EQ(count(top, KIND_TEXT), 1);
 
     // Two lands.
@@ -258,30 +185,30 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     ClickAt(60, 66);
     ClickAt(60, 66);
     ClickAt(66, 66);
-    QTest::keyClick(view, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
     EXPECT_EQ(count(top, KIND_LAND), 2);
     const std::vector<int> all = Counts();
 
     // Select all takes every item into the selection; Esc gives them back.
-    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(in.m_nCommand, board_input::kMoveBase);
     EXPECT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), 8);
     EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
-    QTest::keyClick(view, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
     EXPECT_EQ(Counts(), all);
 
     // Copy puts the items on the clipboard and leaves the board as it was; cut takes them off as
     // one step; paste brings them back floating, and a click drops them.
-    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
     EXPECT_EQ(Counts(), all);
-    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     Move(50, 40);
-    QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
     EXPECT_EQ(in.m_nCommand, ID_EDIT_PASTE);
     EXPECT_EQ(doc->Select().CountItems(SheetSet::Selection, 0), 8);
     ClickAt(50, 40);
@@ -317,7 +244,7 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     EXPECT_EQ(atCorner, 2);
     EXPECT_EQ(count(top, KIND_LINE), 3);
     EXPECT_EQ(count(LAYER_MAX, KIND_LINE), 0) << "the cutter path is used up";
-    QTest::keyClick(view, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
 
     // F10 keeps the current layer on view with the layers drawn over it (the design rule check's
     // markers), and again brings the others back.
@@ -327,16 +254,16 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     const auto drawnOver = std::count_if(
         doc->GetBoard().GetDisplayList().begin(), doc->GetBoard().GetDisplayList().end(),
         [currentOrder](const std::pair<int, int>& entry) { return entry.first < currentOrder; });
-    QTest::keyClick(view, Qt::Key_F10);
+    Key(Qt::Key_F10);
     EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), static_cast<std::size_t>(drawnOver) + 1);
-    QTest::keyClick(view, Qt::Key_F10);
+    Key(Qt::Key_F10);
     EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), shown);
 
     // Home and End centre a zoomed board on the user origin and the far corner; Ctrl+PageDown
     // shows the whole board.
     Move(50, 40);
     for (int i = 0; i < 6; ++i)
-        QTest::keyClick(view, Qt::Key_PageUp);
+        Key(Qt::Key_PageUp);
     const CDSize size = doc->GetBoard().GetBoardSize();
     const CDPoint origin = doc->GetBoard().GetUserOrigin();
     auto shows = [this](const CDPoint& p) {
@@ -346,19 +273,19 @@ TEST_F(UserSessionTest, DrawEditAndUndoEverything)
     };
     ASSERT_FALSE(shows(origin));
     ASSERT_FALSE(shows(CDPoint(size.cx, size.cy)));
-    QTest::keyClick(view, Qt::Key_Home);
+    Key(Qt::Key_Home);
     EXPECT_TRUE(shows(origin));
     EXPECT_FALSE(shows(CDPoint(size.cx, size.cy)));
-    QTest::keyClick(view, Qt::Key_End);
+    Key(Qt::Key_End);
     EXPECT_FALSE(shows(origin));
     EXPECT_TRUE(shows(CDPoint(size.cx, size.cy)));
-    QTest::keyClick(view, Qt::Key_PageDown, Qt::ControlModifier);
+    Key(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_TRUE(shows(origin));
     EXPECT_TRUE(shows(CDPoint(size.cx, size.cy)));
 
     // Undo takes every step back to the empty board.
     for (int i = 0; i < 60 && MenuItem("編集", "元に戻す")->isEnabled(); ++i)
-        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
     EXPECT_FALSE(doc->Undo().CanUndo());
 }
@@ -378,12 +305,78 @@ TEST_F(UserSessionTest, RightClickEndsASurfaceOutlineLeavingItsSegments)
     EXPECT_TRUE(doc->Select().IsSelectionEmpty());
     EXPECT_EQ(Count(layer, KIND_LINE), 2);
     EXPECT_EQ(Count(layer, KIND_SUR), 0);
-    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Count(layer, KIND_LINE), 1);
     // The next click starts a new outline.
     ClickAt(60, 10);
     EXPECT_TRUE(view->Input().m_bInputBusy);
     EXPECT_EQ(view->Input().m_nSegments, 0);
+}
+
+// After a dialog, a message box or a tool-bar combo (a choice made or none), the focus is back on
+// the board: Esc drops the line being drawn, and the very next click starts a new one.
+TEST_F(UserSessionTest, TheFirstKeyAndClickAfterADialogABoxOrAComboReachTheBoard)
+{
+    platform::QtMessages boxes;
+    struct Row
+    {
+        const char* what;
+        std::function<void()> window;
+    };
+    const int top = doc->GetBoard().GetCurrentLayer();
+    const std::vector<Row> rows = {
+        {"a dialog cancelled",
+         [&] {
+             WhenDialog([](QDialog* d) { Click(d, CDialogBuilder::IdCancel); });
+             ASSERT_TRUE(Choose("ツール", "環境設定..."));
+             EXPECT_TRUE(opened);
+         }},
+        {"a message box answered",
+         [&] {
+             platform::SetMessageService(&boxes);
+             bool boxShown = false;
+             WhenDialog([&](QDialog* find) {
+                 WhenDialog(
+                     [&](QDialog* box) {
+                         boxShown = qobject_cast<QMessageBox*>(box) != nullptr;
+                         QTest::keyClick(box, Qt::Key_Return);
+                     },
+                     find);
+                 QTest::keyClicks(FindControl<QComboBox>(find, CDlgFind::IdText), "nowhere");
+                 Click(find, CDialogBuilder::IdOk);
+             });
+             ASSERT_TRUE(Choose("編集", "検索..."));
+             platform::SetMessageService(&messages);
+             EXPECT_TRUE(boxShown);
+         }},
+        {"a layer chosen in the layer combo",
+         [&] {
+             ChooseLayer(doc->GetBoard().GetWireLayerList().back());
+             EXPECT_NE(doc->GetBoard().GetCurrentLayer(), top);
+             ChooseLayer(top);
+         }},
+        {"the layer combo closed without a choice", [&] { DismissCombo(frame->LayerCombo()); }},
+        {"the aperture combo closed without a choice", [&] { DismissCombo(frame->TurretCombo()); }},
+    };
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    BoardInput& in = view->Input();
+    double y = 10;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ClickAt(10, y);
+        ASSERT_TRUE(in.m_bInputBusy);
+        row.window();
+        EXPECT_EQ(doc->GetBoard().GetCurrentLayer(), top);
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(in.m_bInputBusy);
+        const int lines = Count(top, KIND_LINE);
+        ClickAt(20, y);
+        EXPECT_TRUE(in.m_bInputBusy);
+        ClickAt(40, y);
+        ClickAt(40, y, Qt::RightButton);
+        EXPECT_EQ(Count(top, KIND_LINE), lines + 1);
+        y += 10;
+    }
 }
 
 // The cursor chosen on the environment settings' first page reaches the open board at OK.
@@ -454,7 +447,6 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     EXPECT_TRUE(listed);
     EXPECT_TRUE(fs::exists(library));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
-    BackToBoard();
     EXPECT_TRUE(MenuItem("入力", "部品...")->isEnabled());
 
     // The part layers shown, from the layer settings.
@@ -465,7 +457,6 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
         Click(d, CDialogBuilder::IdOk);
     });
     ASSERT_TRUE(Choose("設定", "レイヤ設定..."));
-    BackToBoard();
     const int silk = doc->GetBoard().GetLayerStack().partLayers[PL_SILKTEXT].layerA;
     const int pads = doc->GetBoard().GetWireLayerList().front();
 
@@ -475,7 +466,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     ClickAt(20, 20);
     ClickAt(20, 20);
     ClickAt(30, 20);
-    QTest::keyClick(view, Qt::Key_Escape);
+    Key(Qt::Key_Escape);
     ChooseLayer(silk);
     ASSERT_EQ(doc->GetBoard().GetCurrentLayer(), silk);
     ASSERT_TRUE(Choose("入力", "文字"));
@@ -484,8 +475,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
         Click(d, CDialogBuilder::IdOk);
     });
     ClickAt(25, 30);
-    QTest::keyClick(view, Qt::Key_Escape);
-    BackToBoard();
+    Key(Qt::Key_Escape);
     ASSERT_EQ(Count(pads, KIND_LAND), 2);
     ASSERT_EQ(Count(silk, KIND_TEXT), 1);
 
@@ -503,7 +493,6 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
         Click(d, CDialogBuilder::IdOk);
     });
     ClickAt(25, 25, Qt::RightButton);
-    BackToBoard();
     EXPECT_TRUE(popped);
     ASSERT_EQ(Count(LAYER_MAX, KIND_PART), 1);
     EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart()->GetPartName(), "MYPART");
@@ -522,7 +511,6 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
         Click(d, CDialogBuilder::IdOk);
     });
     ClickAt(30, 31.5, Qt::RightButton);
-    BackToBoard();
     EXPECT_TRUE(popped);
     EXPECT_EQ(file, QString::fromStdString(library.string()));
     EXPECT_GT(fs::file_size(library), 0u);
@@ -531,12 +519,12 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     // The board saved.
     const auto written = fs::last_write_time(board);
     EXPECT_TRUE(doc->IsModified());
-    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_NE(fs::last_write_time(board), written);
 
-    // Placed from part input: its dialog takes the part's name, the part floats and a click
-    // places it.
+    // Placed from part input: the first click opens its dialog, which takes the part's name; the
+    // part floats, and each of the next two clicks places one.
     ASSERT_TRUE(Choose("入力", "部品..."));
     WhenDialog([&](QDialog* d) {
         auto* name = d->findChild<QComboBox*>("1578");
@@ -545,11 +533,11 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
         Click(d, CDialogBuilder::IdOk);
     });
     ClickAt(60, 40);
-    BackToBoard();
     EXPECT_TRUE(opened);
     ClickAt(60, 40);
-    QTest::keyClick(view, Qt::Key_Escape);
-    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 2);
+    ClickAt(80, 40);
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 3);
 
     // Placed again, chosen in the library browser of the part input.
     ASSERT_TRUE(Choose("入力", "部品..."));
@@ -575,11 +563,11 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
         Click(d, CDialogBuilder::IdOk);
     });
     ClickAt(60, 60);
-    BackToBoard();
     ClickAt(60, 60);
-    QTest::keyClick(view, Qt::Key_Escape);
+    ClickAt(80, 60);
+    Key(Qt::Key_Escape);
     EXPECT_EQ(chosen, "MYPART");
-    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 3);
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 5);
 
     // The first part exploded again from the pop-up: its lands and name come back.
     ClickAt(30, 31.5, Qt::LeftButton, Qt::ControlModifier);
@@ -588,7 +576,7 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     WhenPopup("部品分解");
     ClickAt(30, 31.5, Qt::RightButton);
     EXPECT_TRUE(popped);
-    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 2);
+    EXPECT_EQ(Count(LAYER_MAX, KIND_PART), 4);
     int lands = 0;
     for (int layer = 0; layer < LAYER_MAX; ++layer)
         lands += Count(layer, KIND_LAND);

@@ -580,8 +580,8 @@ TEST_F(ViewInputTest, ChainedLineScreenshot)
         out = temporary.filePath("chain.png");
     view->show();
     QApplication::processEvents();
-    // Showing the view gives it the focus: clicks count once the focus guard has passed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !In().m_bIgnoreLeft; }, 2000));
+    // Showing the view gives it the focus, which is no click bringing it back: clicks count at once.
+    ASSERT_FALSE(In().m_bIgnoreLeft);
     view->OnViewCommand(ID_INPUT_LINE);
     Click(20, 15);
     Move(45, 15);

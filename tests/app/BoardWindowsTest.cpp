@@ -1,0 +1,229 @@
+// The program's windows as a user meets them: boards opened from the recent-file list of the file
+// menu, the window menu's list of open boards, the main window's title and the question asked
+// when a changed board is closed.
+
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
+#include "dialogs/DlgNewFile.h"
+#include "document/VELTADoc.h"
+#include "libui/DialogBuilder.h"
+#include "platform/qt/QtText.h"
+#include "tests/app/UserFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace apptest;
+
+class BoardWindowsTest : public UserFixture
+{
+protected:
+    void SetUp() override
+    {
+        UserFixture::SetUp();
+        Start();
+        frame->resize(1000, 750);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    void TearDown() override
+    {
+        for (CChildFrame* child : frame->Children())
+            child->GetDocument()->SetModifiedFlag(false);
+        UserFixture::TearDown();
+    }
+
+    // The recent-file list as the profile holds it.
+    std::vector<std::string> Stored()
+    {
+        std::vector<std::string> list;
+        for (int i = 1; i <= 16; ++i)
+            if (const std::string entry = profile.GetString("Recent File List", "File" + std::to_string(i));
+                !entry.empty())
+                list.push_back(entry);
+        return list;
+    }
+    void Store(const std::vector<std::string>& list)
+    {
+        profile.DeleteSection("Recent File List");
+        for (std::size_t i = 0; i < list.size(); ++i)
+            profile.SetString("Recent File List", "File" + std::to_string(i + 1), list[i]);
+    }
+    // The file menu's recent entries, as shown.
+    QStringList RecentEntries()
+    {
+        QStringList shown;
+        for (QAction* item : MenuItems(QString::fromUtf8("ﾌｧｲﾙ")))
+            if (item->property("mruEntry").toBool() && item->isEnabled())
+                shown << Label(item);
+        return shown;
+    }
+    // Chooses the recent entry of the file menu that shows the file.
+    bool ChooseRecent(const fs::path& file)
+    {
+        for (QAction* item : MenuItems(QString::fromUtf8("ﾌｧｲﾙ")))
+            if (item->property("mruEntry").toBool() &&
+                Label(item).endsWith(QString::fromStdString(file.string())))
+                return Choose(item);
+        return false;
+    }
+    std::string ActivePath() const
+    {
+        return frame->ActiveDocument() ? frame->ActiveDocument()->GetDocPathName() : std::string();
+    }
+};
+
+// Entries are opened by value: the chosen board goes first and the others keep their order; an
+// entry that no longer opens leaves the list and nothing else changes; an entry the profile holds
+// damaged is neither shown nor written back.
+TEST_F(BoardWindowsTest, BoardsOpenFromTheRecentList)
+{
+    const std::string a = Cp(MakeBoard(root / "boards", "a.vbd"));
+    const std::string b = Cp(MakeBoard(root / "boards", "b.vbd"));
+    const fs::path cFile = MakeBoard(root / "boards", "c.vbd");
+    const std::string c = Cp(cFile);
+    Store({a, b, c});
+    EXPECT_EQ(RecentEntries().size(), 3) << RecentEntries().join(" | ").toStdString();
+
+    ASSERT_TRUE(ChooseRecent(b));
+    EXPECT_EQ(ActivePath(), b);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{b, a, c}));
+    // Again, while it is open: it stays where it is.
+    ASSERT_TRUE(ChooseRecent(b));
+    EXPECT_EQ(BoardCount(), 1);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{b, a, c}));
+
+    // A board that has gone: the user is told, and only its entry leaves the list.
+    fs::remove(cFile);
+    ASSERT_TRUE(ChooseRecent(c));
+    EXPECT_EQ(BoardCount(), 1);
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{b, a}));
+
+    // Damaged entries (a lead byte without its trail byte, control characters) are passed over.
+    const std::string d = Cp(MakeBoard(root / "boards", "d.vbd"));
+    Store({b, std::string("/tmp/\x81"), a, std::string("/tmp/x\x01\x02.vbd"), d});
+    EXPECT_EQ(RecentEntries().size(), 3) << RecentEntries().join(" | ").toStdString();
+    ASSERT_TRUE(ChooseRecent(d));
+    EXPECT_EQ(ActivePath(), d);
+    EXPECT_EQ(Stored(), (std::vector<std::string>{d, b, a}));
+}
+
+// An empty board file becomes a new board through the new design dialog; it enters the recent
+// list only once the board is open, not when the dialog is cancelled.
+TEST_F(BoardWindowsTest, AnEmptyBoardFileEntersTheRecentListOnceOpen)
+{
+    const std::string a = Cp(MakeBoard(root / "boards", "a.vbd"));
+    Store({a});
+    const fs::path empty = root / "boards" / "empty.vbd";
+    WriteText(empty, "");
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        bool designAsked = false;
+        WhenDialog([&](QDialog* chooser) {
+            WhenDialog(
+                [&](QDialog* design) {
+                    designAsked = qobject_cast<CDlgNewFile*>(design) != nullptr;
+                    Click(design, confirm ? CDialogBuilder::IdOk : CDialogBuilder::IdCancel);
+                },
+                chooser);
+            auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromStdString(empty.string()));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+        EXPECT_TRUE(designAsked);
+        EXPECT_EQ(BoardCount(), confirm ? 1 : 0);
+        const std::vector<std::string> expected =
+            confirm ? std::vector<std::string>{Cp(empty), a} : std::vector<std::string>{a};
+        EXPECT_EQ(Stored(), expected);
+    }
+}
+
+// The window menu lists the open boards, the active one checked; choosing one activates it.
+TEST_F(BoardWindowsTest, TheWindowMenuListsTheOpenBoards)
+{
+    ASSERT_NE(OpenBoardFile("a.vbd"), nullptr);
+    const std::string a = ActivePath();
+    ASSERT_NE(OpenBoardFile("b.vbd"), nullptr);
+    const std::string b = ActivePath();
+    auto listed = [this] {
+        std::vector<std::pair<QString, bool>> entries;
+        for (QAction* item : MenuItems(QString::fromUtf8("ウィンドウ")))
+            if (item->isCheckable() && item->isEnabled())
+                entries.emplace_back(Label(item), item->isChecked());
+        return entries;
+    };
+    const QString first = "1 " + platform::Cp932ToQString(a);
+    const QString second = "2 " + platform::Cp932ToQString(b);
+    EXPECT_EQ(listed(), (std::vector<std::pair<QString, bool>>{{first, false}, {second, true}}));
+    ASSERT_TRUE(Choose(MenuItem(QString::fromUtf8("ウィンドウ"), first)));
+    EXPECT_EQ(ActivePath(), a);
+    EXPECT_EQ(listed(), (std::vector<std::pair<QString, bool>>{{first, true}, {second, false}}));
+    // The board chosen has the focus: the keys go to it.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), frame->ActiveChild()->GetView());
+}
+
+// The main window names the active board after the program; a maximised board, whose title the
+// board area shows, is not named again.
+TEST_F(BoardWindowsTest, TheTitleNamesTheBoardOnce)
+{
+    ASSERT_NE(OpenBoardFile("a.vbd"), nullptr);
+    const QString path = platform::Cp932ToQString(ActivePath());
+    EXPECT_EQ(frame->windowTitle(), "VELTA - " + path);
+    profile.SetInt("Sheet", "DispMax", 1);
+    ASSERT_NE(OpenBoardFile("b.vbd"), nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->ActiveChild()->isMaximized());
+    // The board area may add the board's title in brackets, as it does for every maximised window.
+    const QString title = frame->windowTitle();
+    const QString board = frame->ActiveChild()->windowTitle();
+    EXPECT_TRUE(title == "VELTA" || title == "VELTA - [" + board + "]") << title.toStdString();
+}
+
+// Closing a changed board asks whether to save it, naming its file without the title's mark.
+TEST_F(BoardWindowsTest, TheSaveQuestionNamesTheFileWithoutTheChangeMark)
+{
+    ASSERT_NE(OpenBoardFile("a.vbd"), nullptr);
+    const QString path = platform::Cp932ToQString(ActivePath());
+    // A line drawn with the mouse changes the board.
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    CVELTAView* view = frame->ActiveChild()->GetView();
+    auto at = [view](double x, double y) {
+        const CPoint p = view->BoardToDevice(CDPoint(x, y));
+        return QPoint(p.x, p.y);
+    };
+    for (const auto& [x, button] :
+         {std::pair{10.0, Qt::LeftButton}, {30.0, Qt::LeftButton}, {30.0, Qt::RightButton}}) {
+        QTest::mouseMove(view->viewport(), at(x, 10));
+        QTest::mouseClick(view->viewport(), button, Qt::NoModifier, at(x, 10));
+    }
+    ASSERT_TRUE(frame->ActiveDocument()->IsModified());
+    ASSERT_TRUE(frame->ActiveChild()->windowTitle().endsWith(QString::fromUtf8(" (更新)")));
+    QString asked;
+    WhenDialog([&](QDialog* d) {
+        auto* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "閉じる"));
+    EXPECT_EQ(asked, path + QString::fromUtf8(" への変更を保存しますか?"));
+    EXPECT_EQ(BoardCount(), 0);
+}
+
+} // namespace

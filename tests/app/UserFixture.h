@@ -1,0 +1,128 @@
+#pragma once
+// The program driven as a user drives it: menu items chosen by their labels from the menu bar,
+// modal dialogs and pop-up menus answered once they show, keys typed into whatever has the focus.
+
+#include "tests/app/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace apptest {
+
+class UserFixture : public AppCommandFixture
+{
+protected:
+    // A menu's label without its mnemonic and shortcut: "ビア(&V)\tV" is "ビア".
+    static QString Label(const QAction* action)
+    {
+        QString text = action->text();
+        text = text.left(text.indexOf(QLatin1Char('\t')) < 0 ? text.size() : text.indexOf(QLatin1Char('\t')));
+        static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
+        return text.remove(mnemonic).trimmed();
+    }
+    // The items of a menu-bar menu, with the menu's states and lists brought up to date as opening
+    // it does; empty when there is no such menu.
+    QList<QAction*> MenuItems(const QString& menuLabel)
+    {
+        for (QAction* top : frame->menuBar()->actions()) {
+            if (Label(top) != menuLabel || !top->menu())
+                continue;
+            emit top->menu()->aboutToShow();
+            return top->menu()->actions();
+        }
+        return {};
+    }
+    // The item of a menu-bar menu by their labels; null when there is none.
+    QAction* MenuItem(const QString& menuLabel, const QString& itemLabel)
+    {
+        for (QAction* item : MenuItems(menuLabel))
+            if (Label(item) == itemLabel)
+                return item;
+        return nullptr;
+    }
+    // Chooses a menu item as a user does: false when it is missing or disabled.
+    bool Choose(const char* menuLabel, const char* itemLabel)
+    {
+        return Choose(MenuItem(QString::fromUtf8(menuLabel), QString::fromUtf8(itemLabel)));
+    }
+    bool Choose(QAction* item)
+    {
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        QApplication::processEvents();
+        return true;
+    }
+    // Runs steps on the next modal dialog once it is shown (closed afterwards when the steps left
+    // it open), however many events pass before it opens.
+    void WhenDialog(std::function<void(QDialog*)> steps, QDialog* besides = nullptr)
+    {
+        opened = false;
+        auto* poll = new QTimer(frame);
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, frame, [this, poll, steps, besides] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || dialog == besides)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            opened = true;
+            steps(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        poll->start();
+    }
+    // Chooses an item of the next pop-up menu by its label, as a user does with the keys.
+    void WhenPopup(const char* label)
+    {
+        popped = false;
+        auto* poll = new QTimer(frame);
+        poll->setInterval(5);
+        const QString wanted = QString::fromUtf8(label);
+        QObject::connect(poll, &QTimer::timeout, frame, [this, poll, wanted] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            for (QAction* action : menu->actions()) {
+                if (Label(action) == wanted && action->isEnabled()) {
+                    popped = true;
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        });
+        poll->start();
+    }
+    // A key typed on the keyboard: it goes to the widget that has the focus once the events
+    // waiting have been handled (twice: a window closed gives the focus back with an event, and
+    // the activation of the main window that this asks for is one more).
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QWidget* target = QApplication::focusWidget();
+        if (!target) {
+            ADD_FAILURE() << "no widget has the focus for key " << key;
+            return;
+        }
+        QTest::keyClick(target, key, mods);
+    }
+
+    bool popped = false;
+};
+
+} // namespace apptest

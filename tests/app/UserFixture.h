@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -106,6 +108,19 @@ protected:
             menu->close();
         });
         poll->start();
+    }
+    // Picks an entry of a drop-down list as a user does: the list opened with a click, walked with
+    // the arrow keys, taken with Return.
+    static void PickInList(QComboBox* combo, int at)
+    {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_GE(at, 0) << "not in the list";
+        QTest::mouseClick(combo, Qt::LeftButton);
+        ASSERT_EQ(QApplication::activePopupWidget(), combo->view()->window()) << "the list did not drop down";
+        QAbstractItemView* list = combo->view();
+        for (int step = 0; step < combo->count() && list->currentIndex().row() != at; ++step)
+            QTest::keyClick(list, at > list->currentIndex().row() ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
     }
     // A key typed on the keyboard: it goes to the widget that has the focus once the events
     // waiting have been handled (twice: a window closed gives the focus back with an event, and

@@ -79,20 +79,8 @@ protected:
         Move(x, y);
         QTest::mouseClick(view->viewport(), button, mods, At(x, y));
     }
-    // Chooses a layer in the tool bar's layer combo as a user does: the list opened with a click,
-    // the layer picked in it with the arrow keys and Return.
-    void ChooseLayer(int layer)
-    {
-        QComboBox* combo = frame->LayerCombo();
-        const int at = combo->findData(layer);
-        ASSERT_GE(at, 0) << layer;
-        QTest::mouseClick(combo, Qt::LeftButton);
-        ASSERT_EQ(QApplication::activePopupWidget(), combo->view()->window());
-        QAbstractItemView* list = combo->view();
-        for (int step = 0; step < combo->count() && list->currentIndex().row() != at; ++step)
-            QTest::keyClick(list, at > list->currentIndex().row() ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-    }
+    // Chooses a layer in the tool bar's layer combo as a user does.
+    void ChooseLayer(int layer) { PickInList(frame->LayerCombo(), frame->LayerCombo()->findData(layer)); }
     // Opens a tool-bar combo's list with a click and closes it with Esc.
     static void DismissCombo(QComboBox* combo)
     {

@@ -37,7 +37,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -116,10 +115,7 @@ protected:
         profile.SetString("Sheet", "WorkFolder", (root / "projects").string());
         fs::create_directories(root / "projects");
         Start();
-        frame->resize(1000, 750);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ShowActiveFrame();
     }
 
     void TearDown() override
@@ -152,16 +148,6 @@ protected:
         QTest::mouseClick(field, Qt::LeftButton);
         field->selectAll();
         QTest::keyClicks(field, QString::fromUtf8(text));
-    }
-    // A file chooser: its name field filled with the path, Return.
-    static void ChooseFile(QDialog* chooser, const fs::path& path)
-    {
-        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->setText(QString::fromStdString(path.string()));
-        QTest::keyClick(name, Qt::Key_Return);
-        EXPECT_FALSE(chooser->isVisible()) << "the chooser did not take " << path;
     }
 
     // --- the board view ---
@@ -202,35 +188,6 @@ protected:
         ASSERT_TRUE(Choose("ﾌｧｲﾙ", "新規作成"));
         ASSERT_TRUE(opened);
         ASSERT_NE(View(), nullptr);
-    }
-
-    // ツール > 環境設定, its part file page: a new library named through the page's chooser,
-    // made and registered at OK.
-    void AddANewLibrary(const fs::path& library)
-    {
-        fs::create_directories(library.parent_path());
-        bool chosen = false;
-        bool listed = false;
-        WhenDialog([&](QDialog* sheet) {
-            auto* tabs = sheet->findChild<QTabWidget*>();
-            ASSERT_NE(tabs, nullptr);
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->tabText(i) == QString::fromUtf8("部品ファイル"))
-                    tabs->setCurrentIndex(i);
-            WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, library); }, sheet);
-            auto* add = sheet->findChild<QAbstractButton*>("1171"); // 追加, on a page of the sheet
-            ASSERT_NE(add, nullptr);
-            QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(8, add->height() / 2));
-            chosen = opened;
-            auto* list = sheet->findChild<QListWidget*>("1170");
-            ASSERT_NE(list, nullptr);
-            listed = list->count() == 1 && list->item(0)->text() == QString::fromStdString(library.string());
-            Click(sheet, CDialogBuilder::IdOk);
-        });
-        ASSERT_TRUE(Choose("ツール", "環境設定..."));
-        EXPECT_TRUE(chosen);
-        EXPECT_TRUE(listed);
-        EXPECT_TRUE(fs::exists(library));
     }
 
     // 入力 > ランド on the top copper: the first click takes a land up, each further click puts
@@ -525,7 +482,7 @@ TEST_F(PartJourneyTest, APartMadePlacedWrittenAndWired)
 
     // A new board on the master settings, and a first library.
     ASSERT_NO_FATAL_FAILURE(StartANewBoard("parts"));
-    ASSERT_NO_FATAL_FAILURE(AddANewLibrary(library));
+    ASSERT_NO_FATAL_FAILURE(AddNewLibrary(library));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 
     // Two lands, a terminal on each on the terminal layer, and the name text on the silk: every

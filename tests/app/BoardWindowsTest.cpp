@@ -32,10 +32,7 @@ protected:
     {
         UserFixture::SetUp();
         Start();
-        frame->resize(1000, 750);
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ShowActiveFrame();
     }
     void TearDown() override
     {

@@ -2,18 +2,27 @@
 // The program driven as a user drives it: menu items chosen by their labels from the menu bar,
 // modal dialogs and pop-up menus answered once they show, keys typed into whatever has the focus.
 
+#include "libui/DialogBuilder.h"
 #include "tests/app/AppFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 namespace apptest {
@@ -106,6 +115,65 @@ protected:
             menu->close();
         });
         poll->start();
+    }
+    // The main window shown at a working size and active, as the window manager leaves it.
+    void ShowActiveFrame()
+    {
+        frame->resize(1000, 750);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    // A file chooser: its name field filled with the path, Return.
+    static void ChooseFile(QDialog* chooser, const std::filesystem::path& path)
+    {
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        name->setText(QString::fromStdString(path.string()));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_FALSE(chooser->isVisible()) << "the chooser did not take " << path;
+    }
+    // ツール > 環境設定, its part file page: a new library named through the page's chooser,
+    // made and registered at OK.
+    void AddNewLibrary(const std::filesystem::path& library)
+    {
+        std::filesystem::create_directories(library.parent_path());
+        bool chosen = false;
+        bool listed = false;
+        WhenDialog([&](QDialog* sheet) {
+            auto* tabs = sheet->findChild<QTabWidget*>();
+            ASSERT_NE(tabs, nullptr);
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QString::fromUtf8("部品ファイル"))
+                    tabs->setCurrentIndex(i);
+            WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, library); }, sheet);
+            auto* add = sheet->findChild<QAbstractButton*>("1171"); // 追加, on a page of the sheet
+            ASSERT_NE(add, nullptr);
+            QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(8, add->height() / 2));
+            chosen = opened;
+            auto* list = sheet->findChild<QListWidget*>("1170");
+            ASSERT_NE(list, nullptr);
+            listed = list->count() == 1 && list->item(0)->text() == QString::fromStdString(library.string());
+            Click(sheet, CDialogBuilder::IdOk);
+        });
+        ASSERT_TRUE(Choose("ツール", "環境設定..."));
+        EXPECT_TRUE(chosen);
+        EXPECT_TRUE(listed);
+        EXPECT_TRUE(std::filesystem::exists(library));
+    }
+    // Picks an entry of a drop-down list as a user does: the list opened with a click, walked with
+    // the arrow keys, taken with Return.
+    static void PickInList(QComboBox* combo, int at)
+    {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_GE(at, 0) << "not in the list";
+        QTest::mouseClick(combo, Qt::LeftButton);
+        ASSERT_EQ(QApplication::activePopupWidget(), combo->view()->window()) << "the list did not drop down";
+        QAbstractItemView* list = combo->view();
+        for (int step = 0; step < combo->count() && list->currentIndex().row() != at; ++step)
+            QTest::keyClick(list, at > list->currentIndex().row() ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
     }
     // A key typed on the keyboard: it goes to the widget that has the focus once the events
     // waiting have been handled (twice: a window closed gives the focus back with an event, and

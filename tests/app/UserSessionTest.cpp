@@ -79,20 +79,8 @@ protected:
         Move(x, y);
         QTest::mouseClick(view->viewport(), button, mods, At(x, y));
     }
-    // Chooses a layer in the tool bar's layer combo as a user does: the list opened with a click,
-    // the layer picked in it with the arrow keys and Return.
-    void ChooseLayer(int layer)
-    {
-        QComboBox* combo = frame->LayerCombo();
-        const int at = combo->findData(layer);
-        ASSERT_GE(at, 0) << layer;
-        QTest::mouseClick(combo, Qt::LeftButton);
-        ASSERT_EQ(QApplication::activePopupWidget(), combo->view()->window());
-        QAbstractItemView* list = combo->view();
-        for (int step = 0; step < combo->count() && list->currentIndex().row() != at; ++step)
-            QTest::keyClick(list, at > list->currentIndex().row() ? Qt::Key_Down : Qt::Key_Up);
-        QTest::keyClick(list, Qt::Key_Return);
-    }
+    // Chooses a layer in the tool bar's layer combo as a user does.
+    void ChooseLayer(int layer) { PickInList(frame->LayerCombo(), frame->LayerCombo()->findData(layer)); }
     // Opens a tool-bar combo's list with a click and closes it with Esc.
     static void DismissCombo(QComboBox* combo)
     {
@@ -415,37 +403,8 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
     // A first library, named on the environment settings' part file page through its chooser,
     // created at OK and registered, so that part input becomes possible.
     const fs::path library = root / "parts" / "mine.vlb";
-    fs::create_directories(library.parent_path());
     ASSERT_FALSE(MenuItem("入力", "部品...")->isEnabled()) << "no library yet";
-    bool listed = false;
-    WhenDialog([&](QDialog* sheet) {
-        auto* tabs = sheet->findChild<QTabWidget*>();
-        ASSERT_NE(tabs, nullptr);
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i) == QString::fromUtf8("部品ファイル"))
-                tabs->setCurrentIndex(i);
-        WhenDialog(
-            [&](QDialog* chooser) {
-                auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
-                ASSERT_NE(name, nullptr);
-                // The folder first, then the new file's name in it.
-                name->setText(QString::fromStdString(library.parent_path().string()));
-                QTest::keyClick(name, Qt::Key_Return);
-                QTest::keyClicks(name, QString::fromStdString(library.filename().string()));
-                QTest::keyClick(name, Qt::Key_Return);
-            },
-            sheet);
-        auto* add = sheet->findChild<QAbstractButton*>("1171");
-        ASSERT_NE(add, nullptr);
-        QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(8, add->height() / 2));
-        auto* list = sheet->findChild<QListWidget*>("1170");
-        ASSERT_NE(list, nullptr);
-        listed = list->count() == 1 && list->item(0)->text() == QString::fromStdString(library.string());
-        Click(sheet, CDialogBuilder::IdOk);
-    });
-    ASSERT_TRUE(Choose("ツール", "環境設定..."));
-    EXPECT_TRUE(listed);
-    EXPECT_TRUE(fs::exists(library));
+    ASSERT_NO_FATAL_FAILURE(AddNewLibrary(library));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     EXPECT_TRUE(MenuItem("入力", "部品...")->isEnabled());
 

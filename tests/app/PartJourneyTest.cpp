@@ -1,0 +1,579 @@
+// A new user's first part, from the drawing to a wired board, on the real window from a fresh
+// profile and the installed master settings, only with the menus, the view's pop-ups, the mouse,
+// the keys and the dialogs: two lands with a terminal on each and a "Name" text made a part, the
+// part registered in a new library and placed twice with numbered references, the board saved,
+// closed and reopened, its copper written with the CAM dialog's defaults and read by gerbv, a
+// project whose net list joins the two parts and the rubber lines it gives, and one part exploded
+// back into its items. The board is only read, to check each step. Every click after a dialog, a
+// pop-up menu or the layer combo is expected to act at once: the items it makes are counted.
+
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
+#include "dialogs/DlgMakePart.h"
+#include "dialogs/DlgNewFile.h"
+#include "dialogs/DlgPartRegist.h"
+#include "dialogs/DlgProject.h"
+#include "document/ProgramFolder.h"
+#include "document/nets/NetBinding.h"
+#include "libui/DialogBuilder.h"
+#include "libui/DlgLibList.h"
+#include "libui/DlgPartIn.h"
+#include "model/items/Land.h"
+#include "model/items/Part.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "model/net/Net.h"
+#include "model/sheet/Sheet.h"
+#include "model/startup/Startup.h"
+#include "tests/app/UserFixture.h"
+#include "tests/support/GerbvCheck.h"
+#include "tests/support/SheetItems.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// Named: the unity build puts this file beside others with helpers of the same names.
+namespace part_journey {
+
+using namespace apptest;
+using namespace testing_support;
+
+constexpr int kTop = 0;        // 部品面
+constexpr int kSilkText = 5;   // シルク文字(部品面)
+constexpr int kTopTerm = 15;   // 端子(部品面)
+constexpr double kNear = 1e-6; // millimetres: points the user clicked on the grid
+
+// Where the user draws, on the master's 2.54 mm grid (board millimetres): the lands, a terminal on
+// each (the first, numbered 1, becomes the part's origin) and the name text above them.
+const CDPoint kLands[2] = {CDPoint(30.48, 30.48), CDPoint(35.56, 30.48)};
+const CDPoint kNameAt(30.48, 35.56);
+// Where the two copies go: the click puts the part's origin there.
+const CDPoint kPlaces[2] = {CDPoint(60.96, 30.48), CDPoint(60.96, 50.8)};
+const char* const kReferences[2] = {"U1", "U2"};
+
+// The pads of a copy placed at `at`: the drawing moved from its origin (the first land) to there.
+std::vector<CDPoint> PadsAt(const CDPoint& at)
+{
+    std::vector<CDPoint> pads;
+    for (const CDPoint& land : kLands)
+        pads.emplace_back(at.x + land.x - kLands[0].x, at.y + land.y - kLands[0].y);
+    return pads;
+}
+
+bool Near(const CDPoint& a, const CDPoint& b, double within = kNear)
+{
+    return a.GetLength(b) < within;
+}
+
+// The items of one kind a part holds.
+template <class T> std::vector<T*> PartItems(CPart& part, int kind)
+{
+    std::vector<T*> out;
+    for (CItemBase* item : part.ItemList(kind))
+        out.push_back(static_cast<T*>(item));
+    return out;
+}
+
+// How many items of one kind (lands or terminals) of a sheet stand at a point.
+template <class T> int CountAt(CSheet& sheet, int kind, const CDPoint& at)
+{
+    const std::vector<T*> items = Items<T>(sheet, kind);
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [&](T* item) { return Near(item->GetPoint(), at); }));
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class PartJourneyTest : public UserFixture
+{
+protected:
+    void SetUp() override
+    {
+        UserFixture::SetUp();
+        // The program as installed: its master settings and fonts beside it.
+        SetProgramFolders(VELTA_BINARY_DIR, root / "user");
+        ASSERT_TRUE(GetStrokeFontFile().Open(VELTA_BINARY_DIR "/VELTA0.FNT"));
+        // The only thing a new user sets before starting: where projects go.
+        profile.SetString("Sheet", "WorkFolder", (root / "projects").string());
+        fs::create_directories(root / "projects");
+        Start();
+        ShowActiveFrame();
+    }
+
+    void TearDown() override
+    {
+        UserFixture::TearDown();
+        GetStrokeFontFile().Close();
+        SetProgramFolders({}, {});
+    }
+
+    CVELTADoc* Doc() const { return frame->ActiveDocument(); }
+    CVELTAView* View() const { return frame->ActiveChild() ? frame->ActiveChild()->GetView() : nullptr; }
+    CSheet& Sheet(int layer) const { return *Doc()->GetBoard().GetBoardSheet(layer); }
+    int Count(int layer, int kind) const { return Sheet(layer).GetKindCount(kind); }
+    int Parts() const { return Count(LAYER_MAX, KIND_PART); }
+    std::vector<CPart*> BoardParts() const { return Items<CPart>(Sheet(LAYER_MAX), KIND_PART); }
+    CPart* PartWithReference(const std::string& reference) const
+    {
+        for (CPart* part : BoardParts())
+            if (part->GetRefName() == reference)
+                return part;
+        return nullptr;
+    }
+
+    // --- dialogs ---
+
+    // Types into a field as a user does: clicked, what it held selected, typed over.
+    static void TypeInto(QLineEdit* field, const char* text)
+    {
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(text));
+    }
+
+    // --- the board view ---
+
+    QPoint At(const CDPoint& p) const
+    {
+        const CPoint device = View()->BoardToDevice(p);
+        return QPoint(device.x, device.y);
+    }
+    void Move(const CDPoint& p) { QTest::mouseMove(View()->viewport(), At(p)); }
+    void ClickAt(const CDPoint& p, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Move(p);
+        QTest::mouseClick(View()->viewport(), button, mods, At(p));
+    }
+    // Chooses a layer in the tool bar's layer combo.
+    void ChooseLayer(int layer)
+    {
+        QComboBox* combo = frame->LayerCombo();
+        ASSERT_TRUE(combo->isEnabled());
+        PickInList(combo, combo->findData(layer));
+        ASSERT_EQ(Doc()->GetBoard().GetCurrentLayer(), layer);
+    }
+
+    // --- what the user does ---
+
+    // ﾌｧｲﾙ > 新規作成: a board of a new project folder on the master settings.
+    void StartANewBoard(const char* project)
+    {
+        WhenDialog([project](QDialog* d) {
+            auto* name = FindControl<QComboBox>(d, CDlgNewFile::IdProject);
+            ASSERT_NE(name, nullptr);
+            TypeInto(name->lineEdit(), project);
+            EXPECT_EQ(FindControl<QComboBox>(d, CDlgNewFile::IdList)->currentText(), "velta.bpf");
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "新規作成"));
+        ASSERT_TRUE(opened);
+        ASSERT_NE(View(), nullptr);
+    }
+
+    // 入力 > ランド on the top copper: the first click takes a land up, each further click puts
+    // one down.
+    void DrawLands()
+    {
+        ChooseLayer(kTop);
+        ASSERT_TRUE(Choose("入力", "ランド"));
+        ClickAt(kLands[0]);
+        for (const CDPoint& at : kLands)
+            ClickAt(at);
+        Key(Qt::Key_Escape);
+    }
+
+    // 入力 > 端子 on the terminal layer: the first click takes up a terminal, its number already
+    // stepped for the next one, which '-' steps back to 1; then one on each land, numbered as
+    // they go.
+    void PutTerminalsOnTheLands()
+    {
+        ChooseLayer(kTopTerm);
+        ASSERT_TRUE(Choose("入力", "端子"));
+        ClickAt(kLands[0]);
+        Key(Qt::Key_Minus);
+        for (const CDPoint& at : kLands)
+            ClickAt(at);
+        Key(Qt::Key_Escape);
+    }
+
+    // 入力 > 文字 on the silk text layer: the click opens the text dialog, OK puts the text there.
+    void WriteTheNameText()
+    {
+        ChooseLayer(kSilkText);
+        ASSERT_TRUE(Choose("入力", "文字"));
+        WhenDialog([](QDialog* d) {
+            TypeInto(FindControl<QLineEdit>(d, 1511), "Name");
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ClickAt(kNameAt);
+        EXPECT_TRUE(opened);
+        Key(Qt::Key_Escape);
+    }
+
+    // A rubber band dragged round the drawing.
+    void SelectAround(const CDPoint& from, const CDPoint& to)
+    {
+        QTest::mousePress(View()->viewport(), Qt::LeftButton, Qt::NoModifier, At(from));
+        for (int i = 1; i <= 5; ++i)
+            QTest::mouseMove(View()->viewport(),
+                             At(CDPoint(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5)));
+        QTest::mouseRelease(View()->viewport(), Qt::LeftButton, Qt::NoModifier, At(to));
+    }
+
+    // 部品化 from the view's pop-up, the part named in its dialog.
+    void MakeAPart(const char* name)
+    {
+        WhenPopup("部品化");
+        WhenDialog([name](QDialog* d) {
+            TypeInto(FindControl<QLineEdit>(d, CDlgMakePart::IdName), name);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ClickAt(kLands[0], Qt::RightButton);
+        EXPECT_TRUE(popped);
+        EXPECT_TRUE(opened);
+    }
+
+    // A part picked with Ctrl on one of its pads.
+    void PickPartAt(const CDPoint& at)
+    {
+        ClickAt(at, Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the part is not picked";
+    }
+
+    // 部品ファイルに部品登録 from the picked part's pop-up, into the library its dialog offers.
+    void RegisterThePart(const CDPoint& at, const fs::path& library)
+    {
+        QString file;
+        WhenPopup("部品ファイルに部品登録...");
+        WhenDialog([&](QDialog* d) {
+            file = FindControl<QComboBox>(d, CDlgPartRegist::IdFile)->currentText();
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ClickAt(at, Qt::RightButton);
+        EXPECT_TRUE(popped);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(file, QString::fromStdString(library.string()));
+    }
+
+    // 入力 > 部品: the click opens the part input dialog, where the part is named (typed, or chosen
+    // in the library browser) and its reference given; OK floats it, the next click puts it down.
+    void PlacePart(const char* name, const char* reference, const CDPoint& at, bool fromBrowser)
+    {
+        ASSERT_TRUE(Choose("入力", "部品..."));
+        QString chosen;
+        bool browsed = false;
+        WhenDialog([&](QDialog* d) {
+            auto* part = FindControl<QComboBox>(d, CDlgPartIn::IdPartName);
+            ASSERT_NE(part, nullptr);
+            if (fromBrowser) {
+                WhenDialog(
+                    [&](QDialog* browser) {
+                        auto* tree = FindControl<QTreeWidget>(browser, CDlgLibList::IdTree);
+                        ASSERT_NE(tree, nullptr);
+                        tree->expandAll();
+                        const QList<QTreeWidgetItem*> found = tree->findItems(
+                            QString::fromUtf8(name), Qt::MatchStartsWith | Qt::MatchRecursive);
+                        ASSERT_FALSE(found.isEmpty()) << "the library browser does not list " << name;
+                        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                          tree->visualItemRect(found.front()).center());
+                        Click(browser, CDialogBuilder::IdOk);
+                    },
+                    d);
+                Click(d, CDlgPartIn::IdLibrary);
+                browsed = opened;
+            } else {
+                TypeInto(part->lineEdit(), name);
+            }
+            chosen = part->currentText();
+            TypeInto(FindControl<QLineEdit>(d, CDlgPartIn::IdRef), reference);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        const int before = Parts();
+        ClickAt(at);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(browsed, fromBrowser);
+        EXPECT_EQ(chosen, QString::fromUtf8(name));
+        ClickAt(at);
+        EXPECT_EQ(Parts(), before + 1) << "the click after the part dialog did not put the part down";
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Parts(), before + 1);
+    }
+
+    // Ctrl+S; the untitled board asks for its file in the save dialog.
+    void SaveAs(const fs::path& file)
+    {
+        WhenDialog([&](QDialog* d) { ChooseFile(d, file); });
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+
+    // ﾌｧｲﾙ > 閉じる, then the board again from the recent files of the same menu.
+    void CloseAndReopen(const fs::path& file)
+    {
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "閉じる"));
+        ASSERT_EQ(BoardCount(), 0);
+        QAction* recent = nullptr;
+        for (QAction* item : MenuItems(QString::fromUtf8("ﾌｧｲﾙ")))
+            if (Label(item).endsWith(QString::fromStdString(file.filename().string())))
+                recent = item;
+        ASSERT_TRUE(Choose(recent)) << "the board is not among the recent files";
+        ASSERT_EQ(BoardCount(), 1);
+        ASSERT_NE(View(), nullptr);
+    }
+
+    // ツール > CAMデータ出力, the dialog as it opens.
+    void WriteCamFiles()
+    {
+        WhenDialog([](QDialog* d) { Click(d, CDialogBuilder::IdOk); });
+        ASSERT_TRUE(Choose("ツール", "CAMデータ出力..."));
+        EXPECT_TRUE(opened);
+    }
+
+    // ツール > プロジェクト: a new project file named through its chooser, the board added
+    // through its chooser, its net list switched on with the dialect and the file, OK.
+    void MakeAProject(const fs::path& project, const fs::path& board, const char* dialect,
+                      const char* netFile)
+    {
+        WhenDialog([&](QDialog* d) {
+            WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, project); }, d);
+            Click(d, CDlgProject::IdProjectBrowse);
+            ASSERT_TRUE(opened);
+            WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, board); }, d);
+            Click(d, CDlgProject::IdAdd);
+            ASSERT_TRUE(opened);
+            auto* works = FindControl<QListWidget>(d, CDlgProject::IdWorks);
+            ASSERT_EQ(works->count(), 1);
+            ASSERT_EQ(works->currentItem()->text(), QString::fromStdString(board.filename().string()));
+            Click(d, CDlgProject::IdUseNet);
+            ASSERT_TRUE(FindControl<QCheckBox>(d, CDlgProject::IdUseNet)->isChecked());
+            auto* format = FindControl<QComboBox>(d, CDlgProject::IdFormat);
+            PickInList(format, format->findText(QString::fromUtf8(dialect)));
+            EXPECT_EQ(format->currentText(), QString::fromUtf8(dialect));
+            TypeInto(FindControl<QLineEdit>(d, CDlgProject::IdNetFile), netFile);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ASSERT_TRUE(Choose("ツール", "プロジェクト..."));
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(fs::exists(project));
+    }
+
+    // 部品分解 from the picked part's pop-up, its question answered Yes.
+    void ExplodeThePart(const CDPoint& at)
+    {
+        messages.QueueAnswer(IDYES);
+        WhenPopup("部品分解");
+        ClickAt(at, Qt::RightButton);
+        EXPECT_TRUE(popped);
+        EXPECT_EQ(messages.PendingAnswers(), 0u);
+    }
+
+    // --- checks ---
+
+    // A copy of the drawing at `at`: its pads on the top copper where they were drawn, moved with
+    // the part, a terminal numbered 1 and 2 on each on the terminal layer, the name on the silk.
+    void ExpectTheDrawing(CPart& part, const CDPoint& at, const std::string& what)
+    {
+        SCOPED_TRACE(what);
+        const std::vector<CDPoint> pads = PadsAt(at);
+        const std::vector<CLand*> lands = PartItems<CLand>(part, KIND_LAND);
+        ASSERT_EQ(lands.size(), pads.size());
+        for (std::size_t i = 0; i < pads.size(); ++i) {
+            EXPECT_EQ(lands[i]->GetLayerNo(), kTop) << "pad " << i;
+            EXPECT_TRUE(std::any_of(lands.begin(), lands.end(),
+                                    [&](CLand* land) { return Near(land->GetPoint(), pads[i]); }))
+                << "no pad at " << pads[i].x << ", " << pads[i].y;
+        }
+        const std::vector<CTer*> ters = PartItems<CTer>(part, KIND_TER);
+        ASSERT_EQ(ters.size(), pads.size());
+        for (CTer* ter : ters) {
+            EXPECT_EQ(ter->GetLayerNo(), kTopTerm) << "terminal " << ter->GetNo();
+            const int number = ter->GetNo() == "1" ? 0 : ter->GetNo() == "2" ? 1 : -1;
+            ASSERT_GE(number, 0) << "terminal " << ter->GetNo();
+            EXPECT_TRUE(Near(ter->GetPoint(), pads[static_cast<std::size_t>(number)]))
+                << "terminal " << ter->GetNo() << " at " << ter->GetPoint().x << ", " << ter->GetPoint().y;
+        }
+        EXPECT_EQ(part.GetPartNameText()->GetLayerNo(), kSilkText);
+        EXPECT_TRUE(Near(part.GetOrg(), at));
+        CDRect extent = part.GetBoundingRect();
+        extent.NormalizeRect();
+        for (const CDPoint& pad : pads)
+            EXPECT_TRUE(extent.left <= pad.x && pad.x <= extent.right && extent.top <= pad.y &&
+                        pad.y <= extent.bottom)
+                << "the part's extent misses the pad at " << pad.x << ", " << pad.y;
+    }
+
+    // The two copies on the board, placed (so that they are written out), each as drawn.
+    void ExpectBothCopiesPlaced(const std::string& when)
+    {
+        ASSERT_EQ(Parts(), 2) << when;
+        for (int i = 0; i < 2; ++i) {
+            CPart* part = PartWithReference(kReferences[i]);
+            ASSERT_NE(part, nullptr) << when << " " << kReferences[i];
+            EXPECT_TRUE(part->IsPlaced()) << when << " " << kReferences[i] << " is not placed";
+            ExpectTheDrawing(*part, kPlaces[i], when + " " + kReferences[i]);
+        }
+    }
+
+    // gerbv's reading of a copper file: a flash at each of the pads (board millimetres), none
+    // anywhere else, and nothing drawn.
+    void ExpectCopperOf(const fs::path& file, std::vector<CDPoint> pads)
+    {
+        SCOPED_TRACE(file.filename().string());
+        ASSERT_TRUE(fs::exists(file));
+        const std::string exported = CheckWithGerbv(root / file.filename(), ReadAll(file), "rs274x");
+        // The file's coordinates are taken from the user origin.
+        const CDPoint origin = Doc()->GetBoard().GetUserOrigin();
+        const std::vector<GerbvPoint> flashes = GerbvExportedFlashes(exported);
+        EXPECT_EQ(flashes.size(), pads.size());
+        for (const GerbvPoint& flash : flashes) {
+            const CDPoint at(flash.x + origin.x, flash.y + origin.y);
+            const auto hit = std::find_if(pads.begin(), pads.end(),
+                                          [&](const CDPoint& pad) { return Near(pad, at, 0.005); });
+            EXPECT_NE(hit, pads.end()) << "a flash where no pad is: " << at.x << ", " << at.y;
+            if (hit != pads.end())
+                pads.erase(hit);
+        }
+        EXPECT_EQ(pads.size(), 0u) << "pads missing";
+        EXPECT_EQ(GerbvExportedDraws(exported).size(), 0u) << "something is drawn (a text?)";
+    }
+
+    // The net at a position of the net list has one rubber line, between the two points.
+    void ExpectRubberLine(int net, const CDPoint& a, const CDPoint& b)
+    {
+        SCOPED_TRACE("net " + std::to_string(net + 1));
+        const CNet* found = Doc()->Nets().GetNetAt(net);
+        ASSERT_NE(found, nullptr);
+        ASSERT_EQ(found->GetRubberLines().size(), 1u);
+        const CNet::CRubberLine& rubber = *found->GetRubberLines().front();
+        EXPECT_TRUE((Near(rubber.fromPoint, a) && Near(rubber.toPoint, b)) ||
+                    (Near(rubber.fromPoint, b) && Near(rubber.toPoint, a)))
+            << rubber.fromPoint.x << ", " << rubber.fromPoint.y << " to " << rubber.toPoint.x << ", "
+            << rubber.toPoint.y;
+    }
+};
+
+TEST_F(PartJourneyTest, APartMadePlacedWrittenAndWired)
+{
+    const fs::path folder = root / "projects" / "parts";
+    const fs::path board = folder / "parts.vbd";
+    const fs::path library = root / "libraries" / "first.vlb";
+
+    // A new board on the master settings, and a first library.
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("parts"));
+    ASSERT_NO_FATAL_FAILURE(AddNewLibrary(library));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+
+    // Two lands, a terminal on each on the terminal layer, and the name text on the silk: every
+    // click after the layer combo and the text dialog puts its item down.
+    ASSERT_NO_FATAL_FAILURE(DrawLands());
+    EXPECT_EQ(Count(kTop, KIND_LAND), 2) << "a click after the layer combo was lost";
+    ASSERT_NO_FATAL_FAILURE(PutTerminalsOnTheLands());
+    EXPECT_EQ(Count(kTopTerm, KIND_TER), 2) << "a click after the layer combo was lost";
+    ASSERT_NO_FATAL_FAILURE(WriteTheNameText());
+    ASSERT_EQ(Count(kSilkText, KIND_TEXT), 1);
+    for (const CDPoint& at : kLands) {
+        EXPECT_EQ(CountAt<CLand>(Sheet(kTop), KIND_LAND, at), 1) << at.x << ", " << at.y;
+        EXPECT_EQ(CountAt<CTer>(Sheet(kTopTerm), KIND_TER, at), 1) << at.x << ", " << at.y;
+    }
+
+    // 部品化: a rubber band round the drawing, the pop-up, the part dialog. The terminals give
+    // the part its origin, so nothing is asked.
+    SelectAround(CDPoint(25.4, 25.4), CDPoint(45.72, 43.18));
+    ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 5);
+    ASSERT_NO_FATAL_FAILURE(MakeAPart("MYPART"));
+    ASSERT_EQ(Parts(), 1);
+    EXPECT_EQ(Count(kTop, KIND_LAND) + Count(kTopTerm, KIND_TER) + Count(kSilkText, KIND_TEXT), 0);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    CPart* made = BoardParts().front();
+    EXPECT_EQ(made->GetPartName(), "MYPART");
+    ExpectTheDrawing(*made, kLands[0], "the part made");
+
+    // Registered in the new library from the pop-up; the drawing then goes, the library has it.
+    ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
+    ASSERT_NO_FATAL_FAILURE(RegisterThePart(kLands[1], library));
+    EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
+    ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(Parts(), 0);
+
+    // Placed twice, typed into the part input and chosen in its library browser, each with a
+    // numbered reference: both placed, both on the top side as drawn.
+    ASSERT_NO_FATAL_FAILURE(PlacePart("MYPART", kReferences[0], kPlaces[0], false));
+    ASSERT_NO_FATAL_FAILURE(PlacePart("MYPART", kReferences[1], kPlaces[1], true));
+    ASSERT_NO_FATAL_FAILURE(ExpectBothCopiesPlaced("placed"));
+
+    // Saved, closed and reopened: every pad back on 部品面 where it was.
+    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+    ASSERT_NO_FATAL_FAILURE(CloseAndReopen(board));
+    ASSERT_NO_FATAL_FAILURE(ExpectBothCopiesPlaced("reopened"));
+
+    // CAM output with the dialog's defaults: nothing asked, and gerbv finds in the top copper the
+    // pads of both parts at their places, each once, and nothing drawn (no text).
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(WriteCamFiles());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    std::vector<CDPoint> pads = PadsAt(kPlaces[0]);
+    for (const CDPoint& pad : PadsAt(kPlaces[1]))
+        pads.push_back(pad);
+    ExpectCopperOf(folder / "VELTA.GTL", pads);
+
+    // A project whose net list joins pin 1 of the parts and pin 2 of the parts; F11 shows one
+    // rubber line for each, from terminal to terminal.
+    WriteText(folder / "parts.net", "*PADS-PCB\n*Net\n*Sig N1 U1.1 U2.1\n*Sig N2 U1.2 U2.2\n*End\n");
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "parts.vpj", board, "PADS", "parts.net"));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+    Key(Qt::Key_F11);
+    EXPECT_TRUE(View()->Input().m_bShowNets);
+    for (std::size_t pin = 0; pin < 2; ++pin)
+        ExpectRubberLine(static_cast<int>(pin), PadsAt(kPlaces[0])[pin], PadsAt(kPlaces[1])[pin]);
+
+    // 部品分解 of U2: its pads and terminals come back on the layers they were drawn on, its name
+    // and reference as the texts "NAME" and "REF" on the silk, and nothing anywhere else.
+    const std::vector<CDPoint> exploded = PadsAt(kPlaces[1]);
+    ASSERT_NO_FATAL_FAILURE(PickPartAt(exploded[1]));
+    ASSERT_NO_FATAL_FAILURE(ExplodeThePart(exploded[1]));
+    ASSERT_EQ(Parts(), 1);
+    EXPECT_NE(PartWithReference(kReferences[0]), nullptr);
+    EXPECT_EQ(Count(kTop, KIND_LAND), 2);
+    EXPECT_EQ(Count(kTopTerm, KIND_TER), 2);
+    std::vector<std::string> texts;
+    for (CText* text : Items<CText>(Sheet(kSilkText), KIND_TEXT))
+        texts.push_back(text->GetName());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"NAME", "REF"}));
+    for (const CDPoint& at : exploded) {
+        EXPECT_EQ(CountAt<CLand>(Sheet(kTop), KIND_LAND, at), 1) << at.x << ", " << at.y;
+        EXPECT_EQ(CountAt<CTer>(Sheet(kTopTerm), KIND_TER, at), 1) << at.x << ", " << at.y;
+    }
+    for (int layer = 0; layer < LAYER_MAX; ++layer) {
+        if (layer == kTop || layer == kTopTerm || layer == kSilkText)
+            continue;
+        EXPECT_EQ(Sheet(layer).GetCount(0), 0) << "items on layer " << layer;
+    }
+}
+
+} // namespace part_journey

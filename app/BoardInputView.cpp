@@ -5,10 +5,9 @@
 #include "app/BoardInputView.h"
 
 #include "app/CommandTable.h"
-#include "app/MainFrame.h"
 #include "app/VELTAView.h"
+#include "app/ViewFrame.h"
 #include "app/ViewZoom.h"
-#include "controls/GfxPopupMenu.h"
 #include "document/VELTADoc.h"
 #include "document/layers/LayerState.h"
 
@@ -253,8 +252,8 @@ bool BoardInputView::KeyPress(QKeyEvent* event)
     if (const int command = FrameShortcutCommand(*event)) {
         // The main window's shortcuts run their command under its rule at the moment of the key,
         // never the plain letter's key.
-        if (auto* main = qobject_cast<CMainFrame*>(view_.window()))
-            main->OnCommand(command);
+        if (ViewFrame* frame = view_.GetFrame())
+            frame->RunCommand(command);
         event->accept();
         return true;
     }
@@ -359,17 +358,13 @@ void BoardInputView::ShowPopup(CPoint device, const ViewPort::PopupChoice& choic
     AddItems(menu, layout.front().items, choice);
     // In the main window an item follows its command's update rule and runs the command as the
     // menu bar does, the document's commands included; a bare view runs only its own.
-    auto* main = qobject_cast<CMainFrame*>(view_.window());
-    if (main) {
-        CGfxPopupMenu::UpdateCommandStates(&menu,
-                                           [main](int id, QAction* a) { return main->UpdateCommand(id, a); });
-        main->MenuPainter().MakeOwnerDraw(&menu);
-    }
+    ViewFrame* frame = view_.GetFrame();
+    const bool framed = frame && frame->PreparePopup(menu);
     const int id = view_.ExecPopup(menu, view_.viewport()->mapToGlobal(QPoint(device.x, device.y)));
     if (id == 0)
         return;
-    if (main)
-        main->OnCommand(id);
+    if (framed)
+        frame->RunCommand(id);
     else
         view_.RunCommand(id);
 }

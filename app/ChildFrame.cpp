@@ -7,12 +7,15 @@
 #include "app/VELTAApp.h"
 #include "app/VELTAView.h"
 #include "app/ViewPrint.h"
+#include "controls/GfxPopupMenu.h"
 #include "document/VELTADoc.h"
 #include "document/file/DocumentFile.h"
 #include "platform/FilePath.h"
 #include "platform/qt/QtText.h"
 
 #include <QCloseEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -70,6 +73,46 @@ void CChildFrame::SetPaneText(int pane, const QString& text)
 int CChildFrame::GetZoomPercent() const
 {
     return m_frame.GetZoomPercent();
+}
+
+void CChildFrame::MakeDocumentCurrent()
+{
+    m_frame.SetCurrentDoc(m_pDocument.get());
+}
+
+void CChildFrame::RunCommand(int id)
+{
+    m_frame.OnCommand(id);
+}
+
+void CChildFrame::PostCommand(int id)
+{
+    QPointer<CMainFrame> frame = &m_frame;
+    QMetaObject::invokeMethod(
+        frame,
+        [frame, id] {
+            if (frame)
+                frame->OnCommand(id);
+        },
+        Qt::QueuedConnection);
+}
+
+bool CChildFrame::PreparePopup(QMenu& menu)
+{
+    CMainFrame* frame = &m_frame;
+    CGfxPopupMenu::UpdateCommandStates(&menu,
+                                       [frame](int id, QAction* a) { return frame->UpdateCommand(id, a); });
+    frame->MenuPainter().MakeOwnerDraw(&menu);
+    return true;
+}
+
+void CChildFrame::ToggleCaption()
+{
+    CVELTAApp* app = GetApp();
+    if (!app || app->GetProjectPath().empty())
+        return;
+    // The board's caption gives way to the project's, and back.
+    m_frame.UpdateCaption(m_frame.windowTitle().startsWith(QStringLiteral("VELTA - ")));
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

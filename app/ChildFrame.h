@@ -35,6 +35,12 @@ public:
     QString GetPaneText(int pane) const override;
     void SetPaneText(int pane, const QString& text) override;
     int GetZoomPercent() const override;
+    // --- The main window's commands and caption, for the view and its input.
+    void MakeDocumentCurrent() override;
+    void RunCommand(int id) override;
+    void PostCommand(int id) override;
+    bool PreparePopup(QMenu& menu) override;
+    void ToggleCaption() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

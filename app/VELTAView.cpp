@@ -1,8 +1,6 @@
 #include "app/VELTAView.h"
 
 #include "app/BoardInputView.h"
-#include "app/MainFrame.h"
-#include "app/VELTAApp.h"
 #include "app/ViewClipboard.h"
 #include "app/ViewDisplay.h"
 #include "app/ViewDrawing.h"
@@ -32,7 +30,6 @@
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/net/Net.h"
-#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetIndex.h"
 #include "platform/Numbers.h"
@@ -799,8 +796,8 @@ bool CVELTAView::RunCommand(int id)
 
 void CVELTAView::MakeDocumentCurrent()
 {
-    if (auto* main = dynamic_cast<CMainFrame*>(GetFrameServices()))
-        main->SetCurrentDoc(document_);
+    if (m_frame)
+        m_frame->MakeDocumentCurrent();
 }
 
 // --- Keyboard commands: the window's side of the single keys --------------------------------------
@@ -813,16 +810,8 @@ void CVELTAView::ToggleRelative()
 void CVELTAView::PostFrameCommand(int id)
 {
     // Posted: the command runs after the key, from the main window's own loop.
-    QPointer<CMainFrame> frame = qobject_cast<CMainFrame*>(window());
-    if (!frame)
-        return;
-    QMetaObject::invokeMethod(
-        frame,
-        [frame, id] {
-            if (frame)
-                frame->OnCommand(id);
-        },
-        Qt::QueuedConnection);
+    if (m_frame)
+        m_frame->PostCommand(id);
 }
 
 int CVELTAView::ZoomPercent() const
@@ -855,12 +844,8 @@ void CVELTAView::ScrollByBoard(double dx, double dy)
 
 void CVELTAView::ToggleCaption()
 {
-    CVELTAApp* app = GetApp();
-    auto* frame = qobject_cast<CMainFrame*>(window());
-    if (!app || !frame || app->GetProjectPath().empty())
-        return;
-    // The board's caption gives way to the project's, and back.
-    frame->UpdateCaption(frame->windowTitle().startsWith(QStringLiteral("VELTA - ")));
+    if (m_frame)
+        m_frame->ToggleCaption();
 }
 
 // --- Document updates and activation -------------------------------------------------------------

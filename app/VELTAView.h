@@ -53,6 +53,7 @@ public:
 
     CVELTADoc* GetDocument() const { return document_; }
     void SetFrame(ViewFrame* frame) { m_frame = frame; }
+    ViewFrame* GetFrame() const { return m_frame; }
 
     // The cursor of the environment setting "Sheet"/"Cursor": 0 the arrow, 1 the cross, others the
     // program's own cursor with the crosshair drawn across the view.

@@ -15,7 +15,7 @@
 #include "model/draw/NetPainter.h"
 #include "model/draw/SheetPainter.h"
 #include "model/net/Net.h"
-#include "model/services/FrameServices.h"
+#include "model/services/Records.h"
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "platform/Messages.h"

@@ -68,6 +68,12 @@ public:
         ++writes;
     }
     int GetZoomPercent() const override { return 20; }
+    // A bare view: no main window behind it.
+    void MakeDocumentCurrent() override {}
+    void RunCommand(int) override {}
+    void PostCommand(int) override {}
+    bool PreparePopup(QMenu&) override { return false; }
+    void ToggleCaption() override {}
 
     QMap<int, QString> panes;
     int writes = 0;

@@ -15,6 +15,7 @@
 #include "dialogs/DlgProject.h"
 #include "document/ProgramFolder.h"
 #include "document/nets/NetBinding.h"
+#include "document/select/Selection.h"
 #include "libui/DialogBuilder.h"
 #include "libui/DlgLibList.h"
 #include "libui/DlgPartIn.h"

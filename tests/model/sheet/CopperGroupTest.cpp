@@ -18,6 +18,7 @@
 #include "model/net/RectGrid.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/TerminalContacts.h"
 #include "tests/support/ContactFixture.h"
 #include "tests/support/TempStrokeFont.h"
 
@@ -40,7 +41,7 @@ using namespace testing_support;
 
 constexpr int kGroupViaNo = 1;
 constexpr int kGroupLayerW = 1; // W-layer of the top sheet
-constexpr int kBits = 0x3; // its type word: wiring, first layer
+constexpr int kBits = 0x3;      // its type word: wiring, first layer
 constexpr int kBoards = 300;
 
 // A piece as the contact tests see it: the item, or a via's land on the top layer.
@@ -66,7 +67,7 @@ private:
     std::vector<std::size_t> m_parent;
 };
 
-bool Meet(const CDRect& a, const CDRect& b)
+bool RectsMeet(const CDRect& a, const CDRect& b)
 {
     return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
            std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
@@ -109,7 +110,7 @@ bool FillContact(const Piece& a, const Piece& b)
 // Contact when groups are merged: a text counts on its rectangle alone.
 bool GroupContact(const Piece& a, const Piece& b)
 {
-    const bool meet = Meet(a.seen->GetBoundingRect(), b.seen->GetBoundingRect());
+    const bool meet = RectsMeet(a.seen->GetBoundingRect(), b.seen->GetBoundingRect());
     if (IsText(a) || IsText(b))
         return meet;
     return meet && (Touches(a.seen, b.seen) || Touches(b.seen, a.seen));
@@ -367,6 +368,43 @@ TEST_F(CopperGroupTest, SheetGroupsAreThePlainGroupsOfTheGroupContactRule)
     }
 }
 
+TEST_F(CopperGroupTest, TerminalsTestedTogetherTouchTheGroupsTheirOwnTestsFind)
+{
+    int touching = 0;
+    for (unsigned seed = 1; seed <= kBoards; ++seed) {
+        SCOPED_TRACE(seed);
+        FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
+        CopperGroups(top).MakeRubberGroup();
+        // Every terminal against every group, asked together and one pair at a time.
+        struct Pair
+        {
+            CPart* part;
+            CTer* ter;
+            CNetLine* group;
+        };
+        std::vector<Pair> pairs;
+        TerminalContacts contacts(0);
+        for (POSITION partPos = viaPart.GetFirstPartPos(); partPos;) {
+            CPart* part = viaPart.GetNextPart(partPos);
+            for (POSITION pos = part->GetFirstTerPos(); pos;) {
+                CTer* ter = part->GetNextTer(pos);
+                for (auto g = top.GetFirstNetLinePos(); g;) {
+                    pairs.push_back({part, ter, top.GetNextNetLine(g)});
+                    contacts.Ask(*part, ter, pairs.back().group, true);
+                }
+            }
+        }
+        contacts.Answer();
+        for (const Pair& p : pairs) {
+            CNetLine own(p.ter->GetID(), p.group->GetWLayer(), p.group->GetAttr());
+            const bool plain = PartCopper::GetTerItem(*p.part, 0, &own) && own.CheckShortItem(p.group);
+            ASSERT_EQ(contacts.Touches(p.ter, p.group), plain) << "terminal " << p.ter->GetNo();
+            touching += plain ? 1 : 0;
+        }
+    }
+    EXPECT_GT(touching, kBoards / 10);
+}
+
 TEST_F(CopperGroupTest, AGroupsIdFillGivesThePlainGroupsOfThePiecesContactTests)
 {
     for (unsigned seed = 1; seed <= kBoards; ++seed) {
@@ -463,10 +501,10 @@ TEST_F(CopperGroupTest, AKeptMemberIndexListsTheMembersAWalkOfTheGroupFinds)
                 nearVias.push_back(index[i].item);
             for (const Piece& p : walk) {
                 const CItemBase* seen = p.seen ? p.seen : p.item;
-                if (Meet(const_cast<CItemBase*>(seen)->GetBoundingRect(), rect))
+                if (RectsMeet(const_cast<CItemBase*>(seen)->GetBoundingRect(), rect))
                     plainNear.push_back(p.item);
                 if (p.item->GetKind() == KIND_VIA &&
-                    Meet(static_cast<CVia*>(p.item)->GetNetBoundingRect(), rect))
+                    RectsMeet(static_cast<CVia*>(p.item)->GetNetBoundingRect(), rect))
                     plainVias.push_back(p.item);
             }
             ASSERT_EQ(near, plainNear) << "query " << q;

@@ -87,30 +87,30 @@ bool PartCopper::GetTerItem(CPart& part, int layer, CNetLine* group)
     return !group->IsEmpty();
 }
 
-bool PartCopper::IsTerToCheck(CTer* ter, CNetLine* line)
+bool PartCopper::IsTerLinked(CTer* ter, CNetLine* line)
 {
-    return ter->GetItemBoundingRect().IntersectRect(&line->GetBoundingRect()) &&
-           !(line->HasItem(ter) && ter->FindNetLine(line));
+    return line->HasItem(ter) && ter->FindNetLine(line);
 }
 
 int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, int layer)
 {
-    if (!line)
-        return 0;
-    return CheckTerNetLine(part, line, [&](CTer* ter) {
+    return CheckTerNetLine(part, line, [&](CTer* ter, bool test) {
         CNetLine group(ter->GetID(), line->GetWLayer(), line->GetAttr());
-        return GetTerItem(part, layer, &group) && group.CheckShortItem(line);
+        return GetTerItem(part, layer, &group) && test && group.CheckShortItem(line);
     });
 }
 
-int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, const std::function<bool(CTer*)>& touches)
+int PartCopper::CheckTerNetLine(CPart& part, CNetLine* line, const std::function<bool(CTer*, bool)>& touches)
 {
     if (!line)
         return 0;
     int links = 0;
     for (CItemBase* item : *part.ListOf(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
-        if (IsTerToCheck(ter, line) && touches(ter)) {
+        if (!ter->GetItemBoundingRect().IntersectRect(&line->GetBoundingRect()))
+            continue;
+        const bool linked = IsTerLinked(ter, line);
+        if (touches(ter, !linked) && !linked) {
             ter->AddTailNetLine(line);
             ++links;
         }

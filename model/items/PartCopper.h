@@ -18,16 +18,17 @@ public:
     static bool GetItem(CPart& part, int layer, CNetLine* group);
     // The items of the group's id on the layer (vias and holes of any layer).
     static bool GetTerItem(CPart& part, int layer, CNetLine* group);
-    // Links the line to each terminal whose copper touches it; the number of links made. Only the
-    // terminals IsTerToCheck names are tested: a reload finds most terminals linked already.
+    // Links the line to each terminal whose copper touches it; the number of links made. A terminal
+    // is looked at when its rectangle meets the line's: its copper is gathered (GetTerItem, which
+    // gives the copper's vias and holes the terminal's id on the line's W-layer) and tested for
+    // contact unless the two are linked both ways already (a link is never undone here, and a
+    // reload finds most terminals linked).
     static int CheckTerNetLine(CPart& part, CNetLine* line, int layer);
-    // CheckTerNetLine with the contact test given: touches(terminal) says whether a terminal to
-    // test touches the line (TerminalContacts answers for many terminals and lines at once).
-    static int CheckTerNetLine(CPart& part, CNetLine* line, const std::function<bool(CTer*)>& touches);
-    // Whether CheckTerNetLine tests the terminal against the line: its rectangle meets the line's
-    // and the two are not linked both ways yet. A link is never undone there, so a terminal
-    // linked already would be left as it is whatever the test said.
-    static bool IsTerToCheck(CTer* ter, CNetLine* line);
+    // CheckTerNetLine with the gathering and the test given: touches(terminal, test) for each
+    // terminal looked at, test false for one linked already (its answer is then not used).
+    static int CheckTerNetLine(CPart& part, CNetLine* line, const std::function<bool(CTer*, bool)>& touches);
+    // Whether the terminal and the line are linked both ways.
+    static bool IsTerLinked(CTer* ter, CNetLine* line);
     // The part's outline rectangle from the items on the layers (list ended by a negative
     // number); empty for a card edge or a part that is no circuit.
     static void CalcARCBoundRect(CPart& part, const int* layers);

@@ -968,7 +968,7 @@ void CopperGroups::MakeRubberGroup()
         }
         RectGrid grid(rects);
         grid.InsertAll(rects);
-        // Every terminal to test against a group near its part is asked about at once, so that
+        // Every terminal to look at against a group near its part is asked about first, so that
         // each terminal's copper is gathered once and each group walked once; the links are then
         // made in the order of the parts and of the groups near each.
         TerminalContacts contacts(m_sheet.GetLayerNo());
@@ -987,20 +987,19 @@ void CopperGroups::MakeRubberGroup()
             for (int index : near) {
                 CNetLine* line = lines[static_cast<std::size_t>(index)];
                 bool asked = false;
-                for (POSITION pos = part->GetFirstTerPos(); pos;) {
-                    CTer* ter = part->GetNextTer(pos);
-                    if (PartCopper::IsTerToCheck(ter, line)) {
-                        contacts.Ask(*part, ter, line);
-                        asked = true;
-                    }
-                }
+                PartCopper::CheckTerNetLine(*part, line, [&](CTer* ter, bool test) {
+                    contacts.Ask(*part, ter, line, test);
+                    asked = asked || test;
+                    return false;
+                });
                 if (asked)
                     tested.emplace_back(part, line);
             }
         }
         contacts.Answer();
         for (const auto& [part, line] : tested)
-            PartCopper::CheckTerNetLine(*part, line, [&](CTer* ter) { return contacts.Touches(ter, line); });
+            PartCopper::CheckTerNetLine(
+                *part, line, [&](CTer* ter, bool test) { return test && contacts.Touches(ter, line); });
     }
     // The items may move once the pass is over.
     for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)

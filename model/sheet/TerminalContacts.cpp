@@ -28,12 +28,15 @@ std::uint32_t TerminalContacts::CopperOf(CPart& part, CTer* ter, int wLayer, int
     return coppers.back();
 }
 
-void TerminalContacts::Ask(CPart& part, CTer* ter, CNetLine* line)
+void TerminalContacts::Ask(CPart& part, CTer* ter, CNetLine* line, bool test)
 {
+    const std::uint32_t copper = CopperOf(part, ter, line->GetWLayer(), line->GetAttr());
+    if (!test)
+        return;
     const auto [it, added] = m_questionOf.emplace(std::pair<const CTer*, const CNetLine*>(ter, line),
                                                   static_cast<std::uint32_t>(m_questions.size()));
     if (added)
-        m_questions.push_back(Question{CopperOf(part, ter, line->GetWLayer(), line->GetAttr()), line});
+        m_questions.push_back(Question{copper, line});
 }
 
 bool TerminalContacts::Touches(const CTer* ter, const CNetLine* line) const
@@ -44,7 +47,7 @@ bool TerminalContacts::Touches(const CTer* ter, const CNetLine* line) const
 
 void TerminalContacts::Answer()
 {
-    // Each terminal's copper once, as CheckTerNetLine gathers it for every group it tests.
+    // Each terminal's copper once, as CheckTerNetLine gathers it for every group it looks at.
     std::vector<CDRect> rects;
     std::vector<std::uint32_t> owner;
     for (std::uint32_t c = 0; c < m_coppers.size(); ++c) {

@@ -1,9 +1,9 @@
 #pragma once
-// Which part terminals touch which copper groups of a positive layer sheet, for a pass that links
-// many terminals to groups that reach across the board. Each terminal's copper is gathered into a
-// group once (PartCopper::GetTerItem) and filed in one grid; each group asked about is walked once,
-// each member tested only against the terminals whose copper comes near it. The answers are those
-// of CNetLine::CheckShortItem between the terminal's group and the group, as
+// Which part terminals touch which copper groups of a layer sheet, for a pass that links many
+// terminals to groups that reach across the board. Each terminal's copper is gathered into a group
+// once (PartCopper::GetTerItem) and filed in one grid; each group asked about is walked once, each
+// member tested only against the terminals whose copper comes near it. The answers are those of
+// CNetLine::CheckShortItem between the terminal's group and the group, as
 // PartCopper::CheckTerNetLine asks it one terminal and one group at a time.
 
 #include <cstdint>
@@ -25,8 +25,9 @@ public:
     TerminalContacts(const TerminalContacts&) = delete;
     TerminalContacts& operator=(const TerminalContacts&) = delete;
 
-    // Asks whether the terminal of the part touches the group (each pair once).
-    void Ask(CPart& part, CTer* ter, CNetLine* line);
+    // Gathers the copper of the terminal of the part as the group's test would, and when `test`
+    // asks whether it touches the group (each pair once).
+    void Ask(CPart& part, CTer* ter, CNetLine* line, bool test);
     // Answers the questions, once all are asked; the groups and the items must stay as they are
     // until the answers are taken.
     void Answer();

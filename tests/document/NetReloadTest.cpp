@@ -13,6 +13,7 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
+#include "tests/support/PlainTour.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -24,6 +25,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::PlainTour;
+using testing_support::TourOf;
+using testing_support::TourText;
 
 class NetReloadTest : public BoardFileFixture
 {
@@ -505,8 +509,9 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
     }
 }
 
-// The rubber lines of a reload look the copper groups up through an index for the pass; the
-// groups each terminal reaches and the lines must be those of tours that walk the group lists.
+// The rubber lines of a reload look the copper groups up through an index for the pass and share
+// what they find; the groups each terminal reaches and the lines must be those of tours that walk
+// the group lists, each on its own, and of the plain routine.
 TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
 {
     CPart* u1 = AddPart("U1", 10, {"1", "2"});
@@ -532,6 +537,9 @@ TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
         for (auto pos = top->GetFirstNetLinePos(); pos;)
             if (CNetLine* group = top->GetNextNetLine(pos); group->GetID() == track->GetID())
                 Ter(part, pin)->AddTailNetLine(group);
+    std::vector<int> types;
+    for (const auto& net : board->GetBoard().GetNets())
+        types.push_back(net->GetType());
     board->Nets().MakeRubberLines();
 
     auto tours = [&] {
@@ -556,6 +564,11 @@ TEST_F(NetReloadTest, TheIndexedToursMatchToursWalkingTheGroupLists)
     ASSERT_EQ(first->GetTer(), Ter(u1, "1"));
     EXPECT_EQ(first->GetNetLines().size(), 3u) << indexed;
     EXPECT_EQ(board->Nets().GetNetAt(0)->GetRubberLines().size(), 1u) << indexed;
+    // As the plain routine makes them, each terminal's groups walked by GetAllNetLine.
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const CNet& net = *board->GetBoard().GetNets()[i];
+        EXPECT_EQ(TourText(TourOf(net)), TourText(PlainTour(net, &board->GetBoard(), types[i])));
+    }
     for (const auto& net : board->GetBoard().GetNets())
         net->MakeTour(&board->GetBoard());
     EXPECT_EQ(tours(), indexed);

@@ -18,6 +18,7 @@
 #include "model/net/RectGrid.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/TerminalContacts.h"
 #include "tests/support/ContactFixture.h"
 #include "tests/support/TempStrokeFont.h"
 
@@ -365,6 +366,43 @@ TEST_F(CopperGroupTest, SheetGroupsAreThePlainGroupsOfTheGroupContactRule)
         ASSERT_TRUE(SamePartition(groupOf, Plain(pieces, GroupContact)));
         ExpectTerminalLinks();
     }
+}
+
+TEST_F(CopperGroupTest, TerminalsTestedTogetherTouchTheGroupsTheirOwnTestsFind)
+{
+    int touching = 0;
+    for (unsigned seed = 1; seed <= kBoards; ++seed) {
+        SCOPED_TRACE(seed);
+        FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
+        CopperGroups(top).MakeRubberGroup();
+        // Every terminal against every group, asked together and one pair at a time.
+        struct Pair
+        {
+            CPart* part;
+            CTer* ter;
+            CNetLine* group;
+        };
+        std::vector<Pair> pairs;
+        TerminalContacts contacts(0);
+        for (POSITION partPos = viaPart.GetFirstPartPos(); partPos;) {
+            CPart* part = viaPart.GetNextPart(partPos);
+            for (POSITION pos = part->GetFirstTerPos(); pos;) {
+                CTer* ter = part->GetNextTer(pos);
+                for (auto g = top.GetFirstNetLinePos(); g;) {
+                    pairs.push_back({part, ter, top.GetNextNetLine(g)});
+                    contacts.Ask(*part, ter, pairs.back().group, true);
+                }
+            }
+        }
+        contacts.Answer();
+        for (const Pair& p : pairs) {
+            CNetLine own(p.ter->GetID(), p.group->GetWLayer(), p.group->GetAttr());
+            const bool plain = PartCopper::GetTerItem(*p.part, 0, &own) && own.CheckShortItem(p.group);
+            ASSERT_EQ(contacts.Touches(p.ter, p.group), plain) << "terminal " << p.ter->GetNo();
+            touching += plain ? 1 : 0;
+        }
+    }
+    EXPECT_GT(touching, kBoards / 10);
 }
 
 TEST_F(CopperGroupTest, AGroupsIdFillGivesThePlainGroupsOfThePiecesContactTests)

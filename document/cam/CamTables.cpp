@@ -171,7 +171,64 @@ bool ReadSize(std::string_view token, double& value)
     if (!digits)
         return false;
     value = platform::Atof(std::string(token));
-    return true;
+    return std::isfinite(value);
+}
+
+// A number of an aperture list row, with a unit of its last printed digit (how far the value
+// may lie from what it stands for).
+struct ListNumber
+{
+    double value = 0.0;
+    double step = 1.0;
+};
+
+ListNumber ListNumberOf(std::string_view token, double value)
+{
+    ListNumber n{value, 1.0};
+    const std::size_t point = token.find('.');
+    if (point != std::string_view::npos)
+        n.step = std::pow(10.0, -static_cast<double>(token.size() - point - 1));
+    return n;
+}
+
+// Lists that give each size twice, in two units, give it first in one of these and then in the
+// other.
+struct UnitConversion
+{
+    ListUnit from;
+    ListUnit to;
+    double factor;
+};
+
+constexpr UnitConversion kConversions[] = {
+    {kUnitMil, kUnitMm, kInch / 1000.0},
+    {kUnitInch, kUnitMm, kInch},
+    {kUnitMm, kUnitMil, 1000.0 / kInch},
+    {kUnitMm, kUnitInch, 1.0 / kInch},
+};
+
+// For each number of a row (zeros left out), the index of the later number that is the same size
+// converted, -1 for none, or -2 for a number that is itself such a conversion. Each size pairs
+// with the first later number that matches it within the printed digits, so that sizes given
+// side by side ("24.00 0.610") and all sizes in one unit before all in the other ("60 X 20
+// 1.524 X 0.508") both pair.
+std::vector<int> ConvertedSizes(const std::vector<ListNumber>& numbers, double factor)
+{
+    std::vector<int> partner(numbers.size(), -1);
+    for (std::size_t j = 1; j < numbers.size(); ++j) {
+        for (std::size_t i = 0; i < j; ++i) {
+            if (partner[i] != -1)
+                continue;
+            const double expected = numbers[i].value * factor;
+            const double tolerance = 0.5 * numbers[j].step + 0.5 * numbers[i].step * factor + 1e-9;
+            if (std::fabs(numbers[j].value - expected) <= tolerance) {
+                partner[i] = static_cast<int>(j);
+                partner[j] = -2;
+                break;
+            }
+        }
+    }
+    return partner;
 }
 
 // The words of a list line: separated by blanks, commas and tabs, and "AxB" sizes split at the X.
@@ -228,8 +285,8 @@ struct CamTables::ApertureRows
     {
         int dcode = 0;
         char shape = 0;
-        std::vector<double> sizes;
-        ListUnit unit = kUnitNone; // stated on the line
+        std::vector<ListNumber> numbers; // in the order written, zeros left out
+        ListUnit unit = kUnitNone;       // stated on the line
     };
     std::vector<Row> rows;
     ListUnit unit = kUnitNone; // stated in a heading
@@ -397,7 +454,6 @@ bool CamTables::ReadApertureRow(const std::string& line, ApertureRows& rows)
     const std::vector<std::string_view> tokens = ListTokens(line);
     ApertureRows::Row row;
     bool dcode = false;
-    bool numbers = false;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string_view token = tokens[i];
         double size = 0.0;
@@ -409,21 +465,24 @@ bool CamTables::ReadApertureRow(const std::string& line, ApertureRows& rows)
             row.dcode = platform::Atoi(token); // a list of columns: the D code's number first
             dcode = true;
         } else if (ReadSize(token, size)) {
-            row.sizes.push_back(size);
-            numbers = true;
+            // Zero columns (a second size a round or square aperture has not, a rotation of
+            // none) are no sizes.
+            if (size > 0.0)
+                row.numbers.push_back(ListNumberOf(token, size));
         } else if (const char shape = ShapeWord(token); shape != 0 && (row.shape == 0 || row.shape == 'C')) {
             row.shape = shape; // a shape word before "draw" or after it decides
         } else if (const ListUnit unit = UnitWord(token); unit != kUnitNone) {
             row.unit = unit;
         }
     }
-    if (!dcode && !numbers) {
-        // A heading: its words may say the unit of the sizes below.
+    if (!dcode && (row.shape == 0 || row.numbers.empty())) {
+        // No aperture is defined: a heading, a title or a comment, whatever numbers it holds (a
+        // version, a date) when it names no shape. Its words may say the unit of the sizes below.
         if (row.unit != kUnitNone)
             rows.unit = row.unit;
         return true;
     }
-    if (!dcode || row.shape == 0 || row.sizes.empty() || !(row.sizes[0] > 0.0))
+    if (!dcode || row.shape == 0 || row.numbers.empty())
         return false;
     rows.rows.push_back(std::move(row));
     return true;
@@ -431,25 +490,52 @@ bool CamTables::ReadApertureRow(const std::string& line, ApertureRows& rows)
 
 void CamTables::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g)
 {
-    // Sizes in mils followed by the same in millimetres.
-    const auto milsAndMillimetres = [](const std::vector<double>& sizes) {
-        const std::size_t half = sizes.size() / 2;
-        if (half == 0 || sizes.size() % 2 != 0)
-            return false;
-        for (std::size_t i = 0; i < half; ++i) {
-            const double mm = sizes[half + i];
-            if (!(sizes[i] > 0.0) || std::fabs(mm - sizes[i] * kInch / 1000.0) > 0.0006 + 0.005 * mm)
-                return false;
+    // A list that gives its sizes twice, in two units: the conversion that pairs the first size
+    // of most of its rows. Its sizes are then taken in millimetres, which match turrets of
+    // millimetre sizes exactly; numbers of a row that pair with none are no sizes (a rotation).
+    const UnitConversion* twice = nullptr;
+    std::size_t mostPaired = 0;
+    for (const UnitConversion& conversion : kConversions) {
+        std::size_t paired = 0;
+        for (const ApertureRows::Row& row : table.rows)
+            paired += ConvertedSizes(row.numbers, conversion.factor)[0] >= 0 ? 1 : 0;
+        if (paired * 2 > table.rows.size() && paired > mostPaired) {
+            mostPaired = paired;
+            twice = &conversion;
         }
-        return true;
+    }
+    // A row's sizes and their unit, where it is known.
+    const auto sizesOf = [&table, twice](const ApertureRows::Row& row, ListUnit& unit) {
+        unit = row.unit != kUnitNone ? row.unit : table.unit;
+        std::vector<double> sizes;
+        if (twice) {
+            const std::vector<int> partner = ConvertedSizes(row.numbers, twice->factor);
+            for (std::size_t i = 0; i < partner.size(); ++i)
+                if (partner[i] >= 0)
+                    sizes.push_back(twice->to == kUnitMm
+                                        ? row.numbers[static_cast<std::size_t>(partner[i])].value
+                                        : row.numbers[i].value);
+            if (!sizes.empty()) {
+                unit = kUnitMm;
+                return sizes;
+            }
+            if (unit == kUnitNone)
+                unit = twice->from;
+        }
+        for (const ListNumber& n : row.numbers)
+            sizes.push_back(n.value);
+        return sizes;
     };
     // Where neither the line nor a heading says, the unit is the reading's; in inches a list
     // with a size above an inch, which no aperture has, counts in mils.
     const bool inch = g && g->metric == 0;
     bool mils = false;
-    for (const ApertureRows::Row& row : table.rows)
-        if (row.unit == kUnitNone && table.unit == kUnitNone && !milsAndMillimetres(row.sizes))
-            mils = mils || (inch && *std::max_element(row.sizes.begin(), row.sizes.end()) > 1.0);
+    for (const ApertureRows::Row& row : table.rows) {
+        ListUnit unit = kUnitNone;
+        const std::vector<double> sizes = sizesOf(row, unit);
+        if (unit == kUnitNone)
+            mils = mils || (inch && *std::max_element(sizes.begin(), sizes.end()) > 1.0);
+    }
     tagGERBAR millimetres = g ? *g : tagGERBAR{};
     millimetres.metric = 1;
     for (const ApertureRows::Row& row : table.rows) {
@@ -457,16 +543,12 @@ void CamTables::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g
             CamMessage(platform::Format(_J("Dコード %d は範囲外です").c_str(), row.dcode));
             continue;
         }
-        ListUnit unit = row.unit != kUnitNone ? row.unit : table.unit;
-        std::vector<double> sizes = row.sizes;
-        if (unit == kUnitNone && milsAndMillimetres(sizes)) {
-            // The millimetres, which match turrets of millimetre sizes exactly.
-            unit = kUnitMm;
-            sizes.erase(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2));
-        }
+        ListUnit unit = kUnitNone;
+        const std::vector<double> sizes = sizesOf(row, unit);
         if (unit == kUnitNone)
             unit = !inch ? kUnitMm : mils ? kUnitMil : kUnitInch;
         const double factor = unit == kUnitMil ? kInch / 1000.0 : unit == kUnitInch ? kInch : 1.0;
+        // A round or square aperture has one size; further numbers are not its sides.
         const double a = sizes[0] * factor;
         const double b = sizes.size() > 1 ? sizes[1] * factor : 0.0;
         const auto size = [](double v) { return platform::Format("%.6g", v); };
@@ -474,6 +556,8 @@ void CamTables::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g
         std::string def;
         switch (row.shape) {
         case 'S':
+            def = d + "R," + size(a) + "X" + size(a);
+            break;
         case 'R':
             def = d + "R," + size(a) + "X" + size(b > 0.0 ? b : a);
             break;
@@ -506,6 +590,8 @@ void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
     while (file.ReadString(line)) {
         ++lineNumber;
         TrimLeft(line, IsBlank);
+        TrimRight(line);
+        const std::string written = line; // as the file has it, for a message
         line = platform::ToUpperAscii(line);
         const std::size_t hash = platform::FindByte(line, '#');
         if (hash != std::string::npos)
@@ -526,7 +612,7 @@ void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
                 // line no list holds.
                 if (!ReadApertureRow(line, table) && ++unreadable <= kReportedListLines)
                     CamMessage(platform::Format(_J("アパーチャリストの %d 行目を読めません: %s").c_str(),
-                                                lineNumber, ShortLine(line).c_str()));
+                                                lineNumber, ShortLine(written).c_str()));
                 continue;
             }
             if (dcode < kFirstDCode || dcode > kLastDCode)
@@ -538,6 +624,10 @@ void CamTables::ReadCodeTable(CArchive& file, bool photo, const tagGERBAR* g)
             continue;
         }
         if (f.first.size() < 2 || f.first.size() > 4 || (f.first[0] != 'T' && f.first[0] != 'D'))
+            continue;
+        // A word such as "TOOL" on a line without a number is a heading, not a tool.
+        if (!std::isdigit(static_cast<unsigned char>(f.first[1])) &&
+            line.find_first_of("0123456789") == std::string::npos)
             continue;
         const int number = platform::Atoi(std::string_view(f.first).substr(1));
         const int toolCount = m_doc.Holes().GetTCodeCount();

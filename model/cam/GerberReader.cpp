@@ -425,7 +425,6 @@ public:
             // left out.
             m_trailingOmitted = true;
             m_intDigits = m_g.intDigits;
-            m_dialogDigits = true;
             m_dialogIntDigits = m_g.intDigits;
         }
         m_dialogDecDigits = m_decDigits;
@@ -1226,10 +1225,9 @@ private:
         // Leading zeros kept means trailing zeros left out, and the other way round. A header
         // that says neither leaves leading zeros out, whatever the dialog's digits said.
         if (block.find("LZ") != std::string_view::npos)
-            m_trailingOmitted = true;
-        else if (block.find("TZ") != std::string_view::npos || m_dialogDigits)
-            m_trailingOmitted = false;
-        m_dialogDigits = false;
+            m_headerTrailingOmitted = true;
+        else if (block.find("TZ") != std::string_view::npos)
+            m_headerTrailingOmitted = false;
         m_unitStated = true;
         const std::size_t point = block.find('.');
         if (point != std::string_view::npos) {
@@ -1242,24 +1240,28 @@ private:
             if (point > first && last > point + 1) {
                 SetDigits(static_cast<int>(point - first), static_cast<int>(last - point - 1));
                 m_formatStated = kFormatDigits;
-                return;
             }
         }
         HeaderDigits();
     }
 
-    // The digits of a header that states its unit without a digit format: those the header
-    // states elsewhere (a FILE_FORMAT comment, a digit format given before), or for a header that
-    // names its format (FMAT) the usual ones of its unit, 2.4 in inches and 3.3 in millimetres.
-    // Otherwise the dialog's, when it gives integer digits, and the usual ones when it leaves
-    // them to the file (AUTO).
+    // The digits and zeros of a header that states its unit. A digit format stated in the file
+    // (000.000, a FILE_FORMAT comment) stands with the header's zeros; one that the header names
+    // (FMAT) is the usual one of its unit, 2.4 in inches and 3.3 in millimetres. Without either,
+    // the dialog's integer digits with its decimals, or, when the dialog leaves the integer digits
+    // to the file (AUTO), leading zeros left out with the dialog's decimals: the header's zero
+    // mode cannot place the point without the digits, which only the dialog gives then.
     void HeaderDigits()
     {
-        if (m_formatStated == kFormatDigits)
+        if (m_formatStated == kFormatNone && m_dialogIntDigits == 0) {
+            m_trailingOmitted = false;
+            SetDigits(0, m_dialogDecDigits);
             return;
-        if (m_formatStated == kFormatNamed || m_dialogIntDigits == 0)
+        }
+        m_trailingOmitted = m_headerTrailingOmitted;
+        if (m_formatStated == kFormatNamed)
             SetDigits(m_g.metric ? 3 : 2, m_g.metric ? 3 : 4);
-        else
+        else if (m_formatStated == kFormatNone)
             SetDigits(m_dialogIntDigits, m_dialogDecDigits);
     }
 
@@ -1285,6 +1287,8 @@ private:
             return;
         SetDigits(rest[0] - '0', rest[2] - '0');
         m_formatStated = kFormatDigits;
+        if (m_unitStated)
+            HeaderDigits(); // the zeros the header stated go with the digits
     }
 
     void SelectTool(int number, bool byD)
@@ -1566,10 +1570,10 @@ private:
 
     double m_metricFactor = 1.0;
     bool m_trailingOmitted = false;
-    bool m_dialogDigits = false; // the zero omission is the dialog's, not the file's
-    int m_dialogIntDigits = 0;   // 0: the dialog leaves them to the file
+    int m_dialogIntDigits = 0; // 0: the dialog leaves them to the file
     int m_dialogDecDigits = 0;
-    bool m_unitStated = false; // a drill header stated its unit
+    bool m_unitStated = false;            // a drill header stated its unit
+    bool m_headerTrailingOmitted = false; // its zero mode: LZ, or TZ and neither
     enum
     {
         kFormatNone,

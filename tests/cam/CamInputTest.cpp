@@ -5,7 +5,9 @@
 // tables have no shape for, and drill files that do not state their format. Files of other tools
 // (tests/data/cam): macros with arithmetic, many apertures of nearly one size, the smallest
 // apertures, dots of zero-length draws, bytes after the end of the program, aperture lists of
-// D codes with shapes and sizes, drill headers without their digits; each read as gerbv reads it.
+// D codes with shapes and sizes (given once, or twice in two units among zero columns), drill
+// headers without their digits (read with the dialog's digits, or at AUTO with its decimals);
+// each read as gerbv reads it.
 
 #include "document/cam/CamInput.h"
 #include "document/cam/CamInChoice.h"
@@ -727,14 +729,70 @@ TEST_F(CamInputOtherToolsTest, ApertureListLinesNoListHoldsAreSaidOnceEach)
     const std::vector<Placed> items =
         Read(0, "D10*X10000Y10000D03*D13*X20000Y10000D03*M02*", CamData("aperture-junk.txt"));
     EXPECT_EQ(Turrets(items), (std::vector<int>{2, 3}));
+    // The framed "77" defines no aperture: a comment, like the title line.
     EXPECT_EQ(BoxLines(messages),
               (std::vector<std::string>{
                   _J("アパーチャリストの 4 行目を読めません: D11      WIDGET     40.00             1.016"),
                   _J("アパーチャリストの 5 行目を読めません: 12 34 56 78"),
                   _J("アパーチャリストの 6 行目を読めません: D12      ROUND"),
-                  _J("アパーチャリストの 7 行目を読めません: %%%%%% 77 %%%%%%"),
                   _J("D10C,0.102 にタレット2(0.200000)を使用しました"),
               }));
+}
+
+TEST_F(CamInputOtherToolsTest, SquareAndRectangleRowsOfSizesGivenTwiceTakeTheirSides)
+{
+    // Each size in mils and then in millimetres, zero columns for the sides a shape has not, a
+    // rotation and a hole: squares and rectangles of the sides the rows give, on turrets of
+    // exactly those sizes. The title and the framed box are comments; the row of a shape no list
+    // has is said as the file writes it.
+    const tagTURRET exact[] = {{0, 0.254, 0.0}, {0, 1.016, 0.0}, {1, 0.610, 0.0},
+                               {1, 0.508, 0.0}, {1, 0.762, 0.0}, {0, 0.762, 0.0}};
+    for (std::size_t i = 0; i < std::size(exact); ++i)
+        doc->GetBoard().Turret(8 + static_cast<int>(i)) = exact[i];
+    profile.SetInt("CAMIn\\Phot", "UNIT", 0);
+    profile.SetInt("CAMIn\\Phot", "Int", 0x33);
+    const std::string photo = CamData("aperture-table-zeros.pho");
+    const std::vector<Placed> items = Read(0, photo, CamData("aperture-table-zeros.txt"));
+    EXPECT_EQ(BoxLines(messages),
+              std::vector<std::string>{_J("アパーチャリストの 15 行目を読めません: D77  Hexagon    50.00 "
+                                          "1.270  0.00 0.000   0.000  0.00 0.000")});
+
+    // gerbv, given the rows as aperture definitions, places the draw and the flashes; each flash
+    // is a land of its aperture's size, or a stroke of the shorter side's turret as long as the
+    // longer side.
+    const std::string exported = testing_support::CheckWithGerbv(
+        InBoard("gerbv-in.gbr"),
+        "%FSLAX33Y33*%\n%MOMM*%\n%ADD10C,0.254*%\n%ADD70C,1.016*%\n%ADD71R,0.610X0.610*%\n"
+        "%ADD72R,1.200X1.200*%\n%ADD73R,1.524X0.508*%\n%ADD74R,0.508X1.524*%\n%ADD75R,2.032X0.762*%\n"
+        "%ADD76O,1.778X0.762*%\n" +
+            photo,
+        "rs274x");
+    const std::vector<testing_support::GerbvDraw> draws = testing_support::GerbvExportedDraws(exported);
+    const std::vector<testing_support::GerbvFlash> flashes =
+        testing_support::GerbvExportedFlashApertures(exported);
+    ASSERT_EQ(items.size(), draws.size() + flashes.size());
+    // gerbv writes apertures in inches with four decimals; the list's millimetres have three.
+    constexpr double kSizeStep = 0.5 * 25.4e-4 + 0.0005 + 1e-6;
+    for (const Placed& item : items) {
+        const tagTURRET turret = doc->GetBoard().Turret(item.turret);
+        const bool draw = std::any_of(draws.begin(), draws.end(), [&](const testing_support::GerbvDraw& d) {
+            return Near(item.a, d.from, kViewerStep) && Near(item.b, d.to, kViewerStep);
+        });
+        if (draw) {
+            EXPECT_NEAR(turret.size1, 0.254, kSizeStep);
+            continue;
+        }
+        const CDPoint at((item.a.x + item.b.x) / 2, (item.a.y + item.b.y) / 2);
+        const auto flash =
+            std::find_if(flashes.begin(), flashes.end(),
+                         [&](const testing_support::GerbvFlash& f) { return Near(at, f.at, kViewerStep); });
+        ASSERT_NE(flash, flashes.end()) << at.x << "," << at.y;
+        const bool stroke = item.kind == 'L';
+        const char shape = turret.shape == 1 ? 'R' : stroke ? 'O' : 'C';
+        EXPECT_EQ(shape, flash->shape) << at.x << "," << at.y;
+        EXPECT_NEAR(std::fabs(item.b.x - item.a.x) + turret.size1, flash->width, kSizeStep) << at.x;
+        EXPECT_NEAR(std::fabs(item.b.y - item.a.y) + turret.size1, flash->height, kSizeStep) << at.x;
+    }
 }
 
 struct ViewerDigitsCase
@@ -771,6 +829,60 @@ INSTANTIATE_TEST_SUITE_P(Digits, CamInputDrillViewerTest,
                          [](const ::testing::TestParamInfo<ViewerDigitsCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct AutoDigitsCase
+{
+    const char* name;
+    const char* file;
+    int intCode;            // the dialog's "Int": integer digits AUTO, its decimals
+    const char* fileFormat; // the digits the reading takes, stated for gerbv
+};
+
+class CamInputAutoDigitsTest : public CamInputOtherToolsTest,
+                               public ::testing::WithParamInterface<AutoDigitsCase>
+{
+};
+
+TEST_P(CamInputAutoDigitsTest, AHeaderWithoutDigitsIsReadByTheDialogsDecimalsInItsUnit)
+{
+    const AutoDigitsCase& c = GetParam();
+    profile.SetInt("CAMIn\\Drill", "Int", c.intCode);
+    profile.SetInt("CAMIn\\Drill", "UNIT", 0); // millimetres: the header's unit stands
+    const std::string file = CamData(c.file);
+    Read(1, file, "T01, 0.80\nT02, 1.00\n");
+    EXPECT_EQ(messages.Count(), 0u) << messages.Last().text;
+    // gerbv reads the same file with the digits stated, and exports its hits as round flashes of
+    // the tools' diameters.
+    std::string stated = file;
+    stated.insert(stated.find("M48\n") + 4, std::string(c.fileFormat) + "\n");
+    const std::vector<testing_support::GerbvFlash> hits = testing_support::GerbvExportedFlashApertures(
+        testing_support::CheckWithGerbv(InBoard("gerbv-in.drl"), stated, "rs274x"));
+    std::vector<const CHole*> holes;
+    CSheet* sheet = doc->GetBoard().GetBoardSheet(kTarget);
+    for (POSITION p = sheet->GetFirstHolePos(); p;)
+        holes.push_back(sheet->GetNextHole(p));
+    ASSERT_EQ(holes.size(), hits.size());
+    for (const testing_support::GerbvFlash& hit : hits) {
+        const auto hole = std::find_if(holes.begin(), holes.end(), [&](const CHole* h) {
+            return Near(h->GetPoint(), hit.at, kViewerStep);
+        });
+        ASSERT_NE(hole, holes.end()) << hit.at.x << "," << hit.at.y;
+        EXPECT_NEAR((*hole)->GetHoleDia(), hit.width, 0.5 * 25.4e-4 + 1e-6) << hit.at.x << "," << hit.at.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CamInputAutoDigitsTest,
+    ::testing::Values(
+        // Inches, 2.5 digits in full: five decimals, not the usual four.
+        AutoDigitsCase{"InchFullWidth", "drill-inch-fullwidth.drl", 0x50, ";FILE_FORMAT=2:5"},
+        // Inches, INCH,TZ with three decimals: not the usual four.
+        AutoDigitsCase{"InchThreeDecimals", "drill-inch-tz-decimals.drl", 0x30, ";FILE_FORMAT=2:3"},
+        // Millimetres, six digits in full: each of the dialog's decimals places the point.
+        AutoDigitsCase{"MetricThreeDecimals", "drill-metric-lz-fullwidth.drl", 0x30, ";FILE_FORMAT=3:3"},
+        AutoDigitsCase{"MetricFourDecimals", "drill-metric-lz-fullwidth.drl", 0x40, ";FILE_FORMAT=2:4"},
+        AutoDigitsCase{"MetricFiveDecimals", "drill-metric-lz-fullwidth.drl", 0x50, ";FILE_FORMAT=1:5"}),
+    [](const ::testing::TestParamInfo<AutoDigitsCase>& info) { return std::string(info.param.name); });
 
 struct DrillDigitsCase
 {
@@ -809,13 +921,22 @@ INSTANTIATE_TEST_SUITE_P(
         DrillDigitsCase{"UnitAndZerosWithoutDigits", 0x32, "M48\nMETRIC,LZ\n%\n", "H1,0.15/0.8",
                         "H10,20/0.8"},
         // Digits the header states in a comment, or a header that names its format: those, or
-        // the usual 3.3; the dialog leaving them to the file (AUTO): the usual 3.3 as well.
+        // the usual 3.3.
         DrillDigitsCase{"FileFormatComment", 0x32, "M48\n;FILE_FORMAT=3:3\nMETRIC,LZ\n%\n", "H10,1.5/0.8",
                         "H100,200/0.8"},
         DrillDigitsCase{"FileFormatCommentAfterTheUnit", 0x32, "M48\nMETRIC,LZ\n;FILE_FORMAT=3:3\n%\n",
                         "H10,1.5/0.8", "H100,200/0.8"},
         DrillDigitsCase{"FormatNamed", 0x32, "M48\nFMAT,2\nMETRIC,LZ\n%\n", "H10,1.5/0.8", "H100,200/0.8"},
-        DrillDigitsCase{"AutoDigits", 0x30, "M48\nMETRIC,LZ\n%\n", "H10,1.5/0.8", "H100,200/0.8"},
+        // The dialog leaving the digits to the file (AUTO) and a header without them: leading
+        // zeros left out with the dialog's decimals, whatever zeros the header says; a digit
+        // format in a comment or named by the header still stands.
+        DrillDigitsCase{"AutoDigits", 0x30, "M48\nMETRIC,LZ\n%\n", "H0.001,0.015/0.8", "H0.001,0.002/0.8"},
+        DrillDigitsCase{"AutoDigitsFourDecimals", 0x40, "M48\nMETRIC,LZ\n%\n", "H0.0001,0.0015/0.8",
+                        "H0.0001,0.0002/0.8"},
+        DrillDigitsCase{"AutoDigitsFileFormatComment", 0x40, "M48\nMETRIC,LZ\n;FILE_FORMAT=3:3\n%\n",
+                        "H10,1.5/0.8", "H100,200/0.8"},
+        DrillDigitsCase{"AutoDigitsFormatNamed", 0x40, "M48\nMETRIC,LZ\nFMAT,2\n%\n", "H10,1.5/0.8",
+                        "H100,200/0.8"},
         DrillDigitsCase{"HeaderKeepsLeadingZeros", 0x24, "M48\nMETRIC,LZ,000.000\n%\n", "H10,1.5/0.8",
                         "H100,200/0.8"}),
     [](const ::testing::TestParamInfo<DrillDigitsCase>& info) { return std::string(info.param.name); });

@@ -311,6 +311,37 @@ INSTANTIATE_TEST_SUITE_P(
         ApertureCase{"D35THERMAL1", false, -1, 0, 0.0, ""},
         ApertureCase{"D32RECTC,1.0", false, -1, 0, 0.0, ""}));
 
+TEST_F(ApertureChoiceTest, ListLinesThatDefineNothingAreComments)
+{
+    // Titles, framed boxes and headings hold numbers (a version, a date) but no aperture.
+    Read("! GAPFile Version 1.0\n********************\n* Made 2024-05-17 10:42 *\n********************\n"
+         "Round apertures\nD20 ROUND 0.5\n",
+         true);
+    EXPECT_EQ(doc->GetBoard().FindTurretByDCode(20), 10);
+    Read("TOOL LIST\nDIA\nT1 0.8\n", false);
+    EXPECT_EQ(doc->Holes().GetTCodeCount(), 1);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+TEST_F(ApertureChoiceTest, ALineOfAnyContentLeavesTheRowsAfterItRead)
+{
+    const std::string lines[] = {
+        std::string(3, '\0'),
+        std::string(100000, '9'),
+        "D" + std::string(400, '9') + " ROUND 0.5",
+        "D21 ROUND " + std::string(400, '9'),
+        "D21 SQUARE 0.5X" + std::string(20000, '.'),
+        "\xff\xfe\x81\x40 D21 \x81",
+        "D21" + std::string(5000, '\t') + "OBLONG 1.0 2.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0",
+    };
+    for (const std::string& line : lines) {
+        messages.Clear();
+        Read(line + "\nD20 ROUND 0.5\n", true);
+        EXPECT_EQ(doc->GetBoard().FindTurretByDCode(20), 10) << line.substr(0, 40);
+        EXPECT_LE(messages.Count(), 1u) << line.substr(0, 40);
+    }
+}
+
 TEST_F(ApertureChoiceTest, UnusedTurretsOfSizeZeroAreNeverChosen)
 {
     doc->GetBoard().Turret(20) = tagTURRET{0, 0.0, 0.0};

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace testing_support {
@@ -264,6 +265,41 @@ std::vector<GerbvPoint> GerbvExportedFlashes(const std::string& rs274x)
 std::vector<GerbvPoint> GerbvExportedHits(const std::string& drill)
 {
     return ExportedPoints(drill, false);
+}
+
+std::vector<GerbvFlash> GerbvExportedFlashApertures(const std::string& rs274x)
+{
+    // gerbv exports inches: "%ADD10R,0.0600X0.0200*%" defines, "G54D10*" selects, and
+    // "G01X...Y...D03*" flashes with six decimals.
+    std::map<int, GerbvFlash> apertures;
+    GerbvFlash current;
+    std::vector<GerbvFlash> flashes;
+    for (const std::string& line : TextLines(rs274x)) {
+        if (line.rfind("%ADD", 0) == 0) {
+            const std::size_t comma = line.find(',');
+            if (comma == std::string::npos || comma < 5)
+                continue;
+            GerbvFlash& aperture = apertures[platform::Atoi(line.substr(4))];
+            aperture.shape = line[comma - 1];
+            aperture.width = platform::Atof(line.substr(comma + 1)) * 25.4;
+            const std::size_t x = line.find('X', comma);
+            aperture.height = aperture.shape != 'C' && x != std::string::npos
+                                  ? platform::Atof(line.substr(x + 1)) * 25.4
+                                  : aperture.width;
+        } else if (line.rfind("G54D", 0) == 0) {
+            current = apertures[platform::Atoi(line.substr(4))];
+        } else if (line.rfind("G01", 0) == 0 && line.find("D03") != std::string::npos) {
+            const std::size_t x = line.find('X');
+            const std::size_t y = line.find('Y');
+            if (x == std::string::npos || y == std::string::npos)
+                continue;
+            GerbvFlash flash = current;
+            flash.at = GerbvPoint{platform::Atoi(line.substr(x + 1)) * 1e-6 * 25.4,
+                                  platform::Atoi(line.substr(y + 1)) * 1e-6 * 25.4};
+            flashes.push_back(flash);
+        }
+    }
+    return flashes;
 }
 
 std::vector<GerbvDraw> GerbvExportedDraws(const std::string& rs274x)

@@ -70,6 +70,18 @@ struct GerbvDraw
 };
 std::vector<GerbvDraw> GerbvExportedDraws(const std::string& rs274x);
 
+// A flash of gerbv's RS-274-X export with its aperture, in millimetres: the shape letter of the
+// definition ('C', 'R', 'O'), the width and the height (a circle's diameter for both). gerbv
+// exports a drill file's hits as flashes of round apertures of the tools' diameters.
+struct GerbvFlash
+{
+    GerbvPoint at;
+    char shape = 0;
+    double width = 0.0;
+    double height = 0.0;
+};
+std::vector<GerbvFlash> GerbvExportedFlashApertures(const std::string& rs274x);
+
 // Writes `text` to `file`, runs gerbv on it (export to `format` beside it) and returns the export
 // (empty for png); problems, a non-zero status or a missing output fail the calling test.
 std::string CheckWithGerbv(const std::filesystem::path& file, const std::string& text,

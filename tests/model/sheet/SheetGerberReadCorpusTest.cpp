@@ -138,6 +138,12 @@ protected:
     {
         CSheet sheet(0, 0, 5, &doc);
         tagGERBAR g = GetParam().photo ? gerber_test::PhotoSettings() : gerber_test::DrillSettings();
+        if (!GetParam().photo) {
+            // The drill files and the viewer's re-exports are in inches with 2.4 digits, which
+            // only drill-metric.drl states (in millimetres): the dialog's digits.
+            g.intDigits = 2;
+            g.divisor = 10000.0;
+        }
         result = gerber_test::Read(sheet, g, CorpusFile(name));
         EXPECT_TRUE(result.wellFormed) << name << " " << result.line << ": " << result.reason;
         return Shapes(sheet);

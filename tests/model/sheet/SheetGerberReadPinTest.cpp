@@ -352,6 +352,13 @@ protected:
             if (!board)
                 sheet.SetParent(&host);
             tagGERBAR g = photo ? gerber_test::PhotoSettings() : gerber_test::DrillSettings();
+            if (!photo) {
+                // The drill files' headers state their unit but not their digits, which are
+                // the usual ones of the unit (3.3 in millimetres, 2.4 in inches): the dialog's.
+                const bool metric = text.find("METRIC") != std::string::npos;
+                g.intDigits = metric ? 3 : 2;
+                g.divisor = metric ? 1000.0 : 10000.0;
+            }
             g.mirrorX = seed % 2;
             g.mirrorY = seed / 2 % 2;
             g.hitType = static_cast<int>(seed % 4);

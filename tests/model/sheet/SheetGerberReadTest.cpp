@@ -293,7 +293,9 @@ TEST_F(SheetDrillReadTest, ToolsOfTheFileUnloadingAndUnknownTools)
 
 TEST_F(SheetDrillReadTest, HeaderFormatsSlotsRepeatsAndRoutes)
 {
-    // Inch with leading zeros kept (trailing zeros left out), 2.4 digits.
+    // Inch with leading zeros kept (trailing zeros left out), with the dialog's 2.4 digits.
+    g.intDigits = 2;
+    g.divisor = 10000.0;
     EXPECT_EQ(ReadItems("M48\nINCH,LZ\nT1C0.0315\n%\nT1\nX01Y02\nM30\n"), (Strings{"H(25.4,50.8)0.8001"}));
     sheet.DeleteContents();
     g = gerber_test::DrillSettings();

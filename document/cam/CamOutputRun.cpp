@@ -1,5 +1,6 @@
 #include "document/cam/CamOutputRun.h"
 
+#include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
 namespace {

@@ -16,8 +16,7 @@ constexpr double kToolSizeSlack = 1e-6;
 constexpr int kToolThrough = 0x1;
 constexpr int kToolLong = 0x10;
 
-} // namespace
-
+// Kind names of the tool table: "TH", "NTH", "LTH", "LNTH".
 const char* ToolKindName(int kind)
 {
     switch (kind & (kToolThrough | kToolLong)) {
@@ -31,6 +30,8 @@ const char* ToolKindName(int kind)
         return "NTH";
     }
 }
+
+} // namespace
 
 int TurretDCodeIn(CamRunTables::Apertures& apertures, int turret, bool* given)
 {

@@ -41,5 +41,3 @@ int TurretDCodeIn(CamRunTables::Apertures& apertures, int turret, bool* given = 
 // that says so in `missing` when given.
 int FindToolIn(const CamRunTables::Tools& tools, int holeType, double diameter, double width,
                std::string* missing);
-// Kind names of the tool table: "TH", "NTH", "LTH", "LNTH".
-const char* ToolKindName(int kind);

@@ -1,9 +1,9 @@
 // The terminal ids of a part: an ordinary through-hole footprint at 1, 4 and 16 times its base
 // size (64 pins with their pads on both sides, holes, stubs, traces between pins, rounded traces,
 // pours, vias, copper texts and a silk outline), recomputed as a read does and read through the
-// part record; and a record of 16 concentric copper circles of radius 10^8 mm, 1 mm apart, read
-// through the part record. Both should grow about as n log n; the circles should read in a
-// millisecond or so.
+// part record; and records of concentric copper circles of radius 10^8 mm, 1 mm apart, read through
+// the part record: 16 of them in about a kilobyte, then 256, 1,024 and 16,384 (about a megabyte).
+// All should grow about as n log n; the 16 circles read in well under a millisecond.
 
 #include "model/items/Part.h"
 #include "model/items/PartTerminalIds.h"
@@ -83,13 +83,19 @@ BENCHMARK(BM_FootprintRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMil
 
 void BM_ConcentricCirclesRecordRead(benchmark::State& state)
 {
-    std::unique_ptr<CPart> part = testing_support::ConcentricCircles(Board(), static_cast<int>(state.range(0)), 1e8, 1.0);
+    std::unique_ptr<CPart> part =
+        testing_support::ConcentricCircles(Board(), static_cast<int>(state.range(0)), 1e8, 1.0);
     const std::vector<std::uint8_t> bytes = Record(*part);
     for (auto _ : state)
         ReadRecord(bytes, state);
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_ConcentricCirclesRecordRead)->Arg(16)->Arg(256)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConcentricCirclesRecordRead)
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(16384)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

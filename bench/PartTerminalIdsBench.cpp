@@ -17,6 +17,14 @@
 #include <memory>
 #include <vector>
 
+// The footprint's copper texts are measured with a TrueType face; fontconfig loses a few bytes while
+// it parses its configuration files, which the sanitizer build's run with the tests would report
+// (the stack of that allocation ends in the library itself, so the whole library is excused).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using testing_support::PartBoard;

@@ -1,14 +1,17 @@
 // The terminal ids of a part: an ordinary through-hole footprint at 1, 4 and 16 times its base
 // size (64 pins with their pads on both sides, holes, stubs, traces between pins, rounded traces,
 // pours, vias, copper texts and a silk outline), recomputed as a read does and read through the
-// part record; and a record of 16 concentric copper circles of radius 10^8 mm, 1 mm apart, read
-// through the part record. Both should grow about as n log n; the circles should read in a
-// millisecond or so.
+// part record; and records of concentric copper circles of radius 10^8 mm, 1 mm apart, read through
+// the part record: 16 of them in about a kilobyte, then 256, 1,024 and 16,384 (about a megabyte).
+// All should grow about as n log n; the 16 circles read in well under a millisecond.
 
+#include "model/geometry/Angles.h"
+#include "model/items/Arc.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
+#include "tests/support/BoardItems.h"
 #include "tests/support/FootprintParts.h"
 #include "tests/support/PartBoard.h"
 
@@ -16,6 +19,14 @@
 
 #include <memory>
 #include <vector>
+
+// The footprint's copper texts are measured with a TrueType face; fontconfig loses a few bytes while
+// it parses its configuration files, which the sanitizer build's run with the tests would report
+// (the stack of that allocation ends in the library itself, so the whole library is excused).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 
@@ -83,13 +94,49 @@ BENCHMARK(BM_FootprintRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMil
 
 void BM_ConcentricCirclesRecordRead(benchmark::State& state)
 {
-    std::unique_ptr<CPart> part = testing_support::ConcentricCircles(Board(), static_cast<int>(state.range(0)), 1e8, 1.0);
+    std::unique_ptr<CPart> part =
+        testing_support::ConcentricCircles(Board(), static_cast<int>(state.range(0)), 1e8, 1.0);
     const std::vector<std::uint8_t> bytes = Record(*part);
     for (auto _ : state)
         ReadRecord(bytes, state);
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_ConcentricCirclesRecordRead)->Arg(16)->Arg(256)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConcentricCirclesRecordRead)
+    ->Arg(16)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(16384)
+    ->Unit(benchmark::kMillisecond);
+
+// One contact test of two huge arcs (radius 10^8 mm, each tens of thousands of chords): circles
+// 1 mm apart about one centre; arcs of two circles whose centres lie 5 mm apart, one over the
+// places where the circles cross, the other short of them; and an arc that touches the other a
+// quarter turn into its sweep.
+void BM_HugeArcContact(benchmark::State& state)
+{
+    PartBoard& board = Board();
+    const double r = 1e8;
+    struct Pair
+    {
+        CArc a, b;
+    };
+    const Pair pairs[] = {
+        {CArc(CDPoint(0, 0), r, 0.0, 0.0, 0, PartBoard::kTrack),
+         CArc(CDPoint(0, 0), r + 1.0, 0.0, 0.0, 0, PartBoard::kTrack)},
+        {CArc(CDPoint(0, 0), r, kPi / 3, 5 * kPi / 3, 0, PartBoard::kTrack),
+         CArc(CDPoint(5, 0), r, 100 * kDegToRad, 260 * kDegToRad, 0, PartBoard::kTrack)},
+        {CArc(CDPoint(0, 0), r, 0.0, 3.0, 0, PartBoard::kTrack),
+         CArc(CDPoint(0, 2 * r + 0.1), r, 4.5, 5.0, 0, PartBoard::kTrack)},
+    };
+    Pair pair = pairs[state.range(0)];
+    testing_support::OnBoard(pair.a, board.topSheet);
+    testing_support::OnBoard(pair.b, board.topSheet);
+    int touching = 0;
+    for (auto _ : state)
+        touching = pair.a.CheckShort(&pair.b);
+    state.counters["touching"] = touching;
+}
+BENCHMARK(BM_HugeArcContact)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

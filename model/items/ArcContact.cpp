@@ -78,13 +78,21 @@ int ArcContact::Touches(CArc& arc, CArc& other)
     const int points = walk.Count();
     if (points == 0)
         return chordTouches(arc.GetStartPoint(), arc.GetEndPoint()) ? 1 : 0;
-    const ArcChordFilter filter(arc, walk, other);
-    if (points <= kChordsWalkedInTurn + 1 || !filter.Usable()) {
-        for (int i = 0; i + 1 < points; ++i)
-            if (chordTouches(walk.Point(i), walk.Point(i + 1)))
+    const auto everyChord = [&] {
+        CDPoint from = walk.Point(0);
+        for (int i = 1; i < points; ++i) {
+            const CDPoint to = walk.Point(i);
+            if (chordTouches(from, to))
                 return 1;
+            from = to;
+        }
         return 0;
-    }
+    };
+    if (points <= kChordsWalkedInTurn + 1)
+        return everyChord();
+    const ArcChordFilter filter(arc, walk, other);
+    if (!filter.Usable())
+        return everyChord();
     // A huge arc has tens of thousands of chords: runs of them that cannot reach the other arc are
     // passed over whole, halved until a run is one chord.
     struct Run

@@ -89,9 +89,10 @@ void TerminalContacts::AnswerLine(CNetLine* line, const std::vector<std::uint32_
                                   const std::vector<std::uint32_t>& owner)
 {
     // CheckShortItem between two groups: nothing unless their bounds meet, then whether any of the
-    // line's members touches a member of the terminal's group. A negative group is asked directly:
-    // its test reads the ids of the terminal's vias and holes, no rectangles.
-    const bool negative = (line->GetAttr() & NETLINE_NEGATIVE) != 0;
+    // line's members touches a member of the terminal's group. A negative group is asked directly,
+    // its test reading the ids of the terminal's vias and holes, no rectangles; so is a group whose
+    // members are filed for the pass already, each terminal's members looked up among them.
+    const bool direct = (line->GetAttr() & NETLINE_NEGATIVE) != 0 || line->GetMemberIndex();
     const std::uint32_t stamp = ++m_lineNumber;
     std::size_t pending = 0;
     for (const std::uint32_t q : questions) {
@@ -99,7 +100,7 @@ void TerminalContacts::AnswerLine(CNetLine* line, const std::vector<std::uint32_
         CNetLine& group = *m_coppers[c].group;
         if (group.IsEmpty())
             continue;
-        if (negative) {
+        if (direct) {
             m_questions[q].touches = group.CheckShortItem(line) != 0;
             continue;
         }

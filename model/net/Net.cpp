@@ -66,6 +66,12 @@ std::vector<CNetLine*> CNet::CNetNode::GetNetLines() const
     return m_reached ? m_reached->reach->Groups(m_reached->groups) : std::vector<CNetLine*>();
 }
 
+const std::vector<CNetLine*>& CNet::CNetNode::TerNetLines() const
+{
+    static const std::vector<CNetLine*> none;
+    return m_reached ? m_reached->groups : none;
+}
+
 void CNet::CNetNode::SetNetLines(std::vector<CNetLine*> groups, std::shared_ptr<const NetReach> reach)
 {
     if (reach)
@@ -541,10 +547,8 @@ CDRect CNet::MakeTour(DocumentServices* doc)
 
 CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
 {
-    // 1. The bound nodes, and the sets of copper groups their terminals reach on any layer.
+    // 1. The bound nodes and their terminals' copper groups, on any layer.
     std::vector<CNetNode*> bound;
-    std::vector<std::pair<std::uint32_t, std::size_t>> reached; // (set, place in bound)
-    std::vector<std::uint32_t> found;
     for (const auto& n : m_Nodes) {
         n->SetGroup(0);
         CTer* ter = n->GetTer();
@@ -553,27 +557,20 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
             continue;
         }
         std::vector<CNetLine*> groups;
-        for (CTer::NetLinePos pos = ter->GetFirstNetLinePos(); pos;) {
-            CNetLine* group = ter->GetNextNetLine(pos);
-            if (!group)
-                continue;
-            groups.push_back(group);
-            found.clear();
-            reach->AddReachedSets(group, found);
-            for (const std::uint32_t set : found)
-                reached.emplace_back(set, bound.size());
-        }
+        for (CTer::NetLinePos pos = ter->GetFirstNetLinePos(); pos;)
+            if (CNetLine* group = ter->GetNextNetLine(pos))
+                groups.push_back(group);
         n->SetNetLines(std::move(groups), reach);
         bound.push_back(n.get());
     }
 
-    // 2. Nodes that reach a common copper group, directly or through other nodes, form one group;
-    // groups are numbered from 1 in the order of their first node.
+    // 2. Nodes that reach a common copper group through vias and holes, directly or through other
+    // nodes, form one group; groups are numbered from 1 in the order of their first node.
     DisjointSets sets(bound.size());
-    std::sort(reached.begin(), reached.end());
-    for (std::size_t i = 1; i < reached.size(); ++i)
-        if (reached[i].first == reached[i - 1].first)
-            sets.Unite(reached[i].second, reached[i - 1].second);
+    reach->BeginTour();
+    for (std::size_t i = 0; i < bound.size(); ++i)
+        for (CNetLine* group : bound[i]->TerNetLines())
+            reach->Reach(i, group, [&](std::size_t a, std::size_t b) { sets.Unite(a, b); });
     int count = 0;
     std::vector<int> numberOfRoot(bound.size(), 0);
     for (std::size_t i = 0; i < bound.size(); ++i) {

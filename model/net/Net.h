@@ -62,6 +62,8 @@ public:
         std::vector<CNetLine*> GetNetLines() const;
         // What a tour found: the terminal's groups and the reach of the groups of the pass.
         void SetNetLines(std::vector<CNetLine*> groups, std::shared_ptr<const NetReach> reach);
+        // The terminal's own groups at the last tour.
+        const std::vector<CNetLine*>& TerNetLines() const;
 
     private:
         // The part that holds the terminal, or null for none or a loose terminal.

@@ -415,14 +415,15 @@ CLand CNetLine::ViaLand(const CVia& via, int layer) const
     return NetMemberIndex::ViaLand(&via, m_nAttr, layer);
 }
 
-void CNetLine::VisitMembers(const std::function<bool(CItemBase*, const CDRect&)>& visit)
+void CNetLine::VisitMembers(const std::function<bool(CItemBase*, CItemBase*)>& visit)
 {
     for (CItemBaseList* list : {&m_Lines, &m_Arcs, &m_Lands, &m_Surs, &m_Texts, &m_Vias, &m_Holes})
         for (CItemBase* member : *list) {
             if (list == &m_Vias) {
-                if (!visit(member, ViaLand(*static_cast<CVia*>(member), m_nWLayer).GetBoundingRect()))
+                CLand land = ViaLand(*static_cast<CVia*>(member), m_nWLayer);
+                if (!visit(member, &land))
                     return;
-            } else if (!visit(member, member->GetBoundingRect())) {
+            } else if (!visit(member, member)) {
                 return;
             }
         }
@@ -515,13 +516,10 @@ double CNetLine::GetLength()
 // ---------------------------------------------------------------------------------------------
 // Contact
 
-namespace {
-
-// Whether a member (seen as `seen`: a via as its land) counts as touching the item on a positive
-// layer, the rectangles already meeting. A text counts on its rectangle alone, as a member and as
-// the item tested, so that two groups touch or not whichever of them is asked.
-bool MemberTouches(CItemBase* member, CItemBase* seen, CItemBase* item)
+bool CNetLine::MemberTouches(CItemBase* member, CItemBase* seen, CItemBase* item)
 {
+    // A text counts on its rectangle alone, as a member and as the item tested, so that two groups
+    // touch or not whichever of them is asked.
     if (item->GetKind() == KIND_TEXT)
         return true;
     return VisitItem(*member, Overloaded{
@@ -533,8 +531,6 @@ bool MemberTouches(CItemBase* member, CItemBase* seen, CItemBase* item)
                                   [](OneOf<CPart, CTer> auto&) { return false; },
                               });
 }
-
-} // namespace
 
 CItemBase* CNetLine::CheckShortPositive(CItemBase* item, const CDRect& rect)
 {

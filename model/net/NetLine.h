@@ -182,10 +182,13 @@ public:
     CHole* GetNextHole(POSITION& pos);
     CVia* GetNextVia(POSITION& pos);
     CTer* GetNextTer(POSITION& pos);
-    // Calls visit(member, rect) for each member but the terminals, in the order lines, arcs, lands,
-    // surfaces, texts, vias, holes, each with the rectangle the group's contact tests meet it by (a
-    // via's land on the W-layer); stops when visit returns false.
-    void VisitMembers(const std::function<bool(CItemBase*, const CDRect&)>& visit);
+    // Calls visit(member, seen) for each member but the terminals, in the order lines, arcs, lands,
+    // surfaces, texts, vias, holes, seen being what the group's contact tests see: the member, or a
+    // via's land on the W-layer (valid during the call); stops when visit returns false.
+    void VisitMembers(const std::function<bool(CItemBase*, CItemBase*)>& visit);
+    // The contact rule of CheckShortItem on a positive layer: whether a member, seen as `seen`,
+    // touches the item (a via seen as its land), their rectangles meeting.
+    static bool MemberTouches(CItemBase* member, CItemBase* seen, CItemBase* item);
     // Null for a group without terminals.
     CTer* GetFirstTer();
     // The first member of the first non-empty list in the order lands, lines, texts, arcs, holes,

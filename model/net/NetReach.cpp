@@ -86,37 +86,55 @@ void NetReach::MakeSets(std::uint32_t root)
 
 void NetReach::CloseSet(std::uint32_t v)
 {
-    const auto set = static_cast<std::uint32_t>(m_reached.size());
+    const auto set = static_cast<std::uint32_t>(m_nextBegin.size() - 1);
     const auto top = std::find(m_stack.rbegin(), m_stack.rend(), v).base() - 1;
     for (auto it = top; it != m_stack.end(); ++it) {
         m_vertices[*it].set = set;
         m_onStack[*it] = 0;
     }
     // Every group named from the set is in it or in a set closed before it.
-    std::vector<std::uint32_t> reached;
+    const std::size_t begin = m_next.size();
     for (auto it = top; it != m_stack.end(); ++it) {
         const Vertex& member = m_vertices[*it];
         for (std::uint32_t e = member.edgeBegin; e < member.edgeEnd; ++e) {
             const std::uint32_t other = m_vertices[m_edges[e]].set;
-            if (other == set)
-                continue;
-            reached.push_back(other);
-            reached.insert(reached.end(), m_reached[other].begin(), m_reached[other].end());
+            if (other != set)
+                m_next.push_back(other);
         }
     }
-    std::sort(reached.begin(), reached.end());
-    reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+    std::sort(m_next.begin() + static_cast<std::ptrdiff_t>(begin), m_next.end());
+    m_next.erase(std::unique(m_next.begin() + static_cast<std::ptrdiff_t>(begin), m_next.end()),
+                 m_next.end());
+    m_nextBegin.push_back(static_cast<std::uint32_t>(m_next.size()));
+    m_tourOf.push_back(0);
+    m_nodeOf.push_back(0);
     m_stack.erase(top, m_stack.end());
-    m_reached.push_back(std::move(reached));
 }
 
-void NetReach::AddReachedSets(CNetLine* group, std::vector<std::uint32_t>& sets)
+void NetReach::BeginTour()
+{
+    ++m_tour;
+}
+
+void NetReach::Reach(std::size_t node, CNetLine* group,
+                     const std::function<void(std::size_t, std::size_t)>& join)
 {
     const std::uint32_t v = VertexOf(group);
     MakeSets(v);
-    const std::uint32_t set = m_vertices[v].set;
-    sets.push_back(set);
-    sets.insert(sets.end(), m_reached[set].begin(), m_reached[set].end());
+    // A set reached before in this tour was walked on from: all it reaches is reached by nodes
+    // joined to the one that reached it, so the walk stops there.
+    m_walk.assign(1, m_vertices[v].set);
+    while (!m_walk.empty()) {
+        const std::uint32_t set = m_walk.back();
+        m_walk.pop_back();
+        if (m_tourOf[set] == m_tour) {
+            join(node, m_nodeOf[set]);
+            continue;
+        }
+        m_tourOf[set] = m_tour;
+        m_nodeOf[set] = node;
+        m_walk.insert(m_walk.end(), m_next.begin() + m_nextBegin[set], m_next.begin() + m_nextBegin[set + 1]);
+    }
 }
 
 std::vector<CNetLine*> NetReach::Groups(const std::vector<CNetLine*>& starts) const

@@ -3,11 +3,13 @@
 // rubber-line tours over groups that stay as they are. Each group met is asked once for the ids
 // its vias and holes carry, and each id is looked up once through the document; the groups that
 // reach one another form one set, so that what a terminal reaches is a few set numbers, whatever
-// the number of groups it reaches. A walk from a group (CNetLine::GetAllNetLine) can go one way
-// only when a look-up by id misses, so sets are the strongly connected parts of the walk's graph,
-// each with the sets it reaches.
+// the number of groups it reaches. A walk (CNetLine::GetAllNetLine) may reach a group without the
+// way back (an id whose group does not hold the via, an id the look-up does not find), so sets
+// are the strongly connected parts of the walk's graph, each with the other sets it reaches.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,12 +25,15 @@ public:
     NetReach(const NetReach&) = delete;
     NetReach& operator=(const NetReach&) = delete;
 
-    // Appends the numbers of the sets whose groups the group reaches, its own set first; a group
-    // reaches another when they share a set number.
-    void AddReachedSets(CNetLine* group, std::vector<std::uint32_t>& sets);
+    // Starts the joining of the nodes of one tour.
+    void BeginTour();
+    // Node `node` of the tour reaches what the group reaches: join(node, other) for each earlier
+    // node of the tour (or this one) that reached a group it reaches too, so that the nodes joined
+    // are those whose groups reached share a group.
+    void Reach(std::size_t node, CNetLine* group, const std::function<void(std::size_t, std::size_t)>& join);
     // Every group reached from the start groups, each once, in the order in which
     // CNetLine::GetAllNetLine called with each start in turn and one list lists them. Each start
-    // must have been given to AddReachedSets; null starts are skipped.
+    // must have been given to Reach; null starts are skipped.
     std::vector<CNetLine*> Groups(const std::vector<CNetLine*>& starts) const;
 
 private:
@@ -51,7 +56,7 @@ private:
     void Visit(std::uint32_t v);
     // Sets for every vertex reachable from v not yet in one.
     void MakeSets(std::uint32_t v);
-    // The set of the vertices from the top of the stack down to v, with the sets it reaches.
+    // The set of the vertices from the top of the stack down to v, with the other sets they name.
     void CloseSet(std::uint32_t v);
 
     DocumentServices* m_doc;
@@ -66,7 +71,13 @@ private:
     std::uint32_t m_order = 0;
     std::vector<std::uint32_t> m_stack; // the set search's stack
     std::vector<char> m_onStack;
-    // Per set, the other sets it reaches (sorted); empty for a set that reaches no other, the
-    // usual case.
-    std::vector<std::vector<std::uint32_t>> m_reached;
+    // Per set, the other sets its groups name, from m_next[m_nextBegin[set]] to the next set's
+    // begin (none for most sets: a walk comes back the way it went).
+    std::vector<std::uint32_t> m_nextBegin{0};
+    std::vector<std::uint32_t> m_next;
+    // Per set, the tour that last reached it and the node that did.
+    std::vector<std::uint32_t> m_tourOf;
+    std::vector<std::size_t> m_nodeOf;
+    std::uint32_t m_tour = 0;
+    std::vector<std::uint32_t> m_walk; // scratch: the sets still to walk from
 };

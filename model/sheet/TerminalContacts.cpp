@@ -3,7 +3,6 @@
 #include "model/items/PartCopper.h"
 #include "model/items/Ter.h"
 #include "model/net/NetLine.h"
-#include "model/net/NetMemberIndex.h"
 #include "model/net/RectGrid.h"
 
 #include <functional>
@@ -24,7 +23,7 @@ std::uint32_t TerminalContacts::CopperOf(CPart& part, CTer* ter, int wLayer, int
         if (m_coppers[c].wLayer == wLayer && m_coppers[c].attr == attr)
             return c;
     coppers.push_back(static_cast<std::uint32_t>(m_coppers.size()));
-    m_coppers.push_back(Copper{&part, ter, wLayer, attr, nullptr});
+    m_coppers.push_back(Copper{&part, ter, wLayer, attr, true, CDRect()});
     return coppers.back();
 }
 
@@ -45,30 +44,35 @@ bool TerminalContacts::Touches(const CTer* ter, const CNetLine* line) const
     return it != m_questionOf.end() && m_questions[it->second].touches;
 }
 
+void TerminalContacts::Gather(std::uint32_t c)
+{
+    // The group is made as CheckTerNetLine makes it for every group it looks at (its items take the
+    // terminal's id); only what its contact test reads is kept, not the group.
+    Copper& copper = m_coppers[c];
+    CNetLine group(copper.ter->GetID(), copper.wLayer, copper.attr);
+    copper.empty = !PartCopper::GetTerItem(*copper.part, m_layer, &group);
+    if (copper.empty)
+        return;
+    copper.bounds = group.GetBoundingRect();
+    group.VisitMembers([&](CItemBase* member, CItemBase* seen) {
+        if (seen != member) {
+            m_lands.push_back(*static_cast<CLand*>(seen));
+            seen = &m_lands.back();
+        }
+        m_members.push_back(Member{member, seen, c});
+        m_rects.push_back(seen->GetBoundingRect());
+        return true;
+    });
+}
+
 void TerminalContacts::Answer()
 {
-    // Each terminal's copper once, as CheckTerNetLine gathers it for every group it looks at.
-    std::vector<CDRect> rects;
-    std::vector<std::uint32_t> owner;
-    for (std::uint32_t c = 0; c < m_coppers.size(); ++c) {
-        Copper& copper = m_coppers[c];
-        if (copper.group)
-            continue;
-        copper.group = std::make_unique<CNetLine>(copper.ter->GetID(), copper.wLayer, copper.attr);
-        CNetLine& group = *copper.group;
-        if (!PartCopper::GetTerItem(*copper.part, m_layer, &group))
-            continue; // no copper: touches nothing
-        // Each member by the rectangle the group's own contact test meets it with.
-        group.VisitMembers([&](CItemBase*, const CDRect& rect) {
-            rects.push_back(rect);
-            owner.push_back(c);
-            return true;
-        });
-    }
-    if (rects.empty())
+    for (std::uint32_t c = 0; c < m_coppers.size(); ++c)
+        Gather(c);
+    if (m_members.empty())
         return;
-    RectGrid grid(rects);
-    grid.InsertAll(rects);
+    RectGrid grid(m_rects);
+    grid.InsertAll(m_rects);
     m_pendingFor.assign(m_coppers.size(), 0);
     m_question.assign(m_coppers.size(), 0);
 
@@ -82,44 +86,49 @@ void TerminalContacts::Answer()
         byLine[it->second].second.push_back(q);
     }
     for (const auto& [line, questions] : byLine)
-        AnswerLine(line, questions, grid, owner);
+        AnswerLine(line, questions, grid);
 }
 
-void TerminalContacts::AnswerLine(CNetLine* line, const std::vector<std::uint32_t>& questions, RectGrid& grid,
-                                  const std::vector<std::uint32_t>& owner)
+void TerminalContacts::AnswerLine(CNetLine* line, const std::vector<std::uint32_t>& questions, RectGrid& grid)
 {
     // CheckShortItem between two groups: nothing unless their bounds meet, then whether any of the
-    // line's members touches a member of the terminal's group. A negative group is asked directly:
-    // its test reads the ids of the terminal's vias and holes, no rectangles.
-    const bool negative = (line->GetAttr() & NETLINE_NEGATIVE) != 0;
+    // line's members touches a member of the terminal's group. A negative group is asked directly,
+    // its test reading the ids of the terminal's vias and holes, no rectangles; so is a group whose
+    // members are filed for the pass already, each terminal's members looked up among them.
+    const bool direct = (line->GetAttr() & NETLINE_NEGATIVE) != 0 || line->GetMemberIndex();
     const std::uint32_t stamp = ++m_lineNumber;
     std::size_t pending = 0;
     for (const std::uint32_t q : questions) {
         const std::uint32_t c = m_questions[q].copper;
-        CNetLine& group = *m_coppers[c].group;
-        if (group.IsEmpty())
+        const Copper& copper = m_coppers[c];
+        if (copper.empty)
             continue;
-        if (negative) {
+        if (direct) {
+            CNetLine group(copper.ter->GetID(), copper.wLayer, copper.attr);
+            PartCopper::GetTerItem(*copper.part, m_layer, &group);
             m_questions[q].touches = group.CheckShortItem(line) != 0;
             continue;
         }
-        if (!group.GetBoundingRect().Meets(line->GetBoundingRect()))
+        if (!copper.bounds.Meets(line->GetBoundingRect()))
             continue;
         m_pendingFor[c] = stamp;
         m_question[c] = q;
         ++pending;
     }
-    // A member is tested against the terminals' groups with a member whose rectangle meets its
-    // own: for any other the group's test would find nothing.
     if (pending == 0)
         return;
-    line->VisitMembers([&](CItemBase* member, const CDRect& rect) {
+    // Each of the line's members against the terminals' members near it, as the terminal's group
+    // tests it: a member whose rectangle meets the item's and whose contact test says so.
+    line->VisitMembers([&](CItemBase*, CItemBase* seen) {
+        const CDRect rect = seen->GetBoundingRect();
         grid.Query(rect, [&](int entry) {
-            const std::uint32_t c = owner[static_cast<std::size_t>(entry)];
-            if (m_pendingFor[c] != stamp || !m_coppers[c].group->CheckShortItem(member))
+            const Member& member = m_members[static_cast<std::size_t>(entry)];
+            if (m_pendingFor[member.copper] != stamp ||
+                !m_rects[static_cast<std::size_t>(entry)].Meets(rect) ||
+                !CNetLine::MemberTouches(member.item, member.seen, seen))
                 return;
-            m_questions[m_question[c]].touches = true;
-            m_pendingFor[c] = 0;
+            m_questions[m_question[member.copper]].touches = true;
+            m_pendingFor[member.copper] = 0;
             --pending;
         });
         return pending > 0;

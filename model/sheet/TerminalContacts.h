@@ -1,16 +1,21 @@
 #pragma once
 // Which part terminals touch which copper groups of a layer sheet, for a pass that links many
-// terminals to groups that reach across the board. Each terminal's copper is gathered into a group
-// once (PartCopper::GetTerItem) and filed in one grid; each group asked about is walked once, each
-// member tested only against the terminals whose copper comes near it. The answers are those of
+// terminals to groups that reach across the board. Each terminal's copper is gathered once
+// (PartCopper::GetTerItem) and its members filed in one grid; each group asked about is walked
+// once, each member tested only against the terminals' members near it. The answers are those of
 // CNetLine::CheckShortItem between the terminal's group and the group, as
 // PartCopper::CheckTerNetLine asks it one terminal and one group at a time.
 
+#include "model/geometry/DRect.h"
+#include "model/items/Land.h"
+
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+class CItemBase;
 class CNetLine;
 class CPart;
 class CTer;
@@ -35,14 +40,23 @@ public:
     bool Touches(const CTer* ter, const CNetLine* line) const;
 
 private:
-    // A terminal's copper as a group of the W-layer and attribute of the groups it is tested against.
+    // A terminal's copper for groups of one W-layer and attribute: its group's bounds, and its
+    // members from m_members[first] on.
     struct Copper
     {
         CPart* part;
         CTer* ter;
         int wLayer;
         int attr;
-        std::unique_ptr<CNetLine> group;
+        bool empty = true;
+        CDRect bounds;
+    };
+    // A member of a terminal's copper as the group's contact test sees it (a via as its land).
+    struct Member
+    {
+        CItemBase* item;
+        CItemBase* seen;
+        std::uint32_t copper;
     };
     struct Question
     {
@@ -56,18 +70,21 @@ private:
     };
 
     std::uint32_t CopperOf(CPart& part, CTer* ter, int wLayer, int attr);
-    // Answers the questions about one group (their places in m_questions), the coppers' members
-    // filed in the grid (entry k a member of copper owner[k]).
-    void AnswerLine(CNetLine* line, const std::vector<std::uint32_t>& questions, RectGrid& grid,
-                    const std::vector<std::uint32_t>& owner);
+    // Gathers a copper into a group of its own and files its members.
+    void Gather(std::uint32_t c);
+    // Answers the questions about one group (their places in m_questions).
+    void AnswerLine(CNetLine* line, const std::vector<std::uint32_t>& questions, RectGrid& grid);
 
     int m_layer;
     std::vector<Copper> m_coppers;
+    std::vector<Member> m_members;
+    std::vector<CDRect> m_rects; // per member, its rectangle as the test meets it
+    std::deque<CLand> m_lands;   // the vias' lands the members are seen as
     std::vector<Question> m_questions;
     std::unordered_map<const CTer*, std::vector<std::uint32_t>> m_copperOf;
     std::unordered_map<std::pair<const CTer*, const CNetLine*>, std::uint32_t, PairHash> m_questionOf;
-    // Per copper, the last group whose questions it is pending in (1 + its number), for AnswerLine.
+    // Per copper, the group whose questions it is pending in (its number), and its question.
     std::vector<std::uint32_t> m_pendingFor;
-    std::vector<std::uint32_t> m_question; // per copper, its question about that group
+    std::vector<std::uint32_t> m_question;
     std::uint32_t m_lineNumber = 0;
 };

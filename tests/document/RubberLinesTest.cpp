@@ -9,6 +9,7 @@
 #include "model/items/PartCopper.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
+#include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
@@ -93,8 +94,8 @@ protected:
         parts = 2 + below(6);
         for (int p = 0; p < parts; ++p) {
             const double x = grid(100), y = grid(76);
-            // On the top, on the bottom, or through the board with a drilled land on both.
-            const int kind = below(3);
+            // On the top, on the bottom, or through the board with a drilled land on both or a via.
+            const int kind = below(4);
             const int layer = kind == 1 ? 1 : 0;
             CPart part(CDPoint(x, y), CDRect(x - 1, y - 1, x + 12, y + 1), 1, 0, 0.0, 0);
             part.SetRefName(("U" + std::to_string(p + 1)).c_str());
@@ -105,17 +106,26 @@ protected:
                     part.NewLand(at, 6)->SetLayerNo(1);
                     part.NewHole(at, 0.8, true, 0.0, 0.0, 0.0);
                 }
+                if (kind == 3)
+                    part.NewVia(CVia(at, 1, &d->GetBoard(), 0));
                 part.NewTer(at, CText(std::to_string(pin).c_str(), at, 0))->SetLayerNo(layer);
             }
             CPart* stored = viaParts->NewPart(part);
             stored->ModifyType(PART_PLACED, PART_PLACED);
             PartTerminalIds(*stored).ReCalcTerID(&d->GetBoard());
-            // A drill carries the id of the terminal it stands under, as a drilled pin's does.
+            // A drill or a via carries the id of the terminal it stands under, as a drilled pin's does.
+            auto takeTerminalId = [&](CItemBase* drilled, const CDPoint& at) {
+                for (POSITION t = stored->GetFirstTerPos(); t;)
+                    if (CTer* ter = stored->GetNextTer(t); ter->GetPoint() == at)
+                        drilled->SetID(ter->GetID());
+            };
             for (POSITION h = stored->GetFirstHolePos(); h;) {
                 CHole* hole = stored->GetNextHole(h);
-                for (POSITION t = stored->GetFirstTerPos(); t;)
-                    if (CTer* ter = stored->GetNextTer(t); ter->GetPoint() == hole->GetPoint())
-                        hole->SetID(ter->GetID());
+                takeTerminalId(hole, hole->GetPoint());
+            }
+            for (POSITION v = stored->GetFirstViaPos(); v;) {
+                CVia* via = stored->GetNextVia(v);
+                takeTerminalId(via, via->GetPoint());
             }
             PartGeometry(*stored).CalcNetBoundRect(&d->GetBoard());
         }
@@ -123,12 +133,14 @@ protected:
     }
 
     // Drops some of the links the groups made and adds links to groups the terminal does not
-    // touch, the same for a seed: a link is never undone by the pass. The parts' drills lose their
-    // ids on the layers, which gathering a terminal's copper gives them again.
+    // touch, the same for a seed: a link is never undone by the pass. The parts' drills and vias
+    // lose their ids on the layers, which gathering a terminal's copper gives them again.
     static void EditLinks(CVELTADoc& d, unsigned seed)
     {
         for (CHole* hole : PartHoles(d))
             hole->ResetAllWire();
+        for (CVia* via : PartVias(d))
+            via->ResetLayerID();
         std::mt19937 rng(seed * 7 + 1);
         std::vector<CNetLine*> groups;
         for (int layer : {0, 1})
@@ -159,6 +171,17 @@ protected:
         }
         return holes;
     }
+    static std::vector<CVia*> PartVias(CVELTADoc& d)
+    {
+        std::vector<CVia*> vias;
+        CSheet* parts = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = parts->GetFirstPartPos(); pos;) {
+            CPart* part = parts->GetNextPart(pos);
+            for (POSITION v = part->GetFirstViaPos(); v;)
+                vias.push_back(part->GetNextVia(v));
+        }
+        return vias;
+    }
 
     static std::vector<CTer*> Terminals(CVELTADoc& d)
     {
@@ -173,7 +196,8 @@ protected:
     }
 
     // Every group of the wiring layers with its id and its terminals in order, every terminal with
-    // its groups in order, each named by its place, and the ids of the parts' drills on the layers.
+    // its groups in order, each named by its place, and the ids of the parts' drills and vias on the
+    // layers.
     static std::string Links(CVELTADoc& d)
     {
         const std::vector<CTer*> ters = Terminals(d);
@@ -203,6 +227,8 @@ protected:
         for (CHole* hole : PartHoles(d))
             out << "hole " << hole->GetID() << " " << hole->GetLayerID(1) << " " << hole->GetLayerID(2)
                 << "\n";
+        for (CVia* via : PartVias(d))
+            out << "via " << via->GetID() << " " << via->GetLayerID(1) << " " << via->GetLayerID(2) << "\n";
         return out.str();
     }
 

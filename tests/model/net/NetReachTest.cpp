@@ -172,16 +172,24 @@ TEST_F(NetReachTest, GroupsReachedAreListedAsTheWalkFromEachStartListsThem)
     via.SetLayerID(0x903, 3);
     byId = {{0x101, &top}, {0x102, &bottom}, {0x103, &third}};
 
+    // Nodes reaching a common group are joined: the third is reached from the top, not the top
+    // from the third; a group apart joins nobody.
+    CNetLine apart(0x201, 1, NETLINE_WIRING);
     NetReach reach(&doc);
-    std::vector<std::uint32_t> fromTop, fromThird;
-    reach.AddReachedSets(&top, fromTop);
-    reach.AddReachedSets(&third, fromThird);
-    // The third is reached from the top, not the other way round.
-    ASSERT_EQ(fromThird.size(), 1u);
-    EXPECT_NE(std::find(fromTop.begin(), fromTop.end(), fromThird.front()), fromTop.end());
-    std::vector<std::uint32_t> fromBottom;
-    reach.AddReachedSets(&bottom, fromBottom);
-    EXPECT_EQ(fromBottom.front(), fromTop.front());
+    std::vector<std::pair<std::size_t, std::size_t>> joined;
+    auto join = [&](std::size_t a, std::size_t b) { joined.emplace_back(a, b); };
+    reach.BeginTour();
+    reach.Reach(0, &third, join);
+    reach.Reach(1, &apart, join);
+    EXPECT_TRUE(joined.empty());
+    reach.Reach(2, &top, join);
+    EXPECT_EQ(joined, (std::vector<std::pair<std::size_t, std::size_t>>{{2, 0}}));
+    joined.clear();
+    reach.BeginTour();
+    reach.Reach(0, &bottom, join);
+    reach.Reach(1, &third, join);
+    reach.Reach(2, &top, join);
+    EXPECT_EQ(joined, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 0}, {2, 0}}));
 
     EXPECT_EQ(reach.Groups({&top}), (std::vector<CNetLine*>{&top, &bottom, &third}));
     EXPECT_EQ(reach.Groups({&third, &bottom, nullptr}), (std::vector<CNetLine*>{&third, &bottom, &top}));

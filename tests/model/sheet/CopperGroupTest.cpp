@@ -375,6 +375,10 @@ TEST_F(CopperGroupTest, TerminalsTestedTogetherTouchTheGroupsTheirOwnTestsFind)
         SCOPED_TRACE(seed);
         FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
         CopperGroups(top).MakeRubberGroup();
+        // Groups whose members a pass keeps filed are asked through their grids.
+        if (seed % 2)
+            for (auto g = top.GetFirstNetLinePos(); g;)
+                top.GetNextNetLine(g)->KeepMemberIndex();
         // Every terminal against every group, asked together and one pair at a time.
         struct Pair
         {
@@ -401,6 +405,8 @@ TEST_F(CopperGroupTest, TerminalsTestedTogetherTouchTheGroupsTheirOwnTestsFind)
             ASSERT_EQ(contacts.Touches(p.ter, p.group), plain) << "terminal " << p.ter->GetNo();
             touching += plain ? 1 : 0;
         }
+        for (auto g = top.GetFirstNetLinePos(); g;)
+            top.GetNextNetLine(g)->ReleaseMemberIndex();
     }
     EXPECT_GT(touching, kBoards / 10);
 }

@@ -298,14 +298,15 @@ std::unique_ptr<CPart> RandomPart(PartBoard& board, unsigned seed, bool otherSid
 }
 
 // Huge arcs about centres up to a millimetre apart, a fraction of a millimetre from each other,
-// with arrows and dots, among small copper: some touch, most do not.
+// with arrows and dots, among small copper: some touch, most do not. Eight of them: the plain
+// routine's contact test of two such arcs takes about a second in the checked build.
 std::unique_ptr<CPart> HugeArcs(PartBoard& board)
 {
     std::mt19937 random(21);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     auto part = std::make_unique<CPart>();
     part->SetParent(&board.topSheet);
-    for (int k = 0; k < 24; ++k) {
+    for (int k = 0; k < 8; ++k) {
         const CDPoint centre(unit(random) * (k % 3 ? 1e-3 : 1.0), unit(random) * 1e-3);
         const double start = unit(random) * kTwoPi, end = k % 4 ? unit(random) * kTwoPi : start;
         CArc arc(centre, 1e8 + k * (0.2 + 0.3 * unit(random)), start, end, k % 2 ? ARC_CW : 0,
@@ -340,7 +341,7 @@ TEST_F(PartTerIDTest, GroupsEqualThePlainRoutineOnEveryPart)
              testing_support::OnBoard(*part, b.topSheet);
              return part;
          }},
-        {"circles apart", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 16, 1e8, 1.0); }},
+        {"circles apart", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 8, 1e8, 1.0); }},
         {"circles touching", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 6, 1e8, 0.2); }},
         {"small circles", [](PartBoard& b) { return testing_support::ConcentricCircles(b, 12, 1.0, 0.26); }},
         // Only the outer circle's chords reach the inner circle.

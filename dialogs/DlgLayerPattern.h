@@ -12,6 +12,7 @@
 class QListWidget;
 class QPushButton;
 
+class LayerSource;
 class CDlgLayerPattern : public CItemDialog
 {
     Q_OBJECT
@@ -31,7 +32,8 @@ public:
     };
     static constexpr int kLayers = 128;
 
-    explicit CDlgLayerPattern(QWidget* parent = nullptr);
+    // layerSource: what the layer dialog lists.
+    explicit CDlgLayerPattern(LayerSource& layerSource, QWidget* parent = nullptr);
 
     std::vector<std::string> m_entries; // CP932; replaced on OK
     bool m_bPrinter = false;
@@ -71,4 +73,5 @@ private:
     QPushButton* m_up;
     QPushButton* m_down;
     std::vector<std::string> m_rows; // the list's entries in CP932, row by row
+    LayerSource& m_layerSource;      // observed
 };

@@ -6,7 +6,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/RangeText.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/ItemDialogFixture.h"
 
 #include <QComboBox>
@@ -39,7 +38,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet board{0, 0x1, 0, &doc};
 };
 

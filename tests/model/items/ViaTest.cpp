@@ -9,7 +9,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/FakeItemDialogs.h"
 #include "tests/support/RecordBytes.h"
 
@@ -71,7 +70,7 @@ void Read(CVia& via, const std::vector<std::uint8_t>& bytes, int version, CDocum
 class ViaTest : public ::testing::Test
 {
 protected:
-    ViaTest() : frame(&doc)
+    ViaTest()
     {
         doc.viaTable[3] = Entry(0.4);
         doc.viaTable[5] = Entry(0.6);
@@ -90,7 +89,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet itemBoard{0, 0x1, 0, &doc};
 };
 
@@ -111,7 +109,6 @@ TEST_F(ViaTest, ConstructorsTakeTheEntryOfTheirNumberFromTheirBoard)
     // current board, which differ.
     FakeDocument current;
     current.viaTable[3] = Entry(0.8);
-    FakeFrameServices elsewhere(&current);
     tagVIA ignored = Entry(9.0);
     const CVia a(CDPoint(1, 2), 3, ignored, nullptr, 0b11);
     EXPECT_EQ(a.GetViaNo(), 3);

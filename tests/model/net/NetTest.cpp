@@ -11,7 +11,6 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/NetNodes.h"
 #include "tests/support/RecordBytes.h"
 
@@ -194,7 +193,7 @@ TEST_F(NetMergeTest, DupCorrectionMergesAnOverlappingNetAndSaysSo)
 class NetTerTest : public ::testing::Test
 {
 protected:
-    NetTerTest() : frame(&doc) {}
+    NetTerTest() {}
 
     CTer* Pin(const std::string& ref, const std::string& number)
     {
@@ -204,7 +203,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     std::vector<std::unique_ptr<CPart>> parts;
 };
 

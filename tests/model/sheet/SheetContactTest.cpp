@@ -5,7 +5,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Fixed.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,6 @@ class SheetContactTest : public ::testing::Test
 {
 protected:
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
 };
 
 CDPoint At(const tagPOINTFX& p)

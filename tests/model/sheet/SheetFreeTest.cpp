@@ -7,7 +7,6 @@
 #include "model/sheet/Sheet.h"
 #include "model/text/TrueTypeFaces.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +49,6 @@ TEST(SheetFreeTest, FreeingMeasuresNothingWhileEmptyingMeasures)
     // Faces of their own for each run, so that no earlier look-up is cached.
     static int run = 0;
     ++run;
-    FakeFrameServices frame;
     CountingDocument board;
     CTrueTypeFaces& faces = CTrueTypeFaces::Instance();
 

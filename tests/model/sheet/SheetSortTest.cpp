@@ -4,7 +4,6 @@
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetOrder.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ class SheetSortTest : public ::testing::Test
 {
 protected:
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet sheet{SHEET_WORK};
 
     std::vector<CLand*> Lands()

@@ -11,9 +11,9 @@
 #include <vector>
 
 class COptLayer;
-class LayerSource;
 class COptPage;
 class CVELTADoc;
+class LayerSource;
 class QTabWidget;
 
 class CEnvironmentSheet : public QDialog

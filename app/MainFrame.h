@@ -1,7 +1,8 @@
 #pragma once
 // The program's main window: an MDI area of board windows with six tool bars, the status bar
 // with its clock, the menus of the one command table, the window position and bar layout kept in
-// the profile, the environment sheet, the auto-save timer and the layer answers for the current board.
+// the profile, the environment sheet, the auto-save timer and the layer answers for the current
+// board.
 
 #include "document/CommandData.h"
 #include "libui/LayerSource.h"

@@ -6,8 +6,8 @@
 // percent of the tracks, lands and vias are exact or reversed duplicates, as a board that was
 // pasted over itself has, and the parts' terminals have no ids: opening a board removes the one
 // and gives the other, so benchmarks of the board document take the board as a user has it
-// (OpenedBoard.h). The object answers as the board's document. Its layers are those of the installed master
-// settings.
+// (OpenedBoard.h). The object answers as the board's document. Its layers are those of the
+// installed master settings.
 
 #include "model/services/DocumentServices.h"
 #include "model/services/LayerStack.h"

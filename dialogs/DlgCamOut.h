@@ -15,13 +15,13 @@ class CFolderCombo;
 class CNumEdit;
 class CNumSpinCtrl;
 class CRadioGroup;
+class LayerSource;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
-class LayerSource;
 class CDlgCamOut : public CItemDialog
 {
     Q_OBJECT

@@ -9,11 +9,11 @@
 #include <string>
 
 class CRadioGroup;
+class LayerSource;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-class LayerSource;
 class CDlgFind : public CItemDialog
 {
     Q_OBJECT

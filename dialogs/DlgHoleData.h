@@ -16,11 +16,11 @@ class CNumEdit;
 class CNumSpinCtrl;
 class CVELTADoc;
 class LXHDREX;
+class LayerSource;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-class LayerSource;
 class CDlgHoleData : public CTableDialog
 {
     Q_OBJECT

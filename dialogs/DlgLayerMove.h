@@ -8,10 +8,10 @@
 #include <array>
 #include <string>
 
+class LayerSource;
 class QCheckBox;
 class QLineEdit;
 
-class LayerSource;
 class CDlgLayerMove : public CItemDialog
 {
     Q_OBJECT

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+class LayerSource;
 class QListWidget;
 class QPushButton;
 
-class LayerSource;
 class CDlgLayerPattern : public CItemDialog
 {
     Q_OBJECT

@@ -13,11 +13,11 @@ class CNumEdit;
 class CNumSpinCtrl;
 class CRadioGroup;
 class CSpinButton;
+class LayerSource;
 class QCheckBox;
 class QComboBox;
 class QSlider;
 
-class LayerSource;
 class CDlgPrint : public CItemDialog
 {
     Q_OBJECT

@@ -17,10 +17,10 @@ class CGfxListCtrl;
 class CRadioGroup;
 class CVELTADoc;
 class LXHDREX;
+class LayerSource;
 class QComboBox;
 class QLineEdit;
 
-class LayerSource;
 class COptLayer : public COptPage
 {
     Q_OBJECT

@@ -8,8 +8,8 @@
 #include <array>
 
 class CCheckListBox;
-class LayerSource;
 class CRadioGroup;
+class LayerSource;
 class QLineEdit;
 
 class CDlgLayerSel : public CItemDialog

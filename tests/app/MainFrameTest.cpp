@@ -1,5 +1,5 @@
 // The main frame as a user meets it: bars, menus, status panes, the environment sheet, the window
-// position, projects and recent lists, and the frame services the board model asks.
+// position, projects and recent lists, and the frame's answers for the current board.
 
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"

@@ -140,8 +140,7 @@ TEST_F(DlgLineTest, EndsCarryAnArrowOrADot)
     EXPECT_EQ(line.GetEndArrow(), 200);
     EXPECT_EQ(line.IsArrow(), 4 | 2);
 
-    // On no board there is no dimension style, though the frame's current board has one: no
-    // arrow codes.
+    // On no board there is no dimension style: no arrow codes.
     line.SetParent(nullptr);
     OnDialog([](QDialog* d) {
         EXPECT_EQ(State(d, CDlgLine::IdStartDot), Qt::Checked);

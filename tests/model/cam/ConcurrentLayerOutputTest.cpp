@@ -1,6 +1,6 @@
 // Layer outputs of two boards written at once on two threads give the very bytes each gives alone:
-// every writer takes its D codes from its own run, never from another board, also for what it writes of items
-// on no board (arrow barbs, transformed arc copies, segments).
+// every writer takes its D codes from its own run, never from another board, also for what it
+// writes of items on no board (arrow barbs, transformed arc copies, segments).
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/cam/GerberRun.h"

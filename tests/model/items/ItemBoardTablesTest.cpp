@@ -1,7 +1,7 @@
 // Items answer from the tables of their own board. Two boards are open with different turret, via,
-// D-code and dimension tables; the first is the active one, and no item takes its tables. Items stored on the
-// second board, the one that is not active, must measure and write with the second board's tables, also when
-// they were made while the first was current (read from a file, pasted).
+// D-code and dimension tables; the first is the active one, and no item takes its tables. Items
+// stored on the second board, the one that is not active, must measure and write with the second
+// board's tables, also when they were made while the first was current (read from a file, pasted).
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/items/Arc.h"

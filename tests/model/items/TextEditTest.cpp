@@ -226,7 +226,7 @@ TEST_F(TextEditTest, InputTextFillsTheDialog)
     EXPECT_EQ(dialogs.lastText.sizeTable, 0);
     EXPECT_EQ(dialogs.lastText.ownFont, 1);
 
-    // On no board and input for none, it has no sizes: not the frame's.
+    // On no board and input for none, it has no sizes.
     own.SetParent(nullptr);
     own.InputText(nullptr, false, 0);
     EXPECT_DOUBLE_EQ(dialogs.lastText.strokeHeight, 0.0);

@@ -105,8 +105,8 @@ TEST_F(ViaTest, ConstructorsTakeTheEntryOfTheirNumberFromTheirBoard)
     const CVia b(CDPoint(1, 2), 3, &doc, 0b11);
     EXPECT_DOUBLE_EQ(b.GetVia().drill, 0.4);
 
-    // Made for no board, it takes nothing: not the entry handed in, nor the tables of the frame's
-    // current board, which differ.
+    // Made for no board, it takes nothing: not the entry handed in, nor the tables of another open
+    // board, which differ.
     FakeDocument current;
     current.viaTable[3] = Entry(0.8);
     tagVIA ignored = Entry(9.0);
@@ -295,7 +295,7 @@ TEST_F(ViaTest, BoundsComeFromTheViasOwnBoard)
     via.SetPoint(CDPoint(1, 1));
     EXPECT_TRUE(via.GetBoundingRect().IsRectNull());
 
-    // Off its board the via has no bounds, though the frame's current board has sizes.
+    // Off its board the via has no bounds, though that board has sizes.
     doc.viaDisplay = 0.6;
     via.SetParent(nullptr);
     via.SetPoint(CDPoint(2, 2));

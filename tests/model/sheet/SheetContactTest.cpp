@@ -4,7 +4,6 @@
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Fixed.h"
-#include "tests/support/FakeDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +13,6 @@ namespace {
 
 class SheetContactTest : public ::testing::Test
 {
-protected:
-    FakeDocument doc;
 };
 
 CDPoint At(const tagPOINTFX& p)

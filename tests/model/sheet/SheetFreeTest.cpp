@@ -1,6 +1,7 @@
-// Freeing a sheet measures nothing: at shutdown what measuring uses (fonts, the frame) may already
-// be gone. Measuring is seen in the TrueType face look-ups (a face never asked for before) and in
-// the board's turret look-ups (an item without a turret takes turret 0 when it is measured).
+// Freeing a sheet measures nothing: at shutdown what measuring uses (fonts, the board's tables)
+// may already be gone. Measuring is seen in the TrueType face look-ups (a face never asked for
+// before) and in the board's turret look-ups (an item without a turret takes turret 0 when it is
+// measured).
 
 #include "model/items/Line.h"
 #include "model/items/Text.h"

@@ -32,7 +32,7 @@ CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
     setWidget(m_pView);
     m_pView->SetFrame(this);
     m_pView->OnInitialUpdate();
-    m_pPrintDialog = std::make_unique<CPrintDialogAdapter>(this);
+    m_pPrintDialog = std::make_unique<CPrintDialogAdapter>(this, m_frame);
     m_pView->Print().SetPrintDialog(m_pPrintDialog.get());
     m_pHost->SetChildFrame(this);
     ShowTitle(m_pDocument->GetDocTitle());

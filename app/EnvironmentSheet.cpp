@@ -6,9 +6,9 @@
 #include "dialogs/OptLibrary.h"
 #include "dialogs/OptLine.h"
 #include "dialogs/OptTool.h"
+#include "document/VELTADoc.h"
 #include "document/host/DocumentHost.h"
 #include "document/settings/SettingSections.h"
-#include "document/VELTADoc.h"
 #include "document/tables/BoardTables.h"
 #include "document/toolbar/ToolBarState.h"
 #include "platform/Numbers.h"
@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 COptPage* CEnvironmentSheet::CreatePage(int templateId, QWidget* parent, CVELTADoc* doc,
-                                        const RecentListHooks& hooks)
+                                        LayerSource& layerSource, const RecentListHooks& hooks)
 {
     switch (templateId) {
     case COptSheet::IDD:
@@ -37,7 +37,7 @@ COptPage* CEnvironmentSheet::CreatePage(int templateId, QWidget* parent, CVELTAD
     case COptFileSave::IDD:
         return new COptFileSave(parent);
     case COptLayer::IDD:
-        return new COptLayer(doc, parent);
+        return new COptLayer(doc, layerSource, parent);
     default:
         return nullptr;
     }
@@ -65,13 +65,13 @@ QString CEnvironmentSheet::PageCaption(int templateId)
     }
 }
 
-CEnvironmentSheet::CEnvironmentSheet(const std::vector<int>& pageIds, QWidget* parent, CVELTADoc* doc,
-                                     RecentListHooks hooks)
+CEnvironmentSheet::CEnvironmentSheet(const std::vector<int>& pageIds, LayerSource& layerSource,
+                                     QWidget* parent, CVELTADoc* doc, RecentListHooks hooks)
     : QDialog(parent), m_pageIds(pageIds), m_pTabs(new QTabWidget(this))
 {
     setWindowTitle(QString::fromUtf8("環境設定"));
     for (int id : m_pageIds) {
-        QWidget* page = CreatePage(id, m_pTabs, doc, hooks);
+        QWidget* page = CreatePage(id, m_pTabs, doc, layerSource, hooks);
         if (!page)
             page = new QWidget(m_pTabs);
         page->setObjectName(QString::number(id));

@@ -13,6 +13,7 @@
 class COptLayer;
 class COptPage;
 class CVELTADoc;
+class LayerSource;
 class QTabWidget;
 
 class CEnvironmentSheet : public QDialog
@@ -20,12 +21,14 @@ class CEnvironmentSheet : public QDialog
     Q_OBJECT
 
 public:
-    // doc: the active board (the layer page works on it); hooks: the application's recent lists.
-    CEnvironmentSheet(const std::vector<int>& pageIds, QWidget* parent, CVELTADoc* doc = nullptr,
-                      RecentListHooks hooks = {});
+    // layerSource: what the layer page's layer dialog lists; doc: the active board (the layer page
+    // works on it); hooks: the application's recent lists.
+    CEnvironmentSheet(const std::vector<int>& pageIds, LayerSource& layerSource, QWidget* parent,
+                      CVELTADoc* doc = nullptr, RecentListHooks hooks = {});
 
     // The page of a template id; null for an id without one.
-    static COptPage* CreatePage(int templateId, QWidget* parent, CVELTADoc* doc, const RecentListHooks& hooks);
+    static COptPage* CreatePage(int templateId, QWidget* parent, CVELTADoc* doc, LayerSource& layerSource,
+                                const RecentListHooks& hooks);
     static QString PageCaption(int templateId);
 
     void SetStartIndex(int index);

@@ -373,7 +373,7 @@ bool FrameDocumentHost::RunNetManagerDialog(std::vector<COLORREF>& colours)
 bool FrameDocumentHost::RunHoleDataDialog(tagHOLEDATA& data)
 {
     CVELTADoc& doc = m_document;
-    CDlgHoleData dialog(&m_frame);
+    CDlgHoleData dialog(m_frame, &m_frame);
     dialog.m_pDoc = &doc;
     // The hole-size rows are the document's drill tool table of the chosen layers.
     dialog.m_holeKinds = [&doc](const std::array<int, CDlgHoleData::kLayers>& flags, int kinds) {
@@ -529,7 +529,7 @@ bool FrameDocumentHost::RunCamInDialog(CamInChoice& choice)
 
 bool FrameDocumentHost::RunCamOutDialog(CamOutChoice& choice, CVELTADoc&)
 {
-    CDlgCamOut dialog(&m_frame);
+    CDlgCamOut dialog(m_frame, &m_frame);
     dialog.m_choice = choice;
     dialog.m_strProjectFolder = m_app.GetProjectFolder();
     if (dialog.DoModal() != QDialog::Accepted)
@@ -593,7 +593,7 @@ bool FrameDocumentHost::RunLayerTableDialog(LayerTableChoice& choice)
 
 bool FrameDocumentHost::RunLayerMoveDialog(LayerMoveChoice& choice)
 {
-    CDlgLayerMove dialog(&m_frame);
+    CDlgLayerMove dialog(m_frame, &m_frame);
     const int sources = std::min<int>(static_cast<int>(choice.sources.size()), CDlgLayerMove::kLayers);
     for (int i = 0; i < sources; ++i)
         dialog.m_layers[static_cast<std::size_t>(i)] = choice.sources[static_cast<std::size_t>(i)];

@@ -228,13 +228,10 @@ CMainFrame::CMainFrame(CVELTAApp& app) : m_app(app)
     idle->start(250);
     OnTimerTick();
     resize(1024, 768);
-    SetFrameServices(this);
 }
 
 CMainFrame::~CMainFrame()
 {
-    if (GetFrameServices() == this)
-        SetFrameServices(nullptr);
     // Board windows go first: their documents may still talk to the frame while closing.
     disconnect(m_pMdi, nullptr, this, nullptr);
     // Closed windows still waiting for deletion are children too.
@@ -243,7 +240,7 @@ CMainFrame::~CMainFrame()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Frame services
+// Answers for the current document
 
 tagTURRET CMainFrame::GetTurret(int number)
 {
@@ -297,11 +294,6 @@ int CMainFrame::GetWireLayerCount()
     return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetWireLayerCount() : 0;
 }
 
-int CMainFrame::GetTurretDCode(int turret)
-{
-    return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetTurretDCode(turret) : 0;
-}
-
 tagTEXTSIZE CMainFrame::GetTextSize(int index)
 {
     if (!m_pCurrentDoc || index > TEXT_SIZE_COUNT)
@@ -309,26 +301,9 @@ tagTEXTSIZE CMainFrame::GetTextSize(int index)
     return m_pCurrentDoc->GetBoard().GetTextSize(std::max(index, 0));
 }
 
-tagDIMS CMainFrame::GetDimensionStyle()
-{
-    return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetDims() : tagDIMS{};
-}
-
 int CMainFrame::GetCoordScale()
 {
     return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetCoordScale() : 100;
-}
-
-bool CMainFrame::IsLayerDisplayed(int layer)
-{
-    if (!m_pCurrentDoc || layer < 0 || layer >= LAYER_MAX)
-        return false;
-    return (m_pCurrentDoc->GetBoard().GetLayer(layer).display & 0xFF) != 0;
-}
-
-DocumentServices* CMainFrame::GetCurrentDocument()
-{
-    return m_pCurrentDoc ? &m_pCurrentDoc->GetBoard() : nullptr;
 }
 
 void CMainFrame::SetCurrentDoc(CVELTADoc* doc)
@@ -1098,7 +1073,7 @@ void CMainFrame::FindText(bool next)
     if (!doc)
         return;
     if (!next) {
-        CDlgFind dialog(this);
+        CDlgFind dialog(*this, this);
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
@@ -1408,7 +1383,7 @@ void CMainFrame::RunEnvironmentSheet()
         m_app.ResizeRecentList(true, projects);
     };
     hooks.clearList = [this](bool projects) { m_app.ClearRecentList(projects); };
-    CEnvironmentSheet sheet(EnvironmentPageIds(), this, ActiveDocument(), hooks);
+    CEnvironmentSheet sheet(EnvironmentPageIds(), *this, this, ActiveDocument(), hooks);
     sheet.SetStartIndex(
         EnvironmentStartIndex(EnvironmentPageIds(), profile.GetInt("Settings", "EnvPage", 154)));
     const bool ok = sheet.exec() == QDialog::Accepted;

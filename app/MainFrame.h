@@ -1,11 +1,11 @@
 #pragma once
 // The program's main window: an MDI area of board windows with six tool bars, the status bar
 // with its clock, the menus of the one command table, the window position and bar layout kept in
-// the profile, the environment sheet, the auto-save timer and the frame services the board model
-// asks for the current board.
+// the profile, the environment sheet, the auto-save timer and the layer answers for the current
+// board.
 
 #include "document/CommandData.h"
-#include "model/services/FrameServices.h"
+#include "libui/LayerSource.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,7 +30,7 @@ class QToolBar;
 class QToolButton;
 class ViewFocusKeeper;
 
-class CMainFrame : public QMainWindow, public FrameServices
+class CMainFrame : public QMainWindow, public LayerSource
 {
     Q_OBJECT
 
@@ -38,18 +38,14 @@ public:
     explicit CMainFrame(CVELTAApp& app);
     ~CMainFrame() override;
 
-    // --- Frame services: answers for the current document ---
-    tagTURRET GetTurret(int number) override;
-    tagVIA GetVia(int number) override;
+    // --- Answers for the current document ---
+    tagTURRET GetTurret(int number);
+    tagVIA GetVia(int number);
     tagLAYER GetLayer(int layer) override;
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) override;
-    int GetWireLayerCount() override;
-    int GetTurretDCode(int turret) override;
-    tagTEXTSIZE GetTextSize(int index) override;
-    tagDIMS GetDimensionStyle() override;
-    int GetCoordScale() override;
-    bool IsLayerDisplayed(int layer) override;
-    DocumentServices* GetCurrentDocument() override;
+    int GetWireLayerCount();
+    tagTEXTSIZE GetTextSize(int index);
+    int GetCoordScale();
 
     CVELTADoc* GetCurrentDoc() const { return m_pCurrentDoc; }
     void SetCurrentDoc(CVELTADoc* doc);

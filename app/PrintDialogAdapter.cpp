@@ -54,7 +54,7 @@ void CPrintDialogAdapter::Take(CDlgPrint& dialog, tagPRINTSET& settings, ViewPri
 
 bool CPrintDialogAdapter::Run(tagPRINTSET& settings, bool preview, ViewPrintChoice& choice)
 {
-    CDlgPrint dialog(m_pParent);
+    CDlgPrint dialog(m_layerSource, m_pParent);
     Fill(dialog, settings, preview);
     if (dialog.DoModal() != QDialog::Accepted)
         return false;

@@ -4,12 +4,17 @@
 #include "app/ViewPrintDialog.h"
 
 class CDlgPrint;
+class LayerSource;
 class QWidget;
 
 class CPrintDialogAdapter : public ViewPrintDialog
 {
 public:
-    explicit CPrintDialogAdapter(QWidget* parent) : m_pParent(parent) {}
+    // layerSource: what the dialog's layer lists show.
+    CPrintDialogAdapter(QWidget* parent, LayerSource& layerSource)
+        : m_pParent(parent), m_layerSource(layerSource)
+    {
+    }
 
     bool Run(tagPRINTSET& settings, bool preview, ViewPrintChoice& choice) override;
 
@@ -18,5 +23,6 @@ public:
     static void Take(CDlgPrint& dialog, tagPRINTSET& settings, ViewPrintChoice& choice);
 
 private:
-    QWidget* m_pParent; // observed
+    QWidget* m_pParent;         // observed
+    LayerSource& m_layerSource; // observed
 };

@@ -30,7 +30,7 @@ template <typename Write> void Run(benchmark::State& state, Write write)
     std::size_t bytes = 0;
     std::uint32_t hash = 0;
     for (auto _ : state) {
-        testing_support::GerberOutput out;
+        testing_support::GerberOutput out(0, &board);
         write(board, top, out);
         bytes = out.ar.Data().size();
         state.PauseTiming();

@@ -2,14 +2,13 @@
 #include "document/tables/BoardTables.h"
 
 #include "bench/SyntheticBoard.h"
-#include "document/settings/BoardSettingFile.h"
 #include "document/ProgramFolder.h"
-#include "document/settings/SettingSections.h"
 #include "document/file/BoardFileIO.h"
 #include "document/file/DocumentFile.h"
 #include "document/select/Selection.h"
+#include "document/settings/BoardSettingFile.h"
+#include "document/settings/SettingSections.h"
 #include "model/items/Part.h"
-#include "model/services/FrameServices.h"
 #include "model/startup/Startup.h"
 #include "platform/FilePath.h"
 #include "platform/Numbers.h"
@@ -22,64 +21,6 @@
 namespace bench {
 
 namespace fs = std::filesystem;
-
-// The program's main frame as the model sees it, answering for one document.
-class OpenedBoard::Frame : public FrameServices
-{
-public:
-    CVELTADoc* doc = nullptr;
-
-    tagTURRET GetTurret(int number) override
-    {
-        if (number < 0)
-            return tagTURRET{TURRET_ROUND, 0.01, 0.0};
-        return doc && number <= TURRET_MAX ? doc->GetBoard().GetTurretEntry(number) : tagTURRET{};
-    }
-    tagVIA GetVia(int number) override
-    {
-        return doc && number >= 0 && number <= VIA_MAX ? doc->GetBoard().GetViaEntry(number) : tagVIA{};
-    }
-    tagLAYER GetLayer(int layer) override
-    {
-        return doc && layer >= 0 && layer < LAYER_MAX ? doc->GetBoard().GetLayer(layer) : tagLAYER{};
-    }
-    void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) override
-    {
-        const std::uint32_t question = flags[0];
-        if (question == 0) {
-            flags.fill(1);
-            return;
-        }
-        if (!doc || question > 3)
-            return;
-        for (int i = 0; i < LAYER_MAX; ++i) {
-            std::uint32_t& f = flags[static_cast<std::size_t>(i)];
-            if (question == 1) {
-                f = doc->Select().CountLayerItems(i, kind) > 0 ? 1 : 0;
-            } else {
-                const tagLAYER layer = doc->GetBoard().GetLayer(i);
-                f = question == 2 ? layer.display : layer.enable;
-            }
-        }
-    }
-    int GetWireLayerCount() override { return doc ? doc->GetBoard().GetWireLayerCount() : 0; }
-    int GetTurretDCode(int turret) override { return doc ? doc->GetBoard().GetTurretDCode(turret) : 0; }
-    tagTEXTSIZE GetTextSize(int index) override
-    {
-        return doc && index <= TEXT_SIZE_COUNT ? doc->GetBoard().GetTextSize(std::max(index, 0))
-                                               : tagTEXTSIZE{};
-    }
-    tagDIMS GetDimensionStyle() override { return doc ? doc->GetBoard().GetDims() : tagDIMS{}; }
-    int GetCoordScale() override { return doc ? doc->GetBoard().GetCoordScale() : 100; }
-    bool IsLayerDisplayed(int layer) override
-    {
-        return doc && layer >= 0 && layer < LAYER_MAX &&
-               (doc->GetBoard().GetLayer(layer).display & 0xFF) != 0;
-    }
-    DocumentServices* GetCurrentDocument() override { return doc ? &doc->GetBoard() : nullptr; }
-
-private:
-};
 
 namespace {
 
@@ -129,14 +70,12 @@ long BoardItemCount(CVELTADoc& doc)
 
 OpenedBoard::OpenedBoard(int scale, bool placed)
     : m_root(fs::temp_directory_path() /
-             ("velta-bench-board-" + std::to_string(::getpid()) + "-" + std::to_string(scale))),
-      m_frame(std::make_unique<Frame>())
+             ("velta-bench-board-" + std::to_string(::getpid()) + "-" + std::to_string(scale)))
 {
     std::string missing;
     InstallQuarnHooks(&missing);
     platform::SetMessageService(&messages);
     platform::SetProfile(&m_profile);
-    SetFrameServices(m_frame.get());
     fs::remove_all(m_root);
     for (const char* sub : {"program", "user", "board"})
         fs::create_directories(m_root / sub);
@@ -147,7 +86,6 @@ OpenedBoard::OpenedBoard(int scale, bool placed)
     m_file = Cp(Folder() / "board.vbd");
 
     auto made = std::make_unique<CVELTADoc>();
-    m_frame->doc = made.get();
     made->GetBoard().GetSettingFile().SetPath(Folder() / "board.bpf");
     {
         SyntheticBoard board(scale);
@@ -182,14 +120,12 @@ OpenedBoard::OpenedBoard(int scale, bool placed)
     m_doc = Open();
     if (!m_doc || !m_doc->File().OnSaveDocument(m_file))
         throw std::runtime_error("the synthetic board could not be opened and saved again");
-    m_frame->doc = m_doc.get();
     messages.Clear();
 }
 
 OpenedBoard::~OpenedBoard()
 {
     m_doc.reset();
-    SetFrameServices(nullptr);
     SetProgramFolders({}, {});
     platform::SetProfile(nullptr);
     platform::SetMessageService(nullptr);
@@ -200,24 +136,14 @@ OpenedBoard::~OpenedBoard()
 std::unique_ptr<CVELTADoc> OpenedBoard::Open()
 {
     auto doc = std::make_unique<CVELTADoc>();
-    CVELTADoc* previous = m_frame->doc;
-    m_frame->doc = doc.get();
-    const bool opened = doc->File().OnOpenDocument(m_file);
-    m_frame->doc = previous;
-    if (!opened)
+    if (!doc->File().OnOpenDocument(m_file))
         return nullptr;
     return doc;
 }
 
-void OpenedBoard::SetFrameDocument(CVELTADoc* doc)
-{
-    m_frame->doc = doc;
-}
-
 int OpenedBoard::HoleLayer()
 {
-    CVELTADoc* doc = m_doc ? m_doc.get() : m_frame->doc;
-    return doc ? doc->GetBoard().GetPartLayer(PL_HOLE).layerA : 0;
+    return m_doc ? m_doc->GetBoard().GetPartLayer(PL_HOLE).layerA : 0;
 }
 
 } // namespace bench

@@ -7,8 +7,7 @@
 // from the opened board, so that opening it again reads what the user's own file holds.
 //
 // The object sets up a program folder with the master, a per-user folder, a board folder, a
-// profile and recorded messages, and answers as the frame for the opened document, for its
-// lifetime (one at a time).
+// profile and recorded messages, for its lifetime (one at a time).
 
 #include "document/VELTADoc.h"
 #include "platform/Messages.h"
@@ -29,31 +28,27 @@ public:
     OpenedBoard(const OpenedBoard&) = delete;
     OpenedBoard& operator=(const OpenedBoard&) = delete;
 
-    // The opened document; the frame answers for it.
+    // The opened document.
     CVELTADoc& Doc() { return *m_doc; }
-    // Hands the opened document over (the frame still answers for it while this object lives).
+    // Hands the opened document over.
     std::unique_ptr<CVELTADoc> TakeDoc() { return std::move(m_doc); }
     // Opens the board file afresh into a new document; null when that failed.
     std::unique_ptr<CVELTADoc> Open();
-    // Makes `doc` the frame's document.
-    void SetFrameDocument(CVELTADoc* doc);
 
     // The board file (CP932) and its folder.
     const std::string& File() const { return m_file; }
     std::filesystem::path Folder() const { return m_root / "board"; }
     // Items of the in-memory board the file was made from.
     long SourceItems() const { return m_sourceItems; }
-    // The layer that holds the board's drills (the part layer HOLE of the settings).
+    // The layer that holds the opened board's drills (the part layer HOLE of its settings); 0
+    // after the document was handed over.
     int HoleLayer();
 
     platform::RecordingMessages messages;
 
 private:
-    class Frame;
-
     std::filesystem::path m_root;
     platform::MemoryProfile m_profile;
-    std::unique_ptr<Frame> m_frame;
     std::unique_ptr<CVELTADoc> m_doc;
     std::string m_file;
     long m_sourceItems = 0;

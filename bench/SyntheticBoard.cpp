@@ -61,9 +61,6 @@ SyntheticBoard::SyntheticBoard(int scale, unsigned seed)
     via.lands.fill(kPad);
     m_vias[1] = via;
 
-    m_previousFrame = GetFrameServices();
-    SetFrameServices(this);
-
     auto top = std::make_unique<CSheet>(1, 0x3, kTop, this);
     top->SetSheetType(SHEET_BOARD);
     auto bottom = std::make_unique<CSheet>(2, 0x5, kBottom, this);
@@ -79,7 +76,6 @@ SyntheticBoard::SyntheticBoard(int scale, unsigned seed)
 SyntheticBoard::~SyntheticBoard()
 {
     m_sheets.clear();
-    SetFrameServices(m_previousFrame);
 }
 
 void SyntheticBoard::Build(unsigned seed)

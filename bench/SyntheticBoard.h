@@ -6,11 +6,10 @@
 // percent of the tracks, lands and vias are exact or reversed duplicates, as a board that was
 // pasted over itself has, and the parts' terminals have no ids: opening a board removes the one
 // and gives the other, so benchmarks of the board document take the board as a user has it
-// (OpenedBoard.h). The object answers as the board's document and installs itself as the frame
-// for its lifetime (one board at a time). Its layers are those of the installed master settings.
+// (OpenedBoard.h). The object answers as the board's document. Its layers are those of the
+// installed master settings.
 
 #include "model/services/DocumentServices.h"
-#include "model/services/FrameServices.h"
 #include "model/services/LayerStack.h"
 #include "model/sheet/Sheet.h"
 
@@ -41,7 +40,7 @@ struct SyntheticCounts
     int parts = 500;
 };
 
-class SyntheticBoard : public DocumentServices, public FrameServices
+class SyntheticBoard : public DocumentServices
 {
 public:
     // Layers of the board: two wiring layers and the part-layer pairs, as the master settings
@@ -98,7 +97,7 @@ public:
     tagVIA GetViaEntry(int number) override;
     tagTURRET GetTurretEntry(int number) override;
     int GetCurrentLayer() override { return kTop; }
-    tagTEXTSIZE GetTextSizeEntry(int index) override { return GetTextSize(index); }
+    tagTEXTSIZE GetTextSizeEntry(int) override { return tagTEXTSIZE{}; }
     std::string GetDocTitle() override { return std::string(); }
     std::string GetDocPathName() override { return std::string(); }
     void GetBoardSize(double& width, double& height) override { width = height = 0.0; }
@@ -112,18 +111,8 @@ public:
         return AssignApertureTurret(apertureDef, 0, gerbar);
     }
     bool IsNetOn() override { return false; }
-
-    // --- FrameServices ---
-    tagTURRET GetTurret(int number) override { return GetTurretEntry(number); }
-    tagVIA GetVia(int number) override { return GetViaEntry(number); }
-    tagLAYER GetLayer(int) override { return tagLAYER{}; }
-    void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int) override { flags.fill(1); }
     int GetTurretDCode(int turret) override { return turret + 10; }
-    tagTEXTSIZE GetTextSize(int) override { return tagTEXTSIZE{}; }
     tagDIMS GetDimensionStyle() override { return tagDIMS{}; }
-    int GetCoordScale() override { return 100; }
-    bool IsLayerDisplayed(int) override { return true; }
-    DocumentServices* GetCurrentDocument() override { return this; }
 
 private:
     void Build(unsigned seed);
@@ -134,7 +123,6 @@ private:
     std::array<tagTURRET, TURRET_MAX + 1> m_turrets{};
     std::array<tagVIA, VIA_MAX + 1> m_vias{};
     std::vector<std::unique_ptr<CSheet>> m_sheets;
-    FrameServices* m_previousFrame = nullptr;
 };
 
 } // namespace bench

@@ -78,7 +78,8 @@ bool Contains(const std::string& text, const char* marker)
 
 } // namespace
 
-CDlgCamOut::CDlgCamOut(QWidget* parent) : CItemDialog(IDD, U("CAMデータ出力"), parent)
+CDlgCamOut::CDlgCamOut(LayerSource& layerSource, QWidget* parent)
+    : CItemDialog(IDD, U("CAMデータ出力"), parent), m_layerSource(layerSource)
 {
     CDialogBuilder& b = Builder();
 
@@ -417,7 +418,7 @@ void CDlgCamOut::OnOptions()
 void CDlgCamOut::OnPattern()
 {
     UpdateData(true);
-    CDlgLayerPattern dialog(this);
+    CDlgLayerPattern dialog(m_layerSource, this);
     for (const std::string& entry : Kind().outputs)
         dialog.m_entries.push_back(settings::Trim(AfterFirstColon(entry)));
     if (dialog.DoModal() != QDialog::Accepted)

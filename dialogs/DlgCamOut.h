@@ -15,6 +15,7 @@ class CFolderCombo;
 class CNumEdit;
 class CNumSpinCtrl;
 class CRadioGroup;
+class LayerSource;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -68,7 +69,8 @@ public:
         IdFolder = 1346
     };
 
-    explicit CDlgCamOut(QWidget* parent = nullptr);
+    // layerSource: what the layer dialog lists.
+    explicit CDlgCamOut(LayerSource& layerSource, QWidget* parent = nullptr);
 
     CamOutChoice m_choice;          // the settings in, the edited settings and records out
     std::string m_strProjectFolder; // where the table file chooser starts (CP932)
@@ -129,4 +131,5 @@ private:
     // The photo and drill code records the option dialog edits.
     tagGERBAR m_photoCodes;
     tagGERBAR m_drillCodes;
+    LayerSource& m_layerSource; // observed
 };

@@ -54,7 +54,8 @@ int FieldNumber(const std::string& field)
 
 } // namespace
 
-CDlgFind::CDlgFind(QWidget* parent) : CItemDialog(IDD, QString::fromUtf8("検索"), parent)
+CDlgFind::CDlgFind(LayerSource& layerSource, QWidget* parent)
+    : CItemDialog(IDD, QString::fromUtf8("検索"), parent), m_layerSource(layerSource)
 {
     CDialogBuilder& b = Builder();
     b.Label(QString::fromUtf8("検索(&S)"), 0, 0);
@@ -223,7 +224,7 @@ bool CDlgFind::DoDataExchange(bool save)
 void CDlgFind::OnLayerButton()
 {
     UpdateData(true);
-    CDlgLayerSel dialog(this);
+    CDlgLayerSel dialog(m_layerSource, this);
     dialog.m_order = m_order;
     dialog.SetDispMode(0);
     dialog.SetOrder(false);

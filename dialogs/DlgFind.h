@@ -9,6 +9,7 @@
 #include <string>
 
 class CRadioGroup;
+class LayerSource;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -60,7 +61,8 @@ public:
     static constexpr int kHistory = 16;
     static constexpr int kLayers = 128;
 
-    explicit CDlgFind(QWidget* parent = nullptr);
+    // layerSource: what the layer dialog lists.
+    explicit CDlgFind(LayerSource& layerSource, QWidget* parent = nullptr);
 
     std::string m_strText; // CP932, trailing blanks cut
     int m_nTarget = 514;
@@ -105,4 +107,5 @@ private:
     QCheckBox* m_selectItem;
     CRadioGroup* m_mode;
     QLineEdit* m_layer;
+    LayerSource& m_layerSource; // observed
 };

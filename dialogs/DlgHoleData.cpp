@@ -3,8 +3,8 @@
 #include "controls/GfxListCtrl.h"
 #include "controls/WidestItemWidth.h"
 #include "document/NumberText.h"
-#include "document/settings/SettingSections.h"
 #include "document/VELTADoc.h"
+#include "document/settings/SettingSections.h"
 #include "libui/DlgLayerSel.h"
 #include "libui/NumEdit.h"
 #include "libui/NumSpinCtrl.h"
@@ -51,8 +51,9 @@ void ShowValue(CNumEdit* edit, double value)
 
 } // namespace
 
-CDlgHoleData::CDlgHoleData(QWidget* parent)
-    : CTableDialog(IDD, QString::fromUtf8("ホール径データ作成"), IdList, 0, false, parent)
+CDlgHoleData::CDlgHoleData(LayerSource& layerSource, QWidget* parent)
+    : CTableDialog(IDD, QString::fromUtf8("ホール径データ作成"), IdList, 0, false, parent),
+      m_layerSource(layerSource)
 {
     CDialogBuilder& b = Builder();
     b.Label(QString::fromUtf8("対象穴レイヤリスト"), 0, 0);
@@ -326,7 +327,7 @@ int CDlgHoleData::OnCellRequest(LXHDREX* request)
 
 void CDlgHoleData::OnLayerButton()
 {
-    CDlgLayerSel dialog(this);
+    CDlgLayerSel dialog(m_layerSource, this);
     for (int i = 0; i < kLayers; ++i)
         dialog.m_order[static_cast<std::size_t>(i)] = m_layers[static_cast<std::size_t>(i)] ? 1 : 0;
     dialog.SetDataKind(ID_INPUT_HOLE);

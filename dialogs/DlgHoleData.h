@@ -16,6 +16,7 @@ class CNumEdit;
 class CNumSpinCtrl;
 class CVELTADoc;
 class LXHDREX;
+class LayerSource;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -77,7 +78,8 @@ public:
     using HoleKindSource =
         std::function<std::vector<tagTCODE>(const std::array<int, kLayers>& layerFlags, int kindMask)>;
 
-    explicit CDlgHoleData(QWidget* parent = nullptr);
+    // layerSource: what the layer dialog lists.
+    explicit CDlgHoleData(LayerSource& layerSource, QWidget* parent = nullptr);
 
     CVELTADoc* m_pDoc = nullptr; // observed: layer names and kinds for the two layer lists
     HoleKindSource m_holeKinds;
@@ -138,4 +140,5 @@ private:
     QCheckBox* m_errorCheck;
     CNumEdit* m_distance;
     QLineEdit* m_total;
+    LayerSource& m_layerSource; // observed
 };

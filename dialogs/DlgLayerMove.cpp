@@ -25,8 +25,8 @@ int LayerNumber(const std::string& field)
 
 } // namespace
 
-CDlgLayerMove::CDlgLayerMove(QWidget* parent)
-    : CItemDialog(IDD, QString::fromUtf8("レイヤ移動/コピー"), parent)
+CDlgLayerMove::CDlgLayerMove(LayerSource& layerSource, QWidget* parent)
+    : CItemDialog(IDD, QString::fromUtf8("レイヤ移動/コピー"), parent), m_layerSource(layerSource)
 {
     CDialogBuilder& b = Builder();
     b.Label(QString::fromUtf8("移動元レイヤ(&F)"), 0, 0);
@@ -83,7 +83,7 @@ void CDlgLayerMove::OnLayerButton()
         if (number != 0 && order[static_cast<std::size_t>(number - 1)] == 0)
             order[static_cast<std::size_t>(number - 1)] = ++next;
     }
-    CDlgLayerSel dialog(this);
+    CDlgLayerSel dialog(m_layerSource, this);
     dialog.m_order = order;
     dialog.SetOrder(true);
     if (dialog.DoModal() != QDialog::Accepted)

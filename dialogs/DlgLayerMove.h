@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+class LayerSource;
 class QCheckBox;
 class QLineEdit;
 
@@ -25,7 +26,8 @@ public:
     };
     static constexpr int kLayers = 128;
 
-    explicit CDlgLayerMove(QWidget* parent = nullptr);
+    // layerSource: what the layer dialog lists.
+    explicit CDlgLayerMove(LayerSource& layerSource, QWidget* parent = nullptr);
 
     // In: the source layers (0-based) and their number. After OK: the target layers (0-based), the
     // i-th belonging to the i-th source, and their number.
@@ -48,4 +50,5 @@ private:
     QCheckBox* m_copy;
     QLineEdit* m_source;
     QLineEdit* m_target;
+    LayerSource& m_layerSource; // observed
 };

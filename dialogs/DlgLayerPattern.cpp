@@ -32,8 +32,8 @@ bool BadFileName(const std::string& file)
 
 } // namespace
 
-CDlgLayerPattern::CDlgLayerPattern(QWidget* parent)
-    : CItemDialog(IDD, QString::fromUtf8("レイヤパターン"), parent)
+CDlgLayerPattern::CDlgLayerPattern(LayerSource& layerSource, QWidget* parent)
+    : CItemDialog(IDD, QString::fromUtf8("レイヤパターン"), parent), m_layerSource(layerSource)
 {
     CDialogBuilder& b = Builder();
     b.Label(QString::fromUtf8("名称(&N)"), 0, 0);
@@ -183,7 +183,7 @@ void CDlgLayerPattern::OnSelect()
 void CDlgLayerPattern::OnLayerButton()
 {
     UpdateData(true);
-    CDlgLayerSel dialog(this);
+    CDlgLayerSel dialog(m_layerSource, this);
     dialog.m_order = m_order;
     dialog.SetOrder(m_bPrinter);
     if (dialog.DoModal() != QDialog::Accepted)

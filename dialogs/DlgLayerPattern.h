@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class LayerSource;
 class QListWidget;
 class QPushButton;
 
@@ -31,7 +32,8 @@ public:
     };
     static constexpr int kLayers = 128;
 
-    explicit CDlgLayerPattern(QWidget* parent = nullptr);
+    // layerSource: what the layer dialog lists.
+    explicit CDlgLayerPattern(LayerSource& layerSource, QWidget* parent = nullptr);
 
     std::vector<std::string> m_entries; // CP932; replaced on OK
     bool m_bPrinter = false;
@@ -71,4 +73,5 @@ private:
     QPushButton* m_up;
     QPushButton* m_down;
     std::vector<std::string> m_rows; // the list's entries in CP932, row by row
+    LayerSource& m_layerSource;      // observed
 };

@@ -37,7 +37,8 @@ int FieldInt(const QLineEdit* field, int fallback)
 
 } // namespace
 
-CDlgPrint::CDlgPrint(QWidget* parent) : CItemDialog(IDD, QString::fromUtf8("印刷"), parent)
+CDlgPrint::CDlgPrint(LayerSource& layerSource, QWidget* parent)
+    : CItemDialog(IDD, QString::fromUtf8("印刷"), parent), m_layerSource(layerSource)
 {
     CDialogBuilder& b = Builder();
     m_list = b.Add(IdList, new CCheckListBox(this), 0, 0, 6, 2);
@@ -213,7 +214,7 @@ void CDlgPrint::EnableControls()
 void CDlgPrint::OnPattern()
 {
     UpdateData(true);
-    CDlgLayerPattern dialog(this);
+    CDlgLayerPattern dialog(m_layerSource, this);
     dialog.m_bPrinter = true;
     for (const std::string& entry : m_printList)
         dialog.m_entries.push_back(settings::Trim(AfterFirstColon(entry)));

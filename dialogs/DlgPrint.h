@@ -13,6 +13,7 @@ class CNumEdit;
 class CNumSpinCtrl;
 class CRadioGroup;
 class CSpinButton;
+class LayerSource;
 class QCheckBox;
 class QComboBox;
 class QSlider;
@@ -48,7 +49,8 @@ public:
     };
     static constexpr int kPapersListed = 8; // the combo lists indices 0 to 7
 
-    explicit CDlgPrint(QWidget* parent = nullptr);
+    // layerSource: what the layer dialog lists.
+    explicit CDlgPrint(LayerSource& layerSource, QWidget* parent = nullptr);
 
     int m_bPreview = 0;
     // "1 : " or "0 : " (ticked or not) followed by the pattern text "name : file :layers".
@@ -105,4 +107,5 @@ private:
     QCheckBox* m_fillWide;
     QCheckBox* m_reverse;
     bool m_bShowing = false;
+    LayerSource& m_layerSource; // observed
 };

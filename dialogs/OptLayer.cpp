@@ -2,9 +2,9 @@
 
 #include "controls/GfxColumnManager.h"
 #include "controls/GfxListCtrl.h"
-#include "document/settings/SettingSections.h"
 #include "document/VELTADoc.h"
 #include "document/layers/LayerState.h"
+#include "document/settings/SettingSections.h"
 #include "libui/DlgLayerSel.h"
 #include "libui/RadioGroup.h"
 #include "model/sheet/Sheet.h"
@@ -103,8 +103,8 @@ std::uint32_t COptLayer::PartRowCode(int row)
     return 1u << kPartRowTable[row].bit;
 }
 
-COptLayer::COptLayer(CVELTADoc* doc, QWidget* parent)
-    : COptPage(IDD, QString::fromUtf8("層属性"), parent), m_pDoc(doc)
+COptLayer::COptLayer(CVELTADoc* doc, LayerSource& layerSource, QWidget* parent)
+    : COptPage(IDD, QString::fromUtf8("層属性"), parent), m_pDoc(doc), m_layerSource(layerSource)
 {
     for (tagCROSSLAYER& pair : m_cross)
         pair = tagCROSSLAYER{255, 255, {}};
@@ -381,7 +381,7 @@ void COptLayer::OnSetActive()
 
 void COptLayer::OnChooseList(List list)
 {
-    CDlgLayerSel dialog(this);
+    CDlgLayerSel dialog(m_layerSource, this);
     dialog.SetOrder(true);
     dialog.m_order = m_checkOrder[static_cast<std::size_t>(list)];
     if (dialog.DoModal() != QDialog::Accepted)

@@ -17,6 +17,7 @@ class CGfxListCtrl;
 class CRadioGroup;
 class CVELTADoc;
 class LXHDREX;
+class LayerSource;
 class QComboBox;
 class QLineEdit;
 
@@ -64,7 +65,8 @@ public:
     static constexpr int kMaxPositions = 32;
     static constexpr int kPartRows = PART_LAYER_COUNT;
 
-    explicit COptLayer(CVELTADoc* doc, QWidget* parent = nullptr);
+    // layerSource: what the layer dialog lists.
+    COptLayer(CVELTADoc* doc, LayerSource& layerSource, QWidget* parent = nullptr);
 
     // The part-layer kind of a grid row: keyword and code.
     static const char* PartRowKeyword(int row);
@@ -121,5 +123,6 @@ private:
     std::array<QLineEdit*, ListCount> m_listEdits{};
     CGfxListCtrl* m_crossGrid;
     CGfxListCtrl* m_partGrid;
-    int m_nShownPosition = -1; // index of the position the radios and layer edit show
+    int m_nShownPosition = -1;  // index of the position the radios and layer edit show
+    LayerSource& m_layerSource; // observed
 };

@@ -1,8 +1,8 @@
 #include "libui/DlgLayerSel.h"
 
 #include "libui/CheckListBox.h"
+#include "libui/LayerSource.h"
 #include "libui/RadioGroup.h"
-#include "model/services/FrameServices.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtText.h"
 
@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-CDlgLayerSel::CDlgLayerSel(QWidget* parent) : CItemDialog(IDD, QString::fromUtf8("レイヤ選択"), parent)
+CDlgLayerSel::CDlgLayerSel(LayerSource& layerSource, QWidget* parent)
+    : CItemDialog(IDD, QString::fromUtf8("レイヤ選択"), parent), m_layerSource(layerSource)
 {
     CDialogBuilder& b = Builder();
     m_list = b.Add(IdList, new CCheckListBox(this), 0, 0, 4, 1);
@@ -58,14 +59,11 @@ bool CDlgLayerSel::DoDataExchange(bool save)
     m_list->clear();
     std::array<std::uint32_t, LAYER_MAX> flags{};
     flags[0] = static_cast<std::uint32_t>(m_filter);
-    FrameServices* frame = GetFrameServices();
-    if (!frame)
-        return true;
-    frame->GetLayerFlags(flags, m_dataKind);
+    m_layerSource.GetLayerFlags(flags, m_dataKind);
     for (int layer = 0; layer < kLayers; ++layer) {
         if (!flags[static_cast<std::size_t>(layer)])
             continue;
-        const tagLAYER record = frame->GetLayer(layer);
+        const tagLAYER record = m_layerSource.GetLayer(layer);
         const QString text = QString::asprintf("%3d ", layer + 1) + platform::Cp932ToQString(record.name);
         m_list->AddRow(text, layer, m_order[static_cast<std::size_t>(layer)] != 0 ? 1 : 0);
     }

@@ -9,6 +9,7 @@
 
 class CCheckListBox;
 class CRadioGroup;
+class LayerSource;
 class QLineEdit;
 
 class CDlgLayerSel : public CItemDialog
@@ -27,7 +28,8 @@ public:
     };
     static constexpr int kLayers = 128;
 
-    explicit CDlgLayerSel(QWidget* parent = nullptr);
+    // layerSource: the layer records and filters the list shows.
+    explicit CDlgLayerSel(LayerSource& layerSource, QWidget* parent = nullptr);
 
     // Slot per layer (index = layer number - 1): 0 not ticked, n > 0 the n-th ticked.
     std::array<int, kLayers> m_order{};
@@ -53,6 +55,7 @@ private:
     void Renumber();
     QString ListText() const;
 
+    LayerSource& m_layerSource;
     CCheckListBox* m_list;
     CRadioGroup* m_filterGroup;
     QLineEdit* m_text;

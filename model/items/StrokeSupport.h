@@ -3,7 +3,6 @@
 // marks of their two ends and the dimension style their arrows and texts follow.
 
 #include "model/items/Line.h"
-#include "model/services/FrameServices.h"
 #include "model/services/Records.h"
 #include "platform/DrawContext.h"
 

@@ -91,7 +91,7 @@ TEST_F(EnvironmentSheetTest, TheSheetDoesNotWidenWhenAPageIsShown)
     MakeBoard(root / "b", "a.vbd");
     CVELTADoc* doc = app->OpenDocumentFile(Cp(root / "b" / "a.vbd"));
     ASSERT_NE(doc, nullptr);
-    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), frame, doc);
+    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), *frame, frame, doc);
     ASSERT_NE(sheet.LayerPage(), nullptr);
     sheet.show();
     QApplication::processEvents();
@@ -109,7 +109,7 @@ TEST_F(EnvironmentSheetTest, TheSheetDoesNotWidenWhenAPageIsShown)
 TEST_F(EnvironmentSheetTest, SpinButtonsDoNotStretch)
 {
     Start();
-    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), frame);
+    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), *frame, frame);
     sheet.show();
     for (int i = 0; i < sheet.Tabs()->count(); ++i) {
         sheet.Tabs()->setCurrentIndex(i);

@@ -1,5 +1,5 @@
 // The main frame as a user meets it: bars, menus, status panes, the environment sheet, the window
-// position, projects and recent lists, and the frame services the board model asks.
+// position, projects and recent lists, and the frame's answers for the current board.
 
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
@@ -154,7 +154,7 @@ TEST_F(MainFrameTest, EnvironmentSheetStartsOnTheStoredPage)
     EXPECT_EQ(ids, (std::vector<int>{154, 166, 167, 171, 178, 153})); // no layer page without a board
     EXPECT_EQ(CMainFrame::EnvironmentStartIndex(ids, 156), 1);
     EXPECT_EQ(CMainFrame::EnvironmentStartIndex(ids, 153), 5);
-    CEnvironmentSheet sheet(ids, frame);
+    CEnvironmentSheet sheet(ids, *frame, frame);
     sheet.SetStartIndex(CMainFrame::EnvironmentStartIndex(ids, 156));
     EXPECT_EQ(sheet.CurrentPageId(), 166);
     EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8("環境設定"));
@@ -187,7 +187,7 @@ TEST_F(MainFrameTest, StatusPanesNeverOverlap)
     }
 }
 
-TEST_F(MainFrameTest, FrameServicesWithoutABoard)
+TEST_F(MainFrameTest, FrameAnswersWithoutABoard)
 {
     Start();
     const tagTURRET hairline = frame->GetTurret(-1);
@@ -206,10 +206,9 @@ TEST_F(MainFrameTest, FrameServicesWithoutABoard)
     std::array<std::uint32_t, LAYER_MAX> flags{};
     frame->GetLayerFlags(flags, 0);
     EXPECT_TRUE(std::all_of(flags.begin(), flags.end(), [](std::uint32_t f) { return f == 1; }));
-    EXPECT_EQ(GetFrameServices(), frame);
 }
 
-TEST_F(MainFrameTest, FrameServicesAnswerForTheOpenBoardWithinTheTables)
+TEST_F(MainFrameTest, FrameAnswersForTheOpenBoardWithinTheTables)
 {
     Start();
     const fs::path board = MakeBoard(root / "b", "a.vbd");

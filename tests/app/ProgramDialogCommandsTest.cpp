@@ -163,7 +163,7 @@ TEST_F(ProgramDialogCommandsTest, PrintDialogChoosesATwoPageListThatPrintsToPdf)
     settings.layers = {"0:front         : PRINTER      :1", "0:back          : PRINTER      :2",
                        "0:both          : PRINTER      :1,2"};
     ViewPrintChoice choice;
-    CPrintDialogAdapter adapter(frame);
+    CPrintDialogAdapter adapter(frame, *frame);
     OnDialog([](QDialog* d) {
         auto* list = FindControl<CCheckListBox>(d, CDlgPrint::IdList);
         Click(d, CDlgPrint::IdListMode);

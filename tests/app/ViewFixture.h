@@ -1,13 +1,12 @@
 #pragma once
 // A board document on the installed master settings, shown in a board view of a fixed size on the
-// offscreen platform, with a frame that answers from the document and a recording status bar.
+// offscreen platform, with a recording status bar as its frame.
 
 #include "app/VELTAView.h"
 #include "app/ViewFrame.h"
 #include "document/VELTADoc.h"
 #include "document/file/BoardFileIO.h"
 #include "document/toolbar/ToolBarState.h"
-#include "model/services/FrameServices.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
@@ -21,41 +20,6 @@
 
 #include <memory>
 #include <vector>
-
-// The main frame's answers for the document under test.
-class DocFrame : public FrameServices
-{
-public:
-    explicit DocFrame(CVELTADoc* doc) : m_doc(doc), m_previous(GetFrameServices()) { SetFrameServices(this); }
-    ~DocFrame() override { SetFrameServices(m_previous); }
-    DocFrame(const DocFrame&) = delete;
-    DocFrame& operator=(const DocFrame&) = delete;
-
-    tagTURRET GetTurret(int number) override
-    {
-        return number >= 0 && number <= TURRET_MAX ? m_doc->GetBoard().Turret(number) : tagTURRET{};
-    }
-    tagVIA GetVia(int number) override
-    {
-        return number >= 0 && number <= VIA_MAX ? m_doc->GetBoard().Via(number) : tagVIA{};
-    }
-    tagLAYER GetLayer(int layer) override
-    {
-        return layer >= 0 && layer < LAYER_MAX ? m_doc->GetBoard().GetLayer(layer) : tagLAYER{};
-    }
-    void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int) override { flags.fill(1); }
-    int GetWireLayerCount() override { return m_doc->GetBoard().GetWireLayerCount(); }
-    int GetTurretDCode(int turret) override { return turret + 10; }
-    tagTEXTSIZE GetTextSize(int index) override { return m_doc->GetBoard().GetTextSizeEntry(index); }
-    tagDIMS GetDimensionStyle() override { return m_doc->GetBoard().GetDimensionStyle(); }
-    int GetCoordScale() override { return m_doc->GetBoard().GetCoordScale(); }
-    bool IsLayerDisplayed(int layer) override { return m_doc->GetBoard().IsDisplayedLayer(layer); }
-    DocumentServices* GetCurrentDocument() override { return m_doc ? &m_doc->GetBoard() : nullptr; }
-
-private:
-    CVELTADoc* m_doc;
-    FrameServices* m_previous;
-};
 
 class RecordingViewFrame : public ViewFrame
 {
@@ -114,7 +78,6 @@ protected:
         doc->GetBoard().SetBoardSize(CDSize(100.0, 50.0));
         doc->GetBoard().SetUserOrigin(CDPoint(10.0, 10.0));
         doc->SetViewRect(CDRect());
-        frame = std::make_unique<DocFrame>(doc.get());
         view = std::make_unique<TestView>(doc.get());
         view->SetFrame(&status);
         view->resize(kWidth, kHeight);
@@ -123,7 +86,6 @@ protected:
     void TearDown() override
     {
         view.reset();
-        frame.reset();
         doc.reset();
         platform::SetMessageService(nullptr);
         platform::SetProfile(nullptr);
@@ -175,7 +137,6 @@ protected:
     platform::MemoryProfile profile;
     platform::RecordingMessages messages;
     std::unique_ptr<CVELTADoc> doc;
-    std::unique_ptr<DocFrame> frame;
     RecordingViewFrame status;
     std::unique_ptr<TestView> view;
 };

@@ -8,6 +8,7 @@
 #include "libui/CheckListBox.h"
 #include "platform/J.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/support/FakeLayerSource.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -52,11 +53,13 @@ protected:
         dialog.show();
         dialog.activateWindow();
     }
+
+    FakeLayerSource layerSource;
 };
 
 TEST_F(DlgCamOutTest, ShowsEachKindsSettingsAndSwitchesTheModeControls)
 {
-    CamOutDlg dialog;
+    CamOutDlg dialog(layerSource);
     CamOutChoice c = Standard();
     c.settings.photo.rotation = 2;
     c.settings.photo.inch = true;
@@ -121,7 +124,7 @@ TEST_F(DlgCamOutTest, ShowsEachKindsSettingsAndSwitchesTheModeControls)
 
 TEST_F(DlgCamOutTest, RefusalsAtOkInOrderWithTheirFocus)
 {
-    CamOutDlg dialog;
+    CamOutDlg dialog(layerSource);
     CamOutChoice c = Standard();
     c.settings.photo.outputs = {"0:TOP           : top.gbr      :1"};
     Open(dialog, c);
@@ -182,7 +185,7 @@ TEST_F(DlgCamOutTest, TheScaleQuestionOnlyForAnInvolvedKind)
     };
     for (const auto& row : rows) {
         profile.SetInt("CAMOut", "SameOut", row.sameOut ? 1 : 0);
-        CamOutDlg dialog;
+        CamOutDlg dialog(layerSource);
         CamOutChoice c = Standard();
         c.kind = row.kind;
         c.settings.photo.values[2] = row.photoScale;
@@ -200,7 +203,7 @@ TEST_F(DlgCamOutTest, TheScaleQuestionOnlyForAnInvolvedKind)
 
 TEST_F(DlgCamOutTest, DrillListExtensionsAreRequiredOnlyInDrillMode)
 {
-    CamOutDlg dialog;
+    CamOutDlg dialog(layerSource);
     CamOutChoice c = Standard();
     c.kind = 1;
     c.settings.drillYes1 = false;
@@ -224,7 +227,7 @@ TEST_F(DlgCamOutTest, DrillListExtensionsAreRequiredOnlyInDrillMode)
     EXPECT_EQ(dialog.m_choice.settings.drillText2, "lng");
 
     // In photo mode an empty extension of a ticked list closes, with the default extension.
-    CamOutDlg photo;
+    CamOutDlg photo(layerSource);
     c.kind = 0;
     c.settings.drillText2 = "";
     Open(photo, c);
@@ -249,7 +252,7 @@ TEST_F(DlgCamOutTest, TemplatesOfBothFoldersAreListedAndTheCurrentOneChosen)
     WriteFile(Root() / "user" / "Mine.dat", full);
     EXPECT_EQ(CamOutDlg::ListReportTemplates(), (std::vector<std::string>{"late", "Mine", "VTHTML"}));
 
-    CamOutDlg dialog;
+    CamOutDlg dialog(layerSource);
     CamOutChoice c = Standard();
     c.settings.report = "vthtml";
     Open(dialog, c);
@@ -259,7 +262,7 @@ TEST_F(DlgCamOutTest, TemplatesOfBothFoldersAreListedAndTheCurrentOneChosen)
     Ok(&dialog);
     EXPECT_EQ(dialog.m_choice.settings.report, "Mine");
 
-    CamOutDlg unknown;
+    CamOutDlg unknown(layerSource);
     c.settings.report = "gone";
     Open(unknown, c);
     EXPECT_EQ(Combo(&unknown, CamOutDlg::IdReport)->currentText(), "late");
@@ -267,7 +270,7 @@ TEST_F(DlgCamOutTest, TemplatesOfBothFoldersAreListedAndTheCurrentOneChosen)
 
 TEST_F(DlgCamOutTest, OptionsAndPatternButtons)
 {
-    CamOutDlg dialog;
+    CamOutDlg dialog(layerSource);
     Open(dialog, Standard());
     OnDialog([&](QDialog* d) {
         auto* option = qobject_cast<CDlgCamOption*>(d);

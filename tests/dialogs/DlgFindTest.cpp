@@ -6,8 +6,7 @@
 #include "libui/DlgLayerSel.h"
 #include "platform/J.h"
 #include "tests/dialogs/DialogFixture.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
+#include "tests/support/FakeLayerSource.h"
 
 namespace {
 
@@ -23,8 +22,7 @@ protected:
         return out;
     }
 
-    FakeDocument fakeDoc;
-    FakeFrameServices frame{&fakeDoc};
+    FakeLayerSource layerSource;
 };
 
 TEST_F(DlgFindTest, DefaultsAndAStoredLayerListWithJunk)
@@ -32,7 +30,7 @@ TEST_F(DlgFindTest, DefaultsAndAStoredLayerListWithJunk)
     profile.SetString("Find", "Layer", "  5, 3,200, x,7, 5");
     profile.SetString("Find", "Target", "junk");
     profile.SetString("Find", "LayMode", "9");
-    CDlgFind dialog;
+    CDlgFind dialog(layerSource);
     dialog.show();
     Shot(&dialog, "find");
     // Target 514: references and texts.
@@ -67,7 +65,7 @@ TEST_F(DlgFindTest, SearchingMovesATextToTheTopAndTheSeventeenthDropsTheOldest)
     for (int i = 1; i <= 16; ++i)
         profile.SetString("Find", "Find" + std::to_string(i), "t" + std::to_string(i));
     {
-        CDlgFind dialog;
+        CDlgFind dialog(layerSource);
         dialog.show();
         EXPECT_EQ(TextEdit(&dialog)->text(), "t1");
         EXPECT_EQ(Combo(&dialog, CDlgFind::IdText)->count(), 16);
@@ -80,7 +78,7 @@ TEST_F(DlgFindTest, SearchingMovesATextToTheTopAndTheSeventeenthDropsTheOldest)
         expected.push_back("t" + std::to_string(i));
     EXPECT_EQ(History(), expected);
     {
-        CDlgFind dialog;
+        CDlgFind dialog(layerSource);
         dialog.show();
         TypeInto(TextEdit(&dialog), "new  ");
         Ok(&dialog);
@@ -96,7 +94,7 @@ TEST_F(DlgFindTest, AShortHistoryFillsTheRestWithEmptyEntries)
     profile.SetString("Find", "Find1", "R1");
     profile.SetString("Find", "Find2", "  ");
     profile.SetString("Find", "Find3", "after a gap");
-    CDlgFind dialog;
+    CDlgFind dialog(layerSource);
     dialog.show();
     // The list stops at the first empty entry.
     EXPECT_EQ(Combo(&dialog, CDlgFind::IdText)->count(), 1);
@@ -118,7 +116,7 @@ TEST_F(DlgFindTest, EmptyAndUnwritableTextsAreRefused)
                 {QString::fromUtf8("R\u00e9"), _J("この文字列には使用できない文字が含まれています。")}};
     for (const auto& row : rows) {
         messages.Clear();
-        CDlgFind dialog;
+        CDlgFind dialog(layerSource);
         dialog.show();
         TypeInto(TextEdit(&dialog), row.text);
         Ok(&dialog);
@@ -131,7 +129,7 @@ TEST_F(DlgFindTest, EmptyAndUnwritableTextsAreRefused)
 
 TEST_F(DlgFindTest, SelectingFoundItemsOnlyOnTheWriteLayer)
 {
-    CDlgFind dialog;
+    CDlgFind dialog(layerSource);
     dialog.show();
     TypeInto(TextEdit(&dialog), "U1");
     ASSERT_TRUE(Enabled(&dialog, CDlgFind::IdSelectItem));
@@ -154,7 +152,7 @@ TEST_F(DlgFindTest, SelectingFoundItemsOnlyOnTheWriteLayer)
 TEST_F(DlgFindTest, TheLayerButtonPicksLayersInLayerOrder)
 {
     profile.SetString("Find", "Layer", "9");
-    CDlgFind dialog;
+    CDlgFind dialog(layerSource);
     dialog.show();
     OnDialog([](QDialog* d) {
         auto* list = FindControl<CCheckListBox>(d, CDlgLayerSel::IdList);

@@ -7,8 +7,7 @@
 #include "platform/J.h"
 #include "platform/RangeText.h"
 #include "tests/dialogs/TableDialogFixture.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
+#include "tests/support/FakeLayerSource.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +49,8 @@ protected:
 
     std::vector<tagTCODE> kinds;
     std::vector<std::pair<std::array<int, 128>, int>> calls;
-    CDlgHoleData dialog;
+    FakeLayerSource layerSource;
+    CDlgHoleData dialog{layerSource};
 };
 
 TEST_F(DlgHoleDataTest, TheRowsShowTheKindsOfTheTargetLayersWithTheirCounts)
@@ -137,7 +137,7 @@ TEST_F(DlgHoleDataTest, OkRefusesWithoutHolesWithoutACodeOrWithoutSymbols)
         messages.Clear();
         if (!c.holes)
             kinds.clear();
-        CDlgHoleData d;
+        CDlgHoleData d(layerSource);
         d.m_holeKinds = dialog.m_holeKinds;
         d.m_bErrorCheck = c.check;
         d.m_strErrorCode = c.code;
@@ -176,7 +176,7 @@ TEST_F(DlgHoleDataTest, TheAngleComesBackWithinAFullTurnAndValuesOutsideAreRefus
     };
     for (const Case& c : cases) {
         messages.Clear();
-        CDlgHoleData d;
+        CDlgHoleData d(layerSource);
         d.m_holeKinds = dialog.m_holeKinds;
         d.m_saved = dialog.m_saved;
         Show(d);
@@ -193,7 +193,7 @@ TEST_F(DlgHoleDataTest, TheAngleComesBackWithinAFullTurnAndValuesOutsideAreRefus
     }
     // Values handed in outside their ranges are refused at OK, not replaced silently.
     messages.Clear();
-    CDlgHoleData d;
+    CDlgHoleData d(layerSource);
     d.m_holeKinds = dialog.m_holeKinds;
     d.m_saved = dialog.m_saved;
     d.m_dTableX = -500.0;
@@ -206,8 +206,6 @@ TEST_F(DlgHoleDataTest, TheAngleComesBackWithinAFullTurnAndValuesOutsideAreRefus
 
 TEST_F(DlgHoleDataTest, TheLayerSelectionAsksForTheKindsAgain)
 {
-    FakeDocument fakeDoc;
-    FakeFrameServices frame{&fakeDoc};
     Show(dialog);
     OnDialog([](QDialog* sel) {
         ASSERT_NE(qobject_cast<CDlgLayerSel*>(sel), nullptr);
@@ -252,7 +250,7 @@ TEST_F(DlgHoleDataTest, SettingsLayersTheListsDoNotOfferAreReportedWhenReplaced)
 
     // Layers the lists offer are shown without a word.
     messages.Clear();
-    CDlgHoleData again;
+    CDlgHoleData again(layerSource);
     again.m_pDoc = doc.get();
     again.m_nSymbolLayer = symbol->itemData(1).toInt();
     again.m_nTableLayer = symbol->itemData(2).toInt();

@@ -6,16 +6,14 @@
 #include "libui/DlgLayerSel.h"
 #include "platform/J.h"
 #include "tests/dialogs/DialogFixture.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
+#include "tests/support/FakeLayerSource.h"
 
 namespace {
 
 class DlgLayerMoveTest : public DialogFixture
 {
 protected:
-    FakeDocument fakeDoc;
-    FakeFrameServices frame{&fakeDoc};
+    FakeLayerSource layerSource;
 };
 
 TEST_F(DlgLayerMoveTest, TargetsPairWithSources)
@@ -53,7 +51,7 @@ TEST_F(DlgLayerMoveTest, TargetsPairWithSources)
     };
     for (const Row& row : rows) {
         messages.Clear();
-        CDlgLayerMove dialog;
+        CDlgLayerMove dialog(layerSource);
         dialog.m_nCount = static_cast<int>(row.sources.size());
         for (std::size_t i = 0; i < row.sources.size(); ++i)
             dialog.m_layers[i] = row.sources[i] - 1;
@@ -100,7 +98,7 @@ TEST_F(DlgLayerMoveTest, TargetsPairWithSources)
 
 TEST_F(DlgLayerMoveTest, SourcesAreShownAndTargetsPickedInTickOrder)
 {
-    CDlgLayerMove dialog;
+    CDlgLayerMove dialog(layerSource);
     dialog.m_nCount = 3;
     dialog.m_layers[0] = 0;
     dialog.m_layers[1] = 11;

@@ -8,8 +8,7 @@
 #include "platform/J.h"
 #include "platform/RangeText.h"
 #include "tests/dialogs/DialogFixture.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
+#include "tests/support/FakeLayerSource.h"
 
 #include <QListWidget>
 
@@ -37,8 +36,7 @@ protected:
         Click(d, CDlgLayerPattern::IdLayerButton);
     }
 
-    FakeDocument fakeDoc;
-    FakeFrameServices frame{&fakeDoc};
+    FakeLayerSource layerSource;
 };
 
 TEST_F(DlgLayerPatternTest, EntriesArePaddedByBytesAndParsedBack)
@@ -56,7 +54,7 @@ TEST_F(DlgLayerPatternTest, EntriesArePaddedByBytesAndParsedBack)
 
 TEST_F(DlgLayerPatternTest, AddingAFileNameEqualButForCaseReplacesInPlace)
 {
-    CDlgLayerPattern dialog;
+    CDlgLayerPattern dialog(layerSource);
     dialog.m_entries = {CDlgLayerPattern::FormatEntry("TOP", "top.gbr", "  1"),
                         CDlgLayerPattern::FormatEntry("BOTTOM", "bot.gbr", "  2"),
                         "SILK          : silk.gbr     :  5,200,  3"};
@@ -97,7 +95,7 @@ TEST_F(DlgLayerPatternTest, AddingAFileNameEqualButForCaseReplacesInPlace)
 
 TEST_F(DlgLayerPatternTest, UpAndDownStopAtTheEndsAndDeleteSelectsTheNext)
 {
-    CDlgLayerPattern dialog;
+    CDlgLayerPattern dialog(layerSource);
     dialog.m_entries = {"A             : a            :  1", "B             : b            :  2",
                         "C             : c            :  3"};
     dialog.show();
@@ -139,7 +137,7 @@ TEST_F(DlgLayerPatternTest, UpAndDownStopAtTheEndsAndDeleteSelectsTheNext)
 
 TEST_F(DlgLayerPatternTest, BadFileNamesAreRefused)
 {
-    CDlgLayerPattern dialog;
+    CDlgLayerPattern dialog(layerSource);
     dialog.m_entries = {"A             : a            :  1"};
     dialog.show();
     Select(&dialog, 0);
@@ -155,7 +153,7 @@ TEST_F(DlgLayerPatternTest, BadFileNamesAreRefused)
 
 TEST_F(DlgLayerPatternTest, PrinterModeKeysEntriesByName)
 {
-    CDlgLayerPattern dialog;
+    CDlgLayerPattern dialog(layerSource);
     dialog.m_bPrinter = true;
     dialog.m_entries = {CDlgLayerPattern::FormatEntry("TOP", "PRINTER", "  1")};
     dialog.show();

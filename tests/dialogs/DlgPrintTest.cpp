@@ -6,6 +6,7 @@
 #include "libui/CheckListBox.h"
 #include "platform/J.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/support/FakeLayerSource.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -25,11 +26,13 @@ protected:
             "0:top           : PRINTER      :1,2,10", "1 : mid : PRINTER :3", "0 : bottom : PRINTER :4,5;"};
         return entries;
     }
+
+    FakeLayerSource layerSource;
 };
 
 TEST_F(DlgPrintTest, AnEmptyListPrintsTheImage)
 {
-    CDlgPrint dialog;
+    CDlgPrint dialog(layerSource);
     dialog.m_nMode = 1;
     dialog.show();
     EXPECT_EQ(State(&dialog, CDlgPrint::IdImageMode), Qt::Checked);
@@ -46,7 +49,7 @@ TEST_F(DlgPrintTest, AnEmptyListPrintsTheImage)
 
 TEST_F(DlgPrintTest, ListModeNeedsATickedEntry)
 {
-    CDlgPrint dialog;
+    CDlgPrint dialog(layerSource);
     dialog.m_bPreview = 1;
     dialog.m_printList = {"0 : a : PRINTER :1", "0 : b : PRINTER :2"};
     dialog.show();
@@ -70,7 +73,7 @@ TEST_F(DlgPrintTest, ListModeNeedsATickedEntry)
 TEST_F(DlgPrintTest, FillAllExcludesFillWideAndIsStored)
 {
     profile.SetInt("Printer", "Paint", 1);
-    CDlgPrint dialog;
+    CDlgPrint dialog(layerSource);
     dialog.show();
     EXPECT_EQ(State(&dialog, CDlgPrint::IdFillWide), Qt::Checked);
     EXPECT_FALSE(Enabled(&dialog, CDlgPrint::IdFillAll));
@@ -86,7 +89,7 @@ TEST_F(DlgPrintTest, FillAllExcludesFillWideAndIsStored)
 
 TEST_F(DlgPrintTest, PagesAndTheirLayers)
 {
-    CDlgPrint dialog;
+    CDlgPrint dialog(layerSource);
     dialog.m_nMode = 1;
     dialog.m_printList = ThreeEntries();
     dialog.m_printList[0][0] = '1';
@@ -124,7 +127,7 @@ TEST_F(DlgPrintTest, OffsetsOutOfRangeKeepTheDialogOpen)
                 {CDlgPrint::IdHorizontal, "1000", true}};
     for (const auto& row : rows) {
         messages.Clear();
-        CDlgPrint dialog;
+        CDlgPrint dialog(layerSource);
         dialog.show();
         Type(&dialog, row.id, row.text);
         Ok(&dialog);
@@ -146,7 +149,7 @@ TEST_F(DlgPrintTest, PaperSliderAndScale)
     EXPECT_EQ(CDlgPrint::GetPaperName(8), _J("既定値"));
     EXPECT_EQ(CDlgPrint::GetPaperCode(5), 88);
     EXPECT_EQ(CDlgPrint::GetPaperCode(8), 0);
-    CDlgPrint dialog;
+    CDlgPrint dialog(layerSource);
     dialog.m_bColor = 1;
     dialog.m_dScale = 0.1;
     dialog.show();
@@ -173,7 +176,7 @@ TEST_F(DlgPrintTest, PaperSliderAndScale)
 
 TEST_F(DlgPrintTest, PatternButtonReplacesTheListUnticked)
 {
-    CDlgPrint dialog;
+    CDlgPrint dialog(layerSource);
     dialog.m_printList = {"1 : a : PRINTER :1"};
     dialog.show();
     std::vector<std::string> handed;

@@ -19,8 +19,7 @@
 #include "platform/J.h"
 #include "platform/RangeText.h"
 #include "tests/dialogs/DialogFixture.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
+#include "tests/support/FakeLayerSource.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -60,7 +59,7 @@ protected:
     // The sheet with one page, shown; the page.
     template <typename Page> Page* Show(int id, CVELTADoc* board = nullptr, RecentListHooks hooks = {})
     {
-        sheet = std::make_unique<CEnvironmentSheet>(std::vector<int>{id}, nullptr, board, hooks);
+        sheet = std::make_unique<CEnvironmentSheet>(std::vector<int>{id}, layerSource, nullptr, board, hooks);
         sheet->show();
         return qobject_cast<Page*>(sheet->Page(0));
     }
@@ -73,6 +72,7 @@ protected:
         doc->BoardIO().LoadSettings();
     }
 
+    FakeLayerSource layerSource;
     std::unique_ptr<CEnvironmentSheet> sheet;
 };
 
@@ -191,9 +191,7 @@ TEST_F(OptPagesTest, GridCellsTakeLayersOneTo128AndAnEmptyCellClearsTheRow)
 TEST_F(OptPagesTest, AKeepOutListIsChosenInTheLayerSelectionInTickingOrder)
 {
     LoadBoard(kFourLayers, 4);
-    // The layer selection lists the layers the frame names.
-    FakeDocument names;
-    FakeFrameServices frame{&names};
+    // The layer selection lists the layers the source names.
     profile.SetInt("Default", "LaySelMode", 0);
     auto* page = Show<COptLayer>(COptLayer::IDD, doc.get());
     bool ticked = false;
@@ -504,7 +502,7 @@ TEST_F(OptPagesTest, ScreenshotsOfEveryPage)
 {
     LoadBoard(kFourLayers, 4, "  1 :   2 : \"top/bottom\" ;\r\n");
     const std::vector<int> ids = {154, 166, 167, 171, 178, 153, 156};
-    sheet = std::make_unique<CEnvironmentSheet>(ids, nullptr, doc.get());
+    sheet = std::make_unique<CEnvironmentSheet>(ids, layerSource, nullptr, doc.get());
     sheet->show();
     for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
         sheet->Tabs()->setCurrentIndex(i);

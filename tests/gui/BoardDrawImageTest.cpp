@@ -17,7 +17,6 @@
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +35,7 @@ namespace {
 class BoardDrawImageTest : public ::testing::Test
 {
 protected:
-    BoardDrawImageTest() : frame(&doc)
+    BoardDrawImageTest()
     {
         sheet.SetDocument(&doc); // a sheet of the board: its items take the board's tables
         platform::SetProfile(&profile);
@@ -176,7 +175,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     CSheet sheet{SHEET_WORK};
 };

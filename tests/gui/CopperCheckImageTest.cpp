@@ -12,7 +12,6 @@
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +33,7 @@ constexpr COLORREF kMarker = RGB(255, 230, 0); // the sheet draws in its own col
 class CopperCheckImageTest : public ::testing::Test
 {
 protected:
-    CopperCheckImageTest() : frame(&doc)
+    CopperCheckImageTest()
     {
         platform::SetProfile(&profile);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.4, 0.0}; // tracks
@@ -64,7 +63,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     CSheet sheet{1, 0x1, 0, &doc};
     CSheet viaParts{0, 0, LAYER_MAX, &doc};

@@ -26,7 +26,6 @@
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +52,7 @@ constexpr int kItemPixelsPerMm = 40;
 class ItemDrawImageTest : public ::testing::Test
 {
 protected:
-    ItemDrawImageTest() : frame(&doc)
+    ItemDrawImageTest()
     {
         platform::SetProfile(&profile);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 2.0, 0.0};
@@ -168,7 +167,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     CSheet itemBoard{0, 0x1, 1, &doc};
 };

@@ -13,7 +13,6 @@
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,7 @@ constexpr COLORREF kRed = RGB(220, 40, 40);
 class SheetDrawImageTest : public ::testing::Test
 {
 protected:
-    SheetDrawImageTest() : frame(&doc)
+    SheetDrawImageTest()
     {
         platform::SetProfile(&profile);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 2.0, 0.0};
@@ -115,7 +114,6 @@ protected:
     static QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     CSheet sheet{1, 0x1, 0, &doc};
     CSheet viaParts{0, 0, LAYER_MAX, &doc};

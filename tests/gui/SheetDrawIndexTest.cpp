@@ -24,7 +24,6 @@
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +49,7 @@ struct View
 class SheetDrawIndexTest : public ::testing::TestWithParam<int>
 {
 protected:
-    SheetDrawIndexTest() : frame(&doc)
+    SheetDrawIndexTest()
     {
         platform::SetProfile(&profile);
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
@@ -170,7 +169,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     CSheet sheet{1, 0x1, 0, &doc};
     CSheet viaParts{0, 0, LAYER_MAX, &doc};

@@ -8,7 +8,6 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/model/sheet/SheetGerberLayer.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,6 @@ TEST(SheetGerberImageTest, LayerDrawingToLookAtBesideTheViewersPicture)
     platform::MemoryProfile profile;
     platform::SetProfile(&profile);
     FakeDocument doc;
-    FakeFrameServices frame(&doc);
     CSheet viaParts(0, 0, LAYER_MAX, &doc);
     CSheet layer(0, 0x1, 0, &doc);
     layer.SetSheetType(SHEET_BOARD);

@@ -2,8 +2,7 @@
 
 #include "libui/DlgLayerSel.h"
 #include "libui/CheckListBox.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
+#include "tests/support/FakeLayerSource.h"
 #include "tests/support/ItemDialogFixture.h"
 
 namespace {
@@ -14,8 +13,8 @@ protected:
     DlgLayerSelTest()
     {
         for (int i = 0; i < LAYER_MAX; ++i) {
-            frame.layers[static_cast<std::size_t>(i)].name = "L" + std::to_string(i + 1);
-            frame.layers[static_cast<std::size_t>(i)].display = i % 2 == 0 ? 1 : 0;
+            source.layers[static_cast<std::size_t>(i)].name = "L" + std::to_string(i + 1);
+            source.layers[static_cast<std::size_t>(i)].display = i % 2 == 0 ? 1 : 0;
         }
     }
     static CCheckListBox* List(QWidget* d) { return FindControl<CCheckListBox>(d, CDlgLayerSel::IdList); }
@@ -34,13 +33,12 @@ protected:
         ADD_FAILURE() << "no row for layer " << layer;
     }
 
-    FakeDocument doc;
-    FakeFrameServices frame{&doc};
+    FakeLayerSource source;
 };
 
 TEST_F(DlgLayerSelTest, ListTextHoldsTheSlotsInOrder)
 {
-    CDlgLayerSel dialog;
+    CDlgLayerSel dialog(source);
     dialog.m_order[2] = 7;
     dialog.m_order[11] = 1;
     dialog.m_order[127] = 3;
@@ -57,14 +55,14 @@ TEST_F(DlgLayerSelTest, ListTextHoldsTheSlotsInOrder)
     EXPECT_EQ(order[11], 2);
     EXPECT_EQ(order[127], 3);
 
-    CDlgLayerSel empty;
+    CDlgLayerSel empty(source);
     EXPECT_EQ(empty.GetLayerList(order), "");
     EXPECT_EQ(order[2], 0);
 }
 
 TEST_F(DlgLayerSelTest, CheckOrderModeKeepsTheOrderOfTicking)
 {
-    CDlgLayerSel dialog;
+    CDlgLayerSel dialog(source);
     dialog.SetOrder(true);
     dialog.SetDispMode(0);
     dialog.show();
@@ -84,7 +82,7 @@ TEST_F(DlgLayerSelTest, CheckOrderModeKeepsTheOrderOfTicking)
 
 TEST_F(DlgLayerSelTest, LayerOrderModeSortsTheTicks)
 {
-    CDlgLayerSel dialog;
+    CDlgLayerSel dialog(source);
     dialog.show();
     for (int layer : {5, 2, 9})
         Toggle(&dialog, layer);
@@ -95,7 +93,7 @@ TEST_F(DlgLayerSelTest, LayerOrderModeSortsTheTicks)
 TEST_F(DlgLayerSelTest, FiltersKeepHiddenTicksAndClearEmptiesAll)
 {
     profile.SetInt("Default", "LaySelMode", 9); // junk: all layers
-    CDlgLayerSel dialog;
+    CDlgLayerSel dialog(source);
     dialog.m_order[1] = 1; // layer 2 is not displayed
     dialog.m_order[2] = 2;
     dialog.show();
@@ -112,20 +110,25 @@ TEST_F(DlgLayerSelTest, FiltersKeepHiddenTicksAndClearEmptiesAll)
     EXPECT_EQ(profile.GetInt("Default", "LaySelMode", -1), 2);
 
     // The remembered filter opens the next dialog.
-    CDlgLayerSel next;
+    CDlgLayerSel next(source);
     next.show();
     EXPECT_EQ(State(&next, CDlgLayerSel::IdDisplayed), Qt::Checked);
 }
 
-TEST_F(DlgLayerSelTest, NoFrameGivesAnEmptyList)
+// A source that keeps no layer (no board open) gives an empty list; the ticks stay.
+TEST_F(DlgLayerSelTest, NoLayersGiveAnEmptyList)
 {
-    SetFrameServices(nullptr);
-    CDlgLayerSel dialog;
+    class NoLayers : public LayerSource
+    {
+    public:
+        tagLAYER GetLayer(int) override { return tagLAYER{}; }
+        void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int) override { flags.fill(0); }
+    } none;
+    CDlgLayerSel dialog(none);
     dialog.m_order[0] = 1;
     dialog.show();
     EXPECT_EQ(List(&dialog)->count(), 0);
     EXPECT_EQ(Text(&dialog, CDlgLayerSel::IdText), "  1");
-    SetFrameServices(&frame);
 }
 
 } // namespace

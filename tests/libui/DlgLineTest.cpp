@@ -6,7 +6,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/RangeText.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/ItemDialogFixture.h"
 
 #include <QComboBox>
@@ -39,7 +38,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet board{0, 0x1, 0, &doc};
 };
 
@@ -142,8 +140,7 @@ TEST_F(DlgLineTest, EndsCarryAnArrowOrADot)
     EXPECT_EQ(line.GetEndArrow(), 200);
     EXPECT_EQ(line.IsArrow(), 4 | 2);
 
-    // On no board there is no dimension style, though the frame's current board has one: no
-    // arrow codes.
+    // On no board there is no dimension style: no arrow codes.
     line.SetParent(nullptr);
     OnDialog([](QDialog* d) {
         EXPECT_EQ(State(d, CDlgLine::IdStartDot), Qt::Checked);

@@ -9,7 +9,6 @@
 #include "platform/J.h"
 #include "platform/RangeText.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/ItemDialogFixture.h"
 
 #include <memory>
@@ -138,7 +137,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     std::vector<std::unique_ptr<CSheet>> sheets;
     // The board's via sheet: the vias edited stand on it (a blank for several vias is parented
     // to it without being stored).

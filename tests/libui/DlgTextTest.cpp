@@ -5,7 +5,6 @@
 #include "model/items/Text.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/ItemDialogFixture.h"
 
 #include <QFontDialog>
@@ -31,7 +30,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
 };
 
 TEST_F(DlgTextTest, NewTextOpensWithTheDefaultAttributes)

@@ -1,11 +1,10 @@
 #pragma once
 // A board for contact and clearance tests: apertures of sizes that add up exactly in binary
-// fractions, two wiring layers (board layers 0 and 1) and a design rule, with the frame installed.
+// fractions, two wiring layers (board layers 0 and 1) and a design rule.
 
 #include "model/geometry/DPoint.h"
 #include "model/services/Records.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +59,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     tagDRCSPEC rule;
 };
 

@@ -8,7 +8,7 @@
 
 FakeDocument::FakeDocument()
 {
-    // The defaults the program's settings give, as FakeFrameServices has them.
+    // The defaults the program's settings give.
     textSizes.fill(tagTEXTSIZE{0, 2.0, 2.0, 0.5});
     dims.arrowLength = 200;
     dims.arrowAngle = 15.0 * 3.141592653589793 / 180.0;

@@ -2,11 +2,9 @@
 // Photo-plot and drill output of items for tests: CAM settings with the standard codes (D01 draw,
 // D02 move, D03 flash, G01/G02/G03, "G54D" aperture select), absolute millimetres with three
 // decimals (1 mm = 1000), blocks ended by '*', and the written text cut into blocks. The run is
-// that of the board the installed frame has open (a run of no board without one); OnBoard makes it
-// another board's.
+// that of the board given (a run of no board without one); OnBoard makes it another board's.
 
 #include "model/cam/GerberRun.h"
-#include "model/services/FrameServices.h"
 #include "model/services/Records.h"
 #include "platform/Archive.h"
 
@@ -19,7 +17,7 @@ namespace testing_support {
 
 struct GerberOutput
 {
-    explicit GerberOutput(int arcMode = 0)
+    explicit GerberOutput(int arcMode = 0, DocumentServices* board = nullptr) : run(g, board)
     {
         g.absolute = 1;
         g.metric = 1;
@@ -84,14 +82,8 @@ struct GerberOutput
         return *this;
     }
 
-    static DocumentServices* FrameBoard()
-    {
-        FrameServices* frame = GetFrameServices();
-        return frame ? frame->GetCurrentDocument() : nullptr;
-    }
-
     tagGERBAR g;
-    GerberRun run{g, FrameBoard()};
+    GerberRun run;
     CArchive ar{CArchive::store};
 };
 

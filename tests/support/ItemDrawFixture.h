@@ -9,7 +9,6 @@
 #include "platform/Profile.h"
 #include "platform/RecordingDrawContext.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,7 @@ class ItemDrawFixture : public ::testing::Test
 protected:
     using Kind = platform::RecordingDrawContext::Kind;
 
-    ItemDrawFixture() : frame(&doc)
+    ItemDrawFixture()
     {
         platform::SetProfile(&profile);
         dc.SetCoordScale(100);
@@ -31,10 +30,7 @@ protected:
         dc.SelectPen(kPen);
         dc.ClearCalls();
     }
-    ~ItemDrawFixture() override
-    {
-        platform::SetProfile(nullptr);
-    }
+    ~ItemDrawFixture() override { platform::SetProfile(nullptr); }
 
     // The calls that draw() makes, one a line.
     template <class Draw> std::string Record(Draw&& draw)
@@ -57,7 +53,6 @@ protected:
     static constexpr const char* kWhiteBrush = "SelectBrush(style=0, RGB(255,255,255))\n";
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     platform::RecordingDrawContext dc;
 };

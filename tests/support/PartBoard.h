@@ -1,7 +1,7 @@
 #pragma once
 // A two-layer test board for part tests: wiring layers 0 (component side) and 1 (solder side),
 // part-layer pairs on layers of their own, a few turrets and a via entry, and board sheets for the
-// two wiring layers. The frame answers for it.
+// two wiring layers.
 
 #include "model/items/ItemBaseList.h"
 #include "model/items/Line.h"
@@ -9,7 +9,6 @@
 #include "model/services/Records.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <memory>
 
@@ -40,7 +39,6 @@ struct PartBoard
     static constexpr int kPad = 1, kTrack = 2, kThermal = 3, kBigPad = 4;
 
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     // The board sheets of the two wiring layers: work layers 1 and 2, the first and the last
     // wiring layer (type bits 0x2 and 0x4).
     CSheet topSheet{1, 0x3, kTop, &doc};

@@ -1,6 +1,6 @@
 // Layer outputs of two boards written at once on two threads give the very bytes each gives alone:
-// every writer takes its D codes from its own run, never from another board or from the frame,
-// also for what it writes of items on no board (arrow barbs, transformed arc copies, segments).
+// every writer takes its D codes from its own run, never from another board, also for what it
+// writes of items on no board (arrow barbs, transformed arc copies, segments).
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/cam/GerberRun.h"
@@ -12,7 +12,6 @@
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -110,16 +109,14 @@ void SegmentSettings(tagGERBAR& g)
 class ConcurrentLayerOutputTest : public ::testing::Test
 {
 protected:
-    ConcurrentLayerOutputTest() : frame(&current)
+    ConcurrentLayerOutputTest()
     {
-        // The frame's board has D codes of its own; no output may take them.
+        // Another open board has D codes of its own; no output may take them.
         for (int t = 0; t <= 3; ++t)
-            frame.dcodes[t] = 90 + t;
-        current.dcodes = frame.dcodes;
+            current.dcodes[t] = 90 + t;
     }
 
     FakeDocument current;
-    FakeFrameServices frame;
     Board first{1, {{0, 30}, {1, 21}, {2, 5}, {3, 103}}};
     Board second{2, {{0, 31}, {1, 44}, {2, 77}, {3, 9}}};
 };
@@ -176,7 +173,7 @@ TEST_F(ConcurrentLayerOutputTest, TwoBoardsWrittenAtOnceGiveTheirOwnBytes)
     EXPECT_EQ(mismatches[1], 0);
 }
 
-// An item on no board is written with the run's D codes, whatever board the frame has open.
+// An item on no board is written with the run's D codes, whatever other board is open.
 TEST_F(ConcurrentLayerOutputTest, AnItemOnNoBoardWritesWithTheRunsTables)
 {
     CLine loose(CDPoint(0, 0), CDPoint(5, 0), 1, 0);

@@ -11,7 +11,6 @@
 #include "model/items/Text.h"
 #include "model/startup/Startup.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +44,7 @@ bool HaveGerbv()
 class ItemGerberFileTest : public ::testing::Test
 {
 protected:
-    ItemGerberFileTest() : frame(&doc)
+    ItemGerberFileTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
@@ -65,13 +64,12 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     fs::path m_dir;
 };
 
 TEST_F(ItemGerberFileTest, ItemsMakeAFileThatAGerberViewerReads)
 {
-    GerberOutput out(0); // arc centres relative to the start, as RS-274-X reads them with G75
+    GerberOutput out(0, &doc); // arc centres relative to the start, as RS-274-X reads them with G75
     out.g.lineBreak = 1;
     out.ar.WriteString("%FSLAX33Y33*%\r\n%MOMM*%\r\n"
                        "%ADD11C,0.200*%\r\n%ADD12C,0.500*%\r\n%ADD17R,1.600X1.600*%\r\n%ADD18C,1.600*%\r\n"

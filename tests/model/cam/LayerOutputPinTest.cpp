@@ -18,7 +18,6 @@
 #include "platform/Profile.h"
 #include "tests/support/ExpectedFile.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 #include "tests/support/TempStrokeFont.h"
 #include "tests/support/TestFonts.h"
@@ -144,7 +143,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     platform::MemoryProfile profile;
     testing_support::TempStrokeFont strokeFont;
     CSheet viaParts{0, 0, LAYER_MAX, &doc};

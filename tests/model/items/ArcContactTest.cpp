@@ -10,7 +10,6 @@
 #include "tests/support/BoardItems.h"
 #include "tests/support/ErrorPoints.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/PlainArcPolyline.h"
 
 #include <gtest/gtest.h>
@@ -38,15 +37,14 @@ constexpr int kWideTrack = 3; // round, 0.5 wide
 class ArcContactTest : public ::testing::Test
 {
 protected:
-    ArcContactTest() : frame(&doc)
+    ArcContactTest()
     {
         doc.SetWireLayers({0, 1});
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
         doc.turretTable[kTrack] = tagTURRET{TURRET_ROUND, 0.25, 0.0};
         doc.turretTable[kRoundPad] = tagTURRET{TURRET_ROUND, 1.0, 0.0};
         doc.turretTable[kWideTrack] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
-        frame.dims = tagDIMS{200, 15.0 * kDeg, 0, 100, 250};
-        doc.dims = frame.dims;
+        doc.dims = tagDIMS{200, 15.0 * kDeg, 0, 100, 250};
         drc.netClearance = 0.25;
         drc.plainClearance = 0.25;
         drc.holeMargin = 0.25;
@@ -59,7 +57,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet board{0, 0x1, 0, &doc};
     tagDRCSPEC drc;
 

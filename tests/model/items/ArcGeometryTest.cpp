@@ -10,7 +10,6 @@
 #include "platform/J.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/PlainArcPolyline.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +31,12 @@ namespace {
 class ArcGeometryTest : public ::testing::Test
 {
 protected:
-    ArcGeometryTest() : frame(&doc)
+    ArcGeometryTest()
     {
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[4] = tagTURRET{TURRET_ROUND, 0.4, 0.0};
-        frame.dims = tagDIMS{200, 15.0 * kDegToRad, 0, 100, 250};
-        doc.dims = frame.dims;
+        doc.dims = tagDIMS{200, 15.0 * kDegToRad, 0, 100, 250};
     }
 
     // Centre (0, 0), radius 10, counter-clockwise from a to b degrees.
@@ -48,7 +46,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet board{0, 0x1, 0, &doc};
 
     template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
@@ -143,7 +140,7 @@ TEST_F(ArcGeometryTest, MovingAnEndRemeasuresTheDimension)
 {
     CArc arc = Quarter();
     On(arc);
-    arc.SetDimension(frame.GetDimensionStyle());
+    arc.SetDimension(doc.dims);
     arc.SetEndAngle(CDPoint(-1, 1), 0);
     EXPECT_EQ(arc.GetName().substr(0, 3), "135");
     arc.SetStartAngle(CDPoint(1, 1), 0);

@@ -11,7 +11,6 @@
 #include "model/startup/Startup.h"
 #include "platform/Numbers.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -27,21 +26,20 @@ using Blocks = std::vector<std::string>;
 class ArcGerberTest : public ::testing::Test
 {
 protected:
-    ArcGerberTest() : frame(&doc)
+    ArcGerberTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.3, 0.0};
     }
 
-    static std::vector<std::string> Written(CArc& arc, int arcMode)
+    std::vector<std::string> Written(CArc& arc, int arcMode)
     {
-        GerberOutput out(arcMode);
+        GerberOutput out(arcMode, &doc);
         GerberItemWriter(out.ar, out.run).Write(arc, false);
         return out.Blocks();
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
 };
 
 TEST_F(ArcGerberTest, OneRecordInModesZeroAndOne)
@@ -105,7 +103,7 @@ TEST_F(ArcGerberTest, ARadiusBelowOneOutputUnitWritesNothing)
 {
     CArc arc(CDPoint(0, 0), 0.0009, 0, kPi, 0, 2);
     for (int mode = 0; mode <= 4; ++mode) {
-        GerberOutput out(mode);
+        GerberOutput out(mode, &doc);
         GerberItemWriter(out.ar, out.run).Write(arc, false);
         EXPECT_EQ(out.Text(), "") << "mode " << mode;
         EXPECT_EQ(out.g.currentAperture, -1);
@@ -114,7 +112,7 @@ TEST_F(ArcGerberTest, ARadiusBelowOneOutputUnitWritesNothing)
 
 TEST_F(ArcGerberTest, AnArcContinuingTheOpenStrokeWritesNoMoveAndNoDraw)
 {
-    GerberOutput out(0);
+    GerberOutput out(0, &doc);
     CArc first(CDPoint(0, 0), 10, 0, kPi / 2, 0, 1);
     CArc second(CDPoint(0, 0), 10, kPi / 2, kPi, 0, 1);
     GerberItemWriter(out.ar, out.run).Write(first, false);
@@ -129,7 +127,7 @@ TEST_F(ArcGerberTest, AnArcContinuingTheOpenStrokeWritesNoMoveAndNoDraw)
     EXPECT_EQ(out.Blocks(), (Blocks{"G01X-10000Y-5000"}));
 
     // In mode 4 an arc always starts a new stroke.
-    GerberOutput segments(4);
+    GerberOutput segments(4, &doc);
     GerberItemWriter(segments.ar, segments.run).Write(first, false);
     segments.Clear();
     CArc tinyNext(CDPoint(0, 10.02), 0.02, 3 * kPi / 2, kPi / 2, 0, 1);
@@ -166,13 +164,13 @@ TEST_F(ArcGerberTest, TransformedCopiesAreWrittenOnce)
 
     for (int mode = 0; mode <= 4; ++mode) {
         SCOPED_TRACE(mode);
-        GerberOutput turned(mode);
+        GerberOutput turned(mode, &doc);
         turned.Transform(1, kPi / 2, 1.0, 1.0);
         GerberItemWriter(turned.ar, turned.run).WriteCopy(original, false);
         EXPECT_EQ(turned.g.mirrorX, 1); // the output settings are back after the arc
         EXPECT_EQ(turned.g.angle, kPi / 2);
 
-        GerberOutput plain(mode);
+        GerberOutput plain(mode, &doc);
         plain.Transform(0, 0.0, 1.0, 1.0);
         GerberItemWriter(plain.ar, plain.run).WriteCopy(byHand, false);
         EXPECT_EQ(turned.Blocks(), plain.Blocks());

@@ -9,7 +9,6 @@
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/FakeItemDialogs.h"
 #include "tests/support/RecordBytes.h"
 
@@ -36,12 +35,12 @@ void Read(CArc& arc, const std::vector<std::uint8_t>& bytes, int version)
 class ArcTest : public ::testing::Test
 {
 protected:
-    ArcTest() : frame(&doc)
+    ArcTest()
     {
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[4] = tagTURRET{TURRET_ROUND, 0.4, 0.0};
-        frame.dims = tagDIMS{200, 15.0 * kPi / 180.0, 0, 100, 250};
+        doc.dims = tagDIMS{200, 15.0 * kPi / 180.0, 0, 100, 250};
     }
 
     // Puts a loose arc on the board so it answers from the document's tables.
@@ -53,7 +52,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet itemBoard{0, 0x1, 4, &doc};
 };
 
@@ -119,7 +117,7 @@ TEST_F(ArcTest, RawSettersStoreUnchanged)
 
 TEST_F(ArcTest, ArrowToggleAndBits)
 {
-    const tagDIMS style = frame.GetDimensionStyle();
+    const tagDIMS style = doc.dims;
     CArc arc(CDPoint(), 1.0, 0.0, 1.0, 0, 0);
     arc.SetArrow(-100, 0);
     EXPECT_EQ(arc.IsArrow(), 4);
@@ -244,7 +242,7 @@ TEST_F(ArcTest, AngleDimensionOfAQuarterCircle)
 {
     CArc arc(CDPoint(0, 0), 10.0, 0.0, kPi / 2, 0, 4);
     OnBoard(arc);
-    arc.SetDimension(frame.GetDimensionStyle());
+    arc.SetDimension(doc.dims);
     EXPECT_EQ(arc.GetType() & 0x7000, 0x5000);
     EXPECT_TRUE(arc.IsAutoAng());
     EXPECT_EQ(arc.GetName(), std::string("90") + _J("°"));
@@ -261,7 +259,7 @@ TEST_F(ArcTest, AngleDimensionOfAQuarterCircle)
     // Clockwise: the middle is counted from the end.
     CArc cw(CDPoint(0, 0), 10.0, kPi / 2, 0.0, ARC_CW, 0);
     OnBoard(cw);
-    cw.SetDimension(frame.GetDimensionStyle());
+    cw.SetDimension(doc.dims);
     EXPECT_EQ(cw.GetName(), std::string("90") + _J("°"));
     EXPECT_NEAR(cw.GetNameText()->GetPoint().x, 10 * std::cos(kPi / 4), 1e-9);
 }
@@ -271,7 +269,7 @@ TEST_F(ArcTest, DimensionTakesTheStyleTextSizeEvenWhenZero)
     // Unlike a line's, the arc's dimension text always takes the style's size.
     for (const int size : {180, 0}) {
         SCOPED_TRACE(size);
-        tagDIMS style = frame.GetDimensionStyle();
+        tagDIMS style = doc.dims;
         style.textSize = size;
         CArc arc(CDPoint(0, 0), 10.0, 0.0, kPi / 2, 0, 4);
         arc.SetName("x", 123, true);
@@ -284,7 +282,7 @@ TEST_F(ArcTest, DimensionTakesTheStyleTextSizeEvenWhenZero)
 TEST_F(ArcTest, FullCircleAndLengthDimensions)
 {
     CArc circle(CDPoint(0, 0), 10.0, 1.0, 1.0, 0, 0);
-    circle.SetDimension(frame.GetDimensionStyle());
+    circle.SetDimension(doc.dims);
     EXPECT_EQ(circle.GetName(), std::string("360") + _J("°"));
     // Placed opposite the start.
     EXPECT_NEAR(circle.GetNameText()->GetPoint().x, 10 * std::cos(1.0 + kPi), 1e-9);
@@ -390,7 +388,7 @@ TEST_F(ArcTest, BinaryRoundTripKeepsEverythingButTheMarks)
     arc.SetLayerNo(12);
     arc.SetArrow(-32768, 32767);
     arc.SetDimensionValue(-5);
-    arc.SetDimension(frame.GetDimensionStyle());
+    arc.SetDimension(doc.dims);
     arc.SetCheck(true);
 
     CArc back(CDPoint(9, 9), 1.0, 1.0, 2.0, 0, 3);
@@ -487,7 +485,7 @@ TEST_F(ArcTest, TextLineRoundTripWithName)
     arc.SetDimensionValue(12);
     arc.SetLayerNo(9);
     arc.SetID(31);
-    arc.SetDimension(frame.GetDimensionStyle());
+    arc.SetDimension(doc.dims);
     const std::string lines = arc.GetTextLines();
     const std::size_t cut = lines.find('\n');
     ASSERT_NE(cut, std::string::npos);

@@ -8,7 +8,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/FakeItemDialogs.h"
 #include "tests/support/RecordBytes.h"
 
@@ -45,10 +44,9 @@ CHole LongHole(double x, double y, double diameter, double width, double angle)
 class HoleTest : public ::testing::Test
 {
 protected:
-    HoleTest() : frame(&doc) {}
+    HoleTest() {}
 
     FakeDocument doc;
-    FakeFrameServices frame;
 };
 
 // --- Construction, bits and wire ids ---

@@ -1,8 +1,6 @@
 #include "model/items/ItemBase.h"
 #include "model/geometry/Angles.h"
 #include "model/items/ItemBaseList.h"
-
-#include "model/services/FrameServices.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/FakeDocument.h"
 
@@ -46,43 +44,6 @@ protected:
     }
 };
 
-// A frame whose current board has the tables below; it counts the table look-ups. Installed
-// while it lives.
-class CountingFrame : public FrameServices
-{
-public:
-    CountingFrame() : m_previous(GetFrameServices()) { SetFrameServices(this); }
-    ~CountingFrame() override { SetFrameServices(m_previous); }
-
-    tagTURRET GetTurret(int number) override
-    {
-        ++turretCalls;
-        return number >= 0 && number <= TURRET_MAX ? turretTable[number] : tagTURRET{};
-    }
-    tagVIA GetVia(int number) override
-    {
-        ++viaCalls;
-        return number >= 0 && number <= VIA_MAX ? viaTable[number] : tagVIA{};
-    }
-    tagLAYER GetLayer(int) override { return tagLAYER{}; }
-    void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>&, int) override {}
-    int GetWireLayerCount() override { return 0; }
-    int GetTurretDCode(int) override { return 0; }
-    tagTEXTSIZE GetTextSize(int) override { return tagTEXTSIZE{}; }
-    tagDIMS GetDimensionStyle() override { return tagDIMS{}; }
-    int GetCoordScale() override { return 0; }
-    bool IsLayerDisplayed(int) override { return false; }
-    DocumentServices* GetCurrentDocument() override { return nullptr; }
-
-    std::array<tagTURRET, TURRET_MAX + 1> turretTable{};
-    std::array<tagVIA, VIA_MAX + 1> viaTable{};
-    int turretCalls = 0;
-    int viaCalls = 0;
-
-private:
-    FrameServices* m_previous;
-};
-
 // A board's document that counts the table look-ups.
 class CountingDocument : public FakeDocument
 {
@@ -102,8 +63,7 @@ public:
     int viaCalls = 0;
 };
 
-// Items answer from the tables of their board; the frame's current board has other tables, which
-// no item may take.
+// Items answer from the tables of their board.
 class ItemBaseTest : public ::testing::Test
 {
 protected:
@@ -114,12 +74,8 @@ protected:
         doc.turretTable[5] = tagTURRET{TURRET_DONUT, 0.5, 0.25};
         doc.viaTable[2].drill = 0.4;
         doc.viaTable[2].lands[0] = 7;
-        for (tagTURRET& turret : frame.turretTable)
-            turret = tagTURRET{TURRET_ROUND, 9.0, 0.0};
-        frame.viaTable[2].drill = 9.0;
     }
 
-    CountingFrame frame;
     CountingDocument doc;
     CSheet board{0, 0x1, 0, &doc};
 };
@@ -157,7 +113,6 @@ TEST_F(ItemBaseTest, NewItemTakesTurretZeroOnFirstMeasure)
     angled.GetAngle();
     EXPECT_EQ(angled.GetTurretNo(), 0);
     EXPECT_EQ(angled.calcCount, 1);
-    EXPECT_EQ(frame.turretCalls, 0);
 }
 
 TEST_F(ItemBaseTest, AnItemOnNoBoardTakesNothingFromTheFrame)
@@ -172,8 +127,6 @@ TEST_F(ItemBaseTest, AnItemOnNoBoardTakesNothingFromTheFrame)
     TestItem via(KIND_VIA);
     via.SetViaNo(2);
     EXPECT_EQ(via.GetVia().drill, 0.0);
-    EXPECT_EQ(frame.turretCalls, 0);
-    EXPECT_EQ(frame.viaCalls, 0);
 
     // Stored on a board, the item takes that board's entry.
     item.SetParent(&board);
@@ -183,7 +136,6 @@ TEST_F(ItemBaseTest, AnItemOnNoBoardTakesNothingFromTheFrame)
 
 TEST_F(ItemBaseTest, WithoutFrameTheTurretEntryIsZero)
 {
-    SetFrameServices(nullptr);
     TestItem item;
     item.GetBoundingRect();
     EXPECT_EQ(item.GetTurretNo(), 0);
@@ -191,7 +143,6 @@ TEST_F(ItemBaseTest, WithoutFrameTheTurretEntryIsZero)
     EXPECT_EQ(item.GetLineWidth(), 0.0);
     item.SetViaNo(2);
     EXPECT_EQ(item.GetVia().drill, 0.0);
-    SetFrameServices(&frame);
 }
 
 TEST_F(ItemBaseTest, SetTurretNoRefreshRules)

@@ -1,8 +1,7 @@
 // Items answer from the tables of their own board. Two boards are open with different turret, via,
-// D-code and dimension tables; the frame's current board is the first, and no item takes its
-// tables. Items stored on the second board, the one that is not active, must measure and write with
-// the second board's tables, also when they were made while the first was current (read from a
-// file, pasted).
+// D-code and dimension tables; the first is the active one, and no item takes its tables. Items
+// stored on the second board, the one that is not active, must measure and write with the second
+// board's tables, also when they were made while the first was current (read from a file, pasted).
 
 #include "model/cam/GerberItemWriter.h"
 #include "model/items/Arc.h"
@@ -16,7 +15,6 @@
 #include "model/sheet/SheetBinaryFormat.h"
 #include "platform/Archive.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +35,7 @@ constexpr int kLayer = 3;
 class ItemBoardTablesTest : public ::testing::Test
 {
 protected:
-    ItemBoardTablesTest() : frame(&active)
+    ItemBoardTablesTest()
     {
         active.turretTable[0] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         inactive.turretTable[0] = tagTURRET{TURRET_ROUND, 0.6, 0.0};
@@ -47,7 +45,6 @@ protected:
         inactive.turretTable[8] = tagTURRET{TURRET_ROUND, 1.5, 0.0};
         active.dcodes[7] = 17;
         inactive.dcodes[7] = 27;
-        frame.dcodes[7] = 17;
         // Via 1: wired land t5 on layers without sheet bits (turret 7 on the first board, 8 on the
         // second).
         active.viaTable[1].drill = 0.4;
@@ -58,15 +55,14 @@ protected:
         inactive.viaLand = inactive.viaDisplay = inactive.viaOuter = 1.25;
         active.dims.arrowAngle = 0.25;
         inactive.dims.arrowAngle = 0.5;
-        frame.dims.arrowAngle = 0.25;
     }
 
     FakeDocument active;
     FakeDocument inactive;
-    FakeFrameServices frame;
     CSheet activeBoard{0, 0x1, kLayer, &active};
     CSheet inactiveBoard{0, 0x1, kLayer, &inactive};
-    GerberOutput out;
+    // A run of the active board, as the output of the board in front.
+    GerberOutput out{0, &active};
 };
 
 TEST_F(ItemBoardTablesTest, BoundsComeFromTheItemsOwnBoard)
@@ -112,7 +108,7 @@ TEST_F(ItemBoardTablesTest, BoundsComeFromTheItemsOwnBoard)
     EXPECT_EQ(activeBoard.NewLine(loose)->GetLineWidth(), 0.5);
 }
 
-// An item of each kind made on no board takes nothing from the frame's current board, whose tables
+// An item of each kind made on no board takes nothing from the active board, whose tables
 // differ: it has the empty entry (a via also no bounds). Stored on a board, it takes that board's.
 TEST_F(ItemBoardTablesTest, AnItemOnNoBoardTakesNothingFromTheFrame)
 {
@@ -160,8 +156,8 @@ TEST_F(ItemBoardTablesTest, AnItemOnNoBoardTakesNothingFromTheFrame)
          },
          2.5},
     };
-    ASSERT_EQ(frame.GetTurret(7).size1, 1.0);
-    ASSERT_EQ(frame.GetVia(1).drill, 0.4);
+    ASSERT_EQ(active.turretTable[7].size1, 1.0);
+    ASSERT_EQ(active.viaTable[1].drill, 0.4);
     for (const auto& row : rows) {
         EXPECT_EQ(row.size(nullptr), 0.0) << row.kind;
         EXPECT_NEAR(row.size(&inactiveBoard), row.stored, 1e-9) << row.kind;
@@ -189,7 +185,7 @@ TEST_F(ItemBoardTablesTest, GerberOutputUsesTheItemsOwnBoard)
     EXPECT_EQ(vias.Blocks(), (Blocks{"G54D18", "X4000Y5000", "D03", "D02"}));
 
     // The same items on the active board write the first board's codes.
-    GerberOutput current;
+    GerberOutput current(0, &active);
     GerberItemWriter(current.ar, current.run).Write(*activeBoard.NewLand(CLand(CDPoint(1, 2), 7)));
     EXPECT_EQ(current.Blocks().front(), "G54D17");
 }

@@ -9,7 +9,6 @@
 #include "model/sheet/SheetClean.h"
 #include "model/sheet/SheetTransform.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +19,9 @@ namespace {
 class ItemNameTest : public ::testing::Test
 {
 protected:
-    ItemNameTest() : frame(&doc) { doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.5, 0.0}; }
+    ItemNameTest() { doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.5, 0.0}; }
 
     FakeDocument doc;
-    FakeFrameServices frame;
 };
 
 TEST_F(ItemNameTest, TracksStaySmall)

@@ -9,7 +9,6 @@
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +26,7 @@ using Blocks = std::vector<std::string>;
 class LandGerberTest : public ::testing::Test
 {
 protected:
-    LandGerberTest() : frame(&doc)
+    LandGerberTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[7] = tagTURRET{TURRET_ROUND, 1.6, 0.0};
@@ -37,8 +36,7 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
-    GerberOutput out;
+    GerberOutput out{0, &doc};
 
     // Puts a loose item on the board so it answers from the document's tables.
     template <class T> T& OnBoard(T& item)
@@ -77,7 +75,7 @@ TEST_F(LandGerberTest, AStrokeFromTheFlashPointIsADraw)
               (Blocks{"G54D17", "X1000Y2000", "D03", "D02", "D02", "X1000Y2000", "D01", "X6000Y2000"}));
 
     // An arc from the flash point: the draw code comes before its record.
-    GerberOutput arcs;
+    GerberOutput arcs(0, &doc);
     CArc arc(CDPoint(0, 2), 1, 0, std::numbers::pi, 0, 7);
     GerberItemWriter(arcs.ar, arcs.run).Write(land);
     GerberItemWriter(arcs.ar, arcs.run).Write(arc, false);

@@ -8,7 +8,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/FakeItemDialogs.h"
 #include "tests/support/RecordBytes.h"
 
@@ -40,7 +39,7 @@ std::vector<std::uint8_t> Record(std::uint32_t id, std::int32_t turret, std::int
 class LandTest : public ::testing::Test
 {
 protected:
-    LandTest() : frame(&doc)
+    LandTest()
     {
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 2.0, 0.0};
@@ -59,7 +58,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet itemBoard{0, 0x1, 4, &doc};
 };
 

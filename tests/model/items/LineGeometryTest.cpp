@@ -6,7 +6,6 @@
 #include "platform/J.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,7 @@ namespace {
 class LineGeometryTest : public ::testing::Test
 {
 protected:
-    LineGeometryTest() : frame(&doc)
+    LineGeometryTest()
     {
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 1.0, 0.0};
@@ -26,7 +25,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet board{0, 0x1, 0, &doc};
 
     template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }
@@ -296,7 +294,7 @@ TEST_F(LineGeometryTest, TrimPointRemeasuresADimension)
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     On(line);
     line.SetType(0x3000); // names are given after construction
-    line.SetDimension(frame.GetDimensionStyle());
+    line.SetDimension(doc.dims);
     line.TrimPoint(CDPoint(12.5, 0), 0);
     EXPECT_EQ(line.GetName(), "12.5");
 }
@@ -333,7 +331,7 @@ TEST_F(LineGeometryTest, TrimLineJoinsCollinearLines)
 
 TEST_F(LineGeometryTest, TrimLineNameRules)
 {
-    const tagDIMS style = frame.GetDimensionStyle();
+    const tagDIMS style = doc.dims;
     CLine a(CDPoint(0, 0), CDPoint(5, 0), 3, 0);
     On(a);
     CLine b(CDPoint(5, 0), CDPoint(9, 0), 3, 0);
@@ -397,7 +395,7 @@ TEST_F(LineGeometryTest, OffsetCarriesAndRemeasuresTheName)
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     On(line);
     line.SetType(0x3000); // names are given after construction
-    line.SetDimension(frame.GetDimensionStyle());
+    line.SetDimension(doc.dims);
     line.Offset(CDPoint(0, 3));
     EXPECT_EQ(line.GetNameText()->GetPoint(), CDPoint(5, 3.1));
     line.SetCheck(1, true);
@@ -446,7 +444,7 @@ TEST_F(LineGeometryTest, RotateRemeasuresADimension)
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
     On(line);
     line.SetType(0x5000); // names are given after construction
-    line.SetDimension(frame.GetDimensionStyle());
+    line.SetDimension(doc.dims);
     EXPECT_EQ(line.GetName(), "0" + _J("°"));
     line.Rotate(CDPoint(0, 0), kPi / 2);
     EXPECT_EQ(line.GetName(), "90" + _J("°"));

@@ -6,7 +6,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +21,7 @@ using Blocks = std::vector<std::string>;
 class LineGerberTest : public ::testing::Test
 {
 protected:
-    LineGerberTest() : frame(&doc)
+    LineGerberTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
@@ -30,8 +29,7 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
-    GerberOutput out;
+    GerberOutput out{0, &doc};
 
     // Puts a loose item on the board so it answers from the document's tables.
     template <class T> T& OnBoard(T& item)
@@ -126,7 +124,7 @@ TEST_F(LineGerberTest, OutputTransformAndCodeConversionApply)
 TEST_F(LineGerberTest, ApertureSelectPrintsTheDCodeAsTwoDigitsAtLeast)
 {
     for (const int dcode : {0, 5, 9, 10, 99, 100, 999, 123456, -1, -12}) {
-        GerberOutput written;
+        GerberOutput written(0, &doc);
         doc.dcodes[1] = dcode;
         CLine line(CDPoint(0, 0), CDPoint(1, 0), 1, 0);
         GerberItemWriter(written.ar, written.run).Write(line, false);

@@ -9,7 +9,6 @@
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/FakeItemDialogs.h"
 #include "tests/support/RecordBytes.h"
 
@@ -38,7 +37,7 @@ void Read(CLine& line, const std::vector<std::uint8_t>& bytes, int version)
 class LineTest : public ::testing::Test
 {
 protected:
-    LineTest() : frame(&doc)
+    LineTest()
     {
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
@@ -55,7 +54,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet itemBoard{0, 0x1, 2, &doc};
 };
 
@@ -180,7 +178,7 @@ TEST_F(LineTest, PickedPositionAsFixedPoint)
 TEST_F(LineTest, ArrowBitsAndToggles)
 {
     CLine line(CDPoint(0, 0), CDPoint(10, 0), 3, 0);
-    const tagDIMS style = frame.GetDimensionStyle();
+    const tagDIMS style = doc.dims;
     line.SetArrow(1, style, false);
     EXPECT_EQ(line.GetStartArrow(), 200);
     line.SetArrow(1, style, false);
@@ -298,7 +296,7 @@ TEST_F(LineTest, NewNameLiesAlongTheLineAtItsMidpoint)
 
 TEST_F(LineTest, DimensionTextMeasuresLengthOrAngle)
 {
-    const tagDIMS style = frame.GetDimensionStyle();
+    const tagDIMS style = doc.dims;
     // Length, left to right: above the line, reading along it.
     CLine line(CDPoint(0, 0), CDPoint(12.5, 0), 3, 0);
     OnBoard(line);

@@ -93,11 +93,11 @@ TEST_F(PartGerberTest, MirroredAndTurnedPartWritesItsArcsOnce)
 
     for (int mode = 0; mode <= 4; ++mode) {
         SCOPED_TRACE(mode);
-        GerberOutput turned(mode);
+        GerberOutput turned(mode, &board.doc);
         turned.Transform(1, kPi / 2, 1, 1);
         GerberItemWriter(turned.ar, turned.run).Write(part, kTop, kTopType, 0, false);
 
-        GerberOutput plain(mode);
+        GerberOutput plain(mode, &board.doc);
         plain.Transform(0, 0.0, 1, 1);
         GerberItemWriter(plain.ar, plain.run).Write(land);
         GerberItemWriter(plain.ar, plain.run).Write(line, false);
@@ -116,7 +116,7 @@ TEST_F(PartGerberTest, ViasAfterThePendingLineOnLayersThatShowThem)
     part.NewLand(OnLayer(CLand(CDPoint(1, 1), PartBoard::kBigPad), kTop));
     part.NewVia(CVia(CDPoint(5, 5), 1, nullptr, 0x1));
     const auto written = [&](int layerType, int viaArg) {
-        GerberOutput out;
+        GerberOutput out(0, &board.doc);
         out.g.pendingLine = "G04 VIAS";
         out.g.pendingLineFlag = 1;
         GerberItemWriter(out.ar, out.run).Write(part, kTop, layerType, viaArg, false);
@@ -293,7 +293,7 @@ TEST_F(ApertureUsageTest, FilledSurfacesCountTheFillThatIsWritten)
 
     // Every counted stroke is written: one draw code per fill line, and the outline as one
     // stroke of four draws.
-    GerberOutput out;
+    GerberOutput out(0, &board.doc);
     GerberItemWriter(out.ar, out.run).Write(filled);
     int draws = 0;
     for (const std::string& b : out.Blocks())

@@ -14,7 +14,6 @@
 #include "tests/support/BoardItems.h"
 #include "tests/support/ErrorPoints.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +33,7 @@ constexpr int kRoundPad = 2; // round, 1.0
 class SurContactTest : public ::testing::Test
 {
 protected:
-    SurContactTest() : frame(&doc)
+    SurContactTest()
     {
         doc.SetWireLayers({0, 1});
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
@@ -46,7 +45,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet board{0, 0x1, 0, &doc};
     tagDRCSPEC drc;
 

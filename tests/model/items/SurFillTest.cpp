@@ -10,7 +10,6 @@
 #include "model/items/SurOutline.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +33,7 @@ enum Turrets
 class SurFillTest : public ::testing::Test
 {
 protected:
-    SurFillTest() : frame(&doc)
+    SurFillTest()
     {
         doc.turretTable[T_FINE] = tagTURRET{TURRET_ROUND, 0.05, 0.0};
         doc.turretTable[T_NARROW] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
@@ -42,7 +41,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet board{0, 0x1, 0, &doc};
 
     template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }

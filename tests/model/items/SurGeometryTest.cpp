@@ -8,7 +8,6 @@
 #include "model/items/Line.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +20,13 @@ namespace {
 class SurGeometryTest : public ::testing::Test
 {
 protected:
-    SurGeometryTest() : frame(&doc)
+    SurGeometryTest()
     {
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 1.0, 0.0};
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet board{0, 0x1, 0, &doc};
 
     template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }

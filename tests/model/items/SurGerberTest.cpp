@@ -8,7 +8,6 @@
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,7 @@ using Usage = std::array<tagDCODE, TURRET_MAX + 1>;
 class SurGerberTest : public ::testing::Test
 {
 protected:
-    SurGerberTest() : frame(&doc)
+    SurGerberTest()
     {
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.5, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.3, 0.0};
@@ -56,7 +55,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
 };
 
 TEST_F(SurGerberTest, OutlineArcWindowThenFill)
@@ -67,7 +65,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
     // not written.
     POSITION wpos = bare.GetFirstWndPos();
     ASSERT_GT(bare.GetNextWnd(wpos)->GetSurLineCount(), 0);
-    GerberOutput out;
+    GerberOutput out(0, &doc);
     GerberItemWriter(out.ar, out.run).Write(bare);
     EXPECT_EQ(out.Blocks(), (Blocks{
                                 "G54D12",
@@ -89,7 +87,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
     CSur filled;
     DShape(filled, false);
     ASSERT_GT(filled.GetSurLineCount(), 10);
-    GerberOutput full;
+    GerberOutput full(0, &doc);
     GerberItemWriter(full.ar, full.run).Write(filled);
     const Blocks blocks = full.Blocks();
     ASSERT_GT(blocks.size(), out.Blocks().size());
@@ -100,7 +98,7 @@ TEST_F(SurGerberTest, OutlineArcWindowThenFill)
 
     // A surface without fill writes none, even when fill lines were left in it.
     filled.ModifyType(SUR_NOFILL, SUR_NOFILL);
-    GerberOutput again;
+    GerberOutput again(0, &doc);
     GerberItemWriter(again.ar, again.run).Write(filled);
     EXPECT_EQ(again.Blocks(), out.Blocks());
 }
@@ -113,7 +111,7 @@ TEST_F(SurGerberTest, MirroredAndTurnedOutputTransformsEveryPointOnce)
     CSur sur;
     DShape(sur, false);
     ASSERT_GT(sur.GetSurLineCount(), 10);
-    GerberOutput turned;
+    GerberOutput turned(0, &doc);
     turned.Transform(1, kPi / 6, 2, -1);
     GerberItemWriter(turned.ar, turned.run).Write(sur);
 
@@ -121,7 +119,7 @@ TEST_F(SurGerberTest, MirroredAndTurnedOutputTransformsEveryPointOnce)
     DShape(byHand, false);
     byHand.MirrorX(2, true);
     byHand.Rotate(CDPoint(2, -1), kPi / 6, true);
-    GerberOutput plain;
+    GerberOutput plain(0, &doc);
     plain.Transform(0, 0.0, 2, -1);
     GerberItemWriter(plain.ar, plain.run).Write(byHand);
     EXPECT_EQ(turned.Blocks(), plain.Blocks());

@@ -10,7 +10,6 @@
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/FakeItemDialogs.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +27,13 @@ namespace {
 class SurTest : public ::testing::Test
 {
 protected:
-    SurTest() : frame(&doc)
+    SurTest()
     {
         doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 1.0, 0.0};
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
 };
 
 // Closed polygon of lines through the points, as an owning list and a pointer list.

@@ -6,8 +6,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/J.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/RecordBytes.h"
 
 #include <gtest/gtest.h>
@@ -97,12 +95,8 @@ public:
 class TerTest : public ::testing::Test
 {
 protected:
-    TerTest() : frame(&doc) {}
-
     // The stand-in groups below are not copper groups: the library's group code stays out.
     const ScopedTerNetHooks noGroupCode{TerNetHooks{}};
-    FakeDocument doc;
-    FakeFrameServices frame;
 };
 
 // --- Number split and sort order ---

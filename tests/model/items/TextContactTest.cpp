@@ -10,7 +10,6 @@
 #include "tests/support/BoardItems.h"
 #include "tests/support/ErrorPoints.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/TempStrokeFont.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,7 @@ constexpr int kPad = 2; // round, 0.5
 class TextContactTest : public ::testing::Test
 {
 protected:
-    TextContactTest() : frame(&doc)
+    TextContactTest()
     {
         doc.SetWireLayers({0, 1});
         doc.turretTable[0] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
@@ -62,7 +61,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet board{0, 0x1, 0, &doc};
     tagDRCSPEC drc;
 

@@ -13,7 +13,6 @@
 #include "platform/Fixed.h"
 #include "platform/Profile.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/TempStrokeFont.h"
 #include "tests/support/TestFonts.h"
 
@@ -69,7 +68,7 @@ std::vector<Seg> Turned(std::vector<Seg> segs, const CDPoint& c, double angle)
 class TextConvertTest : public ::testing::Test
 {
 protected:
-    TextConvertTest() : frame(&doc)
+    TextConvertTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         platform::SetProfile(&profile);
@@ -93,7 +92,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     testing_support::TempStrokeFont strokeFont;
 

@@ -11,7 +11,6 @@
 #include "platform/Profile.h"
 #include "platform/RecordingDrawContext.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/TempStrokeFont.h"
 #include "tests/support/TestFonts.h"
 
@@ -32,7 +31,7 @@ const std::string kStrokesDash = " \xB0P";
 class TextDrawTest : public ::testing::Test
 {
 protected:
-    TextDrawTest() : frame(&doc)
+    TextDrawTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.25, 0.0};
         doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 0.25, 0.0};
@@ -79,7 +78,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     RecordingDrawContext dc;
     testing_support::TempStrokeFont strokeFont;

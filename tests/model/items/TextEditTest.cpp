@@ -7,7 +7,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/FakeItemDialogs.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +16,15 @@ namespace {
 class TextEditTest : public ::testing::Test
 {
 protected:
-    TextEditTest() : frame(&doc)
+    TextEditTest()
     {
         for (int i = 0; i <= TURRET_MAX; ++i)
             doc.turretTable[i] = tagTURRET{TURRET_ROUND, 0.1 * i, 0.0};
         doc.userOriginX = 1.0;
         doc.userOriginY = 2.0;
-        // The board a text is input for or stored on; the frame's current board has other sizes,
-        // which a text on no board must not take.
+        // The board a text is input for or stored on.
         doc.textSizes[0] = tagTEXTSIZE{3, 1.5, 1.2, 0.0};
         doc.textSizes[5] = tagTEXTSIZE{6, 4.0, 3.0, 1.0};
-        frame.textSizes[0] = tagTEXTSIZE{7, 9.0, 8.0, 0.0};
     }
 
     // A stroke text "R1" at (10, 20), bottom centre, mirrored, framed, turned to 270 degrees.
@@ -46,7 +43,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     FakeItemDialogs dialogs;
     CSheet itemBoard{0, 0x1, 1, &doc};
 };
@@ -230,7 +226,7 @@ TEST_F(TextEditTest, InputTextFillsTheDialog)
     EXPECT_EQ(dialogs.lastText.sizeTable, 0);
     EXPECT_EQ(dialogs.lastText.ownFont, 1);
 
-    // On no board and input for none, it has no sizes: not the frame's.
+    // On no board and input for none, it has no sizes.
     own.SetParent(nullptr);
     own.InputText(nullptr, false, 0);
     EXPECT_DOUBLE_EQ(dialogs.lastText.strokeHeight, 0.0);

@@ -8,7 +8,6 @@
 #include "platform/Profile.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
@@ -46,14 +45,13 @@ void ExpectPoint(const CDPoint& p, double x, double y)
 class TextGeometryTest : public ::testing::Test
 {
 protected:
-    TextGeometryTest() : frame(&doc)
+    TextGeometryTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         platform::SetProfile(&profile);
     }
     ~TextGeometryTest() override { platform::SetProfile(nullptr); }
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet board{0, 0x1, 0, &doc};
 
     template <class T> T& On(T& item) { return testing_support::OnBoard(item, board); }

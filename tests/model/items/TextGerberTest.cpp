@@ -10,7 +10,6 @@
 #include "model/text/TrueTypeFont.h"
 #include "platform/Profile.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 #include "tests/support/TempStrokeFont.h"
 #include "tests/support/TestFonts.h"
@@ -33,7 +32,7 @@ using Usage = std::array<tagDCODE, TURRET_MAX + 1>;
 class TextGerberTest : public ::testing::Test
 {
 protected:
-    TextGerberTest() : frame(&doc)
+    TextGerberTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.1, 0.0};
         doc.turretTable[4] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
@@ -57,28 +56,27 @@ protected:
     }
 
     // The blocks of the text's conversion to lines, each line written in turn.
-    static Blocks ConvertedBlocks(CText& t, bool mirroredLayer)
+    Blocks ConvertedBlocks(CText& t, bool mirroredLayer)
     {
         CSheet sheet;
         tagLAYER layer = sheet.GetLayer();
         layer.mirror = mirroredLayer ? 1 : 0;
         sheet.SetLayer(layer);
         t.ConvertLine(sheet);
-        GerberOutput out;
+        GerberOutput out(0, &doc);
         for (POSITION pos = sheet.GetFirstLinePos(); pos;)
             GerberItemWriter(out.ar, out.run).Write(*sheet.GetNextLine(pos), false);
         return out.Blocks();
     }
 
-    static Blocks Written(CText& t, bool mirror)
+    Blocks Written(CText& t, bool mirror)
     {
-        GerberOutput out;
+        GerberOutput out(0, &doc);
         GerberItemWriter(out.ar, out.run).Write(t, mirror);
         return out.Blocks();
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     testing_support::TempStrokeFont strokeFont;
 };

@@ -20,7 +20,6 @@
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 #include "tests/support/TestFonts.h"
 
@@ -173,7 +172,7 @@ void PrintTo(const GlyphRow& row, std::ostream* os)
 class TextGlyphGerberTest : public ::testing::TestWithParam<GlyphRow>
 {
 protected:
-    TextGlyphGerberTest() : frame(&doc)
+    TextGlyphGerberTest()
     {
         doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.1, 0.0};
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.25, 0.0};
@@ -217,7 +216,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     platform::MemoryProfile profile;
     CSheet itemBoard{0, 0x1, 1, &doc};
 };
@@ -230,7 +228,7 @@ TEST_P(TextGlyphGerberTest, SegmentsWriteTheSurfacesBytes)
         SCOPED_TRACE(layerMirror ? "mirrored layer" : "layer as is");
         std::vector<CText> texts = Texts(row.seed);
         std::vector<CText> literal = texts;
-        GerberOutput written, expected;
+        GerberOutput written(0, &doc), expected(0, &doc);
         row.settings(written.g);
         row.settings(expected.g);
         EdgeCounts counts;
@@ -303,7 +301,7 @@ TEST_P(TextGlyphGerberTest, KeptGlyphLinesWriteTheBytesMadeAfresh)
             for (std::size_t i = 0; i < all.size(); ++i)
                 GerberItemWriter(out.ar, out.run).Write(all[i], i % 2 == 0);
         };
-        GerberOutput kept, expected;
+        GerberOutput kept(0, &doc), expected(0, &doc);
         row.settings(kept.g);
         row.settings(expected.g);
         std::array<tagDCODE, TURRET_MAX + 1> keptCount{}, freshCount{};

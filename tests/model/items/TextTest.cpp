@@ -7,7 +7,6 @@
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/TestFonts.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +82,7 @@ CText StrokeText()
 class TextTest : public ::testing::Test
 {
 protected:
-    TextTest() : frame(&doc)
+    TextTest()
     {
         for (int i = 0; i <= TURRET_MAX; ++i)
             doc.turretTable[i] = tagTURRET{TURRET_ROUND, 0.1 * i, 0.0};
@@ -97,7 +96,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet itemBoard{0, 0x1, 3, &doc};
 };
 

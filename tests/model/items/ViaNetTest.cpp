@@ -2,7 +2,6 @@
 
 #include "model/items/Via.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,6 @@ struct ViaNetCase
 TEST(ViaNetTest, CheckNetJoinsTheViasIdsIntoTheRuns)
 {
     FakeDocument doc;
-    FakeFrameServices frame(&doc);
     const std::vector<ViaNetCase> cases = {
         {"shares with a run: the missing id joins it", {7, 9}, 2, {7, 5, 0}, 1, {7, 5, 9, 0}},
         {"one id, no run holds it: nothing", {9}, 1, {7, 5, 0}, 0, {7, 5, 0}},

@@ -9,7 +9,6 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/FakeItemDialogs.h"
 #include "tests/support/RecordBytes.h"
 
@@ -71,7 +70,7 @@ void Read(CVia& via, const std::vector<std::uint8_t>& bytes, int version, CDocum
 class ViaTest : public ::testing::Test
 {
 protected:
-    ViaTest() : frame(&doc)
+    ViaTest()
     {
         doc.viaTable[3] = Entry(0.4);
         doc.viaTable[5] = Entry(0.6);
@@ -90,7 +89,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet itemBoard{0, 0x1, 0, &doc};
 };
 
@@ -107,11 +105,10 @@ TEST_F(ViaTest, ConstructorsTakeTheEntryOfTheirNumberFromTheirBoard)
     const CVia b(CDPoint(1, 2), 3, &doc, 0b11);
     EXPECT_DOUBLE_EQ(b.GetVia().drill, 0.4);
 
-    // Made for no board, it takes nothing: not the entry handed in, nor the tables of the frame's
-    // current board, which differ.
+    // Made for no board, it takes nothing: not the entry handed in, nor the tables of another open
+    // board, which differ.
     FakeDocument current;
     current.viaTable[3] = Entry(0.8);
-    FakeFrameServices elsewhere(&current);
     tagVIA ignored = Entry(9.0);
     const CVia a(CDPoint(1, 2), 3, ignored, nullptr, 0b11);
     EXPECT_EQ(a.GetViaNo(), 3);
@@ -298,7 +295,7 @@ TEST_F(ViaTest, BoundsComeFromTheViasOwnBoard)
     via.SetPoint(CDPoint(1, 1));
     EXPECT_TRUE(via.GetBoundingRect().IsRectNull());
 
-    // Off its board the via has no bounds, though the frame's current board has sizes.
+    // Off its board the via has no bounds, though that board has sizes.
     doc.viaDisplay = 0.6;
     via.SetParent(nullptr);
     via.SetPoint(CDPoint(2, 2));

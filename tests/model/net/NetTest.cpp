@@ -10,8 +10,6 @@
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/NetNodes.h"
 #include "tests/support/RecordBytes.h"
 
@@ -194,8 +192,6 @@ TEST_F(NetMergeTest, DupCorrectionMergesAnOverlappingNetAndSaysSo)
 class NetTerTest : public ::testing::Test
 {
 protected:
-    NetTerTest() : frame(&doc) {}
-
     CTer* Pin(const std::string& ref, const std::string& number)
     {
         parts.push_back(std::make_unique<CPart>());
@@ -203,8 +199,6 @@ protected:
         return parts.back()->NewTer(CDPoint(1, 2), CText(number, CDPoint(1, 2), 0));
     }
 
-    FakeDocument doc;
-    FakeFrameServices frame;
     std::vector<std::unique_ptr<CPart>> parts;
 };
 

@@ -7,7 +7,6 @@
 #include "model/sheet/Sheet.h"
 
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +17,13 @@ namespace {
 class SheetArcTest : public ::testing::Test
 {
 protected:
-    SheetArcTest() : frame(&doc), sheet(0, 0, 5, nullptr)
+    SheetArcTest() : sheet(0, 0, 5, nullptr)
     {
         doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
         sheet.SetParent(&board); // its arcs measure with the board's tables
     }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     // A board sheet of the document: the sheet under test holds no document of its own.
     CSheet board{0, 0x1, 0, &doc};
     CSheet sheet;

@@ -4,8 +4,6 @@
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Fixed.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +13,6 @@ namespace {
 
 class SheetContactTest : public ::testing::Test
 {
-protected:
-    FakeDocument doc;
-    FakeFrameServices frame{&doc};
 };
 
 CDPoint At(const tagPOINTFX& p)

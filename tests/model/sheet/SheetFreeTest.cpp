@@ -1,13 +1,13 @@
-// Freeing a sheet measures nothing: at shutdown what measuring uses (fonts, the frame) may already
-// be gone. Measuring is seen in the TrueType face look-ups (a face never asked for before) and in
-// the board's turret look-ups (an item without a turret takes turret 0 when it is measured).
+// Freeing a sheet measures nothing: at shutdown what measuring uses (fonts, the board's tables)
+// may already be gone. Measuring is seen in the TrueType face look-ups (a face never asked for
+// before) and in the board's turret look-ups (an item without a turret takes turret 0 when it is
+// measured).
 
 #include "model/items/Line.h"
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
 #include "model/text/TrueTypeFaces.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,6 @@ TEST(SheetFreeTest, FreeingMeasuresNothingWhileEmptyingMeasures)
     // Faces of their own for each run, so that no earlier look-up is cached.
     static int run = 0;
     ++run;
-    FakeFrameServices frame;
     CountingDocument board;
     CTrueTypeFaces& faces = CTrueTypeFaces::Instance();
 

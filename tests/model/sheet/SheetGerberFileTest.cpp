@@ -10,7 +10,6 @@
 #include "tests/model/sheet/SheetGerberItems.h"
 #include "tests/model/sheet/SheetGerberLayer.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +65,6 @@ protected:
 
     platform::RecordingMessages messages;
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet viaParts{0, 0, LAYER_MAX, &doc};
     CSheet layer{0, 0x1, 0, &doc};
 };

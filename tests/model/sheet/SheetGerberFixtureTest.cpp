@@ -7,7 +7,6 @@
 #include "platform/Messages.h"
 #include "tests/model/sheet/SheetGerberItems.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +48,6 @@ protected:
 
     platform::RecordingMessages messages;
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet sheet{0, 0, 5, &doc};
     tagGERBAR g = gerber_test::PhotoSettings();
     CamReadResult last;

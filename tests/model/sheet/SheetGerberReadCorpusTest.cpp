@@ -7,7 +7,6 @@
 #include "platform/Messages.h"
 #include "tests/model/sheet/SheetGerberItems.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +150,6 @@ protected:
 
     platform::RecordingMessages messages;
     ShapeTurrets doc;
-    FakeFrameServices frame{&doc};
 };
 
 TEST_P(SheetGerberReadCorpusTest, ReadsAsTheViewersReExport)
@@ -215,7 +213,6 @@ TEST(SheetGerberReadCorpusCuts, EveryCutIsRefusedOrReadToTheCut)
     platform::RecordingMessages messages;
     platform::SetMessageService(&messages);
     ShapeTurrets doc;
-    FakeFrameServices frame{&doc};
     for (const char* name : {"pcbrnd-top.gbr", "gerbv/macros.gbr", "drill-metric.drl"}) {
         const std::string text = CorpusFile(name);
         const bool photo = std::string(name).find(".drl") == std::string::npos;
@@ -249,7 +246,6 @@ TEST(SheetGerberReadCorpusSteps, StepAndRepeatCopiesTheBlock)
     platform::RecordingMessages messages;
     platform::SetMessageService(&messages);
     ShapeTurrets doc;
-    FakeFrameServices frame{&doc};
     CSheet sheet(0, 0, 5, &doc);
     tagGERBAR g = gerber_test::PhotoSettings();
     const CamReadResult result = gerber_test::Read(sheet, g, CorpusFile("stepped.gbr"));

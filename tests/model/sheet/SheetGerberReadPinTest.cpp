@@ -14,7 +14,6 @@
 #include "tests/model/sheet/SheetGerberItems.h"
 #include "tests/support/ExpectedFile.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -373,7 +372,6 @@ protected:
 
     platform::RecordingMessages messages;
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet host{0, 0x1, 0, &doc};
 };
 

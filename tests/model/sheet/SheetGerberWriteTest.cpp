@@ -12,7 +12,6 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +55,6 @@ protected:
 
     platform::RecordingMessages messages;
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet viaParts{0, 0, LAYER_MAX, &doc};
     CSheet sheet{0, 0x1, 0, &doc};
 };

@@ -7,7 +7,6 @@
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetOrder.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +94,6 @@ protected:
     }
 
     FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet sheet{SHEET_WORK};
 };
 

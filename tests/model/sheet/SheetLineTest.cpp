@@ -5,7 +5,6 @@
 #include "model/sheet/Sheet.h"
 
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +15,9 @@ namespace {
 class SheetLineTest : public ::testing::Test
 {
 protected:
-    SheetLineTest() : frame(&doc) { doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0}; }
+    SheetLineTest() { doc.turretTable[3] = tagTURRET{TURRET_ROUND, 0.2, 0.0}; }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     // A board sheet of the document, for sheets under test that hold no document of their own.
     CSheet board{0, 0x1, 0, &doc};
 };

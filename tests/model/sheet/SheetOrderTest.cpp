@@ -8,7 +8,6 @@
 #include "model/items/Text.h"
 #include "model/sheet/Sheet.h"
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 #include "tests/support/SheetItems.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +25,9 @@ using testing_support::Items;
 class SheetOrderTest : public ::testing::Test
 {
 protected:
-    SheetOrderTest() : frame(&doc) { doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0}; }
+    SheetOrderTest() { doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0}; }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet sheet{SHEET_WORK};
 };
 

@@ -3,8 +3,6 @@
 #include "model/items/Land.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetOrder.h"
-#include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +15,6 @@ namespace {
 class SheetSortTest : public ::testing::Test
 {
 protected:
-    FakeDocument doc;
-    FakeFrameServices frame{&doc};
     CSheet sheet{SHEET_WORK};
 
     std::vector<CLand*> Lands()

@@ -7,7 +7,6 @@
 #include "model/sheet/Sheet.h"
 
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +19,9 @@ namespace {
 class SheetSurTest : public ::testing::Test
 {
 protected:
-    SheetSurTest() : frame(&doc) { doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.2, 0.0}; }
+    SheetSurTest() { doc.turretTable[2] = tagTURRET{TURRET_ROUND, 0.2, 0.0}; }
 
     FakeDocument doc;
-    FakeFrameServices frame;
     // A board sheet of the document that the sheets under test, which hold no document of their
     // own, stand on: their surfaces measure with its tables.
     CSheet host{0, 0x1, 0, &doc};

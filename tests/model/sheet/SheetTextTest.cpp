@@ -4,7 +4,6 @@
 #include "model/sheet/Sheet.h"
 
 #include "tests/support/FakeDocument.h"
-#include "tests/support/FakeFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +14,8 @@ namespace {
 class SheetTextTest : public ::testing::Test
 {
 protected:
-    SheetTextTest() : frame(&doc), sheet(0, 0, 7, &doc) {}
+    SheetTextTest() : sheet(0, 0, 7, &doc) {}
     FakeDocument doc;
-    FakeFrameServices frame;
     CSheet sheet;
 };
 

@@ -242,26 +242,6 @@ CMainFrame::~CMainFrame()
 // ---------------------------------------------------------------------------------------------
 // Answers for the current document
 
-tagTURRET CMainFrame::GetTurret(int number)
-{
-    tagTURRET t;
-    if (number < 0) {
-        t.shape = TURRET_ROUND;
-        t.size1 = 0.01;
-        return t;
-    }
-    if (!m_pCurrentDoc || number > TURRET_MAX)
-        return t;
-    return m_pCurrentDoc->GetBoard().GetTurretEntry(number);
-}
-
-tagVIA CMainFrame::GetVia(int number)
-{
-    if (!m_pCurrentDoc || number < 0 || number > VIA_MAX)
-        return {};
-    return m_pCurrentDoc->GetBoard().GetViaEntry(number);
-}
-
 tagLAYER CMainFrame::GetLayer(int layer)
 {
     if (!m_pCurrentDoc || layer < 0 || layer >= LAYER_MAX)
@@ -287,23 +267,6 @@ void CMainFrame::GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int 
             f = question == 2 ? layer.display : layer.enable;
         }
     }
-}
-
-int CMainFrame::GetWireLayerCount()
-{
-    return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetWireLayerCount() : 0;
-}
-
-tagTEXTSIZE CMainFrame::GetTextSize(int index)
-{
-    if (!m_pCurrentDoc || index > TEXT_SIZE_COUNT)
-        return {};
-    return m_pCurrentDoc->GetBoard().GetTextSize(std::max(index, 0));
-}
-
-int CMainFrame::GetCoordScale()
-{
-    return m_pCurrentDoc ? m_pCurrentDoc->GetBoard().GetCoordScale() : 100;
 }
 
 void CMainFrame::SetCurrentDoc(CVELTADoc* doc)

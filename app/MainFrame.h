@@ -38,14 +38,9 @@ public:
     explicit CMainFrame(CVELTAApp& app);
     ~CMainFrame() override;
 
-    // --- Answers for the current document ---
-    tagTURRET GetTurret(int number);
-    tagVIA GetVia(int number);
+    // --- The layers of the current document, for the layer dialog ---
     tagLAYER GetLayer(int layer) override;
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) override;
-    int GetWireLayerCount();
-    tagTEXTSIZE GetTextSize(int index);
-    int GetCoordScale();
 
     CVELTADoc* GetCurrentDoc() const { return m_pCurrentDoc; }
     void SetCurrentDoc(CVELTADoc* doc);

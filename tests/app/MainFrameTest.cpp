@@ -190,18 +190,6 @@ TEST_F(MainFrameTest, StatusPanesNeverOverlap)
 TEST_F(MainFrameTest, FrameAnswersWithoutABoard)
 {
     Start();
-    const tagTURRET hairline = frame->GetTurret(-1);
-    EXPECT_EQ(hairline.shape, 0);
-    EXPECT_DOUBLE_EQ(hairline.size1, 0.01);
-    EXPECT_DOUBLE_EQ(hairline.size2, 0.0);
-    const tagTURRET none = frame->GetTurret(121);
-    EXPECT_EQ(none.shape, 0);
-    EXPECT_EQ(none.size1, 0.0);
-    EXPECT_EQ(frame->GetTurret(5).size1, 0.0);
-    EXPECT_EQ(frame->GetCoordScale(), 100);
-    EXPECT_EQ(frame->GetWireLayerCount(), 0);
-    EXPECT_EQ(frame->GetTextSize(99).height, 0.0);
-    EXPECT_EQ(frame->GetVia(70).drill, 0.0);
     EXPECT_EQ(frame->GetLayer(200).name, "");
     std::array<std::uint32_t, LAYER_MAX> flags{};
     frame->GetLayerFlags(flags, 0);
@@ -215,13 +203,6 @@ TEST_F(MainFrameTest, FrameAnswersForTheOpenBoardWithinTheTables)
     CVELTADoc* doc = app->OpenDocumentFile(Cp(board));
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(frame->GetCurrentDoc(), doc);
-    EXPECT_DOUBLE_EQ(frame->GetTurret(-1).size1, 0.01);
-    EXPECT_EQ(frame->GetTurret(121).size1, 0.0);
-    EXPECT_EQ(frame->GetTurret(1).size1, doc->GetBoard().GetTurretEntry(1).size1);
-    EXPECT_EQ(frame->GetVia(70).drill, 0.0);
-    EXPECT_EQ(frame->GetTextSize(99).height, 0.0);
-    EXPECT_EQ(frame->GetTextSize(-3).height, doc->GetBoard().GetTextSize(0).height);
-    EXPECT_EQ(frame->GetCoordScale(), doc->GetBoard().GetCoordScale());
     std::array<std::uint32_t, LAYER_MAX> flags{};
     flags[0] = 1;
     frame->GetLayerFlags(flags, ID_INPUT_LINE);

@@ -47,6 +47,13 @@ OrderedRectGrid::OrderedRectGrid(std::vector<CDRect> rects) : m_rects(std::move(
         extent.right = std::max(extent.right, r.right);
         extent.bottom = std::max(extent.bottom, r.bottom);
     }
+    m_numberNext.resize(n + 1);
+    for (std::size_t i = 0; i < m_numberNext.size(); ++i)
+        m_numberNext[i] = static_cast<std::uint32_t>(i);
+    if (n <= kMaxWalkedCount) {
+        m_walked = true;
+        return;
+    }
     if (finite > 0) {
         // Square roots apart, so that a vast extent gives no infinite area.
         const double w = std::max(extent.Width(), 1e-9), h = std::max(extent.Height(), 1e-9);
@@ -106,9 +113,6 @@ OrderedRectGrid::OrderedRectGrid(std::vector<CDRect> rects) : m_rects(std::move(
     m_flatNext.resize(m_flat.size() + 1);
     for (std::size_t p = 0; p < m_flatNext.size(); ++p)
         m_flatNext[p] = static_cast<std::uint32_t>(p);
-    m_numberNext.resize(n + 1);
-    for (std::size_t i = 0; i < m_numberNext.size(); ++i)
-        m_numberNext[i] = static_cast<std::uint32_t>(i);
 }
 
 std::uint32_t OrderedRectGrid::Live(std::vector<std::uint32_t>& next, std::uint32_t p)
@@ -124,6 +128,8 @@ void OrderedRectGrid::Retire(int index)
 {
     const std::size_t i = static_cast<std::size_t>(index);
     m_numberNext[i] = static_cast<std::uint32_t>(i + 1);
+    if (m_walked)
+        return;
     for (std::uint32_t k = m_placeStart[i]; k < m_placeStart[i + 1]; ++k)
         m_flatNext[m_places[k]] = m_places[k] + 1;
 }
@@ -163,7 +169,7 @@ bool OrderedRectGrid::Next(const CDRect& query, int after, std::size_t room, std
     const std::uint32_t first = static_cast<std::uint32_t>(std::max(after + 1, 0));
     int c0 = 0, r0 = 0, c1 = -1, r1 = -1;
     const bool inCells = CellRange(rect, c0, r0, c1, r1);
-    if (!inCells || static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1) > kMaxQueryCells) {
+    if (m_walked || !inCells || static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1) > kMaxQueryCells) {
         // A query over much of the grid: the entries in number order.
         const std::uint32_t n = static_cast<std::uint32_t>(m_rects.size());
         std::size_t taken = 0;

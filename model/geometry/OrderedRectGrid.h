@@ -27,6 +27,9 @@ public:
 private:
     // A query over more cells than this walks the entries in number order instead.
     static constexpr long long kMaxQueryCells = 64;
+    // So few entries are walked in number order by every query: a part's pads and tracks are
+    // mostly this few per layer, and its grid would cost more to build than it saves.
+    static constexpr std::size_t kMaxWalkedCount = 24;
 
     bool Meets(int index, const CDRect& rect) const;
     // The first place at or after p in m_flat (or, for the number walk, the first number) whose
@@ -37,6 +40,7 @@ private:
 
     std::vector<CDRect> m_rects;       // normalised
     std::vector<std::uint8_t> m_whole; // the rectangle is not finite: it meets every query
+    bool m_walked = false;             // no cells: every query walks the entries in number order
     double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
     int m_cols = 0, m_rows = 0;
     // The entries of cell c are m_flat[m_start[c] .. m_start[c + 1]), ascending; the last "cell"

@@ -62,7 +62,8 @@ TEST(OrderedRectGridTest, GivesWhatTheScanGivesInNumberOrder)
     for (int round = 0; round < 60; ++round) {
         // Small items over an area, some long or huge ones, points, reversed corners, items stacked
         // on one spot and a few that are not finite.
-        const int n = 1 + static_cast<int>(random() % 400);
+        // A third of the rounds few enough entries to be walked without cells, or just more.
+        const int n = 1 + static_cast<int>(random() % (round % 3 == 1 ? 30u : 400u));
         std::vector<CDRect> rects;
         for (int i = 0; i < n; ++i) {
             const double x = unit(random) * 100.0, y = unit(random) * 100.0;

@@ -34,7 +34,7 @@ constexpr int kLong = 0x10;
 constexpr int kRect = 0x20;
 constexpr int kShapeBits = 0xF0;
 constexpr int kMaxDecimals = 5;
-constexpr double kSizeTolerance = 1e-6;
+constexpr double kRunSizeTolerance = 1e-6;
 
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
@@ -146,7 +146,7 @@ double RoundDrillOfShape(double diameter, double width, bool rectangular)
 {
     if (!rectangular)
         return width;
-    if (std::fabs(width - diameter) <= kSizeTolerance)
+    if (std::fabs(width - diameter) <= kRunSizeTolerance)
         return std::trunc(width * 142.0 + 1e-9) * 0.01;
     return std::trunc(std::sqrt(diameter * diameter + width * width) * 100.0 + 1e-9) * 0.01;
 }

@@ -32,11 +32,11 @@
 
 namespace {
 
-constexpr double kSizeTolerance = 1e-6;
+constexpr double kChartSizeTolerance = 1e-6;
 
 bool Same(double a, double b)
 {
-    return std::fabs(a - b) <= kSizeTolerance;
+    return std::fabs(a - b) <= kChartSizeTolerance;
 }
 
 // The first row whose symbol is set, whose plating is the hole's and whose tool has the hole's size.

@@ -21,7 +21,7 @@ namespace {
 // Two angles this close make a full circle.
 constexpr double kCircleTolerance = 0.001;
 // Keypad key 2: bottom centre.
-constexpr int kKeyBottomCentre = 98;
+constexpr int kArcKeyBottomCentre = 98;
 
 double Normalized(double angle)
 {
@@ -216,7 +216,7 @@ void CArc::ChangeDimension()
         mid = m_dStartAngle + GetSweep() / 2.0;
     Name().SetPoint(GetPoint(mid, m_dRadius + GetLineWidth() / 2.0));
     Name().SetAngle(Normalized(mid - kPi / 2.0));
-    Name().SetOrg(kKeyBottomCentre);
+    Name().SetOrg(kArcKeyBottomCentre);
     MarkDirty();
 }
 
@@ -407,7 +407,7 @@ std::string CArc::GetTextLines()
 
 namespace {
 
-constexpr double kHairHalfWidth = 0.025;
+constexpr double kArcHairHalfWidth = 0.025;
 constexpr double kDegree = std::numbers::pi / 180.0;
 
 // acos that a rounding step just beyond -1 or 1 cannot turn into NaN.
@@ -611,7 +611,7 @@ bool CArc::CheckPoint(const CDPoint& p)
 {
     double h = GetLineWidth() / 2.0;
     if (h == 0.0)
-        h = kHairHalfWidth;
+        h = kArcHairHalfWidth;
     const double d = p.GetLength(m_ptCenter);
     if (d > m_dRadius + h || d < m_dRadius - h)
         return false;

@@ -89,6 +89,11 @@ template <ItemClass T> T* ListItem(CItemBase* item)
 {
     return static_cast<T*>(item);
 }
+// The same for an item whose kind the caller has just tested.
+template <ItemClass T> T& ListItemRef(CItemBase* item)
+{
+    return *static_cast<T*>(item);
+}
 template <ItemClass T> const T* ItemAs(const CItemBase* item);
 
 namespace item_visit_detail {

@@ -997,9 +997,11 @@ void CopperGroups::MakeRubberGroup()
             }
         }
         contacts.Answer();
-        for (const auto& [part, line] : tested)
+        for (const auto& entry : tested) {
+            CNetLine* const line = entry.second;
             PartCopper::CheckTerNetLine(
-                *part, line, [&](CTer* ter, bool test) { return test && contacts.Touches(ter, line); });
+                *entry.first, line, [&](CTer* ter, bool test) { return test && contacts.Touches(ter, line); });
+        }
     }
     // The items may move once the pass is over.
     for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)

@@ -33,11 +33,6 @@
 
 namespace {
 
-template <class T> T& As(CItemBase* item)
-{
-    return *static_cast<T*>(item);
-}
-
 // ---------------------------------------------------------------------------------------------
 // A grid of points in cells of kCell millimetres. Points that compare equal under the 1e-6
 // tolerance lie in the same cell or in neighbouring ones, so only those cells need looking at.
@@ -239,7 +234,7 @@ bool IsDuplicate(CItemBase* earlier, CItemBase* later)
 {
     return VisitItem(*earlier, Overloaded{
                                    [&](CLine& k) {
-                                       CLine& d = As<CLine>(later);
+                                       CLine& d = ListItemRef<CLine>(later);
                                        if (k == d)
                                            return true;
                                        // A line drawn the other way round is the same line.
@@ -248,13 +243,13 @@ bool IsDuplicate(CItemBase* earlier, CItemBase* later)
                                        swapped.Swap();
                                        return k == swapped;
                                    },
-                                   [&](CArc& k) { return k == As<CArc>(later); },
-                                   [&](CText& k) { return k == As<CText>(later); },
-                                   [&](CLand& k) { return k == As<CLand>(later); },
-                                   [&](CHole& k) { return k == As<CHole>(later); },
-                                   [&](CTer& k) { return k == As<CTer>(later); },
-                                   [&](CVia& k) { return k == As<CVia>(later); },
-                                   [&](CPart& k) { return k.Compare(As<CPart>(later)) != 0; },
+                                   [&](CArc& k) { return k == ListItemRef<CArc>(later); },
+                                   [&](CText& k) { return k == ListItemRef<CText>(later); },
+                                   [&](CLand& k) { return k == ListItemRef<CLand>(later); },
+                                   [&](CHole& k) { return k == ListItemRef<CHole>(later); },
+                                   [&](CTer& k) { return k == ListItemRef<CTer>(later); },
+                                   [&](CVia& k) { return k == ListItemRef<CVia>(later); },
+                                   [&](CPart& k) { return k.Compare(ListItemRef<CPart>(later)) != 0; },
                                    [](CSur&) { return false; },
                                });
 }
@@ -276,7 +271,7 @@ template <class Found> std::vector<char> FindDuplicates(const std::vector<CItemB
     for (int j = 0; j < n; ++j) {
         CItemBase* item = items[static_cast<std::size_t>(j)];
         // Texts without a string are all equal to each other, wherever they stand.
-        if (texts && As<CText>(item).GetName().empty()) {
+        if (texts && ListItemRef<CText>(item).GetName().empty()) {
             if (firstEmptyText < 0) {
                 firstEmptyText = j;
             } else {
@@ -291,7 +286,7 @@ template <class Found> std::vector<char> FindDuplicates(const std::vector<CItemB
                 first = i;
         };
         if (lines) {
-            const CLine& d = As<CLine>(item);
+            const CLine& d = ListItemRef<CLine>(item);
             grid.ForNear(d.GetStartPoint(), &d.GetEndPoint(), consider);
             grid.ForNear(d.GetEndPoint(), &d.GetStartPoint(), consider);
         } else {
@@ -303,7 +298,7 @@ template <class Found> std::vector<char> FindDuplicates(const std::vector<CItemB
             continue;
         }
         if (lines) {
-            const CLine& k = As<CLine>(item);
+            const CLine& k = ListItemRef<CLine>(item);
             grid.Add(k.GetStartPoint(), &k.GetEndPoint(), j);
         } else {
             grid.Add(KeyPoint(item), nullptr, j);
@@ -358,7 +353,7 @@ bool EndFlag(CItemBase* item, int end)
 {
     if (CLine* line = ItemAs<CLine>(item))
         return end == 0 ? line->CheckStartEdge() : line->CheckEndEdge();
-    return end == 0 ? As<CArc>(item).CheckStartEdge() : As<CArc>(item).CheckEndEdge();
+    return end == 0 ? ListItemRef<CArc>(item).CheckStartEdge() : ListItemRef<CArc>(item).CheckEndEdge();
 }
 
 void SetEndFlag(CItemBase* item, int end, bool on)
@@ -366,7 +361,7 @@ void SetEndFlag(CItemBase* item, int end, bool on)
     if (CLine* line = ItemAs<CLine>(item))
         line->SetCheck(end + 1, on);
     else
-        As<CArc>(item).SetCheck(end + 1, on);
+        ListItemRef<CArc>(item).SetCheck(end + 1, on);
 }
 
 bool IsFullCircle(CArc& arc)
@@ -385,16 +380,16 @@ void SheetClean::SetTextSel(const CDRect& rect)
         return;
     for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
         if (item->GetType() & LINE_NAMED)
-            As<CLine>(item).GetNameText()->SetTextSel(rect);
+            ListItemRef<CLine>(item).GetNameText()->SetTextSel(rect);
     for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         if (item->GetType() & ARC_NAMED)
-            As<CArc>(item).GetNameText()->SetTextSel(rect);
+            ListItemRef<CArc>(item).GetNameText()->SetTextSel(rect);
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
-        As<CText>(item).SetTextSel(rect);
+        ListItemRef<CText>(item).SetTextSel(rect);
     for (CItemBase* item : *m_sheet.ListOf(KIND_TER))
-        As<CTer>(item).GetNoText()->SetTextSel(rect);
+        ListItemRef<CTer>(item).GetNoText()->SetTextSel(rect);
     for (CItemBase* item : *m_sheet.ListOf(KIND_PART)) {
-        CPart& part = As<CPart>(item);
+        CPart& part = ListItemRef<CPart>(item);
         part.GetPartNameText()->SetTextSel(rect);
         part.GetRefNameText()->SetTextSel(rect);
         part.GetValNameText()->SetTextSel(rect);
@@ -421,17 +416,17 @@ void SheetClean::ResetTextSel()
         return;
     // A name text not made yet has no selection to reset.
     for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
-        if (CText* name = As<CLine>(item).HeldNameText())
+        if (CText* name = ListItemRef<CLine>(item).HeldNameText())
             name->ResetTextSel();
     for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
-        if (CText* name = As<CArc>(item).HeldNameText())
+        if (CText* name = ListItemRef<CArc>(item).HeldNameText())
             name->ResetTextSel();
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
-        As<CText>(item).ResetTextSel();
+        ListItemRef<CText>(item).ResetTextSel();
     for (CItemBase* item : *m_sheet.ListOf(KIND_TER))
-        As<CTer>(item).GetNoText()->ResetTextSel();
+        ListItemRef<CTer>(item).GetNoText()->ResetTextSel();
     for (CItemBase* item : *m_sheet.ListOf(KIND_PART)) {
-        CPart& part = As<CPart>(item);
+        CPart& part = ListItemRef<CPart>(item);
         part.GetPartNameText()->ResetTextSel();
         part.GetRefNameText()->ResetTextSel();
         part.GetValNameText()->ResetTextSel();
@@ -456,7 +451,7 @@ void SheetClean::CleanZeroLine()
     CItemList& lines = *m_sheet.ListOf(KIND_LINE);
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        CLine& line = As<CLine>(lines.GetNext(pos));
+        CLine& line = ListItemRef<CLine>(lines.GetNext(pos));
         if (line.GetStartPoint() == line.GetEndPoint())
             m_sheet.DeleteItemAt(KIND_LINE, here);
     }
@@ -473,7 +468,7 @@ int SheetClean::CleanNullItem()
     CItemList& lines = *m_sheet.ListOf(KIND_LINE);
     std::vector<CLine*> all;
     for (CItemBase* item : lines)
-        all.push_back(&As<CLine>(item));
+        all.push_back(&ListItemRef<CLine>(item));
     std::vector<char> alive(all.size(), 1);
     const bool anyFlash = std::any_of(all.begin(), all.end(), [](CLine* l) {
         return l->GetTurretNo() > 0 && l->GetStartPoint() == l->GetEndPoint();
@@ -492,7 +487,7 @@ int SheetClean::CleanNullItem()
     std::size_t index = 0;
     for (POSITION pos = lines.GetHeadPosition(); pos; ++index) {
         const POSITION here = pos;
-        CLine& line = As<CLine>(lines.GetNext(pos));
+        CLine& line = ListItemRef<CLine>(lines.GetNext(pos));
         const CDPoint point = line.GetStartPoint();
         if (!(point == line.GetEndPoint()))
             continue;
@@ -521,21 +516,21 @@ int SheetClean::CleanNullItem()
     CItemList& arcs = *m_sheet.ListOf(KIND_ARC);
     for (POSITION pos = arcs.GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        if (!(As<CArc>(arcs.GetNext(pos)).GetRadius() > 0.0))
+        if (!(ListItemRef<CArc>(arcs.GetNext(pos)).GetRadius() > 0.0))
             m_sheet.DeleteItemAt(KIND_ARC, here);
     }
 
     CItemList& texts = *m_sheet.ListOf(KIND_TEXT);
     for (POSITION pos = texts.GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        if (As<CText>(texts.GetNext(pos)).GetName().empty())
+        if (ListItemRef<CText>(texts.GetNext(pos)).GetName().empty())
             m_sheet.DeleteItemAt(KIND_TEXT, here);
     }
 
     CItemList& surs = *m_sheet.ListOf(KIND_SUR);
     for (POSITION pos = surs.GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        CSur& sur = As<CSur>(surs.GetNext(pos));
+        CSur& sur = ListItemRef<CSur>(surs.GetNext(pos));
         SurOutline(sur).CleanNullItem();
         sur.ResetBounding();
         if (sur.GetBoundingRect().IsRectNull())
@@ -575,9 +570,9 @@ int SheetClean::IsDup(CItemBase* item, int kind, bool adopt)
     CSheet* viaParts = m_sheet.GetDocument() ? m_sheet.GetDocument()->GetBoardSheet(LAYER_MAX) : nullptr;
     switch (kind) {
     case ID_INPUT_LAND: {
-        const CDPoint p = As<CLand>(item).GetPoint();
+        const CDPoint p = ListItemRef<CLand>(item).GetPoint();
         for (CItemBase* stored : *m_sheet.ListOf(KIND_LAND)) {
-            if (!As<CLand>(stored).CheckPoint(p))
+            if (!ListItemRef<CLand>(stored).CheckPoint(p))
                 continue;
             if (adopt)
                 item->SetTurretNo(stored->GetTurretNo(), false);
@@ -586,15 +581,15 @@ int SheetClean::IsDup(CItemBase* item, int kind, bool adopt)
         return 0;
     }
     case ID_INPUT_VIA: {
-        const CDPoint p = As<CVia>(item).GetPoint();
+        const CDPoint p = ListItemRef<CVia>(item).GetPoint();
         for (CItemBase* stored : *m_sheet.ListOf(KIND_VIA)) {
-            if (!As<CVia>(stored).CheckPoint(p))
+            if (!ListItemRef<CVia>(stored).CheckPoint(p))
                 continue;
             if (adopt) {
                 // The copy stays where it is: it takes the found via's data, not its owner.
-                CVia& via = As<CVia>(item);
+                CVia& via = ListItemRef<CVia>(item);
                 CItemBase* parent = via.GetParent();
-                via = As<CVia>(stored);
+                via = ListItemRef<CVia>(stored);
                 via.SetParent(parent);
                 via.SetID(0);
                 via.ResetLayerID();
@@ -604,11 +599,11 @@ int SheetClean::IsDup(CItemBase* item, int kind, bool adopt)
         return 0;
     }
     case ID_INPUT_HOLE: {
-        const CDPoint p = As<CHole>(item).GetPoint();
+        const CDPoint p = ListItemRef<CHole>(item).GetPoint();
         CHole* found = nullptr;
         for (CItemBase* stored : *m_sheet.ListOf(KIND_HOLE))
-            if (As<CHole>(stored).CheckPoint(p)) {
-                found = &As<CHole>(stored);
+            if (ListItemRef<CHole>(stored).CheckPoint(p)) {
+                found = &ListItemRef<CHole>(stored);
                 break;
             }
         // The holes of the placed parts count too.
@@ -626,7 +621,7 @@ int SheetClean::IsDup(CItemBase* item, int kind, bool adopt)
         if (!found)
             return 0;
         if (adopt) {
-            CHole& hole = As<CHole>(item);
+            CHole& hole = ListItemRef<CHole>(item);
             CItemBase* parent = hole.GetParent();
             hole = *found;
             hole.SetParent(parent);
@@ -635,7 +630,7 @@ int SheetClean::IsDup(CItemBase* item, int kind, bool adopt)
         return 1;
     }
     case ID_INPUT_TER: {
-        CTer& ter = As<CTer>(item);
+        CTer& ter = ListItemRef<CTer>(item);
         const CDPoint p = ter.GetPoint();
         auto at = [&p](CTer* other) {
             const CDPoint& q = other->GetPoint();
@@ -644,8 +639,8 @@ int SheetClean::IsDup(CItemBase* item, int kind, bool adopt)
         };
         CTer* found = nullptr;
         for (CItemBase* stored : *m_sheet.ListOf(KIND_TER))
-            if (at(&As<CTer>(stored))) {
-                found = &As<CTer>(stored);
+            if (at(&ListItemRef<CTer>(stored))) {
+                found = &ListItemRef<CTer>(stored);
                 break;
             }
         if (!found && viaParts)
@@ -691,8 +686,8 @@ int SheetClean::CleanDupItem()
             if (kind != KIND_LINE)
                 return;
             // The line that stays takes over a name that only the deleted one had.
-            CLine& keep = As<CLine>(items[static_cast<std::size_t>(survivor)]);
-            CLine& gone = As<CLine>(items[static_cast<std::size_t>(duplicate)]);
+            CLine& keep = ListItemRef<CLine>(items[static_cast<std::size_t>(survivor)]);
+            CLine& gone = ListItemRef<CLine>(items[static_cast<std::size_t>(duplicate)]);
             if (keep.GetName().empty() && !gone.GetName().empty()) {
                 *keep.GetNameText() = *gone.GetNameText();
                 keep.GetNameText()->SetParent(&keep);
@@ -720,9 +715,9 @@ bool SheetClean::FrameCheck(CItemBase* item, int end, CDPoint* point, std::vecto
         for (CItemBase* it : *m_sheet.ListOf(kind)) {
             el.items.push_back(it);
             if (kind == KIND_LINE)
-                el.ends.push_back({As<CLine>(it).GetStartPoint(), As<CLine>(it).GetEndPoint()});
+                el.ends.push_back({ListItemRef<CLine>(it).GetStartPoint(), ListItemRef<CLine>(it).GetEndPoint()});
             else
-                el.ends.push_back({As<CArc>(it).GetStartPoint(), As<CArc>(it).GetEndPoint()});
+                el.ends.push_back({ListItemRef<CArc>(it).GetStartPoint(), ListItemRef<CArc>(it).GetEndPoint()});
         }
     const int n = static_cast<int>(el.items.size());
     el.excluded.assign(static_cast<std::size_t>(n), 0);

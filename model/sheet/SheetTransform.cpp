@@ -4,8 +4,10 @@
 // Sheet.cpp.
 
 #include "model/sheet/SheetTransform.h"
+
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -20,11 +22,6 @@
 #include <cmath>
 
 namespace {
-
-template <class T> T& As(CItemBase* item)
-{
-    return *static_cast<T*>(item);
-}
 
 // The attribute texts of a line or an arc with a name move with the selection's texts.
 template <class T> void OffsetNameText(T& item, const CDPoint& delta, int namedBit)
@@ -53,7 +50,7 @@ void SheetTransform::ChangeTurret(int turret, bool refresh)
     for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
         item->SetTurretNo(turret, refresh);
     for (CItemBase* item : *m_sheet.ListOf(KIND_SUR))
-        As<CSur>(item).SetTurretNo(turret, refresh);
+        ListItemRef<CSur>(item).SetTurretNo(turret, refresh);
     // Only the stroke font draws with a pen.
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
         if (item->GetType() & TEXT_STROKE)
@@ -71,9 +68,9 @@ void SheetTransform::ChangeVia(int via)
 void SheetTransform::SetCheck(bool check)
 {
     for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
-        As<CLine>(item).SetCheck(check);
+        ListItemRef<CLine>(item).SetCheck(check);
     for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
-        As<CArc>(item).SetCheck(check);
+        ListItemRef<CArc>(item).SetCheck(check);
 }
 
 void SheetTransform::OffsetAttr(const CDPoint& delta)
@@ -82,13 +79,13 @@ void SheetTransform::OffsetAttr(const CDPoint& delta)
         return;
     // Each text moves only when it is marked selected.
     for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
-        OffsetNameText(As<CLine>(item), delta, LINE_NAMED);
+        OffsetNameText(ListItemRef<CLine>(item), delta, LINE_NAMED);
     for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
-        OffsetNameText(As<CArc>(item), delta, ARC_NAMED);
+        OffsetNameText(ListItemRef<CArc>(item), delta, ARC_NAMED);
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
-        As<CText>(item).OffsetAttr(delta);
+        ListItemRef<CText>(item).OffsetAttr(delta);
     for (CItemBase* item : *m_sheet.ListOf(KIND_PART)) {
-        CPart& part = As<CPart>(item);
+        CPart& part = ListItemRef<CPart>(item);
         part.GetPartNameText()->OffsetAttr(delta);
         part.GetRefNameText()->OffsetAttr(delta);
         part.GetValNameText()->OffsetAttr(delta);
@@ -108,24 +105,24 @@ void SheetTransform::ScaleItem(const CDPoint& origin, const CDSize& factors)
     if (m_sheet.GetItemCount() == 0)
         return;
     for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
-        As<CLine>(item).Scale(origin, factors);
+        ListItemRef<CLine>(item).Scale(origin, factors);
     // Pads, vias and terminals keep their size: only their positions scale.
     for (CItemBase* item : *m_sheet.ListOf(KIND_VIA)) {
-        As<CVia>(item).Scale(origin, factors);
+        ListItemRef<CVia>(item).Scale(origin, factors);
         item->ResetBounding();
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_LAND)) {
-        As<CLand>(item).Scale(origin, factors);
+        ListItemRef<CLand>(item).Scale(origin, factors);
         item->ResetBounding();
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT)) {
-        CText& text = As<CText>(item);
+        CText& text = ListItemRef<CText>(item);
         CDPoint p = text.GetPoint();
         p.Scale(origin, factors);
         text.SetPoint(p);
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_TER)) {
-        As<CTer>(item).Scale(origin, factors);
+        ListItemRef<CTer>(item).Scale(origin, factors);
         item->ResetBounding();
     }
 
@@ -136,7 +133,7 @@ void SheetTransform::ScaleItem(const CDPoint& origin, const CDSize& factors)
             CSheet work(SHEET_WORK);
             for (POSITION pos = arcs.GetHeadPosition(); pos;) {
                 const POSITION here = pos;
-                CArc& arc = As<CArc>(arcs.GetNext(pos));
+                CArc& arc = ListItemRef<CArc>(arcs.GetNext(pos));
                 arc.ConvertLine(work);
                 m_sheet.DeleteItemAt(KIND_ARC, here);
             }
@@ -145,15 +142,15 @@ void SheetTransform::ScaleItem(const CDPoint& origin, const CDSize& factors)
         }
     } else {
         for (CItemBase* item : arcs)
-            As<CArc>(item).Scale(origin, factors);
+            ListItemRef<CArc>(item).Scale(origin, factors);
     }
 
     for (CItemBase* item : *m_sheet.ListOf(KIND_HOLE))
-        As<CHole>(item).Scale(origin, factors);
+        ListItemRef<CHole>(item).Scale(origin, factors);
     for (CItemBase* item : *m_sheet.ListOf(KIND_SUR))
-        As<CSur>(item).Scale(origin, factors);
+        ListItemRef<CSur>(item).Scale(origin, factors);
     for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
-        As<CPart>(item).Scale(origin, factors);
+        ListItemRef<CPart>(item).Scale(origin, factors);
     m_sheet.ResetBounding();
 }
 
@@ -161,50 +158,50 @@ void SheetTransform::RotateText(const CDPoint& centre, double angle)
 {
     // Only name texts that have been made: one made later starts as a fresh text.
     for (CItemBase* item : *m_sheet.ListOf(KIND_LINE))
-        if (CText* name = As<CLine>(item).HeldNameText())
+        if (CText* name = ListItemRef<CLine>(item).HeldNameText())
             name->Rotate(centre, angle);
     for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
-        if (CText* name = As<CArc>(item).HeldNameText())
+        if (CText* name = ListItemRef<CArc>(item).HeldNameText())
             name->Rotate(centre, angle);
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
-        As<CText>(item).Rotate(centre, angle);
+        ListItemRef<CText>(item).Rotate(centre, angle);
     for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
-        As<CPart>(item).RotateText(centre, angle);
+        ListItemRef<CPart>(item).RotateText(centre, angle);
     m_sheet.ResetBounding();
 }
 
 void SheetTransform::MirrorXText(double x)
 {
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
-        As<CText>(item).MirrorXText(x);
+        ListItemRef<CText>(item).MirrorXText(x);
     for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
-        As<CPart>(item).MirrorXText(x);
+        ListItemRef<CPart>(item).MirrorXText(x);
     m_sheet.ResetBounding();
 }
 
 void SheetTransform::MirrorYText(double y)
 {
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
-        As<CText>(item).MirrorYText(y);
+        ListItemRef<CText>(item).MirrorYText(y);
     for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
-        As<CPart>(item).MirrorYText(y);
+        ListItemRef<CPart>(item).MirrorYText(y);
     m_sheet.ResetBounding();
 }
 
 void SheetTransform::MakePart(CPart& part)
 {
     for (CItemBase* item : *m_sheet.ListOf(KIND_LINE)) {
-        CLine& line = As<CLine>(item);
+        CLine& line = ListItemRef<CLine>(item);
         line.SetCheck(true);
         line.GetBoundingRect();
         part.NewLine(line);
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_TER)) {
         item->GetBoundingRect();
-        part.NewTer(As<CTer>(item));
+        part.NewTer(ListItemRef<CTer>(item));
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT)) {
-        CText& text = As<CText>(item);
+        CText& text = ListItemRef<CText>(item);
         if (IsPartLabel(text.GetName()))
             continue;
         if (text.IsPropaty())
@@ -213,26 +210,26 @@ void SheetTransform::MakePart(CPart& part)
         part.NewText(text);
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_ARC)) {
-        CArc& arc = As<CArc>(item);
+        CArc& arc = ListItemRef<CArc>(item);
         arc.SetCheck(3, false);
         arc.GetBoundingRect();
         part.NewArc(arc);
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_LAND)) {
         item->GetBoundingRect();
-        part.NewLand(As<CLand>(item));
+        part.NewLand(ListItemRef<CLand>(item));
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_SUR)) {
         item->GetBoundingRect();
-        if (CSur* copy = part.NewSur(As<CSur>(item)))
+        if (CSur* copy = part.NewSur(ListItemRef<CSur>(item)))
             copy->MakeSurLine(false);
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_VIA)) {
         item->GetBoundingRect();
-        part.NewVia(As<CVia>(item));
+        part.NewVia(ListItemRef<CVia>(item));
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_HOLE)) {
-        CHole& hole = As<CHole>(item);
+        CHole& hole = ListItemRef<CHole>(item);
         // A part's hole is plated exactly when the part's own copper reaches it.
         hole.ModifyType(0, 0x6);
         if (PartTerminalIds(part).CheckTH(&hole, m_sheet.GetDocument()))
@@ -254,20 +251,20 @@ int SheetTransform::ConvertLine()
     CItemList& lines = *m_sheet.ListOf(KIND_LINE);
     for (POSITION pos = lines.GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        CLine& line = As<CLine>(lines.GetNext(pos));
+        CLine& line = ListItemRef<CLine>(lines.GetNext(pos));
         if (line.ConvertLine(work)) {
             ++converted;
             m_sheet.DeleteItemAt(KIND_LINE, here);
         }
     }
     for (CItemBase* item : *m_sheet.ListOf(KIND_ARC))
-        if (As<CArc>(item).ConvertLine(work))
+        if (ListItemRef<CArc>(item).ConvertLine(work))
             ++converted;
     for (CItemBase* item : *m_sheet.ListOf(KIND_SUR))
-        if (As<CSur>(item).ConvertLine(work))
+        if (ListItemRef<CSur>(item).ConvertLine(work))
             ++converted;
     for (CItemBase* item : *m_sheet.ListOf(KIND_TEXT))
-        if (As<CText>(item).ConvertLine(work))
+        if (ListItemRef<CText>(item).ConvertLine(work))
             ++converted;
     m_sheet += work;
     return converted;

@@ -10,6 +10,7 @@
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
+#include "libui/DlgLayerSel.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
@@ -541,6 +542,34 @@ TEST_F(UserSessionTest, ANewUsersPartJourney)
         lands += Count(layer, KIND_LAND);
     EXPECT_EQ(lands, 2);
     EXPECT_EQ(messages.PendingAnswers(), 0u);
+}
+
+
+// The find dialog's layer button lists the layers of the board open in the window, each row its
+// number and the board's name for it.
+TEST_F(UserSessionTest, TheFindDialogsLayerButtonListsTheOpenBoardsLayers)
+{
+    std::vector<QString> rows;
+    WhenDialog([&](QDialog* find) {
+        WhenDialog(
+            [&](QDialog* layers) {
+                QListWidget* list = FindControl<QListWidget>(layers, CDlgLayerSel::IdList);
+                for (int i = 0; i < list->count(); ++i)
+                    rows.push_back(list->item(i)->text());
+                Click(layers, CDialogBuilder::IdCancel);
+            },
+            find);
+        Click(find, CDlgFind::IdLayerButton);
+        Click(find, CDialogBuilder::IdCancel);
+    });
+    ASSERT_TRUE(Choose("編集", "検索..."));
+    ASSERT_FALSE(rows.empty());
+    for (const QString& row : rows) {
+        const int layer = row.left(3).trimmed().toInt();
+        ASSERT_GE(layer, 1) << row.toStdString();
+        EXPECT_EQ(row.mid(4), platform::Cp932ToQString(doc->GetBoard().GetLayer(layer - 1).name))
+            << row.toStdString();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "document/cam/CamOutputRun.h"
 #include "document/cam/CamTables.h"
 #include "document/holes/HoleList.h"
+#include "model/cam/SizeMatch.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "platform/Archive.h"
@@ -34,7 +35,6 @@ constexpr int kLong = 0x10;
 constexpr int kRect = 0x20;
 constexpr int kShapeBits = 0xF0;
 constexpr int kMaxDecimals = 5;
-constexpr double kRunSizeTolerance = 1e-6;
 
 std::string JoinPath(const std::string& folder, const std::string& name)
 {
@@ -146,7 +146,7 @@ double RoundDrillOfShape(double diameter, double width, bool rectangular)
 {
     if (!rectangular)
         return width;
-    if (std::fabs(width - diameter) <= kRunSizeTolerance)
+    if (SameSize(width, diameter))
         return std::trunc(width * 142.0 + 1e-9) * 0.01;
     return std::trunc(std::sqrt(diameter * diameter + width * width) * 100.0 + 1e-9) * 0.01;
 }

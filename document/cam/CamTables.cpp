@@ -12,6 +12,7 @@
 
 #include "model/cam/CamUsage.h"
 #include "model/cam/MacroExpression.h"
+#include "model/cam/SizeMatch.h"
 #include "model/items/Hole.h"
 #include "model/sheet/DrillHoles.h"
 #include "platform/Archive.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr double kTableSizeTolerance = 1e-6;
 constexpr int kFirstDCode = 10;
 constexpr int kLastDCode = 9999; // D codes a reading knows
 constexpr int kMaxToolNumber = 999;
@@ -530,7 +530,7 @@ void CamTables::AssignApertureRows(const ApertureRows& table, const tagGERBAR* g
             def = d + "R," + size(a) + "X" + size(b > 0.0 ? b : a);
             break;
         case 'O':
-            def = b > 0.0 && std::fabs(a - b) > kTableSizeTolerance ? d + "O," + size(a) + "X" + size(b)
+            def = b > 0.0 && !SameSize(a, b) ? d + "O," + size(a) + "X" + size(b)
                                                                     : d + "C," + size(a);
             break;
         case 'A':
@@ -773,7 +773,7 @@ int CamTables::AssignApertureTurret(const std::string& def, const std::vector<st
                     m_dStrokes[dcode] = tagDSTROKE{best, 1, (a - size) * 0.5};
             }
             KeepReadDCode(best, dcode);
-            announce(best, size, bestGap <= kTableSizeTolerance);
+            announce(best, size, bestGap <= kSizeTolerance);
             return best;
         }
 
@@ -786,7 +786,7 @@ int CamTables::AssignApertureTurret(const std::string& def, const std::vector<st
             return -1;
         }
         KeepReadDCode(best, dcode);
-        announce(best, turretAt(best).size1, bestGap <= kTableSizeTolerance);
+        announce(best, turretAt(best).size1, bestGap <= kSizeTolerance);
         return best;
     }
 
@@ -843,7 +843,7 @@ int CamTables::ThermalTurret(const std::string& def, int dcode, double outer, do
     if (best < 0)
         return -1;
     KeepReadDCode(best, dcode);
-    if (bestGap > kTableSizeTolerance)
+    if (bestGap > kSizeTolerance)
         CamMessage(platform::Format(_J("%s にタレット%dを使用しました").c_str(), def.c_str(), best));
     return best;
 }

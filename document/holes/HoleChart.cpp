@@ -15,6 +15,7 @@
 #include "document/parts/PlacedParts.h"
 #include "document/tables/OutputSections.h"
 #include "document/undo/UndoStore.h"
+#include "model/cam/SizeMatch.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Text.h"
@@ -32,13 +33,6 @@
 
 namespace {
 
-constexpr double kChartSizeTolerance = 1e-6;
-
-bool Same(double a, double b)
-{
-    return std::fabs(a - b) <= kChartSizeTolerance;
-}
-
 // The first row whose symbol is set, whose plating is the hole's and whose tool has the hole's size.
 const tagHOLEENTRY* SymbolRow(const tagHOLEDATA& data, const std::array<tagTCODE, 100>& tools, CHole* hole)
 {
@@ -49,10 +43,10 @@ const tagHOLEENTRY* SymbolRow(const tagHOLEDATA& data, const std::array<tagTCODE
         if (tool.hitCount == 0 || row.name.empty() ||
             (row.kind & HOLE_THROUGH) != (hole->GetType() & HOLE_THROUGH))
             continue;
-        if (!Same(tool.diameter, hole->GetHoleDia()))
+        if (!SameSize(tool.diameter, hole->GetHoleDia()))
             continue;
         if (!hole->IsHole() &&
-            (!Same(tool.width, hole->GetHoleWidth()) || !Same(tool.radius, hole->GetHoleRadius())))
+            (!SameSize(tool.width, hole->GetHoleWidth()) || !SameSize(tool.radius, hole->GetHoleRadius())))
             continue;
         return &row;
     }

@@ -3,6 +3,7 @@
 #include "model/cam/CamUsage.h"
 
 #include "model/cam/ItemApertureUsage.h"
+#include "model/cam/SizeMatch.h"
 #include "model/items/Arc.h"
 #include "model/items/GerberSupport.h"
 #include "model/items/Hole.h"
@@ -24,12 +25,6 @@ namespace {
 
 constexpr int kToolTypeMask = 0xF1;
 constexpr int kToolMax = 100; // entries of the document's tool table
-constexpr double kSizeTolerance = 1e-6;
-
-bool SameSize(double a, double b)
-{
-    return std::fabs(a - b) <= kSizeTolerance;
-}
 
 } // namespace
 

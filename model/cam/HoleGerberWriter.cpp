@@ -3,6 +3,7 @@
 #include "model/cam/HoleGerberWriter.h"
 
 #include "model/cam/CamWriter.h"
+#include "model/cam/SizeMatch.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 
@@ -24,7 +25,7 @@ HoleGerberWriter::HoleGerberWriter(CHole& hole) : m_hole(hole) {}
 void HoleGerberWriter::Write(CArchive& ar, tagGERBAR& g)
 {
     const bool rect = m_hole.IsHoleRect();
-    if (m_hole.IsHole() || (rect && std::fabs(m_hole.GetHoleWidth() - m_hole.GetHoleDia()) <= 1e-6)) {
+    if (m_hole.IsHole() || (rect && SameSize(m_hole.GetHoleWidth(), m_hole.GetHoleDia()))) {
         WriteHit(ar, g, m_hole.GetPoint());
         return;
     }

@@ -8,6 +8,7 @@
 #include "model/cam/GerberItemWriter.h"
 #include "model/cam/GerberReader.h"
 #include "model/cam/GerberRun.h"
+#include "model/cam/SizeMatch.h"
 #include "model/draw/SheetPainter.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr double kToolSizeTolerance = 1e-6;
 
 // One block the sheet formats itself, finished like the item writers' blocks.
 void WriteBlock(CArchive& ar, const tagGERBAR& g, std::string block)
@@ -199,7 +199,7 @@ void WriteDrillHoles(CArchive& ar, GerberRun& run, const std::vector<DrillHit>& 
         const bool shaped = !hit.IsRound() && g.slotOutput != 0;
         const double size = ToolSize(hit, g);
         if (!haveTool || plated != toolPlated || shaped != toolShaped ||
-            std::fabs(size - toolSize) > kToolSizeTolerance) {
+            !SameSize(size, toolSize)) {
             if (pendingDummy) {
                 WriteMovedHole(ar, run, *pendingDummy, block);
                 pendingDummy = nullptr;

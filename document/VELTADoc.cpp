@@ -4,6 +4,7 @@
 #include "document/cam/CamInput.h"
 #include "document/cam/CamTables.h"
 #include "document/commands/BoardCommands.h"
+#include "document/commands/BoardSession.h"
 #include "document/commands/TableCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
@@ -101,6 +102,10 @@ CVELTADoc::CVELTADoc()
     m_tableCommands =
         std::make_unique<TableCommands>(board, *m_undo, *m_selection, *m_tables, *m_toolBar, *m_placedParts,
                                         state, host.tableDialogs, host.views, host.inputTool);
+    m_session = std::make_unique<BoardSession>(BoardSessionFeatures{
+        board, state, *m_selection, *m_undo, *m_snap, *m_toolBar, *m_netBinding, *m_placedParts, *m_itemSplit,
+        *m_cutterEdit, *m_textSearch, *m_tableCommands, *m_commands, *m_outputSections, *m_layerState,
+        *m_itemTips, *m_partInput, *m_partCommands});
     m_boardIO = std::make_unique<BoardFileIO>(*this);
     m_file = std::make_unique<DocumentFile>(*this);
 }

@@ -64,6 +64,7 @@ class Board;
 class BoardTables;
 class TableCommands;
 class DocumentBoardAnswers;
+class BoardSession;
 
 class CVELTADoc : public DocumentState, public DocumentTitle
 {
@@ -118,6 +119,8 @@ public:
     BoardTables& Tables() { return *m_tables; }
     // The turret, via, layer-table and layer-move commands.
     TableCommands& TableEdit() { return *m_tableCommands; }
+    // What an editing window (its view, the view's helpers, its input classes) works through.
+    BoardSession& Session() { return *m_session; }
 
     // The framework's document operations.
     // true marks the board modified whatever the history says (the forced flag); false records
@@ -176,4 +179,5 @@ private:
     std::unique_ptr<BoardCommands> m_commands;
     std::unique_ptr<BoardTables> m_tables;
     std::unique_ptr<TableCommands> m_tableCommands;
+    std::unique_ptr<BoardSession> m_session;
 };

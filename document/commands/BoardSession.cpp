@@ -1,0 +1,3 @@
+#include "document/commands/BoardSession.h"
+
+BoardSession::BoardSession(const BoardSessionFeatures& features) : m_f(features) {}

@@ -171,11 +171,10 @@ TEST_F(CleanUpTest, TheLogNeedsTheBoardSaved)
         messages.Clear();
         doc->SetPathName(c.saved ? (folder / "Test.VBD").string() : std::string());
         AddDuplicate(0);
-        const int before = OnBoard(0);
         cleanHost.cleanUp = [](CleanUpChoice& choice) { choice.view = 1; };
         cleanHost.opened.clear();
         doc->CleanUp().OnCleanUp();
-        EXPECT_EQ(OnBoard(0), before - 1);
+        EXPECT_EQ(OnBoard(0), 1); // the equal lines become one
         EXPECT_EQ(fs::exists(folder / "Test.clean.log"), c.saved);
         EXPECT_EQ(cleanHost.opened.size(), c.saved ? 1u : 0u);
         EXPECT_EQ(messages.Texts(), c.messages);

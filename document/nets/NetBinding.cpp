@@ -26,6 +26,7 @@
 #include "model/net/NetReach.h"
 #include "model/sheet/CopperGroups.h"
 #include "platform/Clock.h"
+#include "platform/FileErrorReason.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -174,7 +175,8 @@ void NetBinding::ReloadNetFile(bool force)
     const FileLock lock(file, false);
     std::ifstream in(file, std::ios::binary);
     if (!lock.Held() || !in) {
-        ReportFileError(FileError::Open, path, lock.Held() ? std::strerror(errno) : lock.Reason());
+        ReportFileError(FileError::Open, path,
+                        lock.Held() ? platform::FileErrorReason(errno) : lock.Reason());
         SetNetsOn(false);
         return;
     }
@@ -198,13 +200,13 @@ void NetBinding::ReloadNetFile(bool force)
     try {
         if (!ReadWholeFile(in, text)) {
             wait.End();
-            ReportFileError(FileError::Open, path, std::strerror(EIO));
+            ReportFileError(FileError::Open, path, platform::FileErrorReason(EIO));
             SetNetsOn(false);
             return;
         }
     } catch (const std::bad_alloc&) {
         wait.End();
-        ReportFileError(FileError::Open, path, std::strerror(ENOMEM));
+        ReportFileError(FileError::Open, path, platform::FileErrorReason(ENOMEM));
         SetNetsOn(false);
         return;
     }

@@ -174,7 +174,7 @@ TEST_F(PrintJourneyTest, CtrlPWithoutAPrinterWritesThePdfOfTheBoard)
                 systemDialog = true;
                 toPdf = print->printer()->outputFormat() == QPrinter::PdfFormat;
                 named = print->printer()->outputFileName();
-                auto* buttons = system->findChild<QDialogButtonBox*>();
+                auto* buttons = system->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
                 ASSERT_NE(buttons, nullptr);
                 ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
                 QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);

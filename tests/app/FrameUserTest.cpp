@@ -71,19 +71,21 @@ TEST_F(FrameUserTest, MessageBoxesOpenOverTheMainWindow)
         SCOPED_TRACE(row.what);
         QPoint centre;
         bool shown = false;
-        WhenDialog([&](QDialog* find) {
-            QTest::keyClicks(FindControl<QComboBox>(find, CDlgFind::IdText), "nowhere");
-            Click(find, CDialogBuilder::IdOk);
-        });
-        auto answer = [&] {
-            WhenDialog([&](QDialog* box) {
-                shown = qobject_cast<QMessageBox*>(box) != nullptr;
-                centre = box->frameGeometry().center();
-                QTest::keyClick(box, Qt::Key_Return);
-            });
+        auto answer = [&](QDialog* besides) {
+            WhenDialog(
+                [&](QDialog* box) {
+                    shown = qobject_cast<QMessageBox*>(box) != nullptr;
+                    centre = box->frameGeometry().center();
+                    QTest::keyClick(box, Qt::Key_Return);
+                },
+                besides);
         };
         if (!row.programInBackground) {
-            answer();
+            WhenDialog([&](QDialog* find) {
+                answer(find);
+                QTest::keyClicks(FindControl<QComboBox>(find, CDlgFind::IdText), "nowhere");
+                Click(find, CDialogBuilder::IdOk);
+            });
             ASSERT_TRUE(Choose("編集", "検索..."));
         } else {
             // The find text is kept; the next find runs while another window has the focus, as
@@ -96,7 +98,7 @@ TEST_F(FrameUserTest, MessageBoxesOpenOverTheMainWindow)
             other.hide();
             QApplication::processEvents();
             ASSERT_EQ(QApplication::activeWindow(), nullptr) << "the program's window is still active";
-            answer();
+            answer(nullptr);
             ASSERT_TRUE(Choose("編集", "次を検索"));
         }
         EXPECT_TRUE(shown);

@@ -27,6 +27,7 @@ struct DrcRun
     bool marking = true;     // false: Cancel at the question, errors only counted
     bool emptyFirst = false; // Yes at the question
     std::set<int> emptied;   // layers the run has come to after a Yes
+    std::set<int> marked;    // layers the run put marks on
     CDRect changed;          // emptied and marked areas
     int copperErrors = 0;
     int partErrors = 0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CBoardSettingFile;
+
 class Board;
 struct BoardValues;
 
@@ -55,6 +57,8 @@ private:
     void SetCrossPair(int layer1, int layer2, const std::string& name);
     void ClearCrossPairs();
     void SetContourLayer(int& member, int layer);
+    // The LAYER_TABLE entries of `file` over the layers' records.
+    void ReadLayerRecords(CBoardSettingFile& file);
     void ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
                            bool fromMaster);
 

@@ -1,8 +1,8 @@
 #pragma once
 // The state of one design rule check run, shared by the steps of the command.
 
-#include "document/settings/OutputSettings.h"
 #include "document/drc/DrcSupport.h"
+#include "document/settings/OutputSettings.h"
 #include "model/geometry/DRect.h"
 #include "model/net/Net.h"
 #include "model/services/Records.h"

@@ -585,11 +585,11 @@ TEST_F(PartJourneyTest, APartMadePlacedWrittenAndWired)
 TEST_F(PartJourneyTest, ANewBoardShowsItsPartLayersAndTheCheckItsMarkersOverTheCopper)
 {
     ASSERT_NO_FATAL_FAILURE(StartANewBoard("check"));
-    const auto& model = Doc()->GetBoard();
+    auto& model = Doc()->GetBoard();
     for (int record : {PL_SILKLINE, PL_SILKTEXT, PL_TERM}) {
         for (int layer : {model.GetPartLayer(record).layerA, model.GetPartLayer(record).layerB}) {
             EXPECT_TRUE(model.IsDisplayedLayer(layer)) << layer;
-            EXPECT_TRUE(model.IsLayerEnabled(layer)) << layer;
+            EXPECT_EQ(model.GetLayer(layer).enable, 1) << layer;
         }
     }
     EXPECT_TRUE(model.IsDisplayedLayer(kMarkers));

@@ -90,7 +90,7 @@ TEST_P(NewBoardDisplayTest, ShowsCopperSilkTerminalAndMarkerLayers)
 
     const std::unique_ptr<CVELTADoc> d = Make(row.way);
     ASSERT_NE(d, nullptr);
-    const auto& board = d->GetBoard();
+    auto& board = d->GetBoard();
     std::vector<int> enabled{0, 1};
     for (int record : {PL_SILKLINE, PL_SILKTEXT, PL_TERM}) {
         const tagPARTLAYER pair = board.GetPartLayer(record);
@@ -100,13 +100,13 @@ TEST_P(NewBoardDisplayTest, ShowsCopperSilkTerminalAndMarkerLayers)
     for (int layer : enabled) {
         SCOPED_TRACE(layer);
         EXPECT_TRUE(board.IsDisplayedLayer(layer));
-        EXPECT_TRUE(board.IsLayerEnabled(layer));
+        EXPECT_EQ(board.GetLayer(layer).enable, 1);
     }
     // The check's markers: a layer for each of the two wiring layers and each side's parts.
     for (int layer = 114; layer < 118; ++layer) {
         SCOPED_TRACE(layer);
         EXPECT_TRUE(board.IsDisplayedLayer(layer));
-        EXPECT_FALSE(board.IsLayerEnabled(layer));
+        EXPECT_EQ(board.GetLayer(layer).enable, 0);
     }
     EXPECT_EQ(board.GetLayer(3).name, _J("シルク線(部品面)"));
 

@@ -38,8 +38,9 @@ std::string WithLayerTable(const std::string& master, const std::string& body)
 {
     const std::size_t label = master.find("[LAYER_TABLE]");
     const std::size_t open = master.find('{', label);
-    const std::size_t close = master.find('}', open);
-    return master.substr(0, open + 1) + "\r\n" + body + master.substr(close);
+    // A lone '}' line: a name's second byte may be '}' too.
+    const std::size_t close = master.find("\n}", open);
+    return master.substr(0, open + 1) + "\r\n" + body + master.substr(close + 1);
 }
 
 const std::string kCopper = "  1:2:  1:0x123456:2:0:\"TOP\";\r\n  2:2:  2:0x654321:2:1:\"BOTTOM\";\r\n";

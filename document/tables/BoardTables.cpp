@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -172,30 +173,35 @@ bool BoardTables::WriteViaTable()
 void BoardTables::ReadLayerTable()
 {
     // A layer the board's table leaves out, or never reaches for a broken entry, is taken as the
-    // master has it, so a short or broken table still shows what a new board shows. What the
-    // board's table does give is read over it.
+    // master has it, so a short or broken table still shows what a new board shows; what the
+    // board's table gives stays. A whole table never opens the master.
     CBoardSettingFile& own = m_board.GetSettingFile();
+    std::bitset<LAYER_MAX> given;
+    ReadLayerRecords(own, nullptr, &given);
     std::error_code ec;
-    if (!own.IsMasterPath(own.GetPath()) &&
+    if (!given.all() && !own.IsMasterPath(own.GetPath()) &&
         std::filesystem::is_regular_file(CBoardSettingFile::MasterReadPath(), ec)) {
         CBoardSettingFile master;
         master.SetPath(CBoardSettingFile::InstalledMasterPath());
-        ReadLayerRecords(master);
+        ReadLayerRecords(master, &given, nullptr);
+        own.SetLabel("LAYER_TABLE");
     }
-    ReadLayerRecords(own);
 }
 
-void BoardTables::ReadLayerRecords(CBoardSettingFile& file)
+void BoardTables::ReadLayerRecords(CBoardSettingFile& file, const std::bitset<LAYER_MAX>* skip,
+                                   std::bitset<LAYER_MAX>* given)
 {
-    settings::ForEachEntry(file, "LAYER_TABLE", [this, &file](const std::vector<std::string>& f, int i) {
+    settings::ForEachEntry(file, "LAYER_TABLE", [&](const std::vector<std::string>& f, int i) {
         if (f.size() != 7)
             return settings::Error(file, i);
         const int layer = TableNumber(f[0]);
-        if (!InTableRange(layer, 1, LAYER_MAX))
+        if (!InTableRange(layer, 1, LAYER_MAX) || (skip && skip->test(static_cast<std::size_t>(layer - 1))))
             return Next::Go;
         tagLAYER rec = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)].GetLayer();
         const int use = TableNumber(f[1]);
         const bool badUse = !InTableRange(use, 0, 2);
+        if (given && !badUse)
+            given->set(static_cast<std::size_t>(layer - 1));
         if (!badUse) {
             rec.display = use >= 1 ? 1 : 0;
             rec.enable = use == 2 ? 1 : 0;

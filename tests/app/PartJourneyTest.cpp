@@ -9,6 +9,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "dialogs/DlgDrc.h"
 #include "dialogs/DlgMakePart.h"
 #include "dialogs/DlgNewFile.h"
 #include "dialogs/DlgPartRegist.h"
@@ -36,6 +37,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -56,6 +58,7 @@ using namespace testing_support;
 constexpr int kTop = 0;        // 部品面
 constexpr int kSilkText = 5;   // シルク文字(部品面)
 constexpr int kTopTerm = 15;   // 端子(部品面)
+constexpr int kMarkers = 114;  // DRCマーカー, the check's first output layer
 constexpr double kNear = 1e-6; // millimetres: points the user clicked on the grid
 
 // Where the user draws, on the master's 2.54 mm grid (board millimetres): the lands, a terminal on
@@ -574,6 +577,79 @@ TEST_F(PartJourneyTest, APartMadePlacedWrittenAndWired)
         if (layer == kTop || layer == kTopTerm || layer == kSilkText)
             continue;
         EXPECT_EQ(Sheet(layer).GetCount(0), 0) << "items on layer " << layer;
+    }
+}
+
+// A new board shows the layers a new user draws a part on, and the design rule check shows the
+// markers it puts down, painted over the copper they mark.
+TEST_F(PartJourneyTest, ANewBoardShowsItsPartLayersAndTheCheckItsMarkersOverTheCopper)
+{
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("check"));
+    auto& model = Doc()->GetBoard();
+    for (int record : {PL_SILKLINE, PL_SILKTEXT, PL_TERM}) {
+        for (int layer : {model.GetPartLayer(record).layerA, model.GetPartLayer(record).layerB}) {
+            EXPECT_TRUE(model.IsDisplayedLayer(layer)) << layer;
+            EXPECT_EQ(model.GetLayer(layer).enable, 1) << layer;
+        }
+    }
+    EXPECT_TRUE(model.IsDisplayedLayer(kMarkers));
+
+    // Two lands of 2.5 mm one grid step (2.54 mm) apart: 0.04 mm of gap, below the 0.25 mm rule.
+    const CDPoint lands[2] = {CDPoint(50.8, 50.8), CDPoint(53.34, 50.8)};
+    ChooseLayer(kTop);
+    ASSERT_TRUE(Choose("入力", "ランド"));
+    PickInList(frame->TurretCombo(), frame->TurretCombo()->findData(19));
+    ClickAt(lands[0]);
+    for (const CDPoint& at : lands)
+        ClickAt(at);
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(Count(kTop, KIND_LAND), 2);
+
+    // ツール > デザインルールチェック with "出力したレイヤ表示" ticked and the reports not opened.
+    // The marker layer is hidden first, as a user may have left it.
+    bool ticked = false;
+    WhenDialog([&ticked](QDialog* d) {
+        auto* show = FindControl<QCheckBox>(d, CDlgDrc::IdShowLayers);
+        auto* view = FindControl<QCheckBox>(d, CDlgDrc::IdViewFiles);
+        ASSERT_NE(show, nullptr);
+        ASSERT_NE(view, nullptr);
+        if (!show->isChecked())
+            QTest::mouseClick(show, Qt::LeftButton, Qt::NoModifier, QPoint(4, show->height() / 2));
+        if (view->isChecked())
+            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(4, view->height() / 2));
+        ticked = show->isEnabled() && show->isChecked() && !view->isChecked();
+        Click(d, CDialogBuilder::IdOk);
+    });
+    for (SheetSet set : kSheetSets)
+        Doc()->Select().GetSetSheet(set, kMarkers)->GetLayerPoint()->display = 0;
+    Doc()->GetBoard().BuildLayerLists();
+    ASSERT_FALSE(model.IsDisplayedLayer(kMarkers));
+    ASSERT_TRUE(Choose("ツール", "デザインルールチェック"));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(ticked);
+    ASSERT_GE(messages.Count(), 1u);
+    EXPECT_NE(messages.Last().text.find(_J("エラー個所")), std::string::npos) << messages.Last().text;
+    const std::vector<CLand*> marks = Items<CLand>(Sheet(kMarkers), KIND_LAND);
+    ASSERT_FALSE(marks.empty());
+    EXPECT_TRUE(model.IsDisplayedLayer(kMarkers));
+
+    // The view draws the display order from its end: the markers' layer comes first, so it is
+    // drawn last, over the copper.
+    ASSERT_FALSE(model.GetDisplayList().empty());
+    EXPECT_EQ(model.GetDisplayList().front().second, kMarkers);
+    // And the picture shows them: the marker colour where the marks are.
+    QApplication::processEvents();
+    const QImage picture = View()->viewport()->grab().toImage();
+    const COLORREF colour = model.GetLayer(kMarkers).color;
+    const QColor wanted(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    for (CLand* mark : marks) {
+        const QPoint at = At(mark->GetPoint());
+        bool found = false;
+        for (int dy = -8; dy <= 8 && !found; ++dy)
+            for (int dx = -8; dx <= 8 && !found; ++dx)
+                found = picture.valid(at.x() + dx, at.y() + dy) &&
+                        picture.pixelColor(at.x() + dx, at.y() + dy).rgb() == wanted.rgb();
+        EXPECT_TRUE(found) << "no marker drawn at " << mark->GetPoint().x << ", " << mark->GetPoint().y;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "document/edit/ItemTips.h"
 #include "document/layers/LayerState.h"
 #include "document/nets/NetBinding.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/draw/LinePainter.h"
 #include "model/draw/NetPainter.h"

@@ -354,7 +354,7 @@ TEST_F(NetReloadTest, NodesOfNoPartOrPinGiveNoRubberLine)
 {
     AddPart("U1", 10, {"7", "14"});
     AddPart("U2", 40, {"7"});
-    WriteNets("*PADS-PCB\n*Net\n*Sig GND U1.7 U2.7 U9.7 U2.99\n*Sig NC U9.1 U2.99\n*End\n", 1000);
+    WriteNets("*PADS-PCB\n*Net\n*Sig GND U1.7 U2.7 U9.7 U2.99\n*Sig NC U9.1 U1.99\n*End\n", 1000);
     board->Nets().ReloadNetFile(true);
     EXPECT_EQ(messages.Count(), 0u);
     ASSERT_EQ(Names(), (std::vector<std::string>{"GND", "NC"}));
@@ -444,6 +444,7 @@ TEST_P(NetFollowTest, TheRubberLinesAreMadeAgainAfterTheEditItsUndoAndRedo)
     ASSERT_NE(u2, nullptr);
     board->Undo().StoreUndoForItem(u2, UndoKind::Replaced);
     Set(u2, row.placedAfter, row.refAfter);
+    board->Undo().StoreUndoForItem(u2, UndoKind::Replacement);
     // An edit still open (a selection) is followed when it ends.
     board->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(1, 1), CDPoint(2, 2), 2, 0);
     EXPECT_FALSE(board->Nets().FollowBoard());

@@ -399,9 +399,11 @@ protected:
         WhenDialog([&](QDialog* d) {
             auto* box = FindControl<QCheckBox>(d, CDlgPart::IdPlaced);
             ASSERT_NE(box, nullptr);
-            was = box->isChecked();
-            if (was != placed)
+            was = box->checkState() == Qt::Checked;
+            // The box has a third state (for mixed selections) that a click passes through.
+            for (int click = 0; click < 3 && (box->checkState() == Qt::Checked) != placed; ++click)
                 Click(d, CDlgPart::IdPlaced);
+            ASSERT_EQ(box->checkState(), placed ? Qt::Checked : Qt::Unchecked);
             Click(d, CDialogBuilder::IdOk);
         });
         ASSERT_TRUE(Choose("編集", "変更..."));

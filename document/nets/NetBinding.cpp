@@ -17,6 +17,7 @@
 #include "document/nets/NetListReader.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -404,8 +405,24 @@ void NetBinding::SetNetTerminals()
     }
 }
 
+bool NetBinding::FollowBoard()
+{
+    if (m_undo.CurrentGeneration() == m_madeForGeneration || m_state.IsBusy() ||
+        !m_selection.IsSelectionEmpty())
+        return false;
+    if (!IsNetsOn() || m_board.GetNets().empty()) {
+        m_madeForGeneration = m_undo.CurrentGeneration();
+        return false;
+    }
+    // Placed flags and references may have changed without emptying the cached list.
+    m_board.GetPartList().clear();
+    MakeRubberLines();
+    return true;
+}
+
 void NetBinding::MakeRubberLines()
 {
+    m_madeForGeneration = m_undo.CurrentGeneration();
     m_rubberRect.SetRectEmpty();
     const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
     if (!IsNetsOn() || nets.empty())

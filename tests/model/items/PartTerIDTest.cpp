@@ -8,9 +8,11 @@
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
 #include "tests/support/BoardItems.h"
+#include "tests/support/ExtremeParts.h"
 #include "tests/support/FootprintParts.h"
 #include "tests/support/LibraryParts.h"
 #include "tests/support/PartBoard.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -400,5 +403,118 @@ TEST_F(PartTerIDTest, RecordOfHugeConcentricCirclesReads)
     testing_support::PlainTerminalIds(plain).ReCalcTerID(&board.doc);
     EXPECT_EQ(testing_support::TerminalIdResult(read), testing_support::TerminalIdResult(plain));
 }
+
+// --- Crafted records ---
+
+// A part of NaN and infinities in every item kind a reader lets them through in.
+std::unique_ptr<CPart> NotFiniteItems(PartBoard& board)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    for (const double v : {nan, inf, -inf}) {
+        part->NewLine(CDPoint(v, 0), CDPoint(1, 1), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
+        part->NewLine(CDPoint(0, 0), CDPoint(2, v), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
+        part->NewArc(CArc(CDPoint(v, 0), 1.0, 0.0, kPi, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+        part->NewArc(CArc(CDPoint(0, 0), v, 0.0, 0.0, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+        part->NewArc(CArc(CDPoint(0, 0), 1e4, v, 1.0, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+        part->NewLand(CDPoint(v, 1), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
+        part->NewSur(testing_support::SquareSurface(0.0, 0.0, v, 2.0, PartBoard::kTrack))
+            ->SetLayerNo(PartBoard::kTop);
+        part->NewHole(CDPoint(1, v), 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(PartBoard::kHoleA);
+        part->NewTer(CDPoint(v, v), CText("9", CDPoint(v, v), 0))->SetLayerNo(PartBoard::kTermA);
+    }
+    return part;
+}
+
+// Records of numbers no board holds, read back through the part record and through the item text
+// of the via and part sheet: no report of the sanitizers, and the groups the plain routine finds.
+// The plain routine tests every fill line of a surface for every pair, which takes seconds in the
+// checked build for the full count of circles: it judges a smaller count of the same geometry.
+struct CraftedRecord
+{
+    const char* name;
+    std::function<std::unique_ptr<CPart>(PartBoard&, bool full)> make;
+    bool plainAtFullCount = true;
+};
+
+class CraftedRecordTest : public ::testing::TestWithParam<CraftedRecord>
+{
+protected:
+    PartBoard board;
+
+    CraftedRecordTest() { InstallQuarnHooks(); }
+
+    // The part after a binary record round trip.
+    std::unique_ptr<CPart> ThroughRecord(CPart& part)
+    {
+        CArchive out(CArchive::store);
+        out.SetDocument(&board.doc);
+        part.Serialize(out, 6);
+        CArchive in(CArchive::load, out.Data());
+        in.SetDocument(&board.doc);
+        auto read = std::make_unique<CPart>();
+        read->Serialize(in, 6);
+        return read;
+    }
+
+    // The part after an item-text round trip of a via and part sheet that holds it.
+    std::unique_ptr<CPart> ThroughItemText(CPart& part)
+    {
+        CSheet from(0, 0x3, LAYER_MAX, &board.doc), to(0, 0x3, LAYER_MAX, &board.doc);
+        from.SetSheetType(SHEET_BOARD_VIAPART);
+        to.SetSheetType(SHEET_BOARD_VIAPART);
+        from.NewPart(part);
+        CArchive out(CArchive::store);
+        out.SetDocument(&board.doc);
+        SheetTextFormat(from).SerializeText(out);
+        CArchive in(CArchive::load, out.Data());
+        in.SetDocument(&board.doc);
+        SheetTextFormat(to).SerializeText(in);
+        POSITION pos = to.GetFirstPartPos();
+        EXPECT_TRUE(pos);
+        return pos ? std::make_unique<CPart>(*to.GetNextPart(pos)) : std::make_unique<CPart>();
+    }
+
+    void ExpectAsThePlainRoutine(CPart& read)
+    {
+        CPart plain(read);
+        testing_support::PlainTerminalIds(plain).ReCalcTerID(&board.doc);
+        EXPECT_EQ(testing_support::TerminalIdResult(read), testing_support::TerminalIdResult(plain));
+    }
+};
+
+TEST_P(CraftedRecordTest, ReadsWithTheGroupsOfThePlainRoutine)
+{
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full count" : "count the plain routine judges");
+        std::unique_ptr<CPart> part = GetParam().make(board, full);
+        std::unique_ptr<CPart> reads[] = {ThroughRecord(*part), ThroughItemText(*part)};
+        for (std::unique_ptr<CPart>& read : reads) {
+            read->GetBoundingRect();
+            if (!full || GetParam().plainAtFullCount)
+                ExpectAsThePlainRoutine(*read);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CraftedRecordTest,
+    ::testing::Values(
+        CraftedRecord{"LineOverEveryDoubleAmong24",
+                      [](PartBoard& b, bool) { return testing_support::LineOverEveryDouble(b, 24); }},
+        CraftedRecord{
+            "ArcsOfRadius2e150",
+            [](PartBoard& b, bool full) { return testing_support::HugeRadiusArcs(b, full ? 64 : 16); }},
+        CraftedRecord{
+            "NegativeRadiusArcsBesideOthers",
+            [](PartBoard& b, bool full) { return testing_support::NegativeRadiusArcs(b, full ? 32 : 8); }},
+        CraftedRecord{
+            "CirclesBesideAMetreSurface",
+            [](PartBoard& b, bool full) { return testing_support::CirclesOverSurface(b, full ? 200 : 6); },
+            false},
+        CraftedRecord{"NotFiniteNumbers", [](PartBoard& b, bool) { return NotFiniteItems(b); }}),
+    [](const ::testing::TestParamInfo<CraftedRecord>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// Parts of crafted geometry for the terminal-id tests and benchmark: numbers a damaged or hostile
+// record may carry (extents that overflow a double, radii beyond any board, negative radii) in
+// counts that make every pair of items meet. Each is scaled by a count, so that a record of a few
+// kilobytes and one of many times that hold the same kind of geometry.
+
+#include "model/geometry/Angles.h"
+#include "model/items/Arc.h"
+#include "model/items/Line.h"
+#include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "tests/support/PartBoard.h"
+
+#include <memory>
+#include <string>
+
+namespace testing_support {
+
+// A copper line from x = -1e308 to x = 1e308 (its extent overflows a double) above `lines` ordinary
+// tracks in a row, the first of them under a terminal.
+inline std::unique_ptr<CPart> LineOverEveryDouble(PartBoard& board, int lines)
+{
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    part->NewLine(CDPoint(-1e308, 1.0), CDPoint(1e308, 1.0), PartBoard::kTrack, 0)
+        ->SetLayerNo(PartBoard::kTop);
+    for (int k = 0; k < lines; ++k)
+        part->NewLine(CDPoint(k * 1.5, 0.0), CDPoint(k * 1.5 + 1.0, 0.0), PartBoard::kTrack, 0)
+            ->SetLayerNo(PartBoard::kTop);
+    part->NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
+// Copper arcs of a radius beyond any board (2e150 mm, where the ring test of two arcs gives up) on
+// centres spread along x so that their rectangles all meet but no two share a circle: every other
+// one a full circle, the rest three-quarter arcs, a terminal on the first one's start.
+inline std::unique_ptr<CPart> HugeRadiusArcs(PartBoard& board, int count, double radius = 2e150)
+{
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    for (int k = 0; k < count; ++k) {
+        const CDPoint centre(k * radius * 1e-3, (k % 3) * radius * 1e-4);
+        const double end = k % 2 ? 0.0 : 1.5 * kPi;
+        part->NewArc(CArc(centre, radius, 0.0, end, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+    }
+    POSITION first = part->GetFirstArcPos();
+    const CDPoint start = part->GetNextArc(first)->GetStartPoint();
+    part->NewTer(start, CText("1", start, 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
+// `count` arcs of negative radius about one centre (a radius the record allows, and that no ring
+// test can use) beside as many ordinary arcs of many chords about the same centre, both full
+// circles and half arcs.
+inline std::unique_ptr<CPart> NegativeRadiusArcs(PartBoard& board, int count)
+{
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    for (int k = 0; k < count; ++k) {
+        const double end = k % 2 ? 0.0 : kPi;
+        part->NewArc(CArc(CDPoint(0, 0), -(1.0 + 0.5 * k), 0.0, end, 0, PartBoard::kTrack))
+            ->SetLayerNo(PartBoard::kTop);
+    }
+    for (int k = 0; k < count; ++k) {
+        const double end = k % 2 ? 0.0 : kPi;
+        part->NewArc(CArc(CDPoint(0, 0), 1e4 + k, 0.0, end, 0, PartBoard::kTrack))
+            ->SetLayerNo(PartBoard::kTop);
+    }
+    part->NewTer(CDPoint(1e4, 0), CText("1", CDPoint(1e4, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
+// `circles` small copper circles in a row over a filled square surface of `side` mm (thousands of
+// fill lines), every fourth one beside it, a terminal on the surface's corner.
+inline std::unique_ptr<CPart> CirclesOverSurface(PartBoard& board, int circles, double side = 1000.0)
+{
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    part->NewSur(SquareSurface(0.0, 0.0, side, side, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+    const double step = side / (circles + 1);
+    for (int k = 0; k < circles; ++k) {
+        const double y = k % 4 == 3 ? -3.0 : side * 0.5 + (k % 7) * 0.37;
+        part->NewArc(CArc(CDPoint(step * (k + 1), y), 1.0, 0.0, 0.0, 0, PartBoard::kTrack))
+            ->SetLayerNo(PartBoard::kTop);
+    }
+    part->NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
+} // namespace testing_support

@@ -11,6 +11,7 @@
 #include "model/input/FormulaParser.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminalIds.h"
@@ -26,6 +27,7 @@
 #include "model/sheet/SheetTextFormat.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
+#include "platform/Numbers.h"
 
 #include <array>
 #include <fstream>
@@ -236,14 +238,16 @@ void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
             break;
         }
         case PartOp::Surface: {
+            // As the item text gives a surface: its hatch angle in degrees, then its outline.
             const CDPoint corner = point();
-            const double side = value(), hatch = angle();
-            const std::uint8_t flags = in.Byte();
-            CSur sur = testing_support::SquareSurface(corner.x, corner.y, corner.x + side, corner.y + side,
-                                                      PartBoard::kTrack);
-            sur.SetHatchAngle(hatch);
-            if (flags & 0x1)
-                sur.ModifyType(SUR_NEGA, SUR_NEGA);
+            const double side = value(), degrees = PartOpAngle(in.Byte());
+            const int type = (in.Byte() & 0x1) ? SUR_NEGA : 0;
+            CSur sur(platform::Format("Sur %d %d %.17g -1 0", PartBoard::kTrack, type, degrees).c_str());
+            const CDPoint corners[4] = {corner, CDPoint(corner.x + side, corner.y),
+                                        CDPoint(corner.x + side, corner.y + side),
+                                        CDPoint(corner.x, corner.y + side)};
+            for (int i = 0; i < 4; ++i)
+                sur.AddLine(std::make_unique<CLine>(corners[i], corners[(i + 1) % 4], PartBoard::kTrack, 0));
             part.NewSur(sur)->SetLayerNo(layer());
             break;
         }

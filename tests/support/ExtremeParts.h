@@ -6,6 +6,8 @@
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
+#include "model/items/Hole.h"
+#include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
@@ -13,8 +15,11 @@
 #include "model/items/Text.h"
 #include "tests/support/PartBoard.h"
 
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -87,6 +92,50 @@ inline std::unique_ptr<CPart> CirclesOverSurface(PartBoard& board, int circles, 
     }
     part->NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
     return part;
+}
+
+// A part of NaN and infinities in every item kind a reader lets them through in.
+inline std::unique_ptr<CPart> NotFiniteItems(PartBoard& board)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    for (const double v : {nan, inf, -inf}) {
+        part->NewLine(CDPoint(v, 0), CDPoint(1, 1), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
+        part->NewLine(CDPoint(0, 0), CDPoint(2, v), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
+        part->NewArc(CArc(CDPoint(v, 0), 1.0, 0.0, kPi, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+        part->NewArc(CArc(CDPoint(0, 0), v, 0.0, 0.0, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+        part->NewArc(CArc(CDPoint(0, 0), 1e4, v, 1.0, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+        part->NewLand(CDPoint(v, 1), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
+        part->NewSur(SquareSurface(0.0, 0.0, v, 2.0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+        part->NewHole(CDPoint(1, v), 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(PartBoard::kHoleA);
+        part->NewTer(CDPoint(v, v), CText("9", CDPoint(v, v), 0))->SetLayerNo(PartBoard::kTermA);
+    }
+    return part;
+}
+
+// Each kind of crafted part by name, made at the full count of the tests or at one small enough for
+// the plain routine, which tests every fill line of a surface for every pair, to judge in the checked
+// build (where the plain routine is quick at the full count too, it judges that).
+struct CraftedPart
+{
+    const char* name;
+    std::function<std::unique_ptr<CPart>(PartBoard&, bool full)> make;
+    bool plainAtFullCount = true;
+};
+
+inline std::vector<CraftedPart> CraftedParts()
+{
+    return {
+        {"LineOverEveryDoubleAmong24", [](PartBoard& b, bool) { return LineOverEveryDouble(b, 24); }},
+        {"ArcsOfRadius2e150", [](PartBoard& b, bool full) { return HugeRadiusArcs(b, full ? 64 : 16); }},
+        {"NegativeRadiusArcsBesideOthers",
+         [](PartBoard& b, bool full) { return NegativeRadiusArcs(b, full ? 32 : 8); }},
+        {"CirclesBesideAMetreSurface",
+         [](PartBoard& b, bool full) { return CirclesOverSurface(b, full ? 200 : 6); }, false},
+        {"NotFiniteNumbers", [](PartBoard& b, bool) { return NotFiniteItems(b); }},
+    };
 }
 
 } // namespace testing_support

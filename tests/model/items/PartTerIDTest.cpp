@@ -406,40 +406,11 @@ TEST_F(PartTerIDTest, RecordOfHugeConcentricCirclesReads)
 
 // --- Crafted records ---
 
-// A part of NaN and infinities in every item kind a reader lets them through in.
-std::unique_ptr<CPart> NotFiniteItems(PartBoard& board)
-{
-    const double nan = std::numeric_limits<double>::quiet_NaN(),
-                 inf = std::numeric_limits<double>::infinity();
-    auto part = std::make_unique<CPart>();
-    part->SetParent(&board.topSheet);
-    for (const double v : {nan, inf, -inf}) {
-        part->NewLine(CDPoint(v, 0), CDPoint(1, 1), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
-        part->NewLine(CDPoint(0, 0), CDPoint(2, v), PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
-        part->NewArc(CArc(CDPoint(v, 0), 1.0, 0.0, kPi, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
-        part->NewArc(CArc(CDPoint(0, 0), v, 0.0, 0.0, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
-        part->NewArc(CArc(CDPoint(0, 0), 1e4, v, 1.0, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
-        part->NewLand(CDPoint(v, 1), PartBoard::kPad)->SetLayerNo(PartBoard::kTop);
-        part->NewSur(testing_support::SquareSurface(0.0, 0.0, v, 2.0, PartBoard::kTrack))
-            ->SetLayerNo(PartBoard::kTop);
-        part->NewHole(CDPoint(1, v), 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(PartBoard::kHoleA);
-        part->NewTer(CDPoint(v, v), CText("9", CDPoint(v, v), 0))->SetLayerNo(PartBoard::kTermA);
-    }
-    return part;
-}
-
 // Records of numbers no board holds, read back through the part record and through the item text
 // of the via and part sheet: no report of the sanitizers, and the groups the plain routine finds.
 // The plain routine tests every fill line of a surface for every pair, which takes seconds in the
 // checked build for the full count of circles: it judges a smaller count of the same geometry.
-struct CraftedRecord
-{
-    const char* name;
-    std::function<std::unique_ptr<CPart>(PartBoard&, bool full)> make;
-    bool plainAtFullCount = true;
-};
-
-class CraftedRecordTest : public ::testing::TestWithParam<CraftedRecord>
+class CraftedRecordTest : public ::testing::TestWithParam<testing_support::CraftedPart>
 {
 protected:
     PartBoard board;
@@ -474,7 +445,9 @@ protected:
         SheetTextFormat(to).SerializeText(in);
         POSITION pos = to.GetFirstPartPos();
         EXPECT_TRUE(pos);
-        return pos ? std::make_unique<CPart>(*to.GetNextPart(pos)) : std::make_unique<CPart>();
+        auto read = pos ? std::make_unique<CPart>(*to.GetNextPart(pos)) : std::make_unique<CPart>();
+        testing_support::OnBoard(*read, board.topSheet);
+        return read;
     }
 
     void ExpectAsThePlainRoutine(CPart& read)
@@ -499,22 +472,9 @@ TEST_P(CraftedRecordTest, ReadsWithTheGroupsOfThePlainRoutine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, CraftedRecordTest,
-    ::testing::Values(
-        CraftedRecord{"LineOverEveryDoubleAmong24",
-                      [](PartBoard& b, bool) { return testing_support::LineOverEveryDouble(b, 24); }},
-        CraftedRecord{
-            "ArcsOfRadius2e150",
-            [](PartBoard& b, bool full) { return testing_support::HugeRadiusArcs(b, full ? 64 : 16); }},
-        CraftedRecord{
-            "NegativeRadiusArcsBesideOthers",
-            [](PartBoard& b, bool full) { return testing_support::NegativeRadiusArcs(b, full ? 32 : 8); }},
-        CraftedRecord{
-            "CirclesBesideAMetreSurface",
-            [](PartBoard& b, bool full) { return testing_support::CirclesOverSurface(b, full ? 200 : 6); },
-            false},
-        CraftedRecord{"NotFiniteNumbers", [](PartBoard& b, bool) { return NotFiniteItems(b); }}),
-    [](const ::testing::TestParamInfo<CraftedRecord>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, CraftedRecordTest, ::testing::ValuesIn(testing_support::CraftedParts()),
+                         [](const ::testing::TestParamInfo<testing_support::CraftedPart>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -38,9 +38,8 @@ TEST_P(CraftedPartPasteTest, PastesWithTheGroupsOfThePlainRoutine)
     POSITION pos = parts.GetFirstPartPos();
     ASSERT_TRUE(pos);
     CPart* pasted = parts.GetNextPart(pos);
-    CPart plain(*pasted);
-    testing_support::PlainTerminalIds(plain).ReCalcTerID(&doc->GetBoard());
-    EXPECT_EQ(testing_support::TerminalIdResult(*pasted), testing_support::TerminalIdResult(plain));
+    EXPECT_EQ(testing_support::TerminalIdResult(*pasted),
+              testing_support::PlainTerminalIdResult(*pasted, &doc->GetBoard()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, CraftedPartPasteTest, ::testing::ValuesIn(testing_support::CraftedParts()),

@@ -35,9 +35,8 @@ TEST_P(CraftedPartFileTest, OpensWithTheGroupsOfThePlainRoutine)
     POSITION pos = parts.GetFirstPartPos();
     ASSERT_TRUE(pos);
     CPart* read = parts.GetNextPart(pos);
-    CPart plain(*read);
-    testing_support::PlainTerminalIds(plain).ReCalcTerID(&opened->GetBoard());
-    EXPECT_EQ(testing_support::TerminalIdResult(*read), testing_support::TerminalIdResult(plain));
+    EXPECT_EQ(testing_support::TerminalIdResult(*read),
+              testing_support::PlainTerminalIdResult(*read, &opened->GetBoard()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, CraftedPartFileTest, ::testing::ValuesIn(testing_support::CraftedParts()),

@@ -449,13 +449,6 @@ protected:
         testing_support::OnBoard(*read, board.topSheet);
         return read;
     }
-
-    void ExpectAsThePlainRoutine(CPart& read)
-    {
-        CPart plain(read);
-        testing_support::PlainTerminalIds(plain).ReCalcTerID(&board.doc);
-        EXPECT_EQ(testing_support::TerminalIdResult(read), testing_support::TerminalIdResult(plain));
-    }
 };
 
 TEST_P(CraftedRecordTest, ReadsWithTheGroupsOfThePlainRoutine)
@@ -467,7 +460,8 @@ TEST_P(CraftedRecordTest, ReadsWithTheGroupsOfThePlainRoutine)
         for (std::unique_ptr<CPart>& read : reads) {
             read->GetBoundingRect();
             if (!full || GetParam().plainAtFullCount)
-                ExpectAsThePlainRoutine(*read);
+                EXPECT_EQ(testing_support::TerminalIdResult(*read),
+                          testing_support::PlainTerminalIdResult(*read, &board.doc));
         }
     }
 }

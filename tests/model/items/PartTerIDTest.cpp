@@ -459,9 +459,10 @@ TEST_P(CraftedRecordTest, ReadsWithTheGroupsOfThePlainRoutine)
         std::unique_ptr<CPart> reads[] = {ThroughRecord(*part), ThroughItemText(*part)};
         for (std::unique_ptr<CPart>& read : reads) {
             read->GetBoundingRect();
-            if (!full || GetParam().plainAtFullCount)
+            if (!full || GetParam().plainAtFullCount) {
                 EXPECT_EQ(testing_support::TerminalIdResult(*read),
                           testing_support::PlainTerminalIdResult(*read, &board.doc));
+            }
         }
     }
 }

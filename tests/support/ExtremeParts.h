@@ -38,17 +38,18 @@ inline std::unique_ptr<CPart> LineOverEveryDouble(PartBoard& board, int lines)
     return part;
 }
 
-// Copper arcs of a radius beyond any board (2e150 mm, where the ring test of two arcs gives up) on
-// centres spread along x so that their rectangles all meet but no two share a circle: every other
-// one a full circle, the rest three-quarter arcs, a terminal on the first one's start.
+// Copper arcs of a radius beyond any board (2e150 mm, where the ring test of two arcs gives up) about
+// one centre, each 1e140 farther out (far beyond the rounding there): their rectangles all meet but
+// no two touch. Every other one a full circle, the rest three-quarter arcs; a terminal on the first
+// one's start.
 inline std::unique_ptr<CPart> HugeRadiusArcs(PartBoard& board, int count, double radius = 2e150)
 {
     auto part = std::make_unique<CPart>();
     part->SetParent(&board.topSheet);
     for (int k = 0; k < count; ++k) {
-        const CDPoint centre(k * radius * 1e-3, (k % 3) * radius * 1e-4);
         const double end = k % 2 ? 0.0 : 1.5 * kPi;
-        part->NewArc(CArc(centre, radius, 0.0, end, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+        part->NewArc(CArc(CDPoint(0, 0), radius + k * 1e140, 0.0, end, 0, PartBoard::kTrack))
+            ->SetLayerNo(PartBoard::kTop);
     }
     POSITION first = part->GetFirstArcPos();
     const CDPoint start = part->GetNextArc(first)->GetStartPoint();

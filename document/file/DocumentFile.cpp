@@ -103,7 +103,8 @@ void DocumentFile::SetPathName(const std::string& path, bool addToRecent)
 {
     m_doc.SetPathName(path);
     m_doc.SetTitle(ToCp932(ToPath(path).filename()));
-    if (addToRecent && m_doc.GetHost())
+    // With a project open its boards are reached through the project, not the recent list.
+    if (addToRecent && m_doc.GetHost() && !m_doc.GetHost()->IsProjectOpen())
         m_doc.GetHost()->AddToRecentFileList(path);
 }
 

@@ -200,7 +200,8 @@ void BoardTables::ReadLayerRecords(CBoardSettingFile& file, const std::bitset<LA
         tagLAYER rec = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)].GetLayer();
         const int use = TableNumber(f[1]);
         const bool badUse = !InTableRange(use, 0, 2);
-        if (given && !badUse)
+        // An entry applied, even one reported for a bad field, is the board's own.
+        if (given)
             given->set(static_cast<std::size_t>(layer - 1));
         if (!badUse) {
             rec.display = use >= 1 ? 1 : 0;

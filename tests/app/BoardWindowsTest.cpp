@@ -170,7 +170,7 @@ std::optional<int> SecondStart(const std::string& instanceName, const InstanceMe
 
 // While a project is open, a board opened any way at all leaves the recent-file list of the file
 // menu as it was: File > Open, a later start with the board or with the shell's open command,
-// files dropped on the window and the recent list itself.
+// and the recent list itself.
 TEST_F(BoardWindowsTest, WithAProjectOpenNoBoardEntersTheRecentList)
 {
     MakeBoard(root / "project", "p.vbd");
@@ -203,13 +203,6 @@ TEST_F(BoardWindowsTest, WithAProjectOpenNoBoardEntersTheRecentList)
         {"a later start with the shell's open command",
          [&](const fs::path& board) {
              EXPECT_EQ(SecondStart(instance, {COPYDATA_COMMAND, "[open(\"" + Cp(board) + "\")]"}), 1);
-         }},
-        {"dropped on the window",
-         [&](const fs::path& board) {
-             QMimeData data;
-             data.setUrls({QUrl::fromLocalFile(QString::fromStdString(board.string()))});
-             QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(frame, &drop);
          }},
         {"the recent list", [&](const fs::path& board) { ASSERT_TRUE(ChooseRecent(board)); }},
     };

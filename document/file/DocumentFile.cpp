@@ -157,14 +157,12 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         ReportFileError(FileError::Open, path, reason);
         return false;
     }
-    // With a project open the recent-file list is the project's business: no board enters it.
-    const bool projectOpen = m_doc.GetHost() && m_doc.GetHost()->IsProjectOpen();
     const fs::path folder = file.parent_path();
     m_doc.Nets().SetProjectNetList(false);
 
     std::vector<std::string> names;
     std::optional<ProjectWorkEntry> work;
-    if (projectOpen)
+    if (m_doc.GetHost() && m_doc.GetHost()->IsProjectOpen())
         work = m_doc.GetHost()->FindProjectWork(ToCp932(file.filename()));
     if (work) {
         m_doc.Nets().SetProjectNetList(work->useNetList && !work->netFile.empty());
@@ -205,7 +203,7 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         if (empty) {
             // An empty file becomes a new board, set up through the new design dialog.
             wait.End();
-            SetPathName(path, !projectOpen);
+            SetPathName(path, true);
             return OnNewDocument();
         }
         if (line.compare(0, 5, "VELTA") != 0) {
@@ -234,7 +232,7 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
     if (!ok)
         return false;
 
-    SetPathName(path, !projectOpen);
+    SetPathName(path, true);
     StartWithLineAperture(m_doc);
     m_doc.Nets().ReloadNetFile(true);
     m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);

@@ -8,8 +8,8 @@
 #include <QPoint>
 #include <Qt>
 
-class CVELTADoc;
 class CVELTAView;
+class LayerState;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -42,6 +42,6 @@ public:
 
 private:
     CVELTAView& view_;
-    CVELTADoc* document_; // the view's
-    int m_wheelRest = 0;  // wheel angle not yet a whole notch (120ths)
+    LayerState& layers_; // the view's session's
+    int m_wheelRest = 0; // wheel angle not yet a whole notch (120ths)
 };

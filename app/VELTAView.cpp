@@ -18,6 +18,7 @@
 #include "document/edit/ItemTips.h"
 #include "document/layers/LayerState.h"
 #include "document/nets/NetBinding.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/draw/LinePainter.h"
 #include "model/draw/NetPainter.h"
@@ -81,7 +82,8 @@ CVELTAView::CVELTAView(CVELTADoc* document, QWidget* parent)
       clipboard_(std::make_unique<ViewClipboard>(*this, *m_input, *drawing_, session_.GetBoard(),
                                                  session_.Select())),
       print_(std::make_unique<ViewPrint>(*this, *m_input, *drawing_, session_.GetBoard(), session_.Select(),
-                                         session_.Parts(), session_.Snap(), session_.OutputSettings())),
+                                         session_.Parts(), session_.Snap(), session_.OutputSettings(),
+                                         session_.State())),
       zoom_(std::make_unique<ViewZoom>(*this, *m_input, *display_, session_.GetBoard(), session_.State()))
 {
     SetUpInput();
@@ -149,9 +151,26 @@ void CVELTAView::InvalidateBoardRect(const CDRect& rect)
         QRectF(QPointF(rect.left * scale, rect.top * scale), QPointF(rect.right * scale, rect.bottom * scale))
             .normalized());
     const QRectF bounded = device.intersected(QRectF(viewport()->rect()).adjusted(-8, -8, 8, 8));
+    if (!m_netFollow->isActive())
+        m_netFollow->start(0);
     if (bounded.isEmpty() && !device.isEmpty())
         return;
     viewport()->update(bounded.toAlignedRect().adjusted(-3, -3, 3, 3));
+}
+
+void CVELTAView::FollowNets()
+{
+    // An edit still open (a floating or moving selection) is followed once it ends.
+    if (!session_.Select().IsSelectionEmpty())
+        return;
+    const CDRect before = session_.Nets().GetRubberRect();
+    const bool remade = session_.Nets().FollowBoard();
+    const bool show = !m_input->m_bNetsHidden && session_.Nets().IsNetsOn();
+    if (!remade && show == m_input->m_bShowNets)
+        return;
+    m_input->m_bShowNets = show;
+    InvalidateBoardRect(before);
+    InvalidateBoardRect(session_.Nets().GetRubberRect());
 }
 
 bool CVELTAView::OnViewCommand(int id)
@@ -506,6 +525,9 @@ void CVELTAView::SetUpInput()
         m_timers[i] = timer;
     }
     m_timers[ViewPort::kFocusTimer]->setSingleShot(true);
+    m_netFollow = new QTimer(this);
+    m_netFollow->setSingleShot(true);
+    connect(m_netFollow, &QTimer::timeout, this, [this] { FollowNets(); });
     BoardInput& input = *m_input;
     input.SetAutoPan(platform::GetProfile().GetInt("Sheet", "AutoPan", 0) != 0);
 }
@@ -660,6 +682,8 @@ int CVELTAView::ScrollBarExtent() const
 
 void CVELTAView::InvalidateAll()
 {
+    if (!m_netFollow->isActive())
+        m_netFollow->start(0);
     viewport()->update();
 }
 
@@ -903,15 +927,13 @@ void CVELTAView::OnActivateView(bool activate)
         return;
     session_.GetBoard().BuildLayerLists();
     session_.ToolBar().FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
-    if (m_input->m_bShowNets) {
+    if (!m_input->m_bNetsHidden) {
         InvalidateBoardRect(session_.Nets().GetRubberRect());
         session_.Nets().ReloadNetFile(false);
         session_.Nets().MakeRubberLines();
-        // The nets are drawn with the board while the flag stays set.
-        if (!session_.Nets().GetRubberRect().IsRectEmpty())
-            InvalidateBoardRect(session_.Nets().GetRubberRect());
-        else
-            m_input->m_bShowNets = false;
+        // A board without nets yet keeps the display on for the nets read later.
+        m_input->m_bShowNets = session_.Nets().IsNetsOn();
+        InvalidateBoardRect(session_.Nets().GetRubberRect());
     } else {
         session_.Nets().ReloadNetFile(false);
     }

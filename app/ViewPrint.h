@@ -9,6 +9,7 @@
 
 class Board;
 class BoardInput;
+class DocumentState;
 class GridSnap;
 class OutputSections;
 class PlacedParts;
@@ -25,18 +26,22 @@ class ViewPrint
 {
 public:
     // The print settings are the output sections'; printing mirrors the via and part sheet through
-    // the selection and resets the parts' bounds after page layer lists.
+    // the selection and resets the parts' bounds after page layer lists; a PDF job is named after
+    // the document.
     ViewPrint(ViewSurface& view, const BoardInput& input, ViewDrawing& drawing, Board& board,
-              Selection& select, PlacedParts& parts, const GridSnap& snap, OutputSections& output);
+              Selection& select, PlacedParts& parts, const GridSnap& snap, OutputSections& output,
+              const DocumentState& document);
 
     void SetPrintDialog(ViewPrintDialog* dialog) { m_printDialog = dialog; }
-    // The print or preview command: the dialog first, then the job. False when nothing printed.
+    // The print or preview command: the dialog first, then the job. Without a printer installed
+    // the job is a PDF file, named beside the board. False when nothing printed.
     bool OnFilePrint(bool preview);
     // Prints to the printer given with the choices of the last dialog (no dialog).
     bool PrintTo(QPrinter& printer);
     // The choices the next job prints with when no dialog runs (the pages and their layers).
     void SetPrintChoice(const ViewPrintChoice& choice);
-    // Prints without the dialog, with the board's print settings, to the default printer.
+    // Prints without the dialog, with the board's print settings, to the default printer (none:
+    // a message, as no file can be named without the dialog).
     bool PrintDirect();
 
     // A print job is drawing: screen paints draw nothing meanwhile.
@@ -54,6 +59,7 @@ private:
     PlacedParts& parts_;
     const GridSnap& snap_;
     OutputSections& output_;
+    const DocumentState& document_;
     ViewPrintDialog* m_printDialog = nullptr;
     std::uint8_t m_bPrinting = 0;
     std::vector<int> m_printLayers{-1};

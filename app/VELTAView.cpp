@@ -65,7 +65,8 @@ int TruncInt(double v)
 } // namespace
 
 CVELTAView::CVELTAView(CVELTADoc* document, QWidget* parent)
-    : CZoomView(parent), document_(document), m_input(std::make_unique<BoardInput>(document, *this)),
+    : CZoomView(parent), document_(document),
+      m_input(std::make_unique<BoardInput>(document->Session(), *this)),
       drawing_(std::make_unique<ViewDrawing>(document, *m_input)),
       inputView_(std::make_unique<BoardInputView>(*this)), edit_(std::make_unique<ViewEdit>(*this)),
       display_(std::make_unique<ViewDisplay>(*this)), table_(std::make_unique<ViewTable>(*this)),

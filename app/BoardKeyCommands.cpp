@@ -972,8 +972,10 @@ bool BoardKeyCommands::KeyNets()
     if (m_in.m_bShowNets) {
         m_port.InvalidateBoardRect(m_session.Nets().GetRubberRect());
         m_in.m_bShowNets = false;
+        m_in.m_bNetsHidden = true;
         return true;
     }
+    m_in.m_bNetsHidden = false;
     m_session.Nets().MakeRubberLines();
     if (m_session.Nets().GetRubberRect().IsRectEmpty())
         return true;

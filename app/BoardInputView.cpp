@@ -94,7 +94,9 @@ CPoint ToCPoint(QPointF p)
 
 } // namespace
 
-BoardInputView::BoardInputView(CVELTAView& view) : view_(view), layers_(view.Session().LayerStates()) {}
+BoardInputView::BoardInputView(CVELTAView& view) : view_(view), layers_(view.Input().Session().LayerStates())
+{
+}
 
 int BoardInputView::ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {

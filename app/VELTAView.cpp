@@ -11,7 +11,6 @@
 #include "app/ViewTable.h"
 #include "app/ViewZoom.h"
 #include "document/DocumentState.h"
-#include "document/VELTADoc.h"
 #include "document/board/Board.h"
 #include "document/commands/BoardSession.h"
 #include "document/cutter/CutterEdit.h"
@@ -68,9 +67,8 @@ int TruncInt(double v)
 
 } // namespace
 
-CVELTAView::CVELTAView(CVELTADoc* document, QWidget* parent)
-    : CZoomView(parent), session_(document->Session()),
-      m_input(std::make_unique<BoardInput>(document, *this)),
+CVELTAView::CVELTAView(BoardSession& session, QWidget* parent)
+    : CZoomView(parent), session_(session), m_input(std::make_unique<BoardInput>(session, *this)),
       drawing_(
           std::make_unique<ViewDrawing>(session_.GetBoard(), session_.State(), session_.Snap(), *m_input)),
       inputView_(std::make_unique<BoardInputView>(*this)),

@@ -26,7 +26,6 @@
 
 class BoardInputView;
 class BoardSession;
-class CVELTADoc;
 class CItemBase;
 class QMenu;
 class QTimer;
@@ -49,7 +48,7 @@ class CVELTAView : public CZoomView, public ViewCommands, public ViewSurface
     Q_OBJECT
 
 public:
-    explicit CVELTAView(CVELTADoc* document, QWidget* parent = nullptr);
+    explicit CVELTAView(BoardSession& session, QWidget* parent = nullptr);
     ~CVELTAView() override;
 
     // The editing session of the document the view shows.

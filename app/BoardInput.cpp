@@ -1,7 +1,9 @@
 #include "app/BoardInput.h"
 
 #include "app/ViewPort.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/commands/BoardSession.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
 #include "document/select/GridSnap.h"
@@ -40,10 +42,11 @@ bool IsInputCommand(int command)
 
 } // namespace
 
-BoardInput::BoardInput(CVELTADoc* document, ViewPort& port)
-    : m_nCommand(ID_INPUT_LINE), m_nInputCommand(ID_INPUT_LINE), m_doc(document), m_port(port),
-      m_items(*this, document, port), m_pointer(*this, document, port), m_keyCommands(*this, document, port),
-      m_edit(*this, document, port), m_numbering(*this, document, port)
+BoardInput::BoardInput(BoardSession& session, ViewPort& port)
+    : m_session(session), m_port(port), m_items(*this, *this, session, port),
+      m_pointer(*this, *this, session, port, m_items),
+      m_keyCommands(*this, *this, session, port, m_items, m_pointer), m_edit(*this, *this, session, port),
+      m_numbering(*this, *this, session.Undo(), port)
 {
     // The keys the machine sends itself; the key commands register the rest.
     RegisterKey(0x1B, [this](int) {
@@ -115,17 +118,17 @@ void BoardInput::Prompt(const char* utf8)
 
 CDPoint BoardInput::Snap(const CDPoint& point) const
 {
-    return m_doc ? m_doc->Snap().SnapToGrid(point, m_bSnapItem) : point;
+    return m_session.Snap().SnapToGrid(point, m_bSnapItem);
 }
 
 CDRect BoardInput::SelectionBounds()
 {
-    return m_doc ? m_doc->Select().GetItemsRect(SheetSet::Selection) : CDRect();
+    return m_session.Select().GetItemsRect(SheetSet::Selection);
 }
 
 int BoardInput::CurrentWiringPos()
 {
-    CSheet* sheet = m_doc ? m_doc->GetBoard().GetCurrentBoardSheet() : nullptr;
+    CSheet* sheet = m_session.GetBoard().GetCurrentBoardSheet();
     return sheet ? sheet->GetWLayer() : 0;
 }
 
@@ -146,52 +149,51 @@ void BoardInput::SaveCommand()
 void BoardInput::RestoreCommand()
 {
     m_nCommand = m_nSavedCommand;
-    if (m_nCommand == 0 && m_doc && m_doc->Select().IsSelectionEmpty())
+    if (m_nCommand == 0 && m_session.Select().IsSelectionEmpty())
         RestoreInputCommand();
 }
 
 void BoardInput::RestoreInputCommand()
 {
     m_nCommand = m_nInputCommand;
-    if (m_doc)
-        m_doc->ToolBar().FillLayerCombo(m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR ||
-                                        m_nCommand == ID_INPUT_TER);
+    m_session.ToolBar().FillLayerCombo(m_nCommand == ID_INPUT_ARC || m_nCommand == ID_INPUT_SUR ||
+                                       m_nCommand == ID_INPUT_TER);
 }
 
 void BoardInput::OnInputCommand(int id)
 {
-    if (!m_doc || !IsInputCommand(id))
+    if (!IsInputCommand(id))
         return;
     if (m_bInputBusy)
         EndCommand();
     if (id != ID_INPUT_CUTTER)
-        m_doc->Cutter().DeleteCutterPath(false);
+        m_session.Cutter().DeleteCutterPath(false);
     m_nInputCommand = id;
     m_nCommand = id;
     if (id == ID_INPUT_LINE || id == ID_INPUT_ARC || id == ID_INPUT_SUR)
-        m_doc->GetBoard().SetCurrentTurret(m_doc->GetBoard().GetDefaultLineTurret());
+        m_session.GetBoard().SetCurrentTurret(m_session.GetBoard().GetDefaultLineTurret());
     else if (id == ID_INPUT_LAND)
-        m_doc->GetBoard().SetCurrentTurret(m_doc->GetBoard().GetDefaultLandTurret());
+        m_session.GetBoard().SetCurrentTurret(m_session.GetBoard().GetDefaultLandTurret());
     else if (id == ID_INPUT_VIA)
-        m_doc->GetBoard().SetCurrentVia(m_doc->GetBoard().GetDefaultVia());
-    m_doc->ToolBar().FillTurretCombo(id != ID_INPUT_VIA);
-    m_doc->ToolBar().FillLayerCombo(id == ID_INPUT_ARC || id == ID_INPUT_SUR || id == ID_INPUT_TER);
+        m_session.GetBoard().SetCurrentVia(m_session.GetBoard().GetDefaultVia());
+    m_session.ToolBar().FillTurretCombo(id != ID_INPUT_VIA);
+    m_session.ToolBar().FillLayerCombo(id == ID_INPUT_ARC || id == ID_INPUT_SUR || id == ID_INPUT_TER);
     m_port.InvalidateAll();
 }
 
 void BoardInput::OnUpdateInputCommand(int id, bool& enabled, bool& checked)
 {
     enabled = true;
-    if (m_doc && !m_doc->Select().IsSelectionEmpty() && m_nCommand != 0)
+    if (!m_session.Select().IsSelectionEmpty() && m_nCommand != 0)
         enabled = false;
     // Parts come from the registered library files: without one there is nothing to place.
-    if (id == ID_INPUT_PART && m_doc &&
-        (!m_doc->GetBoard().HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
+    if (id == ID_INPUT_PART &&
+        (!m_session.GetBoard().HasPartOnEnabled() || CLibrary().ReadLibraryList().empty()))
         enabled = false;
-    if (id == ID_INPUT_VIA && m_doc && !m_doc->GetBoard().HasViaOnEnabled())
+    if (id == ID_INPUT_VIA && !m_session.GetBoard().HasViaOnEnabled())
         enabled = false;
     if (id == ID_INPUT_TER) {
-        CSheet* sheet = m_doc ? m_doc->GetBoard().GetCurrentBoardSheet() : nullptr;
+        CSheet* sheet = m_session.GetBoard().GetCurrentBoardSheet();
         if (!sheet || (static_cast<std::uint32_t>(sheet->GetType()) & 0x800000u) == 0)
             enabled = false;
     }
@@ -201,26 +203,26 @@ void BoardInput::OnUpdateInputCommand(int id, bool& enabled, bool& checked)
 void BoardInput::OnEditMove(int id)
 {
     m_nCommand = id == ID_EDIT_DUPLICATE ? kCopyBase : id == ID_ATTR_MOVE ? int{ID_ATTR_MOVE} : kMoveBase;
-    if (id == ID_ATTR_MOVE && m_doc) {
-        m_doc->TextFind().ResetTextSelection();
-        m_doc->TextFind().SetTextSelection(m_port.VisibleBoardRect());
+    if (id == ID_ATTR_MOVE) {
+        m_session.TextFind().ResetTextSelection();
+        m_session.TextFind().SetTextSelection(m_port.VisibleBoardRect());
     }
     Prompt("基準点を左クリックで指示");
 }
 
 bool BoardInput::CanSelectAll()
 {
-    if (!m_doc || m_bInputBusy)
+    if (m_bInputBusy)
         return false;
-    return m_doc->Select().CountItems(SheetSet::Board, 0) > 0;
+    return m_session.Select().CountItems(SheetSet::Board, 0) > 0;
 }
 
 void BoardInput::OnSelectAll()
 {
     if (!CanSelectAll())
         return;
-    m_doc->Select().MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
-    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
+    m_session.Select().MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
+    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
     if (m_nCommand != kMoveBase && m_nCommand != kCopyBase) {
         SaveCommand();
         m_nCommand = kMoveBase;
@@ -230,17 +232,15 @@ void BoardInput::OnSelectAll()
 
 void BoardInput::EndCommand()
 {
-    if (!m_doc)
-        return;
     m_pointer.DrawRubberRect(false);
-    const bool hadSelection = !m_doc->Select().IsSelectionEmpty();
+    const bool hadSelection = !m_session.Select().IsSelectionEmpty();
     if (hadSelection) {
         if (m_nCommand == kMoveBase || m_nCommand == kMoving || m_nCommand == kCopyBase ||
             m_nCommand == ID_ATTR_MOVE)
-            m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
+            m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
         m_bShowNets = false;
-        m_doc->Select().ClearSheets(SheetSet::Selection, m_nCommand == ID_EDIT_PASTE);
-        m_doc->GetBoard().BuildLayerLists();
+        m_session.Select().ClearSheets(SheetSet::Selection, m_nCommand == ID_EDIT_PASTE);
+        m_session.GetBoard().BuildLayerLists();
         m_port.InvalidateAll();
     }
     m_pFloatLine = m_pFloatLine2 = nullptr;
@@ -254,7 +254,7 @@ void BoardInput::EndCommand()
     m_pFloatSur = nullptr;
     if (m_nCommand == ID_EDIT_PASTE) {
         // The selection that was there before the paste comes back.
-        m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, true, false);
+        m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, true, false);
         RestoreInputCommand();
         m_bInputBusy = false;
         return;
@@ -271,12 +271,12 @@ void BoardInput::EndCommand()
 void BoardInput::SendChainTail()
 {
     // A chain that ended on a via goes on from it on the cross layer.
-    if (m_doc->Undo().GetLastUndoClass() != 5)
+    if (m_session.Undo().GetLastUndoClass() != 5)
         return;
     m_bInputBusy = false;
     OnKeyDown('C', 0);
     m_nChainLayer = CurrentWiringPos();
-    m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
+    m_nLastLayer = m_session.GetBoard().GetCurrentLayer();
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
@@ -341,11 +341,9 @@ CItemBase* FindIn(CSheet& sheet, int kind, const CDPoint& p, bool surfaces, doub
 
 CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool surfaces)
 {
-    if (!m_doc)
-        return nullptr;
-    const double tolerance = std::max(m_doc->GetHitTolerance(), 1e-6);
+    const double tolerance = std::max(m_session.State().GetHitTolerance(), 1e-6);
     const SheetSet set = mode == 2 ? SheetSet::Selection : SheetSet::Board;
-    CSheet* viaParts = m_doc->Select().GetSetSheet(set, LAYER_MAX);
+    CSheet* viaParts = m_session.Select().GetSetSheet(set, LAYER_MAX);
     if (m_nCommand == ID_PART_NUMBER_CLICK) {
         if (!viaParts)
             return nullptr;
@@ -355,12 +353,12 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
         return found.empty() ? nullptr : found.front();
     }
     if (mode == 11) {
-        CSheet* work = m_doc->GetBoard().GetCurrentSelectionSheet();
+        CSheet* work = m_session.GetBoard().GetCurrentSelectionSheet();
         if (!work)
             return nullptr;
         for (int kind : kLayerKinds) {
             if (CItemBase* item = FindIn(*work, kind, point, surfaces, tolerance)) {
-                layer = m_doc->GetBoard().GetCurrentLayer();
+                layer = m_session.GetBoard().GetCurrentLayer();
                 return item;
             }
         }
@@ -372,8 +370,8 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
             return via;
         }
     }
-    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
-        CSheet* sheet = m_doc->Select().GetSetSheet(set, entry.second);
+    for (const auto& entry : m_session.GetBoard().GetDisplayList()) {
+        CSheet* sheet = m_session.Select().GetSetSheet(set, entry.second);
         if (!sheet)
             continue;
         for (int kind : kLayerKinds) {
@@ -398,7 +396,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
 
 CSur* BoardInput::FindSurfaceUnder()
 {
-    CSheet* sheet = m_doc ? m_doc->GetBoard().GetCurrentBoardSheet() : nullptr;
+    CSheet* sheet = m_session.GetBoard().GetCurrentBoardSheet();
     if (!sheet)
         return nullptr;
     for (POSITION pos = sheet->GetFirstItemPos(KIND_SUR); pos;) {
@@ -415,9 +413,9 @@ int BoardInput::SelectAtPoint(const CDPoint& point)
     CItemBase* item = HitTest(point, layer, 0, false);
     if (!item)
         return 0;
-    m_doc->Select().SelectItem(item, layer);
+    m_session.Select().SelectItem(item, layer);
     m_port.InvalidateBoardRect(SelectionBounds());
-    return m_doc->Select().CountItems(SheetSet::Selection, 0);
+    return m_session.Select().CountItems(SheetSet::Selection, 0);
 }
 
 // --- Left button ---------------------------------------------------------------------------------
@@ -451,10 +449,6 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
     if ((flags & MK_RBUTTON) || m_nButtonState == 0)
         return;
     m_port.CapturePointer(false);
-    if (!m_doc) {
-        m_nButtonState = 0;
-        return;
-    }
     const CDPoint unsnapped = m_port.DeviceToBoard(point);
     m_ptUnsnapped = unsnapped;
     const CDPoint board = Snap(unsnapped);
@@ -469,21 +463,21 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
         m_nButtonState = 0;
         return;
     }
-    const bool selectionEmpty = m_doc->Select().IsSelectionEmpty();
+    const bool selectionEmpty = m_session.Select().IsSelectionEmpty();
     if (m_nArcStep < 0 && !m_bInputBusy && m_nCommand != kMoving && m_nCommand != kCopying &&
         m_nCommand != ID_RANGE_SELECT && m_nCommand != ID_EDIT_PASTE &&
         (flags & (MK_SHIFT | MK_CONTROL)) != 0) {
         SelectByClick(flags, board);
     } else if ((flags & MK_CONTROL) && (m_nCommand == kMoving || m_nCommand == ID_EDIT_PASTE)) {
         if (m_nCommand == ID_EDIT_PASTE) {
-            m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
-            m_doc->Select().ClearSheets(SheetSet::Replaced, true);
-        } else if (!m_doc->Select().IsSelectionUnchanged()) {
+            m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
+            m_session.Select().ClearSheets(SheetSet::Replaced, true);
+        } else if (!m_session.Select().IsSelectionUnchanged()) {
             // The move so far is kept: recorded like a finished move, so that undo can bring the
             // originals back (they would otherwise be lost with the replaced-items set).
-            m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-            m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-            m_doc->Select().ClearSheets(SheetSet::Replaced, true);
+            m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+            m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+            m_session.Select().ClearSheets(SheetSet::Replaced, true);
         }
         m_nCommand = kCopyBase;
         MoveStates(flags, board);
@@ -513,11 +507,11 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
     bool selected = false;
     if (CItemBase* hit = HitTest(point, layer, 2, false)) {
         if (flags & MK_CONTROL)
-            m_doc->Select().DeselectItem(hit, layer);
+            m_session.Select().DeselectItem(hit, layer);
         else
-            m_doc->Select().DeselectChain(point, layer, false);
+            m_session.Select().DeselectChain(point, layer, false);
         m_port.InvalidateAll();
-        if (m_doc->Select().IsSelectionEmpty()) {
+        if (m_session.Select().IsSelectionEmpty()) {
             RestoreInputCommand();
             Prompt(kChooseCommand);
         }
@@ -527,7 +521,7 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
     if (!hit)
         return;
     if (flags & MK_CONTROL) {
-        CItemBase* copy = m_doc->Select().SelectItem(hit, layer);
+        CItemBase* copy = m_session.Select().SelectItem(hit, layer);
         if (CLine* line = ItemAs<CLine>(copy))
             line->SetCheck(true);
         else if (CArc* arc = ItemAs<CArc>(copy))
@@ -536,12 +530,12 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
     } else if (CLine* line = ItemAs<CLine>(hit)) {
         const CDPoint start = line->GetStartPoint();
         const CDPoint end = line->GetEndPoint();
-        selected = m_doc->Select().SelectChain(start, layer, false);
-        selected = m_doc->Select().SelectChain(end, layer, false) || selected;
+        selected = m_session.Select().SelectChain(start, layer, false);
+        selected = m_session.Select().SelectChain(end, layer, false) || selected;
     } else if (CArc* arc = ItemAs<CArc>(hit)) {
-        selected = m_doc->Select().SelectChain(arc->GetStartPoint(), layer, false);
+        selected = m_session.Select().SelectChain(arc->GetStartPoint(), layer, false);
     } else {
-        selected = m_doc->Select().SelectItem(hit, layer) != nullptr;
+        selected = m_session.Select().SelectItem(hit, layer) != nullptr;
     }
     if (selected) {
         m_ptBase = point;
@@ -555,7 +549,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
 {
     switch (m_nCommand) {
     case kMoveBase:
-        if (m_doc->Select().IsSelectionEmpty()) {
+        if (m_session.Select().IsSelectionEmpty()) {
             RestoreInputCommand();
             return;
         }
@@ -564,26 +558,26 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         m_ptBase = point;
         m_ptCentre = point;
         m_bInputBusy = true;
-        m_bTrackRect = m_doc->Select().IsSelectionMarked(true) ? 0 : 1;
+        m_bTrackRect = m_session.Select().IsSelectionMarked(true) ? 0 : 1;
         m_nCommand = kMoving;
         return;
     case kMoving:
-        if (!m_doc->Select().IsSelectionUnchanged()) {
-            m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-            m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        if (!m_session.Select().IsSelectionUnchanged()) {
+            m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+            m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
         }
-        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-        m_doc->Select().ClearSheets(SheetSet::Replaced, true);
-        m_doc->GetBoard().BuildLayerLists();
+        m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+        m_session.Select().ClearSheets(SheetSet::Replaced, true);
+        m_session.GetBoard().BuildLayerLists();
         m_bInputBusy = false;
         m_port.InvalidateAll();
         RestoreInputCommand();
         return;
     case kCopyBase:
         Prompt(kRotateHint);
-        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
-        m_doc->Select().SetSelectionCheck();
-        m_doc->SplitEdit().IncrementCopyNames(1);
+        m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_session.Select().SetSelectionCheck();
+        m_session.SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_ptBase = point;
         m_ptCentre = point;
@@ -595,12 +589,12 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         const CDRect bounds = SelectionBounds();
         if (point != m_ptCentre || bounds != m_rcSelection) {
             const CDSize d = point - m_ptCentre;
-            m_doc->Select().OffsetSelection(CDPoint(d.cx, d.cy), 0, false);
+            m_session.Select().OffsetSelection(CDPoint(d.cx, d.cy), 0, false);
             m_ptCentre = point;
         }
-        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
-        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
-        m_doc->SplitEdit().IncrementCopyNames(1);
+        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
+        m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_session.SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_port.InvalidateAll();
         return;
@@ -618,8 +612,8 @@ void BoardInput::RangeSelection(CPoint point)
     CDRect rect(a, b);
     rect.NormalizeRect();
     if (!rect.IsRectEmpty())
-        m_doc->Select().SelectInRect(rect);
-    if (!m_doc->Select().IsSelectionEmpty()) {
+        m_session.Select().SelectInRect(rect);
+    if (!m_session.Select().IsSelectionEmpty()) {
         if (m_nCommand == ID_RANGE_SELECT)
             m_nCommand = kMoveBase;
         m_port.InvalidateAll();
@@ -627,7 +621,7 @@ void BoardInput::RangeSelection(CPoint point)
         RestoreInputCommand();
         Prompt(kChooseCommand);
     }
-    m_doc->ToolBar().FillLayerCombo(false);
+    m_session.ToolBar().FillLayerCombo(false);
 }
 
 void BoardInput::AttrMoveClick(const CDPoint& point)
@@ -640,13 +634,13 @@ void BoardInput::AttrMoveClick(const CDPoint& point)
         return;
     }
     const CDSize d = point - m_ptCentre;
-    m_doc->Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
-    if (!m_doc->Select().IsSelectionUnchanged()) {
-        m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    m_session.Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
+    if (!m_session.Select().IsSelectionUnchanged()) {
+        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     }
-    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-    m_doc->Select().ClearSheets(SheetSet::Replaced, true);
+    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_bInputBusy = false;
     m_port.InvalidateAll();
     RestoreInputCommand();
@@ -657,11 +651,11 @@ void BoardInput::AttrMoveClick(const CDPoint& point)
 
 void BoardInput::OnLButtonDblClk(int flags, CPoint point)
 {
-    if (!m_doc || flags != MK_LBUTTON || m_nCommand == ID_INPUT_PART || m_nCommand == ID_PART_NUMBER_CLICK)
+    if (flags != MK_LBUTTON || m_nCommand == ID_INPUT_PART || m_nCommand == ID_PART_NUMBER_CLICK)
         return;
-    if ((m_nCommand == kMoveBase || m_nCommand == kMoving) && !m_doc->Select().IsSelectionUnchanged())
+    if ((m_nCommand == kMoveBase || m_nCommand == kMoving) && !m_session.Select().IsSelectionUnchanged())
         return;
-    if (m_bInputBusy && !m_doc->Select().IsSelectionEmpty()) {
+    if (m_bInputBusy && !m_session.Select().IsSelectionEmpty()) {
         switch (m_nCommand) {
         case ID_INPUT_LINE:
         case ID_INPUT_SUR:
@@ -696,16 +690,16 @@ void BoardInput::OnLButtonDblClk(int flags, CPoint point)
             break;
         }
     }
-    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     if (m_nCommand == kMoving)
         RestoreInputCommand();
-    const CDPoint board = m_doc->Snap().SnapToGrid(m_port.DeviceToBoard(point), false);
+    const CDPoint board = m_session.Snap().SnapToGrid(m_port.DeviceToBoard(point), false);
     m_nButtonState = 0;
     m_bInputBusy = false;
     if (SelectAtPoint(board) == 1) {
         SaveCommand();
         m_port.RunCommand(ID_MODIFY);
-        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+        m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     }
     m_port.InvalidateAll();
 }

@@ -8,7 +8,7 @@
 #include "app/VELTAView.h"
 #include "app/ViewFrame.h"
 #include "app/ViewZoom.h"
-#include "document/VELTADoc.h"
+#include "document/commands/BoardSession.h"
 #include "document/layers/LayerState.h"
 
 #include <QApplication>
@@ -94,7 +94,9 @@ CPoint ToCPoint(QPointF p)
 
 } // namespace
 
-BoardInputView::BoardInputView(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+BoardInputView::BoardInputView(CVELTAView& view) : view_(view), layers_(view.Input().Session().LayerStates())
+{
+}
 
 int BoardInputView::ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -132,9 +134,8 @@ bool BoardInputView::OnInputViewCommand(int id)
         input.OnSelectAll();
         return true;
     case ID_LAYER_SAVE_RESTORE:
-        if (document_)
-            document_->LayerStates().OnLayerSaveRestore();
-        return document_ != nullptr;
+        layers_.OnLayerSaveRestore();
+        return true;
     default:
         return false;
     }
@@ -156,7 +157,7 @@ bool BoardInputView::OnUpdateInputViewCommand(int id, bool& enabled, bool& check
         return true;
     }
     if (id == ID_LAYER_SAVE_RESTORE) {
-        enabled = document_ && document_->LayerStates().CanLayerSaveRestore();
+        enabled = layers_.CanLayerSaveRestore();
         return true;
     }
     return false;

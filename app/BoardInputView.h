@@ -1,14 +1,15 @@
 #pragma once
 // The board view's side of the input machine: Qt mouse, wheel and key events turned into the
 // machine's button flags, client pixels and key codes; the input commands the view hands over;
-// and the popup menus the machine asks for.
+// and the popup menus the machine asks for. Of the board it edits only the layer pattern, taken from
+// the view's input session.
 
 #include "app/ViewPort.h"
 
 #include <QPoint>
 #include <Qt>
 
-class CVELTADoc;
+class LayerState;
 class CVELTAView;
 class QKeyEvent;
 class QMouseEvent;
@@ -42,6 +43,6 @@ public:
 
 private:
     CVELTAView& view_;
-    CVELTADoc* document_; // the view's
-    int m_wheelRest = 0;  // wheel angle not yet a whole notch (120ths)
+    LayerState& layers_; // the F10 layer pattern of the view's board
+    int m_wheelRest = 0; // wheel angle not yet a whole notch (120ths)
 };

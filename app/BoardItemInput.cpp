@@ -1,10 +1,14 @@
 #include "app/BoardItemInput.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputCalls.h"
+#include "app/BoardInputCodes.h"
+#include "app/BoardInputState.h"
 
 #include "app/ViewPort.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 #include "document/commands/BoardCommands.h"
+#include "document/commands/BoardSession.h"
 #include "document/edit/ItemSplit.h"
 #include "document/parts/PartInput.h"
 #include "document/select/Selection.h"
@@ -62,8 +66,9 @@ CDRect LineRect(const CLine& line)
 
 using namespace board_input;
 
-BoardItemInput::BoardItemInput(BoardInput& input, CVELTADoc* document, ViewPort& port)
-    : m_in(input), m_doc(document), m_port(port)
+BoardItemInput::BoardItemInput(BoardInputState& state, BoardInputCalls& machine, BoardSession& session,
+                               ViewPort& port)
+    : m_in(state), m_machine(machine), m_session(session), m_port(port)
 {
 }
 
@@ -109,7 +114,7 @@ void BoardItemInput::Click(int flags, const CDPoint& point)
 
 void BoardItemInput::StartFloatingPair(const CDPoint& point, int turret)
 {
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     m_in.m_pFloatLine = sel->NewLine(point, point, turret, 0);
@@ -124,7 +129,7 @@ void BoardItemInput::StartFloatingPair(const CDPoint& point, int turret)
 
 void BoardItemInput::StartRadiusLine(const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     m_in.m_pFloatLine = sel ? sel->NewLine(point, point, 0, 0) : nullptr;
     m_in.m_pFloatLine2 = nullptr;
     m_in.m_ptCentre = m_in.m_ptBase = m_in.m_ptEnd = m_in.m_ptPrev = point;
@@ -135,7 +140,7 @@ void BoardItemInput::DeleteFloatingLines()
     for (CLine** line : {&m_in.m_pFloatLine, &m_in.m_pFloatLine2}) {
         if (*line) {
             m_port.InvalidateBoardRect((*line)->GetBoundingRect());
-            m_doc->Select().DeleteSelectedItem(*line);
+            m_session.Select().DeleteSelectedItem(*line);
             *line = nullptr;
         }
     }
@@ -149,7 +154,7 @@ void BoardItemInput::DeleteFloatingItems()
     for (CItemBase* item : items) {
         if (item) {
             m_port.InvalidateBoardRect(item->GetBoundingRect());
-            m_doc->Select().DeleteSelectedItem(item);
+            m_session.Select().DeleteSelectedItem(item);
         }
     }
     m_in.m_pFloatLand = nullptr;
@@ -163,15 +168,15 @@ void BoardItemInput::DeleteFloatingItems()
 bool BoardItemInput::TakeOverLayer(const CDPoint& point)
 {
     int layer = 0;
-    CItemBase* hit = m_in.HitTest(point, layer, 0, false);
+    CItemBase* hit = m_machine.HitTest(point, layer, 0, false);
     if (!hit || (hit->GetKind() & (KIND_LINE | KIND_ARC | KIND_SUR)) == 0 || layer >= LAYER_MAX)
         return false;
     const int turret = hit->GetTurretNo();
     DeleteFloatingLines();
-    m_doc->ToolBar().SelectLayer(layer);
-    m_doc->GetBoard().SetCurrentTurret(turret);
-    m_doc->ToolBar().FillTurretCombo(true);
-    m_doc->ToolBar().FillLayerCombo(false);
+    m_session.ToolBar().SelectLayer(layer);
+    m_session.GetBoard().SetCurrentTurret(turret);
+    m_session.ToolBar().FillTurretCombo(true);
+    m_session.ToolBar().FillLayerCombo(false);
     StartFloatingPair(point, turret);
     return true;
 }
@@ -207,36 +212,36 @@ CDPoint BoardItemInput::LockedCorner(const CDPoint& anchor, const CDPoint& p) co
 
 void BoardItemInput::RefreshChainLayer()
 {
-    m_in.m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
-    m_in.m_nChainLayer = m_in.CurrentWiringPos();
+    m_in.m_nLastLayer = m_session.GetBoard().GetCurrentLayer();
+    m_in.m_nChainLayer = m_machine.CurrentWiringPos();
 }
 
 // --- Text --------------------------------------------------------------------------------------------
 
 void BoardItemInput::InputText(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
+    CSheet* board = m_session.GetBoard().GetCurrentBoardSheet();
     if (!board)
         return;
     if (m_in.m_pFloatText && m_in.m_bInputBusy) {
         CText placed(*m_in.m_pFloatText);
         if (CText* text = board->NewText(placed)) {
-            m_doc->Undo().StoreUndoForItem(text, UndoKind::Added);
+            m_session.Undo().StoreUndoForItem(text, UndoKind::Added);
             m_port.InvalidateBoardRect(text->GetBoundingRect());
         }
         return;
     }
     CText text;
     text.SetPoint(point);
-    if (text.InputText(&m_doc->GetBoard(), false, 0) == 0)
+    if (text.InputText(&m_session.GetBoard(), false, 0) == 0)
         return;
     if (text.GetTurretNo() == 0)
-        text.SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
+        text.SetTurretNo(m_session.GetBoard().GetCurrentTurret());
     if (CText* placed = board->NewText(text)) {
         m_port.InvalidateBoardRect(placed->GetBoundingRect());
-        m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
+        m_session.Undo().StoreUndoForItem(placed, UndoKind::Added);
     }
-    m_doc->ToolBar().FillLayerCombo(false);
+    m_session.ToolBar().FillLayerCombo(false);
 }
 
 // --- Chained line ----------------------------------------------------------------------------------
@@ -246,11 +251,11 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
     (void)flags;
     if (!m_in.m_bInputBusy) {
         m_in.m_nSegments = 0;
-        StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
+        StartFloatingPair(point, m_session.GetBoard().GetCurrentTurret());
         if (ProfileInt("Line", "LineAutoLock", 0) != 0)
             m_in.m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
         m_in.m_bInputBusy = true;
-        m_doc->ToolBar().FillLayerCombo(false);
+        m_session.ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
@@ -272,34 +277,35 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
         (m_in.m_pFloatLine->GetBoundingRect() |
          (m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(end, 0.0))));
     if (m_in.m_pFloatLine2) {
-        m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine2);
+        m_session.Select().DeleteSelectedItem(m_in.m_pFloatLine2);
         m_in.m_pFloatLine2 = nullptr;
     }
     ++m_in.m_nSegments;
-    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
-    const int position = m_in.CurrentWiringPos();
+    CSheet* board = m_session.GetBoard().GetCurrentBoardSheet();
+    const int position = m_machine.CurrentWiringPos();
     int group = 0;
     if (m_in.m_nChainLayer != 0 && m_in.m_nSegments >= 2 && board && position != 0 &&
-        !m_in.IsPlaneSheet(board) && position != m_in.m_nChainLayer &&
-        m_doc->GetBoard().GetWireLayerPos(m_doc->GetBoard().GetWireLayer(m_in.m_nChainLayer), false) > 0 &&
-        m_doc->Commands().CanPlaceVia(start, false)) {
+        !m_machine.IsPlaneSheet(board) && position != m_in.m_nChainLayer &&
+        m_session.GetBoard().GetWireLayerPos(m_session.GetBoard().GetWireLayer(m_in.m_nChainLayer), false) >
+            0 &&
+        m_session.Commands().CanPlaceVia(start, false)) {
         const int mask = (1 << (position - 1)) | (1 << (m_in.m_nChainLayer - 1));
-        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
-                start, m_doc->GetBoard().GetCurrentVia(), mask)) {
+        if (CVia* via = m_session.GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
+                start, m_session.GetBoard().GetCurrentVia(), mask)) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
-            m_doc->Undo().StoreUndoItem(via, LAYER_MAX, 0, UndoKind::Added);
+            m_session.Undo().StoreUndoItem(via, LAYER_MAX, 0, UndoKind::Added);
             group = 1;
         }
     }
-    m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetBoard().GetCurrentLayer(), group,
-                                UndoKind::Added);
+    m_session.Undo().StoreUndoItem(m_in.m_pFloatLine, m_session.GetBoard().GetCurrentLayer(), group,
+                                   UndoKind::Added);
     const CLine fixed(*m_in.m_pFloatLine);
-    m_doc->Select().DeselectLine(fixed);
+    m_session.Select().DeselectLine(fixed);
     m_in.m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(start, end));
 
     // Reaching a pad ends the input on a wiring layer when the profile asks for it.
-    const bool wiring = position != 0 && !m_in.IsPlaneSheet(board);
+    const bool wiring = position != 0 && !m_machine.IsPlaneSheet(board);
     if (wiring && ProfileInt("Line", "TerEnd", 0) != 0) {
         bool end_input = false;
         bool fixSecond = false;
@@ -314,13 +320,13 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
             if (fixSecond && !Near(end, secondEnd)) {
                 CLine second(end, secondEnd, fixed.GetTurretNo(), 0);
                 if (CLine* line = board->NewLine(second)) {
-                    m_doc->Undo().StoreUndoItem(line, m_doc->GetBoard().GetCurrentLayer(), 0,
-                                                UndoKind::Added);
+                    m_session.Undo().StoreUndoItem(line, m_session.GetBoard().GetCurrentLayer(), 0,
+                                                   UndoKind::Added);
                     m_port.InvalidateBoardRect(line->GetBoundingRect());
                 }
             }
             m_in.m_bInputBusy = false;
-            m_in.EndCommand();
+            m_machine.EndCommand();
             return;
         }
     }
@@ -329,23 +335,23 @@ void BoardItemInput::InputLine(int flags, const CDPoint& point)
 
 void BoardItemInput::ViaAtChainEnd(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
-    if (m_in.m_nChainLayer == 0 || !board || m_in.IsPlaneSheet(board))
+    CSheet* board = m_session.GetBoard().GetCurrentBoardSheet();
+    if (m_in.m_nChainLayer == 0 || !board || m_machine.IsPlaneSheet(board))
         return;
-    if (m_doc->Commands().CanPlaceVia(point, false)) {
-        if (CVia* via = m_doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
-                point, m_doc->GetBoard().GetCurrentVia(), 1 << (m_in.m_nChainLayer - 1))) {
+    if (m_session.Commands().CanPlaceVia(point, false)) {
+        if (CVia* via = m_session.GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(
+                point, m_session.GetBoard().GetCurrentVia(), 1 << (m_in.m_nChainLayer - 1))) {
             m_port.InvalidateBoardRect(via->GetBoundingRect());
-            m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
+            m_session.Undo().StoreUndoForItem(via, UndoKind::Added);
         }
     } else {
         int layer = 0;
-        CItemBase* hit = m_in.HitTest(point, layer, 0, false);
-        if (ItemAs<CVia>(hit) && m_doc->Undo().GetLastUndoClass() == 5) {
+        CItemBase* hit = m_machine.HitTest(point, layer, 0, false);
+        if (ItemAs<CVia>(hit) && m_session.Undo().GetLastUndoClass() == 5) {
             m_port.InvalidateBoardRect(hit->GetBoundingRect());
-            m_doc->Undo().PopUndoStep(true, true);
+            m_session.Undo().PopUndoStep(true, true);
             // The via taken back lands in the selection: it floats no more.
-            if (CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
+            if (CSheet* sel = m_session.GetBoard().GetSelectionSheet(LAYER_MAX)) {
                 for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
                     const POSITION here = pos;
                     sel->GetNextItem(KIND_VIA, pos);
@@ -355,62 +361,62 @@ void BoardItemInput::ViaAtChainEnd(const CDPoint& point)
         }
     }
     DeleteFloatingLines();
-    m_in.OnKeyDown('C', 0);
-    StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
+    m_machine.OnKeyDown('C', 0);
+    StartFloatingPair(point, m_session.GetBoard().GetCurrentTurret());
 }
 
 // --- Land, via, hole, terminal, part -----------------------------------------------------------------
 
 void BoardItemInput::InputLand(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* board = m_session.GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatLand) {
         const CDRect before = m_in.m_pFloatLand->GetBoundingRect();
         if (SheetClean(*board).IsDup(m_in.m_pFloatLand, ID_INPUT_LAND, true)) {
-            m_doc->GetBoard().SetCurrentTurret(m_in.m_pFloatLand->GetTurretNo());
+            m_session.GetBoard().SetCurrentTurret(m_in.m_pFloatLand->GetTurretNo());
             m_port.InvalidateBoardRect((before | m_in.m_pFloatLand->GetBoundingRect()));
             return;
         }
         if (CLand* land = board->NewLand(*m_in.m_pFloatLand)) {
-            m_doc->Undo().StoreUndoForItem(land, UndoKind::Added);
+            m_session.Undo().StoreUndoForItem(land, UndoKind::Added);
             m_port.InvalidateBoardRect(land->GetBoundingRect());
         }
         return;
     }
-    m_in.m_pFloatLand = sel->NewLand(point, m_doc->GetBoard().GetCurrentTurret());
+    m_in.m_pFloatLand = sel->NewLand(point, m_session.GetBoard().GetCurrentTurret());
     StartFloating(m_in.m_pFloatLand, point);
 }
 
 void BoardItemInput::InputVia(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_session.GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatVia) {
         const CDRect before = m_in.m_pFloatVia->GetBoundingRect();
         if (SheetClean(*board).IsDup(m_in.m_pFloatVia, ID_INPUT_VIA, true) ||
-            !m_doc->Commands().CanPlaceVia(m_in.m_pFloatVia->GetPoint(), false, m_in.m_pFloatVia)) {
+            !m_session.Commands().CanPlaceVia(m_in.m_pFloatVia->GetPoint(), false, m_in.m_pFloatVia)) {
             m_port.InvalidateBoardRect((before | m_in.m_pFloatVia->GetBoundingRect()));
             return;
         }
         if (CVia* via = board->NewVia(*m_in.m_pFloatVia)) {
-            m_doc->Undo().StoreUndoForItem(via, UndoKind::Added);
+            m_session.Undo().StoreUndoForItem(via, UndoKind::Added);
             m_port.InvalidateBoardRect(via->GetBoundingRect());
         }
         return;
     }
-    m_in.m_pFloatVia = sel->NewVia(point, m_doc->GetBoard().GetCurrentVia(), 0);
+    m_in.m_pFloatVia = sel->NewVia(point, m_session.GetBoard().GetCurrentVia(), 0);
     StartFloating(m_in.m_pFloatVia, point);
 }
 
 void BoardItemInput::InputHole(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* board = m_session.GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatHole) {
@@ -419,7 +425,7 @@ void BoardItemInput::InputHole(const CDPoint& point)
             return;
         }
         if (CHole* hole = board->NewHole(*m_in.m_pFloatHole)) {
-            m_doc->Undo().StoreUndoForItem(hole, UndoKind::Added);
+            m_session.Undo().StoreUndoForItem(hole, UndoKind::Added);
             m_port.InvalidateBoardRect(hole->GetBoundingRect());
         }
         return;
@@ -427,14 +433,14 @@ void BoardItemInput::InputHole(const CDPoint& point)
     if (m_in.m_bInputBusy)
         return;
     CHole hole(point, 0.8, true, 0.0, 0.0, 0.0);
-    const int result = hole.InputHole(&m_doc->GetBoard(), false, 0);
+    const int result = hole.InputHole(&m_session.GetBoard(), false, 0);
     if (result == 1) {
         hole.SetPoint(point);
         m_in.m_pFloatHole = sel->NewHole(hole);
         StartFloating(m_in.m_pFloatHole, point);
     } else if (result == 2) {
         if (CHole* placed = board->NewHole(hole)) {
-            m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
+            m_session.Undo().StoreUndoForItem(placed, UndoKind::Added);
             m_port.InvalidateBoardRect(placed->GetBoundingRect());
         }
     }
@@ -442,8 +448,8 @@ void BoardItemInput::InputHole(const CDPoint& point)
 
 void BoardItemInput::InputTerminal(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* board = m_session.GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatTer) {
@@ -459,35 +465,36 @@ void BoardItemInput::InputTerminal(const CDPoint& point)
             if (found > own)
                 *m_in.m_pFloatTer = probe;
         } else {
-            const int wiring = m_doc->GetBoard().IsComponentSideLayer(m_doc->GetBoard().GetCurrentLayer())
-                                   ? 1
-                                   : m_doc->GetBoard().GetWireLayerCount();
+            const int wiring =
+                m_session.GetBoard().IsComponentSideLayer(m_session.GetBoard().GetCurrentLayer())
+                    ? 1
+                    : m_session.GetBoard().GetWireLayerCount();
             if (!m_port.IsOnCopper(wiring, m_in.m_pFloatTer->GetPoint()))
                 return;
             if (CTer* ter = board->NewTer(*m_in.m_pFloatTer)) {
-                m_doc->Undo().StoreUndoForItem(ter, UndoKind::Added);
+                m_session.Undo().StoreUndoForItem(ter, UndoKind::Added);
                 m_port.InvalidateBoardRect(ter->GetBoundingRect());
             }
         }
-        m_doc->SplitEdit().IncrementCopyNames(0);
+        m_session.SplitEdit().IncrementCopyNames(0);
         m_port.InvalidateBoardRect((before | m_in.m_pFloatTer->GetBoundingRect()));
         return;
     }
     // The number steps only once a terminal is placed: the first one placed is "1".
-    CText number("1", point, m_doc->GetBoard().GetCurrentTurret());
+    CText number("1", point, m_session.GetBoard().GetCurrentTurret());
     m_in.m_pFloatTer = sel->NewTer(point, number, 0);
     StartFloating(m_in.m_pFloatTer, point);
 }
 
 void BoardItemInput::InputPart(const CDPoint& point)
 {
-    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_session.GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (m_in.m_bInputBusy && m_in.m_pFloatPart) {
-        m_doc->Undo().StoreUndoForItem(m_in.m_pFloatPart, UndoKind::Added);
-        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_session.Undo().StoreUndoForItem(m_in.m_pFloatPart, UndoKind::Added);
+        m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_in.m_ptBase = point;
         m_port.InvalidateBoardRect(m_in.m_pFloatPart->GetBoundingRect());
         return;
@@ -495,7 +502,7 @@ void BoardItemInput::InputPart(const CDPoint& point)
     std::string reference;
     std::string value;
     int layer = 0;
-    if (CPart* hit = ItemAs<CPart>(m_in.HitTest(point, layer, 0, false))) {
+    if (CPart* hit = ItemAs<CPart>(m_machine.HitTest(point, layer, 0, false))) {
         reference = hit->GetPartName();
         value = hit->GetValName();
     }
@@ -503,7 +510,7 @@ void BoardItemInput::InputPart(const CDPoint& point)
     // A negative answer asks again; a bounded number of times, so a part that can never be read
     // does not hang the view.
     for (int tries = 0; tries < 16 && result < 0; ++tries)
-        result = m_doc->PartIn().InputPart(point, reference, value);
+        result = m_session.PartIn().InputPart(point, reference, value);
     if (result == 1) {
         m_in.m_pFloatPart = sel->GetHeadPart();
         if (m_in.m_pFloatPart) {
@@ -515,11 +522,11 @@ void BoardItemInput::InputPart(const CDPoint& point)
             m_in.m_ptCentre = point;
             m_in.m_bInputBusy = true;
         }
-        m_doc->ToolBar().FillLayerCombo(false);
+        m_session.ToolBar().FillLayerCombo(false);
     } else if (result == 2) {
         if (CPart* typed = sel->GetHeadPart()) {
             if (CPart* placed = board->NewPart(*typed)) {
-                m_doc->Undo().StoreUndoForItem(placed, UndoKind::Added);
+                m_session.Undo().StoreUndoForItem(placed, UndoKind::Added);
                 m_port.InvalidateBoardRect(placed->GetBoundingRect());
             }
             sel->DeleteItem(typed);
@@ -531,7 +538,7 @@ void BoardItemInput::InputPart(const CDPoint& point)
 
 void BoardItemInput::InputArc(int flags, const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     if (!m_in.m_bInputBusy || m_in.m_nArcStep < 0) {
@@ -542,19 +549,19 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
         m_in.m_bInputBusy = m_in.m_pFloatLine != nullptr;
         m_in.m_nArcStep = 1;
         m_in.m_nArcDirection = 0;
-        m_doc->ToolBar().FillLayerCombo(false);
+        m_session.ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
     if (m_in.m_nArcStep == 1 || m_in.m_nArcStep == 3) {
         if (!HasLength(m_in.m_pFloatLine))
             return;
-        m_in.m_pFloatLine->SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
+        m_in.m_pFloatLine->SetTurretNo(m_session.GetBoard().GetCurrentTurret());
         const CLine radius(*m_in.m_pFloatLine);
         m_in.m_pFloatArc = sel->NewArc(radius, m_in.m_nArcStep == 1);
         if (m_in.m_pFloatArc)
             m_in.m_pFloatArc->ModifyType(m_in.m_nArcDirection, 0x100);
-        m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine);
+        m_session.Select().DeleteSelectedItem(m_in.m_pFloatLine);
         m_in.m_pFloatLine = nullptr;
         m_port.InvalidateBoardRect(LineRect(radius));
         if (m_in.m_pFloatArc)
@@ -580,19 +587,19 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
     const CDPoint arcEnd = arc->GetEndPoint();
     m_port.InvalidateBoardRect((before | arc->GetBoundingRect()));
     if (!m_in.m_bSwitchBack) {
-        if (CSur* sur = m_in.FindSurfaceUnder()) {
-            m_doc->Undo().StoreUndoForItem(sur, UndoKind::Replaced);
+        if (CSur* sur = m_machine.FindSurfaceUnder()) {
+            m_session.Undo().StoreUndoForItem(sur, UndoKind::Replaced);
             CSur window;
             window.SetTurretNo(sur->GetTurretNo());
             window.NewArc(*arc);
             sur->NewWindow(window);
             sur->MakeSurLine(false);
-            m_doc->Undo().StoreUndoForItem(sur, UndoKind::Replacement);
+            m_session.Undo().StoreUndoForItem(sur, UndoKind::Replacement);
             m_port.InvalidateBoardRect(sur->GetBoundingRect());
             sel->DeleteContents();
         } else {
-            m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
-            m_doc->Select().DeselectArc(CArc(*arc));
+            m_session.Undo().StoreUndoForItem(arc, UndoKind::Added);
+            m_session.Select().DeselectArc(CArc(*arc));
         }
         StartRadiusLine(arcEnd);
         m_in.m_pFloatLine->SetEndPoint(point);
@@ -601,17 +608,17 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
         return;
     }
     m_in.m_bSwitchBack = false;
-    m_doc->Undo().StoreUndoForItem(arc, UndoKind::Added);
+    m_session.Undo().StoreUndoForItem(arc, UndoKind::Added);
     const CArc fixed(*arc);
-    m_doc->Select().DeselectArc(fixed);
-    m_in.RestoreInputCommand();
+    m_session.Select().DeselectArc(fixed);
+    m_machine.RestoreInputCommand();
     m_in.m_nArcStep = -1;
     if (m_in.m_nCommand == ID_INPUT_SUR && flags != MK_SHIFT && Near(arcEnd, m_in.m_ptFirst) &&
         (m_in.m_nSegments > 1 || std::fabs(fixed.GetStartAngle() - fixed.GetEndAngle()) < 0.001)) {
         CloseSurface(flags);
         return;
     }
-    StartFloatingPair(arcEnd, m_doc->GetBoard().GetCurrentTurret());
+    StartFloatingPair(arcEnd, m_session.GetBoard().GetCurrentTurret());
     if (ProfileInt("Line", "LineAutoLock", 0) != 0)
         m_in.m_nLockMode = ProfileInt("Line", "LineLockMode", 1);
     m_in.m_nInputCommand = ID_INPUT_ARC;
@@ -621,17 +628,17 @@ void BoardItemInput::InputArc(int flags, const CDPoint& point)
 
 void BoardItemInput::InputSurface(int flags, const CDPoint& point)
 {
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return;
     if (!m_in.m_bInputBusy) {
         m_in.m_nSegments = 0;
-        StartFloatingPair(point, m_doc->GetBoard().GetCurrentTurret());
+        StartFloatingPair(point, m_session.GetBoard().GetCurrentTurret());
         m_in.m_ptFirst = point;
         if (ProfileInt("Line", "SurAutoLock", 0) != 0)
             m_in.m_nLockMode = ProfileInt("Line", "SurLockMode", 1);
         m_in.m_bInputBusy = true;
-        m_doc->ToolBar().FillLayerCombo(false);
+        m_session.ToolBar().FillLayerCombo(false);
         RefreshChainLayer();
         return;
     }
@@ -644,13 +651,14 @@ void BoardItemInput::InputSurface(int flags, const CDPoint& point)
     const CDPoint end = m_in.m_pFloatLine->GetEndPoint();
     if (m_in.m_pFloatLine2) {
         m_port.InvalidateBoardRect(m_in.m_pFloatLine2->GetBoundingRect());
-        m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine2);
+        m_session.Select().DeleteSelectedItem(m_in.m_pFloatLine2);
         m_in.m_pFloatLine2 = nullptr;
     }
     ++m_in.m_nSegments;
-    m_doc->Undo().StoreUndoItem(m_in.m_pFloatLine, m_doc->GetBoard().GetCurrentLayer(), 0, UndoKind::Added);
+    m_session.Undo().StoreUndoItem(m_in.m_pFloatLine, m_session.GetBoard().GetCurrentLayer(), 0,
+                                   UndoKind::Added);
     const CLine fixed(*m_in.m_pFloatLine);
-    m_doc->Select().DeselectLine(fixed);
+    m_session.Select().DeselectLine(fixed);
     m_in.m_pFloatLine = nullptr;
     m_port.InvalidateBoardRect(CDRect(fixed.GetStartPoint(), end));
     const bool closes = Near(end, m_in.m_ptFirst) &&
@@ -668,7 +676,7 @@ void BoardItemInput::StartFloating(CItemBase* item, const CDPoint& point)
     m_in.m_bInputBusy = item != nullptr;
     if (item)
         m_port.InvalidateBoardRect(item->GetBoundingRect());
-    m_doc->ToolBar().FillLayerCombo(false);
+    m_session.ToolBar().FillLayerCombo(false);
 }
 
 void BoardItemInput::ContinueChain(const CDPoint& end, int turret)
@@ -690,34 +698,34 @@ void BoardItemInput::ContinueChain(const CDPoint& end, int turret)
 
 void BoardItemInput::CloseSurface(int flags)
 {
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     sel->DeleteContents();
     m_in.m_pFloatLine = m_in.m_pFloatLine2 = nullptr;
     // The outline's segments come back from the board into the selection sheet.
     for (int i = 0; i < m_in.m_nSegments; ++i)
-        m_doc->Undo().PopUndoStep(true, false);
-    sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+        m_session.Undo().PopUndoStep(true, false);
+    sel = m_session.GetBoard().GetCurrentSelectionSheet();
     m_in.m_pFloatSur = sel->NewSur(sel, true);
     if (m_in.m_pFloatSur) {
-        if (CSur* outer = m_in.FindSurfaceUnder()) {
-            m_doc->Undo().StoreUndoForItem(outer, UndoKind::Replaced);
+        if (CSur* outer = m_machine.FindSurfaceUnder()) {
+            m_session.Undo().StoreUndoForItem(outer, UndoKind::Replaced);
             outer->NewWindow(*m_in.m_pFloatSur);
             outer->MakeSurLine(false);
-            m_doc->Undo().StoreUndoForItem(outer, UndoKind::Replacement);
+            m_session.Undo().StoreUndoForItem(outer, UndoKind::Replacement);
             m_port.InvalidateBoardRect(outer->GetBoundingRect());
         } else {
             if ((flags & 0xC) == MK_CONTROL)
                 m_in.m_pFloatSur->ModifyType(0x8000, 0);
-            m_doc->Undo().StoreUndoForItem(m_in.m_pFloatSur, UndoKind::Added);
+            m_session.Undo().StoreUndoForItem(m_in.m_pFloatSur, UndoKind::Added);
             m_port.InvalidateBoardRect(m_in.m_pFloatSur->GetBoundingRect());
-            m_doc->Select().DeselectSur(CSur(*m_in.m_pFloatSur));
+            m_session.Select().DeselectSur(CSur(*m_in.m_pFloatSur));
         }
     }
     sel->DeleteContents();
     m_in.m_pFloatSur = nullptr;
     m_in.m_nSegments = 0;
     m_in.m_bInputBusy = false;
-    m_doc->ToolBar().FillLayerCombo(true);
+    m_session.ToolBar().FillLayerCombo(true);
     m_in.m_nInputCommand = ID_INPUT_SUR;
 }
 
@@ -725,18 +733,18 @@ void BoardItemInput::CloseSurface(int flags)
 
 void BoardItemInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
 {
-    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
-    CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet* board = m_session.GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sel = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!board || !sel)
         return;
     if (!m_in.m_bInputBusy) {
         int layer = 0;
-        CItemBase* hit = m_in.HitTest(point, layer, 0, true);
+        CItemBase* hit = m_machine.HitTest(point, layer, 0, true);
         if (hit && (hit->GetKind() & (KIND_LINE | KIND_ARC | KIND_SUR)) != 0 && layer < LAYER_MAX &&
-            m_doc->SplitEdit().SplitItemAtPoint(hit, ItemAs<CLine>(hit) ? snapped : point, layer)) {
+            m_session.SplitEdit().SplitItemAtPoint(hit, ItemAs<CLine>(hit) ? snapped : point, layer)) {
             m_in.m_ptBase = snapped;
             m_in.m_ptCentre = snapped;
-            m_in.m_rcSelection = m_in.SelectionBounds();
+            m_in.m_rcSelection = m_machine.SelectionBounds();
             m_in.m_bTrackRect = 0;
             m_in.m_nCommand = kMoving;
             m_in.m_bInputBusy = true;
@@ -758,7 +766,7 @@ void BoardItemInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
     ++m_in.m_nSegments;
     const CLine path(*m_in.m_pFloatLine);
     board->NewLine(path);
-    m_doc->Select().DeleteSelectedItem(m_in.m_pFloatLine);
+    m_session.Select().DeleteSelectedItem(m_in.m_pFloatLine);
     m_in.m_pFloatLine = sel->NewLine(path.GetEndPoint(), path.GetEndPoint(), 0, 0);
     if (m_in.m_pFloatLine2)
         m_in.m_pFloatLine2->SetEndPoint(path.GetEndPoint());
@@ -770,12 +778,10 @@ void BoardItemInput::InputCutter(const CDPoint& point, const CDPoint& snapped)
 
 void BoardItemInput::StepBackSegment()
 {
-    if (!m_doc)
-        return;
     const CDPoint cursor = m_port.DeviceToBoard(m_port.CursorPoint());
     if (m_in.m_nCommand == ID_INPUT_CUTTER) {
-        CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
-        CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
+        CSheet* board = m_session.GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* sel = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
         if (!board || !sel || m_in.m_nSegments <= 0)
             return;
         unsigned counts[TURRET_MAX + 1] = {};
@@ -796,17 +802,17 @@ void BoardItemInput::StepBackSegment()
         m_port.InvalidateAll();
         return;
     }
-    int cls = m_doc->Undo().GetLastUndoClass();
+    int cls = m_session.Undo().GetLastUndoClass();
     if (cls == 5) {
-        m_doc->Undo().PopUndoStep(true, true);
-        if (CSheet* sel = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
+        m_session.Undo().PopUndoStep(true, true);
+        if (CSheet* sel = m_session.GetBoard().GetSelectionSheet(LAYER_MAX)) {
             for (POSITION pos = sel->GetFirstItemPos(KIND_VIA); pos;) {
                 const POSITION here = pos;
                 sel->GetNextItem(KIND_VIA, pos);
                 sel->DeleteItemAt(KIND_VIA, here);
             }
         }
-        cls = m_doc->Undo().GetLastUndoClass();
+        cls = m_session.Undo().GetLastUndoClass();
     }
     if (cls == 1) {
         if (m_in.m_nCommand == ID_INPUT_ARC) {
@@ -814,8 +820,8 @@ void BoardItemInput::StepBackSegment()
             m_in.m_bSwitchBack = false;
             m_in.m_nArcStep = -1;
         }
-        m_doc->Undo().PopUndoStep(true, false);
-        CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+        m_session.Undo().PopUndoStep(true, false);
+        CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
         m_in.m_pFloatLine = sel ? sel->GetHeadLine() : nullptr;
         if (!m_in.m_pFloatLine) {
             m_in.m_bInputBusy = false;
@@ -836,8 +842,8 @@ void BoardItemInput::StepBackSegment()
             m_in.m_nCommand = ID_INPUT_ARC;
             m_in.m_bSwitchBack = true;
         }
-        m_doc->Undo().PopUndoStep(true, false);
-        CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+        m_session.Undo().PopUndoStep(true, false);
+        CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
         m_in.m_pFloatArc = sel ? sel->GetHeadArc() : nullptr;
         if (!m_in.m_pFloatArc) {
             m_in.m_bInputBusy = false;
@@ -851,12 +857,12 @@ void BoardItemInput::StepBackSegment()
     }
     --m_in.m_nSegments;
     if (m_in.m_nSegments > 0) {
-        const int last = m_doc->Undo().GetLastUndoClass();
+        const int last = m_session.Undo().GetLastUndoClass();
         if (last == 1 || last == 4)
             m_in.m_nChainLayer =
-                std::abs(m_doc->GetBoard().GetWireLayerPos(m_doc->Undo().GetLastUndoLayer(), true));
+                std::abs(m_session.GetBoard().GetWireLayerPos(m_session.Undo().GetLastUndoLayer(), true));
     }
-    m_in.m_nLastLayer = m_doc->GetBoard().GetCurrentLayer();
+    m_in.m_nLastLayer = m_session.GetBoard().GetCurrentLayer();
     m_in.m_bInputBusy = true;
     m_port.ShowStatusText(cursor);
     m_port.InvalidateAll();

@@ -1,19 +1,21 @@
 #pragma once
 // The clicks of the item input commands: text, chained line with its vias, land, part, via, hole,
 // terminal, arc, surface and cutter, the floating items they place, and the step back of a
-// chained input. Works on the input machine it is given: its command, points and floating items.
+// chained input. Works on the input machine's state it is given: its command, points and floating
+// items.
 
 #include "model/geometry/DPoint.h"
 
-class BoardInput;
+class BoardInputCalls;
+class BoardSession;
 class CItemBase;
-class CVELTADoc;
+struct BoardInputState;
 class ViewPort;
 
 class BoardItemInput
 {
 public:
-    BoardItemInput(BoardInput& input, CVELTADoc* document, ViewPort& port);
+    BoardItemInput(BoardInputState& state, BoardInputCalls& machine, BoardSession& session, ViewPort& port);
     BoardItemInput(const BoardItemInput&) = delete;
     BoardItemInput& operator=(const BoardItemInput&) = delete;
 
@@ -54,7 +56,8 @@ private:
     void ViaAtChainEnd(const CDPoint& point);
     void RefreshChainLayer();
 
-    BoardInput& m_in;
-    CVELTADoc* m_doc;
+    BoardInputState& m_in;
+    BoardInputCalls& m_machine;
+    BoardSession& m_session;
     ViewPort& m_port;
 };

@@ -1,10 +1,16 @@
 #include "app/BoardKeyCommands.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputCalls.h"
+#include "app/BoardInputCodes.h"
+#include "app/BoardInputState.h"
+#include "app/BoardItemInput.h"
+#include "app/BoardPointerInput.h"
 
 #include "app/ViewPort.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 #include "document/commands/BoardCommands.h"
+#include "document/commands/BoardSession.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemSplit.h"
 #include "document/nets/NetBinding.h"
@@ -87,101 +93,102 @@ bool IsItemInput(int command)
 
 using namespace board_input;
 
-BoardKeyCommands::BoardKeyCommands(BoardInput& input, CVELTADoc* document, ViewPort& port)
-    : m_in(input), m_doc(document), m_port(port)
+BoardKeyCommands::BoardKeyCommands(BoardInputState& state, BoardInputCalls& machine, BoardSession& session,
+                                   ViewPort& port, BoardItemInput& items, BoardPointerInput& pointer)
+    : m_in(state), m_machine(machine), m_session(session), m_port(port), m_items(items), m_pointer(pointer)
 {
 }
 
 void BoardKeyCommands::SendViewCommand(int id)
 {
-    if (m_port.RunCommand(id) || !m_doc)
+    if (m_port.RunCommand(id))
         return;
     // The view does not take the cutter edits: they are the document's.
-    if (id >= ID_CUTTER_DIVIDE && id <= ID_CUTTER_TRIM && m_doc->Cutter().CanCutterEdit()) {
-        m_doc->Cutter().OnCutterEdit(id);
+    if (id >= ID_CUTTER_DIVIDE && id <= ID_CUTTER_TRIM && m_session.Cutter().CanCutterEdit()) {
+        m_session.Cutter().OnCutterEdit(id);
         m_port.InvalidateAll();
     }
 }
 
 void BoardKeyCommands::RegisterKeyCommands()
 {
-    m_in.RegisterKey(kKeyBackspace, [this](int) { return KeyBackspace(); });
-    m_in.RegisterKey(kKeyEnter, [this](int flags) { return KeyClick(false, flags); });
-    m_in.RegisterKey(kKeyApps, [this](int flags) { return KeyClick(true, flags); });
-    m_in.RegisterKey(kKeyShift, [this](int flags) { return KeyShift(flags); });
-    m_in.RegisterKey(kKeySpace, [this](int flags) {
+    m_machine.RegisterKey(kKeyBackspace, [this](int) { return KeyBackspace(); });
+    m_machine.RegisterKey(kKeyEnter, [this](int flags) { return KeyClick(false, flags); });
+    m_machine.RegisterKey(kKeyApps, [this](int flags) { return KeyClick(true, flags); });
+    m_machine.RegisterKey(kKeyShift, [this](int flags) { return KeyShift(flags); });
+    m_machine.RegisterKey(kKeySpace, [this](int flags) {
         if (flags & kAutoRepeat)
             return false;
         m_port.ToggleCaption();
         return true;
     });
-    m_in.RegisterKey(kKeyPageUp, [this](int flags) { return KeyPage(true, flags); });
-    m_in.RegisterKey(kKeyPageDown, [this](int flags) { return KeyPage(false, flags); });
+    m_machine.RegisterKey(kKeyPageUp, [this](int flags) { return KeyPage(true, flags); });
+    m_machine.RegisterKey(kKeyPageDown, [this](int flags) { return KeyPage(false, flags); });
     for (int key = kKeyLeft; key <= kKeyDown; ++key)
-        m_in.RegisterKey(key, [this, key](int flags) { return KeyArrow(key, flags); });
-    m_in.RegisterKey(kKeyDelete, [this](int) { return KeyDelete(); });
-    m_in.RegisterKey(kKeySlash, [this](int) { return KeySlash(); });
-    m_in.RegisterKey(kKeyPadSlash, [this](int) { return KeySlash(); });
-    m_in.RegisterKey('A', [this](int flags) { return KeySwitchArc(flags); });
-    m_in.RegisterKey('C', [this](int) { return KeyCross(); });
-    m_in.RegisterKey('D', [this](int) { return KeyD(); });
-    m_in.RegisterKey('E', [this](int) {
-        if (!m_doc || m_in.m_bInputBusy || m_doc->Select().CountItems(SheetSet::Selection, 0) == 0)
+        m_machine.RegisterKey(key, [this, key](int flags) { return KeyArrow(key, flags); });
+    m_machine.RegisterKey(kKeyDelete, [this](int) { return KeyDelete(); });
+    m_machine.RegisterKey(kKeySlash, [this](int) { return KeySlash(); });
+    m_machine.RegisterKey(kKeyPadSlash, [this](int) { return KeySlash(); });
+    m_machine.RegisterKey('A', [this](int flags) { return KeySwitchArc(flags); });
+    m_machine.RegisterKey('C', [this](int) { return KeyCross(); });
+    m_machine.RegisterKey('D', [this](int) { return KeyD(); });
+    m_machine.RegisterKey('E', [this](int) {
+        if (m_in.m_bInputBusy || m_session.Select().CountItems(SheetSet::Selection, 0) == 0)
             return false;
-        m_in.SaveCommand();
+        m_machine.SaveCommand();
         m_port.RunCommand(ID_MODIFY);
         return true;
     });
-    m_in.RegisterKey('F', [this](int) {
-        CSheet* sel = m_doc ? m_doc->GetBoard().GetCurrentSelectionSheet() : nullptr;
+    m_machine.RegisterKey('F', [this](int) {
+        CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
         if (!sel || sel->IsEmpty() || m_in.m_bInputBusy || m_in.m_nArcStep != -1)
             return false;
         m_port.RunCommand(ID_SURFACE_CONVERT);
         return true;
     });
-    m_in.RegisterKey('G', [this](int flags) { return KeyG(flags); });
-    m_in.RegisterKey('H', [this](int) {
+    m_machine.RegisterKey('G', [this](int flags) { return KeyG(flags); });
+    m_machine.RegisterKey('H', [this](int) {
         SendViewCommand(ID_CUTTER_TRIM);
         return true;
     });
-    m_in.RegisterKey('J', [this](int) { return KeyJ(); });
-    m_in.RegisterKey('L', [this](int) { return KeyL(); });
-    m_in.RegisterKey('O', [this](int) { return KeyO(); });
-    m_in.RegisterKey('P', [this](int) {
-        if (!m_doc || m_doc->Select().IsSelectionEmpty())
+    m_machine.RegisterKey('J', [this](int) { return KeyJ(); });
+    m_machine.RegisterKey('L', [this](int) { return KeyL(); });
+    m_machine.RegisterKey('O', [this](int) { return KeyO(); });
+    m_machine.RegisterKey('P', [this](int) {
+        if (m_session.Select().IsSelectionEmpty())
             return false;
         m_port.PostFrameCommand(ID_MAKE_PART);
         return true;
     });
-    m_in.RegisterKey('R', [this](int) { return KeyFlipRotate('R'); });
-    m_in.RegisterKey('X', [this](int) { return KeyFlipRotate('X'); });
-    m_in.RegisterKey('Y', [this](int) { return KeyFlipRotate('Y'); });
-    m_in.RegisterKey('S', [this](int) {
+    m_machine.RegisterKey('R', [this](int) { return KeyFlipRotate('R'); });
+    m_machine.RegisterKey('X', [this](int) { return KeyFlipRotate('X'); });
+    m_machine.RegisterKey('Y', [this](int) { return KeyFlipRotate('Y'); });
+    m_machine.RegisterKey('S', [this](int) {
         m_port.PostFrameCommand(ID_MERGE_SPLIT_PART);
         return true;
     });
-    m_in.RegisterKey('T', [this](int) {
+    m_machine.RegisterKey('T', [this](int) {
         m_in.m_bSnapItem = !m_in.m_bSnapItem;
         return true;
     });
-    m_in.RegisterKey('W', [this](int) { return KeyW(); });
+    m_machine.RegisterKey('W', [this](int) { return KeyW(); });
     for (int key = kKeyPad1; key <= kKeyPad9; ++key)
-        m_in.RegisterKey(key, [this, key](int) { return KeyTextOrigin(key); });
+        m_machine.RegisterKey(key, [this, key](int) { return KeyTextOrigin(key); });
     // '+' and '-' from either keyboard; the main keyboard's come as their characters.
     for (int key : {static_cast<int>('+'), static_cast<int>(kKeyPadPlus), static_cast<int>(kKeyOemPlus)})
-        m_in.RegisterKey(key, [this](int) { return KeyPlusMinus(1); });
+        m_machine.RegisterKey(key, [this](int) { return KeyPlusMinus(1); });
     for (int key : {static_cast<int>('-'), static_cast<int>(kKeyPadMinus), static_cast<int>(kKeyOemMinus)})
-        m_in.RegisterKey(key, [this](int) { return KeyPlusMinus(-1); });
-    m_in.RegisterKey(kKeyF5, [this](int flags) { return KeyDimension(flags); });
-    m_in.RegisterKey(kKeyF6, [this](int flags) { return KeyArrowHeads(1, flags); });
-    m_in.RegisterKey(kKeyF7, [this](int flags) { return KeyArrowHeads(2, flags); });
-    m_in.RegisterKey(kKeyF8, [this](int) { return KeyPick(); });
-    m_in.RegisterKey(kKeyF11, [this](int) { return KeyNets(); });
+        m_machine.RegisterKey(key, [this](int) { return KeyPlusMinus(-1); });
+    m_machine.RegisterKey(kKeyF5, [this](int flags) { return KeyDimension(flags); });
+    m_machine.RegisterKey(kKeyF6, [this](int flags) { return KeyArrowHeads(1, flags); });
+    m_machine.RegisterKey(kKeyF7, [this](int flags) { return KeyArrowHeads(2, flags); });
+    m_machine.RegisterKey(kKeyF8, [this](int) { return KeyPick(); });
+    m_machine.RegisterKey(kKeyF11, [this](int) { return KeyNets(); });
     // The auto-pan switch is the program's own; the keyboard's lock state is not read.
     for (int key : {static_cast<int>(kKeyF14), static_cast<int>(kKeyScrollLock)}) {
-        m_in.RegisterKey(key, [this](int) {
-            m_in.SetAutoPan(!m_in.IsAutoPan());
-            if (!m_in.IsAutoPan() && m_in.m_bPanTimer) {
+        m_machine.RegisterKey(key, [this](int) {
+            m_in.m_bAutoPan = !m_in.m_bAutoPan;
+            if (!m_in.m_bAutoPan && m_in.m_bPanTimer) {
                 m_port.KillTimer(ViewPort::kPanTimer);
                 m_in.m_bPanTimer = false;
             }
@@ -195,19 +202,19 @@ void BoardKeyCommands::RegisterKeyCommands()
 
 bool BoardKeyCommands::KeyBackspace()
 {
-    if (!m_doc || m_in.m_nSegments == 0)
+    if (m_in.m_nSegments == 0)
         return false;
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     const bool holds = sel && !sel->IsEmpty();
     if (holds && (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR)) {
         for (CLine** line : {&m_in.m_pFloatLine2, &m_in.m_pFloatLine}) {
             if (*line) {
                 m_port.InvalidateBoardRect((*line)->GetBoundingRect());
-                m_doc->Select().DeleteSelectedItem(*line);
+                m_session.Select().DeleteSelectedItem(*line);
                 *line = nullptr;
             }
         }
-        m_in.Items().StepBackSegment();
+        m_items.StepBackSegment();
         return true;
     }
     if (holds && m_in.m_nCommand == ID_INPUT_ARC) {
@@ -216,16 +223,16 @@ bool BoardKeyCommands::KeyBackspace()
                                   : static_cast<CItemBase*>(m_in.m_pFloatLine);
         if (floating) {
             m_port.InvalidateBoardRect(floating->GetBoundingRect());
-            m_doc->Select().DeleteSelectedItem(floating);
+            m_session.Select().DeleteSelectedItem(floating);
         }
         if (floating == m_in.m_pFloatArc)
             m_in.m_pFloatArc = nullptr;
         else
             m_in.m_pFloatLine = nullptr;
-        m_in.Items().StepBackSegment();
+        m_items.StepBackSegment();
         return true;
     }
-    CSheet* path = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet* path = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
     if (!holds && m_in.m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
         for (CLine** line : {&m_in.m_pFloatLine2, &m_in.m_pFloatLine}) {
             if (*line) {
@@ -234,7 +241,7 @@ bool BoardKeyCommands::KeyBackspace()
                 *line = nullptr;
             }
         }
-        m_in.Items().StepBackSegment();
+        m_items.StepBackSegment();
         return true;
     }
     return false;
@@ -246,11 +253,11 @@ bool BoardKeyCommands::KeyClick(bool right, int flags)
     const int mods = flags & (MK_SHIFT | MK_CONTROL);
     const CPoint at = m_port.CursorPoint();
     if (right) {
-        m_in.OnRButtonDown(MK_RBUTTON | mods, at);
-        m_in.OnRButtonUp(mods, at);
+        m_machine.OnRButtonDown(MK_RBUTTON | mods, at);
+        m_machine.OnRButtonUp(mods, at);
     } else {
-        m_in.OnLButtonDown(MK_LBUTTON | mods, at);
-        m_in.OnLButtonUp(mods, at);
+        m_machine.OnLButtonDown(MK_LBUTTON | mods, at);
+        m_machine.OnLButtonUp(mods, at);
     }
     return true;
 }
@@ -280,24 +287,22 @@ bool BoardKeyCommands::KeyShift(int flags)
 
 bool BoardKeyCommands::KeyPage(bool up, int flags)
 {
-    if (!m_doc)
-        return false;
     if (!(flags & MK_SHIFT)) {
         const double step = 1.0 + m_port.ZoomPercent() * 0.01;
-        const double scale = m_doc->GetBoard().GetCoordScale();
+        const double scale = m_session.GetBoard().GetCoordScale();
         // The zoom point is the cursor in whole logical units.
         const CDPoint at(std::trunc(m_in.m_ptCursor.x * scale) / scale,
                          std::trunc(m_in.m_ptCursor.y * scale) / scale);
         m_port.ZoomAtBoard(at, up ? step : 1.0 / step);
         m_port.ViewChanged();
-        m_in.RemapRubberPoints();
+        m_pointer.RemapRubberPoints();
         return true;
     }
     if (m_in.m_nCommand == ID_INPUT_SUR && m_in.m_nSegments >= 1)
         return true;
-    m_doc->ToolBar().StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
-    if (!m_doc->Select().IsSelectionEmpty())
-        m_in.m_rcSelection = m_in.SelectionBounds();
+    m_session.ToolBar().StepSelectionNumbers(up ? 1 : 0, (flags & MK_CONTROL) != 0);
+    if (!m_session.Select().IsSelectionEmpty())
+        m_in.m_rcSelection = m_machine.SelectionBounds();
     if (!(flags & MK_CONTROL)) {
         switch (m_in.m_nCommand) {
         case ID_INPUT_LINE:
@@ -307,7 +312,7 @@ bool BoardKeyCommands::KeyPage(bool up, int flags)
         case ID_INPUT_VIA:
         case ID_INPUT_SUR:
         case ID_INPUT_CUTTER:
-            m_doc->ToolBar().StepToolCombo(up, m_in.m_nCommand == ID_INPUT_VIA);
+            m_session.ToolBar().StepToolCombo(up, m_in.m_nCommand == ID_INPUT_VIA);
             break;
         default:
             break;
@@ -319,17 +324,15 @@ bool BoardKeyCommands::KeyPage(bool up, int flags)
 
 bool BoardKeyCommands::KeyArrow(int key, int flags)
 {
-    if (!m_doc)
-        return false;
     const bool attr = m_in.m_nCommand == ID_ATTR_MOVE;
-    const tagGRID grid =
-        attr ? m_doc->GetBoard().GetGrid(m_doc->GetBoard().GetAttrGrid()) : m_doc->GetBoard().GetGrid(-1);
+    const tagGRID grid = attr ? m_session.GetBoard().GetGrid(m_session.GetBoard().GetAttrGrid())
+                              : m_session.GetBoard().GetGrid(-1);
     const bool horizontal = key == kKeyLeft || key == kKeyRight;
     double step = horizontal ? grid.xPitch : grid.yPitch;
     if (flags & MK_SHIFT)
         step *= m_port.LineDivision();
     auto snap = [this, attr](const CDPoint& p) {
-        return attr ? m_doc->Snap().SnapAttrPoint(p, false) : m_doc->Snap().SnapToGrid(p, false);
+        return attr ? m_session.Snap().SnapAttrPoint(p, false) : m_session.Snap().SnapToGrid(p, false);
     };
     const CDPoint p = snap(m_in.m_ptCursor);
     m_port.MoveCursorToBoard(m_in.m_ptCursor);
@@ -339,7 +342,7 @@ bool BoardKeyCommands::KeyArrow(int key, int flags)
     else
         m_in.m_ptCursor.y = p.y + sign * step;
     // The cursor stays on the board.
-    const CDSize board = m_doc->GetBoard().GetBoardSize();
+    const CDSize board = m_session.GetBoard().GetBoardSize();
     double& c = horizontal ? m_in.m_ptCursor.x : m_in.m_ptCursor.y;
     const double limit = horizontal ? board.cx : board.cy;
     if (c > limit || c < 0.0) {
@@ -350,18 +353,18 @@ bool BoardKeyCommands::KeyArrow(int key, int flags)
         m_port.ShowStatusText(m_in.m_ptCursor);
         return true;
     }
-    m_in.Pointer().DrawCrosshair(false);
-    m_in.Pointer().DrawRubberRect(false);
+    m_pointer.DrawCrosshair(false);
+    m_pointer.DrawRubberRect(false);
     m_port.ScrollByBoard(horizontal ? sign * step : 0.0, horizontal ? 0.0 : sign * step);
     m_port.ViewChanged();
-    m_in.RemapRubberPoints();
+    m_pointer.RemapRubberPoints();
     m_port.ShowStatusText(m_in.m_ptCursor);
     return true;
 }
 
 bool BoardKeyCommands::KeyDelete()
 {
-    if (!m_doc || m_doc->Select().CountItems(SheetSet::Selection, 0) == 0)
+    if (m_session.Select().CountItems(SheetSet::Selection, 0) == 0)
         return false;
     // Not while an item floats or a move or copy runs.
     if (IsItemInput(m_in.m_nCommand) || m_in.m_nCommand == kMoving || m_in.m_nCommand == kCopying)
@@ -377,14 +380,12 @@ bool BoardKeyCommands::KeySlash()
     if (m_in.m_nCommand != ID_INPUT_LINE || m_in.m_nLockMode == 0)
         return false;
     m_in.m_nLockMode = 2;
-    m_in.OnKeyDown('L', 0);
+    m_machine.OnKeyDown('L', 0);
     return true;
 }
 
 bool BoardKeyCommands::KeyL()
 {
-    if (!m_doc)
-        return false;
     if (!m_in.m_bInputBusy && m_in.m_nCommand == kMoveBase) {
         m_port.RunCommand(ID_LAYER_MOVE);
     } else if (m_in.m_bInputBusy && (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR)) {
@@ -428,13 +429,13 @@ void BoardKeyCommands::LockFloatingSegment()
     m_in.m_ptPrev = m_in.m_ptEnd;
     m_in.m_pFloatLine->SetEndPoint(m_in.m_ptEnd);
     if (m_in.m_pFloatLine->GetType() & kNamed)
-        m_in.m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
+        m_in.m_pFloatLine->SetDimension(m_session.GetBoard().GetDimensionStyle());
     m_port.InvalidateBoardRect(Joined(dirty, m_in.m_pFloatLine->GetBoundingRect()));
 }
 
 void BoardKeyCommands::LockArcs()
 {
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     if (!sel || sel->GetCount(ID_INPUT_ARC) == 0)
         return;
     m_in.m_nLockMode = m_in.m_nLockMode >= 2 ? 0 : m_in.m_nLockMode + 1;
@@ -461,8 +462,6 @@ void BoardKeyCommands::LockArcs()
 
 bool BoardKeyCommands::KeyPlusMinus(int step)
 {
-    if (!m_doc)
-        return false;
     if (m_in.m_nCommand == ID_PART_NUMBER_CLICK) {
         m_in.m_ref.number = std::max(0, m_in.m_ref.number + step);
         m_port.ShowStatusText(m_in.m_ptCursor);
@@ -472,12 +471,12 @@ bool BoardKeyCommands::KeyPlusMinus(int step)
         // 0 and 2 become 1, 1 becomes 2.
         if (m_in.m_nLockMode == 2)
             m_in.m_nLockMode = 0;
-        m_in.OnKeyDown('L', 0);
+        m_machine.OnKeyDown('L', 0);
         return true;
     }
-    m_doc->SplitEdit().IncrementCopyNames(step);
+    m_session.SplitEdit().IncrementCopyNames(step);
     if (m_in.m_bTrackRect)
-        m_in.m_rcSelection = m_in.SelectionBounds();
+        m_in.m_rcSelection = m_machine.SelectionBounds();
     return true;
 }
 
@@ -485,9 +484,9 @@ bool BoardKeyCommands::KeyPlusMinus(int step)
 
 bool BoardKeyCommands::KeySwitchArc(int flags)
 {
-    if (!m_doc || !m_in.m_bInputBusy)
+    if (!m_in.m_bInputBusy)
         return false;
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     if (!sel)
         return false;
     m_in.m_bSwitchBack = !(flags & MK_SHIFT);
@@ -498,7 +497,7 @@ bool BoardKeyCommands::KeySwitchArc(int flags)
         if (m_in.m_pFloatLine2)
             m_port.InvalidateBoardRect(m_in.m_pFloatLine2->GetBoundingRect());
         // The floating pair goes; a radius line from the anchor to the bend floats instead.
-        m_doc->Select().ClearSheets(SheetSet::Selection, false);
+        m_session.Select().ClearSheets(SheetSet::Selection, false);
         m_in.m_pFloatLine2 = nullptr;
         m_in.m_pFloatLine = sel->NewLine(m_in.m_ptCentre, m_in.m_ptEnd, 0, 0);
         if (m_in.m_pFloatLine)
@@ -510,7 +509,7 @@ bool BoardKeyCommands::KeySwitchArc(int flags)
     }
     if (m_in.m_nCommand != ID_INPUT_ARC || m_in.m_nArcStep != 3 || !m_in.m_pFloatLine)
         return false;
-    m_in.m_pFloatLine->SetTurretNo(m_doc->GetBoard().GetCurrentTurret());
+    m_in.m_pFloatLine->SetTurretNo(m_session.GetBoard().GetCurrentTurret());
     CLine copy(*m_in.m_pFloatLine);
     copy.SetStartPoint(m_in.m_ptEnd);
     copy.ModifyType(kFloatCopy, 0);
@@ -525,14 +524,14 @@ bool BoardKeyCommands::KeySwitchArc(int flags)
     m_port.InvalidateBoardRect(m_in.m_pFloatLine->GetBoundingRect());
     // One step back and L forward again: the lock stays and applies to the new segment.
     m_in.m_nLockMode = m_in.m_nLockMode == 0 ? 2 : m_in.m_nLockMode - 1;
-    m_in.OnKeyDown('L', 0);
+    m_machine.OnKeyDown('L', 0);
     return true;
 }
 
 bool BoardKeyCommands::CutterChamfer(int commandId)
 {
-    m_doc->Select().SelectCutterTargets(1);
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
+    m_session.Select().SelectCutterTargets(1);
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
     const int n = sel ? sel->GetItemCount() : 0;
     if (sel)
         sel->DeleteContents();
@@ -545,13 +544,11 @@ bool BoardKeyCommands::CutterChamfer(int commandId)
 
 bool BoardKeyCommands::KeyCross()
 {
-    if (!m_doc)
-        return false;
-    CSheet* path = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* path = m_session.GetBoard().GetBoardSheet(LAYER_MAX);
     if (m_in.m_nCommand == ID_INPUT_CUTTER && path && path->GetCount(ID_INPUT_LINE) > 0) {
         if (!CutterChamfer(ID_CUTTER_CHAMFER)) {
-            m_doc->ToolBar().SwitchToCrossLayer();
-            m_doc->ToolBar().FillLayerCombo(false);
+            m_session.ToolBar().SwitchToCrossLayer();
+            m_session.ToolBar().FillLayerCombo(false);
             m_port.InvalidateAll();
         }
         return true;
@@ -565,19 +562,17 @@ bool BoardKeyCommands::KeyCross()
     const CDPoint anchor = m_in.m_ptCentre;
     const int turret = pair ? m_in.m_pFloatLine->GetTurretNo() : 0;
     if (pair)
-        m_in.Items().DeleteFloatingLines();
-    m_doc->ToolBar().SwitchToCrossLayer();
-    m_doc->ToolBar().FillLayerCombo(false);
+        m_items.DeleteFloatingLines();
+    m_session.ToolBar().SwitchToCrossLayer();
+    m_session.ToolBar().FillLayerCombo(false);
     if (pair)
-        m_in.Items().StartFloatingPair(anchor, turret);
+        m_items.StartFloatingPair(anchor, turret);
     m_port.InvalidateAll();
     return true;
 }
 
 bool BoardKeyCommands::KeyD()
 {
-    if (!m_doc)
-        return false;
     if (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR) {
         // Bend flip: the corner goes to the other side of the segment.
         if (!m_in.m_bInputBusy || m_in.m_nLockMode == 0 || m_in.m_ptEnd == m_in.m_ptPrev2 ||
@@ -589,7 +584,7 @@ bool BoardKeyCommands::KeyD()
         m_in.m_ptPrev = bend;
         m_in.m_pFloatLine->SetEndPoint(bend);
         if (m_in.m_pFloatLine->GetType() & kNamed)
-            m_in.m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
+            m_in.m_pFloatLine->SetDimension(m_session.GetBoard().GetDimensionStyle());
         m_in.m_pFloatLine2->SetStartPoint(bend);
         m_in.m_ptEnd = bend;
         dirty = Joined(dirty,
@@ -613,7 +608,7 @@ bool BoardKeyCommands::KeyD()
         SendViewCommand(ID_CUTTER_DIVIDE);
         return true;
     }
-    if (m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
+    if (m_session.Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return false;
     m_in.m_rcSelection = CDRect();
     ForSelectedLinesAndArcs(true, [](CItemBase* item) {
@@ -628,8 +623,8 @@ bool BoardKeyCommands::KeyD()
 void BoardKeyCommands::ForSelectedLinesAndArcs(bool arcsOnly, const std::function<void(CItemBase*)>& f)
 {
     CDRect old;
-    for (const auto& entry : m_doc->GetBoard().GetEnableList()) {
-        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
+    for (const auto& entry : m_session.GetBoard().GetEnableList()) {
+        CSheet* sheet = m_session.GetBoard().GetSelectionSheet(entry.second);
         if (!sheet || sheet->IsEmpty())
             continue;
         old = Joined(old, sheet->GetBoundingRect());
@@ -652,16 +647,14 @@ void BoardKeyCommands::ForSelectedLinesAndArcs(bool arcsOnly, const std::functio
 
 bool BoardKeyCommands::KeyG(int flags)
 {
-    if (!m_doc)
-        return false;
-    CSheet* vias = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
+    CSheet* vias = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
     if ((flags & (MK_SHIFT | MK_CONTROL)) && vias && vias->GetCount(ID_INPUT_VIA) > 0) {
         // The plane layer nearest the bottom (Shift) or the top (Ctrl) of the wiring list.
-        const int count = m_doc->GetBoard().GetWireLayerCount();
+        const int count = m_session.GetBoard().GetWireLayerCount();
         int found = 0;
         for (int i = 1; i <= count && found == 0; ++i) {
             const int pos = (flags & MK_SHIFT) ? count + 1 - i : i;
-            CSheet* sheet = m_doc->GetBoard().GetBoardSheet(m_doc->GetBoard().GetWireLayer(pos));
+            CSheet* sheet = m_session.GetBoard().GetBoardSheet(m_session.GetBoard().GetWireLayer(pos));
             if (sheet && (sheet->GetType() & kNegativeLayer))
                 found = pos;
         }
@@ -675,65 +668,61 @@ bool BoardKeyCommands::KeyG(int flags)
             m_port.InvalidateBoardRect(Joined(before, via->GetBoundingRect()));
         }
         // Not undoable, but the board did change.
-        m_doc->SetModifiedFlag(true);
+        m_session.State().ForceModified();
         return true;
     }
-    m_doc->ToolBar().OnToolBarDropDown(ID_GRID_SETTINGS);
+    m_session.ToolBar().OnToolBarDropDown(ID_GRID_SETTINGS);
     return true;
 }
 
 bool BoardKeyCommands::KeyJ()
 {
-    if (!m_doc)
-        return false;
-    const CDPoint point = m_doc->Snap().SnapToGrid(m_in.m_ptCursor, m_in.m_bSnapItem);
+    const CDPoint point = m_session.Snap().SnapToGrid(m_in.m_ptCursor, m_in.m_bSnapItem);
     int layer = 0;
-    CItemBase* hit = m_in.HitTest(point, layer, 0, false);
+    CItemBase* hit = m_machine.HitTest(point, layer, 0, false);
     if (!hit)
         return true;
-    CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* board = m_session.GetBoard().GetBoardSheet(LAYER_MAX);
     if (!board)
         return true;
     if (CVia* via = ItemAs<CVia>(hit)) {
         const CDRect rect = via->GetBoundingRect();
-        m_doc->Undo().StoreUndoForItem(via, UndoKind::Deleted);
+        m_session.Undo().StoreUndoForItem(via, UndoKind::Deleted);
         const CVia gone(*via);
         if (m_in.m_pFloatVia == via)
             m_in.m_pFloatVia = nullptr;
         board->DeleteVia(gone);
         m_port.InvalidateBoardRect(rect);
-    } else if (m_doc->Commands().CanPlaceVia(point, true)) {
-        m_in.m_pFloatVia = board->NewVia(point, m_doc->GetBoard().GetCurrentVia(),
-                                         static_cast<int>(m_doc->GetBoard().GetViaLayerMask()));
+    } else if (m_session.Commands().CanPlaceVia(point, true)) {
+        m_in.m_pFloatVia = board->NewVia(point, m_session.GetBoard().GetCurrentVia(),
+                                         static_cast<int>(m_session.GetBoard().GetViaLayerMask()));
         if (m_in.m_pFloatVia) {
-            m_doc->Undo().StoreUndoForItem(m_in.m_pFloatVia, UndoKind::Added);
+            m_session.Undo().StoreUndoForItem(m_in.m_pFloatVia, UndoKind::Added);
             m_port.InvalidateBoardRect(m_in.m_pFloatVia->GetBoundingRect());
         }
     } else {
         return true;
     }
     if (m_in.m_bShowNets)
-        m_doc->Nets().MakeRubberLines();
+        m_session.Nets().MakeRubberLines();
     return true;
 }
 
 bool BoardKeyCommands::KeyO()
 {
-    if (!m_doc)
-        return false;
     if (m_in.m_nCommand == ID_INPUT_CUTTER) {
         SendViewCommand(ID_CUTTER_OFFSET);
         return true;
     }
-    CSheet* viaParts = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
-    if (m_doc->Select().CountItems(SheetSet::Selection, 0) != 1 || !viaParts ||
+    CSheet* viaParts = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
+    if (m_session.Select().CountItems(SheetSet::Selection, 0) != 1 || !viaParts ||
         viaParts->GetCount(ID_INPUT_PART) != 1)
         return false;
     CPart* part = viaParts->GetHeadPart();
     m_in.m_pFloatPart = part;
     if (!part || (part->GetType() & 0x80))
         return true;
-    const int layer = m_doc->GetBoard().PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);
+    const int layer = m_session.GetBoard().PartLayerToLayer(0x2000000, (part->GetType() & 0x10) == 0, false);
     // GetNextOrg moves the part's origin to the next point: read the origin first.
     const CDPoint origin = part->GetOrg();
     const CDPoint next = PartComposer(*part).GetNextOrg(layer);
@@ -747,10 +736,8 @@ bool BoardKeyCommands::KeyO()
 
 bool BoardKeyCommands::KeyW()
 {
-    if (!m_doc)
-        return false;
-    CSheet* sel = m_doc->GetBoard().GetCurrentSelectionSheet();
-    CSheet* board = m_doc->GetBoard().GetCurrentBoardSheet();
+    CSheet* sel = m_session.GetBoard().GetCurrentSelectionSheet();
+    CSheet* board = m_session.GetBoard().GetCurrentBoardSheet();
     if (!sel || !board || sel->IsEmpty() || m_in.m_bInputBusy || m_in.m_nArcStep != -1 ||
         sel->GetCount(ID_INPUT_SUR) != sel->GetItemCount())
         return false;
@@ -803,15 +790,15 @@ bool BoardKeyCommands::KeyW()
     // the step only holds the surfaces that became windows and their containers.
     for (const CSur& sur : skipped)
         before.DeleteSur(sur);
-    m_doc->Undo().StoreUndoForItem(&before, UndoKind::Replaced);
-    m_doc->Undo().StoreUndoForItem(&after, UndoKind::Replacement);
+    m_session.Undo().StoreUndoForItem(&before, UndoKind::Replaced);
+    m_session.Undo().StoreUndoForItem(&after, UndoKind::Replacement);
     m_port.InvalidateBoardRect(after.GetBoundingRect());
     *board += after;
-    m_doc->Select().ClearSheets(SheetSet::Selection, false);
+    m_session.Select().ClearSheets(SheetSet::Selection, false);
     for (const CSur& sur : skipped)
         board->NewSur(sur);
     m_in.m_pFloatSur = nullptr;
-    m_in.RestoreInputCommand();
+    m_machine.RestoreInputCommand();
     m_port.InvalidateAll();
     return true;
 }
@@ -820,14 +807,12 @@ bool BoardKeyCommands::KeyW()
 
 bool BoardKeyCommands::KeyFlipRotate(int key)
 {
-    if (!m_doc)
-        return false;
     if (key == 'R' && m_in.m_nCommand == ID_INPUT_CUTTER) {
-        CSheet* path = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* path = m_session.GetBoard().GetBoardSheet(LAYER_MAX);
         if (path && path->GetCount(ID_INPUT_LINE) > 0 && CutterChamfer(ID_CUTTER_FILLET))
             return true;
     }
-    if (m_doc->Select().CountItems(SheetSet::Selection, 0) == 0 || m_in.m_nCommand == ID_INPUT_LINE ||
+    if (m_session.Select().CountItems(SheetSet::Selection, 0) == 0 || m_in.m_nCommand == ID_INPUT_LINE ||
         m_in.m_nCommand == ID_INPUT_ARC || m_in.m_nCommand == ID_INPUT_SUR)
         return false;
     m_port.RunCommand(key == 'R'   ? static_cast<int>(ID_ROTATE)
@@ -838,32 +823,30 @@ bool BoardKeyCommands::KeyFlipRotate(int key)
 
 bool BoardKeyCommands::KeyTextOrigin(int key)
 {
-    if (!m_doc || m_in.m_nCommand == ID_INPUT_TER)
+    if (m_in.m_nCommand == ID_INPUT_TER)
         return false;
-    const CDRect old = m_in.SelectionBounds();
+    const CDRect old = m_machine.SelectionBounds();
     const int also = m_in.m_nCommand == ID_ATTR_MOVE ? 1 : 0;
-    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
-        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
-        if (sheet && !sheet->IsEmpty() && sheet != m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
+    for (const auto& entry : m_session.GetBoard().GetDisplayList()) {
+        CSheet* sheet = m_session.GetBoard().GetSelectionSheet(entry.second);
+        if (sheet && !sheet->IsEmpty() && sheet != m_session.GetBoard().GetSelectionSheet(LAYER_MAX)) {
             SheetEditor(*sheet).ChangeTextOrg(key, also);
             sheet->InvalidateIndex();
         }
     }
-    if (CSheet* viaParts = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX)) {
+    if (CSheet* viaParts = m_session.GetBoard().GetSelectionSheet(LAYER_MAX)) {
         SheetEditor(*viaParts).ChangeTextOrg(key, also);
         viaParts->InvalidateIndex();
     }
-    m_doc->Parts().ResetPartBoundRects(SheetSet::Selection);
-    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_session.Parts().ResetPartBoundRects(SheetSet::Selection);
+    m_in.m_rcSelection = m_machine.SelectionBounds();
     m_port.InvalidateBoardRect(Joined(old, m_in.m_rcSelection));
     return true;
 }
 
 bool BoardKeyCommands::KeyDimension(int flags)
 {
-    if (!m_doc)
-        return false;
-    const tagDIMS style = m_doc->GetBoard().GetDimensionStyle();
+    const tagDIMS style = m_session.GetBoard().GetDimensionStyle();
     const bool shift = (flags & MK_SHIFT) != 0;
     auto toggle = [&style, shift](CItemBase* item) {
         VisitItem(*item, Overloaded{
@@ -901,8 +884,8 @@ bool BoardKeyCommands::KeyDimension(int flags)
         return true;
     }
     if (m_in.m_nCommand == ID_INPUT_ARC || m_in.m_nCommand == ID_INPUT_SUR ||
-        m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
-                m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+        m_session.Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                m_session.Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
             0)
         return false;
     ForSelectedLinesAndArcs(false, toggle);
@@ -911,9 +894,7 @@ bool BoardKeyCommands::KeyDimension(int flags)
 
 bool BoardKeyCommands::KeyArrowHeads(int which, int flags)
 {
-    if (!m_doc)
-        return false;
-    const tagDIMS style = m_doc->GetBoard().GetDimensionStyle();
+    const tagDIMS style = m_session.GetBoard().GetDimensionStyle();
     const bool dot = (flags & MK_SHIFT) != 0;
     auto set = [&style, which, dot](CItemBase* item) {
         VisitItem(*item, Overloaded{
@@ -939,8 +920,8 @@ bool BoardKeyCommands::KeyArrowHeads(int which, int flags)
         return true;
     }
     if (m_in.m_nCommand == ID_INPUT_SUR ||
-        m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
-                m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
+        m_session.Select().CountItems(SheetSet::Selection, ID_INPUT_LINE) +
+                m_session.Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) ==
             0)
         return false;
     ForSelectedLinesAndArcs(false, set);
@@ -949,18 +930,16 @@ bool BoardKeyCommands::KeyArrowHeads(int which, int flags)
 
 bool BoardKeyCommands::KeyPick()
 {
-    if (!m_doc)
-        return false;
-    const bool empty = m_doc->Select().IsSelectionEmpty();
+    const bool empty = m_session.Select().IsSelectionEmpty();
     if (m_in.m_nCommand == ID_RANGE_SELECT && empty)
         return false;
     if (!empty) {
         if (m_in.m_bInputBusy)
             return false;
-        m_in.OnEditMove(ID_ATTR_MOVE);
+        m_machine.OnEditMove(ID_ATTR_MOVE);
         const CPoint at = m_port.BoardToDevice(m_in.m_rcPick.CenterPoint());
-        m_in.OnLButtonDown(MK_LBUTTON, at);
-        m_in.OnLButtonUp(0, at);
+        m_machine.OnLButtonDown(MK_LBUTTON, at);
+        m_machine.OnLButtonUp(0, at);
         return true;
     }
     // The pick square: 10 pixels round the cursor, never left of or above the client area.
@@ -970,37 +949,37 @@ bool BoardKeyCommands::KeyPick()
     const CDPoint p = m_port.DeviceToBoard(a);
     const CDPoint q = m_port.DeviceToBoard(b);
     m_in.m_rcPick = CDRect(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
-    m_doc->Select().SelectTextsInRect(m_in.m_rcPick);
-    if (m_doc->Select().IsSelectionEmpty())
+    m_session.Select().SelectTextsInRect(m_in.m_rcPick);
+    if (m_session.Select().IsSelectionEmpty())
         return true;
     if (m_in.m_nCommand != ID_ATTR_MOVE) {
-        m_in.SaveCommand();
+        m_machine.SaveCommand();
         m_in.m_nCommand = ID_ATTR_MOVE;
     }
-    m_in.m_ptCentre = m_in.m_ptBase = m_doc->Snap().SnapAttrPoint(m_in.m_ptCursor, false);
+    m_in.m_ptCentre = m_in.m_ptBase = m_session.Snap().SnapAttrPoint(m_in.m_ptCursor, false);
     m_in.m_bInputBusy = true;
-    m_doc->TextFind().ResetTextSelection();
-    m_doc->TextFind().SetTextSelection(m_in.m_rcPick);
-    m_in.Prompt("Rキーで回転 X,Yキーで軸反転");
+    m_session.TextFind().ResetTextSelection();
+    m_session.TextFind().SetTextSelection(m_in.m_rcPick);
+    m_machine.Prompt("Rキーで回転 X,Yキーで軸反転");
     m_port.InvalidateAll();
     return true;
 }
 
 bool BoardKeyCommands::KeyNets()
 {
-    if (!m_doc || !m_doc->Nets().IsNetsOn())
+    if (!m_session.Nets().IsNetsOn())
         return false;
     if (m_in.m_bShowNets) {
-        m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
+        m_port.InvalidateBoardRect(m_session.Nets().GetRubberRect());
         m_in.m_bShowNets = false;
         m_in.m_bNetsHidden = true;
         return true;
     }
     m_in.m_bNetsHidden = false;
-    m_doc->Nets().MakeRubberLines();
-    if (m_doc->Nets().GetRubberRect().IsRectEmpty())
+    m_session.Nets().MakeRubberLines();
+    if (m_session.Nets().GetRubberRect().IsRectEmpty())
         return true;
     m_in.m_bShowNets = true;
-    m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
+    m_port.InvalidateBoardRect(m_session.Nets().GetRubberRect());
     return true;
 }

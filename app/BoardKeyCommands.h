@@ -1,19 +1,24 @@
 #pragma once
 // The board view's single keys: each key code has one handler, registered with the input machine,
 // that picks its row from the command in progress, the busy flag and the selection. Shift and Ctrl
-// come in the flags; a held key repeats with board_input::kAutoRepeat.
+// come in the flags; a held key repeats with board_input::kAutoRepeat. Some keys step the floating
+// items back or redraw the pointer's figures, so the item input and the pointer input are given too.
 
 #include <functional>
 
-class BoardInput;
+class BoardInputCalls;
+class BoardItemInput;
+class BoardPointerInput;
+class BoardSession;
 class CItemBase;
-class CVELTADoc;
+struct BoardInputState;
 class ViewPort;
 
 class BoardKeyCommands
 {
 public:
-    BoardKeyCommands(BoardInput& input, CVELTADoc* document, ViewPort& port);
+    BoardKeyCommands(BoardInputState& state, BoardInputCalls& machine, BoardSession& session, ViewPort& port,
+                     BoardItemInput& items, BoardPointerInput& pointer);
     BoardKeyCommands(const BoardKeyCommands&) = delete;
     BoardKeyCommands& operator=(const BoardKeyCommands&) = delete;
 
@@ -54,7 +59,10 @@ private:
     // new rectangles is repainted and the input's m_rcSelection grows by the new ones.
     void ForSelectedLinesAndArcs(bool arcsOnly, const std::function<void(CItemBase*)>& f);
 
-    BoardInput& m_in;
-    CVELTADoc* m_doc;
+    BoardInputState& m_in;
+    BoardInputCalls& m_machine;
+    BoardSession& m_session;
     ViewPort& m_port;
+    BoardItemInput& m_items;
+    BoardPointerInput& m_pointer;
 };

@@ -1,9 +1,14 @@
 #include "app/BoardPointerInput.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputCalls.h"
+#include "app/BoardInputCodes.h"
+#include "app/BoardInputState.h"
+#include "app/BoardItemInput.h"
 
 #include "app/ViewPort.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/commands/BoardSession.h"
 #include "document/edit/ItemTips.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
@@ -65,8 +70,9 @@ bool Inside(const CRect& r, CPoint p)
 
 using namespace board_input;
 
-BoardPointerInput::BoardPointerInput(BoardInput& input, CVELTADoc* document, ViewPort& port)
-    : m_in(input), m_doc(document), m_port(port)
+BoardPointerInput::BoardPointerInput(BoardInputState& state, BoardInputCalls& machine, BoardSession& session,
+                                     ViewPort& port, BoardItemInput& items)
+    : m_in(state), m_machine(machine), m_session(session), m_port(port), m_items(items)
 {
 }
 
@@ -135,11 +141,11 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
     m_port.ShowStatusText(m_in.m_ptCursor);
     if (m_port.IsStatusBarVisible()) {
         if (m_in.m_bZoomWindow) {
-            m_in.Prompt("ズーム表示の開始位置を左クリックで指示");
+            m_machine.Prompt("ズーム表示の開始位置を左クリックで指示");
             return;
         }
         if (m_in.m_nCommand == 3)
-            m_in.Prompt("画面の中心にしたい位置を左クリックで指示");
+            m_machine.Prompt("画面の中心にしたい位置を左クリックで指示");
     }
     if ((flags & 3) == 3 || flags == (MK_LBUTTON | MK_SHIFT | MK_CONTROL)) {
         Gesture(point);
@@ -153,16 +159,14 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
         if (m_in.m_nCommand != ID_RANGE_SELECT) {
             m_in.m_ptRubber = m_in.m_ptPress;
             m_in.m_nCommand = ID_RANGE_SELECT;
-            m_in.Prompt("選択範囲を指定します");
+            m_machine.Prompt("選択範囲を指定します");
         }
         DrawRubberRect(true, point);
         return;
     }
-    if (!m_doc)
-        return;
     const CDPoint snapped = m_in.m_nCommand == ID_ATTR_MOVE
-                                ? m_doc->Snap().SnapAttrPoint(unsnapped, m_in.m_bSnapItem)
-                                : m_in.Snap(unsnapped);
+                                ? m_session.Snap().SnapAttrPoint(unsnapped, m_in.m_bSnapItem)
+                                : m_machine.Snap(unsnapped);
     m_in.m_ptCursor = m_in.m_nCommand == ID_INPUT_CUTTER ? unsnapped : snapped;
     m_port.ShowStatusText(m_in.m_ptCursor);
     switch (m_in.m_nCommand) {
@@ -170,7 +174,7 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
         return;
     case kZoomWindowDrag:
         DrawRubberRect(true, point);
-        m_in.Prompt("表示範囲を指定します");
+        m_machine.Prompt("表示範囲を指定します");
         return;
     case kMoving:
     case kCopying:
@@ -179,13 +183,13 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
         return;
     case ID_ATTR_MOVE:
         if (m_in.m_bInputBusy &&
-            snapped.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
-                m_in.m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale()) &&
-            m_doc->Select().CountItems(SheetSet::Selection, 0) > 0) {
-            m_port.InvalidateBoardRect(m_in.SelectionBounds());
+            snapped.IntPoint(m_session.GetBoard().GetCoordScale()) !=
+                m_in.m_ptCentre.IntPoint(m_session.GetBoard().GetCoordScale()) &&
+            m_session.Select().CountItems(SheetSet::Selection, 0) > 0) {
+            m_port.InvalidateBoardRect(m_machine.SelectionBounds());
             const CDSize d = snapped - m_in.m_ptCentre;
-            m_doc->Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
-            m_in.m_rcSelection = m_in.SelectionBounds();
+            m_session.Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
+            m_in.m_rcSelection = m_machine.SelectionBounds();
             m_port.InvalidateBoardRect(m_in.m_rcSelection);
             m_in.m_ptCentre = snapped;
         }
@@ -196,9 +200,9 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
     if (m_in.m_bInputBusy)
         MoveFloating(flags, snapped, unsnapped);
     // Item tips.
-    if (m_doc->Select().IsSelectionEmpty() && platform::GetProfile().GetInt("Sheet", "TipHelp", 0) != 0) {
+    if (m_session.Select().IsSelectionEmpty() && platform::GetProfile().GetInt("Sheet", "TipHelp", 0) != 0) {
         std::string text;
-        if (m_doc->Tips().GetItemTipText(unsnapped, text))
+        if (m_session.Tips().GetItemTipText(unsnapped, text))
             m_port.ShowTip(point, text);
         else
             m_port.HideTip();
@@ -212,7 +216,7 @@ void BoardPointerInput::OnMouseMove(int flags, CPoint point)
 
 bool BoardPointerInput::EdgePan(int flags, CPoint point)
 {
-    if (!m_in.IsAutoPan())
+    if (!m_in.m_bAutoPan)
         return false;
     const bool noButton = (flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0;
     const bool pans = (noButton && m_in.m_bInputBusy) ||
@@ -261,25 +265,25 @@ void BoardPointerInput::Gesture(CPoint point)
     const GestureMode g = GestureFor(point.x - m_in.m_ptPress.x, point.y - m_in.m_ptPress.y);
     m_in.m_nCommand = g.mode;
     DrawRubberRect(true, point);
-    m_in.Prompt(g.prompt);
+    m_machine.Prompt(g.prompt);
 }
 
 void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDPoint& exact)
 {
-    if (m_doc->Select().IsSelectionEmpty())
+    if (m_session.Select().IsSelectionEmpty())
         return;
-    if (point.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
-        m_in.m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale())) {
+    if (point.IntPoint(m_session.GetBoard().GetCoordScale()) !=
+        m_in.m_ptCentre.IntPoint(m_session.GetBoard().GetCoordScale())) {
         const CDSize dd = point - m_in.m_ptCentre;
         const CDPoint d(dd.cx, dd.cy);
         if (m_in.m_bTrackRect == 0) {
-            m_port.InvalidateBoardRect(m_in.SelectionBounds());
-            m_doc->Select().OffsetSelection(d, 0, false);
-            m_in.m_rcSelection = m_in.SelectionBounds();
+            m_port.InvalidateBoardRect(m_machine.SelectionBounds());
+            m_session.Select().OffsetSelection(d, 0, false);
+            m_in.m_rcSelection = m_machine.SelectionBounds();
         } else {
             // Rigid: the rectangle moves with the items, no bounds are gathered.
             m_port.InvalidateBoardRect(m_in.m_rcSelection);
-            m_doc->Select().OffsetSelection(d, 1, m_in.m_nCommand == ID_EDIT_PASTE);
+            m_session.Select().OffsetSelection(d, 1, m_in.m_nCommand == ID_EDIT_PASTE);
             m_in.m_rcSelection.OffsetRect(d);
         }
         m_in.m_bShowNets = false;
@@ -287,10 +291,10 @@ void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDP
         m_in.m_ptCentre = point;
     }
     // Arcs with one end selected follow the exact cursor.
-    if (exact == m_in.m_ptEnd || m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
+    if (exact == m_in.m_ptEnd || m_session.Select().CountItems(SheetSet::Selection, ID_INPUT_ARC) == 0)
         return;
-    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
-        CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second);
+    for (const auto& entry : m_session.GetBoard().GetDisplayList()) {
+        CSheet* sheet = m_session.GetBoard().GetSelectionSheet(entry.second);
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_ARC); pos;) {
@@ -311,21 +315,21 @@ void BoardPointerInput::MoveSelection(int flags, const CDPoint& point, const CDP
                 m_port.InvalidateBoardRect((before | arc->GetBoundingRect()));
         }
     }
-    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_in.m_rcSelection = m_machine.SelectionBounds();
     m_in.m_ptEnd = exact;
 }
 
 void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPoint& unsnapped)
 {
-    const bool changed = point.IntPoint(m_doc->GetBoard().GetCoordScale()) !=
-                         m_in.m_ptCentre.IntPoint(m_doc->GetBoard().GetCoordScale());
+    const bool changed = point.IntPoint(m_session.GetBoard().GetCoordScale()) !=
+                         m_in.m_ptCentre.IntPoint(m_session.GetBoard().GetCoordScale());
     switch (m_in.m_nCommand) {
     case ID_INPUT_LINE:
     case ID_INPUT_SUR: {
         if (!m_in.m_pFloatLine || !m_port.VisibleBoardRect().PtInRect(point) || point == m_in.m_ptPrev2)
             return;
         const CDPoint anchor = m_in.m_ptCentre;
-        const CDPoint corner = m_in.Items().LockedCorner(anchor, point);
+        const CDPoint corner = m_items.LockedCorner(anchor, point);
         m_in.m_ptEnd = corner;
         CDRect dirty = (m_in.m_pFloatLine->GetBoundingRect() |
                         (m_in.m_pFloatLine2 ? m_in.m_pFloatLine2->GetBoundingRect() : CDRect(corner, 0.0)));
@@ -335,7 +339,7 @@ void BoardPointerInput::MoveFloating(int flags, const CDPoint& point, const CDPo
         }
         m_in.m_pFloatLine->SetEndPoint(corner);
         if (m_in.m_nCommand == ID_INPUT_LINE && (m_in.m_pFloatLine->GetType() & 0x1000))
-            m_in.m_pFloatLine->SetDimension(m_doc->GetBoard().GetDimensionStyle());
+            m_in.m_pFloatLine->SetDimension(m_session.GetBoard().GetDimensionStyle());
         dirty = (dirty | m_in.m_pFloatLine->GetBoundingRect());
         if (m_in.m_pFloatLine2)
             dirty = (dirty | m_in.m_pFloatLine2->GetBoundingRect());
@@ -457,7 +461,7 @@ void BoardPointerInput::Wiggle(const CDPoint& unsnapped)
     m_in.m_ptLastDelta = CDPoint(d.cx, d.cy);
     if (m_in.m_nWiggle & 0x4444) {
         m_in.m_nWiggle = 0;
-        m_in.OnKeyDown('L', 0);
+        m_machine.OnKeyDown('L', 0);
     }
 }
 
@@ -472,7 +476,7 @@ void BoardPointerInput::OnRButtonDown(int flags, CPoint point)
         m_in.m_nButtonState = 3;
         DrawRubberRect(false);
         if (m_in.m_nCommand > 9)
-            m_in.SaveCommand();
+            m_machine.SaveCommand();
         m_in.m_nCommand = kGesture;
         m_port.CapturePointer(true);
     }
@@ -495,13 +499,11 @@ void BoardPointerInput::OnRButtonUp(int flags, CPoint point)
         return;
     }
     m_in.m_nButtonState = 0;
-    if (!m_doc)
-        return;
-    if (!m_in.m_bInputBusy || m_doc->Select().IsSelectionEmpty()) {
+    if (!m_in.m_bInputBusy || m_session.Select().IsSelectionEmpty()) {
         ShowPopupAt(point, flags);
         return;
     }
-    m_doc->ToolBar().FillLayerCombo(false);
+    m_session.ToolBar().FillLayerCombo(false);
     const bool pathLine = platform::GetProfile().GetInt("Line", "PathLine", 0) != 0;
     const bool stepBack = pathLine ? (flags & (MK_SHIFT | MK_CONTROL)) == 0 : flags == MK_SHIFT;
     switch (m_in.m_nCommand) {
@@ -518,14 +520,14 @@ void BoardPointerInput::OnRButtonUp(int flags, CPoint point)
     }
     case ID_INPUT_LINE:
     case ID_INPUT_SUR:
-        m_in.Items().DeleteFloatingLines();
+        m_items.DeleteFloatingLines();
         if (m_in.m_nSegments > 0 && stepBack) {
-            m_in.Items().StepBackSegment();
+            m_items.StepBackSegment();
             return;
         }
         m_in.m_bInputBusy = false;
         if (m_in.m_nChainLayer != 0 && m_in.m_nSegments > 0 && m_in.m_nCommand == ID_INPUT_LINE)
-            m_in.SendChainTail();
+            m_machine.SendChainTail();
         m_in.m_nInputCommand = m_in.m_nCommand;
         m_in.m_nSegments = 0;
         m_in.m_bSwitchBack = false;
@@ -535,25 +537,25 @@ void BoardPointerInput::OnRButtonUp(int flags, CPoint point)
     case ID_INPUT_VIA:
     case ID_INPUT_HOLE:
     case ID_INPUT_TER:
-        m_in.Items().DeleteFloatingItems();
+        m_items.DeleteFloatingItems();
         m_in.m_bInputBusy = false;
         return;
     case ID_INPUT_ARC:
-        m_in.Items().DeleteFloatingItems();
+        m_items.DeleteFloatingItems();
         if (m_in.m_nSegments > 0 && stepBack) {
-            m_in.Items().StepBackSegment();
+            m_items.StepBackSegment();
             return;
         }
         m_in.m_bInputBusy = false;
         m_in.m_nArcStep = -1;
         m_in.m_nSegments = 0;
         m_in.m_bSwitchBack = false;
-        m_in.RestoreInputCommand();
+        m_machine.RestoreInputCommand();
         return;
     case ID_INPUT_CUTTER:
         if (m_in.m_nSegments > 0 && stepBack) {
-            m_in.Items().DeleteFloatingLines();
-            m_in.Items().StepBackSegment();
+            m_items.DeleteFloatingLines();
+            m_items.StepBackSegment();
             return;
         }
         {
@@ -570,19 +572,19 @@ void BoardPointerInput::OnRButtonUp(int flags, CPoint point)
 void BoardPointerInput::ShowPopupAt(CPoint point, int /*flags*/)
 {
     ViewPort::PopupChoice choice;
-    if (m_doc->Select().IsSelectionEmpty()) {
+    if (m_session.Select().IsSelectionEmpty()) {
         choice.menuId = 150;
         choice.checked = m_in.m_nCommand;
-        CSheet* board = m_doc->GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* board = m_session.GetBoard().GetBoardSheet(LAYER_MAX);
         choice.cutterSubmenu =
             m_in.m_nCommand == ID_INPUT_CUTTER && board && board->GetFirstItemPos(KIND_LINE) != nullptr;
     } else {
         choice.menuId = 151;
-        const int vias = m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_VIA);
-        const int parts = m_doc->Select().CountItems(SheetSet::Selection, ID_INPUT_PART);
-        if (vias + parts == m_doc->Select().CountItems(SheetSet::Selection, 0))
+        const int vias = m_session.Select().CountItems(SheetSet::Selection, ID_INPUT_VIA);
+        const int parts = m_session.Select().CountItems(SheetSet::Selection, ID_INPUT_PART);
+        if (vias + parts == m_session.Select().CountItems(SheetSet::Selection, 0))
             choice.removed.push_back(ID_LAYER_MOVE);
-        if (!m_doc->PartEdit().CanMakePart())
+        if (!m_session.PartEdit().CanMakePart())
             choice.removed.push_back(ID_MAKE_PART);
         if (parts == 0) {
             for (int id : {ID_EXPLODE_PART, ID_MERGE_SPLIT_PART, ID_RESET_PART_NUMBERS, ID_REGISTER_PART})
@@ -602,25 +604,26 @@ void BoardPointerInput::OnMButtonUp(int flags, CPoint point)
 {
     const int state = m_in.m_nButtonState;
     m_in.m_nButtonState = 0;
-    if (state != MK_MBUTTON || (flags != 0 && flags != MK_SHIFT) || !m_doc)
+    if (state != MK_MBUTTON || (flags != 0 && flags != MK_SHIFT))
         return;
-    CSheet* work = m_doc->GetBoard().GetCurrentSelectionSheet();
+    CSheet* work = m_session.GetBoard().GetCurrentSelectionSheet();
     const bool floating = m_in.m_bInputBusy && work && !work->IsEmpty();
     const bool midLock = platform::GetProfile().GetInt("Line", "MidLineLock", 0) != 0;
     if (floating) {
         if (m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_SUR)
-            m_in.OnKeyDown(midLock ? 'L' : 'A', 0);
+            m_machine.OnKeyDown(midLock ? 'L' : 'A', 0);
         else if (m_in.m_nCommand == ID_INPUT_ARC)
-            m_in.OnKeyDown((m_in.m_nArcStep == 2 || m_in.m_nArcStep == 4) ? (midLock ? 'L' : 'D') : 'A', 0);
+            m_machine.OnKeyDown((m_in.m_nArcStep == 2 || m_in.m_nArcStep == 4) ? (midLock ? 'L' : 'D') : 'A',
+                                0);
         else
             m_port.RunCommand(flags == MK_SHIFT ? ID_FLIP_Y : ID_FLIP_X);
         return;
     }
     if (m_in.m_nCommand == ID_PART_NUMBER_CLICK && flags == 0) {
-        m_in.OnLButtonDown(MK_LBUTTON | MK_CONTROL, point);
-        m_in.OnLButtonUp(MK_CONTROL, point);
+        m_machine.OnLButtonDown(MK_LBUTTON | MK_CONTROL, point);
+        m_machine.OnLButtonUp(MK_CONTROL, point);
     } else if (m_in.m_nCommand == 0 || m_in.m_nCommand == ID_INPUT_LINE || m_in.m_nCommand == ID_INPUT_ARC) {
-        m_in.OnKeyDown('R', 0);
+        m_machine.OnKeyDown('R', 0);
     }
 }
 
@@ -632,7 +635,7 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
     m_port.HideTip();
     if (flags & MK_MBUTTON)
         m_in.m_nButtonState = flags;
-    if ((flags & 3) == 3 || !m_doc || delta == 0)
+    if ((flags & 3) == 3 || delta == 0)
         return;
     const int notches = std::max(1, std::abs(delta) / 120);
     const int sign = delta > 0 ? 1 : -1;
@@ -647,7 +650,7 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
         m_port.ViewChanged();
     };
     if (mods == MK_SHIFT) {
-        if (m_doc->Select().IsSelectionEmpty()) {
+        if (m_session.Select().IsSelectionEmpty()) {
             if (m_port.HasScrollBar(true) && !m_port.HasScrollBar(false))
                 scroll(true);
             else if (m_port.HasScrollBar(false) && !m_port.HasScrollBar(true))
@@ -656,11 +659,11 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
                 scroll(wheelScroll);
             return;
         }
-        m_doc->ToolBar().StepSelectionNumbers(delta, false);
-        m_in.m_rcSelection = m_in.SelectionBounds();
+        m_session.ToolBar().StepSelectionNumbers(delta, false);
+        m_in.m_rcSelection = m_machine.SelectionBounds();
         if ((m_in.m_nCommand >= ID_INPUT_LINE && m_in.m_nCommand <= ID_INPUT_VIA) ||
             m_in.m_nCommand == ID_INPUT_SUR)
-            m_doc->ToolBar().StepToolCombo(delta > 0, m_in.m_nCommand == ID_INPUT_VIA);
+            m_session.ToolBar().StepToolCombo(delta > 0, m_in.m_nCommand == ID_INPUT_VIA);
         m_port.InvalidateAll();
         m_port.ShowStatusText(m_in.m_ptCursor);
         return;
@@ -685,7 +688,7 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
         scroll(verticalBar);
         return;
     }
-    if (!m_doc->Select().IsSelectionEmpty() && m_in.m_nCommand != ID_INPUT_LINE &&
+    if (!m_session.Select().IsSelectionEmpty() && m_in.m_nCommand != ID_INPUT_LINE &&
         m_in.m_nCommand != ID_INPUT_ARC && m_in.m_nCommand != ID_INPUT_SUR &&
         m_in.m_nCommand != ID_INPUT_CUTTER) {
         RotateSelectionByWheel(delta);
@@ -705,20 +708,20 @@ void BoardPointerInput::OnMouseWheel(int flags, int delta, CPoint point, bool in
 
 void BoardPointerInput::RotateSelectionByWheel(int delta)
 {
-    if (!m_doc || m_doc->Select().IsSelectionEmpty())
+    if (m_session.Select().IsSelectionEmpty())
         return;
-    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_in.m_rcSelection = m_machine.SelectionBounds();
     m_port.InvalidateBoardRect(m_in.m_rcSelection);
     CDPoint centre = m_in.m_bCentreSet ? m_in.m_ptCentre : m_in.m_rcSelection.CenterPoint();
     const double angle = (delta >= 1 ? 30.0 : -30.0) * kPi / 180.0;
     if (m_in.m_nCommand == ID_ATTR_MOVE) {
-        centre = m_doc->Snap().SnapAttrPoint(centre, m_in.m_bSnapItem);
-        m_doc->Select().RotateSelectionText(centre, angle);
+        centre = m_session.Snap().SnapAttrPoint(centre, m_in.m_bSnapItem);
+        m_session.Select().RotateSelectionText(centre, angle);
     } else {
-        centre = m_in.Snap(centre);
-        m_doc->Select().RotateSelection(centre, angle);
+        centre = m_machine.Snap(centre);
+        m_session.Select().RotateSelection(centre, angle);
     }
-    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_in.m_rcSelection = m_machine.SelectionBounds();
     m_port.InvalidateBoardRect(m_in.m_rcSelection);
 }
 
@@ -763,7 +766,7 @@ void BoardPointerInput::OnTimer(int timer)
         m_in.m_bIgnoreLeft = false;
         return;
     case ViewPort::kPanTimer:
-        if (!m_in.IsAutoPan()) {
+        if (!m_in.m_bAutoPan) {
             m_port.KillTimer(ViewPort::kPanTimer);
             m_in.m_bPanTimer = false;
             return;
@@ -771,12 +774,7 @@ void BoardPointerInput::OnTimer(int timer)
         OnMouseMove(m_in.m_nButtonState & MK_LBUTTON, m_port.CursorPoint());
         return;
     case ViewPort::kNetTimer:
-        if (!m_doc) {
-            m_port.KillTimer(ViewPort::kNetTimer);
-            m_in.m_bNetTimer = false;
-            return;
-        }
-        m_doc->Nets().ReloadNetFile(false);
+        m_session.Nets().ReloadNetFile(false);
         return;
     default:
         return;

@@ -6,14 +6,17 @@
 #include "model/geometry/DPoint.h"
 #include "platform/Types.h"
 
-class BoardInput;
-class CVELTADoc;
+class BoardInputCalls;
+class BoardItemInput;
+class BoardSession;
+struct BoardInputState;
 class ViewPort;
 
 class BoardPointerInput
 {
 public:
-    BoardPointerInput(BoardInput& input, CVELTADoc* document, ViewPort& port);
+    BoardPointerInput(BoardInputState& state, BoardInputCalls& machine, BoardSession& session, ViewPort& port,
+                      BoardItemInput& items);
     BoardPointerInput(const BoardPointerInput&) = delete;
     BoardPointerInput& operator=(const BoardPointerInput&) = delete;
 
@@ -43,9 +46,11 @@ private:
     void RotateSelectionByWheel(int delta);
     void ShowPopupAt(CPoint point, int flags);
 
-    BoardInput& m_in;
-    CVELTADoc* m_doc;
+    BoardInputState& m_in;
+    BoardInputCalls& m_machine;
+    BoardSession& m_session;
     ViewPort& m_port;
+    BoardItemInput& m_items;
     bool m_bRubberRect = false;
     bool m_bCrosshair = false;
     CPoint m_ptCrosshair;

@@ -1,8 +1,12 @@
 #include "app/BoardSelectionEdit.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputCalls.h"
+#include "app/BoardInputCodes.h"
+#include "app/BoardInputState.h"
 #include "app/ViewPort.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/commands/BoardSession.h"
 #include "document/edit/ItemSplit.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/GridSnap.h"
@@ -51,31 +55,32 @@ int CountLayerHeads(const std::string& text)
 
 using namespace board_input;
 
-BoardSelectionEdit::BoardSelectionEdit(BoardInput& input, CVELTADoc* document, ViewPort& port)
-    : m_in(input), m_doc(document), m_port(port)
+BoardSelectionEdit::BoardSelectionEdit(BoardInputState& state, BoardInputCalls& machine,
+                                       BoardSession& session, ViewPort& port)
+    : m_in(state), m_machine(machine), m_session(session), m_port(port)
 {
 }
 
 bool BoardSelectionEdit::CanPaste() const
 {
-    return m_doc && !m_in.m_bInputBusy;
+    return !m_in.m_bInputBusy;
 }
 
 bool BoardSelectionEdit::CanEditSelection()
 {
-    return m_doc && !m_in.m_bInputBusy && !m_doc->Select().IsSelectionEmpty();
+    return !m_in.m_bInputBusy && !m_session.Select().IsSelectionEmpty();
 }
 
 bool BoardSelectionEdit::CanDeleteSelection()
 {
-    if (!m_doc || m_doc->Select().IsSelectionEmpty())
+    if (m_session.Select().IsSelectionEmpty())
         return false;
     return m_in.m_nCommand == kMoveBase || m_in.m_nCommand == kCopyBase || m_in.m_nCommand == ID_ATTR_MOVE;
 }
 
 bool BoardSelectionEdit::CanFlipRotate()
 {
-    if (!m_doc || m_doc->Select().IsSelectionEmpty())
+    if (m_session.Select().IsSelectionEmpty())
         return false;
     return m_in.m_nCommand <= kLastInternalCommand || IsInputId(m_in.m_nCommand) ||
            m_in.m_nCommand == ID_ATTR_MOVE || m_in.m_nCommand == ID_EDIT_PASTE;
@@ -83,26 +88,26 @@ bool BoardSelectionEdit::CanFlipRotate()
 
 void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
 {
-    if (record && !m_doc->Select().IsSelectionUnchanged()) {
-        m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    if (record && !m_session.Select().IsSelectionUnchanged()) {
+        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     }
-    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, everyLayer);
+    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, everyLayer);
     if (everyLayer) {
         // Pasted items may lie on layers that are not enabled: they land all the same, as recorded.
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
-            CSheet* selection = m_doc->GetBoard().GetSelectionSheet(layer);
+            CSheet* selection = m_session.GetBoard().GetSelectionSheet(layer);
             if (selection && !selection->IsEmpty()) {
-                *m_doc->GetBoard().GetBoardSheet(layer) += *selection;
+                *m_session.GetBoard().GetBoardSheet(layer) += *selection;
                 selection->DeleteContents();
             }
         }
     }
     // What was replaced is recorded or back on the board: nothing may bring it back later.
-    m_doc->Select().ClearSheets(SheetSet::Replaced, true);
+    m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bInputBusy = false;
     m_in.m_bCentreSet = false;
-    m_in.RestoreInputCommand();
+    m_machine.RestoreInputCommand();
     m_port.InvalidateAll();
 }
 
@@ -114,27 +119,28 @@ void BoardSelectionEdit::DeleteSelection()
 
 void BoardSelectionEdit::RemoveSelection()
 {
-    m_port.InvalidateBoardRect(m_in.SelectionBounds());
-    m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Deleted);
-    m_doc->Select().ClearSheets(SheetSet::Selection, true);
-    m_doc->Select().ClearSheets(SheetSet::Replaced, true);
+    m_port.InvalidateBoardRect(m_machine.SelectionBounds());
+    m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Deleted);
+    m_session.Select().ClearSheets(SheetSet::Selection, true);
+    m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bInputBusy = false;
     m_in.m_bCentreSet = false;
-    m_in.RestoreInputCommand();
+    m_machine.RestoreInputCommand();
     m_port.InvalidateAll();
 }
 
 std::string BoardSelectionEdit::SelectionText()
 {
-    if (!m_doc || m_doc->Select().IsSelectionEmpty())
+    if (m_session.Select().IsSelectionEmpty())
         return std::string();
     CArchive ar(CArchive::store);
-    ar.SetDocument(&m_doc->GetBoard());
-    for (const auto& entry : m_doc->GetBoard().GetDisplayList()) {
-        if (CSheet* sheet = m_doc->GetBoard().GetSelectionSheet(entry.second); sheet && !sheet->IsEmpty())
+    ar.SetDocument(&m_session.GetBoard());
+    for (const auto& entry : m_session.GetBoard().GetDisplayList()) {
+        if (CSheet* sheet = m_session.GetBoard().GetSelectionSheet(entry.second); sheet && !sheet->IsEmpty())
             SheetTextFormat(*sheet).SerializeText(ar);
     }
-    if (CSheet* viaParts = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX); viaParts && !viaParts->IsEmpty())
+    if (CSheet* viaParts = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
+        viaParts && !viaParts->IsEmpty())
         SheetTextFormat(*viaParts).SerializeText(ar);
     std::vector<std::uint8_t> bytes = ar.TakeData();
     return std::string(bytes.begin(), bytes.end());
@@ -142,10 +148,8 @@ std::string BoardSelectionEdit::SelectionText()
 
 void BoardSelectionEdit::EndClipboardWrite(bool cut, bool written)
 {
-    if (!m_doc)
-        return;
     if (!written) {
-        m_in.RestoreInputCommand();
+        m_machine.RestoreInputCommand();
         m_in.m_bInputBusy = false;
         return;
     }
@@ -153,31 +157,31 @@ void BoardSelectionEdit::EndClipboardWrite(bool cut, bool written)
         RemoveSelection();
         return;
     }
-    m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-    m_doc->Select().ClearSheets(SheetSet::Replaced, true);
+    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bCentreSet = false;
-    m_in.RestoreInputCommand();
+    m_machine.RestoreInputCommand();
     m_in.m_bInputBusy = false;
     m_port.InvalidateAll();
 }
 
 bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
 {
-    if (!m_doc || m_in.m_bInputBusy)
+    if (m_in.m_bInputBusy)
         return false;
-    m_bHadSelection = !m_doc->Select().IsSelectionEmpty();
+    m_bHadSelection = !m_session.Select().IsSelectionEmpty();
     if (m_bHadSelection) {
         // The items stay recorded in the replaced-items set.
-        m_doc->Select().ClearSheets(SheetSet::Selection, true);
+        m_session.Select().ClearSheets(SheetSet::Selection, true);
     }
     // Everything is read before anything is pasted: a text cut short pastes nothing.
     std::vector<std::pair<int, std::unique_ptr<CSheet>>> layers;
     bool complete = true;
     try {
         CArchive ar(CArchive::load, std::vector<std::uint8_t>(text.begin(), text.end()));
-        ar.SetDocument(&m_doc->GetBoard());
+        ar.SetDocument(&m_session.GetBoard());
         for (;;) {
-            auto sheet = std::make_unique<CSheet>(0, 0, LAYER_MAX, &m_doc->GetBoard());
+            auto sheet = std::make_unique<CSheet>(0, 0, LAYER_MAX, &m_session.GetBoard());
             const int layer = SheetTextFormat(*sheet).SerializeText(ar);
             if (layer < 0) {
                 complete = sheet->IsEmpty();
@@ -193,7 +197,7 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
     complete = complete && !layers.empty() && CountLayerHeads(text) == static_cast<int>(layers.size());
     if (!complete) {
         if (m_bHadSelection)
-            m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
+            m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
         m_port.InvalidateAll();
         return false;
     }
@@ -201,13 +205,13 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
     for (auto& [layer, sheet] : layers) {
         CSheet* target = nullptr;
         if (layer >= LAYER_MAX) {
-            target = m_doc->GetBoard().GetSelectionSheet(LAYER_MAX);
+            target = m_session.GetBoard().GetSelectionSheet(LAYER_MAX);
         } else if (keepLayers) {
-            target = m_doc->GetBoard().GetSelectionSheet(layer);
-            if (!m_doc->GetBoard().IsDisplayedLayer(layer)) {
+            target = m_session.GetBoard().GetSelectionSheet(layer);
+            if (!m_session.GetBoard().IsDisplayedLayer(layer)) {
                 // Pasted items are never hidden: their layer is shown.
                 for (SheetSet set : kSheetSets) {
-                    CSheet* s = m_doc->Select().GetSetSheet(set, layer);
+                    CSheet* s = m_session.Select().GetSetSheet(set, layer);
                     tagLAYER record = s->GetLayer();
                     record.display = 1;
                     s->SetLayer(record);
@@ -215,30 +219,30 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
                 shown = true;
             }
         } else {
-            target = m_doc->GetBoard().GetCurrentSelectionSheet();
+            target = m_session.GetBoard().GetCurrentSelectionSheet();
         }
         if (target)
             *target += *sheet;
         sheet.reset();
     }
     if (shown)
-        m_doc->GetBoard().BuildLayerLists();
-    if (m_doc->Select().IsSelectionEmpty()) {
+        m_session.GetBoard().BuildLayerLists();
+    if (m_session.Select().IsSelectionEmpty()) {
         if (m_bHadSelection)
-            m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
+            m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
         m_port.InvalidateAll();
         return false;
     }
-    m_doc->Parts().ResetViaBounds();
-    m_doc->Parts().ResetPartBoundRects(SheetSet::AllThree);
-    m_in.m_rcSelection = m_in.SelectionBounds();
-    m_in.m_ptCentre = m_in.Snap(m_in.m_rcSelection.CenterPoint());
+    m_session.Parts().ResetViaBounds();
+    m_session.Parts().ResetPartBoundRects(SheetSet::AllThree);
+    m_in.m_rcSelection = m_machine.SelectionBounds();
+    m_in.m_ptCentre = m_machine.Snap(m_in.m_rcSelection.CenterPoint());
     m_in.m_ptBase = m_in.m_ptCentre;
     m_in.m_ptEnd = m_in.m_ptCentre;
     m_in.m_ptCursor = m_in.m_ptCentre;
     m_in.m_bCentreSet = false;
     m_port.InvalidateAll();
-    m_in.SaveCommand();
+    m_machine.SaveCommand();
     m_in.m_bInputBusy = true;
     m_in.m_nCommand = ID_EDIT_PASTE;
     m_in.m_bTrackRect = 1;
@@ -247,18 +251,18 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
 
 void BoardSelectionEdit::DropPaste()
 {
-    if (!m_doc || m_in.m_nCommand != ID_EDIT_PASTE)
+    if (m_in.m_nCommand != ID_EDIT_PASTE)
         return;
-    if (m_doc->Select().IsSelectionEmpty()) {
+    if (m_session.Select().IsSelectionEmpty()) {
         m_in.m_bInputBusy = false;
-        m_in.RestoreInputCommand();
+        m_machine.RestoreInputCommand();
         return;
     }
     if (m_bHadSelection) {
-        m_doc->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     } else {
-        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
+        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
     }
     m_bHadSelection = false;
     FinishSelectionEdit(false, true);
@@ -268,30 +272,30 @@ void BoardSelectionEdit::FlipRotate(int id, bool shift)
 {
     if (!CanFlipRotate())
         return;
-    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_in.m_rcSelection = m_machine.SelectionBounds();
     m_port.InvalidateBoardRect(m_in.m_rcSelection);
     // While something floats the centre is the cursor's point; a resting selection turns about its
     // middle, and keeps that centre for further turns until it is changed otherwise.
     const bool kept = m_in.m_bCentreSet && m_in.m_rcSelection == m_rcTurned;
     CDPoint centre = (m_in.m_bInputBusy || kept) ? m_in.m_ptCentre : m_in.m_rcSelection.CenterPoint();
     if (m_in.m_nCommand == ID_ATTR_MOVE) {
-        centre = m_doc->Snap().SnapAttrPoint(centre, m_in.m_bSnapItem);
+        centre = m_session.Snap().SnapAttrPoint(centre, m_in.m_bSnapItem);
         if (id == ID_FLIP_X)
-            m_doc->Select().MirrorSelectionXText(centre.x);
+            m_session.Select().MirrorSelectionXText(centre.x);
         else if (id == ID_FLIP_Y)
-            m_doc->Select().MirrorSelectionYText(centre.y);
+            m_session.Select().MirrorSelectionYText(centre.y);
         else
-            m_doc->Select().RotateSelectionText(centre, (shift ? -kPi : kPi) / 2.0);
+            m_session.Select().RotateSelectionText(centre, (shift ? -kPi : kPi) / 2.0);
     } else {
-        centre = m_in.Snap(centre);
+        centre = m_machine.Snap(centre);
         if (id == ID_FLIP_X)
-            m_doc->Select().MirrorSelectionX(centre.x);
+            m_session.Select().MirrorSelectionX(centre.x);
         else if (id == ID_FLIP_Y)
-            m_doc->Select().MirrorSelectionY(centre.y);
+            m_session.Select().MirrorSelectionY(centre.y);
         else
-            m_doc->Select().RotateSelection(centre, (shift ? -30.0 : 30.0) * kPi / 180.0);
+            m_session.Select().RotateSelection(centre, (shift ? -30.0 : 30.0) * kPi / 180.0);
     }
-    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_in.m_rcSelection = m_machine.SelectionBounds();
     if (!m_in.m_bInputBusy) {
         m_in.m_ptCentre = centre;
         m_in.m_bCentreSet = true;
@@ -303,13 +307,13 @@ void BoardSelectionEdit::FlipRotate(int id, bool shift)
 
 void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
 {
-    if (!m_doc || m_doc->Select().IsSelectionEmpty())
+    if (m_session.Select().IsSelectionEmpty())
         return;
     const double angle = values.angleDeg * kPi / 180.0;
     if (values.scale) {
-        m_doc->Select().ScaleSelection(m_in.m_ptCentre, CDSize(values.point.x, values.point.y));
+        m_session.Select().ScaleSelection(m_in.m_ptCentre, CDSize(values.point.x, values.point.y));
         if (angle != 0.0)
-            m_doc->Select().RotateSelection(m_in.m_ptCentre, angle);
+            m_session.Select().RotateSelection(m_in.m_ptCentre, angle);
         FinishSelectionEdit(true);
         return;
     }
@@ -322,35 +326,35 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
         centre = CDPoint(m_in.m_ptBase.x + p.x, m_in.m_ptBase.y + p.y);
         d = CDPoint(p.x + (m_in.m_ptBase.x - m_in.m_ptCentre.x), p.y + (m_in.m_ptBase.y - m_in.m_ptCentre.y));
     } else {
-        m_doc->GetBoard().FromUserOrigin(p, 0);
+        m_session.GetBoard().FromUserOrigin(p, 0);
         centre = p;
         d = CDPoint(p.x - m_in.m_ptBase.x, p.y - m_in.m_ptBase.y);
     }
     if (m_in.m_nCommand == kCopying && runs >= 1) {
         // The floating copy gives way to the run's copies: the k-th is offset runs - k + 1 times.
-        m_doc->Select().ClearSheets(SheetSet::Selection, false);
+        m_session.Select().ClearSheets(SheetSet::Selection, false);
         for (int k = 0; k < runs; ++k) {
-            m_doc->Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
-            m_doc->Select().OffsetSelection(d, 1, false);
+            m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
+            m_session.Select().OffsetSelection(d, 1, false);
             if (values.nameStep != 0)
-                m_doc->SplitEdit().IncrementCopyNames(values.nameStep);
+                m_session.SplitEdit().IncrementCopyNames(values.nameStep);
             if (angle != 0.0)
-                m_doc->Select().RotateSelection(centre, angle);
+                m_session.Select().RotateSelection(centre, angle);
         }
-        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
+        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
         FinishSelectionEdit(false);
         return;
     }
     if (m_in.m_nCommand == ID_ATTR_MOVE) {
-        m_doc->Select().OffsetSelectionAttr(d);
+        m_session.Select().OffsetSelectionAttr(d);
         if (angle != 0.0)
-            m_doc->Select().RotateSelectionText(centre, angle);
+            m_session.Select().RotateSelectionText(centre, angle);
     } else {
-        m_doc->Select().OffsetSelection(d, 1, false);
+        m_session.Select().OffsetSelection(d, 1, false);
         if (m_in.m_nCommand == kCopying && values.nameStep != 0)
-            m_doc->SplitEdit().IncrementCopyNames(values.nameStep);
+            m_session.SplitEdit().IncrementCopyNames(values.nameStep);
         if (angle != 0.0)
-            m_doc->Select().RotateSelection(centre, angle);
+            m_session.Select().RotateSelection(centre, angle);
     }
     switch (m_in.m_nCommand) {
     case kMoving:
@@ -358,8 +362,8 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
         FinishSelectionEdit(true);
         return;
     case kCopying:
-        m_doc->Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
-        m_doc->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
+        m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_in.m_ptCentre = m_in.m_ptBase;
         m_in.m_ptEnd = m_in.m_ptBase;
         break;
@@ -369,6 +373,6 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
     default:
         break;
     }
-    m_in.m_rcSelection = m_in.SelectionBounds();
+    m_in.m_rcSelection = m_machine.SelectionBounds();
     m_port.InvalidateAll();
 }

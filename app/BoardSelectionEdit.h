@@ -7,14 +7,16 @@
 
 #include <string>
 
-class BoardInput;
-class CVELTADoc;
+class BoardInputCalls;
+class BoardSession;
+struct BoardInputState;
 class ViewPort;
 
 class BoardSelectionEdit
 {
 public:
-    BoardSelectionEdit(BoardInput& input, CVELTADoc* document, ViewPort& port);
+    BoardSelectionEdit(BoardInputState& state, BoardInputCalls& machine, BoardSession& session,
+                       ViewPort& port);
     BoardSelectionEdit(const BoardSelectionEdit&) = delete;
     BoardSelectionEdit& operator=(const BoardSelectionEdit&) = delete;
 
@@ -63,8 +65,9 @@ private:
     // The selection deleted as one undo step; the input command comes back.
     void RemoveSelection();
 
-    BoardInput& m_in;
-    CVELTADoc* m_doc;
+    BoardInputState& m_in;
+    BoardInputCalls& m_machine;
+    BoardSession& m_session;
     ViewPort& m_port;
     bool m_bHadSelection = false; // a selection gave way to the paste in progress
     CDRect m_rcTurned;            // the selection's bounds after the last turn about a kept centre

@@ -28,7 +28,7 @@ CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(QPixmap::fromImage(DocumentIconImage(16, false))));
-    m_pView = new CVELTAView(m_pDocument.get(), this);
+    m_pView = new CVELTAView(m_pDocument->Session(), this);
     setWidget(m_pView);
     m_pView->SetFrame(this);
     m_pView->OnInitialUpdate();

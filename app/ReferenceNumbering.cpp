@@ -1,8 +1,9 @@
 #include "app/ReferenceNumbering.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputCalls.h"
+#include "app/BoardInputCodes.h"
+#include "app/BoardInputState.h"
 #include "app/ViewPort.h"
-#include "document/VELTADoc.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Part.h"
@@ -45,21 +46,20 @@ int UnitOf(const CPart& part)
 
 using namespace board_input;
 
-ReferenceNumbering::ReferenceNumbering(BoardInput& input, CVELTADoc* document, ViewPort& port)
-    : m_in(input), m_doc(document), m_port(port)
+ReferenceNumbering::ReferenceNumbering(BoardInputState& state, BoardInputCalls& machine, UndoStore& undo,
+                                       ViewPort& port)
+    : m_in(state), m_machine(machine), m_undo(undo), m_port(port)
 {
 }
 
 void ReferenceNumbering::Click(const CDPoint& point, int flags)
 {
-    if (!m_doc)
-        return;
     int layer = 0;
-    CPart* part = ItemAs<CPart>(m_in.HitTest(point, layer, 0, false));
+    CPart* part = ItemAs<CPart>(m_machine.HitTest(point, layer, 0, false));
     if (!part)
         return;
     if ((flags & (MK_SHIFT | MK_CONTROL)) == MK_CONTROL) {
-        BoardInput::PartReference ref;
+        BoardInputState::PartReference ref;
         part->GetRefName(ref.prefix, ref.suffix, ref.number);
         ref.units = UnitsOf(*part);
         ref.unit = UnitOf(*part);
@@ -86,7 +86,7 @@ void ReferenceNumbering::Click(const CDPoint& point, int flags)
     const bool numbered = PartReference(*part).GetRefNo() == m_in.m_ref.number &&
                           (!wholeName || SameWithoutCase(prefix, m_in.m_ref.prefix));
     if (!numbered) {
-        m_doc->Undo().StoreUndoForItem(part, UndoKind::Replaced);
+        m_undo.StoreUndoForItem(part, UndoKind::Replaced);
         const CDRect before = part->GetBoundingRect();
         m_in.m_bShowNets = false;
         if (wholeName)
@@ -98,7 +98,7 @@ void ReferenceNumbering::Click(const CDPoint& point, int flags)
         CDRect after = part->GetBoundingRect();
         after |= before;
         m_port.InvalidateBoardRect(after);
-        m_doc->Undo().StoreUndoForItem(part, UndoKind::Replacement);
+        m_undo.StoreUndoForItem(part, UndoKind::Replacement);
         prefix.clear();
         suffix.clear();
         part->GetRefName(prefix, suffix, number);

@@ -5,14 +5,15 @@
 
 #include "model/geometry/DPoint.h"
 
-class BoardInput;
-class CVELTADoc;
+class BoardInputCalls;
+class UndoStore;
+struct BoardInputState;
 class ViewPort;
 
 class ReferenceNumbering
 {
 public:
-    ReferenceNumbering(BoardInput& input, CVELTADoc* document, ViewPort& port);
+    ReferenceNumbering(BoardInputState& state, BoardInputCalls& machine, UndoStore& undo, ViewPort& port);
     ReferenceNumbering(const ReferenceNumbering&) = delete;
     ReferenceNumbering& operator=(const ReferenceNumbering&) = delete;
 
@@ -20,7 +21,8 @@ public:
     void Click(const CDPoint& point, int flags);
 
 private:
-    BoardInput& m_in;
-    CVELTADoc* m_doc;
+    BoardInputState& m_in;
+    BoardInputCalls& m_machine;
+    UndoStore& m_undo;
     ViewPort& m_port;
 };

@@ -10,7 +10,9 @@
 #include "app/ViewStatusText.h"
 #include "app/ViewTable.h"
 #include "app/ViewZoom.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
+#include "document/commands/BoardSession.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
 #include "document/layers/LayerState.h"
@@ -65,13 +67,22 @@ int TruncInt(double v)
 
 } // namespace
 
-CVELTAView::CVELTAView(CVELTADoc* document, QWidget* parent)
-    : CZoomView(parent), document_(document), m_input(std::make_unique<BoardInput>(document, *this)),
-      drawing_(std::make_unique<ViewDrawing>(document, *m_input)),
-      inputView_(std::make_unique<BoardInputView>(*this)), edit_(std::make_unique<ViewEdit>(*this)),
-      display_(std::make_unique<ViewDisplay>(*this)), table_(std::make_unique<ViewTable>(*this)),
-      clipboard_(std::make_unique<ViewClipboard>(*this)), print_(std::make_unique<ViewPrint>(*this)),
-      zoom_(std::make_unique<ViewZoom>(*this))
+CVELTAView::CVELTAView(BoardSession& session, QWidget* parent)
+    : CZoomView(parent), session_(session), m_input(std::make_unique<BoardInput>(session, *this)),
+      drawing_(
+          std::make_unique<ViewDrawing>(session_.GetBoard(), session_.State(), session_.Snap(), *m_input)),
+      inputView_(std::make_unique<BoardInputView>(*this)),
+      edit_(std::make_unique<ViewEdit>(*this, *m_input, session_.GetBoard(), session_.Select())),
+      display_(std::make_unique<ViewDisplay>(*this, *m_input, session_.GetBoard(), session_.Select(),
+                                             session_.Undo(), session_.Snap())),
+      table_(std::make_unique<ViewTable>(*this, *m_input, *display_, session_.GetBoard(), session_.Select(),
+                                         session_.TableEdit(), session_.Cutter())),
+      clipboard_(std::make_unique<ViewClipboard>(*this, *m_input, *drawing_, session_.GetBoard(),
+                                                 session_.Select())),
+      print_(std::make_unique<ViewPrint>(*this, *m_input, *drawing_, session_.GetBoard(), session_.Select(),
+                                         session_.Parts(), session_.Snap(), session_.OutputSettings(),
+                                         session_.State())),
+      zoom_(std::make_unique<ViewZoom>(*this, *m_input, *display_, session_.GetBoard(), session_.State()))
 {
     SetUpInput();
     ApplyCursorSetting();
@@ -120,23 +131,19 @@ CVELTAView::~CVELTAView() = default;
 
 void CVELTAView::OnInitialUpdate()
 {
-    if (document_) {
-        const CDSize size = document_->GetBoard().GetBoardSize();
-        const int scale = document_->GetBoard().GetCoordScale();
-        SetZoomSizes(TruncInt(size.cx * scale), TruncInt(size.cy * scale), 10, 10);
-        zoom_->ZoomToStoredView();
-        // The board's net file is looked at every ten seconds.
-        StartTimer(ViewPort::kNetTimer, 10000);
-        m_input->m_bNetTimer = true;
-    }
+    const CDSize size = session_.GetBoard().GetBoardSize();
+    const int scale = session_.GetBoard().GetCoordScale();
+    SetZoomSizes(TruncInt(size.cx * scale), TruncInt(size.cy * scale), 10, 10);
+    zoom_->ZoomToStoredView();
+    // The board's net file is looked at every ten seconds.
+    StartTimer(ViewPort::kNetTimer, 10000);
+    m_input->m_bNetTimer = true;
     m_tip.Create(viewport());
 }
 
 void CVELTAView::InvalidateBoardRect(const CDRect& rect)
 {
-    if (!document_)
-        return;
-    const double scale = document_->GetBoard().GetCoordScale();
+    const double scale = session_.GetBoard().GetCoordScale();
     const QTransform t = LogicalToDevice();
     const QRectF device = t.mapRect(
         QRectF(QPointF(rect.left * scale, rect.top * scale), QPointF(rect.right * scale, rect.bottom * scale))
@@ -152,16 +159,16 @@ void CVELTAView::InvalidateBoardRect(const CDRect& rect)
 void CVELTAView::FollowNets()
 {
     // An edit still open (a floating or moving selection) is followed once it ends.
-    if (!document_ || !document_->Select().IsSelectionEmpty())
+    if (!session_.Select().IsSelectionEmpty())
         return;
-    const CDRect before = document_->Nets().GetRubberRect();
-    const bool remade = document_->Nets().FollowBoard();
-    const bool show = !m_input->m_bNetsHidden && document_->Nets().IsNetsOn();
+    const CDRect before = session_.Nets().GetRubberRect();
+    const bool remade = session_.Nets().FollowBoard();
+    const bool show = !m_input->m_bNetsHidden && session_.Nets().IsNetsOn();
     if (!remade && show == m_input->m_bShowNets)
         return;
     m_input->m_bShowNets = show;
     InvalidateBoardRect(before);
-    InvalidateBoardRect(document_->Nets().GetRubberRect());
+    InvalidateBoardRect(session_.Nets().GetRubberRect());
 }
 
 bool CVELTAView::OnViewCommand(int id)
@@ -210,7 +217,7 @@ bool CVELTAView::OnUpdateViewCommand(int id, bool& enabled, bool& checked)
     if (inputView_->OnUpdateInputViewCommand(id, enabled, checked))
         return true;
     if (id >= ID_ZOOM_IN && id <= ID_ZOOM_WINDOW) {
-        enabled = document_ != nullptr;
+        enabled = true;
         checked = (id == ID_ZOOM_WINDOW && m_input->m_bZoomWindow != 0) ||
                   (id == ID_ZOOM_CENTER && m_input->m_nCommand == 3);
         return true;
@@ -220,7 +227,7 @@ bool CVELTAView::OnUpdateViewCommand(int id, bool& enabled, bool& checked)
         return true;
     }
     if ((id >= ID_SHOW_RANGE1 && id <= ID_SET_RANGE2) || id == ID_FILE_PRINT || id == ID_FILE_PRINT_PREVIEW) {
-        enabled = document_ != nullptr;
+        enabled = true;
         return true;
     }
 
@@ -238,10 +245,8 @@ bool CVELTAView::StoreVisibleRect(CDRect& rect)
     for (const QWidget* w = this; w; w = w->parentWidget())
         if (w->isMinimized())
             return false;
-    if (!document_)
-        return false;
     zoom_->StoreVisibleRect();
-    rect = document_->GetViewRect();
+    rect = session_.State().GetViewRect();
     return true;
 }
 
@@ -335,11 +340,11 @@ template <ItemClass Item> std::vector<Item*> ItemsAt(CSheet& sheet, const CDPoin
 
 bool CVELTAView::IsSamePad(const CDPoint& a, const CDPoint& b, bool same)
 {
-    if (!document_ || a == b)
+    if (a == b)
         return false;
-    const int layer = document_->GetBoard().GetCurrentLayer();
-    CSheet* sheet = document_->GetBoard().GetBoardSheet(layer);
-    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
+    const int layer = session_.GetBoard().GetCurrentLayer();
+    CSheet* sheet = session_.GetBoard().GetBoardSheet(layer);
+    CSheet* viaParts = session_.GetBoard().GetBoardSheet(LAYER_MAX);
     if (!sheet || !viaParts)
         return false;
     const int wiring = sheet->GetWLayer();
@@ -362,13 +367,11 @@ bool CVELTAView::IsSamePad(const CDPoint& a, const CDPoint& b, bool same)
 
 bool CVELTAView::IsOnCopper(int wiringIndex, const CDPoint& p)
 {
-    if (!document_)
-        return false;
-    const std::vector<std::uint8_t>& wires = document_->GetBoard().GetWireLayerList();
+    const std::vector<std::uint8_t>& wires = session_.GetBoard().GetWireLayerList();
     if (wiringIndex < 1 || wiringIndex > static_cast<int>(wires.size()))
         return false;
-    CSheet* sheet = document_->GetBoard().GetBoardSheet(wires[static_cast<std::size_t>(wiringIndex - 1)]);
-    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* sheet = session_.GetBoard().GetBoardSheet(wires[static_cast<std::size_t>(wiringIndex - 1)]);
+    CSheet* viaParts = session_.GetBoard().GetBoardSheet(LAYER_MAX);
     if (!sheet)
         return false;
     if (viaParts) {
@@ -438,8 +441,7 @@ void CVELTAView::DrawFocusRect(int l, int t, int r, int b)
 void CVELTAView::ToggleSelectionXor(int mode)
 {
     ToggleXor(QStringLiteral("selection %1").arg(mode), [this, mode](platform::DrawContext& dc) {
-        if (document_)
-            dc.SetCoordScale(document_->GetBoard().GetCoordScale());
+        dc.SetCoordScale(session_.GetBoard().GetCoordScale());
         drawing_->DrawSelectionXor(dc, mode);
     });
 }
@@ -448,9 +450,9 @@ void CVELTAView::ToggleSelectionXor(int mode)
 
 void CVELTAView::ShowStatusText(const CDPoint& cursor)
 {
-    if (!m_frame || !m_frame->IsStatusBarVisible() || !document_)
+    if (!m_frame || !m_frame->IsStatusBarVisible())
         return;
-    const CDPoint origin = document_->GetBoard().GetUserOrigin();
+    const CDPoint origin = session_.GetBoard().GetUserOrigin();
     const double x = cursor.x - origin.x;
     const double y = cursor.y - origin.y;
     const double sx = m_input->m_ptCentre.x - origin.x;
@@ -471,13 +473,13 @@ void CVELTAView::ShowStatusText(const CDPoint& cursor)
         text = ViewStatusText::ArcEndText(sx, sy, x, y, m_bRelative != 0);
         prompt = QStringLiteral("終点をクリック Shift:強制円入力、D:方向 L:ステップ角度 ");
     } else {
-        CSheet* board = document_->GetBoard().GetBoardSheet(LAYER_MAX);
-        CSheet* selection = document_->GetBoard().GetSelectionSheet(LAYER_MAX);
+        CSheet* board = session_.GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* selection = session_.GetBoard().GetSelectionSheet(LAYER_MAX);
         text = ViewStatusText::DefaultText(
-            document_->GetBoard().GetCurrentLayer(), document_->GetBoard().GetCurrentTurret(),
-            document_->GetBoard().GetCurrentVia(), x, y, static_cast<unsigned>(m_input->m_nCommand),
+            session_.GetBoard().GetCurrentLayer(), session_.GetBoard().GetCurrentTurret(),
+            session_.GetBoard().GetCurrentVia(), x, y, static_cast<unsigned>(m_input->m_nCommand),
             m_input->m_bInputBusy ? 1 : 0, 0, board ? board->GetItemCount() : 0,
-            selection ? selection->GetItemCount() : 0, document_->Cutter().GetSelectionLength());
+            selection ? selection->GetItemCount() : 0, session_.Cutter().GetSelectionLength());
     }
     m_frame->SetPaneText(1, text);
     if (!prompt.isEmpty()) {
@@ -504,7 +506,7 @@ void CVELTAView::ShowPrompt()
 QString CVELTAView::TipTextAt(const CDPoint& point) const
 {
     std::string text;
-    if (!document_ || !document_->Tips().GetItemTipText(point, text))
+    if (!session_.Tips().GetItemTipText(point, text))
         return QString();
     return platform::Cp932ToQString(text);
 }
@@ -548,8 +550,6 @@ void CVELTAView::mouseDoubleClickEvent(QMouseEvent* event)
 void CVELTAView::mouseMoveEvent(QMouseEvent* event)
 {
     CZoomView::mouseMoveEvent(event);
-    if (!document_)
-        return;
     inputView_->MouseMove(event);
 }
 
@@ -626,18 +626,30 @@ int CVELTAView::ExecPopup(QMenu& menu, const QPoint& global)
     return chosen ? chosen->data().toInt() : 0;
 }
 
+// --- ViewSurface ---------------------------------------------------------------------------------
+
+void CVELTAView::SetRepaintEnabled(bool enabled)
+{
+    viewport()->setUpdatesEnabled(enabled);
+}
+
+CSize CVELTAView::ClientSize() const
+{
+    return CSize(State().ClientWidth(), State().ClientHeight());
+}
+
 // --- ViewPort ----------------------------------------------------------------------------------------
 
 CDPoint CVELTAView::DeviceToBoard(CPoint device) const
 {
     const QPointF logical = DeviceToLogical(QPointF(device.x, device.y));
-    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
+    const double scale = session_.GetBoard().GetCoordScale();
     return CDPoint(logical.x() / scale, logical.y() / scale);
 }
 
 CPoint CVELTAView::BoardToDevice(const CDPoint& board) const
 {
-    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
+    const double scale = session_.GetBoard().GetCoordScale();
     const QPointF p = LogicalToDevice().map(QPointF(board.x * scale, board.y * scale));
     return CPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
 }
@@ -650,7 +662,7 @@ CRect CVELTAView::ClientRect() const
 CDRect CVELTAView::VisibleBoardRect() const
 {
     const QRectF visible = VisibleLogical().normalized();
-    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
+    const double scale = session_.GetBoard().GetCoordScale();
     return CDRect(visible.left() / scale, visible.top() / scale, visible.right() / scale,
                   visible.bottom() / scale);
 }
@@ -810,8 +822,8 @@ bool CVELTAView::RunCommand(int id)
 {
     if (OnViewCommand(id))
         return true;
-    if (id == ID_LAYER_SAVE_RESTORE && document_) {
-        document_->LayerStates().OnLayerSaveRestore();
+    if (id == ID_LAYER_SAVE_RESTORE) {
+        session_.LayerStates().OnLayerSaveRestore();
         return true;
     }
     return false;
@@ -849,19 +861,19 @@ int CVELTAView::LineDivision() const
 
 void CVELTAView::ZoomAtBoard(const CDPoint& point, double factor)
 {
-    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
+    const double scale = session_.GetBoard().GetCoordScale();
     ZoomAt(CPoint(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale)), factor, true);
 }
 
 bool CVELTAView::MoveCursorToBoard(const CDPoint& point)
 {
-    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
+    const double scale = session_.GetBoard().GetCoordScale();
     return MoveCursorToPoint(CPoint(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale)));
 }
 
 void CVELTAView::ScrollByBoard(double dx, double dy)
 {
-    const double scale = document_ ? document_->GetBoard().GetCoordScale() : 1.0;
+    const double scale = session_.GetBoard().GetCoordScale();
     ScrollByLogical(static_cast<int>(dx * scale), static_cast<int>(dy * scale), false);
 }
 
@@ -875,10 +887,6 @@ void CVELTAView::ToggleCaption()
 
 void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object)
 {
-    if (!document_) {
-        InvalidateAll();
-        return;
-    }
     switch (hint) {
     case UpdateHint::RepaintItem:
         if (!object) {
@@ -891,8 +899,8 @@ void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object
         }
         return;
     case UpdateHint::ResizeBoard: {
-        const CDSize size = document_->GetBoard().GetBoardSize();
-        const int scale = document_->GetBoard().GetCoordScale();
+        const CDSize size = session_.GetBoard().GetBoardSize();
+        const int scale = session_.GetBoard().GetCoordScale();
         SetZoomSizes(platform::TruncateToInt32(size.cx * scale), platform::TruncateToInt32(size.cy * scale),
                      10, 10);
         zoom_->StoreVisibleRect();
@@ -903,7 +911,7 @@ void CVELTAView::OnUpdate(UpdateHint hint, const CDRect* area, CItemBase* object
         InvalidateAll();
         return;
     case UpdateHint::RepaintArea:
-        InvalidateBoardRect(area ? *area : document_->GetRepaintRect());
+        InvalidateBoardRect(area ? *area : session_.State().GetRepaintRect());
         return;
     }
 }
@@ -913,19 +921,19 @@ void CVELTAView::OnActivateView(bool activate)
     m_bActiveBoard = activate;
     KillTimer(ViewPort::kNetTimer);
     m_input->m_bNetTimer = false;
-    if (!activate || !document_)
+    if (!activate)
         return;
-    document_->GetBoard().BuildLayerLists();
-    document_->ToolBar().FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
+    session_.GetBoard().BuildLayerLists();
+    session_.ToolBar().FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
     if (!m_input->m_bNetsHidden) {
-        InvalidateBoardRect(document_->Nets().GetRubberRect());
-        document_->Nets().ReloadNetFile(false);
-        document_->Nets().MakeRubberLines();
+        InvalidateBoardRect(session_.Nets().GetRubberRect());
+        session_.Nets().ReloadNetFile(false);
+        session_.Nets().MakeRubberLines();
         // A board without nets yet keeps the display on for the nets read later.
-        m_input->m_bShowNets = document_->Nets().IsNetsOn();
-        InvalidateBoardRect(document_->Nets().GetRubberRect());
+        m_input->m_bShowNets = session_.Nets().IsNetsOn();
+        InvalidateBoardRect(session_.Nets().GetRubberRect());
     } else {
-        document_->Nets().ReloadNetFile(false);
+        session_.Nets().ReloadNetFile(false);
     }
     StartTimer(ViewPort::kNetTimer, kNetCheckMilliseconds);
     m_input->m_bNetTimer = true;

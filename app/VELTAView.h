@@ -8,7 +8,7 @@
 #include "app/BoardInput.h"
 #include "app/ToolTip2.h"
 #include "app/ViewCommands.h"
-#include "app/ViewPort.h"
+#include "app/ViewSurface.h"
 #include "app/ZoomView.h"
 #include "document/UpdateHint.h"
 #include "model/geometry/DPoint.h"
@@ -25,7 +25,7 @@
 #include <vector>
 
 class BoardInputView;
-class CVELTADoc;
+class BoardSession;
 class CItemBase;
 class QMenu;
 class QTimer;
@@ -43,15 +43,16 @@ class DrawContext;
 class QPainterDrawContext;
 } // namespace platform
 
-class CVELTAView : public CZoomView, public ViewCommands, public ViewPort
+class CVELTAView : public CZoomView, public ViewCommands, public ViewSurface
 {
     Q_OBJECT
 
 public:
-    explicit CVELTAView(CVELTADoc* document, QWidget* parent = nullptr);
+    explicit CVELTAView(BoardSession& session, QWidget* parent = nullptr);
     ~CVELTAView() override;
 
-    CVELTADoc* GetDocument() const { return document_; }
+    // The editing session of the document the view shows.
+    BoardSession& Session() const { return session_; }
     void SetFrame(ViewFrame* frame) { m_frame = frame; }
     ViewFrame* GetFrame() const { return m_frame; }
 
@@ -80,6 +81,22 @@ public:
     ViewClipboard& Clipboard() { return *clipboard_; }
     ViewPrint& Print() { return *print_; }
     ViewZoom& Zoom() { return *zoom_; }
+
+    // --- ViewSurface: the helpers' side of the window.
+    QWidget& Widget() override { return *this; }
+    void SetRepaintEnabled(bool enabled) override;
+    void PrepareDC(platform::DrawContext& dc) const override { CZoomView::PrepareDC(dc); }
+    CSize ClientSize() const override;
+    void FitToWindow() override { CZoomView::FitToWindow(); }
+    void CenterOnLogical(int x, int y) override { CZoomView::CenterOnLogical(x, y); }
+    void ZoomAt(CPoint logical, double factor, bool moveCursor) override
+    {
+        CZoomView::ZoomAt(logical, factor, moveCursor);
+    }
+    void ZoomRect(int x1, int y1, int x2, int y2) override { CZoomView::ZoomRect(x1, y1, x2, y2); }
+    void WholeView() override { CZoomView::WholeView(); }
+    void PreviousView() override { CZoomView::PreviousView(); }
+    bool MoveCursorToPoint(CPoint logical) override { return CZoomView::MoveCursorToPoint(logical); }
 
     // --- ViewPort.
     CDPoint DeviceToBoard(CPoint device) const override;
@@ -177,7 +194,7 @@ private:
     void ToggleXor(const QString& key, std::function<void(platform::DrawContext&)> draw);
     void PaintXor(platform::QPainterDrawContext& dc);
 
-    CVELTADoc* document_; // observed; the child frame owns both
+    BoardSession& session_; // the document's; the child frame owns the document and the view
     ViewFrame* m_frame = nullptr;
 
     std::uint8_t m_bRelative = 0;

@@ -3,9 +3,10 @@
 
 #include "app/ViewClipboard.h"
 
-#include "app/VELTAView.h"
+#include "app/BoardInput.h"
 #include "app/ViewDrawing.h"
-#include "document/VELTADoc.h"
+#include "app/ViewSurface.h"
+#include "document/board/Board.h"
 #include "document/select/Selection.h"
 #include "model/draw/SheetPainter.h"
 #include "model/sheet/Sheet.h"
@@ -44,21 +45,24 @@ public:
 
 } // namespace
 
-ViewClipboard::ViewClipboard(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+ViewClipboard::ViewClipboard(ViewSurface& view, BoardInput& input, ViewDrawing& drawing, Board& board,
+                             Selection& select)
+    : view_(view), input_(input), drawing_(drawing), board_(board), select_(select)
+{
+}
 
 bool ViewClipboard::CanCopyImage(int id) const
 {
-    if (!document_)
-        return false;
-    const bool empty = document_->Select().IsSelectionEmpty();
+    const bool empty = select_.IsSelectionEmpty();
     if (id == ID_COPY_BITMAP || id == ID_COPY_BITMAP_MONO)
         return empty;
-    return empty || view_.Input().m_nCommand == kMoveBasePoint;
+    return empty || input_.m_nCommand == kMoveBasePoint;
 }
 
 QImage ViewClipboard::MakeBitmap(int id)
 {
-    const QSize size(view_.State().ClientWidth(), view_.State().ClientHeight());
+    const CSize client = view_.ClientSize();
+    const QSize size(client.cx, client.cy);
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
@@ -67,19 +71,19 @@ QImage ViewClipboard::MakeBitmap(int id)
     platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Batched);
     dc.SetDrawMode(id == ID_COPY_BITMAP_MONO ? kMonoCopy : kColourCopy);
     view_.PrepareDC(dc);
-    view_.Drawing().DrawBoard(dc);
+    drawing_.DrawBoard(dc);
     return image;
 }
 
 CRect ViewClipboard::MetafileRect(bool shift) const
 {
-    const int scale = document_->GetBoard().GetCoordScale();
+    const int scale = board_.GetCoordScale();
     CRect rect;
-    if (document_->Select().IsSelectionEmpty() || shift) {
-        const CDSize size = document_->GetBoard().GetBoardSize();
+    if (select_.IsSelectionEmpty() || shift) {
+        const CDSize size = board_.GetBoardSize();
         rect = CDRect(0.0, 0.0, size.cx, size.cy).IntRect(scale);
     } else {
-        rect = document_->Select().GetItemsRect(SheetSet::Selection).IntRect(scale);
+        rect = select_.GetItemsRect(SheetSet::Selection).IntRect(scale);
     }
     return rect;
 }
@@ -87,10 +91,8 @@ CRect ViewClipboard::MetafileRect(bool shift) const
 QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
 {
     QByteArray bytes;
-    if (!document_)
-        return bytes;
     const CRect rect = MetafileRect(shift);
-    const int scale = std::max(1, document_->GetBoard().GetCoordScale());
+    const int scale = std::max(1, board_.GetCoordScale());
     const int width = std::abs(rect.right - rect.left);
     const int height = std::abs(rect.bottom - rect.top);
     // The picture keeps the board's real size: logical units become hundredths of a millimetre.
@@ -121,22 +123,19 @@ QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
         dc.SetDrawMode(mono ? kMonoCopy : kColourCopy);
         dc.SetCoordScale(scale);
         const int previousBk = dc.SetBkMode(TRANSPARENT);
-        const bool selection = !document_->Select().IsSelectionEmpty();
-        CSheet* viaParts = selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX)
-                                     : document_->GetBoard().GetBoardSheet(LAYER_MAX);
-        const auto& list = document_->GetBoard().GetDisplayList();
+        const bool selection = !select_.IsSelectionEmpty();
+        CSheet* viaParts = selection ? board_.GetSelectionSheet(LAYER_MAX) : board_.GetBoardSheet(LAYER_MAX);
+        const auto& list = board_.GetDisplayList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             const int layer = it->second;
-            CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer)
-                                      : document_->GetBoard().GetBoardSheet(layer);
+            CSheet* sheet = selection ? board_.GetSelectionSheet(layer) : board_.GetBoardSheet(layer);
             if (!sheet)
                 continue;
             SheetPainter(*sheet).Draw(&dc);
             if (viaParts) {
                 tagLAYER record = sheet->GetLayer();
                 record.mirror = 0; // the picture takes the style byte alone
-                view_.Drawing().DrawPartsOn(dc, *viaParts, *sheet, record, SheetPainter(*sheet).GetColor(dc),
-                                            0);
+                drawing_.DrawPartsOn(dc, *viaParts, *sheet, record, SheetPainter(*sheet).GetColor(dc), 0);
             }
         }
         dc.SetBkMode(previousBk);
@@ -149,8 +148,6 @@ QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
 
 void ViewClipboard::OnCopyImage(int id, bool shift)
 {
-    if (!document_)
-        return;
     const WaitCursor wait;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (id == ID_COPY_BITMAP || id == ID_COPY_BITMAP_MONO) {
@@ -164,14 +161,14 @@ void ViewClipboard::OnCopyImage(int id, bool shift)
     }
     if (id != ID_COPY_METAFILE && id != ID_COPY_METAFILE_MONO)
         return;
-    const bool hadSelection = !document_->Select().IsSelectionEmpty();
+    const bool hadSelection = !select_.IsSelectionEmpty();
     auto* mime = new QMimeData; // the clipboard takes it
     mime->setData(QStringLiteral("image/svg+xml"), MakeMetafile(id, shift));
     clipboard->setMimeData(mime);
     if (hadSelection) {
         // The selection goes back onto the board.
-        document_->Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-        view_.RestoreInputCommand();
-        view_.viewport()->update();
+        select_.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+        input_.RestoreInputCommand();
+        view_.InvalidateAll();
     }
 }

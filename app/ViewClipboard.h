@@ -7,13 +7,17 @@
 #include <QByteArray>
 #include <QImage>
 
-class CVELTADoc;
-class CVELTAView;
+class Board;
+class BoardInput;
+class Selection;
+class ViewDrawing;
+class ViewSurface;
 
 class ViewClipboard
 {
 public:
-    explicit ViewClipboard(CVELTAView& view);
+    ViewClipboard(ViewSurface& view, BoardInput& input, ViewDrawing& drawing, Board& board,
+                  Selection& select);
 
     void OnCopyImage(int id, bool shift);
     QImage MakeBitmap(int id);
@@ -24,6 +28,9 @@ public:
 private:
     CRect MetafileRect(bool shift) const;
 
-    CVELTAView& view_;
-    CVELTADoc* document_; // the view's
+    ViewSurface& view_;
+    BoardInput& input_;
+    ViewDrawing& drawing_;
+    Board& board_;
+    Selection& select_;
 };

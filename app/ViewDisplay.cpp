@@ -4,10 +4,9 @@
 
 #include "app/ViewDisplay.h"
 
-#include "app/VELTAView.h"
-
 #include "app/BoardInput.h"
-#include "document/VELTADoc.h"
+#include "app/ViewSurface.h"
+#include "document/board/Board.h"
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
@@ -33,27 +32,30 @@ constexpr int kSkipSurfaces = 0x80;
 
 } // namespace
 
-ViewDisplay::ViewDisplay(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+ViewDisplay::ViewDisplay(ViewSurface& view, BoardInput& input, Board& board, Selection& select,
+                         UndoStore& undo, GridSnap& snap)
+    : view_(view), input_(input), board_(board), select_(select), undo_(undo), snap_(snap)
+{
+}
 
 bool ViewDisplay::IsFloating() const
 {
-    const BoardInput& in = view_.Input();
+    const BoardInput& in = input_;
     return in.m_pFloatLine || in.m_pFloatLine2 || in.m_pFloatLand || in.m_pFloatVia || in.m_pFloatHole ||
            in.m_pFloatTer || in.m_pFloatArc || in.m_pFloatText || in.m_pFloatPart || in.m_pFloatSur;
 }
 
 void ViewDisplay::OnModify()
 {
-    CVELTADoc& doc = *document_;
-    BoardInput& in = view_.Input();
-    in.m_rcSelection = doc.Select().GetItemsRect(SheetSet::Selection);
-    CSheet* viaParts = doc.GetBoard().GetSelectionSheet(LAYER_MAX);
+    BoardInput& in = input_;
+    in.m_rcSelection = select_.GetItemsRect(SheetSet::Selection);
+    CSheet* viaParts = board_.GetSelectionSheet(LAYER_MAX);
     CSheet* edited = nullptr;
     if (viaParts && !viaParts->IsEmpty()) {
         edited = viaParts;
     } else {
-        for (const auto& entry : doc.GetBoard().GetDisplayList()) {
-            CSheet* sheet = doc.GetBoard().GetSelectionSheet(entry.second);
+        for (const auto& entry : board_.GetDisplayList()) {
+            CSheet* sheet = board_.GetSelectionSheet(entry.second);
             if (sheet && !sheet->IsEmpty()) {
                 edited = sheet;
                 break;
@@ -67,66 +69,65 @@ void ViewDisplay::OnModify()
     }
     bool viaPartsChanged = false;
     // A dialog closed without a change leaves the selection equal to its copy: nothing to record.
-    if (!doc.Select().IsSelectionUnchanged()) {
+    if (!select_.IsSelectionUnchanged()) {
         if (result != 0)
-            in.m_rcSelection |= doc.Select().GetItemsRect(SheetSet::Selection);
-        doc.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+            in.m_rcSelection |= select_.GetItemsRect(SheetSet::Selection);
+        undo_.StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+        undo_.StoreUndo(SheetSet::Selection, UndoKind::Replacement);
         viaPartsChanged = result != 0 && edited == viaParts;
     }
     in.m_bInputBusy = false;
     view_.InvalidateBoardRect(in.m_rcSelection);
     if (result == 2 && viaParts)
         view_.InvalidateBoardRect(viaParts->GetBoundingRect());
-    doc.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
-    view_.RestoreInputCommand();
+    select_.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
+    input_.RestoreInputCommand();
 }
 
 void ViewDisplay::OnSurfaceConvert()
 {
-    CVELTADoc& doc = *document_;
-    doc.Select().MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
-    CSheet* selection = doc.GetBoard().GetCurrentSelectionSheet();
-    CSheet* board = doc.GetBoard().GetCurrentBoardSheet();
+    select_.MoveSetItemsOtherLayers(SheetSet::Selection, SheetSet::Board, true);
+    CSheet* selection = board_.GetCurrentSelectionSheet();
+    CSheet* board = board_.GetCurrentBoardSheet();
     if (!selection || !board)
         return;
     if (selection->GetCount(ID_INPUT_SUR) > 0) {
         // Break: the surfaces' outlines come back as lines and arcs, one undo step.
-        doc.Select().MoveLayerItems(kSkipSurfaces, SheetSet::Selection, SheetSet::Board, true);
-        doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
+        select_.MoveLayerItems(kSkipSurfaces, SheetSet::Selection, SheetSet::Board, true);
+        undo_.StoreUndo(SheetSet::Selection, UndoKind::Replaced);
         CSheet pieces;
         for (POSITION pos = selection->GetFirstSurPos(); pos;)
             selection->GetNextSur(pos)->BreakItem(pieces);
-        doc.Undo().StoreUndoForItem(&pieces, UndoKind::Replacement);
+        undo_.StoreUndoForItem(&pieces, UndoKind::Replacement);
         *board += pieces;
-        doc.Select().ClearSheets(SheetSet::Selection, false);
-        view_.RestoreInputCommand();
+        select_.ClearSheets(SheetSet::Selection, false);
+        input_.RestoreInputCommand();
         view_.InvalidateAll();
         return;
     }
     // Convert: what does not close into an outline goes back first.
-    doc.Select().MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
+    select_.MoveLayerItemsInFrame(SheetSet::Selection, SheetSet::Board, true);
     if (selection->IsEmpty()) {
         view_.InvalidateAll();
         return;
     }
     SheetTransform(*selection).SetCheck(false);
-    doc.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replaced);
+    undo_.StoreUndo(SheetSet::Selection, UndoKind::Replaced);
     if (CSur* surface = selection->NewSur(selection, false)) {
         SurOutline(*surface).Normalize();
-        doc.Undo().StoreUndoForItem(surface, UndoKind::Replacement);
-        doc.Select().DeselectSur(*surface);
+        undo_.StoreUndoForItem(surface, UndoKind::Replacement);
+        select_.DeselectSur(*surface);
     }
-    doc.Select().ClearSheets(SheetSet::Selection, false);
-    view_.RestoreInputCommand();
+    select_.ClearSheets(SheetSet::Selection, false);
+    input_.RestoreInputCommand();
     view_.InvalidateAll();
 }
 
 void ViewDisplay::OnCloseCutterPath()
 {
-    BoardInput& in = view_.Input();
+    BoardInput& in = input_;
     // The cutter path lives on the board's via and part sheet.
-    if (CSheet* path = document_->GetBoard().GetBoardSheet(LAYER_MAX))
+    if (CSheet* path = board_.GetBoardSheet(LAYER_MAX))
         path->NewLine(in.m_ptCentre, in.m_ptFirst, 0, 0);
     in.EndCommand();
     view_.InvalidateAll();
@@ -134,9 +135,9 @@ void ViewDisplay::OnCloseCutterPath()
 
 void ViewDisplay::OnPartNumberClick()
 {
-    BoardInput& in = view_.Input();
+    BoardInput& in = input_;
     if (in.m_nCommand == ID_PART_NUMBER_CLICK) {
-        view_.RestoreInputCommand();
+        input_.RestoreInputCommand();
         return;
     }
     if (in.m_nCommand != ID_RANGE_SELECT)
@@ -147,11 +148,13 @@ void ViewDisplay::OnPartNumberClick()
 void ViewDisplay::SnapCursorAfterRange()
 {
     const CPoint cursor = view_.CursorPoint();
-    if (!document_ || !view_.viewport()->rect().contains(QPoint(cursor.x, cursor.y)))
+    const CRect client = view_.ClientRect();
+    if (cursor.x < client.left || cursor.y < client.top || cursor.x >= client.right ||
+        cursor.y >= client.bottom)
         return;
-    const CDPoint snapped = document_->Snap().SnapToGrid(view_.DeviceToBoard(cursor), false);
-    view_.Input().m_ptCursor = snapped;
-    const int scale = document_->GetBoard().GetCoordScale();
+    const CDPoint snapped = snap_.SnapToGrid(view_.DeviceToBoard(cursor), false);
+    input_.m_ptCursor = snapped;
+    const int scale = board_.GetCoordScale();
     view_.MoveCursorToPoint(
         CPoint(platform::TruncateToInt32(snapped.x * scale), platform::TruncateToInt32(snapped.y * scale)));
     view_.ShowStatusText(snapped);
@@ -159,9 +162,7 @@ void ViewDisplay::SnapCursorAfterRange()
 
 void ViewDisplay::MoveInputToCurrentLayer()
 {
-    if (!document_)
-        return;
-    BoardInput& in = view_.Input();
+    BoardInput& in = input_;
     const int command = in.m_nCommand;
     if (command < ID_INPUT_LINE || command > ID_INPUT_CUTTER || command == ID_INPUT_PART ||
         command == ID_INPUT_VIA || command == ID_INPUT_SUR || command == ID_INPUT_CUTTER)
@@ -177,13 +178,13 @@ void ViewDisplay::MoveInputToCurrentLayer()
     // The floating items' layer is the layer of the selection sheet that holds them.
     int from = -1;
     for (int layer = 0; layer < LAYER_MAX && from < 0; ++layer)
-        if (first->GetSheet() == document_->GetBoard().GetSelectionSheet(layer))
+        if (first->GetSheet() == board_.GetSelectionSheet(layer))
             from = layer;
-    const int current = document_->GetBoard().GetCurrentLayer();
-    CSheet* target = document_->GetBoard().GetCurrentSelectionSheet();
+    const int current = board_.GetCurrentLayer();
+    CSheet* target = board_.GetCurrentSelectionSheet();
     if (from < 0 || from == current || !target)
         return;
-    CSheet* source = document_->GetBoard().GetSelectionSheet(from);
+    CSheet* source = board_.GetSelectionSheet(from);
     CDRect dirty;
     auto move = [&](auto*& item) {
         if (!item)

@@ -3,13 +3,18 @@
 // surface convert and break, closing the cutter path, part-number click mode, the cursor after a
 // display range, and the floating item following a change of the current layer.
 
-class CVELTADoc;
-class CVELTAView;
+class Board;
+class BoardInput;
+class GridSnap;
+class Selection;
+class UndoStore;
+class ViewSurface;
 
 class ViewDisplay
 {
 public:
-    explicit ViewDisplay(CVELTAView& view);
+    ViewDisplay(ViewSurface& view, BoardInput& input, Board& board, Selection& select, UndoStore& undo,
+                GridSnap& snap);
 
     void OnModify();
     void OnSurfaceConvert();
@@ -25,6 +30,10 @@ public:
     void SnapCursorAfterRange();
 
 private:
-    CVELTAView& view_;
-    CVELTADoc* document_; // the view's
+    ViewSurface& view_;
+    BoardInput& input_;
+    Board& board_;
+    Selection& select_;
+    UndoStore& undo_;
+    GridSnap& snap_;
 };

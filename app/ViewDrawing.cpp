@@ -5,7 +5,8 @@
 #include "app/ViewDrawing.h"
 
 #include "app/BoardInput.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 #include "document/select/GridSnap.h"
 #include "model/draw/LinePainter.h"
 #include "model/draw/NetPainter.h"
@@ -33,14 +34,16 @@ constexpr int kOriginRadius = 25;
 
 } // namespace
 
-ViewDrawing::ViewDrawing(CVELTADoc* document, const BoardInput& input) : document_(document), input_(input) {}
+ViewDrawing::ViewDrawing(Board& board, const DocumentState& page, const GridSnap& snap,
+                         const BoardInput& input)
+    : board_(board), page_(page), snap_(snap), input_(input)
+{
+}
 
 std::vector<int> ViewDrawing::DisplayedLayersBottomUp() const
 {
     std::vector<int> layers;
-    if (!document_)
-        return layers;
-    const auto& list = document_->GetBoard().GetDisplayList();
+    const auto& list = board_.GetDisplayList();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         layers.push_back(it->second);
     return layers;
@@ -48,9 +51,7 @@ std::vector<int> ViewDrawing::DisplayedLayersBottomUp() const
 
 void ViewDrawing::DrawBoard(platform::QPainterDrawContext& dc)
 {
-    if (!document_)
-        return;
-    dc.SetCoordScale(document_->GetBoard().GetCoordScale());
+    dc.SetCoordScale(board_.GetCoordScale());
     dc.SetBkMode(TRANSPARENT);
     DrawOutlines(dc);
     if (const CRect clip = dc.GetClipBox(); clip.left != clip.right && clip.top != clip.bottom) {
@@ -58,7 +59,7 @@ void ViewDrawing::DrawBoard(platform::QPainterDrawContext& dc)
         DrawLayers(dc, true);
         DrawCutterLines(dc);
         if (input_.m_bShowNets) {
-            for (const auto& net : document_->GetBoard().GetNets())
+            for (const auto& net : board_.GetNets())
                 NetPainter(*net).Draw(&dc);
         }
     }
@@ -69,7 +70,7 @@ void ViewDrawing::DrawOutlines(platform::DrawContext& dc)
 {
     const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_DASHDOTDOT, 0, kOutline));
     const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
-    for (const CDRect& r : {document_->GetPageRect(), document_->GetPrintableRect()}) {
+    for (const CDRect& r : {page_.GetPageRect(), page_.GetPrintableRect()}) {
         if (!r.IsRectNull())
             dc.Rectangle(r.IntRect(dc.GetCoordScale()));
     }
@@ -103,17 +104,15 @@ void ViewDrawing::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CShee
 
 void ViewDrawing::DrawLayers(platform::DrawContext& dc, bool selection)
 {
-    CSheet* viaParts = selection ? document_->GetBoard().GetSelectionSheet(LAYER_MAX)
-                                 : document_->GetBoard().GetBoardSheet(LAYER_MAX);
+    CSheet* viaParts = selection ? board_.GetSelectionSheet(LAYER_MAX) : board_.GetBoardSheet(LAYER_MAX);
     for (int layer : DisplayedLayersBottomUp()) {
-        CSheet* sheet = selection ? document_->GetBoard().GetSelectionSheet(layer)
-                                  : document_->GetBoard().GetBoardSheet(layer);
+        CSheet* sheet = selection ? board_.GetSelectionSheet(layer) : board_.GetBoardSheet(layer);
         if (!sheet)
             continue;
         SheetPainter(*sheet).Draw(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             // The parts on a layer take the layer's colour, and white when selected.
-            CSheet* boardSheet = document_->GetBoard().GetBoardSheet(layer);
+            CSheet* boardSheet = board_.GetBoardSheet(layer);
             DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
                         selection ? kViewWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
         }
@@ -123,8 +122,7 @@ void ViewDrawing::DrawLayers(platform::DrawContext& dc, bool selection)
 void ViewDrawing::DrawCutterLines(platform::DrawContext& dc)
 {
     const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
-    for (CSheet* sheet : {document_->GetBoard().GetBoardSheet(LAYER_MAX),
-                          document_->GetBoard().GetSelectionSheet(LAYER_MAX)}) {
+    for (CSheet* sheet : {board_.GetBoardSheet(LAYER_MAX), board_.GetSelectionSheet(LAYER_MAX)}) {
         if (!sheet)
             continue;
         for (POSITION pos = sheet->GetFirstItemPos(KIND_LINE); pos;) {
@@ -178,10 +176,10 @@ void ViewDrawing::DrawGridDots(platform::QPainterDrawContext& dc, const tagGRID&
 
 void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
 {
-    if (!document_->GetBoard().IsGridShown())
+    if (!board_.IsGridShown())
         return;
-    const tagGRID grid = document_->Snap().GetGridPhase(-1);
-    const double scale = document_->GetBoard().GetCoordScale();
+    const tagGRID grid = snap_.GetGridPhase(-1);
+    const double scale = board_.GetCoordScale();
     const auto& map = dc.GetMapping();
     const double s = std::abs(map.LPtoDPX(1.0) - map.LPtoDPX(0.0));
     // A pitch of no whole pixel shows neither dots nor the origin.
@@ -189,14 +187,14 @@ void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
         platform::TruncateToInt32(grid.yPitch * scale * s) == 0)
         return;
     // The visible part of the board.
-    const CDSize board = document_->GetBoard().GetBoardSize();
+    const CDSize board = board_.GetBoardSize();
     const CRect clip = dc.GetClipBox();
     const QRectF visible =
         QRectF(QPointF(clip.left, clip.top), QPointF(clip.right, clip.bottom)).normalized();
     const QRectF area = visible.intersected(QRectF(0.0, 0.0, board.cx * scale, board.cy * scale));
     DrawGridDots(dc, grid, scale, area, Qt::white, kMinGridPixels, false);
     // The user origin: a small circle with a red centre pixel.
-    const CDPoint origin = document_->GetBoard().GetUserOrigin();
+    const CDPoint origin = board_.GetUserOrigin();
     const CPoint o(platform::TruncateToInt32(origin.x * scale), platform::TruncateToInt32(origin.y * scale));
     const platform::Pen oldPen = dc.SelectStockPen(WHITE_PEN);
     const platform::Brush oldBrush = dc.SelectStockBrush(HOLLOW_BRUSH);
@@ -213,28 +211,26 @@ void ViewDrawing::DrawGrid(platform::QPainterDrawContext& dc)
 
 void ViewDrawing::DrawSelectionXor(platform::DrawContext& dc, int mode)
 {
-    if (!document_)
-        return;
     const int previousBk = dc.SetBkMode(TRANSPARENT);
     const std::vector<int> layers = DisplayedLayersBottomUp();
     if (mode == 10) {
         if (!layers.empty()) {
-            if (CSheet* sheet = document_->GetBoard().GetSelectionSheet(layers.back()))
+            if (CSheet* sheet = board_.GetSelectionSheet(layers.back()))
                 SheetPainter(*sheet).Draw(&dc);
         }
-        if (CSheet* viaParts = document_->GetBoard().GetSelectionSheet(LAYER_MAX))
+        if (CSheet* viaParts = board_.GetSelectionSheet(LAYER_MAX))
             SheetPainter(*viaParts).Draw(&dc);
     } else if (mode != 0) {
         for (int layer : layers) {
-            if (CSheet* sheet = document_->GetBoard().GetSelectionSheet(layer))
+            if (CSheet* sheet = board_.GetSelectionSheet(layer))
                 SheetPainter(*sheet).Draw(&dc);
         }
-        if (CSheet* viaParts = document_->GetBoard().GetSelectionSheet(LAYER_MAX))
+        if (CSheet* viaParts = board_.GetSelectionSheet(LAYER_MAX))
             SheetPainter(*viaParts).Draw(&dc);
     } else {
-        CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
+        CSheet* viaParts = board_.GetBoardSheet(LAYER_MAX);
         for (int layer : layers) {
-            CSheet* sheet = document_->GetBoard().GetBoardSheet(layer);
+            CSheet* sheet = board_.GetBoardSheet(layer);
             if (!sheet || !sheet->GetLayer().display)
                 continue;
             SheetPainter(*sheet).Draw(&dc);

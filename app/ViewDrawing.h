@@ -11,9 +11,11 @@
 
 #include <vector>
 
+class Board;
 class BoardInput;
 class CSheet;
-class CVELTADoc;
+class DocumentState;
+class GridSnap;
 
 namespace platform {
 class DrawContext;
@@ -23,8 +25,10 @@ class QPainterDrawContext;
 class ViewDrawing
 {
 public:
-    // The nets are drawn while the input machine shows them.
-    ViewDrawing(CVELTADoc* document, const BoardInput& input);
+    // The page outlines come from the document's state, the grid's phase from the snap; the nets
+    // are drawn while the input machine shows them. The painters take the board's sheets as they
+    // are (they bring stale bounds and indexes up to date), so the board is not const.
+    ViewDrawing(Board& board, const DocumentState& page, const GridSnap& snap, const BoardInput& input);
 
     // The whole drawing of the board onto a context prepared with a mapping.
     void DrawBoard(platform::QPainterDrawContext& dc);
@@ -47,6 +51,8 @@ private:
     void DrawCutterLines(platform::DrawContext& dc);
     void DrawGrid(platform::QPainterDrawContext& dc);
 
-    CVELTADoc* document_; // observed; the child frame owns it
+    Board& board_;
+    const DocumentState& page_;
+    const GridSnap& snap_;
     const BoardInput& input_;
 };

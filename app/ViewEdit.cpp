@@ -4,8 +4,9 @@
 
 #include "app/ViewEdit.h"
 
-#include "app/VELTAView.h"
-#include "document/VELTADoc.h"
+#include "app/BoardInput.h"
+#include "app/ViewSurface.h"
+#include "document/board/Board.h"
 #include "document/select/Selection.h"
 #include "model/services/ItemDialogs.h"
 #include "platform/J.h"
@@ -45,7 +46,8 @@ void ReportPaste(const std::string& text)
 
 } // namespace
 
-ViewEdit::ViewEdit(CVELTAView& view) : view_(view), document_(view.GetDocument())
+ViewEdit::ViewEdit(ViewSurface& view, BoardInput& input, const Board& board, Selection& select)
+    : view_(view), input_(input), board_(board), select_(select)
 {
     SetUpEditKeys();
 }
@@ -54,12 +56,13 @@ void ViewEdit::SetUpEditKeys()
 {
     // The menu's paste (Ctrl+V) keeps the items' layers; so does Shift+Insert, while Ctrl+Shift+V
     // puts everything onto the current layer.
-    auto* insert = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), &view_);
+    QWidget& widget = view_.Widget();
+    auto* insert = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert), &widget);
     insert->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(insert, &QShortcut::activated, &view_, [this] { OnEditPaste(true, true); });
-    auto* current = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &view_);
+    QObject::connect(insert, &QShortcut::activated, &widget, [this] { OnEditPaste(true, true); });
+    auto* current = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &widget);
     current->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(current, &QShortcut::activated, &view_, [this] { OnEditPaste(true, false); });
+    QObject::connect(current, &QShortcut::activated, &widget, [this] { OnEditPaste(true, false); });
 }
 
 bool ViewEdit::OnEditViewCommand(int id)
@@ -74,7 +77,7 @@ bool ViewEdit::OnEditViewCommand(int id)
         OnEditPaste(shift, false);
         return true;
     case ID_EDIT_DELETE:
-        view_.Input().DeleteSelection();
+        input_.DeleteSelection();
         return true;
     case ID_FLIP_X:
     case ID_FLIP_Y:
@@ -98,10 +101,10 @@ bool ViewEdit::OnUpdateEditViewCommand(int id, bool& enabled, bool& checked)
     case ID_EDIT_MOVE:
     case ID_EDIT_DUPLICATE:
     case ID_ATTR_MOVE:
-        enabled = view_.Input().CanEditSelection();
+        enabled = input_.CanEditSelection();
         return true;
     case ID_EDIT_DELETE:
-        enabled = view_.Input().CanDeleteSelection();
+        enabled = input_.CanDeleteSelection();
         return true;
     case ID_EDIT_PASTE:
         enabled = CanPaste();
@@ -110,7 +113,7 @@ bool ViewEdit::OnUpdateEditViewCommand(int id, bool& enabled, bool& checked)
     case ID_FLIP_Y:
     case ID_ROTATE:
     case ID_NUMERIC_MOVE:
-        enabled = view_.Input().CanFlipRotate();
+        enabled = input_.CanFlipRotate();
         return true;
     default:
         return false;
@@ -119,26 +122,26 @@ bool ViewEdit::OnUpdateEditViewCommand(int id, bool& enabled, bool& checked)
 
 bool ViewEdit::CanPaste() const
 {
-    return view_.Input().CanPaste() && ClipboardHoldsText();
+    return input_.CanPaste() && ClipboardHoldsText();
 }
 
 void ViewEdit::OnEditCutCopy(bool cut)
 {
-    if (!document_ || document_->Select().IsSelectionEmpty())
+    if (select_.IsSelectionEmpty())
         return;
-    const int command = view_.Input().m_nCommand;
+    const int command = input_.m_nCommand;
     const bool allowed = command == board_input::kMoveBase || command == board_input::kCopyBase ||
                          (!cut && command == ID_ATTR_MOVE);
     if (!allowed)
         return;
-    const std::string text = view_.Input().SelectionText();
+    const std::string text = input_.SelectionText();
     platform::WriteItemClipboard(text);
-    view_.Input().EndClipboardWrite(cut, true);
+    input_.EndClipboardWrite(cut, true);
 }
 
 void ViewEdit::OnEditPaste(bool shift, bool fromShiftInsert)
 {
-    if (!document_ || !view_.Input().CanPaste())
+    if (!input_.CanPaste())
         return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || (!data->hasFormat(QString::fromLatin1(platform::kItemMimeType)) && !data->hasText()))
@@ -151,34 +154,34 @@ void ViewEdit::OnEditPaste(bool shift, bool fromShiftInsert)
     bool pasted = false;
     {
         const PasteWaitCursor wait;
-        pasted = view_.Input().PasteText(*text, PasteKeepsLayers(shift, fromShiftInsert));
+        pasted = input_.PasteText(*text, PasteKeepsLayers(shift, fromShiftInsert));
     }
     if (!pasted) {
         ReportPaste(_J("クリップボードのデータを読み込めません"));
         return;
     }
     // The pasted items hang on the cursor: it goes to their snapped centre.
-    const CDPoint centre = view_.Input().m_ptCentre;
-    const int scale = document_->GetBoard().GetCoordScale();
+    const CDPoint centre = input_.m_ptCentre;
+    const int scale = board_.GetCoordScale();
     view_.MoveCursorToPoint(
         CPoint(platform::TruncateToInt32(centre.x * scale), platform::TruncateToInt32(centre.y * scale)));
-    view_.Input().m_ptCursor = centre;
+    input_.m_ptCursor = centre;
     view_.ShowStatusText(centre);
 }
 
 void ViewEdit::OnFlipRotate(int id, bool shift)
 {
-    view_.Input().FlipRotate(id, shift);
+    input_.FlipRotate(id, shift);
 }
 
 void ViewEdit::OnNumericMove()
 {
     ItemDialogs* dialogs = GetItemDialogs();
-    if (!document_ || !dialogs || !view_.Input().CanFlipRotate())
+    if (!dialogs || !input_.CanFlipRotate())
         return;
     PointInDialogData data;
-    data.copy = view_.Input().m_nCommand == board_input::kCopying;
-    data.grid = document_->GetBoard().GetGrid(-1);
+    data.copy = input_.m_nCommand == board_input::kCopying;
+    data.grid = board_.GetGrid(-1);
     data.hasGrid = true;
     if (!dialogs->RunPointInDialog(data))
         return;
@@ -189,5 +192,5 @@ void ViewEdit::OnNumericMove()
     values.repeat = data.repeat;
     values.nameStep = data.count;
     values.scale = data.scale;
-    view_.Input().NumericMove(values);
+    input_.NumericMove(values);
 }

@@ -3,14 +3,16 @@
 // flip and rotate, and the numeric move with the coordinate dialog, with their enable rules. The
 // work on the selection is the input machine's.
 
-class CVELTADoc;
-class CVELTAView;
+class Board;
+class BoardInput;
+class Selection;
+class ViewSurface;
 
 class ViewEdit
 {
 public:
     // Sets up the view's own paste keys.
-    explicit ViewEdit(CVELTAView& view);
+    ViewEdit(ViewSurface& view, BoardInput& input, const Board& board, Selection& select);
 
     // The edit commands and their enable rules; false for another command.
     bool OnEditViewCommand(int id);
@@ -28,6 +30,8 @@ public:
 private:
     void SetUpEditKeys();
 
-    CVELTAView& view_;
-    CVELTADoc* document_; // the view's
+    ViewSurface& view_;
+    BoardInput& input_;
+    const Board& board_;
+    Selection& select_;
 };

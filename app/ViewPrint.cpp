@@ -3,11 +3,13 @@
 
 #include "app/ViewPrint.h"
 
+#include "app/BoardInput.h"
 #include "app/PaperSize.h"
-#include "app/VELTAView.h"
 #include "app/ViewDrawing.h"
 #include "app/ViewPrintDialog.h"
-#include "document/VELTADoc.h"
+#include "app/ViewSurface.h"
+#include "document/DocumentState.h"
+#include "document/board/Board.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
@@ -69,30 +71,34 @@ QString PdfFileFor(const std::string& path, const std::string& title)
 
 } // namespace
 
-ViewPrint::ViewPrint(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+ViewPrint::ViewPrint(ViewSurface& view, const BoardInput& input, ViewDrawing& drawing, Board& board,
+                     Selection& select, PlacedParts& parts, const GridSnap& snap, OutputSections& output,
+                     const DocumentState& document)
+    : view_(view), input_(input), drawing_(drawing), board_(board), select_(select), parts_(parts),
+      snap_(snap), output_(output), document_(document)
+{
+}
 
 bool ViewPrint::OnFilePrint(bool preview)
 {
-    if (!document_)
-        return false;
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     // With no printer installed the job goes to a PDF file through Qt's own output.
     const bool toPdf = info.isNull();
     QPrinter printer(info, QPrinter::HighResolution);
     if (toPdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(PdfFileFor(document_->GetDocPathName(), document_->GetDocTitle()));
+        printer.setOutputFileName(PdfFileFor(document_.GetDocPathName(), document_.GetDocTitle()));
     }
     tagPRINTSET settings;
-    document_->OutputSettings().ReadPrintSettings(settings);
+    output_.ReadPrintSettings(settings);
     ViewPrintChoice choice;
     choice.portrait = settings.portrait;
     choice.paperCode = settings.paperCode;
     if (m_printDialog) {
         if (!m_printDialog->Run(settings, preview, choice))
             return false;
-        document_->OutputSettings().WritePrintSettings(settings);
-        document_->OutputSettings().LoadPrintSettings();
+        output_.WritePrintSettings(settings);
+        output_.LoadPrintSettings();
     }
     printer.setPageOrientation(choice.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (choice.paperCode > 0) {
@@ -108,8 +114,8 @@ bool ViewPrint::OnFilePrint(bool preview)
     }
     m_lastChoice = choice;
     if (preview) {
-        QPrintPreviewDialog dialog(&printer, &view_);
-        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view_,
+        QPrintPreviewDialog dialog(&printer, &view_.Widget());
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view_.Widget(),
                          [this](QPrinter* p) { PrintTo(*p); });
         dialog.exec();
         return true;
@@ -123,14 +129,12 @@ bool ViewPrint::OnFilePrint(bool preview)
 bool ViewPrint::PrintDirect()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!document_)
-        return false;
     if (info.isNull()) {
         Tell("使用できるプリンターがありません");
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    const tagPRINTSET& settings = document_->GetBoard().GetPrintValues();
+    const tagPRINTSET& settings = board_.GetPrintValues();
     printer.setPageOrientation(settings.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (const std::optional<QPageSize> size = PageSizeOf(settings.paperCode))
         printer.setPageSize(*size);
@@ -146,8 +150,6 @@ void ViewPrint::SetPrintChoice(const ViewPrintChoice& choice)
 
 bool ViewPrint::PrintTo(QPrinter& printer)
 {
-    if (!document_)
-        return false;
     const ViewPrintChoice choice = m_lastChoice;
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -156,7 +158,7 @@ bool ViewPrint::PrintTo(QPrinter& printer)
         return false;
     }
     // The window shows nothing new while the job draws.
-    view_.viewport()->setUpdatesEnabled(false);
+    view_.SetRepaintEnabled(false);
     const int pages = std::max(1, choice.pageCount);
     bool pageLists = false;
     const QPageLayout layout = printer.pageLayout();
@@ -177,8 +179,8 @@ bool ViewPrint::PrintTo(QPrinter& printer)
         platform::QPainterDrawContext dc(&painter, platform::QPainterDrawContext::Printing);
         dc.SetMapMode(MM_HIMETRIC);
         // The board is scaled about the user origin and moved by the print offset.
-        const tagPRINTSET& print = document_->GetBoard().GetPrintValues();
-        const CDPoint origin = document_->GetBoard().GetUserOrigin();
+        const tagPRINTSET& print = board_.GetPrintValues();
+        const CDPoint origin = board_.GetUserOrigin();
         int X = static_cast<int>(origin.x * (print.scale - 1.0) * 100.0) - print.a[0] * 100;
         const int Y = static_cast<int>(origin.y * (print.scale - 1.0) * 100.0) - print.a[1] * 100;
         // The painter's origin is the printable area's corner; the physical offsets are the page
@@ -195,8 +197,8 @@ bool ViewPrint::PrintTo(QPrinter& printer)
     }
     painter.end();
     if (pageLists)
-        document_->Parts().ResetPartBoundRects(SheetSet::AllThree);
-    view_.viewport()->setUpdatesEnabled(true);
+        parts_.ResetPartBoundRects(SheetSet::AllThree);
+    view_.SetRepaintEnabled(true);
     m_bPrinting = 0;
     return true;
 }
@@ -204,19 +206,19 @@ bool ViewPrint::PrintTo(QPrinter& printer)
 void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& pageLayers)
 {
     m_bPrinting = 1;
-    const tagPRINTSET& print = document_->GetBoard().GetPrintValues();
+    const tagPRINTSET& print = board_.GetPrintValues();
     dc.SetCoordScale(static_cast<int>(print.scale * 100.0));
     const int previousBk = dc.SetBkMode(TRANSPARENT);
-    const int grey = document_->GetBoard().GetGreyLevel();
-    dc.SetPrintGrey(document_->GetBoard().IsGreyPrint() ? grey : -1);
-    CSheet* viaParts = document_->GetBoard().GetBoardSheet(LAYER_MAX);
-    document_->Select().MirrorPrintSheet(viaParts);
+    const int grey = board_.GetGreyLevel();
+    dc.SetPrintGrey(board_.IsGreyPrint() ? grey : -1);
+    CSheet* viaParts = board_.GetBoardSheet(LAYER_MAX);
+    select_.MirrorPrintSheet(viaParts);
 
     std::vector<int> layers = pageLayers;
     if (layers.empty()) {
-        const auto& list = document_->GetBoard().GetDisplayList();
+        const auto& list = board_.GetDisplayList();
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (document_->GetBoard().GetLayer(it->second).display)
+            if (board_.GetLayer(it->second).display)
                 layers.push_back(it->second);
         }
     }
@@ -224,15 +226,15 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
     for (int layer : layers) {
         if (layer < 0 || layer >= LAYER_MAX)
             continue;
-        CSheet* source = document_->GetBoard().GetBoardSheet(layer);
+        CSheet* source = board_.GetBoardSheet(layer);
         // A copy is mirrored and drawn with the layer record printing asks for.
-        CSheet copy(source->GetWLayer(), source->GetType(), source->GetLayerNo(), &document_->GetBoard());
+        CSheet copy(source->GetWLayer(), source->GetType(), source->GetLayerNo(), &board_);
         for (int kind = 1; kind <= kLastKind; kind <<= 1) {
             for (POSITION pos = source->GetFirstItemPos(kind); pos;)
                 copy.StoreCopy(*source->GetNextItem(kind, pos));
         }
         tagLAYER record = source->GetLayer();
-        document_->Select().MirrorPrintSheet(&copy);
+        select_.MirrorPrintSheet(&copy);
         record.mirror = copy.GetLayer().mirror;
         if (paint == 2 || (paint == 1 && !(record.drawClass & 0x2)))
             record.drawClass = 4;
@@ -240,16 +242,16 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
         SheetPainter(copy).Draw(&dc);
         if (viaParts && viaParts->GetLayer().display) {
             COLORREF colour = RGB(0, 0, 0);
-            if (document_->GetBoard().IsGreyPrint())
+            if (board_.IsGreyPrint())
                 colour = (record.color & 0xFFFFFF) == kPrintWhite ? RGB(grey, grey, grey) : record.color;
-            view_.Drawing().DrawPartsOn(dc, *viaParts, copy, record, colour, 1);
+            drawing_.DrawPartsOn(dc, *viaParts, copy, record, colour, 1);
         }
     }
-    if (view_.Input().m_bShowNets) {
-        for (const auto& net : document_->GetBoard().GetNets())
+    if (input_.m_bShowNets) {
+        for (const auto& net : board_.GetNets())
             NetPainter(*net).Draw(&dc);
     }
-    document_->Select().MirrorPrintSheet(viaParts);
+    select_.MirrorPrintSheet(viaParts);
     if (print.b[3] != 0) {
         // The grid across the printed page, in the print scale.
         const CRect clip = dc.GetClipBox();
@@ -257,8 +259,8 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
         const bool mirrored = print.b[2] != 0;
         if (mirrored)
             area = QRectF(QPointF(-area.right(), area.top()), QPointF(-area.left(), area.bottom()));
-        ViewDrawing::DrawGridDots(dc, document_->Snap().GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black,
-                                  1, mirrored);
+        ViewDrawing::DrawGridDots(dc, snap_.GetGridPhase(-1), dc.GetCoordScale(), area, Qt::black, 1,
+                                  mirrored);
     }
     dc.SetBkMode(previousBk);
     m_bPrinting = 0;

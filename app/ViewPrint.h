@@ -7,9 +7,16 @@
 #include <cstdint>
 #include <vector>
 
-class CVELTADoc;
-class CVELTAView;
+class Board;
+class BoardInput;
+class DocumentState;
+class GridSnap;
+class OutputSections;
+class PlacedParts;
 class QPrinter;
+class Selection;
+class ViewDrawing;
+class ViewSurface;
 
 namespace platform {
 class QPainterDrawContext;
@@ -18,7 +25,12 @@ class QPainterDrawContext;
 class ViewPrint
 {
 public:
-    explicit ViewPrint(CVELTAView& view);
+    // The print settings are the output sections'; printing mirrors the via and part sheet through
+    // the selection and resets the parts' bounds after page layer lists; a PDF job is named after
+    // the document.
+    ViewPrint(ViewSurface& view, const BoardInput& input, ViewDrawing& drawing, Board& board,
+              Selection& select, PlacedParts& parts, const GridSnap& snap, OutputSections& output,
+              const DocumentState& document);
 
     void SetPrintDialog(ViewPrintDialog* dialog) { m_printDialog = dialog; }
     // The print or preview command: the dialog first, then the job. Without a printer installed
@@ -39,8 +51,15 @@ public:
 private:
     void DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& layers);
 
-    CVELTAView& view_;
-    CVELTADoc* document_; // the view's
+    ViewSurface& view_;
+    const BoardInput& input_;
+    ViewDrawing& drawing_;
+    Board& board_;
+    Selection& select_;
+    PlacedParts& parts_;
+    const GridSnap& snap_;
+    OutputSections& output_;
+    const DocumentState& document_;
     ViewPrintDialog* m_printDialog = nullptr;
     std::uint8_t m_bPrinting = 0;
     std::vector<int> m_printLayers{-1};

@@ -3,21 +3,23 @@
 
 #include "app/ViewTable.h"
 
-#include "app/VELTAView.h"
-#include "app/ViewDisplay.h"
-
 #include "app/BoardInput.h"
-#include "document/VELTADoc.h"
+#include "app/ViewDisplay.h"
+#include "app/ViewPort.h"
+#include "document/board/Board.h"
 #include "document/commands/TableCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/select/Selection.h"
 
-ViewTable::ViewTable(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
+ViewTable::ViewTable(ViewPort& view, BoardInput& input, ViewDisplay& display, Board& board, Selection& select,
+                     TableCommands& tables, CutterEdit& cutter)
+    : view_(view), input_(input), display_(display), board_(board), select_(select), tables_(tables),
+      cutter_(cutter)
+{
+}
 
 bool ViewTable::OnTableDisplayCommand(int id)
 {
-    if (!document_)
-        return false;
     switch (id) {
     case ID_TURRET_SETTINGS:
         OnTurretSettings();
@@ -32,19 +34,19 @@ bool ViewTable::OnTableDisplayCommand(int id)
         OnLayerMove();
         return true;
     case ID_MODIFY:
-        view_.Display().OnModify();
+        display_.OnModify();
         return true;
     case ID_SURFACE_CONVERT:
-        view_.Display().OnSurfaceConvert();
+        display_.OnSurfaceConvert();
         return true;
     case ID_CLOSE_CUTTER:
-        view_.Display().OnCloseCutterPath();
+        display_.OnCloseCutterPath();
         return true;
     case ID_TRAP:
-        view_.Input().m_bSnapItem = !view_.Input().m_bSnapItem;
+        input_.m_bSnapItem = !input_.m_bSnapItem;
         return true;
     case ID_PART_NUMBER_CLICK:
-        view_.Display().OnPartNumberClick();
+        display_.OnPartNumberClick();
         return true;
     case ID_CUTTER_DIVIDE:
     case ID_CUTTER_OFFSET:
@@ -52,8 +54,8 @@ bool ViewTable::OnTableDisplayCommand(int id)
     case ID_CUTTER_FILLET:
     case ID_CUTTER_TRIM:
         // The menu, the pop-up and the keys D, O, C, R and H all end here.
-        if (document_->Cutter().CanCutterEdit()) {
-            document_->Cutter().OnCutterEdit(id);
+        if (cutter_.CanCutterEdit()) {
+            cutter_.OnCutterEdit(id);
             view_.InvalidateAll();
         }
         return true;
@@ -64,43 +66,40 @@ bool ViewTable::OnTableDisplayCommand(int id)
 
 bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked)
 {
-    const BoardInput& input = view_.Input();
-    CVELTADoc* doc = document_;
+    const BoardInput& input = input_;
     switch (id) {
     case ID_TURRET_SETTINGS:
     case ID_VIA_SETTINGS:
-        enabled = doc != nullptr;
+        enabled = true;
         return true;
     case ID_LAYER_SETTINGS:
-        enabled = doc && input.m_nCommand != ID_INPUT_TER && doc->Select().IsSelectionEmpty();
+        enabled = input.m_nCommand != ID_INPUT_TER && select_.IsSelectionEmpty();
         return true;
     case ID_MODIFY:
-        enabled = doc && !input.m_bInputBusy && !doc->Select().IsSelectionEmpty();
+        enabled = !input.m_bInputBusy && !select_.IsSelectionEmpty();
         return true;
     case ID_LAYER_MOVE:
         // Vias and parts keep their layers: a selection of nothing else has nothing to move.
-        enabled = doc && !view_.Display().IsFloating() && input.m_nCommand == board_input::kMoveBase &&
-                  !doc->Select().IsSelectionEmpty() &&
-                  doc->Select().CountItems(SheetSet::Selection, ID_INPUT_VIA) +
-                          doc->Select().CountItems(SheetSet::Selection, ID_INPUT_PART) !=
-                      doc->Select().CountItems(SheetSet::Selection, 0);
+        enabled = !display_.IsFloating() && input.m_nCommand == board_input::kMoveBase &&
+                  !select_.IsSelectionEmpty() &&
+                  select_.CountItems(SheetSet::Selection, ID_INPUT_VIA) +
+                          select_.CountItems(SheetSet::Selection, ID_INPUT_PART) !=
+                      select_.CountItems(SheetSet::Selection, 0);
         return true;
     case ID_SURFACE_CONVERT: {
-        const CSheet* selection = doc ? doc->GetBoard().GetCurrentSelectionSheet() : nullptr;
-        enabled =
-            selection && !selection->IsEmpty() && !view_.Display().IsFloating() && input.m_nArcStep == -1;
+        const CSheet* selection = board_.GetCurrentSelectionSheet();
+        enabled = selection && !selection->IsEmpty() && !display_.IsFloating() && input.m_nArcStep == -1;
         return true;
     }
     case ID_CLOSE_CUTTER:
-        enabled = doc && input.m_nCommand == ID_INPUT_CUTTER && input.m_bInputBusy && input.m_nSegments > 1;
+        enabled = input.m_nCommand == ID_INPUT_CUTTER && input.m_bInputBusy && input.m_nSegments > 1;
         return true;
     case ID_TRAP:
-        enabled = doc != nullptr;
+        enabled = true;
         checked = input.m_bSnapItem;
         return true;
     case ID_PART_NUMBER_CLICK:
-        enabled = doc && doc->Select().IsSelectionEmpty() &&
-                  doc->Select().CountItems(SheetSet::Board, ID_INPUT_PART) > 1;
+        enabled = select_.IsSelectionEmpty() && select_.CountItems(SheetSet::Board, ID_INPUT_PART) > 1;
         checked = input.m_nCommand == ID_PART_NUMBER_CLICK;
         return true;
     case ID_CUTTER_DIVIDE:
@@ -108,7 +107,7 @@ bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked
     case ID_CUTTER_CHAMFER:
     case ID_CUTTER_FILLET:
     case ID_CUTTER_TRIM:
-        enabled = doc && doc->Cutter().CanCutterEdit();
+        enabled = cutter_.CanCutterEdit();
         return true;
     default:
         return false;
@@ -117,26 +116,26 @@ bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked
 
 void ViewTable::OnTurretSettings()
 {
-    if (document_->TableEdit().OnTurretTable())
+    if (tables_.OnTurretTable())
         view_.InvalidateAll();
 }
 
 void ViewTable::OnViaSettings()
 {
-    if (document_->TableEdit().OnViaTable())
+    if (tables_.OnViaTable())
         view_.InvalidateAll();
 }
 
 void ViewTable::OnLayerSettings()
 {
-    if (document_->TableEdit().OnLayerTable())
+    if (tables_.OnLayerTable())
         view_.InvalidateAll();
 }
 
 void ViewTable::OnLayerMove()
 {
-    if (!document_->TableEdit().OnLayerMove())
+    if (!tables_.OnLayerMove())
         return;
-    view_.RestoreInputCommand();
+    input_.RestoreInputCommand();
     view_.InvalidateAll();
 }

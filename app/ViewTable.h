@@ -2,13 +2,20 @@
 // The board view's table commands (turrets, vias, layers) and the move or copy of the selection
 // to other layers, with the dispatch of the view's table, edit and display commands.
 
-class CVELTADoc;
-class CVELTAView;
+class Board;
+class BoardInput;
+class CutterEdit;
+class Selection;
+class TableCommands;
+class ViewDisplay;
+class ViewPort;
 
 class ViewTable
 {
 public:
-    explicit ViewTable(CVELTAView& view);
+    // The edit and display commands among them go to the display.
+    ViewTable(ViewPort& view, BoardInput& input, ViewDisplay& display, Board& board, Selection& select,
+              TableCommands& tables, CutterEdit& cutter);
 
     // The commands above; false for another id.
     bool OnTableDisplayCommand(int id);
@@ -19,6 +26,11 @@ public:
     void OnLayerMove();
 
 private:
-    CVELTAView& view_;
-    CVELTADoc* document_; // the view's
+    ViewPort& view_;
+    BoardInput& input_;
+    ViewDisplay& display_;
+    Board& board_;
+    Selection& select_;
+    TableCommands& tables_;
+    CutterEdit& cutter_;
 };

@@ -11,13 +11,19 @@
 #include <array>
 #include <cstdint>
 
-class CVELTADoc;
-class CVELTAView;
+class Board;
+class BoardInput;
+class DocumentState;
+class ViewDisplay;
+class ViewSurface;
 
 class ViewZoom
 {
 public:
-    explicit ViewZoom(CVELTAView& view);
+    // The stored view rectangle and the hit distance are the document's state; the zoom modes are
+    // the input machine's commands; after a display range the cursor snaps through the display.
+    ViewZoom(ViewSurface& view, BoardInput& input, ViewDisplay& display, const Board& board,
+             DocumentState& state);
 
     // The stored view of the board, or the whole board when it shows none of it.
     void ZoomToStoredView();
@@ -42,8 +48,11 @@ private:
     void WholeViewToggle(Qt::KeyboardModifiers modifiers, bool pageDownHeld);
     double ZoomStep() const;
 
-    CVELTAView& view_;
-    CVELTADoc* document_; // the view's
+    ViewSurface& view_;
+    BoardInput& input_;
+    ViewDisplay& display_;
+    const Board& board_;
+    DocumentState& state_;
     std::uint8_t m_bViewChanged = 0;
     std::array<CDRect, 3> m_rcViews{};
     std::uint8_t m_bMarkerShown = 0;

@@ -46,7 +46,7 @@ struct RedrawBoard
         for (int layer : {bench::SyntheticBoard::kTop, bench::SyntheticBoard::kBottom})
             masterClass[static_cast<std::size_t>(layer)] =
                 doc.GetBoard().GetBoardSheet(layer)->GetLayer().drawClass;
-        view = std::make_unique<BenchView>(&doc);
+        view = std::make_unique<BenchView>(doc.Session());
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();
     }

@@ -54,7 +54,7 @@ struct ClipboardBoard
         layer = doc.GetBoard().GetWireLayerList().front();
         doc.ToolBar().SelectLayer(layer);
         Fill(count);
-        view = std::make_unique<CVELTAView>(&doc);
+        view = std::make_unique<CVELTAView>(doc.Session());
         view->resize(1000, 800);
         view->OnInitialUpdate();
     }

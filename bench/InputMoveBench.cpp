@@ -58,7 +58,7 @@ void BM_RigidMove(benchmark::State& state)
         sheet->StoreCopy(CLine(CDPoint(x, y), CDPoint(x + 1.5, y), 20, 0));
     }
     FakeViewPort port;
-    BoardInput input(&board.doc, port);
+    BoardInput input(board.doc.Session(), port);
     input.OnSelectAll();
     input.OnLButtonDown(board_input::MK_LBUTTON, CPoint(1000, 1000));
     input.OnLButtonUp(0, CPoint(1000, 1000));
@@ -89,7 +89,7 @@ void BM_FloatingLine(benchmark::State& state)
         sheet->StoreCopy(CLine(CDPoint(x, y), CDPoint(x + 1.5, y), 20, 0));
     }
     FakeViewPort port;
-    BoardInput input(&board.doc, port);
+    BoardInput input(board.doc.Session(), port);
     input.OnInputCommand(ID_INPUT_LINE);
     input.OnLButtonDown(board_input::MK_LBUTTON, CPoint(1005, 1005));
     input.OnLButtonUp(0, CPoint(1005, 1005));

@@ -249,7 +249,7 @@ std::unique_ptr<CVELTADoc> ReadPaste(Environment& env, const std::uint8_t* data,
         return nullptr;
     std::unique_ptr<CVELTADoc> doc = env.Attached<DocumentFolders>().NewBoard();
     FakeViewPort port;
-    BoardInput input(doc.get(), port);
+    BoardInput input(doc->Session(), port);
     if (!input.PasteText(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), (data[0] & 1) != 0))
         return doc;
     input.SelectionText();

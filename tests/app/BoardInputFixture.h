@@ -30,7 +30,7 @@ protected:
         doc->GetBoard().SetCurrentGrid(0);
         layer = doc->GetBoard().GetWireLayerList().front();
         doc->ToolBar().SelectLayer(layer);
-        input = std::make_unique<BoardInput>(doc.get(), port);
+        input = std::make_unique<BoardInput>(doc->Session(), port);
     }
     void TearDown() override
     {

@@ -92,12 +92,15 @@ TEST_F(BoardInputTest, EdgePanScrollsOnlyWithTheSwitchOn)
     EXPECT_EQ(port.timers.count(ViewPort::kPanTimer), 0u);
 }
 
-TEST_F(BoardInputTest, NetTimerReloadsOnlyWithADocument)
+TEST_F(BoardInputTest, NetTimerOnABoardWithoutNetListLeavesItAlone)
 {
-    BoardInput orphan(nullptr, port);
+    // A board that was never saved has no project entry and so no net list to reload: the tick
+    // changes nothing, and the view's check goes on.
     port.StartTimer(ViewPort::kNetTimer, 10000);
-    orphan.OnTimer(ViewPort::kNetTimer);
-    EXPECT_EQ(port.timers.count(ViewPort::kNetTimer), 0u);
+    input->OnTimer(ViewPort::kNetTimer);
+    EXPECT_EQ(port.timers.count(ViewPort::kNetTimer), 1u);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->IsBusy());
 }
 
 TEST_F(BoardInputTest, WiggleStepsTheLock)

@@ -76,7 +76,7 @@ TEST_F(FrameViewCommandsTest, TheBoardIsDrawnAndTheZoomCommandsUseTheFramesStep)
     StartShown();
     CVELTAView* view = OpenBoard("zoom.vbd");
     ASSERT_NE(view, nullptr);
-    CVELTADoc* doc = view->GetDocument();
+    CVELTADoc* doc = frame->ActiveChild()->GetDocument();
     const double whole = view->State().Scale();
     ASSERT_GT(whole, 0.0);
     // The whole board fits the window at first: its tracks are drawn.

@@ -78,7 +78,7 @@ protected:
         doc->GetBoard().SetBoardSize(CDSize(100.0, 50.0));
         doc->GetBoard().SetUserOrigin(CDPoint(10.0, 10.0));
         doc->SetViewRect(CDRect());
-        view = std::make_unique<TestView>(doc.get());
+        view = std::make_unique<TestView>(doc->Session());
         view->SetFrame(&status);
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();
@@ -103,7 +103,7 @@ protected:
     template <class V> void UseInputView()
     {
         view.reset();
-        view = std::make_unique<V>(doc.get());
+        view = std::make_unique<V>(doc->Session());
         view->SetFrame(&status);
         view->resize(kWidth, kHeight);
         view->OnInitialUpdate();

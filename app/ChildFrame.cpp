@@ -1,6 +1,6 @@
 #include "app/ChildFrame.h"
 
-#include "app/FrameDocumentHost.h"
+#include "app/host/BoardHosts.h"
 #include "app/MainFrame.h"
 #include "app/PrintDialogAdapter.h"
 #include "app/ToolBarArt.h"
@@ -23,7 +23,7 @@ using platform::Cp932ToQString;
 using platform::QStringToCp932;
 
 CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
-                         std::unique_ptr<FrameDocumentHost> host)
+                         std::unique_ptr<BoardHosts> host)
     : m_frame(frame), m_pHost(std::move(host)), m_pDocument(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -45,8 +45,8 @@ CChildFrame::~CChildFrame()
     delete widget();
     if (m_frame.GetCurrentDoc() == m_pDocument.get())
         m_frame.SetCurrentDoc(nullptr);
-    if (m_pDocument)
-        m_pDocument->SetHost(nullptr);
+    // The adapters leave the document's links before the document goes.
+    m_pHost.reset();
 }
 
 void CChildFrame::ShowTitle(const std::string& title)

@@ -12,7 +12,7 @@
 class CMainFrame;
 class CVELTADoc;
 class CVELTAView;
-class FrameDocumentHost;
+class BoardHosts;
 class ViewPrintDialog;
 
 class CChildFrame : public QMdiSubWindow, public ViewFrame
@@ -22,7 +22,7 @@ class CChildFrame : public QMdiSubWindow, public ViewFrame
 public:
     // Takes the opened document and its host; creates the view.
     CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
-                std::unique_ptr<FrameDocumentHost> host);
+                std::unique_ptr<BoardHosts> host);
     ~CChildFrame() override;
 
     CVELTADoc* GetDocument() const { return m_pDocument.get(); }
@@ -48,7 +48,7 @@ protected:
 
 private:
     CMainFrame& m_frame;
-    std::unique_ptr<FrameDocumentHost> m_pHost;
+    std::unique_ptr<BoardHosts> m_pHost;
     std::unique_ptr<CVELTADoc> m_pDocument;
     CVELTAView* m_pView = nullptr; // the frame's widget
 

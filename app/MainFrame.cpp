@@ -18,6 +18,7 @@
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
 #include "document/commands/BoardCommands.h"
+#include "document/commands/TableCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/file/DocumentFile.h"
@@ -1346,7 +1347,8 @@ void CMainFrame::RunEnvironmentSheet()
         m_app.ResizeRecentList(true, projects);
     };
     hooks.clearList = [this](bool projects) { m_app.ClearRecentList(projects); };
-    CEnvironmentSheet sheet(EnvironmentPageIds(), *this, this, ActiveDocument(), hooks);
+    CVELTADoc* doc = ActiveDocument();
+    CEnvironmentSheet sheet(EnvironmentPageIds(), *this, this, doc ? &doc->TableEdit() : nullptr, hooks);
     sheet.SetStartIndex(
         EnvironmentStartIndex(EnvironmentPageIds(), profile.GetInt("Settings", "EnvPage", 154)));
     const bool ok = sheet.exec() == QDialog::Accepted;

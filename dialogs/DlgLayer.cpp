@@ -1,5 +1,6 @@
 #include "dialogs/DlgLayer.h"
 
+#include "document/tables/TableChoices.h"
 #include "controls/GfxListCtrl.h"
 #include "dialogs/CustomColors.h"
 #include "dialogs/DlgPatternRegist.h"
@@ -435,4 +436,22 @@ void CDlgLayer::OnRegister()
     pattern.layer = static_cast<std::uint8_t>(m_nCurrent);
     FillPatternList(n - 1);
     m_nPattern = m_patternList->currentRow();
+}
+
+bool CDlgLayer::Run(QWidget* parent, LayerTableChoice& choice)
+{
+    CDlgLayer dialog(parent);
+    dialog.m_layers = choice.layers;
+    dialog.m_counts = choice.counts;
+    dialog.m_types = choice.types;
+    dialog.m_nCurrent = choice.current;
+    dialog.m_bReverse = choice.reverse;
+    dialog.m_patterns = choice.patterns;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    choice.layers = dialog.m_layers;
+    choice.current = dialog.m_nCurrent;
+    choice.reverse = dialog.m_bReverse;
+    choice.patterns = dialog.m_patterns;
+    return true;
 }

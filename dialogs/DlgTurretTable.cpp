@@ -1,6 +1,7 @@
 #include "dialogs/DlgTurretTable.h"
 
 #include "controls/GfxListCtrl.h"
+#include "document/tables/TableChoices.h"
 #include "document/NumberText.h"
 #include "libui/SpinButton.h"
 #include "platform/J.h"
@@ -193,4 +194,21 @@ void CDlgTurretTable::accept()
     for (tagTURRET& turret : m_turrets)
         Normalise(turret);
     CNumberedTableDialog::accept();
+}
+
+bool CDlgTurretTable::Run(QWidget* parent, TurretTableChoice& choice)
+{
+    CDlgTurretTable dialog(parent);
+    dialog.m_turrets = choice.turrets;
+    dialog.m_usage = choice.usage;
+    dialog.m_nLandTurret = choice.landTurret;
+    dialog.m_nLineTurret = choice.lineTurret;
+    dialog.m_nCurrent = choice.current;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    choice.turrets = dialog.m_turrets;
+    choice.landTurret = dialog.m_nLandTurret;
+    choice.lineTurret = dialog.m_nLineTurret;
+    choice.current = dialog.m_nCurrent;
+    return true;
 }

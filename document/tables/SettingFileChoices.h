@@ -36,7 +36,7 @@ struct SettingFileChoice
 {
     std::string folder;
     std::vector<std::string> names;
-    SettingFileAccess files;
+    SettingFileAccess files{};
     int chosen = -1;
 };
 
@@ -46,8 +46,8 @@ struct SettingFileChoice
 struct NewDesignChoice
 {
     std::string folder;
-    SettingFileAccess files;
     std::string settingFile;
     CDSize size;
     CDPoint origin;
+    SettingFileAccess files{};
 };

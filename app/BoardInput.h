@@ -135,6 +135,8 @@ public:
     int m_nWiggle = 0;
     int m_bTrackRect = 0;
     bool m_bShowNets = true;
+    // F11 turned the rubber lines off: they stay off until F11 again, whatever the edits do.
+    bool m_bNetsHidden = false;
     CDRect m_rcSelection;
     CLine* m_pFloatLine = nullptr;
     CLine* m_pFloatLine2 = nullptr;

@@ -473,10 +473,9 @@ void BoardItemInput::InputTerminal(const CDPoint& point)
         m_port.InvalidateBoardRect((before | m_in.m_pFloatTer->GetBoundingRect()));
         return;
     }
+    // The number steps only once a terminal is placed: the first one placed is "1".
     CText number("1", point, m_doc->GetBoard().GetCurrentTurret());
     m_in.m_pFloatTer = sel->NewTer(point, number, 0);
-    if (m_in.m_pFloatTer)
-        m_doc->SplitEdit().IncrementCopyNames(0);
     StartFloating(m_in.m_pFloatTer, point);
 }
 

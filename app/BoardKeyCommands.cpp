@@ -993,8 +993,10 @@ bool BoardKeyCommands::KeyNets()
     if (m_in.m_bShowNets) {
         m_port.InvalidateBoardRect(m_doc->Nets().GetRubberRect());
         m_in.m_bShowNets = false;
+        m_in.m_bNetsHidden = true;
         return true;
     }
+    m_in.m_bNetsHidden = false;
     m_doc->Nets().MakeRubberLines();
     if (m_doc->Nets().GetRubberRect().IsRectEmpty())
         return true;

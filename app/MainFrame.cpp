@@ -74,7 +74,11 @@ namespace {
 const char* const kHomePage = "https://velta.example.org/";
 
 constexpr int kPaneCount = 9;
+constexpr int kMessagePane = 0;
+constexpr int kPositionPane = 1;
 constexpr int kSheetSizePane = 2;
+// The message pane's text when nothing is going on.
+const char* const kReady = "レディ";
 constexpr int kScrollPane = 6;
 constexpr int kDatePane = 7;
 constexpr int kTimePane = 8;
@@ -365,6 +369,11 @@ void CMainFrame::OnChildClosed()
         ReadAutoSaveFlag();
         m_pCurrentDoc = nullptr;
         BuildMenuBar(false);
+        // The last board's prompt, coordinates and size go with it.
+        statusBar()->clearMessage();
+        m_panes[kMessagePane]->setText(Utf8(kReady));
+        m_panes[kPositionPane]->clear();
+        UpdateStatusPanes();
     }
     UpdateCaption();
 }
@@ -1176,7 +1185,7 @@ void CMainFrame::CreateStatusBar()
         label->setObjectName(names[i]);
         if (i == 0) {
             bar->addWidget(label, 1);
-            label->setText(Utf8("レディ"));
+            label->setText(Utf8(kReady));
         } else {
             label->setFrameShape(QFrame::Panel);
             label->setFrameShadow(QFrame::Sunken);
@@ -1196,7 +1205,7 @@ void CMainFrame::CreateStatusBar()
         m_panes[static_cast<std::size_t>(i)]->setMinimumWidth(metrics.horizontalAdvance("SCRL") + 8);
     // Prompts of the menus and buttons go into the first pane.
     connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
-        m_panes[0]->setText(message.isEmpty() ? Utf8("レディ") : message);
+        m_panes[kMessagePane]->setText(message.isEmpty() ? Utf8(kReady) : message);
     });
 }
 

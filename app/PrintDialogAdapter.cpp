@@ -2,6 +2,9 @@
 
 #include "dialogs/DlgPrint.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
+
 // The settings' A line holds the offsets x and y, B the scale, the print mode, a value this dialog
 // keeps, mirror and grid, C colour printing and the grey for white.
 
@@ -60,4 +63,10 @@ bool CPrintDialogAdapter::Run(tagPRINTSET& settings, bool preview, ViewPrintChoi
         return false;
     Take(dialog, settings, choice);
     return true;
+}
+
+bool CPrintDialogAdapter::ChooseOutput(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, m_pParent);
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The board view's print dialog: the program's CDlgPrint on the board's print settings.
+// The board view's print dialog: the program's CDlgPrint on the board's print settings, and Qt's
+// print dialog where the output is a PDF file.
 
 #include "app/ViewPrintDialog.h"
 
@@ -17,6 +18,7 @@ public:
     }
 
     bool Run(tagPRINTSET& settings, bool preview, ViewPrintChoice& choice) override;
+    bool ChooseOutput(QPrinter& printer) override;
 
     // The dialog filled from the print settings, and the settings and choice taken from it.
     static void Fill(CDlgPrint& dialog, const tagPRINTSET& settings, bool preview);

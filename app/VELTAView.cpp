@@ -15,6 +15,7 @@
 #include "document/edit/ItemTips.h"
 #include "document/layers/LayerState.h"
 #include "document/nets/NetBinding.h"
+#include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/draw/LinePainter.h"
 #include "model/draw/NetPainter.h"
@@ -141,9 +142,26 @@ void CVELTAView::InvalidateBoardRect(const CDRect& rect)
         QRectF(QPointF(rect.left * scale, rect.top * scale), QPointF(rect.right * scale, rect.bottom * scale))
             .normalized());
     const QRectF bounded = device.intersected(QRectF(viewport()->rect()).adjusted(-8, -8, 8, 8));
+    if (!m_netFollow->isActive())
+        m_netFollow->start(0);
     if (bounded.isEmpty() && !device.isEmpty())
         return;
     viewport()->update(bounded.toAlignedRect().adjusted(-3, -3, 3, 3));
+}
+
+void CVELTAView::FollowNets()
+{
+    // An edit still open (a floating or moving selection) is followed once it ends.
+    if (!document_ || !document_->Select().IsSelectionEmpty())
+        return;
+    const CDRect before = document_->Nets().GetRubberRect();
+    const bool remade = document_->Nets().FollowBoard();
+    const bool show = !m_input->m_bNetsHidden && document_->Nets().IsNetsOn();
+    if (!remade && show == m_input->m_bShowNets)
+        return;
+    m_input->m_bShowNets = show;
+    InvalidateBoardRect(before);
+    InvalidateBoardRect(document_->Nets().GetRubberRect());
 }
 
 bool CVELTAView::OnViewCommand(int id)
@@ -503,6 +521,9 @@ void CVELTAView::SetUpInput()
         m_timers[i] = timer;
     }
     m_timers[ViewPort::kFocusTimer]->setSingleShot(true);
+    m_netFollow = new QTimer(this);
+    m_netFollow->setSingleShot(true);
+    connect(m_netFollow, &QTimer::timeout, this, [this] { FollowNets(); });
     BoardInput& input = *m_input;
     input.SetAutoPan(platform::GetProfile().GetInt("Sheet", "AutoPan", 0) != 0);
 }
@@ -647,6 +668,8 @@ int CVELTAView::ScrollBarExtent() const
 
 void CVELTAView::InvalidateAll()
 {
+    if (!m_netFollow->isActive())
+        m_netFollow->start(0);
     viewport()->update();
 }
 
@@ -894,15 +917,13 @@ void CVELTAView::OnActivateView(bool activate)
         return;
     document_->GetBoard().BuildLayerLists();
     document_->ToolBar().FillTurretCombo(m_input->m_nCommand != ID_INPUT_VIA);
-    if (m_input->m_bShowNets) {
+    if (!m_input->m_bNetsHidden) {
         InvalidateBoardRect(document_->Nets().GetRubberRect());
         document_->Nets().ReloadNetFile(false);
         document_->Nets().MakeRubberLines();
-        // The nets are drawn with the board while the flag stays set.
-        if (!document_->Nets().GetRubberRect().IsRectEmpty())
-            InvalidateBoardRect(document_->Nets().GetRubberRect());
-        else
-            m_input->m_bShowNets = false;
+        // A board without nets yet keeps the display on for the nets read later.
+        m_input->m_bShowNets = document_->Nets().IsNetsOn();
+        InvalidateBoardRect(document_->Nets().GetRubberRect());
     } else {
         document_->Nets().ReloadNetFile(false);
     }

@@ -199,6 +199,10 @@ private:
     std::unique_ptr<ViewZoom> zoom_;
     // The focus guard, edge pan and net-file timers (ViewPort::Timer order).
     std::array<QTimer*, 3> m_timers{};
+    // Every edit repaints what it changed; once the events of the user's action are handled, the
+    // rubber lines are made again when the board changed, and shown unless F11 hid them.
+    QTimer* m_netFollow = nullptr;
+    void FollowNets();
     // The frame's active board window is this view's (a click into it does not bring it back).
     bool m_bActiveBoard = false;
     // The focus left for another program: its return is guarded.

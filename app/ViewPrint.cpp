@@ -21,7 +21,10 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
+#include "platform/qt/QtText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -50,6 +53,20 @@ void Tell(const char* utf8)
     platform::MessageBox(platform::JLiteral(utf8), platform::GetAppCaption(), 0);
 }
 
+// Where a job without a printer writes: beside the board and named after it, or in the home
+// folder for a board not saved yet.
+QString PdfFileFor(const std::string& path, const std::string& title)
+{
+    if (!path.empty()) {
+        const QFileInfo board(platform::Cp932ToQString(path));
+        return board.absoluteDir().filePath(board.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    QString name = QFileInfo(platform::Cp932ToQString(title)).completeBaseName();
+    if (name.isEmpty())
+        name = QStringLiteral("VELTA");
+    return QDir::home().filePath(name + QStringLiteral(".pdf"));
+}
+
 } // namespace
 
 ViewPrint::ViewPrint(CVELTAView& view) : view_(view), document_(view.GetDocument()) {}
@@ -59,11 +76,13 @@ bool ViewPrint::OnFilePrint(bool preview)
     if (!document_)
         return false;
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        Tell("使用できるプリンターがありません");
-        return false;
-    }
+    // With no printer installed the job goes to a PDF file through Qt's own output.
+    const bool toPdf = info.isNull();
     QPrinter printer(info, QPrinter::HighResolution);
+    if (toPdf) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfFileFor(document_->GetDocPathName(), document_->GetDocTitle()));
+    }
     tagPRINTSET settings;
     document_->OutputSettings().ReadPrintSettings(settings);
     ViewPrintChoice choice;
@@ -78,7 +97,8 @@ bool ViewPrint::OnFilePrint(bool preview)
     printer.setPageOrientation(choice.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
     if (choice.paperCode > 0) {
         const std::optional<QPageSize> size = PageSizeOf(choice.paperCode);
-        bool supported = false;
+        // A PDF page takes any paper.
+        bool supported = toPdf && size;
         for (const QPageSize& s : info.supportedPageSizes())
             supported = supported || (size && s.id() == size->id());
         if (supported)
@@ -94,6 +114,9 @@ bool ViewPrint::OnFilePrint(bool preview)
         dialog.exec();
         return true;
     }
+    // The PDF file is named in the system's print dialog, which the printer has no need of.
+    if (toPdf && m_printDialog && !m_printDialog->ChooseOutput(printer))
+        return false;
     return PrintTo(printer);
 }
 

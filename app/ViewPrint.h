@@ -21,13 +21,15 @@ public:
     explicit ViewPrint(CVELTAView& view);
 
     void SetPrintDialog(ViewPrintDialog* dialog) { m_printDialog = dialog; }
-    // The print or preview command: the dialog first, then the job. False when nothing printed.
+    // The print or preview command: the dialog first, then the job. Without a printer installed
+    // the job is a PDF file, named beside the board. False when nothing printed.
     bool OnFilePrint(bool preview);
     // Prints to the printer given with the choices of the last dialog (no dialog).
     bool PrintTo(QPrinter& printer);
     // The choices the next job prints with when no dialog runs (the pages and their layers).
     void SetPrintChoice(const ViewPrintChoice& choice);
-    // Prints without the dialog, with the board's print settings, to the default printer.
+    // Prints without the dialog, with the board's print settings, to the default printer (none:
+    // a message, as no file can be named without the dialog).
     bool PrintDirect();
 
     // A print job is drawing: screen paints draw nothing meanwhile.

@@ -2,6 +2,7 @@
 
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
+#include "platform/FileErrorReason.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -42,7 +43,7 @@ bool CanRead(const fs::path& file, std::string& reason)
     // Without O_NONBLOCK a named pipe would hold the program until something writes to it.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = platform::FileErrorReason(errno);
         return false;
     }
     struct stat st
@@ -52,7 +53,7 @@ bool CanRead(const fs::path& file, std::string& reason)
     const bool regular = known && S_ISREG(st.st_mode);
     ::close(fd);
     if (!regular)
-        reason = std::strerror(known && S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        reason = platform::FileErrorReason(known && S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     return regular;
 }
 
@@ -63,22 +64,22 @@ bool CanCreate(const fs::path& target, std::string& reason)
     };
     if (::stat(target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
-            reason = std::strerror(EISDIR);
+            reason = platform::FileErrorReason(EISDIR);
             return false;
         }
         if ((st.st_mode & 0222) == 0) {
-            reason = std::strerror(EACCES);
+            reason = platform::FileErrorReason(EACCES);
             return false;
         }
     }
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        reason = std::strerror(ENOENT);
+        reason = platform::FileErrorReason(ENOENT);
         return false;
     }
     // A folder without write permission takes no new file, for the super-user neither.
     if ((st.st_mode & 0222) == 0 || ::access(folder.c_str(), W_OK | X_OK) != 0) {
-        reason = std::strerror(EACCES);
+        reason = platform::FileErrorReason(EACCES);
         return false;
     }
     return true;
@@ -121,7 +122,7 @@ void ReportFileError(FileError kind, const std::string& path, const std::string&
                                                          : _J("%s を保存できませんでした。");
     std::string message = platform::Format(text.c_str(), path.c_str());
     if (!reason.empty())
-        message += "\n" + platform::Utf8ToCp932(reason).value_or(reason);
+        message += "\n" + reason;
     AfxMessageBox(message, MB_ICONEXCLAMATION);
 }
 

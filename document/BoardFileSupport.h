@@ -16,7 +16,7 @@ std::string ToCp932(const std::filesystem::path& path);
 // A file is read-only when it carries no write permission at all (as the Windows attribute):
 // the test holds for every user, the super-user included.
 bool IsReadOnly(const std::filesystem::path& file);
-// Whether the file opens for reading; reason: the system's word when not.
+// Whether the file opens for reading; reason (CP932): why not.
 bool CanRead(const std::filesystem::path& file, std::string& reason);
 // Whether a new file can replace the target: the target is not read-only and not a folder, and its
 // folder exists and takes new files.
@@ -37,11 +37,11 @@ enum class FileError
     Create, // "%s に書き込めません。"
     Save    // "%s を保存できませんでした。"
 };
-// The framework's message for the path (CP932) with the system's reason on a second line.
+// The framework's message for the path with the reason on a second line (both CP932).
 void ReportFileError(FileError kind, const std::string& path, const std::string& reason);
 
 // Writes text as a text-mode file (every line feed as CR LF), the whole file in one step; the
-// system's reason when it cannot be written.
+// reason (CP932) when it cannot be written.
 std::optional<std::string> WriteTextFile(const std::filesystem::path& file, const std::string& text);
 
 // Listings and text-mode bytes of the CAM output.

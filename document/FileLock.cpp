@@ -1,7 +1,8 @@
 #include "document/FileLock.h"
 
+#include "platform/FileErrorReason.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@ FileLock::FileLock(const std::filesystem::path& file, bool exclusive)
         return;
     if (::flock(m_fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         m_held = false;
-        m_reason = std::strerror(EWOULDBLOCK);
+        m_reason = platform::FileErrorReason(EWOULDBLOCK);
     }
 }
 

@@ -13,7 +13,7 @@ public:
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
-    // False when another holds a lock that excludes this one; reason gives the system's word.
+    // False when another holds a lock that excludes this one; Reason() says why (CP932).
     bool Held() const { return m_held; }
     const std::string& Reason() const { return m_reason; }
 

@@ -64,8 +64,8 @@ CVELTADoc::CVELTADoc()
     m_partCommands = std::make_unique<PartCommands>(board, *m_undo, *m_selection, state, host.views,
                                                     host.inputTool, host.partDialogs);
     m_partInput = std::make_unique<PartInput>(board, *m_selection, host.inputTool, host.partDialogs);
-    m_netBinding = std::make_unique<NetBinding>(board, *m_selection, *m_placedParts, state, host.project,
-                                                host.mainFrame, host.views);
+    m_netBinding = std::make_unique<NetBinding>(board, *m_selection, *m_placedParts, *m_undo, state,
+                                                host.project, host.mainFrame, host.views);
     m_netListParts = std::make_unique<NetListParts>(board, *m_undo, state);
     m_toolBar = std::make_unique<ToolBarState>(board, *m_tables, *m_selection, state, host.toolBar,
                                                host.inputTool, host.views, host.tableDialogs);

@@ -2,11 +2,12 @@
 
 #include "libui/FormulaEdit.h"
 #include "libui/NumEdit.h"
-#include "model/geometry/DPoint.h"
 #include "libui/NumSpinCtrl.h"
 #include "libui/SpinButton.h"
+#include "model/geometry/DPoint.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
+#include "platform/qt/DialogOwner.h"
 #include "platform/qt/QtText.h"
 
 #include <QAbstractButton>
@@ -75,6 +76,9 @@ bool CItemDialog::UpdateData(bool save)
 
 int CItemDialog::DoModal()
 {
+    // One made without a parent still opens over the window that asked, not mid-screen.
+    if (!parentWidget())
+        setParent(platform::DialogOwner(), windowFlags());
     return exec();
 }
 

@@ -10,16 +10,13 @@
 #include "libui/DlgSur.h"
 #include "libui/DlgText.h"
 #include "libui/DlgVia.h"
-
-#include <QApplication>
+#include "platform/qt/DialogOwner.h"
 
 QWidget* QtItemDialogs::DialogParent()
 {
     // A dialog run from another modal dialog (the text dialog behind a part's "F" button) opens
     // over that one.
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
+    return platform::DialogOwner();
 }
 
 bool QtItemDialogs::RunHoleDialog(HoleDialogData& data)

@@ -23,6 +23,6 @@ public:
     bool RunNumberInDialog(NumberInDialogData& data) override;
     bool RunPointInDialog(PointInDialogData& data) override;
 
-    // The window the dialogs are shown over: the active window, or none.
+    // The window the dialogs are shown over: the modal dialog, the active or the main window.
     static QWidget* DialogParent();
 };

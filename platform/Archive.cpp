@@ -1,5 +1,8 @@
 #include "platform/Archive.h"
 
+#include "platform/FileErrorReason.h"
+#include "platform/FilePath.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -11,11 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string SystemError(const std::string& action, const std::filesystem::path& path, int err)
-{
-    return action + " " + path.string() + ": " + std::strerror(err);
-}
 
 void RequireStoring(bool storing)
 {
@@ -33,7 +31,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw ArchiveError(ArchiveError::ReadFailed, SystemError("cannot open", path, errno));
+        throw ArchiveError(ArchiveError::ReadFailed, platform::FileErrorReason(errno));
     std::vector<std::uint8_t> data;
     struct stat st
     {
@@ -48,7 +46,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path)
         if (n < 0) {
             int err = errno;
             ::close(fd);
-            throw ArchiveError(ArchiveError::ReadFailed, SystemError("cannot read", path, err));
+            throw ArchiveError(ArchiveError::ReadFailed, platform::FileErrorReason(err));
         }
         if (n == 0)
             break;
@@ -69,15 +67,14 @@ std::filesystem::path TempPathFor(const std::filesystem::path& target)
     return target.parent_path() / name;
 }
 
-void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& path)
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size)
 {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw ArchiveError(ArchiveError::WriteFailed,
-                               SystemError("cannot write", path, n < 0 ? errno : EIO));
+            throw ArchiveError(ArchiveError::WriteFailed, platform::FileErrorReason(n < 0 ? errno : EIO));
         data += n;
         size -= static_cast<std::size_t>(n);
     }
@@ -106,7 +103,7 @@ void WriteFileAtomically(const std::filesystem::path& path, const std::vector<st
             break;
     }
     if (fd < 0)
-        throw ArchiveError(ArchiveError::WriteFailed, SystemError("cannot create", temp, errno));
+        throw ArchiveError(ArchiveError::WriteFailed, platform::FileErrorReason(errno));
 
     try {
         struct stat st
@@ -114,17 +111,17 @@ void WriteFileAtomically(const std::filesystem::path& path, const std::vector<st
         };
         if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             (void)::fchmod(fd, st.st_mode & 07777); // keep the permissions of the file being replaced
-        WriteAll(fd, data.data(), data.size(), temp);
+        WriteAll(fd, data.data(), data.size());
         if (::fsync(fd) != 0)
-            throw ArchiveError(ArchiveError::WriteFailed, SystemError("cannot flush", temp, errno));
+            throw ArchiveError(ArchiveError::WriteFailed, platform::FileErrorReason(errno));
         int rc = ::close(fd);
         fd = -1;
         if (rc != 0)
-            throw ArchiveError(ArchiveError::WriteFailed, SystemError("cannot close", temp, errno));
+            throw ArchiveError(ArchiveError::WriteFailed, platform::FileErrorReason(errno));
         if (beforeReplace)
             beforeReplace(target);
         if (::rename(temp.c_str(), target.c_str()) != 0)
-            throw ArchiveError(ArchiveError::WriteFailed, SystemError("cannot replace", target, errno));
+            throw ArchiveError(ArchiveError::WriteFailed, platform::FileErrorReason(errno));
     } catch (...) {
         if (fd >= 0)
             ::close(fd);
@@ -183,7 +180,9 @@ void CArchive::Need(std::size_t size) const
     if (size > Remaining())
         throw ArchiveError(ArchiveError::EndOfFile,
                            "unexpected end of data at byte " + std::to_string(m_pos) +
-                               (m_path.empty() ? std::string() : " of " + m_path.string()));
+                               (m_path.empty()
+                                    ? std::string()
+                                    : " of " + platform::PathToCp932(m_path).value_or(m_path.string())));
 }
 
 void CArchive::Write(const void* data, std::size_t size)

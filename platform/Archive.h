@@ -25,6 +25,8 @@ public:
         WriteFailed, // the file could not be written
         ReadFailed   // the file could not be opened or read
     };
+    // what: the reason (CP932; a file the system refused: the reason alone, the file is the
+    // catcher's to name).
     ArchiveError(Cause cause, const std::string& what) : std::runtime_error(what), m_cause(cause) {}
     Cause cause() const { return m_cause; }
 
@@ -80,7 +82,7 @@ public:
     // The rest of a loading archive, read without a copy: the view lives as long as the archive's
     // bytes. Throws as Read does when the archive is storing.
     std::string_view ReadRestView();
-    void WriteString(const std::string& s);             // raw text, no length and no terminator
+    void WriteString(const std::string& s); // raw text, no length and no terminator
 
     // One text line of the file as bytes: ends at LF (a CR before it is dropped); false at the end.
     bool ReadString(std::string& line);

@@ -191,13 +191,18 @@ void DesignRuleCheck::OnDesignRuleCheck()
                                       : platform::Format(_J("部品間距離(%Gmm) チェックＯＫ").c_str(),
                                                          choice.partClearance);
         const bool errors = run.copperErrors != 0 || run.partErrors != 0;
-        if (errors)
+        const bool shownNow = choice.showLayers && ShowMarkedLayers(run);
+        if (errors || shownNow)
             m_board.BuildLayerLists();
         AfxMessageBox(message, MB_OK | (errors ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
         const bool shown = std::any_of(run.outputLayers.begin(), run.outputLayers.end(),
                                        [this](int layer) { return m_board.GetLayer(layer).display != 0; });
-        if (!run.changed.IsRectNull() && shown)
-            m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &run.changed, nullptr);
+        if (BoardViewsHost* views = m_views.Get(); shownNow && views) {
+            // What the layers held before the run shows too, not only the marked area.
+            views->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+        } else if (!run.changed.IsRectNull() && shown && views) {
+            views->UpdateAllViews(UpdateHint::RepaintArea, &run.changed, nullptr);
+        }
     }
 
     // The connectivity nets go; the terminals keep their ids until the next connectivity change.
@@ -335,11 +340,7 @@ void DesignRuleCheck::PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool em
     run.changed |= marks.GetBoundingRect();
     // The undo store has its copy: the marks themselves go to the layer.
     sheet->TakeItems(marks);
-    if (run.choice.viewFiles) {
-        tagLAYER record = m_board.GetLayer(layer);
-        record.display = 1;
-        m_board.ApplyLayerRecord(layer, record);
-    }
+    run.marked.insert(layer);
 }
 
 void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer)
@@ -375,11 +376,21 @@ void DesignRuleCheck::PutDrcPointMarks(DrcRun& run, const std::vector<std::uint3
         place(k);
         sheet->StoreItem(std::make_unique<CLand>(marker));
     }
-    if (run.choice.viewFiles) {
+    run.marked.insert(layer);
+}
+
+bool DesignRuleCheck::ShowMarkedLayers(const DrcRun& run)
+{
+    bool changed = false;
+    for (int layer : run.marked) {
         tagLAYER record = m_board.GetLayer(layer);
+        if (record.display)
+            continue;
         record.display = 1;
         m_board.ApplyLayerRecord(layer, record);
+        changed = true;
     }
+    return changed;
 }
 
 void DesignRuleCheck::CheckCopperClearance(DrcRun& run, const std::vector<std::uint32_t>& groups)

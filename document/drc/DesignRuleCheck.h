@@ -53,6 +53,8 @@ private:
     void CheckPartClearance(DrcRun& run, bool solderSide);
     void PutDrcMarks(DrcRun& run, CSheet& marks, int layer, bool emptyWhenClean);
     void PutDrcPointMarks(DrcRun& run, const std::vector<std::uint32_t>& points, int layer);
+    // Displays every layer the run marked that is hidden; true when one was.
+    bool ShowMarkedLayers(const DrcRun& run);
 
     Board& m_board;
     UndoStore& m_undo;

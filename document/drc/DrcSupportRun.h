@@ -1,8 +1,8 @@
 #pragma once
 // The state of one design rule check run, shared by the steps of the command.
 
-#include "document/settings/OutputSettings.h"
 #include "document/drc/DrcSupport.h"
+#include "document/settings/OutputSettings.h"
 #include "model/geometry/DRect.h"
 #include "model/net/Net.h"
 #include "model/services/Records.h"
@@ -27,6 +27,7 @@ struct DrcRun
     bool marking = true;     // false: Cancel at the question, errors only counted
     bool emptyFirst = false; // Yes at the question
     std::set<int> emptied;   // layers the run has come to after a Yes
+    std::set<int> marked;    // layers the run put marks on
     CDRect changed;          // emptied and marked areas
     int copperErrors = 0;
     int partErrors = 0;

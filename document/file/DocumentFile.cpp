@@ -22,6 +22,7 @@
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/FileErrorReason.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -156,13 +157,16 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         ReportFileError(FileError::Open, path, reason);
         return false;
     }
+    // With a project open the recent-file list is the project's business: no board enters it.
+    ProjectHost* project = m_doc.HostLinks().project.Get();
+    const bool projectOpen = project && project->IsProjectOpen();
     const fs::path folder = file.parent_path();
     m_doc.Nets().SetProjectNetList(false);
 
     std::vector<std::string> names;
     std::optional<ProjectWorkEntry> work;
-    if (m_doc.HostLinks().project.Get() && m_doc.HostLinks().project.Get()->IsProjectOpen())
-        work = m_doc.HostLinks().project.Get()->FindProjectWork(ToCp932(file.filename()));
+    if (projectOpen)
+        work = project->FindProjectWork(ToCp932(file.filename()));
     if (work) {
         m_doc.Nets().SetProjectNetList(work->useNetList && !work->netFile.empty());
         m_doc.GetProjectWork() = ProjectWork{work->boardFile, work->netFile, work->partFile};
@@ -205,13 +209,13 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         if (empty) {
             // An empty file becomes a new board, set up through the new design dialog.
             wait.End();
-            SetPathName(path, true);
+            SetPathName(path, !projectOpen);
             return OnNewDocument();
         }
         if (line.compare(0, 5, "VELTA") != 0) {
             // Any other file given a board's name: the user hears why nothing opens.
             wait.End();
-            ReportFileError(FileError::Open, path, platform::Cp932ToUtf8(_J("基板ファイルではありません")));
+            ReportFileError(FileError::Open, path, _J("基板ファイルではありません"));
             return false;
         }
         const FileLock lock(file, false);
@@ -227,16 +231,14 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
             ReportFileError(FileError::Open, path, e.what());
             return false;
         } catch (const std::bad_alloc&) {
-            ReportFileError(FileError::Open, path, std::strerror(ENOMEM));
+            ReportFileError(FileError::Open, path, platform::FileErrorReason(ENOMEM));
             return false;
         }
     }
     if (!ok)
         return false;
 
-    // Every board opened enters the recent-file list, also while a project is current; the
-    // program keeps out the boards a project opens.
-    SetPathName(path, true);
+    SetPathName(path, !projectOpen);
     StartWithLineAperture(m_doc);
     m_doc.Nets().ReloadNetFile(true);
     m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
@@ -277,7 +279,7 @@ DocumentFile::WriteOutcome DocumentFile::WriteBoardTo(const std::string& target,
         ReportFileError(FileError::Save, target, e.what());
         return WriteOutcome::Failed;
     } catch (const std::bad_alloc&) {
-        ReportFileError(FileError::Save, target, std::strerror(ENOMEM));
+        ReportFileError(FileError::Save, target, platform::FileErrorReason(ENOMEM));
         return WriteOutcome::Failed;
     }
     return WriteOutcome::Written;

@@ -18,6 +18,7 @@
 #include "model/items/PartCopper.h"
 #include "model/sheet/SheetClean.h"
 #include "platform/J.h"
+#include "platform/Messages.h"
 #include "platform/Numbers.h"
 
 #include <array>
@@ -136,8 +137,14 @@ void BoardCleanUp::OnCleanUp()
     };
     section(_J("レジストエラー部品\t%7d\n"), resistErrors);
     section(_J("メタルマスクエラー部品\t%7d\n"), metalErrors);
-    ReportFiles& reports = m_files;
-    const std::string path = reports.MakeOutputPath(".clean.log");
-    if (reports.WriteReportFile(path, log) && choice.view)
+    if (!m_files.HasBoardFile()) {
+        // The log goes beside the board; without a board file it would land in whatever folder
+        // the program was started from.
+        wait.End();
+        AfxMessageBox(_J("ログを書き出すには基板を保存してください"), MB_ICONINFORMATION);
+        return;
+    }
+    const std::string path = m_files.MakeOutputPath(".clean.log");
+    if (m_files.WriteReportFile(path, log) && choice.view)
         host->OpenTextFile(path);
 }

@@ -25,6 +25,11 @@ std::string WithoutBoardExtension(const std::string& path)
 
 } // namespace
 
+bool ReportFiles::HasBoardFile() const
+{
+    return !m_state.GetDocPathName().empty();
+}
+
 std::string ReportFiles::MakeOutputPath(const std::string& extension)
 {
     return WithoutBoardExtension(m_state.GetDocPathName()) + extension;

@@ -11,6 +11,8 @@ class ReportFiles
 public:
     explicit ReportFiles(const DocumentState& state) : m_state(state) {}
 
+    // Whether the board has a file yet: the reports of a board never saved have no place to go.
+    bool HasBoardFile() const;
     // The board's path with a final ".vbd" (any case) replaced by the extension.
     std::string MakeOutputPath(const std::string& extension);
     // The same name in a folder (none: beside the board).

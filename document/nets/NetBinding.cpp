@@ -17,6 +17,7 @@
 #include "document/nets/NetListReader.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -26,6 +27,7 @@
 #include "model/net/NetReach.h"
 #include "model/sheet/CopperGroups.h"
 #include "platform/Clock.h"
+#include "platform/FileErrorReason.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -174,7 +176,8 @@ void NetBinding::ReloadNetFile(bool force)
     const FileLock lock(file, false);
     std::ifstream in(file, std::ios::binary);
     if (!lock.Held() || !in) {
-        ReportFileError(FileError::Open, path, lock.Held() ? std::strerror(errno) : lock.Reason());
+        ReportFileError(FileError::Open, path,
+                        lock.Held() ? platform::FileErrorReason(errno) : lock.Reason());
         SetNetsOn(false);
         return;
     }
@@ -198,13 +201,13 @@ void NetBinding::ReloadNetFile(bool force)
     try {
         if (!ReadWholeFile(in, text)) {
             wait.End();
-            ReportFileError(FileError::Open, path, std::strerror(EIO));
+            ReportFileError(FileError::Open, path, platform::FileErrorReason(EIO));
             SetNetsOn(false);
             return;
         }
     } catch (const std::bad_alloc&) {
         wait.End();
-        ReportFileError(FileError::Open, path, std::strerror(ENOMEM));
+        ReportFileError(FileError::Open, path, platform::FileErrorReason(ENOMEM));
         SetNetsOn(false);
         return;
     }
@@ -402,8 +405,24 @@ void NetBinding::SetNetTerminals()
     }
 }
 
+bool NetBinding::FollowBoard()
+{
+    if (m_undo.CurrentGeneration() == m_madeForGeneration || m_state.IsBusy() ||
+        !m_selection.IsSelectionEmpty())
+        return false;
+    if (!IsNetsOn() || m_board.GetNets().empty()) {
+        m_madeForGeneration = m_undo.CurrentGeneration();
+        return false;
+    }
+    // Placed flags and references may have changed without emptying the cached list.
+    m_board.GetPartList().clear();
+    MakeRubberLines();
+    return true;
+}
+
 void NetBinding::MakeRubberLines()
 {
+    m_madeForGeneration = m_undo.CurrentGeneration();
     m_rubberRect.SetRectEmpty();
     const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
     if (!IsNetsOn() || nets.empty())

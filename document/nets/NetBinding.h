@@ -19,15 +19,16 @@ class MainFrameHost;
 class PlacedParts;
 class ProjectHost;
 class Selection;
+class UndoStore;
 
 class NetBinding
 {
 public:
-    NetBinding(Board& board, Selection& selection, PlacedParts& parts, DocumentState& state,
-               const HostLink<ProjectHost>& projectHost, const HostLink<MainFrameHost>& mainFrame,
-               const HostLink<BoardViewsHost>& views)
-        : m_board(board), m_selection(selection), m_parts(parts), m_state(state), m_projectHost(projectHost),
-          m_mainFrame(mainFrame), m_views(views)
+    NetBinding(Board& board, Selection& selection, PlacedParts& parts, const UndoStore& undo,
+               DocumentState& state, const HostLink<ProjectHost>& projectHost,
+               const HostLink<MainFrameHost>& mainFrame, const HostLink<BoardViewsHost>& views)
+        : m_board(board), m_selection(selection), m_parts(parts), m_undo(undo), m_state(state),
+          m_projectHost(projectHost), m_mainFrame(mainFrame), m_views(views)
     {
     }
     NetBinding(const NetBinding&) = delete;
@@ -46,6 +47,11 @@ public:
     void SetNetTerminals();
     // Copper groups, net ids and the rubber lines of every net, while nets are on.
     void MakeRubberLines();
+    // After a user's edit: when the board changed since the rubber lines were last made (an edit,
+    // an undo or a redo), the part list and the rubber lines are made again, so that parts placed,
+    // unplaced or renamed and tracks routed show at once. True when they were made again. Cheap
+    // when nothing changed; waits while a selection or a long operation is open.
+    bool FollowBoard();
     // The net at a 0-based position of the list, or null.
     CNet* GetNetAt(int index) const;
     // The name of the first net with the id, or "未定義".
@@ -69,6 +75,7 @@ private:
     Board& m_board;
     Selection& m_selection;
     PlacedParts& m_parts;
+    const UndoStore& m_undo;
     DocumentState& m_state;
     const HostLink<ProjectHost>& m_projectHost;
     const HostLink<MainFrameHost>& m_mainFrame;
@@ -76,4 +83,5 @@ private:
     std::time_t m_netFileTime = 0; // whole seconds
     std::uint8_t m_bProjectNet = 0;
     CDRect m_rubberRect;
+    std::uint64_t m_madeForGeneration = 0; // the board state the rubber lines were last made for
 };

@@ -68,6 +68,8 @@ public:
     static std::filesystem::path UserMasterPath();
     // The file to read for the master: the per-user copy when there is one.
     static std::filesystem::path MasterReadPath();
+    // True when the path names the installed master or its per-user copy.
+    bool IsMasterPath(const std::filesystem::path& path) const;
 
     // One line of the file as the reader sees it: blanks and tabs outside quotes dropped, cut at
     // '#' outside quotes. `lastPos` receives the byte offset in `raw` of the last character kept
@@ -90,7 +92,6 @@ private:
     // Writes the whole file (reported when it fails).
     static bool Store(const std::filesystem::path& target, const std::string& text);
     Outcome ReadFrom(const std::filesystem::path& file);
-    bool IsMasterPath(const std::filesystem::path& path) const;
 
     std::filesystem::path m_path;
     std::vector<std::string> m_entries;

@@ -14,8 +14,10 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 using settings::Next;
 using settings::Trim;
@@ -172,33 +174,53 @@ bool BoardTables::WriteViaTable()
 
 void BoardTables::ReadLayerTable()
 {
-    settings::ForEachEntry(
-        m_board.GetSettingFile(), "LAYER_TABLE", [this](const std::vector<std::string>& f, int i) {
-            if (f.size() != 7)
-                return settings::Error(m_board.GetSettingFile(), i);
-            const int layer = TableNumber(f[0]);
-            if (!InTableRange(layer, 1, LAYER_MAX))
-                return Next::Go;
-            tagLAYER rec = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)].GetLayer();
-            const int use = TableNumber(f[1]);
-            const bool badUse = !InTableRange(use, 0, 2);
-            if (!badUse) {
-                rec.display = use >= 1 ? 1 : 0;
-                rec.enable = use == 2 ? 1 : 0;
-            }
-            rec.order = static_cast<std::uint8_t>(TableNumber(f[2]));
-            rec.color = static_cast<COLORREF>(std::strtoul(f[3].c_str(), nullptr, 16));
-            const int drawClass = TableNumber(f[4]);
-            const bool badClass = !InTableRange(drawClass, 0, 3);
-            if (!badClass)
-                rec.drawClass = static_cast<std::uint8_t>(1 << drawClass);
-            rec.mirror = TableNumber(f[5]) != 0 ? 1 : 0;
-            rec.name = f[6];
-            m_board.ApplyLayerRecord(layer - 1, rec);
-            if (badUse || badClass)
-                return settings::Error(m_board.GetSettingFile(), i);
+    // A layer the board's table leaves out, or never reaches for a broken entry, is taken as the
+    // master has it, so a short or broken table still shows what a new board shows; what the
+    // board's table gives stays. A whole table never opens the master.
+    CBoardSettingFile& own = m_board.GetSettingFile();
+    std::bitset<LAYER_MAX> given;
+    ReadLayerRecords(own, nullptr, &given);
+    std::error_code ec;
+    if (!given.all() && !own.IsMasterPath(own.GetPath()) &&
+        std::filesystem::is_regular_file(CBoardSettingFile::MasterReadPath(), ec)) {
+        CBoardSettingFile master;
+        master.SetPath(CBoardSettingFile::InstalledMasterPath());
+        ReadLayerRecords(master, &given, nullptr);
+        own.SetLabel("LAYER_TABLE");
+    }
+}
+
+void BoardTables::ReadLayerRecords(CBoardSettingFile& file, const std::bitset<LAYER_MAX>* skip,
+                                   std::bitset<LAYER_MAX>* given)
+{
+    settings::ForEachEntry(file, "LAYER_TABLE", [&](const std::vector<std::string>& f, int i) {
+        if (f.size() != 7)
+            return settings::Error(file, i);
+        const int layer = TableNumber(f[0]);
+        if (!InTableRange(layer, 1, LAYER_MAX) || (skip && skip->test(static_cast<std::size_t>(layer - 1))))
             return Next::Go;
-        });
+        tagLAYER rec = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)].GetLayer();
+        const int use = TableNumber(f[1]);
+        const bool badUse = !InTableRange(use, 0, 2);
+        if (given && !badUse)
+            given->set(static_cast<std::size_t>(layer - 1));
+        if (!badUse) {
+            rec.display = use >= 1 ? 1 : 0;
+            rec.enable = use == 2 ? 1 : 0;
+        }
+        rec.order = static_cast<std::uint8_t>(TableNumber(f[2]));
+        rec.color = static_cast<COLORREF>(std::strtoul(f[3].c_str(), nullptr, 16));
+        const int drawClass = TableNumber(f[4]);
+        const bool badClass = !InTableRange(drawClass, 0, 3);
+        if (!badClass)
+            rec.drawClass = static_cast<std::uint8_t>(1 << drawClass);
+        rec.mirror = TableNumber(f[5]) != 0 ? 1 : 0;
+        rec.name = f[6];
+        m_board.ApplyLayerRecord(layer - 1, rec);
+        if (badUse || badClass)
+            return settings::Error(file, i);
+        return Next::Go;
+    });
 }
 
 bool BoardTables::WriteLayerTable()

@@ -8,8 +8,11 @@
 #include "model/services/Records.h"
 
 #include <array>
+#include <bitset>
 #include <string>
 #include <vector>
+
+class CBoardSettingFile;
 
 class Board;
 struct BoardValues;
@@ -60,6 +63,10 @@ private:
     void SetCrossPair(int layer1, int layer2, const std::string& name);
     void ClearCrossPairs();
     void SetContourLayer(int& member, int layer);
+    // The LAYER_TABLE entries of `file` over the layers' records, but for the layers in `skip`;
+    // `given` receives the layers whose entry was whole.
+    void ReadLayerRecords(CBoardSettingFile& file, const std::bitset<LAYER_MAX>* skip,
+                          std::bitset<LAYER_MAX>* given);
     void ReadPartLayerInto(std::array<tagPARTLAYER, PART_LAYER_COUNT>& records, bool setBits,
                            bool fromMaster);
 

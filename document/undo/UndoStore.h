@@ -67,13 +67,14 @@ public:
     bool IsHistoryModified() const;
     // Records the present state as the saved one.
     void MarkSaved();
+    // The board state the history has reached: every recorded edit, undo and redo gives another.
+    std::uint64_t CurrentGeneration() const;
 
 private:
     void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
     void CloseStep(bool redo, int layer, int group, UndoKind type);
     void ReplayStep(bool redo);
     void DeleteEqualBoardItems(CSheet& items, int layer);
-    std::uint64_t CurrentGeneration() const;
 
     Board& m_board;
     Selection& m_selection;

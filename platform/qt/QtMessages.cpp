@@ -1,8 +1,8 @@
 #include "platform/qt/QtMessages.h"
 
+#include "platform/qt/DialogOwner.h"
 #include "platform/qt/QtText.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVariant>
@@ -102,7 +102,7 @@ int QtMessages::Answer(const QMessageBox& box, unsigned type)
 
 int QtMessages::Show(const std::string& text, const std::string& caption, unsigned type)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(DialogOwner());
     Prepare(box, text, caption, type);
     box.exec();
     return Answer(box, type);

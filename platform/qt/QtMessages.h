@@ -12,7 +12,7 @@ namespace platform {
 class QtMessages : public MessageService
 {
 public:
-    // Boxes are owned by the active window, or stand alone when there is none.
+    // Boxes are shown over the window that asked (DialogOwner), or stand alone when none is shown.
     int Show(const std::string& text, const std::string& caption, unsigned type) override;
 
     // Sets up a box for the type word without showing it (the caller runs exec()). The ID that

@@ -3,6 +3,8 @@
 // when a changed board is closed.
 
 #include "app/ChildFrame.h"
+#include "app/InstanceMessage.h"
+#include "app/SingleInstance.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgNewFile.h"
 #include "document/VELTADoc.h"
@@ -12,12 +14,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -147,6 +154,80 @@ TEST_F(BoardWindowsTest, AnEmptyBoardFileEntersTheRecentListOnceOpen)
             confirm ? std::vector<std::string>{Cp(empty), a} : std::vector<std::string>{a};
         EXPECT_EQ(Stored(), expected);
     }
+}
+
+// A later start of the program hands its message to this window, as the started program does;
+// the first instance answers from its event loop while the sender waits.
+std::optional<int> SecondStart(const std::string& instanceName, const InstanceMessage& message)
+{
+    const CSingleInstance second(QString::fromStdString(instanceName));
+    std::future<std::optional<int>> answer =
+        std::async(std::launch::async, [&second, &message] { return second.Send(message); });
+    while (answer.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QApplication::processEvents();
+    return answer.get();
+}
+
+// While a project is open, a board opened any way at all leaves the recent-file list of the file
+// menu as it was: File > Open, a later start with the board or with the shell's open command,
+// files dropped on the window and the recent list itself.
+TEST_F(BoardWindowsTest, WithAProjectOpenNoBoardEntersTheRecentList)
+{
+    MakeBoard(root / "project", "p.vbd");
+    const fs::path project = root / "project" / "p.vpj";
+    WriteText(project, "[Work 0]\n{\n[1] p.vbd\n[3] velta.bpf\n}\n");
+    const std::string x = Cp(MakeBoard(root / "boards", "x.vbd"));
+    const std::string y = Cp(MakeBoard(root / "boards", "y.vbd"));
+    Store({x, y});
+    WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, project); });
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+    ASSERT_EQ(BoardCount(), 1);
+    const QStringList shown = RecentEntries();
+    ASSERT_EQ(shown.size(), 2);
+
+    const std::string instance = app->GetInstanceName();
+    struct Way
+    {
+        const char* name;
+        std::function<void(const fs::path&)> open;
+    } ways[] = {
+        {"File > Open",
+         [&](const fs::path& board) {
+             WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, board); });
+             ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+         }},
+        {"a later start with the board",
+         [&](const fs::path& board) {
+             EXPECT_EQ(SecondStart(instance, {COPYDATA_OPEN, Cp(board) + std::string(1, '\0')}), 1);
+         }},
+        {"a later start with the shell's open command",
+         [&](const fs::path& board) {
+             EXPECT_EQ(SecondStart(instance, {COPYDATA_COMMAND, "[open(\"" + Cp(board) + "\")]"}), 1);
+         }},
+        {"dropped on the window",
+         [&](const fs::path& board) {
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(QString::fromStdString(board.string()))});
+             QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(frame, &drop);
+         }},
+        {"the recent list", [&](const fs::path& board) { ASSERT_TRUE(ChooseRecent(board)); }},
+    };
+    int opened = BoardCount();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        // The recent list's own row opens a board it lists; the others a board of their own.
+        const fs::path board = std::string(way.name) == "the recent list"
+                                   ? fs::path(y)
+                                   : MakeBoard(root / "boards", std::to_string(opened) + ".vbd");
+        way.open(board);
+        for (int i = 0; i < 100 && BoardCount() == opened; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(BoardCount(), ++opened);
+        EXPECT_EQ(ActivePath(), Cp(board));
+        EXPECT_EQ(RecentEntries(), shown);
+    }
+    EXPECT_EQ(Stored(), (std::vector<std::string>{x, y}));
 }
 
 // The window menu lists the open boards, the active one checked; choosing one activates it.

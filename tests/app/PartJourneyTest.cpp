@@ -9,6 +9,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "dialogs/DlgDrc.h"
 #include "dialogs/DlgMakePart.h"
 #include "dialogs/DlgNewFile.h"
 #include "dialogs/DlgPartRegist.h"
@@ -18,6 +19,7 @@
 #include "document/select/Selection.h"
 #include "libui/DialogBuilder.h"
 #include "libui/DlgLibList.h"
+#include "libui/DlgPart.h"
 #include "libui/DlgPartIn.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
@@ -36,6 +38,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -56,6 +59,7 @@ using namespace testing_support;
 constexpr int kTop = 0;        // 部品面
 constexpr int kSilkText = 5;   // シルク文字(部品面)
 constexpr int kTopTerm = 15;   // 端子(部品面)
+constexpr int kMarkers = 114;  // DRCマーカー, the check's first output layer
 constexpr double kNear = 1e-6; // millimetres: points the user clicked on the grid
 
 // Where the user draws, on the master's 2.54 mm grid (board millimetres): the lands, a terminal on
@@ -65,6 +69,8 @@ const CDPoint kNameAt(30.48, 35.56);
 // Where the two copies go: the click puts the part's origin there.
 const CDPoint kPlaces[2] = {CDPoint(60.96, 30.48), CDPoint(60.96, 50.8)};
 const char* const kReferences[2] = {"U1", "U2"};
+// The net list of the project: pin 1 of both parts, and pin 2 of both.
+const char* const kTwoNets = "*PADS-PCB\n*Net\n*Sig N1 U1.1 U2.1\n*Sig N2 U1.2 U2.2\n*End\n";
 
 // The pads of a copy placed at `at`: the drawing moved from its origin (the first land) to there.
 std::vector<CDPoint> PadsAt(const CDPoint& at)
@@ -203,15 +209,13 @@ protected:
         Key(Qt::Key_Escape);
     }
 
-    // 入力 > 端子 on the terminal layer: the first click takes up a terminal, its number already
-    // stepped for the next one, which '-' steps back to 1; then one on each land, numbered as
-    // they go.
+    // 入力 > 端子 on the terminal layer: the first click takes up a terminal numbered 1; then one
+    // on each land, numbered as they go.
     void PutTerminalsOnTheLands()
     {
         ChooseLayer(kTopTerm);
         ASSERT_TRUE(Choose("入力", "端子"));
         ClickAt(kLands[0]);
-        Key(Qt::Key_Minus);
         for (const CDPoint& at : kLands)
             ClickAt(at);
         Key(Qt::Key_Escape);
@@ -390,6 +394,65 @@ protected:
         EXPECT_EQ(messages.PendingAnswers(), 0u);
     }
 
+    // 編集 > 変更... on the part picked at `at`: its part dialog's 配置状態 set as asked, OK.
+    void SetPlaced(const CDPoint& at, bool placed)
+    {
+        ASSERT_NO_FATAL_FAILURE(PickPartAt(at));
+        bool was = !placed;
+        WhenDialog([&](QDialog* d) {
+            auto* box = FindControl<QCheckBox>(d, CDlgPart::IdPlaced);
+            ASSERT_NE(box, nullptr);
+            was = box->checkState() == Qt::Checked;
+            // The box has a third state (for mixed selections) that a click passes through.
+            for (int click = 0; click < 3 && (box->checkState() == Qt::Checked) != placed; ++click)
+                Click(d, CDlgPart::IdPlaced);
+            ASSERT_EQ(box->checkState(), placed ? Qt::Checked : Qt::Unchecked);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ASSERT_TRUE(Choose("編集", "変更..."));
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
+    }
+
+    // 入力 > ライン on the top copper from one point to another, ended with Esc.
+    void RouteOnTop(const CDPoint& from, const CDPoint& to)
+    {
+        ChooseLayer(kTop);
+        ASSERT_TRUE(Choose("入力", "ライン"));
+        ClickAt(from);
+        ClickAt(to);
+        Key(Qt::Key_Escape);
+    }
+
+    // The whole part path up to two placed copies: the drawing made a part, registered in a new
+    // library, taken off the board and placed twice as U1 and U2.
+    void PlaceTwoCopies(const fs::path& library)
+    {
+        ASSERT_NO_FATAL_FAILURE(AddNewLibrary(library));
+        ASSERT_NO_FATAL_FAILURE(DrawLands());
+        ASSERT_NO_FATAL_FAILURE(PutTerminalsOnTheLands());
+        ASSERT_NO_FATAL_FAILURE(WriteTheNameText());
+        SelectAround(CDPoint(25.4, 25.4), CDPoint(45.72, 43.18));
+        ASSERT_NO_FATAL_FAILURE(MakeAPart("MYPART"));
+        ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
+        ASSERT_NO_FATAL_FAILURE(RegisterThePart(kLands[1], library));
+        ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
+        Key(Qt::Key_Delete);
+        ASSERT_NO_FATAL_FAILURE(PlacePart("MYPART", kReferences[0], kPlaces[0], false));
+        ASSERT_NO_FATAL_FAILURE(PlacePart("MYPART", kReferences[1], kPlaces[1], true));
+        ASSERT_NO_FATAL_FAILURE(ExpectBothCopiesPlaced("placed"));
+    }
+
+    // The rubber lines of each net (0-based position), and whether the view draws them.
+    std::vector<std::size_t> RubberCounts() const
+    {
+        std::vector<std::size_t> counts;
+        for (int i = 0; const CNet* net = Doc()->Nets().GetNetAt(i); ++i)
+            counts.push_back(net->GetRubberLines().size());
+        return counts;
+    }
+    bool Drawn() const { return View()->Input().m_bShowNets; }
+
     // --- checks ---
 
     // A copy of the drawing at `at`: its pads on the top copper where they were drawn, moved with
@@ -540,14 +603,13 @@ TEST_F(PartJourneyTest, APartMadePlacedWrittenAndWired)
         pads.push_back(pad);
     ExpectCopperOf(folder / "VELTA.GTL", pads);
 
-    // A project whose net list joins pin 1 of the parts and pin 2 of the parts; F11 shows one
-    // rubber line for each, from terminal to terminal.
-    WriteText(folder / "parts.net", "*PADS-PCB\n*Net\n*Sig N1 U1.1 U2.1\n*Sig N2 U1.2 U2.2\n*End\n");
+    // A project whose net list joins pin 1 of the parts and pin 2 of the parts: one rubber line
+    // for each, from terminal to terminal, shown at once.
+    WriteText(folder / "parts.net", kTwoNets);
     messages.Clear();
     ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "parts.vpj", board, "PADS", "parts.net"));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     ASSERT_TRUE(Doc()->Nets().IsNetsOn());
-    Key(Qt::Key_F11);
     EXPECT_TRUE(View()->Input().m_bShowNets);
     for (std::size_t pin = 0; pin < 2; ++pin)
         ExpectRubberLine(static_cast<int>(pin), PadsAt(kPlaces[0])[pin], PadsAt(kPlaces[1])[pin]);
@@ -575,6 +637,152 @@ TEST_F(PartJourneyTest, APartMadePlacedWrittenAndWired)
             continue;
         EXPECT_EQ(Sheet(layer).GetCount(0), 0) << "items on layer " << layer;
     }
+}
+
+// A new board shows the layers a new user draws a part on, and the design rule check shows the
+// markers it puts down, painted over the copper they mark.
+TEST_F(PartJourneyTest, ANewBoardShowsItsPartLayersAndTheCheckItsMarkersOverTheCopper)
+{
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("check"));
+    auto& model = Doc()->GetBoard();
+    for (int record : {PL_SILKLINE, PL_SILKTEXT, PL_TERM}) {
+        for (int layer : {model.GetPartLayer(record).layerA, model.GetPartLayer(record).layerB}) {
+            EXPECT_TRUE(model.IsDisplayedLayer(layer)) << layer;
+            EXPECT_EQ(model.GetLayer(layer).enable, 1) << layer;
+        }
+    }
+    EXPECT_TRUE(model.IsDisplayedLayer(kMarkers));
+
+    // Two lands of 2.5 mm one grid step (2.54 mm) apart: 0.04 mm of gap, below the 0.25 mm rule.
+    const CDPoint lands[2] = {CDPoint(50.8, 50.8), CDPoint(53.34, 50.8)};
+    ChooseLayer(kTop);
+    ASSERT_TRUE(Choose("入力", "ランド"));
+    PickInList(frame->TurretCombo(), frame->TurretCombo()->findData(19));
+    ClickAt(lands[0]);
+    for (const CDPoint& at : lands)
+        ClickAt(at);
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(Count(kTop, KIND_LAND), 2);
+
+    // ツール > デザインルールチェック with "出力したレイヤ表示" ticked and the reports not opened.
+    // The marker layer is hidden first, as a user may have left it.
+    bool ticked = false;
+    WhenDialog([&ticked](QDialog* d) {
+        auto* show = FindControl<QCheckBox>(d, CDlgDrc::IdShowLayers);
+        auto* view = FindControl<QCheckBox>(d, CDlgDrc::IdViewFiles);
+        ASSERT_NE(show, nullptr);
+        ASSERT_NE(view, nullptr);
+        if (!show->isChecked())
+            QTest::mouseClick(show, Qt::LeftButton, Qt::NoModifier, QPoint(4, show->height() / 2));
+        if (view->isChecked())
+            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(4, view->height() / 2));
+        ticked = show->isEnabled() && show->isChecked() && !view->isChecked();
+        Click(d, CDialogBuilder::IdOk);
+    });
+    for (SheetSet set : kSheetSets)
+        Doc()->Select().GetSetSheet(set, kMarkers)->GetLayerPoint()->display = 0;
+    Doc()->GetBoard().BuildLayerLists();
+    ASSERT_FALSE(model.IsDisplayedLayer(kMarkers));
+    ASSERT_TRUE(Choose("ツール", "デザインルールチェック"));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(ticked);
+    ASSERT_GE(messages.Count(), 1u);
+    EXPECT_NE(messages.Last().text.find(_J("エラー個所")), std::string::npos) << messages.Last().text;
+    const std::vector<CLand*> marks = Items<CLand>(Sheet(kMarkers), KIND_LAND);
+    ASSERT_FALSE(marks.empty());
+    EXPECT_TRUE(model.IsDisplayedLayer(kMarkers));
+
+    // The view draws the display order from its end: the markers' layer comes first, so it is
+    // drawn last, over the copper.
+    ASSERT_FALSE(model.GetDisplayList().empty());
+    EXPECT_EQ(model.GetDisplayList().front().second, kMarkers);
+    // And the picture shows them: the marker colour where the marks are.
+    QApplication::processEvents();
+    const QImage picture = View()->viewport()->grab().toImage();
+    const COLORREF colour = model.GetLayer(kMarkers).color;
+    const QColor wanted(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    for (CLand* mark : marks) {
+        const QPoint at = At(mark->GetPoint());
+        bool found = false;
+        for (int dy = -8; dy <= 8 && !found; ++dy)
+            for (int dx = -8; dx <= 8 && !found; ++dx)
+                found = picture.valid(at.x() + dx, at.y() + dy) &&
+                        picture.pixelColor(at.x() + dx, at.y() + dy).rgb() == wanted.rgb();
+        EXPECT_TRUE(found) << "no marker drawn at " << mark->GetPoint().x << ", " << mark->GetPoint().y;
+    }
+}
+
+// Terminal input numbers the terminals it places from 1: the floating terminal's number steps
+// only once a terminal is put down.
+TEST_F(PartJourneyTest, TheFirstTerminalPlacedIsOneAndTheNextTwo)
+{
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("terminals"));
+    ASSERT_NO_FATAL_FAILURE(DrawLands());
+    ASSERT_NO_FATAL_FAILURE(PutTerminalsOnTheLands());
+    const std::vector<CTer*> ters = Items<CTer>(Sheet(kTopTerm), KIND_TER);
+    ASSERT_EQ(ters.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto at = std::find_if(ters.begin(), ters.end(),
+                                     [&](CTer* ter) { return Near(ter->GetPoint(), kLands[i]); });
+        ASSERT_NE(at, ters.end()) << "no terminal on land " << i;
+        EXPECT_EQ((*at)->GetNo(), std::to_string(i + 1)) << "on land " << i;
+    }
+}
+
+// The rubber lines follow the board without reopening it or a key: a net list read into a board
+// whose first part is not placed, that part then placed in its part dialog, a net routed and the
+// route undone and redone. Only F11 keeps them off.
+TEST_F(PartJourneyTest, RubberLinesFollowPlacingRoutingAndUndo)
+{
+    const fs::path folder = root / "projects" / "wired";
+    const fs::path board = folder / "wired.vbd";
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("wired"));
+    ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "wired.vlb"));
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(PadsAt(kPlaces[0])[1], false));
+    ASSERT_FALSE(PartWithReference(kReferences[0])->IsPlaced());
+    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+
+    // Read while U1 is not placed: the nets are there, no line yet, the display on.
+    WriteText(folder / "wired.net", kTwoNets);
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "wired.vpj", board, "PADS", "wired.net"));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 0}));
+    EXPECT_TRUE(Drawn());
+
+    // U1 placed in its part dialog: a line for each net, drawn.
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(PadsAt(kPlaces[0])[1], true));
+    EXPECT_TRUE(PartWithReference(kReferences[0])->IsPlaced());
+    for (std::size_t pin = 0; pin < 2; ++pin)
+        ExpectRubberLine(static_cast<int>(pin), PadsAt(kPlaces[0])[pin], PadsAt(kPlaces[1])[pin]);
+    EXPECT_TRUE(Drawn());
+    EXPECT_FALSE(Doc()->Nets().GetRubberRect().IsRectEmpty());
+
+    // N1 routed on the top copper: its line goes, N2's stays; undone, it comes back; redone, gone.
+    ASSERT_NO_FATAL_FAILURE(RouteOnTop(PadsAt(kPlaces[0])[0], PadsAt(kPlaces[1])[0]));
+    ASSERT_EQ(Count(kTop, KIND_LINE), 1);
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(Drawn());
+    ASSERT_TRUE(Choose("編集", "元に戻す"));
+    ASSERT_EQ(Count(kTop, KIND_LINE), 0);
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+    ASSERT_TRUE(Choose("編集", "やり直し"));
+    ASSERT_EQ(Count(kTop, KIND_LINE), 1);
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(Drawn());
+
+    // F11 hides them; an edit remakes them but leaves them hidden; F11 shows them again.
+    Key(Qt::Key_F11);
+    EXPECT_FALSE(Drawn());
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(PadsAt(kPlaces[1])[1], false));
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 0}));
+    EXPECT_FALSE(Drawn());
+    Key(Qt::Key_F11);
+    ASSERT_TRUE(Choose("編集", "元に戻す"));
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_TRUE(Drawn());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
 } // namespace part_journey

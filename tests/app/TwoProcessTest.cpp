@@ -4,8 +4,8 @@
 
 #include "tests/app/AppFixture.h"
 
-#include "document/file/ProjectFile.h"
 #include "document/file/DocumentFile.h"
+#include "document/file/ProjectFile.h"
 #include "model/items/Line.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -199,22 +199,38 @@ TEST_F(TwoProcessTest, AChannelLeftByAKilledInstanceDoesNotBlockAStart)
     again.waitForFinished(2000);
 }
 
-// Files that are not boards, named on the command line: the message, no window, and the program
-// ends with 0 as after a close. (Messages go to standard error in CP932 where no one can answer.)
-TEST_F(TwoProcessTest, AStartWithAFileThatIsNotABoardShowsTheMessageAndNoWindow)
+// Files that do not open as boards, named on the command line: the message with its reason, no
+// window, and the program ends with 0 as after a close. (Messages go to standard error in CP932
+// where no one can answer.)
+TEST_F(TwoProcessTest, AStartWithAFileThatDoesNotOpenSaysWhyAndShowsNoWindow)
 {
     const fs::path other = root / "other.vbd";
     WriteText(other, "PK\x03\x04 an archive of another program");
     const fs::path pipe = root / "pipe.vbd";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const fs::path& file : {root / "missing.vbd", other, pipe}) {
-        SCOPED_TRACE(file.string());
+    const fs::path folder = root / "folder.vbd";
+    fs::create_directories(folder);
+    struct Case
+    {
+        fs::path file;
+        std::string reason;
+    } cases[] = {
+        {root / "missing.vbd", _J("ファイルまたはフォルダーがありません")},
+        {folder, _J("フォルダーです")},
+        // Write-only for every user, the super-user too: permission bits alone do not stop it.
+        {"/proc/sys/vm/drop_caches", _J("アクセスが拒否されました")},
+        {other, _J("基板ファイルではありません")},
+        {pipe, "Invalid argument"}, // an uncommon reason keeps the system's words
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
         QProcess process;
         const std::string output =
-            RunToEnd(process, {QString::fromStdString(file.string())}, ScriptedEnvironment(""));
+            RunToEnd(process, {QString::fromStdString(c.file.string())}, ScriptedEnvironment(""));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
-        EXPECT_NE(output.find(platform::Format(_J("%s を開けませんでした。").c_str(), file.c_str())),
+        EXPECT_NE(output.find(platform::Format(_J("%s を開けませんでした。").c_str(), c.file.c_str()) + "\n" +
+                              c.reason),
                   std::string::npos)
             << output;
         EXPECT_EQ(output.find("shown"), std::string::npos) << output;
@@ -283,15 +299,8 @@ TEST_F(TwoProcessTest, AWholeSessionThroughTheWindowEndsCleanly)
     EXPECT_DOUBLE_EQ(first.width, 0.2);
     EXPECT_DOUBLE_EQ(second.width, 0.2);
 
-    // The boards the user opened are in the recent list; the project's own board is not.
-    QSettings settings(QString::fromStdString((root / "config" / "QEM" / "VELTA.ini").string()),
-                       QSettings::IniFormat);
-    QStringList recent;
-    for (int i = 1; i <= 4; ++i)
-        recent << settings.value(QString("Recent File List/File%1").arg(i)).toString();
-    EXPECT_TRUE(recent.contains(QString::fromStdString(board.string()))) << recent.join(' ').toStdString();
-    EXPECT_TRUE(recent.contains(QString::fromStdString(handed.string()))) << recent.join(' ').toStdString();
-    EXPECT_FALSE(recent.contains(QString::fromStdString((folder / "p.vbd").string())));
+    // A project was open all along: no board entered the recent list, opened or handed over.
+    EXPECT_EQ(RecentBoard(), "");
 }
 
 } // namespace

@@ -167,10 +167,11 @@ TEST_F(ViewPrintTest, GridDotsOnTheGridPitch)
     EXPECT_FALSE(DarkNear(Print({})[0], PagePixel(50, 60), 1));
 }
 
-TEST_F(ViewPrintTest, NoPrinterSaysSo)
+// Printing without the dialog (a command from outside) has no way to name a PDF file.
+TEST_F(ViewPrintTest, DirectPrintWithoutAPrinterSaysSo)
 {
     ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "the tests' print server must show no printer";
-    EXPECT_FALSE(view->Print().OnFilePrint(false));
+    EXPECT_FALSE(view->Print().PrintDirect());
     ASSERT_EQ(messages.Count(), 1u);
     EXPECT_EQ(messages.Last().text, platform::JLiteral("使用できるプリンターがありません"));
 }

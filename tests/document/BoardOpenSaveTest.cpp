@@ -210,9 +210,9 @@ TEST_F(BoardOpenSaveTest, WithoutASettingsFileTheMasterIsUsed)
     EXPECT_TRUE(*again->GetBoard().GetBoardSheet(LAYER_MAX) == *d->GetBoard().GetBoardSheet(LAYER_MAX));
 }
 
-// The document hands every opened board to the recent-file list, a project's too: the program
-// keeps out the boards a project opens (while it opens them), not the ones opened later.
-TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndGoesToTheRecentList)
+// A board opened while a project is open takes the project's settings file and stays out of the
+// recent-file list; with no project it enters the list.
+TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndStaysOutOfTheRecentList)
 {
     const fs::path file = Saved("P.vbd");
     fs::copy_file(Board(), BoardFolder() / "proj.bpf");
@@ -223,8 +223,7 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndGoesToTheRecentLis
     ASSERT_TRUE(d->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(d->GetBoard().GetSettingFile().GetPath(), BoardFolder() / "proj.bpf");
     EXPECT_TRUE(d->Nets().IsProjectNetList());
-    EXPECT_EQ(host.recent, std::vector<std::string>{Cp(file)});
-    host.recent.clear();
+    EXPECT_TRUE(host.recent.empty());
 
     host.project.reset();
     auto plain = NewDoc();

@@ -149,6 +149,40 @@ TEST_F(CleanUpTest, CancelChangesNothingAndTheViewOptionOpensTheLog)
     EXPECT_EQ(cleanHost.opened, std::vector<std::string>{(folder / "Test.clean.log").string()});
 }
 
+// The log goes beside the board; a board never saved has no place for it: the clean-up runs, no
+// file appears in the folder the program was started from, and the user is told once.
+TEST_F(CleanUpTest, TheLogNeedsTheBoardSaved)
+{
+    const fs::path work = folder / "started-here";
+    fs::create_directories(work);
+    const fs::path previous = fs::current_path();
+    fs::current_path(work);
+    struct Case
+    {
+        bool saved;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {true, {}},
+        {false, {_J("ログを書き出すには基板を保存してください")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        fs::remove(folder / "Test.clean.log");
+        messages.Clear();
+        doc->SetPathName(c.saved ? (folder / "Test.VBD").string() : std::string());
+        AddDuplicate(0);
+        cleanHost.cleanUp = [](CleanUpChoice& choice) { choice.view = 1; };
+        cleanHost.opened.clear();
+        doc->CleanUp().OnCleanUp();
+        EXPECT_EQ(OnBoard(0), 1); // the equal lines become one
+        EXPECT_EQ(fs::exists(folder / "Test.clean.log"), c.saved);
+        EXPECT_EQ(cleanHost.opened.size(), c.saved ? 1u : 0u);
+        EXPECT_EQ(messages.Texts(), c.messages);
+        EXPECT_TRUE(fs::is_empty(work));
+    }
+    fs::current_path(previous);
+}
+
 TEST_F(CleanUpTest, ToolCommandsAreEnabledOnlyWhileNothingIsSelected)
 {
     CLine* line = AddLine(0, CDPoint(1, 1), CDPoint(5, 1));

@@ -7,6 +7,7 @@
 #include "tests/document/DrcTestHost.h"
 #include "tests/support/ExpectedFile.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -60,6 +61,53 @@ TEST_F(DrcCheckTest, ThreePartsWithinReachAreThreePairsWithOutlineMarks)
     doc->Undo().OnEditUndo();
     EXPECT_TRUE(doc->GetBoard().GetBoardSheet(kOutput)->IsEmpty());
 }
+
+// "出力したレイヤ表示" alone decides whether the marked layers are shown once the check ends;
+// the box that opens the reports has no say in it.
+struct ShowLayersRow
+{
+    int showLayers;
+    int viewFiles;
+    bool shown;
+};
+
+class DrcShowLayersTest : public DrcCheckTest, public ::testing::WithParamInterface<ShowLayersRow>
+{
+};
+
+TEST_P(DrcShowLayersTest, MarkedLayersAreShownOnlyWhenTicked)
+{
+    const ShowLayersRow row = GetParam();
+    CloseTracks(0);
+    CloseTracks(2, 20.0);
+    for (int layer = kOutput; layer < kOutput + 5; ++layer)
+        ASSERT_FALSE(doc->GetBoard().GetLayer(layer).display) << layer;
+    const std::size_t displayed = doc->GetBoard().GetDisplayList().size();
+    Run([row](DrcChoice& c) {
+        c.showLayers = row.showLayers;
+        c.viewFiles = row.viewFiles;
+    });
+    EXPECT_EQ(Summary().text, _J("箔間距離(0.25mm) エラー個所 2\n部品間距離(1mm) チェックＯＫ"));
+    // Positions 1 and 3 were marked; position 2 and the two sides were not.
+    ASSERT_GT(Lands(kOutput, kMarkTurret), 0);
+    ASSERT_GT(Lands(kOutput + 2, kMarkTurret), 0);
+    for (int layer : {kOutput, kOutput + 2}) {
+        EXPECT_EQ(doc->GetBoard().GetLayer(layer).display != 0, row.shown) << layer;
+        EXPECT_EQ(doc->GetBoard().IsDisplayedLayer(layer), row.shown) << layer;
+        EXPECT_FALSE(doc->GetBoard().GetLayer(layer).enable) << layer;
+    }
+    for (int layer : {kOutput + 1, kOutput + 3, kOutput + 4})
+        EXPECT_FALSE(doc->GetBoard().GetLayer(layer).display) << layer;
+    EXPECT_EQ(doc->GetBoard().GetDisplayList().size(), displayed + (row.shown ? 2 : 0));
+    // Shown layers are painted whole: what they held before the check shows with the marks.
+    const bool whole = std::any_of(drcHost.repaints.begin(), drcHost.repaints.end(),
+                                   [](const auto& r) { return r.hint == UpdateHint::RepaintAll; });
+    EXPECT_EQ(whole, row.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, DrcShowLayersTest,
+                         ::testing::Values(ShowLayersRow{1, 0, true}, ShowLayersRow{1, 1, true},
+                                           ShowLayersRow{0, 1, false}, ShowLayersRow{0, 0, false}));
 
 TEST_F(DrcCheckTest, RectanglesThatMeetWhileOutlinesStayApartGiveOneErrorWithoutOutlineMark)
 {

@@ -67,7 +67,7 @@ TEST_F(MasterFileTest, LoadsWithoutAMessage)
 
 // A new board offers make part and terminal input at once: the silk line, silk text and terminal
 // layers of both sides are shown and enabled. The design rule check's markers are drawn over the
-// copper they mark: their layer is the first of the display order, which is drawn last.
+// copper they mark: their layers are the first of the display order, which is drawn last.
 TEST_F(MasterFileTest, PartLayersAreEnabledAndTheMarkersDrawnOnTop)
 {
     ReadTables();
@@ -84,7 +84,16 @@ TEST_F(MasterFileTest, PartLayersAreEnabledAndTheMarkersDrawnOnTop)
     const auto& shown = doc->GetBoard().GetDisplayList();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front().second, drc.outputLayer);
-    EXPECT_EQ(doc->GetBoard().GetLayer(drc.outputLayer).enable, 0);
+    // With the master's per-layer output the check marks one layer for each wiring layer and one
+    // for each side's part clearance: all of them are shown from the start, none is drawn on.
+    ASSERT_TRUE(drc.output);
+    const int marked = doc->GetBoard().GetWireLayerCount() + 2;
+    for (int layer = drc.outputLayer; layer < drc.outputLayer + marked; ++layer) {
+        SCOPED_TRACE(layer);
+        EXPECT_EQ(doc->GetBoard().GetLayer(layer).display, 1);
+        EXPECT_EQ(doc->GetBoard().GetLayer(layer).enable, 0);
+        EXPECT_NE(doc->GetBoard().GetLayer(layer).name.find("DRC"), std::string::npos);
+    }
 }
 
 // Every writer gives the master's own bytes back: the master is written in the writers' formats.

@@ -6,6 +6,7 @@
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
+#include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
@@ -345,6 +346,139 @@ TEST_F(NetReloadTest, NoPlacedPartGivesNoRubberLine)
     EXPECT_TRUE(board->GetBoard().GetPartList().empty());
     EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
     EXPECT_TRUE(board->Nets().GetNetAt(0)->GetRubberLines().empty());
+}
+
+// Nodes that name no placed part, or a pin the part does not have, bind nothing and give no line;
+// the nodes that match still do, and nothing is said.
+TEST_F(NetReloadTest, NodesOfNoPartOrPinGiveNoRubberLine)
+{
+    AddPart("U1", 10, {"7", "14"});
+    AddPart("U2", 40, {"7"});
+    WriteNets("*PADS-PCB\n*Net\n*Sig GND U1.7 U2.7 U9.7 U2.99\n*Sig NC U9.1 U1.99\n*End\n", 1000);
+    board->Nets().ReloadNetFile(true);
+    EXPECT_EQ(messages.Count(), 0u);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"GND", "NC"}));
+    EXPECT_EQ(board->Nets().GetNetAt(0)->GetRubberLines().size(), 1u);
+    EXPECT_TRUE(board->Nets().GetNetAt(1)->GetRubberLines().empty());
+    EXPECT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
+}
+
+// A missing net file is said once; the view's ten-second checks and the edits that follow say
+// nothing more, and the nets read before stay. Each forced look at the file (the project dialog,
+// opening the board) says it again while it is missing, and reads it once it is back.
+TEST_F(NetReloadTest, AMissingFileIsSaidOncePerLookNotPerTimerTick)
+{
+    AddPart("U1", 10, {"7", "14"});
+    AddPart("U2", 40, {"7"});
+    WriteNets(kPads, 1000);
+    board->Nets().ReloadNetFile(true);
+    fs::remove(NetFile());
+    board->Nets().ReloadNetFile(true);
+    EXPECT_EQ(messages.Count(), 1u);
+    for (int tick = 0; tick < 5; ++tick) {
+        board->Nets().ReloadNetFile(false);
+        board->Nets().FollowBoard();
+    }
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(Names().size(), 2u);
+    EXPECT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
+    // A directory where the file should be is no file either.
+    fs::create_directory(NetFile());
+    board->Nets().ReloadNetFile(true);
+    board->Nets().ReloadNetFile(false);
+    EXPECT_EQ(messages.Count(), 2u);
+    fs::remove(NetFile());
+    WriteNets(kPadsOther, 3000);
+    board->Nets().ReloadNetFile(true);
+    EXPECT_EQ(messages.Count(), 2u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
+    EXPECT_TRUE(board->Nets().IsNetsOn());
+}
+
+// What a user's edit does to the part U2 (placed or not, its reference), as part dialogs, part
+// input and part-number clicks do it: recorded for undo, then changed in place.
+struct FollowRow
+{
+    const char* name;
+    bool placedBefore;
+    const char* refBefore;
+    bool placedAfter;
+    const char* refAfter;
+};
+
+class NetFollowTest : public NetReloadTest, public testing::WithParamInterface<FollowRow>
+{
+protected:
+    CPart* Part(const char* ref) const
+    {
+        for (POSITION pos = board->GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
+            if (CPart* part = board->GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+                part->GetRefName() == ref)
+                return part;
+        return nullptr;
+    }
+    static void Set(CPart* part, bool placed, const char* ref)
+    {
+        part->ModifyType(placed ? PART_PLACED : 0, PART_PLACED);
+        part->SetRefName(ref);
+    }
+    // GND joins U1.7 and U2.7: one line while U2 is placed under its name.
+    static std::size_t Lines(bool placed, const char* ref)
+    {
+        return placed && ref == std::string("U2") ? 1 : 0;
+    }
+    std::size_t GndLines() const { return board->Nets().GetNetAt(0)->GetRubberLines().size(); }
+};
+
+TEST_P(NetFollowTest, TheRubberLinesAreMadeAgainAfterTheEditItsUndoAndRedo)
+{
+    const FollowRow& row = GetParam();
+    AddPart("U1", 10, {"7", "14"});
+    Set(AddPart("U2", 40, {"7"}), row.placedBefore, row.refBefore);
+    WriteNets(kPads, 1000);
+    board->Nets().ReloadNetFile(true);
+    ASSERT_EQ(GndLines(), Lines(row.placedBefore, row.refBefore));
+    EXPECT_FALSE(board->Nets().FollowBoard()) << "nothing changed";
+
+    CPart* u2 = Part(row.refBefore);
+    ASSERT_NE(u2, nullptr);
+    board->Undo().StoreUndoForItem(u2, UndoKind::Replaced);
+    Set(u2, row.placedAfter, row.refAfter);
+    board->Undo().StoreUndoForItem(u2, UndoKind::Replacement);
+    // An edit still open (a selection) is followed when it ends.
+    board->GetBoard().GetSelectionSheet(0)->NewLine(CDPoint(1, 1), CDPoint(2, 2), 2, 0);
+    EXPECT_FALSE(board->Nets().FollowBoard());
+    board->GetBoard().GetSelectionSheet(0)->DeleteContents();
+    EXPECT_TRUE(board->Nets().FollowBoard());
+    EXPECT_EQ(GndLines(), Lines(row.placedAfter, row.refAfter));
+    EXPECT_FALSE(board->Nets().FollowBoard()) << "made once per edit";
+
+    board->Undo().OnEditUndo();
+    EXPECT_TRUE(board->Nets().FollowBoard());
+    EXPECT_EQ(GndLines(), Lines(row.placedBefore, row.refBefore));
+    board->Undo().OnEditRedo();
+    EXPECT_TRUE(board->Nets().FollowBoard());
+    EXPECT_EQ(GndLines(), Lines(row.placedAfter, row.refAfter));
+    EXPECT_EQ(messages.Count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NetFollowTest,
+                         testing::Values(FollowRow{"Unplaced", true, "U2", false, "U2"},
+                                         FollowRow{"Placed", false, "U2", true, "U2"},
+                                         FollowRow{"RenamedAway", true, "U2", true, "U9"},
+                                         FollowRow{"RenamedOnto", true, "U9", true, "U2"}),
+                         [](const testing::TestParamInfo<FollowRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Without nets in use an edit makes nothing.
+TEST_F(NetReloadTest, WithoutNetsAnEditMakesNoRubberLines)
+{
+    CPart* u1 = AddPart("U1", 10, {"7"});
+    board->Undo().StoreUndoForItem(u1, UndoKind::Replaced);
+    u1->SetRefName("U3");
+    EXPECT_FALSE(board->Nets().FollowBoard());
+    EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
 }
 
 TEST_F(NetReloadTest, TwoNetsSharingANodeBecomeTheFirstOne)

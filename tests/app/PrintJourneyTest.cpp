@@ -1,0 +1,258 @@
+// Printing on a machine without a printer, the way a new user meets it on the real window from a
+// fresh profile and the installed master settings: a board made through the new design dialog, a
+// track drawn with the mouse, Ctrl+P typed into the view. The program's print dialog is answered,
+// then Qt's print dialog, which offers the PDF file; the file written is read by poppler (page
+// count, and the page rasterised: ink along the track and nowhere else). Print preview from the
+// menu shows the page.
+
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
+#include "dialogs/DlgNewFile.h"
+#include "dialogs/DlgPrint.h"
+#include "document/ProgramFolder.h"
+#include "libui/DialogBuilder.h"
+#include "model/items/Line.h"
+#include "model/sheet/Sheet.h"
+#include "model/startup/Startup.h"
+#include "platform/qt/QtText.h"
+#include "tests/app/UserFixture.h"
+#include "tests/support/SheetItems.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// Named: the unity build puts this file beside others with helpers of the same names.
+namespace print_journey {
+
+using namespace apptest;
+using namespace testing_support;
+
+constexpr int kTop = 0; // 部品面
+constexpr int kDpi = 100;
+
+// A tool of poppler-utils run to its end; its standard output, or none when it failed to run.
+std::optional<QString> Poppler(const QString& program, const QStringList& arguments)
+{
+    QProcess run;
+    run.start(program, arguments);
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+class PrintJourneyTest : public UserFixture
+{
+protected:
+    void SetUp() override
+    {
+        UserFixture::SetUp();
+        // A board not saved yet prints to the home folder: this test's own.
+        if (const char* home = std::getenv("HOME"))
+            savedHome = home;
+        fs::create_directories(root / "home");
+        setenv("HOME", (root / "home").c_str(), 1);
+        SetProgramFolders(VELTA_BINARY_DIR, root / "user");
+        ASSERT_TRUE(GetStrokeFontFile().Open(VELTA_BINARY_DIR "/VELTA0.FNT"));
+        profile.SetString("Sheet", "WorkFolder", (root / "projects").string());
+        fs::create_directories(root / "projects");
+        Start();
+        ShowActiveFrame();
+        // What the tests stand on: Qt finds no printer here (no print server answers).
+        ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty()) << "this machine has a printer";
+        ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull());
+        StartANewBoardWithATrack();
+    }
+
+    void TearDown() override
+    {
+        UserFixture::TearDown();
+        GetStrokeFontFile().Close();
+        SetProgramFolders({}, {});
+        if (savedHome)
+            setenv("HOME", savedHome->c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+
+    CVELTADoc* Doc() const { return frame->ActiveDocument(); }
+    CVELTAView* View() const { return frame->ActiveChild() ? frame->ActiveChild()->GetView() : nullptr; }
+
+    QPoint At(const CDPoint& p) const
+    {
+        const CPoint device = View()->BoardToDevice(p);
+        return QPoint(device.x, device.y);
+    }
+    void ClickAt(const CDPoint& p, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseMove(View()->viewport(), At(p));
+        QTest::mouseClick(View()->viewport(), button, Qt::NoModifier, At(p));
+    }
+
+    // ﾌｧｲﾙ > 新規作成 on the master settings, then 入力 > ライン: one track across the board.
+    void StartANewBoardWithATrack()
+    {
+        WhenDialog([](QDialog* d) {
+            auto* name = FindControl<QComboBox>(d, CDlgNewFile::IdProject);
+            ASSERT_NE(name, nullptr);
+            QTest::mouseClick(name->lineEdit(), Qt::LeftButton);
+            name->lineEdit()->selectAll();
+            QTest::keyClicks(name->lineEdit(), "printed");
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "新規作成"));
+        ASSERT_NE(View(), nullptr);
+        ASSERT_EQ(Doc()->GetBoard().GetCurrentLayer(), kTop);
+        ASSERT_TRUE(Choose("入力", "ライン"));
+        ClickAt(CDPoint(20, 30));
+        ClickAt(CDPoint(70, 30));
+        ClickAt(CDPoint(70, 30), Qt::RightButton);
+        const std::vector<CLine*> lines = Items<CLine>(*Doc()->GetBoard().GetBoardSheet(kTop), KIND_LINE);
+        ASSERT_EQ(lines.size(), 1u);
+        from = lines[0]->GetStartPoint();
+        to = lines[0]->GetEndPoint();
+        ASSERT_GT(std::abs(to.x - from.x), 40.0);
+    }
+
+    // A board point (mm) on the page rasterised at kDpi, at the master's print scale 1 with no
+    // offsets: x from the paper's left edge, y = 0 at the printable area's top offset plus its
+    // height below the paper's top edge.
+    QPoint PagePixel(const QPageLayout& layout, double x, double y) const
+    {
+        const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+        const double pageY = 2 * paint.top() + paint.height() - y;
+        return QPoint(static_cast<int>(std::lround(x * kDpi / 25.4)),
+                      static_cast<int>(std::lround(pageY * kDpi / 25.4)));
+    }
+    static bool DarkNear(const QImage& page, const QPoint& at, int within)
+    {
+        for (int dy = -within; dy <= within; ++dy)
+            for (int dx = -within; dx <= within; ++dx) {
+                const QPoint p = at + QPoint(dx, dy);
+                if (page.valid(p) && qGray(page.pixel(p)) < 128)
+                    return true;
+            }
+        return false;
+    }
+
+    std::optional<std::string> savedHome;
+    CDPoint from;
+    CDPoint to;
+};
+
+TEST_F(PrintJourneyTest, CtrlPWithoutAPrinterWritesThePdfOfTheBoard)
+{
+    bool programDialog = false;
+    bool systemDialog = false;
+    bool toPdf = false;
+    QString named;
+    QPageLayout layout;
+    WhenDialog([&](QDialog* settings) {
+        programDialog = dynamic_cast<CDlgPrint*>(settings) != nullptr;
+        WhenDialog(
+            [&](QDialog* system) {
+                auto* print = qobject_cast<QPrintDialog*>(system);
+                ASSERT_NE(print, nullptr);
+                systemDialog = true;
+                toPdf = print->printer()->outputFormat() == QPrinter::PdfFormat;
+                named = print->printer()->outputFileName();
+                auto* buttons = system->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+                ASSERT_NE(buttons, nullptr);
+                ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                layout = print->printer()->pageLayout();
+            },
+            settings);
+        Click(settings, CDialogBuilder::IdOk);
+    });
+    Key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_TRUE(programDialog) << "Ctrl+P did not open the program's print dialog";
+    ASSERT_TRUE(systemDialog) << "no print dialog offered the PDF file";
+    EXPECT_TRUE(toPdf);
+    EXPECT_TRUE(messages.Count() == 0) << messages.Last().text;
+
+    // Named after the board, in the home folder while the board has no file.
+    const QFileInfo pdf(named);
+    EXPECT_EQ(pdf.absolutePath(), QDir(QString::fromStdString((root / "home").string())).absolutePath());
+    EXPECT_EQ(pdf.fileName(), platform::Cp932ToQString(Doc()->GetDocTitle()) + ".pdf");
+    ASSERT_TRUE(pdf.exists()) << named.toStdString();
+
+    const std::optional<QString> info = Poppler("pdfinfo", {named});
+    ASSERT_TRUE(info) << "pdfinfo could not read " << named.toStdString();
+    EXPECT_TRUE(info->contains(QRegularExpression("Pages:\\s+1\\n"))) << info->toStdString();
+    const QString stem = QString::fromStdString((root / "page").string());
+    ASSERT_TRUE(Poppler("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile", named, stem}));
+    const QImage page = QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    // Ink along the track (its ends and middle), none 10 mm beside it.
+    for (double t : {0.05, 0.5, 0.95}) {
+        const double x = from.x + t * (to.x - from.x);
+        const double y = from.y + t * (to.y - from.y);
+        EXPECT_TRUE(DarkNear(page, PagePixel(layout, x, y), 2)) << "no ink at " << x << ", " << y;
+        EXPECT_FALSE(DarkNear(page, PagePixel(layout, x, y + 10), 2)) << "ink beside the track at " << x;
+    }
+}
+
+TEST_F(PrintJourneyTest, CancellingThePdfDialogWritesNothing)
+{
+    QString named;
+    WhenDialog([&](QDialog* settings) {
+        WhenDialog(
+            [&](QDialog* system) {
+                auto* print = qobject_cast<QPrintDialog*>(system);
+                ASSERT_NE(print, nullptr);
+                named = print->printer()->outputFileName();
+                QTest::keyClick(system, Qt::Key_Escape);
+            },
+            settings);
+        Click(settings, CDialogBuilder::IdOk);
+    });
+    Key(Qt::Key_P, Qt::ControlModifier);
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(named));
+    EXPECT_TRUE(messages.Count() == 0) << messages.Last().text;
+}
+
+TEST_F(PrintJourneyTest, PrintPreviewWithoutAPrinterShowsThePage)
+{
+    int pages = 0;
+    bool toPdf = false;
+    WhenDialog([&](QDialog* settings) {
+        WhenDialog(
+            [&](QDialog* preview) {
+                auto* dialog = qobject_cast<QPrintPreviewDialog*>(preview);
+                ASSERT_NE(dialog, nullptr);
+                toPdf = dialog->printer()->outputFormat() == QPrinter::PdfFormat;
+                auto* widget = preview->findChild<QPrintPreviewWidget*>();
+                ASSERT_NE(widget, nullptr);
+                pages = widget->pageCount();
+                preview->close();
+            },
+            settings);
+        Click(settings, CDialogBuilder::IdOk);
+    });
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "印刷プレビュー"));
+    EXPECT_TRUE(toPdf);
+    EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(messages.Count() == 0) << messages.Last().text;
+}
+
+} // namespace print_journey

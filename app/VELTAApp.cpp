@@ -1,13 +1,13 @@
 #include "app/VELTAApp.h"
 
 #include "app/ChildFrame.h"
-#include "app/host/BoardHosts.h"
 #include "app/MainFrame.h"
 #include "app/ProjectDialogHost.h"
 #include "app/ShellRegistration.h"
 #include "app/SingleInstance.h"
 #include "app/VELTAView.h"
 #include "app/ViewCommands.h"
+#include "app/host/BoardHosts.h"
 #include "dialogs/DlgProject.h"
 #include "document/VELTADoc.h"
 #include "document/file/DocumentFile.h"
@@ -282,8 +282,7 @@ CVELTADoc* CVELTAApp::OnFileNew()
     return ShowDocument(std::move(document), std::move(host));
 }
 
-CVELTADoc* CVELTAApp::ShowDocument(std::unique_ptr<CVELTADoc> document,
-                                   std::unique_ptr<BoardHosts> host)
+CVELTADoc* CVELTAApp::ShowDocument(std::unique_ptr<CVELTADoc> document, std::unique_ptr<BoardHosts> host)
 {
     CVELTADoc* doc = document.get();
     auto* child = new CChildFrame(*m_pFrame, std::move(document), std::move(host));

@@ -422,7 +422,8 @@ bool CDlgHoleData::Run(QWidget* parent, LayerSource& layerSource, HoleDataChoice
         return false;
 
     for (int layer = 0; layer < kLayers; ++layer)
-        data.input[static_cast<std::size_t>(layer)] = dialog.m_layers[static_cast<std::size_t>(layer)] != 0 ? 1 : 0;
+        data.input[static_cast<std::size_t>(layer)] =
+            dialog.m_layers[static_cast<std::size_t>(layer)] != 0 ? 1 : 0;
     data.error = dialog.m_bErrorCheck != 0;
     data.errorText = dialog.m_strErrorCode;
     data.errorValue = dialog.m_dCheckDistance;
@@ -434,7 +435,8 @@ bool CDlgHoleData::Run(QWidget* parent, LayerSource& layerSource, HoleDataChoice
     data.holeCount = std::min(dialog.m_nKinds, HOLE_ENTRY_MAX);
     for (int i = 0; i < data.holeCount; ++i) {
         const HoleKind& row = dialog.m_rows[static_cast<std::size_t>(i)];
-        data.holes[static_cast<std::size_t>(i)] = tagHOLEENTRY{row.size1, row.size2, row.radius, row.flags, row.symbol};
+        data.holes[static_cast<std::size_t>(i)] =
+            tagHOLEENTRY{row.size1, row.size2, row.radius, row.flags, row.symbol};
     }
     return true;
 }

@@ -1,10 +1,10 @@
 #include "dialogs/DlgLayer.h"
 
-#include "document/tables/TableChoices.h"
 #include "controls/GfxListCtrl.h"
 #include "dialogs/CustomColors.h"
 #include "dialogs/DlgPatternRegist.h"
 #include "dialogs/TableImages.h"
+#include "document/tables/TableChoices.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 #include "platform/qt/QtText.h"

@@ -4,11 +4,11 @@
 #include "libui/DlgLayerSel.h"
 #include "platform/Cp932.h"
 
-#include <algorithm>
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/qt/QtText.h"
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -48,7 +48,7 @@ public:
     explicit CDlgPartManager(QWidget* parent = nullptr);
     ~CDlgPartManager() override;
 
-    CSheet m_sheet;              // the parts shown, row i = part i; emptied with the dialog
+    CSheet m_sheet; // the parts shown, row i = part i; emptied with the dialog
     int m_nTotal = 0;
     int m_nComponentSide = 0;
     int m_nSolderSide = 0;

@@ -1,8 +1,8 @@
 #include "dialogs/DlgTurretTable.h"
 
 #include "controls/GfxListCtrl.h"
-#include "document/tables/TableChoices.h"
 #include "document/NumberText.h"
+#include "document/tables/TableChoices.h"
 #include "libui/SpinButton.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"

@@ -196,7 +196,8 @@ void COptLayer::OnInitDialog()
             if (layer >= kLayerMax)
                 continue;
             m_positionLayer[static_cast<std::size_t>(p - 1)] = layer + 1;
-            m_negative[static_cast<std::size_t>(p - 1)] = board.plane[static_cast<std::size_t>(layer)] ? 1 : 0;
+            m_negative[static_cast<std::size_t>(p - 1)] =
+                board.plane[static_cast<std::size_t>(layer)] ? 1 : 0;
         }
         m_lists[Vias] = board.lists[LayerStructureChoice::Vias];
         m_lists[CompParts] = board.lists[LayerStructureChoice::CompParts];

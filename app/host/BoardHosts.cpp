@@ -19,9 +19,11 @@
 BoardHosts::BoardHosts(CVELTAApp& app, CMainFrame& frame, CVELTADoc& document)
     : m_document(document), m_views(std::make_unique<ViewsAdapter>(frame, document.GetBoard())),
       m_inputTool(std::make_unique<InputToolAdapter>()), m_printer(std::make_unique<PrinterAdapter>()),
-      m_mainFrame(std::make_unique<MainFrameAdapter>(frame)), m_toolBar(std::make_unique<ToolBarAdapter>(frame)),
+      m_mainFrame(std::make_unique<MainFrameAdapter>(frame)),
+      m_toolBar(std::make_unique<ToolBarAdapter>(frame)),
       m_boardFile(std::make_unique<BoardFileAdapter>(app, frame, document)),
-      m_project(std::make_unique<ProjectAdapter>(app)), m_partDialogs(std::make_unique<PartDialogsAdapter>(frame)),
+      m_project(std::make_unique<ProjectAdapter>(app)),
+      m_partDialogs(std::make_unique<PartDialogsAdapter>(frame)),
       m_netDialogs(std::make_unique<NetDialogsAdapter>(frame)),
       m_tableDialogs(std::make_unique<TableDialogsAdapter>(frame, frame, document.GetBoard())),
       m_camDialogs(std::make_unique<CamDialogsAdapter>(frame, frame, frame.LayerCombo(), app)),

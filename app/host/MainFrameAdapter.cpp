@@ -2,6 +2,7 @@
 
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
+#include "document/VELTADoc.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -38,13 +39,13 @@ void MainFrameAdapter::SendMainFrameMessage(unsigned message, unsigned wParam, l
 
 void MainFrameAdapter::SetCurrentDocument(CVELTADoc* doc)
 {
-    m_frame.SetCurrentDoc(doc);
+    m_frame.SetCurrentSession(doc ? &doc->Session() : nullptr);
 }
 
 void MainFrameAdapter::ClearActiveDocument(CVELTADoc* doc)
 {
-    if (m_frame.GetCurrentDoc() == doc)
-        m_frame.SetCurrentDoc(nullptr);
+    if (doc && m_frame.GetCurrentSession() == &doc->Session())
+        m_frame.SetCurrentSession(nullptr);
 }
 
 void MainFrameAdapter::BeginWaitCursor()

@@ -1,5 +1,6 @@
 #include "app/host/PartDialogsAdapter.h"
 
+#include "app/host/DataDialog.h"
 #include "dialogs/DlgMakePart.h"
 #include "dialogs/DlgPartList.h"
 #include "dialogs/DlgPartManager.h"
@@ -44,10 +45,5 @@ bool PartDialogsAdapter::RunPartManagerDialog(CSheet& parts)
 
 bool PartDialogsAdapter::RunPartListDialog(PartListChoice& choice)
 {
-    CDlgPartList dialog(&m_parent);
-    dialog.m_data = choice;
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    choice = dialog.m_data;
-    return true;
+    return RunDataDialog<CDlgPartList>(&m_parent, choice);
 }

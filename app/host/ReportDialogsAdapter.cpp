@@ -1,6 +1,7 @@
 #include "app/host/ReportDialogsAdapter.h"
 
 #include "app/VELTAApp.h"
+#include "app/host/DataDialog.h"
 #include "dialogs/DlgClean.h"
 #include "dialogs/DlgDrc.h"
 #include "dialogs/DlgHoleData.h"
@@ -12,12 +13,7 @@ bool ReportDialogsAdapter::RunDrcDialog(DrcChoice& choice)
 
 bool ReportDialogsAdapter::RunCleanUpDialog(CleanUpChoice& choice)
 {
-    CDlgClean dialog(&m_parent);
-    dialog.m_data = choice;
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    choice = dialog.m_data;
-    return true;
+    return RunDataDialog<CDlgClean>(&m_parent, choice);
 }
 
 bool ReportDialogsAdapter::RunHoleDataDialog(HoleDataChoice& choice)

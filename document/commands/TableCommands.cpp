@@ -40,12 +40,11 @@ bool IsBoardLayer(int layer)
 
 TableCommands::TableCommands(Board& board, UndoStore& undo, Selection& selection, BoardTables& tables,
                              ToolBarState& toolBar, PlacedParts& parts, LayerState& layerStates,
-                             DocumentState& state,
-                             const HostLink<TableDialogsHost>& tableDialogs,
+                             DocumentState& state, const HostLink<TableDialogsHost>& tableDialogs,
                              const HostLink<BoardViewsHost>& views, const HostLink<InputToolHost>& inputTool)
     : m_board(board), m_values(board.Values()), m_undo(undo), m_selection(selection), m_tables(tables),
-      m_toolBar(toolBar), m_parts(parts), m_layerStates(layerStates), m_state(state), m_tableDialogs(tableDialogs), m_views(views),
-      m_inputTool(inputTool)
+      m_toolBar(toolBar), m_parts(parts), m_layerStates(layerStates), m_state(state),
+      m_tableDialogs(tableDialogs), m_views(views), m_inputTool(inputTool)
 {
 }
 
@@ -292,7 +291,8 @@ void TableCommands::ApplyLayerStructure(const LayerStructureChoice& choice)
         m_tables.WriteContourLayer(choice.contour.first, choice.contour.second);
     m_tables.WriteWireViaLayer(choice.wireViaLines);
     // The count follows the lines it indexes, as the settings load reads them.
-    settings::Write(m_board.GetSettingFile(), "WIRE_LAY_COUNT", platform::Format("%d ;\r\n", choice.wireCount));
+    settings::Write(m_board.GetSettingFile(), "WIRE_LAY_COUNT",
+                    platform::Format("%d ;\r\n", choice.wireCount));
     m_tables.ReadWireLayCount();
     m_tables.WriteCrossLayer(choice.newCrossLayers);
     m_board.BuildLayerLists();

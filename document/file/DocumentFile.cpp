@@ -14,8 +14,8 @@
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "document/tables/BoardTables.h"
-#include "document/tables/SettingFileChoices.h"
 #include "document/tables/OutputSections.h"
+#include "document/tables/SettingFileChoices.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Text.h"
@@ -116,7 +116,8 @@ bool DocumentFile::OnNewDocument()
     else
         m_doc.GetBoard().GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
 
-    const bool mark = !(m_doc.HostLinks().boardFile.Get() && m_doc.HostLinks().boardFile.Get()->IsAnyDocumentMarked());
+    const bool mark =
+        !(m_doc.HostLinks().boardFile.Get() && m_doc.HostLinks().boardFile.Get()->IsAnyDocumentMarked());
     if (mark)
         m_bNewBoard = 1;
     NewDesignChoice choice;
@@ -186,14 +187,17 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         choice.folder = ToCp932(folder);
         choice.names = names;
         choice.files = m_doc.Tables().FileAccess();
-        if (!m_doc.HostLinks().boardFile.Get() || !m_doc.HostLinks().boardFile.Get()->RunSettingFileDialog(choice) || choice.chosen < 0 ||
+        if (!m_doc.HostLinks().boardFile.Get() ||
+            !m_doc.HostLinks().boardFile.Get()->RunSettingFileDialog(choice) || choice.chosen < 0 ||
             choice.chosen >= static_cast<int>(names.size()))
             return false;
-        m_doc.GetBoard().GetSettingFile().SetPath(folder / ToPath(names[static_cast<std::size_t>(choice.chosen)]));
+        m_doc.GetBoard().GetSettingFile().SetPath(folder /
+                                                  ToPath(names[static_cast<std::size_t>(choice.chosen)]));
     }
 
     if (platform::FileTimes times; platform::GetClock().GetFileTimes(file, times)) {
-        if (IsReadOnly(file) && m_doc.HostLinks().boardFile.Get() && m_doc.HostLinks().boardFile.Get()->TakeAutoSaveFlag())
+        if (IsReadOnly(file) && m_doc.HostLinks().boardFile.Get() &&
+            m_doc.HostLinks().boardFile.Get()->TakeAutoSaveFlag())
             AfxMessageBox(_J("読み込み専用ファイルは自動保存の対象外です"));
         m_doc.GetBoard().SetFileTime(0, times.lastWrite);
         m_doc.GetBoard().SetFileTime(1, times.lastAccess);
@@ -382,8 +386,9 @@ bool DocumentFile::DoSave(const std::string& path, bool replace)
             title += ".vbd";
         const std::string proposed =
             m_doc.GetFolder().empty() ? title : ToCp932(ToPath(m_doc.GetFolder()) / ToPath(title));
-        std::optional<std::string> chosen =
-            m_doc.HostLinks().boardFile.Get() ? m_doc.HostLinks().boardFile.Get()->RunSaveAsDialog(proposed) : std::nullopt;
+        std::optional<std::string> chosen = m_doc.HostLinks().boardFile.Get()
+                                                ? m_doc.HostLinks().boardFile.Get()->RunSaveAsDialog(proposed)
+                                                : std::nullopt;
         if (!chosen || chosen->empty())
             return false;
         name = *chosen;

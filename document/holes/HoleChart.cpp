@@ -247,7 +247,8 @@ void HoleChart::OnHoleData()
     choice.layers = OutputLayerNames(m_board);
     // The hole-size rows are the board's drill tool table of the chosen layers.
     choice.holeKinds = [this](const std::array<int, LAYER_MAX>& flags, int kinds) {
-        const int count = std::clamp(m_holes.MakeTCodeTable(flags.data(), kinds), 0, HoleList::TOOL_TABLE_MAX);
+        const int count =
+            std::clamp(m_holes.MakeTCodeTable(flags.data(), kinds), 0, HoleList::TOOL_TABLE_MAX);
         const auto& tools = m_holes.GetTCodeTable();
         return std::vector<tagTCODE>(tools.begin(), tools.begin() + count);
     };

@@ -26,10 +26,10 @@ struct LayerStructureChoice
     };
 
     // In: the board's.
-    int wireCount = 1;                    // 1 to kMaxPositions
-    std::pair<int, int> contour{0, 0};    // outline and hole layers, 0-based
-    std::vector<std::uint8_t> wireLayers; // the layer of each wiring position, 0-based
-    std::array<bool, LAYER_MAX> plane{};  // a negative (plane) layer
+    int wireCount = 1;                        // 1 to kMaxPositions
+    std::pair<int, int> contour{0, 0};        // outline and hole layers, 0-based
+    std::vector<std::uint8_t> wireLayers;     // the layer of each wiring position, 0-based
+    std::array<bool, LAYER_MAX> plane{};      // a negative (plane) layer
     std::array<std::string, ListCount> lists; // CP932, "%3d" items joined by commas
     std::vector<tagCROSSLAYER> crossLayers;
     std::array<tagPARTLAYER, PART_LAYER_COUNT> partLayers{}; // in the board's record order

@@ -14,7 +14,7 @@ struct NetManagerChoice
 {
     struct Net
     {
-        std::string name;                                      // CP932
+        std::string name;                                       // CP932
         std::vector<std::pair<std::string, std::string>> nodes; // reference and pin (CP932)
     };
     std::vector<Net> nets;

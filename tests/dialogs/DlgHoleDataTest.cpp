@@ -232,6 +232,8 @@ TEST_F(DlgHoleDataTest, TheLayerSelectionAsksForTheKindsAgain)
 TEST_F(DlgHoleDataTest, SettingsLayersTheListsDoNotOfferAreReportedWhenReplaced)
 {
     doc->GetBoard().GetBoardSheet(2)->ModifyType(0x10000, 0);
+    // The lists are made from the board as the command finds it.
+    dialog.m_layerNames = OutputLayerNames(doc->GetBoard());
     dialog.m_nSymbolLayer = 2;
     dialog.m_nTableLayer = 200;
     Show(dialog);

@@ -3,9 +3,9 @@
 // the installed master beside the program, a board folder holding a copy of it, an in-memory
 // profile and a fixed clock.
 
-#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/file/BoardFileIO.h"
+#include "document/host/DocumentHost.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"

@@ -4,6 +4,10 @@
 // part record; and records of concentric copper circles of radius 10^8 mm, 1 mm apart, read through
 // the part record: 16 of them in about a kilobyte, then 256, 1,024 and 16,384 (about a megabyte).
 // All should grow about as n log n; the 16 circles read in well under a millisecond.
+// Then records of crafted geometry at 1, 4 and 16 times a base count (ExtremeParts.h): a line whose
+// extent overflows a double among 24 x n tracks, 4 x n arcs of radius 2e150, 8 x n negative-radius
+// arcs beside 8 x n arcs of many chords, and 50 x n circles over a 1,000 mm filled surface. Each
+// should read in time about proportional to its size: a record of up to 16 KB in under 100 ms.
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
@@ -12,6 +16,7 @@
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
 #include "tests/support/BoardItems.h"
+#include "tests/support/ExtremeParts.h"
 #include "tests/support/FootprintParts.h"
 #include "tests/support/PartBoard.h"
 
@@ -107,6 +112,39 @@ BENCHMARK(BM_ConcentricCirclesRecordRead)
     ->Arg(1024)
     ->Arg(16384)
     ->Unit(benchmark::kMillisecond);
+
+void ReadCrafted(benchmark::State& state, std::unique_ptr<CPart> part)
+{
+    const std::vector<std::uint8_t> bytes = Record(*part);
+    for (auto _ : state)
+        ReadRecord(bytes, state);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.counters["items"] = Items(*part);
+}
+
+void BM_LineOverEveryDoubleRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::LineOverEveryDouble(Board(), 24 * static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_LineOverEveryDoubleRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_HugeRadiusArcsRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::HugeRadiusArcs(Board(), 4 * static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_HugeRadiusArcsRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_NegativeRadiusArcsRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::NegativeRadiusArcs(Board(), 8 * static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_NegativeRadiusArcsRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_CirclesOverSurfaceRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::CirclesOverSurface(Board(), 50 * static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CirclesOverSurfaceRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // One contact test of two huge arcs (radius 10^8 mm, each tens of thousands of chords): circles
 // 1 mm apart about one centre; arcs of two circles whose centres lie 5 mm apart, one over the

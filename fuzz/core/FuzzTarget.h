@@ -106,6 +106,7 @@ class InputBytes
 public:
     InputBytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
     std::uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    bool AtEnd() const { return m_at >= m_size; }
     // The rest of the input.
     std::string Rest() const
     {

@@ -1,7 +1,8 @@
 // The first inputs of the board model's fuzz targets, written by the project's own writers: a
 // layer of every item kind and a placed part of every item kind in both stored forms, a library
 // of such parts and its text export, one net in every dialect, slices of the generated stroke
-// font and formulas of every operator, function and constant.
+// font, formulas of every operator, function and constant, and the part operations of crafted
+// geometry that terminal ids once crashed or stalled on.
 
 #include "fuzz/targets/ModelSeeds.h"
 
@@ -16,6 +17,8 @@
 #include "platform/Archive.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 
 namespace fuzz {
@@ -55,6 +58,59 @@ Bytes Library(Environment& env, bool text)
     lib.WriteAsciiFile(env.PathOf("seed.txt"), env.board.doc);
     return FileBytes(env.PathOf("seed.txt"));
 }
+
+// Part operations written as the terminal-ids target reads them.
+class PartOps
+{
+public:
+    PartOps& Line(double x1, double y1, double x2, double y2, std::uint8_t layer = 0)
+    {
+        return Op(PartOp::Line, {x1, y1, x2, y2}, {layer, 1});
+    }
+    PartOps& Arc(double cx, double cy, double radius, std::uint8_t start, std::uint8_t end,
+                 std::uint8_t flags)
+    {
+        return Op(PartOp::Arc, {cx, cy, radius}, {start, end, flags, 0});
+    }
+    PartOps& ArcRun(double cx, double cy, double radius, double gap, int count, std::uint8_t flags)
+    {
+        return Op(PartOp::ArcRun, {cx, cy, radius, gap}, {static_cast<std::uint8_t>(count - 1), flags, 0});
+    }
+    PartOps& Circle(double cx, double cy, double radius) { return Op(PartOp::Circle, {cx, cy, radius}, {0}); }
+    PartOps& Surface(double x, double y, double side, std::uint8_t angle)
+    {
+        return Op(PartOp::Surface, {x, y, side}, {angle, 0, 0});
+    }
+    PartOps& Terminal(double x, double y) { return Op(PartOp::Terminal, {x, y}, {0}); }
+    PartOps& Land(double x, double y) { return Op(PartOp::Land, {x, y}, {2, 0}); }
+    PartOps& Hole(double x, double y, bool via)
+    {
+        return Op(PartOp::Hole, {x, y}, {via ? std::uint8_t{1} : std::uint8_t{0}});
+    }
+
+    Bytes bytes;
+
+private:
+    // The byte of a number: the special one that is the very value (NaN included), or the nearest
+    // quarter step.
+    static std::uint8_t ValueByte(double v)
+    {
+        for (int b = 0; b < kPartSpecialValues; ++b) {
+            const double special = PartOpValue(static_cast<std::uint8_t>(b));
+            if (special == v || (std::isnan(special) && std::isnan(v)))
+                return static_cast<std::uint8_t>(b);
+        }
+        return static_cast<std::uint8_t>(std::clamp(std::lround(v * 4.0) + 144, 32L, 255L));
+    }
+    PartOps& Op(PartOp op, std::initializer_list<double> values, std::initializer_list<std::uint8_t> tail)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(op));
+        for (const double v : values)
+            bytes.push_back(ValueByte(v));
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return *this;
+    }
+};
 
 } // namespace
 
@@ -169,6 +225,64 @@ std::vector<Bytes> FormulaSeeds(Environment&, const std::string&)
         const std::string text = formula;
         seeds.emplace_back(text.begin(), text.end());
     }
+    return seeds;
+}
+
+// A footprint of pads, tracks, an arc, a pour, holes and terminals; a line whose extent overflows a
+// double among 24 tracks; 16 arcs of radius 2e150; 32 negative-radius arcs beside 32 arcs of many
+// chords; 200 circles over a metre-wide surface; and NaN and infinities in every kind.
+std::vector<Bytes> TerminalIdsSeeds(Environment&, const std::string&)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    std::vector<Bytes> seeds;
+    PartOps footprint;
+    for (int k = 0; k < 4; ++k)
+        footprint.Land(k * 2.5, 0.0)
+            .Terminal(k * 2.5, 0.0)
+            .Line(k * 2.5, 0.0, k * 2.5, -1.5)
+            .Hole(k * 2.5, 0.0, false);
+    footprint.Arc(1.0, -1.5, 1.0, 128, 192, 0x4).Surface(-2.0, 2.0, 3.0, 0).Hole(6.0, 3.0, true);
+    seeds.push_back(footprint.bytes);
+
+    PartOps wide;
+    wide.Line(-1e308, 1.0, 1e308, 1.0);
+    for (int k = 0; k < 24; ++k)
+        wide.Line(k - 12.0, 0.0, k - 11.5, 0.0);
+    seeds.push_back(wide.Terminal(-12.0, 0.0).bytes);
+
+    // Centres far apart on the scale of the radius, so that most pairs do not touch.
+    PartOps huge;
+    const double spread[] = {0.0, 1e150, -2e150, 2e150};
+    for (int k = 0; k < 16; ++k)
+        huge.Arc(spread[k % 4], spread[(k / 4) % 4], 2e150, 0, k % 2 ? 0 : 192, k % 2 ? 0x6 : 0x4);
+    seeds.push_back(huge.bytes);
+    seeds.push_back(PartOps().ArcRun(0.0, 0.0, 2e150, 1e150, 16, 0x6).bytes);
+
+    PartOps negative;
+    negative.ArcRun(0.0, 0.0, -1.0, -0.5, 32, 0x4).ArcRun(0.0, 0.0, 1e4, 1.0, 32, 0x4).Terminal(1e4, 0.0);
+    seeds.push_back(negative.bytes);
+
+    // The surface covers -1000 .. 0; the circles stand in its corner, a few beyond its edge.
+    PartOps circles;
+    circles.Surface(-1000.0, -1000.0, 1000.0, 0);
+    for (int k = 0; k < 200; ++k)
+        circles.Circle(1.0 - 2.0 * (k % 14), 1.0 - 2.0 * (k / 14), 1.0);
+    seeds.push_back(circles.Terminal(-1000.0, -1000.0).bytes);
+
+    PartOps odd;
+    for (const double v : {nan, inf, -inf})
+        odd.Line(v, 0.0, 1.0, 1.0)
+            .Line(0.0, 0.0, 1.0, v)
+            .Arc(v, 0.0, 1.0, 0, 128, 0x4)
+            .Arc(0.0, 0.0, v, 0, 128, 0x4)
+            .Arc(0.0, 0.0, 1e4, 255, 128, 0x4)
+            .Circle(0.0, 0.0, v)
+            .Surface(v, 0.0, 1.0, 0)
+            .Surface(0.0, 0.0, v, 0)
+            .Land(v, 0.0)
+            .Terminal(v, v)
+            .Hole(v, 0.0, true);
+    seeds.push_back(odd.Terminal(0.0, 0.0).bytes);
     return seeds;
 }
 

@@ -1,15 +1,24 @@
 // The readers of the board model under fuzzing: layer records, item text, library files, text
-// libraries, one net of every dialect, the stroke font and the formula fields.
+// libraries, one net of every dialect, the stroke font and the formula fields; and the terminal ids
+// of parts of any geometry, as every reader of a part computes them.
 
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/core/FuzzTarget.h"
 #include "fuzz/targets/ModelSeeds.h"
 
+#include "model/geometry/Angles.h"
 #include "model/input/FormulaList.h"
 #include "model/input/FormulaParser.h"
+#include "model/items/Arc.h"
+#include "model/items/Hole.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
+#include "model/items/Ter.h"
 #include "model/items/Text.h"
+#include "model/items/Via.h"
 #include "model/library/Library.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
@@ -18,10 +27,12 @@
 #include "model/sheet/SheetTextFormat.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
+#include "platform/Numbers.h"
 
 #include <array>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <system_error>
 
 namespace fuzz {
@@ -161,6 +172,114 @@ void Formula(Environment&, const std::uint8_t* data, std::size_t size)
     CFormulaList::CommaPosition(list, 3);
 }
 
+// Terminal ids: a part built from the operations of the input (item kinds with numbers a damaged
+// record may carry: extents past the largest double, radii past any board, negative radii, NaN and
+// infinities, runs of arcs about one centre, metre-wide surfaces), its terminal ids computed twice
+// (the second run starts from the first's virtual terminals) and its bounds measured.
+void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
+{
+    using testing_support::PartBoard;
+    InputBytes in(data, size);
+    CPart part;
+    part.SetParent(&env.board.topSheet);
+    const auto value = [&] { return PartOpValue(in.Byte()); };
+    const auto angle = [&] { return PartOpAngle(in.Byte()) * kDegToRad; };
+    const auto point = [&] {
+        const double x = value();
+        return CDPoint(x, value());
+    };
+    const auto layer = [&] {
+        constexpr std::array<int, 3> layers = {PartBoard::kTop, PartBoard::kBottom, PartBoard::kSilkLineA};
+        return layers[in.Byte() % layers.size()];
+    };
+    const auto turret = [&] {
+        constexpr std::array<int, 5> turrets = {0, PartBoard::kTrack, PartBoard::kPad, PartBoard::kThermal,
+                                                PartBoard::kBigPad};
+        return turrets[in.Byte() % turrets.size()];
+    };
+    // Arc flags: bit 0 clockwise, bit 1 a full circle, bits 2-3 the turret, bits 4-5 arrows or dots.
+    const auto arc = [&](const CDPoint& centre, double radius, double start, double end, std::uint8_t flags) {
+        constexpr std::array<int, 4> turrets = {0, PartBoard::kTrack, PartBoard::kPad, PartBoard::kBigPad};
+        constexpr std::array<int, 4> arrows = {0, 300, -100, -5};
+        CArc made(centre, radius, start, (flags & 0x2) ? start : end, (flags & 0x1) ? ARC_CW : 0,
+                  turrets[(flags >> 2) & 0x3]);
+        made.SetArrow(arrows[(flags >> 4) & 0x3], arrows[(flags >> 6) & 0x3]);
+        return made;
+    };
+    while (!in.AtEnd()) {
+        switch (static_cast<PartOp>(in.Byte() % static_cast<int>(PartOp::Count))) {
+        case PartOp::Line: {
+            const CDPoint a = point(), b = point();
+            const int on = layer();
+            part.NewLine(a, b, turret(), 0)->SetLayerNo(on);
+            break;
+        }
+        case PartOp::Arc: {
+            const CDPoint centre = point();
+            const double radius = value(), start = angle(), end = angle();
+            const std::uint8_t flags = in.Byte();
+            part.NewArc(arc(centre, radius, start, end, flags))->SetLayerNo(layer());
+            break;
+        }
+        case PartOp::ArcRun: {
+            const CDPoint centre = point();
+            const double radius = value(), gap = value();
+            const int count = 1 + in.Byte() % kMaxArcRun;
+            const std::uint8_t flags = in.Byte();
+            const int on = layer();
+            for (int k = 0; k < count; ++k)
+                part.NewArc(arc(centre, radius + k * gap, 0.0, kPi, flags))->SetLayerNo(on);
+            break;
+        }
+        case PartOp::Circle: {
+            const CDPoint centre = point();
+            const double radius = value();
+            part.NewArc(CArc(centre, radius, 0.0, 0.0, 0, PartBoard::kTrack))->SetLayerNo(layer());
+            break;
+        }
+        case PartOp::Surface: {
+            // As the item text gives a surface: its hatch angle in degrees, then its outline.
+            const CDPoint corner = point();
+            const double side = value(), degrees = PartOpAngle(in.Byte());
+            const int type = (in.Byte() & 0x1) ? SUR_NEGA : 0;
+            CSur sur(platform::Format("Sur %d %d %.17g -1 0", PartBoard::kTrack, type, degrees).c_str());
+            const CDPoint corners[4] = {corner, CDPoint(corner.x + side, corner.y),
+                                        CDPoint(corner.x + side, corner.y + side),
+                                        CDPoint(corner.x, corner.y + side)};
+            for (int i = 0; i < 4; ++i)
+                sur.AddLine(std::make_unique<CLine>(corners[i], corners[(i + 1) % 4], PartBoard::kTrack, 0));
+            part.NewSur(sur)->SetLayerNo(layer());
+            break;
+        }
+        case PartOp::Terminal: {
+            const CDPoint at = point();
+            const int side = in.Byte() % 2 ? PartBoard::kTermB : PartBoard::kTermA;
+            part.NewTer(at, CText(std::to_string(part.GetTerCount() + 1), at, 0))->SetLayerNo(side);
+            break;
+        }
+        case PartOp::Land: {
+            const CDPoint at = point();
+            const int with = turret();
+            part.NewLand(at, with)->SetLayerNo(layer());
+            break;
+        }
+        case PartOp::Hole:
+        case PartOp::Count: {
+            const CDPoint at = point();
+            if (in.Byte() % 2)
+                part.NewVia(CVia(at, 1, nullptr, 0x3));
+            else
+                part.NewHole(at, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(PartBoard::kHoleA);
+            break;
+        }
+        }
+    }
+    for (int run = 0; run < 2; ++run)
+        PartTerminalIds(part).ReCalcTerID(&env.board.doc);
+    part.CalcBoundRect(&env.board.doc);
+    part.GetBoundingRect();
+}
+
 [[maybe_unused]] const bool modelTargetsRegistered = RegisterTargets({
     {"layer-record", LayerRecord, LayerRecordSeeds},
     {"item-text", ItemText, ItemTextSeeds},
@@ -169,6 +288,7 @@ void Formula(Environment&, const std::uint8_t* data, std::size_t size)
     {"net-list", NetList, NetListSeeds},
     {"stroke-font", StrokeFont, StrokeFontSeeds},
     {"formula", Formula, FormulaSeeds},
+    {"terminal-ids", TerminalIds, TerminalIdsSeeds},
 });
 
 } // namespace

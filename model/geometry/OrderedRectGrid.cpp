@@ -16,13 +16,30 @@ bool FiniteRect(const CDRect& r)
     return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
 }
 
-// The cell of a coordinate, held to 0 .. count - 1 before it becomes an integer.
-int GridCellOf(double v, double origin, double cell, int count)
+// Coordinates are filed halved: two finite coordinates may lie more than the largest double apart
+// (-1e308 and 1e308), their halves never do. Halving is exact but for values near the smallest
+// doubles, and it keeps the order of coordinates, which is all the cells need.
+double Half(double v)
 {
-    const double c = std::floor((v - origin) / cell);
+    return v * 0.5;
+}
+
+// The cell of a coordinate (given halved), held to 0 .. count - 1 before it becomes an integer.
+int GridCellOf(double half, double origin, double cell, int count)
+{
+    const double c = std::floor((half - origin) / cell);
     if (!(c > 0.0))
         return 0;
     return c >= count - 1 ? count - 1 : static_cast<int>(c);
+}
+
+// The cells along a side of that span (halved), 1 .. kGridMaxSide whatever the numbers.
+int GridSideCount(double span, double cell)
+{
+    const double n = std::ceil(span / cell);
+    if (!(n >= 1.0))
+        return 1;
+    return n >= kGridMaxSide ? kGridMaxSide : static_cast<int>(n);
 }
 
 } // namespace
@@ -55,21 +72,22 @@ OrderedRectGrid::OrderedRectGrid(std::vector<CDRect> rects) : m_rects(std::move(
         return;
     }
     if (finite > 0) {
-        // Square roots apart, so that a vast extent gives no infinite area.
-        const double w = std::max(extent.Width(), 1e-9), h = std::max(extent.Height(), 1e-9);
+        // Halved sides, and square roots apart, so that a vast extent gives no infinite side or area.
+        const double w = std::max(Half(extent.right) - Half(extent.left), 1e-9);
+        const double h = std::max(Half(extent.bottom) - Half(extent.top), 1e-9);
         double cell =
             std::sqrt(w) * std::sqrt(h) * std::sqrt(kGridEntriesPerCell / static_cast<double>(finite));
         if (!(cell > 0.0) || !std::isfinite(cell))
             cell = std::max(w, h);
-        m_cols = static_cast<int>(std::clamp(std::ceil(w / cell), 1.0, static_cast<double>(kGridMaxSide)));
-        m_rows = static_cast<int>(std::clamp(std::ceil(h / cell), 1.0, static_cast<double>(kGridMaxSide)));
+        m_cols = GridSideCount(w, cell);
+        m_rows = GridSideCount(h, cell);
         m_cell = std::max(w / m_cols, h / m_rows);
         if (!(m_cell > 0.0) || !std::isfinite(m_cell)) {
             m_cols = m_rows = 1;
             m_cell = 1.0;
         }
-        m_x0 = extent.left;
-        m_y0 = extent.top;
+        m_x0 = Half(extent.left);
+        m_y0 = Half(extent.top);
     }
 
     // The cells of each entry (or the list of the wide ones), counted, then filled in number
@@ -82,10 +100,8 @@ OrderedRectGrid::OrderedRectGrid(std::vector<CDRect> rects) : m_rects(std::move(
             return;
         }
         const CDRect& r = m_rects[i];
-        const int c0 = GridCellOf(r.left, m_x0, m_cell, m_cols),
-                  c1 = GridCellOf(r.right, m_x0, m_cell, m_cols);
-        const int r0 = GridCellOf(r.top, m_y0, m_cell, m_rows),
-                  r1 = GridCellOf(r.bottom, m_y0, m_cell, m_rows);
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+        CellRange(r, c0, r0, c1, r1);
         if (static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1) > kGridCellsPerEntry) {
             file(wide);
             return;
@@ -153,10 +169,10 @@ bool OrderedRectGrid::CellRange(const CDRect& rect, int& c0, int& r0, int& c1, i
         c1 = r1 = -1;
         return true;
     }
-    c0 = GridCellOf(rect.left, m_x0, m_cell, m_cols);
-    c1 = GridCellOf(rect.right, m_x0, m_cell, m_cols);
-    r0 = GridCellOf(rect.top, m_y0, m_cell, m_rows);
-    r1 = GridCellOf(rect.bottom, m_y0, m_cell, m_rows);
+    c0 = GridCellOf(Half(rect.left), m_x0, m_cell, m_cols);
+    c1 = GridCellOf(Half(rect.right), m_x0, m_cell, m_cols);
+    r0 = GridCellOf(Half(rect.top), m_y0, m_cell, m_rows);
+    r1 = GridCellOf(Half(rect.bottom), m_y0, m_cell, m_rows);
     return true;
 }
 

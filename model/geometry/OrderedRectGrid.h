@@ -38,10 +38,10 @@ private:
     // The cells a rectangle covers; false when it is not finite.
     bool CellRange(const CDRect& rect, int& c0, int& r0, int& c1, int& r1) const;
 
-    std::vector<CDRect> m_rects;       // normalised
-    std::vector<std::uint8_t> m_whole; // the rectangle is not finite: it meets every query
-    bool m_walked = false;             // no cells: every query walks the entries in number order
-    double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0;
+    std::vector<CDRect> m_rects;                 // normalised
+    std::vector<std::uint8_t> m_whole;           // the rectangle is not finite: it meets every query
+    bool m_walked = false;                       // no cells: every query walks the entries in number order
+    double m_x0 = 0.0, m_y0 = 0.0, m_cell = 1.0; // in halved coordinates
     int m_cols = 0, m_rows = 0;
     // The entries of cell c are m_flat[m_start[c] .. m_start[c + 1]), ascending; the last "cell"
     // (number m_cols * m_rows) lists the entries over too many cells, which every query looks at.

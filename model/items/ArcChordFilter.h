@@ -49,6 +49,10 @@ public:
     // finite, and no turret so wide beside the other arc's narrowest outline circle that the
     // crossing tolerance reaches far. When not, every chord is to be tested.
     bool Usable() const { return m_usable; }
+    // Whether one of the two lies beyond every bound (a radius or coordinates past the range, a
+    // negative radius, a value not finite): its chords answer no bound, and walking them all
+    // against the other arc would cost tens of thousands of contact tests for one pair.
+    bool BeyondRings() const { return !m_mine.usable || !m_theirs.usable; }
     // Whether a chord between the walk's points first .. last (first < last) may touch the other arc.
     bool MayTouch(int first, int last) const;
     // Whether the chord from a to b may touch it: the same test on the chord itself.

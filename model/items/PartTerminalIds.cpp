@@ -12,6 +12,7 @@
 #include "model/geometry/OrderedRectGrid.h"
 #include "model/items/Arc.h"
 #include "model/items/ArcChordFilter.h"
+#include "model/items/FillLineScope.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
@@ -476,6 +477,7 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
             continue;
         for (CItemBase* item : array.surs)
             static_cast<CSur*>(item)->MakeSurLine(true);
+        const FillLineScope fills;
         counter = MakeGroup(array, counter);
     }
 
@@ -743,6 +745,7 @@ void PartTerminalIds::MarkThroughHoles(DocumentServices* doc)
             r = UnionOfRects(r, PadSquareRect(land->GetPoint(), land->GetTurret().size1));
         return r;
     });
+    const FillLineScope fills;
     for (CItemBase* item : List(KIND_HOLE)) {
         CHole* hole = static_cast<CHole*>(item);
         bool through = false;

@@ -5,8 +5,11 @@
 
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
+#include "model/items/FillLineScope.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
+
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,13 @@ int SurContact::Touches(CSur& sur, CItemBase& other)
         for (POSITION pos = window->GetFirstArcPos(); pos;)
             if (window->GetNextArc(pos)->CheckShort(item))
                 return 1;
+    }
+    std::vector<CLine*> near;
+    if (FillLineScope::Near(sur, item->GetBoundingRect(), near)) {
+        for (CLine* line : near)
+            if (line->CheckShort(item))
+                return 1;
+        return 0;
     }
     for (POSITION pos = sur.GetFirstSurLinePos(); pos;)
         if (sur.GetNextSurLine(pos)->CheckShort(item))

@@ -430,4 +430,12 @@ inline std::string TerminalIdResult(CPart& part)
     return out.str();
 }
 
+// The result of the plain routine on a copy of the part.
+inline std::string PlainTerminalIdResult(const CPart& part, DocumentServices* doc)
+{
+    CPart plain(part);
+    PlainTerminalIds(plain).ReCalcTerID(doc);
+    return TerminalIdResult(plain);
+}
+
 } // namespace testing_support

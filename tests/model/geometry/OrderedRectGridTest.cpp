@@ -109,6 +109,36 @@ TEST(OrderedRectGridTest, GivesWhatTheScanGivesInNumberOrder)
     }
 }
 
+TEST(OrderedRectGridTest, ExtentsBeyondTheLargestDouble)
+{
+    // Finite rectangles whose extent, or whose distance from one another, overflows a double: the
+    // grid is made and answers as the scan does.
+    const double big = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+    const struct
+    {
+        const char* name;
+        std::vector<CDRect> extremes;
+    } cases[] = {
+        {"a line over every double", {CDRect(-1e308, 0.5, 1e308, 1.5)}},
+        {"the largest corners", {CDRect(-big, -big, -big, -big), CDRect(big, big, big, big)}},
+        {"the whole plane", {CDRect(-big, -big, big, big)}},
+        {"far apart and the smallest",
+         {CDRect(1e308, 1e308, 1e308, 1e308), CDRect(-tiny, -tiny, tiny, tiny)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CDRect> rects = c.extremes;
+        for (int k = 0; k < 40; ++k)
+            rects.emplace_back(k * 1.5, 0.0, k * 1.5 + 1.0, 0.2 * (k % 3));
+        OrderedRectGrid grid(rects);
+        const std::vector<bool> retired(rects.size(), false);
+        for (const CDRect& query :
+             {CDRect(0.0, 0.0, 3.0, 1.0), CDRect(-1e308, -1.0, -1e307, 1.0), CDRect(big, big, big, big),
+              CDRect(-big, -big, big, big), CDRect(0, 0, 0, 0), CDRect(30.0, 0.0, 40.0, 0.5)})
+            EXPECT_EQ(Gathered(grid, query, -1, 8), PlainScan(rects, retired, query, -1));
+    }
+}
+
 TEST(OrderedRectGridTest, EmptyAndAllRetired)
 {
     OrderedRectGrid none({});

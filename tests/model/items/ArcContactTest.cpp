@@ -607,4 +607,64 @@ TEST_F(HugeArcContactTest, RandomArcsAnswerAsEveryChord)
     EXPECT_LT(touching, 200);
 }
 
+TEST_F(HugeArcContactTest, ArcsBeyondTheRingTestAreJudgedOnTheirCircles)
+{
+    // An arc of tens of thousands of chords against one that no ring bound holds for (a radius past
+    // 1e150, coordinates near the largest double, a negative radius, which stands for the points a
+    // half turn on): judged on the two circles, the strokes and the ends, at once.
+    const double r = 2e150;
+    const struct
+    {
+        const char* name;
+        Shape a, b;
+        int touching;
+    } cases[] = {
+        {"one circle twice", {CDPoint(0, 0), r, 0, 0}, {CDPoint(0, 0), r, 0, 0}, 1},
+        {"concentric circles apart", {CDPoint(0, 0), r, 0, 0}, {CDPoint(0, 0), r + 1e140, 0, 0}, 0},
+        {"circles crossing", {CDPoint(0, 0), r, 0, 0}, {CDPoint(1e150, 0), r, 0, 0}, 1},
+        {"circles apart outside", {CDPoint(0, 0), r, 0, 0}, {CDPoint(5e150, 0), r, 0, 0}, 0},
+        {"arcs of crossing circles apart from the crossings",
+         {CDPoint(0, 0), r, -60, 60},
+         {CDPoint(1e150, 0), r, 100, 260},
+         0},
+        {"arcs of crossing circles over a crossing",
+         {CDPoint(0, 0), r, -80, 80},
+         {CDPoint(1e150, 0), r, 100, 260},
+         1},
+        {"circles touching at the origin from the largest doubles",
+         {CDPoint(-1e308, 0), 1e308, 0, 0},
+         {CDPoint(1e308, 0), 1e308, 0, 0},
+         1},
+        {"a negative half meeting a half at its ends",
+         {CDPoint(0, 0), 1e4, 0, 180},
+         {CDPoint(0, 0), -(1e4 + 0.1), 0, 180},
+         1},
+        {"a negative half apart from a half",
+         {CDPoint(0, 0), 1e4, 0, 180},
+         {CDPoint(0, 0), -(1e4 + 0.5), 0, 180},
+         0},
+        {"a negative quarter over a quarter",
+         {CDPoint(0, 0), 1e4, 0, 90},
+         {CDPoint(0, 0), -1e4, 180, 270},
+         1},
+        {"a negative quarter opposite a quarter",
+         {CDPoint(0, 0), 1e4, 0, 90},
+         {CDPoint(0, 0), -1e4, 0, 90},
+         0},
+        {"a negative arc's dots reaching the other stroke",
+         {CDPoint(0, 0), 1e4, 0, 90},
+         {CDPoint(0, 0), -(1e4 + 0.3), 180, 190, 0, kTrack, -100, -100},
+         1},
+        {"the same arc without dots",
+         {CDPoint(0, 0), 1e4, 0, 90},
+         {CDPoint(0, 0), -(1e4 + 0.3), 180, 190},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArc first = Make(c.a), second = Make(c.b);
+        EXPECT_EQ(first.CheckShort(&second), c.touching);
+    }
+}
+
 } // namespace

@@ -8,9 +8,11 @@
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
 #include "tests/support/BoardItems.h"
+#include "tests/support/ExtremeParts.h"
 #include "tests/support/FootprintParts.h"
 #include "tests/support/LibraryParts.h"
 #include "tests/support/PartBoard.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -400,5 +403,73 @@ TEST_F(PartTerIDTest, RecordOfHugeConcentricCirclesReads)
     testing_support::PlainTerminalIds(plain).ReCalcTerID(&board.doc);
     EXPECT_EQ(testing_support::TerminalIdResult(read), testing_support::TerminalIdResult(plain));
 }
+
+// --- Crafted records ---
+
+// Records of numbers no board holds, read back through the part record and through the item text
+// of the via and part sheet: no report of the sanitizers, and the groups the plain routine finds.
+// The plain routine tests every fill line of a surface for every pair, which takes seconds in the
+// checked build for the full count of circles: it judges a smaller count of the same geometry.
+class CraftedRecordTest : public ::testing::TestWithParam<testing_support::CraftedPart>
+{
+protected:
+    PartBoard board;
+
+    CraftedRecordTest() { InstallQuarnHooks(); }
+
+    // The part after a binary record round trip.
+    std::unique_ptr<CPart> ThroughRecord(CPart& part)
+    {
+        CArchive out(CArchive::store);
+        out.SetDocument(&board.doc);
+        part.Serialize(out, 6);
+        CArchive in(CArchive::load, out.Data());
+        in.SetDocument(&board.doc);
+        auto read = std::make_unique<CPart>();
+        read->Serialize(in, 6);
+        return read;
+    }
+
+    // The part after an item-text round trip of a via and part sheet that holds it.
+    std::unique_ptr<CPart> ThroughItemText(CPart& part)
+    {
+        CSheet from(0, 0x3, LAYER_MAX, &board.doc), to(0, 0x3, LAYER_MAX, &board.doc);
+        from.SetSheetType(SHEET_BOARD_VIAPART);
+        to.SetSheetType(SHEET_BOARD_VIAPART);
+        from.NewPart(part);
+        CArchive out(CArchive::store);
+        out.SetDocument(&board.doc);
+        SheetTextFormat(from).SerializeText(out);
+        CArchive in(CArchive::load, out.Data());
+        in.SetDocument(&board.doc);
+        SheetTextFormat(to).SerializeText(in);
+        POSITION pos = to.GetFirstPartPos();
+        EXPECT_TRUE(pos);
+        auto read = pos ? std::make_unique<CPart>(*to.GetNextPart(pos)) : std::make_unique<CPart>();
+        testing_support::OnBoard(*read, board.topSheet);
+        return read;
+    }
+};
+
+TEST_P(CraftedRecordTest, ReadsWithTheGroupsOfThePlainRoutine)
+{
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full count" : "count the plain routine judges");
+        std::unique_ptr<CPart> part = GetParam().make(board, full);
+        std::unique_ptr<CPart> reads[] = {ThroughRecord(*part), ThroughItemText(*part)};
+        for (std::unique_ptr<CPart>& read : reads) {
+            read->GetBoundingRect();
+            if (!full || GetParam().plainAtFullCount) {
+                EXPECT_EQ(testing_support::TerminalIdResult(*read),
+                          testing_support::PlainTerminalIdResult(*read, &board.doc));
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, CraftedRecordTest, ::testing::ValuesIn(testing_support::CraftedParts()),
+                         [](const ::testing::TestParamInfo<testing_support::CraftedPart>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

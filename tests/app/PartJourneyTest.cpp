@@ -28,6 +28,7 @@
 #include "model/net/Net.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
+#include "platform/J.h"
 #include "tests/app/UserFixture.h"
 #include "tests/support/GerbvCheck.h"
 #include "tests/support/SheetItems.h"

@@ -46,7 +46,7 @@ void OnCamDataOutput(CVELTADoc& doc)
         return;
     }
     doc.Commands().SetToolButton(ID_CAM_DATA_OUTPUT);
-    DocumentHost* host = doc.GetHost();
+    CamDialogsHost* host = doc.HostLinks().camDialogs.Get();
 
     CamOutChoice choice;
     choice.boardFolder = BoardFolderOf(path);
@@ -59,10 +59,11 @@ void OnCamDataOutput(CVELTADoc& doc)
                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
 
-    if (!host || !host->RunCamOutDialog(choice, doc))
+    if (!host || !host->RunCamOutDialog(choice))
         return;
-    host->SaveProjectBoards();
-    WaitCursor wait(host);
+    if (ProjectHost* project = doc.HostLinks().project.Get())
+        project->SaveProjectBoards();
+    WaitCursor wait(doc.HostLinks().mainFrame.Get());
     if (platform::GetProfile().GetInt("CAMOut", "SameOut", 1) != 0) {
         // Photo output always runs first.
         for (int kind : {0, 1}) {

@@ -1,15 +1,27 @@
 #include "app/ChildFrame.h"
 
-#include "app/FrameDocumentHost.h"
+#include "app/CamCommands.h"
+#include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/PrintDialogAdapter.h"
 #include "app/ToolBarArt.h"
 #include "app/VELTAApp.h"
 #include "app/VELTAView.h"
 #include "app/ViewPrint.h"
+#include "app/host/BoardHosts.h"
 #include "controls/GfxPopupMenu.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamInput.h"
+#include "document/commands/BoardCommands.h"
+#include "document/cutter/CutterEdit.h"
+#include "document/drc/DesignRuleCheck.h"
 #include "document/file/DocumentFile.h"
+#include "document/holes/HoleChart.h"
+#include "document/layers/LayerState.h"
+#include "document/lists/BoardCleanUp.h"
+#include "document/lists/PartLists.h"
+#include "document/parts/PartCommands.h"
+#include "document/select/Selection.h"
 #include "platform/FilePath.h"
 #include "platform/qt/QtText.h"
 
@@ -22,8 +34,57 @@
 using platform::Cp932ToQString;
 using platform::QStringToCp932;
 
+namespace {
+
+// Menu commands the board document or a feature it hands out carries out, with the query that
+// enables each (none: always enabled while a board is open).
+struct DocumentCommand
+{
+    int id;
+    bool (*enabled)(CVELTADoc&);
+    void (*run)(CVELTADoc&);
+};
+
+constexpr DocumentCommand kDocumentCommands[] = {
+    {ID_MAKE_PART, [](CVELTADoc& d) { return d.PartEdit().CanMakePart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnMakePart(); }},
+    {ID_EXPLODE_PART, [](CVELTADoc& d) { return d.PartEdit().CanExplodePart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnExplodePart(); }},
+    {ID_MERGE_SPLIT_PART, [](CVELTADoc& d) { return d.PartEdit().CanMergeSplitPart(); },
+     [](CVELTADoc& d) { d.PartEdit().OnMergeSplitPart(); }},
+    {ID_RESET_PART_NUMBERS, [](CVELTADoc& d) { return d.PartEdit().CanResetPartNumbers(); },
+     [](CVELTADoc& d) { d.PartEdit().OnResetPartNumbers(); }},
+    {ID_WORK_AREA, nullptr, [](CVELTADoc& d) { d.Commands().OnWorkArea(); }},
+    {ID_PART_MANAGER, nullptr, [](CVELTADoc& d) { d.Commands().OnPartManager(); }},
+    {ID_NET_MANAGER, nullptr, [](CVELTADoc& d) { d.Commands().OnNetManager(); }},
+    {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.LayerStates().OnLayerSwap(); }},
+    {ID_CONVERT_TO_LINE, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
+     [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
+    {ID_PART_LIST, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
+     [](CVELTADoc& d) { d.Lists().OnPartList(); }},
+    {ID_CLEAN_UP, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
+     [](CVELTADoc& d) { d.CleanUp().OnCleanUp(); }},
+    {ID_HOLE_DATA, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
+     [](CVELTADoc& d) { d.HoleCharts().OnHoleData(); }},
+    {ID_DESIGN_RULE_CHECK, nullptr, [](CVELTADoc& d) { d.Drc().OnDesignRuleCheck(); }},
+    {ID_CAM_DATA_OUTPUT, nullptr, [](CVELTADoc& d) { OnCamDataOutput(d); }},
+    {ID_CAM_DATA_INPUT, nullptr, [](CVELTADoc& d) { d.CamIn().OnCamDataInput(); }},
+    {ID_FILE_SAVE, nullptr, [](CVELTADoc& d) { d.File().DoFileSave(); }},
+    {ID_FILE_SAVE_AS, nullptr, [](CVELTADoc& d) { d.File().DoSave(std::string(), true); }},
+};
+
+const DocumentCommand* FindDocumentCommand(int id)
+{
+    for (const DocumentCommand& command : kDocumentCommands)
+        if (command.id == id)
+            return &command;
+    return nullptr;
+}
+
+} // namespace
+
 CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
-                         std::unique_ptr<FrameDocumentHost> host)
+                         std::unique_ptr<BoardHosts> host)
     : m_frame(frame), m_pHost(std::move(host)), m_pDocument(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,10 +104,53 @@ CChildFrame::~CChildFrame()
 {
     // The view observes the document: it goes first; the frame forgets the document.
     delete widget();
-    if (m_frame.GetCurrentDoc() == m_pDocument.get())
-        m_frame.SetCurrentDoc(nullptr);
-    if (m_pDocument)
-        m_pDocument->SetHost(nullptr);
+    if (m_pDocument && m_frame.GetCurrentSession() == &m_pDocument->Session())
+        m_frame.SetCurrentSession(nullptr);
+    // The adapters leave the document's links before the document goes.
+    m_pHost.reset();
+}
+
+BoardSession& CChildFrame::Session() const
+{
+    return m_pDocument->Session();
+}
+
+void CChildFrame::RefreshTitle()
+{
+    m_pDocument->SetTitle(std::string());
+}
+
+bool CChildFrame::UpdateDocumentCommand(int id, bool& enabled) const
+{
+    const DocumentCommand* command = FindDocumentCommand(id);
+    if (!command)
+        return false;
+    enabled = !command->enabled || command->enabled(*m_pDocument);
+    return true;
+}
+
+bool CChildFrame::RunDocumentCommand(int id)
+{
+    const DocumentCommand* command = FindDocumentCommand(id);
+    if (!command)
+        return false;
+    command->run(*m_pDocument);
+    return true;
+}
+
+bool CChildFrame::IsNewBoardMarked() const
+{
+    return m_pDocument->File().IsNewBoardMarked();
+}
+
+void CChildFrame::SetNewBoardMark(bool marked)
+{
+    m_pDocument->File().SetNewBoardMark(marked);
+}
+
+void CChildFrame::AutoSave()
+{
+    m_pDocument->File().AutoSave();
 }
 
 void CChildFrame::ShowTitle(const std::string& title)
@@ -77,7 +181,7 @@ int CChildFrame::GetZoomPercent() const
 
 void CChildFrame::MakeDocumentCurrent()
 {
-    m_frame.SetCurrentDoc(m_pDocument.get());
+    m_frame.SetCurrentSession(&m_pDocument->Session());
 }
 
 void CChildFrame::RunCommand(int id)
@@ -134,8 +238,8 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         // The frame looks at the remaining boards once this one is gone.
         CMainFrame* frame = &m_frame;
         QTimer::singleShot(0, frame, [frame] { frame->OnChildClosed(); });
-        if (frame->GetCurrentDoc() == m_pDocument.get())
-            frame->SetCurrentDoc(nullptr);
+        if (frame->GetCurrentSession() == &m_pDocument->Session())
+            frame->SetCurrentSession(nullptr);
     }
 }
 
@@ -152,7 +256,7 @@ void CChildFrame::changeEvent(QEvent* event)
     } else {
         m_pDocument->SetTitle(std::string());
         if (isMaximized())
-            m_frame.SetCurrentDoc(m_pDocument.get());
+            m_frame.SetCurrentSession(&m_pDocument->Session());
     }
     m_frame.UpdateCaption();
 }

@@ -9,10 +9,11 @@
 
 #include <memory>
 
+class BoardSession;
 class CMainFrame;
 class CVELTADoc;
 class CVELTAView;
-class FrameDocumentHost;
+class BoardHosts;
 class ViewPrintDialog;
 
 class CChildFrame : public QMdiSubWindow, public ViewFrame
@@ -21,14 +22,27 @@ class CChildFrame : public QMdiSubWindow, public ViewFrame
 
 public:
     // Takes the opened document and its host; creates the view.
-    CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
-                std::unique_ptr<FrameDocumentHost> host);
+    CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document, std::unique_ptr<BoardHosts> host);
     ~CChildFrame() override;
 
     CVELTADoc* GetDocument() const { return m_pDocument.get(); }
+    // What the main window's commands, combos and layer answers work through.
+    BoardSession& Session() const;
     CVELTAView* GetView() const { return m_pView; }
     // Shows the document's title (CP932) as the window title.
     void ShowTitle(const std::string& title);
+    // The title made again (the profile's full-path setting changed).
+    void RefreshTitle();
+
+    // --- The board document's own commands, for the main window's menus.
+    // Whether id is one of them (saving, CAM, checks, lists, part and layer commands), with its
+    // enable state.
+    bool UpdateDocumentCommand(int id, bool& enabled) const;
+    // Runs id when it is one of them.
+    bool RunDocumentCommand(int id);
+    bool IsNewBoardMarked() const;
+    void SetNewBoardMark(bool marked);
+    void AutoSave();
 
     // --- The view's status panes and zoom step: the main frame's.
     bool IsStatusBarVisible() const override;
@@ -48,7 +62,7 @@ protected:
 
 private:
     CMainFrame& m_frame;
-    std::unique_ptr<FrameDocumentHost> m_pHost;
+    std::unique_ptr<BoardHosts> m_pHost;
     std::unique_ptr<CVELTADoc> m_pDocument;
     CVELTAView* m_pView = nullptr; // the frame's widget
 

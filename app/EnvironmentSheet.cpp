@@ -6,12 +6,7 @@
 #include "dialogs/OptLibrary.h"
 #include "dialogs/OptLine.h"
 #include "dialogs/OptTool.h"
-#include "document/VELTADoc.h"
-#include "document/host/DocumentHost.h"
-#include "document/settings/SettingSections.h"
-#include "document/tables/BoardTables.h"
-#include "document/toolbar/ToolBarState.h"
-#include "platform/Numbers.h"
+#include "document/commands/TableCommands.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-COptPage* CEnvironmentSheet::CreatePage(int templateId, QWidget* parent, CVELTADoc* doc,
+COptPage* CEnvironmentSheet::CreatePage(int templateId, QWidget* parent, LayerStructureChoice* layers,
                                         LayerSource& layerSource, const RecentListHooks& hooks)
 {
     switch (templateId) {
@@ -37,7 +32,7 @@ COptPage* CEnvironmentSheet::CreatePage(int templateId, QWidget* parent, CVELTAD
     case COptFileSave::IDD:
         return new COptFileSave(parent);
     case COptLayer::IDD:
-        return new COptLayer(doc, layerSource, parent);
+        return new COptLayer(layers, layerSource, parent);
     default:
         return nullptr;
     }
@@ -66,12 +61,14 @@ QString CEnvironmentSheet::PageCaption(int templateId)
 }
 
 CEnvironmentSheet::CEnvironmentSheet(const std::vector<int>& pageIds, LayerSource& layerSource,
-                                     QWidget* parent, CVELTADoc* doc, RecentListHooks hooks)
-    : QDialog(parent), m_pageIds(pageIds), m_pTabs(new QTabWidget(this))
+                                     QWidget* parent, TableCommands* tables, RecentListHooks hooks)
+    : QDialog(parent), m_pageIds(pageIds), m_pTables(tables), m_pTabs(new QTabWidget(this))
 {
+    if (m_pTables)
+        m_layers = m_pTables->MakeLayerStructureChoice();
     setWindowTitle(QString::fromUtf8("環境設定"));
     for (int id : m_pageIds) {
-        QWidget* page = CreatePage(id, m_pTabs, doc, layerSource, hooks);
+        QWidget* page = CreatePage(id, m_pTabs, m_layers ? &*m_layers : nullptr, layerSource, hooks);
         if (!page)
             page = new QWidget(m_pTabs);
         page->setObjectName(QString::number(id));
@@ -194,20 +191,7 @@ void CEnvironmentSheet::accept()
 void CEnvironmentSheet::ApplyLayerPage()
 {
     COptLayer* page = LayerPage();
-    if (!page || !page->IsShown() || !page->GetDocument())
+    if (!page || !page->IsShown() || !m_pTables || !page->StoreChoice())
         return;
-    CVELTADoc* doc = page->GetDocument();
-    const std::pair<int, int> contour(page->m_nOutline - 1, page->m_nHole - 1);
-    if (contour != doc->GetBoard().GetContourLayers())
-        doc->Tables().WriteContourLayer(contour.first, contour.second);
-    doc->Tables().WriteWireViaLayer(page->WireViaLines());
-    // The count follows the lines it indexes, as the settings load reads them.
-    settings::Write(doc->GetBoard().GetSettingFile(), "WIRE_LAY_COUNT",
-                    platform::Format("%d ;\r\n", page->m_nWireCount));
-    doc->Tables().ReadWireLayCount();
-    doc->Tables().WriteCrossLayer(page->CrossLayers());
-    doc->GetBoard().BuildLayerLists();
-    doc->ToolBar().FillLayerCombo(false);
-    if (DocumentHost* host = doc->GetHost())
-        host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, nullptr);
+    m_pTables->ApplyLayerStructure(*m_layers);
 }

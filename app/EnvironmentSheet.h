@@ -5,30 +5,33 @@
 // and then stores its settings; the layer page is applied to the board by the frame afterwards.
 
 #include "dialogs/OptSheet.h"
+#include "document/layers/LayerStructureChoice.h"
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
 class COptLayer;
 class COptPage;
-class CVELTADoc;
 class LayerSource;
 class QTabWidget;
+class TableCommands;
 
 class CEnvironmentSheet : public QDialog
 {
     Q_OBJECT
 
 public:
-    // layerSource: what the layer page's layer dialog lists; doc: the active board (the layer page
-    // works on it); hooks: the application's recent lists.
+    // layerSource: what the layer page's layer dialog lists; tables: the active board's table
+    // commands (the layer page shows its structure and OK writes it back), none without a board;
+    // hooks: the application's recent lists.
     CEnvironmentSheet(const std::vector<int>& pageIds, LayerSource& layerSource, QWidget* parent,
-                      CVELTADoc* doc = nullptr, RecentListHooks hooks = {});
+                      TableCommands* tables = nullptr, RecentListHooks hooks = {});
 
-    // The page of a template id; null for an id without one.
-    static COptPage* CreatePage(int templateId, QWidget* parent, CVELTADoc* doc, LayerSource& layerSource,
-                                const RecentListHooks& hooks);
+    // The page of a template id; null for an id without one. layers: the board's layer structure.
+    static COptPage* CreatePage(int templateId, QWidget* parent, LayerStructureChoice* layers,
+                                LayerSource& layerSource, const RecentListHooks& hooks);
     static QString PageCaption(int templateId);
 
     void SetStartIndex(int index);
@@ -53,6 +56,8 @@ private:
     void Activate(int index);
 
     std::vector<int> m_pageIds;
+    TableCommands* m_pTables; // observed
+    std::optional<LayerStructureChoice> m_layers;
     QTabWidget* m_pTabs;
     int m_nActive = -1;
 };

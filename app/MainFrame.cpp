@@ -1,6 +1,5 @@
 #include "app/MainFrame.h"
 
-#include "app/CamCommands.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
 #include "app/EnvironmentSheet.h"
@@ -15,17 +14,9 @@
 #include "dialogs/DlgFind.h"
 #include "document/ExternalTool.h"
 #include "document/FrameHelpers.h"
-#include "document/VELTADoc.h"
-#include "document/cam/CamInput.h"
-#include "document/commands/BoardCommands.h"
-#include "document/cutter/CutterEdit.h"
-#include "document/drc/DesignRuleCheck.h"
-#include "document/file/DocumentFile.h"
-#include "document/holes/HoleChart.h"
-#include "document/layers/LayerState.h"
-#include "document/lists/BoardCleanUp.h"
-#include "document/lists/PartLists.h"
-#include "document/parts/PartCommands.h"
+#include "document/board/Board.h"
+#include "document/commands/BoardSession.h"
+#include "document/commands/TableCommands.h"
 #include "document/parts/PartInput.h"
 #include "document/select/Selection.h"
 #include "document/text/TextSearch.h"
@@ -128,49 +119,6 @@ int BarOfToggle(int id)
     }
 }
 
-// Menu commands the board document or a feature it hands out carries out, with the query that
-// enables each (none: always enabled while a board is open).
-struct DocumentCommand
-{
-    int id;
-    bool (*enabled)(CVELTADoc&);
-    void (*run)(CVELTADoc&);
-};
-
-constexpr DocumentCommand kDocumentCommands[] = {
-    {ID_MAKE_PART, [](CVELTADoc& d) { return d.PartEdit().CanMakePart(); },
-     [](CVELTADoc& d) { d.PartEdit().OnMakePart(); }},
-    {ID_EXPLODE_PART, [](CVELTADoc& d) { return d.PartEdit().CanExplodePart(); },
-     [](CVELTADoc& d) { d.PartEdit().OnExplodePart(); }},
-    {ID_MERGE_SPLIT_PART, [](CVELTADoc& d) { return d.PartEdit().CanMergeSplitPart(); },
-     [](CVELTADoc& d) { d.PartEdit().OnMergeSplitPart(); }},
-    {ID_RESET_PART_NUMBERS, [](CVELTADoc& d) { return d.PartEdit().CanResetPartNumbers(); },
-     [](CVELTADoc& d) { d.PartEdit().OnResetPartNumbers(); }},
-    {ID_WORK_AREA, nullptr, [](CVELTADoc& d) { d.Commands().OnWorkArea(); }},
-    {ID_PART_MANAGER, nullptr, [](CVELTADoc& d) { d.Commands().OnPartManager(); }},
-    {ID_NET_MANAGER, nullptr, [](CVELTADoc& d) { d.Commands().OnNetManager(); }},
-    {ID_LAYER_SWAP, nullptr, [](CVELTADoc& d) { d.LayerStates().OnLayerSwap(); }},
-    {ID_CONVERT_TO_LINE, [](CVELTADoc& d) { return d.Cutter().CanConvertToLine(); },
-     [](CVELTADoc& d) { d.Cutter().OnConvertToLine(); }},
-    {ID_PART_LIST, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
-     [](CVELTADoc& d) { d.Lists().OnPartList(); }},
-    {ID_CLEAN_UP, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
-     [](CVELTADoc& d) { d.CleanUp().OnCleanUp(); }},
-    {ID_HOLE_DATA, [](CVELTADoc& d) { return d.Select().OnUpdateToolCommand(); },
-     [](CVELTADoc& d) { d.HoleCharts().OnHoleData(); }},
-
-    // The design rule check.
-    {ID_DESIGN_RULE_CHECK, nullptr, [](CVELTADoc& d) { d.Drc().OnDesignRuleCheck(); }},
-};
-
-const DocumentCommand* FindDocumentCommand(int id)
-{
-    for (const DocumentCommand& command : kDocumentCommands)
-        if (command.id == id)
-            return &command;
-    return nullptr;
-}
-
 // Commands the frame or application carry out with no board open.
 bool IsAlwaysEnabled(int id)
 {
@@ -248,9 +196,9 @@ CMainFrame::~CMainFrame()
 
 tagLAYER CMainFrame::GetLayer(int layer)
 {
-    if (!m_pCurrentDoc || layer < 0 || layer >= LAYER_MAX)
+    if (!m_pCurrentSession || layer < 0 || layer >= LAYER_MAX)
         return {};
-    return m_pCurrentDoc->GetBoard().GetLayer(layer);
+    return m_pCurrentSession->GetBoard().GetLayer(layer);
 }
 
 void CMainFrame::GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind)
@@ -260,22 +208,22 @@ void CMainFrame::GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int 
         flags.fill(1);
         return;
     }
-    if (!m_pCurrentDoc || question > 3)
+    if (!m_pCurrentSession || question > 3)
         return;
     for (int i = 0; i < LAYER_MAX; ++i) {
         std::uint32_t& f = flags[static_cast<std::size_t>(i)];
         if (question == 1) {
-            f = m_pCurrentDoc->Select().CountLayerItems(i, kind) > 0 ? 1 : 0;
+            f = m_pCurrentSession->Select().CountLayerItems(i, kind) > 0 ? 1 : 0;
         } else {
-            const tagLAYER layer = m_pCurrentDoc->GetBoard().GetLayer(i);
+            const tagLAYER layer = m_pCurrentSession->GetBoard().GetLayer(i);
             f = question == 2 ? layer.display : layer.enable;
         }
     }
 }
 
-void CMainFrame::SetCurrentDoc(CVELTADoc* doc)
+void CMainFrame::SetCurrentSession(BoardSession* session)
 {
-    m_pCurrentDoc = doc;
+    m_pCurrentSession = session;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -290,6 +238,12 @@ CVELTADoc* CMainFrame::ActiveDocument() const
 {
     CChildFrame* child = ActiveChild();
     return child ? child->GetDocument() : nullptr;
+}
+
+BoardSession* CMainFrame::ActiveSession() const
+{
+    CChildFrame* child = ActiveChild();
+    return child ? &child->Session() : nullptr;
 }
 
 std::vector<CChildFrame*> CMainFrame::Children() const
@@ -332,19 +286,19 @@ void CMainFrame::CloseAllBoards()
 CVELTADoc* CMainFrame::MarkActiveDocument(bool clearOnly)
 {
     for (CChildFrame* child : Children())
-        child->GetDocument()->File().SetNewBoardMark(false);
+        child->SetNewBoardMark(false);
     if (clearOnly)
         return nullptr;
-    CVELTADoc* doc = ActiveDocument();
-    if (doc)
-        doc->File().SetNewBoardMark(true);
-    return doc;
+    CChildFrame* child = ActiveChild();
+    if (child)
+        child->SetNewBoardMark(true);
+    return child ? child->GetDocument() : nullptr;
 }
 
 bool CMainFrame::IsAnyDocumentMarked() const
 {
     for (CChildFrame* child : Children())
-        if (child->GetDocument()->File().IsNewBoardMarked())
+        if (child->IsNewBoardMarked())
             return true;
     return false;
 }
@@ -366,7 +320,7 @@ void CMainFrame::OnChildClosed()
 {
     if (Children().empty()) {
         ReadAutoSaveFlag();
-        m_pCurrentDoc = nullptr;
+        m_pCurrentSession = nullptr;
         BuildMenuBar(false);
         // The last board's prompt, coordinates and size go with it.
         statusBar()->clearMessage();
@@ -381,16 +335,16 @@ void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
 {
     auto* child = dynamic_cast<CChildFrame*>(window);
     if (child) {
-        m_pCurrentDoc = child->GetDocument();
+        m_pCurrentSession = &child->Session();
     } else {
         // The current board stays current while the program is in the background, if it is open.
         const std::vector<CChildFrame*> open = Children();
         if (std::none_of(open.begin(), open.end(),
-                         [this](CChildFrame* c) { return c->GetDocument() == m_pCurrentDoc; }))
-            m_pCurrentDoc = nullptr;
+                         [this](CChildFrame* c) { return &c->Session() == m_pCurrentSession; }))
+            m_pCurrentSession = nullptr;
     }
     BuildMenuBar(child != nullptr || !Children().empty());
-    const bool board = m_pCurrentDoc != nullptr;
+    const bool board = m_pCurrentSession != nullptr;
     EnableCombo(m_pLayerCombo, board && m_pLayerCombo->count() > 0);
     EnableCombo(m_pTurretCombo, board && m_pTurretCombo->count() > 0);
     UpdateCaption();
@@ -482,20 +436,20 @@ void CMainFrame::CreateToolBars()
                 (id == ID_LAYER_COMBO ? m_pLayerCombo : m_pTurretCombo) = combo;
                 connect(combo, qOverload<int>(&QComboBox::activated), this, [this, id, combo](int index) {
                     m_pFocusKeeper->Chosen(combo);
-                    CVELTADoc* doc = ActiveDocument();
-                    if (!doc)
+                    BoardSession* session = ActiveSession();
+                    if (!session)
                         return;
                     const int data = combo->itemData(index).toInt();
                     if (id == ID_LAYER_COMBO)
-                        doc->ToolBar().OnLayerComboCloseUp(data);
+                        session->ToolBar().OnLayerComboCloseUp(data);
                     else
-                        doc->ToolBar().OnToolComboCloseUp(data);
+                        session->ToolBar().OnToolComboCloseUp(data);
                 });
                 // A list closed without a choice: the layer combo's cancel step (the focus goes
                 // back to the board either way).
                 m_pFocusKeeper->WatchCombo(combo, [this, id] {
-                    if (CVELTADoc* doc = ActiveDocument(); doc && id == ID_LAYER_COMBO)
-                        doc->ToolBar().OnLayerComboCancel();
+                    if (BoardSession* session = ActiveSession(); session && id == ID_LAYER_COMBO)
+                        session->ToolBar().OnLayerComboCancel();
                 });
             } else {
                 QAction* action = Action(id);
@@ -744,9 +698,9 @@ void CMainFrame::FillDropDown(int buttonId, QMenu* menu)
         CGfxPopupMenu::UpdateCommandStates(menu, [this](int id, QAction* a) { return UpdateCommand(id, a); });
     } else if (buttonId == ID_PROJECT) {
         FillRecentProjectMenu(menu);
-    } else if (CVELTADoc* doc = ActiveDocument()) {
+    } else if (BoardSession* session = ActiveSession()) {
         m_pDropDownTarget = menu;
-        doc->ToolBar().OnToolBarDropDown(buttonId);
+        session->ToolBar().OnToolBarDropDown(buttonId);
         m_pDropDownTarget = nullptr;
     }
     m_pPainter->MakeOwnerDraw(menu);
@@ -796,8 +750,8 @@ void CMainFrame::SetToolButton(int id)
 
 bool CMainFrame::UpdateCommand(int id, QAction* action)
 {
-    CVELTADoc* doc = ActiveDocument();
     CChildFrame* child = ActiveChild();
+    BoardSession* doc = child ? &child->Session() : nullptr;
     bool enabled = false;
     bool checked = false;
     if (const int bar = BarOfToggle(id)) {
@@ -862,10 +816,8 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
             enabled = true;
             break;
         default:
-            if (const DocumentCommand* command = FindDocumentCommand(id)) {
-                enabled = !command->enabled || command->enabled(*doc);
+            if (child->UpdateDocumentCommand(id, enabled))
                 break;
-            }
             // Commands of dialogs and view input that are not there yet stay disabled.
             enabled = (id >= ID_GRID_FIRST && id <= ID_GRID_LAST) ||
                       (id >= ID_PATTERN_FIRST && id <= ID_PATTERN_LAST);
@@ -903,7 +855,7 @@ void CMainFrame::OnCommand(int id)
     if (QAction* action = Action(id); action && !UpdateCommand(id, action) && id != ID_STATUS_BAR)
         return;
     CChildFrame* child = ActiveChild();
-    CVELTADoc* doc = ActiveDocument();
+    BoardSession* doc = child ? &child->Session() : nullptr;
     if (const int bar = BarOfToggle(id)) {
         ToolBar(bar)->setVisible(!ToolBar(bar)->isVisible());
         return;
@@ -975,7 +927,7 @@ void CMainFrame::OnCommand(int id)
         return;
     case ID_SAVE_ALL:
         for (CChildFrame* c : Children())
-            c->GetDocument()->File().DoFileSave();
+            c->RunDocumentCommand(ID_FILE_SAVE);
         return;
     case ID_WINDOW_CASCADE:
         m_pMdi->cascadeSubWindows();
@@ -988,29 +940,9 @@ void CMainFrame::OnCommand(int id)
     default:
         break;
     }
-    if (!doc)
+    if (!doc || child->RunDocumentCommand(id))
         return;
-    if (const DocumentCommand* command = FindDocumentCommand(id)) {
-        command->run(*doc);
-        return;
-    }
-
-    // CAM output
-    if (id == ID_CAM_DATA_OUTPUT) {
-        OnCamDataOutput(*doc);
-        return;
-    }
-    if (id == ID_CAM_DATA_INPUT) {
-        doc->CamIn().OnCamDataInput();
-        return;
-    }
     switch (id) {
-    case ID_FILE_SAVE:
-        doc->File().DoFileSave();
-        return;
-    case ID_FILE_SAVE_AS:
-        doc->File().DoSave(std::string(), true);
-        return;
     case ID_FIND:
     case ID_FIND_NEXT:
         FindText(id == ID_FIND_NEXT);
@@ -1041,7 +973,7 @@ void CMainFrame::OnCommand(int id)
 
 void CMainFrame::FindText(bool next)
 {
-    CVELTADoc* doc = ActiveDocument();
+    BoardSession* doc = ActiveSession();
     if (!doc)
         return;
     if (!next) {
@@ -1060,7 +992,7 @@ void CMainFrame::FindText(bool next)
             m_pMdi->activateNextSubWindow();
             if (m_pMdi->activeSubWindow() == first)
                 break;
-            if (CVELTADoc* other = ActiveDocument(); other && other->TextFind().FindString(false))
+            if (BoardSession* other = ActiveSession(); other && other->TextFind().FindString(false))
                 return;
         }
         m_pMdi->setActiveSubWindow(first);
@@ -1222,14 +1154,14 @@ QString CMainFrame::StatusPaneText(int pane) const
 void CMainFrame::UpdateStatusPanes()
 {
     QLabel* size = m_panes[kSheetSizePane];
-    if (!m_pCurrentDoc) {
+    if (!m_pCurrentSession) {
         size->clear();
         size->setEnabled(false);
     } else {
         size->setEnabled(true);
         const bool shift = QApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-        const CDSize board = m_pCurrentDoc->GetBoard().GetBoardSize();
-        const CDPoint origin = m_pCurrentDoc->GetBoard().GetUserOrigin();
+        const CDSize board = m_pCurrentSession->GetBoard().GetBoardSize();
+        const CDPoint origin = m_pCurrentSession->GetBoard().GetUserOrigin();
         size->setText(QString::fromStdString(shift ? FormatSheetSizeText(origin.x, origin.y, true)
                                                    : FormatSheetSizeText(board.cx, board.cy, false)));
     }
@@ -1355,7 +1287,9 @@ void CMainFrame::RunEnvironmentSheet()
         m_app.ResizeRecentList(true, projects);
     };
     hooks.clearList = [this](bool projects) { m_app.ClearRecentList(projects); };
-    CEnvironmentSheet sheet(EnvironmentPageIds(), *this, this, ActiveDocument(), hooks);
+    BoardSession* session = ActiveSession();
+    CEnvironmentSheet sheet(EnvironmentPageIds(), *this, this, session ? &session->TableEdit() : nullptr,
+                            hooks);
     sheet.SetStartIndex(
         EnvironmentStartIndex(EnvironmentPageIds(), profile.GetInt("Settings", "EnvPage", 154)));
     const bool ok = sheet.exec() == QDialog::Accepted;
@@ -1368,7 +1302,7 @@ void CMainFrame::RunEnvironmentSheet()
             ApplyBarStyles();
         if (fullPath != profile.GetInt("Sheet", "FullPath", 1))
             for (CChildFrame* child : Children())
-                child->GetDocument()->SetTitle(std::string());
+                child->RefreshTitle();
         if (cursor != profile.GetInt("Sheet", "Cursor", 0))
             for (CChildFrame* child : Children())
                 child->GetView()->ApplyCursorSetting();
@@ -1401,7 +1335,7 @@ void CMainFrame::OnAutoSaveTimer()
 {
     const QString saved = StatusPaneText(0);
     for (CChildFrame* child : Children())
-        child->GetDocument()->File().AutoSave();
+        child->AutoSave();
     SetStatusPaneText(0, saved);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class BoardSession;
 class CChildFrame;
 class CVELTAApp;
 class CVELTADoc;
@@ -42,13 +43,15 @@ public:
     tagLAYER GetLayer(int layer) override;
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) override;
 
-    CVELTADoc* GetCurrentDoc() const { return m_pCurrentDoc; }
-    void SetCurrentDoc(CVELTADoc* doc);
+    // The editing session of the current board (the one the layer answers are for), or null.
+    BoardSession* GetCurrentSession() const { return m_pCurrentSession; }
+    void SetCurrentSession(BoardSession* session);
 
     // --- Board windows ---
     QMdiArea* MdiArea() const { return m_pMdi; }
     CChildFrame* ActiveChild() const;
     CVELTADoc* ActiveDocument() const;
+    BoardSession* ActiveSession() const;
     std::vector<CChildFrame*> Children() const;
     void AddChild(CChildFrame* child);
     // Closes the active board window again and again while that changes something.
@@ -150,7 +153,7 @@ private:
     CVELTAApp& m_app;
     int m_nZoomPercent = 20;
     bool m_bAutoSave = false;
-    CVELTADoc* m_pCurrentDoc = nullptr; // observed
+    BoardSession* m_pCurrentSession = nullptr; // observed
 
     QMdiArea* m_pMdi = nullptr;
     std::map<int, QAction*> m_actions;   // owned as children

@@ -1,13 +1,13 @@
 #include "app/VELTAApp.h"
 
 #include "app/ChildFrame.h"
-#include "app/FrameDocumentHost.h"
 #include "app/MainFrame.h"
 #include "app/ProjectDialogHost.h"
 #include "app/ShellRegistration.h"
 #include "app/SingleInstance.h"
 #include "app/VELTAView.h"
 #include "app/ViewCommands.h"
+#include "app/host/BoardHosts.h"
 #include "dialogs/DlgProject.h"
 #include "document/VELTADoc.h"
 #include "document/file/DocumentFile.h"
@@ -257,8 +257,7 @@ CVELTADoc* CVELTAApp::OpenDocumentFile(const std::string& path)
         }
     }
     auto document = std::make_unique<CVELTADoc>();
-    auto host = std::make_unique<FrameDocumentHost>(*this, *m_pFrame, *document);
-    document->SetHost(host.get());
+    auto host = std::make_unique<BoardHosts>(*this, *m_pFrame, *document);
     // The path enters the recent-file list once the board is open: an open that fails (or an
     // empty file whose new design is cancelled) leaves the list alone.
     const std::optional<std::string> outerPending = std::exchange(m_pendingRecent, std::nullopt);
@@ -277,15 +276,13 @@ CVELTADoc* CVELTAApp::OpenDocumentFile(const std::string& path)
 CVELTADoc* CVELTAApp::OnFileNew()
 {
     auto document = std::make_unique<CVELTADoc>();
-    auto host = std::make_unique<FrameDocumentHost>(*this, *m_pFrame, *document);
-    document->SetHost(host.get());
+    auto host = std::make_unique<BoardHosts>(*this, *m_pFrame, *document);
     if (!document->File().OnNewDocument())
         return nullptr;
     return ShowDocument(std::move(document), std::move(host));
 }
 
-CVELTADoc* CVELTAApp::ShowDocument(std::unique_ptr<CVELTADoc> document,
-                                   std::unique_ptr<FrameDocumentHost> host)
+CVELTADoc* CVELTAApp::ShowDocument(std::unique_ptr<CVELTADoc> document, std::unique_ptr<BoardHosts> host)
 {
     CVELTADoc* doc = document.get();
     auto* child = new CChildFrame(*m_pFrame, std::move(document), std::move(host));

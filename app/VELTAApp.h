@@ -17,7 +17,7 @@
 class CMainFrame;
 class CSingleInstance;
 class CVELTADoc;
-class FrameDocumentHost;
+class BoardHosts;
 class QtItemDialogs;
 
 class CVELTAApp : public QObject
@@ -91,7 +91,7 @@ public:
 
 private:
     // Puts an opened or new document into a board window of the frame.
-    CVELTADoc* ShowDocument(std::unique_ptr<CVELTADoc> document, std::unique_ptr<FrameDocumentHost> host);
+    CVELTADoc* ShowDocument(std::unique_ptr<CVELTADoc> document, std::unique_ptr<BoardHosts> host);
     std::string m_strInstanceName;
     std::string m_strProjectPath;
     bool m_bOpeningProject = false;

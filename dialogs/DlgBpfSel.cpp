@@ -1,10 +1,7 @@
 #include "dialogs/DlgBpfSel.h"
 
 #include "controls/WidestItemWidth.h"
-#include "dialogs/SettingPathRedirect.h"
 #include "document/BoardFileSupport.h"
-#include "document/VELTADoc.h"
-#include "document/tables/BoardTables.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
@@ -15,8 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-CDlgBpfSel::CDlgBpfSel(CVELTADoc* doc, QWidget* parent)
-    : CItemDialog(IDD, QString::fromUtf8("基板設定ファイルの選択"), parent), m_pDoc(doc)
+CDlgBpfSel::CDlgBpfSel(SettingFileAccess files, QWidget* parent)
+    : CItemDialog(IDD, QString::fromUtf8("基板設定ファイルの選択"), parent), m_files(std::move(files))
 {
     CDialogBuilder& b = Builder();
     b.Label(QString::fromUtf8("基板設計ファイル(&BPF)"), 0, 0);
@@ -69,10 +66,8 @@ bool CDlgBpfSel::DoDataExchange(bool save)
 
 void CDlgBpfSel::Preview(const std::string& name)
 {
-    if (!m_pDoc)
-        return;
-    CSettingPathRedirect redirect(*m_pDoc, platform::Cp932ToPath(Folder() + name));
-    m_strComment = m_pDoc->Tables().ReadComment();
+    if (m_files.readComment)
+        m_strComment = m_files.readComment(platform::Cp932ToPath(Folder() + name));
 }
 
 void CDlgBpfSel::OnSelChange()
@@ -98,17 +93,19 @@ void CDlgBpfSel::accept()
     QDialog::accept();
 }
 
-int CDlgBpfSel::Run(QWidget* parent, const std::string& folder, const std::vector<std::string>& names,
-                    CVELTADoc* doc)
+bool CDlgBpfSel::Run(QWidget* parent, SettingFileChoice& choice)
 {
-    CDlgBpfSel dialog(doc, parent);
-    dialog.m_strFolder = folder;
+    CDlgBpfSel dialog(choice.files, parent);
+    dialog.m_strFolder = choice.folder;
+    choice.chosen = -1;
     if (dialog.DoModal() != QDialog::Accepted)
-        return -1;
+        return false;
     const std::string chosen = platform::StoredFileName(dialog.m_strFolder);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == chosen)
-            return static_cast<int>(i);
+    for (std::size_t i = 0; i < choice.names.size(); ++i) {
+        if (choice.names[i] == chosen) {
+            choice.chosen = static_cast<int>(i);
+            return true;
+        }
     }
-    return -1;
+    return false;
 }

@@ -2,12 +2,12 @@
 // Board settings file chooser ("基板設定ファイルの選択"): lists the settings files of a board's
 // folder, shows the comment of the one selected, and hands back the chosen file's full path.
 
+#include "document/tables/SettingFileChoices.h"
 #include "libui/ItemDialog.h"
 
 #include <string>
 #include <vector>
 
-class CVELTADoc;
 class QComboBox;
 class QPlainTextEdit;
 
@@ -22,17 +22,17 @@ public:
         IdComment = 1142
     };
 
-    explicit CDlgBpfSel(CVELTADoc* doc, QWidget* parent = nullptr);
+    // files: how a listed file's comment is read.
+    explicit CDlgBpfSel(SettingFileAccess files, QWidget* parent = nullptr);
 
     // In: the folder (CP932, with or without its trailing separator). After OK: the folder with the
     // chosen file name, the settings file to use.
     std::string m_strFolder;
     std::string m_strComment; // CP932
 
-    // The document's choice among the names (CP932 file names of the folder): the index of the
-    // file chosen, or -1 on Cancel.
-    static int Run(QWidget* parent, const std::string& folder, const std::vector<std::string>& names,
-                   CVELTADoc* doc);
+    // The choice among the names of the folder (see SettingFileChoice): false on Cancel or when the
+    // file chosen is not among the names.
+    static bool Run(QWidget* parent, SettingFileChoice& choice);
 
     void accept() override;
 
@@ -45,7 +45,7 @@ private:
     void Preview(const std::string& name);
     std::string Folder() const;
 
-    CVELTADoc* m_pDoc;
+    SettingFileAccess m_files;
     QComboBox* m_list;
     QPlainTextEdit* m_comment;
 };

@@ -2,8 +2,7 @@
 
 #include "controls/WidestItemWidth.h"
 #include "document/NumberText.h"
-#include "document/VELTADoc.h"
-#include "document/nets/NetBinding.h"
+#include "document/drc/DrcSupport.h"
 #include "libui/NumEdit.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -61,8 +60,7 @@ const char* const CDlgDrc::kNetFormatNames[kNetFormats] = {
     "PADS-PCB", "PADS-2000", "Scicards",   "CADVANCE",        "CADLUS",
     "Calay",    "ultiBOARD", "PCAD"};
 
-CDlgDrc::CDlgDrc(CVELTADoc* doc, QWidget* parent)
-    : CItemDialog(IDD, QString::fromUtf8("デザインルールチェック"), parent), m_pDoc(doc)
+CDlgDrc::CDlgDrc(QWidget* parent) : CItemDialog(IDD, QString::fromUtf8("デザインルールチェック"), parent)
 {
     CDialogBuilder& b = Builder();
     QGridLayout* copper = AddGroup(QString::fromUtf8("箔間チェック"), 0, 0, 1, 2);
@@ -118,20 +116,16 @@ void CDlgDrc::OnInitDialog()
     m_bViewFiles = profile.GetInt(kDrcSection, "DRCView", 1);
     m_bShowLayers = profile.GetInt(kDrcSection, "DRCLayer", 1);
     m_errorLayer->clear();
-    for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        if (m_pDoc && m_pDoc->GetBoard().IsWiringOrPartLayer(layer))
-            continue;
-        const std::string name = m_pDoc ? m_pDoc->GetBoard().GetLayer(layer).name : std::string();
+    for (const auto& [layer, name] : m_errorLayers)
         m_errorLayer->addItem(platform::Cp932ToQString(platform::Format("%3d %s", layer + 1, name.c_str())),
                               layer);
-    }
     m_errorLayer->setCurrentIndex(m_errorLayer->findData(m_nErrorLayer));
     m_errorLayer->view()->setMinimumWidth(GetWidestItemWidth(*m_errorLayer));
     m_copper->SetRange(0.01, 5.0);
     m_part->SetRange(0.1, 5.0);
     m_copper->setText(platform::Cp932ToQString(FormatNumber(m_dCopperClearance)));
     m_part->setText(platform::Cp932ToQString(FormatNumber(m_dPartClearance)));
-    m_netCompare->setEnabled(m_pDoc && m_pDoc->Nets().IsProjectNetList());
+    m_netCompare->setEnabled(m_bNetCompareOffered);
     UpdateData(false);
 }
 
@@ -234,4 +228,47 @@ void CDlgDrc::accept()
         return;
     }
     QDialog::accept();
+}
+
+bool CDlgDrc::Run(QWidget* parent, DrcChoice& choice)
+{
+    CDlgDrc dialog(parent);
+    dialog.m_nCopperMode = choice.copperMode;
+    dialog.m_layers = choice.layers;
+    dialog.m_dCopperClearance = choice.copperClearance;
+    dialog.m_dPartClearance = choice.partClearance;
+    dialog.m_nErrorLayer = choice.errorLayer;
+    dialog.m_nErrorLayerCount = choice.errorLayerCount;
+    dialog.m_nNetFormat = choice.netFormat;
+    dialog.m_strLayers = choice.layerText;
+    dialog.m_bReverseNet = choice.reverseNet;
+    dialog.m_bReverseIndex = choice.reverseIndex;
+    dialog.m_bViewFiles = choice.viewFiles;
+    dialog.m_bPerLayer = choice.perLayer;
+    dialog.m_bShowLayers = choice.showLayers;
+    dialog.m_bComponentSide = choice.componentSide;
+    dialog.m_bSolderSide = choice.solderSide;
+    dialog.m_bPinCount = choice.pinCount;
+    dialog.m_bNetCompare = choice.netCompare;
+    dialog.m_errorLayers = choice.errorLayers;
+    dialog.m_bNetCompareOffered = choice.netCompareOffered;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    choice.copperMode = dialog.m_nCopperMode;
+    choice.layers = dialog.m_layers;
+    choice.copperClearance = dialog.m_dCopperClearance;
+    choice.partClearance = dialog.m_dPartClearance;
+    choice.errorLayer = dialog.m_nErrorLayer;
+    choice.netFormat = dialog.m_nNetFormat;
+    choice.layerText = dialog.m_strLayers;
+    choice.reverseNet = dialog.m_bReverseNet;
+    choice.reverseIndex = dialog.m_bReverseIndex;
+    choice.viewFiles = dialog.m_bViewFiles;
+    choice.perLayer = dialog.m_bPerLayer;
+    choice.showLayers = dialog.m_bShowLayers;
+    choice.componentSide = dialog.m_bComponentSide;
+    choice.solderSide = dialog.m_bSolderSide;
+    choice.pinCount = dialog.m_bPinCount;
+    choice.netCompare = dialog.m_bNetCompare;
+    return true;
 }

@@ -4,13 +4,14 @@
 // its dialect, the net compare and the pin count check. The caller fills the members and reads
 // them back after OK; the dialog itself writes only "Tool"/"DRCView", "DRCLayer" and "NetType".
 
+#include "document/board/LayerNames.h"
 #include "libui/ItemDialog.h"
 
 #include <array>
 #include <string>
 
 class CNumEdit;
-class CVELTADoc;
+struct DrcChoice;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -51,7 +52,10 @@ public:
     // The net-list dialects in the order of the format list (the dialect index).
     static const char* const kNetFormatNames[kNetFormats];
 
-    explicit CDlgDrc(CVELTADoc* doc, QWidget* parent = nullptr);
+    explicit CDlgDrc(QWidget* parent = nullptr);
+
+    // The dialog on the run's settings; false on Cancel.
+    static bool Run(QWidget* parent, DrcChoice& choice);
 
     int m_nCopperMode = CopperOff;
     std::array<int, kCheckLayers> m_layers{}; // layers 1..32: 1 = check
@@ -70,6 +74,8 @@ public:
     int m_bSolderSide = 0;
     int m_bPinCount = 0;
     int m_bNetCompare = 0;
+    LayerNames m_errorLayers;          // what the marker layer list offers
+    bool m_bNetCompareOffered = false; // only with the project's net list
 
     void accept() override;
 
@@ -81,7 +87,6 @@ private:
     void ToggleMode(int mode);
     bool Refuse(const char* message);
 
-    CVELTADoc* m_pDoc;
     QCheckBox* m_all;
     QCheckBox* m_listed;
     QLineEdit* m_layerList;

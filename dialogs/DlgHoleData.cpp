@@ -3,7 +3,6 @@
 #include "controls/GfxListCtrl.h"
 #include "controls/WidestItemWidth.h"
 #include "document/NumberText.h"
-#include "document/VELTADoc.h"
 #include "document/settings/SettingSections.h"
 #include "libui/DlgLayerSel.h"
 #include "libui/NumEdit.h"
@@ -137,12 +136,8 @@ void CDlgHoleData::FillLayerList(QComboBox* combo, bool withNone, int selected)
     combo->clear();
     if (withNone)
         combo->addItem(platform::Cp932ToQString(_J("--- 表出力なし")), -1);
-    for (int layer = 0; m_pDoc && layer < kLayers; ++layer) {
-        if (m_pDoc->GetBoard().IsWiringOrPartLayer(layer))
-            continue;
-        const std::string name = m_pDoc->GetBoard().GetLayer(layer).name;
+    for (const auto& [layer, name] : m_layerNames)
         combo->addItem(platform::Cp932ToQString(platform::Format("%3d %s", layer + 1, name.c_str())), layer);
-    }
     const int at = combo->findData(withNone && selected < 0 ? -1 : selected);
     combo->setCurrentIndex(std::max(at, 0));
     combo->view()->setMinimumWidth(GetWidestItemWidth(*combo));
@@ -391,4 +386,57 @@ void CDlgHoleData::accept()
         return;
     }
     CTableDialog::accept();
+}
+
+bool CDlgHoleData::Run(QWidget* parent, LayerSource& layerSource, HoleDataChoice& choice)
+{
+    tagHOLEDATA& data = choice.data;
+    CDlgHoleData dialog(layerSource, parent);
+    dialog.m_layerNames = choice.layers;
+    dialog.m_holeKinds = choice.holeKinds;
+    for (int layer = 0; layer < kLayers; ++layer)
+        dialog.m_layers[static_cast<std::size_t>(layer)] = data.input[static_cast<std::size_t>(layer)];
+    dialog.m_strLayers = LayerListText(dialog.m_layers);
+    for (int i = 0; i < std::min(data.holeCount, HOLE_ENTRY_MAX); ++i) {
+        const tagHOLEENTRY& entry = data.holes[static_cast<std::size_t>(i)];
+        HoleKind& saved = dialog.m_saved[static_cast<std::size_t>(i)];
+        saved.flags = entry.kind;
+        saved.size1 = entry.size;
+        saved.size2 = entry.width;
+        saved.radius = entry.third;
+        saved.symbol = entry.name;
+    }
+    dialog.m_bErrorCheck = data.error ? 1 : 0;
+    dialog.m_strErrorCode = data.errorText;
+    dialog.m_dCheckDistance = data.errorValue;
+    dialog.m_nSymbolLayer = data.codeLayer;
+    dialog.m_dSymbolHeight = data.code[0];
+    dialog.m_dSymbolX = data.code[1];
+    dialog.m_dSymbolY = data.code[2];
+    dialog.m_dSymbolAngle = data.code[3];
+    dialog.m_nTableLayer = data.tableLayer;
+    dialog.m_dTableHeight = data.table[0];
+    dialog.m_dTableX = data.table[1];
+    dialog.m_dTableY = data.table[2];
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+
+    for (int layer = 0; layer < kLayers; ++layer)
+        data.input[static_cast<std::size_t>(layer)] =
+            dialog.m_layers[static_cast<std::size_t>(layer)] != 0 ? 1 : 0;
+    data.error = dialog.m_bErrorCheck != 0;
+    data.errorText = dialog.m_strErrorCode;
+    data.errorValue = dialog.m_dCheckDistance;
+    data.codeLayer = dialog.m_nSymbolLayer;
+    data.code = {dialog.m_dSymbolHeight, dialog.m_dSymbolX, dialog.m_dSymbolY, dialog.m_dSymbolAngle};
+    data.tableLayer = dialog.m_nTableLayer;
+    data.table = {dialog.m_dTableHeight, dialog.m_dTableX, dialog.m_dTableY};
+    // The rows stay in step with the tool table the dialog asked for last.
+    data.holeCount = std::min(dialog.m_nKinds, HOLE_ENTRY_MAX);
+    for (int i = 0; i < data.holeCount; ++i) {
+        const HoleKind& row = dialog.m_rows[static_cast<std::size_t>(i)];
+        data.holes[static_cast<std::size_t>(i)] =
+            tagHOLEENTRY{row.size1, row.size2, row.radius, row.flags, row.symbol};
+    }
+    return true;
 }

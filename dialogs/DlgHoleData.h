@@ -5,6 +5,7 @@
 // come from a callable the caller binds to the board's drill tool table.
 
 #include "dialogs/TableDialog.h"
+#include "document/holes/HoleDataChoice.h"
 #include "model/services/Records.h"
 
 #include <array>
@@ -14,7 +15,6 @@
 
 class CNumEdit;
 class CNumSpinCtrl;
-class CVELTADoc;
 class LXHDREX;
 class LayerSource;
 class QCheckBox;
@@ -74,14 +74,12 @@ public:
         int hits = 0;
         std::string symbol;
     };
-    // The drill tool table of the holes of the flagged layers (128 ints) of the kinds in the mask.
-    using HoleKindSource =
-        std::function<std::vector<tagTCODE>(const std::array<int, kLayers>& layerFlags, int kindMask)>;
+    using HoleKindSource = HoleDataChoice::HoleKindSource;
 
     // layerSource: what the layer dialog lists.
     explicit CDlgHoleData(LayerSource& layerSource, QWidget* parent = nullptr);
 
-    CVELTADoc* m_pDoc = nullptr; // observed: layer names and kinds for the two layer lists
+    LayerNames m_layerNames; // what the symbol and table layer lists offer
     HoleKindSource m_holeKinds;
 
     std::array<int, kLayers> m_layers{}; // non-zero: a target hole layer
@@ -106,6 +104,10 @@ public:
     static std::string SizeText(const HoleKind& kind);
     // " %d," of each flagged layer (1-based), the last comma cut.
     static std::string LayerListText(const std::array<int, kLayers>& layers);
+
+    // The dialog on the choice's settings, layers and hole kinds; on OK the settings edited, the
+    // hole-size rows following the tool table asked for last.
+    static bool Run(QWidget* parent, LayerSource& layerSource, HoleDataChoice& choice);
 
     void accept() override;
 

@@ -4,6 +4,7 @@
 #include "dialogs/CustomColors.h"
 #include "dialogs/DlgPatternRegist.h"
 #include "dialogs/TableImages.h"
+#include "document/tables/TableChoices.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 #include "platform/qt/QtText.h"
@@ -435,4 +436,22 @@ void CDlgLayer::OnRegister()
     pattern.layer = static_cast<std::uint8_t>(m_nCurrent);
     FillPatternList(n - 1);
     m_nPattern = m_patternList->currentRow();
+}
+
+bool CDlgLayer::Run(QWidget* parent, LayerTableChoice& choice)
+{
+    CDlgLayer dialog(parent);
+    dialog.m_layers = choice.layers;
+    dialog.m_counts = choice.counts;
+    dialog.m_types = choice.types;
+    dialog.m_nCurrent = choice.current;
+    dialog.m_bReverse = choice.reverse;
+    dialog.m_patterns = choice.patterns;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    choice.layers = dialog.m_layers;
+    choice.current = dialog.m_nCurrent;
+    choice.reverse = dialog.m_bReverse;
+    choice.patterns = dialog.m_patterns;
+    return true;
 }

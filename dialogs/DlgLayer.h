@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+struct LayerTableChoice;
 class LXHDREX;
 class QCheckBox;
 class QListWidget;
@@ -61,6 +62,9 @@ public:
     int DisplayState(int layer) const;
     // The name of a display mode (mode byte 1, 2, 4 or 8 and the reversed flag); empty for another.
     static std::string ModeName(int mode, int reversed);
+
+    // The dialog on the layer table choice; false on Cancel.
+    static bool Run(QWidget* parent, LayerTableChoice& choice);
 
     void accept() override;
 

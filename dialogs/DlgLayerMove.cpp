@@ -1,11 +1,14 @@
 #include "dialogs/DlgLayerMove.h"
 
+#include "document/tables/TableChoices.h"
 #include "libui/DlgLayerSel.h"
 #include "platform/Cp932.h"
+
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/qt/QtText.h"
+#include <algorithm>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -143,4 +146,20 @@ void CDlgLayerMove::accept()
     m_nCount = count;
     m_layers = layers;
     QDialog::accept();
+}
+
+bool CDlgLayerMove::Run(QWidget* parent, LayerSource& layerSource, LayerMoveChoice& choice)
+{
+    CDlgLayerMove dialog(layerSource, parent);
+    const int sources = std::min<int>(static_cast<int>(choice.sources.size()), kLayers);
+    for (int i = 0; i < sources; ++i)
+        dialog.m_layers[static_cast<std::size_t>(i)] = choice.sources[static_cast<std::size_t>(i)];
+    dialog.m_nCount = sources;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    const int targets = std::clamp(dialog.m_nCount, 0, kLayers);
+    choice.targets.assign(dialog.m_layers.begin(), dialog.m_layers.begin() + targets);
+    choice.copy = dialog.m_bCopy != 0;
+    choice.allTargets = dialog.m_bOneToMany != 0;
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+struct LayerMoveChoice;
 class LayerSource;
 class QCheckBox;
 class QLineEdit;
@@ -37,6 +38,9 @@ public:
     int m_bCopy = 0;
     std::string m_strSource;
     std::string m_strTarget;
+
+    // The dialog on the selection's layers; on OK the targets and the move or copy chosen.
+    static bool Run(QWidget* parent, LayerSource& layerSource, LayerMoveChoice& choice);
 
     void accept() override;
 

@@ -2,10 +2,7 @@
 
 #include "controls/GfxListCtrl.h"
 #include "dialogs/CustomColors.h"
-#include "document/VELTADoc.h"
-#include "document/nets/NetBinding.h"
 #include "libui/Gripper.h"
-#include "model/net/Net.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -14,8 +11,7 @@
 #include <QPushButton>
 #include <cstring>
 
-CDlgNetManager::CDlgNetManager(CVELTADoc* doc, QWidget* parent)
-    : CItemDialog(IDD, QString::fromUtf8("ネット管理"), parent), m_pDoc(doc)
+CDlgNetManager::CDlgNetManager(QWidget* parent) : CItemDialog(IDD, QString::fromUtf8("ネット管理"), parent)
 {
     CDialogBuilder& b = Builder();
     m_list = b.Add(IdList, new CGfxListCtrl(this), 0, 0, 5, 1);
@@ -49,13 +45,10 @@ void CDlgNetManager::OnInitDialog()
     m_list->ModifyGfxStyle(0, 0x000F);
     m_list->SetupColumns();
 
-    m_colors.clear();
-    const int count = m_pDoc ? static_cast<int>(m_pDoc->GetBoard().GetNets().size()) : 0;
-    for (int i = 0; i < count; ++i) {
-        const CNet* net = m_pDoc->Nets().GetNetAt(i);
-        m_colors.push_back(net ? net->GetColor() : 0xFFFFFF);
+    // A net without a colour of its own is shown white.
+    m_choice.colours.resize(m_choice.nets.size(), 0xFFFFFF);
+    for (int i = 0; i < static_cast<int>(m_choice.nets.size()); ++i)
         m_list->InsertItemData(i, i);
-    }
     m_list->SetRowHeight(17, false);
     for (const int id : order)
         m_list->m_dwFormatColumns |= GfxColumnBit(id);
@@ -68,25 +61,21 @@ void CDlgNetManager::OnInitDialog()
 
 std::string CDlgNetManager::CellText(int column, int index) const
 {
-    const CNet* net = m_pDoc ? m_pDoc->Nets().GetNetAt(index) : nullptr;
-    if (!net)
+    if (index < 0 || index >= static_cast<int>(m_choice.nets.size()))
         return {};
+    const NetManagerChoice::Net& net = m_choice.nets[static_cast<std::size_t>(index)];
     switch (column) {
     case ColumnName:
-        return net->GetNetName();
+        return net.name;
     case ColumnColor:
-        return index < static_cast<int>(m_colors.size())
-                   ? platform::Format("%06X",
-                                      static_cast<unsigned>(m_colors[static_cast<std::size_t>(index)]))
+        return index < static_cast<int>(m_choice.colours.size())
+                   ? platform::Format(
+                         "%06X", static_cast<unsigned>(m_choice.colours[static_cast<std::size_t>(index)]))
                    : std::string();
     case ColumnNodes: {
         std::string text;
-        for (int i = 0; i < net->GetNodeCount(); ++i) {
-            std::string ref;
-            std::string pin;
-            net->GetNetNode(i, ref, pin);
+        for (const auto& [ref, pin] : net.nodes)
             text += platform::Format("%s(%s), ", ref.c_str(), pin.c_str());
-        }
         if (text.size() >= 2)
             text.resize(text.size() - 2);
         return text;
@@ -102,10 +91,10 @@ int CDlgNetManager::CellRequest(LXHDREX* request) const
         return 0;
     if (request->nSubItem == ColumnColor) {
         const auto index = static_cast<std::size_t>(request->lParam);
-        if (index >= m_colors.size())
+        if (index >= m_choice.colours.size())
             return 0;
         request->cFormat = GFXFMT_BKCOLOR;
-        request->crBack = m_colors[index];
+        request->crBack = m_choice.colours[index];
         return 1;
     }
     // Edits elsewhere are taken and kept nowhere.
@@ -123,12 +112,12 @@ void CDlgNetManager::ChooseColor(int row)
     if (row < 0 || row >= m_list->GetItemCount())
         return;
     const auto index = static_cast<std::size_t>(m_list->GetItemData(row));
-    if (index >= m_colors.size())
+    if (index >= m_choice.colours.size())
         return;
-    const std::optional<COLORREF> chosen = ChooseSolidColour(this, m_colors[index]);
+    const std::optional<COLORREF> chosen = ChooseSolidColour(this, m_choice.colours[index]);
     if (!chosen)
         return;
-    m_colors[index] = *chosen;
+    m_choice.colours[index] = *chosen;
     m_list->viewport()->update();
 }
 
@@ -150,11 +139,12 @@ void CDlgNetManager::resizeEvent(QResizeEvent* event)
     m_gripper->CalcParentSize();
 }
 
-bool CDlgNetManager::Run(CVELTADoc* doc, std::vector<COLORREF>& colours, QWidget* parent)
+bool CDlgNetManager::Run(QWidget* parent, NetManagerChoice& choice)
 {
-    CDlgNetManager dialog(doc, parent);
+    CDlgNetManager dialog(parent);
+    dialog.m_choice = choice;
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
-    colours = dialog.m_colors;
+    choice.colours = dialog.m_choice.colours;
     return true;
 }

@@ -3,6 +3,7 @@
 // A click in the colour column picks a net's drawing colour; the caller gives the colours to the
 // nets on OK. The dialog changes no net itself.
 
+#include "document/nets/NetManagerChoice.h"
 #include "libui/ItemDialog.h"
 #include "platform/Types.h"
 
@@ -12,7 +13,6 @@
 
 class CGfxListCtrl;
 class CGripper;
-class CVELTADoc;
 class LXHDREX;
 
 class CDlgNetManager : public CItemDialog
@@ -36,11 +36,11 @@ public:
         ColumnNodes = 7
     };
 
-    explicit CDlgNetManager(CVELTADoc* doc, QWidget* parent = nullptr);
+    explicit CDlgNetManager(QWidget* parent = nullptr);
     ~CDlgNetManager() override;
 
-    // One colour per net of the document's list, in list order; read by the caller after OK.
-    std::vector<COLORREF> m_colors;
+    // The nets shown with their colours; after OK one colour per net, in list order.
+    NetManagerChoice m_choice;
 
     CGfxListCtrl* List() const { return m_list; }
     // The text of a cell: column id and net position.
@@ -48,8 +48,8 @@ public:
     // The colour dialog for the net of a row, as a click in the colour column opens it.
     void ChooseColor(int row);
 
-    // Runs the dialog on the document's nets; true on OK with one colour per net.
-    static bool Run(CVELTADoc* doc, std::vector<COLORREF>& colours, QWidget* parent = nullptr);
+    // Runs the dialog on the nets; true on OK with one colour per net.
+    static bool Run(QWidget* parent, NetManagerChoice& choice);
 
 protected:
     void OnInitDialog() override;
@@ -61,7 +61,6 @@ private:
     int CellRequest(LXHDREX* request) const;
     void OnCellClicked(int item, int column);
 
-    CVELTADoc* m_pDoc; // not owned
     CGfxListCtrl* m_list;
     CGripper* m_gripper;
     bool m_sized = false;

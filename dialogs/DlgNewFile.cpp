@@ -4,12 +4,10 @@
 #include "controls/FolderCombo.h"
 #include "controls/WidestItemWidth.h"
 #include "dialogs/FolderBrowser.h"
-#include "dialogs/SettingPathRedirect.h"
 #include "dialogs/WorkAreaFields.h"
 #include "document/BoardFileSupport.h"
 #include "document/ProgramFolder.h"
-#include "document/VELTADoc.h"
-#include "document/tables/BoardTables.h"
+#include "document/settings/BoardSettingFile.h"
 #include "libui/NumEdit.h"
 #include "libui/NumSpinCtrl.h"
 #include "platform/FilePath.h"
@@ -102,8 +100,8 @@ bool Refuse(const std::string& message)
 
 } // namespace
 
-CDlgNewFile::CDlgNewFile(CVELTADoc* doc, QWidget* parent)
-    : CItemDialog(IDD, QString::fromUtf8("新規設計ファイル"), parent), m_pDoc(doc)
+CDlgNewFile::CDlgNewFile(SettingFileAccess files, QWidget* parent)
+    : CItemDialog(IDD, QString::fromUtf8("新規設計ファイル"), parent), m_files(std::move(files))
 {
     CDialogBuilder& b = Builder();
     b.Label(QString::fromUtf8("プロジェクト名(&P)"), 0, 0);
@@ -162,14 +160,12 @@ void CDlgNewFile::ListSettingFiles(const QString& folder)
     m_list->setCurrentIndex(0);
 }
 
-void CDlgNewFile::TakeSheetSize()
+void CDlgNewFile::TakeSheetSize(const WorkArea& area)
 {
-    const CDSize size = m_pDoc->GetBoard().GetBoardSize();
-    const CDPoint origin = m_pDoc->GetBoard().GetUserOrigin();
-    m_dWidth = size.cx;
-    m_dHeight = size.cy;
-    m_dOriginX = origin.x;
-    m_dOriginY = origin.y;
+    m_dWidth = area.first.cx;
+    m_dHeight = area.first.cy;
+    m_dOriginX = area.second.x;
+    m_dOriginY = area.second.y;
 }
 
 QString CDlgNewFile::SettingFolder() const
@@ -182,10 +178,9 @@ void CDlgNewFile::ListProgramSettingFiles()
 {
     ListSettingFiles(FromPath(GetProgramFolder()));
     // The comment shown is the one OK writes into the copy, so it is the listed file's own.
-    if (m_list->count() > 0 && m_pDoc) {
-        CSettingPathRedirect redirect(*m_pDoc, GetProgramFolder() / ToPath(m_list->itemText(0)));
-        m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
-    }
+    if (m_list->count() > 0 && m_files.readComment)
+        m_comment =
+            platform::Cp932ToQString(m_files.readComment(GetProgramFolder() / ToPath(m_list->itemText(0))));
 }
 
 void CDlgNewFile::OnInitDialog()
@@ -201,8 +196,8 @@ void CDlgNewFile::OnInitDialog()
             ListProgramSettingFiles();
         } else {
             ListSettingFiles(m_workFolder);
-            if (m_list->count() > 0 && m_pDoc)
-                m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
+            if (m_list->count() > 0 && m_files.boardComment)
+                m_comment = platform::Cp932ToQString(m_files.boardComment());
         }
         const QString folder = WithoutTrailingSeparators(m_workFolder);
         m_project->SetBaseFolder(folder);
@@ -224,10 +219,9 @@ void CDlgNewFile::OnInitDialog()
         m_baseFolder = WithTrailingSeparator(base);
         m_workFolder = m_baseFolder;
     }
-    if (m_pDoc && !m_pDoc->GetBoard().GetSettingFile().GetPath().empty()) {
-        m_pDoc->Tables().ReadSheetSize();
-        TakeSheetSize();
-    }
+    if (m_files.boardWorkArea)
+        if (const std::optional<WorkArea> area = m_files.boardWorkArea())
+            TakeSheetSize(*area);
     SetupWorkAreaSpins({m_widthSpin, m_heightSpin, m_originXSpin, m_originYSpin});
     m_bShowing = false;
     UpdateData(false);
@@ -304,20 +298,14 @@ void CDlgNewFile::OnSelChange()
 {
     UpdateData(true);
     const QString name = m_list->currentText();
-    if (name.isEmpty() || !m_pDoc)
+    if (name.isEmpty() || !m_files.readComment || !m_files.readWorkArea)
         return;
     std::error_code ec;
     const fs::path file = ToPath(SettingFolder() + name);
     if (!fs::is_regular_file(file, ec))
         return;
-    {
-        CSettingPathRedirect redirect(*m_pDoc, file);
-        m_comment = platform::Cp932ToQString(m_pDoc->Tables().ReadComment());
-        m_pDoc->Tables().ReadSheetSize();
-        TakeSheetSize();
-    }
-    // The document holds its own work area again.
-    m_pDoc->Tables().ReadSheetSize();
+    m_comment = platform::Cp932ToQString(m_files.readComment(file));
+    TakeSheetSize(m_files.readWorkArea(file));
     UpdateData(false);
 }
 
@@ -379,25 +367,22 @@ void CDlgNewFile::accept()
         return;
     }
     // A project's own settings file that the user chose to add to keeps its contents.
-    if (m_pDoc && !existing) {
-        CSettingPathRedirect redirect(*m_pDoc, ToPath(target));
-        m_pDoc->Tables().WriteComment(*comment);
-    }
+    if (m_files.writeComment && !existing)
+        m_files.writeComment(ToPath(target), *comment);
     m_result = target;
     QDialog::accept();
 }
 
-std::optional<NewDesignChoice> CDlgNewFile::Run(QWidget* parent, const std::string& folder, CVELTADoc* doc)
+bool CDlgNewFile::Run(QWidget* parent, NewDesignChoice& choice)
 {
-    CDlgNewFile dialog(doc, parent);
-    dialog.m_workFolder = FromPath(platform::Cp932ToPath(folder));
+    CDlgNewFile dialog(choice.files, parent);
+    dialog.m_workFolder = FromPath(platform::Cp932ToPath(choice.folder));
     if (dialog.DoModal() != QDialog::Accepted)
-        return std::nullopt;
-    NewDesignChoice choice;
+        return false;
     choice.folder =
         platform::PathToCp932(ToPath(WithoutTrailingSeparators(dialog.m_workFolder))).value_or("");
     choice.settingFile = platform::PathToCp932(ToPath(dialog.m_result)).value_or("");
     choice.size = CDSize(dialog.m_dWidth, dialog.m_dHeight);
     choice.origin = CDPoint(dialog.m_dOriginX, dialog.m_dOriginY);
-    return choice;
+    return true;
 }

@@ -5,7 +5,7 @@
 // into it; with a folder given, the board uses a settings file of that folder, or a copy of one of
 // the program's when the folder has none.
 
-#include "document/host/DocumentHost.h"
+#include "document/tables/SettingFileChoices.h"
 #include "libui/ItemDialog.h"
 
 #include <optional>
@@ -15,7 +15,6 @@ class CEllipsisEdit;
 class CFolderCombo;
 class CNumEdit;
 class CNumSpinCtrl;
-class CVELTADoc;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
@@ -43,7 +42,8 @@ public:
     };
     static constexpr int kProjectNameLength = 32;
 
-    explicit CDlgNewFile(CVELTADoc* doc, QWidget* parent = nullptr);
+    // files: how the listed files' comments and work areas are read and the comment written.
+    explicit CDlgNewFile(SettingFileAccess files, QWidget* parent = nullptr);
 
     // In: the board's folder (empty: none given). After OK: the project folder, without a trailing
     // separator.
@@ -59,8 +59,8 @@ public:
 
     bool IsFolderGiven() const { return m_bFolderGiven; }
 
-    // The document's new design dialog on the proposed folder (CP932, may be empty).
-    static std::optional<NewDesignChoice> Run(QWidget* parent, const std::string& folder, CVELTADoc* doc);
+    // The new design dialog on the proposed folder (see NewDesignChoice); false on Cancel.
+    static bool Run(QWidget* parent, NewDesignChoice& choice);
 
     void accept() override;
 
@@ -72,7 +72,7 @@ private:
     void ListSettingFiles(const QString& folder);
     // The settings files of the program's folder, with the first one's comment.
     void ListProgramSettingFiles();
-    void TakeSheetSize();
+    void TakeSheetSize(const WorkArea& area);
     void OnSelChange();
     void OnChangeBase();
     void OnWorkFolderEdited();
@@ -82,7 +82,7 @@ private:
     bool CheckValues();
     bool MakeProjectCopy(const QString& name, QString& target, bool& existing);
 
-    CVELTADoc* m_pDoc;
+    SettingFileAccess m_files;
     bool m_bFolderGiven = false;
     bool m_bMasterOffered = false; // a folder given without settings files: the program's are listed
     CFolderCombo* m_project;

@@ -237,3 +237,16 @@ void CDlgPartManager::OnModify()
     if (!rows.empty())
         m_nChosen = static_cast<int>(m_list->GetItemData(rows.front()));
 }
+
+bool CDlgPartManager::Run(QWidget* parent, CSheet& parts)
+{
+    CDlgPartManager dialog(parent);
+    // The parts are measured in the list with their own board's tables.
+    dialog.m_sheet.SetDocument(parts.GetDocument());
+    dialog.m_sheet += parts;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    parts.DeleteContents();
+    parts += dialog.m_sheet;
+    return true;
+}

@@ -9,7 +9,6 @@
 #include <string>
 
 class CPart;
-class CVELTADoc;
 class LXHDREX;
 class QLineEdit;
 
@@ -49,14 +48,17 @@ public:
     explicit CDlgPartManager(QWidget* parent = nullptr);
     ~CDlgPartManager() override;
 
-    CVELTADoc* m_pDoc = nullptr; // observed
-    CSheet m_sheet;              // the parts shown, row i = part i; emptied with the dialog
+    CSheet m_sheet; // the parts shown, row i = part i; emptied with the dialog
     int m_nTotal = 0;
     int m_nComponentSide = 0;
     int m_nSolderSide = 0;
     int m_nUnplaced = 0;
     int m_nTerminals = 0;
     int m_nChosen = -1; // the part picked by "修正" or a double click
+
+    // The dialog on copies of the parts (measured with their own board's tables); on OK the parts
+    // become the ones edited.
+    static bool Run(QWidget* parent, CSheet& parts);
 
     // The text of a cell (column id) of a part, as the table shows it.
     static std::string CellText(int column, CPart& part);

@@ -2,6 +2,7 @@
 
 #include "controls/GfxListCtrl.h"
 #include "document/NumberText.h"
+#include "document/tables/TableChoices.h"
 #include "libui/SpinButton.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
@@ -13,18 +14,18 @@
 
 namespace {
 
-enum Column
+enum TurretColumn
 {
-    ColNone,
-    ColNumber,
-    ColShape,
-    ColOuter,
-    ColInner,
-    ColLines,
-    ColArcs,
-    ColSurfaces,
-    ColLands,
-    ColTexts
+    TurretColNone,
+    TurretColNumber,
+    TurretColShape,
+    TurretColOuter,
+    TurretColInner,
+    TurretColLines,
+    TurretColArcs,
+    TurretColSurfaces,
+    TurretColLands,
+    TurretColTexts
 };
 
 bool HasInner(int shape)
@@ -78,16 +79,16 @@ void CDlgTurretTable::Normalise(tagTURRET& turret)
 
 void CDlgTurretTable::OnInitDialog()
 {
-    SetupGrid({{ColNone, "", LVCFMT_LEFT, 0, 0x180},
-               {ColNumber, "No", LVCFMT_RIGHT, 40, 0xA8},
-               {ColShape, "タイプ", LVCFMT_LEFT, 50, 0x1},
-               {ColOuter, "外寸", LVCFMT_RIGHT, 40, 0x4},
-               {ColInner, "内寸", LVCFMT_RIGHT, 40, 0x4},
-               {ColLines, "ライン", LVCFMT_RIGHT, 50, 0xA8},
-               {ColArcs, "円弧", LVCFMT_RIGHT, 50, 0xA8},
-               {ColSurfaces, "面", LVCFMT_RIGHT, 50, 0xA8},
-               {ColLands, "ランド", LVCFMT_RIGHT, 50, 0xA8},
-               {ColTexts, "文字", LVCFMT_RIGHT, 50, 0xA8}},
+    SetupGrid({{TurretColNone, "", LVCFMT_LEFT, 0, 0x180},
+               {TurretColNumber, "No", LVCFMT_RIGHT, 40, 0xA8},
+               {TurretColShape, "タイプ", LVCFMT_LEFT, 50, 0x1},
+               {TurretColOuter, "外寸", LVCFMT_RIGHT, 40, 0x4},
+               {TurretColInner, "内寸", LVCFMT_RIGHT, 40, 0x4},
+               {TurretColLines, "ライン", LVCFMT_RIGHT, 50, 0xA8},
+               {TurretColArcs, "円弧", LVCFMT_RIGHT, 50, 0xA8},
+               {TurretColSurfaces, "面", LVCFMT_RIGHT, 50, 0xA8},
+               {TurretColLands, "ランド", LVCFMT_RIGHT, 50, 0xA8},
+               {TurretColTexts, "文字", LVCFMT_RIGHT, 50, 0xA8}},
               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, kRows, 0xFF);
     for (CSpinButton* spin : {m_lineSpin, m_landSpin})
         spin->SetRange(0, TURRET_MAX);
@@ -112,26 +113,26 @@ void CDlgTurretTable::CellText(int id, int row, std::string& out)
         return;
     const tagTURRET& turret = m_turrets[static_cast<std::size_t>(row + 1)];
     switch (id) {
-    case ColNumber:
+    case TurretColNumber:
         out = platform::Format("%3d", row + 1);
         break;
-    case ColShape:
+    case TurretColShape:
         out = ShapeName(turret.shape);
         break;
-    case ColOuter:
+    case TurretColOuter:
         out = FormatNumber(turret.size1);
         break;
-    case ColInner:
+    case TurretColInner:
         if (HasInner(turret.shape))
             out = FormatNumber(turret.size2);
         break;
-    case ColLines:
-    case ColArcs:
-    case ColSurfaces:
-    case ColLands:
-    case ColTexts:
+    case TurretColLines:
+    case TurretColArcs:
+    case TurretColSurfaces:
+    case TurretColLands:
+    case TurretColTexts:
         if (const int count =
-                m_usage[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(id - ColLines)])
+                m_usage[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(id - TurretColLines)])
             out = std::to_string(count);
         break;
     default:
@@ -147,29 +148,29 @@ int CDlgTurretTable::CellRequest(LXHDREX* request)
     tagTURRET& turret = m_turrets[static_cast<std::size_t>(row + 1)];
     switch (request->nCode) {
     case GFXREQ_FORMAT:
-        if (request->nSubItem != ColShape)
+        if (request->nSubItem != TurretColShape)
             return 0;
         request->font = m_typeFont;
         request->cFormat |= GFXFMT_FONT;
         return 1;
     case GFXREQ_CHOICES:
-        if (request->nSubItem != ColShape || !request->pChoices)
+        if (request->nSubItem != TurretColShape || !request->pChoices)
             return 0;
         for (int shape = 0; shape < 4; ++shape)
             request->pChoices->push_back(ShapeName(shape));
         return 1;
     case GFXREQ_ENDEDIT: {
         double value = 0.0;
-        if (request->nSubItem == ColShape) {
+        if (request->nSubItem == TurretColShape) {
             for (int shape = 0; shape < 4; ++shape)
                 if (request->strText == ShapeName(shape))
                     turret.shape = shape;
-        } else if (request->nSubItem == ColOuter && ReadSize(request->strText, value)) {
+        } else if (request->nSubItem == TurretColOuter && ReadSize(request->strText, value)) {
             turret.size1 = value;
             request->strText = FormatNumber(value);
             List()->viewport()->update();
             return 1;
-        } else if (request->nSubItem == ColInner && ReadSize(request->strText, value)) {
+        } else if (request->nSubItem == TurretColInner && ReadSize(request->strText, value)) {
             // An inner size needs a donut or thermal and must stay below the outer size.
             const bool kept = HasInner(turret.shape) && value < turret.size1;
             turret.size2 = kept ? value : 0.0;
@@ -193,4 +194,21 @@ void CDlgTurretTable::accept()
     for (tagTURRET& turret : m_turrets)
         Normalise(turret);
     CNumberedTableDialog::accept();
+}
+
+bool CDlgTurretTable::Run(QWidget* parent, TurretTableChoice& choice)
+{
+    CDlgTurretTable dialog(parent);
+    dialog.m_turrets = choice.turrets;
+    dialog.m_usage = choice.usage;
+    dialog.m_nLandTurret = choice.landTurret;
+    dialog.m_nLineTurret = choice.lineTurret;
+    dialog.m_nCurrent = choice.current;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    choice.turrets = dialog.m_turrets;
+    choice.landTurret = dialog.m_nLandTurret;
+    choice.lineTurret = dialog.m_nLineTurret;
+    choice.current = dialog.m_nCurrent;
+    return true;
 }

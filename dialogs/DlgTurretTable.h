@@ -10,6 +10,7 @@
 
 #include <array>
 
+struct TurretTableChoice;
 class CSpinButton;
 class QLineEdit;
 
@@ -49,6 +50,9 @@ public:
     // Donuts and thermals keep an inner size below the outer one (half the outer otherwise); the
     // other shapes have none.
     static void Normalise(tagTURRET& turret);
+
+    // The dialog on the turret table choice; false on Cancel.
+    static bool Run(QWidget* parent, TurretTableChoice& choice);
 
     void accept() override;
 

@@ -1,6 +1,7 @@
 #include "dialogs/DlgViaTable.h"
 
 #include "controls/GfxListCtrl.h"
+#include "document/tables/TableChoices.h"
 #include "libui/SpinButton.h"
 #include "platform/Numbers.h"
 
@@ -143,4 +144,20 @@ void CDlgViaTable::accept()
     if (!UpdateData(true))
         return;
     CNumberedTableDialog::accept();
+}
+
+bool CDlgViaTable::Run(QWidget* parent, ViaTableChoice& choice)
+{
+    CDlgViaTable dialog(parent);
+    dialog.m_vias = choice.vias;
+    dialog.m_nCurrent = choice.current;
+    dialog.m_nDefaultVia = choice.defaultVia;
+    dialog.m_nAutoVia = choice.autoVia;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    choice.vias = dialog.m_vias;
+    choice.current = dialog.m_nCurrent;
+    choice.defaultVia = dialog.m_nDefaultVia;
+    choice.autoVia = dialog.m_nAutoVia;
+    return true;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 
+struct ViaTableChoice;
 class CSpinButton;
 class QLineEdit;
 
@@ -31,6 +32,9 @@ public:
     std::array<tagVIA, VIA_MAX + 1> m_vias{};
     int m_nDefaultVia = 1;
     int m_nAutoVia = 1;
+
+    // The dialog on the via table choice; false on Cancel.
+    static bool Run(QWidget* parent, ViaTableChoice& choice);
 
     void accept() override;
 

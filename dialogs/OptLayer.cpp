@@ -2,8 +2,6 @@
 
 #include "controls/GfxColumnManager.h"
 #include "controls/GfxListCtrl.h"
-#include "document/VELTADoc.h"
-#include "document/layers/LayerState.h"
 #include "document/settings/SettingSections.h"
 #include "libui/DlgLayerSel.h"
 #include "libui/RadioGroup.h"
@@ -26,7 +24,6 @@
 namespace {
 
 constexpr int kLayerMax = 128;
-constexpr int kNegativeRole = 0x8; // layer-sheet type bit of a plane layer
 
 struct PartRow
 {
@@ -103,8 +100,8 @@ std::uint32_t COptLayer::PartRowCode(int row)
     return 1u << kPartRowTable[row].bit;
 }
 
-COptLayer::COptLayer(CVELTADoc* doc, LayerSource& layerSource, QWidget* parent)
-    : COptPage(IDD, QString::fromUtf8("層属性"), parent), m_pDoc(doc), m_layerSource(layerSource)
+COptLayer::COptLayer(LayerStructureChoice* choice, LayerSource& layerSource, QWidget* parent)
+    : COptPage(IDD, QString::fromUtf8("層属性"), parent), m_pChoice(choice), m_layerSource(layerSource)
 {
     for (tagCROSSLAYER& pair : m_cross)
         pair = tagCROSSLAYER{255, 255, {}};
@@ -185,12 +182,13 @@ COptLayer::COptLayer(CVELTADoc* doc, LayerSource& layerSource, QWidget* parent)
 
 void COptLayer::OnInitDialog()
 {
-    if (m_pDoc) {
-        m_nWireCount = std::clamp(m_pDoc->GetBoard().GetWireLayerCount(), 1, kMaxPositions);
-        const auto [outline, hole] = m_pDoc->GetBoard().GetContourLayers();
+    if (m_pChoice) {
+        const LayerStructureChoice& board = *m_pChoice;
+        m_nWireCount = std::clamp(board.wireCount, 1, kMaxPositions);
+        const auto [outline, hole] = board.contour;
         m_nOutline = outline + 1;
         m_nHole = hole + 1;
-        const std::vector<std::uint8_t>& wiring = m_pDoc->GetBoard().GetWireLayerList();
+        const std::vector<std::uint8_t>& wiring = board.wireLayers;
         for (int p = 1; p <= m_nWireCount; ++p) {
             if (p > static_cast<int>(wiring.size()))
                 break;
@@ -198,19 +196,19 @@ void COptLayer::OnInitDialog()
             if (layer >= kLayerMax)
                 continue;
             m_positionLayer[static_cast<std::size_t>(p - 1)] = layer + 1;
-            CSheet* sheet = m_pDoc->GetBoard().GetBoardSheet(layer);
-            m_negative[static_cast<std::size_t>(p - 1)] = sheet && (sheet->GetType() & kNegativeRole) ? 1 : 0;
+            m_negative[static_cast<std::size_t>(p - 1)] =
+                board.plane[static_cast<std::size_t>(layer)] ? 1 : 0;
         }
-        m_lists[Vias] = m_pDoc->LayerStates().GetLayerListText(0, 64);
-        m_lists[CompParts] = m_pDoc->LayerStates().GetLayerListText(1, 128);
-        m_lists[SolderParts] = m_pDoc->LayerStates().GetLayerListText(m_nWireCount, 128);
-        m_lists[CompWiring] = m_pDoc->LayerStates().GetLayerListText(1, 32);
-        m_lists[SolderWiring] = m_pDoc->LayerStates().GetLayerListText(m_nWireCount, 32);
+        m_lists[Vias] = board.lists[LayerStructureChoice::Vias];
+        m_lists[CompParts] = board.lists[LayerStructureChoice::CompParts];
+        m_lists[SolderParts] = board.lists[LayerStructureChoice::SolderParts];
+        m_lists[CompWiring] = board.lists[LayerStructureChoice::CompWiring];
+        m_lists[SolderWiring] = board.lists[LayerStructureChoice::SolderWiring];
         for (int list = CompParts; list <= SolderWiring; ++list)
             m_checkOrder[static_cast<std::size_t>(list)] = OrderOf(m_lists[static_cast<std::size_t>(list)]);
         // Records naming a layer outside 1 to 128 are left out.
         std::size_t n = 0;
-        for (const tagCROSSLAYER& pair : m_pDoc->GetBoard().GetCrossLayers()) {
+        for (const tagCROSSLAYER& pair : board.crossLayers) {
             if (n >= m_cross.size())
                 break;
             if (pair.layer1 < kLayerMax && pair.layer2 < kLayerMax)
@@ -218,8 +216,8 @@ void COptLayer::OnInitDialog()
         }
         // Each row edits the record of its own kind.
         for (int row = 0; row < kPartRows; ++row) {
-            for (int index = 0; index < PART_LAYER_COUNT; ++index) {
-                tagPARTLAYER record = m_pDoc->GetBoard().GetPartLayer(index);
+            for (const tagPARTLAYER& stored : board.partLayers) {
+                tagPARTLAYER record = stored;
                 if (static_cast<std::uint32_t>(record.code) != PartRowCode(row))
                     continue;
                 if (record.layerA >= kLayerMax)
@@ -232,7 +230,7 @@ void COptLayer::OnInitDialog()
         }
     }
     FillPositions();
-    if (!m_pDoc) {
+    if (!m_pChoice) {
         m_position->setEnabled(false);
         m_wireCount->setEnabled(false);
         m_outline->setEnabled(false);
@@ -358,7 +356,7 @@ bool COptLayer::DoDataExchange(bool save)
 
 bool COptLayer::CanApply()
 {
-    if (!m_pDoc)
+    if (!m_pChoice)
         return true;
     // Every position of the count needs its layer before the board's section can be written.
     for (int p = 0; p < m_nWireCount; ++p) {
@@ -565,4 +563,15 @@ int COptLayer::OnPartEndEdit(LXHDREX* request)
     }
     m_partGrid->viewport()->update();
     return 0;
+}
+
+bool COptLayer::StoreChoice()
+{
+    if (!m_pChoice)
+        return false;
+    m_pChoice->contour = {m_nOutline - 1, m_nHole - 1};
+    m_pChoice->wireCount = m_nWireCount;
+    m_pChoice->wireViaLines = WireViaLines();
+    m_pChoice->newCrossLayers = CrossLayers();
+    return true;
 }

@@ -2,11 +2,12 @@
 // Option page "層属性": the layer structure of the open board, on copies taken when the page is
 // first shown: the wiring positions with their layers and plane (negative) flags, the outline and
 // hole layers, the keep-out layer lists, the symmetric layer pairs and the part-layer records.
-// The page stores nothing itself: after the sheet's OK the main frame writes the board's settings
-// sections from it (WireViaLines and the members).
+// The page stores nothing itself: after the sheet's OK it hands the structure back in its record
+// (StoreChoice), which the board's table commands write into the settings sections.
 
 #include "dialogs/OptPage.h"
 #include "document/board/BoardRecords.h"
+#include "document/layers/LayerStructureChoice.h"
 #include "model/services/Records.h"
 
 #include <array>
@@ -15,7 +16,6 @@
 
 class CGfxListCtrl;
 class CRadioGroup;
-class CVELTADoc;
 class LXHDREX;
 class LayerSource;
 class QComboBox;
@@ -65,8 +65,9 @@ public:
     static constexpr int kMaxPositions = 32;
     static constexpr int kPartRows = PART_LAYER_COUNT;
 
-    // layerSource: what the layer dialog lists.
-    COptLayer(CVELTADoc* doc, LayerSource& layerSource, QWidget* parent = nullptr);
+    // choice: the board's layer structure (null: no board open); layerSource: what the layer dialog
+    // lists.
+    COptLayer(LayerStructureChoice* choice, LayerSource& layerSource, QWidget* parent = nullptr);
 
     // The part-layer kind of a grid row: keyword and code.
     static const char* PartRowKeyword(int row);
@@ -79,9 +80,10 @@ public:
     // The symmetric pairs that hold two layers.
     std::vector<tagCROSSLAYER> CrossLayers() const;
     bool IsShown() const { return m_bShown; }
-    CVELTADoc* GetDocument() const { return m_pDoc; }
+    // The structure edited, into the record's output; false without a board.
+    bool StoreChoice();
 
-    CVELTADoc* m_pDoc;
+    LayerStructureChoice* m_pChoice; // observed
     bool m_bShown = false;
     int m_nWireCount = 1;
     int m_nOutline = 1; // 1-based

@@ -101,7 +101,7 @@ CVELTADoc::CVELTADoc()
                                                  host.views, host.toolBar);
     m_tableCommands =
         std::make_unique<TableCommands>(board, *m_undo, *m_selection, *m_tables, *m_toolBar, *m_placedParts,
-                                        state, host.tableDialogs, host.views, host.inputTool);
+                                        *m_layerState, state, host.tableDialogs, host.views, host.inputTool);
     m_session = std::make_unique<BoardSession>(BoardSessionFeatures{
         board, state, *m_selection, *m_undo, *m_snap, *m_toolBar, *m_netBinding, *m_placedParts, *m_itemSplit,
         *m_cutterEdit, *m_textSearch, *m_tableCommands, *m_commands, *m_outputSections, *m_layerState,
@@ -118,7 +118,6 @@ CVELTADoc::~CVELTADoc()
 
 void CVELTADoc::SetHost(DocumentHost* host)
 {
-    m_pHost = host;
     m_hostLinks.Attach(host);
 }
 
@@ -141,15 +140,17 @@ bool CVELTADoc::SaveModified()
     m_bModified = m_undo->IsHistoryModified() || m_bForceModified != 0;
     if (!m_bModified)
         return true;
-    return m_pHost ? m_pHost->AskSaveModified() : true;
+    BoardFileHost* files = m_hostLinks.boardFile.Get();
+    return files ? files->AskSaveModified() : true;
 }
 
 void CVELTADoc::SetTitle(const std::string& text)
 {
-    if (m_pHost && m_pHost->IsFrameMinimised()) {
+    MainFrameHost* frame = m_hostLinks.mainFrame.Get();
+    if (frame && frame->IsFrameMinimised()) {
         if (!text.empty()) {
             m_strTitle = text;
-            m_pHost->TitleChanged(m_strTitle);
+            frame->TitleChanged(m_strTitle);
         }
         return;
     }
@@ -169,6 +170,6 @@ void CVELTADoc::SetTitle(const std::string& text)
         m_bModified = m_bForceModified != 0;
     }
     m_strTitle = title;
-    if (m_pHost)
-        m_pHost->TitleChanged(m_strTitle);
+    if (frame)
+        frame->TitleChanged(m_strTitle);
 }

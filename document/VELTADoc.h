@@ -74,9 +74,10 @@ public:
     CVELTADoc(const CVELTADoc&) = delete;
     CVELTADoc& operator=(const CVELTADoc&) = delete;
 
-    // The windows' host, attached to every feature's links; nullptr takes it away.
+    // One host for every interface, attached to every feature's links; nullptr takes it away.
     void SetHost(DocumentHost* host);
-    DocumentHost* GetHost() const { return m_pHost; }
+    // The links the features hold: the windows attach their adapters one interface at a time.
+    DocumentHostLinks& HostLinks() { return m_hostLinks; }
 
     // --- Features the document owns ---
     DesignRuleCheck& Drc() { return *m_drc; }      // the design rule check and its reports
@@ -139,7 +140,6 @@ public:
 private:
     friend class CVELTADocTest;
 
-    DocumentHost* m_pHost = nullptr;
     // The host's interfaces as the features hold them.
     DocumentHostLinks m_hostLinks;
     // What the board asks of the document; declared before the board, which may ask to the end.

@@ -5,6 +5,7 @@
 
 #include "document/DocumentState.h"
 #include "document/board/Board.h"
+#include "document/nets/NetManagerChoice.h"
 #include "document/parts/PlacedParts.h"
 #include "document/tables/BoardTables.h"
 #include "document/tables/OutputSections.h"
@@ -148,13 +149,11 @@ void BoardCommands::OnNetManager()
 {
     if (!m_netDialogs.Get())
         return;
-    std::vector<COLORREF> colours;
-    for (const auto& net : m_board.GetNets())
-        colours.push_back(net->GetColor());
-    if (!m_netDialogs.Get()->RunNetManagerDialog(colours))
+    NetManagerChoice choice = MakeNetManagerChoice(m_board);
+    if (!m_netDialogs.Get()->RunNetManagerDialog(choice))
         return;
-    for (std::size_t i = 0; i < m_board.GetNets().size() && i < colours.size(); ++i)
-        m_board.GetNets()[i]->SetColor(colours[i]);
+    for (std::size_t i = 0; i < m_board.GetNets().size() && i < choice.colours.size(); ++i)
+        m_board.GetNets()[i]->SetColor(choice.colours[i]);
     m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 

@@ -5,14 +5,18 @@
 #include "document/host/BoardViewsHost.h"
 #include "document/host/InputToolHost.h"
 #include "document/host/TableDialogsHost.h"
+#include "document/layers/LayerState.h"
+#include "document/layers/LayerStructureChoice.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
+#include "document/settings/SettingSections.h"
 #include "document/tables/BoardTables.h"
 #include "document/tables/TableChoices.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 
 #include "model/sheet/SheetTransform.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 
@@ -35,12 +39,12 @@ bool IsBoardLayer(int layer)
 } // namespace
 
 TableCommands::TableCommands(Board& board, UndoStore& undo, Selection& selection, BoardTables& tables,
-                             ToolBarState& toolBar, PlacedParts& parts, DocumentState& state,
-                             const HostLink<TableDialogsHost>& tableDialogs,
+                             ToolBarState& toolBar, PlacedParts& parts, LayerState& layerStates,
+                             DocumentState& state, const HostLink<TableDialogsHost>& tableDialogs,
                              const HostLink<BoardViewsHost>& views, const HostLink<InputToolHost>& inputTool)
     : m_board(board), m_values(board.Values()), m_undo(undo), m_selection(selection), m_tables(tables),
-      m_toolBar(toolBar), m_parts(parts), m_state(state), m_tableDialogs(tableDialogs), m_views(views),
-      m_inputTool(inputTool)
+      m_toolBar(toolBar), m_parts(parts), m_layerStates(layerStates), m_state(state),
+      m_tableDialogs(tableDialogs), m_views(views), m_inputTool(inputTool)
 {
 }
 
@@ -254,4 +258,45 @@ void TableCommands::MoveSelectionToLayers(const LayerMoveChoice& choice)
         selection(source).DeleteContents();
     if (m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The layer structure of the environment settings
+
+LayerStructureChoice TableCommands::MakeLayerStructureChoice()
+{
+    using Choice = LayerStructureChoice;
+    Choice choice;
+    choice.wireCount = std::clamp(m_board.GetWireLayerCount(), 1, Choice::kMaxPositions);
+    choice.contour = m_board.GetContourLayers();
+    choice.wireLayers = m_board.GetWireLayerList();
+    for (int layer = 0; layer < LAYER_MAX; ++layer) {
+        const CSheet* sheet = m_board.GetBoardSheet(layer);
+        choice.plane[static_cast<std::size_t>(layer)] = sheet && sheet->IsNega();
+    }
+    choice.lists[Choice::Vias] = m_layerStates.GetLayerListText(0, 64);
+    choice.lists[Choice::CompParts] = m_layerStates.GetLayerListText(1, 128);
+    choice.lists[Choice::SolderParts] = m_layerStates.GetLayerListText(choice.wireCount, 128);
+    choice.lists[Choice::CompWiring] = m_layerStates.GetLayerListText(1, 32);
+    choice.lists[Choice::SolderWiring] = m_layerStates.GetLayerListText(choice.wireCount, 32);
+    choice.crossLayers = m_board.GetCrossLayers();
+    for (int index = 0; index < PART_LAYER_COUNT; ++index)
+        choice.partLayers[static_cast<std::size_t>(index)] = m_board.GetPartLayer(index);
+    return choice;
+}
+
+void TableCommands::ApplyLayerStructure(const LayerStructureChoice& choice)
+{
+    if (choice.contour != m_board.GetContourLayers())
+        m_tables.WriteContourLayer(choice.contour.first, choice.contour.second);
+    m_tables.WriteWireViaLayer(choice.wireViaLines);
+    // The count follows the lines it indexes, as the settings load reads them.
+    settings::Write(m_board.GetSettingFile(), "WIRE_LAY_COUNT",
+                    platform::Format("%d ;\r\n", choice.wireCount));
+    m_tables.ReadWireLayCount();
+    m_tables.WriteCrossLayer(choice.newCrossLayers);
+    m_board.BuildLayerLists();
+    m_toolBar.FillLayerCombo(false);
+    if (BoardViewsHost* views = m_views.Get())
+        views->UpdateAllViews(UpdateHint::RepaintItem, nullptr, nullptr);
 }

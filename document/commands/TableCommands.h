@@ -14,6 +14,8 @@ class BoardTables;
 class BoardViewsHost;
 class DocumentState;
 class InputToolHost;
+class LayerState;
+struct LayerStructureChoice;
 class PlacedParts;
 class Selection;
 class TableDialogsHost;
@@ -26,7 +28,7 @@ class TableCommands
 {
 public:
     TableCommands(Board& board, UndoStore& undo, Selection& selection, BoardTables& tables,
-                  ToolBarState& toolBar, PlacedParts& parts, DocumentState& state,
+                  ToolBarState& toolBar, PlacedParts& parts, LayerState& layerStates, DocumentState& state,
                   const HostLink<TableDialogsHost>& tableDialogs, const HostLink<BoardViewsHost>& views,
                   const HostLink<InputToolHost>& inputTool);
 
@@ -47,6 +49,10 @@ public:
     // targets and is emptied.
     bool OnLayerMove();
     void MoveSelectionToLayers(const LayerMoveChoice& choice);
+    // The board's layer structure for the environment settings' layer page, and the page's
+    // structure written into the board's settings sections and taken by the board.
+    LayerStructureChoice MakeLayerStructureChoice();
+    void ApplyLayerStructure(const LayerStructureChoice& choice);
 
 private:
     Board& m_board;
@@ -56,6 +62,7 @@ private:
     BoardTables& m_tables;
     ToolBarState& m_toolBar;
     PlacedParts& m_parts;
+    LayerState& m_layerStates;
     DocumentState& m_state;
     const HostLink<TableDialogsHost>& m_tableDialogs;
     const HostLink<BoardViewsHost>& m_views;

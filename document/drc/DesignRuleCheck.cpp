@@ -110,6 +110,8 @@ DrcChoice DesignRuleCheck::ReadDrcChoice()
     }
     // Per-layer output may take a layer for every wiring layer and one for each board side.
     choice.errorLayerCount = CheckedPositions() + 2;
+    choice.errorLayers = OutputLayerNames(m_board);
+    choice.netCompareOffered = m_nets.IsProjectNetList();
     return choice;
 }
 

@@ -4,6 +4,7 @@
 // rectangles come within reach, matching nets node for node). Each fast form gives exactly the
 // result, and the order, of the plain routine it stands for.
 
+#include "document/board/LayerNames.h"
 #include "model/geometry/DRect.h"
 
 #include <array>
@@ -40,6 +41,11 @@ struct DrcChoice
     int solderSide = 1;
     int pinCount = 1;   // .log
     int netCompare = 0; // .crp
+
+    // What the dialog offers: the layers the markers may go to, and the net compare (only with
+    // the project's net list).
+    LayerNames errorLayers;
+    bool netCompareOffered = false;
 };
 
 namespace drc {

@@ -72,8 +72,8 @@ void BoardFileIO::WriteBoardFile(CArchive& ar)
     ar << kTagSize << m_doc.GetBoard().GetBoardSize().cx << m_doc.GetBoard().GetBoardSize().cy;
     // The board area the first view shows, unless its frame is minimised.
     CDRect view = m_doc.GetViewRect();
-    if (m_doc.GetHost())
-        m_doc.GetHost()->StoreVisibleRect(view);
+    if (BoardViewsHost* views = m_doc.HostLinks().views.Get())
+        views->StoreVisibleRect(view);
     m_doc.SetViewRect(view);
     ar << kTagViewRect << view.left << view.top << view.right << view.bottom;
 
@@ -231,8 +231,8 @@ void BoardFileIO::LoadSettings()
 {
     // Some twenty sections: the file is read once for all of them.
     const CBoardSettingFile::ReadOnce readOnce;
-    if (m_doc.GetHost())
-        m_doc.GetHost()->SetCurrentDocument(&m_doc);
+    if (MainFrameHost* frame = m_doc.HostLinks().mainFrame.Get())
+        frame->SetCurrentDocument(&m_doc);
     m_doc.Tables().ReadTurretTable();
     m_doc.Tables().ReadViaTable();
     m_doc.Tables().ReadLayerTable();

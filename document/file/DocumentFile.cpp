@@ -15,6 +15,7 @@
 #include "document/select/Selection.h"
 #include "document/tables/BoardTables.h"
 #include "document/tables/OutputSections.h"
+#include "document/tables/SettingFileChoices.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Text.h"
@@ -104,8 +105,9 @@ void DocumentFile::SetPathName(const std::string& path, bool addToRecent)
     m_doc.SetPathName(path);
     m_doc.SetTitle(ToCp932(ToPath(path).filename()));
     // With a project open its boards are reached through the project, not the recent list.
-    if (addToRecent && m_doc.GetHost() && !m_doc.GetHost()->IsProjectOpen())
-        m_doc.GetHost()->AddToRecentFileList(path);
+    const ProjectHost* project = m_doc.HostLinks().project.Get();
+    if (addToRecent && m_doc.HostLinks().boardFile.Get() && !(project && project->IsProjectOpen()))
+        m_doc.HostLinks().boardFile.Get()->AddToRecentFileList(path);
 }
 
 bool DocumentFile::OnNewDocument()
@@ -116,22 +118,23 @@ bool DocumentFile::OnNewDocument()
     else
         m_doc.GetBoard().GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
 
-    const bool mark = !(m_doc.GetHost() && m_doc.GetHost()->IsAnyDocumentMarked());
+    const bool mark =
+        !(m_doc.HostLinks().boardFile.Get() && m_doc.HostLinks().boardFile.Get()->IsAnyDocumentMarked());
     if (mark)
         m_bNewBoard = 1;
-    std::optional<NewDesignChoice> choice = m_doc.GetHost()
-                                                ? m_doc.GetHost()->RunNewDesignDialog(folder, &m_doc)
-                                                : std::optional<NewDesignChoice>();
-    if (!choice)
+    NewDesignChoice choice;
+    choice.folder = folder;
+    choice.files = m_doc.Tables().FileAccess();
+    if (!m_doc.HostLinks().boardFile.Get() || !m_doc.HostLinks().boardFile.Get()->RunNewDesignDialog(choice))
         return false;
     if (mark)
-        m_doc.GetHost()->MarkActiveDocument(true);
-    m_doc.SetFolder(choice->folder);
+        m_doc.HostLinks().boardFile.Get()->MarkActiveDocument(true);
+    m_doc.SetFolder(choice.folder);
     // The size written and the settings loaded come from one reading of the file.
     const CBoardSettingFile::ReadOnce readOnce;
-    m_doc.GetBoard().GetSettingFile().SetPath(ToPath(choice->settingFile));
-    m_doc.GetBoard().SetBoardSize(choice->size);
-    m_doc.GetBoard().SetUserOrigin(choice->origin);
+    m_doc.GetBoard().GetSettingFile().SetPath(ToPath(choice.settingFile));
+    m_doc.GetBoard().SetBoardSize(choice.size);
+    m_doc.GetBoard().SetUserOrigin(choice.origin);
     m_doc.Tables().WriteSheetSize();
     m_doc.OutputSettings().LoadPrintSettings();
     m_doc.BoardIO().LoadSettings();
@@ -157,13 +160,14 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         ReportFileError(FileError::Open, path, reason);
         return false;
     }
+    ProjectHost* project = m_doc.HostLinks().project.Get();
     const fs::path folder = file.parent_path();
     m_doc.Nets().SetProjectNetList(false);
 
     std::vector<std::string> names;
     std::optional<ProjectWorkEntry> work;
-    if (m_doc.GetHost() && m_doc.GetHost()->IsProjectOpen())
-        work = m_doc.GetHost()->FindProjectWork(ToCp932(file.filename()));
+    if (project && project->IsProjectOpen())
+        work = project->FindProjectWork(ToCp932(file.filename()));
     if (work) {
         m_doc.Nets().SetProjectNetList(work->useNetList && !work->netFile.empty());
         m_doc.GetProjectWork() = ProjectWork{work->boardFile, work->netFile, work->partFile};
@@ -179,15 +183,21 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
     } else if (names.size() == 1) {
         m_doc.GetBoard().GetSettingFile().SetPath(folder / ToPath(names.front()));
     } else {
-        const int chosen =
-            m_doc.GetHost() ? m_doc.GetHost()->RunSettingFileDialog(ToCp932(folder), names, &m_doc) : -1;
-        if (chosen < 0 || chosen >= static_cast<int>(names.size()))
+        SettingFileChoice choice;
+        choice.folder = ToCp932(folder);
+        choice.names = names;
+        choice.files = m_doc.Tables().FileAccess();
+        if (!m_doc.HostLinks().boardFile.Get() ||
+            !m_doc.HostLinks().boardFile.Get()->RunSettingFileDialog(choice) || choice.chosen < 0 ||
+            choice.chosen >= static_cast<int>(names.size()))
             return false;
-        m_doc.GetBoard().GetSettingFile().SetPath(folder / ToPath(names[static_cast<std::size_t>(chosen)]));
+        m_doc.GetBoard().GetSettingFile().SetPath(folder /
+                                                  ToPath(names[static_cast<std::size_t>(choice.chosen)]));
     }
 
     if (platform::FileTimes times; platform::GetClock().GetFileTimes(file, times)) {
-        if (IsReadOnly(file) && m_doc.GetHost() && m_doc.GetHost()->TakeAutoSaveFlag())
+        if (IsReadOnly(file) && m_doc.HostLinks().boardFile.Get() &&
+            m_doc.HostLinks().boardFile.Get()->TakeAutoSaveFlag())
             AfxMessageBox(_J("読み込み専用ファイルは自動保存の対象外です"));
         m_doc.GetBoard().SetFileTime(0, times.lastWrite);
         m_doc.GetBoard().SetFileTime(1, times.lastAccess);
@@ -197,7 +207,7 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
     m_doc.SetModifiedFlag(true);
     bool ok = false;
     {
-        WaitCursor wait(m_doc.GetHost());
+        WaitCursor wait(m_doc.HostLinks().mainFrame.Get());
         bool empty = true;
         const std::string line = FirstLine(file, empty);
         if (empty) {
@@ -305,17 +315,17 @@ bool DocumentFile::OnSaveDocument(const std::string& path)
     }
 
     // The selection goes back on the board before it is written.
-    if (m_doc.GetHost()) {
+    if (m_doc.HostLinks().inputTool.Get()) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
             if (!m_doc.GetBoard().GetSelectionSheet(layer)->IsEmpty())
-                m_doc.GetHost()->EndCommand();
+                m_doc.HostLinks().inputTool.Get()->EndCommand();
         if (!m_doc.GetBoard().GetSelectionSheet(LAYER_MAX)->IsEmpty())
-            m_doc.GetHost()->EndCommand();
+            m_doc.HostLinks().inputTool.Get()->EndCommand();
     }
 
     bool backedUp = false;
     {
-        WaitCursor wait(m_doc.GetHost());
+        WaitCursor wait(m_doc.HostLinks().mainFrame.Get());
         if (WriteBoardTo(path, backup && oldStatus, &backedUp) != WriteOutcome::Written)
             return false;
     }
@@ -349,8 +359,8 @@ void DocumentFile::ClearModifiedAfterSave()
 {
     m_doc.SetModifiedFlag(false); // also clears the forced flag and records the saved position
     m_doc.Undo().ResetEditCount();
-    if (m_doc.GetHost())
-        m_doc.GetHost()->SendMainFrameMessage(kMsgAutoSave, 1, 0);
+    if (m_doc.HostLinks().mainFrame.Get())
+        m_doc.HostLinks().mainFrame.Get()->SendMainFrameMessage(kMsgAutoSave, 1, 0);
 }
 
 bool DocumentFile::DoSave(const std::string& path, bool replace)
@@ -376,8 +386,9 @@ bool DocumentFile::DoSave(const std::string& path, bool replace)
             title += ".vbd";
         const std::string proposed =
             m_doc.GetFolder().empty() ? title : ToCp932(ToPath(m_doc.GetFolder()) / ToPath(title));
-        std::optional<std::string> chosen =
-            m_doc.GetHost() ? m_doc.GetHost()->RunSaveAsDialog(proposed) : std::nullopt;
+        std::optional<std::string> chosen = m_doc.HostLinks().boardFile.Get()
+                                                ? m_doc.HostLinks().boardFile.Get()->RunSaveAsDialog(proposed)
+                                                : std::nullopt;
         if (!chosen || chosen->empty())
             return false;
         name = *chosen;
@@ -385,7 +396,7 @@ bool DocumentFile::DoSave(const std::string& path, bool replace)
     bool saved;
     {
         // Writes go through a temporary file: a failed save leaves no partial file to remove.
-        WaitCursor wait(m_doc.GetHost());
+        WaitCursor wait(m_doc.HostLinks().mainFrame.Get());
         saved = OnSaveDocument(name);
     }
     if (!saved)
@@ -404,10 +415,10 @@ bool DocumentFile::DoFileSave()
 
 void DocumentFile::OnCloseDocument()
 {
-    if (!m_doc.GetHost())
-        return;
-    m_doc.GetHost()->RemoveProjectDocument(m_doc.GetDocPathName());
-    m_doc.GetHost()->ClearActiveDocument(&m_doc);
+    if (ProjectHost* project = m_doc.HostLinks().project.Get())
+        project->RemoveProjectDocument(m_doc.GetDocPathName());
+    if (MainFrameHost* frame = m_doc.HostLinks().mainFrame.Get())
+        frame->ClearActiveDocument(&m_doc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -467,9 +478,9 @@ bool DocumentFile::AutoSave()
     if (m_doc.Undo().GetEditCount() < static_cast<unsigned>(std::max(threshold, 0)))
         return true;
 
-    if (m_doc.GetHost()) {
-        m_doc.GetHost()->SendMainFrameMessage(kMsgAutoSave, 1, 0);
-        m_doc.GetHost()->SetStatusPaneText(0, _J("自動保存中"));
+    if (m_doc.HostLinks().mainFrame.Get()) {
+        m_doc.HostLinks().mainFrame.Get()->SendMainFrameMessage(kMsgAutoSave, 1, 0);
+        m_doc.HostLinks().mainFrame.Get()->SetStatusPaneText(0, _J("自動保存中"));
     }
 
     std::string target = m_doc.GetDocPathName();

@@ -7,6 +7,8 @@
 #include "document/DocumentState.h"
 #include "document/NumberText.h"
 #include "document/board/Board.h"
+#include "document/board/LayerNames.h"
+#include "document/holes/HoleDataChoice.h"
 #include "document/holes/HoleList.h"
 #include "document/host/BoardViewsHost.h"
 #include "document/host/ProjectHost.h"
@@ -238,10 +240,19 @@ void HoleChart::OnHoleData()
     ReportDialogsHost* host = m_reportDialogs.Get();
     if (!host)
         return;
-    tagHOLEDATA data;
+    HoleDataChoice choice;
+    tagHOLEDATA& data = choice.data;
     m_settings.ReadHoleData(data);
     m_parts.BuildPartList(true);
-    if (!host->RunHoleDataDialog(data))
+    choice.layers = OutputLayerNames(m_board);
+    // The hole-size rows are the board's drill tool table of the chosen layers.
+    choice.holeKinds = [this](const std::array<int, LAYER_MAX>& flags, int kinds) {
+        const int count =
+            std::clamp(m_holes.MakeTCodeTable(flags.data(), kinds), 0, HoleList::TOOL_TABLE_MAX);
+        const auto& tools = m_holes.GetTCodeTable();
+        return std::vector<tagTCODE>(tools.begin(), tools.begin() + count);
+    };
+    if (!host->RunHoleDataDialog(choice))
         return;
     m_projectHost.Get()->SaveProjectBoards();
     m_settings.WriteHoleData(data);

@@ -1,7 +1,6 @@
 #pragma once
 // The dialogs of CAM output and CAM input. Each answers false on Cancel.
 
-class CVELTADoc;
 struct CamOutChoice;
 struct CamInChoice;
 
@@ -11,7 +10,7 @@ public:
     virtual ~CamDialogsHost() = default;
 
     // The CAM output dialog on the board's settings.
-    virtual bool RunCamOutDialog(CamOutChoice& choice, CVELTADoc& doc) = 0;
+    virtual bool RunCamOutDialog(CamOutChoice& choice) = 0;
     // The CAM input dialog (it writes the reading settings to the profile on OK).
     virtual bool RunCamInDialog(CamInChoice& choice) = 0;
 };

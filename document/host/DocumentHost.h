@@ -1,7 +1,8 @@
 #pragma once
-// What the board document asks of the windows around it, one interface per feature. The program's
-// frame implements every one (app/FrameDocumentHost); tests use tests/support/FakeDocumentHost.
-// A document without a host repaints nothing and has no printer.
+// What the board document asks of the windows around it, one interface per feature. The program
+// implements each with an adapter of its own (app/host), attached to the document's link for it;
+// tests use tests/support/FakeDocumentHost, which implements them all. A document without a host
+// repaints nothing and has no printer.
 
 #include "document/host/BoardFileHost.h"
 #include "document/host/BoardViewsHost.h"
@@ -16,7 +17,7 @@
 #include "document/host/TableDialogsHost.h"
 #include "document/host/ToolBarHost.h"
 
-// The one host a document holds: all of the above, each function pure virtual.
+// All of the above in one, as a test's fake gives them; each function pure virtual.
 class DocumentHost : public BoardViewsHost,
                      public InputToolHost,
                      public PrinterHost,

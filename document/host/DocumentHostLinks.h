@@ -1,7 +1,7 @@
 #pragma once
-// The document's link to each interface of its host (see HostLink). All are attached together, so
-// where one link has its interface, every other has its own. The document hands each feature the
-// links of the interfaces it calls, and no others.
+// The document's link to each interface of its host (see HostLink). The windows attach one adapter
+// per interface, a test's fake all of them at once. The document hands each feature the links of
+// the interfaces it calls, and no others.
 
 #include "document/host/HostLink.h"
 

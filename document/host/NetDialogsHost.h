@@ -1,15 +1,13 @@
 #pragma once
 // The dialogs of the net commands.
 
-#include "platform/Types.h"
-
-#include <vector>
+struct NetManagerChoice;
 
 class NetDialogsHost
 {
 public:
     virtual ~NetDialogsHost() = default;
 
-    // The net manager: one colour per net of the net list, in list order; false on Cancel.
-    virtual bool RunNetManagerDialog(std::vector<COLORREF>& colours) = 0;
+    // The net manager on the board's nets: on OK one colour per net, in list order; false on Cancel.
+    virtual bool RunNetManagerDialog(NetManagerChoice& choice) = 0;
 };

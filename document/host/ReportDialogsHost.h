@@ -6,7 +6,7 @@
 
 struct CleanUpChoice;
 struct DrcChoice;
-struct tagHOLEDATA;
+struct HoleDataChoice;
 
 class ReportDialogsHost
 {
@@ -18,8 +18,8 @@ public:
     // The clean-up dialog.
     virtual bool RunCleanUpDialog(CleanUpChoice& choice) = 0;
     // The hole-data dialog on the settings of section HOLE_DATA, its hole-size rows following the
-    // document's drill tool table.
-    virtual bool RunHoleDataDialog(tagHOLEDATA& data) = 0;
+    // board's drill tool table.
+    virtual bool RunHoleDataDialog(HoleDataChoice& choice) = 0;
     // A text file the program wrote, opened for the user.
     virtual void OpenTextFile(const std::string& path) = 0;
 };

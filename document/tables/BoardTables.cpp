@@ -6,6 +6,8 @@
 
 #include "document/board/Board.h"
 #include "document/settings/SettingSections.h"
+#include "document/tables/SettingFileChoices.h"
+#include "document/tables/SettingPathRedirect.h"
 #include "model/geometry/Angles.h"
 
 #include "platform/Cp932.h"
@@ -883,4 +885,36 @@ bool BoardTables::WriteComment(const std::string& text)
         body += platform::Format("\"%s\";\r\n", piece.c_str());
     }
     return settings::Write(m_board.GetSettingFile(), "COMMENT", body);
+}
+
+SettingFileAccess BoardTables::FileAccess()
+{
+    SettingFileAccess access;
+    access.readComment = [this](const std::filesystem::path& file) {
+        CSettingPathRedirect redirect(m_board.GetSettingFile(), file);
+        return ReadComment();
+    };
+    access.readWorkArea = [this](const std::filesystem::path& file) {
+        WorkArea area;
+        {
+            CSettingPathRedirect redirect(m_board.GetSettingFile(), file);
+            ReadSheetSize();
+            area = {m_board.GetBoardSize(), m_board.GetUserOrigin()};
+        }
+        // The board holds its own work area again.
+        ReadSheetSize();
+        return area;
+    };
+    access.writeComment = [this](const std::filesystem::path& file, const std::string& text) {
+        CSettingPathRedirect redirect(m_board.GetSettingFile(), file);
+        return WriteComment(text);
+    };
+    access.boardComment = [this] { return ReadComment(); };
+    access.boardWorkArea = [this]() -> std::optional<WorkArea> {
+        if (m_board.GetSettingFile().GetPath().empty())
+            return std::nullopt;
+        ReadSheetSize();
+        return WorkArea{m_board.GetBoardSize(), m_board.GetUserOrigin()};
+    };
+    return access;
 }

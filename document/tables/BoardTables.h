@@ -16,6 +16,7 @@ class CBoardSettingFile;
 
 class Board;
 struct BoardValues;
+struct SettingFileAccess;
 
 class BoardTables
 {
@@ -53,6 +54,10 @@ public:
     bool WriteSheetSize();
     bool WriteDefItems();
     bool WriteComment(const std::string& text);
+    // The comment and work-area readers and the comment writer on a settings file other than the
+    // board's own, as the settings-file dialogs preview and prepare one; the board keeps its own
+    // path and work area.
+    SettingFileAccess FileAccess();
 
 private:
     void SetCrossPair(int layer1, int layer2, const std::string& name);

@@ -45,9 +45,15 @@ inline std::string Cp(const fs::path& path)
 class NewBoardHost : public FakeDocumentHost
 {
 public:
-    std::optional<NewDesignChoice> RunNewDesignDialog(const std::string&, CVELTADoc*) override
+    bool RunNewDesignDialog(NewDesignChoice& asked) override
     {
-        return choice;
+        if (!choice)
+            return false;
+        asked.folder = choice->folder;
+        asked.settingFile = choice->settingFile;
+        asked.size = choice->size;
+        asked.origin = choice->origin;
+        return true;
     }
     std::optional<NewDesignChoice> choice;
 };

@@ -91,7 +91,7 @@ TEST_F(EnvironmentSheetTest, TheSheetDoesNotWidenWhenAPageIsShown)
     MakeBoard(root / "b", "a.vbd");
     CVELTADoc* doc = app->OpenDocumentFile(Cp(root / "b" / "a.vbd"));
     ASSERT_NE(doc, nullptr);
-    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), *frame, frame, doc);
+    CEnvironmentSheet sheet(frame->EnvironmentPageIds(), *frame, frame, &doc->TableEdit());
     ASSERT_NE(sheet.LayerPage(), nullptr);
     sheet.show();
     QApplication::processEvents();

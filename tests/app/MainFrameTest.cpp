@@ -7,6 +7,7 @@
 #include "app/RecentFileList.h"
 #include "app/WindowPlacement.h"
 #include "document/FrameHelpers.h"
+#include "document/commands/BoardSession.h"
 #include "platform/Cp932.h"
 #include "platform/qt/QtText.h"
 #include "tests/app/AppFixture.h"
@@ -202,7 +203,7 @@ TEST_F(MainFrameTest, FrameAnswersForTheOpenBoardWithinTheTables)
     const fs::path board = MakeBoard(root / "b", "a.vbd");
     CVELTADoc* doc = app->OpenDocumentFile(Cp(board));
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(frame->GetCurrentDoc(), doc);
+    EXPECT_EQ(frame->GetCurrentSession(), &doc->Session());
     std::array<std::uint32_t, LAYER_MAX> flags{};
     flags[0] = 1;
     frame->GetLayerFlags(flags, ID_INPUT_LINE);
@@ -435,7 +436,7 @@ TEST_F(ShellWindowsTest, ChildFrameTitlesAndTheLastClose)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(BoardCount(), 0);
-    EXPECT_EQ(frame->GetCurrentDoc(), nullptr);
+    EXPECT_EQ(frame->GetCurrentSession(), nullptr);
     EXPECT_TRUE(frame->TakeAutoSaveFlag());
 }
 

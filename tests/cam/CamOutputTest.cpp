@@ -386,7 +386,7 @@ TEST_F(CamOutputFixture, AOneLayerBoardDrillsNothingThrough)
 class CamCommandHost : public EditHost
 {
 public:
-    bool RunCamOutDialog(CamOutChoice& choice, CVELTADoc&) override
+    bool RunCamOutDialog(CamOutChoice& choice) override
     {
         ++runs;
         if (asRead)

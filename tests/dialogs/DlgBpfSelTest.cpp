@@ -2,6 +2,7 @@
 // the document's own settings file, and the path handed back.
 
 #include "dialogs/DlgBpfSel.h"
+#include "document/tables/BoardTables.h"
 #include "platform/J.h"
 #include "tests/dialogs/DialogFixture.h"
 
@@ -21,13 +22,22 @@ protected:
         doc->GetBoard().GetSettingFile().SetPath(own);
     }
     std::string Folder() const { return Work().string() + "/"; }
+    // The chooser run on the work folder's names: the index chosen, -1 on Cancel.
+    int Run(const std::vector<std::string>& names)
+    {
+        SettingFileChoice choice;
+        choice.folder = Work().string();
+        choice.names = names;
+        choice.files = doc->Tables().FileAccess();
+        return CDlgBpfSel::Run(nullptr, choice) ? choice.chosen : -1;
+    }
 
     std::filesystem::path own;
 };
 
 TEST_F(DlgBpfSelTest, PreviewsEachFileAndHandsBackTheChosenPath)
 {
-    CDlgBpfSel dialog(doc.get());
+    CDlgBpfSel dialog(doc->Tables().FileAccess());
     dialog.m_strFolder = Folder();
     dialog.show();
     Shot(&dialog, "bpfsel");
@@ -63,18 +73,18 @@ TEST_F(DlgBpfSelTest, RunGivesTheIndexOfTheChoiceOrMinusOneOnCancel)
         ChooseEntry(d, CDlgBpfSel::IdList, 1);
         Ok(d);
     });
-    EXPECT_EQ(CDlgBpfSel::Run(nullptr, Work().string(), names, doc.get()), 1);
+    EXPECT_EQ(Run(names), 1);
     EXPECT_FALSE(stayedOpen);
 
     OnDialog([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
-    EXPECT_EQ(CDlgBpfSel::Run(nullptr, Work().string(), names, doc.get()), -1);
+    EXPECT_EQ(Run(names), -1);
     EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), own);
 }
 
 TEST_F(DlgBpfSelTest, AFolderWithoutSettingFilesSaysSoAndKeepsOkDisabled)
 {
     std::filesystem::create_directories(Root() / "empty");
-    CDlgBpfSel dialog(doc.get());
+    CDlgBpfSel dialog(doc->Tables().FileAccess());
     dialog.m_strFolder = (Root() / "empty").string();
     dialog.show();
     ASSERT_EQ(messages.Count(), 1u);

@@ -2,6 +2,7 @@
 // clearance checks at OK, the enabling rules and the profile keys written even by a refused OK.
 
 #include "dialogs/DlgDrc.h"
+#include "document/board/LayerNames.h"
 #include "tests/dialogs/DialogFixture.h"
 
 #include <QCheckBox>
@@ -14,7 +15,8 @@ class DlgDrcTest : public DialogFixture
 protected:
     std::unique_ptr<CDlgDrc> Make()
     {
-        auto dialog = std::make_unique<CDlgDrc>(doc.get());
+        auto dialog = std::make_unique<CDlgDrc>();
+        dialog->m_errorLayers = OutputLayerNames(doc->GetBoard());
         dialog->m_dCopperClearance = 0.2;
         dialog->m_dPartClearance = 0.5;
         return dialog;

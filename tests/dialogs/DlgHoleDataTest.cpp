@@ -32,7 +32,7 @@ protected:
     {
         TableDialogFixture::SetUp();
         kinds = {Tool(1, 0.8, 0, 0, 12), Tool(0x10, 1.0, 2.0, 0.5, 3), Tool(0x21, 1.5, 2.5, 0.25, 1)};
-        dialog.m_pDoc = doc.get();
+        dialog.m_layerNames = OutputLayerNames(doc->GetBoard());
         dialog.m_layers[4] = 1;
         dialog.m_layers[6] = 1;
         dialog.m_holeKinds = [this](const std::array<int, 128>& flags, int mask) {
@@ -232,6 +232,8 @@ TEST_F(DlgHoleDataTest, TheLayerSelectionAsksForTheKindsAgain)
 TEST_F(DlgHoleDataTest, SettingsLayersTheListsDoNotOfferAreReportedWhenReplaced)
 {
     doc->GetBoard().GetBoardSheet(2)->ModifyType(0x10000, 0);
+    // The lists are made from the board as the command finds it.
+    dialog.m_layerNames = OutputLayerNames(doc->GetBoard());
     dialog.m_nSymbolLayer = 2;
     dialog.m_nTableLayer = 200;
     Show(dialog);
@@ -251,7 +253,7 @@ TEST_F(DlgHoleDataTest, SettingsLayersTheListsDoNotOfferAreReportedWhenReplaced)
     // Layers the lists offer are shown without a word.
     messages.Clear();
     CDlgHoleData again(layerSource);
-    again.m_pDoc = doc.get();
+    again.m_layerNames = OutputLayerNames(doc->GetBoard());
     again.m_nSymbolLayer = symbol->itemData(1).toInt();
     again.m_nTableLayer = symbol->itemData(2).toInt();
     Show(again);

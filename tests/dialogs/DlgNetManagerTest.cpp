@@ -65,6 +65,15 @@ protected:
         ASSERT_TRUE(list->GetCellRect(row, colourColumn, &cell));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
+    // The dialog on the board's nets; on OK the colours it hands back.
+    bool Run(std::vector<COLORREF>& colours)
+    {
+        NetManagerChoice choice = MakeNetManagerChoice(doc->GetBoard());
+        if (!CDlgNetManager::Run(nullptr, choice))
+            return false;
+        colours = choice.colours;
+        return true;
+    }
     static std::vector<std::uint8_t> Blob(const std::vector<COLORREF>& colours)
     {
         std::vector<std::uint8_t> bytes;
@@ -79,7 +88,8 @@ TEST_F(DlgNetManagerTest, TheGridListsNamesColoursAndNodes)
 {
     AddNet("GND:U1(3),R2(1)", 0x0000FF);
     AddNet("VCC:U1(14)", 0xFFFFFF);
-    CDlgNetManager dialog(doc.get());
+    CDlgNetManager dialog;
+    dialog.m_choice = MakeNetManagerChoice(doc->GetBoard());
     OnDialog([&](QDialog* d) {
         auto* self = static_cast<CDlgNetManager*>(d);
         CGfxListCtrl* list = self->List();
@@ -128,7 +138,7 @@ TEST_F(DlgNetManagerTest, OkHandsBackTheChosenColourAndCancelNone)
         PickColour(static_cast<CDlgNetManager*>(d), 1, QColor(0x12, 0x34, 0x56));
         Ok(d);
     });
-    ASSERT_TRUE(CDlgNetManager::Run(doc.get(), colours));
+    ASSERT_TRUE(Run(colours));
     EXPECT_EQ(colours, (std::vector<COLORREF>{0x0000FF, 0x563412}));
 
     OnDialog([&](QDialog* d) {
@@ -136,7 +146,7 @@ TEST_F(DlgNetManagerTest, OkHandsBackTheChosenColourAndCancelNone)
         d->reject();
     });
     std::vector<COLORREF> untouched{1, 2};
-    EXPECT_FALSE(CDlgNetManager::Run(doc.get(), untouched));
+    EXPECT_FALSE(Run(untouched));
     EXPECT_EQ(untouched, (std::vector<COLORREF>{1, 2}));
     EXPECT_EQ(doc->Nets().GetNetAt(0)->GetColor(), 0x0000FFu);
 }
@@ -148,7 +158,7 @@ TEST_F(DlgNetManagerTest, ABoardWithoutNetsShowsAnEmptyGrid)
         EXPECT_EQ(static_cast<CDlgNetManager*>(d)->List()->GetItemCount(), 0);
         Ok(d);
     });
-    ASSERT_TRUE(CDlgNetManager::Run(doc.get(), colours));
+    ASSERT_TRUE(Run(colours));
     EXPECT_TRUE(colours.empty());
 }
 
@@ -164,7 +174,7 @@ TEST_F(DlgNetManagerTest, CustomColoursRoundTripThroughTheProfileAndOtherLengths
         PickColour(static_cast<CDlgNetManager*>(d), 0, QColor(Qt::white));
         Ok(d);
     });
-    ASSERT_TRUE(CDlgNetManager::Run(doc.get(), colours));
+    ASSERT_TRUE(Run(colours));
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(QColorDialog::customColor(i), QColor(3 * (i + 1), 2 * (i + 1), i + 1)) << i;
     std::vector<std::uint8_t> written;
@@ -178,7 +188,7 @@ TEST_F(DlgNetManagerTest, CustomColoursRoundTripThroughTheProfileAndOtherLengths
         PickColour(static_cast<CDlgNetManager*>(d), 0, QColor(Qt::white));
         Ok(d);
     });
-    ASSERT_TRUE(CDlgNetManager::Run(doc.get(), colours));
+    ASSERT_TRUE(Run(colours));
     EXPECT_EQ(QColorDialog::customColor(0), QColor(9, 8, 7));
     ASSERT_TRUE(profile.GetBinary("Color", "Custom", written));
     ASSERT_EQ(written.size(), 64u);

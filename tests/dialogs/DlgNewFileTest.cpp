@@ -2,8 +2,8 @@
 // settings file, the folder-given situation with its previews, and the base folder browser.
 
 #include "dialogs/DlgNewFile.h"
-#include "dialogs/SettingPathRedirect.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/SettingPathRedirect.h"
 #include "libui/NumEdit.h"
 #include "platform/FilePath.h"
 #include "platform/J.h"
@@ -56,7 +56,7 @@ TEST_F(DlgNewFileTest, WorkAreaAndOriginLimits)
     };
     for (const Row& row : rows) {
         messages.Clear();
-        CDlgNewFile dialog(doc.get());
+        CDlgNewFile dialog(doc->Tables().FileAccess());
         dialog.m_workFolder = Q(Work()) + "/";
         dialog.show();
         const std::pair<int, const char*> fields[] = {{CDlgNewFile::IdWidth, row.width},
@@ -91,7 +91,7 @@ TEST_F(DlgNewFileTest, ANewProjectGetsItsFolderAndAWritableCopyWithTheComment)
     fs::permissions(Program() / "std.bpf", fs::perms::owner_read | fs::perms::group_read,
                     fs::perm_options::replace);
     const std::string master = ReadFile(Program() / "std.bpf");
-    CDlgNewFile dialog(doc.get());
+    CDlgNewFile dialog(doc->Tables().FileAccess());
     dialog.show();
     EXPECT_FALSE(dialog.IsFolderGiven());
     // The work area comes from the document's settings file.
@@ -131,7 +131,7 @@ TEST_F(DlgNewFileTest, ANewProjectGetsItsFolderAndAWritableCopyWithTheComment)
     EXPECT_NE(fs::status(copy).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_EQ(ReadFile(Program() / "std.bpf"), master);
     {
-        CSettingPathRedirect probe(*doc, copy);
+        CSettingPathRedirect probe(doc->GetBoard().GetSettingFile(), copy);
         EXPECT_EQ(doc->Tables().ReadComment(), "my board");
     }
     EXPECT_EQ(doc->GetBoard().GetSettingFile().GetPath(), Program() / "velta.bpf");
@@ -140,14 +140,14 @@ TEST_F(DlgNewFileTest, ANewProjectGetsItsFolderAndAWritableCopyWithTheComment)
 TEST_F(DlgNewFileTest, TheMasterIsCopiedAsTheUserEditedIt)
 {
     WriteSettings(Root() / "user" / "velta.bpf", "edited master");
-    CDlgNewFile dialog(doc.get());
+    CDlgNewFile dialog(doc->Tables().FileAccess());
     dialog.show();
     TypeInto(ProjectEdit(&dialog), "p3");
     ChooseEntry(&dialog, CDlgNewFile::IdList, 1);
     EXPECT_EQ(PlainText(&dialog, CDlgNewFile::IdComment), "edited master");
     Ok(&dialog);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    CSettingPathRedirect probe(*doc, Projects() / "p3" / "velta.bpf");
+    CSettingPathRedirect probe(doc->GetBoard().GetSettingFile(), Projects() / "p3" / "velta.bpf");
     EXPECT_EQ(doc->Tables().ReadComment(), "edited master");
     EXPECT_EQ(ReadFile(Projects() / "p3" / "velta.bpf"), ReadFile(Root() / "user" / "velta.bpf"));
 }
@@ -155,7 +155,7 @@ TEST_F(DlgNewFileTest, TheMasterIsCopiedAsTheUserEditedIt)
 TEST_F(DlgNewFileTest, AnExistingProjectFolderAsksAndYesLeavesItsFileUntouched)
 {
     const std::string before = ReadFile(Projects() / "old" / "std.bpf");
-    CDlgNewFile dialog(doc.get());
+    CDlgNewFile dialog(doc->Tables().FileAccess());
     dialog.show();
     TypeInto(ProjectEdit(&dialog), "old");
     messages.QueueAnswer(IDNO);
@@ -185,7 +185,7 @@ TEST_F(DlgNewFileTest, FolderAndCopyFailuresKeepTheDialogOpen)
     for (const Row& row : rows) {
         messages.Clear();
         profile.SetString("Sheet", "WorkFolder", (Root() / row.base).string());
-        CDlgNewFile dialog(doc.get());
+        CDlgNewFile dialog(doc->Tables().FileAccess());
         dialog.show();
         TypeInto(ProjectEdit(&dialog), "p1");
         if (row.removeSource)
@@ -200,7 +200,7 @@ TEST_F(DlgNewFileTest, FolderAndCopyFailuresKeepTheDialogOpen)
 
 TEST_F(DlgNewFileTest, EditingTheWorkFolderMovesTheBaseFolder)
 {
-    CDlgNewFile dialog(doc.get());
+    CDlgNewFile dialog(doc->Tables().FileAccess());
     dialog.show();
     TypeInto(ProjectEdit(&dialog), "Board1");
     struct Row
@@ -227,7 +227,7 @@ TEST_F(DlgNewFileTest, EditingTheWorkFolderMovesTheBaseFolder)
 
 TEST_F(DlgNewFileTest, TheProjectNameTakesAtMost32Characters)
 {
-    CDlgNewFile dialog(doc.get());
+    CDlgNewFile dialog(doc->Tables().FileAccess());
     dialog.show();
     TypeInto(ProjectEdit(&dialog), QString(40, QLatin1Char('a')));
     EXPECT_EQ(ProjectEdit(&dialog)->text(), QString(32, QLatin1Char('a')));
@@ -243,7 +243,7 @@ TEST_F(DlgNewFileTest, WithAFolderGivenPreviewsLeaveTheDocumentAsItWas)
     WriteSettings(Work() / "a.bpf", "board a", "200.00, 300.00 : 10.00, 20.00 ;");
     WriteSettings(Work() / "b.bpf", "board b", "400.00, 450.00 : 30.00, 40.00 ;");
     doc->GetBoard().GetSettingFile().SetPath(Work() / "a.bpf");
-    CDlgNewFile dialog(doc.get());
+    CDlgNewFile dialog(doc->Tables().FileAccess());
     dialog.m_workFolder = Q(Work()) + "/";
     dialog.show();
     Shot(&dialog, "newfile-folder");
@@ -270,19 +270,21 @@ TEST_F(DlgNewFileTest, WithAFolderGivenPreviewsLeaveTheDocumentAsItWas)
         ChooseEntry(d, CDlgNewFile::IdList, 1);
         Ok(d);
     });
-    const std::optional<NewDesignChoice> choice = CDlgNewFile::Run(nullptr, Work().string(), doc.get());
-    ASSERT_TRUE(choice);
-    EXPECT_EQ(choice->folder, Work().string());
-    EXPECT_EQ(choice->settingFile, (Work() / "b.bpf").string());
-    EXPECT_DOUBLE_EQ(choice->size.cx, 400.0);
-    EXPECT_DOUBLE_EQ(choice->origin.y, 40.0);
+    NewDesignChoice choice;
+    choice.folder = Work().string();
+    choice.files = doc->Tables().FileAccess();
+    ASSERT_TRUE(CDlgNewFile::Run(nullptr, choice));
+    EXPECT_EQ(choice.folder, Work().string());
+    EXPECT_EQ(choice.settingFile, (Work() / "b.bpf").string());
+    EXPECT_DOUBLE_EQ(choice.size.cx, 400.0);
+    EXPECT_DOUBLE_EQ(choice.origin.y, 40.0);
 }
 
 TEST_F(DlgNewFileTest, ChangingTheBaseFolderBrowsesAndKeepsTheCurrentFolder)
 {
     fs::create_directories(Root() / "elsewhere");
     const QString cwd = QDir::currentPath();
-    CDlgNewFile dialog(doc.get());
+    CDlgNewFile dialog(doc->Tables().FileAccess());
     dialog.show();
     TypeInto(ProjectEdit(&dialog), "p2");
     QString title;
@@ -316,7 +318,7 @@ TEST_F(DlgNewFileTest, WithoutADocumentsFolderProjectsGoUnderHome)
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / ".config").string()));
     profile.SetString("Sheet", "WorkFolder", "");
     {
-        CDlgNewFile dialog(doc.get());
+        CDlgNewFile dialog(doc->Tables().FileAccess());
         dialog.show();
         TypeInto(ProjectEdit(&dialog), QString::fromUtf8("新基板"));
         // The project folder is made one level below the base folder, which must exist.
@@ -324,7 +326,7 @@ TEST_F(DlgNewFileTest, WithoutADocumentsFolderProjectsGoUnderHome)
     }
     fs::create_directories(home / "Documents");
     {
-        CDlgNewFile dialog(doc.get());
+        CDlgNewFile dialog(doc->Tables().FileAccess());
         dialog.show();
         TypeInto(ProjectEdit(&dialog), QString::fromUtf8("新基板"));
         EXPECT_EQ(Text(&dialog, CDlgNewFile::IdWorkFolder),

@@ -15,16 +15,12 @@ namespace fs = std::filesystem;
 class DialogHost : public FakeDocumentHost
 {
 public:
-    std::optional<NewDesignChoice> RunNewDesignDialog(const std::string& folder, CVELTADoc* doc) override
+    bool RunNewDesignDialog(NewDesignChoice& choice) override
     {
-        newDesignFolders.push_back(folder);
-        return CDlgNewFile::Run(nullptr, folder, doc);
+        newDesignFolders.push_back(choice.folder);
+        return CDlgNewFile::Run(nullptr, choice);
     }
-    int RunSettingFileDialog(const std::string& folder, const std::vector<std::string>& names,
-                             CVELTADoc* doc) override
-    {
-        return CDlgBpfSel::Run(nullptr, folder, names, doc);
-    }
+    bool RunSettingFileDialog(SettingFileChoice& choice) override { return CDlgBpfSel::Run(nullptr, choice); }
     std::vector<std::string> newDesignFolders;
 };
 

@@ -57,7 +57,7 @@ protected:
         DialogFixture::TearDown();
     }
     // The sheet with one page, shown; the page.
-    template <typename Page> Page* Show(int id, CVELTADoc* board = nullptr, RecentListHooks hooks = {})
+    template <typename Page> Page* Show(int id, TableCommands* board = nullptr, RecentListHooks hooks = {})
     {
         sheet = std::make_unique<CEnvironmentSheet>(std::vector<int>{id}, layerSource, nullptr, board, hooks);
         sheet->show();
@@ -87,7 +87,7 @@ const char* const kFourLayers = "1 :   1 :   :  10 :  12 :   8 ;\r\n"
 TEST_F(OptPagesTest, TheLinesOfAFourLayerBoardByteForByte)
 {
     LoadBoard(kFourLayers, 4, "  1 :   2 : \"top/bottom\" ;\r\n");
-    auto* page = Show<COptLayer>(COptLayer::IDD, doc.get());
+    auto* page = Show<COptLayer>(COptLayer::IDD, &doc->TableEdit());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Combo(page, COptLayer::IdPosition)->count(), 4);
     EXPECT_EQ(Combo(page, COptLayer::IdPosition)->itemText(0), QString::fromUtf8(" 1:部品面"));
@@ -116,7 +116,7 @@ TEST_F(OptPagesTest, TheLinesOfAFourLayerBoardByteForByte)
 TEST_F(OptPagesTest, OneWiringLayerCarriesTheComponentSideLists)
 {
     LoadBoard("1 :   3 :   :  10 :     :   8 ;\r\n", 1);
-    auto* page = Show<COptLayer>(COptLayer::IDD, doc.get());
+    auto* page = Show<COptLayer>(COptLayer::IDD, &doc->TableEdit());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->WireViaLines(),
               std::vector<std::string>{"1:  3 : P : 10 :   :  8 ;" + _J("        # 先頭が部品面")});
@@ -128,7 +128,7 @@ TEST_F(OptPagesTest, OneWiringLayerCarriesTheComponentSideLists)
 TEST_F(OptPagesTest, PositionsAreEditedThroughTheComboAndRangeErrorsKeepThePosition)
 {
     LoadBoard(kFourLayers, 4);
-    auto* page = Show<COptLayer>(COptLayer::IDD, doc.get());
+    auto* page = Show<COptLayer>(COptLayer::IDD, &doc->TableEdit());
     // One step down the list, as the user does (the page may refuse it).
     auto down = [page] {
         Combo(page, COptLayer::IdPosition)->setFocus();
@@ -152,7 +152,7 @@ TEST_F(OptPagesTest, PositionsAreEditedThroughTheComboAndRangeErrorsKeepThePosit
 TEST_F(OptPagesTest, GridCellsTakeLayersOneTo128AndAnEmptyCellClearsTheRow)
 {
     LoadBoard(kFourLayers, 4, "  5 :   6 : \"silk\" ;\r\n");
-    auto* page = Show<COptLayer>(COptLayer::IDD, doc.get());
+    auto* page = Show<COptLayer>(COptLayer::IDD, &doc->TableEdit());
     ASSERT_NE(page, nullptr);
     auto* cross = FindControl<CGfxListCtrl>(page, COptLayer::IdCrossGrid);
     auto* parts = FindControl<CGfxListCtrl>(page, COptLayer::IdPartGrid);
@@ -193,7 +193,7 @@ TEST_F(OptPagesTest, AKeepOutListIsChosenInTheLayerSelectionInTickingOrder)
     LoadBoard(kFourLayers, 4);
     // The layer selection lists the layers the source names.
     profile.SetInt("Default", "LaySelMode", 0);
-    auto* page = Show<COptLayer>(COptLayer::IDD, doc.get());
+    auto* page = Show<COptLayer>(COptLayer::IDD, &doc->TableEdit());
     bool ticked = false;
     OnDialog([&](QDialog* d) {
         auto* list = FindControl<CCheckListBox>(d, CDlgLayerSel::IdList);
@@ -502,7 +502,7 @@ TEST_F(OptPagesTest, ScreenshotsOfEveryPage)
 {
     LoadBoard(kFourLayers, 4, "  1 :   2 : \"top/bottom\" ;\r\n");
     const std::vector<int> ids = {154, 166, 167, 171, 178, 153, 156};
-    sheet = std::make_unique<CEnvironmentSheet>(ids, layerSource, nullptr, doc.get());
+    sheet = std::make_unique<CEnvironmentSheet>(ids, layerSource, nullptr, &doc->TableEdit());
     sheet->show();
     for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
         sheet->Tabs()->setCurrentIndex(i);

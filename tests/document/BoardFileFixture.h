@@ -3,9 +3,9 @@
 // the installed master beside the program, a board folder holding a copy of it, an in-memory
 // profile and a fixed clock.
 
-#include "document/host/DocumentHost.h"
 #include "document/VELTADoc.h"
 #include "document/file/BoardFileIO.h"
+#include "document/host/DocumentHost.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -30,17 +30,23 @@ class FileHost : public FakeDocumentHost
 {
 public:
     void SetCurrentDocument(CVELTADoc* doc) override { currentDocument = doc; }
-    std::optional<NewDesignChoice> RunNewDesignDialog(const std::string& folder, CVELTADoc*) override
+    bool RunNewDesignDialog(NewDesignChoice& choice) override
     {
-        newDesignFolders.push_back(folder);
-        return newDesign;
+        newDesignFolders.push_back(choice.folder);
+        if (!newDesign)
+            return false;
+        choice.folder = newDesign->folder;
+        choice.settingFile = newDesign->settingFile;
+        choice.size = newDesign->size;
+        choice.origin = newDesign->origin;
+        return true;
     }
-    int RunSettingFileDialog(const std::string& folder, const std::vector<std::string>& names,
-                             CVELTADoc*) override
+    bool RunSettingFileDialog(SettingFileChoice& choice) override
     {
-        settingDialogFolder = folder;
-        settingDialogNames = names;
-        return settingChoice;
+        settingDialogFolder = choice.folder;
+        settingDialogNames = choice.names;
+        choice.chosen = settingChoice;
+        return settingChoice >= 0;
     }
     std::optional<std::string> RunSaveAsDialog(const std::string& proposed) override
     {

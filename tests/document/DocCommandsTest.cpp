@@ -64,9 +64,9 @@ public:
         library = registerLibrary;
         return !registerLibrary.empty();
     }
-    bool RunNetManagerDialog(std::vector<COLORREF>& colours) override
+    bool RunNetManagerDialog(NetManagerChoice& choice) override
     {
-        for (COLORREF& c : colours)
+        for (COLORREF& c : choice.colours)
             c = RGB(1, 2, 3);
         return true;
     }

@@ -17,12 +17,12 @@ public:
         return Answer(partList, choice);
     }
     bool RunCleanUpDialog(CleanUpChoice& choice) override { return Answer(cleanUp, choice); }
-    bool RunHoleDataDialog(tagHOLEDATA& data) override
+    bool RunHoleDataDialog(HoleDataChoice& choice) override
     {
         ++holeDataRuns;
         if (!holeData)
             return false;
-        holeData(data);
+        holeData(choice.data);
         return true;
     }
     void SaveProjectBoards() override { ++saves; }

@@ -93,16 +93,14 @@ bool FakeDocumentHost::AskSaveModified()
     return true;
 }
 
-std::optional<NewDesignChoice> FakeDocumentHost::RunNewDesignDialog(const std::string& /*folder*/,
-                                                                    CVELTADoc* /*doc*/)
+bool FakeDocumentHost::RunNewDesignDialog(NewDesignChoice& /*choice*/)
 {
-    return std::nullopt;
+    return false;
 }
 
-int FakeDocumentHost::RunSettingFileDialog(const std::string& /*folder*/,
-                                           const std::vector<std::string>& /*names*/, CVELTADoc* /*doc*/)
+bool FakeDocumentHost::RunSettingFileDialog(SettingFileChoice& /*choice*/)
 {
-    return -1;
+    return false;
 }
 
 std::optional<std::string> FakeDocumentHost::RunSaveAsDialog(const std::string& /*proposed*/)
@@ -163,7 +161,7 @@ bool FakeDocumentHost::RunPartListDialog(PartListChoice& /*choice*/)
     return false;
 }
 
-bool FakeDocumentHost::RunNetManagerDialog(std::vector<COLORREF>& /*colours*/)
+bool FakeDocumentHost::RunNetManagerDialog(NetManagerChoice& /*choice*/)
 {
     return false;
 }
@@ -204,7 +202,7 @@ bool FakeDocumentHost::RunLayerMoveDialog(LayerMoveChoice& /*choice*/)
     return false;
 }
 
-bool FakeDocumentHost::RunCamOutDialog(CamOutChoice& /*choice*/, CVELTADoc& /*doc*/)
+bool FakeDocumentHost::RunCamOutDialog(CamOutChoice& /*choice*/)
 {
     return false;
 }
@@ -224,7 +222,7 @@ bool FakeDocumentHost::RunCleanUpDialog(CleanUpChoice& /*choice*/)
     return false;
 }
 
-bool FakeDocumentHost::RunHoleDataDialog(tagHOLEDATA& /*data*/)
+bool FakeDocumentHost::RunHoleDataDialog(HoleDataChoice& /*choice*/)
 {
     return false;
 }

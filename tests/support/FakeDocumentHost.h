@@ -4,7 +4,10 @@
 // as a frame without windows would: dialogs Cancel, no marks, no project, no view, no input tool.
 // A test overrides what its case needs.
 
+#include "document/holes/HoleDataChoice.h"
 #include "document/host/DocumentHost.h"
+#include "document/nets/NetManagerChoice.h"
+#include "document/tables/SettingFileChoices.h"
 
 #include <vector>
 
@@ -58,9 +61,8 @@ public:
     void SetToolButton(unsigned id) override;
     // BoardFileHost
     bool AskSaveModified() override;
-    std::optional<NewDesignChoice> RunNewDesignDialog(const std::string& folder, CVELTADoc* doc) override;
-    int RunSettingFileDialog(const std::string& folder, const std::vector<std::string>& names,
-                             CVELTADoc* doc) override;
+    bool RunNewDesignDialog(NewDesignChoice& choice) override;
+    bool RunSettingFileDialog(SettingFileChoice& choice) override;
     std::optional<std::string> RunSaveAsDialog(const std::string& proposed) override;
     void AddToRecentFileList(const std::string& path) override;
     bool IsAnyDocumentMarked() override;
@@ -77,7 +79,7 @@ public:
     bool RunPartManagerDialog(CSheet& parts) override;
     bool RunPartListDialog(PartListChoice& choice) override;
     // NetDialogsHost
-    bool RunNetManagerDialog(std::vector<COLORREF>& colours) override;
+    bool RunNetManagerDialog(NetManagerChoice& choice) override;
     // TableDialogsHost
     bool RunGridDialog(std::array<tagGRID, 16>& grids, int& current, bool& shown) override;
     bool RunWorkAreaDialog(CDSize& size, CDPoint& origin) override;
@@ -87,12 +89,12 @@ public:
     bool RunLayerTableDialog(LayerTableChoice& choice) override;
     bool RunLayerMoveDialog(LayerMoveChoice& choice) override;
     // CamDialogsHost
-    bool RunCamOutDialog(CamOutChoice& choice, CVELTADoc& doc) override;
+    bool RunCamOutDialog(CamOutChoice& choice) override;
     bool RunCamInDialog(CamInChoice& choice) override;
     // ReportDialogsHost
     bool RunDrcDialog(DrcChoice& choice) override;
     bool RunCleanUpDialog(CleanUpChoice& choice) override;
-    bool RunHoleDataDialog(tagHOLEDATA& data) override;
+    bool RunHoleDataDialog(HoleDataChoice& choice) override;
     void OpenTextFile(const std::string& path) override;
 
     std::optional<PrinterPage> printer; // the default printer's page; none: no printer

@@ -1,0 +1,64 @@
+#include "app/host/BoardFileAdapter.h"
+
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/VELTAApp.h"
+#include "dialogs/DlgBpfSel.h"
+#include "dialogs/DlgNewFile.h"
+#include "document/VELTADoc.h"
+#include "document/file/DocumentFile.h"
+#include "platform/qt/QtText.h"
+
+#include <QMessageBox>
+
+bool BoardFileAdapter::AskSaveModified()
+{
+    // The board is named as its file is, without the title's mark of a changed board.
+    QString name = platform::Cp932ToQString(m_document.GetDocTitle());
+    if (const QString mark = QString::fromUtf8(" (更新)"); name.endsWith(mark))
+        name.chop(mark.size());
+    const auto answer =
+        QMessageBox::question(m_pChild ? static_cast<QWidget*>(m_pChild) : &m_frame, "VELTA",
+                              QString::fromUtf8("%1 への変更を保存しますか?").arg(name),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes)
+        return m_document.File().DoFileSave();
+    return true;
+}
+
+bool BoardFileAdapter::RunNewDesignDialog(NewDesignChoice& choice)
+{
+    return CDlgNewFile::Run(&m_frame, choice);
+}
+
+bool BoardFileAdapter::RunSettingFileDialog(SettingFileChoice& choice)
+{
+    return CDlgBpfSel::Run(&m_frame, choice);
+}
+
+std::optional<std::string> BoardFileAdapter::RunSaveAsDialog(const std::string& proposed)
+{
+    return m_app.PromptProjectFileName(proposed, false, true);
+}
+
+void BoardFileAdapter::AddToRecentFileList(const std::string& path)
+{
+    m_app.AddToRecentFileList(path);
+}
+
+bool BoardFileAdapter::IsAnyDocumentMarked()
+{
+    return m_frame.IsAnyDocumentMarked();
+}
+
+void BoardFileAdapter::MarkActiveDocument(bool clearAll)
+{
+    m_frame.MarkActiveDocument(clearAll);
+}
+
+bool BoardFileAdapter::TakeAutoSaveFlag()
+{
+    return m_frame.TakeAutoSaveFlag();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The main frame and the board's own window as the document asks of them: the title, the auto-save
+// messages, the current document, the wait cursor and the status bar.
+
+#include "document/host/MainFrameHost.h"
+
+class CChildFrame;
+class CMainFrame;
+
+class MainFrameAdapter : public MainFrameHost
+{
+public:
+    explicit MainFrameAdapter(CMainFrame& frame) : m_frame(frame) {}
+    // The board's window, once made (null while the board is being opened).
+    void SetChildFrame(CChildFrame* child) { m_pChild = child; }
+
+    bool IsFrameMinimised() override;
+    void TitleChanged(const std::string& title) override;
+    void PostMainMessage(int message, int wParam, int lParam) override;
+    void SendMainFrameMessage(unsigned message, unsigned wParam, long lParam) override;
+    void SetCurrentDocument(CVELTADoc* doc) override;
+    void ClearActiveDocument(CVELTADoc* doc) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void SetStatusPaneText(int pane, const std::string& text) override;
+
+private:
+    CMainFrame& m_frame;
+    CChildFrame* m_pChild = nullptr; // observed
+};

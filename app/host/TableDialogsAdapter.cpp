@@ -1,0 +1,74 @@
+#include "app/host/TableDialogsAdapter.h"
+
+#include "dialogs/DlgGrid.h"
+#include "dialogs/DlgLayer.h"
+#include "dialogs/DlgLayerMove.h"
+#include "dialogs/DlgLayerSwap.h"
+#include "dialogs/DlgTurretTable.h"
+#include "dialogs/DlgViaTable.h"
+#include "dialogs/DlgWorkArea.h"
+#include "document/board/Board.h"
+#include "document/tables/TableChoices.h"
+
+bool TableDialogsAdapter::RunGridDialog(std::array<tagGRID, 16>& grids, int& current, bool& shown)
+{
+    CDlgGrid dialog(&m_parent);
+    dialog.m_grids = grids;
+    dialog.m_nCurrent = current;
+    const auto [basic, attr] = m_board.GetMarkedGrids();
+    dialog.m_nBaseGrid = basic + 1;
+    dialog.m_nAttrGrid = attr + 1;
+    dialog.m_bHide = shown ? 0 : 1;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    grids = dialog.m_grids;
+    current = dialog.m_nCurrent;
+    shown = dialog.m_bHide == 0;
+    m_board.SetMarkedGrids(dialog.m_nBaseGrid - 1, dialog.m_nAttrGrid - 1);
+    return true;
+}
+
+bool TableDialogsAdapter::RunWorkAreaDialog(CDSize& size, CDPoint& origin)
+{
+    CDlgWorkArea dialog(&m_parent);
+    dialog.m_dWidth = size.cx;
+    dialog.m_dHeight = size.cy;
+    dialog.m_dOriginX = origin.x;
+    dialog.m_dOriginY = origin.y;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    size = CDSize(dialog.m_dWidth, dialog.m_dHeight);
+    origin = CDPoint(dialog.m_dOriginX, dialog.m_dOriginY);
+    return true;
+}
+
+bool TableDialogsAdapter::RunLayerExchangeDialog(std::vector<tagLAYER>& layers, int& first, int& second)
+{
+    CDlgLayerSwap dialog(&m_parent);
+    dialog.m_layers = layers;
+    if (dialog.DoModal() != QDialog::Accepted)
+        return false;
+    first = dialog.m_nLayerA;
+    second = dialog.m_nLayerB;
+    return true;
+}
+
+bool TableDialogsAdapter::RunTurretTableDialog(TurretTableChoice& choice)
+{
+    return CDlgTurretTable::Run(&m_parent, choice);
+}
+
+bool TableDialogsAdapter::RunViaTableDialog(ViaTableChoice& choice)
+{
+    return CDlgViaTable::Run(&m_parent, choice);
+}
+
+bool TableDialogsAdapter::RunLayerTableDialog(LayerTableChoice& choice)
+{
+    return CDlgLayer::Run(&m_parent, choice);
+}
+
+bool TableDialogsAdapter::RunLayerMoveDialog(LayerMoveChoice& choice)
+{
+    return CDlgLayerMove::Run(&m_parent, m_layers, choice);
+}

@@ -105,7 +105,7 @@ void DocumentFile::SetPathName(const std::string& path, bool addToRecent)
     m_doc.SetPathName(path);
     m_doc.SetTitle(ToCp932(ToPath(path).filename()));
     // With a project open its boards are reached through the project, not the recent list.
-    const ProjectHost* project = m_doc.HostLinks().project.Get();
+    ProjectHost* project = m_doc.HostLinks().project.Get();
     if (addToRecent && m_doc.HostLinks().boardFile.Get() && !(project && project->IsProjectOpen()))
         m_doc.HostLinks().boardFile.Get()->AddToRecentFileList(path);
 }

@@ -204,6 +204,17 @@ TEST_F(BoardWindowsTest, WithAProjectOpenNoBoardEntersTheRecentList)
          [&](const fs::path& board) {
              EXPECT_EQ(SecondStart(instance, {COPYDATA_COMMAND, "[open(\"" + Cp(board) + "\")]"}), 1);
          }},
+        {"a drop on the window",
+         [&](const fs::path& board) {
+             QMimeData mime;
+             mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(board.string()))});
+             const QPoint at = frame->rect().center();
+             QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(frame, &enter);
+             ASSERT_TRUE(enter.isAccepted());
+             QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(frame, &drop);
+         }},
         {"the recent list", [&](const fs::path& board) { ASSERT_TRUE(ChooseRecent(board)); }},
     };
     int opened = BoardCount();

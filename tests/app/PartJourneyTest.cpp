@@ -44,6 +44,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <fstream>
@@ -697,6 +698,38 @@ TEST_F(PartJourneyTest, ANewBoardShowsItsPartLayersAndTheCheckItsMarkersOverTheC
     // drawn last, over the copper.
     ASSERT_FALSE(model.GetDisplayList().empty());
     EXPECT_EQ(model.GetDisplayList().front().second, kMarkers);
+
+    // Zoomed in on the first marker with Ctrl and the wheel, as a user looks at it: inside the
+    // copper of the lands, pixels of the marker layer's colour, where copper shows once the
+    // marker layer is hidden again.
+    const CDPoint mark = marks.front()->GetPoint();
+    for (int notch = 0; notch < 12; ++notch) {
+        QWheelEvent wheel(QPointF(At(mark)), QPointF(View()->viewport()->mapToGlobal(At(mark))), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View()->viewport(), &wheel);
+    }
+    QApplication::processEvents();
+    const CDRect copper = Items<CLand>(Sheet(kTop), KIND_LAND).front()->GetBoundingRect();
+    const auto grab = [&] {
+        View()->viewport()->repaint();
+        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto rgb = [](COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    const QRect around = QRect(At(CDPoint(copper.left, copper.top)), At(CDPoint(copper.right, copper.bottom)))
+                             .normalized()
+                             .intersected(View()->viewport()->rect());
+    ASSERT_GT(around.width() * around.height(), 100) << "the land is not in view";
+    const QImage shown = grab();
+    for (SheetSet set : kSheetSets)
+        Doc()->Select().GetSetSheet(set, kMarkers)->GetLayerPoint()->display = 0;
+    Doc()->GetBoard().BuildLayerLists();
+    const QImage hidden = grab();
+    int over = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            over += shown.pixel(x, y) == rgb(model.GetLayer(kMarkers).color) &&
+                    hidden.pixel(x, y) == rgb(model.GetLayer(kTop).color);
+    EXPECT_GT(over, 0) << "no marker pixel over the copper of the land";
 }
 
 // Terminal input numbers the terminals it places from 1: the floating terminal's number steps
@@ -717,8 +750,8 @@ TEST_F(PartJourneyTest, TheFirstTerminalPlacedIsOneAndTheNextTwo)
 }
 
 // The rubber lines follow the board without reopening it or a key: a net list read into a board
-// of two placed parts, a net routed and the route undone and redone, a part unplaced in its part
-// dialog and that undone. Only F11 keeps them off.
+// of two parts, one of them placed only afterwards, a net routed and the route undone and redone,
+// a part unplaced in its part dialog and that undone. Only F11 keeps them off.
 TEST_F(PartJourneyTest, RubberLinesFollowPlacingRoutingAndUndo)
 {
     const fs::path folder = root / "projects" / "wired";
@@ -727,13 +760,20 @@ TEST_F(PartJourneyTest, RubberLinesFollowPlacingRoutingAndUndo)
     ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "wired.vlb"));
     ASSERT_NO_FATAL_FAILURE(SaveAs(board));
 
-    // The net list read through the project dialog: a line for each net at once, drawn, with no
-    // reopening and no key.
+    // U1 taken off the placed state first, the net list read through the project dialog: no line
+    // ends at a part not placed. Placed again in its part dialog: a line for each net at once,
+    // drawn, with no reopening and no key. U2's frame reaches over U1's pads (U2's drawing spans
+    // 20 mm below its pads), so U1 is picked below them.
+    const CDPoint u1(kPlaces[0].x, kPlaces[0].y - 20.0);
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(u1, false));
     WriteText(folder / "wired.net", kTwoNets);
     messages.Clear();
     ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "wired.vpj", board, "PADS", "wired.net"));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 0}));
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(u1, true));
+    QApplication::processEvents();
     for (std::size_t pin = 0; pin < 2; ++pin)
         ExpectRubberLine(static_cast<int>(pin), PadsAt(kPlaces[0])[pin], PadsAt(kPlaces[1])[pin]);
     EXPECT_TRUE(Drawn());

@@ -1,15 +1,14 @@
 #include "app/ChildFrame.h"
 
 #include "app/CamCommands.h"
+#include "app/ChildFrameCalls.h"
 #include "app/CommandTable.h"
-#include "app/MainFrame.h"
+#include "app/CurrentProject.h"
 #include "app/PrintDialogAdapter.h"
 #include "app/ToolBarArt.h"
-#include "app/VELTAApp.h"
 #include "app/VELTAView.h"
 #include "app/ViewPrint.h"
 #include "app/host/BoardHosts.h"
-#include "controls/GfxPopupMenu.h"
 #include "document/VELTADoc.h"
 #include "document/cam/CamInput.h"
 #include "document/commands/BoardCommands.h"
@@ -27,9 +26,6 @@
 
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPointer>
-#include <QStatusBar>
-#include <QTimer>
 
 using platform::Cp932ToQString;
 using platform::QStringToCp932;
@@ -83,9 +79,9 @@ const DocumentCommand* FindDocumentCommand(int id)
 
 } // namespace
 
-CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
-                         std::unique_ptr<BoardHosts> host)
-    : m_frame(frame), m_pHost(std::move(host)), m_pDocument(std::move(document))
+CChildFrame::CChildFrame(ChildFrameCalls& frame, LayerSource& layers, CurrentProject& project,
+                         std::unique_ptr<CVELTADoc> document, std::unique_ptr<BoardHosts> host)
+    : m_frame(frame), m_project(project), m_pHost(std::move(host)), m_pDocument(std::move(document))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QIcon(QPixmap::fromImage(DocumentIconImage(16, false))));
@@ -93,9 +89,9 @@ CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document,
     setWidget(m_pView);
     m_pView->SetFrame(this);
     m_pView->OnInitialUpdate();
-    m_pPrintDialog = std::make_unique<CPrintDialogAdapter>(this, m_frame);
+    m_pPrintDialog = std::make_unique<CPrintDialogAdapter>(this, layers);
     m_pView->Print().SetPrintDialog(m_pPrintDialog.get());
-    m_pHost->SetChildFrame(this);
+    m_pHost->SetWindow(this);
     ShowTitle(m_pDocument->GetDocTitle());
     resize(640, 480);
 }
@@ -156,12 +152,12 @@ void CChildFrame::AutoSave()
 void CChildFrame::ShowTitle(const std::string& title)
 {
     setWindowTitle(Cp932ToQString(title));
-    m_frame.UpdateCaption();
+    m_frame.UpdateCaption(false);
 }
 
 bool CChildFrame::IsStatusBarVisible() const
 {
-    return m_frame.statusBar()->isVisible();
+    return m_frame.IsStatusBarVisible();
 }
 
 QString CChildFrame::GetPaneText(int pane) const
@@ -191,32 +187,18 @@ void CChildFrame::RunCommand(int id)
 
 void CChildFrame::PostCommand(int id)
 {
-    QPointer<CMainFrame> frame = &m_frame;
-    QMetaObject::invokeMethod(
-        frame,
-        [frame, id] {
-            if (frame)
-                frame->OnCommand(id);
-        },
-        Qt::QueuedConnection);
+    m_frame.PostCommand(id);
 }
 
 bool CChildFrame::PreparePopup(QMenu& menu)
 {
-    CMainFrame* frame = &m_frame;
-    CGfxPopupMenu::UpdateCommandStates(&menu,
-                                       [frame](int id, QAction* a) { return frame->UpdateCommand(id, a); });
-    frame->MenuPainter().MakeOwnerDraw(&menu);
+    m_frame.PreparePopupMenu(menu);
     return true;
 }
 
 void CChildFrame::ToggleCaption()
 {
-    CVELTAApp* app = GetApp();
-    if (!app || app->GetProjectPath().empty())
-        return;
-    // The board's caption gives way to the project's, and back.
-    m_frame.UpdateCaption(m_frame.windowTitle().startsWith(QStringLiteral("VELTA - ")));
+    m_frame.ToggleCaption();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)
@@ -226,21 +208,15 @@ void CChildFrame::closeEvent(QCloseEvent* event)
         return;
     }
     // The project forgets the board even when the user keeps it open, as the project list did.
-    if (CVELTAApp* app = GetApp())
-        app->RemoveProjectDocument(m_pDocument->GetDocPathName());
+    m_project.RemoveProjectDocument(m_pDocument->GetDocPathName());
     if (!m_pDocument->SaveModified()) {
         event->ignore();
         return;
     }
     m_pDocument->File().OnCloseDocument();
     QMdiSubWindow::closeEvent(event);
-    if (event->isAccepted()) {
-        // The frame looks at the remaining boards once this one is gone.
-        CMainFrame* frame = &m_frame;
-        QTimer::singleShot(0, frame, [frame] { frame->OnChildClosed(); });
-        if (frame->GetCurrentSession() == &m_pDocument->Session())
-            frame->SetCurrentSession(nullptr);
-    }
+    if (event->isAccepted())
+        m_frame.BoardClosed(m_pDocument->Session());
 }
 
 void CChildFrame::changeEvent(QEvent* event)
@@ -258,5 +234,5 @@ void CChildFrame::changeEvent(QEvent* event)
         if (isMaximized())
             m_frame.SetCurrentSession(&m_pDocument->Session());
     }
-    m_frame.UpdateCaption();
+    m_frame.UpdateCaption(false);
 }

@@ -4,33 +4,41 @@
 // off the project's list of open boards and, after the last board, re-reads the auto-save flag.
 
 #include "app/ViewFrame.h"
+#include "app/host/BoardWindow.h"
 
 #include <QMdiSubWindow>
 
 #include <memory>
 
 class BoardSession;
-class CMainFrame;
+class ChildFrameCalls;
+class CurrentProject;
 class CVELTADoc;
 class CVELTAView;
 class BoardHosts;
+class LayerSource;
 class ViewPrintDialog;
 
-class CChildFrame : public QMdiSubWindow, public ViewFrame
+class CChildFrame : public QMdiSubWindow, public ViewFrame, public BoardWindow
 {
     Q_OBJECT
 
 public:
-    // Takes the opened document and its host; creates the view.
-    CChildFrame(CMainFrame& frame, std::unique_ptr<CVELTADoc> document, std::unique_ptr<BoardHosts> host);
+    // Takes the opened document and its host; creates the view. frame: what the board asks of the
+    // main window; layers: what the print dialog's layer lists show; project: the application's
+    // project, which forgets the board when it closes.
+    CChildFrame(ChildFrameCalls& frame, LayerSource& layers, CurrentProject& project,
+                std::unique_ptr<CVELTADoc> document, std::unique_ptr<BoardHosts> host);
     ~CChildFrame() override;
 
     CVELTADoc* GetDocument() const { return m_pDocument.get(); }
     // What the main window's commands, combos and layer answers work through.
     BoardSession& Session() const;
-    CVELTAView* GetView() const { return m_pView; }
+    CVELTAView* GetView() const override { return m_pView; }
+    // --- What the adapters of the document ask of the window.
+    QWidget& Widget() override { return *this; }
     // Shows the document's title (CP932) as the window title.
-    void ShowTitle(const std::string& title);
+    void ShowTitle(const std::string& title) override;
     // The title made again (the profile's full-path setting changed).
     void RefreshTitle();
 
@@ -61,7 +69,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    CMainFrame& m_frame;
+    ChildFrameCalls& m_frame;
+    CurrentProject& m_project;
     std::unique_ptr<BoardHosts> m_pHost;
     std::unique_ptr<CVELTADoc> m_pDocument;
     CVELTAView* m_pView = nullptr; // the frame's widget

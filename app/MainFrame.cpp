@@ -2,10 +2,12 @@
 
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
+#include "app/CurrentProject.h"
 #include "app/EnvironmentSheet.h"
+#include "app/FileCommands.h"
 #include "app/RecentFileList.h"
+#include "app/RecentLists.h"
 #include "app/ToolBarArt.h"
-#include "app/VELTAApp.h"
 #include "app/VELTAView.h"
 #include "app/ViewCommands.h"
 #include "app/ViewFocusKeeper.h"
@@ -141,7 +143,8 @@ bool IsAlwaysEnabled(int id)
 
 } // namespace
 
-CMainFrame::CMainFrame(CVELTAApp& app) : m_app(app)
+CMainFrame::CMainFrame(FileCommands& files, RecentLists& recent, CurrentProject& project)
+    : m_files(files), m_recent(recent), m_project(project)
 {
     setObjectName("VELTA Class");
     setWindowTitle("VELTA");
@@ -283,16 +286,14 @@ void CMainFrame::CloseAllBoards()
     }
 }
 
-CVELTADoc* CMainFrame::MarkActiveDocument(bool clearOnly)
+void CMainFrame::MarkActiveDocument(bool clearOnly)
 {
     for (CChildFrame* child : Children())
         child->SetNewBoardMark(false);
     if (clearOnly)
-        return nullptr;
-    CChildFrame* child = ActiveChild();
-    if (child)
+        return;
+    if (CChildFrame* child = ActiveChild())
         child->SetNewBoardMark(true);
-    return child ? child->GetDocument() : nullptr;
 }
 
 bool CMainFrame::IsAnyDocumentMarked() const
@@ -329,6 +330,19 @@ void CMainFrame::OnChildClosed()
         UpdateStatusPanes();
     }
     UpdateCaption();
+}
+
+void CMainFrame::BoardClosed(BoardSession& session)
+{
+    QTimer::singleShot(0, this, [this] { OnChildClosed(); });
+    if (m_pCurrentSession == &session)
+        m_pCurrentSession = nullptr;
+}
+
+void CMainFrame::FocusActiveView()
+{
+    if (CChildFrame* child = ActiveChild(); child && child->GetView())
+        child->GetView()->setFocus();
 }
 
 void CMainFrame::OnSubWindowActivated(QMdiSubWindow* window)
@@ -538,7 +552,7 @@ QMenu* CMainFrame::BuildMenu(const MenuItemDef& def, QWidget* parent)
                     menu->removeAction(old);
                     old->deleteLater();
                 }
-            CRecentFileList& recent = m_app.RecentFiles();
+            CRecentFileList& recent = m_recent.RecentFiles();
             recent.ReadList();
             const qsizetype at = actions.indexOf(a);
             QAction* before = at + 1 < actions.size() ? actions[at + 1] : nullptr;
@@ -608,7 +622,7 @@ void CMainFrame::FillRecentProjectMenu(QMenu* menu)
             menu->removeAction(a);
             a->deleteLater();
         }
-    CRecentFileList& projects = m_app.RecentProjects();
+    CRecentFileList& projects = m_recent.RecentProjects();
     projects.ReadList();
     std::string folder = platform::GetProfile().GetString("Sheet", "WorkFolder");
     if (folder.empty() || folder == "\\")
@@ -765,7 +779,7 @@ bool CMainFrame::UpdateCommand(int id, QAction* action)
     } else if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
         enabled = true;
     } else if (id >= ID_PROJECT_FIRST && id <= ID_PROJECT_LAST) {
-        enabled = action->isEnabled() || id != ID_PROJECT_FIRST || m_app.RecentProjects().GetCount() > 0;
+        enabled = action->isEnabled() || id != ID_PROJECT_FIRST || m_recent.RecentProjects().GetCount() > 0;
     } else if (id >= ID_TOOL_FIRST && id <= ID_TOOL_LAST) {
         enabled = !ExternalToolName(GetExtProg(id - ID_TOOL_FIRST)).empty();
     } else if (id >= kWindowListFirst && id <= kWindowListLast) {
@@ -861,7 +875,7 @@ void CMainFrame::OnCommand(int id)
         return;
     }
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
-        m_app.OpenRecentFile(id - ID_FILE_MRU_FIRST);
+        m_recent.OpenRecentFile(id - ID_FILE_MRU_FIRST);
         return;
     }
     if (id >= ID_PROJECT_FIRST && id <= ID_PROJECT_LAST) {
@@ -869,8 +883,8 @@ void CMainFrame::OnCommand(int id)
         const std::string entry = platform::GetProfile().GetString(
             "Project File List", platform::Format("File%d", id - ID_PROJECT_FIRST + 1));
         if (!entry.empty()) {
-            m_app.SetProjectPath(entry);
-            m_app.OpenCurrentProject();
+            m_project.SetProjectPath(entry);
+            m_project.OpenCurrentProject();
         }
         return;
     }
@@ -889,13 +903,13 @@ void CMainFrame::OnCommand(int id)
         return;
     switch (id) {
     case ID_FILE_NEW:
-        m_app.OnFileNew();
+        m_files.OnFileNew();
         return;
     case ID_FILE_OPEN:
-        m_app.OnFileOpen();
+        m_files.OnFileOpen();
         return;
     case ID_FILE_PRINT_SETUP:
-        m_app.OnFilePrintSetup();
+        m_files.OnFilePrintSetup();
         return;
     case ID_APP_EXIT:
         close();
@@ -907,7 +921,7 @@ void CMainFrame::OnCommand(int id)
         RunEnvironmentSheet();
         return;
     case ID_PROJECT:
-        m_app.OnProject();
+        m_files.OnProject();
         return;
     case ID_HOME_PAGE:
         OpenWebLink(false);
@@ -969,6 +983,24 @@ void CMainFrame::OnCommand(int id)
             doc->ToolBar().OnLayerPattern(id);
         return;
     }
+}
+
+void CMainFrame::PostCommand(int id)
+{
+    QPointer<CMainFrame> frame = this;
+    QMetaObject::invokeMethod(
+        this,
+        [frame, id] {
+            if (frame)
+                frame->OnCommand(id);
+        },
+        Qt::QueuedConnection);
+}
+
+void CMainFrame::PreparePopupMenu(QMenu& menu)
+{
+    CGfxPopupMenu::UpdateCommandStates(&menu, [this](int id, QAction* a) { return UpdateCommand(id, a); });
+    m_pPainter->MakeOwnerDraw(&menu);
 }
 
 void CMainFrame::FindText(bool next)
@@ -1140,6 +1172,11 @@ void CMainFrame::CreateStatusBar()
     });
 }
 
+bool CMainFrame::IsStatusBarVisible() const
+{
+    return statusBar()->isVisible();
+}
+
 void CMainFrame::SetStatusPaneText(int pane, const QString& text)
 {
     if (pane >= 0 && pane < kPaneCount)
@@ -1279,14 +1316,14 @@ void CMainFrame::RunEnvironmentSheet()
 
     RecentListHooks hooks;
     hooks.writeLists = [this] {
-        m_app.WriteRecentList(false);
-        m_app.WriteRecentList(true);
+        m_recent.WriteRecentList(false);
+        m_recent.WriteRecentList(true);
     };
     hooks.resize = [this](int files, int projects) {
-        m_app.ResizeRecentList(false, files);
-        m_app.ResizeRecentList(true, projects);
+        m_recent.ResizeRecentList(false, files);
+        m_recent.ResizeRecentList(true, projects);
     };
-    hooks.clearList = [this](bool projects) { m_app.ClearRecentList(projects); };
+    hooks.clearList = [this](bool projects) { m_recent.ClearRecentList(projects); };
     BoardSession* session = ActiveSession();
     CEnvironmentSheet sheet(EnvironmentPageIds(), *this, this, session ? &session->TableEdit() : nullptr,
                             hooks);
@@ -1326,6 +1363,11 @@ void CMainFrame::OnAutoSaveMessage(int wParam)
     m_pAutoSaveTimer->start(std::max(1, seconds) * 1000);
 }
 
+void CMainFrame::PostAutoSaveMessage(int wParam)
+{
+    QTimer::singleShot(0, this, [this, wParam] { OnAutoSaveMessage(wParam); });
+}
+
 bool CMainFrame::IsAutoSaveTimerRunning() const
 {
     return m_pAutoSaveTimer->isActive();
@@ -1350,15 +1392,15 @@ void CMainFrame::OpenDroppedFiles(const QStringList& paths)
         if (!name)
             continue;
         if (EndsWithNoCase(path, ".vpj"))
-            m_app.OpenProjectWithFallback(*name);
+            m_project.OpenProjectWithFallback(*name);
         else
-            m_app.OpenDocumentFile(*name);
+            m_files.OpenBoardFile(*name);
     }
 }
 
 void CMainFrame::UpdateCaption(bool overMenuBar)
 {
-    const std::string project = m_app.GetProjectPath();
+    const std::string project = m_project.GetProjectPath();
     CChildFrame* child = ActiveChild();
     QString caption = "VELTA";
     if (overMenuBar && !project.empty()) {
@@ -1371,6 +1413,14 @@ void CMainFrame::UpdateCaption(bool overMenuBar)
         caption = QString("VELTA - %1").arg(child->windowTitle());
     }
     setWindowTitle(caption);
+}
+
+void CMainFrame::ToggleCaption()
+{
+    if (m_project.GetProjectPath().empty())
+        return;
+    // The board's caption gives way to the project's, and back.
+    UpdateCaption(windowTitle().startsWith(QStringLiteral("VELTA - ")));
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -4,6 +4,9 @@
 // the profile, the environment sheet, the auto-save timer and the layer answers for the current
 // board.
 
+#include "app/ChildFrameCalls.h"
+#include "app/FrameAutoSave.h"
+#include "app/FrameToolBars.h"
 #include "document/CommandData.h"
 #include "libui/LayerSource.h"
 
@@ -17,10 +20,11 @@
 
 class BoardSession;
 class CChildFrame;
-class CVELTAApp;
+class CurrentProject;
 class CVELTADoc;
 class CVELTAView;
 class CGfxPopupMenu;
+class FileCommands;
 class QComboBox;
 class QLabel;
 class QMdiArea;
@@ -29,14 +33,21 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class RecentLists;
 class ViewFocusKeeper;
 
-class CMainFrame : public QMainWindow, public LayerSource
+class CMainFrame : public QMainWindow,
+                   public LayerSource,
+                   public ChildFrameCalls,
+                   public FrameToolBars,
+                   public FrameAutoSave
 {
     Q_OBJECT
 
 public:
-    explicit CMainFrame(CVELTAApp& app);
+    // What the main window runs of the application: its file commands, its recent lists and its
+    // current project.
+    CMainFrame(FileCommands& files, RecentLists& recent, CurrentProject& project);
     ~CMainFrame() override;
 
     // --- The layers of the current document, for the layer dialog ---
@@ -44,8 +55,8 @@ public:
     void GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int kind) override;
 
     // The editing session of the current board (the one the layer answers are for), or null.
-    BoardSession* GetCurrentSession() const { return m_pCurrentSession; }
-    void SetCurrentSession(BoardSession* session);
+    BoardSession* GetCurrentSession() const override { return m_pCurrentSession; }
+    void SetCurrentSession(BoardSession* session) override;
 
     // --- Board windows ---
     QMdiArea* MdiArea() const { return m_pMdi; }
@@ -56,13 +67,15 @@ public:
     void AddChild(CChildFrame* child);
     // Closes the active board window again and again while that changes something.
     void CloseAllBoards();
-    // Clears every document's new-board mark; unless clearOnly, marks the active one and returns it.
-    CVELTADoc* MarkActiveDocument(bool clearOnly);
-    bool IsAnyDocumentMarked() const;
-    bool TakeAutoSaveFlag();
+    // Clears every document's new-board mark; unless clearOnly, marks the active one.
+    void MarkActiveDocument(bool clearOnly) override;
+    bool IsAnyDocumentMarked() const override;
+    bool TakeAutoSaveFlag() override;
     bool ReadAutoSaveFlag();
     // A board window closed: the caption and, after the last one, the auto-save flag.
     void OnChildClosed();
+    void BoardClosed(BoardSession& session) override;
+    void FocusActiveView() override;
 
     // --- Commands ---
     QAction* Action(int id) const;
@@ -70,7 +83,9 @@ public:
     QToolButton* ToolButton(int id) const;
     QComboBox* LayerCombo() const { return m_pLayerCombo; }
     QComboBox* TurretCombo() const { return m_pTurretCombo; }
-    void OnCommand(int id);
+    void OnCommand(int id) override;
+    void PostCommand(int id) override;
+    void PreparePopupMenu(QMenu& menu) override;
     // Enable and check state of a command for the current situation.
     bool UpdateCommand(int id, QAction* action);
     void UpdateToolBarStates();
@@ -90,20 +105,21 @@ public:
     // Drop-down menus of tool-bar buttons: the frame's own (ID_ZOOM_WHOLE, ID_PROJECT) or the
     // document's, filled into the button's menu.
     void FillDropDown(int buttonId, QMenu* menu);
-    void ShowDropDownMenu(int buttonId, const MenuData& data, int images);
+    void ShowDropDownMenu(int buttonId, const MenuData& data, int images) override;
     // The tool-select button of the tools bar takes the command and image of the tool last run
     // from its drop-down; a click then runs that tool again.
-    void SetToolButton(int id);
+    void SetToolButton(int id) override;
 
     // --- Combos, status bar ---
-    void SetLayerCombo(const ComboData& combo);
-    void SetToolCombo(const ComboData& combo);
-    void SelectLayerComboItem(int index);
-    void SelectToolComboItem(int index);
-    void SetStatusPaneText(int pane, const QString& text);
-    QString StatusPaneText(int pane) const;
+    void SetLayerCombo(const ComboData& combo) override;
+    void SetToolCombo(const ComboData& combo) override;
+    void SelectLayerComboItem(int index) override;
+    void SelectToolComboItem(int index) override;
+    bool IsStatusBarVisible() const override;
+    void SetStatusPaneText(int pane, const QString& text) override;
+    QString StatusPaneText(int pane) const override;
     // The zoom step in percent ("Sheet"/"ZoomAspect").
-    int GetZoomPercent() const { return m_nZoomPercent; }
+    int GetZoomPercent() const override { return m_nZoomPercent; }
     void UpdateStatusPanes();
 
     // --- Window position and bars ---
@@ -118,14 +134,16 @@ public:
     void RunEnvironmentSheet();
 
     // --- Auto-save timer (user message 1027) ---
-    void OnAutoSaveMessage(int wParam);
+    void OnAutoSaveMessage(int wParam) override;
+    void PostAutoSaveMessage(int wParam) override;
     bool IsAutoSaveTimerRunning() const;
 
     // Dropped files, in order.
     void OpenDroppedFiles(const QStringList& paths);
     // The caption: "VELTA - " and the active board's title, or the project while the mouse rests
     // on the menu bar.
-    void UpdateCaption(bool overMenuBar = false);
+    void UpdateCaption(bool overMenuBar = false) override;
+    void ToggleCaption() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -150,7 +168,9 @@ private:
     void OpenWebLink(bool support);
     void OnAbout();
 
-    CVELTAApp& m_app;
+    FileCommands& m_files;
+    RecentLists& m_recent;
+    CurrentProject& m_project;
     int m_nZoomPercent = 20;
     bool m_bAutoSave = false;
     BoardSession* m_pCurrentSession = nullptr; // observed

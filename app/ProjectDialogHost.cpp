@@ -1,41 +1,44 @@
 #include "app/ProjectDialogHost.h"
 
-#include "app/VELTAApp.h"
+#include "app/CurrentProject.h"
+#include "app/FileCommands.h"
+#include "app/RecentFileList.h"
+#include "app/RecentLists.h"
 #include "platform/qt/QtProfile.h"
 
 int CProjectDialogHost::GetRecentSize()
 {
-    return m_app.RecentProjects().GetSize();
+    return m_recent.RecentProjects().GetSize();
 }
 
 void CProjectDialogHost::ClearRecent()
 {
-    m_app.ClearRecentList(true);
+    m_recent.ClearRecentList(true);
 }
 
 void CProjectDialogHost::AddRecent(const std::string& path)
 {
-    m_app.RecentProjects().Add(path);
+    m_recent.RecentProjects().Add(path);
 }
 
 void CProjectDialogHost::WriteRecent()
 {
-    m_app.WriteRecentList(true);
+    m_recent.WriteRecentList(true);
 }
 
 void CProjectDialogHost::SetProjectPath(const std::string& path)
 {
-    m_app.SetProjectPath(path);
+    m_project.SetProjectPath(path);
 }
 
 void CProjectDialogHost::OpenCurrentProject()
 {
-    m_app.OpenCurrentProject();
+    m_project.OpenCurrentProject();
 }
 
 void CProjectDialogHost::OpenBoardFile(const std::string& path)
 {
-    m_app.OpenBoardFile(path);
+    m_files.OpenBoardFile(path);
 }
 
 std::string CProjectDialogHost::GetNorvaSaveBase()

@@ -4,12 +4,17 @@
 
 #include "dialogs/DlgProject.h"
 
-class CVELTAApp;
+class CurrentProject;
+class FileCommands;
+class RecentLists;
 
 class CProjectDialogHost : public CDlgProject::Host
 {
 public:
-    explicit CProjectDialogHost(CVELTAApp& app) : m_app(app) {}
+    CProjectDialogHost(CurrentProject& project, RecentLists& recent, FileCommands& files)
+        : m_project(project), m_recent(recent), m_files(files)
+    {
+    }
 
     int GetRecentSize() override;
     void ClearRecent() override;
@@ -21,5 +26,7 @@ public:
     std::string GetNorvaSaveBase() override;
 
 private:
-    CVELTAApp& m_app;
+    CurrentProject& m_project;
+    RecentLists& m_recent;
+    FileCommands& m_files;
 };

@@ -40,8 +40,6 @@ using platform::QStringToCp932;
 
 namespace {
 
-CVELTAApp* g_app = nullptr;
-
 bool EndsWithNoCase(const std::string& text, const char* suffix)
 {
     const std::string s = suffix;
@@ -78,23 +76,13 @@ QString WorkFolder()
 
 } // namespace
 
-CVELTAApp* GetApp()
-{
-    return g_app;
-}
-
-CVELTAApp::CVELTAApp()
-{
-    g_app = this;
-}
+CVELTAApp::CVELTAApp() = default;
 
 CVELTAApp::~CVELTAApp()
 {
     m_pFrame.reset();
     if (GetItemDialogs() == m_pItemDialogs.get())
         SetItemDialogs(nullptr);
-    if (g_app == this)
-        g_app = nullptr;
 }
 
 std::optional<int> CVELTAApp::InitInstance(const QStringList& arguments)
@@ -146,7 +134,7 @@ std::optional<int> CVELTAApp::InitInstance(const QStringList& arguments)
     m_pItemDialogs = std::make_unique<QtItemDialogs>();
     SetItemDialogs(m_pItemDialogs.get());
 
-    m_pFrame = std::make_unique<CMainFrame>(*this);
+    m_pFrame = std::make_unique<CMainFrame>(*this, *this, *this);
 
     if (profile.GetInt("Settings", "Shell", 1) != 0)
         RegisterShellFileTypes(QCoreApplication::applicationFilePath());
@@ -257,7 +245,7 @@ CVELTADoc* CVELTAApp::OpenDocumentFile(const std::string& path)
         }
     }
     auto document = std::make_unique<CVELTADoc>();
-    auto host = std::make_unique<BoardHosts>(*this, *m_pFrame, *document);
+    auto host = MakeHosts(*document);
     // The path enters the recent-file list once the board is open: an open that fails (or an
     // empty file whose new design is cancelled) leaves the list alone.
     const std::optional<std::string> outerPending = std::exchange(m_pendingRecent, std::nullopt);
@@ -276,16 +264,24 @@ CVELTADoc* CVELTAApp::OpenDocumentFile(const std::string& path)
 CVELTADoc* CVELTAApp::OnFileNew()
 {
     auto document = std::make_unique<CVELTADoc>();
-    auto host = std::make_unique<BoardHosts>(*this, *m_pFrame, *document);
+    auto host = MakeHosts(*document);
     if (!document->File().OnNewDocument())
         return nullptr;
     return ShowDocument(std::move(document), std::move(host));
 }
 
+std::unique_ptr<BoardHosts> CVELTAApp::MakeHosts(CVELTADoc& document)
+{
+    CMainFrame& frame = *m_pFrame;
+    return std::make_unique<BoardHosts>(
+        BoardHosts::Windows{frame, frame, frame.LayerCombo(), frame, frame, frame},
+        BoardHosts::Application{*this, *this, *this}, document);
+}
+
 CVELTADoc* CVELTAApp::ShowDocument(std::unique_ptr<CVELTADoc> document, std::unique_ptr<BoardHosts> host)
 {
     CVELTADoc* doc = document.get();
-    auto* child = new CChildFrame(*m_pFrame, std::move(document), std::move(host));
+    auto* child = new CChildFrame(*m_pFrame, *m_pFrame, *this, std::move(document), std::move(host));
     m_pFrame->AddChild(child);
     if (platform::GetProfile().GetInt("Sheet", "DispMax", 0) != 0)
         child->showMaximized();
@@ -567,7 +563,7 @@ bool CVELTAApp::OnDDECommand(const std::string& command)
 void CVELTAApp::OnProject()
 {
     m_pFrame->MarkActiveDocument(false);
-    CProjectDialogHost host(*this);
+    CProjectDialogHost host(*this, *this, *this);
     CDlgProject dialog(host, m_pFrame.get());
     const bool accepted = dialog.DoModal() == QDialog::Accepted;
     m_pFrame->MarkActiveDocument(true);

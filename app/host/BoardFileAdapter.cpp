@@ -1,8 +1,9 @@
 #include "app/host/BoardFileAdapter.h"
 
-#include "app/ChildFrame.h"
-#include "app/MainFrame.h"
-#include "app/VELTAApp.h"
+#include "app/FileCommands.h"
+#include "app/FrameAutoSave.h"
+#include "app/RecentLists.h"
+#include "app/host/BoardWindow.h"
 #include "dialogs/DlgBpfSel.h"
 #include "dialogs/DlgNewFile.h"
 #include "document/VELTADoc.h"
@@ -18,7 +19,7 @@ bool BoardFileAdapter::AskSaveModified()
     if (const QString mark = QString::fromUtf8(" (更新)"); name.endsWith(mark))
         name.chop(mark.size());
     const auto answer =
-        QMessageBox::question(m_pChild ? static_cast<QWidget*>(m_pChild) : &m_frame, "VELTA",
+        QMessageBox::question(m_pWindow ? &m_pWindow->Widget() : &m_parent, "VELTA",
                               QString::fromUtf8("%1 への変更を保存しますか?").arg(name),
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
@@ -30,35 +31,35 @@ bool BoardFileAdapter::AskSaveModified()
 
 bool BoardFileAdapter::RunNewDesignDialog(NewDesignChoice& choice)
 {
-    return CDlgNewFile::Run(&m_frame, choice);
+    return CDlgNewFile::Run(&m_parent, choice);
 }
 
 bool BoardFileAdapter::RunSettingFileDialog(SettingFileChoice& choice)
 {
-    return CDlgBpfSel::Run(&m_frame, choice);
+    return CDlgBpfSel::Run(&m_parent, choice);
 }
 
 std::optional<std::string> BoardFileAdapter::RunSaveAsDialog(const std::string& proposed)
 {
-    return m_app.PromptProjectFileName(proposed, false, true);
+    return m_files.PromptProjectFileName(proposed, false, true);
 }
 
 void BoardFileAdapter::AddToRecentFileList(const std::string& path)
 {
-    m_app.AddToRecentFileList(path);
+    m_recent.AddToRecentFileList(path);
 }
 
 bool BoardFileAdapter::IsAnyDocumentMarked()
 {
-    return m_frame.IsAnyDocumentMarked();
+    return m_autoSave.IsAnyDocumentMarked();
 }
 
 void BoardFileAdapter::MarkActiveDocument(bool clearAll)
 {
-    m_frame.MarkActiveDocument(clearAll);
+    m_autoSave.MarkActiveDocument(clearAll);
 }
 
 bool BoardFileAdapter::TakeAutoSaveFlag()
 {
-    return m_frame.TakeAutoSaveFlag();
+    return m_autoSave.TakeAutoSaveFlag();
 }

@@ -5,20 +5,24 @@
 
 #include "document/host/BoardFileHost.h"
 
-class CChildFrame;
-class CMainFrame;
-class CVELTAApp;
+class BoardWindow;
 class CVELTADoc;
+class FileCommands;
+class FrameAutoSave;
+class QWidget;
+class RecentLists;
 
 class BoardFileAdapter : public BoardFileHost
 {
 public:
-    BoardFileAdapter(CVELTAApp& app, CMainFrame& frame, CVELTADoc& document)
-        : m_app(app), m_frame(frame), m_document(document)
+    // parent: the main window, over which the dialogs show.
+    BoardFileAdapter(QWidget& parent, FileCommands& files, RecentLists& recent, FrameAutoSave& autoSave,
+                     CVELTADoc& document)
+        : m_parent(parent), m_files(files), m_recent(recent), m_autoSave(autoSave), m_document(document)
     {
     }
     // The board's window, once made: the save question is asked over it.
-    void SetChildFrame(CChildFrame* child) { m_pChild = child; }
+    void SetWindow(BoardWindow* window) { m_pWindow = window; }
 
     bool AskSaveModified() override;
     bool RunNewDesignDialog(NewDesignChoice& choice) override;
@@ -30,8 +34,10 @@ public:
     bool TakeAutoSaveFlag() override;
 
 private:
-    CVELTAApp& m_app;
-    CMainFrame& m_frame;
+    QWidget& m_parent;
+    FileCommands& m_files;
+    RecentLists& m_recent;
+    FrameAutoSave& m_autoSave;
     CVELTADoc& m_document;
-    CChildFrame* m_pChild = nullptr; // observed
+    BoardWindow* m_pWindow = nullptr; // observed
 };

@@ -1,8 +1,7 @@
 #include "app/host/BoardHosts.h"
 
-#include "app/ChildFrame.h"
-#include "app/MainFrame.h"
 #include "app/host/BoardFileAdapter.h"
+#include "app/host/BoardWindow.h"
 #include "app/host/CamDialogsAdapter.h"
 #include "app/host/InputToolAdapter.h"
 #include "app/host/MainFrameAdapter.h"
@@ -16,18 +15,22 @@
 #include "app/host/ViewsAdapter.h"
 #include "document/VELTADoc.h"
 
-BoardHosts::BoardHosts(CVELTAApp& app, CMainFrame& frame, CVELTADoc& document)
-    : m_document(document), m_views(std::make_unique<ViewsAdapter>(frame, document.GetBoard())),
+BoardHosts::BoardHosts(const Windows& windows, const Application& application, CVELTADoc& document)
+    : m_document(document), m_views(std::make_unique<ViewsAdapter>(windows.frame, document.GetBoard())),
       m_inputTool(std::make_unique<InputToolAdapter>()), m_printer(std::make_unique<PrinterAdapter>()),
-      m_mainFrame(std::make_unique<MainFrameAdapter>(frame)),
-      m_toolBar(std::make_unique<ToolBarAdapter>(frame)),
-      m_boardFile(std::make_unique<BoardFileAdapter>(app, frame, document)),
-      m_project(std::make_unique<ProjectAdapter>(app)),
-      m_partDialogs(std::make_unique<PartDialogsAdapter>(frame)),
-      m_netDialogs(std::make_unique<NetDialogsAdapter>(frame)),
-      m_tableDialogs(std::make_unique<TableDialogsAdapter>(frame, frame, document.GetBoard())),
-      m_camDialogs(std::make_unique<CamDialogsAdapter>(frame, frame, frame.LayerCombo(), app)),
-      m_reportDialogs(std::make_unique<ReportDialogsAdapter>(frame, frame, app))
+      m_mainFrame(std::make_unique<MainFrameAdapter>(windows.frame, windows.autoSave)),
+      m_toolBar(std::make_unique<ToolBarAdapter>(windows.toolBars)),
+      m_boardFile(std::make_unique<BoardFileAdapter>(windows.parent, application.files, application.recent,
+                                                     windows.autoSave, document)),
+      m_project(std::make_unique<ProjectAdapter>(application.project)),
+      m_partDialogs(std::make_unique<PartDialogsAdapter>(windows.parent)),
+      m_netDialogs(std::make_unique<NetDialogsAdapter>(windows.parent)),
+      m_tableDialogs(
+          std::make_unique<TableDialogsAdapter>(windows.parent, windows.layers, document.GetBoard())),
+      m_camDialogs(std::make_unique<CamDialogsAdapter>(windows.parent, windows.layers, windows.layerCombo,
+                                                       application.project)),
+      m_reportDialogs(
+          std::make_unique<ReportDialogsAdapter>(windows.parent, windows.layers, application.files))
 {
     DocumentHostLinks& links = m_document.HostLinks();
     links.views.Attach(m_views.get());
@@ -49,10 +52,10 @@ BoardHosts::~BoardHosts()
     m_document.SetHost(nullptr);
 }
 
-void BoardHosts::SetChildFrame(CChildFrame* child)
+void BoardHosts::SetWindow(BoardWindow* window)
 {
-    m_views->SetChildFrame(child);
-    m_inputTool->SetView(child ? child->GetView() : nullptr);
-    m_mainFrame->SetChildFrame(child);
-    m_boardFile->SetChildFrame(child);
+    m_views->SetWindow(window);
+    m_inputTool->SetView(window ? window->GetView() : nullptr);
+    m_mainFrame->SetWindow(window);
+    m_boardFile->SetWindow(window);
 }

@@ -1,23 +1,30 @@
 #pragma once
 // The windows' side of one board document: one adapter per host interface, each attached to the
 // document's link for its interface and holding only what it answers from (the main window as
-// parent and layer source, its combos and status bar, the application's project and recent list,
-// the board's window and view once made).
+// parent and layer source, its combos, tool bars, status bar and auto-save, the application's
+// project, recent lists and file commands, the board's window and view once made).
 
 #include <memory>
 
 class BoardFileAdapter;
-class CChildFrame;
-class CMainFrame;
-class CVELTAApp;
+class BoardWindow;
 class CVELTADoc;
 class CamDialogsAdapter;
+class ChildFrameCalls;
+class CurrentProject;
+class FileCommands;
+class FrameAutoSave;
+class FrameToolBars;
 class InputToolAdapter;
+class LayerSource;
 class MainFrameAdapter;
 class NetDialogsAdapter;
 class PartDialogsAdapter;
 class PrinterAdapter;
 class ProjectAdapter;
+class QComboBox;
+class QWidget;
+class RecentLists;
 class ReportDialogsAdapter;
 class TableDialogsAdapter;
 class ToolBarAdapter;
@@ -26,15 +33,33 @@ class ViewsAdapter;
 class BoardHosts
 {
 public:
+    // What the adapters answer from of the main window.
+    struct Windows
+    {
+        QWidget& parent; // the dialogs' parent
+        LayerSource& layers;
+        QComboBox* layerCombo; // observed
+        ChildFrameCalls& frame;
+        FrameToolBars& toolBars;
+        FrameAutoSave& autoSave;
+    };
+    // What the adapters answer from of the application.
+    struct Application
+    {
+        CurrentProject& project;
+        RecentLists& recent;
+        FileCommands& files;
+    };
+
     // Makes the adapters and attaches them to the document's links.
-    BoardHosts(CVELTAApp& app, CMainFrame& frame, CVELTADoc& document);
+    BoardHosts(const Windows& windows, const Application& application, CVELTADoc& document);
     // Takes them off the document's links again.
     ~BoardHosts();
     BoardHosts(const BoardHosts&) = delete;
     BoardHosts& operator=(const BoardHosts&) = delete;
 
     // The document's window, once made (null while the board is being opened).
-    void SetChildFrame(CChildFrame* child);
+    void SetWindow(BoardWindow* window);
 
 private:
     CVELTADoc& m_document;

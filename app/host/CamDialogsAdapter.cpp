@@ -1,6 +1,6 @@
 #include "app/host/CamDialogsAdapter.h"
 
-#include "app/VELTAApp.h"
+#include "app/CurrentProject.h"
 #include "dialogs/DlgCamIn.h"
 #include "dialogs/DlgCamOut.h"
 #include "document/cam/CamInChoice.h"
@@ -12,7 +12,7 @@ bool CamDialogsAdapter::RunCamOutDialog(CamOutChoice& choice)
 {
     CDlgCamOut dialog(m_layers, &m_parent);
     dialog.m_choice = choice;
-    dialog.m_strProjectFolder = m_app.GetProjectFolder();
+    dialog.m_strProjectFolder = m_project.GetProjectFolder();
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
     choice = dialog.m_choice;

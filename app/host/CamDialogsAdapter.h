@@ -4,7 +4,7 @@
 
 #include "document/host/CamDialogsHost.h"
 
-class CVELTAApp;
+class CurrentProject;
 class LayerSource;
 class QComboBox;
 class QWidget;
@@ -12,8 +12,8 @@ class QWidget;
 class CamDialogsAdapter : public CamDialogsHost
 {
 public:
-    CamDialogsAdapter(QWidget& parent, LayerSource& layers, QComboBox* layerCombo, CVELTAApp& app)
-        : m_parent(parent), m_layers(layers), m_pLayerCombo(layerCombo), m_app(app)
+    CamDialogsAdapter(QWidget& parent, LayerSource& layers, QComboBox* layerCombo, CurrentProject& project)
+        : m_parent(parent), m_layers(layers), m_pLayerCombo(layerCombo), m_project(project)
     {
     }
 
@@ -24,5 +24,5 @@ private:
     QWidget& m_parent;
     LayerSource& m_layers;
     QComboBox* m_pLayerCombo; // observed
-    CVELTAApp& m_app;
+    CurrentProject& m_project;
 };

@@ -1,12 +1,13 @@
 #include "app/host/MainFrameAdapter.h"
 
-#include "app/ChildFrame.h"
-#include "app/MainFrame.h"
+#include "app/ChildFrameCalls.h"
+#include "app/FrameAutoSave.h"
+#include "app/host/BoardWindow.h"
 #include "document/VELTADoc.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
-#include <QTimer>
+#include <QWidget>
 
 namespace {
 constexpr int kAutoSaveMessage = 1027;
@@ -14,27 +15,26 @@ constexpr int kAutoSaveMessage = 1027;
 
 bool MainFrameAdapter::IsFrameMinimised()
 {
-    return m_pChild && m_pChild->isMinimized();
+    return m_pWindow && m_pWindow->Widget().isMinimized();
 }
 
 void MainFrameAdapter::TitleChanged(const std::string& title)
 {
-    if (m_pChild)
-        m_pChild->ShowTitle(title);
+    if (m_pWindow)
+        m_pWindow->ShowTitle(title);
 }
 
 void MainFrameAdapter::PostMainMessage(int message, int wParam, int /*lParam*/)
 {
     if (message != kAutoSaveMessage)
         return;
-    CMainFrame* frame = &m_frame;
-    QTimer::singleShot(0, frame, [frame, wParam] { frame->OnAutoSaveMessage(wParam); });
+    m_autoSave.PostAutoSaveMessage(wParam);
 }
 
 void MainFrameAdapter::SendMainFrameMessage(unsigned message, unsigned wParam, long /*lParam*/)
 {
     if (message == kAutoSaveMessage)
-        m_frame.OnAutoSaveMessage(static_cast<int>(wParam));
+        m_autoSave.OnAutoSaveMessage(static_cast<int>(wParam));
 }
 
 void MainFrameAdapter::SetCurrentDocument(CVELTADoc* doc)

@@ -4,15 +4,18 @@
 
 #include "document/host/MainFrameHost.h"
 
-class CChildFrame;
-class CMainFrame;
+class BoardWindow;
+class ChildFrameCalls;
+class FrameAutoSave;
 
 class MainFrameAdapter : public MainFrameHost
 {
 public:
-    explicit MainFrameAdapter(CMainFrame& frame) : m_frame(frame) {}
+    MainFrameAdapter(ChildFrameCalls& frame, FrameAutoSave& autoSave) : m_frame(frame), m_autoSave(autoSave)
+    {
+    }
     // The board's window, once made (null while the board is being opened).
-    void SetChildFrame(CChildFrame* child) { m_pChild = child; }
+    void SetWindow(BoardWindow* window) { m_pWindow = window; }
 
     bool IsFrameMinimised() override;
     void TitleChanged(const std::string& title) override;
@@ -25,6 +28,7 @@ public:
     void SetStatusPaneText(int pane, const std::string& text) override;
 
 private:
-    CMainFrame& m_frame;
-    CChildFrame* m_pChild = nullptr; // observed
+    ChildFrameCalls& m_frame;
+    FrameAutoSave& m_autoSave;
+    BoardWindow* m_pWindow = nullptr; // observed
 };

@@ -1,16 +1,17 @@
 #include "app/host/ProjectAdapter.h"
 
-#include "app/VELTAApp.h"
+#include "app/CurrentProject.h"
+#include "document/DocumentState.h"
 
 bool ProjectAdapter::IsProjectOpen()
 {
-    return !m_app.GetProjectPath().empty();
+    return !m_project.GetProjectPath().empty();
 }
 
 std::optional<ProjectWorkEntry> ProjectAdapter::FindProjectWork(const std::string& boardFileName)
 {
     ProjectWork work;
-    if (!m_app.FindProjectWork(work, boardFileName))
+    if (!m_project.FindProjectWork(work, boardFileName))
         return std::nullopt;
     ProjectWorkEntry entry;
     entry.boardFile = work.boardFile;
@@ -26,10 +27,10 @@ std::optional<ProjectWorkEntry> ProjectAdapter::FindProjectWork(const std::strin
 
 void ProjectAdapter::RemoveProjectDocument(const std::string& path)
 {
-    m_app.RemoveProjectDocument(path);
+    m_project.RemoveProjectDocument(path);
 }
 
 void ProjectAdapter::SaveProjectBoards()
 {
-    m_app.SaveProjectBoards();
+    m_project.SaveProjectBoards();
 }

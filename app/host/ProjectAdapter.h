@@ -3,12 +3,12 @@
 
 #include "document/host/ProjectHost.h"
 
-class CVELTAApp;
+class CurrentProject;
 
 class ProjectAdapter : public ProjectHost
 {
 public:
-    explicit ProjectAdapter(CVELTAApp& app) : m_app(app) {}
+    explicit ProjectAdapter(CurrentProject& project) : m_project(project) {}
 
     bool IsProjectOpen() override;
     std::optional<ProjectWorkEntry> FindProjectWork(const std::string& boardFileName) override;
@@ -16,5 +16,5 @@ public:
     void SaveProjectBoards() override;
 
 private:
-    CVELTAApp& m_app;
+    CurrentProject& m_project;
 };

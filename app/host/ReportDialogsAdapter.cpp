@@ -1,6 +1,6 @@
 #include "app/host/ReportDialogsAdapter.h"
 
-#include "app/VELTAApp.h"
+#include "app/FileCommands.h"
 #include "app/host/DataDialog.h"
 #include "dialogs/DlgClean.h"
 #include "dialogs/DlgDrc.h"
@@ -23,5 +23,5 @@ bool ReportDialogsAdapter::RunHoleDataDialog(HoleDataChoice& choice)
 
 void ReportDialogsAdapter::OpenTextFile(const std::string& path)
 {
-    m_app.OpenTextFile(path);
+    m_files.OpenTextFile(path);
 }

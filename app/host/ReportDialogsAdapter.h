@@ -4,15 +4,15 @@
 
 #include "document/host/ReportDialogsHost.h"
 
-class CVELTAApp;
+class FileCommands;
 class LayerSource;
 class QWidget;
 
 class ReportDialogsAdapter : public ReportDialogsHost
 {
 public:
-    ReportDialogsAdapter(QWidget& parent, LayerSource& layers, CVELTAApp& app)
-        : m_parent(parent), m_layers(layers), m_app(app)
+    ReportDialogsAdapter(QWidget& parent, LayerSource& layers, FileCommands& files)
+        : m_parent(parent), m_layers(layers), m_files(files)
     {
     }
 
@@ -24,5 +24,5 @@ public:
 private:
     QWidget& m_parent;
     LayerSource& m_layers;
-    CVELTAApp& m_app;
+    FileCommands& m_files;
 };

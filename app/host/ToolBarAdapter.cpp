@@ -1,6 +1,6 @@
 #include "app/host/ToolBarAdapter.h"
 
-#include "app/MainFrame.h"
+#include "app/FrameToolBars.h"
 
 void ToolBarAdapter::SetLayerCombo(const ComboData& combo)
 {

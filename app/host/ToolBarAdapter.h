@@ -4,12 +4,12 @@
 
 #include "document/host/ToolBarHost.h"
 
-class CMainFrame;
+class FrameToolBars;
 
 class ToolBarAdapter : public ToolBarHost
 {
 public:
-    explicit ToolBarAdapter(CMainFrame& frame) : m_frame(frame) {}
+    explicit ToolBarAdapter(FrameToolBars& frame) : m_frame(frame) {}
 
     void SetLayerCombo(const ComboData& combo) override;
     void SetToolCombo(const ComboData& combo) override;
@@ -20,5 +20,5 @@ public:
     void SetToolButton(unsigned id) override;
 
 private:
-    CMainFrame& m_frame;
+    FrameToolBars& m_frame;
 };

@@ -1,32 +1,32 @@
 #include "app/host/ViewsAdapter.h"
 
-#include "app/ChildFrame.h"
-#include "app/MainFrame.h"
+#include "app/ChildFrameCalls.h"
 #include "app/VELTAView.h"
 #include "app/ViewCommands.h"
+#include "app/host/BoardWindow.h"
 #include "document/board/Board.h"
 
 #include <cmath>
 
 void ViewsAdapter::UpdateAllViews(UpdateHint hint, const CDRect* area, CItemBase* item)
 {
-    if (m_pChild && m_pChild->GetView())
-        m_pChild->GetView()->OnUpdate(hint, area, item);
+    if (m_pWindow && m_pWindow->GetView())
+        m_pWindow->GetView()->OnUpdate(hint, area, item);
 }
 
 bool ViewsAdapter::StoreVisibleRect(CDRect& rect)
 {
-    ViewCommands* view = m_pChild ? dynamic_cast<ViewCommands*>(m_pChild->GetView()) : nullptr;
+    ViewCommands* view = m_pWindow ? dynamic_cast<ViewCommands*>(m_pWindow->GetView()) : nullptr;
     return view && view->StoreVisibleRect(rect);
 }
 
 void ViewsAdapter::ShowFoundPoint(const CDPoint& point)
 {
-    if (!m_pChild || !m_pChild->GetView())
+    if (!m_pWindow || !m_pWindow->GetView())
         return;
-    if (m_pChild->isMinimized())
-        m_pChild->showNormal();
-    CVELTAView* view = m_pChild->GetView();
+    if (m_pWindow->Widget().isMinimized())
+        m_pWindow->Widget().showNormal();
+    CVELTAView* view = m_pWindow->GetView();
     const double scale = m_board.GetCoordScale();
     const CPoint logical(static_cast<int>(std::lround(point.x * scale)),
                          static_cast<int>(std::lround(point.y * scale)));
@@ -39,6 +39,5 @@ void ViewsAdapter::ShowFoundPoint(const CDPoint& point)
 
 void ViewsAdapter::FocusActiveView()
 {
-    if (CChildFrame* child = m_frame.ActiveChild(); child && child->GetView())
-        child->GetView()->setFocus();
+    m_frame.FocusActiveView();
 }

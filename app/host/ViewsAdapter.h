@@ -1,19 +1,20 @@
 #pragma once
 // The board document's views as its features ask for them: the board window's view repaints,
-// stores the area it shows and shows a found point; the focus goes back to the active board.
+// stores the area it shows and shows a found point; the main window gives the focus back to the
+// active board.
 
 #include "document/host/BoardViewsHost.h"
 
 class Board;
-class CChildFrame;
-class CMainFrame;
+class BoardWindow;
+class ChildFrameCalls;
 
 class ViewsAdapter : public BoardViewsHost
 {
 public:
-    ViewsAdapter(CMainFrame& frame, const Board& board) : m_frame(frame), m_board(board) {}
+    ViewsAdapter(ChildFrameCalls& frame, const Board& board) : m_frame(frame), m_board(board) {}
     // The board's window, once made (null while the board is being opened).
-    void SetChildFrame(CChildFrame* child) { m_pChild = child; }
+    void SetWindow(BoardWindow* window) { m_pWindow = window; }
 
     void UpdateAllViews(UpdateHint hint, const CDRect* area, CItemBase* item) override;
     bool StoreVisibleRect(CDRect& rect) override;
@@ -21,7 +22,7 @@ public:
     void FocusActiveView() override;
 
 private:
-    CMainFrame& m_frame;
+    ChildFrameCalls& m_frame;
     const Board& m_board;
-    CChildFrame* m_pChild = nullptr; // observed
+    BoardWindow* m_pWindow = nullptr; // observed
 };

@@ -6,7 +6,7 @@
 #include "app/host/BoardWindow.h"
 #include "dialogs/DlgBpfSel.h"
 #include "dialogs/DlgNewFile.h"
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
 #include "document/file/DocumentFile.h"
 #include "platform/qt/QtText.h"
 
@@ -15,7 +15,7 @@
 bool BoardFileAdapter::AskSaveModified()
 {
     // The board is named as its file is, without the title's mark of a changed board.
-    QString name = platform::Cp932ToQString(m_document.GetDocTitle());
+    QString name = platform::Cp932ToQString(m_state.GetDocTitle());
     if (const QString mark = QString::fromUtf8(" (更新)"); name.endsWith(mark))
         name.chop(mark.size());
     const auto answer =
@@ -25,7 +25,7 @@ bool BoardFileAdapter::AskSaveModified()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        return m_document.File().DoFileSave();
+        return m_file.DoFileSave();
     return true;
 }
 

@@ -6,7 +6,8 @@
 #include "document/host/BoardFileHost.h"
 
 class BoardWindow;
-class CVELTADoc;
+class DocumentFile;
+class DocumentState;
 class FileCommands;
 class FrameAutoSave;
 class QWidget;
@@ -15,10 +16,12 @@ class RecentLists;
 class BoardFileAdapter : public BoardFileHost
 {
 public:
-    // parent: the main window, over which the dialogs show.
+    // parent: the main window, over which the dialogs show; state names the board in the save
+    // question, file saves it when the answer is yes.
     BoardFileAdapter(QWidget& parent, FileCommands& files, RecentLists& recent, FrameAutoSave& autoSave,
-                     CVELTADoc& document)
-        : m_parent(parent), m_files(files), m_recent(recent), m_autoSave(autoSave), m_document(document)
+                     const DocumentState& state, DocumentFile& file)
+        : m_parent(parent), m_files(files), m_recent(recent), m_autoSave(autoSave), m_state(state),
+          m_file(file)
     {
     }
     // The board's window, once made: the save question is asked over it.
@@ -38,6 +41,7 @@ private:
     FileCommands& m_files;
     RecentLists& m_recent;
     FrameAutoSave& m_autoSave;
-    CVELTADoc& m_document;
+    const DocumentState& m_state;
+    DocumentFile& m_file;
     BoardWindow* m_pWindow = nullptr; // observed
 };

@@ -21,7 +21,7 @@ BoardHosts::BoardHosts(const Windows& windows, const Application& application, C
       m_mainFrame(std::make_unique<MainFrameAdapter>(windows.frame, windows.autoSave)),
       m_toolBar(std::make_unique<ToolBarAdapter>(windows.toolBars)),
       m_boardFile(std::make_unique<BoardFileAdapter>(windows.parent, application.files, application.recent,
-                                                     windows.autoSave, document)),
+                                                     windows.autoSave, document, document.File())),
       m_project(std::make_unique<ProjectAdapter>(application.project)),
       m_partDialogs(std::make_unique<PartDialogsAdapter>(windows.parent)),
       m_netDialogs(std::make_unique<NetDialogsAdapter>(windows.parent)),

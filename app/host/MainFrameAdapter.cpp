@@ -3,7 +3,6 @@
 #include "app/ChildFrameCalls.h"
 #include "app/FrameAutoSave.h"
 #include "app/host/BoardWindow.h"
-#include "document/VELTADoc.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -37,14 +36,14 @@ void MainFrameAdapter::SendMainFrameMessage(unsigned message, unsigned wParam, l
         m_autoSave.OnAutoSaveMessage(static_cast<int>(wParam));
 }
 
-void MainFrameAdapter::SetCurrentDocument(CVELTADoc* doc)
+void MainFrameAdapter::SetCurrentSession(BoardSession* session)
 {
-    m_frame.SetCurrentSession(doc ? &doc->Session() : nullptr);
+    m_frame.SetCurrentSession(session);
 }
 
-void MainFrameAdapter::ClearActiveDocument(CVELTADoc* doc)
+void MainFrameAdapter::ClearActiveSession(BoardSession* session)
 {
-    if (doc && m_frame.GetCurrentSession() == &doc->Session())
+    if (session && m_frame.GetCurrentSession() == session)
         m_frame.SetCurrentSession(nullptr);
 }
 

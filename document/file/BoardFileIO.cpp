@@ -232,7 +232,7 @@ void BoardFileIO::LoadSettings()
     // Some twenty sections: the file is read once for all of them.
     const CBoardSettingFile::ReadOnce readOnce;
     if (MainFrameHost* frame = m_doc.HostLinks().mainFrame.Get())
-        frame->SetCurrentDocument(&m_doc);
+        frame->SetCurrentSession(&m_doc.Session());
     m_doc.Tables().ReadTurretTable();
     m_doc.Tables().ReadViaTable();
     m_doc.Tables().ReadLayerTable();

@@ -418,7 +418,7 @@ void DocumentFile::OnCloseDocument()
     if (ProjectHost* project = m_doc.HostLinks().project.Get())
         project->RemoveProjectDocument(m_doc.GetDocPathName());
     if (MainFrameHost* frame = m_doc.HostLinks().mainFrame.Get())
-        frame->ClearActiveDocument(&m_doc);
+        frame->ClearActiveSession(&m_doc.Session());
 }
 
 // ---------------------------------------------------------------------------------------------

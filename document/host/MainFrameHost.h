@@ -4,7 +4,7 @@
 
 #include <string>
 
-class CVELTADoc;
+class BoardSession;
 
 class MainFrameHost
 {
@@ -19,10 +19,11 @@ public:
     virtual void PostMainMessage(int message, int wParam, int lParam) = 0;
     // Message to the main window (1027 with wParam 1 after a save: the frame stops its auto-save timer).
     virtual void SendMainFrameMessage(unsigned message, unsigned wParam, long lParam) = 0;
-    // The main frame's current document (the one the frame services answer for) becomes doc.
-    virtual void SetCurrentDocument(CVELTADoc* doc) = 0;
-    // The frame forgets doc as its active one.
-    virtual void ClearActiveDocument(CVELTADoc* doc) = 0;
+    // The main frame's current board (the one the frame services answer for) becomes the
+    // editing session's.
+    virtual void SetCurrentSession(BoardSession* session) = 0;
+    // The frame forgets the session as its active one.
+    virtual void ClearActiveSession(BoardSession* session) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     // Text of a pane of the main frame's status bar.

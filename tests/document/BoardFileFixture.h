@@ -29,7 +29,7 @@
 class FileHost : public FakeDocumentHost
 {
 public:
-    void SetCurrentDocument(CVELTADoc* doc) override { currentDocument = doc; }
+    void SetCurrentSession(BoardSession* session) override { currentSession = session; }
     bool RunNewDesignDialog(NewDesignChoice& choice) override
     {
         newDesignFolders.push_back(choice.folder);
@@ -77,7 +77,7 @@ public:
     }
     void AddToRecentFileList(const std::string& path) override { recent.push_back(path); }
     void RemoveProjectDocument(const std::string& path) override { removedFromProject.push_back(path); }
-    void ClearActiveDocument(CVELTADoc* doc) override { clearedActive = doc; }
+    void ClearActiveSession(BoardSession* session) override { clearedActive = session; }
     bool StoreVisibleRect(CDRect& rect) override
     {
         if (!visibleRect)
@@ -87,7 +87,7 @@ public:
     }
     void EndCommand() override { ++endCommands; }
 
-    CVELTADoc* currentDocument = nullptr;
+    BoardSession* currentSession = nullptr;
     std::optional<NewDesignChoice> newDesign;
     std::vector<std::string> newDesignFolders;
     int settingChoice = -1;
@@ -105,7 +105,7 @@ public:
     std::optional<ProjectWorkEntry> project;
     std::vector<std::string> recent;
     std::vector<std::string> removedFromProject;
-    CVELTADoc* clearedActive = nullptr;
+    BoardSession* clearedActive = nullptr;
     std::optional<CDRect> visibleRect;
     int endCommands = 0;
 };

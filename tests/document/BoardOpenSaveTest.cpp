@@ -186,7 +186,7 @@ TEST_F(BoardOpenSaveTest, SeveralSettingsFilesAskWhich)
     auto chosen = NewDoc();
     ASSERT_TRUE(chosen->File().OnOpenDocument(Cp(file)));
     EXPECT_EQ(chosen->GetBoard().GetSettingFile().GetPath(), BoardFolder() / "b.BPF");
-    EXPECT_EQ(host.currentDocument, chosen.get());
+    EXPECT_EQ(host.currentSession, &chosen->Session());
 }
 
 TEST_F(BoardOpenSaveTest, WithoutASettingsFileTheMasterIsUsed)
@@ -234,7 +234,7 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndStaysOutOfTheRecen
 
     plain->File().OnCloseDocument();
     EXPECT_EQ(host.removedFromProject, std::vector<std::string>{Cp(file)});
-    EXPECT_EQ(host.clearedActive, plain.get());
+    EXPECT_EQ(host.clearedActive, &plain->Session());
 }
 
 TEST_F(BoardOpenSaveTest, AnEmptyFileRunsTheNewDesignDialog)

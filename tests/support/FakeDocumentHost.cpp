@@ -60,9 +60,9 @@ void FakeDocumentHost::PostMainMessage(int /*message*/, int /*wParam*/, int /*lP
 
 void FakeDocumentHost::SendMainFrameMessage(unsigned /*message*/, unsigned /*wParam*/, long /*lParam*/) {}
 
-void FakeDocumentHost::SetCurrentDocument(CVELTADoc* /*doc*/) {}
+void FakeDocumentHost::SetCurrentSession(BoardSession* /*session*/) {}
 
-void FakeDocumentHost::ClearActiveDocument(CVELTADoc* /*doc*/) {}
+void FakeDocumentHost::ClearActiveSession(BoardSession* /*session*/) {}
 
 void FakeDocumentHost::BeginWaitCursor() {}
 

@@ -46,8 +46,8 @@ public:
     void TitleChanged(const std::string& title) override;
     void PostMainMessage(int message, int wParam, int lParam) override;
     void SendMainFrameMessage(unsigned message, unsigned wParam, long lParam) override;
-    void SetCurrentDocument(CVELTADoc* doc) override;
-    void ClearActiveDocument(CVELTADoc* doc) override;
+    void SetCurrentSession(BoardSession* session) override;
+    void ClearActiveSession(BoardSession* session) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void SetStatusPaneText(int pane, const std::string& text) override;

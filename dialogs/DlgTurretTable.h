@@ -6,13 +6,9 @@
 #include "dialogs/NumberedTableDialog.h"
 #include "model/services/Records.h"
 
-#include <QFont>
-
 #include <array>
 
 struct TurretTableChoice;
-class CSpinButton;
-class QLineEdit;
 
 class CDlgTurretTable : public CNumberedTableDialog
 {
@@ -54,18 +50,6 @@ public:
     // The dialog on the turret table choice; false on Cancel.
     static bool Run(QWidget* parent, TurretTableChoice& choice);
 
-    void accept() override;
-
 protected:
-    void OnInitDialog() override;
-    bool DoDataExchange(bool save) override;
-    void CellText(int id, int row, std::string& out) override;
-    int CellRequest(LXHDREX* request) override;
-
-private:
-    QLineEdit* m_line;
-    QLineEdit* m_land;
-    CSpinButton* m_lineSpin = nullptr;
-    CSpinButton* m_landSpin = nullptr;
-    QFont m_typeFont;
+    void OnAccepted() override;
 };

@@ -130,17 +130,15 @@ void CDlgTurretTable::OnAccepted()
 
 bool CDlgTurretTable::Run(QWidget* parent, TurretTableChoice& choice)
 {
-    CDlgTurretTable dialog(parent);
-    dialog.m_turrets = choice.turrets;
-    dialog.m_usage = choice.usage;
-    dialog.m_nLandTurret = choice.landTurret;
-    dialog.m_nLineTurret = choice.lineTurret;
-    dialog.m_nCurrent = choice.current;
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    choice.turrets = dialog.m_turrets;
-    choice.landTurret = dialog.m_nLandTurret;
-    choice.lineTurret = dialog.m_nLineTurret;
-    choice.current = dialog.m_nCurrent;
-    return true;
+    return RunOn<CDlgTurretTable>(parent, choice);
+}
+
+void CDlgTurretTable::ExchangeChoice(TurretTableChoice& choice, bool save)
+{
+    Exchange(save, m_turrets, choice.turrets);
+    if (!save)
+        m_usage = choice.usage;
+    Exchange(save, m_nLandTurret, choice.landTurret);
+    Exchange(save, m_nLineTurret, choice.lineTurret);
+    Exchange(save, m_nCurrent, choice.current);
 }

@@ -49,6 +49,9 @@ public:
 
     // The dialog on the turret table choice; false on Cancel.
     static bool Run(QWidget* parent, TurretTableChoice& choice);
+    // save: the dialog's values to the choice (the usage counts are only shown); otherwise the
+    // choice's to the dialog.
+    void ExchangeChoice(TurretTableChoice& choice, bool save);
 
 protected:
     void OnAccepted() override;

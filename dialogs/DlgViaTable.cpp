@@ -77,16 +77,13 @@ CDlgViaTable::CDlgViaTable(QWidget* parent)
 
 bool CDlgViaTable::Run(QWidget* parent, ViaTableChoice& choice)
 {
-    CDlgViaTable dialog(parent);
-    dialog.m_vias = choice.vias;
-    dialog.m_nCurrent = choice.current;
-    dialog.m_nDefaultVia = choice.defaultVia;
-    dialog.m_nAutoVia = choice.autoVia;
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    choice.vias = dialog.m_vias;
-    choice.current = dialog.m_nCurrent;
-    choice.defaultVia = dialog.m_nDefaultVia;
-    choice.autoVia = dialog.m_nAutoVia;
-    return true;
+    return RunOn<CDlgViaTable>(parent, choice);
+}
+
+void CDlgViaTable::ExchangeChoice(ViaTableChoice& choice, bool save)
+{
+    Exchange(save, m_vias, choice.vias);
+    Exchange(save, m_nCurrent, choice.current);
+    Exchange(save, m_nDefaultVia, choice.defaultVia);
+    Exchange(save, m_nAutoVia, choice.autoVia);
 }

@@ -33,4 +33,6 @@ public:
 
     // The dialog on the via table choice; false on Cancel.
     static bool Run(QWidget* parent, ViaTableChoice& choice);
+    // save: the dialog's values to the choice; otherwise the choice's to the dialog.
+    void ExchangeChoice(ViaTableChoice& choice, bool save);
 };

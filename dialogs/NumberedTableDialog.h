@@ -34,7 +34,28 @@ public:
 
     void accept() override;
 
+    // Runs a table dialog on its choice record: the dialog takes the record's values and, on OK,
+    // gives them back; false on Cancel.
+    template <class Dialog, class Choice> static bool RunOn(QWidget* parent, Choice& choice)
+    {
+        Dialog dialog(parent);
+        dialog.ExchangeChoice(choice, false);
+        if (dialog.DoModal() != QDialog::Accepted)
+            return false;
+        dialog.ExchangeChoice(choice, true);
+        return true;
+    }
+
 protected:
+    // One value between a dialog and its choice record: save gives the dialog's to the record.
+    template <class T> static void Exchange(bool save, T& member, T& field)
+    {
+        if (save)
+            field = member;
+        else
+            member = field;
+    }
+
     // A whole number above the grid: its label, its field and up-down, the range OK takes (the
     // up-down runs from 0 to the most) and the member it shows and sets.
     struct Number

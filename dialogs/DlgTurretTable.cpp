@@ -53,10 +53,15 @@ CDlgTurretTable::CDlgTurretTable(QWidget* parent)
         return m_turrets[static_cast<std::size_t>(row + 1)];
     };
     const auto shapeText = [turret](int row) { return ShapeName(turret(row).shape); };
-    const auto shapeEdit = [turret](int row, std::string& text) {
+    const auto shapeEdit = [this, turret](int row, std::string& text) {
+        tagTURRET& t = turret(row);
+        const int before = t.shape;
         for (int shape = 0; shape < kShapes; ++shape)
             if (text == ShapeName(shape))
-                turret(row).shape = shape;
+                t.shape = shape;
+        // An inner size typed for the former shape is shown only where the new shape has one.
+        if (t.shape != before)
+            ShowHeld(row, TurretColInner);
         return false;
     };
     const auto outerText = [turret](int row) { return FormatNumber(turret(row).size1); };

@@ -51,6 +51,18 @@ void CNumberedTableDialog::SetColumns(std::vector<Column> columns, std::vector<i
     m_formatColumns = formatColumns;
 }
 
+void CNumberedTableDialog::ShowHeld(int row, int id)
+{
+    // The rows may have been sorted by a header click: the row is found by its data word.
+    for (int item = 0; item < m_list->GetItemCount(); ++item) {
+        if (m_list->GetItemData(item) != row)
+            continue;
+        for (int column = 0; column < m_list->GetColumnCount(); ++column)
+            if (m_list->GetColumnSubItem(column) == id)
+                m_list->ResetCellText(item, column, row);
+    }
+}
+
 std::string CNumberedTableDialog::RowNumber(int row)
 {
     return platform::Format("%3d", row + 1);

@@ -102,6 +102,9 @@ protected:
     // is filled when the dialog is first shown.
     void SetColumns(std::vector<Column> columns, std::vector<int> order, int rows,
                     std::uint32_t formatColumns);
+    // Drops the text an edit left in a row's cell of the column with this id: the cell shows the
+    // value held again.
+    void ShowHeld(int row, int id);
     // The number column's text: the row's number, three wide.
     static std::string RowNumber(int row);
     // After the numbers were taken on OK, before the dialog closes.

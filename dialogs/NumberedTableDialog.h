@@ -87,7 +87,7 @@ protected:
         // The cell's text in a row; none leaves the column's cells empty.
         Text text;
         // What an edit typed into a row keeps: true when the cell is to show the text as the edit
-        // left it; false shows the stored value again. None: the edit keeps nothing.
+        // left it; false shows the value held again. None: the edit keeps nothing.
         Edit edit;
         // The entries of the cell's drop-down list (CP932); none: no list.
         std::vector<std::string> choices;

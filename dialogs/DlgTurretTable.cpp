@@ -3,12 +3,8 @@
 #include "controls/GfxListCtrl.h"
 #include "document/NumberText.h"
 #include "document/tables/TableChoices.h"
-#include "libui/SpinButton.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
-
-#include <QLabel>
-#include <QLineEdit>
 
 #include <cmath>
 
@@ -27,6 +23,8 @@ enum TurretColumn
     TurretColLands,
     TurretColTexts
 };
+
+constexpr int kShapes = 4;
 
 bool HasInner(int shape)
 {
@@ -47,24 +45,76 @@ bool ReadSize(const std::string& text, double& value)
 } // namespace
 
 CDlgTurretTable::CDlgTurretTable(QWidget* parent)
-    : CNumberedTableDialog(IDD, QString::fromUtf8("タレットテーブル"), IdGrid, parent),
-      m_typeFont(QString::fromUtf8("IPAPGothic"))
+    : CNumberedTableDialog(IDD, QString::fromUtf8("タレットテーブル"), IdGrid, parent)
 {
-    m_typeFont.setPointSize(9);
-    QGridLayout* defaults = AddGroup(QString::fromUtf8("入力初期値"), 0, 0);
-    Put(defaults, Builder().Label(QString::fromUtf8("ライン(&L)"), -1, 0), 0, 0);
-    m_line = AddIntField(defaults, IdLine, IdLineSpin, m_lineSpin, 0, 1);
-    Put(defaults, Builder().Label(QString::fromUtf8("ランド(&D)"), -1, 0), 0, 2);
-    m_land = AddIntField(defaults, IdLand, IdLandSpin, m_landSpin, 0, 3);
-    Builder().OkCancel(0, 1, Qt::Horizontal);
-    AddGrid(1, 3);
+    AddNumbers("入力初期値", {{{"ライン(&L)", IdLine, IdLineSpin, 0, TURRET_MAX, &m_nLineTurret},
+                               {"ランド(&D)", IdLand, IdLandSpin, 0, TURRET_MAX, &m_nLandTurret}}});
+    const auto turret = [this](int row) -> tagTURRET& {
+        return m_turrets[static_cast<std::size_t>(row + 1)];
+    };
+    const auto shapeText = [turret](int row) { return ShapeName(turret(row).shape); };
+    const auto shapeEdit = [this, turret](int row, std::string& text) {
+        tagTURRET& t = turret(row);
+        const int before = t.shape;
+        for (int shape = 0; shape < kShapes; ++shape)
+            if (text == ShapeName(shape))
+                t.shape = shape;
+        // An inner size typed for the former shape is shown only where the new shape has one.
+        if (t.shape != before)
+            ShowHeld(row, TurretColInner);
+        return false;
+    };
+    const auto outerText = [turret](int row) { return FormatNumber(turret(row).size1); };
+    const auto outerEdit = [turret](int row, std::string& text) {
+        double value = 0.0;
+        if (!ReadSize(text, value))
+            return false;
+        turret(row).size1 = value;
+        text = FormatNumber(value);
+        return true;
+    };
+    const auto innerText = [turret](int row) {
+        const tagTURRET& t = turret(row);
+        return HasInner(t.shape) ? FormatNumber(t.size2) : std::string();
+    };
+    const auto innerEdit = [turret](int row, std::string& text) {
+        double value = 0.0;
+        if (!ReadSize(text, value))
+            return false;
+        // An inner size needs a donut or thermal and must stay below the outer size.
+        tagTURRET& t = turret(row);
+        const bool kept = HasInner(t.shape) && value < t.size1;
+        t.size2 = kept ? value : 0.0;
+        text = kept ? FormatNumber(value) : std::string();
+        return true;
+    };
+    std::vector<std::string> shapes;
+    for (int shape = 0; shape < kShapes; ++shape)
+        shapes.push_back(ShapeName(shape));
+
+    std::vector<Column> columns = {
+        {TurretColNone, "", LVCFMT_LEFT, 0, 0x180},
+        {TurretColNumber, "No", LVCFMT_RIGHT, 40, 0xA8, RowNumber},
+        {TurretColShape, "タイプ", LVCFMT_LEFT, 50, 0x1, shapeText, shapeEdit, shapes, ProportionalGothic()},
+        {TurretColOuter, "外寸", LVCFMT_RIGHT, 40, 0x4, outerText, outerEdit},
+        {TurretColInner, "内寸", LVCFMT_RIGHT, 40, 0x4, innerText, innerEdit}};
+    // What uses each turret, a column a kind; 0 shows as empty.
+    const char* const usage[UseKinds] = {"ライン", "円弧", "面", "ランド", "文字"};
+    for (int kind = 0; kind < UseKinds; ++kind) {
+        const auto count = [this, kind](int row) {
+            const int n = m_usage[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(kind)];
+            return n ? std::to_string(n) : std::string();
+        };
+        columns.push_back({TurretColLines + kind, usage[kind], LVCFMT_RIGHT, 50, 0xA8, count});
+    }
+    SetColumns(std::move(columns), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, kRows, 0xFF);
 }
 
 const std::string& CDlgTurretTable::ShapeName(int shape)
 {
-    static const std::string kNames[4] = {_J("円"), _J("角"), _J("ﾄﾞｰﾅﾂ"), _J("ｻｰﾏﾙ")};
+    static const std::string kNames[kShapes] = {_J("円"), _J("角"), _J("ﾄﾞｰﾅﾂ"), _J("ｻｰﾏﾙ")};
     static const std::string kNone;
-    return shape >= 0 && shape < 4 ? kNames[shape] : kNone;
+    return shape >= 0 && shape < kShapes ? kNames[shape] : kNone;
 }
 
 void CDlgTurretTable::Normalise(tagTURRET& turret)
@@ -77,138 +127,23 @@ void CDlgTurretTable::Normalise(tagTURRET& turret)
     }
 }
 
-void CDlgTurretTable::OnInitDialog()
+void CDlgTurretTable::OnAccepted()
 {
-    SetupGrid({{TurretColNone, "", LVCFMT_LEFT, 0, 0x180},
-               {TurretColNumber, "No", LVCFMT_RIGHT, 40, 0xA8},
-               {TurretColShape, "タイプ", LVCFMT_LEFT, 50, 0x1},
-               {TurretColOuter, "外寸", LVCFMT_RIGHT, 40, 0x4},
-               {TurretColInner, "内寸", LVCFMT_RIGHT, 40, 0x4},
-               {TurretColLines, "ライン", LVCFMT_RIGHT, 50, 0xA8},
-               {TurretColArcs, "円弧", LVCFMT_RIGHT, 50, 0xA8},
-               {TurretColSurfaces, "面", LVCFMT_RIGHT, 50, 0xA8},
-               {TurretColLands, "ランド", LVCFMT_RIGHT, 50, 0xA8},
-               {TurretColTexts, "文字", LVCFMT_RIGHT, 50, 0xA8}},
-              {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, kRows, 0xFF);
-    for (CSpinButton* spin : {m_lineSpin, m_landSpin})
-        spin->SetRange(0, TURRET_MAX);
-    UpdateData(false);
-}
-
-bool CDlgTurretTable::DoDataExchange(bool save)
-{
-    if (save)
-        return CheckIntRange(m_line, 0, TURRET_MAX, m_nLineTurret) &&
-               CheckIntRange(m_land, 0, TURRET_MAX, m_nLandTurret);
-    m_lineSpin->SetPosition(m_nLineTurret);
-    m_landSpin->SetPosition(m_nLandTurret);
-    m_line->setText(QString::number(m_nLineTurret));
-    m_land->setText(QString::number(m_nLandTurret));
-    return true;
-}
-
-void CDlgTurretTable::CellText(int id, int row, std::string& out)
-{
-    if (row < 0 || row >= kRows)
-        return;
-    const tagTURRET& turret = m_turrets[static_cast<std::size_t>(row + 1)];
-    switch (id) {
-    case TurretColNumber:
-        out = platform::Format("%3d", row + 1);
-        break;
-    case TurretColShape:
-        out = ShapeName(turret.shape);
-        break;
-    case TurretColOuter:
-        out = FormatNumber(turret.size1);
-        break;
-    case TurretColInner:
-        if (HasInner(turret.shape))
-            out = FormatNumber(turret.size2);
-        break;
-    case TurretColLines:
-    case TurretColArcs:
-    case TurretColSurfaces:
-    case TurretColLands:
-    case TurretColTexts:
-        if (const int count =
-                m_usage[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(id - TurretColLines)])
-            out = std::to_string(count);
-        break;
-    default:
-        break;
-    }
-}
-
-int CDlgTurretTable::CellRequest(LXHDREX* request)
-{
-    const int row = static_cast<int>(request->lParam);
-    if (row < 0 || row >= kRows)
-        return 0;
-    tagTURRET& turret = m_turrets[static_cast<std::size_t>(row + 1)];
-    switch (request->nCode) {
-    case GFXREQ_FORMAT:
-        if (request->nSubItem != TurretColShape)
-            return 0;
-        request->font = m_typeFont;
-        request->cFormat |= GFXFMT_FONT;
-        return 1;
-    case GFXREQ_CHOICES:
-        if (request->nSubItem != TurretColShape || !request->pChoices)
-            return 0;
-        for (int shape = 0; shape < 4; ++shape)
-            request->pChoices->push_back(ShapeName(shape));
-        return 1;
-    case GFXREQ_ENDEDIT: {
-        double value = 0.0;
-        if (request->nSubItem == TurretColShape) {
-            for (int shape = 0; shape < 4; ++shape)
-                if (request->strText == ShapeName(shape))
-                    turret.shape = shape;
-        } else if (request->nSubItem == TurretColOuter && ReadSize(request->strText, value)) {
-            turret.size1 = value;
-            request->strText = FormatNumber(value);
-            List()->viewport()->update();
-            return 1;
-        } else if (request->nSubItem == TurretColInner && ReadSize(request->strText, value)) {
-            // An inner size needs a donut or thermal and must stay below the outer size.
-            const bool kept = HasInner(turret.shape) && value < turret.size1;
-            turret.size2 = kept ? value : 0.0;
-            request->strText = kept ? FormatNumber(value) : std::string();
-            List()->viewport()->update();
-            return 1;
-        }
-        // Anything else shows the stored value again.
-        List()->viewport()->update();
-        return 0;
-    }
-    default:
-        return 0;
-    }
-}
-
-void CDlgTurretTable::accept()
-{
-    if (!UpdateData(true))
-        return;
     for (tagTURRET& turret : m_turrets)
         Normalise(turret);
-    CNumberedTableDialog::accept();
 }
 
 bool CDlgTurretTable::Run(QWidget* parent, TurretTableChoice& choice)
 {
-    CDlgTurretTable dialog(parent);
-    dialog.m_turrets = choice.turrets;
-    dialog.m_usage = choice.usage;
-    dialog.m_nLandTurret = choice.landTurret;
-    dialog.m_nLineTurret = choice.lineTurret;
-    dialog.m_nCurrent = choice.current;
-    if (dialog.DoModal() != QDialog::Accepted)
-        return false;
-    choice.turrets = dialog.m_turrets;
-    choice.landTurret = dialog.m_nLandTurret;
-    choice.lineTurret = dialog.m_nLineTurret;
-    choice.current = dialog.m_nCurrent;
-    return true;
+    return RunOn<CDlgTurretTable>(parent, choice);
+}
+
+void CDlgTurretTable::ExchangeChoice(TurretTableChoice& choice, bool save)
+{
+    Exchange(save, m_turrets, choice.turrets);
+    if (!save)
+        m_usage = choice.usage;
+    Exchange(save, m_nLandTurret, choice.landTurret);
+    Exchange(save, m_nLineTurret, choice.lineTurret);
+    Exchange(save, m_nCurrent, choice.current);
 }

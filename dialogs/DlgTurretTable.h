@@ -6,13 +6,9 @@
 #include "dialogs/NumberedTableDialog.h"
 #include "model/services/Records.h"
 
-#include <QFont>
-
 #include <array>
 
 struct TurretTableChoice;
-class CSpinButton;
-class QLineEdit;
 
 class CDlgTurretTable : public CNumberedTableDialog
 {
@@ -53,19 +49,10 @@ public:
 
     // The dialog on the turret table choice; false on Cancel.
     static bool Run(QWidget* parent, TurretTableChoice& choice);
-
-    void accept() override;
+    // save: the dialog's values to the choice (the usage counts are only shown); otherwise the
+    // choice's to the dialog.
+    void ExchangeChoice(TurretTableChoice& choice, bool save);
 
 protected:
-    void OnInitDialog() override;
-    bool DoDataExchange(bool save) override;
-    void CellText(int id, int row, std::string& out) override;
-    int CellRequest(LXHDREX* request) override;
-
-private:
-    QLineEdit* m_line;
-    QLineEdit* m_land;
-    CSpinButton* m_lineSpin = nullptr;
-    CSpinButton* m_landSpin = nullptr;
-    QFont m_typeFont;
+    void OnAccepted() override;
 };

@@ -9,8 +9,6 @@
 #include <array>
 
 struct ViaTableChoice;
-class CSpinButton;
-class QLineEdit;
 
 class CDlgViaTable : public CNumberedTableDialog
 {
@@ -35,18 +33,6 @@ public:
 
     // The dialog on the via table choice; false on Cancel.
     static bool Run(QWidget* parent, ViaTableChoice& choice);
-
-    void accept() override;
-
-protected:
-    void OnInitDialog() override;
-    bool DoDataExchange(bool save) override;
-    void CellText(int id, int row, std::string& out) override;
-    int CellRequest(LXHDREX* request) override;
-
-private:
-    QLineEdit* m_default;
-    QLineEdit* m_auto;
-    CSpinButton* m_defaultSpin = nullptr;
-    CSpinButton* m_autoSpin = nullptr;
+    // save: the dialog's values to the choice; otherwise the choice's to the dialog.
+    void ExchangeChoice(ViaTableChoice& choice, bool save);
 };

@@ -1,6 +1,6 @@
 // Turret table dialog: the columns and cell texts, sizes typed to four decimals, inner sizes only
-// below the outer size of donuts and thermals, the normalisation on OK, the defaults' range and the
-// current turret.
+// below the outer size of donuts and thermals, an inner size that follows a change of shape, the
+// normalisation on OK, the defaults' range and the current turret.
 
 #include "dialogs/DlgTurretTable.h"
 #include "platform/J.h"
@@ -92,6 +92,24 @@ TEST_F(DlgTurretTableTest, ShapeFromTheDropDownList)
     const std::string unknown = "star";
     d.List()->OnEndLabelEdit(0, column, &unknown);
     EXPECT_EQ(d.m_turrets[1].shape, TURRET_DONUT);
+}
+
+TEST_F(DlgTurretTableTest, AnInnerSizeTypedBeforeAShapeChangeShowsWhatTheNewShapeHolds)
+{
+    CDlgTurretTable d;
+    Fill(d);
+    d.show();
+    EditCell(&d, 1, 4, "0.75");
+    ASSERT_EQ(Cell(&d, 1, 4), "0.75");
+    const int column = DisplayColumn(&d, 2);
+    const std::string circle = _J("円");
+    d.List()->OnEndLabelEdit(1, column, &circle);
+    EXPECT_EQ(Cell(&d, 1, 4), ""); // a circle has none, and OK keeps none
+    const std::string thermal = _J("ｻｰﾏﾙ");
+    d.List()->OnEndLabelEdit(1, column, &thermal);
+    EXPECT_EQ(Cell(&d, 1, 4), "0.75");
+    Ok(&d);
+    EXPECT_DOUBLE_EQ(d.m_turrets[2].size2, 0.75);
 }
 
 TEST_F(DlgTurretTableTest, OkNormalisesEveryEntry)

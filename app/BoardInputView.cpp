@@ -4,11 +4,11 @@
 
 #include "app/BoardInputView.h"
 
+#include "app/BoardInput.h"
+#include "app/BoardInputWindow.h"
 #include "app/CommandTable.h"
-#include "app/VELTAView.h"
 #include "app/ViewFrame.h"
 #include "app/ViewZoom.h"
-#include "document/commands/BoardSession.h"
 #include "document/layers/LayerState.h"
 
 #include <QApplication>
@@ -94,7 +94,9 @@ CPoint ToCPoint(QPointF p)
 
 } // namespace
 
-BoardInputView::BoardInputView(CVELTAView& view) : view_(view), layers_(view.Input().Session().LayerStates())
+BoardInputView::BoardInputView(BoardInput& input, LayerState& layers, ViewZoom& zoom,
+                               BoardInputWindow& window)
+    : input_(input), layers_(layers), zoom_(zoom), window_(window)
 {
 }
 
@@ -116,22 +118,21 @@ int BoardInputView::ButtonFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
 
 bool BoardInputView::OnInputViewCommand(int id)
 {
-    BoardInput& input = view_.Input();
     if (id >= ID_INPUT_LINE && id <= ID_INPUT_CUTTER) {
-        input.OnInputCommand(id);
+        input_.OnInputCommand(id);
         return true;
     }
     switch (id) {
     case ID_CANCEL:
-        input.EndCommand();
+        input_.EndCommand();
         return true;
     case ID_EDIT_MOVE:
     case ID_EDIT_DUPLICATE:
     case ID_ATTR_MOVE:
-        input.OnEditMove(id);
+        input_.OnEditMove(id);
         return true;
     case ID_SELECT_ALL:
-        input.OnSelectAll();
+        input_.OnSelectAll();
         return true;
     case ID_LAYER_SAVE_RESTORE:
         layers_.OnLayerSaveRestore();
@@ -144,16 +145,16 @@ bool BoardInputView::OnInputViewCommand(int id)
 bool BoardInputView::OnUpdateInputViewCommand(int id, bool& enabled, bool& checked)
 {
     if (id >= ID_INPUT_LINE && id <= ID_INPUT_CUTTER) {
-        view_.Input().OnUpdateInputCommand(id, enabled, checked);
+        input_.OnUpdateInputCommand(id, enabled, checked);
         return true;
     }
     if (id == ID_SELECT_ALL) {
-        enabled = view_.Input().CanSelectAll();
+        enabled = input_.CanSelectAll();
         return true;
     }
     if (id == ID_CANCEL) {
         // Cancel follows the flip and rotate rule: something of the command is selected.
-        enabled = view_.Input().CanFlipRotate();
+        enabled = input_.CanFlipRotate();
         return true;
     }
     if (id == ID_LAYER_SAVE_RESTORE) {
@@ -169,13 +170,13 @@ void BoardInputView::MousePress(QMouseEvent* event)
     const CPoint p = ToCPoint(event->position());
     switch (event->button()) {
     case Qt::LeftButton:
-        view_.Input().OnLButtonDown(flags, p);
+        input_.OnLButtonDown(flags, p);
         break;
     case Qt::RightButton:
-        view_.Input().OnRButtonDown(flags, p);
+        input_.OnRButtonDown(flags, p);
         break;
     case Qt::MiddleButton:
-        view_.Input().OnMButtonDown(flags, p);
+        input_.OnMButtonDown(flags, p);
         break;
     default:
         break;
@@ -190,13 +191,13 @@ void BoardInputView::MouseRelease(QMouseEvent* event)
     const CPoint p = ToCPoint(event->position());
     switch (event->button()) {
     case Qt::LeftButton:
-        view_.Input().OnLButtonUp(flags, p);
+        input_.OnLButtonUp(flags, p);
         break;
     case Qt::RightButton:
-        view_.Input().OnRButtonUp(flags, p);
+        input_.OnRButtonUp(flags, p);
         break;
     case Qt::MiddleButton:
-        view_.Input().OnMButtonUp(flags, p);
+        input_.OnMButtonUp(flags, p);
         break;
     default:
         break;
@@ -208,14 +209,14 @@ void BoardInputView::MouseDoubleClick(QMouseEvent* event)
 {
     // Qt's default would run the second click as a press too.
     if (event->button() == Qt::LeftButton)
-        view_.Input().OnLButtonDblClk(ButtonFlags(event->buttons(), event->modifiers()),
-                                      ToCPoint(event->position()));
+        input_.OnLButtonDblClk(ButtonFlags(event->buttons(), event->modifiers()),
+                               ToCPoint(event->position()));
     event->accept();
 }
 
 void BoardInputView::MouseMove(QMouseEvent* event)
 {
-    view_.Input().OnMouseMove(ButtonFlags(event->buttons(), event->modifiers()), ToCPoint(event->position()));
+    input_.OnMouseMove(ButtonFlags(event->buttons(), event->modifiers()), ToCPoint(event->position()));
 }
 
 void BoardInputView::HandleWheel(QWheelEvent& event, QPoint local)
@@ -229,13 +230,15 @@ void BoardInputView::HandleWheel(QWheelEvent& event, QPoint local)
     if (whole == 0)
         return;
     m_wheelRest -= whole;
-    const QRect client = view_.viewport()->rect();
+    const CRect area = window_.ClientRect();
+    const QRect client(area.left, area.top, area.right - area.left, area.bottom - area.top);
     const bool inside = client.contains(local);
-    const QRect grown = client.adjusted(-1, -1, view_.ScrollBarExtent() + 1, view_.ScrollBarExtent() + 1);
+    const int bar = window_.ScrollBarExtent();
+    const QRect grown = client.adjusted(-1, -1, bar + 1, bar + 1);
     const bool onBar = !inside && grown.contains(local);
     const bool verticalBar = local.y() <= client.bottom();
-    view_.Input().OnMouseWheel(ButtonFlags(event.buttons(), event.modifiers()), whole,
-                               CPoint(local.x(), local.y()), inside, onBar, verticalBar);
+    input_.OnMouseWheel(ButtonFlags(event.buttons(), event.modifiers()), whole, CPoint(local.x(), local.y()),
+                        inside, onBar, verticalBar);
 }
 
 bool BoardInputView::KeyPress(QKeyEvent* event)
@@ -245,15 +248,15 @@ bool BoardInputView::KeyPress(QKeyEvent* event)
         // F10 alone and Alt+F10 both save or restore the layer pattern, under the menu item's rule.
         bool enabled = false;
         bool checked = false;
-        if (view_.OnUpdateViewCommand(ID_LAYER_SAVE_RESTORE, enabled, checked) && enabled)
-            view_.RunCommand(ID_LAYER_SAVE_RESTORE);
+        if (OnUpdateInputViewCommand(ID_LAYER_SAVE_RESTORE, enabled, checked) && enabled)
+            window_.RunCommand(ID_LAYER_SAVE_RESTORE);
         event->accept();
         return true;
     }
     if (const int command = FrameShortcutCommand(*event)) {
         // The main window's shortcuts run their command under its rule at the moment of the key,
         // never the plain letter's key.
-        if (ViewFrame* frame = view_.GetFrame())
+        if (ViewFrame* frame = window_.GetFrame())
             frame->RunCommand(command);
         event->accept();
         return true;
@@ -262,12 +265,12 @@ bool BoardInputView::KeyPress(QKeyEvent* event)
     const Qt::KeyboardModifiers held =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if ((event->key() == Qt::Key_Home || event->key() == Qt::Key_End) && held == Qt::NoModifier) {
-        view_.OnViewCommand(event->key() == Qt::Key_Home ? ID_SHOW_RANGE1 : ID_SHOW_RANGE2);
+        zoom_.ShowRange(event->key() == Qt::Key_Home ? 1 : 2);
         event->accept();
         return true;
     }
     if (event->key() == Qt::Key_PageDown && held == Qt::ControlModifier) {
-        view_.Zoom().OnZoomCommand(ID_ZOOM_WHOLE, held, true);
+        zoom_.OnZoomCommand(ID_ZOOM_WHOLE, held, true);
         event->accept();
         return true;
     }
@@ -278,10 +281,10 @@ bool BoardInputView::KeyPress(QKeyEvent* event)
         flags |= board_input::MK_CONTROL;
     if (event->isAutoRepeat())
         flags |= board_input::kAutoRepeat;
-    bool taken = key != 0 && view_.Input().OnKeyDown(key, flags);
+    bool taken = key != 0 && input_.OnKeyDown(key, flags);
     const QString text = event->text();
     if (!(event->modifiers() & Qt::KeypadModifier) && text.size() == 1 && text[0].unicode() < 0x80)
-        taken = view_.Input().OnChar(text[0].unicode(), false) || taken;
+        taken = input_.OnChar(text[0].unicode(), false) || taken;
     if (taken) {
         event->accept();
         return true;
@@ -355,17 +358,17 @@ void BoardInputView::ShowPopup(CPoint device, const ViewPort::PopupChoice& choic
     const std::vector<MenuItemDef> layout = GetMenuLayout(choice.menuId);
     if (layout.empty())
         return;
-    QMenu menu(&view_);
+    QMenu menu(&window_.Widget());
     AddItems(menu, layout.front().items, choice);
     // In the main window an item follows its command's update rule and runs the command as the
     // menu bar does, the document's commands included; a bare view runs only its own.
-    ViewFrame* frame = view_.GetFrame();
+    ViewFrame* frame = window_.GetFrame();
     const bool framed = frame && frame->PreparePopup(menu);
-    const int id = view_.ExecPopup(menu, view_.viewport()->mapToGlobal(QPoint(device.x, device.y)));
+    const int id = window_.ExecPopupAt(menu, device);
     if (id == 0)
         return;
     if (framed)
         frame->RunCommand(id);
     else
-        view_.RunCommand(id);
+        window_.RunCommand(id);
 }

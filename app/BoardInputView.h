@@ -1,24 +1,26 @@
 #pragma once
 // The board view's side of the input machine: Qt mouse, wheel and key events turned into the
 // machine's button flags, client pixels and key codes; the input commands the view hands over;
-// and the popup menus the machine asks for. Of the board it edits only the layer pattern, taken from
-// the view's input session.
+// and the popup menus the machine asks for. Of the board it edits only the layer pattern; of the
+// view it asks what BoardInputWindow names, and the zoom keys go to the view's zoom.
 
 #include "app/ViewPort.h"
 
 #include <QPoint>
 #include <Qt>
 
+class BoardInput;
+class BoardInputWindow;
 class LayerState;
-class CVELTAView;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
+class ViewZoom;
 
 class BoardInputView
 {
 public:
-    explicit BoardInputView(CVELTAView& view);
+    BoardInputView(BoardInput& input, LayerState& layers, ViewZoom& zoom, BoardInputWindow& window);
 
     // Input commands (ID_INPUT_LINE..ID_INPUT_CUTTER), cancel, move, copy, attribute move, select all.
     bool OnInputViewCommand(int id);
@@ -42,7 +44,9 @@ public:
     void ShowPopup(CPoint device, const ViewPort::PopupChoice& choice);
 
 private:
-    CVELTAView& view_;
+    BoardInput& input_;
     LayerState& layers_; // the F10 layer pattern of the view's board
+    ViewZoom& zoom_;     // display ranges and the whole board of the display keys
+    BoardInputWindow& window_;
     int m_wheelRest = 0; // wheel angle not yet a whole notch (120ths)
 };

@@ -71,18 +71,18 @@ CVELTAView::CVELTAView(BoardSession& session, QWidget* parent)
     : CZoomView(parent), session_(session), m_input(std::make_unique<BoardInput>(session, *this)),
       drawing_(
           std::make_unique<ViewDrawing>(session_.GetBoard(), session_.State(), session_.Snap(), *m_input)),
-      inputView_(std::make_unique<BoardInputView>(*this)),
       edit_(std::make_unique<ViewEdit>(*this, *m_input, session_.GetBoard(), session_.Select())),
-      display_(std::make_unique<ViewDisplay>(*this, *m_input, session_.GetBoard(), session_.Select(),
-                                             session_.Undo(), session_.Snap())),
-      table_(std::make_unique<ViewTable>(*this, *m_input, *display_, session_.GetBoard(), session_.Select(),
-                                         session_.TableEdit(), session_.Cutter())),
-      clipboard_(std::make_unique<ViewClipboard>(*this, *m_input, *drawing_, session_.GetBoard(),
+      display_(std::make_unique<ViewDisplay>(*this, *m_input, *m_input, session_.GetBoard(),
+                                             session_.Select(), session_.Undo(), session_.Snap())),
+      table_(std::make_unique<ViewTable>(*this, *m_input, *m_input, *display_, session_.GetBoard(),
+                                         session_.Select(), session_.TableEdit(), session_.Cutter())),
+      clipboard_(std::make_unique<ViewClipboard>(*this, *m_input, *m_input, *drawing_, session_.GetBoard(),
                                                  session_.Select())),
       print_(std::make_unique<ViewPrint>(*this, *m_input, *drawing_, session_.GetBoard(), session_.Select(),
                                          session_.Parts(), session_.Snap(), session_.OutputSettings(),
                                          session_.State())),
-      zoom_(std::make_unique<ViewZoom>(*this, *m_input, *display_, session_.GetBoard(), session_.State()))
+      zoom_(std::make_unique<ViewZoom>(*this, *m_input, *display_, session_.GetBoard(), session_.State())),
+      inputView_(std::make_unique<BoardInputView>(*m_input, session_.LayerStates(), *zoom_, *this))
 {
     SetUpInput();
     ApplyCursorSetting();
@@ -618,6 +618,11 @@ void CVELTAView::focusOutEvent(QFocusEvent* event)
                      !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     m_input->OnKillFocus(m_bLeftProgram);
     CZoomView::focusOutEvent(event);
+}
+
+int CVELTAView::ExecPopupAt(QMenu& menu, CPoint device)
+{
+    return ExecPopup(menu, viewport()->mapToGlobal(QPoint(device.x, device.y)));
 }
 
 int CVELTAView::ExecPopup(QMenu& menu, const QPoint& global)

@@ -6,6 +6,7 @@
 // (ViewClipboard), printing (ViewPrint) and the input glue of the Qt events (BoardInputView).
 
 #include "app/BoardInput.h"
+#include "app/BoardInputWindow.h"
 #include "app/ToolTip2.h"
 #include "app/ViewCommands.h"
 #include "app/ViewSurface.h"
@@ -43,7 +44,7 @@ class DrawContext;
 class QPainterDrawContext;
 } // namespace platform
 
-class CVELTAView : public CZoomView, public ViewCommands, public ViewSurface
+class CVELTAView : public CZoomView, public ViewCommands, public ViewSurface, public BoardInputWindow
 {
     Q_OBJECT
 
@@ -54,7 +55,7 @@ public:
     // The editing session of the document the view shows.
     BoardSession& Session() const { return session_; }
     void SetFrame(ViewFrame* frame) { m_frame = frame; }
-    ViewFrame* GetFrame() const { return m_frame; }
+    ViewFrame* GetFrame() const override { return m_frame; }
 
     // The cursor of the environment setting "Sheet"/"Cursor": 0 the arrow, 1 the cross, others the
     // program's own cursor with the crosshair drawn across the view.
@@ -82,7 +83,7 @@ public:
     ViewPrint& Print() { return *print_; }
     ViewZoom& Zoom() { return *zoom_; }
 
-    // --- ViewSurface: the helpers' side of the window.
+    // --- ViewSurface: the helpers' side of the window (also the input side's popup parent).
     QWidget& Widget() override { return *this; }
     void SetRepaintEnabled(bool enabled) override;
     void PrepareDC(platform::DrawContext& dc) const override { CZoomView::PrepareDC(dc); }
@@ -164,6 +165,8 @@ public:
     // Prints without the dialog, with the board's print settings, to the default printer.
     bool PrintDirect() override;
 
+    // --- BoardInputWindow: a popup menu at a client point, run by ExecPopup.
+    int ExecPopupAt(QMenu& menu, CPoint device) override;
     // Runs a popup menu at a global position; the chosen command id or 0 (tests replace it).
     virtual int ExecPopup(QMenu& menu, const QPoint& global);
 
@@ -207,13 +210,13 @@ private:
     std::vector<XorEntry> m_xor;
     std::unique_ptr<BoardInput> m_input;
     std::unique_ptr<ViewDrawing> drawing_;
-    std::unique_ptr<BoardInputView> inputView_;
     std::unique_ptr<ViewEdit> edit_;
     std::unique_ptr<ViewDisplay> display_;
     std::unique_ptr<ViewTable> table_;
     std::unique_ptr<ViewClipboard> clipboard_;
     std::unique_ptr<ViewPrint> print_;
     std::unique_ptr<ViewZoom> zoom_;
+    std::unique_ptr<BoardInputView> inputView_; // given the zoom, so made after it
     // The focus guard, edge pan and net-file timers (ViewPort::Timer order).
     std::array<QTimer*, 3> m_timers{};
     // Every edit repaints what it changed; once the events of the user's action are handled, the

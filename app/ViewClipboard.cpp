@@ -3,7 +3,8 @@
 
 #include "app/ViewClipboard.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputCalls.h"
+#include "app/BoardInputState.h"
 #include "app/ViewDrawing.h"
 #include "app/ViewSurface.h"
 #include "document/board/Board.h"
@@ -45,9 +46,9 @@ public:
 
 } // namespace
 
-ViewClipboard::ViewClipboard(ViewSurface& view, BoardInput& input, ViewDrawing& drawing, Board& board,
-                             Selection& select)
-    : view_(view), input_(input), drawing_(drawing), board_(board), select_(select)
+ViewClipboard::ViewClipboard(ViewSurface& view, BoardInputState& input, BoardInputCalls& calls,
+                             ViewDrawing& drawing, Board& board, Selection& select)
+    : view_(view), input_(input), calls_(calls), drawing_(drawing), board_(board), select_(select)
 {
 }
 
@@ -168,7 +169,7 @@ void ViewClipboard::OnCopyImage(int id, bool shift)
     if (hadSelection) {
         // The selection goes back onto the board.
         select_.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
-        input_.RestoreInputCommand();
+        calls_.RestoreInputCommand();
         view_.InvalidateAll();
     }
 }

@@ -8,7 +8,8 @@
 #include <QImage>
 
 class Board;
-class BoardInput;
+class BoardInputCalls;
+struct BoardInputState;
 class Selection;
 class ViewDrawing;
 class ViewSurface;
@@ -16,8 +17,8 @@ class ViewSurface;
 class ViewClipboard
 {
 public:
-    ViewClipboard(ViewSurface& view, BoardInput& input, ViewDrawing& drawing, Board& board,
-                  Selection& select);
+    ViewClipboard(ViewSurface& view, BoardInputState& input, BoardInputCalls& calls, ViewDrawing& drawing,
+                  Board& board, Selection& select);
 
     void OnCopyImage(int id, bool shift);
     QImage MakeBitmap(int id);
@@ -29,7 +30,8 @@ private:
     CRect MetafileRect(bool shift) const;
 
     ViewSurface& view_;
-    BoardInput& input_;
+    BoardInputState& input_;
+    BoardInputCalls& calls_; // the command in progress
     ViewDrawing& drawing_;
     Board& board_;
     Selection& select_;

@@ -4,7 +4,8 @@
 
 #include "app/ViewDisplay.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputCalls.h"
+#include "app/BoardInputState.h"
 #include "app/ViewSurface.h"
 #include "document/board/Board.h"
 #include "document/select/GridSnap.h"
@@ -32,22 +33,22 @@ constexpr int kSkipSurfaces = 0x80;
 
 } // namespace
 
-ViewDisplay::ViewDisplay(ViewSurface& view, BoardInput& input, Board& board, Selection& select,
-                         UndoStore& undo, GridSnap& snap)
-    : view_(view), input_(input), board_(board), select_(select), undo_(undo), snap_(snap)
+ViewDisplay::ViewDisplay(ViewSurface& view, BoardInputState& input, BoardInputCalls& calls, Board& board,
+                         Selection& select, UndoStore& undo, GridSnap& snap)
+    : view_(view), input_(input), calls_(calls), board_(board), select_(select), undo_(undo), snap_(snap)
 {
 }
 
 bool ViewDisplay::IsFloating() const
 {
-    const BoardInput& in = input_;
+    const BoardInputState& in = input_;
     return in.m_pFloatLine || in.m_pFloatLine2 || in.m_pFloatLand || in.m_pFloatVia || in.m_pFloatHole ||
            in.m_pFloatTer || in.m_pFloatArc || in.m_pFloatText || in.m_pFloatPart || in.m_pFloatSur;
 }
 
 void ViewDisplay::OnModify()
 {
-    BoardInput& in = input_;
+    BoardInputState& in = input_;
     in.m_rcSelection = select_.GetItemsRect(SheetSet::Selection);
     CSheet* viaParts = board_.GetSelectionSheet(LAYER_MAX);
     CSheet* edited = nullptr;
@@ -81,7 +82,7 @@ void ViewDisplay::OnModify()
     if (result == 2 && viaParts)
         view_.InvalidateBoardRect(viaParts->GetBoundingRect());
     select_.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, viaPartsChanged);
-    input_.RestoreInputCommand();
+    calls_.RestoreInputCommand();
 }
 
 void ViewDisplay::OnSurfaceConvert()
@@ -101,7 +102,7 @@ void ViewDisplay::OnSurfaceConvert()
         undo_.StoreUndoForItem(&pieces, UndoKind::Replacement);
         *board += pieces;
         select_.ClearSheets(SheetSet::Selection, false);
-        input_.RestoreInputCommand();
+        calls_.RestoreInputCommand();
         view_.InvalidateAll();
         return;
     }
@@ -119,25 +120,25 @@ void ViewDisplay::OnSurfaceConvert()
         select_.DeselectSur(*surface);
     }
     select_.ClearSheets(SheetSet::Selection, false);
-    input_.RestoreInputCommand();
+    calls_.RestoreInputCommand();
     view_.InvalidateAll();
 }
 
 void ViewDisplay::OnCloseCutterPath()
 {
-    BoardInput& in = input_;
+    BoardInputState& in = input_;
     // The cutter path lives on the board's via and part sheet.
     if (CSheet* path = board_.GetBoardSheet(LAYER_MAX))
         path->NewLine(in.m_ptCentre, in.m_ptFirst, 0, 0);
-    in.EndCommand();
+    calls_.EndCommand();
     view_.InvalidateAll();
 }
 
 void ViewDisplay::OnPartNumberClick()
 {
-    BoardInput& in = input_;
+    BoardInputState& in = input_;
     if (in.m_nCommand == ID_PART_NUMBER_CLICK) {
-        input_.RestoreInputCommand();
+        calls_.RestoreInputCommand();
         return;
     }
     if (in.m_nCommand != ID_RANGE_SELECT)
@@ -162,7 +163,7 @@ void ViewDisplay::SnapCursorAfterRange()
 
 void ViewDisplay::MoveInputToCurrentLayer()
 {
-    BoardInput& in = input_;
+    BoardInputState& in = input_;
     const int command = in.m_nCommand;
     if (command < ID_INPUT_LINE || command > ID_INPUT_CUTTER || command == ID_INPUT_PART ||
         command == ID_INPUT_VIA || command == ID_INPUT_SUR || command == ID_INPUT_CUTTER)

@@ -4,7 +4,8 @@
 // display range, and the floating item following a change of the current layer.
 
 class Board;
-class BoardInput;
+class BoardInputCalls;
+struct BoardInputState;
 class GridSnap;
 class Selection;
 class UndoStore;
@@ -13,8 +14,8 @@ class ViewSurface;
 class ViewDisplay
 {
 public:
-    ViewDisplay(ViewSurface& view, BoardInput& input, Board& board, Selection& select, UndoStore& undo,
-                GridSnap& snap);
+    ViewDisplay(ViewSurface& view, BoardInputState& input, BoardInputCalls& calls, Board& board,
+                Selection& select, UndoStore& undo, GridSnap& snap);
 
     void OnModify();
     void OnSurfaceConvert();
@@ -31,7 +32,8 @@ public:
 
 private:
     ViewSurface& view_;
-    BoardInput& input_;
+    BoardInputState& input_;
+    BoardInputCalls& calls_; // the command in progress
     Board& board_;
     Selection& select_;
     UndoStore& undo_;

@@ -4,7 +4,7 @@
 
 #include "app/ViewDrawing.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputState.h"
 #include "document/DocumentState.h"
 #include "document/board/Board.h"
 #include "document/select/GridSnap.h"
@@ -35,7 +35,7 @@ constexpr int kOriginRadius = 25;
 } // namespace
 
 ViewDrawing::ViewDrawing(Board& board, const DocumentState& page, const GridSnap& snap,
-                         const BoardInput& input)
+                         const BoardInputState& input)
     : board_(board), page_(page), snap_(snap), input_(input)
 {
 }

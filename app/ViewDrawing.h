@@ -12,7 +12,7 @@
 #include <vector>
 
 class Board;
-class BoardInput;
+struct BoardInputState;
 class CSheet;
 class DocumentState;
 class GridSnap;
@@ -28,7 +28,7 @@ public:
     // The page outlines come from the document's state, the grid's phase from the snap; the nets
     // are drawn while the input machine shows them. The painters take the board's sheets as they
     // are (they bring stale bounds and indexes up to date), so the board is not const.
-    ViewDrawing(Board& board, const DocumentState& page, const GridSnap& snap, const BoardInput& input);
+    ViewDrawing(Board& board, const DocumentState& page, const GridSnap& snap, const BoardInputState& input);
 
     // The whole drawing of the board onto a context prepared with a mapping.
     void DrawBoard(platform::QPainterDrawContext& dc);
@@ -54,5 +54,5 @@ private:
     Board& board_;
     const DocumentState& page_;
     const GridSnap& snap_;
-    const BoardInput& input_;
+    const BoardInputState& input_;
 };

@@ -89,20 +89,20 @@ public:
     // The view's document becomes the frame's current document.
     virtual void MakeDocumentCurrent() = 0;
 
-    // --- Keyboard commands' services of the window (the defaults do nothing).
+    // --- Keyboard commands' services of the window.
     // Shift toggles whether the status coordinates are relative to the input start.
-    virtual void ToggleRelative() {}
+    virtual void ToggleRelative() = 0;
     // Posts a command to the main window: it runs once the key has been handled.
-    virtual void PostFrameCommand(int /*id*/) {}
+    virtual void PostFrameCommand(int id) = 0;
     // The main frame's zoom step in percent and the zoom view's line division.
-    virtual int ZoomPercent() const { return 20; }
-    virtual int LineDivision() const { return 10; }
+    virtual int ZoomPercent() const = 0;
+    virtual int LineDivision() const = 0;
     // Zooms by factor about a board point.
-    virtual void ZoomAtBoard(const CDPoint& /*point*/, double /*factor*/) {}
+    virtual void ZoomAtBoard(const CDPoint& point, double factor) = 0;
     // Puts the pointer on a board point: true when the point lies in the client area.
-    virtual bool MoveCursorToBoard(const CDPoint& /*point*/) { return true; }
+    virtual bool MoveCursorToBoard(const CDPoint& point) = 0;
     // Scrolls the view by a board distance (x right, y up).
-    virtual void ScrollByBoard(double /*dx*/, double /*dy*/) {}
+    virtual void ScrollByBoard(double dx, double dy) = 0;
     // Space: the caption shows the project or the board.
-    virtual void ToggleCaption() {}
+    virtual void ToggleCaption() = 0;
 };

@@ -3,7 +3,7 @@
 
 #include "app/ViewPrint.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputState.h"
 #include "app/PaperSize.h"
 #include "app/ViewDrawing.h"
 #include "app/ViewPrintDialog.h"
@@ -71,7 +71,7 @@ QString PdfFileFor(const std::string& path, const std::string& title)
 
 } // namespace
 
-ViewPrint::ViewPrint(ViewSurface& view, const BoardInput& input, ViewDrawing& drawing, Board& board,
+ViewPrint::ViewPrint(ViewSurface& view, const BoardInputState& input, ViewDrawing& drawing, Board& board,
                      Selection& select, PlacedParts& parts, const GridSnap& snap, OutputSections& output,
                      const DocumentState& document)
     : view_(view), input_(input), drawing_(drawing), board_(board), select_(select), parts_(parts),

@@ -8,7 +8,7 @@
 #include <vector>
 
 class Board;
-class BoardInput;
+struct BoardInputState;
 class DocumentState;
 class GridSnap;
 class OutputSections;
@@ -28,7 +28,7 @@ public:
     // The print settings are the output sections'; printing mirrors the via and part sheet through
     // the selection and resets the parts' bounds after page layer lists; a PDF job is named after
     // the document.
-    ViewPrint(ViewSurface& view, const BoardInput& input, ViewDrawing& drawing, Board& board,
+    ViewPrint(ViewSurface& view, const BoardInputState& input, ViewDrawing& drawing, Board& board,
               Selection& select, PlacedParts& parts, const GridSnap& snap, OutputSections& output,
               const DocumentState& document);
 
@@ -52,7 +52,7 @@ private:
     void DrawPrinted(platform::QPainterDrawContext& dc, const std::vector<int>& layers);
 
     ViewSurface& view_;
-    const BoardInput& input_;
+    const BoardInputState& input_;
     ViewDrawing& drawing_;
     Board& board_;
     Selection& select_;

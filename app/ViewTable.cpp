@@ -3,7 +3,8 @@
 
 #include "app/ViewTable.h"
 
-#include "app/BoardInput.h"
+#include "app/BoardInputCalls.h"
+#include "app/BoardInputState.h"
 #include "app/ViewDisplay.h"
 #include "app/ViewPort.h"
 #include "document/board/Board.h"
@@ -11,10 +12,10 @@
 #include "document/cutter/CutterEdit.h"
 #include "document/select/Selection.h"
 
-ViewTable::ViewTable(ViewPort& view, BoardInput& input, ViewDisplay& display, Board& board, Selection& select,
-                     TableCommands& tables, CutterEdit& cutter)
-    : view_(view), input_(input), display_(display), board_(board), select_(select), tables_(tables),
-      cutter_(cutter)
+ViewTable::ViewTable(ViewPort& view, BoardInputState& input, BoardInputCalls& calls, ViewDisplay& display,
+                     Board& board, Selection& select, TableCommands& tables, CutterEdit& cutter)
+    : view_(view), input_(input), calls_(calls), display_(display), board_(board), select_(select),
+      tables_(tables), cutter_(cutter)
 {
 }
 
@@ -66,7 +67,7 @@ bool ViewTable::OnTableDisplayCommand(int id)
 
 bool ViewTable::OnUpdateTableDisplayCommand(int id, bool& enabled, bool& checked)
 {
-    const BoardInput& input = input_;
+    const BoardInputState& input = input_;
     switch (id) {
     case ID_TURRET_SETTINGS:
     case ID_VIA_SETTINGS:
@@ -136,6 +137,6 @@ void ViewTable::OnLayerMove()
 {
     if (!tables_.OnLayerMove())
         return;
-    input_.RestoreInputCommand();
+    calls_.RestoreInputCommand();
     view_.InvalidateAll();
 }

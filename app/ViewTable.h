@@ -3,7 +3,8 @@
 // to other layers, with the dispatch of the view's table, edit and display commands.
 
 class Board;
-class BoardInput;
+class BoardInputCalls;
+struct BoardInputState;
 class CutterEdit;
 class Selection;
 class TableCommands;
@@ -14,8 +15,8 @@ class ViewTable
 {
 public:
     // The edit and display commands among them go to the display.
-    ViewTable(ViewPort& view, BoardInput& input, ViewDisplay& display, Board& board, Selection& select,
-              TableCommands& tables, CutterEdit& cutter);
+    ViewTable(ViewPort& view, BoardInputState& input, BoardInputCalls& calls, ViewDisplay& display,
+              Board& board, Selection& select, TableCommands& tables, CutterEdit& cutter);
 
     // The commands above; false for another id.
     bool OnTableDisplayCommand(int id);
@@ -27,7 +28,8 @@ public:
 
 private:
     ViewPort& view_;
-    BoardInput& input_;
+    BoardInputState& input_;
+    BoardInputCalls& calls_; // the command in progress
     ViewDisplay& display_;
     Board& board_;
     Selection& select_;

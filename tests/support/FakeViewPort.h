@@ -54,6 +54,15 @@ public:
     bool IsSamePad(const CDPoint&, const CDPoint&, bool) override { return false; }
     bool IsOnCopper(int, const CDPoint&) override { return true; }
     void MakeDocumentCurrent() override {}
+    // The keyboard commands' services: a window with no frame, the zoom view's line division.
+    void ToggleRelative() override {}
+    void PostFrameCommand(int) override {}
+    int ZoomPercent() const override { return 20; }
+    int LineDivision() const override { return 10; }
+    void ZoomAtBoard(const CDPoint&, double) override {}
+    bool MoveCursorToBoard(const CDPoint&) override { return true; }
+    void ScrollByBoard(double, double) override {}
+    void ToggleCaption() override {}
 
     long repaints = 0;
     std::set<int> timers;

@@ -4,10 +4,12 @@
 
 #include "app/MainFrame.h"
 #include "app/VELTAApp.h"
+#include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
 #include "document/file/DocumentFile.h"
 #include "libui/DialogBuilder.h"
 #include "model/sheet/Sheet.h"
+#include "model/startup/Startup.h"
 #include "platform/FilePath.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -159,6 +161,21 @@ protected:
     {
         AppFixture::TearDown();
         platform::SetMessageService(nullptr);
+    }
+    // The program as installed: its master settings, report template and fonts beside it, and the
+    // only thing a new user sets before starting: where projects go. Called before Start();
+    // LeaveInstalled() undoes it once the program has ended.
+    void AsInstalled()
+    {
+        SetProgramFolders(VELTA_BINARY_DIR, root / "user");
+        ASSERT_TRUE(GetStrokeFontFile().Open(VELTA_BINARY_DIR "/VELTA0.FNT"));
+        profile.SetString("Sheet", "WorkFolder", (root / "projects").string());
+        std::filesystem::create_directories(root / "projects");
+    }
+    void LeaveInstalled()
+    {
+        GetStrokeFontFile().Close();
+        SetProgramFolders({}, {});
     }
     // Runs steps on the modal dialog the next command opens (closed afterwards when the steps
     // left it open); `opened` tells whether one opened.

@@ -112,12 +112,7 @@ protected:
     void SetUp() override
     {
         AppCommandFixture::SetUp();
-        // The program as installed: its master settings, report template and fonts beside it.
-        SetProgramFolders(VELTA_BINARY_DIR, root / "user");
-        ASSERT_TRUE(GetStrokeFontFile().Open(VELTA_BINARY_DIR "/VELTA0.FNT"));
-        // The only thing a new user sets before starting: where projects go.
-        profile.SetString("Sheet", "WorkFolder", (root / "projects").string());
-        fs::create_directories(root / "projects");
+        ASSERT_NO_FATAL_FAILURE(AsInstalled());
         Start();
         frame->show();
     }
@@ -125,8 +120,7 @@ protected:
     void TearDown() override
     {
         AppCommandFixture::TearDown();
-        GetStrokeFontFile().Close();
-        SetProgramFolders({}, {});
+        LeaveInstalled();
     }
 
     // The menu command with that label (its menu opened first, as a user opens it).

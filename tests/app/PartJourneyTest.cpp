@@ -117,12 +117,7 @@ protected:
     void SetUp() override
     {
         UserFixture::SetUp();
-        // The program as installed: its master settings and fonts beside it.
-        SetProgramFolders(VELTA_BINARY_DIR, root / "user");
-        ASSERT_TRUE(GetStrokeFontFile().Open(VELTA_BINARY_DIR "/VELTA0.FNT"));
-        // The only thing a new user sets before starting: where projects go.
-        profile.SetString("Sheet", "WorkFolder", (root / "projects").string());
-        fs::create_directories(root / "projects");
+        ASSERT_NO_FATAL_FAILURE(AsInstalled());
         Start();
         ShowActiveFrame();
     }
@@ -130,8 +125,7 @@ protected:
     void TearDown() override
     {
         UserFixture::TearDown();
-        GetStrokeFontFile().Close();
-        SetProgramFolders({}, {});
+        LeaveInstalled();
     }
 
     CVELTADoc* Doc() const { return frame->ActiveDocument(); }

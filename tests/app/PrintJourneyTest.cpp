@@ -70,10 +70,7 @@ protected:
             savedHome = home;
         fs::create_directories(root / "home");
         setenv("HOME", (root / "home").c_str(), 1);
-        SetProgramFolders(VELTA_BINARY_DIR, root / "user");
-        ASSERT_TRUE(GetStrokeFontFile().Open(VELTA_BINARY_DIR "/VELTA0.FNT"));
-        profile.SetString("Sheet", "WorkFolder", (root / "projects").string());
-        fs::create_directories(root / "projects");
+        ASSERT_NO_FATAL_FAILURE(AsInstalled());
         Start();
         ShowActiveFrame();
         // What the tests stand on: Qt finds no printer here (no print server answers).
@@ -85,8 +82,7 @@ protected:
     void TearDown() override
     {
         UserFixture::TearDown();
-        GetStrokeFontFile().Close();
-        SetProgramFolders({}, {});
+        LeaveInstalled();
         if (savedHome)
             setenv("HOME", savedHome->c_str(), 1);
         else

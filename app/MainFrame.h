@@ -91,7 +91,6 @@ public:
     void UpdateToolBarStates();
     // Builds the menu bar for a board window (129) or none (128).
     void BuildMenuBar(bool board);
-    CGfxPopupMenu& MenuPainter() { return *m_pPainter; }
     // Re-reads "Sheet"/"MenuStyle" and the colours; the menus are made again in the new look.
     void ReloadMenuLook();
     // Fills a menu with the recent projects (ID_PROJECT_FIRST to ID_PROJECT_LAST), or the grey

@@ -9,7 +9,6 @@
 #include "app/BoardInputWindow.h"
 #include "app/ToolTip2.h"
 #include "app/ViewCommands.h"
-#include "app/ViewSurface.h"
 #include "app/ZoomView.h"
 #include "document/UpdateHint.h"
 #include "model/geometry/DPoint.h"
@@ -44,7 +43,7 @@ class DrawContext;
 class QPainterDrawContext;
 } // namespace platform
 
-class CVELTAView : public CZoomView, public ViewCommands, public ViewSurface, public BoardInputWindow
+class CVELTAView : public CZoomView, public ViewCommands, public BoardInputWindow
 {
     Q_OBJECT
 

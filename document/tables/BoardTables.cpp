@@ -186,7 +186,6 @@ void BoardTables::ReadLayerTable()
         CBoardSettingFile master;
         master.SetPath(CBoardSettingFile::InstalledMasterPath());
         ReadLayerRecords(master, &given, nullptr);
-        own.SetLabel("LAYER_TABLE");
     }
 }
 

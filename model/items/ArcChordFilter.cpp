@@ -91,6 +91,7 @@ ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc, const ArcPolyline::
     // also of its ends. Its outline circles: the two edges, the ends, the barbs' ends and the dots.
     const double stroke = arc.GetTurretNo() != 0 && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
     ring.reach = std::max(half, kChordHairHalfWidth);
+    ring.strokeReach = ring.reach * (1.0 + 1e-12);
     double narrowest = stroke > 0.0 ? ring.radius - stroke : ring.radius;
     if (stroke > 0.0) {
         if (!(narrowest > 1e-6))
@@ -181,19 +182,34 @@ ArcChordFilter::ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, c
                std::isfinite(m_apart);
 }
 
-bool ArcChordFilter::RingApart(double nearest, double farthest) const
+bool ArcChordFilter::RingApart(double nearest, double farthest, double reach) const
 {
-    return farthest + m_mine.width + m_slack < m_theirs.radius - m_theirs.reach ||
-           nearest - m_mine.width - m_slack > m_theirs.radius + m_theirs.reach;
+    return farthest + m_mine.width + m_slack < m_theirs.radius - reach ||
+           nearest - m_mine.width - m_slack > m_theirs.radius + reach;
+}
+
+bool ArcChordFilter::MayMeet(double nearest, double farthest, const CDRect& box) const
+{
+    if (RingApart(nearest, farthest, m_theirs.reach))
+        return false;
+    // Beyond the stroke's ring only the copper about the ends (arrow barbs, dots) lies.
+    if (RingApart(nearest, farthest, m_theirs.strokeReach))
+        return NearAnEnd(box);
+    return !AwayFromSweep(box);
+}
+
+bool ArcChordFilter::NearAnEnd(const CDRect& box) const
+{
+    for (const CDPoint& end : m_ends)
+        if (contact::DistanceToRect(box, end) <= m_theirs.reach + m_slack)
+            return true;
+    return false;
 }
 
 bool ArcChordFilter::AwayFromSweep(const CDRect& box) const
 {
-    if (m_otherCircle)
+    if (m_otherCircle || NearAnEnd(box))
         return false;
-    for (const CDPoint& end : m_ends)
-        if (contact::DistanceToRect(box, end) <= m_theirs.reach + m_slack)
-            return false;
     if (contact::PtInRectClosed(box, m_theirs.centre))
         return false;
     // The directions of the rectangle's corners, seen from the centre: the rectangle lies within
@@ -239,20 +255,16 @@ bool ArcChordFilter::MayTouch(int first, int last) const
         if (AngleInSweep(m_toCentre + kPi, lo, span))
             nearest = std::fabs(radius - m_apart);
     }
-    if (RingApart(nearest - m_mine.sagitta, farthest))
-        return false;
     CDRect box = CirclePieceRect(m_arc, lo, span);
     box.InflateRect(m_mine.sagitta + m_mine.width + m_sweepSlack);
-    return !AwayFromSweep(box);
+    return MayMeet(nearest - m_mine.sagitta, farthest, box);
 }
 
 bool ArcChordFilter::MayTouchChord(const CDPoint& a, const CDPoint& b) const
 {
     const double nearest = contact::DistanceToSegment(m_theirs.centre, a, b);
     const double farthest = std::max(a.GetLength(m_theirs.centre), b.GetLength(m_theirs.centre));
-    if (RingApart(nearest, farthest))
-        return false;
     CDRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     box.InflateRect(m_mine.width + m_sweepSlack);
-    return !AwayFromSweep(box);
+    return MayMeet(nearest, farthest, box);
 }

@@ -23,13 +23,14 @@ public:
     {
         CDPoint centre;
         double radius = 0.0;
-        double width = 0.0;     // how far a chord's copper reaches off the chord
-        double capRadius = 0.0; // the round ends of a chord's outline (0: none)
-        double sagitta = 0.0;   // how far the chords fall inside the circle
-        double reach = 0.0;     // how far the copper reaches off the circle (or the ends), as the other arc
-        double narrowest = 0.0; // the narrowest circle of its outline, as the other arc
-        double size = 0.0;      // the largest coordinate or length about it
-        bool usable = false;    // finite, and within the range the bounds hold for
+        double width = 0.0;       // how far a chord's copper reaches off the chord
+        double capRadius = 0.0;   // the round ends of a chord's outline (0: none)
+        double sagitta = 0.0;     // how far the chords fall inside the circle
+        double reach = 0.0;       // how far the copper reaches off the circle (or the ends), as the other arc
+        double strokeReach = 0.0; // how far its stroke alone reaches off the circle, as the other arc
+        double narrowest = 0.0;   // the narrowest circle of its outline, as the other arc
+        double size = 0.0;        // the largest coordinate or length about it
+        bool usable = false;      // finite, and within the range the bounds hold for
     };
     static Ring RingOf(const CArc& arc);
     static Ring RingOf(const CArc& arc, const ArcPolyline::Walk& walk);
@@ -62,8 +63,14 @@ private:
     // The tolerance of the pair; negative when the bounds do not hold for them.
     static double Slack(const Ring& chords, const Ring& other);
     // Whether copper whose centre line lies nearest .. farthest from the other arc's centre misses
-    // the ring that holds the other arc's copper.
-    bool RingApart(double nearest, double farthest) const;
+    // the ring that reaches that far off the other arc's circle.
+    bool RingApart(double nearest, double farthest, double reach) const;
+    // Whether copper within the rectangle may touch the other arc, its centre line lying nearest ..
+    // farthest from the other centre: within the ring of the other's stroke and its sweep, or near
+    // its ends, whose arrows and dots reach farther off the circle than the stroke does.
+    bool MayMeet(double nearest, double farthest, const CDRect& box) const;
+    // Whether copper within the rectangle lies within reach of the other arc's ends.
+    bool NearAnEnd(const CDRect& box) const;
     // Whether copper within the rectangle lies outside the other arc's sweep and away from its ends.
     bool AwayFromSweep(const CDRect& box) const;
 

@@ -4,6 +4,7 @@
 #include "app/ViewTable.h"
 
 #include "app/BoardInputCalls.h"
+#include "app/BoardInputCodes.h"
 #include "app/BoardInputState.h"
 #include "app/ViewDisplay.h"
 #include "app/ViewPort.h"

@@ -4,6 +4,7 @@
 #include "document/NumberText.h"
 #include "document/drc/DrcSupport.h"
 #include "libui/NumEdit.h"
+#include "model/services/Records.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
 #include "platform/Messages.h"

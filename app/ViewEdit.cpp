@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QShortcut>
+#include <QWidget>
 
 #include <string>
 

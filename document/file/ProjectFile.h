@@ -2,10 +2,11 @@
 // The project file (".vpj") as the application reads it: up to 64 works, each naming a board with
 // its net list and part attribute files.
 
-#include "document/VELTADoc.h"
+#include "document/DocumentState.h"
 
 #include <array>
 #include <filesystem>
+#include <string>
 
 constexpr int PROJECT_WORK_MAX = 64;
 

@@ -21,6 +21,7 @@
 #include "model/sheet/Sheet.h"
 #include "platform/qt/QtText.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/UrlRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -188,16 +189,6 @@ enum class Result
     Ran,      // triggered, clicked or sent
     Disabled, // found, but not enabled
     Missing   // not offered at all
-};
-
-// The web links go to this recorder instead of a browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls << url; }
 };
 
 class CommandReachTest : public AppCommandFixture, public ::testing::WithParamInterface<Row>
@@ -1090,5 +1081,3 @@ TEST(CommandReachTable, NamesEveryCommandOfTheMenusPopUpsToolBarsAndKeys)
 }
 
 } // namespace
-
-#include "CommandReachTest.moc"

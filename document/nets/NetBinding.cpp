@@ -430,8 +430,14 @@ void NetBinding::MakeRubberLines()
     std::vector<CPart*>& partList = m_board.GetPartList();
     if (partList.empty())
         m_parts.BuildPartList(false);
-    if (partList.empty())
+    if (partList.empty()) {
+        // No placed part binds a node: each tour leaves its net without lines, so that the lines
+        // made for parts since deleted go too.
+        const auto reach = std::make_shared<NetReach>(&m_board);
+        for (const auto& net : nets)
+            net->MakeTour(reach);
         return;
+    }
     const WaitCursor wait(m_mainFrame.Get());
     const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
     for (const std::uint8_t layer : wiring)

@@ -801,4 +801,103 @@ TEST_F(PartJourneyTest, RubberLinesFollowPlacingRoutingAndUndo)
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
+// A routed net stays routed when one of its parts is taken off the board and put back in its part
+// dialog: the part's terminals join their copper again, so the net shows no rubber line, through
+// F11 and every undo and redo of the steps.
+TEST_F(PartJourneyTest, ARoutedNetStaysRoutedWhenItsPartIsPlacedAgain)
+{
+    const fs::path folder = root / "projects" / "replaced";
+    const fs::path board = folder / "replaced.vbd";
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("replaced"));
+    ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "replaced.vlb"));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+    WriteText(folder / "replaced.net", kTwoNets);
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "replaced.vpj", board, "PADS", "replaced.net"));
+    ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+
+    // What the board holds after each step: N1 unrouted, routed, U1 off the board, U1 back.
+    const std::vector<std::vector<std::size_t>> states = {{1, 1}, {0, 1}, {0, 0}, {0, 1}};
+    EXPECT_EQ(RubberCounts(), states[0]);
+    ASSERT_NO_FATAL_FAILURE(RouteOnTop(PadsAt(kPlaces[0])[0], PadsAt(kPlaces[1])[0]));
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), states[1]);
+    // U2's frame reaches over U1's pads, so U1 is picked below them.
+    const CDPoint u1(kPlaces[0].x, kPlaces[0].y - 20.0);
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(u1, false));
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), states[2]);
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(u1, true));
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), states[3]) << "the track of N1 no longer counts";
+    Key(Qt::Key_F11);
+    Key(Qt::Key_F11);
+    EXPECT_EQ(RubberCounts(), states[3]);
+    EXPECT_TRUE(Drawn());
+
+    // Back to the unrouted board and forward again, five times over.
+    for (int round = 0; round < 5; ++round) {
+        for (std::size_t state = states.size() - 1; state > 0; --state) {
+            ASSERT_TRUE(Choose("編集", "元に戻す"));
+            QApplication::processEvents();
+            EXPECT_EQ(RubberCounts(), states[state - 1]) << "round " << round << ", undone to " << state - 1;
+        }
+        for (std::size_t state = 1; state < states.size(); ++state) {
+            ASSERT_TRUE(Choose("編集", "やり直し"));
+            QApplication::processEvents();
+            EXPECT_EQ(RubberCounts(), states[state]) << "round " << round << ", redone to " << state;
+        }
+    }
+    ASSERT_EQ(Count(kTop, KIND_LINE), 1);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+// Deleting every part takes every rubber line with it, on the screen too: with the parts gone the
+// board looks the same with the nets shown as hidden (F11). Undo brings the parts and lines back.
+TEST_F(PartJourneyTest, DeletingEveryPartLeavesNoRubberLine)
+{
+    const fs::path folder = root / "projects" / "emptied";
+    const fs::path board = folder / "emptied.vbd";
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("emptied"));
+    ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "emptied.vlb"));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+    WriteText(folder / "emptied.net", kTwoNets);
+    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "emptied.vpj", board, "PADS", "emptied.net"));
+    ASSERT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+
+    const auto grab = [&] {
+        QApplication::processEvents();
+        View()->viewport()->repaint();
+        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // F11 off and on again: the pictures with and without the nets.
+    const auto shownAndHidden = [&] {
+        const QImage shown = grab();
+        Key(Qt::Key_F11);
+        const QImage hidden = grab();
+        Key(Qt::Key_F11);
+        return std::pair{shown, hidden};
+    };
+    {
+        const auto [shown, hidden] = shownAndHidden();
+        ASSERT_FALSE(shown == hidden) << "the rubber lines are not drawn to begin with";
+    }
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(Parts(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 0}));
+    {
+        const auto [shown, hidden] = shownAndHidden();
+        EXPECT_TRUE(shown == hidden) << "a rubber line is drawn with no part on the board";
+    }
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Parts(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+    EXPECT_TRUE(Drawn());
+}
+
 } // namespace part_journey

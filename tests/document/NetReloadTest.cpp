@@ -6,11 +6,16 @@
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Line.h"
+#include "model/items/PartGeometry.h"
+#include "model/items/PartTerminalIds.h"
+#include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
@@ -19,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <tuple>
@@ -470,6 +476,183 @@ INSTANTIATE_TEST_SUITE_P(Rows, NetFollowTest,
                          [](const testing::TestParamInfo<FollowRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// Items taken up into the selection and put back, as the part dialog and the via dialog do: a
+// part or a via back on the board joins its copper again, so that the rubber lines after each
+// edit, its undo and its redo are those a rebuild of the copper groups from scratch gives (the
+// design rule check's rebuild, kept here as the oracle, on a second board given the same edits).
+struct PutBackRow
+{
+    const char* name;
+    bool via;        // the via of net B, else part U1
+    bool unplaceToo; // U1 taken off the board and put back in two steps
+};
+
+class NetPutBackTest : public NetReloadTest, public testing::WithParamInterface<PutBackRow>
+{
+protected:
+    // Net A routed on the top layer; net B down to a via, across the bottom layer, up a second via.
+    void RoutedBoard(CVELTADoc& d)
+    {
+        // Each terminal with an id, each part with the rectangle its copper reaches, as placing
+        // gives them.
+        for (CPart* part : {AddPart("U1", 10, {"1", "2"}, &d), AddPart("U2", 40, {"1", "2"}, &d)}) {
+            PartTerminalIds(*part).ReCalcTerID(&d.GetBoard());
+            PartGeometry(*part).CalcNetBoundRect(&d.GetBoard());
+        }
+        CSheet* top = d.GetBoard().GetBoardSheet(0);
+        CSheet* bottom = d.GetBoard().GetBoardSheet(1);
+        CSheet* vias = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        top->NewLine(CDPoint(10, 10), CDPoint(10, 3), 2, 0);
+        top->NewLine(CDPoint(10, 3), CDPoint(40, 3), 2, 0);
+        top->NewLine(CDPoint(40, 3), CDPoint(40, 10), 2, 0);
+        top->NewLine(CDPoint(15, 10), CDPoint(15, 50), 2, 0);
+        vias->NewVia(CDPoint(15, 50), 1, 0);
+        bottom->NewLine(CDPoint(15, 50), CDPoint(45, 50), 2, 0);
+        vias->NewVia(CDPoint(45, 50), 1, 0);
+        top->NewLine(CDPoint(45, 50), CDPoint(45, 10), 2, 0);
+        d.Nets().ReloadNetFile(true);
+    }
+    // Each net's rubber lines, end to end.
+    static std::string Lines(CVELTADoc& d)
+    {
+        std::ostringstream out;
+        for (const auto& net : d.GetBoard().GetNets()) {
+            out << net->GetNetName() << ":";
+            for (const auto& line : net->GetRubberLines())
+                out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x << ","
+                    << line->toPoint.y << ")";
+            out << "\n";
+        }
+        return out.str();
+    }
+    // The lines a rebuild from scratch makes: every id and group dropped, the part list made again.
+    static std::string Rebuilt(CVELTADoc& d)
+    {
+        auto& b = d.GetBoard();
+        for (std::uint8_t layer : b.GetLayerStack().wireLayers)
+            CopperGroups(*b.GetBoardSheet(layer)).ResetNetID();
+        for (int index = 0; CSheet* holes = b.GetHoleSheet(index); ++index)
+            CopperGroups(*holes).ResetNetID();
+        CopperGroups(*b.GetBoardSheet(LAYER_MAX)).ResetNetID();
+        b.GetPartList().clear();
+        d.Nets().MakeRubberLines();
+        return Lines(d);
+    }
+    static CPart* Placed(CVELTADoc& d, const char* ref)
+    {
+        CSheet* parts = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = parts->GetFirstPartPos(); pos;)
+            if (CPart* part = parts->GetNextPart(pos); part->GetRefName() == ref)
+                return part;
+        return nullptr;
+    }
+    static CVia* ViaAt(CVELTADoc& d, const CDPoint& at)
+    {
+        CSheet* vias = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = vias->GetFirstViaPos(); pos;)
+            if (CVia* via = vias->GetNextVia(pos); via->GetPoint() == at)
+                return via;
+        return nullptr;
+    }
+    // On both boards: the item taken up, changed as a dialog changes it (recorded for undo), put
+    // back; or an undo or a redo. Then the lines the first board follows with, against the rebuild.
+    void Step(const std::string& what, const std::function<void(CVELTADoc&)>& step)
+    {
+        for (CVELTADoc* d : {board.get(), plain.get()}) {
+            step(*d);
+            ASSERT_TRUE(d->Select().IsSelectionEmpty()) << what;
+        }
+        board->Nets().FollowBoard();
+        EXPECT_EQ(Lines(*board), Rebuilt(*plain)) << what;
+    }
+    static std::function<void(CVELTADoc&)> Edit(std::function<CItemBase*(CVELTADoc&)> find,
+                                                 std::function<void(CItemBase*)> change)
+    {
+        return [find, change](CVELTADoc& d) {
+            CItemBase* picked = d.Select().SelectItem(find(d), LAYER_MAX);
+            ASSERT_NE(picked, nullptr);
+            change(picked);
+            d.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+            d.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+            d.Select().EndEdit();
+        };
+    }
+
+    std::unique_ptr<CVELTADoc> plain;
+};
+
+TEST_P(NetPutBackTest, TheRubberLinesAreThoseOfARebuild)
+{
+    const PutBackRow& row = GetParam();
+    plain = NewBoard();
+    plain->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
+    WriteNets("*PADS-PCB\n*Net\n*Sig A U1.1 U2.1\n*Sig B U1.2 U2.2\n*End\n", 1000);
+    RoutedBoard(*board);
+    RoutedBoard(*plain);
+    ASSERT_EQ(Lines(*board), "A:\nB:\n") << "both nets are routed";
+
+    const auto u1 = [](CVELTADoc& d) -> CItemBase* { return Placed(d, "U1"); };
+    const auto keep = [](CItemBase*) {};
+    const auto placed = [](bool on) {
+        return [on](CItemBase* item) { static_cast<CPart*>(item)->ModifyType(on ? PART_PLACED : 0, PART_PLACED); };
+    };
+    int steps = 1;
+    if (row.via) {
+        Step("the via", Edit([](CVELTADoc& d) -> CItemBase* { return ViaAt(d, CDPoint(15, 50)); }, keep));
+    } else if (row.unplaceToo) {
+        Step("unplaced", Edit(u1, placed(false)));
+        Step("placed again", Edit(u1, placed(true)));
+        steps = 2;
+    } else {
+        Step("the part", Edit(u1, keep));
+    }
+    EXPECT_EQ(Lines(*board), "A:\nB:\n");
+    for (int step = 1; step <= steps; ++step)
+        Step("undone " + std::to_string(step), [](CVELTADoc& d) { d.Undo().OnEditUndo(); });
+    for (int step = 1; step <= steps; ++step)
+        Step("redone " + std::to_string(step), [](CVELTADoc& d) { d.Undo().OnEditRedo(); });
+    EXPECT_EQ(Lines(*board), "A:\nB:\n");
+    EXPECT_EQ(messages.Count(), 0u);
+    plain.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NetPutBackTest,
+                         testing::Values(PutBackRow{"APart", false, false},
+                                         PutBackRow{"APartUnplacedAndPlacedAgain", false, true},
+                                         PutBackRow{"AVia", true, false}),
+                         [](const testing::TestParamInfo<PutBackRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Every part deleted, as Ctrl+A and Delete do it: no node is bound, so no line is left of those
+// made for the parts; undo brings parts and lines back.
+TEST_F(NetReloadTest, DeletingEveryPartTakesItsRubberLines)
+{
+    AddPart("U1", 10, {"7", "14"});
+    AddPart("U2", 40, {"7"});
+    WriteNets(kPads, 1000);
+    board->Nets().ReloadNetFile(true);
+    const auto gndLines = [&] { return board->Nets().GetNetAt(0)->GetRubberLines().size(); };
+    ASSERT_EQ(gndLines(), 1u);
+
+    std::vector<CPart*> parts;
+    for (POSITION pos = board->GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
+        parts.push_back(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos));
+    for (CPart* part : parts)
+        board->Select().SelectItem(part, LAYER_MAX);
+    board->Undo().StoreUndo(SheetSet::Selection, UndoKind::Deleted);
+    board->Select().ClearSheets(SheetSet::Selection, true);
+    board->Select().ClearSheets(SheetSet::Replaced, true);
+    ASSERT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
+    EXPECT_TRUE(board->Nets().FollowBoard());
+    EXPECT_EQ(gndLines(), 0u);
+    EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
+
+    board->Undo().OnEditUndo();
+    EXPECT_TRUE(board->Nets().FollowBoard());
+    EXPECT_EQ(gndLines(), 1u);
+}
 
 // Without nets in use an edit makes nothing.
 TEST_F(NetReloadTest, WithoutNetsAnEditMakesNoRubberLines)

@@ -43,10 +43,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -898,6 +900,58 @@ TEST_F(PartJourneyTest, DeletingEveryPartLeavesNoRubberLine)
     QApplication::processEvents();
     EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
     EXPECT_TRUE(Drawn());
+}
+
+// A net file changed by the user while the board is open: asked about at the view's ten-second
+// look once nothing is selected, even when the change falls within the second the file was last
+// read in; Yes takes the new nets and their rubber lines, and the question is not asked twice.
+TEST_F(PartJourneyTest, AChangedNetFileIsAskedAboutOnceNothingIsSelected)
+{
+    const fs::path folder = root / "projects" / "watched";
+    const fs::path board = folder / "watched.vbd";
+    const fs::path net = folder / "watched.net";
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("watched"));
+    ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "watched.vlb"));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+    // Written a tenth into a second; the edit comes half a second later.
+    const auto second = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
+    WriteText(net, kTwoNets);
+    fs::last_write_time(net, second + std::chrono::milliseconds(100));
+    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "watched.vpj", board, "PADS", "watched.net"));
+    ASSERT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+
+    // The view looks at the file every ten seconds.
+    QTimer* look = nullptr;
+    for (QTimer* timer : View()->findChildren<QTimer*>())
+        if (timer->isActive() && timer->interval() == 10000)
+            look = timer;
+    ASSERT_NE(look, nullptr) << "the view's net-file timer is not running";
+    const auto tick = [&] {
+        QMetaObject::invokeMethod(look, "timeout");
+        QApplication::processEvents();
+    };
+
+    // U1 picked; the file edited meanwhile, N2 taken out.
+    ASSERT_NO_FATAL_FAILURE(PickPartAt(CDPoint(kPlaces[0].x, kPlaces[0].y - 20.0)));
+    WriteText(net, "*PADS-PCB\n*Net\n*Sig N1 U1.1 U2.1\n*End\n");
+    fs::last_write_time(net, second + std::chrono::milliseconds(600));
+    messages.Clear();
+    tick();
+    EXPECT_EQ(messages.Count(), 0u) << "asked while a part is picked";
+    EXPECT_EQ(RubberCounts().size(), 2u);
+
+    // Nothing picked any more: the next look asks, and Yes reads the file.
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    messages.QueueAnswer(IDYES);
+    tick();
+    ASSERT_EQ(messages.Count(), 1u) << "the changed file was not asked about";
+    EXPECT_EQ(messages.Last().text, _J("ネットファイルが更新されています。再読込みしますか？"));
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(Doc()->Nets().GetNetAt(0)->GetNetName(), "N1");
+    EXPECT_TRUE(Drawn());
+    tick();
+    EXPECT_EQ(messages.Count(), 1u);
 }
 
 } // namespace part_journey

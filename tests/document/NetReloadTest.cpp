@@ -22,6 +22,7 @@
 #include "tests/support/PlainTour.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -77,11 +78,13 @@ protected:
         return stored;
     }
     fs::path NetFile(const std::string& name = "b.net") const { return BoardFolder() / name; }
-    void WriteNets(const std::string& text, std::time_t time, const std::string& name = "b.net")
+    void WriteNets(const std::string& text, std::time_t time, const std::string& name = "b.net",
+                   long nanoseconds = 0)
     {
         std::ofstream(NetFile(name), std::ios::binary | std::ios::trunc) << text;
         platform::FileTimes times;
         times.lastWrite = time;
+        times.lastWriteNanoseconds = nanoseconds;
         clock.SetFileTimes(NetFile(name), times);
     }
     std::vector<std::string> Names() const
@@ -231,6 +234,107 @@ TEST_F(NetReloadTest, TheQuestionComesOnlyWhenTheFileChangedAndNoStoresTheTime)
     board->Nets().ReloadNetFile(false);
     EXPECT_EQ(messages.Count(), 2u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
+}
+
+// File times keep their nanoseconds: a file written again within the second it was last looked at
+// is newer, and asked about.
+TEST_F(NetReloadTest, AChangeWithinTheSameSecondIsAskedAbout)
+{
+    WriteNets(kPads, 1000, "b.net", 100000000);
+    board->Nets().ReloadNetFile(true);
+    WriteNets(kPadsOther, 1000, "b.net", 600000000);
+    messages.QueueAnswer(IDYES);
+    board->Nets().ReloadNetFile(false);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, _J("ネットファイルが更新されています。再読込みしますか？"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
+    board->Nets().ReloadNetFile(false);
+    EXPECT_EQ(messages.Count(), 1u);
+}
+
+// A clock whose net file moves on between two looks, as a file being written does: each look at
+// the file takes the next time of the list, and the last one stays.
+class WritingClock : public platform::FixedClock
+{
+public:
+    bool GetFileTimes(const fs::path& path, platform::FileTimes& times) const override
+    {
+        if (path != file || writes.empty())
+            return FixedClock::GetFileTimes(path, times);
+        times = {};
+        times.lastWrite = writes.front().first;
+        times.lastWriteNanoseconds = writes.front().second;
+        if (writes.size() > 1)
+            writes.pop_front();
+        return true;
+    }
+    fs::path file;
+    mutable std::deque<std::pair<std::time_t, long>> writes;
+};
+
+// The timer looks while a writer is half-way through the file, within one second of finishing it:
+// what it read is not taken (the nets stay), and the next look asks about the finished file.
+TEST_F(NetReloadTest, AFileBeingWrittenIsNotTakenHalfWay)
+{
+    AddPart("U1", 10, {"7", "14"});
+    AddPart("U2", 40, {"7"});
+    WriteNets(kPads, 1000);
+    board->Nets().ReloadNetFile(true);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"}));
+
+    WritingClock writing;
+    writing.file = NetFile();
+    platform::SetClock(&writing);
+    // The first net written, then the rest before the second is over.
+    WriteNets("*PADS-PCB\n*Net\n*Sig SIG U1.7 U2.7\n", 1010);
+    writing.writes = {{1010, 200000000}, {1010, 700000000}};
+    messages.QueueAnswer(IDYES);
+    board->Nets().ReloadNetFile(false);
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"})) << "a half-written file was taken";
+    EXPECT_TRUE(board->Nets().IsNetsOn());
+
+    WriteNets("*PADS-PCB\n*Net\n*Sig SIG U1.7 U2.7\n*Sig PWR U1.14\n*End\n", 1010);
+    messages.QueueAnswer(IDYES);
+    board->Nets().ReloadNetFile(false);
+    platform::SetClock(&clock);
+    ASSERT_EQ(messages.Count(), 2u) << "the finished file was not asked about";
+    EXPECT_EQ(messages.Last().text, _J("ネットファイルが更新されています。再読込みしますか？"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SIG", "PWR"}));
+    EXPECT_FALSE(board->Nets().GetNetAt(0)->GetRubberLines().empty());
+}
+
+// A file that vanishes or becomes a directory while the board is open: the timer's look says so
+// once, the nets read before stay and nothing on the board changes; the next good read takes the
+// file's nets.
+TEST_F(NetReloadTest, AFileGoneAtATimerLookIsSaidOnceAndTheNetsStay)
+{
+    for (const bool directory : {false, true}) {
+        SCOPED_TRACE(directory ? "a directory" : "vanished");
+        board = NewBoard();
+        board->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
+        messages.Clear();
+        AddPart("U1", 10, {"7", "14"});
+        AddPart("U2", 40, {"7"});
+        WriteNets(kPads, 1000);
+        board->Nets().ReloadNetFile(true);
+        fs::remove(NetFile());
+        if (directory)
+            fs::create_directory(NetFile());
+        for (int tick = 0; tick < 5; ++tick) {
+            board->Nets().ReloadNetFile(false);
+            board->Nets().FollowBoard();
+        }
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_NE(messages.Last().text.find(Cp(NetFile())), std::string::npos);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"}));
+        EXPECT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
+        fs::remove(NetFile());
+        WriteNets(kPadsOther, 2000);
+        board->Nets().ReloadNetFile(true);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
+        EXPECT_EQ(messages.Count(), 1u);
+    }
 }
 
 TEST_F(NetReloadTest, AForcedReloadReadsAnUnchangedFile)

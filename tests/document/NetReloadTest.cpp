@@ -624,8 +624,8 @@ protected:
         for (const auto& net : d.GetBoard().GetNets()) {
             out << net->GetNetName() << ":";
             for (const auto& line : net->GetRubberLines())
-                out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x << ","
-                    << line->toPoint.y << ")";
+                out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x
+                    << "," << line->toPoint.y << ")";
             out << "\n";
         }
         return out.str();
@@ -671,7 +671,7 @@ protected:
         EXPECT_EQ(Lines(*board), Rebuilt(*plain)) << what;
     }
     static std::function<void(CVELTADoc&)> Edit(std::function<CItemBase*(CVELTADoc&)> find,
-                                                 std::function<void(CItemBase*)> change)
+                                                std::function<void(CItemBase*)> change)
     {
         return [find, change](CVELTADoc& d) {
             CItemBase* picked = d.Select().SelectItem(find(d), LAYER_MAX);
@@ -699,7 +699,9 @@ TEST_P(NetPutBackTest, TheRubberLinesAreThoseOfARebuild)
     const auto u1 = [](CVELTADoc& d) -> CItemBase* { return Placed(d, "U1"); };
     const auto keep = [](CItemBase*) {};
     const auto placed = [](bool on) {
-        return [on](CItemBase* item) { static_cast<CPart*>(item)->ModifyType(on ? PART_PLACED : 0, PART_PLACED); };
+        return [on](CItemBase* item) {
+            static_cast<CPart*>(item)->ModifyType(on ? PART_PLACED : 0, PART_PLACED);
+        };
     };
     int steps = 1;
     if (row.via) {

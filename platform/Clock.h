@@ -13,9 +13,9 @@ namespace platform {
 struct FileTimes
 {
     std::time_t lastWrite = 0;
-    long lastWriteNanoseconds = 0; // within that second, where the file system keeps it
     std::time_t lastAccess = 0;
     std::time_t creation = 0; // the file's birth time where the file system keeps one, else 0
+    long lastWriteNanoseconds = 0; // within the second of lastWrite, where the file system keeps it
     bool operator==(const FileTimes&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
+#include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
@@ -730,6 +731,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, NetPutBackTest,
                          [](const testing::TestParamInfo<PutBackRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// A part put back from the selection joins the copper afresh, but the plated marks its own copper
+// gave its holes are its own: they stay, for the drill data.
+TEST_F(NetReloadTest, APartPutBackKeepsItsPlatedHoles)
+{
+    CPart* u1 = AddPart("U1", 10, {"1"});
+    u1->NewHole(CDPoint(10, 10), 0.8, true, 0.0, 0.0, 0.0);
+    PartTerminalIds(*u1).ReCalcTerID(&board->GetBoard());
+    const auto plated = [&] {
+        CSheet* parts = board->GetBoard().GetBoardSheet(LAYER_MAX);
+        POSITION pos = parts->GetFirstPartPos();
+        CPart* part = parts->GetNextPart(pos);
+        POSITION at = part->GetFirstHolePos();
+        return part->GetNextHole(at)->IsThroughHole();
+    };
+    ASSERT_TRUE(plated());
+    board->Select().SelectItem(u1, LAYER_MAX);
+    board->Select().EndEdit();
+    ASSERT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
+    EXPECT_TRUE(plated());
+}
 
 // Every part deleted, as Ctrl+A and Delete do it: no node is bound, so no line is left of those
 // made for the parts; undo brings parts and lines back.

@@ -51,6 +51,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,28 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ExpectBothCopiesPlaced("placed"));
     }
 
+    // A new board of the project folder `name` with the two copies placed and saved, and a project
+    // whose net list (kTwoNets, written at `written` when given) joins their pins: a rubber line
+    // for each net. The net file's path.
+    void TwoWiredCopies(const std::string& name, fs::path& net,
+                        std::optional<fs::file_time_type> written = std::nullopt)
+    {
+        const fs::path folder = root / "projects" / name;
+        const fs::path board = folder / (name + ".vbd");
+        net = folder / (name + ".net");
+        ASSERT_NO_FATAL_FAILURE(StartANewBoard(name.c_str()));
+        ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / (name + ".vlb")));
+        ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+        WriteText(net, kTwoNets);
+        if (written)
+            fs::last_write_time(net, *written);
+        messages.Clear();
+        ASSERT_NO_FATAL_FAILURE(
+            MakeAProject(folder / (name + ".vpj"), board, "PADS", net.filename().string().c_str()));
+        ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+        ASSERT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+    }
+
     // The rubber lines of each net (0-based position), and whether the view draws them.
     std::vector<std::size_t> RubberCounts() const
     {
@@ -808,19 +831,11 @@ TEST_F(PartJourneyTest, RubberLinesFollowPlacingRoutingAndUndo)
 // F11 and every undo and redo of the steps.
 TEST_F(PartJourneyTest, ARoutedNetStaysRoutedWhenItsPartIsPlacedAgain)
 {
-    const fs::path folder = root / "projects" / "replaced";
-    const fs::path board = folder / "replaced.vbd";
-    ASSERT_NO_FATAL_FAILURE(StartANewBoard("replaced"));
-    ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "replaced.vlb"));
-    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
-    WriteText(folder / "replaced.net", kTwoNets);
-    messages.Clear();
-    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "replaced.vpj", board, "PADS", "replaced.net"));
-    ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+    fs::path net;
+    ASSERT_NO_FATAL_FAILURE(TwoWiredCopies("replaced", net));
 
     // What the board holds after each step: N1 unrouted, routed, U1 off the board, U1 back.
     const std::vector<std::vector<std::size_t>> states = {{1, 1}, {0, 1}, {0, 0}, {0, 1}};
-    EXPECT_EQ(RubberCounts(), states[0]);
     ASSERT_NO_FATAL_FAILURE(RouteOnTop(PadsAt(kPlaces[0])[0], PadsAt(kPlaces[1])[0]));
     QApplication::processEvents();
     EXPECT_EQ(RubberCounts(), states[1]);
@@ -858,14 +873,8 @@ TEST_F(PartJourneyTest, ARoutedNetStaysRoutedWhenItsPartIsPlacedAgain)
 // board looks the same with the nets shown as hidden (F11). Undo brings the parts and lines back.
 TEST_F(PartJourneyTest, DeletingEveryPartLeavesNoRubberLine)
 {
-    const fs::path folder = root / "projects" / "emptied";
-    const fs::path board = folder / "emptied.vbd";
-    ASSERT_NO_FATAL_FAILURE(StartANewBoard("emptied"));
-    ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "emptied.vlb"));
-    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
-    WriteText(folder / "emptied.net", kTwoNets);
-    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "emptied.vpj", board, "PADS", "emptied.net"));
-    ASSERT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+    fs::path net;
+    ASSERT_NO_FATAL_FAILURE(TwoWiredCopies("emptied", net));
 
     const auto grab = [&] {
         QApplication::processEvents();
@@ -907,18 +916,10 @@ TEST_F(PartJourneyTest, DeletingEveryPartLeavesNoRubberLine)
 // read in; Yes takes the new nets and their rubber lines, and the question is not asked twice.
 TEST_F(PartJourneyTest, AChangedNetFileIsAskedAboutOnceNothingIsSelected)
 {
-    const fs::path folder = root / "projects" / "watched";
-    const fs::path board = folder / "watched.vbd";
-    const fs::path net = folder / "watched.net";
-    ASSERT_NO_FATAL_FAILURE(StartANewBoard("watched"));
-    ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "watched.vlb"));
-    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
-    // Written a tenth into a second; the edit comes half a second later.
+    // The net list written a tenth into a second; the edit comes half a second later.
     const auto second = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
-    WriteText(net, kTwoNets);
-    fs::last_write_time(net, second + std::chrono::milliseconds(100));
-    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "watched.vpj", board, "PADS", "watched.net"));
-    ASSERT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+    fs::path net;
+    ASSERT_NO_FATAL_FAILURE(TwoWiredCopies("watched", net, second + std::chrono::milliseconds(100)));
 
     // The view looks at the file every ten seconds.
     QTimer* look = nullptr;

@@ -114,54 +114,55 @@ CDlgDrc::CDlgDrc(QWidget* parent) : CItemDialog(IDD, QString::fromUtf8("デザ�
 void CDlgDrc::OnInitDialog()
 {
     const platform::Profile& profile = platform::GetProfile();
-    m_bViewFiles = profile.GetInt(kDrcSection, "DRCView", 1);
-    m_bShowLayers = profile.GetInt(kDrcSection, "DRCLayer", 1);
+    m_choice.viewFiles = profile.GetInt(kDrcSection, "DRCView", 1);
+    m_choice.showLayers = profile.GetInt(kDrcSection, "DRCLayer", 1);
     m_errorLayer->clear();
-    for (const auto& [layer, name] : m_errorLayers)
+    for (const auto& [layer, name] : m_choice.errorLayers)
         m_errorLayer->addItem(platform::Cp932ToQString(platform::Format("%3d %s", layer + 1, name.c_str())),
                               layer);
-    m_errorLayer->setCurrentIndex(m_errorLayer->findData(m_nErrorLayer));
+    m_errorLayer->setCurrentIndex(m_errorLayer->findData(m_choice.errorLayer));
     m_errorLayer->view()->setMinimumWidth(GetWidestItemWidth(*m_errorLayer));
     m_copper->SetRange(0.01, 5.0);
     m_part->SetRange(0.1, 5.0);
-    m_copper->setText(platform::Cp932ToQString(FormatNumber(m_dCopperClearance)));
-    m_part->setText(platform::Cp932ToQString(FormatNumber(m_dPartClearance)));
-    m_netCompare->setEnabled(m_bNetCompareOffered);
+    m_copper->setText(platform::Cp932ToQString(FormatNumber(m_choice.copperClearance)));
+    m_part->setText(platform::Cp932ToQString(FormatNumber(m_choice.partClearance)));
+    m_netCompare->setEnabled(m_choice.netCompareOffered);
     UpdateData(false);
 }
 
 bool CDlgDrc::DoDataExchange(bool save)
 {
     const std::pair<QCheckBox*, int*> checks[] = {
-        {m_reverseNet, &m_bReverseNet}, {m_reverseIndex, &m_bReverseIndex},
-        {m_viewFiles, &m_bViewFiles},   {m_perLayer, &m_bPerLayer},
-        {m_showLayers, &m_bShowLayers}, {m_componentSide, &m_bComponentSide},
-        {m_solderSide, &m_bSolderSide}, {m_pinCount, &m_bPinCount},
-        {m_netCompare, &m_bNetCompare}};
+        {m_reverseNet, &m_choice.reverseNet}, {m_reverseIndex, &m_choice.reverseIndex},
+        {m_viewFiles, &m_choice.viewFiles},   {m_perLayer, &m_choice.perLayer},
+        {m_showLayers, &m_choice.showLayers}, {m_componentSide, &m_choice.componentSide},
+        {m_solderSide, &m_choice.solderSide}, {m_pinCount, &m_choice.pinCount},
+        {m_netCompare, &m_choice.netCompare}};
     if (save) {
         for (auto [box, member] : checks)
             *member = box->isChecked() ? 1 : 0;
         if (m_netFormat->currentIndex() >= 0)
-            m_nNetFormat = m_netFormat->currentIndex();
+            m_choice.netFormat = m_netFormat->currentIndex();
         if (m_errorLayer->currentIndex() >= 0)
-            m_nErrorLayer = m_errorLayer->currentData().toInt();
+            m_choice.errorLayer = m_errorLayer->currentData().toInt();
         std::string text;
         if (!FieldText(m_layerList, text))
             return false;
-        m_strLayers = TrimLayerText(text);
+        m_choice.layerText = TrimLayerText(text);
     } else {
         for (auto [box, member] : checks)
             box->setChecked(*member != 0);
-        m_netFormat->setCurrentIndex(m_nNetFormat >= 0 && m_nNetFormat < kNetFormats ? m_nNetFormat : 0);
-        m_strLayers = TrimLayerText(m_strLayers);
-        m_layerList->setText(platform::Cp932ToQString(m_strLayers));
+        m_netFormat->setCurrentIndex(
+            m_choice.netFormat >= 0 && m_choice.netFormat < kNetFormats ? m_choice.netFormat : 0);
+        m_choice.layerText = TrimLayerText(m_choice.layerText);
+        m_layerList->setText(platform::Cp932ToQString(m_choice.layerText));
     }
     // The mode switches show the mode; they are never read back.
-    m_all->setChecked(m_nCopperMode == CopperAll);
-    m_listed->setChecked(m_nCopperMode == CopperListed);
-    m_netFormat->setEnabled(m_bReverseNet != 0);
-    m_layerList->setEnabled(m_nCopperMode == CopperListed);
-    const bool anyCheck = m_nCopperMode != CopperOff || m_bComponentSide || m_bSolderSide;
+    m_all->setChecked(m_choice.copperMode == CopperAll);
+    m_listed->setChecked(m_choice.copperMode == CopperListed);
+    m_netFormat->setEnabled(m_choice.reverseNet != 0);
+    m_layerList->setEnabled(m_choice.copperMode == CopperListed);
+    const bool anyCheck = m_choice.copperMode != CopperOff || m_choice.componentSide || m_choice.solderSide;
     m_errorLayer->setEnabled(anyCheck);
     m_perLayer->setEnabled(anyCheck);
     return true;
@@ -171,7 +172,7 @@ void CDlgDrc::ToggleMode(int mode)
 {
     if (!UpdateData(true))
         return;
-    m_nCopperMode = m_nCopperMode == mode ? CopperOff : mode;
+    m_choice.copperMode = m_choice.copperMode == mode ? CopperOff : mode;
     UpdateData(false);
 }
 
@@ -187,44 +188,44 @@ void CDlgDrc::accept()
         return;
     // Written before any check, so a refused OK still keeps them.
     platform::Profile& profile = platform::GetProfile();
-    profile.SetInt(kDrcSection, "DRCLayer", m_bShowLayers);
-    profile.SetInt(kDrcSection, "DRCView", m_bViewFiles);
-    profile.SetInt(kDrcSection, "NetType", m_nNetFormat);
+    profile.SetInt(kDrcSection, "DRCLayer", m_choice.showLayers);
+    profile.SetInt(kDrcSection, "DRCView", m_choice.viewFiles);
+    profile.SetInt(kDrcSection, "NetType", m_choice.netFormat);
 
-    if (m_nCopperMode == CopperListed) {
-        std::string text = m_strLayers;
+    if (m_choice.copperMode == CopperListed) {
+        std::string text = m_choice.layerText;
         for (char& c : text) {
             if (c == ' ' || c == '\t')
                 c = ',';
         }
         for (std::size_t at = text.find(",,"); at != std::string::npos; at = text.find(",,"))
             text.erase(at, 1);
-        m_strLayers = text;
+        m_choice.layerText = text;
         if (text.empty()) {
             Refuse("チェックする層をカンマ区切りで指定してください");
             return;
         }
-        m_layers.fill(0);
+        m_choice.layers.fill(0);
         for (const std::string& field : platform::Split(text + ",", ',')) {
             const long number = std::strtol(field.c_str(), nullptr, 10);
             if (number >= 1 && number <= kCheckLayers)
-                m_layers[static_cast<std::size_t>(number - 1)] = 1;
+                m_choice.layers[static_cast<std::size_t>(number - 1)] = 1;
         }
-    } else if (m_nCopperMode == CopperAll) {
-        m_layers.fill(1);
+    } else if (m_choice.copperMode == CopperAll) {
+        m_choice.layers.fill(1);
     }
 
-    if (m_nCopperMode != CopperOff) {
-        if (m_bPerLayer && m_nErrorLayer + m_nErrorLayerCount > LAYER_MAX) {
+    if (m_choice.copperMode != CopperOff) {
+        if (m_choice.perLayer && m_choice.errorLayer + m_choice.errorLayerCount > LAYER_MAX) {
             Refuse("出力先頭レイヤ設定エラー");
             return;
         }
-        if (!ReadClearance(m_copper, m_dCopperClearance)) {
+        if (!ReadClearance(m_copper, m_choice.copperClearance)) {
             Refuse("箔間距離設定エラー(0.01 - 5.0)");
             return;
         }
     }
-    if ((m_bComponentSide || m_bSolderSide) && !ReadClearance(m_part, m_dPartClearance)) {
+    if ((m_choice.componentSide || m_choice.solderSide) && !ReadClearance(m_part, m_choice.partClearance)) {
         Refuse("部品間距離設定エラー(0.1 - 5.0)");
         return;
     }
@@ -234,42 +235,9 @@ void CDlgDrc::accept()
 bool CDlgDrc::Run(QWidget* parent, DrcChoice& choice)
 {
     CDlgDrc dialog(parent);
-    dialog.m_nCopperMode = choice.copperMode;
-    dialog.m_layers = choice.layers;
-    dialog.m_dCopperClearance = choice.copperClearance;
-    dialog.m_dPartClearance = choice.partClearance;
-    dialog.m_nErrorLayer = choice.errorLayer;
-    dialog.m_nErrorLayerCount = choice.errorLayerCount;
-    dialog.m_nNetFormat = choice.netFormat;
-    dialog.m_strLayers = choice.layerText;
-    dialog.m_bReverseNet = choice.reverseNet;
-    dialog.m_bReverseIndex = choice.reverseIndex;
-    dialog.m_bViewFiles = choice.viewFiles;
-    dialog.m_bPerLayer = choice.perLayer;
-    dialog.m_bShowLayers = choice.showLayers;
-    dialog.m_bComponentSide = choice.componentSide;
-    dialog.m_bSolderSide = choice.solderSide;
-    dialog.m_bPinCount = choice.pinCount;
-    dialog.m_bNetCompare = choice.netCompare;
-    dialog.m_errorLayers = choice.errorLayers;
-    dialog.m_bNetCompareOffered = choice.netCompareOffered;
+    dialog.m_choice = choice;
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
-    choice.copperMode = dialog.m_nCopperMode;
-    choice.layers = dialog.m_layers;
-    choice.copperClearance = dialog.m_dCopperClearance;
-    choice.partClearance = dialog.m_dPartClearance;
-    choice.errorLayer = dialog.m_nErrorLayer;
-    choice.netFormat = dialog.m_nNetFormat;
-    choice.layerText = dialog.m_strLayers;
-    choice.reverseNet = dialog.m_bReverseNet;
-    choice.reverseIndex = dialog.m_bReverseIndex;
-    choice.viewFiles = dialog.m_bViewFiles;
-    choice.perLayer = dialog.m_bPerLayer;
-    choice.showLayers = dialog.m_bShowLayers;
-    choice.componentSide = dialog.m_bComponentSide;
-    choice.solderSide = dialog.m_bSolderSide;
-    choice.pinCount = dialog.m_bPinCount;
-    choice.netCompare = dialog.m_bNetCompare;
+    choice = dialog.m_choice;
     return true;
 }

@@ -1,17 +1,13 @@
 #pragma once
 // Design rule check dialog ("デザインルールチェック"): the copper clearance check on all or listed
 // layers, the part clearance check per side, where the error markers go, the net-list output with
-// its dialect, the net compare and the pin count check. The caller fills the members and reads
-// them back after OK; the dialog itself writes only "Tool"/"DRCView", "DRCLayer" and "NetType".
+// its dialect, the net compare and the pin count check. The caller fills the record and reads
+// it back after OK; the dialog itself writes only "Tool"/"DRCView", "DRCLayer" and "NetType".
 
-#include "document/board/LayerNames.h"
+#include "document/drc/DrcSupport.h"
 #include "libui/ItemDialog.h"
 
-#include <array>
-#include <string>
-
 class CNumEdit;
-struct DrcChoice;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -47,7 +43,7 @@ public:
         CopperAll = 1,
         CopperListed = 2
     };
-    static constexpr int kCheckLayers = 32;
+    static constexpr int kCheckLayers = DrcChoice::kCheckLayers;
     static constexpr int kNetFormats = 18;
     // The net-list dialects in the order of the format list (the dialect index).
     static const char* const kNetFormatNames[kNetFormats];
@@ -57,25 +53,10 @@ public:
     // The dialog on the run's settings; false on Cancel.
     static bool Run(QWidget* parent, DrcChoice& choice);
 
-    int m_nCopperMode = CopperOff;
-    std::array<int, kCheckLayers> m_layers{}; // layers 1..32: 1 = check
-    double m_dCopperClearance = 0.1;          // mm
-    double m_dPartClearance = 0.5;            // mm
-    int m_nErrorLayer = 0;                    // 0-based
-    int m_nErrorLayerCount = 0;               // layers per-layer output needs (the caller's)
-    int m_nNetFormat = 0;
-    std::string m_strLayers; // comma list of 1-based layer numbers, CP932
-    int m_bReverseNet = 0;
-    int m_bReverseIndex = 0;
-    int m_bViewFiles = 1;
-    int m_bPerLayer = 0;
-    int m_bShowLayers = 1;
-    int m_bComponentSide = 0;
-    int m_bSolderSide = 0;
-    int m_bPinCount = 0;
-    int m_bNetCompare = 0;
-    LayerNames m_errorLayers;          // what the marker layer list offers
-    bool m_bNetCompareOffered = false; // only with the project's net list
+    // What the dialog shows and hands back: the check command's record (its defaults are the
+    // program's), filled by the caller; errorLayerCount, errorLayers and netCompareOffered are
+    // only read.
+    DrcChoice m_choice;
 
     void accept() override;
 

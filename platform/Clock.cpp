@@ -38,8 +38,10 @@ bool SystemClock::GetFileTimes(const std::filesystem::path& path, FileTimes& tim
     };
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_MTIME | STATX_ATIME | STATX_BTIME, &st) != 0)
         return false;
-    if (st.stx_mask & STATX_MTIME)
+    if (st.stx_mask & STATX_MTIME) {
         times.lastWrite = static_cast<std::time_t>(st.stx_mtime.tv_sec);
+        times.lastWriteNanoseconds = static_cast<long>(st.stx_mtime.tv_nsec);
+    }
     if (st.stx_mask & STATX_ATIME)
         times.lastAccess = static_cast<std::time_t>(st.stx_atime.tv_sec);
     if (st.stx_mask & STATX_BTIME)

@@ -1,7 +1,8 @@
 #pragma once
 // The current time and the times of files, behind one injectable interface so that outputs
 // that print dates and the document's file times can be tested with fixed values.
-// Times are whole seconds since the epoch (time_t); 0 means "not known".
+// Times are whole seconds since the epoch (time_t); 0 means "not known". A file's last write
+// also carries the nanoseconds within its second, so that two writes in one second differ.
 
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@ struct FileTimes
     std::time_t lastWrite = 0;
     std::time_t lastAccess = 0;
     std::time_t creation = 0; // the file's birth time where the file system keeps one, else 0
+    long lastWriteNanoseconds = 0; // within the second of lastWrite, where the file system keeps it
     bool operator==(const FileTimes&) const = default;
 };
 

@@ -25,8 +25,7 @@ BoardHosts::BoardHosts(const Windows& windows, const Application& application, C
       m_project(std::make_unique<ProjectAdapter>(application.project)),
       m_partDialogs(std::make_unique<PartDialogsAdapter>(windows.parent)),
       m_netDialogs(std::make_unique<NetDialogsAdapter>(windows.parent)),
-      m_tableDialogs(
-          std::make_unique<TableDialogsAdapter>(windows.parent, windows.layers, document.GetBoard())),
+      m_tableDialogs(std::make_unique<TableDialogsAdapter>(windows.parent, windows.layers)),
       m_camDialogs(std::make_unique<CamDialogsAdapter>(windows.parent, windows.layers, windows.layerCombo,
                                                        application.project)),
       m_reportDialogs(

@@ -7,24 +7,23 @@
 #include "dialogs/DlgTurretTable.h"
 #include "dialogs/DlgViaTable.h"
 #include "dialogs/DlgWorkArea.h"
-#include "document/board/Board.h"
 #include "document/tables/TableChoices.h"
 
-bool TableDialogsAdapter::RunGridDialog(std::array<tagGRID, 16>& grids, int& current, bool& shown)
+bool TableDialogsAdapter::RunGridDialog(GridChoice& choice)
 {
     CDlgGrid dialog(&m_parent);
-    dialog.m_grids = grids;
-    dialog.m_nCurrent = current;
-    const auto [basic, attr] = m_board.GetMarkedGrids();
-    dialog.m_nBaseGrid = basic + 1;
-    dialog.m_nAttrGrid = attr + 1;
-    dialog.m_bHide = shown ? 0 : 1;
+    dialog.m_grids = choice.grids;
+    dialog.m_nCurrent = choice.current;
+    dialog.m_nBaseGrid = choice.basicGrid + 1;
+    dialog.m_nAttrGrid = choice.attrGrid + 1;
+    dialog.m_bHide = choice.shown ? 0 : 1;
     if (dialog.DoModal() != QDialog::Accepted)
         return false;
-    grids = dialog.m_grids;
-    current = dialog.m_nCurrent;
-    shown = dialog.m_bHide == 0;
-    m_board.SetMarkedGrids(dialog.m_nBaseGrid - 1, dialog.m_nAttrGrid - 1);
+    choice.grids = dialog.m_grids;
+    choice.current = dialog.m_nCurrent;
+    choice.shown = dialog.m_bHide == 0;
+    choice.basicGrid = dialog.m_nBaseGrid - 1;
+    choice.attrGrid = dialog.m_nAttrGrid - 1;
     return true;
 }
 

@@ -1,22 +1,18 @@
 #pragma once
-// The dialogs on the board's tables, over the main window: grids (with the board's two marked
-// grids), work area, layer exchange, the turret, via and layer tables and the layer move.
+// The dialogs on the board's tables, over the main window: grids, work area, layer exchange, the
+// turret, via and layer tables and the layer move.
 
 #include "document/host/TableDialogsHost.h"
 
-class Board;
 class LayerSource;
 class QWidget;
 
 class TableDialogsAdapter : public TableDialogsHost
 {
 public:
-    TableDialogsAdapter(QWidget& parent, LayerSource& layers, Board& board)
-        : m_parent(parent), m_layers(layers), m_board(board)
-    {
-    }
+    TableDialogsAdapter(QWidget& parent, LayerSource& layers) : m_parent(parent), m_layers(layers) {}
 
-    bool RunGridDialog(std::array<tagGRID, 16>& grids, int& current, bool& shown) override;
+    bool RunGridDialog(GridChoice& choice) override;
     bool RunWorkAreaDialog(CDSize& size, CDPoint& origin) override;
     bool RunLayerExchangeDialog(std::vector<tagLAYER>& layers, int& first, int& second) override;
     bool RunTurretTableDialog(TurretTableChoice& choice) override;
@@ -27,5 +23,4 @@ public:
 private:
     QWidget& m_parent;
     LayerSource& m_layers;
-    Board& m_board;
 };

@@ -6,9 +6,9 @@
 #include "model/geometry/DSize.h"
 #include "model/services/Records.h"
 
-#include <array>
 #include <vector>
 
+struct GridChoice;
 struct TurretTableChoice;
 struct ViaTableChoice;
 struct LayerTableChoice;
@@ -19,8 +19,8 @@ class TableDialogsHost
 public:
     virtual ~TableDialogsHost() = default;
 
-    // The grid dialog on a copy of the 16 entries, the current index and the shown flag.
-    virtual bool RunGridDialog(std::array<tagGRID, 16>& grids, int& current, bool& shown) = 0;
+    // The grid dialog on the grid settings (see document/tables/TableChoices.h).
+    virtual bool RunGridDialog(GridChoice& choice) = 0;
     // The work area dialog on the board size and the user origin.
     virtual bool RunWorkAreaDialog(CDSize& size, CDPoint& origin) = 0;
     // The layer exchange dialog on copies of the 128 layer records: the two layers to swap.

@@ -113,6 +113,16 @@ private:
     std::size_t m_node = 0;
 };
 
+// The file's last write time; false when its status cannot be read.
+bool LastWrite(const fs::path& file, NetBinding::NetFileTime& time)
+{
+    platform::FileTimes times;
+    if (!platform::GetClock().GetFileTimes(file, times))
+        return false;
+    time = {times.lastWrite, times.lastWriteNanoseconds};
+    return true;
+}
+
 } // namespace
 
 void NetBinding::SetNetsOn(bool on)
@@ -168,52 +178,62 @@ void NetBinding::ReloadNetFile(bool force)
     const fs::path file = docfile::ToPath(path);
     std::string reason;
     if (!docfile::CanRead(file, reason)) {
-        ReportFileError(FileError::Open, path, reason);
-        SetNetsOn(false);
+        FailedToRead(path, reason);
         return;
     }
     // Other writers are kept out while the file is read.
     const FileLock lock(file, false);
     std::ifstream in(file, std::ios::binary);
     if (!lock.Held() || !in) {
-        ReportFileError(FileError::Open, path,
-                        lock.Held() ? platform::FileErrorReason(errno) : lock.Reason());
-        SetNetsOn(false);
+        FailedToRead(path, lock.Held() ? platform::FileErrorReason(errno) : lock.Reason());
         return;
     }
-    platform::FileTimes times;
-    if (!platform::GetClock().GetFileTimes(file, times))
+    NetFileTime seen;
+    if (!LastWrite(file, seen))
         return;
     bool read = force;
     if (!force) {
-        if (!IsNetFileNewer(times.lastWrite))
+        if (!IsNetFileNewer(seen))
             return;
         read = AfxMessageBox(_J("ネットファイルが更新されています。再読込みしますか？"),
                              MB_YESNO | MB_ICONQUESTION) == IDYES;
     }
     // Yes or No: the question comes again only after the file changes once more.
-    SetNetFileTime(times.lastWrite);
+    SetNetFileTime(seen);
     if (!read)
         return;
 
     WaitCursor wait(m_mainFrame.Get());
     std::string text;
+    bool whole = false;
     try {
-        if (!ReadWholeFile(in, text)) {
-            wait.End();
-            ReportFileError(FileError::Open, path, platform::FileErrorReason(EIO));
-            SetNetsOn(false);
-            return;
-        }
+        whole = ReadWholeFile(in, text);
     } catch (const std::bad_alloc&) {
         wait.End();
-        ReportFileError(FileError::Open, path, platform::FileErrorReason(ENOMEM));
-        SetNetsOn(false);
+        FailedToRead(path, platform::FileErrorReason(ENOMEM));
         return;
     }
     wait.End();
+    // A file written again since it was looked at (a writer not done yet, or a new file put in its
+    // place) is not taken half-way: the nets stay as they are, and the next look asks about the
+    // file as it is then.
+    NetFileTime after;
+    if (!LastWrite(file, after) || after != seen)
+        return;
+    if (!whole) {
+        FailedToRead(path, platform::FileErrorReason(EIO));
+        return;
+    }
     ReadNetList(text, project.netFormat, path);
     m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+}
+
+void NetBinding::FailedToRead(const std::string& path, const std::string& reason)
+{
+    ReportFileError(FileError::Open, path, reason);
+    SetNetsOn(false);
+    if (BoardViewsHost* views = m_views.Get())
+        views->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }
 
 bool NetBinding::ReadNetList(const std::string& text, int format, const std::string& path)
@@ -430,8 +450,14 @@ void NetBinding::MakeRubberLines()
     std::vector<CPart*>& partList = m_board.GetPartList();
     if (partList.empty())
         m_parts.BuildPartList(false);
-    if (partList.empty())
+    if (partList.empty()) {
+        // No placed part binds a node: each tour leaves its net without lines, so that the lines
+        // made for parts since deleted go too.
+        const auto reach = std::make_shared<NetReach>(&m_board);
+        for (const auto& net : nets)
+            net->MakeTour(reach);
         return;
+    }
     const WaitCursor wait(m_mainFrame.Get());
     const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
     for (const std::uint8_t layer : wiring)

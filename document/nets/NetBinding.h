@@ -7,6 +7,7 @@
 #include "document/host/HostLink.h"
 #include "model/geometry/DRect.h"
 
+#include <compare>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -56,8 +57,16 @@ public:
     CNet* GetNetAt(int index) const;
     // The name of the first net with the id, or "未定義".
     std::string GetNetName(int id) const;
-    void SetNetFileTime(std::time_t time) { m_netFileTime = time; }
-    bool IsNetFileNewer(std::time_t time) const { return time > m_netFileTime; }
+    // The net file's time when it was last looked at, to the nanosecond where the file system
+    // keeps it: a file written again within the same second still counts as newer.
+    struct NetFileTime
+    {
+        std::time_t seconds = 0;
+        long nanoseconds = 0;
+        auto operator<=>(const NetFileTime&) const = default;
+    };
+    void SetNetFileTime(const NetFileTime& time) { m_netFileTime = time; }
+    bool IsNetFileNewer(const NetFileTime& time) const { return time > m_netFileTime; }
     // Where the board's net-list file is looked for (beside the schematic project or the board).
     std::string GetNetFilePath() const;
     // Nets on: the last reload or open that found the board's work saw a net list in use.
@@ -69,6 +78,8 @@ public:
 
 private:
     void SetNetsOn(bool on);
+    // A file that could not be opened or read: said, nets off, and the views shown without them.
+    void FailedToRead(const std::string& path, const std::string& reason);
     // The common tail of a read on the document's present list.
     void BindNets();
 
@@ -80,7 +91,7 @@ private:
     const HostLink<ProjectHost>& m_projectHost;
     const HostLink<MainFrameHost>& m_mainFrame;
     const HostLink<BoardViewsHost>& m_views;
-    std::time_t m_netFileTime = 0; // whole seconds
+    NetFileTime m_netFileTime;
     std::uint8_t m_bProjectNet = 0;
     CDRect m_rubberRect;
     std::uint64_t m_madeForGeneration = 0; // the board state the rubber lines were last made for

@@ -291,7 +291,8 @@ void PartCommands::OnMergeSplitPart()
                 PartComposer(*part).Explode(splitItems);
                 part->ResetBounding();
             } else {
-                boardViaParts.NewPart(*part);
+                // Back on the board its terminals join the copper afresh.
+                boardViaParts.AddItem(part);
                 selViaParts.DeleteItemAt(KIND_PART, here);
             }
         }
@@ -385,7 +386,7 @@ void PartCommands::OnMakePart()
         const POSITION here = pos;
         CPart* part = selViaParts.GetNextPart(pos);
         dirty |= part->GetBoundingRect();
-        boardViaParts.NewPart(*part);
+        boardViaParts.AddItem(part);
         selViaParts.DeleteItemAt(KIND_PART, here);
     }
     m_board.GetPartList().clear();

@@ -268,7 +268,8 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, BoardViewsH
     }
     if (!stored)
         return 0;
-    CItemBase* copy = board.StoreCopy(*stored);
+    // Onto the board as a new item: it joins the copper there afresh.
+    CItemBase* copy = board.AddItem(stored);
     if (host && copy)
         host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
     return selection.DeleteEqualItem(item);
@@ -341,7 +342,9 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
             if (!all && bounds.IsRectNull())
                 continue;
             m_state.RepaintRect() |= bounds;
-            to.NewPart(*part);
+            // A part put back on the board joins the copper afresh: its terminals left their
+            // groups when it was taken up, and a part that kept its id would never be linked again.
+            to.AddItem(part);
             moved = true;
             if (remove)
                 from.DeleteItemAt(KIND_PART, here);
@@ -354,7 +357,7 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
             const POSITION here = pos;
             CVia* via = from.GetNextVia(pos);
             m_state.RepaintRect() |= FreshBounds(via);
-            to.NewVia(*via);
+            to.AddItem(via);
             if (remove)
                 from.DeleteItemAt(KIND_VIA, here);
         }
@@ -425,7 +428,7 @@ void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove,
         CItemBase* item = from.GetNextItem(kind, pos);
         covered |= FreshBounds(item);
         if (to)
-            to->StoreCopy(*item);
+            to->AddItem(item);
         if (remove)
             from.DeleteItemAt(kind, here);
     }
@@ -472,7 +475,7 @@ void Selection::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
                 continue;
             covered |= FreshBounds(item);
             if (target) {
-                CItemBase* copy = target->StoreCopy(*item);
+                CItemBase* copy = target->AddItem(item);
                 if (CLine* lineCopy = ItemAs<CLine>(copy))
                     lineCopy->SetCheck(false);
                 else if (CArc* arcCopy = ItemAs<CArc>(copy))

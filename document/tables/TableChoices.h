@@ -8,6 +8,17 @@
 #include <array>
 #include <vector>
 
+// The grid settings: the 16 grids, the current grid, whether the grid is shown, and the two marked
+// grids (the basic grid and the attribute grid), indexes 0..15.
+struct GridChoice
+{
+    std::array<tagGRID, GRID_COUNT> grids{};
+    int current = 0;
+    bool shown = true;
+    int basicGrid = 0;
+    int attrGrid = 0;
+};
+
 // The turret table: the 121 entries, what uses each turret (lines, arcs, surfaces, lands, texts),
 // the two defaults and the current turret as number - 1 (-1: none).
 struct TurretTableChoice

@@ -13,6 +13,7 @@
 #include "document/host/ToolBarHost.h"
 #include "document/select/Selection.h"
 #include "document/tables/BoardTables.h"
+#include "document/tables/TableChoices.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -25,6 +26,7 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -366,17 +368,20 @@ void ToolBarState::OnGridSettings()
     TableDialogsHost* const host = m_tableDialogs.Get();
     if (!host)
         return;
-    std::array<tagGRID, GRID_COUNT> grids;
+    GridChoice choice;
     for (int k = 0; k < GRID_COUNT; ++k)
-        grids[static_cast<std::size_t>(k)] = m_board.GetGrid(k);
-    int current = m_board.GetCurrentGrid();
-    bool shown = m_board.IsGridShown();
-    if (!host->RunGridDialog(grids, current, shown))
+        choice.grids[static_cast<std::size_t>(k)] = m_board.GetGrid(k);
+    choice.current = m_board.GetCurrentGrid();
+    choice.shown = m_board.IsGridShown();
+    std::tie(choice.basicGrid, choice.attrGrid) = m_board.GetMarkedGrids();
+    if (!host->RunGridDialog(choice))
         return;
     for (int k = 0; k < GRID_COUNT; ++k)
-        m_board.SetGrid(k, grids[static_cast<std::size_t>(k)]);
-    m_board.SetCurrentGrid(std::clamp(current, 0, GRID_COUNT - 1));
-    m_board.SetGridShown(shown);
+        m_board.SetGrid(k, choice.grids[static_cast<std::size_t>(k)]);
+    m_board.SetCurrentGrid(std::clamp(choice.current, 0, GRID_COUNT - 1));
+    m_board.SetGridShown(choice.shown);
+    m_board.SetMarkedGrids(std::clamp(choice.basicGrid, 0, GRID_COUNT - 1),
+                           std::clamp(choice.attrGrid, 0, GRID_COUNT - 1));
     m_tables.WriteGrid();
     m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
 }

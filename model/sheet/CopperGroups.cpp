@@ -34,6 +34,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -587,10 +588,21 @@ void CopperGroups::ResetNetID(CItemBase* item, int kind)
     if (!item)
         return;
     switch (kind) {
-    case KIND_PART:
-        UnlinkPartTers(static_cast<CPart*>(item));
-        static_cast<CPart*>(item)->ResetID();
+    case KIND_PART: {
+        // A part that joins the board afresh keeps the plated marks its own copper gave its holes:
+        // only its ids and links to the board's copper go.
+        auto* part = static_cast<CPart*>(item);
+        std::vector<bool> plated;
+        for (POSITION pos = part->GetFirstHolePos(); pos;)
+            plated.push_back(part->GetNextHole(pos)->IsThroughHole());
+        UnlinkPartTers(part);
+        part->ResetID();
+        std::size_t at = 0;
+        for (POSITION pos = part->GetFirstHolePos(); pos; ++at)
+            if (CHole* hole = part->GetNextHole(pos); plated[at])
+                hole->ModifyType(HOLE_THROUGH, HOLE_THROUGH);
         break;
+    }
     case KIND_VIA:
         item->SetID(0);
         static_cast<CVia*>(item)->ResetLayerID();

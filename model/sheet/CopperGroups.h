@@ -35,7 +35,7 @@ public:
     // Clears every id of the sheet, unlinks its parts' terminals, deletes its groups; the counter
     // goes back to the W-layer.
     void ResetNetID();
-    // The same for one item by its kind bit.
+    // The same for one item by its kind bit (a part keeps its holes' plated marks).
     void ResetNetID(CItemBase* item, int kind);
     // Renames an id: on the vias of the via and part sheet (vias non-zero), else on the sheet's
     // lines, arcs, lands, surfaces and texts.

@@ -43,12 +43,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -439,6 +442,28 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ExpectBothCopiesPlaced("placed"));
     }
 
+    // A new board of the project folder `name` with the two copies placed and saved, and a project
+    // whose net list (kTwoNets, written at `written` when given) joins their pins: a rubber line
+    // for each net. The net file's path.
+    void TwoWiredCopies(const std::string& name, fs::path& net,
+                        std::optional<fs::file_time_type> written = std::nullopt)
+    {
+        const fs::path folder = root / "projects" / name;
+        const fs::path board = folder / (name + ".vbd");
+        net = folder / (name + ".net");
+        ASSERT_NO_FATAL_FAILURE(StartANewBoard(name.c_str()));
+        ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / (name + ".vlb")));
+        ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+        WriteText(net, kTwoNets);
+        if (written)
+            fs::last_write_time(net, *written);
+        messages.Clear();
+        ASSERT_NO_FATAL_FAILURE(
+            MakeAProject(folder / (name + ".vpj"), board, "PADS", net.filename().string().c_str()));
+        ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+        ASSERT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+    }
+
     // The rubber lines of each net (0-based position), and whether the view draws them.
     std::vector<std::size_t> RubberCounts() const
     {
@@ -799,6 +824,135 @@ TEST_F(PartJourneyTest, RubberLinesFollowPlacingRoutingAndUndo)
     EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 1}));
     EXPECT_TRUE(Drawn());
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+// A routed net stays routed when one of its parts is taken off the board and put back in its part
+// dialog: the part's terminals join their copper again, so the net shows no rubber line, through
+// F11 and every undo and redo of the steps.
+TEST_F(PartJourneyTest, ARoutedNetStaysRoutedWhenItsPartIsPlacedAgain)
+{
+    fs::path net;
+    ASSERT_NO_FATAL_FAILURE(TwoWiredCopies("replaced", net));
+
+    // What the board holds after each step: N1 unrouted, routed, U1 off the board, U1 back.
+    const std::vector<std::vector<std::size_t>> states = {{1, 1}, {0, 1}, {0, 0}, {0, 1}};
+    ASSERT_NO_FATAL_FAILURE(RouteOnTop(PadsAt(kPlaces[0])[0], PadsAt(kPlaces[1])[0]));
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), states[1]);
+    // U2's frame reaches over U1's pads, so U1 is picked below them.
+    const CDPoint u1(kPlaces[0].x, kPlaces[0].y - 20.0);
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(u1, false));
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), states[2]);
+    ASSERT_NO_FATAL_FAILURE(SetPlaced(u1, true));
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), states[3]) << "the track of N1 no longer counts";
+    Key(Qt::Key_F11);
+    Key(Qt::Key_F11);
+    EXPECT_EQ(RubberCounts(), states[3]);
+    EXPECT_TRUE(Drawn());
+
+    // Back to the unrouted board and forward again, five times over.
+    for (int round = 0; round < 5; ++round) {
+        for (std::size_t state = states.size() - 1; state > 0; --state) {
+            ASSERT_TRUE(Choose("編集", "元に戻す"));
+            QApplication::processEvents();
+            EXPECT_EQ(RubberCounts(), states[state - 1]) << "round " << round << ", undone to " << state - 1;
+        }
+        for (std::size_t state = 1; state < states.size(); ++state) {
+            ASSERT_TRUE(Choose("編集", "やり直し"));
+            QApplication::processEvents();
+            EXPECT_EQ(RubberCounts(), states[state]) << "round " << round << ", redone to " << state;
+        }
+    }
+    ASSERT_EQ(Count(kTop, KIND_LINE), 1);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+// Deleting every part takes every rubber line with it, on the screen too: with the parts gone the
+// board looks the same with the nets shown as hidden (F11). Undo brings the parts and lines back.
+TEST_F(PartJourneyTest, DeletingEveryPartLeavesNoRubberLine)
+{
+    fs::path net;
+    ASSERT_NO_FATAL_FAILURE(TwoWiredCopies("emptied", net));
+
+    const auto grab = [&] {
+        QApplication::processEvents();
+        View()->viewport()->repaint();
+        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // F11 off and on again: the pictures with and without the nets.
+    const auto shownAndHidden = [&] {
+        const QImage shown = grab();
+        Key(Qt::Key_F11);
+        const QImage hidden = grab();
+        Key(Qt::Key_F11);
+        return std::pair{shown, hidden};
+    };
+    {
+        const auto [shown, hidden] = shownAndHidden();
+        ASSERT_FALSE(shown == hidden) << "the rubber lines are not drawn to begin with";
+    }
+
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(Parts(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 0}));
+    {
+        const auto [shown, hidden] = shownAndHidden();
+        EXPECT_TRUE(shown == hidden) << "a rubber line is drawn with no part on the board";
+    }
+
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Parts(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+    EXPECT_TRUE(Drawn());
+}
+
+// A net file changed by the user while the board is open: asked about at the view's ten-second
+// look once nothing is selected, even when the change falls within the second the file was last
+// read in; Yes takes the new nets and their rubber lines, and the question is not asked twice.
+TEST_F(PartJourneyTest, AChangedNetFileIsAskedAboutOnceNothingIsSelected)
+{
+    // The net list written a tenth into a second; the edit comes half a second later.
+    const auto second = std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now());
+    fs::path net;
+    ASSERT_NO_FATAL_FAILURE(TwoWiredCopies("watched", net, second + std::chrono::milliseconds(100)));
+
+    // The view looks at the file every ten seconds.
+    QTimer* look = nullptr;
+    for (QTimer* timer : View()->findChildren<QTimer*>())
+        if (timer->isActive() && timer->interval() == 10000)
+            look = timer;
+    ASSERT_NE(look, nullptr) << "the view's net-file timer is not running";
+    const auto tick = [&] {
+        QMetaObject::invokeMethod(look, "timeout");
+        QApplication::processEvents();
+    };
+
+    // U1 picked; the file edited meanwhile, N2 taken out.
+    ASSERT_NO_FATAL_FAILURE(PickPartAt(CDPoint(kPlaces[0].x, kPlaces[0].y - 20.0)));
+    WriteText(net, "*PADS-PCB\n*Net\n*Sig N1 U1.1 U2.1\n*End\n");
+    fs::last_write_time(net, second + std::chrono::milliseconds(600));
+    messages.Clear();
+    tick();
+    EXPECT_EQ(messages.Count(), 0u) << "asked while a part is picked";
+    EXPECT_EQ(RubberCounts().size(), 2u);
+
+    // Nothing picked any more: the next look asks, and Yes reads the file.
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    messages.QueueAnswer(IDYES);
+    tick();
+    ASSERT_EQ(messages.Count(), 1u) << "the changed file was not asked about";
+    EXPECT_EQ(messages.Last().text, _J("ネットファイルが更新されています。再読込みしますか？"));
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{1}));
+    EXPECT_EQ(Doc()->Nets().GetNetAt(0)->GetNetName(), "N1");
+    EXPECT_TRUE(Drawn());
+    tick();
+    EXPECT_EQ(messages.Count(), 1u);
 }
 
 } // namespace part_journey

@@ -5,6 +5,7 @@
 
 #include "document/VELTADoc.h"
 #include "document/select/Selection.h"
+#include "document/tables/TableChoices.h"
 #include "document/toolbar/ToolBarState.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
@@ -56,11 +57,11 @@ public:
     void SetToolCombo(const ComboData& combo) override { toolCombo = combo; }
     void SelectLayerComboItem(int index) override { layerCombo.selected = index; }
     void SelectToolComboItem(int index) override { toolCombo.selected = index; }
-    bool RunGridDialog(std::array<tagGRID, 16>& grids, int& current, bool& shown) override
+    bool RunGridDialog(GridChoice& choice) override
     {
         if (!gridAnswer)
             return false;
-        gridAnswer(grids, current, shown);
+        gridAnswer(choice);
         return true;
     }
     void ShowDropDownMenu(int button, const MenuData& menu, int images) override
@@ -80,7 +81,7 @@ public:
     std::vector<Post> posts;
     ComboData layerCombo;
     ComboData toolCombo;
-    std::function<void(std::array<tagGRID, 16>&, int&, bool&)> gridAnswer;
+    std::function<void(GridChoice&)> gridAnswer;
     std::vector<DropDown> dropDowns;
     std::vector<int> frameDropDowns;
 };

@@ -6,19 +6,27 @@
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
+#include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
+#include "model/items/Hole.h"
 #include "model/items/Line.h"
+#include "model/items/PartGeometry.h"
+#include "model/items/PartTerminalIds.h"
+#include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
 #include "tests/support/PlainTour.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <tuple>
@@ -71,11 +79,13 @@ protected:
         return stored;
     }
     fs::path NetFile(const std::string& name = "b.net") const { return BoardFolder() / name; }
-    void WriteNets(const std::string& text, std::time_t time, const std::string& name = "b.net")
+    void WriteNets(const std::string& text, std::time_t time, const std::string& name = "b.net",
+                   long nanoseconds = 0)
     {
         std::ofstream(NetFile(name), std::ios::binary | std::ios::trunc) << text;
         platform::FileTimes times;
         times.lastWrite = time;
+        times.lastWriteNanoseconds = nanoseconds;
         clock.SetFileTimes(NetFile(name), times);
     }
     std::vector<std::string> Names() const
@@ -225,6 +235,107 @@ TEST_F(NetReloadTest, TheQuestionComesOnlyWhenTheFileChangedAndNoStoresTheTime)
     board->Nets().ReloadNetFile(false);
     EXPECT_EQ(messages.Count(), 2u);
     EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
+}
+
+// File times keep their nanoseconds: a file written again within the second it was last looked at
+// is newer, and asked about.
+TEST_F(NetReloadTest, AChangeWithinTheSameSecondIsAskedAbout)
+{
+    WriteNets(kPads, 1000, "b.net", 100000000);
+    board->Nets().ReloadNetFile(true);
+    WriteNets(kPadsOther, 1000, "b.net", 600000000);
+    messages.QueueAnswer(IDYES);
+    board->Nets().ReloadNetFile(false);
+    ASSERT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(messages.Last().text, _J("ネットファイルが更新されています。再読込みしますか？"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
+    board->Nets().ReloadNetFile(false);
+    EXPECT_EQ(messages.Count(), 1u);
+}
+
+// A clock whose net file moves on between two looks, as a file being written does: each look at
+// the file takes the next time of the list, and the last one stays.
+class WritingClock : public platform::FixedClock
+{
+public:
+    bool GetFileTimes(const fs::path& path, platform::FileTimes& times) const override
+    {
+        if (path != file || writes.empty())
+            return FixedClock::GetFileTimes(path, times);
+        times = {};
+        times.lastWrite = writes.front().first;
+        times.lastWriteNanoseconds = writes.front().second;
+        if (writes.size() > 1)
+            writes.pop_front();
+        return true;
+    }
+    fs::path file;
+    mutable std::deque<std::pair<std::time_t, long>> writes;
+};
+
+// The timer looks while a writer is half-way through the file, within one second of finishing it:
+// what it read is not taken (the nets stay), and the next look asks about the finished file.
+TEST_F(NetReloadTest, AFileBeingWrittenIsNotTakenHalfWay)
+{
+    AddPart("U1", 10, {"7", "14"});
+    AddPart("U2", 40, {"7"});
+    WriteNets(kPads, 1000);
+    board->Nets().ReloadNetFile(true);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"}));
+
+    WritingClock writing;
+    writing.file = NetFile();
+    platform::SetClock(&writing);
+    // The first net written, then the rest before the second is over.
+    WriteNets("*PADS-PCB\n*Net\n*Sig SIG U1.7 U2.7\n", 1010);
+    writing.writes = {{1010, 200000000}, {1010, 700000000}};
+    messages.QueueAnswer(IDYES);
+    board->Nets().ReloadNetFile(false);
+    EXPECT_EQ(messages.Count(), 1u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"})) << "a half-written file was taken";
+    EXPECT_TRUE(board->Nets().IsNetsOn());
+
+    WriteNets("*PADS-PCB\n*Net\n*Sig SIG U1.7 U2.7\n*Sig PWR U1.14\n*End\n", 1010);
+    messages.QueueAnswer(IDYES);
+    board->Nets().ReloadNetFile(false);
+    platform::SetClock(&clock);
+    ASSERT_EQ(messages.Count(), 2u) << "the finished file was not asked about";
+    EXPECT_EQ(messages.Last().text, _J("ネットファイルが更新されています。再読込みしますか？"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SIG", "PWR"}));
+    EXPECT_FALSE(board->Nets().GetNetAt(0)->GetRubberLines().empty());
+}
+
+// A file that vanishes or becomes a directory while the board is open: the timer's look says so
+// once, the nets read before stay and nothing on the board changes; the next good read takes the
+// file's nets.
+TEST_F(NetReloadTest, AFileGoneAtATimerLookIsSaidOnceAndTheNetsStay)
+{
+    for (const bool directory : {false, true}) {
+        SCOPED_TRACE(directory ? "a directory" : "vanished");
+        board = NewBoard();
+        board->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
+        messages.Clear();
+        AddPart("U1", 10, {"7", "14"});
+        AddPart("U2", 40, {"7"});
+        WriteNets(kPads, 1000);
+        board->Nets().ReloadNetFile(true);
+        fs::remove(NetFile());
+        if (directory)
+            fs::create_directory(NetFile());
+        for (int tick = 0; tick < 5; ++tick) {
+            board->Nets().ReloadNetFile(false);
+            board->Nets().FollowBoard();
+        }
+        ASSERT_EQ(messages.Count(), 1u);
+        EXPECT_NE(messages.Last().text.find(Cp(NetFile())), std::string::npos);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"GND", "VCC"}));
+        EXPECT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
+        fs::remove(NetFile());
+        WriteNets(kPadsOther, 2000);
+        board->Nets().ReloadNetFile(true);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"SIG"}));
+        EXPECT_EQ(messages.Count(), 1u);
+    }
 }
 
 TEST_F(NetReloadTest, AForcedReloadReadsAnUnchangedFile)
@@ -470,6 +581,206 @@ INSTANTIATE_TEST_SUITE_P(Rows, NetFollowTest,
                          [](const testing::TestParamInfo<FollowRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// Items taken up into the selection and put back, as the part dialog and the via dialog do: a
+// part or a via back on the board joins its copper again, so that the rubber lines after each
+// edit, its undo and its redo are those a rebuild of the copper groups from scratch gives (the
+// design rule check's rebuild, kept here as the oracle, on a second board given the same edits).
+struct PutBackRow
+{
+    const char* name;
+    bool via;        // the via of net B, else part U1
+    bool unplaceToo; // U1 taken off the board and put back in two steps
+};
+
+class NetPutBackTest : public NetReloadTest, public testing::WithParamInterface<PutBackRow>
+{
+protected:
+    // Net A routed on the top layer; net B down to a via, across the bottom layer, up a second via.
+    void RoutedBoard(CVELTADoc& d)
+    {
+        // Each terminal with an id, each part with the rectangle its copper reaches, as placing
+        // gives them.
+        for (CPart* part : {AddPart("U1", 10, {"1", "2"}, &d), AddPart("U2", 40, {"1", "2"}, &d)}) {
+            PartTerminalIds(*part).ReCalcTerID(&d.GetBoard());
+            PartGeometry(*part).CalcNetBoundRect(&d.GetBoard());
+        }
+        CSheet* top = d.GetBoard().GetBoardSheet(0);
+        CSheet* bottom = d.GetBoard().GetBoardSheet(1);
+        CSheet* vias = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        top->NewLine(CDPoint(10, 10), CDPoint(10, 3), 2, 0);
+        top->NewLine(CDPoint(10, 3), CDPoint(40, 3), 2, 0);
+        top->NewLine(CDPoint(40, 3), CDPoint(40, 10), 2, 0);
+        top->NewLine(CDPoint(15, 10), CDPoint(15, 50), 2, 0);
+        vias->NewVia(CDPoint(15, 50), 1, 0);
+        bottom->NewLine(CDPoint(15, 50), CDPoint(45, 50), 2, 0);
+        vias->NewVia(CDPoint(45, 50), 1, 0);
+        top->NewLine(CDPoint(45, 50), CDPoint(45, 10), 2, 0);
+        d.Nets().ReloadNetFile(true);
+    }
+    // Each net's rubber lines, end to end.
+    static std::string Lines(CVELTADoc& d)
+    {
+        std::ostringstream out;
+        for (const auto& net : d.GetBoard().GetNets()) {
+            out << net->GetNetName() << ":";
+            for (const auto& line : net->GetRubberLines())
+                out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x
+                    << "," << line->toPoint.y << ")";
+            out << "\n";
+        }
+        return out.str();
+    }
+    // The lines a rebuild from scratch makes: every id and group dropped, the part list made again.
+    static std::string Rebuilt(CVELTADoc& d)
+    {
+        auto& b = d.GetBoard();
+        for (std::uint8_t layer : b.GetLayerStack().wireLayers)
+            CopperGroups(*b.GetBoardSheet(layer)).ResetNetID();
+        for (int index = 0; CSheet* holes = b.GetHoleSheet(index); ++index)
+            CopperGroups(*holes).ResetNetID();
+        CopperGroups(*b.GetBoardSheet(LAYER_MAX)).ResetNetID();
+        b.GetPartList().clear();
+        d.Nets().MakeRubberLines();
+        return Lines(d);
+    }
+    static CPart* Placed(CVELTADoc& d, const char* ref)
+    {
+        CSheet* parts = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = parts->GetFirstPartPos(); pos;)
+            if (CPart* part = parts->GetNextPart(pos); part->GetRefName() == ref)
+                return part;
+        return nullptr;
+    }
+    static CVia* ViaAt(CVELTADoc& d, const CDPoint& at)
+    {
+        CSheet* vias = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = vias->GetFirstViaPos(); pos;)
+            if (CVia* via = vias->GetNextVia(pos); via->GetPoint() == at)
+                return via;
+        return nullptr;
+    }
+    // On both boards: the item taken up, changed as a dialog changes it (recorded for undo), put
+    // back; or an undo or a redo. Then the lines the first board follows with, against the rebuild.
+    void Step(const std::string& what, const std::function<void(CVELTADoc&)>& step)
+    {
+        for (CVELTADoc* d : {board.get(), plain.get()}) {
+            step(*d);
+            ASSERT_TRUE(d->Select().IsSelectionEmpty()) << what;
+        }
+        board->Nets().FollowBoard();
+        EXPECT_EQ(Lines(*board), Rebuilt(*plain)) << what;
+    }
+    static std::function<void(CVELTADoc&)> Edit(std::function<CItemBase*(CVELTADoc&)> find,
+                                                std::function<void(CItemBase*)> change)
+    {
+        return [find, change](CVELTADoc& d) {
+            CItemBase* picked = d.Select().SelectItem(find(d), LAYER_MAX);
+            ASSERT_NE(picked, nullptr);
+            change(picked);
+            d.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+            d.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+            d.Select().EndEdit();
+        };
+    }
+
+    std::unique_ptr<CVELTADoc> plain;
+};
+
+TEST_P(NetPutBackTest, TheRubberLinesAreThoseOfARebuild)
+{
+    const PutBackRow& row = GetParam();
+    plain = NewBoard();
+    plain->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
+    WriteNets("*PADS-PCB\n*Net\n*Sig A U1.1 U2.1\n*Sig B U1.2 U2.2\n*End\n", 1000);
+    RoutedBoard(*board);
+    RoutedBoard(*plain);
+    ASSERT_EQ(Lines(*board), "A:\nB:\n") << "both nets are routed";
+
+    const auto u1 = [](CVELTADoc& d) -> CItemBase* { return Placed(d, "U1"); };
+    const auto keep = [](CItemBase*) {};
+    const auto placed = [](bool on) {
+        return [on](CItemBase* item) {
+            static_cast<CPart*>(item)->ModifyType(on ? PART_PLACED : 0, PART_PLACED);
+        };
+    };
+    int steps = 1;
+    if (row.via) {
+        Step("the via", Edit([](CVELTADoc& d) -> CItemBase* { return ViaAt(d, CDPoint(15, 50)); }, keep));
+    } else if (row.unplaceToo) {
+        Step("unplaced", Edit(u1, placed(false)));
+        Step("placed again", Edit(u1, placed(true)));
+        steps = 2;
+    } else {
+        Step("the part", Edit(u1, keep));
+    }
+    EXPECT_EQ(Lines(*board), "A:\nB:\n");
+    for (int step = 1; step <= steps; ++step)
+        Step("undone " + std::to_string(step), [](CVELTADoc& d) { d.Undo().OnEditUndo(); });
+    for (int step = 1; step <= steps; ++step)
+        Step("redone " + std::to_string(step), [](CVELTADoc& d) { d.Undo().OnEditRedo(); });
+    EXPECT_EQ(Lines(*board), "A:\nB:\n");
+    EXPECT_EQ(messages.Count(), 0u);
+    plain.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NetPutBackTest,
+                         testing::Values(PutBackRow{"APart", false, false},
+                                         PutBackRow{"APartUnplacedAndPlacedAgain", false, true},
+                                         PutBackRow{"AVia", true, false}),
+                         [](const testing::TestParamInfo<PutBackRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A part put back from the selection joins the copper afresh, but the plated marks its own copper
+// gave its holes are its own: they stay, for the drill data.
+TEST_F(NetReloadTest, APartPutBackKeepsItsPlatedHoles)
+{
+    CPart* u1 = AddPart("U1", 10, {"1"});
+    u1->NewHole(CDPoint(10, 10), 0.8, true, 0.0, 0.0, 0.0);
+    PartTerminalIds(*u1).ReCalcTerID(&board->GetBoard());
+    const auto plated = [&] {
+        CSheet* parts = board->GetBoard().GetBoardSheet(LAYER_MAX);
+        POSITION pos = parts->GetFirstPartPos();
+        CPart* part = parts->GetNextPart(pos);
+        POSITION at = part->GetFirstHolePos();
+        return part->GetNextHole(at)->IsThroughHole();
+    };
+    ASSERT_TRUE(plated());
+    board->Select().SelectItem(u1, LAYER_MAX);
+    board->Select().EndEdit();
+    ASSERT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);
+    EXPECT_TRUE(plated());
+}
+
+// Every part deleted, as Ctrl+A and Delete do it: no node is bound, so no line is left of those
+// made for the parts; undo brings parts and lines back.
+TEST_F(NetReloadTest, DeletingEveryPartTakesItsRubberLines)
+{
+    AddPart("U1", 10, {"7", "14"});
+    AddPart("U2", 40, {"7"});
+    WriteNets(kPads, 1000);
+    board->Nets().ReloadNetFile(true);
+    const auto gndLines = [&] { return board->Nets().GetNetAt(0)->GetRubberLines().size(); };
+    ASSERT_EQ(gndLines(), 1u);
+
+    std::vector<CPart*> parts;
+    for (POSITION pos = board->GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;)
+        parts.push_back(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos));
+    for (CPart* part : parts)
+        board->Select().SelectItem(part, LAYER_MAX);
+    board->Undo().StoreUndo(SheetSet::Selection, UndoKind::Deleted);
+    board->Select().ClearSheets(SheetSet::Selection, true);
+    board->Select().ClearSheets(SheetSet::Replaced, true);
+    ASSERT_EQ(board->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
+    EXPECT_TRUE(board->Nets().FollowBoard());
+    EXPECT_EQ(gndLines(), 0u);
+    EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
+
+    board->Undo().OnEditUndo();
+    EXPECT_TRUE(board->Nets().FollowBoard());
+    EXPECT_EQ(gndLines(), 1u);
+}
 
 // Without nets in use an edit makes nothing.
 TEST_F(NetReloadTest, WithoutNetsAnEditMakesNoRubberLines)

@@ -1,3 +1,4 @@
+#include "document/tables/TableChoices.h"
 #include "document/toolbar/ToolBarState.h"
 #include "platform/J.h"
 #include "tests/document/EditFixture.h"
@@ -224,17 +225,32 @@ TEST_F(ToolBarTest, GridCommandsWriteTheSection)
     // The dialog's answer comes back; a cancelled dialog changes nothing.
     doc->ToolBar().OnGridSettings();
     EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 1);
-    host.gridAnswer = [](std::array<tagGRID, 16>& grids, int& current, bool& shown) {
-        grids[5].name = "NEW";
-        grids[5].marked = 1;
-        current = 5;
-        shown = false;
+    // The dialog is handed the board's settings, marked grids too, and every answer is applied.
+    doc->GetBoard().SetMarkedGrids(3, 4);
+    GridChoice shown;
+    host.gridAnswer = [&shown](GridChoice& choice) {
+        shown = choice;
+        choice.grids[5].name = "NEW";
+        choice.grids[5].marked = 1;
+        choice.current = 5;
+        choice.shown = false;
+        choice.basicGrid = 6;
+        choice.attrGrid = 2;
     };
     doc->ToolBar().OnGridSettings();
+    EXPECT_EQ(shown.current, 1);
+    EXPECT_EQ(shown.grids[1].name, "B");
+    EXPECT_EQ(std::pair(shown.basicGrid, shown.attrGrid), std::pair(3, 4));
     EXPECT_EQ(doc->GetBoard().GetCurrentGrid(), 5);
     EXPECT_EQ(doc->GetBoard().GetGrid(5).name, "NEW");
     EXPECT_FALSE(doc->GetBoard().IsGridShown());
-    EXPECT_NE(ReadFile(Board()).find("\"NEW\""), std::string::npos);
+    EXPECT_EQ(doc->GetBoard().GetMarkedGrids(), std::pair(6, 2));
+    // The section written holds the marked grids: the basic grid's flags carry 0x10, the
+    // attribute grid's 0x20.
+    const std::string section = ReadFile(Board());
+    EXPECT_NE(section.find("\"NEW\""), std::string::npos);
+    EXPECT_NE(section.find(" : 16 : \""), std::string::npos) << section;
+    EXPECT_NE(section.find(" : 32 : \""), std::string::npos) << section;
     EXPECT_EQ(messages.Count(), 0u);
 }
 

@@ -109,6 +109,7 @@ TEST(SystemClock, ReadsWriteAndAccessTimesOfAFile)
     FileTimes got;
     ASSERT_TRUE(clock.GetFileTimes(path, got));
     EXPECT_EQ(got.lastWrite, 1500000000);
+    EXPECT_EQ(got.lastWriteNanoseconds, 500000000); // two writes within a second differ
     EXPECT_EQ(got.lastAccess, 1600000000);
     // The birth time is the file system's, or 0 where it keeps none; never later than now.
     EXPECT_LE(got.creation, std::time(nullptr));

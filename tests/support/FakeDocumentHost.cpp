@@ -166,7 +166,7 @@ bool FakeDocumentHost::RunNetManagerDialog(NetManagerChoice& /*choice*/)
     return false;
 }
 
-bool FakeDocumentHost::RunGridDialog(std::array<tagGRID, 16>& /*grids*/, int& /*current*/, bool& /*shown*/)
+bool FakeDocumentHost::RunGridDialog(GridChoice& /*choice*/)
 {
     return false;
 }

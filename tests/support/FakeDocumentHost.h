@@ -81,7 +81,7 @@ public:
     // NetDialogsHost
     bool RunNetManagerDialog(NetManagerChoice& choice) override;
     // TableDialogsHost
-    bool RunGridDialog(std::array<tagGRID, 16>& grids, int& current, bool& shown) override;
+    bool RunGridDialog(GridChoice& choice) override;
     bool RunWorkAreaDialog(CDSize& size, CDPoint& origin) override;
     bool RunLayerExchangeDialog(std::vector<tagLAYER>& layers, int& first, int& second) override;
     bool RunTurretTableDialog(TurretTableChoice& choice) override;

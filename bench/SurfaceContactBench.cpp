@@ -1,0 +1,86 @@
+// Reading part records of hatched surfaces beside other copper (SurfaceParts.h), each at 1, 4 and
+// 16 times its size: two triangles hatched along the strip between them (100, 300 and 1,000 mm);
+// 250 arcs whose rectangles span a surface of 250, 1,000 and 4,000 mm; 250 small circles through
+// the middle of a surface of 200, 800 and 3,200 mm hatched at 45 degrees (a window in its middle);
+// and a surface alone of 306,
+// 1,225 and 4,900 mm (the last at the scan-line limit, 98,000 fill lines). Every record is a few
+// hundred bytes to 16 KB and should read in well under 100 ms, growing with the fill lines at most.
+
+#include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/startup/Startup.h"
+#include "platform/Archive.h"
+#include "tests/support/PartBoard.h"
+#include "tests/support/SurfaceParts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using testing_support::PartBoard;
+
+PartBoard& Board()
+{
+    static PartBoard board = [] {
+        InstallQuarnHooks();
+        return PartBoard();
+    }();
+    return board;
+}
+
+std::vector<std::uint8_t> Record(CPart& part)
+{
+    CArchive ar(CArchive::store);
+    ar.SetDocument(&Board().doc);
+    part.Serialize(ar, 6);
+    return ar.Data();
+}
+
+void ReadRecords(benchmark::State& state, std::unique_ptr<CPart> part)
+{
+    const std::vector<std::uint8_t> bytes = Record(*part);
+    for (auto _ : state) {
+        CArchive ar(CArchive::load, bytes);
+        ar.SetDocument(&Board().doc);
+        CPart read;
+        read.Serialize(ar, 6);
+        state.counters["nets"] = static_cast<double>(read.GetNetCount());
+        int fill = 0;
+        for (POSITION pos = read.GetFirstSurPos(); pos;)
+            fill += read.GetNextSur(pos)->GetSurLineCount();
+        state.counters["fill"] = fill;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_DiagonalTrianglesRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::DiagonalTriangles(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_DiagonalTrianglesRecordRead)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ArcsAroundSurfaceRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::ArcsAroundSurface(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_ArcsAroundSurfaceRecordRead)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_CirclesOnTurnedSurfaceRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::CirclesOnTurnedSurface(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_CirclesOnTurnedSurfaceRecordRead)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceAloneRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::SurfaceAlone(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_SurfaceAloneRecordRead)->Arg(306)->Arg(1225)->Arg(4900)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

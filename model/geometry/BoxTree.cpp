@@ -6,7 +6,7 @@
 
 namespace {
 
-BoxTree::Box Union(const BoxTree::Box& a, const BoxTree::Box& b)
+BoxTree::Box BoxUnion(const BoxTree::Box& a, const BoxTree::Box& b)
 {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
@@ -31,7 +31,7 @@ void BoxTree::Build(std::size_t at, std::uint32_t from, std::uint32_t to)
     double lowX = box.x0 + box.x1, highX = lowX, lowY = box.y0 + box.y1, highY = lowY;
     for (std::uint32_t k = from + 1; k < to; ++k) {
         const Box& b = m_boxes[m_order[k]];
-        box = Union(box, b);
+        box = BoxUnion(box, b);
         lowX = std::min(lowX, b.x0 + b.x1);
         highX = std::max(highX, b.x0 + b.x1);
         lowY = std::min(lowY, b.y0 + b.y1);

@@ -12,29 +12,26 @@
 
 namespace {
 
-// Numbers beyond this are left to the rectangles: every sum and product of the shape tests stays
-// finite below it.
-constexpr double kLargest = 1e300;
 // The hit test's reach of a hairline (a line or arc without width).
-constexpr double kHairHalfWidth = 0.025;
+constexpr double kReachHairHalfWidth = 0.025;
 // Tolerances of the contact tests (GEOM_TOLERANCE and the snapping of turned points, a few times
 // over) and their rounding, relative to the magnitudes of the numbers.
-constexpr double kTolerance = 1e-5;
-constexpr double kRounding = 1e-9;
+constexpr double kReachTolerance = 1e-5;
+constexpr double kReachRounding = 1e-9;
 // The rounding of an angle worked out from a point.
-constexpr double kAngleRounding = 1e-9;
+constexpr double kReachAngleRounding = 1e-9;
 
-bool Usable(double v)
+bool ReachUsable(double v)
 {
-    return std::fabs(v) <= kLargest;
+    return std::fabs(v) <= ContactReach::kLargest;
 }
 
-bool Usable(const CDPoint& p)
+bool ReachUsable(const CDPoint& p)
 {
-    return Usable(p.x) && Usable(p.y);
+    return ContactReach::Bounded(p);
 }
 
-double Magnitude(std::initializer_list<double> values)
+double ReachMagnitude(std::initializer_list<double> values)
 {
     double m = 0.0;
     for (const double v : values)
@@ -43,7 +40,7 @@ double Magnitude(std::initializer_list<double> values)
 }
 
 // The angle normalised to [0, 2 pi).
-double Turn(double angle)
+double ReachTurn(double angle)
 {
     double a = std::fmod(angle, kTwoPi);
     if (a < 0.0)
@@ -58,9 +55,14 @@ ContactReach::ContactReach(double angle, double lineReach, double lineMagnitude)
 {
 }
 
+bool ContactReach::Bounded(const CDPoint& p)
+{
+    return std::fabs(p.x) <= kLargest && std::fabs(p.y) <= kLargest;
+}
+
 double ContactReach::Of(const tagTURRET& turret)
 {
-    return std::max(std::fabs(turret.size1) * 0.5, kHairHalfWidth) * std::sqrt(2.0) +
+    return std::max(std::fabs(turret.size1) * 0.5, kReachHairHalfWidth) * std::sqrt(2.0) +
            std::fabs(turret.size2) * 0.5;
 }
 
@@ -76,7 +78,7 @@ CDPoint ContactReach::FromFrame(const CDPoint& p) const
 
 double ContactReach::Margin(double magnitude) const
 {
-    return kTolerance + kRounding * std::max(magnitude, m_lineMagnitude);
+    return kReachTolerance + kReachRounding * std::max(magnitude, m_lineMagnitude);
 }
 
 bool ContactReach::Add(CItemBase& item)
@@ -102,18 +104,18 @@ bool ContactReach::AddLine(CLine& line)
     const CDPoint& s = line.GetStartPoint();
     const CDPoint& e = line.GetEndPoint();
     const double reach = Of(line.GetTurret());
-    if (!Usable(s) || !Usable(e) || !Usable(reach))
+    if (!ReachUsable(s) || !ReachUsable(e) || !ReachUsable(reach))
         return false;
-    const double margin = Margin(Magnitude({s.x, s.y, e.x, e.y, reach}));
+    const double margin = Margin(ReachMagnitude({s.x, s.y, e.x, e.y, reach}));
     m_segments.push_back({ToFrame(s), ToFrame(e), reach + m_lineReach + margin});
     return true;
 }
 
 bool ContactReach::AddPoint(const CDPoint& p, double reach)
 {
-    if (!Usable(p) || !Usable(reach))
+    if (!ReachUsable(p) || !ReachUsable(reach))
         return false;
-    const double margin = Margin(Magnitude({p.x, p.y, reach}));
+    const double margin = Margin(ReachMagnitude({p.x, p.y, reach}));
     const CDPoint q = ToFrame(p);
     m_segments.push_back({q, q, reach + m_lineReach + margin});
     return true;
@@ -139,14 +141,14 @@ bool ContactReach::AddArc(CArc& arc)
     const double r = arc.GetRadius();
     const double reach = Of(arc.GetTurret());
     const double start = arc.GetStartAngle(), end = arc.GetEndAngle();
-    if (!Usable(c) || !(r > 0.0) || !Usable(r) || !Usable(reach) || !std::isfinite(start) || !std::isfinite(end))
+    if (!ReachUsable(c) || !(r > 0.0) || !ReachUsable(r) || !ReachUsable(reach) || !std::isfinite(start) || !std::isfinite(end))
         return false;
     // The stroke lies within the reach of the circle, inside the sweep; the end caps, arrows and
     // dots within a reach of the ends that grows with their codes.
-    const double margin = Margin(Magnitude({c.x, c.y, r, reach}) + r);
+    const double margin = Margin(ReachMagnitude({c.x, c.y, r, reach}) + r);
     const double frameTurn = std::atan2(m_sin, m_cos);
     const double from = arc.IsCW() ? end : start;
-    m_rings.push_back({ToFrame(c), r, reach + m_lineReach + margin, arc.IsCircle(), Turn(from - frameTurn),
+    m_rings.push_back({ToFrame(c), r, reach + m_lineReach + margin, arc.IsCircle(), ReachTurn(from - frameTurn),
                        arc.GetSweep()});
     const double marks = (std::fabs(static_cast<double>(arc.GetStartArrow())) +
                           std::fabs(static_cast<double>(arc.GetEndArrow())) + 1.0) *
@@ -159,12 +161,12 @@ bool ContactReach::AddQuad(const CDPoint* corners, double reach)
     Quad quad;
     double magnitude = std::fabs(reach);
     for (int i = 0; i < 4; ++i) {
-        if (!Usable(corners[i]))
+        if (!ReachUsable(corners[i]))
             return false;
         quad.corners[i] = ToFrame(corners[i]);
         magnitude = std::max({magnitude, std::fabs(corners[i].x), std::fabs(corners[i].y)});
     }
-    if (!Usable(reach))
+    if (!ReachUsable(reach))
         return false;
     quad.reach = reach + m_lineReach + Margin(magnitude);
     m_quads.push_back(quad);
@@ -238,11 +240,11 @@ bool ContactReach::RingNear(const Ring& r, const BoxTree::Box& box) const
             lo = std::min(lo, a);
             hi = std::max(hi, a);
         }
-    const double first = Turn(towards + lo);
+    const double first = ReachTurn(towards + lo);
     const double width = hi - lo;
-    if (Turn(first - r.from) <= r.sweep + kAngleRounding || Turn(r.from - first) <= width + kAngleRounding)
+    if (ReachTurn(first - r.from) <= r.sweep + kReachAngleRounding || ReachTurn(r.from - first) <= width + kReachAngleRounding)
         return true;
-    const double gap = std::min(Turn(r.from - (first + width)), Turn(first - (r.from + r.sweep))) - kAngleRounding;
+    const double gap = std::min(ReachTurn(r.from - (first + width)), ReachTurn(first - (r.from + r.sweep))) - kReachAngleRounding;
     if (gap <= 0.0)
         return true;
     return !(nearest * std::sin(std::min(gap, 0.5 * kPi)) > r.reach);

@@ -30,6 +30,12 @@ public:
     // (a square pad's half diagonal; a hairline is hit 0.025 from it) and the inner diameter.
     static double Of(const tagTURRET& turret);
 
+    // Numbers beyond this are left to the rectangles: every sum and product of the shape tests
+    // stays finite below it.
+    static constexpr double kLargest = 1e300;
+    // Whether both numbers of the point lie within kLargest (and so are finite).
+    static bool Bounded(const CDPoint& p);
+
     // A point of the plane in the frame, and back.
     CDPoint ToFrame(const CDPoint& p) const;
     CDPoint FromFrame(const CDPoint& p) const;

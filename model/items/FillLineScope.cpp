@@ -19,18 +19,13 @@ namespace {
 thread_local FillLineScope* g_innermost = nullptr;
 
 // Lines with numbers beyond this (or not finite) are asked of every item.
-constexpr double kLargest = 1e300;
-
-bool Usable(const CDPoint& p)
-{
-    return std::fabs(p.x) <= kLargest && std::fabs(p.y) <= kLargest;
-}
+constexpr double kLargestLine = ContactReach::kLargest;
 
 // A side of a rectangle as a bound the frame can turn: one beyond any usable number where it is
 // not finite (a rectangle side that is not a number bounds nothing in the rectangle test).
 double Bound(double v, double unbounded)
 {
-    return std::isnan(v) ? unbounded : std::clamp(v, -kLargest, kLargest);
+    return std::isnan(v) ? unbounded : std::clamp(v, -kLargestLine, kLargestLine);
 }
 
 } // namespace
@@ -49,12 +44,12 @@ public:
         m_turretReach = first ? ContactReach::Of(sur.GetNextSurLine(first)->GetTurret()) : 0.0;
         const ContactReach frame(m_angle, 0.0, 0.0);
         std::vector<BoxTree::Box> boxes;
-        const bool reachable = m_turretReach <= kLargest;
+        const bool reachable = m_turretReach <= kLargestLine;
         for (POSITION pos = sur.GetFirstSurLinePos(); pos;) {
             CLine* line = sur.GetNextSurLine(pos);
             const CDPoint& s = line->GetStartPoint();
             const CDPoint& e = line->GetEndPoint();
-            if (!reachable || !Usable(s) || !Usable(e)) {
+            if (!reachable || !ContactReach::Bounded(s) || !ContactReach::Bounded(e)) {
                 m_loose.push_back(line);
                 continue;
             }
@@ -170,8 +165,8 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
         // Every line test starts from the two rectangles.
         reach = ContactReach(index.Angle(), index.TurretReach(), index.Magnitude());
         const CDRect& r = item.GetBoundingRect();
-        const double left = Bound(r.left, -kLargest), right = Bound(r.right, kLargest);
-        const double top = Bound(r.top, -kLargest), bottom = Bound(r.bottom, kLargest);
+        const double left = Bound(r.left, -kLargestLine), right = Bound(r.right, kLargestLine);
+        const double top = Bound(r.top, -kLargestLine), bottom = Bound(r.bottom, kLargestLine);
         const CDPoint corners[4] = {CDPoint(left, top), CDPoint(right, top), CDPoint(right, bottom),
                                     CDPoint(left, bottom)};
         if (!(left <= right && top <= bottom))

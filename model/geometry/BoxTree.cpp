@@ -1,8 +1,6 @@
 #include "model/geometry/BoxTree.h"
 
 #include <algorithm>
-#include <numeric>
-#include <utility>
 
 namespace {
 
@@ -13,50 +11,41 @@ BoxTree::Box BoxUnion(const BoxTree::Box& a, const BoxTree::Box& b)
 
 } // namespace
 
-BoxTree::BoxTree(std::vector<Box> boxes) : m_boxes(std::move(boxes))
+void BoxTree::Add(const Box& box)
 {
-    if (m_boxes.empty())
-        return;
-    m_order.resize(m_boxes.size());
-    std::iota(m_order.begin(), m_order.end(), 0u);
-    m_nodes.reserve(2 * (m_boxes.size() / kLeafSize + 1));
-    m_nodes.emplace_back();
-    Build(0, 0, static_cast<std::uint32_t>(m_boxes.size()));
-    m_bounds = m_nodes.front().box;
+    m_bounds = m_entries.empty() ? box : BoxUnion(m_bounds, box);
+    m_entries.push_back({box, static_cast<std::uint32_t>(m_entries.size())});
 }
 
-void BoxTree::Build(std::size_t at, std::uint32_t from, std::uint32_t to)
+void BoxTree::Split(std::uint32_t at)
 {
-    Box box = m_boxes[m_order[from]];
-    double lowX = box.x0 + box.x1, highX = lowX, lowY = box.y0 + box.y1, highY = lowY;
+    const std::uint32_t from = m_nodes[at].first, to = from + m_nodes[at].count;
+    const auto middleX = [](const Entry& e) { return e.box.x0 + e.box.x1; };
+    const auto middleY = [](const Entry& e) { return e.box.y0 + e.box.y1; };
+    double lowX = middleX(m_entries[from]), highX = lowX, lowY = middleY(m_entries[from]), highY = lowY;
     for (std::uint32_t k = from + 1; k < to; ++k) {
-        const Box& b = m_boxes[m_order[k]];
-        box = BoxUnion(box, b);
-        lowX = std::min(lowX, b.x0 + b.x1);
-        highX = std::max(highX, b.x0 + b.x1);
-        lowY = std::min(lowY, b.y0 + b.y1);
-        highY = std::max(highY, b.y0 + b.y1);
+        lowX = std::min(lowX, middleX(m_entries[k]));
+        highX = std::max(highX, middleX(m_entries[k]));
+        lowY = std::min(lowY, middleY(m_entries[k]));
+        highY = std::max(highY, middleY(m_entries[k]));
     }
-    m_nodes[at].box = box;
-    if (to - from <= kLeafSize) {
-        m_nodes[at].first = from;
-        m_nodes[at].count = to - from;
-        return;
-    }
-    // Halves by the middles along the wider spread of them.
+    // Halves by the middles along their wider spread. Boxes made row by row come sorted along the
+    // rows' axis, and need no reordering to be halved there.
     const bool alongX = highX - lowX >= highY - lowY;
+    const auto before = [&](const Entry& a, const Entry& b) {
+        return alongX ? middleX(a) < middleX(b) : middleY(a) < middleY(b);
+    };
     const std::uint32_t middle = from + (to - from) / 2;
-    std::nth_element(m_order.begin() + from, m_order.begin() + middle, m_order.begin() + to,
-                     [&](std::uint32_t a, std::uint32_t b) {
-                         const Box& p = m_boxes[a];
-                         const Box& q = m_boxes[b];
-                         return alongX ? p.x0 + p.x1 < q.x0 + q.x1 : p.y0 + p.y1 < q.y0 + q.y1;
-                     });
-    const std::size_t left = m_nodes.size();
-    m_nodes[at].first = static_cast<std::uint32_t>(left);
-    m_nodes[at].count = 0;
-    m_nodes.emplace_back();
-    m_nodes.emplace_back();
-    Build(left, from, middle);
-    Build(left + 1, middle, to);
+    const auto first = m_entries.begin() + from, last = m_entries.begin() + to;
+    if (!std::is_sorted(first, last, before))
+        std::nth_element(first, m_entries.begin() + middle, last, before);
+    Box lower = m_entries[from].box, upper = m_entries[middle].box;
+    for (std::uint32_t k = from + 1; k < middle; ++k)
+        lower = BoxUnion(lower, m_entries[k].box);
+    for (std::uint32_t k = middle + 1; k < to; ++k)
+        upper = BoxUnion(upper, m_entries[k].box);
+    const std::uint32_t child = static_cast<std::uint32_t>(m_nodes.size());
+    m_nodes.push_back({lower, from, middle - from, 0});
+    m_nodes.push_back({upper, middle, to - middle, 0});
+    m_nodes[at].child = child;
 }

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -43,7 +42,8 @@ public:
         POSITION first = sur.GetFirstSurLinePos();
         m_turretReach = first ? ContactReach::Of(sur.GetNextSurLine(first)->GetTurret()) : 0.0;
         const ContactReach frame(m_angle, 0.0, 0.0);
-        std::vector<BoxTree::Box> boxes;
+        m_tree.Reserve(static_cast<std::size_t>(sur.GetSurLineCount()));
+        m_lines.reserve(static_cast<std::size_t>(sur.GetSurLineCount()));
         const bool reachable = m_turretReach <= kLargestLine;
         for (POSITION pos = sur.GetFirstSurLinePos(); pos;) {
             CLine* line = sur.GetNextSurLine(pos);
@@ -54,11 +54,10 @@ public:
                 continue;
             }
             const CDPoint a = frame.ToFrame(s), b = frame.ToFrame(e);
-            boxes.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+            m_tree.Add({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
             m_lines.push_back(line);
             m_magnitude = std::max({m_magnitude, std::fabs(s.x), std::fabs(s.y), std::fabs(e.x), std::fabs(e.y)});
         }
-        m_tree.emplace(std::move(boxes));
     }
 
     double Angle() const { return m_angle; }
@@ -72,7 +71,7 @@ public:
         if (!m_loose.empty() || m_lines.empty())
             return false;
         const ContactReach frame(m_angle, 0.0, 0.0);
-        const BoxTree::Box& b = m_tree->Bounds();
+        const BoxTree::Box& b = m_tree.Bounds();
         corners[0] = frame.FromFrame(CDPoint(b.x0, b.y0));
         corners[1] = frame.FromFrame(CDPoint(b.x1, b.y0));
         corners[2] = frame.FromFrame(CDPoint(b.x1, b.y1));
@@ -81,12 +80,12 @@ public:
     }
     bool Empty() const { return m_lines.empty() && m_loose.empty(); }
 
-    bool Find(const ContactReach& reach, const std::function<bool(CLine&)>& touches) const
+    bool Find(const ContactReach& reach, const std::function<bool(CLine&)>& touches)
     {
         for (CLine* line : m_loose)
             if (touches(*line))
                 return true;
-        return m_tree->Find([&](const BoxTree::Box& box) { return reach.Near(box); },
+        return m_tree.Find([&](const BoxTree::Box& box) { return reach.Near(box); },
                             [&](std::size_t index) { return touches(*m_lines[index]); });
     }
 
@@ -96,7 +95,7 @@ private:
     double m_magnitude = 0.0;
     std::vector<CLine*> m_lines;
     std::vector<CLine*> m_loose;
-    std::optional<BoxTree> m_tree;
+    BoxTree m_tree;
 };
 
 FillLineScope::FillLineScope() : m_outer(g_innermost)

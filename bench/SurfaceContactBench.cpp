@@ -2,10 +2,13 @@
 // 16 times its size: two triangles hatched along the strip between them (100, 300 and 1,000 mm);
 // 250 arcs whose rectangles span a surface of 250, 1,000 and 4,000 mm; 250 small circles through
 // the middle of a surface of 200, 800 and 3,200 mm hatched at 45 degrees (a window in its middle);
-// and a surface alone of 306,
-// 1,225 and 4,900 mm (the last at the scan-line limit, 98,000 fill lines). Every record is a few
-// hundred bytes to 16 KB and should read in well under 100 ms, growing with the fill lines at most.
+// a surface alone of 306, 1,225 and 4,900 mm (the last at the scan-line limit, 98,000 fill lines),
+// and hatched at 45 degrees of 216, 862 and 3,450 mm (as many fill lines); and 100 terminals in and
+// beside the window of a surface of 250, 1,000 and 4,000 mm, whose hit tests ask the fill. Every
+// record is a few hundred bytes to 16 KB and should read in well under 100 ms, growing with the fill
+// lines at most.
 
+#include "model/geometry/Angles.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/startup/Startup.h"
@@ -80,6 +83,18 @@ void BM_SurfaceAloneRecordRead(benchmark::State& state)
     ReadRecords(state, testing_support::SurfaceAlone(Board(), static_cast<double>(state.range(0))));
 }
 BENCHMARK(BM_SurfaceAloneRecordRead)->Arg(306)->Arg(1225)->Arg(4900)->Unit(benchmark::kMillisecond);
+
+void BM_TurnedSurfaceAloneRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::SurfaceAlone(Board(), static_cast<double>(state.range(0)), 0.25 * kPi));
+}
+BENCHMARK(BM_TurnedSurfaceAloneRecordRead)->Arg(216)->Arg(862)->Arg(3450)->Unit(benchmark::kMillisecond);
+
+void BM_TerminalsInASurfaceWindowRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::TerminalsInASurfaceWindow(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_TerminalsInASurfaceWindowRecordRead)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -44,6 +44,9 @@ public:
     // no shape bounds (not finite, beyond 1e300, an arc without a positive radius): the caller then
     // looks for the lines by rectangles alone.
     bool Add(CItemBase& item);
+    // A point of the plane that takes in what lies within the reach of it; false when its numbers
+    // are not bounded.
+    bool AddPoint(const CDPoint& p, double reach);
     // The corners (in order, of the plane) of a convex quadrilateral that holds another item's
     // copper within the reach; false when they are not finite.
     bool AddQuad(const CDPoint* corners, double reach);
@@ -75,7 +78,6 @@ private:
     bool AddLand(CLand& land);
     bool AddHole(CHole& hole);
     bool AddArc(CArc& arc);
-    bool AddPoint(const CDPoint& p, double reach);
     // The margin of the tests' tolerances and rounding about shapes of that magnitude.
     double Margin(double magnitude) const;
 

@@ -7,13 +7,15 @@
 // nowhere near the fill (a huge circle about it, a surface on the other side of a strip) none, at a
 // cost that does not grow with the lines. An item whose numbers no reach bounds is looked for by its
 // rectangle, from which every contact test of a line starts. The answer is always the one a walk of
-// every fill line gives. The surfaces' fill lines must neither change nor move meanwhile. A scope
-// made inside another stands in for it until it ends.
+// every fill line gives. The hit test of a point on the fill asks the index likewise. The surfaces'
+// fill lines must neither change nor move meanwhile. A scope made inside another adds nothing: the
+// outer one's indexes serve until it ends.
 
 #include <functional>
 #include <memory>
 #include <unordered_map>
 
+class CDPoint;
 class CItemBase;
 class CLine;
 class CSur;
@@ -30,6 +32,8 @@ public:
     // does), until it answers true; into found, whether one did. False when no scope lives (the
     // caller walks them all).
     static bool Find(CSur& sur, CItemBase& item, const std::function<bool(CLine&)>& touches, bool& found);
+    // Likewise for the fill lines whose hit test may take the point.
+    static bool FindAt(CSur& sur, const CDPoint& point, const std::function<bool(CLine&)>& hits, bool& found);
 
     class Index;
 
@@ -37,5 +41,5 @@ private:
     Index& IndexOf(CSur& sur);
 
     std::unordered_map<const CSur*, std::unique_ptr<Index>> m_indexes;
-    FillLineScope* m_outer;
+    bool m_outermost;
 };

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -95,14 +96,35 @@ inline std::unique_ptr<CPart> CirclesOnTurnedSurface(PartBoard& board, double si
     return part;
 }
 
-// A square surface of `side` (turret 0, the finest pitch) alone, with a terminal on its corner.
-inline std::unique_ptr<CPart> SurfaceAlone(PartBoard& board, double side)
+// A square surface of `side` (turret 0, the finest pitch) alone, hatched at the angle, with a
+// terminal on its corner.
+inline std::unique_ptr<CPart> SurfaceAlone(PartBoard& board, double side, double angle = 0.0)
 {
     auto part = std::make_unique<CPart>();
     part->SetParent(&board.topSheet);
-    part->NewSur(PolygonSurface({CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, 0))
+    part->NewSur(
+            PolygonSurface({CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, 0, angle))
         ->SetLayerNo(PartBoard::kTop);
     part->NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
+// A square surface of `side` (turret 0) with a window of a tenth of its side in its middle, and
+// `count` terminals in the window and beside it (their hit tests ask the surface's fill lines).
+inline std::unique_ptr<CPart> TerminalsInASurfaceWindow(PartBoard& board, double side, int count = 100)
+{
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    CSur sur = PolygonSurface({CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, 0);
+    const double a = 0.45 * side, b = 0.55 * side;
+    sur.NewWindow(PolygonSurface({CDPoint(a, a), CDPoint(b, a), CDPoint(b, b), CDPoint(a, b)}, 0));
+    part->NewSur(sur)->SetLayerNo(PartBoard::kTop);
+    for (int k = 0; k < count; ++k) {
+        // Every fifth one on the fill beside the window.
+        const double x = k % 5 == 4 ? b + 0.02 * side : a + (b - a) * (k + 1) / (count + 1);
+        const CDPoint p(x, 0.5 * side + (k % 5) * 0.01 * side);
+        part->NewTer(p, CText(std::to_string(k + 1), p, 0))->SetLayerNo(PartBoard::kTermA);
+    }
     return part;
 }
 

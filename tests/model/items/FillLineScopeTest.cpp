@@ -96,7 +96,7 @@ protected:
             SCOPED_TRACE("item " + std::to_string(i) + " kind " + std::to_string(items[i]->GetKind()));
             EXPECT_EQ(sur.CheckShort(items[i]), plain[i]);
             EXPECT_EQ(items[i]->CheckShort(&sur), [&] {
-                const FillLineScope none; // an inner scope stands in for the outer one
+                const FillLineScope inner; // adds nothing: the outer scope serves
                 return items[i]->CheckShort(&sur);
             }());
             touching += plain[i];
@@ -332,6 +332,19 @@ TEST_F(FillLineScopeTest, RandomCopperBesideRandomSurfacesAtEveryAngle)
         }
         touching += ExpectPlain(*sur, items);
         tested += static_cast<int>(items.size());
+        // The hit test of points about the fill lines, as a terminal's claim asks it.
+        std::vector<bool> plain;
+        std::vector<CDPoint> points;
+        for (int i = 0; i < 60 && !fill.empty(); ++i) {
+            CLine& line = *fill[random.Below(static_cast<unsigned>(fill.size()))];
+            const CDPoint s = line.GetStartPoint(), e = line.GetEndPoint();
+            const double t = random.In(-0.1, 1.1), d = random.In(-0.1, 0.1) * random.In(0.0, 1.0);
+            points.emplace_back(s.x + t * (e.x - s.x) + random.In(-1.0, 1.0) * d, s.y + t * (e.y - s.y) + d);
+            plain.push_back(sur->CheckPoint(points.back(), false));
+        }
+        const FillLineScope scope;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(sur->CheckPoint(points[i], false), plain[i]) << "point " << i;
     }
     // Both answers are common.
     EXPECT_GT(touching, tested / 10);
@@ -406,6 +419,8 @@ TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)
         {"circles on a turned surface",
          [](PartBoard& b) { return testing_support::CirclesOnTurnedSurface(b, 20.0, 40); }},
         {"a surface alone", [](PartBoard& b) { return testing_support::SurfaceAlone(b, 15.0); }},
+        {"a turned surface alone", [](PartBoard& b) { return testing_support::SurfaceAlone(b, 15.0, 0.3); }},
+        {"terminals in a window", [](PartBoard& b) { return testing_support::TerminalsInASurfaceWindow(b, 40.0, 30); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

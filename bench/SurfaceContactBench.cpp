@@ -11,9 +11,8 @@
 #include "model/geometry/Angles.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
-#include "model/startup/Startup.h"
-#include "platform/Archive.h"
 #include "tests/support/PartBoard.h"
+#include "tests/support/PartRecord.h"
 #include "tests/support/SurfaceParts.h"
 
 #include <benchmark/benchmark.h>
@@ -28,33 +27,18 @@ using testing_support::PartBoard;
 
 PartBoard& Board()
 {
-    static PartBoard board = [] {
-        InstallQuarnHooks();
-        return PartBoard();
-    }();
-    return board;
-}
-
-std::vector<std::uint8_t> Record(CPart& part)
-{
-    CArchive ar(CArchive::store);
-    ar.SetDocument(&Board().doc);
-    part.Serialize(ar, 6);
-    return ar.Data();
+    return testing_support::HookedPartBoard();
 }
 
 void ReadRecords(benchmark::State& state, std::unique_ptr<CPart> part)
 {
-    const std::vector<std::uint8_t> bytes = Record(*part);
+    const std::vector<std::uint8_t> bytes = testing_support::PartRecordBytes(*part, Board().doc);
     for (auto _ : state) {
-        CArchive ar(CArchive::load, bytes);
-        ar.SetDocument(&Board().doc);
-        CPart read;
-        read.Serialize(ar, 6);
-        state.counters["nets"] = static_cast<double>(read.GetNetCount());
+        std::unique_ptr<CPart> read = testing_support::ReadPartRecord(bytes, Board().doc);
+        state.counters["nets"] = static_cast<double>(read->GetNetCount());
         int fill = 0;
-        for (POSITION pos = read.GetFirstSurPos(); pos;)
-            fill += read.GetNextSur(pos)->GetSurLineCount();
+        for (POSITION pos = read->GetFirstSurPos(); pos;)
+            fill += read->GetNextSur(pos)->GetSurLineCount();
         state.counters["fill"] = fill;
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());

@@ -34,13 +34,26 @@ inline CSur PolygonSurface(const std::vector<CDPoint>& points, int turret, doubl
     return sur;
 }
 
+// A part on the board's component side, empty.
+inline std::unique_ptr<CPart> BoardPart(PartBoard& board)
+{
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    return part;
+}
+
+// Terminal 1 at the origin, on the component side.
+inline void AddFirstTerminal(CPart& part)
+{
+    part.NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
+}
+
 // The two right triangles of a square of `side` (corner at the origin) on either side of a strip
 // `gap` wide along its falling diagonal, hatched at the angle (135 degrees: along the strip).
 inline std::unique_ptr<CPart> DiagonalTriangles(PartBoard& board, double side, double gap = 1.0,
                                                 double angle = 0.75 * kPi, int turret = 0)
 {
-    auto part = std::make_unique<CPart>();
-    part->SetParent(&board.topSheet);
+    std::unique_ptr<CPart> part = BoardPart(board);
     // The diagonal x + y = side moved by half the strip's width (times the square root of two along
     // each axis) to each side.
     const double d = gap / std::sqrt(2.0);
@@ -50,7 +63,7 @@ inline std::unique_ptr<CPart> DiagonalTriangles(PartBoard& board, double side, d
     part->NewSur(
             PolygonSurface({CDPoint(side, side), CDPoint(hi - side, side), CDPoint(side, hi - side)}, turret, angle))
         ->SetLayerNo(PartBoard::kTop);
-    part->NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    AddFirstTerminal(*part);
     return part;
 }
 
@@ -59,8 +72,7 @@ inline std::unique_ptr<CPart> DiagonalTriangles(PartBoard& board, double side, d
 // none comes near it. Every other arc is a full circle, the rest three-quarter arcs.
 inline std::unique_ptr<CPart> ArcsAroundSurface(PartBoard& board, double side, int count = 250)
 {
-    auto part = std::make_unique<CPart>();
-    part->SetParent(&board.topSheet);
+    std::unique_ptr<CPart> part = BoardPart(board);
     part->NewSur(PolygonSurface({CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, 0))
         ->SetLayerNo(PartBoard::kTop);
     const CDPoint middle(side / 2, side / 2);
@@ -71,7 +83,7 @@ inline std::unique_ptr<CPart> ArcsAroundSurface(PartBoard& board, double side, i
         const double end = k % 2 ? 0.0 : 1.5 * kPi;
         part->NewArc(CArc(middle, radius, 0.0, end, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
     }
-    part->NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    AddFirstTerminal(*part);
     return part;
 }
 
@@ -80,8 +92,7 @@ inline std::unique_ptr<CPart> ArcsAroundSurface(PartBoard& board, double side, i
 // the window touch nothing, the others lie on the fill.
 inline std::unique_ptr<CPart> CirclesOnTurnedSurface(PartBoard& board, double side, int count = 250)
 {
-    auto part = std::make_unique<CPart>();
-    part->SetParent(&board.topSheet);
+    std::unique_ptr<CPart> part = BoardPart(board);
     CSur sur =
         PolygonSurface({CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, 0, 0.25 * kPi);
     const double a = 0.45 * side, b = 0.55 * side;
@@ -92,7 +103,7 @@ inline std::unique_ptr<CPart> CirclesOnTurnedSurface(PartBoard& board, double si
         const CDPoint c(from + step * (k + 1), side / 2 + (k % 2) * 0.5);
         part->NewArc(CArc(c, 0.1, 0.0, 0.0, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
     }
-    part->NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    AddFirstTerminal(*part);
     return part;
 }
 
@@ -100,12 +111,11 @@ inline std::unique_ptr<CPart> CirclesOnTurnedSurface(PartBoard& board, double si
 // terminal on its corner.
 inline std::unique_ptr<CPart> SurfaceAlone(PartBoard& board, double side, double angle = 0.0)
 {
-    auto part = std::make_unique<CPart>();
-    part->SetParent(&board.topSheet);
+    std::unique_ptr<CPart> part = BoardPart(board);
     part->NewSur(
             PolygonSurface({CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, 0, angle))
         ->SetLayerNo(PartBoard::kTop);
-    part->NewTer(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    AddFirstTerminal(*part);
     return part;
 }
 
@@ -113,8 +123,7 @@ inline std::unique_ptr<CPart> SurfaceAlone(PartBoard& board, double side, double
 // `count` terminals in the window and beside it (their hit tests ask the surface's fill lines).
 inline std::unique_ptr<CPart> TerminalsInASurfaceWindow(PartBoard& board, double side, int count = 100)
 {
-    auto part = std::make_unique<CPart>();
-    part->SetParent(&board.topSheet);
+    std::unique_ptr<CPart> part = BoardPart(board);
     CSur sur = PolygonSurface({CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, 0);
     const double a = 0.45 * side, b = 0.55 * side;
     sur.NewWindow(PolygonSurface({CDPoint(a, a), CDPoint(b, a), CDPoint(b, b), CDPoint(a, b)}, 0));

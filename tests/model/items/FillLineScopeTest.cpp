@@ -13,17 +13,22 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/items/Text.h"
+#include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTextFormat.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/PartBoard.h"
+#include "tests/support/PartRecord.h"
 #include "tests/support/PlainTerminalIds.h"
 #include "tests/support/SurfaceParts.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -389,18 +394,6 @@ TEST_F(FillLineScopeTest, NumbersNoBoardHolds)
 
 // --- Whole parts ---
 
-std::unique_ptr<CPart> ThroughRecord(CPart& part, PartBoard& board)
-{
-    CArchive out(CArchive::store);
-    out.SetDocument(&board.doc);
-    part.Serialize(out, 6);
-    CArchive in(CArchive::load, out.Data());
-    in.SetDocument(&board.doc);
-    auto read = std::make_unique<CPart>();
-    read->Serialize(in, 6);
-    return read;
-}
-
 TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)
 {
     InstallQuarnHooks();
@@ -427,10 +420,40 @@ TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)
         PartBoard board;
         AddTurrets(board);
         std::unique_ptr<CPart> part = c.make(board);
-        std::unique_ptr<CPart> read = ThroughRecord(*part, board);
+        std::unique_ptr<CPart> read =
+            testing_support::ReadPartRecord(testing_support::PartRecordBytes(*part, board.doc), board.doc);
         EXPECT_EQ(testing_support::TerminalIdResult(*read),
                   testing_support::PlainTerminalIdResult(*read, &board.doc));
     }
+}
+
+TEST(FillLineScopePartTest, AReadMakesEachFillOnce)
+{
+    // A fill of many lines costs more than anything else a read does with the surface.
+    InstallQuarnHooks();
+    PartBoard board;
+    std::unique_ptr<CPart> part = testing_support::SurfaceAlone(board, 15.0, 0.3);
+    const std::vector<std::uint8_t> bytes = testing_support::PartRecordBytes(*part, board.doc);
+    const long long before = SurFill::FillWorkDone().fillLines;
+    std::unique_ptr<CPart> read = testing_support::ReadPartRecord(bytes, board.doc);
+    POSITION pos = read->GetFirstSurPos();
+    const int lines = read->GetNextSur(pos)->GetSurLineCount();
+    EXPECT_GT(lines, 100);
+    EXPECT_EQ(SurFill::FillWorkDone().fillLines - before, lines);
+
+    // Through the item text of the via and part sheet.
+    CSheet from(0, 0x3, LAYER_MAX, &board.doc), to(0, 0x3, LAYER_MAX, &board.doc);
+    from.SetSheetType(SHEET_BOARD_VIAPART);
+    to.SetSheetType(SHEET_BOARD_VIAPART);
+    from.NewPart(*part);
+    CArchive out(CArchive::store);
+    out.SetDocument(&board.doc);
+    SheetTextFormat(from).SerializeText(out);
+    const long long textBefore = SurFill::FillWorkDone().fillLines;
+    CArchive in(CArchive::load, out.Data());
+    in.SetDocument(&board.doc);
+    SheetTextFormat(to).SerializeText(in);
+    EXPECT_EQ(SurFill::FillWorkDone().fillLines - textBefore, lines);
 }
 
 } // namespace fill_line_scope_test

@@ -15,7 +15,7 @@
 
 namespace {
 
-thread_local FillLineScope* g_outermost = nullptr; // the outermost scope living
+thread_local FillLineScope* g_innermost = nullptr;
 
 // Lines with numbers beyond this (or not finite) are asked of every item.
 constexpr double kLargestLine = ContactReach::kLargest;
@@ -98,16 +98,14 @@ private:
     BoxTree m_tree;
 };
 
-FillLineScope::FillLineScope() : m_outermost(!g_outermost)
+FillLineScope::FillLineScope() : m_outer(g_innermost)
 {
-    if (m_outermost)
-        g_outermost = this;
+    g_innermost = this;
 }
 
 FillLineScope::~FillLineScope()
 {
-    if (m_outermost)
-        g_outermost = nullptr;
+    g_innermost = m_outer;
 }
 
 FillLineScope::Index& FillLineScope::IndexOf(CSur& sur)
@@ -141,13 +139,13 @@ bool AddOutline(ContactReach& reach, CSur& sur, bool windows)
 
 bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CLine&)>& touches, bool& found)
 {
-    if (!g_outermost)
+    if (!g_innermost)
         return false;
     found = false;
     // A fill line is a line, and a line's contact test says nothing of a text.
     if (item.GetKind() == KIND_TEXT)
         return true;
-    Index& index = g_outermost->IndexOf(sur);
+    Index& index = g_innermost->IndexOf(sur);
     if (index.Empty())
         return true;
     ContactReach reach(index.Angle(), index.TurretReach(), index.Magnitude());
@@ -155,7 +153,7 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
     if (CSur* other = ItemAs<CSur>(&item)) {
         // A fill line touches another surface where it touches an outline item or a fill line of it.
         bounded = AddOutline(reach, *other, true);
-        Index& theirs = g_outermost->IndexOf(*other);
+        Index& theirs = g_innermost->IndexOf(*other);
         CDPoint hull[4];
         if (bounded && !theirs.Empty())
             bounded = theirs.Hull(hull) && reach.AddQuad(hull, theirs.TurretReach());
@@ -181,9 +179,9 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
 bool FillLineScope::FindAt(CSur& sur, const CDPoint& point, const std::function<bool(CLine&)>& hits, bool& found)
 {
     found = false;
-    if (!g_outermost || !ContactReach::Bounded(point))
+    if (!g_innermost || !ContactReach::Bounded(point))
         return false;
-    Index& index = g_outermost->IndexOf(sur);
+    Index& index = g_innermost->IndexOf(sur);
     if (index.Empty())
         return true;
     // A line's hit test takes points within its hit width of it (its pad's corner at the ends).

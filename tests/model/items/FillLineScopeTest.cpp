@@ -101,7 +101,7 @@ protected:
             SCOPED_TRACE("item " + std::to_string(i) + " kind " + std::to_string(items[i]->GetKind()));
             EXPECT_EQ(sur.CheckShort(items[i]), plain[i]);
             EXPECT_EQ(items[i]->CheckShort(&sur), [&] {
-                const FillLineScope inner; // adds nothing: the outer scope serves
+                const FillLineScope inner; // stands in for the outer scope, with indexes of its own
                 return items[i]->CheckShort(&sur);
             }());
             touching += plain[i];

@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -79,6 +80,19 @@ void BM_TerminalsInASurfaceWindowRecordRead(benchmark::State& state)
     ReadRecords(state, testing_support::TerminalsInASurfaceWindow(Board(), static_cast<double>(state.range(0))));
 }
 BENCHMARK(BM_TerminalsInASurfaceWindowRecordRead)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_FarCornerSurfaceRecordRead(benchmark::State& state)
+{
+    const double far[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e305};
+    ReadRecords(state, testing_support::FarCornerSurfaceBesidePads(Board(), static_cast<double>(state.range(1)),
+                                                                   far[state.range(0)]));
+}
+BENCHMARK(BM_FarCornerSurfaceRecordRead)
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Args({2, 1000})
+    ->Args({2, 4000})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

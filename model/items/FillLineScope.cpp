@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -25,6 +26,20 @@ constexpr double kLargestLine = ContactReach::kLargest;
 double Bound(double v, double unbounded)
 {
     return std::isnan(v) ? unbounded : std::clamp(v, -kLargestLine, kLargestLine);
+}
+
+// A rectangle as a finite box that meets every box the rectangle meets (and maybe more): a side that
+// is not a number bounds nothing, an infinite one lies at the largest number.
+BoxTree::Box LooseBox(const CDRect& r)
+{
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const auto side = [&](double v, double unbounded) { return std::isnan(v) ? unbounded : std::clamp(v, -kMax, kMax); };
+    return {side(r.left, -kMax), side(r.top, -kMax), side(r.right, kMax), side(r.bottom, kMax)};
+}
+
+bool HasNaN(const CDRect& r)
+{
+    return std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom);
 }
 
 } // namespace
@@ -42,14 +57,25 @@ public:
         POSITION first = sur.GetFirstSurLinePos();
         m_turretReach = first ? ContactReach::Of(sur.GetNextSurLine(first)->GetTurret()) : 0.0;
         const ContactReach frame(m_angle, 0.0, 0.0);
-        m_tree.Reserve(static_cast<std::size_t>(sur.GetSurLineCount()));
-        m_lines.reserve(static_cast<std::size_t>(sur.GetSurLineCount()));
+        const std::size_t count = static_cast<std::size_t>(sur.GetSurLineCount());
+        m_tree.Reserve(count);
+        m_lines.reserve(count);
         const bool reachable = m_turretReach <= kLargestLine;
         for (POSITION pos = sur.GetFirstSurLinePos(); pos;) {
             CLine* line = sur.GetNextSurLine(pos);
             const CDPoint& s = line->GetStartPoint();
             const CDPoint& e = line->GetEndPoint();
             if (!reachable || !ContactReach::Bounded(s) || !ContactReach::Bounded(e)) {
+                if (m_loose.empty()) {
+                    const std::size_t rest = count - m_lines.size();
+                    m_looseTree.Reserve(rest);
+                    m_looseNaN.reserve(rest);
+                    m_loose.reserve(rest);
+                }
+                // Every test of a line starts from its rectangle and the other item's.
+                const CDRect& r = line->GetBoundingRect();
+                m_looseTree.Add(LooseBox(r));
+                m_looseNaN.push_back(HasNaN(r));
                 m_loose.push_back(line);
                 continue;
             }
@@ -80,13 +106,25 @@ public:
     }
     bool Empty() const { return m_lines.empty() && m_loose.empty(); }
 
-    bool Find(const ContactReach& reach, const std::function<bool(CLine&)>& touches)
+    // The lines near the shapes of the reach, and those of the lines no box holds whose rectangles
+    // meet the rectangle; with `nanMeets`, also those whose rectangles have sides that are not
+    // numbers (the other item's test may ask its rectangle first and this line's after it: such a
+    // side then bounds nothing).
+    bool Find(const ContactReach& reach, const CDRect& rect, bool nanMeets,
+              const std::function<bool(CLine&)>& touches)
     {
-        for (CLine* line : m_loose)
-            if (touches(*line))
+        if (!m_loose.empty()) {
+            const BoxTree::Box q = LooseBox(rect);
+            const auto meets = [&](const BoxTree::Box& b) {
+                return b.x0 <= q.x1 && q.x0 <= b.x1 && b.y0 <= q.y1 && q.y0 <= b.y1;
+            };
+            if (m_looseTree.Find(meets, [&](std::size_t index) {
+                    return (nanMeets || !m_looseNaN[index]) && touches(*m_loose[index]);
+                }))
                 return true;
+        }
         return m_tree.Find([&](const BoxTree::Box& box) { return reach.Near(box); },
-                            [&](std::size_t index) { return touches(*m_lines[index]); });
+                           [&](std::size_t index) { return touches(*m_lines[index]); });
     }
 
 private:
@@ -94,8 +132,10 @@ private:
     double m_turretReach = 0.0;
     double m_magnitude = 0.0;
     std::vector<CLine*> m_lines;
-    std::vector<CLine*> m_loose;
     BoxTree m_tree;
+    std::vector<CLine*> m_loose;
+    std::vector<bool> m_looseNaN;
+    BoxTree m_looseTree; // by their rectangles
 };
 
 FillLineScope::FillLineScope() : m_outer(g_innermost)
@@ -172,7 +212,8 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
             return true;
         reach.AddQuad(corners, 0.0);
     }
-    found = index.Find(reach, touches);
+    // A line's test of a surface asks the surface's rectangle first and the line's after it.
+    found = index.Find(reach, item.GetBoundingRect(), item.GetKind() == KIND_SUR, touches);
     return true;
 }
 
@@ -187,6 +228,6 @@ bool FillLineScope::FindAt(CSur& sur, const CDPoint& point, const std::function<
     // A line's hit test takes points within its hit width of it (its pad's corner at the ends).
     ContactReach reach(index.Angle(), index.TurretReach(), index.Magnitude());
     reach.AddPoint(point, 0.0);
-    found = index.Find(reach, hits);
+    found = index.Find(reach, CDRect(point, point), false, hits);
     return true;
 }

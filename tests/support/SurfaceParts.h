@@ -7,6 +7,7 @@
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
+#include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
@@ -134,6 +135,25 @@ inline std::unique_ptr<CPart> TerminalsInASurfaceWindow(PartBoard& board, double
         const CDPoint p(x, 0.5 * side + (k % 5) * 0.01 * side);
         part->NewTer(p, CText(std::to_string(k + 1), p, 0))->SetLayerNo(PartBoard::kTermA);
     }
+    return part;
+}
+
+// A surface of `side` whose outline has a corner at x = `far` (not a number, an infinity or a
+// number beyond any board), hatched along x at the finest pitch, with `count` small pads in a window
+// of most of its side: the fill lines that end on the far corner's sides have ends no box holds.
+inline std::unique_ptr<CPart> FarCornerSurfaceBesidePads(PartBoard& board, double side, double far,
+                                                         int count = 250)
+{
+    std::unique_ptr<CPart> part = BoardPart(board);
+    CSur sur = PolygonSurface(
+        {CDPoint(0, 0), CDPoint(side, 0), CDPoint(far, side / 2), CDPoint(side, side), CDPoint(0, side)}, 0);
+    const double a = 0.1 * side, b = 0.9 * side;
+    sur.NewWindow(PolygonSurface({CDPoint(a, a), CDPoint(b, a), CDPoint(b, b), CDPoint(a, b)}, 0));
+    part->NewSur(sur)->SetLayerNo(PartBoard::kTop);
+    for (int k = 0; k < count; ++k)
+        part->NewLand(CDPoint(0.5 * side + (k % 10), a + (b - a) * (k + 1) / (count + 1)), PartBoard::kPad)
+            ->SetLayerNo(PartBoard::kTop);
+    AddFirstTerminal(*part);
     return part;
 }
 

@@ -414,6 +414,12 @@ TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)
         {"a surface alone", [](PartBoard& b) { return testing_support::SurfaceAlone(b, 15.0); }},
         {"a turned surface alone", [](PartBoard& b) { return testing_support::SurfaceAlone(b, 15.0, 0.3); }},
         {"terminals in a window", [](PartBoard& b) { return testing_support::TerminalsInASurfaceWindow(b, 40.0, 30); }},
+        {"a corner not a number",
+         [](PartBoard& b) {
+             return testing_support::FarCornerSurfaceBesidePads(b, 12.0, std::numeric_limits<double>::quiet_NaN(), 20);
+         }},
+        {"a corner beyond any board",
+         [](PartBoard& b) { return testing_support::FarCornerSurfaceBesidePads(b, 12.0, 1e305, 20); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

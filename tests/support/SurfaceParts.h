@@ -157,4 +157,21 @@ inline std::unique_ptr<CPart> FarCornerSurfaceBesidePads(PartBoard& board, doubl
     return part;
 }
 
+// A comb of `teeth` teeth `side` long (turret 0), hatched across them: `teeth` fill lines on
+// each scan line, alone.
+inline std::unique_ptr<CPart> CombAlone(PartBoard& board, double side, int teeth)
+{
+    std::unique_ptr<CPart> part = BoardPart(board);
+    std::vector<CDPoint> points{CDPoint(0, 0)};
+    for (int k = 0; k < teeth; ++k) {
+        points.emplace_back(2.0 * k, side);
+        points.emplace_back(2.0 * k + 1.0, side);
+        points.emplace_back(2.0 * k + 1.0, 1.0);
+    }
+    points.emplace_back(2.0 * teeth, 0);
+    part->NewSur(PolygonSurface(points, 0))->SetLayerNo(PartBoard::kTop);
+    AddFirstTerminal(*part);
+    return part;
+}
+
 } // namespace testing_support

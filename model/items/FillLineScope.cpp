@@ -11,12 +11,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
 namespace {
 
-thread_local FillLineScope* g_innermost = nullptr;
+thread_local FillLineScope* g_outermost = nullptr; // the outermost scope living
 
 // Lines with numbers beyond this (or not finite) are asked of every item.
 constexpr double kLargestLine = ContactReach::kLargest;
@@ -49,7 +50,7 @@ bool HasNaN(const CDRect& r)
 class FillLineScope::Index
 {
 public:
-    explicit Index(CSur& sur)
+    explicit Index(CSur& sur) : m_version(sur.GetFillVersion())
     {
         m_angle = sur.GetHatchAngle();
         if (!std::isfinite(m_angle))
@@ -86,6 +87,8 @@ public:
         }
     }
 
+    // The fill version of the surface it was made of.
+    std::uint32_t Version() const { return m_version; }
     double Angle() const { return m_angle; }
     double TurretReach() const { return m_turretReach; }
     double Magnitude() const { return m_magnitude; }
@@ -128,6 +131,7 @@ public:
     }
 
 private:
+    std::uint32_t m_version;
     double m_angle = 0.0;
     double m_turretReach = 0.0;
     double m_magnitude = 0.0;
@@ -138,20 +142,23 @@ private:
     BoxTree m_looseTree; // by their rectangles
 };
 
-FillLineScope::FillLineScope() : m_outer(g_innermost)
+FillLineScope::FillLineScope() : m_outermost(!g_outermost)
 {
-    g_innermost = this;
+    if (m_outermost)
+        g_outermost = this;
 }
 
 FillLineScope::~FillLineScope()
 {
-    g_innermost = m_outer;
+    if (m_outermost)
+        g_outermost = nullptr;
 }
 
 FillLineScope::Index& FillLineScope::IndexOf(CSur& sur)
 {
+    // A fill made again since the index was (the same layer listed twice) needs a new one.
     std::unique_ptr<Index>& index = m_indexes[&sur];
-    if (!index)
+    if (!index || index->Version() != sur.GetFillVersion())
         index = std::make_unique<Index>(sur);
     return *index;
 }
@@ -179,13 +186,13 @@ bool AddOutline(ContactReach& reach, CSur& sur, bool windows)
 
 bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CLine&)>& touches, bool& found)
 {
-    if (!g_innermost)
+    if (!g_outermost)
         return false;
     found = false;
     // A fill line is a line, and a line's contact test says nothing of a text.
     if (item.GetKind() == KIND_TEXT)
         return true;
-    Index& index = g_innermost->IndexOf(sur);
+    Index& index = g_outermost->IndexOf(sur);
     if (index.Empty())
         return true;
     ContactReach reach(index.Angle(), index.TurretReach(), index.Magnitude());
@@ -193,7 +200,7 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
     if (CSur* other = ItemAs<CSur>(&item)) {
         // A fill line touches another surface where it touches an outline item or a fill line of it.
         bounded = AddOutline(reach, *other, true);
-        Index& theirs = g_innermost->IndexOf(*other);
+        Index& theirs = g_outermost->IndexOf(*other);
         CDPoint hull[4];
         if (bounded && !theirs.Empty())
             bounded = theirs.Hull(hull) && reach.AddQuad(hull, theirs.TurretReach());
@@ -220,9 +227,9 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
 bool FillLineScope::FindAt(CSur& sur, const CDPoint& point, const std::function<bool(CLine&)>& hits, bool& found)
 {
     found = false;
-    if (!g_innermost || !ContactReach::Bounded(point))
+    if (!g_outermost || !ContactReach::Bounded(point))
         return false;
-    Index& index = g_innermost->IndexOf(sur);
+    Index& index = g_outermost->IndexOf(sur);
     if (index.Empty())
         return true;
     // A line's hit test takes points within its hit width of it (its pad's corner at the ends).

@@ -7,9 +7,9 @@
 // nowhere near the fill (a huge circle about it, a surface on the other side of a strip) none, at a
 // cost that does not grow with the lines. An item whose numbers no reach bounds is looked for by its
 // rectangle, from which every contact test of a line starts. The answer is always the one a walk of
-// every fill line gives. The hit test of a point on the fill asks the index likewise. The surfaces'
-// fill lines must neither change nor move meanwhile. A scope made inside another stands in for it
-// until it ends.
+// every fill line gives. The hit test of a point on the fill asks the index likewise. A surface whose
+// fill is made again (or cut) meanwhile is indexed again; its fill lines must not move. A scope made
+// inside another adds nothing: the outer one's indexes serve until it ends.
 
 #include <functional>
 #include <memory>
@@ -41,5 +41,5 @@ private:
     Index& IndexOf(CSur& sur);
 
     std::unordered_map<const CSur*, std::unique_ptr<Index>> m_indexes;
-    FillLineScope* m_outer;
+    bool m_outermost;
 };

@@ -397,6 +397,8 @@ struct PartTerminalIds::FloodArray
 void PartTerminalIds::ReCalcTerID(DocumentServices* doc)
 {
     SortTer();
+    // One index of each surface's fill lines serves the groups, the terminals' claims and the holes.
+    const FillLineScope fills;
     ResetTerID(doc);
     MarkThroughHoles(doc);
     PartGeometry(m_part).CalcNetBoundRect(doc);

@@ -68,8 +68,10 @@ void SurFill::CutSurLine(CItemBase* item)
             if (s.y < low || !(s.y < high))
                 continue;
             const CDPoint middle((s.x + line->GetEndPoint().x) / 2.0, s.y);
-            if (ItemHits(item, middle))
+            if (ItemHits(item, middle)) {
                 m_sur.FillLineList().RemoveAt(at);
+                m_sur.FillLinesDeleted();
+            }
         }
         return;
     }
@@ -86,8 +88,10 @@ void SurFill::CutSurLine(CItemBase* item)
     for (POSITION pos = m_sur.FillLineList().GetHeadPosition(); pos;) {
         const POSITION at = pos;
         const CLine* line = static_cast<const CLine*>(m_sur.FillLineList().GetNext(pos));
-        if (line->GetStartPoint().x <= left + kMargin || line->GetEndPoint().x >= right - kMargin)
+        if (line->GetStartPoint().x <= left + kMargin || line->GetEndPoint().x >= right - kMargin) {
             m_sur.FillLineList().RemoveAt(at);
+            m_sur.FillLinesDeleted();
+        }
     }
 }
 
@@ -199,6 +203,7 @@ void SurFill::MakeSurLine(bool force)
     work.fillLines += count.fillLines;
     if (tooLarge) {
         m_sur.FillLineList().RemoveAll();
+        m_sur.FillLinesDeleted();
         m_sur.SetFillTooLarge(true);
     }
 

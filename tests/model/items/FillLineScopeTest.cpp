@@ -101,7 +101,7 @@ protected:
             SCOPED_TRACE("item " + std::to_string(i) + " kind " + std::to_string(items[i]->GetKind()));
             EXPECT_EQ(sur.CheckShort(items[i]), plain[i]);
             EXPECT_EQ(items[i]->CheckShort(&sur), [&] {
-                const FillLineScope inner; // stands in for the outer scope, with indexes of its own
+                const FillLineScope inner; // adds nothing: the outer scope serves
                 return items[i]->CheckShort(&sur);
             }());
             touching += plain[i];
@@ -199,6 +199,26 @@ TEST_F(FillLineScopeTest, SquarePadsOffTheEndsOfSquareFillLines)
         EXPECT_GT(touching, 0);
         EXPECT_LT(touching, static_cast<int>(items.size()));
     }
+}
+
+TEST_F(FillLineScopeTest, AFillMadeAgainWhileAScopeLivesIsIndexedAgain)
+{
+    // A wiring layer listed twice makes its surfaces' fill again between two floods.
+    auto sur = Surface(Square(0, 0, 10, 10), 0, 0.3);
+    std::vector<std::unique_ptr<CItemBase>> items;
+    for (int k = 0; k < 20; ++k)
+        items.push_back(On(std::make_unique<CLand>(CDPoint(0.5 * k, 5.0 + 0.01 * k), PartBoard::kPad)));
+    std::vector<int> fast;
+    {
+        const FillLineScope scope;
+        for (const auto& item : items)
+            sur->CheckShort(item.get());
+        sur->SetTurretNo(kWide, true);
+        for (const auto& item : items)
+            fast.push_back(sur->CheckShort(item.get()));
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(fast[i], sur->CheckShort(items[i].get())) << "item " << i;
 }
 
 // --- Random rounds ---

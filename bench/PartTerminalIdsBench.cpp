@@ -13,12 +13,11 @@
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminalIds.h"
-#include "model/startup/Startup.h"
-#include "platform/Archive.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/ExtremeParts.h"
 #include "tests/support/FootprintParts.h"
 #include "tests/support/PartBoard.h"
+#include "tests/support/PartRecord.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,14 +36,9 @@ namespace {
 
 using testing_support::PartBoard;
 
-// The part board, with the program's start-up hooks that reading a part record calls.
 PartBoard& Board()
 {
-    static PartBoard board = [] {
-        InstallQuarnHooks();
-        return PartBoard();
-    }();
-    return board;
+    return testing_support::HookedPartBoard();
 }
 
 // The copper and terminal items of the part.
@@ -58,19 +52,12 @@ int Items(const CPart& part)
 
 std::vector<std::uint8_t> Record(CPart& part)
 {
-    CArchive ar(CArchive::store);
-    ar.SetDocument(&Board().doc);
-    part.Serialize(ar, 6);
-    return ar.Data();
+    return testing_support::PartRecordBytes(part, Board().doc);
 }
 
 void ReadRecord(const std::vector<std::uint8_t>& bytes, benchmark::State& state)
 {
-    CArchive ar(CArchive::load, bytes);
-    ar.SetDocument(&Board().doc);
-    CPart read;
-    read.Serialize(ar, 6);
-    state.counters["nets"] = static_cast<double>(read.GetNetCount());
+    state.counters["nets"] = static_cast<double>(testing_support::ReadPartRecord(bytes, Board().doc)->GetNetCount());
 }
 
 void BM_FootprintTerminalIds(benchmark::State& state)

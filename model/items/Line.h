@@ -224,6 +224,10 @@ public:
     // without either.
     tagDIMS DimensionStyle() const;
 
+    // The ends after a turn about c, with a nearly horizontal or vertical result made exact: where
+    // Rotate takes the ends (a fill made in a turned frame takes its lines back by it).
+    static void RotateEnds(CDPoint& start, CDPoint& end, const CDPoint& c, double angle);
+
 protected:
     void CalcBoundingRect() override;
     void DataWrite(CArchive& ar);
@@ -239,8 +243,6 @@ private:
     CDPoint FrameEnd(double angle) const;
     bool CheckPointBody(const CDPoint& p);
     bool CheckRectBody(const CDRect& r);
-    // The ends after a turn about c, with a nearly horizontal or vertical result made exact.
-    static void RotateEnds(CDPoint& start, CDPoint& end, const CDPoint& c, double angle);
     void MarkDirty() { ResetBounding(); }
 
     bool m_bStartCheck = false;

@@ -397,6 +397,8 @@ struct PartTerminalIds::FloodArray
 void PartTerminalIds::ReCalcTerID(DocumentServices* doc)
 {
     SortTer();
+    // One index of each surface's fill lines serves the groups, the terminals' claims and the holes.
+    const FillLineScope fills;
     ResetTerID(doc);
     MarkThroughHoles(doc);
     PartGeometry(m_part).CalcNetBoundRect(doc);
@@ -483,6 +485,7 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
 
     // Each terminal claims the copper under it: the first item with an id that its point hits,
     // lines first, then arcs, lands, surfaces, vias and holes, each kind in list order.
+    const FillLineScope claims;
     const tagPARTLAYER termPair = doc->GetPartLayer(PL_TERM);
     std::vector<KindGrid> kinds;
     for (int kind : {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_VIA, KIND_HOLE})

@@ -306,6 +306,7 @@ void CSur::Delete()
     m_Arcs.RemoveAll();
     m_Windows.RemoveAll();
     m_SurLines.RemoveAll();
+    FillLinesDeleted();
     m_Texts.RemoveAll();
     MarkDirty();
 }
@@ -887,6 +888,7 @@ void CSur::MakeSurLine(bool force)
 void CSur::DeleteSurLine()
 {
     m_SurLines.RemoveAll();
+    FillLinesDeleted();
     m_nType &= ~SUR_FILLED;
     MarkDirty();
 }

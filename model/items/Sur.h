@@ -149,6 +149,10 @@ public:
     // Whether the last fill was refused as too large (never stored or copied).
     bool IsFillTooLarge() const { return m_bFillTooLarge; }
     void SetFillTooLarge(bool tooLarge) { m_bFillTooLarge = tooLarge; }
+    // Counts the times fill lines were deleted (a new fill, a cut): an index of the fill lines made
+    // before knows itself out of date (never stored or copied).
+    std::uint32_t GetFillVersion() const { return m_nFillVersion; }
+    void FillLinesDeleted() { ++m_nFillVersion; }
     // The angle the hatch runs at, as stored (GetAngle measures the surface first).
     double GetHatchAngle() const { return m_dAngle; }
     // Deletes the fill lines and marks the fill out of date.
@@ -230,4 +234,5 @@ private:
     CItemList m_SurLines;         // CLine, generated
     CItemList m_Texts;            // CText
     bool m_bFillTooLarge = false; // the last fill was refused (never stored or copied)
+    std::uint32_t m_nFillVersion = 0;
 };

@@ -9,8 +9,6 @@
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
 
-#include <vector>
-
 namespace {
 
 // The kinds a surface is tested against.
@@ -40,13 +38,9 @@ int SurContact::Touches(CSur& sur, CItemBase& other)
             if (window->GetNextArc(pos)->CheckShort(item))
                 return 1;
     }
-    std::vector<CLine*> near;
-    if (FillLineScope::Near(sur, item->GetBoundingRect(), near)) {
-        for (CLine* line : near)
-            if (line->CheckShort(item))
-                return 1;
-        return 0;
-    }
+    bool found = false;
+    if (FillLineScope::Find(sur, *item, [&](CLine& line) { return line.CheckShort(item) != 0; }, found))
+        return found ? 1 : 0;
     for (POSITION pos = sur.GetFirstSurLinePos(); pos;)
         if (sur.GetNextSurLine(pos)->CheckShort(item))
             return 1;

@@ -68,8 +68,10 @@ void SurFill::CutSurLine(CItemBase* item)
             if (s.y < low || !(s.y < high))
                 continue;
             const CDPoint middle((s.x + line->GetEndPoint().x) / 2.0, s.y);
-            if (ItemHits(item, middle))
+            if (ItemHits(item, middle)) {
                 m_sur.FillLineList().RemoveAt(at);
+                m_sur.FillLinesDeleted();
+            }
         }
         return;
     }
@@ -86,8 +88,10 @@ void SurFill::CutSurLine(CItemBase* item)
     for (POSITION pos = m_sur.FillLineList().GetHeadPosition(); pos;) {
         const POSITION at = pos;
         const CLine* line = static_cast<const CLine*>(m_sur.FillLineList().GetNext(pos));
-        if (line->GetStartPoint().x <= left + kMargin || line->GetEndPoint().x >= right - kMargin)
+        if (line->GetStartPoint().x <= left + kMargin || line->GetEndPoint().x >= right - kMargin) {
             m_sur.FillLineList().RemoveAt(at);
+            m_sur.FillLinesDeleted();
+        }
     }
 }
 
@@ -182,7 +186,12 @@ void SurFill::MakeSurLine(bool force)
     const bool nega = (m_sur.GetType() & SUR_NEGA) != 0;
     std::vector<double> xs;
     const surscan::ScanCount count = surscan::ScanFill(
-        table, rect, pitch, nega, xs, [&](const CDPoint& a, const CDPoint& b, long long index) {
+        table, rect, pitch, nega, xs, [&](CDPoint a, CDPoint b, long long index) {
+            // Back into the surface's own frame as the line's turn would take it, before the line
+            // is made: turning each line made would measure it first, and a fill has up to a
+            // hundred thousand lines.
+            if (turned)
+                CLine::RotateEnds(a, b, origin, angle);
             auto line = std::make_unique<CLine>(a, b, m_sur.GetTurretNo(), m_sur.GetTurret());
             line->SetID(nega ? 0 : static_cast<std::uint32_t>(index % 256));
             line->SetParent(&m_sur);
@@ -194,14 +203,12 @@ void SurFill::MakeSurLine(bool force)
     work.fillLines += count.fillLines;
     if (tooLarge) {
         m_sur.FillLineList().RemoveAll();
+        m_sur.FillLinesDeleted();
         m_sur.SetFillTooLarge(true);
     }
 
-    // Back into the surface's own frame; a fill forced on a surface without fill belongs with the
-    // outline too.
-    if (turned)
-        m_sur.RotateFillLines(origin, angle);
-
+    // The lines came back into the surface's own frame as they were made; a fill forced on a
+    // surface without fill belongs with the outline too.
     if (!force)
         m_sur.ModifyType(SUR_FILLED, SUR_FILLED);
 }

@@ -5,6 +5,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
+#include "model/items/FillLineScope.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -390,10 +391,14 @@ bool SurOutline::CheckPoint(const CDPoint& p, bool frameOnly)
         return false;
     if (CheckFramePoint(p) || CheckWindowPoint(p))
         return true;
-    if (!frameOnly)
-        for (CItemBase* item : m_sur.FillLineList())
-            if (ListItem<CLine>(item)->CheckPoint(p))
-                return true;
+    if (frameOnly)
+        return false;
+    bool found = false;
+    if (FillLineScope::FindAt(m_sur, p, [&](CLine& line) { return line.CheckPoint(p) != 0; }, found))
+        return found;
+    for (CItemBase* item : m_sur.FillLineList())
+        if (ListItem<CLine>(item)->CheckPoint(p))
+            return true;
     return false;
 }
 

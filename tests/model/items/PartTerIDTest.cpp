@@ -16,6 +16,7 @@
 #include "tests/support/FootprintParts.h"
 #include "tests/support/LibraryParts.h"
 #include "tests/support/PartBoard.h"
+#include "tests/support/PartRecord.h"
 #include "tests/support/PlainTerminalIds.h"
 
 #include <gtest/gtest.h>
@@ -420,14 +421,7 @@ protected:
     // The part after a binary record round trip.
     std::unique_ptr<CPart> ThroughRecord(CPart& part)
     {
-        CArchive out(CArchive::store);
-        out.SetDocument(&board.doc);
-        part.Serialize(out, 6);
-        CArchive in(CArchive::load, out.Data());
-        in.SetDocument(&board.doc);
-        auto read = std::make_unique<CPart>();
-        read->Serialize(in, 6);
-        return read;
+        return testing_support::ReadPartRecord(testing_support::PartRecordBytes(part, board.doc), board.doc);
     }
 
     // The part after an item-text round trip of a via and part sheet that holds it.

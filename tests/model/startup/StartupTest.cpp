@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kAllKinds[] = {KIND_LINE, KIND_LAND, KIND_PART, KIND_ARC, KIND_VIA,
+constexpr int kStartupKinds[] = {KIND_LINE, KIND_LAND, KIND_PART, KIND_ARC, KIND_VIA,
                              KIND_TEXT, KIND_HOLE, KIND_SUR,  KIND_TER};
 
 // Puts the face resolver back after a test took it away.
@@ -36,7 +36,7 @@ TEST(StartupTest, InstallingConnectsEveryPartThatWasMissing)
 {
     // Everything taken away, as in a program whose library objects were never initialised.
     std::vector<std::unique_ptr<ScopedSheetKind>> kinds;
-    for (int kind : kAllKinds)
+    for (int kind : kStartupKinds)
         kinds.push_back(std::make_unique<ScopedSheetKind>(kind, SheetKindOps()));
     const ScopedSheetNetHooks noSheetHooks{SheetNetHooks{}};
     const ScopedTerNetHooks noTerHooks{TerNetHooks{}};
@@ -47,7 +47,7 @@ TEST(StartupTest, InstallingConnectsEveryPartThatWasMissing)
     std::string missing = "unchanged";
     EXPECT_TRUE(InstallQuarnHooks(&missing));
     EXPECT_EQ(missing, "");
-    for (int kind : kAllKinds) {
+    for (int kind : kStartupKinds) {
         const SheetKindOps* ops = FindSheetKind(kind);
         ASSERT_NE(ops, nullptr) << kind;
         EXPECT_TRUE(ops->copy && ops->equal && ops->offset) << kind;

@@ -1,0 +1,107 @@
+// Reading part records of hatched surfaces beside other copper (SurfaceParts.h), each at 1, 4 and
+// 16 times its size: two triangles hatched along the strip between them (100, 300 and 1,000 mm);
+// 250 arcs whose rectangles span a surface of 250, 1,000 and 4,000 mm; 250 small circles through
+// the middle of a surface of 200, 800 and 3,200 mm hatched at 45 degrees (a window in its middle);
+// a surface alone of 306, 1,225 and 4,900 mm (the last at the scan-line limit, 98,000 fill lines),
+// and hatched at 45 degrees of 216, 862 and 3,450 mm (as many fill lines); and 100 terminals in and
+// beside the window of a surface of 250, 1,000 and 4,000 mm, whose hit tests ask the fill. Then a
+// comb of 1, 2 and 5 teeth 4,900 mm long hatched across them (the last near the fill-line limit,
+// 490,000 lines), and 250 pads in the window of a surface with a corner not a number, infinite or
+// at 1e305 mm. Every record is a few hundred bytes to 16 KB and should read in well under 100 ms,
+// growing with the fill lines at most.
+
+#include "model/geometry/Angles.h"
+#include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "tests/support/PartBoard.h"
+#include "tests/support/PartRecord.h"
+#include "tests/support/SurfaceParts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using testing_support::PartBoard;
+
+PartBoard& Board()
+{
+    return testing_support::HookedPartBoard();
+}
+
+void ReadRecords(benchmark::State& state, std::unique_ptr<CPart> part)
+{
+    const std::vector<std::uint8_t> bytes = testing_support::PartRecordBytes(*part, Board().doc);
+    for (auto _ : state) {
+        std::unique_ptr<CPart> read = testing_support::ReadPartRecord(bytes, Board().doc);
+        state.counters["nets"] = static_cast<double>(read->GetNetCount());
+        int fill = 0;
+        for (POSITION pos = read->GetFirstSurPos(); pos;)
+            fill += read->GetNextSur(pos)->GetSurLineCount();
+        state.counters["fill"] = fill;
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+void BM_DiagonalTrianglesRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::DiagonalTriangles(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_DiagonalTrianglesRecordRead)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ArcsAroundSurfaceRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::ArcsAroundSurface(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_ArcsAroundSurfaceRecordRead)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_CirclesOnTurnedSurfaceRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::CirclesOnTurnedSurface(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_CirclesOnTurnedSurfaceRecordRead)->Arg(200)->Arg(800)->Arg(3200)->Unit(benchmark::kMillisecond);
+
+void BM_SurfaceAloneRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::SurfaceAlone(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_SurfaceAloneRecordRead)->Arg(306)->Arg(1225)->Arg(4900)->Unit(benchmark::kMillisecond);
+
+void BM_TurnedSurfaceAloneRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::SurfaceAlone(Board(), static_cast<double>(state.range(0)), 0.25 * kPi));
+}
+BENCHMARK(BM_TurnedSurfaceAloneRecordRead)->Arg(216)->Arg(862)->Arg(3450)->Unit(benchmark::kMillisecond);
+
+void BM_TerminalsInASurfaceWindowRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::TerminalsInASurfaceWindow(Board(), static_cast<double>(state.range(0))));
+}
+BENCHMARK(BM_TerminalsInASurfaceWindowRecordRead)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_CombAloneRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::CombAlone(Board(), 4900.0, static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CombAloneRecordRead)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
+
+void BM_FarCornerSurfaceRecordRead(benchmark::State& state)
+{
+    const double far[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e305};
+    ReadRecords(state, testing_support::FarCornerSurfaceBesidePads(Board(), static_cast<double>(state.range(1)),
+                                                                   far[state.range(0)]));
+}
+BENCHMARK(BM_FarCornerSurfaceRecordRead)
+    ->Args({0, 1000})
+    ->Args({1, 1000})
+    ->Args({2, 1000})
+    ->Args({2, 4000})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,485 @@
+// A surface's contact test while a fill-line scope lives (the fill lines found in the hatch's frame)
+// against the plain test that walks every fill line: the shapes that made the plain test slow at
+// small sizes, random surfaces at every hatch angle beside random copper of thin and wide turrets,
+// and numbers no board holds; then whole parts of such shapes read through their record, against
+// the plain terminal-id routine.
+
+#include "model/items/FillLineScope.h"
+
+#include "model/geometry/Angles.h"
+#include "model/items/Arc.h"
+#include "model/items/Hole.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
+#include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/SurFill.h"
+#include "model/items/Text.h"
+#include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTextFormat.h"
+#include "model/startup/Startup.h"
+#include "platform/Archive.h"
+#include "tests/support/BoardItems.h"
+#include "tests/support/PartBoard.h"
+#include "tests/support/PartRecord.h"
+#include "tests/support/PlainTerminalIds.h"
+#include "tests/support/SurfaceParts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+// A namespace of its own: the unity build puts this file beside others with names of their own.
+namespace fill_line_scope_test {
+
+using testing_support::PartBoard;
+using testing_support::PolygonSurface;
+
+// Turrets beside those of the part board: a hairline's width, a few nanometres, a wide round one, a
+// square pad, a donut, a negative width.
+constexpr int kThin = 7, kNano = 8, kWide = 9, kSquare = 10, kDonut = 11, kNegative = 12;
+constexpr int kTurrets[] = {0, PartBoard::kPad, PartBoard::kTrack, PartBoard::kThermal, kThin, kNano,
+                            kWide, kSquare, kDonut, kNegative};
+
+void AddTurrets(PartBoard& board)
+{
+    board.doc.turretTable[kThin] = tagTURRET{TURRET_ROUND, 1e-4, 0.0};
+    board.doc.turretTable[kNano] = tagTURRET{TURRET_ROUND, 3e-9, 0.0};
+    board.doc.turretTable[kWide] = tagTURRET{TURRET_ROUND, 2.5, 0.0};
+    board.doc.turretTable[kSquare] = tagTURRET{TURRET_SQUARE, 1.2, 0.0};
+    board.doc.turretTable[kDonut] = tagTURRET{TURRET_DONUT, 1.4, 0.6};
+    board.doc.turretTable[kNegative] = tagTURRET{TURRET_ROUND, -0.3, 0.0};
+}
+
+class FillLineScopeTest : public ::testing::Test
+{
+protected:
+    FillLineScopeTest() { AddTurrets(board); }
+
+    PartBoard board;
+
+    // A filled surface of the polygon on the board.
+    std::unique_ptr<CSur> Surface(const std::vector<CDPoint>& points, int turret, double angle,
+                                  const std::vector<CDPoint>& window = {})
+    {
+        auto sur = std::make_unique<CSur>(PolygonSurface(points, turret, angle));
+        if (!window.empty())
+            sur->NewWindow(PolygonSurface(window, turret, angle));
+        testing_support::OnBoard(*sur, board.topSheet);
+        sur->SetAngle(angle);
+        sur->MakeSurLine(true);
+        return sur;
+    }
+
+    template <class T> std::unique_ptr<CItemBase> On(std::unique_ptr<T> item)
+    {
+        testing_support::OnBoard(*item, board.topSheet);
+        return item;
+    }
+
+    // The surface's test of each item with a scope, against the walk of every fill line; both ways
+    // round where the item asks the surface too. The number of items that touch.
+    static int ExpectPlain(CSur& sur, const std::vector<std::unique_ptr<CItemBase>>& owned,
+                           const std::vector<CItemBase*>& more = {})
+    {
+        std::vector<CItemBase*> items = more;
+        for (const auto& item : owned)
+            items.push_back(item.get());
+        std::vector<int> plain;
+        for (CItemBase* item : items)
+            plain.push_back(sur.CheckShort(item));
+        const FillLineScope scope;
+        int touching = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE("item " + std::to_string(i) + " kind " + std::to_string(items[i]->GetKind()));
+            EXPECT_EQ(sur.CheckShort(items[i]), plain[i]);
+            EXPECT_EQ(items[i]->CheckShort(&sur), [&] {
+                const FillLineScope inner; // adds nothing: the outer scope serves
+                return items[i]->CheckShort(&sur);
+            }());
+            touching += plain[i];
+        }
+        return touching;
+    }
+};
+
+std::vector<CDPoint> Square(double x0, double y0, double x1, double y1)
+{
+    return {CDPoint(x0, y0), CDPoint(x1, y0), CDPoint(x1, y1), CDPoint(x0, y1)};
+}
+
+TEST_F(FillLineScopeTest, TrianglesAlongAStripTouchOnlyAcrossIt)
+{
+    // Two triangles of a 20 mm square on either side of a strip along the diagonal, hatched along
+    // it: they touch when the strip is narrower than their fill lines' reach.
+    for (const int turret : {0, PartBoard::kTrack, kThin, kSquare, kWide})
+        for (const double gap : {1.0, 0.3, 0.05, 0.0})
+            for (const double angle : {0.75 * kPi, 0.25 * kPi, 0.0, 0.3}) {
+                SCOPED_TRACE("turret " + std::to_string(turret) + " gap " + std::to_string(gap) + " angle " +
+                             std::to_string(angle));
+                const double side = 20.0, d = gap / std::sqrt(2.0);
+                auto a = Surface({CDPoint(0, 0), CDPoint(side - d, 0), CDPoint(0, side - d)}, turret, angle);
+                std::vector<std::unique_ptr<CItemBase>> items;
+                items.push_back(Surface({CDPoint(side, side), CDPoint(d, side), CDPoint(side, d)}, turret, angle));
+                // A track along the strip, and one across it.
+                items.push_back(On(std::make_unique<CLine>(CDPoint(side, 0), CDPoint(0, side), 0, 0)));
+                items.push_back(
+                    On(std::make_unique<CLine>(CDPoint(5, 5), CDPoint(15, 15), PartBoard::kTrack, 0)));
+                ExpectPlain(*a, items);
+            }
+}
+
+TEST_F(FillLineScopeTest, ArcsWhoseRectanglesSpanTheSurface)
+{
+    // Circles and three-quarter arcs about a 20 mm surface, from twice its side to 1e150 mm; then
+    // arcs that cross its edge, run inside it, or pass through its window.
+    auto sur = Surface(Square(0, 0, 20, 20), 0, 0.0, Square(8, 8, 12, 12));
+    std::vector<std::unique_ptr<CItemBase>> items;
+    for (double r = 40.0; r < 1e151; r *= 50.0)
+        for (const double end : {0.0, 1.5 * kPi})
+            items.push_back(On(std::make_unique<CArc>(CDPoint(10, 10), r, 0.0, end, 0, PartBoard::kTrack)));
+    for (const double r : {1.0, 1.9, 2.05, 2.3, 9.9, 10.0, 10.02, 14.2, 14.5})
+        for (const double start : {0.0, 0.8, 2.0})
+            items.push_back(On(std::make_unique<CArc>(CDPoint(10, 10), r, start, start + 1.0, 0, 0)));
+    // Arcs about a centre outside, their sweep turned towards it or away from it.
+    for (const double start : {0.0, 0.5 * kPi, kPi, 1.5 * kPi})
+        items.push_back(On(std::make_unique<CArc>(CDPoint(-5, 10), 5.02, start, start + 0.5 * kPi, ARC_CW,
+                                                  PartBoard::kTrack)));
+    // Arrows and dots on the ends of an arc just outside.
+    auto marked = std::make_unique<CArc>(CDPoint(30, 10), 9.5, 0.5 * kPi, 1.5 * kPi, 0, PartBoard::kTrack);
+    marked->SetArrow(100, -100);
+    items.push_back(On(std::move(marked)));
+    const int touching = ExpectPlain(*sur, items);
+    EXPECT_GT(touching, 0);
+    EXPECT_LT(touching, static_cast<int>(items.size()));
+}
+
+TEST_F(FillLineScopeTest, SmallCirclesOnASurfaceTurnedBy45Degrees)
+{
+    auto sur = Surface(Square(0, 0, 20, 20), 0, 0.25 * kPi, Square(9, 9, 11, 11));
+    std::vector<std::unique_ptr<CItemBase>> items;
+    for (int k = 0; k < 40; ++k)
+        items.push_back(
+            On(std::make_unique<CArc>(CDPoint(6 + 0.2 * k, 10 + 0.013 * k), 0.1, 0.0, 0.0, 0, PartBoard::kTrack)));
+    const int touching = ExpectPlain(*sur, items);
+    EXPECT_GT(touching, 0);
+    EXPECT_LT(touching, static_cast<int>(items.size()));
+}
+
+TEST_F(FillLineScopeTest, SquarePadsOffTheEndsOfSquareFillLines)
+{
+    // Square pads reach farthest at their corners: pads of every turret about the ends of the fill
+    // lines of a surface of square pads, along and across its hatch, hatched straight and turned.
+    for (const double angle : {0.0, 0.25 * kPi, 0.6}) {
+        SCOPED_TRACE("angle " + std::to_string(angle));
+        auto sur = Surface(Square(0, 0, 6, 6), kSquare, angle);
+        std::vector<std::unique_ptr<CItemBase>> items;
+        int lines = 0;
+        for (POSITION pos = sur->GetFirstSurLinePos(); pos && lines < 3; ++lines) {
+            CLine& line = *sur->GetNextSurLine(pos);
+            const CDPoint s = line.GetStartPoint(), e = line.GetEndPoint();
+            const double length = s.GetLength(e);
+            const double ux = (e.x - s.x) / length, uy = (e.y - s.y) / length;
+            for (const double a : {0.3, 0.7, 1.0, 1.15, 1.3, 1.6})
+                for (const double b : {-1.6, -1.15, -0.7, 0.0, 0.7, 1.15, 1.6})
+                    for (const int turret : {kSquare, PartBoard::kPad, 0}) {
+                        const CDPoint q(e.x + ux * a - uy * b, e.y + uy * a + ux * b);
+                        items.push_back(On(std::make_unique<CLand>(q, turret)));
+                        items.push_back(On(std::make_unique<CLine>(q, CDPoint(q.x + 0.3, q.y + 0.3), turret, 0)));
+                    }
+        }
+        const int touching = ExpectPlain(*sur, items);
+        EXPECT_GT(touching, 0);
+        EXPECT_LT(touching, static_cast<int>(items.size()));
+    }
+}
+
+TEST_F(FillLineScopeTest, AFillMadeAgainWhileAScopeLivesIsIndexedAgain)
+{
+    // A wiring layer listed twice makes its surfaces' fill again between two floods.
+    auto sur = Surface(Square(0, 0, 10, 10), 0, 0.3);
+    std::vector<std::unique_ptr<CItemBase>> items;
+    for (int k = 0; k < 20; ++k)
+        items.push_back(On(std::make_unique<CLand>(CDPoint(0.5 * k, 5.0 + 0.01 * k), PartBoard::kPad)));
+    std::vector<int> fast;
+    {
+        const FillLineScope scope;
+        for (const auto& item : items)
+            sur->CheckShort(item.get());
+        sur->SetTurretNo(kWide, true);
+        for (const auto& item : items)
+            fast.push_back(sur->CheckShort(item.get()));
+    }
+    for (std::size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(fast[i], sur->CheckShort(items[i].get())) << "item " << i;
+}
+
+// --- Random rounds ---
+
+struct Random
+{
+    std::mt19937 engine;
+    double Unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(engine); }
+    double In(double lo, double hi) { return lo + (hi - lo) * Unit(); }
+    unsigned Below(unsigned n) { return static_cast<unsigned>(engine() % n); }
+    int Turret() { return kTurrets[Below(std::size(kTurrets))]; }
+    CDPoint Point(double area) { return CDPoint(In(-2.0, area + 2.0), In(-2.0, area + 2.0)); }
+};
+
+// A random outline: a triangle, a convex or concave polygon, or one that crosses itself.
+std::vector<CDPoint> RandomOutline(Random& random, double area)
+{
+    std::vector<CDPoint> points;
+    const int corners = 3 + static_cast<int>(random.Below(6));
+    const CDPoint middle(area / 2, area / 2);
+    const bool crossing = random.Below(5) == 0;
+    for (int k = 0; k < corners; ++k) {
+        const double a = crossing ? random.In(0.0, kTwoPi) : kTwoPi * (k + random.In(0.0, 0.8)) / corners;
+        const double r = random.In(0.2, 0.5) * area;
+        points.emplace_back(middle.x + r * std::cos(a), middle.y + r * std::sin(a));
+    }
+    return points;
+}
+
+double RandomAngle(Random& random)
+{
+    const double special[] = {0.0, 0.25 * kPi, 0.5 * kPi, 0.75 * kPi, kPi, 1.5 * kPi};
+    return random.Below(3) == 0 ? special[random.Below(std::size(special))] : random.In(0.0, kTwoPi);
+}
+
+TEST_F(FillLineScopeTest, RandomCopperBesideRandomSurfacesAtEveryAngle)
+{
+    int touching = 0, tested = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random{std::mt19937(seed)};
+        const double area = random.In(2.0, 10.0);
+        std::vector<CDPoint> window;
+        if (random.Below(3) == 0) {
+            const double a = area * 0.4, b = area * random.In(0.45, 0.6);
+            window = Square(a, a, b, b);
+        }
+        auto sur = Surface(RandomOutline(random, area), random.Turret(), RandomAngle(random), window);
+        std::vector<std::unique_ptr<CItemBase>> items;
+        for (int i = 0; i < 40; ++i) {
+            const CDPoint p = random.Point(area);
+            switch (random.Below(7)) {
+            case 0:
+            case 1: {
+                auto line = std::make_unique<CLine>(
+                    p, random.Below(3) == 0 ? CDPoint(p.x + random.In(-0.5, 0.5), p.y) : random.Point(area),
+                    random.Turret(), 0);
+                if (random.Below(6) == 0)
+                    line->SetArrow(static_cast<int>(random.Below(300)), -static_cast<int>(random.Below(300)));
+                items.push_back(On(std::move(line)));
+                break;
+            }
+            case 2: {
+                const bool huge = random.Below(5) == 0;
+                const double radius = huge ? std::pow(10.0, random.In(3.0, 150.0)) : random.In(0.05, area);
+                const double start = random.In(0.0, kTwoPi);
+                const double end = random.Below(4) == 0 ? start : random.In(0.0, kTwoPi);
+                // A huge arc passes through p.
+                const CDPoint centre = huge ? CDPoint(p.x - radius * std::cos(start + 0.1),
+                                                      p.y - radius * std::sin(start + 0.1))
+                                            : p;
+                auto arc = std::make_unique<CArc>(centre, radius, start, huge ? start + 0.2 : end,
+                                                  random.Below(2) ? ARC_CW : 0, random.Turret());
+                if (random.Below(5) == 0)
+                    arc->SetArrow(static_cast<int>(random.Below(400)), -static_cast<int>(random.Below(400)));
+                items.push_back(On(std::move(arc)));
+                break;
+            }
+            case 3:
+                items.push_back(On(std::make_unique<CLand>(p, random.Turret())));
+                break;
+            case 4: {
+                const int shape = static_cast<int>(random.Below(3));
+                items.push_back(On(shape == 0 ? std::make_unique<CHole>(p, random.In(0.1, 1.5), true, 0.0, 0.0, 0.0)
+                                              : std::make_unique<CHole>(p, random.In(0.1, 1.0), false,
+                                                                        random.In(0.5, 3.0), shape == 1 ? 0.4 : 0.1,
+                                                                        random.In(0.0, kPi))));
+                break;
+            }
+            case 5: {
+                const double side = random.In(0.3, area / 2);
+                items.push_back(Surface({p, CDPoint(p.x + side, p.y + random.In(-0.2, 0.2) * side),
+                                         CDPoint(p.x + random.In(0.0, 1.0) * side, p.y + side)},
+                                        random.Turret(), RandomAngle(random)));
+                break;
+            }
+            default:
+                items.push_back(On(std::make_unique<CText>("A1", p, random.Turret())));
+                break;
+            }
+        }
+        // Items that graze a fill line: beside a point of one, across the hatch, about as far as
+        // the two reaches.
+        std::vector<CLine*> fill;
+        for (POSITION pos = sur->GetFirstSurLinePos(); pos;)
+            fill.push_back(sur->GetNextSurLine(pos));
+        for (int i = 0; i < 30 && !fill.empty(); ++i) {
+            CLine& line = *fill[random.Below(static_cast<unsigned>(fill.size()))];
+            const CDPoint s = line.GetStartPoint(), e = line.GetEndPoint();
+            const double length = s.GetLength(e), t = random.In(-0.1, 1.1);
+            const double ux = length > 0 ? (e.x - s.x) / length : 1.0, uy = length > 0 ? (e.y - s.y) / length : 0.0;
+            const double d = random.In(0.0, 2.0) * random.In(0.0, 1.2) * (random.Below(2) ? 1 : -1);
+            const CDPoint q(s.x + t * (e.x - s.x) - uy * d, s.y + t * (e.y - s.y) + ux * d);
+            const double along = random.In(0.0, 0.6);
+            switch (random.Below(4)) {
+            case 0:
+                items.push_back(On(std::make_unique<CLand>(q, random.Turret())));
+                break;
+            case 1:
+                items.push_back(On(std::make_unique<CLine>(
+                    q, CDPoint(q.x + ux * along + random.In(-0.01, 0.01), q.y + uy * along), random.Turret(), 0)));
+                break;
+            case 2: {
+                const double r = random.Below(2) ? random.In(0.05, 1.0) : random.In(10.0, 1e4);
+                const double side = d >= 0 ? 1.0 : -1.0, a = std::atan2(ux * side, -uy * side);
+                const CDPoint c(q.x - uy * side * r, q.y + ux * side * r);
+                const double start = random.Below(2) ? a + random.In(-0.3, 0.3) : random.In(0.0, kTwoPi);
+                items.push_back(On(std::make_unique<CArc>(c, r, start, start + random.In(0.0, 2.0),
+                                                          random.Below(2) ? ARC_CW : 0, random.Turret())));
+                break;
+            }
+            default:
+                items.push_back(On(std::make_unique<CHole>(q, random.In(0.01, 0.5), true, 0.0, 0.0, 0.0)));
+                break;
+            }
+        }
+        touching += ExpectPlain(*sur, items);
+        tested += static_cast<int>(items.size());
+        // The hit test of points about the fill lines, as a terminal's claim asks it.
+        std::vector<bool> plain;
+        std::vector<CDPoint> points;
+        for (int i = 0; i < 60 && !fill.empty(); ++i) {
+            CLine& line = *fill[random.Below(static_cast<unsigned>(fill.size()))];
+            const CDPoint s = line.GetStartPoint(), e = line.GetEndPoint();
+            const double t = random.In(-0.1, 1.1), d = random.In(-0.1, 0.1) * random.In(0.0, 1.0);
+            points.emplace_back(s.x + t * (e.x - s.x) + random.In(-1.0, 1.0) * d, s.y + t * (e.y - s.y) + d);
+            plain.push_back(sur->CheckPoint(points.back(), false));
+        }
+        const FillLineScope scope;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(sur->CheckPoint(points[i], false), plain[i]) << "point " << i;
+    }
+    // Both answers are common.
+    EXPECT_GT(touching, tested / 10);
+    EXPECT_LT(touching, tested * 9 / 10);
+}
+
+TEST_F(FillLineScopeTest, NumbersNoBoardHolds)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::vector<std::unique_ptr<CSur>> surfaces;
+    surfaces.push_back(Surface(Square(0, 0, 10, 10), 0, 0.3));
+    surfaces.push_back(Surface(Square(0, 0, 10, 10), PartBoard::kTrack, 0.0));
+    for (const double v : {nan, inf, -inf, 1e305}) {
+        surfaces.push_back(Surface({CDPoint(0, 0), CDPoint(v, 1), CDPoint(3, 5)}, 0, 0.0));
+        surfaces.push_back(Surface({CDPoint(0, 0), CDPoint(10, 0), CDPoint(10, 10), CDPoint(0, 10)}, 0, v));
+    }
+    for (const auto& sur : surfaces) {
+        std::vector<std::unique_ptr<CItemBase>> items;
+        for (const double v : {nan, inf, -inf, 1e305, -1e-300}) {
+            items.push_back(On(std::make_unique<CLine>(CDPoint(v, 5), CDPoint(5, 5), 0, 0)));
+            items.push_back(On(std::make_unique<CLine>(CDPoint(-v, 2), CDPoint(v, 2), PartBoard::kTrack, 0)));
+            items.push_back(On(std::make_unique<CArc>(CDPoint(5, 5), v, 0.0, 0.0, 0, 0)));
+            items.push_back(On(std::make_unique<CArc>(CDPoint(v, 5), 3.0, 0.0, 1.0, 0, 0)));
+            items.push_back(On(std::make_unique<CArc>(CDPoint(5, 5), 3.0, v, 1.0, 0, 0)));
+            items.push_back(On(std::make_unique<CLand>(CDPoint(5, v), PartBoard::kPad)));
+            items.push_back(On(std::make_unique<CHole>(CDPoint(v, 5), 0.8, true, 0.0, 0.0, 0.0)));
+            items.push_back(On(std::make_unique<CHole>(CDPoint(5, 5), v, false, 2.0, 0.1, 0.5)));
+            items.push_back(Surface({CDPoint(4, 4), CDPoint(v, 4), CDPoint(6, 6)}, 0, 0.0));
+        }
+        // Negative radii and widths.
+        items.push_back(On(std::make_unique<CArc>(CDPoint(5, 5), -3.0, 0.0, 0.0, 0, 0)));
+        items.push_back(On(std::make_unique<CArc>(CDPoint(5, 5), 0.0, 0.0, 0.0, 0, PartBoard::kTrack)));
+        items.push_back(On(std::make_unique<CLine>(CDPoint(1, 1), CDPoint(9, 9), kNegative, 0)));
+        items.push_back(On(std::make_unique<CLand>(CDPoint(5, 5), kNegative)));
+        std::vector<CItemBase*> others;
+        for (const auto& other : surfaces)
+            if (other != sur)
+                others.push_back(other.get());
+        ExpectPlain(*sur, items, others);
+    }
+}
+
+// --- Whole parts ---
+
+TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)
+{
+    InstallQuarnHooks();
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<CPart>(PartBoard&)> make;
+    };
+    const Case cases[] = {
+        {"triangles along a strip", [](PartBoard& b) { return testing_support::DiagonalTriangles(b, 12.0); }},
+        {"triangles across a narrow strip",
+         [](PartBoard& b) { return testing_support::DiagonalTriangles(b, 12.0, 0.02, 0.75 * kPi, kThin); }},
+        {"triangles hatched across the strip",
+         [](PartBoard& b) { return testing_support::DiagonalTriangles(b, 12.0, 0.3, 0.25 * kPi, kSquare); }},
+        {"arcs around a surface", [](PartBoard& b) { return testing_support::ArcsAroundSurface(b, 8.0, 30); }},
+        {"circles on a turned surface",
+         [](PartBoard& b) { return testing_support::CirclesOnTurnedSurface(b, 20.0, 40); }},
+        {"a surface alone", [](PartBoard& b) { return testing_support::SurfaceAlone(b, 15.0); }},
+        {"a turned surface alone", [](PartBoard& b) { return testing_support::SurfaceAlone(b, 15.0, 0.3); }},
+        {"terminals in a window", [](PartBoard& b) { return testing_support::TerminalsInASurfaceWindow(b, 40.0, 30); }},
+        {"a corner not a number",
+         [](PartBoard& b) {
+             return testing_support::FarCornerSurfaceBesidePads(b, 12.0, std::numeric_limits<double>::quiet_NaN(), 20);
+         }},
+        {"a corner beyond any board",
+         [](PartBoard& b) { return testing_support::FarCornerSurfaceBesidePads(b, 12.0, 1e305, 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBoard board;
+        AddTurrets(board);
+        std::unique_ptr<CPart> part = c.make(board);
+        std::unique_ptr<CPart> read =
+            testing_support::ReadPartRecord(testing_support::PartRecordBytes(*part, board.doc), board.doc);
+        EXPECT_EQ(testing_support::TerminalIdResult(*read),
+                  testing_support::PlainTerminalIdResult(*read, &board.doc));
+    }
+}
+
+TEST(FillLineScopePartTest, AReadMakesEachFillOnce)
+{
+    // A fill of many lines costs more than anything else a read does with the surface.
+    InstallQuarnHooks();
+    PartBoard board;
+    std::unique_ptr<CPart> part = testing_support::SurfaceAlone(board, 15.0, 0.3);
+    const std::vector<std::uint8_t> bytes = testing_support::PartRecordBytes(*part, board.doc);
+    const long long before = SurFill::FillWorkDone().fillLines;
+    std::unique_ptr<CPart> read = testing_support::ReadPartRecord(bytes, board.doc);
+    POSITION pos = read->GetFirstSurPos();
+    const int lines = read->GetNextSur(pos)->GetSurLineCount();
+    EXPECT_GT(lines, 100);
+    EXPECT_EQ(SurFill::FillWorkDone().fillLines - before, lines);
+
+    // Through the item text of the via and part sheet.
+    CSheet from(0, 0x3, LAYER_MAX, &board.doc), to(0, 0x3, LAYER_MAX, &board.doc);
+    from.SetSheetType(SHEET_BOARD_VIAPART);
+    to.SetSheetType(SHEET_BOARD_VIAPART);
+    from.NewPart(*part);
+    CArchive out(CArchive::store);
+    out.SetDocument(&board.doc);
+    SheetTextFormat(from).SerializeText(out);
+    const long long textBefore = SurFill::FillWorkDone().fillLines;
+    CArchive in(CArchive::load, out.Data());
+    in.SetDocument(&board.doc);
+    SheetTextFormat(to).SerializeText(in);
+    EXPECT_EQ(SurFill::FillWorkDone().fillLines - textBefore, lines);
+}
+
+} // namespace fill_line_scope_test

@@ -15,6 +15,7 @@
 #include "model/items/PartTerminalIds.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
+#include "tests/support/ArcParts.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/ExtremeParts.h"
 #include "tests/support/FootprintParts.h"
@@ -145,6 +146,18 @@ void BM_CirclesOverSurfaceRecordRead(benchmark::State& state)
     ReadCrafted(state, testing_support::CirclesOverSurface(Board(), 50 * static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_CirclesOverSurfaceRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+void BM_ThinTurretArcsRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::ThinTurretArcs(Board(), static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ThinTurretArcsRecordRead)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
+void BM_RepeatedCirclesRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::RepeatedConcentricCircles(Board(), static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RepeatedCirclesRecordRead)->Arg(7)->Arg(28)->Arg(112)->Unit(benchmark::kMillisecond);
 
 // One contact test of two huge arcs (radius 10^8 mm, each tens of thousands of chords): circles
 // 1 mm apart about one centre; arcs of two circles whose centres lie 5 mm apart, one over the

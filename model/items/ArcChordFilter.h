@@ -47,8 +47,7 @@ public:
     ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, const CArc& other);
 
     // Whether the bounds hold for these two arcs: finite values within a range whose squares stay
-    // finite, and no turret so wide beside the other arc's narrowest outline circle that the
-    // crossing tolerance reaches far. When not, every chord is to be tested.
+    // finite. When not, every chord is to be tested.
     bool Usable() const { return m_usable; }
     // Whether one of the two lies beyond every bound (a radius or coordinates past the range, a
     // negative radius, a value not finite): its chords answer no bound, and walking them all

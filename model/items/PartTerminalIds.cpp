@@ -6,6 +6,13 @@
 // asks a grid for the items near the one it spreads from, in list order, instead of testing every
 // item of the layer. An item whose rectangle (grown a little) stays apart from another's never
 // touches it: every contact test starts from the two rectangles.
+//
+// Items alike in every stored field and turret entry (copies) touch the same items. A step spreads
+// only to items without an id, and ids are never taken back, so once one copy has tested an item,
+// that item has an id or does not touch the copies: the copies share how far through the kinds
+// they have tested, and a step from a copy goes on from there (a group that grows by a copy of an
+// item already tested tests nothing again). Which vias and holes touch a copy is kept as well; what
+// the via and hole steps do with that still follows each step's own id.
 
 #include "model/items/PartTerminalIds.h"
 #include "model/geometry/OrderedIntervalIndex.h"
@@ -25,6 +32,7 @@
 #include "model/services/DocumentServices.h"
 #include "model/sheet/ItemSort.h"
 #include "model/sheet/Sheet.h"
+#include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
@@ -32,9 +40,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,6 +228,24 @@ struct KindGrid
     }
 };
 
+// What decides an item's contacts: its kind, its turret (or via) entry and its stored record.
+std::string ContactKey(CItemBase* item)
+{
+    CArchive ar(CArchive::store);
+    ar << static_cast<std::int32_t>(item->GetKind());
+    const tagTURRET turret = item->GetTurret();
+    const tagVIA via = item->GetVia();
+    ar.Write(&turret, sizeof turret);
+    ar.Write(&via, sizeof via);
+    VisitItem(*item, Overloaded{
+                         [&](CSur& sur) { sur.Serialize(ar, 6, 1); },
+                         [&](OneOf<CLine, CLand, CArc, CVia, CText, CHole> auto& other) { other.Serialize(ar, 6); },
+                         [](OneOf<CPart, CTer> auto&) {},
+                     });
+    const std::vector<std::uint8_t>& bytes = ar.Data();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::vector<CItemBase*> ListItems(CItemList& list)
 {
     std::vector<CItemBase*> items;
@@ -286,6 +314,20 @@ struct PartTerminalIds::FloodArray
     double largestRing = 0.0, widestCap = 0.0;
     std::unique_ptr<OrderedIntervalIndex> arcsByRing;
     std::vector<CDRect> arcRects;
+    // Each item's class of copies; per class, the place in the plain kinds (range, then number in
+    // its grid) up to which its copies have tested every item, and which vias and holes touch it.
+    struct Place
+    {
+        int range = 0;
+        int index = -1;
+        bool operator<(const Place& other) const
+        {
+            return range != other.range ? range < other.range : index < other.index;
+        }
+    };
+    std::unordered_map<const CItemBase*, int> classes;
+    std::vector<Place> tested;
+    std::unordered_map<std::uint64_t, bool> padTouches;
 
     bool Empty() const
     {
@@ -303,6 +345,7 @@ struct PartTerminalIds::FloodArray
     void MakeGrids()
     {
         ranges = {&lines, &arcs, &lands, &surs, &texts, &vias, &holes};
+        MakeClasses();
         arcRings.reserve(arcs.size());
         for (CItemBase* arc : arcs)
             arcRings.push_back(ArcChordFilter::RingOf(*static_cast<CArc*>(arc)));
@@ -324,6 +367,30 @@ struct PartTerminalIds::FloodArray
             }
             grids[r] = std::make_unique<OrderedRectGrid>(std::move(rects));
         }
+    }
+
+    void MakeClasses()
+    {
+        std::unordered_map<std::string, int> byKey;
+        for (const std::vector<CItemBase*>* range : ranges)
+            for (CItemBase* item : *range) {
+                const auto [at, added] = byKey.emplace(ContactKey(item), static_cast<int>(byKey.size()));
+                classes[item] = at->second;
+            }
+        tested.assign(byKey.size(), Place{});
+    }
+
+    // Whether the via or hole at that place touches the item (of that class), each class asking once.
+    template <class Test> bool PadTouches(int itemClass, int range, int index, Test test)
+    {
+        const std::uint64_t key = (static_cast<std::uint64_t>(itemClass) << 32) |
+                                  (static_cast<std::uint64_t>(range) << 28) | static_cast<std::uint32_t>(index);
+        const auto found = padTouches.find(key);
+        if (found != padTouches.end())
+            return found->second;
+        const bool touch = test();
+        padTouches.emplace(key, touch);
+        return touch;
     }
 
     void MakeRingIndex()
@@ -614,7 +681,9 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
         CDRect plain;           // where the plain kinds' tests start from
         CDRect pads;            // where the via and hole tests start from (a via's land)
         const ArcChordFilter::Ring* ring; // an arc's reach about its centre
+        int copies;                       // the item's class of copies
     };
+    using Place = FloodArray::Place;
     std::vector<Frame> stack;
     std::vector<int> buffer;
     const auto push = [&](CItemBase* item, std::uint32_t id, const ArcChordFilter::Ring* ring) {
@@ -622,7 +691,8 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
         const CDRect own = item->GetBoundingRect();
         const CDRect pads = via ? array.ViaRect(*via) : own;
         stack.push_back({item, id, 0, -1, buffer.size(), buffer.size(), true, GrownRect(own, kTerNearMargin),
-                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin), ring});
+                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin), ring,
+                         array.classes.at(item)});
     };
     push(start, start->GetID(), startRing);
     while (!stack.empty()) {
@@ -635,6 +705,16 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
         if (f.pos == buffer.size()) {
             buffer.resize(f.begin);
             f.pos = f.begin;
+            // The copies of the item have tested the plain kinds up to there.
+            if (f.range < kViaRange) {
+                const Place& done = array.tested[static_cast<std::size_t>(f.copies)];
+                if (Place{f.range, f.after} < done) {
+                    f.range = done.range;
+                    f.after = done.index;
+                    f.more = true;
+                    continue;
+                }
+            }
             const CDRect& near = f.range < kViaRange ? f.plain : f.pads;
             if (!f.more || IsNowhereRect(near))
                 f.more = false;
@@ -645,6 +725,10 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 ++f.range;
                 f.after = -1;
                 f.more = true;
+                if (f.range <= kViaRange) {
+                    Place& done = array.tested[static_cast<std::size_t>(f.copies)];
+                    done = std::max(done, Place{f.range, -1});
+                }
             }
             continue;
         }
@@ -657,6 +741,10 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
         CItemBase* item = f.item;
         const std::uint32_t a = f.id;
         if (range < kViaRange) {
+            Place& done = array.tested[static_cast<std::size_t>(f.copies)];
+            if (!(done < Place{range, index}))
+                continue;
+            done = Place{range, index};
             if (other->GetID() != 0)
                 continue;
             // An arc against an arc: their rings alone may tell them apart.
@@ -675,7 +763,9 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
             continue;
         const std::uint32_t theirs = other->GetID();
         if (range == kViaRange) {
-            if (theirs == a || !static_cast<CVia*>(other)->CheckShort(array.wirePos, array.sheetType, item))
+            if (theirs == a || !array.PadTouches(f.copies, range, index, [&] {
+                    return static_cast<CVia*>(other)->CheckShort(array.wirePos, array.sheetType, item) != 0;
+                }))
                 continue;
             if (theirs == 0) {
                 array.holders->Give(other, a);
@@ -693,8 +783,9 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 continue;
             CHole* hole = static_cast<CHole*>(other);
             const CVia* via = ItemAs<CVia>(item);
-            const bool touch = via ? via->CheckShort(array.wirePos, array.sheetType, hole) != 0
-                                   : hole->CheckShort(item) != 0;
+            const bool touch = array.PadTouches(f.copies, range, index, [&] {
+                return via ? via->CheckShort(array.wirePos, array.sheetType, hole) != 0 : hole->CheckShort(item) != 0;
+            });
             if (!touch)
                 continue;
             if (theirs == 0) {

@@ -15,7 +15,7 @@
 namespace testing_support {
 
 // Turrets the board's own table may hold: a round one a few nanometres wide, and a round 3 mm one.
-constexpr int kThinTurret = 5, kWideTurret = 6;
+constexpr int kThinTurret = 7, kWideTurret = 8;
 inline void AddArcTurrets(PartBoard& board, double thin = 3e-6)
 {
     board.doc.turretTable[kThinTurret] = tagTURRET{TURRET_ROUND, thin, 0.0};
@@ -25,12 +25,13 @@ inline void AddArcTurrets(PartBoard& board, double thin = 3e-6)
 // `count` arcs of the thin turret, 100 m in radius, each 4 mm farther out, listed before as many arcs
 // of the 3 mm turret 2 mm outside each: the rectangles all meet and none touches (0.5 mm apart). The
 // arcs run from 10 to 350 degrees, so that the thin ones have ends; a terminal on the first's start.
-inline std::unique_ptr<CPart> ThinTurretArcs(PartBoard& board, int count, double thin = 3e-6)
+// (A smaller radius makes arcs of fewer chords, for the plain routine to judge.)
+inline std::unique_ptr<CPart> ThinTurretArcs(PartBoard& board, int count, double thin = 3e-6, double radius = 1e5)
 {
     AddArcTurrets(board, thin);
     auto part = std::make_unique<CPart>();
     part->SetParent(&board.topSheet);
-    const double radius = 1e5, from = 10.0 * kDegToRad, to = 350.0 * kDegToRad;
+    const double from = 10.0 * kDegToRad, to = 350.0 * kDegToRad;
     for (int turret : {kThinTurret, kWideTurret})
         for (int k = 0; k < count; ++k) {
             const double r = radius + 4.0 * k + (turret == kWideTurret ? 2.0 : 0.0);

@@ -616,6 +616,99 @@ TEST_F(HugeArcContactTest, RandomArcsAnswerAsEveryChord)
     EXPECT_LT(touching, 200);
 }
 
+// Arcs of turrets from a nanometre to 3 mm wide: the crossing tolerance of a wide chord's round end
+// against a circle nanometres wide (the thin arc's ends) reaches a few micrometres, which the
+// chords passed over must stay clear of.
+class ThinTurretContactTest : public HugeArcContactTest
+{
+protected:
+    static constexpr int kNano = 5, kThin = 6, kTenth = 7, kWide = 8, kHuge = 9; // 1 nm .. 60 mm
+
+    ThinTurretContactTest()
+    {
+        doc.turretTable[kNano] = tagTURRET{TURRET_ROUND, 1e-6, 0.0};
+        doc.turretTable[kThin] = tagTURRET{TURRET_ROUND, 3e-6, 0.0};
+        doc.turretTable[kTenth] = tagTURRET{TURRET_ROUND, 1e-4, 0.0};
+        doc.turretTable[kWide] = tagTURRET{TURRET_ROUND, 3.0, 0.0};
+        doc.turretTable[kHuge] = tagTURRET{TURRET_ROUND, 60.0, 0.0};
+    }
+};
+
+TEST_F(ThinTurretContactTest, ThinAndWideArcsAnswerAsEveryChord)
+{
+    const double r = 1e4;
+    const struct
+    {
+        const char* name;
+        Shape a, b;
+    } cases[] = {
+        {"a thin arc 2 mm inside a 3 mm arc", {CDPoint(0, 0), r, 10, 350, 0, kThin}, {CDPoint(0, 0), r + 2, 10, 350, 0, kWide}},
+        {"a 0.1 µm arc 2 mm inside", {CDPoint(0, 0), r, 10, 350, 0, kTenth}, {CDPoint(0, 0), r + 2, 10, 350, 0, kWide}},
+        {"a thin arc under the 3 mm stroke", {CDPoint(0, 0), r, 10, 350, 0, kThin}, {CDPoint(0, 0), r + 1.4, 10, 350, 0, kWide}},
+        {"a thin circle beside a 3 mm circle", {CDPoint(0, 0), r, 0, 0, 0, kNano}, {CDPoint(0, 0), r + 1.5 + 1e-3, 0, 0, 0, kWide}},
+        {"thin arcs with arrows and dots beside a wide one",
+         {CDPoint(0, 0), r, 10, 350, 0, kThin, 300, -100},
+         {CDPoint(0, 0), r + 4, 0, 0, 0, kWide}},
+        {"thin arcs about nearby centres", {CDPoint(0, 0), r, 10, 350, 0, kThin}, {CDPoint(1e-3, 0), r, 0, 0, 0, kNano}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectAsEveryChord(c.a, c.b);
+    }
+
+    // A circle of a 60 mm turret, its walk starting where its copper reaches farthest toward the end
+    // of a thin arc, the gap short of it (a degree off the end's radius, so that the end's half
+    // circle faces it): within about 40 µm the crossing tolerance takes the chord's round end, 30 mm
+    // in radius, for touching the end's circle, nanometres wide. Beyond 28 µm no copper of the
+    // chords reaches within the thin arc's reach of its circle.
+    const Shape thinArc{CDPoint(0, 0), r, 10, 350, 0, kThin};
+    const CDPoint end(r * std::cos(350 * kDeg), r * std::sin(350 * kDeg));
+    const CDPoint out(std::cos(349 * kDeg), std::sin(349 * kDeg));
+    const struct
+    {
+        double gap;
+        int touching;
+    } ends[] = {{1e-2, 1}, {3.8e-2, 1}, {6e-2, 0}, {1e-1, 0}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.gap);
+        const double away = 70.0 + e.gap;
+        const Shape circle{CDPoint(end.x - away * out.x, end.y - away * out.y), 40.0, 349, 349, 0, kHuge};
+        EXPECT_EQ(ExpectAsEveryChord(thinArc, circle), std::make_pair(0, e.touching));
+    }
+}
+
+TEST_F(ThinTurretContactTest, RandomThinAndWideArcsAnswerAsEveryChord)
+{
+    // Arcs of tens to hundreds of chords, nearly concentric or apart, of turrets from a nanometre
+    // to 3 mm, with arrows and dots, their ends near the other circle.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int turrets[] = {kNano, kThin, kTenth, kWide, kTrack, 0};
+    const int arrows[] = {0, 0, 0, 100, -100, 300};
+    auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
+    int touching = 0;
+    for (int round = 0; round < 160; ++round) {
+        const double radius = 3.0 + unit(random) * (round % 2 ? 40.0 : 400.0);
+        const CDPoint centre(unit(random) * 10, unit(random) * 10);
+        const double offset = round % 3 == 0 ? 0.0 : std::pow(10.0, -6.0 + 6.0 * unit(random));
+        const double turn = unit(random) * kTwoPi;
+        const double gap = (unit(random) - 0.5) * 4.0 * std::pow(10.0, -3.0 * unit(random));
+        const double start = unit(random) * 360.0;
+        const double end = random() % 4 == 0 ? start : unit(random) * 360.0;
+        // The other starts or ends where this one does, or anywhere.
+        const double otherStart = random() % 2 ? start : unit(random) * 360.0;
+        const double otherEnd = random() % 4 == 0 ? otherStart : unit(random) * 360.0;
+        const Shape a{centre, radius, start, end, random() % 2 ? ARC_CW : 0, pick(turrets), pick(arrows), pick(arrows)};
+        const Shape b{CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
+                      radius + gap, otherStart, otherEnd, random() % 2 ? ARC_CW : 0, pick(turrets), pick(arrows),
+                      pick(arrows)};
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        touching += ExpectAsEveryChord(a, b).first;
+    }
+    EXPECT_GT(touching, 30);
+    EXPECT_LT(touching, 150);
+}
+
 TEST_F(HugeArcContactTest, ArcsBeyondTheRingTestAreJudgedOnTheirCircles)
 {
     // An arc of tens of thousands of chords against one that no ring bound holds for (a radius past

@@ -233,10 +233,15 @@ std::string ContactKey(CItemBase* item)
 {
     CArchive ar(CArchive::store);
     ar << static_cast<std::int32_t>(item->GetKind());
-    const tagTURRET turret = item->GetTurret();
-    const tagVIA via = item->GetVia();
-    ar.Write(&turret, sizeof turret);
-    ar.Write(&via, sizeof via);
+    // Field by field: the entries' padding holds whatever the copies' sources held.
+    if (item->GetKind() == KIND_VIA) {
+        const tagVIA via = item->GetVia();
+        ar << via.drill;
+        ar.Write(via.lands.data(), via.lands.size());
+    } else {
+        const tagTURRET turret = item->GetTurret();
+        ar << turret.shape << turret.size1 << turret.size2;
+    }
     VisitItem(*item, Overloaded{
                          [&](CSur& sur) { sur.Serialize(ar, 6, 1); },
                          [&](OneOf<CLine, CLand, CArc, CVia, CText, CHole> auto& other) { other.Serialize(ar, 6); },

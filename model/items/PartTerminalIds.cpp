@@ -330,8 +330,9 @@ struct PartTerminalIds::FloodArray
             return range != other.range ? range < other.range : index < other.index;
         }
     };
-    std::unordered_map<const CItemBase*, int> classes;
+    std::array<std::vector<int>, kRangeCount> classOf; // by range and place in it
     std::vector<Place> tested;
+    std::vector<bool> copied; // the class has more than one item
     std::unordered_map<std::uint64_t, bool> padTouches;
 
     bool Empty() const
@@ -376,18 +377,66 @@ struct PartTerminalIds::FloodArray
 
     void MakeClasses()
     {
-        std::unordered_map<std::string, int> byKey;
-        for (const std::vector<CItemBase*>* range : ranges)
-            for (CItemBase* item : *range) {
-                const auto [at, added] = byKey.emplace(ContactKey(item), static_cast<int>(byKey.size()));
-                classes[item] = at->second;
+        // Copies share their kind and rectangle: only items that share both are told apart by their
+        // records, each other item is a class of its own.
+        struct Entry
+        {
+            std::uint64_t hash;
+            int range, index;
+        };
+        std::vector<Entry> entries;
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            const std::vector<CItemBase*>& items = *ranges[r];
+            classOf[r].assign(items.size(), -1);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                entries.push_back({RectHash(*items[i]), static_cast<int>(r), static_cast<int>(i)});
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+        std::vector<int> members;
+        for (std::size_t b = 0, e = 0; b < entries.size(); b = e) {
+            for (e = b + 1; e < entries.size() && entries[e].hash == entries[b].hash;)
+                ++e;
+            std::unordered_map<std::string, int> byKey;
+            for (std::size_t k = b; k < e; ++k) {
+                const Entry& entry = entries[k];
+                const auto r = static_cast<std::size_t>(entry.range), i = static_cast<std::size_t>(entry.index);
+                int& of = classOf[r][i];
+                if (e - b == 1) {
+                    of = static_cast<int>(members.size());
+                    members.push_back(1);
+                    continue;
+                }
+                const auto [at, added] = byKey.emplace(ContactKey((*ranges[r])[i]), static_cast<int>(members.size()));
+                if (added)
+                    members.push_back(0);
+                of = at->second;
+                ++members[static_cast<std::size_t>(of)];
             }
-        tested.assign(byKey.size(), Place{});
+        }
+        tested.assign(members.size(), Place{});
+        copied.assign(members.size(), false);
+        for (std::size_t c = 0; c < members.size(); ++c)
+            copied[c] = members[c] > 1;
+    }
+
+    static std::uint64_t RectHash(CItemBase& item)
+    {
+        const CDRect& r = item.GetBoundingRect();
+        std::uint64_t hash = static_cast<std::uint64_t>(item.GetKind());
+        for (const double v : {r.left, r.top, r.right, r.bottom}) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            hash = (hash ^ bits) * 0x100000001B3ull + (hash >> 29);
+        }
+        return hash;
     }
 
     // Whether the via or hole at that place touches the item (of that class), each class asking once.
     template <class Test> bool PadTouches(int itemClass, int range, int index, Test test)
     {
+        if (!copied[static_cast<std::size_t>(itemClass)])
+            return test();
         const std::uint64_t key = (static_cast<std::uint64_t>(itemClass) << 32) |
                                   (static_cast<std::uint64_t>(range) << 28) | static_cast<std::uint32_t>(index);
         const auto found = padTouches.find(key);
@@ -646,26 +695,29 @@ std::uint32_t PartTerminalIds::MakeGroup(FloodArray& array, std::uint32_t next)
             if (kind[i]->GetID() == 0) {
                 array.holders->Give(kind[i], ++next);
                 array.Retire(r, static_cast<int>(i));
-                SetIDSub(kind[i], array, r == 1 ? &array.arcRings[i] : nullptr);
+                SetIDSub(kind[i], array, r == 1 ? &array.arcRings[i] : nullptr, array.classOf[r][i]);
             }
     }
     // A via or hole spreads its id on every layer, also one it was given on an earlier one.
-    for (const std::vector<CItemBase*>* kind : {&array.vias, &array.holes})
-        for (CItemBase* item : *kind) {
-            if (item->GetID() == 0)
-                array.holders->Give(item, ++next);
-            SetIDSub(item, array, nullptr);
+    for (const int r : {FloodArray::kViaRange, FloodArray::kHoleRange}) {
+        const std::vector<CItemBase*>& kind = *array.ranges[static_cast<std::size_t>(r)];
+        for (std::size_t i = 0; i < kind.size(); ++i) {
+            if (kind[i]->GetID() == 0)
+                array.holders->Give(kind[i], ++next);
+            SetIDSub(kind[i], array, nullptr, array.classOf[static_cast<std::size_t>(r)][i]);
         }
+    }
     for (std::size_t i = 0; i < array.texts.size(); ++i)
         if (array.texts[i]->GetID() == 0) {
             array.holders->Give(array.texts[i], ++next);
             array.Retire(4, static_cast<int>(i));
-            SetIDSub(array.texts[i], array, nullptr);
+            SetIDSub(array.texts[i], array, nullptr, array.classOf[4][i]);
         }
     return next;
 }
 
-void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcChordFilter::Ring* startRing)
+void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcChordFilter::Ring* startRing,
+                               int startCopies)
 {
     // Depth first, as a recursion would go, with an explicit stack: each frame keeps the item it
     // spreads from, the id it spreads (which the via step may lower) and where its scan stands.
@@ -691,15 +743,14 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
     using Place = FloodArray::Place;
     std::vector<Frame> stack;
     std::vector<int> buffer;
-    const auto push = [&](CItemBase* item, std::uint32_t id, const ArcChordFilter::Ring* ring) {
+    const auto push = [&](CItemBase* item, std::uint32_t id, const ArcChordFilter::Ring* ring, int copies) {
         const CVia* via = ItemAs<CVia>(item);
         const CDRect own = item->GetBoundingRect();
         const CDRect pads = via ? array.ViaRect(*via) : own;
         stack.push_back({item, id, 0, -1, buffer.size(), buffer.size(), true, GrownRect(own, kTerNearMargin),
-                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin), ring,
-                         array.classes.at(item)});
+                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin), ring, copies});
     };
-    push(start, start->GetID(), startRing);
+    push(start, start->GetID(), startRing, startCopies);
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.range == kRangeCount) {
@@ -741,8 +792,9 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
         f.after = index;
         const int range = f.range;
         const std::size_t r = static_cast<std::size_t>(range);
-        CItemBase* other =
-            (*array.ranges[r])[static_cast<std::size_t>(array.places[r][static_cast<std::size_t>(index)])];
+        const std::size_t at = static_cast<std::size_t>(array.places[r][static_cast<std::size_t>(index)]);
+        CItemBase* other = (*array.ranges[r])[at];
+        const int copies = array.classOf[r][at];
         CItemBase* item = f.item;
         const std::uint32_t a = f.id;
         if (range < kViaRange) {
@@ -760,7 +812,7 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
             if (Touches(other, item)) {
                 array.holders->Give(other, a);
                 array.Retire(range, index);
-                push(other, a, ring);
+                push(other, a, ring, copies);
             }
             continue;
         }
@@ -774,12 +826,12 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 continue;
             if (theirs == 0) {
                 array.holders->Give(other, a);
-                push(other, a, nullptr);
+                push(other, a, nullptr, copies);
             } else if (theirs < a) {
                 array.holders->Change(a, theirs);
                 f.id = theirs;
             } else {
-                push(other, theirs, nullptr);
+                push(other, theirs, nullptr, copies);
             }
             continue;
         }
@@ -800,7 +852,7 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 array.holders->Change(a, theirs);
                 f.id = theirs;
             }
-            push(hole, hole->GetID(), nullptr);
+            push(hole, hole->GetID(), nullptr, copies);
         }
     }
 }

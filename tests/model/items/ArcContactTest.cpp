@@ -497,6 +497,27 @@ protected:
         return On(arc);
     }
 
+    // Random arcs about given centres and radii: from the given start angle (degrees) or a random
+    // one, a full circle one time in four, either way round, of one of the turrets, with arrows or
+    // dots at times.
+    struct RandomArcs
+    {
+        std::mt19937 random;
+        std::vector<int> turrets;
+
+        double Unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
+        Shape At(const CDPoint& centre, double radius, std::optional<double> from = std::nullopt)
+        {
+            const int arrows[] = {0, 0, 0, 100, -100, 300};
+            const double start = from ? *from : Unit() * 360.0;
+            const double end = random() % 4 == 0 ? start : Unit() * 360.0;
+            const int type = random() % 2 ? ARC_CW : 0;
+            const int turret = turrets[random() % turrets.size()];
+            const int startArrow = arrows[random() % std::size(arrows)];
+            return Shape{centre, radius, start, end, type, turret, startArrow, arrows[random() % std::size(arrows)]};
+        }
+    };
+
     // Both ways round against the plain routine; its answers, the first's chords against the
     // second arc first.
     std::pair<int, int> ExpectAsEveryChord(const Shape& a, const Shape& b)
@@ -587,27 +608,17 @@ TEST_F(HugeArcContactTest, RandomArcsAnswerAsEveryChord)
 {
     // Arcs from a hair to kilometres wide, near concentric to far apart, near tangent, with arrows,
     // dots and every kind of stroke.
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int turrets[] = {0, kTrack, kWideTrack, kSquareTrack, kRoundPad};
-    const int arrows[] = {0, 0, 0, 100, -100, 300};
-    auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
-    auto shape = [&](const CDPoint& centre, double radius) {
-        const double start = unit(random) * 360.0;
-        const double end = random() % 4 == 0 ? start : unit(random) * 360.0;
-        return Shape{centre,        radius,       start,       end, random() % 2 ? ARC_CW : 0,
-                     pick(turrets), pick(arrows), pick(arrows)};
-    };
+    RandomArcs arcs{std::mt19937(5), {0, kTrack, kWideTrack, kSquareTrack, kRoundPad}};
     int touching = 0;
     for (int round = 0; round < 240; ++round) {
-        const double radius = std::pow(10.0, -1.5 + unit(random) * 5.5);
-        const CDPoint centre(unit(random) * 1e3, unit(random) * 1e3);
-        const double offset = radius * std::pow(10.0, -8.0 * unit(random)) * (round % 3 == 0 ? 0.0 : 1.0);
-        const double turn = unit(random) * kTwoPi;
-        const double other = round % 2 ? radius + (unit(random) - 0.5) * 2.0 : radius * (0.5 + unit(random));
-        const Shape a = shape(centre, radius);
-        const Shape b = shape(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
-                              std::max(other, 0.01));
+        const double radius = std::pow(10.0, -1.5 + arcs.Unit() * 5.5);
+        const CDPoint centre(arcs.Unit() * 1e3, arcs.Unit() * 1e3);
+        const double offset = radius * std::pow(10.0, -8.0 * arcs.Unit()) * (round % 3 == 0 ? 0.0 : 1.0);
+        const double turn = arcs.Unit() * kTwoPi;
+        const double other = round % 2 ? radius + (arcs.Unit() - 0.5) * 2.0 : radius * (0.5 + arcs.Unit());
+        const Shape a = arcs.At(centre, radius);
+        const Shape b = arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
+                                std::max(other, 0.01));
         SCOPED_TRACE(::testing::Message() << "round " << round);
         touching += ExpectAsEveryChord(a, b).first;
     }
@@ -681,27 +692,18 @@ TEST_F(ThinTurretContactTest, RandomThinAndWideArcsAnswerAsEveryChord)
 {
     // Arcs of tens to hundreds of chords, nearly concentric or apart, of turrets from a nanometre
     // to 3 mm, with arrows and dots, their ends near the other circle.
-    std::mt19937 random(11);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int turrets[] = {kNano, kThin, kTenth, kWide, kTrack, 0};
-    const int arrows[] = {0, 0, 0, 100, -100, 300};
-    auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
+    RandomArcs arcs{std::mt19937(11), {kNano, kThin, kTenth, kWide, kTrack, 0}};
     int touching = 0;
     for (int round = 0; round < 160; ++round) {
-        const double radius = 3.0 + unit(random) * (round % 2 ? 40.0 : 400.0);
-        const CDPoint centre(unit(random) * 10, unit(random) * 10);
-        const double offset = round % 3 == 0 ? 0.0 : std::pow(10.0, -6.0 + 6.0 * unit(random));
-        const double turn = unit(random) * kTwoPi;
-        const double gap = (unit(random) - 0.5) * 4.0 * std::pow(10.0, -3.0 * unit(random));
-        const double start = unit(random) * 360.0;
-        const double end = random() % 4 == 0 ? start : unit(random) * 360.0;
-        // The other starts or ends where this one does, or anywhere.
-        const double otherStart = random() % 2 ? start : unit(random) * 360.0;
-        const double otherEnd = random() % 4 == 0 ? otherStart : unit(random) * 360.0;
-        const Shape a{centre, radius, start, end, random() % 2 ? ARC_CW : 0, pick(turrets), pick(arrows), pick(arrows)};
-        const Shape b{CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
-                      radius + gap, otherStart, otherEnd, random() % 2 ? ARC_CW : 0, pick(turrets), pick(arrows),
-                      pick(arrows)};
+        const double radius = 3.0 + arcs.Unit() * (round % 2 ? 40.0 : 400.0);
+        const CDPoint centre(arcs.Unit() * 10, arcs.Unit() * 10);
+        const double offset = round % 3 == 0 ? 0.0 : std::pow(10.0, -6.0 + 6.0 * arcs.Unit());
+        const double turn = arcs.Unit() * kTwoPi;
+        const double gap = (arcs.Unit() - 0.5) * 4.0 * std::pow(10.0, -3.0 * arcs.Unit());
+        const Shape a = arcs.At(centre, radius);
+        // The other starts where this one does, or anywhere.
+        const Shape b = arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
+                                radius + gap, arcs.random() % 2 ? std::optional<double>(a.start) : std::nullopt);
         SCOPED_TRACE(::testing::Message() << "round " << round);
         touching += ExpectAsEveryChord(a, b).first;
     }

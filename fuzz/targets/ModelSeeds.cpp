@@ -96,8 +96,8 @@ public:
         for (const CDPoint& p : corners)
             bytes.insert(bytes.end(), {ValueByte(p.x), ValueByte(p.y)});
         const int steps = static_cast<int>(std::lround(degrees * 65536.0 / 360.0));
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(steps >> 8), static_cast<std::uint8_t>(steps & 0xFF),
-                                   0, turret, 0});
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(steps >> 8),
+                                   static_cast<std::uint8_t>(steps & 0xFF), 0, turret, 0});
         return *this;
     }
     // An arc of radius (1 + mantissa / 256) 10^(exponent - 9) + offset.
@@ -115,8 +115,9 @@ public:
     }
     PartOps& Repeat(int copies, int ops)
     {
-        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(PartOp::Repeat), static_cast<std::uint8_t>(copies - 1),
-                                   static_cast<std::uint8_t>(ops - 1)});
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(PartOp::Repeat), static_cast<std::uint8_t>(copies - 1),
+                      static_cast<std::uint8_t>(ops - 1)});
         return *this;
     }
 
@@ -324,13 +325,15 @@ std::vector<Bytes> TerminalIdsSeeds(Environment&, const std::string&)
     thin.Turret(0, 0, 2).Turret(2, 0, 9);
     for (int turret : {1, 5})
         for (int k = 0; k < 6; ++k)
-            thin.AnyArc(0.0, 0.0, 0, 14, 4.0 * k + (turret == 5 ? 2.0 : 0.0), 7, 249, 0, static_cast<std::uint8_t>(turret));
+            thin.AnyArc(0.0, 0.0, 0, 14, 4.0 * k + (turret == 5 ? 2.0 : 0.0), 7, 249, 0,
+                        static_cast<std::uint8_t>(turret));
     seeds.push_back(thin.Terminal(1e4, 0.0).bytes);
 
     // A run of 27 circles 0.5 apart about one centre, with arrows and dots, copied six times more.
     PartOps runs;
     for (int k = 0; k < 27; ++k)
-        runs.Arc(0.0, 0.0, 2.0 + 0.5 * k, 0, 0, static_cast<std::uint8_t>(0x6 | (k % 3 == 0 ? 0x10 : 0) | (k % 2 ? 0xA0 : 0)));
+        runs.Arc(0.0, 0.0, 2.0 + 0.5 * k, 0, 0,
+                 static_cast<std::uint8_t>(0x6 | (k % 3 == 0 ? 0x10 : 0) | (k % 2 ? 0xA0 : 0)));
     seeds.push_back(runs.Repeat(6, 27).Terminal(2.0, 0.0).bytes);
 
     // Two right triangles that fill a square but for a strip along its diagonal, hatched along it.

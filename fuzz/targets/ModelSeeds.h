@@ -95,8 +95,10 @@ inline double PartOpRadius(std::uint8_t mantissa, std::uint8_t exponent)
 inline double PartOpWidth(std::uint8_t byte)
 {
     static constexpr std::array<double, 16> widths = {
-        1e-9, 1e-6, 3e-6, 1e-4, 1e-3, 0.01, 0.05, 0.2, 1.0, 3.0, 100.0, 1e4, 0.0, -1.0,
-        std::numeric_limits<double>::quiet_NaN(), 1e150};
+        1e-9,  1e-6, 3e-6, 1e-4, 1e-3,
+        0.01,  0.05, 0.2,  1.0,  3.0,
+        100.0, 1e4,  0.0,  -1.0, std::numeric_limits<double>::quiet_NaN(),
+        1e150};
     return widths[byte % widths.size()];
 }
 // The turrets of the board's own table that the input may set, and what they are at its start.

@@ -271,7 +271,8 @@ private:
             const CDPoint centre = Point(in);
             const double radius = Value(in), start = Angle(in), end = Angle(in);
             const std::uint8_t flags = in.Byte();
-            m_part.NewArc(MakeArc(centre, radius, start, end, flags, FlagTurret(flags)))->SetLayerNo(Layer(in));
+            m_part.NewArc(MakeArc(centre, radius, start, end, flags, FlagTurret(flags)))
+                ->SetLayerNo(Layer(in));
             break;
         }
         case PartOp::ArcRun: {
@@ -322,8 +323,7 @@ private:
             const double start = Angle(in), end = Angle(in);
             const std::uint8_t flags = in.Byte();
             const int turret = AnyTurret(in);
-            m_part.NewArc(MakeArc(centre, radius, start, end, flags, turret))
-                ->SetLayerNo(Layer(in));
+            m_part.NewArc(MakeArc(centre, radius, start, end, flags, turret))->SetLayerNo(Layer(in));
             break;
         }
         case PartOp::Turret: {

@@ -39,8 +39,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -242,11 +242,12 @@ std::string ContactKey(CItemBase* item)
         const tagTURRET turret = item->GetTurret();
         ar << turret.shape << turret.size1 << turret.size2;
     }
-    VisitItem(*item, Overloaded{
-                         [&](CSur& sur) { sur.Serialize(ar, 6, 1); },
-                         [&](OneOf<CLine, CLand, CArc, CVia, CText, CHole> auto& other) { other.Serialize(ar, 6); },
-                         [](OneOf<CPart, CTer> auto&) {},
-                     });
+    VisitItem(*item,
+              Overloaded{
+                  [&](CSur& sur) { sur.Serialize(ar, 6, 1); },
+                  [&](OneOf<CLine, CLand, CArc, CVia, CText, CHole> auto& other) { other.Serialize(ar, 6); },
+                  [](OneOf<CPart, CTer> auto&) {},
+              });
     const std::vector<std::uint8_t>& bytes = ar.Data();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -400,14 +401,16 @@ struct PartTerminalIds::FloodArray
             std::unordered_map<std::string, int> byKey;
             for (std::size_t k = b; k < e; ++k) {
                 const Entry& entry = entries[k];
-                const auto r = static_cast<std::size_t>(entry.range), i = static_cast<std::size_t>(entry.index);
+                const auto r = static_cast<std::size_t>(entry.range),
+                           i = static_cast<std::size_t>(entry.index);
                 int& of = classOf[r][i];
                 if (e - b == 1) {
                     of = static_cast<int>(members.size());
                     members.push_back(1);
                     continue;
                 }
-                const auto [at, added] = byKey.emplace(ContactKey((*ranges[r])[i]), static_cast<int>(members.size()));
+                const auto [at, added] =
+                    byKey.emplace(ContactKey((*ranges[r])[i]), static_cast<int>(members.size()));
                 if (added)
                     members.push_back(0);
                 of = at->second;
@@ -438,7 +441,8 @@ struct PartTerminalIds::FloodArray
         if (!copied[static_cast<std::size_t>(itemClass)])
             return test();
         const std::uint64_t key = (static_cast<std::uint64_t>(itemClass) << 32) |
-                                  (static_cast<std::uint64_t>(range) << 28) | static_cast<std::uint32_t>(index);
+                                  (static_cast<std::uint64_t>(range) << 28) |
+                                  static_cast<std::uint32_t>(index);
         const auto found = padTouches.find(key);
         if (found != padTouches.end())
             return found->second;
@@ -841,7 +845,8 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
             CHole* hole = static_cast<CHole*>(other);
             const CVia* via = ItemAs<CVia>(item);
             const bool touch = array.PadTouches(f.copies, range, index, [&] {
-                return via ? via->CheckShort(array.wirePos, array.sheetType, hole) != 0 : hole->CheckShort(item) != 0;
+                return via ? via->CheckShort(array.wirePos, array.sheetType, hole) != 0
+                           : hole->CheckShort(item) != 0;
             });
             if (!touch)
                 continue;

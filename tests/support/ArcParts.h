@@ -26,7 +26,8 @@ inline void AddArcTurrets(PartBoard& board, double thin = 3e-6)
 // of the 3 mm turret 2 mm outside each: the rectangles all meet and none touches (0.5 mm apart). The
 // arcs run from 10 to 350 degrees, so that the thin ones have ends; a terminal on the first's start.
 // (A smaller radius makes arcs of fewer chords, for the plain routine to judge.)
-inline std::unique_ptr<CPart> ThinTurretArcs(PartBoard& board, int count, double thin = 3e-6, double radius = 1e5)
+inline std::unique_ptr<CPart> ThinTurretArcs(PartBoard& board, int count, double thin = 3e-6,
+                                             double radius = 1e5)
 {
     AddArcTurrets(board, thin);
     auto part = std::make_unique<CPart>();

@@ -497,6 +497,12 @@ protected:
         return On(arc);
     }
 
+    struct NamedPair
+    {
+        const char* name;
+        Shape a, b;
+    };
+
     // Random arcs about given centres and radii: from the given start angle (degrees) or a random
     // one, a full circle one time in four, either way round, of one of the turrets, with arrows or
     // dots at times.
@@ -514,7 +520,8 @@ protected:
             const int type = random() % 2 ? ARC_CW : 0;
             const int turret = turrets[random() % turrets.size()];
             const int startArrow = arrows[random() % std::size(arrows)];
-            return Shape{centre, radius, start, end, type, turret, startArrow, arrows[random() % std::size(arrows)]};
+            return Shape{centre, radius, start,      end,
+                         type,   turret, startArrow, arrows[random() % std::size(arrows)]};
         }
     };
 
@@ -553,11 +560,7 @@ TEST_F(HugeArcContactTest, ConcentricCirclesTouchOnlyWhereTheirChordsReach)
 TEST_F(HugeArcContactTest, HugeArcsAnswerAsEveryChord)
 {
     const double r = 1e8;
-    const struct
-    {
-        const char* name;
-        Shape a, b;
-    } cases[] = {
+    const NamedPair cases[] = {
         {"concentric halves apart by their sweeps",
          {CDPoint(0, 0), r, 0, 180},
          {CDPoint(0, 0), r + 0.1, 180.1, 359.9}},
@@ -617,8 +620,9 @@ TEST_F(HugeArcContactTest, RandomArcsAnswerAsEveryChord)
         const double turn = arcs.Unit() * kTwoPi;
         const double other = round % 2 ? radius + (arcs.Unit() - 0.5) * 2.0 : radius * (0.5 + arcs.Unit());
         const Shape a = arcs.At(centre, radius);
-        const Shape b = arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
-                                std::max(other, 0.01));
+        const Shape b =
+            arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
+                    std::max(other, 0.01));
         SCOPED_TRACE(::testing::Message() << "round " << round);
         touching += ExpectAsEveryChord(a, b).first;
     }
@@ -648,19 +652,25 @@ protected:
 TEST_F(ThinTurretContactTest, ThinAndWideArcsAnswerAsEveryChord)
 {
     const double r = 1e4;
-    const struct
-    {
-        const char* name;
-        Shape a, b;
-    } cases[] = {
-        {"a thin arc 2 mm inside a 3 mm arc", {CDPoint(0, 0), r, 10, 350, 0, kThin}, {CDPoint(0, 0), r + 2, 10, 350, 0, kWide}},
-        {"a 0.1 µm arc 2 mm inside", {CDPoint(0, 0), r, 10, 350, 0, kTenth}, {CDPoint(0, 0), r + 2, 10, 350, 0, kWide}},
-        {"a thin arc under the 3 mm stroke", {CDPoint(0, 0), r, 10, 350, 0, kThin}, {CDPoint(0, 0), r + 1.4, 10, 350, 0, kWide}},
-        {"a thin circle beside a 3 mm circle", {CDPoint(0, 0), r, 0, 0, 0, kNano}, {CDPoint(0, 0), r + 1.5 + 1e-3, 0, 0, 0, kWide}},
+    const NamedPair cases[] = {
+        {"a thin arc 2 mm inside a 3 mm arc",
+         {CDPoint(0, 0), r, 10, 350, 0, kThin},
+         {CDPoint(0, 0), r + 2, 10, 350, 0, kWide}},
+        {"a 0.1 µm arc 2 mm inside",
+         {CDPoint(0, 0), r, 10, 350, 0, kTenth},
+         {CDPoint(0, 0), r + 2, 10, 350, 0, kWide}},
+        {"a thin arc under the 3 mm stroke",
+         {CDPoint(0, 0), r, 10, 350, 0, kThin},
+         {CDPoint(0, 0), r + 1.4, 10, 350, 0, kWide}},
+        {"a thin circle beside a 3 mm circle",
+         {CDPoint(0, 0), r, 0, 0, 0, kNano},
+         {CDPoint(0, 0), r + 1.5 + 1e-3, 0, 0, 0, kWide}},
         {"thin arcs with arrows and dots beside a wide one",
          {CDPoint(0, 0), r, 10, 350, 0, kThin, 300, -100},
          {CDPoint(0, 0), r + 4, 0, 0, 0, kWide}},
-        {"thin arcs about nearby centres", {CDPoint(0, 0), r, 10, 350, 0, kThin}, {CDPoint(1e-3, 0), r, 0, 0, 0, kNano}},
+        {"thin arcs about nearby centres",
+         {CDPoint(0, 0), r, 10, 350, 0, kThin},
+         {CDPoint(1e-3, 0), r, 0, 0, 0, kNano}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -702,8 +712,9 @@ TEST_F(ThinTurretContactTest, RandomThinAndWideArcsAnswerAsEveryChord)
         const double gap = (arcs.Unit() - 0.5) * 4.0 * std::pow(10.0, -3.0 * arcs.Unit());
         const Shape a = arcs.At(centre, radius);
         // The other starts where this one does, or anywhere.
-        const Shape b = arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
-                                radius + gap, arcs.random() % 2 ? std::optional<double>(a.start) : std::nullopt);
+        const Shape b =
+            arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
+                    radius + gap, arcs.random() % 2 ? std::optional<double>(a.start) : std::nullopt);
         SCOPED_TRACE(::testing::Message() << "round " << round);
         touching += ExpectAsEveryChord(a, b).first;
     }

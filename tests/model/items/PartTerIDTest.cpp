@@ -362,11 +362,13 @@ std::unique_ptr<CPart> RandomCopiesPart(PartBoard& board, unsigned seed)
         case 3: {
             const CDPoint q(p.x + unit(random) * 3.0, p.y + unit(random) * 3.0);
             const int turret = pick(turrets);
-            items.push_back([p, q, turret](CPart& into) { into.NewLine(p, q, turret, 0)->SetLayerNo(PartBoard::kTop); });
+            items.push_back(
+                [p, q, turret](CPart& into) { into.NewLine(p, q, turret, 0)->SetLayerNo(PartBoard::kTop); });
             break;
         }
         case 4:
-            items.push_back([p](CPart& into) { into.NewLand(p, PartBoard::kPad)->SetLayerNo(PartBoard::kTop); });
+            items.push_back(
+                [p](CPart& into) { into.NewLand(p, PartBoard::kPad)->SetLayerNo(PartBoard::kTop); });
             break;
         case 5:
             items.push_back([p](CPart& into) { into.NewVia(CVia(p, 1, nullptr, 0x3)); });

@@ -698,6 +698,22 @@ TEST_F(ThinTurretContactTest, ThinAndWideArcsAnswerAsEveryChord)
     }
 }
 
+TEST_F(ThinTurretContactTest, WidthsNoTurretShouldHaveAnswerAsEveryChord)
+{
+    // A turret table may hold a width of 0, a negative one or one past any board.
+    constexpr int kZero = 10, kNegative = 11, kVast = 13;
+    doc.turretTable[kZero] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
+    doc.turretTable[kNegative] = tagTURRET{TURRET_ROUND, -1.0, 0.0};
+    doc.turretTable[kVast] = tagTURRET{TURRET_ROUND, 1e150, 0.0};
+    for (const int odd : {kZero, kNegative, kVast})
+        for (const int other : {kThin, kTrack, kWide, odd})
+            for (const double gap : {0.01, 0.3, 2.0}) {
+                SCOPED_TRACE(::testing::Message() << "turrets " << odd << " and " << other << ", gap " << gap);
+                ExpectAsEveryChord({CDPoint(0, 0), 50.0, 10, 350, 0, odd, 100, -100},
+                                   {CDPoint(0, 0), 50.0 + gap, 200, 100, 0, other});
+            }
+}
+
 TEST_F(ThinTurretContactTest, RandomThinAndWideArcsAnswerAsEveryChord)
 {
     // Arcs of tens to hundreds of chords, nearly concentric or apart, of turrets from a nanometre

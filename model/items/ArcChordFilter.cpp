@@ -162,16 +162,22 @@ bool ArcChordFilter::LineApart(const CDPoint& from, const CDPoint& to, int turre
                                const Ring& arc)
 {
     const double radius = std::fabs(arc.radius);
-    const double lineSize = std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y)});
+    const double lineSize =
+        std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y)});
     const double half = std::fabs(turret.size1) * 0.5;
     // As a chord's: half the width off it, root 2 times that at a square end's corners, a hair's
     // reach for no width; its round ends' crossing tolerance against any circle reaches no farther
     // than the narrow case does.
-    const double width = std::max(half, kChordHairHalfWidth) * (turret.shape == TURRET_SQUARE ? std::sqrt(2.0) * (1.0 + 1e-12) : 1.0);
+    const double width = std::max(half, kChordHairHalfWidth) *
+                         (turret.shape == TURRET_SQUARE ? std::sqrt(2.0) * (1.0 + 1e-12) : 1.0);
     const double cap = turretNo != 0 && turret.shape != TURRET_SQUARE && turret.size1 > 0.0 ? half : 0.0;
     const double slack = kChordRounding * (arc.size + lineSize + width) + kNarrowCrossingReach * cap + 1e-9;
-    if (!(std::isfinite(arc.size) && arc.size <= kChordLargest && lineSize + width <= kChordLargest &&
-          std::isfinite(slack) && std::isfinite(arc.reach)))
+    // Every number finite (a maximum passes over a NaN that is not its first argument).
+    for (const double v :
+         {from.x, from.y, to.x, to.y, arc.centre.x, arc.centre.y, arc.radius, arc.reach, slack})
+        if (!std::isfinite(v))
+            return false;
+    if (!(arc.size <= kChordLargest && lineSize + width <= kChordLargest))
         return false;
     const double nearest = contact::DistanceToSegment(arc.centre, from, to);
     const double farthest = std::max(from.GetLength(arc.centre), to.GetLength(arc.centre));

@@ -237,7 +237,7 @@ int ArcContact::Touches(CArc& arc, CArc& other)
     const ArcChordFilter filter(arc, walk, other);
     if (!filter.Usable())
         return filter.BeyondRings() && points > kChordsWalkedInTurn + 1 ? CirclePiecesTouch(arc, other)
-                                                                      : everyChord();
+                                                                        : everyChord();
     // A huge arc has tens of thousands of chords: runs of them that cannot reach the other arc are
     // passed over whole, halved until a run is one chord.
     struct Run

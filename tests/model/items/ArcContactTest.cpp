@@ -698,6 +698,37 @@ TEST_F(ThinTurretContactTest, ThinAndWideArcsAnswerAsEveryChord)
     }
 }
 
+TEST_F(ThinTurretContactTest, LinesAgainstArcsAnswerAsTheOutlines)
+{
+    // Lines of every turret about arcs of either sign of radius, with arrows and dots, from far
+    // apart to within the crossing tolerance of touching; a few with a NaN end.
+    RandomArcs arcs{std::mt19937(17), {kNano, kThin, kTenth, kWide, kHuge, kTrack, kSquareTrack, 0}};
+    const double nan = std::nan("");
+    int touching = 0;
+    for (int round = 0; round < 600; ++round) {
+        const double radius = std::pow(10.0, -1.0 + arcs.Unit() * 4.0);
+        const Shape shape = arcs.At(CDPoint(arcs.Unit() * 10.0, arcs.Unit() * 10.0), round % 5 == 0 ? -radius : radius);
+        CArc arc = Make(shape);
+        // A line about as far from the circle as the strokes reach, along it or across it.
+        const double turn = arcs.Unit() * kTwoPi, along = arcs.Unit() * kTwoPi;
+        const double off = radius + (arcs.Unit() - 0.5) * 4.0 * std::pow(10.0, -4.0 * arcs.Unit());
+        const CDPoint from(shape.centre.x + off * std::cos(turn), shape.centre.y + off * std::sin(turn));
+        const double length = std::pow(10.0, -2.0 + arcs.Unit() * 4.0);
+        CDPoint to(from.x + length * std::cos(along), from.y + length * std::sin(along));
+        if (round % 97 == 0)
+            to.y = nan;
+        CLine line(from, to, arcs.turrets[arcs.random() % arcs.turrets.size()], 0);
+        On(line);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        const int plain = testing_support::PlainLineTouchesArc(line, arc);
+        EXPECT_EQ(line.CheckShort(&arc), plain);
+        EXPECT_EQ(arc.CheckShort(&line), plain);
+        touching += plain;
+    }
+    EXPECT_GT(touching, 100);
+    EXPECT_LT(touching, 500);
+}
+
 TEST_F(ThinTurretContactTest, WidthsNoTurretShouldHaveAnswerAsEveryChord)
 {
     // A turret table may hold a width of 0, a negative one or one past any board.
@@ -708,7 +739,8 @@ TEST_F(ThinTurretContactTest, WidthsNoTurretShouldHaveAnswerAsEveryChord)
     for (const int odd : {kZero, kNegative, kVast})
         for (const int other : {kThin, kTrack, kWide, odd})
             for (const double gap : {0.01, 0.3, 2.0}) {
-                SCOPED_TRACE(::testing::Message() << "turrets " << odd << " and " << other << ", gap " << gap);
+                SCOPED_TRACE(::testing::Message()
+                             << "turrets " << odd << " and " << other << ", gap " << gap);
                 ExpectAsEveryChord({CDPoint(0, 0), 50.0, 10, 350, 0, odd, 100, -100},
                                    {CDPoint(0, 0), 50.0 + gap, 200, 100, 0, other});
             }

@@ -13,6 +13,9 @@
 #include "model/items/Arc.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminalIds.h"
+#include "model/startup/Startup.h"
+#include "platform/Archive.h"
+#include "tests/support/ArcParts.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/ExtremeParts.h"
 #include "tests/support/FootprintParts.h"
@@ -133,10 +136,24 @@ void BM_CirclesOverSurfaceRecordRead(benchmark::State& state)
 }
 BENCHMARK(BM_CirclesOverSurfaceRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
+void BM_ThinTurretArcsRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::ThinTurretArcs(Board(), static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ThinTurretArcsRecordRead)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
+void BM_RepeatedCirclesRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::RepeatedConcentricCircles(Board(), static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RepeatedCirclesRecordRead)->Arg(7)->Arg(28)->Arg(112)->Unit(benchmark::kMillisecond);
+
 // One contact test of two huge arcs (radius 10^8 mm, each tens of thousands of chords): circles
 // 1 mm apart about one centre; arcs of two circles whose centres lie 5 mm apart, one over the
 // places where the circles cross, the other short of them; and an arc that touches the other a
-// quarter turn into its sweep.
+// quarter turn into its sweep; and (the cost no bound takes away) circles about one centre whose
+// copper comes within the rounding of the contact test of touching, 0.1 µm apart: every chord of
+// the inner one is tested.
 void BM_HugeArcContact(benchmark::State& state)
 {
     PartBoard& board = Board();
@@ -152,6 +169,8 @@ void BM_HugeArcContact(benchmark::State& state)
          CArc(CDPoint(5, 0), r, 100 * kDegToRad, 260 * kDegToRad, 0, PartBoard::kTrack)},
         {CArc(CDPoint(0, 0), r, 0.0, 3.0, 0, PartBoard::kTrack),
          CArc(CDPoint(0, 2 * r + 0.1), r, 4.5, 5.0, 0, PartBoard::kTrack)},
+        {CArc(CDPoint(0, 0), r, 0.0, 0.0, 0, PartBoard::kTrack),
+         CArc(CDPoint(0, 0), r + 0.2 + 1e-4, 0.0, 0.0, 0, PartBoard::kTrack)},
     };
     Pair pair = pairs[state.range(0)];
     testing_support::OnBoard(pair.a, board.topSheet);
@@ -161,7 +180,7 @@ void BM_HugeArcContact(benchmark::State& state)
         touching = pair.a.CheckShort(&pair.b);
     state.counters["touching"] = touching;
 }
-BENCHMARK(BM_HugeArcContact)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HugeArcContact)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -85,6 +86,13 @@ std::vector<Bytes> Seeds(Environment& env, const std::string& target, const std:
 {
     const Target* found = FindTarget(target);
     return found ? found->seeds(env, strokeFontFile) : std::vector<Bytes>{};
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 Bytes FileBytes(const std::filesystem::path& path)

@@ -86,7 +86,13 @@ struct Target
     // Its first inputs, written by the project's own writers. The stroke-font target's are slices
     // of the given stroke-font file (none without one).
     std::vector<Bytes> (*seeds)(Environment& env, const std::string& strokeFontFile);
+    // The most seconds of a core one input may take in the checked build (0: no limit of its own):
+    // an input over it is a finding when fuzzing, and fails its replay.
+    double cpuSeconds = 0.0;
 };
+
+// The seconds of a core this process has used.
+double ProcessCpuSeconds();
 
 // Adds targets to the list (called from a static object of each layer's file of targets); true.
 bool RegisterTargets(const std::vector<Target>& targets);
@@ -107,6 +113,9 @@ public:
     InputBytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
     std::uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
     bool AtEnd() const { return m_at >= m_size; }
+    // How many bytes have been taken, and where a byte of the input is.
+    std::size_t Offset() const { return m_at; }
+    const std::uint8_t* At(std::size_t offset) const { return m_data + offset; }
     // The rest of the input.
     std::string Rest() const
     {

@@ -50,6 +50,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The target's own limit is counted in seconds of a core, which the other targets running at
+    // once on the machine do not stretch.
+    const double before = fuzz::ProcessCpuSeconds();
     g_target->run(*g_env, data, size);
+    const double used = fuzz::ProcessCpuSeconds() - before;
+    if (g_target->cpuSeconds > 0.0 && used > g_target->cpuSeconds) {
+        std::fprintf(stderr, "ERROR: slow input: %.1f s of a core, over the %s target's limit of %.1f s\n",
+                     used, g_target->name, g_target->cpuSeconds);
+        std::abort();
+    }
     return 0;
 }

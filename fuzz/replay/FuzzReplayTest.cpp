@@ -1,6 +1,7 @@
 // Every reader under fuzzing in this test program's layer answers its seeds (the project's own
 // files) and every input that fuzzing ever found against it (kept under
-// tests/data/fuzz/<target>/) without a sanitizer report, a hang or an escaping exception.
+// tests/data/fuzz/<target>/) without a sanitizer report, a hang or an escaping exception, and
+// within its target's limit of seconds of a core where it has one.
 
 #include "fuzz/core/FuzzTarget.h"
 
@@ -37,14 +38,23 @@ TEST_P(FuzzReplayTest, SeedsAndKeptInputsReadCleanly)
     fuzz::Environment env;
     const std::vector<fuzz::Bytes> seeds = fuzz::Seeds(env, target.name, VELTA_BINARY_DIR "/VELTA0.FNT");
     ASSERT_FALSE(seeds.empty());
+    // A target with a limit of its own reads each input within it: an input once found slow
+    // that becomes slow again fails here.
+    const auto run = [&](const fuzz::Bytes& bytes) {
+        const double before = fuzz::ProcessCpuSeconds();
+        target.run(env, bytes.data(), bytes.size());
+        const double used = fuzz::ProcessCpuSeconds() - before;
+        if (target.cpuSeconds > 0.0) {
+            EXPECT_LE(used, target.cpuSeconds) << "seconds of a core for " << bytes.size() << " bytes";
+        }
+    };
     for (const fuzz::Bytes& seed : seeds) {
         ASSERT_FALSE(seed.empty());
-        target.run(env, seed.data(), seed.size());
+        run(seed);
     }
     for (const fs::path& file : KeptInputs(target.name)) {
         SCOPED_TRACE(file.string());
-        const fuzz::Bytes bytes = fuzz::FileBytes(file);
-        target.run(env, bytes.data(), bytes.size());
+        run(fuzz::FileBytes(file));
     }
 }
 

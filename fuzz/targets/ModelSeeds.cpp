@@ -7,6 +7,7 @@
 #include "fuzz/targets/ModelSeeds.h"
 
 #include "fuzz/core/FuzzItems.h"
+#include "model/geometry/DPoint.h"
 #include "model/items/Via.h"
 #include "model/library/Library.h"
 #include "model/net/Net.h"
@@ -86,6 +87,38 @@ public:
     PartOps& Hole(double x, double y, bool via)
     {
         return Op(PartOp::Hole, {x, y}, {via ? std::uint8_t{1} : std::uint8_t{0}});
+    }
+    // A surface of the corners, hatched at the angle (degrees); turret a byte of AnyTurret.
+    PartOps& Polygon(std::initializer_list<CDPoint> corners, double degrees, std::uint8_t turret)
+    {
+        bytes.push_back(static_cast<std::uint8_t>(PartOp::Polygon));
+        bytes.push_back(static_cast<std::uint8_t>(corners.size() - 3));
+        for (const CDPoint& p : corners)
+            bytes.insert(bytes.end(), {ValueByte(p.x), ValueByte(p.y)});
+        const int steps = static_cast<int>(std::lround(degrees * 65536.0 / 360.0));
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(steps >> 8),
+                                   static_cast<std::uint8_t>(steps & 0xFF), 0, turret, 0});
+        return *this;
+    }
+    // An arc of radius (1 + mantissa / 256) 10^(exponent - 9) + offset.
+    PartOps& AnyArc(double cx, double cy, std::uint8_t mantissa, std::uint8_t exponent, double offset,
+                    std::uint8_t start, std::uint8_t end, std::uint8_t flags, std::uint8_t turret)
+    {
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(PartOp::AnyArc), ValueByte(cx), ValueByte(cy),
+                                   mantissa, exponent, ValueByte(offset), start, end, flags, turret, 0});
+        return *this;
+    }
+    PartOps& Turret(std::uint8_t which, std::uint8_t shape, std::uint8_t width)
+    {
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(PartOp::Turret), which, shape, width});
+        return *this;
+    }
+    PartOps& Repeat(int copies, int ops)
+    {
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(PartOp::Repeat), static_cast<std::uint8_t>(copies - 1),
+                      static_cast<std::uint8_t>(ops - 1)});
+        return *this;
     }
 
     Bytes bytes;
@@ -230,7 +263,9 @@ std::vector<Bytes> FormulaSeeds(Environment&, const std::string&)
 
 // A footprint of pads, tracks, an arc, a pour, holes and terminals; a line whose extent overflows a
 // double among 24 tracks; 16 arcs of radius 2e150; 32 negative-radius arcs beside 32 arcs of many
-// chords; 200 circles over a metre-wide surface; and NaN and infinities in every kind.
+// chords; 200 circles over a metre-wide surface; NaN and infinities in every kind; arcs of a turret
+// nanometres wide beside 3 mm ones; runs of the same concentric circles; and two triangles hatched
+// along the strip between them, beside a concave outline.
 std::vector<Bytes> TerminalIdsSeeds(Environment&, const std::string&)
 {
     const double nan = std::nan(""), inf = HUGE_VAL;
@@ -283,6 +318,30 @@ std::vector<Bytes> TerminalIdsSeeds(Environment&, const std::string&)
             .Terminal(v, v)
             .Hole(v, 0.0, true);
     seeds.push_back(odd.Terminal(0.0, 0.0).bytes);
+
+    // Arcs of 100 m of the board's turret 3 nm wide (its first own turret, width byte 2), listed
+    // before arcs of its 3 mm turret (the third) 2 mm outside each: none touches.
+    PartOps thin;
+    thin.Turret(0, 0, 2).Turret(2, 0, 9);
+    for (int turret : {1, 5})
+        for (int k = 0; k < 6; ++k)
+            thin.AnyArc(0.0, 0.0, 0, 14, 4.0 * k + (turret == 5 ? 2.0 : 0.0), 7, 249, 0,
+                        static_cast<std::uint8_t>(turret));
+    seeds.push_back(thin.Terminal(1e4, 0.0).bytes);
+
+    // A run of 27 circles 0.5 apart about one centre, with arrows and dots, copied six times more.
+    PartOps runs;
+    for (int k = 0; k < 27; ++k)
+        runs.Arc(0.0, 0.0, 2.0 + 0.5 * k, 0, 0,
+                 static_cast<std::uint8_t>(0x6 | (k % 3 == 0 ? 0x10 : 0) | (k % 2 ? 0xA0 : 0)));
+    seeds.push_back(runs.Repeat(6, 27).Terminal(2.0, 0.0).bytes);
+
+    // Two right triangles that fill a square but for a strip along its diagonal, hatched along it.
+    PartOps triangles;
+    triangles.Polygon({CDPoint(-25, -25), CDPoint(25, -25), CDPoint(-25, 25)}, 135.0, 0)
+        .Polygon({CDPoint(25, -24), CDPoint(25, 25), CDPoint(-24, 25)}, 135.0, 0)
+        .Polygon({CDPoint(0, 0), CDPoint(10, 0), CDPoint(2, 2), CDPoint(0, 10)}, 30.0, 3);
+    seeds.push_back(triangles.Terminal(-25.0, -25.0).bytes);
     return seeds;
 }
 

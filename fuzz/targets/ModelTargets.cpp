@@ -29,11 +29,13 @@
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fuzz {
 
@@ -173,107 +175,225 @@ void Formula(Environment&, const std::uint8_t* data, std::size_t size)
 }
 
 // Terminal ids: a part built from the operations of the input (item kinds with numbers a damaged
-// record may carry: extents past the largest double, radii past any board, negative radii, NaN and
-// infinities, runs of arcs about one centre, metre-wide surfaces), its terminal ids computed twice
-// (the second run starts from the first's virtual terminals) and its bounds measured.
-void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
+// record may carry: extents past the largest double, radii from a nanometre to past any board,
+// negative radii, NaN and infinities, runs of arcs about one centre, surfaces of any outline and
+// hatch angle, turrets nanometres wide in the board's own table, runs of copies of items), of no
+// more items than a part record of 16 KB holds; its terminal ids computed twice (the second run
+// starts from the first's virtual terminals) and its bounds measured.
+class PartBuilder
 {
-    using testing_support::PartBoard;
-    InputBytes in(data, size);
-    CPart part;
-    part.SetParent(&env.board.topSheet);
-    const auto value = [&] { return PartOpValue(in.Byte()); };
-    const auto angle = [&] { return PartOpAngle(in.Byte()) * kDegToRad; };
-    const auto point = [&] {
-        const double x = value();
-        return CDPoint(x, value());
+public:
+    PartBuilder(Environment& env, CPart& part) : m_env(env), m_part(part)
+    {
+        // The board's own turrets start as the table has them, whatever an earlier input set.
+        for (const FuzzTurret& turret : kFuzzTurrets)
+            m_env.board.doc.turretTable[turret.number] = turret.entry;
+    }
+
+    // Every operation of the input in turn.
+    void Build(InputBytes& in)
+    {
+        while (!in.AtEnd() && Room())
+            Operation(in, true);
+        // The items take the entries of the table as it stands at the end, as a board does from the
+        // settings read beside it.
+        m_part.RefreshItemEntries();
+    }
+
+private:
+    using PartBoard = testing_support::PartBoard;
+    struct Span
+    {
+        const std::uint8_t* data;
+        std::size_t size;
     };
-    const auto layer = [&] {
+
+    bool Room() const
+    {
+        int items = 0;
+        for (int kind : {KIND_LINE, KIND_ARC, KIND_LAND, KIND_HOLE, KIND_VIA, KIND_SUR, KIND_TER})
+            items += m_part.GetKindCount(kind);
+        return items < kMaxPartItems;
+    }
+
+    double Value(InputBytes& in) { return PartOpValue(in.Byte()); }
+    double Angle(InputBytes& in) { return PartOpAngle(in.Byte()) * kDegToRad; }
+    CDPoint Point(InputBytes& in)
+    {
+        const double x = Value(in);
+        return CDPoint(x, Value(in));
+    }
+    int Layer(InputBytes& in)
+    {
         constexpr std::array<int, 3> layers = {PartBoard::kTop, PartBoard::kBottom, PartBoard::kSilkLineA};
         return layers[in.Byte() % layers.size()];
-    };
-    const auto turret = [&] {
+    }
+    int Turret(InputBytes& in)
+    {
         constexpr std::array<int, 5> turrets = {0, PartBoard::kTrack, PartBoard::kPad, PartBoard::kThermal,
                                                 PartBoard::kBigPad};
         return turrets[in.Byte() % turrets.size()];
-    };
+    }
+    // Any turret: the board's own ones as well.
+    int AnyTurret(InputBytes& in)
+    {
+        const std::uint8_t byte = in.Byte();
+        return byte % 2 ? kFuzzTurrets[(byte >> 1) % kFuzzTurrets.size()].number : Turret(in);
+    }
+
     // Arc flags: bit 0 clockwise, bit 1 a full circle, bits 2-3 the turret, bits 4-5 arrows or dots.
-    const auto arc = [&](const CDPoint& centre, double radius, double start, double end, std::uint8_t flags) {
-        constexpr std::array<int, 4> turrets = {0, PartBoard::kTrack, PartBoard::kPad, PartBoard::kBigPad};
+    static CArc MakeArc(const CDPoint& centre, double radius, double start, double end, std::uint8_t flags,
+                        int turret)
+    {
         constexpr std::array<int, 4> arrows = {0, 300, -100, -5};
-        CArc made(centre, radius, start, (flags & 0x2) ? start : end, (flags & 0x1) ? ARC_CW : 0,
-                  turrets[(flags >> 2) & 0x3]);
+        CArc made(centre, radius, start, (flags & 0x2) ? start : end, (flags & 0x1) ? ARC_CW : 0, turret);
         made.SetArrow(arrows[(flags >> 4) & 0x3], arrows[(flags >> 6) & 0x3]);
         return made;
-    };
-    while (!in.AtEnd()) {
-        switch (static_cast<PartOp>(in.Byte() % static_cast<int>(PartOp::Count))) {
+    }
+    static int FlagTurret(std::uint8_t flags)
+    {
+        constexpr std::array<int, 4> turrets = {0, PartBoard::kTrack, PartBoard::kPad, PartBoard::kBigPad};
+        return turrets[(flags >> 2) & 0x3];
+    }
+
+    void Operation(InputBytes& in, bool kept)
+    {
+        const std::size_t begin = in.Offset();
+        const PartOp op = PartOpOf(in.Byte());
+        switch (op) {
         case PartOp::Line: {
-            const CDPoint a = point(), b = point();
-            const int on = layer();
-            part.NewLine(a, b, turret(), 0)->SetLayerNo(on);
+            const CDPoint a = Point(in), b = Point(in);
+            const int on = Layer(in);
+            m_part.NewLine(a, b, Turret(in), 0)->SetLayerNo(on);
             break;
         }
         case PartOp::Arc: {
-            const CDPoint centre = point();
-            const double radius = value(), start = angle(), end = angle();
+            const CDPoint centre = Point(in);
+            const double radius = Value(in), start = Angle(in), end = Angle(in);
             const std::uint8_t flags = in.Byte();
-            part.NewArc(arc(centre, radius, start, end, flags))->SetLayerNo(layer());
+            m_part.NewArc(MakeArc(centre, radius, start, end, flags, FlagTurret(flags)))
+                ->SetLayerNo(Layer(in));
             break;
         }
         case PartOp::ArcRun: {
-            const CDPoint centre = point();
-            const double radius = value(), gap = value();
+            const CDPoint centre = Point(in);
+            const double radius = Value(in), gap = Value(in);
             const int count = 1 + in.Byte() % kMaxArcRun;
             const std::uint8_t flags = in.Byte();
-            const int on = layer();
-            for (int k = 0; k < count; ++k)
-                part.NewArc(arc(centre, radius + k * gap, 0.0, kPi, flags))->SetLayerNo(on);
+            const int on = Layer(in);
+            for (int k = 0; k < count && Room(); ++k)
+                m_part.NewArc(MakeArc(centre, radius + k * gap, 0.0, kPi, flags, FlagTurret(flags)))
+                    ->SetLayerNo(on);
             break;
         }
         case PartOp::Circle: {
-            const CDPoint centre = point();
-            const double radius = value();
-            part.NewArc(CArc(centre, radius, 0.0, 0.0, 0, PartBoard::kTrack))->SetLayerNo(layer());
+            const CDPoint centre = Point(in);
+            const double radius = Value(in);
+            m_part.NewArc(CArc(centre, radius, 0.0, 0.0, 0, PartBoard::kTrack))->SetLayerNo(Layer(in));
             break;
         }
         case PartOp::Surface: {
-            // As the item text gives a surface: its hatch angle in degrees, then its outline.
-            const CDPoint corner = point();
-            const double side = value(), degrees = PartOpAngle(in.Byte());
-            const int type = (in.Byte() & 0x1) ? SUR_NEGA : 0;
-            CSur sur(platform::Format("Sur %d %d %.17g -1 0", PartBoard::kTrack, type, degrees).c_str());
+            const CDPoint corner = Point(in);
+            const double side = Value(in);
             const CDPoint corners[4] = {corner, CDPoint(corner.x + side, corner.y),
                                         CDPoint(corner.x + side, corner.y + side),
                                         CDPoint(corner.x, corner.y + side)};
-            for (int i = 0; i < 4; ++i)
-                sur.AddLine(std::make_unique<CLine>(corners[i], corners[(i + 1) % 4], PartBoard::kTrack, 0));
-            part.NewSur(sur)->SetLayerNo(layer());
+            const double degrees = PartOpAngle(in.Byte());
+            const int type = (in.Byte() & 0x1) ? SUR_NEGA : 0;
+            AddSurface(corners, 4, PartBoard::kTrack, type, degrees, Layer(in));
             break;
         }
+        case PartOp::Polygon: {
+            // Any outline: a triangle, a concave or a crossing one.
+            CDPoint corners[kMaxPolygonCorners];
+            const int n = 3 + in.Byte() % (kMaxPolygonCorners - 2);
+            for (int i = 0; i < n; ++i)
+                corners[i] = Point(in);
+            const std::uint8_t high = in.Byte(), low = in.Byte();
+            const double degrees = PartOpFineAngle(high, low);
+            const int type = (in.Byte() & 0x1) ? SUR_NEGA : 0;
+            const int turret = AnyTurret(in);
+            AddSurface(corners, n, turret, type, degrees, Layer(in));
+            break;
+        }
+        case PartOp::AnyArc: {
+            const CDPoint centre = Point(in);
+            const std::uint8_t mantissa = in.Byte(), exponent = in.Byte();
+            const double radius = PartOpRadius(mantissa, exponent) + Value(in);
+            const double start = Angle(in), end = Angle(in);
+            const std::uint8_t flags = in.Byte();
+            const int turret = AnyTurret(in);
+            m_part.NewArc(MakeArc(centre, radius, start, end, flags, turret))->SetLayerNo(Layer(in));
+            break;
+        }
+        case PartOp::Turret: {
+            // An entry of the board's own table, as the settings beside a board may give it.
+            const FuzzTurret& turret = kFuzzTurrets[in.Byte() % kFuzzTurrets.size()];
+            const std::uint8_t shape = in.Byte();
+            const double width = PartOpWidth(in.Byte());
+            m_env.board.doc.turretTable[turret.number] =
+                tagTURRET{shape % 2 ? TURRET_SQUARE : TURRET_ROUND, width, 0.0};
+            break;
+        }
+        case PartOp::Repeat: {
+            // Copies of the last few items, again and again.
+            const int copies = 1 + in.Byte() % kMaxCopies;
+            const std::size_t ops = std::min<std::size_t>(1 + in.Byte() % kMaxCopiedOps, m_kept.size());
+            const std::vector<Span> copied(m_kept.end() - static_cast<std::ptrdiff_t>(ops), m_kept.end());
+            for (int copy = 0; copy < copies && Room(); ++copy)
+                for (const Span& span : copied) {
+                    InputBytes again(span.data, span.size);
+                    Operation(again, false);
+                }
+            return;
+        }
         case PartOp::Terminal: {
-            const CDPoint at = point();
+            const CDPoint at = Point(in);
             const int side = in.Byte() % 2 ? PartBoard::kTermB : PartBoard::kTermA;
-            part.NewTer(at, CText(std::to_string(part.GetTerCount() + 1), at, 0))->SetLayerNo(side);
+            m_part.NewTer(at, CText(std::to_string(m_part.GetTerCount() + 1), at, 0))->SetLayerNo(side);
             break;
         }
         case PartOp::Land: {
-            const CDPoint at = point();
-            const int with = turret();
-            part.NewLand(at, with)->SetLayerNo(layer());
+            const CDPoint at = Point(in);
+            const int with = Turret(in);
+            m_part.NewLand(at, with)->SetLayerNo(Layer(in));
             break;
         }
         case PartOp::Hole:
-        case PartOp::Count: {
-            const CDPoint at = point();
+        case PartOp::Count:
+        case PartOp::End: {
+            const CDPoint at = Point(in);
             if (in.Byte() % 2)
-                part.NewVia(CVia(at, 1, nullptr, 0x3));
+                m_part.NewVia(CVia(at, 1, nullptr, 0x3));
             else
-                part.NewHole(at, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(PartBoard::kHoleA);
+                m_part.NewHole(at, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(PartBoard::kHoleA);
             break;
         }
         }
+        if (kept)
+            m_kept.push_back({in.At(begin), in.Offset() - begin});
     }
+
+    // As the item text gives a surface: its turret, type and hatch angle in degrees, then its outline.
+    void AddSurface(const CDPoint* corners, int n, int turret, int type, double degrees, int layer)
+    {
+        CSur sur(platform::Format("Sur %d %d %.17g -1 0", turret, type, degrees).c_str());
+        for (int i = 0; i < n; ++i)
+            sur.AddLine(std::make_unique<CLine>(corners[i], corners[(i + 1) % n], turret, 0));
+        m_part.NewSur(sur)->SetLayerNo(layer);
+    }
+
+    Environment& m_env;
+    CPart& m_part;
+    std::vector<Span> m_kept; // the bytes of each item operation read from the input
+};
+
+void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
+{
+    InputBytes in(data, size);
+    CPart part;
+    part.SetParent(&env.board.topSheet);
+    PartBuilder(env, part).Build(in);
     for (int run = 0; run < 2; ++run)
         PartTerminalIds(part).ReCalcTerID(&env.board.doc);
     part.CalcBoundRect(&env.board.doc);
@@ -288,7 +408,7 @@ void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
     {"net-list", NetList, NetListSeeds},
     {"stroke-font", StrokeFont, StrokeFontSeeds},
     {"formula", Formula, FormulaSeeds},
-    {"terminal-ids", TerminalIds, TerminalIdsSeeds},
+    {"terminal-ids", TerminalIds, TerminalIdsSeeds, kTerminalIdsCpuSeconds},
 });
 
 } // namespace

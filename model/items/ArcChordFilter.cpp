@@ -20,6 +20,9 @@ constexpr double kChordRounding = 1e-11;
 // An arc-arc crossing counts circles as touching when the cosine of the crossing comes within
 // this of 1.
 constexpr double kCrossingCosineTolerance = 1e-6;
+// How far, in radii of a chord's round end, the crossing tolerance lets that end reach a circle much
+// narrower than it: 2 sqrt(1e-6) with room for the rounding of the cosine.
+constexpr double kNarrowCrossingReach = 2.5e-3;
 // An angle worked out through an arc sine or cosine may be off by the square root of the rounding,
 // a point on a circle by that times the radius: a sweep is widened by this much, as a distance
 // from the largest coordinate and as an angle.
@@ -142,14 +145,43 @@ double ArcChordFilter::Slack(double size, double capRadius, const Ring& other)
     // tolerance once g (r2 - t r1) > t (r1 + r2) r1. Nested circles need less.
     double crossing = 0.0;
     const double cap = capRadius, narrowest = other.narrowest;
-    if (cap > 0.0) {
-        if (!(narrowest > 4.0 * kCrossingCosineTolerance * cap))
-            return -1.0;
+    if (cap > 0.0 && narrowest > 4.0 * kCrossingCosineTolerance * cap) {
         const double outside = (cap + narrowest) / (narrowest - 2.0 * kCrossingCosineTolerance * cap);
         crossing = 4.0 * kCrossingCosineTolerance * cap * std::max(2.0, outside) +
                    kChordRounding * (cap + narrowest) * (cap + narrowest) / narrowest;
+    } else if (cap > 0.0) {
+        // Beside a narrower circle (a turret nanometres wide) the cosine is off 1 by at least
+        // g^2 / (2 d r1) as well, d below 3 r1 while g stays below r1: the tolerance reaches no
+        // farther than 2 r1 times the square root of its own size, about 2e-3 r1.
+        crossing = kNarrowCrossingReach * cap;
     }
     return kChordRounding * (size + other.size) + crossing + 1e-9;
+}
+
+bool ArcChordFilter::LineApart(const CDPoint& from, const CDPoint& to, int turretNo, const tagTURRET& turret,
+                               const Ring& arc)
+{
+    const double radius = std::fabs(arc.radius);
+    const double lineSize =
+        std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y)});
+    const double half = std::fabs(turret.size1) * 0.5;
+    // As a chord's: half the width off it, root 2 times that at a square end's corners, a hair's
+    // reach for no width; its round ends' crossing tolerance against any circle reaches no farther
+    // than the narrow case does.
+    const double width = std::max(half, kChordHairHalfWidth) *
+                         (turret.shape == TURRET_SQUARE ? std::sqrt(2.0) * (1.0 + 1e-12) : 1.0);
+    const double cap = turretNo != 0 && turret.shape != TURRET_SQUARE && turret.size1 > 0.0 ? half : 0.0;
+    const double slack = kChordRounding * (arc.size + lineSize + width) + kNarrowCrossingReach * cap + 1e-9;
+    // Every number finite (a maximum passes over a NaN that is not its first argument).
+    for (const double v :
+         {from.x, from.y, to.x, to.y, arc.centre.x, arc.centre.y, arc.radius, arc.reach, slack})
+        if (!std::isfinite(v))
+            return false;
+    if (!(arc.size <= kChordLargest && lineSize + width <= kChordLargest))
+        return false;
+    const double nearest = contact::DistanceToSegment(arc.centre, from, to);
+    const double farthest = std::max(from.GetLength(arc.centre), to.GetLength(arc.centre));
+    return farthest + width + slack < radius - arc.reach || nearest - width - slack > radius + arc.reach;
 }
 
 bool ArcChordFilter::MayTouch(const Ring& chords, const Ring& other)

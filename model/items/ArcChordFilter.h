@@ -10,6 +10,7 @@
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/items/ArcPolyline.h"
+#include "model/services/Records.h"
 
 class CArc;
 
@@ -43,12 +44,19 @@ public:
     // do not hold for them.
     static double Slack(double size, double capRadius, const Ring& other);
 
+    // Whether the copper of a line of the turret from `from` to `to` (a chord, or a line without
+    // arrows) lies in another ring about the arc's centre than the arc's copper, so that no contact
+    // test of the two finds them touching: the arc's outline, ends, arrows and dots lie within its
+    // reach of its circle (of the radius's size, for a negative radius, whose points lie a half turn
+    // on). False when the numbers are past the range the bound holds for.
+    static bool LineApart(const CDPoint& from, const CDPoint& to, int turretNo, const tagTURRET& turret,
+                          const Ring& arc);
+
     // The chords of arc's walk, against the other arc.
     ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, const CArc& other);
 
     // Whether the bounds hold for these two arcs: finite values within a range whose squares stay
-    // finite, and no turret so wide beside the other arc's narrowest outline circle that the
-    // crossing tolerance reaches far. When not, every chord is to be tested.
+    // finite. When not, every chord is to be tested.
     bool Usable() const { return m_usable; }
     // Whether one of the two lies beyond every bound (a radius or coordinates past the range, a
     // negative radius, a value not finite): its chords answer no bound, and walking them all

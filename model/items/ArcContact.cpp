@@ -24,7 +24,10 @@ namespace {
 
 // Ends this far apart (squared) get a closing segment in the clearance walk.
 constexpr double kCloseDistance2 = 0.0001;
-// An arc of up to this many chords has each tested in turn.
+// The chords of an arc go through the filter, which passes over the runs that cannot reach the other
+// arc (hundreds of small arcs about nearby centres would otherwise test every chord of every pair
+// whose rectangles meet). Where no bound holds, an arc of up to this many chords has each tested in
+// turn, longer ones are judged on their circles.
 constexpr int kChordsWalkedInTurn = 16;
 
 } // namespace
@@ -229,11 +232,12 @@ int ArcContact::Touches(CArc& arc, CArc& other)
         }
         return 0;
     };
-    if (points <= kChordsWalkedInTurn + 1)
+    if (points == 2)
         return everyChord();
     const ArcChordFilter filter(arc, walk, other);
     if (!filter.Usable())
-        return filter.BeyondRings() ? CirclePiecesTouch(arc, other) : everyChord();
+        return filter.BeyondRings() && points > kChordsWalkedInTurn + 1 ? CirclePiecesTouch(arc, other)
+                                                                        : everyChord();
     // A huge arc has tens of thousands of chords: runs of them that cannot reach the other arc are
     // passed over whole, halved until a run is one chord.
     struct Run

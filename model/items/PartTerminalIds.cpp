@@ -6,6 +6,13 @@
 // asks a grid for the items near the one it spreads from, in list order, instead of testing every
 // item of the layer. An item whose rectangle (grown a little) stays apart from another's never
 // touches it: every contact test starts from the two rectangles.
+//
+// Items alike in every stored field and turret entry (copies) touch the same items. A step spreads
+// only to items without an id, and ids are never taken back, so once one copy has tested an item,
+// that item has an id or does not touch the copies: the copies share how far through the kinds
+// they have tested, and a step from a copy goes on from there (a group that grows by a copy of an
+// item already tested tests nothing again). Which vias and holes touch a copy is kept as well; what
+// the via and hole steps do with that still follows each step's own id.
 
 #include "model/items/PartTerminalIds.h"
 #include "model/geometry/OrderedIntervalIndex.h"
@@ -25,16 +32,19 @@
 #include "model/services/DocumentServices.h"
 #include "model/sheet/ItemSort.h"
 #include "model/sheet/Sheet.h"
+#include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,6 +228,30 @@ struct KindGrid
     }
 };
 
+// What decides an item's contacts: its kind, its turret (or via) entry and its stored record.
+std::string ContactKey(CItemBase* item)
+{
+    CArchive ar(CArchive::store);
+    ar << static_cast<std::int32_t>(item->GetKind());
+    // Field by field: the entries' padding holds whatever the copies' sources held.
+    if (item->GetKind() == KIND_VIA) {
+        const tagVIA via = item->GetVia();
+        ar << via.drill;
+        ar.Write(via.lands.data(), via.lands.size());
+    } else {
+        const tagTURRET turret = item->GetTurret();
+        ar << turret.shape << turret.size1 << turret.size2;
+    }
+    VisitItem(*item,
+              Overloaded{
+                  [&](CSur& sur) { sur.Serialize(ar, 6, 1); },
+                  [&](OneOf<CLine, CLand, CArc, CVia, CText, CHole> auto& other) { other.Serialize(ar, 6); },
+                  [](OneOf<CPart, CTer> auto&) {},
+              });
+    const std::vector<std::uint8_t>& bytes = ar.Data();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::vector<CItemBase*> ListItems(CItemList& list)
 {
     std::vector<CItemBase*> items;
@@ -286,6 +320,21 @@ struct PartTerminalIds::FloodArray
     double largestRing = 0.0, widestCap = 0.0;
     std::unique_ptr<OrderedIntervalIndex> arcsByRing;
     std::vector<CDRect> arcRects;
+    // Each item's class of copies; per class, the place in the plain kinds (range, then number in
+    // its grid) up to which its copies have tested every item, and which vias and holes touch it.
+    struct Place
+    {
+        int range = 0;
+        int index = -1;
+        bool operator<(const Place& other) const
+        {
+            return range != other.range ? range < other.range : index < other.index;
+        }
+    };
+    std::array<std::vector<int>, kRangeCount> classOf; // by range and place in it
+    std::vector<Place> tested;
+    std::vector<bool> copied; // the class has more than one item
+    std::unordered_map<std::uint64_t, bool> padTouches;
 
     bool Empty() const
     {
@@ -303,6 +352,7 @@ struct PartTerminalIds::FloodArray
     void MakeGrids()
     {
         ranges = {&lines, &arcs, &lands, &surs, &texts, &vias, &holes};
+        MakeClasses();
         arcRings.reserve(arcs.size());
         for (CItemBase* arc : arcs)
             arcRings.push_back(ArcChordFilter::RingOf(*static_cast<CArc*>(arc)));
@@ -324,6 +374,81 @@ struct PartTerminalIds::FloodArray
             }
             grids[r] = std::make_unique<OrderedRectGrid>(std::move(rects));
         }
+    }
+
+    void MakeClasses()
+    {
+        // Copies share their kind and rectangle: only items that share both are told apart by their
+        // records, each other item is a class of its own.
+        struct Entry
+        {
+            std::uint64_t hash;
+            int range, index;
+        };
+        std::vector<Entry> entries;
+        for (std::size_t r = 0; r < ranges.size(); ++r) {
+            const std::vector<CItemBase*>& items = *ranges[r];
+            classOf[r].assign(items.size(), -1);
+            for (std::size_t i = 0; i < items.size(); ++i)
+                entries.push_back({RectHash(*items[i]), static_cast<int>(r), static_cast<int>(i)});
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+        std::vector<int> members;
+        for (std::size_t b = 0, e = 0; b < entries.size(); b = e) {
+            for (e = b + 1; e < entries.size() && entries[e].hash == entries[b].hash;)
+                ++e;
+            std::unordered_map<std::string, int> byKey;
+            for (std::size_t k = b; k < e; ++k) {
+                const Entry& entry = entries[k];
+                const auto r = static_cast<std::size_t>(entry.range),
+                           i = static_cast<std::size_t>(entry.index);
+                int& of = classOf[r][i];
+                if (e - b == 1) {
+                    of = static_cast<int>(members.size());
+                    members.push_back(1);
+                    continue;
+                }
+                const auto [at, added] =
+                    byKey.emplace(ContactKey((*ranges[r])[i]), static_cast<int>(members.size()));
+                if (added)
+                    members.push_back(0);
+                of = at->second;
+                ++members[static_cast<std::size_t>(of)];
+            }
+        }
+        tested.assign(members.size(), Place{});
+        copied.assign(members.size(), false);
+        for (std::size_t c = 0; c < members.size(); ++c)
+            copied[c] = members[c] > 1;
+    }
+
+    static std::uint64_t RectHash(CItemBase& item)
+    {
+        const CDRect& r = item.GetBoundingRect();
+        std::uint64_t hash = static_cast<std::uint64_t>(item.GetKind());
+        for (const double v : {r.left, r.top, r.right, r.bottom}) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            hash = (hash ^ bits) * 0x100000001B3ull + (hash >> 29);
+        }
+        return hash;
+    }
+
+    // Whether the via or hole at that place touches the item (of that class), each class asking once.
+    template <class Test> bool PadTouches(int itemClass, int range, int index, Test test)
+    {
+        if (!copied[static_cast<std::size_t>(itemClass)])
+            return test();
+        const std::uint64_t key = (static_cast<std::uint64_t>(itemClass) << 32) |
+                                  (static_cast<std::uint64_t>(range) << 28) |
+                                  static_cast<std::uint32_t>(index);
+        const auto found = padTouches.find(key);
+        if (found != padTouches.end())
+            return found->second;
+        const bool touch = test();
+        padTouches.emplace(key, touch);
+        return touch;
     }
 
     void MakeRingIndex()
@@ -577,26 +702,29 @@ std::uint32_t PartTerminalIds::MakeGroup(FloodArray& array, std::uint32_t next)
             if (kind[i]->GetID() == 0) {
                 array.holders->Give(kind[i], ++next);
                 array.Retire(r, static_cast<int>(i));
-                SetIDSub(kind[i], array, r == 1 ? &array.arcRings[i] : nullptr);
+                SetIDSub(kind[i], array, r == 1 ? &array.arcRings[i] : nullptr, array.classOf[r][i]);
             }
     }
     // A via or hole spreads its id on every layer, also one it was given on an earlier one.
-    for (const std::vector<CItemBase*>* kind : {&array.vias, &array.holes})
-        for (CItemBase* item : *kind) {
-            if (item->GetID() == 0)
-                array.holders->Give(item, ++next);
-            SetIDSub(item, array, nullptr);
+    for (const int r : {FloodArray::kViaRange, FloodArray::kHoleRange}) {
+        const std::vector<CItemBase*>& kind = *array.ranges[static_cast<std::size_t>(r)];
+        for (std::size_t i = 0; i < kind.size(); ++i) {
+            if (kind[i]->GetID() == 0)
+                array.holders->Give(kind[i], ++next);
+            SetIDSub(kind[i], array, nullptr, array.classOf[static_cast<std::size_t>(r)][i]);
         }
+    }
     for (std::size_t i = 0; i < array.texts.size(); ++i)
         if (array.texts[i]->GetID() == 0) {
             array.holders->Give(array.texts[i], ++next);
             array.Retire(4, static_cast<int>(i));
-            SetIDSub(array.texts[i], array, nullptr);
+            SetIDSub(array.texts[i], array, nullptr, array.classOf[4][i]);
         }
     return next;
 }
 
-void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcChordFilter::Ring* startRing)
+void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcChordFilter::Ring* startRing,
+                               int startCopies)
 {
     // Depth first, as a recursion would go, with an explicit stack: each frame keeps the item it
     // spreads from, the id it spreads (which the via step may lower) and where its scan stands.
@@ -617,17 +745,19 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
         CDRect plain;           // where the plain kinds' tests start from
         CDRect pads;            // where the via and hole tests start from (a via's land)
         const ArcChordFilter::Ring* ring; // an arc's reach about its centre
+        int copies;                       // the item's class of copies
     };
+    using Place = FloodArray::Place;
     std::vector<Frame> stack;
     std::vector<int> buffer;
-    const auto push = [&](CItemBase* item, std::uint32_t id, const ArcChordFilter::Ring* ring) {
+    const auto push = [&](CItemBase* item, std::uint32_t id, const ArcChordFilter::Ring* ring, int copies) {
         const CVia* via = ItemAs<CVia>(item);
         const CDRect own = item->GetBoundingRect();
         const CDRect pads = via ? array.ViaRect(*via) : own;
         stack.push_back({item, id, 0, -1, buffer.size(), buffer.size(), true, GrownRect(own, kTerNearMargin),
-                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin), ring});
+                         IsNowhereRect(pads) ? pads : GrownRect(pads, kTerNearMargin), ring, copies});
     };
-    push(start, start->GetID(), startRing);
+    push(start, start->GetID(), startRing, startCopies);
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.range == kRangeCount) {
@@ -638,6 +768,16 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
         if (f.pos == buffer.size()) {
             buffer.resize(f.begin);
             f.pos = f.begin;
+            // The copies of the item have tested the plain kinds up to there.
+            if (f.range < kViaRange) {
+                const Place& done = array.tested[static_cast<std::size_t>(f.copies)];
+                if (Place{f.range, f.after} < done) {
+                    f.range = done.range;
+                    f.after = done.index;
+                    f.more = true;
+                    continue;
+                }
+            }
             const CDRect& near = f.range < kViaRange ? f.plain : f.pads;
             if (!f.more || IsNowhereRect(near))
                 f.more = false;
@@ -648,6 +788,10 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 ++f.range;
                 f.after = -1;
                 f.more = true;
+                if (f.range <= kViaRange) {
+                    Place& done = array.tested[static_cast<std::size_t>(f.copies)];
+                    done = std::max(done, Place{f.range, -1});
+                }
             }
             continue;
         }
@@ -655,11 +799,16 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
         f.after = index;
         const int range = f.range;
         const std::size_t r = static_cast<std::size_t>(range);
-        CItemBase* other =
-            (*array.ranges[r])[static_cast<std::size_t>(array.places[r][static_cast<std::size_t>(index)])];
+        const std::size_t at = static_cast<std::size_t>(array.places[r][static_cast<std::size_t>(index)]);
+        CItemBase* other = (*array.ranges[r])[at];
+        const int copies = array.classOf[r][at];
         CItemBase* item = f.item;
         const std::uint32_t a = f.id;
         if (range < kViaRange) {
+            Place& done = array.tested[static_cast<std::size_t>(f.copies)];
+            if (!(done < Place{range, index}))
+                continue;
+            done = Place{range, index};
             if (other->GetID() != 0)
                 continue;
             // An arc against an arc: their rings alone may tell them apart.
@@ -670,7 +819,7 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
             if (Touches(other, item)) {
                 array.holders->Give(other, a);
                 array.Retire(range, index);
-                push(other, a, ring);
+                push(other, a, ring, copies);
             }
             continue;
         }
@@ -678,16 +827,18 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
             continue;
         const std::uint32_t theirs = other->GetID();
         if (range == kViaRange) {
-            if (theirs == a || !static_cast<CVia*>(other)->CheckShort(array.wirePos, array.sheetType, item))
+            if (theirs == a || !array.PadTouches(f.copies, range, index, [&] {
+                    return static_cast<CVia*>(other)->CheckShort(array.wirePos, array.sheetType, item) != 0;
+                }))
                 continue;
             if (theirs == 0) {
                 array.holders->Give(other, a);
-                push(other, a, nullptr);
+                push(other, a, nullptr, copies);
             } else if (theirs < a) {
                 array.holders->Change(a, theirs);
                 f.id = theirs;
             } else {
-                push(other, theirs, nullptr);
+                push(other, theirs, nullptr, copies);
             }
             continue;
         }
@@ -696,8 +847,10 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 continue;
             CHole* hole = static_cast<CHole*>(other);
             const CVia* via = ItemAs<CVia>(item);
-            const bool touch = via ? via->CheckShort(array.wirePos, array.sheetType, hole) != 0
-                                   : hole->CheckShort(item) != 0;
+            const bool touch = array.PadTouches(f.copies, range, index, [&] {
+                return via ? via->CheckShort(array.wirePos, array.sheetType, hole) != 0
+                           : hole->CheckShort(item) != 0;
+            });
             if (!touch)
                 continue;
             if (theirs == 0) {
@@ -707,7 +860,7 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 array.holders->Change(a, theirs);
                 f.id = theirs;
             }
-            push(hole, hole->GetID(), nullptr);
+            push(hole, hole->GetID(), nullptr, copies);
         }
     }
 }

@@ -36,8 +36,9 @@ private:
     // The work list of one wiring layer for the terminal-id flood.
     void GetItemPtr(FloodArray& array, int layer, int holeLayer);
     std::uint32_t MakeGroup(FloodArray& array, std::uint32_t next);
-    // Spreads the id of item; an arc comes with what its copper reaches.
-    void SetIDSub(CItemBase* item, FloodArray& array, const ArcChordFilter::Ring* ring);
+    // Spreads the id of item; an arc comes with what its copper reaches; copies is its class of
+    // copies in the array.
+    void SetIDSub(CItemBase* item, FloodArray& array, const ArcChordFilter::Ring* ring, int copies);
     // The part's list of a kind bit.
     CItemList& List(int kind);
 

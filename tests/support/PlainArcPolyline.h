@@ -1,12 +1,14 @@
 #pragma once
 // An arc's polyline as the plain walk makes it, point after point from the first, kept as the
-// tests' oracle for the walk that finds each point by its place; and the contact of two arcs as
-// the plain routine tests it, every chord of the first arc's polyline against the second arc.
+// tests' oracle for the walk that finds each point by its place; and the contact of a line and an
+// arc, and of two arcs, as the plain routine tests them (every chord of the first arc's polyline
+// against the second arc).
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
 #include "model/items/Line.h"
+#include "model/sheet/Sheet.h"
 
 #include <cmath>
 #include <vector>
@@ -67,6 +69,21 @@ inline std::vector<CDPoint> PlainArcPolyline(const CArc& arc, bool reverse)
     return points;
 }
 
+// Whether a line's copper touches an arc's, as the plain routine tests it: the rectangles, each
+// one's copper over the other's ends, then the two outlines crossed pairwise.
+inline int PlainLineTouchesArc(CLine& line, CArc& arc)
+{
+    if (!contact::RectsMeet(line.GetBoundingRect(), arc.GetBoundingRect()))
+        return 0;
+    if (line.Covers(arc.GetStartPoint()) || line.Covers(arc.GetEndPoint()) ||
+        arc.CheckPoint(line.GetStartPoint()) || arc.CheckPoint(line.GetEndPoint()))
+        return 1;
+    CSheet mine(SHEET_WORK), theirs(SHEET_WORK);
+    line.GetFrameData(&mine, 0.0);
+    arc.GetFrameData(&theirs, 0, 0.0);
+    return mine.CheckFrameShort(&theirs, nullptr);
+}
+
 // Whether the arc's copper touches the other arc's: every chord of its polyline (an arc too small
 // for the polyline as one chord from its start to its end) against the other arc.
 inline int PlainArcTouchesArc(CArc& arc, CArc& other)
@@ -78,7 +95,7 @@ inline int PlainArcTouchesArc(CArc& arc, CArc& other)
         points = {arc.GetStartPoint(), arc.GetEndPoint()};
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         CLine chord(points[i], points[i + 1], arc.GetTurretNo(), arc.GetTurret());
-        if (chord.CheckShort(&other))
+        if (PlainLineTouchesArc(chord, other))
             return 1;
     }
     return 0;

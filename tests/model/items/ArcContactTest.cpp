@@ -497,6 +497,34 @@ protected:
         return On(arc);
     }
 
+    struct NamedPair
+    {
+        const char* name;
+        Shape a, b;
+    };
+
+    // Random arcs about given centres and radii: from the given start angle (degrees) or a random
+    // one, a full circle one time in four, either way round, of one of the turrets, with arrows or
+    // dots at times.
+    struct RandomArcs
+    {
+        std::mt19937 random;
+        std::vector<int> turrets;
+
+        double Unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(random); }
+        Shape At(const CDPoint& centre, double radius, std::optional<double> from = std::nullopt)
+        {
+            const int arrows[] = {0, 0, 0, 100, -100, 300};
+            const double start = from ? *from : Unit() * 360.0;
+            const double end = random() % 4 == 0 ? start : Unit() * 360.0;
+            const int type = random() % 2 ? ARC_CW : 0;
+            const int turret = turrets[random() % turrets.size()];
+            const int startArrow = arrows[random() % std::size(arrows)];
+            return Shape{centre, radius, start,      end,
+                         type,   turret, startArrow, arrows[random() % std::size(arrows)]};
+        }
+    };
+
     // Both ways round against the plain routine; its answers, the first's chords against the
     // second arc first.
     std::pair<int, int> ExpectAsEveryChord(const Shape& a, const Shape& b)
@@ -532,11 +560,7 @@ TEST_F(HugeArcContactTest, ConcentricCirclesTouchOnlyWhereTheirChordsReach)
 TEST_F(HugeArcContactTest, HugeArcsAnswerAsEveryChord)
 {
     const double r = 1e8;
-    const struct
-    {
-        const char* name;
-        Shape a, b;
-    } cases[] = {
+    const NamedPair cases[] = {
         {"concentric halves apart by their sweeps",
          {CDPoint(0, 0), r, 0, 180},
          {CDPoint(0, 0), r + 0.1, 180.1, 359.9}},
@@ -587,33 +611,163 @@ TEST_F(HugeArcContactTest, RandomArcsAnswerAsEveryChord)
 {
     // Arcs from a hair to kilometres wide, near concentric to far apart, near tangent, with arrows,
     // dots and every kind of stroke.
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int turrets[] = {0, kTrack, kWideTrack, kSquareTrack, kRoundPad};
-    const int arrows[] = {0, 0, 0, 100, -100, 300};
-    auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
-    auto shape = [&](const CDPoint& centre, double radius) {
-        const double start = unit(random) * 360.0;
-        const double end = random() % 4 == 0 ? start : unit(random) * 360.0;
-        return Shape{centre,        radius,       start,       end, random() % 2 ? ARC_CW : 0,
-                     pick(turrets), pick(arrows), pick(arrows)};
-    };
+    RandomArcs arcs{std::mt19937(5), {0, kTrack, kWideTrack, kSquareTrack, kRoundPad}};
     int touching = 0;
     for (int round = 0; round < 240; ++round) {
-        const double radius = std::pow(10.0, -1.5 + unit(random) * 5.5);
-        const CDPoint centre(unit(random) * 1e3, unit(random) * 1e3);
-        const double offset = radius * std::pow(10.0, -8.0 * unit(random)) * (round % 3 == 0 ? 0.0 : 1.0);
-        const double turn = unit(random) * kTwoPi;
-        const double other = round % 2 ? radius + (unit(random) - 0.5) * 2.0 : radius * (0.5 + unit(random));
-        const Shape a = shape(centre, radius);
-        const Shape b = shape(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
-                              std::max(other, 0.01));
+        const double radius = std::pow(10.0, -1.5 + arcs.Unit() * 5.5);
+        const CDPoint centre(arcs.Unit() * 1e3, arcs.Unit() * 1e3);
+        const double offset = radius * std::pow(10.0, -8.0 * arcs.Unit()) * (round % 3 == 0 ? 0.0 : 1.0);
+        const double turn = arcs.Unit() * kTwoPi;
+        const double other = round % 2 ? radius + (arcs.Unit() - 0.5) * 2.0 : radius * (0.5 + arcs.Unit());
+        const Shape a = arcs.At(centre, radius);
+        const Shape b =
+            arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
+                    std::max(other, 0.01));
         SCOPED_TRACE(::testing::Message() << "round " << round);
         touching += ExpectAsEveryChord(a, b).first;
     }
     // Both answers come up often enough to mean something.
     EXPECT_GT(touching, 40);
     EXPECT_LT(touching, 200);
+}
+
+// Arcs of turrets from a nanometre to 3 mm wide: the crossing tolerance of a wide chord's round end
+// against a circle nanometres wide (the thin arc's ends) reaches a few micrometres, which the
+// chords passed over must stay clear of.
+class ThinTurretContactTest : public HugeArcContactTest
+{
+protected:
+    static constexpr int kNano = 5, kThin = 6, kTenth = 7, kWide = 8, kHuge = 9; // 1 nm .. 60 mm
+
+    ThinTurretContactTest()
+    {
+        doc.turretTable[kNano] = tagTURRET{TURRET_ROUND, 1e-6, 0.0};
+        doc.turretTable[kThin] = tagTURRET{TURRET_ROUND, 3e-6, 0.0};
+        doc.turretTable[kTenth] = tagTURRET{TURRET_ROUND, 1e-4, 0.0};
+        doc.turretTable[kWide] = tagTURRET{TURRET_ROUND, 3.0, 0.0};
+        doc.turretTable[kHuge] = tagTURRET{TURRET_ROUND, 60.0, 0.0};
+    }
+};
+
+TEST_F(ThinTurretContactTest, ThinAndWideArcsAnswerAsEveryChord)
+{
+    const double r = 1e4;
+    const NamedPair cases[] = {
+        {"a thin arc 2 mm inside a 3 mm arc",
+         {CDPoint(0, 0), r, 10, 350, 0, kThin},
+         {CDPoint(0, 0), r + 2, 10, 350, 0, kWide}},
+        {"a 0.1 µm arc 2 mm inside",
+         {CDPoint(0, 0), r, 10, 350, 0, kTenth},
+         {CDPoint(0, 0), r + 2, 10, 350, 0, kWide}},
+        {"a thin arc under the 3 mm stroke",
+         {CDPoint(0, 0), r, 10, 350, 0, kThin},
+         {CDPoint(0, 0), r + 1.4, 10, 350, 0, kWide}},
+        {"a thin circle beside a 3 mm circle",
+         {CDPoint(0, 0), r, 0, 0, 0, kNano},
+         {CDPoint(0, 0), r + 1.5 + 1e-3, 0, 0, 0, kWide}},
+        {"thin arcs with arrows and dots beside a wide one",
+         {CDPoint(0, 0), r, 10, 350, 0, kThin, 300, -100},
+         {CDPoint(0, 0), r + 4, 0, 0, 0, kWide}},
+        {"thin arcs about nearby centres",
+         {CDPoint(0, 0), r, 10, 350, 0, kThin},
+         {CDPoint(1e-3, 0), r, 0, 0, 0, kNano}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectAsEveryChord(c.a, c.b);
+    }
+
+    // A circle of a 60 mm turret, its walk starting where its copper reaches farthest toward the end
+    // of a thin arc, the gap short of it (a degree off the end's radius, so that the end's half
+    // circle faces it): within about 40 µm the crossing tolerance takes the chord's round end, 30 mm
+    // in radius, for touching the end's circle, nanometres wide. Beyond 28 µm no copper of the
+    // chords reaches within the thin arc's reach of its circle.
+    const Shape thinArc{CDPoint(0, 0), r, 10, 350, 0, kThin};
+    const CDPoint end(r * std::cos(350 * kDeg), r * std::sin(350 * kDeg));
+    const CDPoint out(std::cos(349 * kDeg), std::sin(349 * kDeg));
+    const struct
+    {
+        double gap;
+        int touching;
+    } ends[] = {{1e-2, 1}, {3.8e-2, 1}, {6e-2, 0}, {1e-1, 0}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.gap);
+        const double away = 70.0 + e.gap;
+        const Shape circle{CDPoint(end.x - away * out.x, end.y - away * out.y), 40.0, 349, 349, 0, kHuge};
+        EXPECT_EQ(ExpectAsEveryChord(thinArc, circle), std::make_pair(0, e.touching));
+    }
+}
+
+TEST_F(ThinTurretContactTest, LinesAgainstArcsAnswerAsTheOutlines)
+{
+    // Lines of every turret about arcs of either sign of radius, with arrows and dots, from far
+    // apart to within the crossing tolerance of touching; a few with a NaN end.
+    RandomArcs arcs{std::mt19937(17), {kNano, kThin, kTenth, kWide, kHuge, kTrack, kSquareTrack, 0}};
+    const double nan = std::nan("");
+    int touching = 0;
+    for (int round = 0; round < 600; ++round) {
+        const double radius = std::pow(10.0, -1.0 + arcs.Unit() * 4.0);
+        const Shape shape = arcs.At(CDPoint(arcs.Unit() * 10.0, arcs.Unit() * 10.0), round % 5 == 0 ? -radius : radius);
+        CArc arc = Make(shape);
+        // A line about as far from the circle as the strokes reach, along it or across it.
+        const double turn = arcs.Unit() * kTwoPi, along = arcs.Unit() * kTwoPi;
+        const double off = radius + (arcs.Unit() - 0.5) * 4.0 * std::pow(10.0, -4.0 * arcs.Unit());
+        const CDPoint from(shape.centre.x + off * std::cos(turn), shape.centre.y + off * std::sin(turn));
+        const double length = std::pow(10.0, -2.0 + arcs.Unit() * 4.0);
+        CDPoint to(from.x + length * std::cos(along), from.y + length * std::sin(along));
+        if (round % 97 == 0)
+            to.y = nan;
+        CLine line(from, to, arcs.turrets[arcs.random() % arcs.turrets.size()], 0);
+        On(line);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        const int plain = testing_support::PlainLineTouchesArc(line, arc);
+        EXPECT_EQ(line.CheckShort(&arc), plain);
+        EXPECT_EQ(arc.CheckShort(&line), plain);
+        touching += plain;
+    }
+    EXPECT_GT(touching, 100);
+    EXPECT_LT(touching, 500);
+}
+
+TEST_F(ThinTurretContactTest, WidthsNoTurretShouldHaveAnswerAsEveryChord)
+{
+    // A turret table may hold a width of 0, a negative one or one past any board.
+    constexpr int kZero = 10, kNegative = 11, kVast = 13;
+    doc.turretTable[kZero] = tagTURRET{TURRET_ROUND, 0.0, 0.0};
+    doc.turretTable[kNegative] = tagTURRET{TURRET_ROUND, -1.0, 0.0};
+    doc.turretTable[kVast] = tagTURRET{TURRET_ROUND, 1e150, 0.0};
+    for (const int odd : {kZero, kNegative, kVast})
+        for (const int other : {kThin, kTrack, kWide, odd})
+            for (const double gap : {0.01, 0.3, 2.0}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "turrets " << odd << " and " << other << ", gap " << gap);
+                ExpectAsEveryChord({CDPoint(0, 0), 50.0, 10, 350, 0, odd, 100, -100},
+                                   {CDPoint(0, 0), 50.0 + gap, 200, 100, 0, other});
+            }
+}
+
+TEST_F(ThinTurretContactTest, RandomThinAndWideArcsAnswerAsEveryChord)
+{
+    // Arcs of tens to hundreds of chords, nearly concentric or apart, of turrets from a nanometre
+    // to 3 mm, with arrows and dots, their ends near the other circle.
+    RandomArcs arcs{std::mt19937(11), {kNano, kThin, kTenth, kWide, kTrack, 0}};
+    int touching = 0;
+    for (int round = 0; round < 160; ++round) {
+        const double radius = 3.0 + arcs.Unit() * (round % 2 ? 40.0 : 400.0);
+        const CDPoint centre(arcs.Unit() * 10, arcs.Unit() * 10);
+        const double offset = round % 3 == 0 ? 0.0 : std::pow(10.0, -6.0 + 6.0 * arcs.Unit());
+        const double turn = arcs.Unit() * kTwoPi;
+        const double gap = (arcs.Unit() - 0.5) * 4.0 * std::pow(10.0, -3.0 * arcs.Unit());
+        const Shape a = arcs.At(centre, radius);
+        // The other starts where this one does, or anywhere.
+        const Shape b =
+            arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)),
+                    radius + gap, arcs.random() % 2 ? std::optional<double>(a.start) : std::nullopt);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        touching += ExpectAsEveryChord(a, b).first;
+    }
+    EXPECT_GT(touching, 30);
+    EXPECT_LT(touching, 150);
 }
 
 TEST_F(HugeArcContactTest, ArcsBeyondTheRingTestAreJudgedOnTheirCircles)

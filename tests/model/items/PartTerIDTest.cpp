@@ -11,6 +11,7 @@
 #include "model/sheet/SheetTextFormat.h"
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
+#include "tests/support/ArcParts.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/ExtremeParts.h"
 #include "tests/support/FootprintParts.h"
@@ -327,6 +328,66 @@ std::unique_ptr<CPart> HugeArcs(PartBoard& board)
     return part;
 }
 
+// A few distinct items copied into the part again and again in random order: arcs of a turret
+// nanometres wide, of 3 mm and of the track about two nearby centres, some with arrows and dots,
+// some of many chords, among tracks, pads, vias and holes. Copies touch one another and the same
+// neighbours.
+std::unique_ptr<CPart> RandomCopiesPart(PartBoard& board, unsigned seed)
+{
+    using testing_support::kThinTurret;
+    using testing_support::kWideTurret;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    testing_support::AddArcTurrets(board, seed % 2 ? 3e-6 : 1e-4);
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    const int turrets[] = {kThinTurret, kWideTurret, PartBoard::kTrack, 0};
+    const int arrows[] = {0, 0, 100, -100, 300};
+    auto pick = [&](const auto& from) { return from[random() % std::size(from)]; };
+    const CDPoint centres[] = {CDPoint(0, 0), CDPoint(unit(random) * 2.0, unit(random) * 1e-3)};
+    std::vector<std::function<void(CPart&)>> items;
+    const int kinds = 3 + static_cast<int>(random() % 8);
+    for (int k = 0; k < kinds; ++k) {
+        const CDPoint p(unit(random) * 8.0 - 4.0, unit(random) * 8.0 - 4.0);
+        switch (random() % 7) {
+        case 0:
+        case 1:
+        case 2: {
+            CArc arc(pick(centres), random() % 4 == 0 ? 100.0 + unit(random) : 1.0 + unit(random) * 4.0,
+                     unit(random) * kTwoPi, 0.0, random() % 2 ? ARC_CW : 0, pick(turrets));
+            arc.SetEndAngle(random() % 3 == 0 ? arc.GetStartAngle() : unit(random) * kTwoPi);
+            arc.SetArrow(pick(arrows), pick(arrows));
+            items.push_back([arc](CPart& into) { into.NewArc(arc)->SetLayerNo(PartBoard::kTop); });
+            break;
+        }
+        case 3: {
+            const CDPoint q(p.x + unit(random) * 3.0, p.y + unit(random) * 3.0);
+            const int turret = pick(turrets);
+            items.push_back(
+                [p, q, turret](CPart& into) { into.NewLine(p, q, turret, 0)->SetLayerNo(PartBoard::kTop); });
+            break;
+        }
+        case 4:
+            items.push_back(
+                [p](CPart& into) { into.NewLand(p, PartBoard::kPad)->SetLayerNo(PartBoard::kTop); });
+            break;
+        case 5:
+            items.push_back([p](CPart& into) { into.NewVia(CVia(p, 1, nullptr, 0x3)); });
+            break;
+        default:
+            items.push_back([p](CPart& into) {
+                into.NewHole(p, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(PartBoard::kHoleA);
+            });
+            break;
+        }
+    }
+    const int copies = 10 + static_cast<int>(random() % 50);
+    for (int i = 0; i < copies; ++i)
+        items[random() % items.size()](*part);
+    part->NewTer(CDPoint(1, 0), CText("1", CDPoint(1, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
 TEST_F(PartTerIDTest, GroupsEqualThePlainRoutineOnEveryPart)
 {
     struct Case
@@ -352,10 +413,19 @@ TEST_F(PartTerIDTest, GroupsEqualThePlainRoutineOnEveryPart)
         {"circles reached one way",
          [](PartBoard& b) { return testing_support::ConcentricCircles(b, 8, 1e8, 0.3); }},
         {"huge arcs about nearby centres", [](PartBoard& b) { return HugeArcs(b); }},
+        {"thin-turret arcs beside 3 mm arcs",
+         [](PartBoard& b) { return testing_support::ThinTurretArcs(b, 3, 3e-6, 1e3); }},
+        {"0.1 µm arcs beside 3 mm arcs",
+         [](PartBoard& b) { return testing_support::ThinTurretArcs(b, 3, 1e-4, 1e3); }},
+        {"runs of concentric circles with arrows and dots",
+         [](PartBoard& b) { return testing_support::RepeatedConcentricCircles(b, 4); }},
     };
     for (unsigned seed = 1; seed <= 150; ++seed)
         cases.push_back({"random " + std::to_string(seed),
                          [seed](PartBoard& b) { return RandomPart(b, seed, seed % 3 == 0); }, seed % 5 == 0});
+    for (unsigned seed = 1; seed <= 60; ++seed)
+        cases.push_back({"random copies " + std::to_string(seed),
+                         [seed](PartBoard& b) { return RandomCopiesPart(b, seed); }, seed % 7 == 0});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -112,23 +112,9 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class PartJourneyTest : public UserFixture
+class PartJourneyTest : public InstalledUserFixture
 {
 protected:
-    void SetUp() override
-    {
-        UserFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(AsInstalled());
-        Start();
-        ShowActiveFrame();
-    }
-
-    void TearDown() override
-    {
-        UserFixture::TearDown();
-        LeaveInstalled();
-    }
-
     CSheet& Sheet(int layer) const { return *Doc()->GetBoard().GetBoardSheet(layer); }
     int Count(int layer, int kind) const { return Sheet(layer).GetKindCount(kind); }
     int Parts() const { return Count(LAYER_MAX, KIND_PART); }
@@ -376,9 +362,9 @@ protected:
         Key(Qt::Key_Escape);
     }
 
-    // The whole part path up to two placed copies: the drawing made a part, registered in a new
-    // library, taken off the board and placed twice as U1 and U2.
-    void PlaceTwoCopies(const fs::path& library)
+    // A new library, the drawing made the part "MYPART" and registered in it; the part stays on
+    // the board where it was drawn.
+    void MakeAndRegisterThePart(const fs::path& library)
     {
         ASSERT_NO_FATAL_FAILURE(AddNewLibrary(library));
         ASSERT_NO_FATAL_FAILURE(DrawLands());
@@ -388,6 +374,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeAPart("MYPART"));
         ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
         ASSERT_NO_FATAL_FAILURE(RegisterThePart(kLands[1], library));
+    }
+
+    // The whole part path up to two placed copies: the drawing made a part, registered in a new
+    // library, taken off the board and placed twice as U1 and U2.
+    void PlaceTwoCopies(const fs::path& library)
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeAndRegisterThePart(library));
         ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
         Key(Qt::Key_Delete);
         ASSERT_NO_FATAL_FAILURE(PlacePart("MYPART", kReferences[0], kPlaces[0], false));
@@ -858,16 +851,8 @@ TEST_F(PartJourneyTest, AStoredTerminalNumberWithoutAStrokeSizeShows)
 // shape of the view's and not of its mirror image.
 TEST_F(PartJourneyTest, TheLibraryPreviewWritesTextsAsTheBoardDoes)
 {
-    const fs::path library = root / "libraries" / "preview.vlb";
     ASSERT_NO_FATAL_FAILURE(StartANewBoard("preview"));
-    ASSERT_NO_FATAL_FAILURE(AddNewLibrary(library));
-    ASSERT_NO_FATAL_FAILURE(DrawLands());
-    ASSERT_NO_FATAL_FAILURE(PutTerminalsOnTheLands());
-    ASSERT_NO_FATAL_FAILURE(WriteTheNameText());
-    SelectAround(CDPoint(25.4, 25.4), CDPoint(45.72, 43.18));
-    ASSERT_NO_FATAL_FAILURE(MakeAPart("MYPART"));
-    ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
-    ASSERT_NO_FATAL_FAILURE(RegisterThePart(kLands[1], library));
+    ASSERT_NO_FATAL_FAILURE(MakeAndRegisterThePart(root / "libraries" / "preview.vlb"));
 
     const InkTest silk = NearColour(Rgb(Doc()->GetBoard().GetLayer(kSilkText).color));
     CText* name = BoardParts().front()->GetPartNameText();

@@ -23,23 +23,9 @@ namespace table_edit_journey {
 
 using namespace apptest;
 
-class TableEditJourneyTest : public UserFixture
+class TableEditJourneyTest : public InstalledUserFixture
 {
 protected:
-    void SetUp() override
-    {
-        UserFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(AsInstalled());
-        Start();
-        ShowActiveFrame();
-    }
-
-    void TearDown() override
-    {
-        UserFixture::TearDown();
-        LeaveInstalled();
-    }
-
     // The grid's column under a header caption; -1 when there is none.
     static int ColumnOf(CGfxListCtrl* grid, const char* caption)
     {

@@ -270,4 +270,23 @@ protected:
     bool popped = false;
 };
 
+// The installed program started from a fresh profile, its main window shown and active.
+class InstalledUserFixture : public UserFixture
+{
+protected:
+    void SetUp() override
+    {
+        UserFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AsInstalled());
+        Start();
+        ShowActiveFrame();
+    }
+
+    void TearDown() override
+    {
+        UserFixture::TearDown();
+        LeaveInstalled();
+    }
+};
+
 } // namespace apptest

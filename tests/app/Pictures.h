@@ -100,15 +100,25 @@ inline QImage InkShape(const QImage& image, const QRect& area, const InkTest& in
     return mask.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The mean difference of two shapes of one size, 0 (the same) to 1.
+// The mean difference of two shapes of one size, 0 (the same) to 1. Each shape's ink is taken
+// relative to its darkest pixel, so that a hairline drawing and a bold one of the same letters
+// compare as alike.
 inline double ShapeDifference(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size() || a.isNull())
         return 1.0;
+    const auto darkest = [](const QImage& image) {
+        int most = 1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                most = std::max(most, 255 - qGray(image.pixel(x, y)));
+        return static_cast<double>(most);
+    };
+    const double inkA = darkest(a), inkB = darkest(b);
     double sum = 0.0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) / 255.0;
+            sum += std::abs((255 - qGray(a.pixel(x, y))) / inkA - (255 - qGray(b.pixel(x, y))) / inkB);
     return sum / (a.width() * a.height());
 }
 

@@ -480,8 +480,10 @@ void BoardItemInput::InputTerminal(const CDPoint& point)
         m_port.InvalidateBoardRect((before | m_in.m_pFloatTer->GetBoundingRect()));
         return;
     }
-    // The number steps only once a terminal is placed: the first one placed is "1".
-    CText number("1", point, m_session.GetBoard().GetCurrentTurret());
+    // The number steps only once a terminal is placed: the first one placed is "1". It is written
+    // in the default face (the sheet gives it the terminal size): a stroke number would need
+    // stroke dimensions that nothing gives it here, and would draw nothing.
+    CText number("1", point, 0);
     m_in.m_pFloatTer = sel->NewTer(point, number, 0);
     StartFloating(m_in.m_pFloatTer, point);
 }

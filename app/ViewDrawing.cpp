@@ -89,7 +89,7 @@ void ViewDrawing::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CShee
     const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, penWidth, colour));
     const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
     const COLORREF oldText = dc.SetTextColor(colour);
-    const int mode = record.drawClass + (record.mirror ? 0x80 : 0);
+    const int mode = SheetPainter::LayerMode(record);
     std::vector<CItemBase*> parts;
     viaParts.GetItemsIn(KIND_PART, CSheetIndex::DrawArea(dc), parts);
     for (CItemBase* item : parts) {

@@ -227,15 +227,16 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
         if (layer < 0 || layer >= LAYER_MAX)
             continue;
         CSheet* source = board_.GetBoardSheet(layer);
-        // A copy is mirrored and drawn with the layer record printing asks for.
+        // A copy of the layer, with the layer's own record (its mirror byte mirrors texts as on the
+        // screen), mirrored for mirror printing and drawn with the class printing asks for.
         CSheet copy(source->GetWLayer(), source->GetType(), source->GetLayerNo(), &board_);
+        copy.SetLayer(source->GetLayer());
         for (int kind = 1; kind <= kLastKind; kind <<= 1) {
             for (POSITION pos = source->GetFirstItemPos(kind); pos;)
                 copy.StoreCopy(*source->GetNextItem(kind, pos));
         }
-        tagLAYER record = source->GetLayer();
         select_.MirrorPrintSheet(&copy);
-        record.mirror = copy.GetLayer().mirror;
+        tagLAYER record = copy.GetLayer();
         if (paint == 2 || (paint == 1 && !(record.drawClass & 0x2)))
             record.drawClass = 4;
         copy.SetLayer(record);

@@ -116,6 +116,10 @@ void CGfxInPlaceEdit::Widen()
         return;
     const int right = std::max(m_pGrid->viewport()->width(), x() + needed);
     resize(right - x(), height());
+    // The box now reaches past its cell to the grid's edge: a right-aligned or centred text would
+    // leave the cell for that edge. It is already as wide as the cell, so from the left edge it
+    // stays where it stood.
+    setAlignment((alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft);
 }
 
 CGfxPopupMenu* CGfxInPlaceEdit::CreateContextMenu()

@@ -1,6 +1,7 @@
 #include "libui/DlgLibList.h"
 
 #include "model/draw/PartPainter.h"
+#include "model/draw/SheetPainter.h"
 #include "model/library/Library.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/Sheet.h"
@@ -599,8 +600,9 @@ void CDlgLibList::DrawPreview(QPainter& painter, const QRect& area)
         const platform::Pen pen = dc.SelectPen(platform::Pen(PS_SOLID, 0, info.color));
         const platform::Brush brush = dc.SelectBrush(platform::Brush::Solid(info.color));
         dc.SetTextColor(info.color);
-        PartPainter(m_part).Draw(&dc, info.drawClass | (sheet->IsDisp() ? 0x80 : 0), layer, sheet->GetType(),
-                                 sheet->GetWLayer());
+        // The layer's mode as the board view gives it: the mirror bit only for a mirrored layer,
+        // so that texts read as they do on the board.
+        PartPainter(m_part).Draw(&dc, SheetPainter::LayerMode(info), layer, sheet->GetType(), sheet->GetWLayer());
         dc.SelectBrush(brush);
         dc.SelectPen(pen);
     };

@@ -61,7 +61,8 @@ void PartPainter::Draw(platform::DrawContext* dc, int mode, int layer, int layer
         CTer* ter = static_cast<CTer*>(item);
         if (ter->GetLayerNo() != layer)
             continue;
-        const CDRect number = ter->GetNoText()->GetBoundingRect();
+        CText standIn;
+        const CDRect number = ter->GetShownNoText(standIn).GetBoundingRect();
         bool withNumber = true;
         if (!remembered.IsRectEmpty()) {
             CDRect common;

@@ -183,6 +183,11 @@ SheetPainter::SheetPainter(CSheet& sheet)
 {
 }
 
+int SheetPainter::LayerMode(const tagLAYER& layer)
+{
+    return layer.drawClass | (layer.mirror ? kMirroredText : 0);
+}
+
 COLORREF SheetPainter::GetColor(const platform::DrawContext& dc) const
 {
     int mode = dc.GetDrawMode();
@@ -224,7 +229,7 @@ void SheetPainter::Draw(platform::DrawContext* dc)
     const bool printing = dc->IsPrinting();
     const COLORREF colour = GetColor(*dc);
     const int drawClass = m_layer.drawClass;
-    const int textFlag = drawClass | (m_layer.mirror ? kMirroredText : 0);
+    const int textFlag = LayerMode(m_layer);
     const bool filled = drawClass == kFilledClass;
 
     // One pen and at most two brushes per sheet, never one per item.

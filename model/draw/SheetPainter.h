@@ -19,6 +19,11 @@ class SheetPainter
 public:
     explicit SheetPainter(CSheet& sheet);
 
+    // The mode a layer's texts and the parts on it draw in: the layer's display class, with the
+    // mirror bit 0x80 on a mirrored (solder-side) layer. The view, the print and the library
+    // preview all draw with it, so a text reads the same way in each.
+    static int LayerMode(const tagLAYER& layer);
+
     // The drawing colour on a context: a copy's mode as the context sets it, the print colours
     // when it prints, else the colour of the sheet's type.
     COLORREF GetColor(const platform::DrawContext& dc) const;

@@ -3,6 +3,7 @@
 #include "model/draw/TerPainter.h"
 
 #include "model/items/Ter.h"
+#include "model/items/Text.h"
 
 #include "model/draw/TextPainter.h"
 #include "platform/DrawContext.h"
@@ -22,6 +23,8 @@ void TerPainter::Draw(platform::DrawContext* dc, int withText)
     dc->LineTo(p.x + 10, p.y + 10);
     dc->MoveTo(p.x + 10, p.y - 10);
     dc->LineTo(p.x - 10, p.y + 10);
-    if (withText)
-        TextPainter(*m_ter.GetNoText()).Draw(dc, 1);
+    if (withText) {
+        CText standIn;
+        TextPainter(m_ter.GetShownNoText(standIn)).Draw(dc, 1);
+    }
 }

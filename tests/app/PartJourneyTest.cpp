@@ -29,6 +29,7 @@
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
 #include "platform/J.h"
+#include "tests/app/Pictures.h"
 #include "tests/app/UserFixture.h"
 #include "tests/support/GerbvCheck.h"
 #include "tests/support/SheetItems.h"
@@ -114,25 +115,9 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class PartJourneyTest : public UserFixture
+class PartJourneyTest : public InstalledUserFixture
 {
 protected:
-    void SetUp() override
-    {
-        UserFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(AsInstalled());
-        Start();
-        ShowActiveFrame();
-    }
-
-    void TearDown() override
-    {
-        UserFixture::TearDown();
-        LeaveInstalled();
-    }
-
-    CVELTADoc* Doc() const { return frame->ActiveDocument(); }
-    CVELTAView* View() const { return frame->ActiveChild() ? frame->ActiveChild()->GetView() : nullptr; }
     CSheet& Sheet(int layer) const { return *Doc()->GetBoard().GetBoardSheet(layer); }
     int Count(int layer, int kind) const { return Sheet(layer).GetKindCount(kind); }
     int Parts() const { return Count(LAYER_MAX, KIND_PART); }
@@ -145,56 +130,7 @@ protected:
         return nullptr;
     }
 
-    // --- dialogs ---
-
-    // Types into a field as a user does: clicked, what it held selected, typed over.
-    static void TypeInto(QLineEdit* field, const char* text)
-    {
-        ASSERT_NE(field, nullptr);
-        QTest::mouseClick(field, Qt::LeftButton);
-        field->selectAll();
-        QTest::keyClicks(field, QString::fromUtf8(text));
-    }
-
-    // --- the board view ---
-
-    QPoint At(const CDPoint& p) const
-    {
-        const CPoint device = View()->BoardToDevice(p);
-        return QPoint(device.x, device.y);
-    }
-    void Move(const CDPoint& p) { QTest::mouseMove(View()->viewport(), At(p)); }
-    void ClickAt(const CDPoint& p, Qt::MouseButton button = Qt::LeftButton,
-                 Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        Move(p);
-        QTest::mouseClick(View()->viewport(), button, mods, At(p));
-    }
-    // Chooses a layer in the tool bar's layer combo.
-    void ChooseLayer(int layer)
-    {
-        QComboBox* combo = frame->LayerCombo();
-        ASSERT_TRUE(combo->isEnabled());
-        PickInList(combo, combo->findData(layer));
-        ASSERT_EQ(Doc()->GetBoard().GetCurrentLayer(), layer);
-    }
-
     // --- what the user does ---
-
-    // ﾌｧｲﾙ > 新規作成: a board of a new project folder on the master settings.
-    void StartANewBoard(const char* project)
-    {
-        WhenDialog([project](QDialog* d) {
-            auto* name = FindControl<QComboBox>(d, CDlgNewFile::IdProject);
-            ASSERT_NE(name, nullptr);
-            TypeInto(name->lineEdit(), project);
-            EXPECT_EQ(FindControl<QComboBox>(d, CDlgNewFile::IdList)->currentText(), "velta.bpf");
-            Click(d, CDialogBuilder::IdOk);
-        });
-        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "新規作成"));
-        ASSERT_TRUE(opened);
-        ASSERT_NE(View(), nullptr);
-    }
 
     // 入力 > ランド on the top copper: the first click takes a land up, each further click puts
     // one down.
@@ -279,6 +215,19 @@ protected:
         EXPECT_EQ(file, QString::fromStdString(library.string()));
     }
 
+    // The part clicked in the library browser's tree.
+    static void PickInBrowser(QDialog* browser, const char* name)
+    {
+        auto* tree = FindControl<QTreeWidget>(browser, CDlgLibList::IdTree);
+        ASSERT_NE(tree, nullptr);
+        tree->expandAll();
+        const QList<QTreeWidgetItem*> found =
+            tree->findItems(QString::fromUtf8(name), Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty()) << "the library browser does not list " << name;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(found.front()).center());
+    }
+
     // 入力 > 部品: the click opens the part input dialog, where the part is named (typed, or chosen
     // in the library browser) and its reference given; OK floats it, the next click puts it down.
     void PlacePart(const char* name, const char* reference, const CDPoint& at, bool fromBrowser)
@@ -292,14 +241,7 @@ protected:
             if (fromBrowser) {
                 WhenDialog(
                     [&](QDialog* browser) {
-                        auto* tree = FindControl<QTreeWidget>(browser, CDlgLibList::IdTree);
-                        ASSERT_NE(tree, nullptr);
-                        tree->expandAll();
-                        const QList<QTreeWidgetItem*> found = tree->findItems(
-                            QString::fromUtf8(name), Qt::MatchStartsWith | Qt::MatchRecursive);
-                        ASSERT_FALSE(found.isEmpty()) << "the library browser does not list " << name;
-                        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                          tree->visualItemRect(found.front()).center());
+                        PickInBrowser(browser, name);
                         Click(browser, CDialogBuilder::IdOk);
                     },
                     d);
@@ -423,9 +365,9 @@ protected:
         Key(Qt::Key_Escape);
     }
 
-    // The whole part path up to two placed copies: the drawing made a part, registered in a new
-    // library, taken off the board and placed twice as U1 and U2.
-    void PlaceTwoCopies(const fs::path& library)
+    // A new library, the drawing made the part "MYPART" and registered in it; the part stays on
+    // the board where it was drawn.
+    void MakeAndRegisterThePart(const fs::path& library)
     {
         ASSERT_NO_FATAL_FAILURE(AddNewLibrary(library));
         ASSERT_NO_FATAL_FAILURE(DrawLands());
@@ -435,6 +377,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeAPart("MYPART"));
         ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
         ASSERT_NO_FATAL_FAILURE(RegisterThePart(kLands[1], library));
+    }
+
+    // The whole part path up to two placed copies: the drawing made a part, registered in a new
+    // library, taken off the board and placed twice as U1 and U2.
+    void PlaceTwoCopies(const fs::path& library)
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeAndRegisterThePart(library));
         ASSERT_NO_FATAL_FAILURE(PickPartAt(kLands[1]));
         Key(Qt::Key_Delete);
         ASSERT_NO_FATAL_FAILURE(PlacePart("MYPART", kReferences[0], kPlaces[0], false));
@@ -556,6 +505,28 @@ protected:
                     (Near(rubber.fromPoint, b) && Near(rubber.toPoint, a)))
             << rubber.fromPoint.x << ", " << rubber.fromPoint.y << " to " << rubber.toPoint.x << ", "
             << rubber.toPoint.y;
+    }
+
+    // The ink of a colour in a terminal's cross (the square it is hit in) and in its number (as
+    // it is drawn, the part above the cross) on a picture of the view.
+    struct TerminalInk
+    {
+        int cross = 0;
+        int number = 0;
+    };
+    TerminalInk InkOf(const QImage& shown, CTer& ter, QRgb colour) const
+    {
+        const QRect cross = OnScreen(CDRect(ter.GetPoint(), 0.1)).adjusted(-1, -1, 1, 1);
+        CText standIn;
+        QRect number = OnScreen(ter.GetShownNoText(standIn).GetBoundingRect());
+        number.setBottom(std::min(number.bottom(), cross.top() - 1));
+        return {InkCount(shown, cross, NearColour(colour)), InkCount(shown, number, NearColour(colour))};
+    }
+    void ExpectSeen(const QImage& shown, CTer& ter, QRgb colour, const std::string& what) const
+    {
+        const TerminalInk ink = InkOf(shown, ter, colour);
+        EXPECT_GT(ink.cross, 0) << what << ": no cross of terminal " << ter.GetNo();
+        EXPECT_GT(ink.number, 0) << what << ": no number of terminal " << ter.GetNo();
     }
 };
 
@@ -722,32 +693,20 @@ TEST_F(PartJourneyTest, ANewBoardShowsItsPartLayersAndTheCheckItsMarkersOverTheC
     // copper of the lands, pixels of the marker layer's colour, where copper shows once the
     // marker layer is hidden again.
     const CDPoint mark = marks.front()->GetPoint();
-    for (int notch = 0; notch < 12; ++notch) {
-        QWheelEvent wheel(QPointF(At(mark)), QPointF(View()->viewport()->mapToGlobal(At(mark))), QPoint(),
-                          QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(View()->viewport(), &wheel);
-    }
-    QApplication::processEvents();
+    ZoomInAt(mark, 12);
     const CDRect copper = Items<CLand>(Sheet(kTop), KIND_LAND).front()->GetBoundingRect();
-    const auto grab = [&] {
-        View()->viewport()->repaint();
-        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    };
-    const auto rgb = [](COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
-    const QRect around = QRect(At(CDPoint(copper.left, copper.top)), At(CDPoint(copper.right, copper.bottom)))
-                             .normalized()
-                             .intersected(View()->viewport()->rect());
+    const QRect around = OnScreen(copper).intersected(View()->viewport()->rect());
     ASSERT_GT(around.width() * around.height(), 100) << "the land is not in view";
-    const QImage shown = grab();
+    const QImage shown = Grab();
     for (SheetSet set : kSheetSets)
         Doc()->Select().GetSetSheet(set, kMarkers)->GetLayerPoint()->display = 0;
     Doc()->GetBoard().BuildLayerLists();
-    const QImage hidden = grab();
+    const QImage hidden = Grab();
     int over = 0;
     for (int y = around.top(); y <= around.bottom(); ++y)
         for (int x = around.left(); x <= around.right(); ++x)
-            over += shown.pixel(x, y) == rgb(model.GetLayer(kMarkers).color) &&
-                    hidden.pixel(x, y) == rgb(model.GetLayer(kTop).color);
+            over += shown.pixel(x, y) == Rgb(model.GetLayer(kMarkers).color) &&
+                    hidden.pixel(x, y) == Rgb(model.GetLayer(kTop).color);
     EXPECT_GT(over, 0) << "no marker pixel over the copper of the land";
 }
 
@@ -953,6 +912,138 @@ TEST_F(PartJourneyTest, AChangedNetFileIsAskedAboutOnceNothingIsSelected)
     EXPECT_TRUE(Drawn());
     tick();
     EXPECT_EQ(messages.Count(), 1u);
+}
+
+// A new user's terminals show what decides the nets: each terminal's cross and number in the
+// terminal layer's colour over the copper it stands on, a land or a track, at two zooms; in
+// white while it floats and once it is selected.
+TEST_F(PartJourneyTest, TerminalsShowTheirCrossAndNumberOnTheCopper)
+{
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("seen"));
+    ASSERT_NO_FATAL_FAILURE(DrawLands());
+    const CDPoint onTrack(33.02, 25.4);
+    ASSERT_NO_FATAL_FAILURE(RouteOnTop(CDPoint(27.94, 25.4), CDPoint(38.1, 25.4)));
+    ChooseLayer(kTopTerm);
+    ASSERT_TRUE(Choose("入力", "端子"));
+    ClickAt(kLands[0]);
+    for (const CDPoint& at : {kLands[0], kLands[1], onTrack})
+        ClickAt(at);
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(Count(kTopTerm, KIND_TER), 3);
+
+    const QRgb colour = Rgb(Doc()->GetBoard().GetLayer(kTopTerm).color);
+    const std::vector<CTer*> ters = Items<CTer>(Sheet(kTopTerm), KIND_TER);
+    // About 12 and then 36 pixels to the millimetre: the number is 8 and then 23 pixels high.
+    for (const auto& [notches, name] : {std::pair{12, "terminal-zoom1"}, std::pair{6, "terminal-zoom2"}}) {
+        ZoomInAt(kLands[0], notches);
+        const QImage shown = Grab();
+        KeepScreenshot(shown, name);
+        for (CTer* ter : ters)
+            ExpectSeen(shown, *ter, colour, name);
+    }
+
+    // Picked with Ctrl and a click on its point: drawn in white, its number with it. Ctrl and a
+    // click again let it go.
+    ClickAt(kLands[1], Qt::LeftButton, Qt::ControlModifier);
+    CSheet& picked = *Doc()->Select().GetSetSheet(SheetSet::Selection, kTopTerm);
+    ASSERT_EQ(picked.GetKindCount(KIND_TER), 1) << "the click did not pick the terminal";
+    CTer& selectedTer = *Items<CTer>(picked, KIND_TER).front();
+    ASSERT_EQ(selectedTer.GetNo(), "2");
+    const QImage selected = Grab();
+    KeepScreenshot(selected, "terminal-selected");
+    ExpectSeen(selected, selectedTer, qRgb(255, 255, 255), "selected");
+    ClickAt(kLands[1], Qt::LeftButton, Qt::ControlModifier);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+
+    // Taken up by terminal input off the copper: floating in white under the mouse.
+    ASSERT_TRUE(Choose("入力", "端子"));
+    ClickAt(CDPoint(30.48, 33.02));
+    ASSERT_EQ(picked.GetKindCount(KIND_TER), 1) << "no terminal floats";
+    const QImage floating = Grab();
+    KeepScreenshot(floating, "terminal-floating");
+    ExpectSeen(floating, *Items<CTer>(picked, KIND_TER).front(), qRgb(255, 255, 255), "floating");
+    Key(Qt::Key_Escape);
+}
+
+// A board written before terminal numbers had their own face: its terminal's number is a stroke
+// text without stroke dimensions. Opened, the number shows over its land; the board still holds
+// it as it was written.
+TEST_F(PartJourneyTest, AStoredTerminalNumberWithoutAStrokeSizeShows)
+{
+    const fs::path file = MakeBoard(root / "earlier", "earlier.vbd", 0);
+    std::string stored;
+    {
+        NewBoardHost host;
+        CVELTADoc doc;
+        doc.SetHost(&host);
+        ASSERT_TRUE(doc.File().OnOpenDocument(Cp(file)));
+        doc.GetBoard().GetBoardSheet(kTop)->NewLand(kLands[0], 13);
+        // As earlier versions made every new terminal's number: the current turret, no size.
+        CTer* ter = doc.GetBoard().GetBoardSheet(kTopTerm)->NewTer(kLands[0], CText("7", kLands[0], 3), 0);
+        ASSERT_TRUE(ter->GetNoText()->IsStroke());
+        stored = ter->GetTextLines();
+        ASSERT_TRUE(doc.File().OnSaveDocument(Cp(file)));
+        doc.SetHost(nullptr);
+    }
+
+    WhenDialog([&](QDialog* d) { ChooseFile(d, file); });
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+    ASSERT_TRUE(opened);
+    ASSERT_NE(View(), nullptr);
+    const std::vector<CTer*> ters = Items<CTer>(Sheet(kTopTerm), KIND_TER);
+    ASSERT_EQ(ters.size(), 1u);
+    ZoomInAt(kLands[0], 18);
+    const QImage shown = Grab();
+    KeepScreenshot(shown, "terminal-stored");
+    ExpectSeen(shown, *ters.front(), Rgb(Doc()->GetBoard().GetLayer(kTopTerm).color), "stored");
+    EXPECT_EQ(ters.front()->GetTextLines(), stored) << "drawing changed what the board holds";
+}
+
+// The library browser previews a part's texts the way round the board view draws them: the
+// part's name text, cut out of the preview and of the view and brought to one size, has the
+// shape of the view's and not of its mirror image.
+TEST_F(PartJourneyTest, TheLibraryPreviewWritesTextsAsTheBoardDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("preview"));
+    ASSERT_NO_FATAL_FAILURE(MakeAndRegisterThePart(root / "libraries" / "preview.vlb"));
+
+    const InkTest silk = NearColour(Rgb(Doc()->GetBoard().GetLayer(kSilkText).color));
+    CText* name = BoardParts().front()->GetPartNameText();
+    ZoomInAt(name->GetBoundingRect().CenterPoint(), 12);
+    const QImage board = Grab();
+    KeepScreenshot(board, "preview-board");
+    const QImage onBoard = InkShape(board, OnScreen(name->GetBoundingRect()).adjusted(-2, -2, 2, 2), silk);
+
+    // 入力 > 部品, a click, the part input's library browser, the part clicked in its tree.
+    QImage preview;
+    ASSERT_TRUE(Choose("入力", "部品..."));
+    WhenDialog([&](QDialog* d) {
+        WhenDialog(
+            [&](QDialog* browser) {
+                PickInBrowser(browser, "MYPART");
+                auto* area = FindControl<QWidget>(browser, CDlgLibList::IdPreview);
+                ASSERT_NE(area, nullptr);
+                area->repaint();
+                preview = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                browser->reject();
+            },
+            d);
+        Click(d, CDlgPartIn::IdLibrary);
+        d->reject();
+    });
+    ClickAt(CDPoint(60.96, 60.96));
+    Key(Qt::Key_Escape);
+    ASSERT_FALSE(preview.isNull()) << "the browser did not show";
+    KeepScreenshot(preview, "preview");
+
+    // The name stands above the rest of the part.
+    const QRect band = TopInkBand(preview, preview.rect(), silk);
+    ASSERT_FALSE(band.isNull()) << "the preview shows no text";
+    const QImage inPreview = InkShape(preview, band, silk);
+    const double same = ShapeDifference(inPreview, onBoard);
+    const double mirrored = ShapeDifference(inPreview, MirroredShape(onBoard));
+    EXPECT_LT(same, mirrored) << "the preview writes the name mirror-wise";
+    EXPECT_LT(same, 0.2);
 }
 
 } // namespace part_journey

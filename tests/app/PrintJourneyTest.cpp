@@ -15,14 +15,17 @@
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
 #include "platform/qt/QtText.h"
+#include "tests/app/Pictures.h"
 #include "tests/app/UserFixture.h"
 #include "tests/support/SheetItems.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -38,6 +41,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,7 +51,8 @@ namespace print_journey {
 using namespace apptest;
 using namespace testing_support;
 
-constexpr int kTop = 0; // 部品面
+constexpr int kTop = 0;             // 部品面
+constexpr int kSolderSilkText = 6; // シルク文字(半田面), a mirrored layer
 constexpr int kDpi = 100;
 
 // A tool of poppler-utils run to its end; its standard output, or none when it failed to run.
@@ -90,33 +95,10 @@ protected:
             unsetenv("HOME");
     }
 
-    CVELTADoc* Doc() const { return frame->ActiveDocument(); }
-    CVELTAView* View() const { return frame->ActiveChild() ? frame->ActiveChild()->GetView() : nullptr; }
-
-    QPoint At(const CDPoint& p) const
-    {
-        const CPoint device = View()->BoardToDevice(p);
-        return QPoint(device.x, device.y);
-    }
-    void ClickAt(const CDPoint& p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mouseMove(View()->viewport(), At(p));
-        QTest::mouseClick(View()->viewport(), button, Qt::NoModifier, At(p));
-    }
-
     // ﾌｧｲﾙ > 新規作成 on the master settings, then 入力 > ライン: one track across the board.
     void StartANewBoardWithATrack()
     {
-        WhenDialog([](QDialog* d) {
-            auto* name = FindControl<QComboBox>(d, CDlgNewFile::IdProject);
-            ASSERT_NE(name, nullptr);
-            QTest::mouseClick(name->lineEdit(), Qt::LeftButton);
-            name->lineEdit()->selectAll();
-            QTest::keyClicks(name->lineEdit(), "printed");
-            Click(d, CDialogBuilder::IdOk);
-        });
-        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "新規作成"));
-        ASSERT_NE(View(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartANewBoard("printed"));
         ASSERT_EQ(Doc()->GetBoard().GetCurrentLayer(), kTop);
         ASSERT_TRUE(Choose("入力", "ライン"));
         ClickAt(CDPoint(20, 30));
@@ -129,15 +111,63 @@ protected:
         ASSERT_GT(std::abs(to.x - from.x), 40.0);
     }
 
-    // A board point (mm) on the page rasterised at kDpi, at the master's print scale 1 with no
+    // What Ctrl+P gave: which dialogs showed, and the PDF file Qt's dialog named.
+    struct PrintRun
+    {
+        bool programDialog = false;
+        bool systemDialog = false;
+        bool toPdf = false;
+        QString named;
+        QPageLayout layout;
+    };
+    // Ctrl+P typed into the view: the program's print dialog answered by `settings` and OK, then
+    // Qt's print dialog, which offers the PDF file, with OK.
+    PrintRun PrintWithCtrlP(const std::function<void(QDialog*)>& settings = {})
+    {
+        PrintRun run;
+        WhenDialog([&](QDialog* dialog) {
+            run.programDialog = dynamic_cast<CDlgPrint*>(dialog) != nullptr;
+            WhenDialog(
+                [&](QDialog* system) {
+                    auto* print = qobject_cast<QPrintDialog*>(system);
+                    ASSERT_NE(print, nullptr);
+                    run.systemDialog = true;
+                    run.toPdf = print->printer()->outputFormat() == QPrinter::PdfFormat;
+                    run.named = print->printer()->outputFileName();
+                    auto* buttons = system->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+                    ASSERT_NE(buttons, nullptr);
+                    ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
+                    QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                    run.layout = print->printer()->pageLayout();
+                },
+                dialog);
+            if (settings)
+                settings(dialog);
+            Click(dialog, CDialogBuilder::IdOk);
+        });
+        Key(Qt::Key_P, Qt::ControlModifier);
+        return run;
+    }
+    // The PDF's first page rasterised by poppler at `dpi`; null when that failed.
+    QImage RenderedPage(const QString& pdf, int dpi = kDpi) const
+    {
+        const QString stem = QString::fromStdString((root / "page").string());
+        if (!Poppler("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, stem}))
+            return {};
+        return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+    }
+
+    // A board point (mm) on the page rasterised at `dpi`, at the master's print scale 1 with no
     // offsets: x from the paper's left edge, y = 0 at the printable area's top offset plus its
-    // height below the paper's top edge.
-    QPoint PagePixel(const QPageLayout& layout, double x, double y) const
+    // height below the paper's top edge; with mirror printing x runs from the printable area's
+    // other side.
+    QPoint PagePixel(const QPageLayout& layout, double x, double y, int dpi = kDpi, bool mirrored = false) const
     {
         const QRectF paint = layout.paintRect(QPageLayout::Millimeter);
+        const double pageX = mirrored ? 2 * paint.left() + paint.width() - x : x;
         const double pageY = 2 * paint.top() + paint.height() - y;
-        return QPoint(static_cast<int>(std::lround(x * kDpi / 25.4)),
-                      static_cast<int>(std::lround(pageY * kDpi / 25.4)));
+        return QPoint(static_cast<int>(std::lround(pageX * dpi / 25.4)),
+                      static_cast<int>(std::lround(pageY * dpi / 25.4)));
     }
     static bool DarkNear(const QImage& page, const QPoint& at, int within)
     {
@@ -157,48 +187,24 @@ protected:
 
 TEST_F(PrintJourneyTest, CtrlPWithoutAPrinterWritesThePdfOfTheBoard)
 {
-    bool programDialog = false;
-    bool systemDialog = false;
-    bool toPdf = false;
-    QString named;
-    QPageLayout layout;
-    WhenDialog([&](QDialog* settings) {
-        programDialog = dynamic_cast<CDlgPrint*>(settings) != nullptr;
-        WhenDialog(
-            [&](QDialog* system) {
-                auto* print = qobject_cast<QPrintDialog*>(system);
-                ASSERT_NE(print, nullptr);
-                systemDialog = true;
-                toPdf = print->printer()->outputFormat() == QPrinter::PdfFormat;
-                named = print->printer()->outputFileName();
-                auto* buttons = system->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
-                ASSERT_NE(buttons, nullptr);
-                ASSERT_NE(buttons->button(QDialogButtonBox::Ok), nullptr);
-                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-                layout = print->printer()->pageLayout();
-            },
-            settings);
-        Click(settings, CDialogBuilder::IdOk);
-    });
-    Key(Qt::Key_P, Qt::ControlModifier);
-    ASSERT_TRUE(programDialog) << "Ctrl+P did not open the program's print dialog";
-    ASSERT_TRUE(systemDialog) << "no print dialog offered the PDF file";
-    EXPECT_TRUE(toPdf);
+    const PrintRun run = PrintWithCtrlP();
+    ASSERT_TRUE(run.programDialog) << "Ctrl+P did not open the program's print dialog";
+    ASSERT_TRUE(run.systemDialog) << "no print dialog offered the PDF file";
+    EXPECT_TRUE(run.toPdf);
     EXPECT_TRUE(messages.Count() == 0) << messages.Last().text;
 
     // Named after the board, in the home folder while the board has no file.
-    const QFileInfo pdf(named);
+    const QFileInfo pdf(run.named);
     EXPECT_EQ(pdf.absolutePath(), QDir(QString::fromStdString((root / "home").string())).absolutePath());
     EXPECT_EQ(pdf.fileName(), platform::Cp932ToQString(Doc()->GetDocTitle()) + ".pdf");
-    ASSERT_TRUE(pdf.exists()) << named.toStdString();
+    ASSERT_TRUE(pdf.exists()) << run.named.toStdString();
 
-    const std::optional<QString> info = Poppler("pdfinfo", {named});
-    ASSERT_TRUE(info) << "pdfinfo could not read " << named.toStdString();
+    const std::optional<QString> info = Poppler("pdfinfo", {run.named});
+    ASSERT_TRUE(info) << "pdfinfo could not read " << run.named.toStdString();
     EXPECT_TRUE(info->contains(QRegularExpression("Pages:\\s+1\\n"))) << info->toStdString();
-    const QString stem = QString::fromStdString((root / "page").string());
-    ASSERT_TRUE(Poppler("pdftoppm", {"-r", QString::number(kDpi), "-png", "-singlefile", named, stem}));
-    const QImage page = QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+    const QImage page = RenderedPage(run.named);
     ASSERT_FALSE(page.isNull());
+    const QPageLayout& layout = run.layout;
     // Ink along the track (its ends and middle), none 10 mm beside it.
     for (double t : {0.05, 0.5, 0.95}) {
         const double x = from.x + t * (to.x - from.x);
@@ -249,6 +255,63 @@ TEST_F(PrintJourneyTest, PrintPreviewWithoutAPrinterShowsThePage)
     ASSERT_TRUE(Choose("ﾌｧｲﾙ", "印刷プレビュー"));
     EXPECT_TRUE(toPdf);
     EXPECT_EQ(pages, 1);
+    EXPECT_TRUE(messages.Count() == 0) << messages.Last().text;
+}
+
+
+// A text on the solder side prints as the screen shows it: mirrored, as the solder side is seen
+// through the board. Mirror printing mirrors the whole page, so the text then reads the right way
+// round. The text's ink on the page and on the screen, each brought to one size, is compared with
+// the screen's and with its mirror image.
+TEST_F(PrintJourneyTest, ASolderSideTextPrintsAsTheScreenShowsIt)
+{
+    constexpr int kTextDpi = 300;
+    ChooseLayer(kSolderSilkText);
+    ASSERT_TRUE(Choose("入力", "文字"));
+    WhenDialog([this](QDialog* d) {
+        TypeInto(FindControl<QLineEdit>(d, 1511), "RF2");
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ClickAt(CDPoint(30.48, 50.8));
+    ASSERT_TRUE(opened);
+    Key(Qt::Key_Escape);
+    const std::vector<CText*> texts = Items<CText>(*Doc()->GetBoard().GetBoardSheet(kSolderSilkText), KIND_TEXT);
+    ASSERT_EQ(texts.size(), 1u);
+    ASSERT_NE(Doc()->GetBoard().GetLayer(kSolderSilkText).mirror, 0);
+    const CDRect area = texts.front()->GetBoundingRect();
+
+    ZoomInAt(area.CenterPoint(), 16);
+    const QImage screen = Grab();
+    KeepScreenshot(screen, "print-screen");
+    const QImage onScreen = InkShape(screen, OnScreen(area).adjusted(-2, -2, 2, 2),
+                                     NearColour(Rgb(Doc()->GetBoard().GetLayer(kSolderSilkText).color)));
+    // The text's ink on a printed page (the page kept, and the text's part of it); the file is
+    // then removed, so that the next print does not ask to replace it.
+    const auto printed = [&](const PrintRun& run, bool mirrored, const QString& name) {
+        const QImage page = RenderedPage(run.named, kTextDpi);
+        QFile::remove(run.named);
+        const QRect where = QRect(PagePixel(run.layout, area.left, area.top, kTextDpi, mirrored),
+                                  PagePixel(run.layout, area.right, area.bottom, kTextDpi, mirrored))
+                                .normalized()
+                                .adjusted(-6, -6, 6, 6);
+        KeepScreenshot(page, name);
+        KeepScreenshot(page.copy(where.adjusted(-60, -60, 60, 60)), name + "-text");
+        return InkShape(page, where, OnPaper());
+    };
+
+    const PrintRun plain = PrintWithCtrlP([](QDialog* d) {
+        EXPECT_FALSE(FindControl<QCheckBox>(d, CDlgPrint::IdMirror)->isChecked());
+    });
+    ASSERT_TRUE(QFileInfo::exists(plain.named));
+    const QImage onPage = printed(plain, false, "print-page");
+    EXPECT_LT(ShapeDifference(onPage, onScreen), ShapeDifference(onPage, MirroredShape(onScreen)))
+        << "the page does not show the text as the screen does";
+
+    const PrintRun mirror = PrintWithCtrlP([](QDialog* d) { Click(d, CDlgPrint::IdMirror); });
+    ASSERT_TRUE(QFileInfo::exists(mirror.named));
+    const QImage onMirroredPage = printed(mirror, true, "print-page-mirrored");
+    EXPECT_LT(ShapeDifference(onMirroredPage, MirroredShape(onScreen)), ShapeDifference(onMirroredPage, onScreen))
+        << "mirror printing does not mirror the text with the page";
     EXPECT_TRUE(messages.Count() == 0) << messages.Last().text;
 }
 

@@ -2,7 +2,11 @@
 // The program driven as a user drives it: menu items chosen by their labels from the menu bar,
 // modal dialogs and pop-up menus answered once they show, keys typed into whatever has the focus.
 
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
+#include "dialogs/DlgNewFile.h"
 #include "libui/DialogBuilder.h"
+#include "model/geometry/DRect.h"
 #include "tests/app/AppFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -21,6 +26,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <functional>
@@ -190,7 +196,97 @@ protected:
         QTest::keyClick(target, key, mods);
     }
 
+    // --- the board view ---
+
+    CVELTADoc* Doc() const { return frame->ActiveDocument(); }
+    CVELTAView* View() const { return frame->ActiveChild() ? frame->ActiveChild()->GetView() : nullptr; }
+    QPoint At(const CDPoint& p) const
+    {
+        const CPoint device = View()->BoardToDevice(p);
+        return QPoint(device.x, device.y);
+    }
+    // Where the view shows a board rectangle.
+    QRect OnScreen(const CDRect& r) const
+    {
+        return QRect(At(CDPoint(r.left, r.top)), At(CDPoint(r.right, r.bottom))).normalized();
+    }
+    void Move(const CDPoint& p) { QTest::mouseMove(View()->viewport(), At(p)); }
+    void ClickAt(const CDPoint& p, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        Move(p);
+        QTest::mouseClick(View()->viewport(), button, mods, At(p));
+    }
+    // Ctrl held and the wheel turned forward `notches` times over a board point: the view zooms in
+    // about it.
+    void ZoomInAt(const CDPoint& at, int notches)
+    {
+        for (int notch = 0; notch < notches; ++notch) {
+            QWheelEvent wheel(QPointF(At(at)), QPointF(View()->viewport()->mapToGlobal(At(at))), QPoint(),
+                              QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(View()->viewport(), &wheel);
+        }
+        QApplication::processEvents();
+    }
+    // What the view shows now.
+    QImage Grab() const
+    {
+        View()->viewport()->repaint();
+        return View()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+    // Types into a field as a user does: clicked, what it held selected, typed over.
+    static void TypeInto(QLineEdit* field, const char* text)
+    {
+        ASSERT_NE(field, nullptr);
+        QTest::mouseClick(field, Qt::LeftButton);
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(text));
+    }
+    // Chooses a layer in the tool bar's layer combo.
+    void ChooseLayer(int layer)
+    {
+        QComboBox* combo = frame->LayerCombo();
+        ASSERT_TRUE(combo->isEnabled());
+        PickInList(combo, combo->findData(layer));
+        ASSERT_EQ(Doc()->GetBoard().GetCurrentLayer(), layer);
+    }
+    // ﾌｧｲﾙ > 新規作成: a board of a new project folder on the master settings.
+    void StartANewBoard(const char* project)
+    {
+        WhenDialog([project](QDialog* d) {
+            auto* name = FindControl<QComboBox>(d, CDlgNewFile::IdProject);
+            ASSERT_NE(name, nullptr);
+            TypeInto(name->lineEdit(), project);
+            EXPECT_EQ(FindControl<QComboBox>(d, CDlgNewFile::IdList)->currentText(), "velta.bpf");
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "新規作成"));
+        ASSERT_TRUE(opened);
+        ASSERT_NE(View(), nullptr);
+    }
+
     bool popped = false;
+};
+
+// The installed program started from a fresh profile, its main window shown and active.
+class InstalledUserFixture : public UserFixture
+{
+protected:
+    void SetUp() override
+    {
+        UserFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AsInstalled());
+        Start();
+        ShowActiveFrame();
+    }
+
+    void TearDown() override
+    {
+        UserFixture::TearDown();
+        LeaveInstalled();
+    }
 };
 
 } // namespace apptest

@@ -20,6 +20,9 @@ constexpr double kChordRounding = 1e-11;
 // An arc-arc crossing counts circles as touching when the cosine of the crossing comes within
 // this of 1.
 constexpr double kCrossingCosineTolerance = 1e-6;
+// The rounding bound is blind once a thousand times it outgrows both radii: never for an arc the
+// polyline walks (radius 0.05 and up) within a kilometre of the origin.
+constexpr double kChordBlindRatio = 1e3;
 // How far, in radii of a chord's round end, the crossing tolerance lets that end reach a circle much
 // narrower than it: 2 sqrt(1e-6) with room for the rounding of the cosine.
 constexpr double kNarrowCrossingReach = 2.5e-3;
@@ -212,6 +215,9 @@ ArcChordFilter::ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, c
     m_usable = m_slack >= 0.0 && std::isfinite(m_slack) && std::isfinite(m_sweepSlack) &&
                std::isfinite(m_toCentre) && std::isfinite(m_sweepFrom) && std::isfinite(m_sweep) &&
                std::isfinite(m_apart);
+    m_blind = m_usable && kChordRounding * (m_mine.size + m_theirs.size) * kChordBlindRatio >
+                              std::max(m_mine.radius, m_theirs.radius);
+    m_usable = m_usable && !m_blind;
 }
 
 bool ArcChordFilter::RingApart(double nearest, double farthest, double reach) const

@@ -62,6 +62,10 @@ public:
     // negative radius, a value not finite): its chords answer no bound, and walking them all
     // against the other arc would cost tens of thousands of contact tests for one pair.
     bool BeyondRings() const { return !m_mine.usable || !m_theirs.usable; }
+    // Whether the rounding of their coordinates is coarse beside the two arcs (circles a few
+    // millimetres across some 1e12 mm off the origin): no bound then passes over any chord, and
+    // the walk would test every chord of every pair whose rectangles meet.
+    bool Blind() const { return m_blind; }
     // Whether a chord between the walk's points first .. last (first < last) may touch the other arc.
     bool MayTouch(int first, int last) const;
     // Whether the chord from a to b may touch it: the same test on the chord itself.
@@ -85,6 +89,7 @@ private:
     const CArc& m_arc;
     const ArcPolyline::Walk& m_walk;
     bool m_usable = false;
+    bool m_blind = false;
     Ring m_mine, m_theirs; // this arc as the one walked, the other as the other
     double m_slack = 0.0;  // rounding and crossing tolerance, as a distance
     double m_sweepSlack = 0.0;

@@ -26,8 +26,9 @@ namespace {
 constexpr double kCloseDistance2 = 0.0001;
 // The chords of an arc go through the filter, which passes over the runs that cannot reach the other
 // arc (hundreds of small arcs about nearby centres would otherwise test every chord of every pair
-// whose rectangles meet). Where no bound holds, an arc of up to this many chords has each tested in
-// turn, longer ones are judged on their circles.
+// whose rectangles meet). Where no bound holds (numbers past the range, or coordinates so large that
+// their rounding outgrows the arcs), an arc of up to this many chords has each tested in turn,
+// longer ones are judged on their circles.
 constexpr int kChordsWalkedInTurn = 16;
 
 } // namespace
@@ -236,8 +237,9 @@ int ArcContact::Touches(CArc& arc, CArc& other)
         return everyChord();
     const ArcChordFilter filter(arc, walk, other);
     if (!filter.Usable())
-        return filter.BeyondRings() && points > kChordsWalkedInTurn + 1 ? CirclePiecesTouch(arc, other)
-                                                                        : everyChord();
+        return (filter.BeyondRings() || filter.Blind()) && points > kChordsWalkedInTurn + 1
+                   ? CirclePiecesTouch(arc, other)
+                   : everyChord();
     // A huge arc has tens of thousands of chords: runs of them that cannot reach the other arc are
     // passed over whole, halved until a run is one chord.
     struct Run

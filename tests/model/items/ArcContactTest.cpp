@@ -707,7 +707,8 @@ TEST_F(ThinTurretContactTest, LinesAgainstArcsAnswerAsTheOutlines)
     int touching = 0;
     for (int round = 0; round < 600; ++round) {
         const double radius = std::pow(10.0, -1.0 + arcs.Unit() * 4.0);
-        const Shape shape = arcs.At(CDPoint(arcs.Unit() * 10.0, arcs.Unit() * 10.0), round % 5 == 0 ? -radius : radius);
+        const Shape shape =
+            arcs.At(CDPoint(arcs.Unit() * 10.0, arcs.Unit() * 10.0), round % 5 == 0 ? -radius : radius);
         CArc arc = Make(shape);
         // A line about as far from the circle as the strokes reach, along it or across it.
         const double turn = arcs.Unit() * kTwoPi, along = arcs.Unit() * kTwoPi;
@@ -774,7 +775,8 @@ TEST_F(HugeArcContactTest, ArcsBeyondTheRingTestAreJudgedOnTheirCircles)
 {
     // An arc of tens of thousands of chords against one that no ring bound holds for (a radius past
     // 1e150, coordinates near the largest double, a negative radius, which stands for the points a
-    // half turn on): judged on the two circles, the strokes and the ends, at once.
+    // half turn on), and arcs whose coordinates' rounding outgrows them: judged on the two circles,
+    // the strokes and the ends, at once.
     const double r = 2e150;
     const struct
     {
@@ -818,6 +820,9 @@ TEST_F(HugeArcContactTest, ArcsBeyondTheRingTestAreJudgedOnTheirCircles)
          {CDPoint(0, 0), 1e4, 0, 90},
          {CDPoint(0, 0), -(1e4 + 0.3), 180, 190, 0, kTrack, -100, -100},
          1},
+        // Coordinates whose rounding outgrows the arcs: 1e12 mm off the origin.
+        {"circles far off the origin, apart", {CDPoint(0, 1e12), 50, 0, 0}, {CDPoint(0, 1e12), 52, 0, 0}, 0},
+        {"circles far off the origin, crossing", {CDPoint(0, 1e12), 50, 0, 0}, {CDPoint(30, 1e12), 50, 0, 0}, 1},
         {"the same arc without dots",
          {CDPoint(0, 0), 1e4, 0, 90},
          {CDPoint(0, 0), -(1e4 + 0.3), 180, 190},

@@ -20,6 +20,8 @@
 #include "model/sheet/Sheet.h"
 #include "platform/DrawContext.h"
 
+#include <optional>
+
 PartPainter::PartPainter(CPart& part) : m_part(part) {}
 
 void PartPainter::Draw(platform::DrawContext* dc, int mode, int layer, int layerType, int viaArg)
@@ -61,7 +63,7 @@ void PartPainter::Draw(platform::DrawContext* dc, int mode, int layer, int layer
         CTer* ter = static_cast<CTer*>(item);
         if (ter->GetLayerNo() != layer)
             continue;
-        CText standIn;
+        std::optional<CText> standIn;
         const CDRect number = ter->GetShownNoText(standIn).GetBoundingRect();
         bool withNumber = true;
         if (!remembered.IsRectEmpty()) {

@@ -8,6 +8,8 @@
 #include "model/draw/TextPainter.h"
 #include "platform/DrawContext.h"
 
+#include <optional>
+
 TerPainter::TerPainter(CTer& ter) : m_ter(ter) {}
 
 void TerPainter::Draw(platform::DrawContext* dc, int withText)
@@ -24,7 +26,7 @@ void TerPainter::Draw(platform::DrawContext* dc, int withText)
     dc->MoveTo(p.x + 10, p.y - 10);
     dc->LineTo(p.x - 10, p.y + 10);
     if (withText) {
-        CText standIn;
+        std::optional<CText> standIn;
         TextPainter(m_ter.GetShownNoText(standIn)).Draw(dc, 1);
     }
 }

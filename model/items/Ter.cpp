@@ -263,21 +263,21 @@ void CTer::LeaveNetLines()
 void CTer::CalcBoundingRect()
 {
     // The pad extent that a part sets does not take part; the number counts as it is drawn.
-    CText standIn;
+    std::optional<CText> standIn;
     SetBoundingRect(HitSquare() | GetShownNoText(standIn).GetBoundingRect());
     CopyAreaRect();
 }
 
-CText& CTer::GetShownNoText(CText& standIn)
+CText& CTer::GetShownNoText(std::optional<CText>& standIn)
 {
     const LOGFONTA& font = *m_NoText.GetFont();
     if (!m_NoText.IsStroke() || font.lfHeight != 0 || font.lfWidth != 0)
         return m_NoText;
-    standIn = m_NoText;
+    standIn.emplace(m_NoText);
     // Detached first, so that retyping it leaves this terminal's bounds alone.
-    standIn.SetParent(nullptr);
-    standIn.ModifyType(0, TEXT_STROKE);
-    return standIn;
+    standIn->SetParent(nullptr);
+    standIn->ModifyType(0, TEXT_STROKE);
+    return *standIn;
 }
 
 int CTer::CheckPoint(const CDPoint& p)

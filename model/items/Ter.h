@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -134,9 +135,9 @@ public:
     const CText* GetNoText() const { return &m_NoText; }
     // The number text as it is drawn and measured: the stored one, or, for a stroke number stored
     // without a stroke size (which draws nothing; earlier versions gave every new terminal such a
-    // number, and files keep it), standIn made a copy of it in the default face at its size. The
-    // stored number is left as it is.
-    CText& GetShownNoText(CText& standIn);
+    // number, and files keep it), a copy of it in the default face at its size, made in standIn.
+    // The stored number is left as it is.
+    CText& GetShownNoText(std::optional<CText>& standIn);
 
     std::uint32_t GetNetID() const { return m_nNetID; }
     void SetNetID(std::uint32_t id) { m_nNetID = id; }

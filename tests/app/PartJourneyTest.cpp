@@ -517,7 +517,7 @@ protected:
     TerminalInk InkOf(const QImage& shown, CTer& ter, QRgb colour) const
     {
         const QRect cross = OnScreen(CDRect(ter.GetPoint(), 0.1)).adjusted(-1, -1, 1, 1);
-        CText standIn;
+        std::optional<CText> standIn;
         QRect number = OnScreen(ter.GetShownNoText(standIn).GetBoundingRect());
         number.setBottom(std::min(number.bottom(), cross.top() - 1));
         return {InkCount(shown, cross, NearColour(colour)), InkCount(shown, number, NearColour(colour))};

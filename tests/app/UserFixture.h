@@ -1,12 +1,15 @@
 #pragma once
 // The program driven as a user drives it: menu items chosen by their labels from the menu bar,
-// modal dialogs and pop-up menus answered once they show, keys typed into whatever has the focus.
+// modal dialogs and pop-up menus answered once they show, keys typed into whatever has the focus,
+// the mouse and the wheel on the board view, and what the view shows grabbed as a picture.
 
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgNewFile.h"
 #include "libui/DialogBuilder.h"
+#include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
+#include "platform/Types.h"
 #include "tests/app/AppFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
 #include "model/geometry/BoxTree.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
 
 namespace {
 
@@ -11,8 +14,16 @@ BoxTree::Box BoxUnion(const BoxTree::Box& a, const BoxTree::Box& b)
 
 } // namespace
 
-void BoxTree::Add(const Box& box)
+void BoxTree::Add(const Box& given)
 {
+    // A side that is not a number (or infinite) would leave the halving's order undefined: such a
+    // box is taken as the whole plane (infinite sides at the largest numbers), which holds it.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    Box box = given;
+    if (std::isnan(box.x0) || std::isnan(box.y0) || std::isnan(box.x1) || std::isnan(box.y1))
+        box = {-kMax, -kMax, kMax, kMax};
+    for (double* side : {&box.x0, &box.y0, &box.x1, &box.y1})
+        *side = std::clamp(*side, -kMax, kMax);
     m_bounds = m_entries.empty() ? box : BoxUnion(m_bounds, box);
     m_entries.push_back({box, static_cast<std::uint32_t>(m_entries.size())});
 }
@@ -20,8 +31,9 @@ void BoxTree::Add(const Box& box)
 void BoxTree::Split(std::uint32_t at)
 {
     const std::uint32_t from = m_nodes[at].first, to = from + m_nodes[at].count;
-    const auto middleX = [](const Entry& e) { return e.box.x0 + e.box.x1; };
-    const auto middleY = [](const Entry& e) { return e.box.y0 + e.box.y1; };
+    // Halves first, so that no middle of boxes near the largest numbers overflows.
+    const auto middleX = [](const Entry& e) { return e.box.x0 * 0.5 + e.box.x1 * 0.5; };
+    const auto middleY = [](const Entry& e) { return e.box.y0 * 0.5 + e.box.y1 * 0.5; };
     double lowX = middleX(m_entries[from]), highX = lowX, lowY = middleY(m_entries[from]), highY = lowY;
     for (std::uint32_t k = from + 1; k < to; ++k) {
         lowX = std::min(lowX, middleX(m_entries[k]));

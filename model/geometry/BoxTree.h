@@ -4,7 +4,8 @@
 // node holds the box of all its boxes, halved along the wider spread of their middles, so that a
 // query that rules a node out rules out every box under it. A node is halved only when a query
 // first looks into it: a query that rules out the whole costs one box, and one near a few boxes
-// halves only the nodes on its way. The boxes must be finite.
+// halves only the nodes on its way. A box with a side that is not a number stands for the whole
+// plane, an infinite side for the largest number.
 
 #include <cstddef>
 #include <cstdint>

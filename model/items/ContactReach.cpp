@@ -2,6 +2,8 @@
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
+#include "model/items/ArcChordFilter.h"
+#include "model/items/CirclePiece.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -141,6 +143,18 @@ bool ContactReach::AddArc(CArc& arc)
     const double r = arc.GetRadius();
     const double reach = Of(arc.GetTurret());
     const double start = arc.GetStartAngle(), end = arc.GetEndAngle();
+    const double marks = (std::fabs(static_cast<double>(arc.GetStartArrow())) +
+                          std::fabs(static_cast<double>(arc.GetEndArrow())) + 1.0) *
+                         0.01;
+    if (ReachUsable(c) && ReachUsable(reach) && std::isfinite(start) && std::isfinite(end) &&
+        CirclePiece::PastTheOutlines(ArcChordFilter::RingOf(arc), 0.0)) {
+        // An arc judged on its circle (a radius past the outlines' range, of either sign): its
+        // copper, ends and marks lie within their reach of the whole circle of its size.
+        const double size = std::fabs(r);
+        const double margin = Margin(ReachMagnitude({c.x, c.y, size, reach}));
+        m_rings.push_back({ToFrame(c), size, reach + marks + m_lineReach + margin, true, 0.0, kTwoPi});
+        return true;
+    }
     if (!ReachUsable(c) || !(r > 0.0) || !ReachUsable(r) || !ReachUsable(reach) || !std::isfinite(start) || !std::isfinite(end))
         return false;
     // The stroke lies within the reach of the circle, inside the sweep; the end caps, arrows and
@@ -150,9 +164,6 @@ bool ContactReach::AddArc(CArc& arc)
     const double from = arc.IsCW() ? end : start;
     m_rings.push_back({ToFrame(c), r, reach + m_lineReach + margin, arc.IsCircle(), ReachTurn(from - frameTurn),
                        arc.GetSweep()});
-    const double marks = (std::fabs(static_cast<double>(arc.GetStartArrow())) +
-                          std::fabs(static_cast<double>(arc.GetEndArrow())) + 1.0) *
-                         0.01;
     return AddPoint(arc.GetStartPoint(), reach + marks) && AddPoint(arc.GetEndPoint(), reach + marks);
 }
 

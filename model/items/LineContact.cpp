@@ -5,6 +5,7 @@
 
 #include "model/items/Arc.h"
 #include "model/items/ArcChordFilter.h"
+#include "model/items/CirclePiece.h"
 #include "model/items/ContactSupport.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -188,11 +189,15 @@ int LineContact::Touches(CLine& line, CArc& arc)
 {
     if (!contact::RectsMeet(line.GetBoundingRect(), arc.GetBoundingRect()))
         return 0;
+    const ArcChordFilter::Ring ring = ArcChordFilter::RingOf(arc);
+    // Numbers whose squares the outlines' crossing tests would overflow: judged on the circle.
+    if (CirclePiece::PastTheOutlines(ring, CirclePiece::LineSize(line)))
+        return CirclePiece::LineTouchesArc(line, arc);
     // A line whose copper lies in another ring about the arc's centre than the arc's copper: no
     // outline need be made (a name text or arrow heads reach off the line, which the ring leaves out).
     if (line.IsNameEmpty() && line.GetStartArrow() <= 0 && line.GetEndArrow() <= 0 &&
         ArcChordFilter::LineApart(line.GetStartPoint(), line.GetEndPoint(), line.GetTurretNo(),
-                                  line.GetTurret(), ArcChordFilter::RingOf(arc)))
+                                  line.GetTurret(), ring))
         return 0;
     if (line.Covers(arc.GetStartPoint()) || line.Covers(arc.GetEndPoint()) ||
         arc.CheckPoint(line.GetStartPoint()) || arc.CheckPoint(line.GetEndPoint()))

@@ -335,6 +335,7 @@ struct PartTerminalIds::FloodArray
     std::vector<Place> tested;
     std::vector<bool> copied; // the class has more than one item
     std::unordered_map<std::uint64_t, bool> padTouches;
+    std::unordered_map<std::uint64_t, bool> copyTouches; // by the two classes
 
     bool Empty() const
     {
@@ -440,14 +441,30 @@ struct PartTerminalIds::FloodArray
     {
         if (!copied[static_cast<std::size_t>(itemClass)])
             return test();
-        const std::uint64_t key = (static_cast<std::uint64_t>(itemClass) << 32) |
-                                  (static_cast<std::uint64_t>(range) << 28) |
-                                  static_cast<std::uint32_t>(index);
-        const auto found = padTouches.find(key);
-        if (found != padTouches.end())
+        return Remembered(padTouches,
+                          (static_cast<std::uint64_t>(itemClass) << 32) | (static_cast<std::uint64_t>(range) << 28) |
+                              static_cast<std::uint32_t>(index),
+                          test);
+    }
+
+    // Whether an item of the other class touches the item (of that class): a copy of an item
+    // already tested answers as it did, so a run of copies beside an item costs one test.
+    template <class Test> bool CopyTouches(int itemClass, int otherClass, Test test)
+    {
+        if (!copied[static_cast<std::size_t>(otherClass)])
+            return test();
+        return Remembered(copyTouches,
+                          (static_cast<std::uint64_t>(itemClass) << 32) | static_cast<std::uint32_t>(otherClass), test);
+    }
+
+    template <class Test> static bool Remembered(std::unordered_map<std::uint64_t, bool>& answers,
+                                                 std::uint64_t key, Test test)
+    {
+        const auto found = answers.find(key);
+        if (found != answers.end())
             return found->second;
         const bool touch = test();
-        padTouches.emplace(key, touch);
+        answers.emplace(key, touch);
         return touch;
     }
 
@@ -816,7 +833,7 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 range == 1 ? &array.arcRings[static_cast<std::size_t>(index)] : nullptr;
             if (ring && f.ring && !ArcChordFilter::MayTouch(*ring, *f.ring))
                 continue;
-            if (Touches(other, item)) {
+            if (array.CopyTouches(f.copies, copies, [&] { return Touches(other, item) != 0; })) {
                 array.holders->Give(other, a);
                 array.Retire(range, index);
                 push(other, a, ring, copies);

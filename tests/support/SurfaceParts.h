@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,30 @@ inline std::unique_ptr<CPart> ArcsAroundSurface(PartBoard& board, double side, i
     for (int k = 0; k < count; ++k, radius *= growth) {
         const double end = k % 2 ? 0.0 : 1.5 * kPi;
         part->NewArc(CArc(middle, radius, 0.0, end, 0, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+    }
+    AddFirstTerminal(*part);
+    return part;
+}
+
+// A square surface of `side` (turret 0, hatched at 12.66 degrees) at the origin and `count` circles
+// past the range whose squares stay finite: radii from 1e151 mm to the largest double (every third
+// one negative), about its corner or a centre 1e200 mm below it, with a dot at the start and an
+// arrow at the end (of the big pad's turret). Every rectangle spans the surface; no stroke comes
+// near it.
+inline std::unique_ptr<CPart> HugestCirclesBesideSurface(PartBoard& board, double side, int count = 48)
+{
+    std::unique_ptr<CPart> part = BoardPart(board);
+    part->NewSur(PolygonSurface({CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, 0,
+                                0.2209))
+        ->SetLayerNo(PartBoard::kTop);
+    const double first = 1e151, last = std::numeric_limits<double>::max();
+    const double growth = count > 1 ? std::pow(last / first, 1.0 / (count - 1)) : 1.0;
+    double radius = first;
+    for (int k = 0; k < count; ++k, radius = k + 1 == count ? last : radius * growth) {
+        const CDPoint centre = k % 2 ? CDPoint(0, 0) : CDPoint(0, -1e200);
+        CArc circle(centre, k % 3 ? radius : -radius, 0.0, 0.0, 0, PartBoard::kBigPad);
+        circle.SetArrow(-100, 300);
+        part->NewArc(circle)->SetLayerNo(PartBoard::kTop);
     }
     AddFirstTerminal(*part);
     return part;

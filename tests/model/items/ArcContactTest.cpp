@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <random>
 #include <utility>
@@ -832,6 +833,45 @@ TEST_F(HugeArcContactTest, ArcsBeyondTheRingTestAreJudgedOnTheirCircles)
         SCOPED_TRACE(c.name);
         CArc first = Make(c.a), second = Make(c.b);
         EXPECT_EQ(first.CheckShort(&second), c.touching);
+    }
+}
+
+TEST_F(HugeArcContactTest, LinesAgainstArcsPastTheOutlinesAreJudgedOnTheirCircles)
+{
+    // Lines against arcs whose radius or coordinates lie past 1e150 (their squares, which the
+    // outlines' crossing tests form, overflow), and lines whose own ends lie that far: judged on the
+    // circle, the strokes and the ends, at once.
+    const double r = 2e150, largest = std::numeric_limits<double>::max();
+    const struct
+    {
+        const char* name;
+        Shape arc;
+        CDPoint from, to;
+        int touching;
+    } cases[] = {
+        {"a line across the circle", {CDPoint(0, 0), r, 0, 0}, CDPoint(0.5 * r, 0), CDPoint(1.5 * r, 0), 1},
+        {"a line inside the circle", {CDPoint(0, 0), r, 0, 0}, CDPoint(0, 0), CDPoint(1, 1), 0},
+        {"a line from inside to outside", {CDPoint(0, 0), r, 0, 0}, CDPoint(0, 0), CDPoint(0, 3 * r), 1},
+        {"a tangent", {CDPoint(0, 0), r, 0, 0}, CDPoint(r, -r), CDPoint(r, r), 1},
+        {"a line along the circle outside it", {CDPoint(0, 0), r, 0, 0}, CDPoint(1.001 * r, -r), CDPoint(1.001 * r, r), 0},
+        {"a line across the circle outside the sweep", {CDPoint(0, 0), r, 0, 90}, CDPoint(-0.5 * r, 0), CDPoint(-1.5 * r, 0), 0},
+        {"a line across the sweep", {CDPoint(0, 0), r, 0, 90}, CDPoint(0, 0), CDPoint(r, r), 1},
+        {"a negative quarter, whose points lie a half turn on", {CDPoint(0, 0), -r, 0, 90}, CDPoint(0, 0), CDPoint(-r, -r), 1},
+        {"a negative quarter's other side", {CDPoint(0, 0), -r, 0, 90}, CDPoint(0, 0), CDPoint(r, r), 0},
+        {"the largest circle about the origin", {CDPoint(0, 0), largest, 0, 0, 0, kTrack, -100, 300}, CDPoint(-1, -1), CDPoint(1, 1), 0},
+        {"the largest circle through the origin", {CDPoint(-1e308, 0), 1e308, 0, 0}, CDPoint(-1, -1), CDPoint(1, 1), 1},
+        {"a line from past the range over a small circle", {CDPoint(0, 0), 10, 0, 0, 0, kTrack}, CDPoint(0, 10.5), CDPoint(1e160, 10.5), 0},
+        {"a line from past the range on a small circle", {CDPoint(0, 0), 10, 0, 0, 0, kTrack}, CDPoint(0, 10.05), CDPoint(1e160, 10.05), 1},
+        {"a line from past the range through a small arc's start dot", {CDPoint(0, 0), 10, 0, 90, 0, kTrack, -100, 0}, CDPoint(10.3, -0.1), CDPoint(-1e160, -1e160), 1},
+        {"the same arc without its dot", {CDPoint(0, 0), 10, 0, 90, 0, kTrack}, CDPoint(10.3, -0.1), CDPoint(-1e160, -1e160), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CArc arc = Make(c.arc);
+        CLine line(c.from, c.to, kTrack, 0);
+        On(line);
+        EXPECT_EQ(line.CheckShort(&arc), c.touching);
+        EXPECT_EQ(arc.CheckShort(&line), c.touching);
     }
 }
 

@@ -34,6 +34,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A namespace of its own: the unity build puts this file beside others with names of their own.
@@ -398,6 +399,18 @@ TEST_F(FillLineScopeTest, NumbersNoBoardHolds)
             items.push_back(On(std::make_unique<CHole>(CDPoint(v, 5), 0.8, true, 0.0, 0.0, 0.0)));
             items.push_back(On(std::make_unique<CHole>(CDPoint(5, 5), v, false, 2.0, 0.1, 0.5)));
             items.push_back(Surface({CDPoint(4, 4), CDPoint(v, 4), CDPoint(6, 6)}, 0, 0.0));
+        }
+        // Circles past the range whose squares stay finite, judged on their circles: far from the
+        // surface, or passing through it from a centre far off (with a dot and an arrow).
+        const double largest = std::numeric_limits<double>::max();
+        for (const auto& [centre, radius] : {std::pair{CDPoint(5, 5), 1e200}, std::pair{CDPoint(5, 5), -1e200},
+                                             std::pair{CDPoint(5, 5), largest}, std::pair{CDPoint(-1e200, 5), 1e200},
+                                             std::pair{CDPoint(-1e300, 5), -1e300},
+                                             std::pair{CDPoint(5, -1e160), 1e160}}) {
+            auto circle = std::make_unique<CArc>(centre, radius, 0.0, 0.0, 0, PartBoard::kTrack);
+            circle->SetArrow(-100, 300);
+            items.push_back(On(std::move(circle)));
+            items.push_back(On(std::make_unique<CArc>(centre, radius, 0.5 * kPi, kPi, 0, 0)));
         }
         // Negative radii and widths.
         items.push_back(On(std::make_unique<CArc>(CDPoint(5, 5), -3.0, 0.0, 0.0, 0, 0)));

@@ -27,6 +27,7 @@
 #include "model/items/Part.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/Sur.h"
+#include "model/items/SurFill.h"
 #include "model/items/Ter.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
@@ -619,8 +620,10 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
         GetItemPtr(array, layer, holeLayer);
         if (array.Empty())
             continue;
+        // A fill already made from the surface as it stands (an earlier read) is the one a fill
+        // made now would make.
         for (CItemBase* item : array.surs)
-            static_cast<CSur*>(item)->MakeSurLine(true);
+            SurFill(*static_cast<CSur*>(item)).MakeSurLineIfStale();
         const FillLineScope fills;
         counter = MakeGroup(array, counter);
     }

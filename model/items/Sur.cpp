@@ -776,6 +776,7 @@ void CSur::Offset(const CDPoint& d)
         for (CItemBase* item : m_SurLines)
             ListItem<CLine>(item)->Offset(d);
     }
+    FillLinesMoved();
     MarkDirty();
 }
 
@@ -797,6 +798,7 @@ void CSur::Rotate(const CDPoint& centre, double angle, bool fill)
         ListItem<CSur>(item)->Rotate(centre, angle, true);
     if (fill && !IsNoCont())
         RotateFillLines(centre, angle);
+    FillLinesMoved();
     MarkDirty();
 }
 
@@ -814,6 +816,7 @@ void CSur::MirrorX(double x, bool fill)
     if (fill && !IsNoCont())
         for (CItemBase* item : m_SurLines)
             ListItem<CLine>(item)->MirrorX(x);
+    FillLinesMoved();
     MarkDirty();
 }
 
@@ -831,11 +834,13 @@ void CSur::MirrorY(double y, bool fill)
     if (fill && !IsNoCont())
         for (CItemBase* item : m_SurLines)
             ListItem<CLine>(item)->MirrorY(y);
+    FillLinesMoved();
     MarkDirty();
 }
 
 void CSur::Scale(const CDPoint& origin, const CDSize& factors)
 {
+    FillLinesMoved();
     const bool edge = (m_nType & SUR_EDGE) != 0;
     for (CItemBase* item : m_Lines) {
         CLine* line = ListItem<CLine>(item);

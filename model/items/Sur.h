@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 class DrawContext;
@@ -149,10 +150,24 @@ public:
     // Whether the last fill was refused as too large (never stored or copied).
     bool IsFillTooLarge() const { return m_bFillTooLarge; }
     void SetFillTooLarge(bool tooLarge) { m_bFillTooLarge = tooLarge; }
-    // Counts the times fill lines were deleted (a new fill, a cut): an index of the fill lines made
-    // before knows itself out of date (never stored or copied).
+    // Counts the times fill lines were deleted (a new fill, a cut) or moved: an index of the fill
+    // lines made before knows itself out of date (never stored or copied).
     std::uint32_t GetFillVersion() const { return m_nFillVersion; }
     void FillLinesDeleted() { ++m_nFillVersion; }
+    // Likewise when a transform moves them (or moves the outline away from them).
+    void FillLinesMoved() { ++m_nFillVersion; }
+    // What the fill was made from (SurFill::Source: the outline, windows, turret entry, angle and
+    // type), kept with the fill version then: while neither has changed the fill lines are those a
+    // fill made now would make (never stored or copied; empty when unknown).
+    void SetFillSource(std::string source)
+    {
+        m_fillSource = std::move(source);
+        m_nFillSourceVersion = m_nFillVersion;
+    }
+    bool IsFillFrom(const std::string& source) const
+    {
+        return !m_fillSource.empty() && m_nFillSourceVersion == m_nFillVersion && m_fillSource == source;
+    }
     // The angle the hatch runs at, as stored (GetAngle measures the surface first).
     double GetHatchAngle() const { return m_dAngle; }
     // Deletes the fill lines and marks the fill out of date.
@@ -235,4 +250,6 @@ private:
     CItemList m_Texts;            // CText
     bool m_bFillTooLarge = false; // the last fill was refused (never stored or copied)
     std::uint32_t m_nFillVersion = 0;
+    std::string m_fillSource; // never stored or copied
+    std::uint32_t m_nFillSourceVersion = 0;
 };

@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -211,6 +212,26 @@ void SurFill::MakeSurLine(bool force)
     // surface without fill belongs with the outline too.
     if (!force)
         m_sur.ModifyType(SUR_FILLED, SUR_FILLED);
+    m_sur.SetFillSource(nega ? std::string() : Source(m_sur));
+}
+
+void SurFill::MakeSurLineIfStale()
+{
+    if (!(m_sur.GetType() & SUR_NEGA) && m_sur.IsFillFrom(Source(m_sur)))
+        return;
+    MakeSurLine(true);
+}
+
+std::string SurFill::Source(CSur& sur)
+{
+    CArchive ar(CArchive::store);
+    const tagTURRET turret = sur.GetTurret();
+    // Field by field: the entry's padding holds whatever its source held.
+    ar << static_cast<std::int32_t>(sur.GetTurretNo()) << turret.shape << turret.size1 << turret.size2
+       << sur.GetHatchAngle() << static_cast<std::int32_t>(sur.GetType());
+    sur.Serialize(ar, 6, 1);
+    const std::vector<std::uint8_t>& bytes = ar.Data();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -537,6 +558,8 @@ private:
 
 int SurFill::MakeSurLineGroup(unsigned int counter)
 {
+    // The ids it gives are no fill's own.
+    m_sur.SetFillSource(std::string());
     std::vector<CLine*> lines;
     lines.reserve(static_cast<std::size_t>(m_sur.FillLineList().GetCount()));
     for (CItemBase* item : m_sur.FillLineList())

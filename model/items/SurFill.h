@@ -5,6 +5,8 @@
 
 #include "model/geometry/DPoint.h"
 
+#include <string>
+
 class CArchive;
 class CItemBase;
 class CLine;
@@ -23,6 +25,13 @@ public:
     // scan lines, fill lines or crossing tests than any board needs is not made: the surface is
     // kept without fill lines and says so (CSur::IsFillTooLarge) until the next fill.
     void MakeSurLine(bool force);
+    // As a forced MakeSurLine, unless the fill lines are already those it would make: made from
+    // the same source (Source) and neither deleted, cut nor moved since. A negative surface, whose
+    // fill lines the grouping numbers, is always made again.
+    void MakeSurLineIfStale();
+    // What a fill is made from: the outline and windows, the surface's turret entry, hatch angle
+    // and type, as bytes.
+    static std::string Source(CSur& sur);
     // When the surface's last fill was refused as too large, tells the user, once per archive (a
     // load).
     static void ReportFillTooLarge(const CSur& sur, CArchive& ar);

@@ -12,6 +12,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/SurFill.h"
 #include "model/items/Text.h"
@@ -493,6 +494,53 @@ TEST(FillLineScopePartTest, AReadMakesEachFillOnce)
     in.SetDocument(&board.doc);
     SheetTextFormat(to).SerializeText(in);
     EXPECT_EQ(SurFill::FillWorkDone().fillLines - textBefore, lines);
+}
+
+TEST(FillLineScopePartTest, IdsMadeAgainMakeOnlyTheFillsThatChanged)
+{
+    // A fill already made from the surface as it stands is the one a fill made now would make.
+    InstallQuarnHooks();
+    PartBoard board;
+    std::unique_ptr<CPart> part = testing_support::SurfaceAlone(board, 15.0, 0.3);
+    POSITION pos = part->GetFirstSurPos();
+    CSur* sur = part->GetNextSur(pos);
+    sur->SetTurretNo(PartBoard::kTrack, true);
+    const auto made = [] { return SurFill::FillWorkDone().fillLines; };
+    const auto ends = [&] {
+        std::vector<std::pair<CDPoint, CDPoint>> lines;
+        for (POSITION at = sur->GetFirstSurLinePos(); at;) {
+            CLine* line = sur->GetNextSurLine(at);
+            lines.emplace_back(line->GetStartPoint(), line->GetEndPoint());
+        }
+        return lines;
+    };
+    long long before = made();
+    PartTerminalIds(*part).ReCalcTerID(&board.doc);
+    EXPECT_EQ(made(), before) << "nothing changed since the fill";
+    EXPECT_GT(sur->GetSurLineCount(), 50);
+
+    sur->Offset(CDPoint(1.0, 0.5));
+    before = made();
+    PartTerminalIds(*part).ReCalcTerID(&board.doc);
+    EXPECT_EQ(made() - before, sur->GetSurLineCount()) << "moved";
+    const std::vector<std::pair<CDPoint, CDPoint>> moved = ends();
+    sur->MakeSurLine(true);
+    EXPECT_EQ(ends(), moved);
+
+    const int narrow = sur->GetSurLineCount();
+    board.doc.turretTable[PartBoard::kTrack].size1 = 0.4;
+    part->RefreshItemEntries();
+    before = made();
+    PartTerminalIds(*part).ReCalcTerID(&board.doc);
+    EXPECT_LT(sur->GetSurLineCount(), narrow) << "a wider turret hatches at a wider pitch";
+    EXPECT_EQ(made() - before, sur->GetSurLineCount());
+
+    // A cut leaves lines no fill would make.
+    const int full = sur->GetSurLineCount();
+    SurFill(*sur).CutSurLine(nullptr);
+    ASSERT_LT(sur->GetSurLineCount(), full);
+    PartTerminalIds(*part).ReCalcTerID(&board.doc);
+    EXPECT_EQ(sur->GetSurLineCount(), full);
 }
 
 } // namespace fill_line_scope_test

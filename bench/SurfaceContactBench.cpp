@@ -6,8 +6,8 @@
 // a surface alone of 306, 1,225 and 4,900 mm (the last at the scan-line limit, 98,000 fill lines),
 // and hatched at 45 degrees of 216, 862 and 3,450 mm (as many fill lines); and 100 terminals in and
 // beside the window of a surface of 250, 1,000 and 4,000 mm, whose hit tests ask the fill. Then a
-// comb of 1, 2 and 5 teeth 4,900 mm long hatched across them (the last near the fill-line limit,
-// 490,000 lines), and 250 pads in the window of a surface with a corner not a number, infinite or
+// comb of 1 and 2 teeth 4,900 mm long hatched across them (the last near the limit of a part's fill
+// lines, 196,000 lines), and 250 pads in the window of a surface with a corner not a number, infinite or
 // at 1e305 mm. Every record is a few hundred bytes to 16 KB and should read in well under 100 ms,
 // growing with the fill lines at most.
 
@@ -94,7 +94,7 @@ void BM_CombAloneRecordRead(benchmark::State& state)
 {
     ReadRecords(state, testing_support::CombAlone(Board(), 4900.0, static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_CombAloneRecordRead)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombAloneRecordRead)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_FarCornerSurfaceRecordRead(benchmark::State& state)
 {

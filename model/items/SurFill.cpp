@@ -8,6 +8,7 @@
 #include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
+#include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/items/SurScan.h"
 #include "model/items/Text.h"
@@ -186,7 +187,22 @@ void SurFill::MakeSurLine(bool force)
 
     const bool nega = (m_sur.GetType() & SUR_NEGA) != 0;
     std::vector<double> xs;
-    const surscan::ScanCount count = surscan::ScanFill(
+    // The surfaces of one part share a budget of fill lines. What is left of it is counted first,
+    // without a line made: copies of a surface refused one after another cost no more than a scan.
+    long long budget = surscan::kMaxFillLines;
+    bool refused = false;
+    if (CPart* part = ItemAs<CPart>(m_sur.GetParent())) {
+        budget = surscan::kMaxPartFillLines;
+        for (POSITION pos = part->GetFirstSurPos(); pos;) {
+            const CSur* other = part->GetNextSur(pos);
+            if (other != &m_sur)
+                budget -= other->GetSurLineCount();
+        }
+        budget = std::max(budget, 0LL);
+        refused = surscan::ScanFill(table, rect, pitch, nega, xs, [](CDPoint, CDPoint, long long) {}, budget)
+                      .tooLarge;
+    }
+    const surscan::ScanCount count = refused ? surscan::ScanCount{0, 0, true} : surscan::ScanFill(
         table, rect, pitch, nega, xs, [&](CDPoint a, CDPoint b, long long index) {
             // Back into the surface's own frame as the line's turn would take it, before the line
             // is made: turning each line made would measure it first, and a fill has up to a
@@ -197,7 +213,8 @@ void SurFill::MakeSurLine(bool force)
             line->SetID(nega ? 0 : static_cast<std::uint32_t>(index % 256));
             line->SetParent(&m_sur);
             m_sur.FillLineList().AddTail(std::move(line));
-        });
+        },
+        std::max(budget, 0LL));
     const bool tooLarge = count.tooLarge;
     FillWork& work = FillWorkDone();
     work.scanLines += count.scanLines;
@@ -212,7 +229,8 @@ void SurFill::MakeSurLine(bool force)
     // surface without fill belongs with the outline too.
     if (!force)
         m_sur.ModifyType(SUR_FILLED, SUR_FILLED);
-    m_sur.SetFillSource(nega ? std::string() : Source(m_sur));
+    // A fill refused may fit another time, once other fills of its part are gone.
+    m_sur.SetFillSource(nega || tooLarge ? std::string() : Source(m_sur));
 }
 
 void SurFill::MakeSurLineIfStale()

@@ -29,6 +29,10 @@ constexpr double kFullCircle = 0.001;
 // tests bound what an outline of many items makes of fewer scan lines.
 constexpr long long kMaxScanLines = 100'000;
 constexpr long long kMaxFillLines = 500'000;
+// The surfaces of one part together: twice a surface of 5 m at the finest pitch. A footprint comes
+// nowhere near it; a record of a few copies of a wide fine hatch would otherwise take hundreds of
+// megabytes and seconds to read.
+constexpr long long kMaxPartFillLines = 200'000;
 constexpr long long kMaxEdgeVisits = 50'000'000;
 
 inline bool IsFullCircle(const CArc& arc)
@@ -285,10 +289,11 @@ struct ScanCount
 
 // Runs the scan lines over the rectangle of the outline in `table` (prepared) at the pitch and
 // hands every fill line to emit(start, end, scan line index): even-odd pairs of crossings, or for
-// a negative surface every gap between neighbouring crossings. `xs` is working room.
+// a negative surface every gap between neighbouring crossings. `xs` is working room. A fill of more
+// than `maxFill` lines (kMaxFillLines, or what is left of a budget) is too large.
 template <class Emit>
 ScanCount ScanFill(ScanTable& table, const CDRect& rect, double pitch, bool nega, std::vector<double>& xs,
-                   Emit emit)
+                   Emit emit, long long maxFill = kMaxFillLines)
 {
     ScanCount count;
     const bool finite = std::isfinite(rect.left) && std::isfinite(rect.right) && std::isfinite(rect.top) &&
@@ -302,7 +307,7 @@ ScanCount ScanFill(ScanTable& table, const CDRect& rect, double pitch, bool nega
     table.Settle(expected);
     long long visits = 0, made = 0;
     for (long long index = 0; finite && !tooLarge && y < limit; ++index) {
-        if (index >= kMaxScanLines || made > kMaxFillLines || visits > kMaxEdgeVisits) {
+        if (index >= kMaxScanLines || made > maxFill || visits > kMaxEdgeVisits) {
             tooLarge = true;
             break;
         }

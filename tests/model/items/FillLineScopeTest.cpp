@@ -543,4 +543,36 @@ TEST(FillLineScopePartTest, IdsMadeAgainMakeOnlyTheFillsThatChanged)
     EXPECT_EQ(sur->GetSurLineCount(), full);
 }
 
+TEST(FillLineScopePartTest, APartsSurfacesShareOneFillBudget)
+{
+    // Three copies of a surface at the scan-line limit (98,000 fill lines each): together more than
+    // a part's surfaces may make. The first two are filled, the last is kept without fill and says
+    // so.
+    InstallQuarnHooks();
+    PartBoard board;
+    std::unique_ptr<CPart> part = testing_support::SurfaceAlone(board, 4900.0);
+    POSITION pos = part->GetFirstSurPos();
+    const CSur model = *part->GetNextSur(pos);
+    for (int copy = 1; copy < 3; ++copy)
+        part->NewSur(model)->SetLayerNo(PartBoard::kTop);
+    PartTerminalIds(*part).ReCalcTerID(&board.doc);
+    std::vector<int> lines;
+    for (pos = part->GetFirstSurPos(); pos;) {
+        const CSur* sur = part->GetNextSur(pos);
+        lines.push_back(sur->GetSurLineCount());
+        EXPECT_EQ(sur->IsFillTooLarge(), lines.size() == 3);
+    }
+    EXPECT_EQ(lines, (std::vector<int>{98000, 98000, 0}));
+
+    // The budget a surface gone leaves lets the last one fill.
+    CItemList& surfaces = part->ItemList(KIND_SUR);
+    surfaces.RemoveAt(surfaces.GetHeadPosition());
+    PartTerminalIds(*part).ReCalcTerID(&board.doc);
+    pos = part->GetFirstSurPos();
+    part->GetNextSur(pos);
+    const CSur* last = part->GetNextSur(pos);
+    EXPECT_EQ(last->GetSurLineCount(), 98000);
+    EXPECT_FALSE(last->IsFillTooLarge());
+}
+
 } // namespace fill_line_scope_test

@@ -88,9 +88,13 @@ int CirclePiece::ExponentFor(double size)
 
 bool CirclePiece::PastTheOutlines(const ArcChordFilter::Ring& ring, double lineSize)
 {
-    if (!AllFinite({ring.centre.x, ring.centre.y, ring.radius, ring.width, ring.reach, lineSize}))
+    if (!AllFinite({ring.centre.x, ring.centre.y, ring.width, ring.reach, lineSize}))
         return false;
-    return !(RingSize(ring) <= kPieceOutlineLargest && lineSize <= kPieceOutlineLargest);
+    // An infinite radius puts the copper past any finite line; a radius not a number is left to
+    // the outlines.
+    if (std::isinf(ring.radius))
+        return true;
+    return std::isfinite(ring.radius) && !(RingSize(ring) <= kPieceOutlineLargest && lineSize <= kPieceOutlineLargest);
 }
 
 double CirclePiece::LineSize(const CLine& line)

@@ -15,7 +15,8 @@ class CirclePiece
 {
 public:
     // Whether the ring's arc (or a line of that largest coordinate) lies past the range of the
-    // outline tests with every number of it finite: it is then judged on its circle.
+    // outline tests with every number of it finite, or has an infinite radius: it is then judged
+    // on its circle (one at infinity touches no line).
     static bool PastTheOutlines(const ArcChordFilter::Ring& ring, double lineSize);
     // The largest coordinate of the line's ends.
     static double LineSize(const CLine& line);
@@ -24,7 +25,7 @@ public:
     // copper against the other stroke and the other ends. 0 when a number is not finite.
     static int ArcsTouch(const CArc& arc, const CArc& other);
     // Whether the copper of the line (its stroke, and its ends with their arrows and dots) touches
-    // the arc's, judged on the arc's circle. 0 when a number is not finite.
+    // the arc's, judged on the arc's circle. 0 when a number is not finite (an infinite radius).
     static int LineTouchesArc(const CLine& line, const CArc& arc);
 
     // The distance from a point to the piece's curve (scaled).

@@ -149,7 +149,10 @@ bool ContactReach::AddArc(CArc& arc)
     if (ReachUsable(c) && ReachUsable(reach) && std::isfinite(start) && std::isfinite(end) &&
         CirclePiece::PastTheOutlines(ArcChordFilter::RingOf(arc), 0.0)) {
         // An arc judged on its circle (a radius past the outlines' range, of either sign): its
-        // copper, ends and marks lie within their reach of the whole circle of its size.
+        // copper, ends and marks lie within their reach of the whole circle of its size; with an
+        // infinite radius, past every box.
+        if (std::isinf(r))
+            return true;
         const double size = std::fabs(r);
         const double margin = Margin(ReachMagnitude({c.x, c.y, size, reach}));
         m_rings.push_back({ToFrame(c), size, reach + marks + m_lineReach + margin, true, 0.0, kTwoPi});

@@ -860,6 +860,7 @@ TEST_F(HugeArcContactTest, LinesAgainstArcsPastTheOutlinesAreJudgedOnTheirCircle
         {"a negative quarter's other side", {CDPoint(0, 0), -r, 0, 90}, CDPoint(0, 0), CDPoint(r, r), 0},
         {"the largest circle about the origin", {CDPoint(0, 0), largest, 0, 0, 0, kTrack, -100, 300}, CDPoint(-1, -1), CDPoint(1, 1), 0},
         {"the largest circle through the origin", {CDPoint(-1e308, 0), 1e308, 0, 0}, CDPoint(-1, -1), CDPoint(1, 1), 1},
+        {"a circle of infinite radius", {CDPoint(0, 0.5), std::numeric_limits<double>::infinity(), 120, 120}, CDPoint(-1, -1), CDPoint(1e4, 1e4), 0},
         {"a line from past the range over a small circle", {CDPoint(0, 0), 10, 0, 0, 0, kTrack}, CDPoint(0, 10.5), CDPoint(1e160, 10.5), 0},
         {"a line from past the range on a small circle", {CDPoint(0, 0), 10, 0, 0, 0, kTrack}, CDPoint(0, 10.05), CDPoint(1e160, 10.05), 1},
         {"a line from past the range through a small arc's start dot", {CDPoint(0, 0), 10, 0, 90, 0, kTrack, -100, 0}, CDPoint(10.3, -0.1), CDPoint(-1e160, -1e160), 1},

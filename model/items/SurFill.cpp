@@ -191,7 +191,8 @@ void SurFill::MakeSurLine(bool force)
     // without a line made: copies of a surface refused one after another cost no more than a scan.
     long long budget = surscan::kMaxFillLines;
     bool refused = false;
-    if (CPart* part = ItemAs<CPart>(m_sur.GetParent())) {
+    CPart* part = ItemAs<CPart>(m_sur.GetParent());
+    if (part) {
         budget = surscan::kMaxPartFillLines;
         for (POSITION pos = part->GetFirstSurPos(); pos;) {
             const CSur* other = part->GetNextSur(pos);
@@ -229,8 +230,9 @@ void SurFill::MakeSurLine(bool force)
     // surface without fill belongs with the outline too.
     if (!force)
         m_sur.ModifyType(SUR_FILLED, SUR_FILLED);
-    // A fill refused may fit another time, once other fills of its part are gone.
-    m_sur.SetFillSource(nega || tooLarge ? std::string() : Source(m_sur));
+    // Kept for the terminal ids, which a part's read makes again (a board's fills are made as it
+    // asks); a fill refused may fit another time, once other fills of its part are gone.
+    m_sur.SetFillSource(!part || nega || tooLarge ? std::string() : Source(m_sur));
 }
 
 void SurFill::MakeSurLineIfStale()

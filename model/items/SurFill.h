@@ -26,8 +26,9 @@ public:
     // kept without fill lines and says so (CSur::IsFillTooLarge) until the next fill.
     void MakeSurLine(bool force);
     // As a forced MakeSurLine, unless the fill lines are already those it would make: made from
-    // the same source (Source) and neither deleted, cut nor moved since. A negative surface, whose
-    // fill lines the grouping numbers, is always made again.
+    // the same source (Source) and neither deleted, cut nor moved since. Kept for a part's
+    // surfaces; any other, and a negative one (whose fill lines the grouping numbers), is always
+    // made again.
     void MakeSurLineIfStale();
     // What a fill is made from: the outline and windows, the surface's turret entry, hatch angle
     // and type, as bytes.

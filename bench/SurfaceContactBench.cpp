@@ -1,7 +1,8 @@
 // Reading part records of hatched surfaces beside other copper (SurfaceParts.h), each at 1, 4 and
 // 16 times its size: two triangles hatched along the strip between them (100, 300 and 1,000 mm);
 // 250 arcs whose rectangles span a surface of 250, 1,000 and 4,000 mm; 48 circles of radii past
-// 1e151 mm up to the largest double beside such a surface; 250 small circles through
+// 1e151 mm up to the largest double beside such a surface; 1, 4 and 16 copies of a surface of 20,000
+// fill lines (past ten, the part's fill budget is spent); 250 small circles through
 // the middle of a surface of 200, 800 and 3,200 mm hatched at 45 degrees (a window in its middle);
 // a surface alone of 306, 1,225 and 4,900 mm (the last at the scan-line limit, 98,000 fill lines),
 // and hatched at 45 degrees of 216, 862 and 3,450 mm (as many fill lines); and 100 terminals in and
@@ -65,6 +66,12 @@ void BM_HugestCirclesBesideSurfaceRecordRead(benchmark::State& state)
     ReadRecords(state, testing_support::HugestCirclesBesideSurface(Board(), static_cast<double>(state.range(0))));
 }
 BENCHMARK(BM_HugestCirclesBesideSurfaceRecordRead)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_CopiesOfAFineHatchRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, testing_support::CopiesOfAFineHatch(Board(), static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CopiesOfAFineHatchRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void BM_CirclesOnTurnedSurfaceRecordRead(benchmark::State& state)
 {

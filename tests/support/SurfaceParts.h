@@ -113,6 +113,19 @@ inline std::unique_ptr<CPart> HugestCirclesBesideSurface(PartBoard& board, doubl
     return part;
 }
 
+// `copies` copies of a square surface of 1,000 mm (turret 0, the finest pitch: 20,000 fill lines
+// each) at the origin: past ten of them the part's fill budget is spent, and the rest are kept
+// without fill.
+inline std::unique_ptr<CPart> CopiesOfAFineHatch(PartBoard& board, int copies)
+{
+    std::unique_ptr<CPart> part = BoardPart(board);
+    const CSur sur = PolygonSurface({CDPoint(0, 0), CDPoint(1000, 0), CDPoint(1000, 1000), CDPoint(0, 1000)}, 0);
+    for (int k = 0; k < copies; ++k)
+        part->NewSur(sur)->SetLayerNo(PartBoard::kTop);
+    AddFirstTerminal(*part);
+    return part;
+}
+
 // A square surface of `side` (turret 0) hatched at 45 degrees with a square window of a tenth of its
 // side in its middle, and `count` circles of radius 0.1 in a zigzag row through the middle: those in
 // the window touch nothing, the others lie on the fill.

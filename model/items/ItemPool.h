@@ -14,7 +14,9 @@
 
 namespace item_pool {
 
-constexpr std::size_t kLargest = 256;
+// Lines, arcs, lands, texts, holes, vias and surfaces all fit (the last three are about 300
+// bytes); parts and terminals, fewer and larger, take the general allocator.
+constexpr std::size_t kLargest = 304;
 
 // A block of at least size bytes, aligned for any item; throws std::bad_alloc.
 void* Allocate(std::size_t size);

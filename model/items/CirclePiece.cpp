@@ -227,9 +227,8 @@ int CirclePiece::ArcsTouch(const CArc& arc, const CArc& other)
     return a.EndsTouch(b) || b.EndsTouch(a) ? 1 : 0;
 }
 
-int CirclePiece::LineTouchesArc(const CLine& line, const CArc& arc)
+int CirclePiece::LineTouchesArc(const CLine& line, const CArc& arc, const ArcChordFilter::Ring& ring)
 {
-    const ArcChordFilter::Ring ring = ArcChordFilter::RingOf(arc);
     const double lineSize = LineSize(line);
     const double stroke = LineStroke(line), endReach = LineEndReach(line);
     if (!ArcFinite(arc, ring) || !AllFinite({lineSize, endReach}))

@@ -25,8 +25,9 @@ public:
     // copper against the other stroke and the other ends. 0 when a number is not finite.
     static int ArcsTouch(const CArc& arc, const CArc& other);
     // Whether the copper of the line (its stroke, and its ends with their arrows and dots) touches
-    // the arc's, judged on the arc's circle. 0 when a number is not finite (an infinite radius).
-    static int LineTouchesArc(const CLine& line, const CArc& arc);
+    // the arc's (of that ring), judged on the arc's circle. 0 when a number is not finite (an
+    // infinite radius).
+    static int LineTouchesArc(const CLine& line, const CArc& arc, const ArcChordFilter::Ring& ring);
 
     // The distance from a point to the piece's curve (scaled).
     double DistanceTo(const CDPoint& p) const;

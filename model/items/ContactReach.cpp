@@ -146,7 +146,10 @@ bool ContactReach::AddArc(CArc& arc)
     const double marks = (std::fabs(static_cast<double>(arc.GetStartArrow())) +
                           std::fabs(static_cast<double>(arc.GetEndArrow())) + 1.0) *
                          0.01;
-    if (ReachUsable(c) && ReachUsable(reach) && std::isfinite(start) && std::isfinite(end) &&
+    // Only numbers this large (or not finite) can take an arc past the outlines' range: the ring
+    // is worked out for those alone.
+    const bool huge = !(std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(r), reach}) <= 1e149);
+    if (huge && ReachUsable(c) && ReachUsable(reach) && std::isfinite(start) && std::isfinite(end) &&
         CirclePiece::PastTheOutlines(ArcChordFilter::RingOf(arc), 0.0)) {
         // An arc judged on its circle (a radius past the outlines' range, of either sign): its
         // copper, ends and marks lie within their reach of the whole circle of its size; with an

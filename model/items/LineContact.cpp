@@ -192,7 +192,7 @@ int LineContact::Touches(CLine& line, CArc& arc)
     const ArcChordFilter::Ring ring = ArcChordFilter::RingOf(arc);
     // Numbers whose squares the outlines' crossing tests would overflow: judged on the circle.
     if (CirclePiece::PastTheOutlines(ring, CirclePiece::LineSize(line)))
-        return CirclePiece::LineTouchesArc(line, arc);
+        return CirclePiece::LineTouchesArc(line, arc, ring);
     // A line whose copper lies in another ring about the arc's centre than the arc's copper: no
     // outline need be made (a name text or arrow heads reach off the line, which the ring leaves out).
     if (line.IsNameEmpty() && line.GetStartArrow() <= 0 && line.GetEndArrow() <= 0 &&

@@ -215,7 +215,7 @@ void SurFill::MakeSurLine(bool force)
             line->SetParent(&m_sur);
             m_sur.FillLineList().AddTail(std::move(line));
         },
-        std::max(budget, 0LL));
+        budget);
     const bool tooLarge = count.tooLarge;
     FillWork& work = FillWorkDone();
     work.scanLines += count.scanLines;
@@ -237,7 +237,7 @@ void SurFill::MakeSurLine(bool force)
 
 void SurFill::MakeSurLineIfStale()
 {
-    if (!(m_sur.GetType() & SUR_NEGA) && m_sur.IsFillFrom(Source(m_sur)))
+    if (m_sur.IsFillFrom(Source(m_sur)))
         return;
     MakeSurLine(true);
 }
@@ -246,9 +246,9 @@ std::string SurFill::Source(CSur& sur)
 {
     CArchive ar(CArchive::store);
     const tagTURRET turret = sur.GetTurret();
-    // Field by field: the entry's padding holds whatever its source held.
-    ar << static_cast<std::int32_t>(sur.GetTurretNo()) << turret.shape << turret.size1 << turret.size2
-       << sur.GetHatchAngle() << static_cast<std::int32_t>(sur.GetType());
+    // The record holds the turret number, type, angle and outline; the entry, field by field (its
+    // padding holds whatever its source held).
+    ar << turret.shape << turret.size1 << turret.size2;
     sur.Serialize(ar, 6, 1);
     const std::vector<std::uint8_t>& bytes = ar.Data();
     return std::string(bytes.begin(), bytes.end());

@@ -148,12 +148,24 @@ void BM_RepeatedCirclesRecordRead(benchmark::State& state)
 }
 BENCHMARK(BM_RepeatedCirclesRecordRead)->Arg(7)->Arg(28)->Arg(112)->Unit(benchmark::kMillisecond);
 
+// Huge circles about one centre, each 0.1 µm (within the filter's room for rounding) or 1 nm (within
+// a hundredth of it) outside the one before: 16, 64 and 256 of them (16 KB).
+void BM_HugeCirclesAlongEachOtherRecordRead(benchmark::State& state)
+{
+    const double gap = state.range(1) == 0 ? 1e-4 : 1e-6;
+    ReadCrafted(state, testing_support::HugeCirclesAlongEachOther(Board(), static_cast<int>(state.range(0)), gap));
+}
+BENCHMARK(BM_HugeCirclesAlongEachOtherRecordRead)
+    ->ArgsProduct({{16, 64, 256}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 // One contact test of two huge arcs (radius 10^8 mm, each tens of thousands of chords): circles
 // 1 mm apart about one centre; arcs of two circles whose centres lie 5 mm apart, one over the
 // places where the circles cross, the other short of them; and an arc that touches the other a
-// quarter turn into its sweep; and (the cost no bound takes away) circles about one centre whose
-// copper comes within the rounding of the contact test of touching, 0.1 µm apart: every chord of
-// the inner one is tested.
+// quarter turn into its sweep; and circles about one centre whose copper comes within the rounding
+// of the contact test of touching, 0.1 µm apart (the filter narrowed after a few dozen chords) and
+// 1 nm apart (the strokes judged on their circles after a few dozen more); and hairlines a little more than a
+// hair's hit reach apart.
 void BM_HugeArcContact(benchmark::State& state)
 {
     PartBoard& board = Board();
@@ -171,6 +183,9 @@ void BM_HugeArcContact(benchmark::State& state)
          CArc(CDPoint(0, 2 * r + 0.1), r, 4.5, 5.0, 0, PartBoard::kTrack)},
         {CArc(CDPoint(0, 0), r, 0.0, 0.0, 0, PartBoard::kTrack),
          CArc(CDPoint(0, 0), r + 0.2 + 1e-4, 0.0, 0.0, 0, PartBoard::kTrack)},
+        {CArc(CDPoint(0, 0), r, 0.0, 0.0, 0, PartBoard::kTrack),
+         CArc(CDPoint(0, 0), r + 0.2 + 1e-6, 0.0, 0.0, 0, PartBoard::kTrack)},
+        {CArc(CDPoint(0, 0), r, 0.0, 0.0, 0, 0), CArc(CDPoint(0, 0), r + 0.0251, 0.0, 0.0, 0, 0)},
     };
     Pair pair = pairs[state.range(0)];
     testing_support::OnBoard(pair.a, board.topSheet);
@@ -180,7 +195,7 @@ void BM_HugeArcContact(benchmark::State& state)
         touching = pair.a.CheckShort(&pair.b);
     state.counters["touching"] = touching;
 }
-BENCHMARK(BM_HugeArcContact)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HugeArcContact)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -15,8 +15,10 @@ constexpr double kChordHairHalfWidth = 0.025;
 // Coordinates and radii up to this size: their squares, which the contact tests form, stay finite.
 constexpr double kChordLargest = 1e150;
 // The contact tests round within a few units of the last place of the largest coordinate; the
-// bounds leave a thousand times that.
+// bounds leave a thousand times that, and once narrowed (a pair with many chords that near the
+// other arc) ten times that.
 constexpr double kChordRounding = 1e-11;
+constexpr double kChordNarrowRounding = 1e-13;
 // An arc-arc crossing counts circles as touching when the cosine of the crossing comes within
 // this of 1.
 constexpr double kCrossingCosineTolerance = 1e-6;
@@ -82,6 +84,10 @@ ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc, const ArcPolyline::
     // Its outline has round ends, which the crossing tolerance applies to.
     const double half = std::fabs(turret.size1) * 0.5;
     ring.width = std::max(half, kChordHairHalfWidth) * (square ? root2 : 1.0);
+    // Its outline alone (the other arc's copper is crossed by it, or holds its ends; only the other
+    // arc's ends are tested against the chord's hit test).
+    ring.outline = arc.GetTurretNo() != 0 && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 * (square ? root2 : 1.0)
+                                                                      : 0.0;
     ring.capRadius = arc.GetTurretNo() != 0 && !square && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
     // The chords between neighbouring points stay within the sagitta of the circle (the last chord
     // may span a little more than a step, when a full circle's two angles differ; an arc too small
@@ -97,11 +103,16 @@ ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc, const ArcPolyline::
     // also of its ends. Its outline circles: the two edges, the ends, the barbs' ends and the dots.
     const double stroke = arc.GetTurretNo() != 0 && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
     ring.reach = std::max(half, kChordHairHalfWidth);
-    ring.strokeReach = ring.reach * (1.0 + 1e-12);
+    // Its stroke's outline, and its hit test, which takes a width of exactly 0 for a hair's.
+    ring.edge = stroke * (1.0 + 1e-12);
+    ring.hit = (turret.size1 == 0.0 ? kChordHairHalfWidth : half) * (1.0 + 1e-12);
     double narrowest = stroke > 0.0 ? ring.radius - stroke : ring.radius;
     if (stroke > 0.0) {
         if (!(narrowest > 1e-6))
             narrowest = ring.radius + stroke;
+    }
+    ring.edgeNarrowest = narrowest;
+    if (stroke > 0.0) {
         if (!arc.IsCircle())
             narrowest = std::min(narrowest, stroke);
     }
@@ -132,33 +143,31 @@ ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc, const ArcPolyline::
     return ring;
 }
 
-double ArcChordFilter::Slack(const Ring& chords, const Ring& other)
-{
-    if (!chords.usable || !(chords.radius > 0.0))
-        return -1.0;
-    return Slack(chords.size, chords.capRadius, other);
-}
-
 double ArcChordFilter::Slack(double size, double capRadius, const Ring& other)
 {
     if (!other.usable)
         return -1.0;
+    return Slack(size, capRadius, other.narrowest, other.size, kChordRounding);
+}
+
+double ArcChordFilter::Slack(double size, double capRadius, double narrowest, double otherSize, double rounding)
+{
     // Two circles a gap g apart give a cosine off 1 by at least g r2 / (d r1) (r1 the chord end's,
     // r2 the other's, d between their centres = r1 + r2 + g outside each other): beyond the
     // tolerance once g (r2 - t r1) > t (r1 + r2) r1. Nested circles need less.
     double crossing = 0.0;
-    const double cap = capRadius, narrowest = other.narrowest;
+    const double cap = capRadius;
     if (cap > 0.0 && narrowest > 4.0 * kCrossingCosineTolerance * cap) {
         const double outside = (cap + narrowest) / (narrowest - 2.0 * kCrossingCosineTolerance * cap);
         crossing = 4.0 * kCrossingCosineTolerance * cap * std::max(2.0, outside) +
-                   kChordRounding * (cap + narrowest) * (cap + narrowest) / narrowest;
+                   rounding * (cap + narrowest) * (cap + narrowest) / narrowest;
     } else if (cap > 0.0) {
         // Beside a narrower circle (a turret nanometres wide) the cosine is off 1 by at least
         // g^2 / (2 d r1) as well, d below 3 r1 while g stays below r1: the tolerance reaches no
         // farther than 2 r1 times the square root of its own size, about 2e-3 r1.
         crossing = kNarrowCrossingReach * cap;
     }
-    return kChordRounding * (size + other.size) + crossing + 1e-9;
+    return rounding * (size + otherSize) + crossing + 1e-9;
 }
 
 bool ArcChordFilter::LineApart(const CDPoint& from, const CDPoint& to, int turretNo, const tagTURRET& turret,
@@ -189,7 +198,7 @@ bool ArcChordFilter::LineApart(const CDPoint& from, const CDPoint& to, int turre
 
 bool ArcChordFilter::MayTouch(const Ring& chords, const Ring& other)
 {
-    const double slack = Slack(chords, other);
+    const double slack = chords.usable && chords.radius > 0.0 ? Slack(chords.size, chords.capRadius, other) : -1.0;
     if (!(slack >= 0.0) || !std::isfinite(slack))
         return true;
     // The chords' points lie between the nearest and the farthest point of their circle from the
@@ -210,9 +219,9 @@ ArcChordFilter::ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, c
     m_ends[1] = other.GetEndPoint();
     m_apart = m_mine.centre.GetLength(m_theirs.centre);
     m_toCentre = m_theirs.centre.GetAngle(m_mine.centre);
-    m_slack = Slack(m_mine, m_theirs);
-    m_sweepSlack = kChordSweepRounding * (m_mine.size + m_theirs.size) + m_slack;
-    m_usable = m_slack >= 0.0 && std::isfinite(m_slack) && std::isfinite(m_sweepSlack) &&
+    SetSlack(kChordRounding);
+    m_usable = m_mine.usable && m_theirs.usable && m_mine.radius > 0.0 && m_slack >= 0.0 &&
+               std::isfinite(m_slack) && std::isfinite(m_endSlack) && std::isfinite(m_sweepSlack) &&
                std::isfinite(m_toCentre) && std::isfinite(m_sweepFrom) && std::isfinite(m_sweep) &&
                std::isfinite(m_apart);
     m_blind = m_usable && kChordRounding * (m_mine.size + m_theirs.size) * kChordBlindRatio >
@@ -220,26 +229,44 @@ ArcChordFilter::ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, c
     m_usable = m_usable && !m_blind;
 }
 
-bool ArcChordFilter::RingApart(double nearest, double farthest, double reach) const
+void ArcChordFilter::SetSlack(double rounding)
 {
-    return farthest + m_mine.width + m_slack < m_theirs.radius - reach ||
-           nearest - m_mine.width - m_slack > m_theirs.radius + reach;
+    m_slack = Slack(m_mine.size, m_mine.capRadius, m_theirs.edgeNarrowest, m_theirs.size, rounding);
+    m_endSlack = std::max(m_slack, Slack(m_mine.size, m_mine.capRadius, m_theirs.narrowest, m_theirs.size, rounding));
+    m_sweepSlack = kChordSweepRounding * (m_mine.size + m_theirs.size) + m_endSlack;
 }
 
-bool ArcChordFilter::MayMeet(double nearest, double farthest, const CDRect& box) const
+void ArcChordFilter::Narrow()
 {
-    if (RingApart(nearest, farthest, m_theirs.reach))
-        return false;
-    // Beyond the stroke's ring only the copper about the ends (arrow barbs, dots) lies.
-    if (RingApart(nearest, farthest, m_theirs.strokeReach))
-        return NearAnEnd(box);
-    return !AwayFromSweep(box);
+    if (m_usable)
+        SetSlack(kChordNarrowRounding);
+}
+
+bool ArcChordFilter::RingApart(double nearest, double farthest, double reach, double width, double slack) const
+{
+    return farthest + width + slack < m_theirs.radius - reach || nearest - width - slack > m_theirs.radius + reach;
+}
+
+ArcChordFilter::Near ArcChordFilter::MayMeet(double nearest, double nearestEnd, double farthest,
+                                             const CDRect& box) const
+{
+    if (RingApart(nearest, farthest, m_theirs.reach, m_mine.width, m_endSlack))
+        return Near::Nowhere;
+    if (NearAnEnd(box))
+        return Near::End;
+    // Away from the other arc's ends (its arrow barbs, dots and end points, which the chord's hit
+    // test takes), the chord's outline crosses its stroke's, or its hit test takes the chord's ends,
+    // within its sweep.
+    if (RingApart(nearest, farthest, m_theirs.edge, m_mine.outline, m_slack) &&
+        RingApart(nearestEnd, farthest, m_theirs.hit, 0.0, m_slack))
+        return Near::Nowhere;
+    return AwayFromSweep(box) ? Near::Nowhere : Near::Stroke;
 }
 
 bool ArcChordFilter::NearAnEnd(const CDRect& box) const
 {
     for (const CDPoint& end : m_ends)
-        if (contact::DistanceToRect(box, end) <= m_theirs.reach + m_slack)
+        if (contact::DistanceToRect(box, end) <= m_theirs.reach + m_endSlack)
             return true;
     return false;
 }
@@ -269,7 +296,7 @@ bool ArcChordFilter::AwayFromSweep(const CDRect& box) const
     return WrappedAngle(sweepFrom - from) > width && WrappedAngle(from - sweepFrom) > sweep;
 }
 
-bool ArcChordFilter::MayTouch(int first, int last) const
+ArcChordFilter::Near ArcChordFilter::MayTouch(int first, int last) const
 {
     // The angles the run's points stand at: they follow the walk, but for the closing point.
     double lo = std::min(m_walk.Angle(first), m_walk.Angle(last));
@@ -295,14 +322,15 @@ bool ArcChordFilter::MayTouch(int first, int last) const
     }
     CDRect box = CirclePieceRect(m_arc, lo, span);
     box.InflateRect(m_mine.sagitta + m_mine.width + m_sweepSlack);
-    return MayMeet(nearest - m_mine.sagitta, farthest, box);
+    return MayMeet(nearest - m_mine.sagitta, nearest, farthest, box);
 }
 
-bool ArcChordFilter::MayTouchChord(const CDPoint& a, const CDPoint& b) const
+ArcChordFilter::Near ArcChordFilter::MayTouchChord(const CDPoint& a, const CDPoint& b) const
 {
     const double nearest = contact::DistanceToSegment(m_theirs.centre, a, b);
-    const double farthest = std::max(a.GetLength(m_theirs.centre), b.GetLength(m_theirs.centre));
+    const double toA = a.GetLength(m_theirs.centre), toB = b.GetLength(m_theirs.centre);
+    const double farthest = std::max(toA, toB);
     CDRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     box.InflateRect(m_mine.width + m_sweepSlack);
-    return MayMeet(nearest, farthest, box);
+    return MayMeet(nearest, std::min(toA, toB), farthest, box);
 }

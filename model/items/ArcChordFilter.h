@@ -25,11 +25,14 @@ public:
         CDPoint centre;
         double radius = 0.0;
         double width = 0.0;       // how far a chord's copper reaches off the chord
+        double outline = 0.0;     // how far a chord's outline reaches off it (a hair's is the chord)
         double capRadius = 0.0;   // the round ends of a chord's outline (0: none)
         double sagitta = 0.0;     // how far the chords fall inside the circle
         double reach = 0.0;       // how far the copper reaches off the circle (or the ends), as the other arc
-        double strokeReach = 0.0; // how far its stroke alone reaches off the circle, as the other arc
+        double edge = 0.0;        // how far its stroke's outline reaches off the circle, as the other arc
+        double hit = 0.0;         // and its hit test (a hair's for a width of exactly 0)
         double narrowest = 0.0;   // the narrowest circle of its outline, as the other arc
+        double edgeNarrowest = 0.0; // the narrower of its stroke's two edges, as the other arc
         double size = 0.0;        // the largest coordinate or length about it
         bool usable = false;      // finite, and within the range the bounds hold for
     };
@@ -66,21 +69,35 @@ public:
     // millimetres across some 1e12 mm off the origin): no bound then passes over any chord, and
     // the walk would test every chord of every pair whose rectangles meet.
     bool Blind() const { return m_blind; }
-    // Whether a chord between the walk's points first .. last (first < last) may touch the other arc.
-    bool MayTouch(int first, int last) const;
-    // Whether the chord from a to b may touch it: the same test on the chord itself.
-    bool MayTouchChord(const CDPoint& a, const CDPoint& b) const;
+    // Where copper may touch the other arc: nowhere, only along its stroke (away from its ends), or
+    // near its ends.
+    enum class Near
+    {
+        Nowhere,
+        Stroke,
+        End
+    };
+    // Where a chord between the walk's points first .. last (first < last) may touch the other arc.
+    Near MayTouch(int first, int last) const;
+    // Where the chord from a to b may touch it: the same test on the chord itself.
+    Near MayTouchChord(const CDPoint& a, const CDPoint& b) const;
+    // Leaves a hundredth of the room for the tests' rounding from now on: for a pair whose chords lie
+    // along the other arc's copper within that room by the dozen, each of them tested in full.
+    void Narrow();
 
 private:
-    // The tolerance of the pair; negative when the bounds do not hold for them.
-    static double Slack(const Ring& chords, const Ring& other);
-    // Whether copper whose centre line lies nearest .. farthest from the other arc's centre misses
-    // the ring that reaches that far off the other arc's circle.
-    bool RingApart(double nearest, double farthest, double reach) const;
-    // Whether copper within the rectangle may touch the other arc, its centre line lying nearest ..
-    // farthest from the other centre: within the ring of the other's stroke and its sweep, or near
-    // its ends, whose arrows and dots reach farther off the circle than the stroke does.
-    bool MayMeet(double nearest, double farthest, const CDRect& box) const;
+    // The tolerance, for that rounding of the tests, of chords of that size and ends against copper
+    // whose narrowest outline circle is that wide.
+    static double Slack(double size, double capRadius, double narrowest, double otherSize, double rounding);
+    void SetSlack(double rounding);
+    // Whether copper reaching `width` off a centre line that lies nearest .. farthest from the other
+    // arc's centre misses, by more than `slack`, the ring that reaches `reach` off its circle.
+    bool RingApart(double nearest, double farthest, double reach, double width, double slack) const;
+    // Where copper within the rectangle may touch the other arc, its centre line lying nearest ..
+    // farthest from the other centre, its ends no nearer than `nearestEnd`: near the other's ends,
+    // whose arrows and dots reach farther off the circle than the stroke does, or within the ring
+    // of its stroke and its sweep.
+    Near MayMeet(double nearest, double nearestEnd, double farthest, const CDRect& box) const;
     // Whether copper within the rectangle lies within reach of the other arc's ends.
     bool NearAnEnd(const CDRect& box) const;
     // Whether copper within the rectangle lies outside the other arc's sweep and away from its ends.
@@ -91,7 +108,10 @@ private:
     bool m_usable = false;
     bool m_blind = false;
     Ring m_mine, m_theirs; // this arc as the one walked, the other as the other
-    double m_slack = 0.0;  // rounding and crossing tolerance, as a distance
+    // Rounding and crossing tolerance, as a distance: against the other arc's stroke (the two edges),
+    // and against its whole copper (the narrow circles of its ends, arrows and dots too).
+    double m_slack = 0.0;
+    double m_endSlack = 0.0;
     double m_sweepSlack = 0.0;
     // The direction of this arc's centre from the other's, and their distance.
     double m_toCentre = 0.0;

@@ -28,6 +28,13 @@ constexpr double kCloseDistance2 = 0.0001;
 // their rounding outgrows the arcs), an arc of up to this many chords has each tested in turn,
 // longer ones are judged on their circles.
 constexpr int kChordsWalkedInTurn = 16;
+// Chords the filter cannot pass over are each tested in full. Two huge arcs whose copper runs along
+// within the tests' rounding or crossing tolerance of touching would have tens of thousands of them
+// along the other's stroke: after this many the filter is narrowed to a hundredth of its room for the
+// rounding, and after this many more within even that, the strokes are judged on their circles
+// once, and only the chords near the other arc's ends are tested further. A footprint's arcs come
+// nowhere near: a whole circle of 64 chords is 41 mm in radius.
+constexpr int kChordsTestedInBand = 32;
 
 } // namespace
 
@@ -96,7 +103,7 @@ int ArcContact::Touches(CArc& arc, CArc& other)
     };
     if (points == 2)
         return everyChord();
-    const ArcChordFilter filter(arc, walk, other);
+    ArcChordFilter filter(arc, walk, other);
     if (!filter.Usable())
         return (filter.BeyondRings() || filter.Blind()) && points > kChordsWalkedInTurn + 1
                    ? CirclePiece::ArcsTouch(arc, other)
@@ -108,10 +115,16 @@ int ArcContact::Touches(CArc& arc, CArc& other)
         int first, last;
     };
     std::vector<Run> runs{{0, points - 1}};
+    int tested = 0;
+    bool narrowed = false, strokesApart = false;
+    // Once the strokes are judged apart on their circles, only copper near the other's ends is left.
+    const auto passed = [&strokesApart](ArcChordFilter::Near near) {
+        return near == ArcChordFilter::Near::Nowhere || (near == ArcChordFilter::Near::Stroke && strokesApart);
+    };
     while (!runs.empty()) {
         const Run run = runs.back();
         runs.pop_back();
-        if (!filter.MayTouch(run.first, run.last))
+        if (passed(filter.MayTouch(run.first, run.last)))
             continue;
         if (run.last - run.first > 1) {
             const int middle = run.first + (run.last - run.first) / 2;
@@ -120,8 +133,22 @@ int ArcContact::Touches(CArc& arc, CArc& other)
             continue;
         }
         const CDPoint from = walk.Point(run.first), to = walk.Point(run.last);
-        if (filter.MayTouchChord(from, to) && chordTouches(from, to))
+        const ArcChordFilter::Near near = filter.MayTouchChord(from, to);
+        if (passed(near))
+            continue;
+        if (chordTouches(from, to))
             return 1;
+        if (near == ArcChordFilter::Near::Stroke && ++tested == kChordsTestedInBand) {
+            tested = 0;
+            if (!narrowed) {
+                filter.Narrow();
+                narrowed = true;
+            } else if (CirclePiece::ChordsTouchStroke(arc, other)) {
+                return 1;
+            } else {
+                strokesApart = true;
+            }
+        }
     }
     return 0;
 }

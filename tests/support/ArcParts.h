@@ -1,7 +1,8 @@
 #pragma once
 // Parts of arcs whose contact tests a hostile record can make costly, for the terminal-id tests and
-// benchmark: arcs of a turret nanometres wide beside arcs of a wide turret about one centre, and runs
-// of the same concentric circles with arrows and dots repeated. Each is scaled by a count.
+// benchmark: arcs of a turret nanometres wide beside arcs of a wide turret about one centre, runs
+// of the same concentric circles with arrows and dots repeated, and huge circles about one centre
+// within rounding of touching. Each is scaled by a count.
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
@@ -63,6 +64,24 @@ inline std::unique_ptr<CPart> RepeatedConcentricCircles(PartBoard& board, int ru
     for (int run = 0; run < runs; ++run)
         AddConcentricRun(*part);
     part->NewTer(CDPoint(2, 0), CText("1", CDPoint(2, 0), 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
+// `count` circles of the 0.2 mm track, 10^8 mm in radius, about one centre, each one's copper `gap`
+// outside the next one in (whose 65,536 chords reach it no nearer than that), a terminal on the
+// innermost: copper within the contact tests' rounding of touching along every chord of each
+// neighbouring pair. They are listed from the outermost in, so that the inner one's chords are
+// tested against the outer one (the outer one's chords fall inside their circle and reach the inner
+// one's copper at once).
+inline std::unique_ptr<CPart> HugeCirclesAlongEachOther(PartBoard& board, int count, double gap)
+{
+    const double width = board.doc.turretTable[PartBoard::kTrack].size1;
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    for (int k = 0; k < count; ++k)
+        part->NewArc(CArc(CDPoint(0, 0), 1e8 + (count - 1 - k) * (width + gap), 0.0, 0.0, 0, PartBoard::kTrack))
+            ->SetLayerNo(PartBoard::kTop);
+    part->NewTer(CDPoint(1e8, 0), CText("1", CDPoint(1e8, 0), 0))->SetLayerNo(PartBoard::kTermA);
     return part;
 }
 

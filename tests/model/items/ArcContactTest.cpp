@@ -558,6 +558,40 @@ TEST_F(HugeArcContactTest, ConcentricCirclesTouchOnlyWhereTheirChordsReach)
     }
 }
 
+TEST_F(HugeArcContactTest, CopperAlongTheOtherWithinTheTestsToleranceAnswersAsEveryChord)
+{
+    // Circles of 10^8 mm about one centre, the inner one's chords (their ends on its circle) the gap
+    // short of the outer one's copper: every one of its 65,536 chords lies within the filter's room
+    // for rounding (2 µm here), or within a hair's reach, or within the crossing tolerance of a wide
+    // round end beside a thin stroke. Beyond a few dozen such chords the filter narrows its room a
+    // hundredfold (20 nm) and then judges the strokes on their circles: the answers stay those of
+    // every chord, and the pair costs a few dozen chords.
+    const double r = 1e8;
+    const struct
+    {
+        const char* name;
+        double gap;
+        int turret, outerTurret;
+        int touching;
+    } cases[] = {
+        {"a tenth of a micrometre apart", 1e-4, kTrack, kTrack, 0},
+        {"a nanometre apart", 1e-6, kTrack, kTrack, 0},
+        {"touching exactly", 0.0, kTrack, kTrack, 1},
+        {"overlapping by a nanometre", -1e-6, kTrack, kTrack, 1},
+        {"hairlines, one hair's hit reach apart and a little more", 0.025 + 1e-4, 0, 0, 0},
+        {"hairlines within a hair's hit reach", 0.02, 0, 0, 1},
+        {"wide round ends a micrometre from a square stroke", 1e-3, kWideTrack, kSquareTrack, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double half = doc.turretTable[c.turret].size1 * 0.5;
+        const double outerHalf = doc.turretTable[c.outerTurret].size1 * 0.5;
+        const Shape inner{CDPoint(0, 0), r, 0, 0, 0, c.turret};
+        const Shape outer{CDPoint(0, 0), r + half + outerHalf + c.gap, 0, 0, 0, c.outerTurret};
+        EXPECT_EQ(ExpectAsEveryChord(inner, outer).first, c.touching);
+    }
+}
+
 TEST_F(HugeArcContactTest, HugeArcsAnswerAsEveryChord)
 {
     const double r = 1e8;
@@ -770,6 +804,32 @@ TEST_F(ThinTurretContactTest, RandomThinAndWideArcsAnswerAsEveryChord)
     }
     EXPECT_GT(touching, 30);
     EXPECT_LT(touching, 150);
+}
+
+TEST_F(ThinTurretContactTest, RandomArcsAlongEachOtherAnswerAsEveryChord)
+{
+    // Arcs of a hundred to a thousand chords about one centre or nearly, the second's copper a
+    // nanometre to a tenth of a millimetre off the first's, inside or out, overlapping at times:
+    // many chords within the tests' tolerance of touching, so that the filter is narrowed and the
+    // strokes judged on their circles.
+    RandomArcs arcs{std::mt19937(23), {0, kNano, kThin, kTrack, kWide, kSquareTrack}};
+    int touching = 0;
+    for (int round = 0; round < 80; ++round) {
+        const double radius = 100.0 * std::pow(10.0, 2.0 * arcs.Unit());
+        const CDPoint centre(arcs.Unit() * 100, arcs.Unit() * 100);
+        const double offset = round % 2 ? 0.0 : radius * std::pow(10.0, -12.0 + 4.0 * arcs.Unit());
+        const double turn = arcs.Unit() * kTwoPi;
+        const double gap = (arcs.Unit() < 0.2 ? -1.0 : 1.0) * std::pow(10.0, -6.0 + 5.0 * arcs.Unit());
+        const Shape a = arcs.At(centre, radius);
+        Shape b = arcs.At(CDPoint(centre.x + offset * std::cos(turn), centre.y + offset * std::sin(turn)), radius);
+        const double reach = (std::max(doc.turretTable[a.turret].size1, 0.0) +
+                              std::max(doc.turretTable[b.turret].size1, 0.0)) * 0.5 + gap;
+        b.radius += round % 4 < 2 ? reach : -reach;
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        touching += ExpectAsEveryChord(a, b).first;
+    }
+    EXPECT_GT(touching, 10);
+    EXPECT_LT(touching, 70);
 }
 
 TEST_F(HugeArcContactTest, ArcsBeyondTheRingTestAreJudgedOnTheirCircles)

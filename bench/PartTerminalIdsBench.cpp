@@ -164,7 +164,7 @@ BENCHMARK(BM_HugeCirclesAlongEachOtherRecordRead)
 // places where the circles cross, the other short of them; and an arc that touches the other a
 // quarter turn into its sweep; and circles about one centre whose copper comes within the rounding
 // of the contact test of touching, 0.1 µm apart (the filter narrowed after a few dozen chords) and
-// 1 nm apart (the strokes judged on their circles after a few dozen more); and hairlines a little more than a
+// 1 nm apart (runs of chords judged whole on their geometry after a few dozen more); and hairlines a little more than a
 // hair's hit reach apart.
 void BM_HugeArcContact(benchmark::State& state)
 {

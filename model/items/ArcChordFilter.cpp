@@ -3,10 +3,12 @@
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
+#include "model/items/Line.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace {
 
@@ -89,6 +91,7 @@ ArcChordFilter::Ring ArcChordFilter::RingOf(const CArc& arc, const ArcPolyline::
     ring.outline = arc.GetTurretNo() != 0 && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 * (square ? root2 : 1.0)
                                                                       : 0.0;
     ring.capRadius = arc.GetTurretNo() != 0 && !square && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
+    ring.side = arc.GetTurretNo() != 0 && square && turret.size1 * 0.5 > 0.0 ? turret.size1 * 0.5 : 0.0;
     // The chords between neighbouring points stay within the sagitta of the circle (the last chord
     // may span a little more than a step, when a full circle's two angles differ; an arc too small
     // for the polyline is one chord from end to end).
@@ -271,10 +274,8 @@ bool ArcChordFilter::NearAnEnd(const CDRect& box) const
     return false;
 }
 
-bool ArcChordFilter::AwayFromSweep(const CDRect& box) const
+bool ArcChordFilter::Directions(const CDRect& box, double& from, double& width) const
 {
-    if (m_otherCircle || NearAnEnd(box))
-        return false;
     if (contact::PtInRectClosed(box, m_theirs.centre))
         return false;
     // The directions of the rectangle's corners, seen from the centre: the rectangle lies within
@@ -288,23 +289,50 @@ bool ArcChordFilter::AwayFromSweep(const CDRect& box) const
         lo = std::min(lo, off);
         hi = std::max(hi, off);
     }
-    const double from = toMiddle + lo - kChordSweepAngle, width = hi - lo + 2.0 * kChordSweepAngle;
-    const double sweepFrom = m_sweepFrom - kChordSweepAngle, sweep = m_sweep + 2.0 * kChordSweepAngle;
+    from = toMiddle + lo - kChordSweepAngle;
+    width = hi - lo + 2.0 * kChordSweepAngle;
     // Near a half turn the corners' directions may fall to the wrong side of the turn.
-    if (width >= kPi - 1e-3 || sweep >= kTwoPi)
+    return width < kPi - 1e-3;
+}
+
+bool ArcChordFilter::AwayFromSweep(const CDRect& box) const
+{
+    if (m_otherCircle || NearAnEnd(box))
+        return false;
+    double from = 0.0, width = 0.0;
+    const double sweepFrom = m_sweepFrom - kChordSweepAngle, sweep = m_sweep + 2.0 * kChordSweepAngle;
+    if (!Directions(box, from, width) || sweep >= kTwoPi)
         return false;
     return WrappedAngle(sweepFrom - from) > width && WrappedAngle(from - sweepFrom) > sweep;
 }
 
-ArcChordFilter::Near ArcChordFilter::MayTouch(int first, int last) const
+bool ArcChordFilter::WithinSweep(const CDRect& box) const
+{
+    if (m_otherCircle)
+        return true;
+    double from = 0.0, width = 0.0;
+    const double sweepFrom = m_sweepFrom + kChordSweepAngle, sweep = m_sweep - 2.0 * kChordSweepAngle;
+    return Directions(box, from, width) && sweep > 0.0 && WrappedAngle(from - sweepFrom) + width <= sweep;
+}
+
+CDRect ArcChordFilter::RunBox(int first, int last, double& lo, double& hi) const
 {
     // The angles the run's points stand at: they follow the walk, but for the closing point.
-    double lo = std::min(m_walk.Angle(first), m_walk.Angle(last));
-    double hi = std::max(m_walk.Angle(first), m_walk.Angle(last));
+    lo = std::min(m_walk.Angle(first), m_walk.Angle(last));
+    hi = std::max(m_walk.Angle(first), m_walk.Angle(last));
     if (last == m_walk.Count() - 1) {
         lo = std::min(lo, m_walk.Angle(last - 1));
         hi = std::max(hi, m_walk.Angle(last - 1));
     }
+    CDRect box = CirclePieceRect(m_arc, lo, hi - lo);
+    box.InflateRect(m_mine.sagitta + m_mine.width + m_sweepSlack);
+    return box;
+}
+
+ArcChordFilter::Near ArcChordFilter::MayTouch(int first, int last) const
+{
+    double lo = 0.0, hi = 0.0;
+    const CDRect box = RunBox(first, last, lo, hi);
     const double span = hi - lo;
 
     // Distances from the other centre along the circle's piece: those of its ends, or the
@@ -320,8 +348,6 @@ ArcChordFilter::Near ArcChordFilter::MayTouch(int first, int last) const
         if (AngleInSweep(m_toCentre + kPi, lo, span))
             nearest = std::fabs(radius - m_apart);
     }
-    CDRect box = CirclePieceRect(m_arc, lo, span);
-    box.InflateRect(m_mine.sagitta + m_mine.width + m_sweepSlack);
     return MayMeet(nearest - m_mine.sagitta, nearest, farthest, box);
 }
 
@@ -333,4 +359,144 @@ ArcChordFilter::Near ArcChordFilter::MayTouchChord(const CDPoint& a, const CDPoi
     CDRect box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
     box.InflateRect(m_mine.width + m_sweepSlack);
     return MayMeet(nearest, std::min(toA, toB), farthest, box);
+}
+
+int ArcChordFilter::IndexNear(int first, int last, double angle) const
+{
+    const double a0 = m_walk.Angle(first), a1 = m_walk.Angle(last);
+    const double dir = m_walk.Angle(first + 1) >= a0 ? 1.0 : -1.0;
+    const double off = WrappedAngle(dir * (angle - a0)), span = std::fabs(a1 - a0);
+    if (off >= span)
+        return off - span < kTwoPi - off ? last : first;
+    const double steps = off / m_walk.Step();
+    return steps < last - first ? first + static_cast<int>(steps) : last;
+}
+
+bool ArcChordFilter::SquareChordMeetsStroke(const CDPoint& a, const CDPoint& b) const
+{
+    // The corners of the outline, and the nearest of its sides (none when it holds the centre).
+    const CDPoint& centre = m_theirs.centre;
+    CDPoint hull[6];
+    const int n = CLine::SquareHull(a, b, m_mine.side, hull);
+    double nearest = std::numeric_limits<double>::infinity(), farthest = 0.0, turn = 0.0;
+    bool holds = true;
+    for (int i = 0; i < n; ++i) {
+        const CDPoint& p = hull[i];
+        const CDPoint& q = hull[(i + 1) % n];
+        farthest = std::max(farthest, p.GetLength(centre));
+        nearest = std::min(nearest, contact::DistanceToSegment(centre, p, q));
+        const double cross = (q.x - p.x) * (centre.y - p.y) - (q.y - p.y) * (centre.x - p.x);
+        if (i == 0)
+            turn = cross;
+        else if (cross * turn < 0.0)
+            holds = false;
+    }
+    if (holds)
+        nearest = 0.0;
+    return nearest <= m_theirs.radius + m_theirs.edge && farthest >= m_theirs.radius - m_theirs.edge;
+}
+
+bool ArcChordFilter::EndGrazesEdge(double distance) const
+{
+    const double cap = m_mine.capRadius;
+    if (!(cap > 0.0) || !(distance > GEOM_TOLERANCE))
+        return false;
+    // The cosine the crossing test works out for two circles, from the end's.
+    for (const double edge : {m_theirs.radius - m_theirs.edge, m_theirs.radius + m_theirs.edge}) {
+        const double c = (cap * cap + distance * distance - edge * edge) / (2.0 * distance * cap);
+        if (edge > 0.0 && std::fabs(std::fabs(c) - 1.0) <= GEOM_TOLERANCE)
+            return true;
+    }
+    return false;
+}
+
+bool ArcChordFilter::PointsHit(double nearest, double farthest) const
+{
+    const double r = m_theirs.radius, hit = m_theirs.hit;
+    return (nearest >= r - hit && nearest <= r + hit) || (farthest >= r - hit && farthest <= r + hit);
+}
+
+ArcChordFilter::Judged ArcChordFilter::JudgeStroke(int first, int last) const
+{
+    double lo = 0.0, hi = 0.0;
+    const CDRect box = RunBox(first, last, lo, hi);
+    if (!WithinSweep(box))
+        return Judged::Undecided;
+    const CDPoint& centre = m_theirs.centre;
+    const double r = m_theirs.radius, edge = m_theirs.edge;
+
+    // The distance from the other centre along the circle rises toward the direction away from
+    // it and falls toward it: the polyline's farthest point is the point nearest that direction
+    // or an end of the run, its nearest on the chords about the opposite direction or at the
+    // ends. Square ends reach farthest along the diagonals, where chords are tried too (about
+    // this centre, which lies near the other for a pair that runs along each other).
+    int chords[16], points[16];
+    int nChords = 0, nPoints = 0;
+    const auto addChords = [&](int k, int around) {
+        for (int j = k - around; j <= k + around; ++j)
+            if (j >= first && j < last && nChords < 16)
+                chords[nChords++] = j;
+    };
+    const auto addPoints = [&](int k, int around) {
+        for (int j = k - around; j <= k + around; ++j)
+            if (j >= first && j <= last && nPoints < 16)
+                points[nPoints++] = j;
+    };
+    addChords(first, 0);
+    addChords(last - 1, 0);
+    addPoints(first, 0);
+    addPoints(last, 0);
+    if (m_apart > 0.0) {
+        addPoints(IndexNear(first, last, m_toCentre), 1);
+        addPoints(IndexNear(first, last, m_toCentre + kPi), 1);
+        addChords(IndexNear(first, last, m_toCentre + kPi), 2);
+    }
+    double nearest = std::numeric_limits<double>::infinity(), farthest = 0.0;
+    double nearestPoint = nearest;
+    for (int i = 0; i < nPoints; ++i) {
+        const double d = m_walk.Point(points[i]).GetLength(centre);
+        farthest = std::max(farthest, d);
+        nearestPoint = std::min(nearestPoint, d);
+    }
+    for (int i = 0; i < nChords; ++i)
+        nearest = std::min(nearest, contact::DistanceToSegment(centre, m_walk.Point(chords[i]),
+                                                               m_walk.Point(chords[i] + 1)));
+
+    // The points the other's hit test takes: the nearest and the farthest, when the polyline lies
+    // wholly on one side of its circle.
+    const bool pointsHit = PointsHit(nearestPoint, farthest);
+    const double w = m_mine.side;
+    if (w <= 0.0) {
+        // Round ends: the outlines' distances run over the polyline's, widened by the width; and
+        // the crossing test takes a round end within its tolerance of touching an edge's circle
+        // as touching it (the end nearest an edge from outside, or farthest within it).
+        const bool meets = nearest - m_mine.outline <= r + edge && farthest + m_mine.outline >= r - edge;
+        return meets || pointsHit || EndGrazesEdge(nearestPoint) || EndGrazesEdge(farthest) ? Judged::Touching
+                                                                                          : Judged::Apart;
+    }
+    // Square ends: a chord whose outline meets the stroke, or the bounds of every outline.
+    if (pointsHit)
+        return Judged::Touching;
+    for (const double diagonal : {0.25, 0.75, 1.25, 1.75})
+        addChords(IndexNear(first, last, diagonal * kPi), 0);
+    for (int i = 0; i < nChords; ++i)
+        if (SquareChordMeetsStroke(m_walk.Point(chords[i]), m_walk.Point(chords[i] + 1)))
+            return Judged::Touching;
+    // A corner s off a point q reaches |q + s|, whose square is |q|^2 + 2 q.s + |s|^2, where q.s is
+    // at most |q| w times the corners' reach along q's direction.
+    double from = 0.0, width = 0.0;
+    double reach = std::sqrt(2.0);
+    if (Directions(box, from, width)) {
+        const auto along = [](double a) { return std::fabs(std::cos(a)) + std::fabs(std::sin(a)); };
+        reach = std::max(along(from), along(from + width));
+        for (int k = 0; k < 8; ++k) {
+            const double diagonal = (0.25 + 0.5 * k) * kPi;
+            if (WrappedAngle(diagonal - from) <= width)
+                reach = std::sqrt(2.0);
+        }
+        reach *= 1.0 + 1e-12;
+    }
+    const double outer = std::sqrt(farthest * farthest + 2.0 * farthest * w * reach + 2.0 * w * w);
+    const double inner = std::sqrt(std::max(0.0, nearest * nearest - 2.0 * nearest * w * reach));
+    return inner > r + edge || outer < r - edge ? Judged::Apart : Judged::Undecided;
 }

@@ -26,6 +26,7 @@ public:
         double radius = 0.0;
         double width = 0.0;       // how far a chord's copper reaches off the chord
         double outline = 0.0;     // how far a chord's outline reaches off it (a hair's is the chord)
+        double side = 0.0;        // half the side of a chord's square ends (0: round ends, or none)
         double capRadius = 0.0;   // the round ends of a chord's outline (0: none)
         double sagitta = 0.0;     // how far the chords fall inside the circle
         double reach = 0.0;       // how far the copper reaches off the circle (or the ends), as the other arc
@@ -84,6 +85,18 @@ public:
     // Leaves a hundredth of the room for the tests' rounding from now on: for a pair whose chords lie
     // along the other arc's copper within that room by the dozen, each of them tested in full.
     void Narrow();
+    // Whether the chords between the walk's points first .. last (first < last), along the other
+    // arc's stroke away from its ends, touch it, judged on their geometry at a cost no number of
+    // chords changes: their outline crossing its stroke's, or its hit test taking their points.
+    // Undecided for a run not wholly within its sweep, or one of square ends whose bounds leave
+    // it open.
+    enum class Judged
+    {
+        Apart,
+        Touching,
+        Undecided
+    };
+    Judged JudgeStroke(int first, int last) const;
 
 private:
     // The tolerance, for that rounding of the tests, of chords of that size and ends against copper
@@ -102,6 +115,25 @@ private:
     bool NearAnEnd(const CDRect& box) const;
     // Whether copper within the rectangle lies outside the other arc's sweep and away from its ends.
     bool AwayFromSweep(const CDRect& box) const;
+    // Whether it lies wholly within the sweep (a circle's holds everything).
+    bool WithinSweep(const CDRect& box) const;
+    // The directions from the other centre that the rectangle lies within, counter-clockwise from
+    // `from`; false when they span near a half turn or more.
+    bool Directions(const CDRect& box, double& from, double& width) const;
+    // The rectangle that holds the copper of the chords between the walk's points first .. last,
+    // and the angles at this arc's centre that the points stand at.
+    CDRect RunBox(int first, int last, double& lo, double& hi) const;
+    // The walk's point among first .. last that stands nearest the angle at this arc's centre, or
+    // about it (the index of a whole step at or before it).
+    int IndexNear(int first, int last, double angle) const;
+    // Whether the outline of the chord from a to b, of square ends, reaches the other arc's stroke's
+    // ring.
+    bool SquareChordMeetsStroke(const CDPoint& a, const CDPoint& b) const;
+    // Whether the other arc's hit test takes a point at either distance from its centre.
+    bool PointsHit(double nearest, double farthest) const;
+    // Whether the crossing test takes a chord's round end about a point that far from the other
+    // centre for touching one of the other stroke's edges, within its tolerance.
+    bool EndGrazesEdge(double distance) const;
 
     const CArc& m_arc;
     const ArcPolyline::Walk& m_walk;

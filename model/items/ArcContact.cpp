@@ -30,10 +30,10 @@ constexpr double kCloseDistance2 = 0.0001;
 constexpr int kChordsWalkedInTurn = 16;
 // Chords the filter cannot pass over are each tested in full. Two huge arcs whose copper runs along
 // within the tests' rounding or crossing tolerance of touching would have tens of thousands of them
-// along the other's stroke: after this many the filter is narrowed to a hundredth of its room for the
-// rounding, and after this many more within even that, the strokes are judged on their circles
-// once, and only the chords near the other arc's ends are tested further. A footprint's arcs come
-// nowhere near: a whole circle of 64 chords is 41 mm in radius.
+// along the other's stroke: after this many the filter is narrowed to a hundredth of its room for
+// the rounding, and after this many more within even that, runs of chords along the other's stroke
+// are judged on their geometry, whole; only chords near its ends are tested in full from then on.
+// A footprint's arcs come nowhere near: a whole circle of 64 chords is 41 mm in radius.
 constexpr int kChordsTestedInBand = 32;
 
 } // namespace
@@ -116,15 +116,22 @@ int ArcContact::Touches(CArc& arc, CArc& other)
     };
     std::vector<Run> runs{{0, points - 1}};
     int tested = 0;
-    bool narrowed = false, strokesApart = false;
-    // Once the strokes are judged apart on their circles, only copper near the other's ends is left.
-    const auto passed = [&strokesApart](ArcChordFilter::Near near) {
-        return near == ArcChordFilter::Near::Nowhere || (near == ArcChordFilter::Near::Stroke && strokesApart);
+    bool narrowed = false, judging = false;
+    // Judged whole, a run along the other's stroke is passed over or answers; else it is halved.
+    const auto judged = [&](int first, int last, ArcChordFilter::Near near) {
+        return judging && near == ArcChordFilter::Near::Stroke ? filter.JudgeStroke(first, last)
+                                                               : ArcChordFilter::Judged::Undecided;
     };
     while (!runs.empty()) {
         const Run run = runs.back();
         runs.pop_back();
-        if (passed(filter.MayTouch(run.first, run.last)))
+        const ArcChordFilter::Near near = filter.MayTouch(run.first, run.last);
+        if (near == ArcChordFilter::Near::Nowhere)
+            continue;
+        const ArcChordFilter::Judged judgement = judged(run.first, run.last, near);
+        if (judgement == ArcChordFilter::Judged::Touching)
+            return 1;
+        if (judgement == ArcChordFilter::Judged::Apart)
             continue;
         if (run.last - run.first > 1) {
             const int middle = run.first + (run.last - run.first) / 2;
@@ -133,21 +140,17 @@ int ArcContact::Touches(CArc& arc, CArc& other)
             continue;
         }
         const CDPoint from = walk.Point(run.first), to = walk.Point(run.last);
-        const ArcChordFilter::Near near = filter.MayTouchChord(from, to);
-        if (passed(near))
+        const ArcChordFilter::Near chordNear = filter.MayTouchChord(from, to);
+        if (chordNear == ArcChordFilter::Near::Nowhere)
             continue;
         if (chordTouches(from, to))
             return 1;
-        if (near == ArcChordFilter::Near::Stroke && ++tested == kChordsTestedInBand) {
+        if (chordNear == ArcChordFilter::Near::Stroke && !judging && ++tested == kChordsTestedInBand) {
             tested = 0;
-            if (!narrowed) {
-                filter.Narrow();
-                narrowed = true;
-            } else if (CirclePiece::ChordsTouchStroke(arc, other)) {
-                return 1;
-            } else {
-                strokesApart = true;
-            }
+            if (narrowed)
+                judging = true;
+            filter.Narrow();
+            narrowed = true;
         }
     }
     return 0;

@@ -215,30 +215,16 @@ bool CirclePiece::EndsTouch(const CirclePiece& theirs) const
     return false;
 }
 
-int CirclePiece::Touch(const CArc& arc, const ArcChordFilter::Ring& ringA, const CArc& other,
-                       const ArcChordFilter::Ring& ringB, double strokeA, double strokeB, double hitB,
-                       bool ends)
+int CirclePiece::ArcsTouch(const CArc& arc, const CArc& other)
 {
+    const ArcChordFilter::Ring ringA = ArcChordFilter::RingOf(arc), ringB = ArcChordFilter::RingOf(other);
     if (!ArcFinite(arc, ringA) || !ArcFinite(other, ringB))
         return 0;
     const int exponent = ExponentFor(std::max(RingSize(ringA), RingSize(ringB)));
     const CirclePiece a(arc, ringA, exponent), b(other, ringB, exponent);
-    const auto scaled = [exponent](double v) { return std::ldexp(v, -exponent); };
-    if (a.DistanceTo(b) <= std::max(scaled(strokeA) + scaled(strokeB), scaled(hitB)))
+    if (a.DistanceTo(b) <= a.m_stroke + b.m_stroke)
         return 1;
-    return ends && (a.EndsTouch(b) || b.EndsTouch(a)) ? 1 : 0;
-}
-
-int CirclePiece::ArcsTouch(const CArc& arc, const CArc& other)
-{
-    const ArcChordFilter::Ring ringA = ArcChordFilter::RingOf(arc), ringB = ArcChordFilter::RingOf(other);
-    return Touch(arc, ringA, other, ringB, ringA.width, ringB.width, 0.0, true);
-}
-
-int CirclePiece::ChordsTouchStroke(const CArc& arc, const CArc& other)
-{
-    const ArcChordFilter::Ring chords = ArcChordFilter::RingOf(arc), ringB = ArcChordFilter::RingOf(other);
-    return Touch(arc, chords, other, ringB, chords.outline, ringB.edge, ringB.hit, false);
+    return a.EndsTouch(b) || b.EndsTouch(a) ? 1 : 0;
 }
 
 int CirclePiece::LineTouchesArc(const CLine& line, const CArc& arc, const ArcChordFilter::Ring& ring)

@@ -24,9 +24,6 @@ public:
     // Whether the copper of two arcs touches, judged on their circles: the strokes, and the ends'
     // copper against the other stroke and the other ends. 0 when a number is not finite.
     static int ArcsTouch(const CArc& arc, const CArc& other);
-    // Whether the chords of the first arc, taken along its circle, touch the other's stroke away
-    // from its ends: their outline crossing its stroke's, or its hit test taking a point of them.
-    static int ChordsTouchStroke(const CArc& arc, const CArc& other);
     // Whether the copper of the line (its stroke, and its ends with their arrows and dots) touches
     // the arc's (of that ring), judged on the arc's circle. 0 when a number is not finite (an
     // infinite radius).
@@ -47,10 +44,6 @@ private:
     CDPoint At(double angle) const;
     // Whether the ends' copper touches the other piece's stroke or ends.
     bool EndsTouch(const CirclePiece& other) const;
-    // Whether the two arcs' curves lie within the sum of the two strokes' reach of each other, or
-    // within the other's hit test; and, with `ends`, whether the ends' copper touches.
-    static int Touch(const CArc& arc, const ArcChordFilter::Ring& ringA, const CArc& other,
-                     const ArcChordFilter::Ring& ringB, double strokeA, double strokeB, double hitB, bool ends);
 
     CDPoint m_centre;
     double m_radius = 0.0;

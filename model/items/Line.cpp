@@ -1075,6 +1075,33 @@ bool CLine::Covers(const CDPoint& p)
 // ---------------------------------------------------------------------------------------------
 // Outline
 
+int CLine::SquareHull(const CDPoint& s, const CDPoint& e, double w, CDPoint* hull)
+{
+    double a = s.GetAngle(e);
+    NormalizeAngle(a);
+    const bool axisParallel = std::fabs(a) <= GEOM_TOLERANCE || std::fabs(a - kHalfPi) <= GEOM_TOLERANCE ||
+                              std::fabs(a - kPi) <= GEOM_TOLERANCE || std::fabs(a - 3.0 * kHalfPi) <= GEOM_TOLERANCE;
+    if (axisParallel) {
+        const double l = std::min(s.x, e.x) - w, r = std::max(s.x, e.x) + w;
+        const double t = std::min(s.y, e.y) - w, b = std::max(s.y, e.y) + w;
+        hull[0] = CDPoint(l, t);
+        hull[1] = CDPoint(r, t);
+        hull[2] = CDPoint(r, b);
+        hull[3] = CDPoint(l, b);
+        return 4;
+    }
+    // For a line rising to the right; the other quadrants mirror it.
+    const double sx = (e.x >= s.x ? 1.0 : -1.0) * w;
+    const double sy = (e.y >= s.y ? 1.0 : -1.0) * w;
+    hull[0] = CDPoint(s.x - sx, s.y - sy);
+    hull[1] = CDPoint(s.x + sx, s.y - sy);
+    hull[2] = CDPoint(e.x + sx, e.y - sy);
+    hull[3] = CDPoint(e.x + sx, e.y + sy);
+    hull[4] = CDPoint(e.x - sx, e.y + sy);
+    hull[5] = CDPoint(s.x - sx, s.y + sy);
+    return 6;
+}
+
 void CLine::GetFrameData(CSheet* sheet, double grow)
 {
     if (!sheet)
@@ -1095,35 +1122,8 @@ void CLine::GetFrameData(CSheet* sheet, double grow)
         sheet->NewArc(m_ptStart, w, a + kHalfPi, a - kHalfPi, 0, 0);
         sheet->NewArc(m_ptEnd, w, a - kHalfPi, a + kHalfPi, 0, 0);
     } else {
-        double a = GetAngle();
-        NormalizeAngle(a);
-        const bool axisParallel =
-            std::fabs(a) <= GEOM_TOLERANCE || std::fabs(a - kHalfPi) <= GEOM_TOLERANCE ||
-            std::fabs(a - kPi) <= GEOM_TOLERANCE || std::fabs(a - 3.0 * kHalfPi) <= GEOM_TOLERANCE;
         CDPoint hull[6];
-        int count;
-        if (axisParallel) {
-            const double l = std::min(m_ptStart.x, m_ptEnd.x) - w, r = std::max(m_ptStart.x, m_ptEnd.x) + w;
-            const double t = std::min(m_ptStart.y, m_ptEnd.y) - w, b = std::max(m_ptStart.y, m_ptEnd.y) + w;
-            hull[0] = CDPoint(l, t);
-            hull[1] = CDPoint(r, t);
-            hull[2] = CDPoint(r, b);
-            hull[3] = CDPoint(l, b);
-            count = 4;
-        } else {
-            // For a line rising to the right; the other quadrants mirror it.
-            const double sx = (m_ptEnd.x >= m_ptStart.x ? 1.0 : -1.0) * w;
-            const double sy = (m_ptEnd.y >= m_ptStart.y ? 1.0 : -1.0) * w;
-            const CDPoint& s = m_ptStart;
-            const CDPoint& e = m_ptEnd;
-            hull[0] = CDPoint(s.x - sx, s.y - sy);
-            hull[1] = CDPoint(s.x + sx, s.y - sy);
-            hull[2] = CDPoint(e.x + sx, e.y - sy);
-            hull[3] = CDPoint(e.x + sx, e.y + sy);
-            hull[4] = CDPoint(e.x - sx, e.y + sy);
-            hull[5] = CDPoint(s.x - sx, s.y + sy);
-            count = 6;
-        }
+        const int count = SquareHull(m_ptStart, m_ptEnd, w, hull);
         for (int i = 0; i < count; ++i)
             sheet->NewLine(hull[i], hull[(i + 1) % count], 0, 0);
     }

@@ -189,6 +189,9 @@ public:
     // Adds the outline of the drawn line grown by grow to the sheet as lines and arcs of turret 0
     // and type 0, then the outlines of its arrow barbs.
     void GetFrameData(CSheet* sheet, double grow);
+    // The outline of a line from s to e with square ends reaching w off it: four or six corners,
+    // into `hull`, which holds six; their number.
+    static int SquareHull(const CDPoint& s, const CDPoint& e, double w, CDPoint* hull);
     // The outline at grow 0; always 1.
     int ConvertLine(CSheet& sheet);
 

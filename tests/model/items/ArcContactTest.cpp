@@ -564,8 +564,8 @@ TEST_F(HugeArcContactTest, CopperAlongTheOtherWithinTheTestsToleranceAnswersAsEv
     // short of the outer one's copper: every one of its 65,536 chords lies within the filter's room
     // for rounding (2 µm here), or within a hair's reach, or within the crossing tolerance of a wide
     // round end beside a thin stroke. Beyond a few dozen such chords the filter narrows its room a
-    // hundredfold (20 nm) and then judges the strokes on their circles: the answers stay those of
-    // every chord, and the pair costs a few dozen chords.
+    // hundredfold (20 nm) and then judges whole runs of chords on their geometry: the answers stay
+    // those of every chord, and the pair costs a few dozen chords.
     const double r = 1e8;
     const struct
     {
@@ -581,6 +581,8 @@ TEST_F(HugeArcContactTest, CopperAlongTheOtherWithinTheTestsToleranceAnswersAsEv
         {"hairlines, one hair's hit reach apart and a little more", 0.025 + 1e-4, 0, 0, 0},
         {"hairlines within a hair's hit reach", 0.02, 0, 0, 1},
         {"wide round ends a micrometre from a square stroke", 1e-3, kWideTrack, kSquareTrack, 0},
+        {"square ends whose corners reach over along the diagonals", 0.03, kSquareTrack, kTrack, 1},
+        {"square ends short of it even along the diagonals", 0.07, kSquareTrack, kTrack, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -810,8 +812,8 @@ TEST_F(ThinTurretContactTest, RandomArcsAlongEachOtherAnswerAsEveryChord)
 {
     // Arcs of a hundred to a thousand chords about one centre or nearly, the second's copper a
     // nanometre to a tenth of a millimetre off the first's, inside or out, overlapping at times:
-    // many chords within the tests' tolerance of touching, so that the filter is narrowed and the
-    // strokes judged on their circles.
+    // many chords within the tests' tolerance of touching, so that the filter is narrowed and runs
+    // of chords judged whole on their geometry.
     RandomArcs arcs{std::mt19937(23), {0, kNano, kThin, kTrack, kWide, kSquareTrack}};
     int touching = 0;
     for (int round = 0; round < 80; ++round) {

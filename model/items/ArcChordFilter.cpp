@@ -199,6 +199,37 @@ bool ArcChordFilter::LineApart(const CDPoint& from, const CDPoint& to, int turre
     return farthest + width + slack < radius - arc.reach || nearest - width - slack > radius + arc.reach;
 }
 
+bool ArcChordFilter::LineMissesNegativeArc(const CDPoint& from, const CDPoint& to, int turretNo,
+                                           const tagTURRET& turret, const CArc& arc, const Ring& ring)
+{
+    const double radius = -ring.radius;
+    const tagTURRET arcTurret = arc.GetTurret();
+    // The arc's outline reaches h off its circle; its hit test, a hair's for a width of exactly 0,
+    // takes nothing once the radius outgrows it.
+    const double h = arc.GetTurretNo() != 0 && arcTurret.size1 * 0.5 > 0.0 ? arcTurret.size1 * 0.5 : 0.0;
+    const double hit = arcTurret.size1 == 0.0 ? kChordHairHalfWidth : std::fabs(arcTurret.size1) * 0.5;
+    const double lineSize = std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y)});
+    const double half = std::fabs(turret.size1) * 0.5;
+    const double width = std::max(half, kChordHairHalfWidth) * (turret.shape == TURRET_SQUARE ? std::sqrt(2.0) : 1.0);
+    const double cap = turretNo != 0 && turret.shape != TURRET_SQUARE && turret.size1 > 0.0 ? half : 0.0;
+    const double slack = kChordRounding * (ring.size + lineSize + width) + kNarrowCrossingReach * cap + 1e-9;
+    for (const double v : {from.x, from.y, to.x, to.y, ring.centre.x, ring.centre.y, radius, ring.reach, slack})
+        if (!std::isfinite(v))
+            return false;
+    if (!(radius > std::max(h, hit) + slack) || !(ring.size <= kChordLargest && lineSize + width <= kChordLargest))
+        return false;
+    // The line's round ends against the outline's circle.
+    const double circle = radius - h;
+    for (const CDPoint& end : {from, to})
+        if (cap > 0.0 && std::fabs(end.GetLength(ring.centre) - circle) <= cap + slack)
+            return false;
+    // The line's copper and hit test against the copper about the arc's ends.
+    for (const CDPoint& end : {arc.GetStartPoint(), arc.GetEndPoint()})
+        if (!(contact::DistanceToSegment(end, from, to) > width + std::max(ring.reach, h) + slack))
+            return false;
+    return true;
+}
+
 bool ArcChordFilter::MayTouch(const Ring& chords, const Ring& other)
 {
     const double slack = chords.usable && chords.radius > 0.0 ? Slack(chords.size, chords.capRadius, other) : -1.0;

@@ -55,6 +55,13 @@ public:
     // on). False when the numbers are past the range the bound holds for.
     static bool LineApart(const CDPoint& from, const CDPoint& to, int turretNo, const tagTURRET& turret,
                           const Ring& arc);
+    // Whether a line of the turret from `from` to `to` (without arrows, dots or name) misses the
+    // copper of an arc of negative radius (its points a half turn on) wherever the contact tests
+    // look: such an arc's outline is one circle (its size less the half width), which no straight
+    // side crosses and only the round ends of the line can, and the copper about its ends (end
+    // caps, arrows, dots), which its hit test never reaches past. False for any other arc.
+    static bool LineMissesNegativeArc(const CDPoint& from, const CDPoint& to, int turretNo,
+                                      const tagTURRET& turret, const CArc& arc, const Ring& ring);
 
     // The chords of arc's walk, against the other arc.
     ArcChordFilter(const CArc& arc, const ArcPolyline::Walk& walk, const CArc& other);

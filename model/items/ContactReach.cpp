@@ -149,11 +149,13 @@ bool ContactReach::AddArc(CArc& arc)
     // Only numbers this large (or not finite) can take an arc past the outlines' range: the ring
     // is worked out for those alone.
     const bool huge = !(std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(r), reach}) <= 1e149);
-    if (huge && ReachUsable(c) && ReachUsable(reach) && std::isfinite(start) && std::isfinite(end) &&
-        CirclePiece::PastTheOutlines(ArcChordFilter::RingOf(arc), 0.0)) {
-        // An arc judged on its circle (a radius past the outlines' range, of either sign): its
-        // copper, ends and marks lie within their reach of the whole circle of its size; with an
-        // infinite radius, past every box.
+    const bool finite = ReachUsable(c) && ReachUsable(reach) && std::isfinite(start) && std::isfinite(end);
+    if (finite && ((huge && CirclePiece::PastTheOutlines(ArcChordFilter::RingOf(arc), 0.0)) ||
+                   (r < 0.0 && ReachUsable(r)))) {
+        // An arc judged on its circle (a radius past the outlines' range, of either sign), or of a
+        // negative radius, whose points stand a half turn on and whose outline's circles are those
+        // of its size: its copper, ends and marks lie within their reach of the whole circle of its
+        // size; with an infinite radius, past every box.
         if (std::isinf(r))
             return true;
         const double size = std::fabs(r);

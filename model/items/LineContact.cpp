@@ -199,6 +199,11 @@ int LineContact::Touches(CLine& line, CArc& arc)
         ArcChordFilter::LineApart(line.GetStartPoint(), line.GetEndPoint(), line.GetTurretNo(),
                                   line.GetTurret(), ring))
         return 0;
+    // An arc of negative radius: only its outline's one circle and its ends can meet the line.
+    if (ring.radius < 0.0 && line.IsNameEmpty() && line.GetStartArrow() == 0 && line.GetEndArrow() == 0 &&
+        ArcChordFilter::LineMissesNegativeArc(line.GetStartPoint(), line.GetEndPoint(), line.GetTurretNo(),
+                                              line.GetTurret(), arc, ring))
+        return 0;
     if (line.Covers(arc.GetStartPoint()) || line.Covers(arc.GetEndPoint()) ||
         arc.CheckPoint(line.GetStartPoint()) || arc.CheckPoint(line.GetEndPoint()))
         return 1;

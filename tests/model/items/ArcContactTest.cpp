@@ -767,6 +767,39 @@ TEST_F(ThinTurretContactTest, LinesAgainstArcsAnswerAsTheOutlines)
     EXPECT_LT(touching, 500);
 }
 
+TEST_F(ThinTurretContactTest, LinesAcrossArcsOfNegativeRadiusAnswerAsTheOutlines)
+{
+    // An arc of negative radius stands a half turn on: its outline is one circle, which only a
+    // line's round ends cross, and the copper about its ends. Lines across its circle, their ends
+    // inside, outside or within a round end's reach of that circle, or by the arc's ends.
+    RandomArcs arcs{std::mt19937(31), {kNano, kTenth, kWide, kTrack, kSquareTrack, 0}};
+    int touching = 0;
+    for (int round = 0; round < 400; ++round) {
+        const double radius = std::pow(10.0, -0.5 + arcs.Unit() * 2.5);
+        const Shape shape = arcs.At(CDPoint(arcs.Unit() * 10.0, arcs.Unit() * 10.0), -radius);
+        CArc arc = Make(shape);
+        const int turret = arcs.turrets[arcs.random() % arcs.turrets.size()];
+        const double circle = radius - std::max(doc.turretTable[shape.turret].size1, 0.0) * 0.5;
+        const double cap = std::max(doc.turretTable[turret].size1, 0.0) * 0.5;
+        const auto at = [&](double distance, double angle) {
+            return CDPoint(shape.centre.x + distance * std::cos(angle), shape.centre.y + distance * std::sin(angle));
+        };
+        // One end where the round end grazes the circle, or anywhere within twice the radius.
+        const double graze = circle + (arcs.random() % 2 ? cap : -cap) + (arcs.Unit() - 0.5) * 1e-3;
+        const CDPoint from = at(round % 3 == 0 ? graze : arcs.Unit() * 2.0 * radius, arcs.Unit() * kTwoPi);
+        const CDPoint to = round % 7 == 0 ? arc.GetStartPoint() : at(arcs.Unit() * 2.0 * radius, arcs.Unit() * kTwoPi);
+        CLine line(from, to, turret, 0);
+        On(line);
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        const int plain = testing_support::PlainLineTouchesArc(line, arc);
+        EXPECT_EQ(line.CheckShort(&arc), plain);
+        EXPECT_EQ(arc.CheckShort(&line), plain);
+        touching += plain;
+    }
+    EXPECT_GT(touching, 40);
+    EXPECT_LT(touching, 360);
+}
+
 TEST_F(ThinTurretContactTest, WidthsNoTurretShouldHaveAnswerAsEveryChord)
 {
     // A turret table may hold a width of 0, a negative one or one past any board.

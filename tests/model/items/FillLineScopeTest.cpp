@@ -413,8 +413,16 @@ TEST_F(FillLineScopeTest, NumbersNoBoardHolds)
             items.push_back(On(std::move(circle)));
             items.push_back(On(std::make_unique<CArc>(centre, radius, 0.5 * kPi, kPi, 0, 0)));
         }
-        // Negative radii and widths.
+        // Negative radii (the points a half turn on): rings through the surface and about it, with
+        // marks, whole and in part; and widths.
         items.push_back(On(std::make_unique<CArc>(CDPoint(5, 5), -3.0, 0.0, 0.0, 0, 0)));
+        for (const auto& [centre, radius] : {std::pair{CDPoint(5, 5), -6.0}, std::pair{CDPoint(5, 5), -30.0},
+                                             std::pair{CDPoint(-1, 1), -8.0}, std::pair{CDPoint(-1, 1), -0.1}}) {
+            auto circle = std::make_unique<CArc>(centre, radius, 0.0, 0.0, ARC_CW, PartBoard::kTrack);
+            circle->SetArrow(-100, 300);
+            items.push_back(On(std::move(circle)));
+            items.push_back(On(std::make_unique<CArc>(centre, radius, 0.25 * kPi, 1.5 * kPi, 0, PartBoard::kTrack)));
+        }
         items.push_back(On(std::make_unique<CArc>(CDPoint(5, 5), 0.0, 0.0, 0.0, 0, PartBoard::kTrack)));
         items.push_back(On(std::make_unique<CLine>(CDPoint(1, 1), CDPoint(9, 9), kNegative, 0)));
         items.push_back(On(std::make_unique<CLand>(CDPoint(5, 5), kNegative)));

@@ -19,6 +19,9 @@ constexpr double kPieceOutlineLargest = 1e150;
 constexpr double kPieceHairHalfWidth = 0.025;
 // Lengths up to 2^400 square and sum without overflow; the smallest widths stay normal numbers.
 constexpr int kPieceScaleBits = 400;
+// The outline tests round within a few units of the last place of the largest coordinate: a
+// thousand times that, as for the chords.
+constexpr double kPieceBlurRounding = 1e-11;
 
 double WrappedTurn(double angle)
 {
@@ -95,6 +98,13 @@ bool CirclePiece::PastTheOutlines(const ArcChordFilter::Ring& ring, double lineS
     if (std::isinf(ring.radius))
         return true;
     return std::isfinite(ring.radius) && !(RingSize(ring) <= kPieceOutlineLargest && lineSize <= kPieceOutlineLargest);
+}
+
+bool CirclePiece::Blurred(const ArcChordFilter::Ring& ring, const CLine& line)
+{
+    const double size = std::max(RingSize(ring), LineSize(line));
+    const double span = line.GetStartPoint().GetLength(line.GetEndPoint()) + 2.0 * LineEndReach(line) + 1.0;
+    return AllFinite({size, span, ring.radius}) && kPieceBlurRounding * size > span;
 }
 
 double CirclePiece::LineSize(const CLine& line)

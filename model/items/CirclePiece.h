@@ -18,6 +18,10 @@ public:
     // outline tests with every number of it finite, or has an infinite radius: it is then judged
     // on its circle (one at infinity touches no line).
     static bool PastTheOutlines(const ArcChordFilter::Ring& ring, double lineSize);
+    // Whether the rounding of the arc's or the line's coordinates outgrows the line (its length
+    // and width, and a millimetre), so that the outline tests could tell nothing of their
+    // contact: it is then judged on the circle. Only coordinates past any board do it.
+    static bool Blurred(const ArcChordFilter::Ring& ring, const CLine& line);
     // The largest coordinate of the line's ends.
     static double LineSize(const CLine& line);
 

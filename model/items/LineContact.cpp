@@ -190,9 +190,16 @@ int LineContact::Touches(CLine& line, CArc& arc)
     if (!contact::RectsMeet(line.GetBoundingRect(), arc.GetBoundingRect()))
         return 0;
     const ArcChordFilter::Ring ring = ArcChordFilter::RingOf(arc);
-    // Numbers whose squares the outlines' crossing tests would overflow: judged on the circle.
-    if (CirclePiece::PastTheOutlines(ring, CirclePiece::LineSize(line)))
+    // Numbers whose squares the outlines' crossing tests would overflow, or whose rounding
+    // outgrows the line: judged on the circle.
+    if (CirclePiece::PastTheOutlines(ring, CirclePiece::LineSize(line)) || CirclePiece::Blurred(ring, line))
         return CirclePiece::LineTouchesArc(line, arc, ring);
+    // An arc, not a whole circle, whose centre is not a number and which has no arrow heads: every
+    // distance to it and angle about it is not a number, so no test takes a point of it (its sweep
+    // holds no such angle) and no outline crosses it.
+    const bool noHeads = arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0;
+    if (!arc.IsCircle() && noHeads && (std::isnan(arc.GetCenter().x) || std::isnan(arc.GetCenter().y)))
+        return 0;
     // A line whose copper lies in another ring about the arc's centre than the arc's copper: no
     // outline need be made (a name text or arrow heads reach off the line, which the ring leaves out).
     if (line.IsNameEmpty() && line.GetStartArrow() <= 0 && line.GetEndArrow() <= 0 &&
@@ -207,6 +214,12 @@ int LineContact::Touches(CLine& line, CArc& arc)
     if (line.Covers(arc.GetStartPoint()) || line.Covers(arc.GetEndPoint()) ||
         arc.CheckPoint(line.GetStartPoint()) || arc.CheckPoint(line.GetEndPoint()))
         return 1;
+    // A radius that is not a number about a centre that is: the outline's one circle is crossed
+    // only by the round ends or dots of the line, and only where its ends' directions lie within
+    // the sweep, where the hit test above already took them.
+    if (std::isnan(arc.GetRadius()) && noHeads && line.IsNameEmpty() && line.GetStartArrow() <= 0 &&
+        line.GetEndArrow() <= 0)
+        return 0;
     CSheet mine(SHEET_WORK), theirs(SHEET_WORK);
     line.GetFrameData(&mine, 0.0);
     arc.GetFrameData(&theirs, 0, 0.0);

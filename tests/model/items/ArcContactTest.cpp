@@ -800,6 +800,40 @@ TEST_F(ThinTurretContactTest, LinesAcrossArcsOfNegativeRadiusAnswerAsTheOutlines
     EXPECT_LT(touching, 360);
 }
 
+TEST_F(ThinTurretContactTest, LinesAgainstArcsOfNoNumberAnswerAsTheOutlines)
+{
+    // Arcs whose centre or radius is not a number, whole circles or not, with dots or arrow heads,
+    // against lines of every turret, with arrows and dots, over where the arc would stand.
+    const double nan = std::nan("");
+    const struct
+    {
+        CDPoint centre;
+        double radius;
+        double start, end;
+    } shapes[] = {{CDPoint(nan, 0), 1.0, 0, 180}, {CDPoint(0, nan), 1.0, 0, 180},
+                  {CDPoint(0, 0), nan, 0, 180}, {CDPoint(0, 0), nan, 0, 0}, {CDPoint(nan, 0), 1.0, 0, 0}};
+    int cases = 0;
+    for (const auto& shape : shapes)
+        for (const int arrows : {0, -100, 300})
+            for (const int type : {0, static_cast<int>(ARC_CW)})
+                for (const int turret : {0, kTrack, kSquareTrack, kWide})
+                    for (const int lineArrows : {0, -100, 300}) {
+                        SCOPED_TRACE(::testing::Message() << "shape " << (&shape - shapes) << ", arrows " << arrows
+                                                          << ", type " << type << ", turret " << turret
+                                                          << ", line arrows " << lineArrows);
+                        CArc arc = Make({shape.centre, shape.radius, shape.start, shape.end, type, kTrack, arrows,
+                                         arrows});
+                        CLine line(CDPoint(-2, 0.5), CDPoint(2, 0.5), turret, 0);
+                        line.SetArrow(lineArrows, lineArrows);
+                        On(line);
+                        const int plain = testing_support::PlainLineTouchesArc(line, arc);
+                        EXPECT_EQ(line.CheckShort(&arc), plain);
+                        EXPECT_EQ(arc.CheckShort(&line), plain);
+                        ++cases;
+                    }
+    EXPECT_EQ(cases, 360);
+}
+
 TEST_F(ThinTurretContactTest, WidthsNoTurretShouldHaveAnswerAsEveryChord)
 {
     // A turret table may hold a width of 0, a negative one or one past any board.

@@ -185,6 +185,12 @@ int LineContact::Touches(CLine& line, CHole& hole)
     return (hole.CheckPoint(line.GetStartPoint()) || hole.CheckPoint(line.GetEndPoint())) ? 1 : 0;
 }
 
+bool LineContact::Untouchable(const CArc& arc)
+{
+    return !arc.IsCircle() && arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0 &&
+           (std::isnan(arc.GetCenter().x) || std::isnan(arc.GetCenter().y));
+}
+
 int LineContact::Touches(CLine& line, CArc& arc)
 {
     if (!contact::RectsMeet(line.GetBoundingRect(), arc.GetBoundingRect()))
@@ -194,12 +200,9 @@ int LineContact::Touches(CLine& line, CArc& arc)
     // outgrows the line: judged on the circle.
     if (CirclePiece::PastTheOutlines(ring, CirclePiece::LineSize(line)) || CirclePiece::Blurred(ring, line))
         return CirclePiece::LineTouchesArc(line, arc, ring);
-    // An arc, not a whole circle, whose centre is not a number and which has no arrow heads: every
-    // distance to it and angle about it is not a number, so no test takes a point of it (its sweep
-    // holds no such angle) and no outline crosses it.
-    const bool noHeads = arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0;
-    if (!arc.IsCircle() && noHeads && (std::isnan(arc.GetCenter().x) || std::isnan(arc.GetCenter().y)))
+    if (Untouchable(arc))
         return 0;
+    const bool noHeads = arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0;
     // A line whose copper lies in another ring about the arc's centre than the arc's copper: no
     // outline need be made (a name text or arrow heads reach off the line, which the ring leaves out).
     if (line.IsNameEmpty() && line.GetStartArrow() <= 0 && line.GetEndArrow() <= 0 &&

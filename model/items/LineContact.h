@@ -19,6 +19,10 @@ public:
     static int Touches(CLine& line, CLand& land);
     static int Touches(CLine& line, CHole& hole);
     static int Touches(CLine& line, CArc& arc);
+    // Whether no line can touch the arc: not a whole circle, its centre not a number and without
+    // arrow heads, every distance to it and angle about it is not a number, so no test takes a
+    // point of it (its sweep holds no such angle) and no outline crosses it.
+    static bool Untouchable(const CArc& arc);
     // 1 when the line touches the polyline of the points: n > 1 points in a row, or -n points
     // closed into a ring; anything else 0.
     static int TouchesPolyline(CLine& line, const CDPoint* points, int n);

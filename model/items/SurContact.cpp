@@ -6,7 +6,9 @@
 #include "model/items/Arc.h"
 #include "model/items/ContactSupport.h"
 #include "model/items/FillLineScope.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
+#include "model/items/LineContact.h"
 #include "model/items/Sur.h"
 
 namespace {
@@ -22,6 +24,10 @@ int SurContact::Touches(CSur& sur, CItemBase& other)
     if (item == &sur || !(item->GetKind() & kExaminedKinds))
         return 0;
     if (!contact::RectsMeet(sur.GetBoundingRect(), item->GetBoundingRect()))
+        return 0;
+    // The surface's outline and fill are lines, and arcs tested chord by chord or on their circles:
+    // none touches such an arc.
+    if (const CArc* arc = ItemAs<CArc>(item); arc && LineContact::Untouchable(*arc))
         return 0;
     for (POSITION pos = sur.GetFirstLinePos(); pos;)
         if (sur.GetNextLine(pos)->CheckShort(item))

@@ -526,6 +526,17 @@ protected:
         }
     };
 
+    // The line against the arc, both ways round, against the plain routine (the outlines); its
+    // answer.
+    int ExpectAsTheOutlines(CLine& line, CArc& arc)
+    {
+        On(line);
+        const int plain = testing_support::PlainLineTouchesArc(line, arc);
+        EXPECT_EQ(line.CheckShort(&arc), plain);
+        EXPECT_EQ(arc.CheckShort(&line), plain);
+        return plain;
+    }
+
     // Both ways round against the plain routine; its answers, the first's chords against the
     // second arc first.
     std::pair<int, int> ExpectAsEveryChord(const Shape& a, const Shape& b)
@@ -756,12 +767,8 @@ TEST_F(ThinTurretContactTest, LinesAgainstArcsAnswerAsTheOutlines)
         if (round % 97 == 0)
             to.y = nan;
         CLine line(from, to, arcs.turrets[arcs.random() % arcs.turrets.size()], 0);
-        On(line);
         SCOPED_TRACE(::testing::Message() << "round " << round);
-        const int plain = testing_support::PlainLineTouchesArc(line, arc);
-        EXPECT_EQ(line.CheckShort(&arc), plain);
-        EXPECT_EQ(arc.CheckShort(&line), plain);
-        touching += plain;
+        touching += ExpectAsTheOutlines(line, arc);
     }
     EXPECT_GT(touching, 100);
     EXPECT_LT(touching, 500);
@@ -789,12 +796,8 @@ TEST_F(ThinTurretContactTest, LinesAcrossArcsOfNegativeRadiusAnswerAsTheOutlines
         const CDPoint from = at(round % 3 == 0 ? graze : arcs.Unit() * 2.0 * radius, arcs.Unit() * kTwoPi);
         const CDPoint to = round % 7 == 0 ? arc.GetStartPoint() : at(arcs.Unit() * 2.0 * radius, arcs.Unit() * kTwoPi);
         CLine line(from, to, turret, 0);
-        On(line);
         SCOPED_TRACE(::testing::Message() << "round " << round);
-        const int plain = testing_support::PlainLineTouchesArc(line, arc);
-        EXPECT_EQ(line.CheckShort(&arc), plain);
-        EXPECT_EQ(arc.CheckShort(&line), plain);
-        touching += plain;
+        touching += ExpectAsTheOutlines(line, arc);
     }
     EXPECT_GT(touching, 40);
     EXPECT_LT(touching, 360);
@@ -825,10 +828,7 @@ TEST_F(ThinTurretContactTest, LinesAgainstArcsOfNoNumberAnswerAsTheOutlines)
                                          arrows});
                         CLine line(CDPoint(-2, 0.5), CDPoint(2, 0.5), turret, 0);
                         line.SetArrow(lineArrows, lineArrows);
-                        On(line);
-                        const int plain = testing_support::PlainLineTouchesArc(line, arc);
-                        EXPECT_EQ(line.CheckShort(&arc), plain);
-                        EXPECT_EQ(arc.CheckShort(&line), plain);
+                        ExpectAsTheOutlines(line, arc);
                         ++cases;
                     }
     EXPECT_EQ(cases, 360);

@@ -173,59 +173,59 @@ double ArcChordFilter::Slack(double size, double capRadius, double narrowest, do
     return rounding * (size + otherSize) + crossing + 1e-9;
 }
 
-bool ArcChordFilter::LineApart(const CDPoint& from, const CDPoint& to, int turretNo, const tagTURRET& turret,
-                               const Ring& arc)
+bool ArcChordFilter::LineBoundsOf(const CDPoint& from, const CDPoint& to, int turretNo, const tagTURRET& turret,
+                                  const Ring& arc, LineBounds& line)
 {
-    const double radius = std::fabs(arc.radius);
-    const double lineSize =
-        std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y)});
+    line.size = std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y)});
     const double half = std::fabs(turret.size1) * 0.5;
     // As a chord's: half the width off it, root 2 times that at a square end's corners, a hair's
     // reach for no width; its round ends' crossing tolerance against any circle reaches no farther
     // than the narrow case does.
-    const double width = std::max(half, kChordHairHalfWidth) *
-                         (turret.shape == TURRET_SQUARE ? std::sqrt(2.0) * (1.0 + 1e-12) : 1.0);
-    const double cap = turretNo != 0 && turret.shape != TURRET_SQUARE && turret.size1 > 0.0 ? half : 0.0;
-    const double slack = kChordRounding * (arc.size + lineSize + width) + kNarrowCrossingReach * cap + 1e-9;
+    line.width = std::max(half, kChordHairHalfWidth) *
+                 (turret.shape == TURRET_SQUARE ? std::sqrt(2.0) * (1.0 + 1e-12) : 1.0);
+    line.cap = turretNo != 0 && turret.shape != TURRET_SQUARE && turret.size1 > 0.0 ? half : 0.0;
+    line.slack = kChordRounding * (arc.size + line.size + line.width) + kNarrowCrossingReach * line.cap + 1e-9;
     // Every number finite (a maximum passes over a NaN that is not its first argument).
     for (const double v :
-         {from.x, from.y, to.x, to.y, arc.centre.x, arc.centre.y, arc.radius, arc.reach, slack})
+         {from.x, from.y, to.x, to.y, arc.centre.x, arc.centre.y, arc.radius, arc.reach, line.slack})
         if (!std::isfinite(v))
             return false;
-    if (!(arc.size <= kChordLargest && lineSize + width <= kChordLargest))
+    return arc.size <= kChordLargest && line.size + line.width <= kChordLargest;
+}
+
+bool ArcChordFilter::LineApart(const CDPoint& from, const CDPoint& to, int turretNo, const tagTURRET& turret,
+                               const Ring& arc)
+{
+    LineBounds line;
+    if (!LineBoundsOf(from, to, turretNo, turret, arc, line))
         return false;
+    const double radius = std::fabs(arc.radius);
     const double nearest = contact::DistanceToSegment(arc.centre, from, to);
     const double farthest = std::max(from.GetLength(arc.centre), to.GetLength(arc.centre));
-    return farthest + width + slack < radius - arc.reach || nearest - width - slack > radius + arc.reach;
+    return farthest + line.width + line.slack < radius - arc.reach ||
+           nearest - line.width - line.slack > radius + arc.reach;
 }
 
 bool ArcChordFilter::LineMissesNegativeArc(const CDPoint& from, const CDPoint& to, int turretNo,
                                            const tagTURRET& turret, const CArc& arc, const Ring& ring)
 {
+    LineBounds line;
+    if (!(ring.radius < 0.0) || !LineBoundsOf(from, to, turretNo, turret, ring, line))
+        return false;
+    // The arc's outline reaches its edge off its circle, its hit test takes nothing once the radius
+    // outgrows it.
     const double radius = -ring.radius;
-    const tagTURRET arcTurret = arc.GetTurret();
-    // The arc's outline reaches h off its circle; its hit test, a hair's for a width of exactly 0,
-    // takes nothing once the radius outgrows it.
-    const double h = arc.GetTurretNo() != 0 && arcTurret.size1 * 0.5 > 0.0 ? arcTurret.size1 * 0.5 : 0.0;
-    const double hit = arcTurret.size1 == 0.0 ? kChordHairHalfWidth : std::fabs(arcTurret.size1) * 0.5;
-    const double lineSize = std::max({std::fabs(from.x), std::fabs(from.y), std::fabs(to.x), std::fabs(to.y)});
-    const double half = std::fabs(turret.size1) * 0.5;
-    const double width = std::max(half, kChordHairHalfWidth) * (turret.shape == TURRET_SQUARE ? std::sqrt(2.0) : 1.0);
-    const double cap = turretNo != 0 && turret.shape != TURRET_SQUARE && turret.size1 > 0.0 ? half : 0.0;
-    const double slack = kChordRounding * (ring.size + lineSize + width) + kNarrowCrossingReach * cap + 1e-9;
-    for (const double v : {from.x, from.y, to.x, to.y, ring.centre.x, ring.centre.y, radius, ring.reach, slack})
-        if (!std::isfinite(v))
-            return false;
-    if (!(radius > std::max(h, hit) + slack) || !(ring.size <= kChordLargest && lineSize + width <= kChordLargest))
+    if (!(radius > std::max(ring.edge, ring.hit) + line.slack))
         return false;
     // The line's round ends against the outline's circle.
-    const double circle = radius - h;
+    const double circle = radius - ring.edge;
     for (const CDPoint& end : {from, to})
-        if (cap > 0.0 && std::fabs(end.GetLength(ring.centre) - circle) <= cap + slack)
+        if (line.cap > 0.0 && std::fabs(end.GetLength(ring.centre) - circle) <= line.cap + line.slack)
             return false;
-    // The line's copper and hit test against the copper about the arc's ends.
+    // The line's copper and hit test against the copper about the arc's ends (its end caps, arrows
+    // and dots, within its reach).
     for (const CDPoint& end : {arc.GetStartPoint(), arc.GetEndPoint()})
-        if (!(contact::DistanceToSegment(end, from, to) > width + std::max(ring.reach, h) + slack))
+        if (!(contact::DistanceToSegment(end, from, to) > line.width + ring.reach + line.slack))
             return false;
     return true;
 }

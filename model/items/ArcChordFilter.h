@@ -106,6 +106,15 @@ public:
     Judged JudgeStroke(int first, int last) const;
 
 private:
+    // What a line's copper reaches, as LineApart and LineMissesNegativeArc bound it: its largest
+    // coordinate, its reach off the centre line, its round ends (0: none) and the tolerance.
+    struct LineBounds
+    {
+        double size = 0.0, width = 0.0, cap = 0.0, slack = 0.0;
+    };
+    // False when a number of the line or the arc is not finite, or past the range the bounds hold.
+    static bool LineBoundsOf(const CDPoint& from, const CDPoint& to, int turretNo, const tagTURRET& turret,
+                             const Ring& arc, LineBounds& line);
     // The tolerance, for that rounding of the tests, of chords of that size and ends against copper
     // whose narrowest outline circle is that wide.
     static double Slack(double size, double capRadius, double narrowest, double otherSize, double rounding);

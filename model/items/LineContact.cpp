@@ -202,26 +202,27 @@ int LineContact::Touches(CLine& line, CArc& arc)
         return CirclePiece::LineTouchesArc(line, arc, ring);
     if (Untouchable(arc))
         return 0;
-    const bool noHeads = arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0;
-    // A line whose copper lies in another ring about the arc's centre than the arc's copper: no
-    // outline need be made (a name text or arrow heads reach off the line, which the ring leaves out).
-    if (line.IsNameEmpty() && line.GetStartArrow() <= 0 && line.GetEndArrow() <= 0 &&
-        ArcChordFilter::LineApart(line.GetStartPoint(), line.GetEndPoint(), line.GetTurretNo(),
-                                  line.GetTurret(), ring))
+    // A line without a name text or arrow heads (dots at most): its copper lies within its width
+    // of the centre line and its ends.
+    const bool plainLine = line.IsNameEmpty() && line.GetStartArrow() <= 0 && line.GetEndArrow() <= 0;
+    const CDPoint& s = line.GetStartPoint();
+    const CDPoint& e = line.GetEndPoint();
+    // Its copper in another ring about the arc's centre than the arc's copper: no outline need be
+    // made.
+    if (plainLine && ArcChordFilter::LineApart(s, e, line.GetTurretNo(), line.GetTurret(), ring))
         return 0;
-    // An arc of negative radius: only its outline's one circle and its ends can meet the line.
-    if (ring.radius < 0.0 && line.IsNameEmpty() && line.GetStartArrow() == 0 && line.GetEndArrow() == 0 &&
-        ArcChordFilter::LineMissesNegativeArc(line.GetStartPoint(), line.GetEndPoint(), line.GetTurretNo(),
-                                              line.GetTurret(), arc, ring))
+    // An arc of negative radius: only its outline's one circle and its ends can meet a line
+    // without dots.
+    if (plainLine && line.GetStartArrow() == 0 && line.GetEndArrow() == 0 &&
+        ArcChordFilter::LineMissesNegativeArc(s, e, line.GetTurretNo(), line.GetTurret(), arc, ring))
         return 0;
-    if (line.Covers(arc.GetStartPoint()) || line.Covers(arc.GetEndPoint()) ||
-        arc.CheckPoint(line.GetStartPoint()) || arc.CheckPoint(line.GetEndPoint()))
+    if (line.Covers(arc.GetStartPoint()) || line.Covers(arc.GetEndPoint()) || arc.CheckPoint(s) ||
+        arc.CheckPoint(e))
         return 1;
     // A radius that is not a number about a centre that is: the outline's one circle is crossed
     // only by the round ends or dots of the line, and only where its ends' directions lie within
     // the sweep, where the hit test above already took them.
-    if (std::isnan(arc.GetRadius()) && noHeads && line.IsNameEmpty() && line.GetStartArrow() <= 0 &&
-        line.GetEndArrow() <= 0)
+    if (std::isnan(arc.GetRadius()) && plainLine && arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0)
         return 0;
     CSheet mine(SHEET_WORK), theirs(SHEET_WORK);
     line.GetFrameData(&mine, 0.0);

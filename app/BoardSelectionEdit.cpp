@@ -268,18 +268,25 @@ void BoardSelectionEdit::DropPaste()
     FinishSelectionEdit(false, true);
 }
 
+CDPoint BoardSelectionEdit::TurnCentre() const
+{
+    // While something floats the centre is the cursor's point; a resting selection turns about its
+    // middle, and keeps that centre for further turns until it is changed otherwise.
+    const bool kept = m_in.m_bCentreSet && m_in.m_rcSelection == m_rcTurned;
+    const CDPoint centre = (m_in.m_bInputBusy || kept) ? m_in.m_ptCentre : m_in.m_rcSelection.CenterPoint();
+    if (m_in.m_nCommand == ID_ATTR_MOVE)
+        return m_session.Snap().SnapAttrPoint(centre, m_in.m_bSnapItem);
+    return m_machine.Snap(centre);
+}
+
 void BoardSelectionEdit::FlipRotate(int id, bool shift)
 {
     if (!CanFlipRotate())
         return;
     m_in.m_rcSelection = m_machine.SelectionBounds();
     m_port.InvalidateBoardRect(m_in.m_rcSelection);
-    // While something floats the centre is the cursor's point; a resting selection turns about its
-    // middle, and keeps that centre for further turns until it is changed otherwise.
-    const bool kept = m_in.m_bCentreSet && m_in.m_rcSelection == m_rcTurned;
-    CDPoint centre = (m_in.m_bInputBusy || kept) ? m_in.m_ptCentre : m_in.m_rcSelection.CenterPoint();
+    const CDPoint centre = TurnCentre();
     if (m_in.m_nCommand == ID_ATTR_MOVE) {
-        centre = m_session.Snap().SnapAttrPoint(centre, m_in.m_bSnapItem);
         if (id == ID_FLIP_X)
             m_session.Select().MirrorSelectionXText(centre.x);
         else if (id == ID_FLIP_Y)
@@ -287,7 +294,6 @@ void BoardSelectionEdit::FlipRotate(int id, bool shift)
         else
             m_session.Select().RotateSelectionText(centre, (shift ? -kPi : kPi) / 2.0);
     } else {
-        centre = m_machine.Snap(centre);
         if (id == ID_FLIP_X)
             m_session.Select().MirrorSelectionX(centre.x);
         else if (id == ID_FLIP_Y)
@@ -309,27 +315,33 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
 {
     if (m_session.Select().IsSelectionEmpty())
         return;
+    // A move begun has its base point where the move began and where it now is; a selection at
+    // rest has not moved, and its base point is the centre it turns about.
+    const bool resting = !m_in.m_bInputBusy;
+    if (resting)
+        m_in.m_rcSelection = m_machine.SelectionBounds();
+    const CDPoint now = resting ? TurnCentre() : m_in.m_ptCentre;
+    const CDPoint began = resting ? now : m_in.m_ptBase;
     const double angle = values.angleDeg * kPi / 180.0;
     if (values.scale) {
-        m_session.Select().ScaleSelection(m_in.m_ptCentre, CDSize(values.point.x, values.point.y));
+        m_session.Select().ScaleSelection(now, CDSize(values.point.x, values.point.y));
         if (angle != 0.0)
-            m_session.Select().RotateSelection(m_in.m_ptCentre, angle);
+            m_session.Select().RotateSelection(now, angle);
         FinishSelectionEdit(true);
         return;
     }
     m_port.InvalidateBoardRect(m_in.m_rcSelection);
     const int runs = values.relative ? values.repeat : 1;
-    CDPoint p = values.point;
-    CDPoint centre;
-    CDPoint d;
-    if (values.relative) {
-        centre = CDPoint(m_in.m_ptBase.x + p.x, m_in.m_ptBase.y + p.y);
-        d = CDPoint(p.x + (m_in.m_ptBase.x - m_in.m_ptCentre.x), p.y + (m_in.m_ptBase.y - m_in.m_ptCentre.y));
-    } else {
-        m_session.GetBoard().FromUserOrigin(p, 0);
-        centre = p;
-        d = CDPoint(p.x - m_in.m_ptBase.x, p.y - m_in.m_ptBase.y);
-    }
+    // Where the base point goes: the vector on from where the move began, or the typed point.
+    CDPoint centre = values.point;
+    if (values.relative)
+        centre = CDPoint(began.x + values.point.x, began.y + values.point.y);
+    else
+        m_session.GetBoard().FromUserOrigin(centre, 0);
+    // A copy run offsets the items as they were when the copy began, the rest the items as they
+    // are now.
+    const CDPoint from = m_in.m_nCommand == kCopying && runs >= 1 ? began : now;
+    const CDPoint d(centre.x - from.x, centre.y - from.y);
     if (m_in.m_nCommand == kCopying && runs >= 1) {
         // The floating copy gives way to the run's copies: the k-th is offset runs - k + 1 times.
         m_session.Select().ClearSheets(SheetSet::Selection, false);
@@ -370,9 +382,26 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
     case ID_EDIT_PASTE:
         DropPaste();
         return;
+    case kMoveBase:
+    case kCopyBase:
+        KeepRestingEdit();
+        break;
     default:
         break;
     }
     m_in.m_rcSelection = m_machine.SelectionBounds();
     m_port.InvalidateAll();
+}
+
+void BoardSelectionEdit::KeepRestingEdit()
+{
+    // Nothing later finishes this edit (the selection may well end without moving again): it is
+    // one undo step now, and the items as they now are become the ones the end of the selection
+    // gives back to the board.
+    if (m_session.Select().IsSelectionUnchanged())
+        return;
+    m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    m_session.Select().ClearSheets(SheetSet::Replaced, true);
+    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
 }

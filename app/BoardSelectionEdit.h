@@ -54,6 +54,9 @@ public:
     bool PasteText(const std::string& text, bool keepLayers);
     // Flip (ID_FLIP_X, ID_FLIP_Y) or rotate (ID_ROTATE; shift: the other way) about the selection's centre.
     void FlipRotate(int id, bool shift);
+    // The typed move: relative, the base point goes by the vector from where the move began;
+    // absolute, it goes to the point. A selection at rest (base point not yet picked) has as its
+    // base point the centre it turns about, and its move is one undo step with the selection kept.
     void NumericMove(const NumericMoveValues& values);
     // A click while pasting drops the pasted items.
     void DropPaste();
@@ -64,6 +67,11 @@ private:
     void FinishSelectionEdit(bool record, bool everyLayer = false);
     // The selection deleted as one undo step; the input command comes back.
     void RemoveSelection();
+    // The snapped point a turn goes about: the cursor's while something floats, else the centre
+    // kept from the last turn or the middle of m_rcSelection. The base point of a resting selection.
+    CDPoint TurnCentre() const;
+    // A resting selection's change (base point not yet picked) recorded as one undo step.
+    void KeepRestingEdit();
 
     BoardInputState& m_in;
     BoardInputCalls& m_machine;

@@ -72,6 +72,18 @@ protected:
     {
         return Choose(MenuItem(QString::fromUtf8(menuLabel), QString::fromUtf8(itemLabel)));
     }
+    // Chooses an item of a submenu of a menu-bar menu by the three labels.
+    bool Choose(const char* menuLabel, const char* subLabel, const char* itemLabel)
+    {
+        QAction* sub = MenuItem(QString::fromUtf8(menuLabel), QString::fromUtf8(subLabel));
+        if (!sub || !sub->menu())
+            return false;
+        emit sub->menu()->aboutToShow();
+        for (QAction* item : sub->menu()->actions())
+            if (Label(item) == QString::fromUtf8(itemLabel))
+                return Choose(item);
+        return false;
+    }
     bool Choose(QAction* item)
     {
         if (!item || !item->isEnabled())

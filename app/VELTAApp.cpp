@@ -9,6 +9,7 @@
 #include "app/ViewCommands.h"
 #include "app/host/BoardHosts.h"
 #include "dialogs/DlgProject.h"
+#include "dialogs/OptSheet.h"
 #include "document/VELTADoc.h"
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
@@ -283,7 +284,7 @@ CVELTADoc* CVELTAApp::ShowDocument(std::unique_ptr<CVELTADoc> document, std::uni
     CVELTADoc* doc = document.get();
     auto* child = new CChildFrame(*m_pFrame, *m_pFrame, *this, std::move(document), std::move(host));
     m_pFrame->AddChild(child);
-    if (platform::GetProfile().GetInt("Sheet", "DispMax", 0) != 0)
+    if (COptSheet::DispMax(platform::GetProfile()) != 0)
         child->showMaximized();
     if (auto* view = dynamic_cast<ViewCommands*>(child->GetView()))
         view->ShowStoredView();

@@ -133,11 +133,10 @@ QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
             if (!sheet)
                 continue;
             SheetPainter(*sheet).Draw(&dc);
-            if (viaParts) {
-                tagLAYER record = sheet->GetLayer();
-                record.mirror = 0; // the picture takes the style byte alone
-                drawing_.DrawPartsOn(dc, *viaParts, *sheet, record, SheetPainter(*sheet).GetColor(dc), 0);
-            }
+            // The parts on the layer as the screen draws them (on the board's sheet of the layer).
+            if (viaParts)
+                drawing_.DrawPartsOn(dc, *viaParts, *board_.GetBoardSheet(layer),
+                                     SheetPainter(*sheet).GetColor(dc), 0);
         }
         dc.SetBkMode(previousBk);
     }

@@ -79,7 +79,7 @@ void ViewDrawing::DrawOutlines(platform::DrawContext& dc)
 }
 
 void ViewDrawing::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet& layerSheet,
-                              const tagLAYER& record, COLORREF colour, int penWidth)
+                              COLORREF colour, int penWidth)
 {
     // Parts draw on the layers of the wiring and of the part-layer codes only.
     const bool carriesParts =
@@ -89,7 +89,7 @@ void ViewDrawing::DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CShee
     const platform::Pen oldPen = dc.SelectPen(platform::Pen(PS_SOLID, penWidth, colour));
     const platform::Brush oldBrush = dc.SelectBrush(platform::Brush::Solid(colour));
     const COLORREF oldText = dc.SetTextColor(colour);
-    const int mode = SheetPainter::LayerMode(record);
+    const int mode = SheetPainter::LayerMode(layerSheet.GetLayer());
     std::vector<CItemBase*> parts;
     viaParts.GetItemsIn(KIND_PART, CSheetIndex::DrawArea(dc), parts);
     for (CItemBase* item : parts) {
@@ -113,7 +113,7 @@ void ViewDrawing::DrawLayers(platform::DrawContext& dc, bool selection)
         if (viaParts && viaParts->GetLayer().display) {
             // The parts on a layer take the layer's colour, and white when selected.
             CSheet* boardSheet = board_.GetBoardSheet(layer);
-            DrawPartsOn(dc, *viaParts, *boardSheet, boardSheet->GetLayer(),
+            DrawPartsOn(dc, *viaParts, *boardSheet,
                         selection ? kViewWhite : SheetPainter(*boardSheet).GetColor(dc), 1);
         }
     }
@@ -235,7 +235,7 @@ void ViewDrawing::DrawSelectionXor(platform::DrawContext& dc, int mode)
                 continue;
             SheetPainter(*sheet).Draw(&dc);
             if (viaParts && viaParts->GetLayer().display)
-                DrawPartsOn(dc, *viaParts, *sheet, sheet->GetLayer(), SheetPainter(*sheet).GetColor(dc), 1);
+                DrawPartsOn(dc, *viaParts, *sheet, SheetPainter(*sheet).GetColor(dc), 1);
         }
     }
     dc.SetBkMode(previousBk);

@@ -35,9 +35,11 @@ public:
     // Draws the selection sheets (mode 10: the first layer's and the via and part selection;
     // other non-zero modes: every displayed layer's) or, with mode 0, the displayed board layers.
     void DrawSelectionXor(platform::DrawContext& dc, int mode);
-    // The parts of a via and part sheet on a layer, with the layer record's class and mirror.
-    void DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet& layerSheet, const tagLAYER& record,
-                     COLORREF colour, int penWidth);
+    // The parts of a via and part sheet on a layer, drawn with the layer sheet's record as its own
+    // items are: its class, and its mirror byte, which turns the texts of a solder-side layer on the
+    // screen, the picture copies and the printed page alike.
+    void DrawPartsOn(platform::DrawContext& dc, CSheet& viaParts, CSheet& layerSheet, COLORREF colour,
+                     int penWidth);
     // Single-pixel dots of the grid (millimetres, at unitsPerMm logical units a millimetre) over
     // area (logical units); the pitch grows fivefold while dots would be closer than minPixels.
     // Mirrored: the columns run from the other side.

@@ -245,7 +245,7 @@ void ViewPrint::DrawPrinted(platform::QPainterDrawContext& dc, const std::vector
             COLORREF colour = RGB(0, 0, 0);
             if (board_.IsGreyPrint())
                 colour = (record.color & 0xFFFFFF) == kPrintWhite ? RGB(grey, grey, grey) : record.color;
-            drawing_.DrawPartsOn(dc, *viaParts, copy, record, colour, 1);
+            drawing_.DrawPartsOn(dc, *viaParts, copy, colour, 1);
         }
     }
     if (input_.m_bShowNets) {

@@ -87,7 +87,7 @@ void COptSheet::LoadProfile()
     m_nWheelScroll = p.GetInt(kSheetSection, "WheelScroll", 0);
     m_nTrap = p.GetInt(kSheetSection, "Trap", 10);
     m_nAutoLoad = p.GetInt(kSheetSection, "AutoLoad", 1);
-    m_nDispMax = p.GetInt(kSheetSection, "DispMax", 1);
+    m_nDispMax = DispMax(p);
     m_strWorkFolder = TrimFolder(p.GetString(kSheetSection, "WorkFolder"));
     m_nCursor = p.GetInt(kSheetSection, "Cursor", 0);
     m_nFlatButton = p.GetInt(kSheetSection, "FlatButton", 0);
@@ -95,6 +95,11 @@ void COptSheet::LoadProfile()
     m_nMenuStyle = p.GetInt(kSheetSection, "MenuStyle", 0);
     m_nFileMRU = ListSize(p.GetInt(kSheetSection, "FMRU", 16));
     m_nProjectMRU = ListSize(p.GetInt(kSheetSection, "PMRU", 16));
+}
+
+int COptSheet::DispMax(const platform::Profile& profile)
+{
+    return profile.GetInt(kSheetSection, "DispMax", 1);
 }
 
 void COptSheet::OnInitDialog()

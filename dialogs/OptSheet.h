@@ -12,6 +12,10 @@ class CEllipsisEdit;
 class QLineEdit;
 class QSlider;
 
+namespace platform {
+class Profile;
+} // namespace platform
+
 // What the page needs of the application's recent lists.
 struct RecentListHooks
 {
@@ -48,6 +52,9 @@ public:
 
     // The section into the members.
     void LoadProfile();
+    // "最大表示" as stored, read here for the page and for every board the program opens, so both
+    // agree: a fresh profile has it ticked and boards open maximised.
+    static int DispMax(const platform::Profile& profile);
 
     int m_nZoomAspect = 20;
     int m_nGridSize = 7;

@@ -159,7 +159,7 @@ void CDlgPartTer::CellText(int column, int terId, std::string& out)
                   : "--";
     } else if (column >= kFirstLayerColumn && column < ColumnNet) {
         if (PartTerminals(m_part).GetVia(static_cast<unsigned>(terId)))
-            out = PartTerminals(m_part).IsViaTH(terId, column - 2) ? "1" : "0";
+            out.assign(1, PartTerminals(m_part).IsViaTH(terId, column - 2) ? '1' : '0');
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 namespace {
@@ -318,9 +319,12 @@ void TextPainter::Draw(platform::DrawContext* dc, int mode)
     }
 
     if (mirror) {
-        std::string reversed;
+        // The characters in reverse order, each keeping its bytes: a character's bytes end as far
+        // from the end as they start from the start.
+        std::string reversed(name.size(), '\0');
         for (const platform::Cp932Char c : platform::Chars(name))
-            reversed.insert(0, name, c.pos, c.width);
+            std::copy_n(name.begin() + static_cast<std::ptrdiff_t>(c.pos), c.width,
+                        reversed.end() - static_cast<std::ptrdiff_t>(c.pos + c.width));
         name = reversed;
     }
 

@@ -204,7 +204,7 @@ public:
         for (const std::size_t index : m_active) {
             const ScanEdge& edge = m_edges[index];
             if (edge.arc) {
-                double out[2];
+                double out[2] = {0.0, 0.0};
                 const int bits = ScanCrossArc(*edge.arc, y, left, right, out);
                 if (bits & 1)
                     xs.push_back(out[0]);

@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgNewFile.h"
+#include "dialogs/OptSheet.h"
 #include "document/VELTADoc.h"
 #include "libui/DialogBuilder.h"
 #include "platform/qt/QtText.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,6 +267,7 @@ TEST_F(BoardWindowsTest, TheWindowMenuListsTheOpenBoards)
 // board area shows, is not named again.
 TEST_F(BoardWindowsTest, TheTitleNamesTheBoardOnce)
 {
+    profile.SetInt("Sheet", "DispMax", 0);
     ASSERT_NE(OpenBoardFile("a.vbd"), nullptr);
     const QString path = platform::Cp932ToQString(ActivePath());
     EXPECT_EQ(frame->windowTitle(), "VELTA - " + path);
@@ -275,6 +279,43 @@ TEST_F(BoardWindowsTest, TheTitleNamesTheBoardOnce)
     const QString title = frame->windowTitle();
     const QString board = frame->ActiveChild()->windowTitle();
     EXPECT_TRUE(title == "VELTA" || title == "VELTA - [" + board + "]") << title.toStdString();
+}
+
+// On a fresh profile 環境設定 > 全般 shows 最大表示 ticked, and a board opened through the file
+// menu fills the board area; unticked there and confirmed with OK, the next board opens as a
+// window of its own.
+TEST_F(BoardWindowsTest, BoardsOpenMaximisedWhileTheGeneralPageSaysSo)
+{
+    ASSERT_FALSE(profile.HasKey("Sheet", "DispMax"));
+    const auto open = [this](const char* name) {
+        const fs::path file = MakeBoard(root / "boards", name);
+        WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, file); });
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+        ASSERT_EQ(BoardCount(), 1);
+        QApplication::processEvents();
+    };
+    ASSERT_NO_FATAL_FAILURE(open("a.vbd"));
+    EXPECT_TRUE(frame->ActiveChild()->isMaximized());
+
+    std::optional<bool> shownTicked;
+    WhenDialog([&](QDialog* sheet) {
+        QWidget* general = ShowPage(sheet, "全般");
+        ASSERT_NE(general, nullptr);
+        auto* box = FindControl<QCheckBox>(general, COptSheet::IdDispMax);
+        ASSERT_NE(box, nullptr);
+        shownTicked = box->isChecked();
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        Click(sheet, CDialogBuilder::IdOk);
+    });
+    ASSERT_TRUE(Choose("ツール", "環境設定..."));
+    EXPECT_EQ(shownTicked, std::optional<bool>(true));
+    EXPECT_EQ(profile.GetInt("Sheet", "DispMax", -1), 0);
+
+    // A new board joins a maximised one maximised, as the board area does; so the first goes.
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "閉じる"));
+    ASSERT_EQ(BoardCount(), 0);
+    ASSERT_NO_FATAL_FAILURE(open("b.vbd"));
+    EXPECT_FALSE(frame->ActiveChild()->isMaximized());
 }
 
 // Closing a changed board asks whether to save it, naming its file without the title's mark.

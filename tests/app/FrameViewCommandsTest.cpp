@@ -73,6 +73,9 @@ int DrawnPixels(CVELTAView* view)
 TEST_F(FrameViewCommandsTest, TheBoardIsDrawnAndTheZoomCommandsUseTheFramesStep)
 {
     profile.SetInt("Sheet", "ZoomAspect", 50);
+    // A board window of its own, at a size whose whole view the zoom steps scale exactly (the
+    // view is a whole number of pixels).
+    profile.SetInt("Sheet", "DispMax", 0);
     StartShown();
     CVELTAView* view = OpenBoard("zoom.vbd");
     ASSERT_NE(view, nullptr);

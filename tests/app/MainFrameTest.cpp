@@ -261,6 +261,8 @@ TEST_F(MainFrameTest, AProjectWhoseBoardsFailLeavesTheRecentListAlone)
 
 TEST_F(MainFrameTest, ABoardOpenedByItselfEntersTheRecentList)
 {
+    // A board window of its own, whose title the main window's names.
+    profile.SetInt("Sheet", "DispMax", 0);
     Start();
     const fs::path board = MakeBoard(root / "b", "a.vbd");
     ASSERT_TRUE(app->OpenDocumentFile(Cp(board)));

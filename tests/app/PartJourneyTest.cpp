@@ -39,10 +39,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -64,6 +69,7 @@ using namespace testing_support;
 
 constexpr int kTop = 0;        // 部品面
 constexpr int kSilkText = 5;   // シルク文字(部品面)
+constexpr int kSolderSilk = 6; // シルク文字(半田面), a mirrored layer
 constexpr int kTopTerm = 15;   // 端子(部品面)
 constexpr int kMarkers = 114;  // DRCマーカー, the check's first output layer
 constexpr double kNear = 1e-6; // millimetres: points the user clicked on the grid
@@ -335,25 +341,25 @@ protected:
         EXPECT_EQ(messages.PendingAnswers(), 0u);
     }
 
-    // 編集 > 変更... on the part picked at `at`: its part dialog's 配置状態 set as asked, OK.
-    void SetPlaced(const CDPoint& at, bool placed)
+    // 編集 > 変更... on the part picked at `at`: a check box of its part dialog (配置状態,
+    // 半田面配置) set as asked, OK.
+    void SetPartBox(const CDPoint& at, int id, bool ticked)
     {
         ASSERT_NO_FATAL_FAILURE(PickPartAt(at));
-        bool was = !placed;
         WhenDialog([&](QDialog* d) {
-            auto* box = FindControl<QCheckBox>(d, CDlgPart::IdPlaced);
+            auto* box = FindControl<QCheckBox>(d, id);
             ASSERT_NE(box, nullptr);
-            was = box->checkState() == Qt::Checked;
             // The box has a third state (for mixed selections) that a click passes through.
-            for (int click = 0; click < 3 && (box->checkState() == Qt::Checked) != placed; ++click)
-                Click(d, CDlgPart::IdPlaced);
-            ASSERT_EQ(box->checkState(), placed ? Qt::Checked : Qt::Unchecked);
+            for (int click = 0; click < 3 && (box->checkState() == Qt::Checked) != ticked; ++click)
+                Click(d, id);
+            ASSERT_EQ(box->checkState(), ticked ? Qt::Checked : Qt::Unchecked);
             Click(d, CDialogBuilder::IdOk);
         });
         ASSERT_TRUE(Choose("編集", "変更..."));
         ASSERT_TRUE(opened);
         EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
     }
+    void SetPlaced(const CDPoint& at, bool placed) { SetPartBox(at, CDlgPart::IdPlaced, placed); }
 
     // 入力 > ライン on the top copper from one point to another, ended with Esc.
     void RouteOnTop(const CDPoint& from, const CDPoint& to)
@@ -1044,6 +1050,82 @@ TEST_F(PartJourneyTest, TheLibraryPreviewWritesTextsAsTheBoardDoes)
     const double mirrored = ShapeDifference(inPreview, MirroredShape(onBoard));
     EXPECT_LT(same, mirrored) << "the preview writes the name mirror-wise";
     EXPECT_LT(same, 0.2);
+}
+
+// The picture copies of 編集 > クリップボードへコピー show a part's texts the way round the screen
+// does: on the component side as written, on the solder side mirrored, as the solder silk is seen
+// through the board. The part's name text, cut out of the screen, of the bitmap copy and of the
+// metafile copy (rendered), each brought to one size, has the screen's shape and not its mirror
+// image's.
+TEST_F(PartJourneyTest, ThePictureCopiesWriteAPartsTextsAsTheScreenDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("pictures"));
+    ASSERT_NO_FATAL_FAILURE(DrawLands());
+    ASSERT_NO_FATAL_FAILURE(PutTerminalsOnTheLands());
+    ASSERT_NO_FATAL_FAILURE(WriteTheNameText());
+    SelectAround(CDPoint(25.4, 25.4), CDPoint(45.72, 43.18));
+    ASSERT_NO_FATAL_FAILURE(MakeAPart("RES2"));
+    ASSERT_EQ(Parts(), 1);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    constexpr double kPixelsPerMm = 40;
+
+    for (const bool solder : {false, true}) {
+        SCOPED_TRACE(solder ? "solder side" : "component side");
+        const std::string side = solder ? "solder" : "component";
+        if (solder) {
+            ASSERT_NO_FATAL_FAILURE(SetPartBox(kLands[1], CDlgPart::IdSolderSide, true));
+        }
+        ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+        ASSERT_EQ(BoardParts().front()->IsPartSide(), !solder);
+        CText& name = *BoardParts().front()->GetPartNameText();
+        const int layer = solder ? kSolderSilk : kSilkText;
+        ASSERT_EQ(name.GetLayerNo(), layer);
+        ASSERT_EQ(Doc()->GetBoard().GetLayer(layer).mirror != 0, solder);
+        const InkTest silk = NearColour(Rgb(Doc()->GetBoard().GetLayer(layer).color));
+        CDRect area = name.GetBoundingRect();
+        area.NormalizeRect();
+
+        // The whole board, then zoomed in about the text.
+        Key(Qt::Key_PageDown, Qt::ControlModifier);
+        ZoomInAt(area.CenterPoint(), 12);
+        const QRect onView = OnScreen(area).adjusted(-2, -2, 2, 2);
+        const QImage screen = Grab();
+        KeepScreenshot(screen, QString::fromStdString("copy-" + side + "-screen"));
+        const QImage onScreen = InkShape(screen, onView, silk);
+
+        ASSERT_TRUE(Choose("編集", "クリップボードへコピー", "ビットマップ形式：カラー"));
+        const QImage bitmap = clipboard->image().convertToFormat(QImage::Format_RGB32);
+        KeepScreenshot(bitmap, QString::fromStdString("copy-" + side + "-bitmap"));
+        const QImage inBitmap = InkShape(bitmap, onView, silk);
+
+        // The metafile holds the whole board at its real size, in hundredths of a millimetre from
+        // the board's upper left corner: the text's part of it is rendered.
+        ASSERT_TRUE(Choose("編集", "クリップボードへコピー", "メタファイル形式：カラー"));
+        const QMimeData* data = clipboard->mimeData();
+        ASSERT_NE(data, nullptr);
+        QSvgRenderer svg(data->data(QStringLiteral("image/svg+xml")));
+        ASSERT_TRUE(svg.isValid());
+        const double height = Doc()->GetBoard().GetBoardSize().cy;
+        const QRectF around(area.left - 0.5, height - area.bottom - 0.5, area.Width() + 1.0,
+                            area.Height() + 1.0);
+        svg.setViewBox(QRectF(around.topLeft() * 100, around.size() * 100));
+        QImage picture((around.size() * kPixelsPerMm).toSize(), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        {
+            QPainter painter(&picture);
+            svg.render(&painter);
+        }
+        KeepScreenshot(picture, QString::fromStdString("copy-" + side + "-metafile"));
+        const QImage inPicture = InkShape(picture, picture.rect(), silk);
+
+        for (const auto& [copy, shape] :
+             {std::pair{"bitmap", &inBitmap}, std::pair{"metafile", &inPicture}}) {
+            const double same = ShapeDifference(*shape, onScreen);
+            const double mirrored = ShapeDifference(*shape, MirroredShape(onScreen));
+            EXPECT_LT(same, mirrored) << "the " << copy << " copy writes the name the other way round";
+            EXPECT_LT(same, 0.2) << copy;
+        }
+    }
 }
 
 } // namespace part_journey

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +72,18 @@ protected:
     bool Choose(const char* menuLabel, const char* itemLabel)
     {
         return Choose(MenuItem(QString::fromUtf8(menuLabel), QString::fromUtf8(itemLabel)));
+    }
+    // Chooses an item of a submenu of a menu-bar menu by the three labels.
+    bool Choose(const char* menuLabel, const char* subLabel, const char* itemLabel)
+    {
+        QAction* sub = MenuItem(QString::fromUtf8(menuLabel), QString::fromUtf8(subLabel));
+        if (!sub || !sub->menu())
+            return false;
+        emit sub->menu()->aboutToShow();
+        for (QAction* item : sub->menu()->actions())
+            if (Label(item) == QString::fromUtf8(itemLabel))
+                return Choose(item);
+        return false;
     }
     bool Choose(QAction* item)
     {
@@ -143,6 +156,22 @@ protected:
         QTest::keyClick(name, Qt::Key_Return);
         EXPECT_FALSE(chooser->isVisible()) << "the chooser did not take " << path;
     }
+    // A page of the environment settings sheet, its tab clicked; the page, or null when the sheet
+    // has no such tab.
+    static QWidget* ShowPage(QDialog* sheet, const char* caption)
+    {
+        auto* tabs = sheet->findChild<QTabWidget*>();
+        if (!tabs)
+            return nullptr;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) != QString::fromUtf8(caption))
+                continue;
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar()->tabRect(i).center());
+            return tabs->currentIndex() == i ? tabs->currentWidget() : nullptr;
+        }
+        return nullptr;
+    }
     // ツール > 環境設定, its part file page: a new library named through the page's chooser,
     // made and registered at OK.
     void AddNewLibrary(const std::filesystem::path& library)
@@ -151,11 +180,7 @@ protected:
         bool chosen = false;
         bool listed = false;
         WhenDialog([&](QDialog* sheet) {
-            auto* tabs = sheet->findChild<QTabWidget*>();
-            ASSERT_NE(tabs, nullptr);
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->tabText(i) == QString::fromUtf8("部品ファイル"))
-                    tabs->setCurrentIndex(i);
+            ASSERT_NE(ShowPage(sheet, "部品ファイル"), nullptr);
             WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, library); }, sheet);
             auto* add = sheet->findChild<QAbstractButton*>("1171"); // 追加, on a page of the sheet
             ASSERT_NE(add, nullptr);

@@ -49,6 +49,9 @@ protected:
     void SetUp() override
     {
         UserFixture::SetUp();
+        // The board in a window of its own at the size below: the clicks meet the grid as the
+        // session expects (the corner of the trimmed lines lies on the cutter path).
+        profile.SetInt("Sheet", "DispMax", 0);
         Start();
         frame->resize(1000, 750);
         frame->show();

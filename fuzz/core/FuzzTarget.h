@@ -89,6 +89,10 @@ struct Target
     // The most seconds of a core one input may take in the checked build (0: no limit of its own):
     // an input over it is a finding when fuzzing, and fails its replay.
     double cpuSeconds = 0.0;
+    // Where a plain routine is kept beside the reader as its oracle (a faster reader must give what
+    // it gives): what the two give for the input when they differ, empty when they agree (null: no
+    // such routine). Asked of every seed and kept input in the replay, not while fuzzing.
+    std::string (*differs)(Environment& env, const std::uint8_t* data, std::size_t size) = nullptr;
 };
 
 // The seconds of a core this process has used.

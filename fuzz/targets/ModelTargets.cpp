@@ -1,6 +1,7 @@
 // The readers of the board model under fuzzing: layer records, item text, library files, text
 // libraries, one net of every dialect, the stroke font and the formula fields; and the terminal ids
-// of parts of any geometry, as every reader of a part computes them.
+// of parts of any geometry, as every reader of a part computes them (in the replay, against the
+// plain routine as well).
 
 #include "fuzz/core/FuzzItems.h"
 #include "fuzz/core/FuzzTarget.h"
@@ -28,6 +29,7 @@
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
+#include "tests/support/PlainTerminalIds.h"
 
 #include <algorithm>
 #include <array>
@@ -388,16 +390,63 @@ private:
     std::vector<Span> m_kept; // the bytes of each item operation read from the input
 };
 
-void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
+// The part the input builds, on the board's component side.
+std::unique_ptr<CPart> BuiltPart(Environment& env, const std::uint8_t* data, std::size_t size)
 {
     InputBytes in(data, size);
-    CPart part;
-    part.SetParent(&env.board.topSheet);
-    PartBuilder(env, part).Build(in);
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&env.board.topSheet);
+    PartBuilder(env, *part).Build(in);
+    return part;
+}
+
+void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
+{
+    std::unique_ptr<CPart> part = BuiltPart(env, data, size);
     for (int run = 0; run < 2; ++run)
-        PartTerminalIds(part).ReCalcTerID(&env.board.doc);
-    part.CalcBoundRect(&env.board.doc);
-    part.GetBoundingRect();
+        PartTerminalIds(*part).ReCalcTerID(&env.board.doc);
+    part->CalcBoundRect(&env.board.doc);
+    part->GetBoundingRect();
+}
+
+// The lines of the text.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The ids, plated-hole marks and terminals of both runs against the plain routine's on a copy of
+// the part: the first few lines that differ.
+std::string TerminalIdsDiffer(Environment& env, const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kShown = 6;
+    std::unique_ptr<CPart> part = BuiltPart(env, data, size);
+    CPart plain(*part);
+    for (int run = 1; run <= 2; ++run) {
+        PartTerminalIds(*part).ReCalcTerID(&env.board.doc);
+        testing_support::PlainTerminalIds(plain).ReCalcTerID(&env.board.doc);
+        const std::vector<std::string> fast = Lines(testing_support::TerminalIdResult(*part));
+        const std::vector<std::string> slow = Lines(testing_support::TerminalIdResult(plain));
+        std::string differences;
+        std::size_t shown = 0;
+        for (std::size_t k = 0; k < std::max(fast.size(), slow.size()) && shown < kShown; ++k) {
+            const std::string a = k < fast.size() ? fast[k] : "(none)",
+                              b = k < slow.size() ? slow[k] : "(none)";
+            if (a != b) {
+                differences += "run " + std::to_string(run) + ": " + a + "\n  the plain routine: " + b + "\n";
+                ++shown;
+            }
+        }
+        if (!differences.empty())
+            return differences;
+    }
+    return {};
 }
 
 [[maybe_unused]] const bool modelTargetsRegistered = RegisterTargets({
@@ -408,7 +457,7 @@ void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
     {"net-list", NetList, NetListSeeds},
     {"stroke-font", StrokeFont, StrokeFontSeeds},
     {"formula", Formula, FormulaSeeds},
-    {"terminal-ids", TerminalIds, TerminalIdsSeeds, kTerminalIdsCpuSeconds},
+    {"terminal-ids", TerminalIds, TerminalIdsSeeds, kTerminalIdsCpuSeconds, TerminalIdsDiffer},
 });
 
 } // namespace

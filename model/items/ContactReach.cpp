@@ -5,6 +5,7 @@
 #include "model/items/ArcChordFilter.h"
 #include "model/items/CirclePiece.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 
@@ -85,18 +86,13 @@ double ContactReach::Margin(double magnitude) const
 
 bool ContactReach::Add(CItemBase& item)
 {
-    switch (item.GetKind()) {
-    case KIND_LINE:
-        return AddLine(static_cast<CLine&>(item));
-    case KIND_LAND:
-        return AddLand(static_cast<CLand&>(item));
-    case KIND_HOLE:
-        return AddHole(static_cast<CHole&>(item));
-    case KIND_ARC:
-        return AddArc(static_cast<CArc&>(item));
-    default:
-        return false;
-    }
+    return VisitItem(item, Overloaded{
+                               [&](CLine& line) { return AddLine(line); },
+                               [&](CLand& land) { return AddLand(land); },
+                               [&](CHole& hole) { return AddHole(hole); },
+                               [&](CArc& arc) { return AddArc(arc); },
+                               [](OneOf<CPart, CVia, CText, CSur, CTer> auto&) { return false; },
+                           });
 }
 
 bool ContactReach::AddLine(CLine& line)

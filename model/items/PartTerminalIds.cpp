@@ -7,12 +7,13 @@
 // item of the layer. An item whose rectangle (grown a little) stays apart from another's never
 // touches it: every contact test starts from the two rectangles.
 //
-// Items alike in every stored field and turret entry (copies) touch the same items. A step spreads
-// only to items without an id, and ids are never taken back, so once one copy has tested an item,
-// that item has an id or does not touch the copies: the copies share how far through the kinds
-// they have tested, and a step from a copy goes on from there (a group that grows by a copy of an
-// item already tested tests nothing again). Which vias and holes touch a copy is kept as well; what
-// the via and hole steps do with that still follows each step's own id.
+// Items alike in every stored field and turret entry, surfaces in their fill as well (copies),
+// touch the same items. A step spreads only to items without an id, and ids are never taken back,
+// so once one copy has tested an item, that item has an id or does not touch the copies: the copies
+// share how far through the kinds they have tested, and a step from a copy goes on from there (a
+// group that grows by a copy of an item already tested tests nothing again). Which vias and holes
+// touch a copy is kept as well; what the via and hole steps do with that still follows each step's
+// own id.
 
 #include "model/items/PartTerminalIds.h"
 #include "model/geometry/OrderedIntervalIndex.h"
@@ -229,7 +230,10 @@ struct KindGrid
     }
 };
 
-// What decides an item's contacts: its kind, its turret (or via) entry and its stored record.
+// What decides an item's contacts: its kind, its turret (or via) entry and its stored record, and a
+// surface's fill. The fills of a layer's surfaces are made from their records before the layer's
+// groups, so alike records give alike fills, but for the part's budget of fill lines: it may have
+// refused some copies theirs. Those keep no fill lines and touch only through their outline.
 std::string ContactKey(CItemBase* item)
 {
     CArchive ar(CArchive::store);
@@ -245,7 +249,10 @@ std::string ContactKey(CItemBase* item)
     }
     VisitItem(*item,
               Overloaded{
-                  [&](CSur& sur) { sur.Serialize(ar, 6, 1); },
+                  [&](CSur& sur) {
+                      sur.Serialize(ar, 6, 1);
+                      ar << static_cast<std::int32_t>(sur.GetSurLineCount());
+                  },
                   [&](OneOf<CLine, CLand, CArc, CVia, CText, CHole> auto& other) { other.Serialize(ar, 6); },
                   [](OneOf<CPart, CTer> auto&) {},
               });

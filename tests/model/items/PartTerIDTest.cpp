@@ -19,6 +19,7 @@
 #include "tests/support/PartBoard.h"
 #include "tests/support/PartRecord.h"
 #include "tests/support/PlainTerminalIds.h"
+#include "tests/support/SurfaceParts.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +474,52 @@ TEST_F(PartTerIDTest, RecordOfHugeConcentricCirclesReads)
     CPart plain(read);
     testing_support::PlainTerminalIds(plain).ReCalcTerID(&board.doc);
     EXPECT_EQ(testing_support::TerminalIdResult(read), testing_support::TerminalIdResult(plain));
+}
+
+// Five copies of a square of 10 m hatched by the track (55,556 fill lines each): the part's budget
+// of fill lines fills the first three and leaves the last two without fill. In their middle a hole,
+// or a via with a track from it below, that touches the fill alone.
+std::unique_ptr<CPart> CopiesPastTheFillBudget(PartBoard& board, bool via)
+{
+    std::unique_ptr<CPart> part = testing_support::BoardPart(board);
+    const double side = 1e4;
+    const CSur sur = testing_support::PolygonSurface(
+        {CDPoint(0, 0), CDPoint(side, 0), CDPoint(side, side), CDPoint(0, side)}, PartBoard::kTrack);
+    for (int k = 0; k < 5; ++k)
+        part->NewSur(sur)->SetLayerNo(PartBoard::kTop);
+    const CDPoint middle(side / 2, side / 2);
+    if (via) {
+        part->NewVia(CVia(middle, 1, nullptr, 0x3));
+        part->NewLine(middle, CDPoint(middle.x + 3, middle.y), PartBoard::kTrack, 0)
+            ->SetLayerNo(PartBoard::kBottom);
+    } else {
+        part->NewHole(middle, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(PartBoard::kHoleA);
+    }
+    testing_support::AddFirstTerminal(*part);
+    return part;
+}
+
+TEST_F(PartTerIDTest, CopiesThatTheFillBudgetFillsApartGroupAsThePlainRoutine)
+{
+    // The copies alike but for their fill touch different items: the hole or via joins the group
+    // of the filled ones, whichever copy asks first.
+    for (const bool via : {false, true}) {
+        SCOPED_TRACE(via ? "via" : "hole");
+        PartBoard b;
+        std::unique_ptr<CPart> plain = CopiesPastTheFillBudget(b, via),
+                               fast = CopiesPastTheFillBudget(b, via);
+        for (int run = 0; run < 2; ++run) {
+            testing_support::PlainTerminalIds(*plain).ReCalcTerID(&b.doc);
+            PartTerminalIds(*fast).ReCalcTerID(&b.doc);
+            ASSERT_EQ(testing_support::TerminalIdResult(*fast), testing_support::TerminalIdResult(*plain))
+                << "run " << run;
+        }
+        std::vector<int> lines;
+        for (POSITION pos = fast->GetFirstSurPos(); pos;)
+            lines.push_back(fast->GetNextSur(pos)->GetSurLineCount());
+        EXPECT_EQ(lines, (std::vector<int>{55556, 55556, 55556, 0, 0}));
+        EXPECT_EQ(fast->GetNetCount(), 1u);
+    }
 }
 
 // --- Crafted records ---

@@ -221,25 +221,50 @@ void BoardInput::OnSelectAll()
 {
     if (!CanSelectAll())
         return;
+    // What the board gives up is recorded once, beside what an earlier selection recorded; with
+    // nothing selected, what an earlier edit left in the replaced items is no part of it.
+    if (m_session.Select().IsSelectionEmpty())
+        m_session.Select().ClearSheets(SheetSet::Replaced, true);
+    m_session.Select().MoveSetItems(SheetSet::Board, SheetSet::Replaced, false, false);
     m_session.Select().MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
-    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
+    SelectionMade();
+    m_port.InvalidateAll();
+}
+
+void BoardInput::SelectionMade()
+{
+    if (m_session.Select().IsSelectionEmpty())
+        return;
     if (m_nCommand != kMoveBase && m_nCommand != kCopyBase) {
         SaveCommand();
         m_nCommand = kMoveBase;
     }
-    m_port.InvalidateAll();
+    m_bInputBusy = false;
+}
+
+int BoardInput::SelectionCommand() const
+{
+    return m_nCommand >= 1 && m_nCommand <= 9 ? m_nSavedCommand : m_nCommand;
+}
+
+bool BoardInput::HoldsTakenItems() const
+{
+    const int command = SelectionCommand();
+    return !m_session.Select().IsSelectionEmpty() &&
+           (command == kMoveBase || command == kMoving || command == kCopyBase || command == ID_ATTR_MOVE ||
+            command == ID_RANGE_SELECT);
 }
 
 void BoardInput::EndCommand()
 {
     m_pointer.DrawRubberRect(false);
+    const int command = SelectionCommand();
     const bool hadSelection = !m_session.Select().IsSelectionEmpty();
     if (hadSelection) {
-        if (m_nCommand == kMoveBase || m_nCommand == kMoving || m_nCommand == kCopyBase ||
-            m_nCommand == ID_ATTR_MOVE)
+        if (HoldsTakenItems())
             m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
         m_bShowNets = false;
-        m_session.Select().ClearSheets(SheetSet::Selection, m_nCommand == ID_EDIT_PASTE);
+        m_session.Select().ClearSheets(SheetSet::Selection, command == ID_EDIT_PASTE);
         m_session.GetBoard().BuildLayerLists();
         m_port.InvalidateAll();
     }
@@ -252,11 +277,13 @@ void BoardInput::EndCommand()
     m_pFloatText = nullptr;
     m_pFloatPart = nullptr;
     m_pFloatSur = nullptr;
-    if (m_nCommand == ID_EDIT_PASTE) {
-        // The selection that was there before the paste comes back.
-        m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, true, false);
+    if (command == ID_EDIT_PASTE) {
+        // The selection that was there before the paste comes back, resting, its items still
+        // recorded as taken.
+        m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Selection, false, false);
         RestoreInputCommand();
         m_bInputBusy = false;
+        SelectionMade();
         return;
     }
     if (m_nChainLayer != 0 && m_nSegments > 0 && m_nCommand == ID_INPUT_LINE)
@@ -539,8 +566,7 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
     }
     if (selected) {
         m_ptBase = point;
-        if (m_nCommand != kCopyBase)
-            m_nCommand = kMoveBase;
+        SelectionMade();
         m_port.InvalidateAll();
     }
 }
@@ -614,8 +640,7 @@ void BoardInput::RangeSelection(CPoint point)
     if (!rect.IsRectEmpty())
         m_session.Select().SelectInRect(rect);
     if (!m_session.Select().IsSelectionEmpty()) {
-        if (m_nCommand == ID_RANGE_SELECT)
-            m_nCommand = kMoveBase;
+        SelectionMade();
         m_port.InvalidateAll();
     } else {
         RestoreInputCommand();

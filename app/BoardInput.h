@@ -69,6 +69,14 @@ public:
     void OnEditMove(int id) override;
     void OnSelectAll();
     bool CanSelectAll();
+    // The selection made for the user (by a click, a rectangle, select-all or find, or given back
+    // when a paste is given up) rests, no move begun (22; a copy's base point pick, 25, stays):
+    // what it took off the board goes back when it ends. Nothing for an empty selection.
+    void SelectionMade();
+    // Whether the selection holds items taken off the board, which go back when the command ends:
+    // the move and copy before the copy is dropped, the attribute move and the range drag, also
+    // under a zoom pick begun in one of them.
+    bool HoldsTakenItems() const;
     void EndCommand() override;
     void SaveCommand() override;
     void RestoreCommand();
@@ -127,6 +135,8 @@ private:
     void MoveStates(int flags, const CDPoint& point);
     void RangeSelection(CPoint point);
     void AttrMoveClick(const CDPoint& point);
+    // The command whose selection is held: a zoom pick (1 to 9) stands for the one it interrupted.
+    int SelectionCommand() const;
 
     BoardSession& m_session;
     ViewPort& m_port;

@@ -173,6 +173,10 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
     if (m_bHadSelection) {
         // The items stay recorded in the replaced-items set.
         m_session.Select().ClearSheets(SheetSet::Selection, true);
+    } else {
+        // Nothing was taken: what an earlier edit left there must not come back when the paste
+        // is given up.
+        m_session.Select().ClearSheets(SheetSet::Replaced, true);
     }
     // Everything is read before anything is pasted: a text cut short pastes nothing.
     std::vector<std::pair<int, std::unique_ptr<CSheet>>> layers;

@@ -174,10 +174,14 @@ void ViewZoom::DoZoomAction(CPoint logical, int mode, CPoint dragStart)
         UpdateTrapDistance();
     input_.RestoreCommand();
     if (mode >= 1 && mode <= 7) {
+        // The command ends; a selection of items taken off the board stays the user's, resting.
+        const bool taken = input_.HoldsTakenItems();
         input_.m_nCommand = 0;
         input_.m_bInputBusy = false;
         input_.SaveCommand();
         input_.RestoreCommand();
+        if (taken)
+            input_.SelectionMade();
     }
     input_.m_bZoomWindow = 0;
     m_bViewChanged = 1;

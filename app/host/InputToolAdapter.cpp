@@ -23,10 +23,10 @@ bool InputToolAdapter::IsInputInProgress()
     return input && input->m_bInputBusy;
 }
 
-void InputToolAdapter::SetActiveTool(int tool)
+void InputToolAdapter::SelectionMade()
 {
     if (BoardInput* input = Input())
-        input->OnInputCommand(tool);
+        input->SelectionMade();
 }
 
 void InputToolAdapter::EndCommand()

@@ -14,7 +14,7 @@ public:
 
     int GetActiveTool() override;
     bool IsInputInProgress() override;
-    void SetActiveTool(int tool) override;
+    void SelectionMade() override;
     void EndCommand() override;
     void LayerChanged() override;
     bool IsShiftDown() override;

@@ -10,8 +10,9 @@ public:
     // input is in progress.
     virtual int GetActiveTool() = 0;
     virtual bool IsInputInProgress() = 0;
-    // The active view's tool becomes the selection tool (22) or another command id.
-    virtual void SetActiveTool(int tool) = 0;
+    // The items the document has just selected for the user rest in the active view as a selection
+    // made, no move begun (tool 22): Esc, a click elsewhere or another command puts them back.
+    virtual void SelectionMade() = 0;
     // The active (or, on saving, the first) view ends its command; deselecting is the document's.
     virtual void EndCommand() = 0;
     // The active view's step after the current layer changed.

@@ -50,6 +50,11 @@ bool TextSearch::FindString(bool next)
         m_nFindPosition = 0;
 
     if (selectAll) {
+        // The hits join a resting selection; an edit in progress (something moving or floating)
+        // ends first, as Esc ends it, so that what Esc later puts back is what was taken.
+        InputToolHost* const tool = m_inputTool.Get();
+        if (tool && tool->IsInputInProgress())
+            tool->EndCommand();
         std::vector<CPart*> parts;
         for (POSITION pos = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
             CPart* part = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
@@ -75,8 +80,8 @@ bool TextSearch::FindString(bool next)
         }
         for (CItemBase* item : hits)
             m_selection.SelectItem(item, m_board.GetCurrentLayer());
-        if (!m_selection.IsSelectionEmpty() && m_inputTool.Get())
-            m_inputTool.Get()->SetActiveTool(22);
+        if (!m_selection.IsSelectionEmpty() && tool)
+            tool->SelectionMade();
         return true;
     }
 

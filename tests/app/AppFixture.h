@@ -60,9 +60,10 @@ public:
     std::optional<NewDesignChoice> choice;
 };
 
-// Writes a board with a few tracks (five unless told) into `folder` (which gets the master
-// settings file when it has none); its path.
-inline fs::path MakeBoard(const fs::path& folder, const std::string& name, int tracks = 5)
+// Writes a board with a few tracks (five unless told), and what `draw` adds, into `folder` (which
+// gets the master settings file when it has none); its path.
+inline fs::path MakeBoard(const fs::path& folder, const std::string& name, int tracks = 5,
+                          const std::function<void(CVELTADoc&)>& draw = {})
 {
     fs::create_directories(folder);
     const fs::path settings = folder / "velta.bpf";
@@ -76,6 +77,8 @@ inline fs::path MakeBoard(const fs::path& folder, const std::string& name, int t
     for (int i = 0; i < tracks; ++i)
         doc.GetBoard().GetBoardSheet(0)->NewLine(CDPoint(10, 10 + 10 * i), CDPoint(60 + 5 * i, 10 + 10 * i),
                                                  2, 0);
+    if (draw)
+        draw(doc);
     const fs::path file = folder / name;
     EXPECT_TRUE(doc.File().OnSaveDocument(Cp(file)));
     doc.SetHost(nullptr);

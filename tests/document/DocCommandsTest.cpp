@@ -73,7 +73,7 @@ public:
     void ShowFoundPoint(const CDPoint& point) override { found.push_back(point); }
     bool IsShiftDown() override { return shift; }
     void EndCommand() override { ++endCommands; }
-    void SetActiveTool(int t) override { tool = t; }
+    void SelectionMade() override { tool = 22; }
 
     std::optional<std::pair<CDSize, CDPoint>> workArea;
     bool partManagerAnswer = true;

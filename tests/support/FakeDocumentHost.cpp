@@ -28,7 +28,7 @@ bool FakeDocumentHost::IsInputInProgress()
     return false;
 }
 
-void FakeDocumentHost::SetActiveTool(int /*tool*/) {}
+void FakeDocumentHost::SelectionMade() {}
 
 void FakeDocumentHost::EndCommand() {}
 

@@ -35,7 +35,7 @@ public:
     // InputToolHost
     int GetActiveTool() override;
     bool IsInputInProgress() override;
-    void SetActiveTool(int tool) override;
+    void SelectionMade() override;
     void EndCommand() override;
     void LayerChanged() override;
     bool IsShiftDown() override;

@@ -67,6 +67,20 @@ void BM_MakeHoleList(benchmark::State& state)
 }
 BENCHMARK(BM_MakeHoleList)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Every hole's plating found afresh, as opening and saving the board find it.
+void BM_BoardPlating(benchmark::State& state)
+{
+    HoleBoard b(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        b.doc->Holes().FindBoardPlating();
+    long plated = 0;
+    for (CPart* part : b.doc->GetBoard().GetPartList())
+        for (POSITION pos = part->GetFirstHolePos(); pos;)
+            plated += part->GetNextHole(pos)->IsThroughHole() ? 1 : 0;
+    state.counters["plated"] = static_cast<double>(plated);
+}
+BENCHMARK(BM_BoardPlating)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The sheet's sort alone on the same holes, unsorted: what of the gathering is the sort's.
 void BM_SortHoleOnly(benchmark::State& state)
 {

@@ -93,13 +93,12 @@ bool ReportNameShared(const CamOutChoice& choice, const std::string& file)
     return count > 1;
 }
 
-// The layers whose holes' plating the tool table's gathering finds: the first entry's, as
-// CollectTools finds it only when it starts the table.
+// The layers whose holes' plating the tool table's gathering finds: every entry's.
 std::array<bool, LAYER_MAX> PlatingFoundOf(const std::vector<CamOutputEntry>& entries)
 {
     std::array<bool, LAYER_MAX> found{};
-    if (!entries.empty())
-        for (const int* layer = entries.front().layers.data(); *layer >= 0; ++layer)
+    for (const CamOutputEntry& entry : entries)
+        for (const int* layer = entry.layers.data(); *layer >= 0; ++layer)
             if (*layer < LAYER_MAX)
                 found[static_cast<std::size_t>(*layer)] = true;
     return found;
@@ -244,11 +243,12 @@ std::string CamOutputSetup::MakeToolList(const tagGERBAR& g)
 
 void CamOutputSetup::CollectTools(const std::vector<CamOutputEntry>& entries, int holeKind)
 {
-    bool clear = true;
-    for (const CamOutputEntry& entry : entries) {
-        m_cam.CollectTools(entry.layers.data(), holeKind, clear);
-        clear = false;
-    }
+    if (entries.empty())
+        return;
+    std::vector<const int*> lists;
+    for (const CamOutputEntry& entry : entries)
+        lists.push_back(entry.layers.data());
+    m_cam.CollectTools(lists, holeKind);
 }
 
 // The document's aperture table counted for the entry's layers alone, and the counts.

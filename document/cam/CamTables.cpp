@@ -649,15 +649,29 @@ void CamTables::CountApertures(const int* layers, bool clear)
 void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
 {
     if (clear) {
-        std::array<int, LAYER_MAX> flags{};
+        CollectTools(std::vector<const int*>{layers}, holeKind);
+        return;
+    }
+    AddTools(layers, holeKind);
+}
+
+void CamTables::CollectTools(const std::vector<const int*>& lists, int holeKind)
+{
+    std::array<int, LAYER_MAX> flags{};
+    for (const int* layers : lists)
         for (const int* layer = layers; layer && *layer >= 0; ++layer)
             if (*layer < LAYER_MAX)
                 flags[static_cast<std::size_t>(*layer)] = 1;
-        // Finds the plating of the listed layers' holes before their tools are told apart.
-        m_holes.UpdateHolePlating(flags.data());
-        m_holes.GetTCodeTable().fill(tagTCODE{});
-        m_holes.SetTCodeCount(0);
-    }
+    // Finds the plating of the listed layers' holes before their tools are told apart.
+    m_holes.UpdateHolePlating(flags.data());
+    m_holes.GetTCodeTable().fill(tagTCODE{});
+    m_holes.SetTCodeCount(0);
+    for (const int* layers : lists)
+        AddTools(layers, holeKind);
+}
+
+void CamTables::AddTools(const int* layers, int holeKind)
+{
     auto& tools = m_holes.GetTCodeTable();
     int toolCount = m_holes.GetTCodeCount();
     for (const int* layer = layers; layer && *layer >= 0; ++layer) {

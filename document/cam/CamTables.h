@@ -45,8 +45,13 @@ public:
     // photo writer writes: a layer's selection sheet when it holds items, else its board sheet.
     void CountApertures(const int* layers, bool clear);
     CSheet* GetCamOutputSheet(int layer);
-    // The drill tools of the listed layers' holes (plating found first).
+    // The drill tools of the listed layers' holes, added to the table; clear starts the table
+    // afresh, the plating of the listed layers' holes found first.
     void CollectTools(const int* layers, int holeKind, bool clear);
+    // The drill tools of several layer lists (an output's entries) in a table made afresh: the
+    // plating of all their holes is found first, so that no list's tools are told apart by
+    // plating not yet found.
+    void CollectTools(const std::vector<const int*>& lists, int holeKind);
     // Adds the sheet's holes to the tools' hit counts (a run of dummy holes on one tool counts once).
     void CountToolHits(CSheet& sheet);
     // The turret of an aperture definition read by CAM input, with the file's macro definitions
@@ -77,6 +82,8 @@ public:
 
 private:
     void CamMessage(const std::string& text);
+    // Adds the tools of the listed layers' holes, with the plating they have, to the table.
+    void AddTools(const int* layers, int holeKind);
     // Records a D code the reading met for the turret, in its output list too while that has room.
     void KeepReadDCode(int turret, int dcode);
     // The thermal turret nearest to the outer and inner diameters (millimetres), recorded for the

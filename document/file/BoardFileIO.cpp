@@ -6,6 +6,7 @@
 
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/holes/HoleList.h"
 #include "document/host/DocumentHost.h"
 #include "document/tables/BoardTables.h"
 #include "document/tables/OutputSections.h"
@@ -77,6 +78,9 @@ void BoardFileIO::WriteBoardFile(CArchive& ar)
     m_doc.SetViewRect(view);
     ar << kTagViewRect << view.left << view.top << view.right << view.bottom;
 
+    // Edits and their undoing leave the plated marks as they were; the file gets the copper's, as
+    // reading it finds them.
+    m_doc.Holes().FindBoardPlating();
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         CSheet& sheet = *m_doc.GetBoard().GetBoardSheet(layer);
         sheet.CalcBoundingRect();
@@ -224,6 +228,8 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
         for (POSITION t = part->GetFirstTerPos(); t;)
             part->GetNextTer(t)->ModifyType(2, 0);
     }
+    // The plated marks are the copper's, whatever the file says of them.
+    m_doc.Holes().FindBoardPlating();
     return true;
 }
 

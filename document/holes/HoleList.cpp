@@ -7,6 +7,7 @@
 
 #include "document/holes/HoleList.h"
 
+#include "document/SheetSet.h"
 #include "document/board/Board.h"
 #include "document/select/Selection.h"
 
@@ -25,9 +26,11 @@
 #include "model/sheet/HoleOnCopper.h"
 #include "model/sheet/SheetOrder.h"
 
+#include <array>
 #include <cmath>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -169,7 +172,7 @@ struct PlatingTest
 
 // The holes a gathering takes: with vias, the vias whose holes it takes (those of a hole layer, for
 // round holes), then every hole of the kind on the flagged layers, with its layer and the part
-// that holds it (null for the layer's own). Answers the parts whose holes count.
+// that holds it (null for the layer's own).
 struct GatheredHole
 {
     CHole* hole;
@@ -177,36 +180,46 @@ struct GatheredHole
     CPart* part;
 };
 
-std::vector<CPart*> GatherHoleSet(Board& board, Selection& selection, const int* layers, int kind,
-                                  std::vector<CVia*>* vias, std::vector<GatheredHole>& holes)
+// Where a gathering takes its holes from: the selection when anything is selected, else the
+// board; the parts whose holes and vias count, and which may wire a hole: the document's part list
+// for the board, the placed parts of the selection when something is selected.
+struct HoleSource
+{
+    SheetSet set;
+    CSheet* viaParts;
+    std::vector<CPart*> parts;
+};
+
+HoleSource HoleSourceOf(Board& board, Selection& selection)
 {
     const SheetSet set = selection.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = selection.GetSetSheet(set, LAYER_MAX);
-
-    // The parts whose holes and vias count: the document's part list for the board, the placed
-    // parts of the selection when something is selected.
-    std::vector<CPart*> parts;
+    HoleSource source{set, selection.GetSetSheet(set, LAYER_MAX), {}};
     if (set == SheetSet::Board) {
-        parts = board.GetPartList();
+        source.parts = board.GetPartList();
     } else {
-        for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
-            CPart* part = viaParts->GetNextPart(pos);
+        for (POSITION pos = source.viaParts->GetFirstPartPos(); pos;) {
+            CPart* part = source.viaParts->GetNextPart(pos);
             if (part->GetType() & PART_PLACED)
-                parts.push_back(part);
+                source.parts.push_back(part);
         }
     }
+    return source;
+}
 
+void GatherHoleSet(Board& board, Selection& selection, const HoleSource& source, const int* layers, int kind,
+                   std::vector<CVia*>* vias, std::vector<GatheredHole>& holes)
+{
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (!layers[layer])
             continue;
-        CSheet* sheet = selection.GetSetSheet(set, layer);
+        CSheet* sheet = selection.GetSetSheet(source.set, layer);
         if (!sheet)
             continue;
         if (vias && (board.GetBoardSheet(layer)->GetType() & kHoleLayer) &&
             (kind == 0 || kind == kAllKinds)) {
-            for (POSITION pos = viaParts->GetFirstViaPos(); pos;)
-                vias->push_back(viaParts->GetNextVia(pos));
-            for (CPart* part : parts)
+            for (POSITION pos = source.viaParts->GetFirstViaPos(); pos;)
+                vias->push_back(source.viaParts->GetNextVia(pos));
+            for (CPart* part : source.parts)
                 for (POSITION pos = part->GetFirstViaPos(); pos;)
                     vias->push_back(part->GetNextVia(pos));
         }
@@ -215,14 +228,49 @@ std::vector<CPart*> GatherHoleSet(Board& board, Selection& selection, const int*
             if (KindMatches(hole, kind))
                 holes.push_back({hole, layer, nullptr});
         }
-        for (CPart* part : parts)
+        for (CPart* part : source.parts)
             for (POSITION pos = part->GetFirstHolePos(); pos;) {
                 CHole* hole = part->GetNextHole(pos);
                 if (hole->GetLayerNo() == layer && KindMatches(hole, kind))
                     holes.push_back({hole, layer, part});
             }
     }
-    return parts;
+}
+
+// The test made for the parts given, with each wiring layer's copper.
+std::unique_ptr<PlatingTest> MakePlatingTest(Board& board, CSheet* viaParts, const std::vector<CPart*>& parts)
+{
+    auto test = std::make_unique<PlatingTest>(board.GetBoardSheet(LAYER_MAX), viaParts, parts);
+    for (std::uint8_t wire : board.GetLayerStack().wireLayers) {
+        CSheet* sheet = board.GetBoardSheet(wire);
+        if (!sheet)
+            continue;
+        CopperLayer layer;
+        layer.sheet = sheet;
+        layer.vias = &test->vias;
+        layer.partItems =
+            std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(), sheet->GetLayerNo(), &board);
+        sheet->GetPartItems(*layer.partItems, 0);
+        test->copper.push_back(std::move(layer));
+    }
+    return test;
+}
+
+// Whether the hole is plated through: copper of a wiring layer, in the list's order, on it, or
+// else one of the test's parts wires it.
+bool IsPlated(PlatingTest& test, Board& board, CHole* hole)
+{
+    for (CopperLayer& layer : test.copper)
+        if (layer.Touches(hole))
+            return true;
+    // Only parts whose bounds reach the hole can wire it; which of them answers first does not
+    // matter, the bit is the same.
+    bool plated = false;
+    test.partBounds.Query(SearchRect(hole), [&](CItemBase* item) {
+        CPart* part = static_cast<CPart*>(item);
+        plated = plated || (test.listed.count(part) && PartTerminalIds(*part).CheckTH(hole, &board));
+    });
+    return plated;
 }
 
 // A via's hole: the via's, not through on a one-sided board.
@@ -246,7 +294,7 @@ int HoleList::ListHoles(const int* layers, int kind, std::deque<CHole>& viaHoles
     const bool oneSided = m_board.GetLayerStack().wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> holes;
-    GatherHoleSet(m_board, m_selection, layers, kind, &vias, holes);
+    GatherHoleSet(m_board, m_selection, HoleSourceOf(m_board, m_selection), layers, kind, &vias, holes);
     out.reserve(out.size() + vias.size() + holes.size());
     // A via holds no hole. A round via hole is all in its drill and kind but for its point: one
     // hole is made for the vias alike, and each via's record takes its own point.
@@ -329,18 +377,14 @@ struct HoleList::PlatingChanges
 
 int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
 {
-    const SheetSet set = m_selection.IsSelectionEmpty() ? SheetSet::Board : SheetSet::Selection;
-    CSheet* viaParts = m_selection.GetSetSheet(set, LAYER_MAX);
-    const LayerStack& stack = m_board.GetLayerStack();
-    const bool oneSided = stack.wireCount < 2;
+    const HoleSource source = HoleSourceOf(m_board, m_selection);
+    const bool oneSided = m_board.GetLayerStack().wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> collected;
-    const std::vector<CPart*> parts =
-        GatherHoleSet(m_board, m_selection, layers, kind, out ? &vias : nullptr, collected);
+    GatherHoleSet(m_board, m_selection, source, layers, kind, out ? &vias : nullptr, collected);
     for (CVia* via : vias)
         out->NewHole(ViaHole(*via, oneSided));
 
-    // The plating of each collected hole: copper of a wiring layer in the list's order, else a part.
     // Without changes to keep, the plating is known and the holes are only copied.
     if (!found) {
         if (!out)
@@ -353,42 +397,10 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChang
     PlatingChanges& changes = *found;
     std::vector<bool> plated(collected.size(), false);
     if (!oneSided && !collected.empty()) {
-        if (!changes.test) {
-            changes.test = std::make_unique<PlatingTest>(m_board.GetBoardSheet(LAYER_MAX), viaParts, parts);
-            for (std::uint8_t wire : stack.wireLayers) {
-                CSheet* sheet = m_board.GetBoardSheet(wire);
-                if (!sheet)
-                    continue;
-                CopperLayer layer;
-                layer.sheet = sheet;
-                layer.vias = &changes.test->vias;
-                layer.partItems = std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(),
-                                                           sheet->GetLayerNo(), &m_board);
-                sheet->GetPartItems(*layer.partItems, 0);
-                changes.test->copper.push_back(std::move(layer));
-            }
-        }
-        std::vector<CopperLayer>& copper = changes.test->copper;
-        BoundsIndex& setParts = changes.test->partBounds;
-        const std::set<CPart*>& listed = changes.test->listed;
-        for (std::size_t i = 0; i < collected.size(); ++i) {
-            CHole* hole = collected[i].hole;
-            for (CopperLayer& layer : copper) {
-                if (layer.Touches(hole)) {
-                    plated[i] = true;
-                    break;
-                }
-            }
-            if (plated[i])
-                continue;
-            // Only parts whose bounds reach the hole can wire it; which of them answers first
-            // does not matter, the bit is the same.
-            setParts.Query(SearchRect(hole), [&](CItemBase* item) {
-                CPart* part = static_cast<CPart*>(item);
-                plated[i] =
-                    plated[i] || (listed.count(part) && PartTerminalIds(*part).CheckTH(hole, &m_board));
-            });
-        }
+        if (!changes.test)
+            changes.test = MakePlatingTest(m_board, source.viaParts, source.parts);
+        for (std::size_t i = 0; i < collected.size(); ++i)
+            plated[i] = IsPlated(*changes.test, m_board, collected[i].hole);
     }
 
     // The board's holes take the plating found; what changes is kept for the undo step.
@@ -483,4 +495,40 @@ void HoleList::UpdateHolePlating(const int* layers)
     for (int pass : {0, 16, 32})
         GatherHoles(layers, nullptr, pass, &changes);
     RecordPlatingChanges(changes);
+}
+
+void HoleList::FindBoardPlating()
+{
+    CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
+    std::vector<CPart*> placed;
+    std::vector<GatheredHole> holes;
+    for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
+        CPart* part = viaParts->GetNextPart(pos);
+        const bool isPlaced = (part->GetType() & PART_PLACED) != 0;
+        // A part that is not placed, or a hole on no layer, is gathered by nothing: such holes
+        // keep what the part's own copper gives them, as reading the part does.
+        bool ownCopper = !isPlaced;
+        for (POSITION hp = part->GetFirstHolePos(); hp;) {
+            const int layer = part->GetNextHole(hp)->GetLayerNo();
+            ownCopper = ownCopper || layer < 0 || layer >= LAYER_MAX;
+        }
+        if (ownCopper)
+            PartTerminalIds(*part).MarkThroughHoles(&m_board);
+        if (isPlaced)
+            placed.push_back(part);
+    }
+    // Every layer's holes of the board, as a gathering of all layers with nothing selected takes
+    // them, the placed parts wiring them.
+    std::array<int, LAYER_MAX> every{};
+    every.fill(1);
+    GatherHoleSet(m_board, m_selection, HoleSource{SheetSet::Board, viaParts, placed}, every.data(), kAllKinds,
+                  nullptr, holes);
+    const bool oneSided = m_board.GetLayerStack().wireCount < 2;
+    std::unique_ptr<PlatingTest> test;
+    if (!oneSided && !holes.empty())
+        test = MakePlatingTest(m_board, viaParts, placed);
+    for (const GatheredHole& entry : holes) {
+        const bool plated = test && IsPlated(*test, m_board, entry.hole);
+        entry.hole->ModifyType(plated ? HOLE_THROUGH : 0, HOLE_THROUGH);
+    }
 }

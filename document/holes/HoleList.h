@@ -40,6 +40,11 @@ public:
     // The plating of the flagged layers' holes, found and kept as MakeTCodeTable(layers, 240)
     // finds and keeps it (a change is one undo step), without the table.
     void UpdateHolePlating(const int* layers);
+    // Every hole's plating found afresh, as opening the board finds it: the board's own holes and
+    // the placed parts' holes as a gathering of all layers finds it, the other parts' holes from
+    // their parts' own copper. The plating is what a board is saved and read with, not an edit:
+    // this is no undo step and leaves the board's modified state as it is.
+    void FindBoardPlating();
     // The document's drill tool table (TOOL_TABLE_MAX entries; the first without hits ends it).
     std::array<tagTCODE, TOOL_TABLE_MAX>& GetTCodeTable() { return m_tools; }
     int GetTCodeCount() const { return m_nToolCount; }

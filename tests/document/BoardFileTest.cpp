@@ -4,6 +4,7 @@
 #include "document/file/DocumentFile.h"
 #include "document/undo/UndoStore.h"
 #include "model/draw/SheetPainter.h"
+#include "model/geometry/Geometry.h"
 #include "model/items/Hole.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
@@ -11,8 +12,10 @@
 #include "platform/RecordingDrawContext.h"
 #include "tests/document/BoardFileFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -318,6 +321,71 @@ TEST_F(BoardFileTest, AReopenedBoardDrawsAsBefore)
         EXPECT_FALSE(before.Calls().empty());
         EXPECT_TRUE(before.Calls() == after.Calls()) << "layer " << layer;
     }
+}
+
+// A board written elsewhere, every hole's plated bit the other way round from what its copper
+// says: it opens with the copper's marks (a hole on a land or a track plated, a bare one not, a
+// part's hole by its own pad or by the board's track over it), and nothing else of it differs
+// from the board written with the right bits.
+TEST_F(BoardFileTest, PlatedBitsThatDisagreeWithTheCopperOpenAsTheCopperGivesThem)
+{
+    constexpr int kHoleLayer = 2; // the master's hole layer
+    auto board = NewBoard();
+    CSheet* top = board->GetBoard().GetBoardSheet(0);
+    top->NewLand(CDPoint(31.25, 41.5), 15);
+    top->NewLine(CDPoint(50.5, 45.5), CDPoint(70.5, 45.5), 3, 0);
+    CSheet* holes = board->GetBoard().GetBoardSheet(kHoleLayer);
+    holes->NewHole(CDPoint(31.25, 41.5), 0.8, true, 0.0, 0.0, 0.0);
+    holes->NewHole(CDPoint(81.75, 41.5), 0.8, true, 0.0, 0.0, 0.0);
+    CPart part(CDPoint(21.125, 61.5), CDRect(20, 60, 62, 63), 1, 0, 0.0, 0);
+    part.SetRefName("J1");
+    part.NewLand(CDPoint(21.125, 61.5), 15)->SetLayerNo(0);
+    part.NewTer(CDPoint(21.125, 61.5), CText("1", CDPoint(21.125, 61.5), 0))->SetLayerNo(15);
+    for (const CDPoint& at : {CDPoint(21.125, 61.5), CDPoint(60.25, 45.5)})
+        part.NewHole(CHole(at, 0.8, true, 0.0, 0.0, 0.0))->SetLayerNo(kHoleLayer);
+    part.ModifyType(PART_PLACED, PART_PLACED);
+    board->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
+    auto good = Open(Save(*board));
+    ASSERT_TRUE(good);
+
+    // Every hole's marks, the board's then the parts'; and the hole records turned the other way.
+    const auto everyHole = [](CVELTADoc& d, const std::function<void(CHole&)>& visit) {
+        CSheet* sheet = d.GetBoard().GetBoardSheet(kHoleLayer);
+        for (POSITION pos = sheet->GetFirstHolePos(); pos;)
+            visit(*sheet->GetNextHole(pos));
+        CSheet* parts = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = parts->GetFirstPartPos(); pos;) {
+            CPart* p = parts->GetNextPart(pos);
+            for (POSITION hp = p->GetFirstHolePos(); hp;)
+                visit(*p->GetNextHole(hp));
+        }
+    };
+    const auto marks = [&](CVELTADoc& d) {
+        std::vector<bool> through;
+        everyHole(d, [&](CHole& hole) { through.push_back(hole.IsThroughHole()); });
+        return through;
+    };
+    EXPECT_EQ(marks(*good), (std::vector<bool>{true, false, true, true}));
+    std::vector<std::uint8_t> bytes = Bytes(Save(*good, "good.vbd"));
+    everyHole(*good, [&](CHole& hole) {
+        // The record's type word (the type doubled, its lowest bit the round flag) and point.
+        CArchive record(CArchive::store);
+        record << static_cast<std::uint32_t>((hole.GetType() << 1) | 1);
+        WriteDPoint(record, hole.GetPoint());
+        const std::vector<std::uint8_t>& field = record.Data();
+        const auto at = std::search(bytes.begin(), bytes.end(), field.begin(), field.end());
+        ASSERT_NE(at, bytes.end());
+        *at ^= HOLE_THROUGH << 1;
+    });
+    const fs::path bad = BoardFolder() / "bad.vbd";
+    WriteBytes(bad, bytes);
+
+    auto opened = Open(bad);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(marks(*opened), marks(*good));
+    EXPECT_FALSE(opened->Undo().IsHistoryModified());
+    EXPECT_TRUE(opened->Undo().GetUndoHistory().empty());
+    EXPECT_EQ(Bytes(Save(*opened, "bad-saved.vbd")), Bytes(Save(*good, "good-saved.vbd")));
 }
 
 } // namespace

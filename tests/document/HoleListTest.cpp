@@ -11,6 +11,7 @@
 
 #include <array>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -211,6 +212,53 @@ TEST_F(HoleListTest, APartThatWiresTheHolePlatesIt)
     CSheet out;
     ASSERT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 0), 1);
     EXPECT_TRUE(Holes(out)[0]->IsThroughHole());
+}
+
+// The board's plating as opening and saving find it is the gathering's, on every layer and for the
+// placed parts' holes (by their own pads or by the board's copper), without an undo step; a part
+// that is not placed keeps what its own copper gives its holes.
+TEST_F(HoleListTest, TheBoardsPlatingIsTheGatheringsOfEveryLayerAndNoEdit)
+{
+    AddLand(0, CDPoint(10, 10));
+    AddLine(1, CDPoint(30, 5), CDPoint(30, 25));
+    CHole* onLand = AddHole(CDPoint(10, 10), 0.8);
+    CHole* bare = AddHole(CDPoint(50, 50), 0.8, 0, true);
+    CHole* elsewhere = doc->GetBoard().GetBoardSheet(kLayers - 1)->NewHole(CDPoint(30, 10), 0.8, true, 0, 0, 0);
+    auto part = [&](bool placed) {
+        CPart made;
+        const double x = placed ? 60.0 : 80.0;
+        made.NewLand(CLand(CDPoint(x, 10), 1))->SetLayerNo(0);
+        for (const CDPoint& at : {CDPoint(x, 10), CDPoint(30, 20), CDPoint(x, 40)})
+            made.NewHole(CHole(at, 0.6, true, 0.0, 0.0, 0.0))->SetLayerNo(kListHoleLayer);
+        made.ModifyType(placed ? PART_PLACED : 0, PART_PLACED);
+        return doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(made);
+    };
+    CPart* placed = part(true);
+    CPart* loose = part(false);
+    const auto marks = [](CPart* p) {
+        std::string flags;
+        for (POSITION pos = p->GetFirstHolePos(); pos;)
+            flags += p->GetNextHole(pos)->IsThroughHole() ? '1' : '0';
+        return flags;
+    };
+    doc->SetModifiedFlag(false);
+
+    doc->Holes().FindBoardPlating();
+    EXPECT_TRUE(onLand->IsThroughHole());
+    EXPECT_FALSE(bare->IsThroughHole());
+    EXPECT_TRUE(elsewhere->IsThroughHole());
+    EXPECT_EQ(marks(placed), "110");
+    EXPECT_EQ(marks(loose), "100");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
+
+    // The outputs' gathering of every layer finds nothing to change.
+    doc->Parts().BuildPartList(true);
+    std::array<int, LAYER_MAX> every{};
+    every.fill(1);
+    doc->Holes().UpdateHolePlating(every.data());
+    EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
+    EXPECT_EQ(marks(placed), "110");
 }
 
 TEST_F(HoleListTest, AllKindsListRoundThenSlotThenRectangularTools)

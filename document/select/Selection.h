@@ -9,6 +9,8 @@
 #include "model/geometry/DRect.h"
 #include "model/geometry/DSize.h"
 
+#include <optional>
+
 class Board;
 class BoardViewsHost;
 class CArc;
@@ -21,6 +23,7 @@ class CText;
 class DocumentState;
 class InputToolHost;
 class ItemFinder;
+class ItemReturn;
 
 class Selection
 {
@@ -96,8 +99,12 @@ public:
     void EndEdit();
 
 private:
-    void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
-    void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all);
+    // Items that go from the set `from` to the board sheet of the layer when they leave the
+    // selection or the replaced items for it (see ItemReturn); none for other moves.
+    std::optional<ItemReturn> ReturnTo(SheetSet from, SheetSet to, int layer);
+    // back: how the items go to a board sheet, or null for a plain copy.
+    void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered, ItemReturn* back);
+    void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all, ItemReturn* back);
     bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
     CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
     void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);

@@ -19,13 +19,9 @@ bool SameAsTaken(const CItemBase& taken, const CItemBase& item)
 
 } // namespace
 
-ItemReturn::ItemReturn(CSheet& board, CSheet* taken) : m_board(board), m_taken(taken), m_fromTaken(!taken)
-{
-}
+ItemReturn::ItemReturn(CSheet& board, CSheet* taken) : m_board(board), m_taken(taken), m_fromTaken(!taken) {}
 
-ItemReturn::ItemReturn(CSheet& board, ItemFinder& taken) : m_board(board), m_finder(&taken)
-{
-}
+ItemReturn::ItemReturn(CSheet& board, ItemFinder& taken) : m_board(board), m_finder(&taken) {}
 
 bool ItemReturn::AsTaken(CItemBase& item)
 {
@@ -38,7 +34,8 @@ bool ItemReturn::AsTaken(CItemBase& item)
         m_ownFinder = std::make_unique<ItemFinder>(*m_taken, 0x1FF, ItemFinder::EQUALITY);
         m_finder = m_ownFinder.get();
     }
-    m_matched = m_finder->FindEqual(item, [&item](const CItemBase& taken) { return SameAsTaken(taken, item); });
+    m_matched =
+        m_finder->FindEqual(item, [&item](const CItemBase& taken) { return SameAsTaken(taken, item); });
     // Each replaced item answers for one item coming back.
     if (m_matched && m_ownFinder)
         m_ownFinder->Forget(m_matched);

@@ -54,10 +54,12 @@ bool InRect(CItemBase* item, const CDRect& rect)
 }
 
 // Moves the items of a kind that the test picks from one sheet to another, in list order: a copy
-// goes into the target (prepare runs on the source item first), the item itself leaves the
-// source. The moved copies are handed to stored.
-template <class Pick, class Prepare, class Stored>
-void MoveWhere(CSheet& from, CSheet& to, int kind, Pick pick, Prepare prepare, Stored stored)
+// goes into the target (prepare runs on the source item first), the item itself leaves the source
+// at once, or, when `later` is given, once the caller has made every copy (an item that leaves a
+// board sheet frees its copper group, which clears the ids of the items the group reaches before
+// they are copied). The moved copies are handed to stored.
+template <class Taken, class Pick, class Prepare, class Stored>
+void MoveWhere(CSheet& from, CSheet& to, int kind, Taken* later, Pick pick, Prepare prepare, Stored stored)
 {
     for (POSITION pos = from.GetFirstItemPos(kind); pos;) {
         const POSITION here = pos;
@@ -67,14 +69,17 @@ void MoveWhere(CSheet& from, CSheet& to, int kind, Pick pick, Prepare prepare, S
         prepare(item);
         if (CItemBase* copy = to.StoreCopy(*item))
             stored(copy);
-        from.DeleteItemAt(kind, here);
+        if (later)
+            later->push_back({&from, kind, here});
+        else
+            from.DeleteItemAt(kind, here);
     }
 }
 
-template <class Pick> void MoveWhere(CSheet& from, CSheet& to, int kind, Pick pick)
+template <class Taken, class Pick> void MoveWhere(CSheet& from, CSheet& to, int kind, Taken* later, Pick pick)
 {
     MoveWhere(
-        from, to, kind, pick, [](CItemBase*) {}, [](CItemBase*) {});
+        from, to, kind, later, pick, [](CItemBase*) {}, [](CItemBase*) {});
 }
 
 // The sheet's items made a copy of another's, the sheet keeping its own role.
@@ -143,12 +148,28 @@ int Selection::SelectInRect(CDRect rect)
 {
     rect.NormalizeRect();
     m_state.RepaintRect().SetRectEmpty();
+    // The items of every layer are copied before any leaves the board.
+    std::vector<TakenItem> fromBoard;
     for (const auto& entry : m_board.GetEnableList())
-        ToggleLayerInRect(rect, entry.second);
+        ToggleLayerInRect(rect, entry.second, fromBoard);
+    LeaveBoard(fromBoard);
     return static_cast<int>(m_board.GetEnableList().size());
 }
 
 void Selection::ToggleLayerInRect(CDRect rect, int layer)
+{
+    std::vector<TakenItem> fromBoard;
+    ToggleLayerInRect(rect, layer, fromBoard);
+    LeaveBoard(fromBoard);
+}
+
+void Selection::LeaveBoard(const std::vector<TakenItem>& taken)
+{
+    for (const TakenItem& item : taken)
+        item.sheet->DeleteItemAt(item.kind, item.pos);
+}
+
+void Selection::ToggleLayerInRect(CDRect rect, int layer, std::vector<TakenItem>& fromBoard)
 {
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board || layer == LAYER_MAX)
@@ -167,12 +188,14 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
     const bool vias = current && m_board.HasViaOnEnabled();
     auto inRect = [&rect](CItemBase* item) { return InRect(item, rect); };
 
+    std::vector<TakenItem>* const now = nullptr;
     if (vias) {
-        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_VIA, inRect);
-        MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_VIA, inRect);
+        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_VIA, now, inRect);
+        MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_VIA,
+                  &fromBoard, inRect);
     }
     for (int kind : {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_HOLE, KIND_TEXT}) {
-        MoveWhere(s, t, kind, inRect);
+        MoveWhere(s, t, kind, now, inRect);
         auto prepare = [&rect](CItemBase* item) {
             if (CLine* line = ItemAs<CLine>(item))
                 line->SetCheck(rect);
@@ -183,16 +206,16 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
             if (CSur* sur = ItemAs<CSur>(copy))
                 sur->SetCheck(rect);
         };
-        MoveWhere(b, s, kind, inRect, prepare, stored);
+        MoveWhere(b, s, kind, &fromBoard, inRect, prepare, stored);
     }
     const bool parts = current && m_board.HasPartOnEnabled() && IsPartLayer(layer);
     if (parts) {
         auto partIn = [&rect, layer](CItemBase* item) {
             return static_cast<CPart*>(item)->CheckPoint(rect, layer) != 0;
         };
-        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_PART, partIn);
+        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_PART, now, partIn);
         MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_PART,
-                  partIn);
+                  &fromBoard, partIn);
         m_board.GetPartList().clear();
     }
 
@@ -224,6 +247,7 @@ void Selection::SelectTextsInRect(CDRect rect)
 {
     rect.NormalizeRect();
     m_state.RepaintRect().SetRectEmpty();
+    std::vector<TakenItem> fromBoard;
     for (const auto& entry : m_board.GetEnableList()) {
         const int layer = entry.second;
         CSheet& b = *GetSetSheet(SheetSet::Board, layer);
@@ -231,7 +255,7 @@ void Selection::SelectTextsInRect(CDRect rect)
         CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
         if (layer == m_board.GetCurrentLayer()) {
             MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_PART,
-                      [&](CItemBase* item) {
+                      &fromBoard, [&](CItemBase* item) {
                           std::vector<CText*> texts;
                           PartComposer(*static_cast<CPart*>(item)).GetTextList(&texts, layer);
                           for (CText* text : texts)
@@ -242,19 +266,20 @@ void Selection::SelectTextsInRect(CDRect rect)
             CopyItems(*m_board.GetReplacedSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX));
             m_state.RepaintRect() |= m_board.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
         }
-        MoveWhere(b, s, KIND_LINE, [&](CItemBase* item) {
+        MoveWhere(b, s, KIND_LINE, &fromBoard, [&](CItemBase* item) {
             CLine* line = static_cast<CLine*>(item);
             return !line->IsNameEmpty() && line->GetNameText()->CheckPoint(rect);
         });
-        MoveWhere(b, s, KIND_ARC, [&](CItemBase* item) {
+        MoveWhere(b, s, KIND_ARC, &fromBoard, [&](CItemBase* item) {
             CArc* arc = static_cast<CArc*>(item);
             return !arc->IsNameEmpty() && arc->GetNameText()->CheckPoint(rect);
         });
-        MoveWhere(b, s, KIND_TEXT,
+        MoveWhere(b, s, KIND_TEXT, &fromBoard,
                   [&](CItemBase* item) { return static_cast<CText*>(item)->CheckPoint(rect) != 0; });
         CopyItems(r, s);
         m_state.RepaintRect() |= s.GetBoundingRect();
     }
+    LeaveBoard(fromBoard);
     if (!m_state.RepaintRect().IsRectNull() && m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
 }
@@ -323,19 +348,19 @@ void Selection::MoveAllSheets(SheetSet from, SheetSet to)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
+    // Nothing leaves the board before everything is copied (see MoveSetItems).
+    std::vector<CSheet*> emptied;
     for (int layer = 0; layer <= LAYER_MAX; ++layer) {
         CSheet& source = *GetSetSheet(from, layer);
-        CSheet& target = *GetSetSheet(to, layer);
         if (source.IsEmpty())
             continue;
-        if (std::optional<ItemReturn> back = ReturnTo(from, to, layer))
-            back->PutAll(source);
-        else
-            target += source;
+        AddSetItems(from, to, layer, source);
         if (m_views.Get())
             m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
-        source.DeleteContents();
+        emptied.push_back(&source);
     }
+    for (CSheet* sheet : emptied)
+        sheet->DeleteContents();
     m_board.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
@@ -355,6 +380,14 @@ std::optional<ItemReturn> Selection::ReturnTo(SheetSet from, SheetSet to, int la
     if (from == SheetSet::Selection || (from == SheetSet::SelectionViaParts && layer == LAYER_MAX))
         return std::optional<ItemReturn>(std::in_place, *board, GetSetSheet(SheetSet::Replaced, layer));
     return std::nullopt;
+}
+
+void Selection::AddSetItems(SheetSet from, SheetSet to, int layer, CSheet& source)
+{
+    if (std::optional<ItemReturn> back = ReturnTo(from, to, layer))
+        back->PutAll(source);
+    else
+        *GetSetSheet(to, layer) += source;
 }
 
 void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all, ItemReturn* back)
@@ -409,10 +442,7 @@ bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
             if (source.IsEmpty())
                 continue;
             m_state.RepaintRect() = source.GetBoundingRect();
-            if (std::optional<ItemReturn> back = ReturnTo(from, to, entry.second))
-                back->PutAll(source);
-            else
-                *GetSetSheet(to, entry.second) += source;
+            AddSetItems(from, to, entry.second, source);
             if (remove && from == SheetSet::Board)
                 emptied.push_back(&source);
             else if (remove)
@@ -450,20 +480,14 @@ void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
         CSheet& source = *GetSetSheet(from, entry.second);
         if (source.IsEmpty())
             continue;
-        if (std::optional<ItemReturn> back = ReturnTo(from, to, entry.second))
-            back->PutAll(source);
-        else
-            *GetSetSheet(to, entry.second) += source;
+        AddSetItems(from, to, entry.second, source);
         if (m_views.Get())
             m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         if (remove)
             source.DeleteContents();
     }
     CSheet& source = *GetSetSheet(from, LAYER_MAX);
-    if (std::optional<ItemReturn> back = ReturnTo(from, to, LAYER_MAX))
-        back->PutAll(source);
-    else
-        *GetSetSheet(to, LAYER_MAX) += source;
+    AddSetItems(from, to, LAYER_MAX, source);
     if (m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
     if (remove)

@@ -8,8 +8,10 @@
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/geometry/DSize.h"
+#include "model/items/ItemBaseList.h"
 
 #include <optional>
+#include <vector>
 
 class Board;
 class BoardViewsHost;
@@ -99,9 +101,23 @@ public:
     void EndEdit();
 
 private:
+    // An item of a board sheet whose copy the selection holds, to leave the board once every copy
+    // is made (LeaveBoard): an item that leaves a board sheet frees its copper group, which clears
+    // the ids of the items the group reaches, and they would be copied without them.
+    struct TakenItem
+    {
+        CSheet* sheet;
+        int kind;
+        CItemBaseList::POSITION pos;
+    };
+    static void LeaveBoard(const std::vector<TakenItem>& taken);
+    void ToggleLayerInRect(CDRect rect, int layer, std::vector<TakenItem>& fromBoard);
     // Items that go from the set `from` to the board sheet of the layer when they leave the
     // selection or the replaced items for it (see ItemReturn); none for other moves.
     std::optional<ItemReturn> ReturnTo(SheetSet from, SheetSet to, int layer);
+    // Copies of the items of `source`, a sheet of the set `from`, into the layer's sheet of `to`
+    // (as ReturnTo says when they go back to the board).
+    void AddSetItems(SheetSet from, SheetSet to, int layer, CSheet& source);
     // back: how the items go to a board sheet, or null for a plain copy.
     void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered, ItemReturn* back);
     void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all, ItemReturn* back);

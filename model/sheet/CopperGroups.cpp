@@ -1094,8 +1094,9 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
         contacts.Answer();
         for (const auto& entry : tested) {
             CNetLine* const line = entry.second;
-            PartCopper::CheckTerNetLine(
-                *entry.first, line, [&](CTer* ter, bool test) { return test && contacts.Touches(ter, line); });
+            PartCopper::CheckTerNetLine(*entry.first, line, [&](CTer* ter, bool test) {
+                return test && contacts.Touches(ter, line);
+            });
         }
     }
 }

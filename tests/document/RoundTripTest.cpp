@@ -1,8 +1,9 @@
 // Items taken up into the selection and put back unchanged, as a dialog closed without a change,
-// Esc, the merge/split command and select-all put them back: the board is saved with the same
-// bytes as before (every id, a part's holes' ids on the layers, every record in its place), the
-// rubber lines are those the saved board gives when it is opened afresh, and undo and redo of a
-// round trip that recorded a step leave the board and its rubber lines as a rebuild makes them.
+// Esc, the merge/split command, select-all and a rectangle put them back: the board is saved with
+// the same bytes as before (every id, a part's holes' ids on the layers, every record in its
+// place), the copper groups and the terminals' links to them are those of before, the rubber lines
+// are those the saved board gives when it is opened afresh, and undo and redo of a round trip that
+// recorded a step leave the board and its rubber lines as a rebuild makes them.
 
 #include "document/board/Board.h"
 #include "document/file/DocumentFile.h"
@@ -11,9 +12,11 @@
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/net/Net.h"
+#include "model/net/NetLine.h"
 #include "model/sheet/CopperGroups.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
@@ -21,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 // Named: the unity build puts this file beside others with constants of the same names.
@@ -32,6 +36,7 @@ constexpr int kTop = 0;        // component side
 constexpr int kBottom = 1;     // solder side
 constexpr int kHoles = 2;      // the hole layer of the parts
 constexpr int kSilkText = 5;   // the parts' references
+constexpr int kTerminals = 15; // the parts' terminals on the component side
 constexpr int kHoleTable = 30; // neither a wiring layer nor a part's
 
 // How the item goes back.
@@ -42,6 +47,7 @@ enum class Back
     MergeSplit, // merge/split on a layer that is no part's: the part goes back
     SplitNoPad, // split on the solder side of a part whose pads are all on the component side
     SelectAll,  // every item selected, then Esc
+    Rectangle,  // a rectangle round everything on the terminal layer, then Esc
 };
 
 struct RoundTripRow
@@ -90,7 +96,7 @@ protected:
                 part.NewLand(at, 6)->SetLayerNo(kBottom);
                 part.NewHole(at, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(kHoles);
             }
-            part.NewTer(at, CText(std::to_string(pin).c_str(), at, 0))->SetLayerNo(kTop);
+            part.NewTer(at, CText(std::to_string(pin).c_str(), at, 0))->SetLayerNo(kTerminals);
         }
         CPart* placed = d.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
         placed->ModifyType(PART_PLACED, PART_PLACED);
@@ -108,7 +114,8 @@ protected:
 
     // U1 and U2 through the board, net A routed on the component side, net B down a via, along
     // the solder side and up a second via; U3 on the component side with its net unrouted; a
-    // land alone. The nets read, so that every piece of copper and every part has its id.
+    // land alone and a drilled pad. The nets read, so that every piece of copper, every part and
+    // every drill has its ids.
     std::unique_ptr<CVELTADoc> RoutedBoard()
     {
         auto d = NewBoard();
@@ -128,6 +135,10 @@ protected:
         vias->NewVia(CDPoint(45, 50), 1, 0);
         top->NewLine(CDPoint(45, 50), CDPoint(45, 10), 2, 0);
         top->NewLand(CDPoint(90, 40), 6);
+        // A drilled pad of its own: a land on each side and a hole through them.
+        top->NewLand(CDPoint(90, 20), 6);
+        bottom->NewLand(CDPoint(90, 20), 6);
+        d->GetBoard().GetBoardSheet(kHoles)->NewHole(CDPoint(90, 20), 0.8, true, 0.0, 0.0, 0.0);
         d->Nets().ReloadNetFile(true);
         return d;
     }
@@ -153,9 +164,40 @@ protected:
         for (const auto& net : d.GetBoard().GetNets()) {
             out << net->GetNetName() << ":";
             for (const auto& line : net->GetRubberLines())
-                out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x << ","
-                    << line->toPoint.y << ")";
+                out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x
+                    << "," << line->toPoint.y << ")";
             out << "\n";
+        }
+        return out.str();
+    }
+    // The copper groups of the wiring layers by id, with what each holds, and every terminal's
+    // links by the groups' ids.
+    static std::string Groups(CVELTADoc& d)
+    {
+        std::ostringstream out;
+        for (std::uint8_t layer : d.GetBoard().GetLayerStack().wireLayers) {
+            CSheet& sheet = *d.GetBoard().GetBoardSheet(layer);
+            std::map<std::uint32_t, std::string> groups;
+            for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
+                const CNetLine* group = sheet.GetNextNetLine(pos);
+                std::ostringstream held;
+                for (int code : {1, 2, 5, 7, 9})
+                    held << " " << group->GetCount(code);
+                groups[group->GetID()] += held.str();
+            }
+            for (const auto& [id, held] : groups)
+                out << "layer " << int{layer} << " group " << id << ":" << held << "\n";
+        }
+        CSheet& viaParts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
+            CPart* part = viaParts.GetNextPart(pos);
+            for (POSITION t = part->GetFirstTerPos(); t;) {
+                CTer* ter = part->GetNextTer(t);
+                out << part->GetRefName() << "." << ter->GetNo() << ":";
+                for (CTer::NetLinePos link = ter->GetFirstNetLinePos(); link;)
+                    out << " " << ter->GetNextNetLine(link)->GetID();
+                out << "\n";
+            }
         }
         return out.str();
     }
@@ -180,12 +222,35 @@ protected:
             return viaParts->GetHeadVia();
         if (what == "land")
             return d.GetBoard().GetBoardSheet(kTop)->GetHeadLand();
+        if (what == "hole")
+            return d.GetBoard().GetBoardSheet(kHoles)->GetHeadHole();
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
             if (CPart* part = viaParts->GetNextPart(pos); part->GetRefName() == what)
                 return part;
         return nullptr;
     }
-    static int LayerOf(const std::string& what) { return what == "land" ? kTop : LAYER_MAX; }
+    // Whether the item carries the ids a round trip could lose: its own, and a drill's on the layers.
+    static bool HasIds(CItemBase& item)
+    {
+        const auto onLayers = [](const auto& drilled) {
+            return drilled.GetLayerID(1) != 0 || drilled.GetLayerID(2) != 0;
+        };
+        if (CPart* part = ItemAs<CPart>(&item)) {
+            for (POSITION pos = part->GetFirstHolePos(); pos;)
+                if (!onLayers(*part->GetNextHole(pos)))
+                    return false;
+            return part->GetID() != 0;
+        }
+        if (CVia* via = ItemAs<CVia>(&item))
+            return via->GetID() != 0 && onLayers(*via);
+        if (CHole* hole = ItemAs<CHole>(&item))
+            return onLayers(*hole);
+        return item.GetID() != 0;
+    }
+    static int LayerOf(const std::string& what)
+    {
+        return what == "land" ? kTop : what == "hole" ? kHoles : LAYER_MAX;
+    }
 
     // The round trip of the row, as the commands do it.
     static void RoundTrip(CVELTADoc& d, const RoundTripRow& row)
@@ -194,6 +259,10 @@ protected:
         if (row.back == Back::SelectAll) {
             select.MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
             select.MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
+        } else if (row.back == Back::Rectangle) {
+            d.GetBoard().SetCurrentLayer(kTerminals);
+            select.SelectInRect(CDRect(0, 0, 100, 60));
+            ASSERT_EQ(select.CountItems(SheetSet::Board, 0), 0) << "the rectangle left items on the board";
         } else {
             d.GetBoard().SetCurrentLayer(LayerOf(row.item));
             ASSERT_NE(select.SelectItem(Item(d, row.item), LayerOf(row.item)), nullptr);
@@ -205,6 +274,7 @@ protected:
             break;
         case Back::Escape:
         case Back::SelectAll:
+        case Back::Rectangle:
             select.MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
             select.ClearSheets(SheetSet::Selection, false);
             break;
@@ -228,7 +298,10 @@ TEST_P(RoundTripTest, TheBoardIsSavedAsBeforeAndItsRubberLinesAreAFreshOpens)
     const RoundTripRow& row = GetParam();
     std::unique_ptr<CVELTADoc> d = RoutedBoard();
     ASSERT_EQ(Lines(*d), "A:\nB:\nC: (70,10)-(75,10)\n");
+    for (const char* what : {"U1", "U2", "U3", "via", "land", "hole"})
+        ASSERT_TRUE(HasIds(*Item(*d, what))) << what;
     const std::string before = Saved(*d);
+    const std::string groups = Groups(*d);
     const std::uint64_t generation = d->Undo().CurrentGeneration();
 
     ASSERT_NO_FATAL_FAILURE(RoundTrip(*d, row));
@@ -238,6 +311,7 @@ TEST_P(RoundTripTest, TheBoardIsSavedAsBeforeAndItsRubberLinesAreAFreshOpens)
     const std::string after = Saved(*d);
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == before) << "the round trip changed the saved board";
+    EXPECT_EQ(Groups(*d), groups);
     EXPECT_EQ(lines, Lines(*Reopened()));
     EXPECT_EQ(lines, "A:\nB:\nC: (70,10)-(75,10)\n");
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
@@ -270,7 +344,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, RoundTripTest,
                                          RoundTripRow{"ViaByEscape", "via", Back::Escape, false},
                                          RoundTripRow{"LandByDialog", "land", Back::Dialog, false},
                                          RoundTripRow{"LandByEscape", "land", Back::Escape, false},
-                                         RoundTripRow{"EverythingByEscape", "", Back::SelectAll, false}),
+                                         RoundTripRow{"HoleByEscape", "hole", Back::Escape, false},
+                                         RoundTripRow{"EverythingByEscape", "", Back::SelectAll, false},
+                                         RoundTripRow{"EverythingInARectangle", "", Back::Rectangle, false}),
                          [](const testing::TestParamInfo<RoundTripRow>& info) {
                              return std::string(info.param.name);
                          });

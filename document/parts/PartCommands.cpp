@@ -7,6 +7,7 @@
 #include "document/host/BoardViewsHost.h"
 #include "document/host/InputToolHost.h"
 #include "document/host/PartDialogsHost.h"
+#include "document/select/ItemReturn.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Arc.h"
@@ -283,6 +284,7 @@ void PartCommands::OnMergeSplitPart()
     if (split) {
         CSheet oldParts(0, 0, LAYER_MAX, &m_board);
         CSheet splitItems(0, 0, m_board.GetCurrentLayer(), &m_board);
+        ItemReturn back(boardViaParts, m_board.GetReplacedSheet(LAYER_MAX));
         for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
             const POSITION here = pos;
             CPart* part = selViaParts.GetNextPart(pos);
@@ -291,11 +293,12 @@ void PartCommands::OnMergeSplitPart()
                 PartComposer(*part).Explode(splitItems);
                 part->ResetBounding();
             } else {
-                // Back on the board its terminals join the copper afresh.
-                boardViaParts.AddItem(part);
+                // Back on the board, as it was taken up when nothing changed it.
+                back.Put(*part);
                 selViaParts.DeleteItemAt(KIND_PART, here);
             }
         }
+        back.LinkParts();
         m_board.GetPartList().clear();
         if (!oldParts.IsEmpty()) {
             m_undo.StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);

@@ -131,7 +131,7 @@ template <class F> void ItemFinder::ForNear(const std::optional<CDPoint>& point,
     }
 }
 
-CItemBase* ItemFinder::FindEqual(CItemBase& given)
+CItemBase* ItemFinder::FindEqual(CItemBase& given, const std::function<bool(const CItemBase&)>& accept)
 {
     const SheetKindOps* ops = FindSheetKind(given.GetKind());
     if (!ops || !ops->equal)
@@ -139,7 +139,8 @@ CItemBase* ItemFinder::FindEqual(CItemBase& given)
     std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
     ForNear(EqualityPoint(given), kReach, [&](std::uint32_t slot) {
         const Slot& s = m_slots[slot];
-        if (slot < best && s.alive && s.kind == given.GetKind() && ops->equal(*s.item, given))
+        if (slot < best && s.alive && s.kind == given.GetKind() && ops->equal(*s.item, given) &&
+            (!accept || accept(*s.item)))
             best = slot;
     });
     if (best >= m_slots.size())

@@ -9,6 +9,7 @@
 #include "model/sheet/Sheet.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -27,8 +28,9 @@ public:
     // in list order.
     ItemFinder(CSheet& sheet, int kinds, Mode mode);
 
-    // The first item still indexed that is equal to the given one by its class's equality.
-    CItemBase* FindEqual(CItemBase& given);
+    // The first item still indexed that is equal to the given one by its class's equality (and
+    // that `accept` takes, when given).
+    CItemBase* FindEqual(CItemBase& given, const std::function<bool(const CItemBase&)>& accept = nullptr);
     // The first line, else the first arc, still indexed with an end within 1e-6 of the point on
     // both axes (ENDS mode).
     CItemBase* FindEnd(const CDPoint& point);

@@ -8,6 +8,7 @@
 #include "document/host/BoardViewsHost.h"
 #include "document/host/InputToolHost.h"
 #include "document/select/ItemFinder.h"
+#include "document/select/ItemReturn.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
@@ -24,7 +25,10 @@
 #include "model/sheet/SheetOrder.h"
 #include "model/sheet/SheetTransform.h"
 
+#include <memory>
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -50,10 +54,12 @@ bool InRect(CItemBase* item, const CDRect& rect)
 }
 
 // Moves the items of a kind that the test picks from one sheet to another, in list order: a copy
-// goes into the target (prepare runs on the source item first), the item itself leaves the
-// source. The moved copies are handed to stored.
-template <class Pick, class Prepare, class Stored>
-void MoveWhere(CSheet& from, CSheet& to, int kind, Pick pick, Prepare prepare, Stored stored)
+// goes into the target (prepare runs on the source item first), the item itself leaves the source
+// at once, or, when `later` is given, once the caller has made every copy (an item that leaves a
+// board sheet frees its copper group, which clears the ids of the items the group reaches before
+// they are copied). The moved copies are handed to stored.
+template <class Taken, class Pick, class Prepare, class Stored>
+void MoveWhere(CSheet& from, CSheet& to, int kind, Taken* later, Pick pick, Prepare prepare, Stored stored)
 {
     for (POSITION pos = from.GetFirstItemPos(kind); pos;) {
         const POSITION here = pos;
@@ -63,14 +69,17 @@ void MoveWhere(CSheet& from, CSheet& to, int kind, Pick pick, Prepare prepare, S
         prepare(item);
         if (CItemBase* copy = to.StoreCopy(*item))
             stored(copy);
-        from.DeleteItemAt(kind, here);
+        if (later)
+            later->push_back({&from, kind, here});
+        else
+            from.DeleteItemAt(kind, here);
     }
 }
 
-template <class Pick> void MoveWhere(CSheet& from, CSheet& to, int kind, Pick pick)
+template <class Taken, class Pick> void MoveWhere(CSheet& from, CSheet& to, int kind, Taken* later, Pick pick)
 {
     MoveWhere(
-        from, to, kind, pick, [](CItemBase*) {}, [](CItemBase*) {});
+        from, to, kind, later, pick, [](CItemBase*) {}, [](CItemBase*) {});
 }
 
 // The sheet's items made a copy of another's, the sheet keeping its own role.
@@ -139,12 +148,28 @@ int Selection::SelectInRect(CDRect rect)
 {
     rect.NormalizeRect();
     m_state.RepaintRect().SetRectEmpty();
+    // The items of every layer are copied before any leaves the board.
+    std::vector<TakenItem> fromBoard;
     for (const auto& entry : m_board.GetEnableList())
-        ToggleLayerInRect(rect, entry.second);
+        ToggleLayerInRect(rect, entry.second, fromBoard);
+    LeaveBoard(fromBoard);
     return static_cast<int>(m_board.GetEnableList().size());
 }
 
 void Selection::ToggleLayerInRect(CDRect rect, int layer)
+{
+    std::vector<TakenItem> fromBoard;
+    ToggleLayerInRect(rect, layer, fromBoard);
+    LeaveBoard(fromBoard);
+}
+
+void Selection::LeaveBoard(const std::vector<TakenItem>& taken)
+{
+    for (const TakenItem& item : taken)
+        item.sheet->DeleteItemAt(item.kind, item.pos);
+}
+
+void Selection::ToggleLayerInRect(CDRect rect, int layer, std::vector<TakenItem>& fromBoard)
 {
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board || layer == LAYER_MAX)
@@ -163,12 +188,14 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
     const bool vias = current && m_board.HasViaOnEnabled();
     auto inRect = [&rect](CItemBase* item) { return InRect(item, rect); };
 
+    std::vector<TakenItem>* const now = nullptr;
     if (vias) {
-        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_VIA, inRect);
-        MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_VIA, inRect);
+        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_VIA, now, inRect);
+        MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_VIA,
+                  &fromBoard, inRect);
     }
     for (int kind : {KIND_TER, KIND_LAND, KIND_LINE, KIND_ARC, KIND_SUR, KIND_HOLE, KIND_TEXT}) {
-        MoveWhere(s, t, kind, inRect);
+        MoveWhere(s, t, kind, now, inRect);
         auto prepare = [&rect](CItemBase* item) {
             if (CLine* line = ItemAs<CLine>(item))
                 line->SetCheck(rect);
@@ -179,23 +206,25 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
             if (CSur* sur = ItemAs<CSur>(copy))
                 sur->SetCheck(rect);
         };
-        MoveWhere(b, s, kind, inRect, prepare, stored);
+        MoveWhere(b, s, kind, &fromBoard, inRect, prepare, stored);
     }
     const bool parts = current && m_board.HasPartOnEnabled() && IsPartLayer(layer);
     if (parts) {
         auto partIn = [&rect, layer](CItemBase* item) {
             return static_cast<CPart*>(item)->CheckPoint(rect, layer) != 0;
         };
-        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_PART, partIn);
+        MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_PART, now, partIn);
         MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_PART,
-                  partIn);
+                  &fromBoard, partIn);
         m_board.GetPartList().clear();
     }
 
-    b += t;
+    // What leaves the selection goes back as it was taken up, before the replaced items follow
+    // the selection.
+    ItemReturn(b, &r).PutAll(t);
     CopyItems(r, s);
     if (current && (m_board.HasViaOnEnabled() || m_board.HasPartOnEnabled())) {
-        *m_board.GetBoardSheet(LAYER_MAX) += v;
+        ItemReturn(*m_board.GetBoardSheet(LAYER_MAX), m_board.GetReplacedSheet(LAYER_MAX)).PutAll(v);
         CopyItems(*m_board.GetReplacedSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX));
     }
 
@@ -218,6 +247,7 @@ void Selection::SelectTextsInRect(CDRect rect)
 {
     rect.NormalizeRect();
     m_state.RepaintRect().SetRectEmpty();
+    std::vector<TakenItem> fromBoard;
     for (const auto& entry : m_board.GetEnableList()) {
         const int layer = entry.second;
         CSheet& b = *GetSetSheet(SheetSet::Board, layer);
@@ -225,7 +255,7 @@ void Selection::SelectTextsInRect(CDRect rect)
         CSheet& r = *GetSetSheet(SheetSet::Replaced, layer);
         if (layer == m_board.GetCurrentLayer()) {
             MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_PART,
-                      [&](CItemBase* item) {
+                      &fromBoard, [&](CItemBase* item) {
                           std::vector<CText*> texts;
                           PartComposer(*static_cast<CPart*>(item)).GetTextList(&texts, layer);
                           for (CText* text : texts)
@@ -236,27 +266,29 @@ void Selection::SelectTextsInRect(CDRect rect)
             CopyItems(*m_board.GetReplacedSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX));
             m_state.RepaintRect() |= m_board.GetSelectionSheet(LAYER_MAX)->GetBoundingRect();
         }
-        MoveWhere(b, s, KIND_LINE, [&](CItemBase* item) {
+        MoveWhere(b, s, KIND_LINE, &fromBoard, [&](CItemBase* item) {
             CLine* line = static_cast<CLine*>(item);
             return !line->IsNameEmpty() && line->GetNameText()->CheckPoint(rect);
         });
-        MoveWhere(b, s, KIND_ARC, [&](CItemBase* item) {
+        MoveWhere(b, s, KIND_ARC, &fromBoard, [&](CItemBase* item) {
             CArc* arc = static_cast<CArc*>(item);
             return !arc->IsNameEmpty() && arc->GetNameText()->CheckPoint(rect);
         });
-        MoveWhere(b, s, KIND_TEXT,
+        MoveWhere(b, s, KIND_TEXT, &fromBoard,
                   [&](CItemBase* item) { return static_cast<CText*>(item)->CheckPoint(rect) != 0; });
         CopyItems(r, s);
         m_state.RepaintRect() |= s.GetBoundingRect();
     }
+    LeaveBoard(fromBoard);
     if (!m_state.RepaintRect().IsRectNull() && m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
 }
 
 namespace {
 
-// Moves the item equal to the given one from a selection sheet back to its board sheet.
-int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, BoardViewsHost* host)
+// Moves the item equal to the given one from a selection sheet back to its board sheet (as it
+// was taken up when it equals one of the replaced items with its id).
+int DeselectEqual(CSheet& selection, CSheet& board, CSheet& replaced, CItemBase& item, BoardViewsHost* host)
 {
     CItemBase* stored = nullptr;
     const int kind = item.GetKind();
@@ -268,8 +300,9 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, BoardViewsH
     }
     if (!stored)
         return 0;
-    // Onto the board as a new item: it joins the copper there afresh.
-    CItemBase* copy = board.AddItem(stored);
+    ItemReturn back(board, &replaced);
+    CItemBase* copy = back.Put(*stored);
+    back.LinkParts();
     if (host && copy)
         host->UpdateAllViews(UpdateHint::RepaintItem, nullptr, copy);
     return selection.DeleteEqualItem(item);
@@ -279,29 +312,32 @@ int DeselectEqual(CSheet& selection, CSheet& board, CItemBase& item, BoardViewsH
 
 int Selection::DeselectLine(CLine line)
 {
-    return DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(), line,
-                         m_views.Get());
+    return DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
+                         *m_board.GetCurrentReplacedSheet(), line, m_views.Get());
 }
 
 void Selection::DeselectArc(CArc arc)
 {
-    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(), arc, m_views.Get());
+    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
+                  *m_board.GetCurrentReplacedSheet(), arc, m_views.Get());
 }
 
 void Selection::DeselectText(CText text)
 {
-    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(), text, m_views.Get());
+    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
+                  *m_board.GetCurrentReplacedSheet(), text, m_views.Get());
 }
 
 void Selection::DeselectSur(CSur sur)
 {
-    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(), sur, m_views.Get());
+    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
+                  *m_board.GetCurrentReplacedSheet(), sur, m_views.Get());
 }
 
 void Selection::DeselectPart(CPart part)
 {
-    if (DeselectEqual(*m_board.GetSelectionSheet(LAYER_MAX), *m_board.GetBoardSheet(LAYER_MAX), part,
-                      m_views.Get()))
+    if (DeselectEqual(*m_board.GetSelectionSheet(LAYER_MAX), *m_board.GetBoardSheet(LAYER_MAX),
+                      *m_board.GetReplacedSheet(LAYER_MAX), part, m_views.Get()))
         m_board.GetPartList().clear();
 }
 
@@ -312,26 +348,64 @@ void Selection::MoveAllSheets(SheetSet from, SheetSet to)
 {
     if (!IsLayerSet(from) || !IsLayerSet(to) || from == to)
         return;
+    // Nothing leaves the board before everything is copied (see MoveSetItems).
+    std::vector<CSheet*> emptied;
     for (int layer = 0; layer <= LAYER_MAX; ++layer) {
         CSheet& source = *GetSetSheet(from, layer);
-        CSheet& target = *GetSetSheet(to, layer);
         if (source.IsEmpty())
             continue;
-        target += source;
+        AddSetItems(from, to, layer, source);
         if (m_views.Get())
             m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
-        source.DeleteContents();
+        emptied.push_back(&source);
     }
+    for (CSheet* sheet : emptied)
+        sheet->DeleteContents();
     m_board.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetPartList().clear();
 }
 
-void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all)
+std::optional<ItemReturn> Selection::ReturnTo(SheetSet from, SheetSet to, int layer)
+{
+    const bool toBoard = to == SheetSet::Board || (to == SheetSet::BoardViaParts && layer == LAYER_MAX);
+    if (!toBoard)
+        return std::nullopt;
+    CSheet* board = GetSetSheet(SheetSet::Board, layer);
+    if (!board)
+        return std::nullopt;
+    if (from == SheetSet::Replaced)
+        return std::optional<ItemReturn>(std::in_place, *board, nullptr);
+    if (from == SheetSet::Selection || (from == SheetSet::SelectionViaParts && layer == LAYER_MAX))
+        return std::optional<ItemReturn>(std::in_place, *board, GetSetSheet(SheetSet::Replaced, layer));
+    return std::nullopt;
+}
+
+void Selection::AddSetItems(SheetSet from, SheetSet to, int layer, CSheet& source)
+{
+    if (std::optional<ItemReturn> back = ReturnTo(from, to, layer))
+        back->PutAll(source);
+    else
+        *GetSetSheet(to, layer) += source;
+}
+
+void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all, ItemReturn* back)
 {
     if (&from == &to)
         return;
+    auto put = [&](CItemBase& item) { return back ? back->Put(item) : to.AddItem(&item); };
+    // Vias first: a part put back with its ids links its terminals to the groups that hold them.
+    if (m_board.HasViaOnEnabled()) {
+        for (POSITION pos = from.GetFirstViaPos(); pos;) {
+            const POSITION here = pos;
+            CVia* via = from.GetNextVia(pos);
+            m_state.RepaintRect() |= FreshBounds(via);
+            put(*via);
+            if (remove)
+                from.DeleteItemAt(KIND_VIA, here);
+        }
+    }
     if (m_board.HasPartOnEnabled()) {
         from.ResetPartBoundRect();
         bool moved = false;
@@ -342,9 +416,9 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
             if (!all && bounds.IsRectNull())
                 continue;
             m_state.RepaintRect() |= bounds;
-            // A part put back on the board joins the copper afresh: its terminals left their
-            // groups when it was taken up, and a part that kept its id would never be linked again.
-            to.AddItem(part);
+            // A part that comes back changed joins the copper afresh: its terminals left their
+            // groups when it was taken up, and an id kept would keep it from being linked again.
+            put(*part);
             moved = true;
             if (remove)
                 from.DeleteItemAt(KIND_PART, here);
@@ -352,28 +426,26 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
         if (moved)
             m_board.GetPartList().clear();
     }
-    if (m_board.HasViaOnEnabled()) {
-        for (POSITION pos = from.GetFirstViaPos(); pos;) {
-            const POSITION here = pos;
-            CVia* via = from.GetNextVia(pos);
-            m_state.RepaintRect() |= FreshBounds(via);
-            to.AddItem(via);
-            if (remove)
-                from.DeleteItemAt(KIND_VIA, here);
-        }
-    }
+    if (back)
+        back->LinkParts();
 }
 
 bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
 {
+    // Items taken up from the board leave it only once all are copied: emptying a layer's sheet
+    // resets the ids of what its copper groups reach (vias, holes, the parts linked to them),
+    // which their copies would otherwise lose.
+    std::vector<CSheet*> emptied;
     if (IsLayerSet(from) && IsLayerSet(to) && from != to) {
         for (const auto& entry : m_board.GetEnableList()) {
             CSheet& source = *GetSetSheet(from, entry.second);
             if (source.IsEmpty())
                 continue;
             m_state.RepaintRect() = source.GetBoundingRect();
-            *GetSetSheet(to, entry.second) += source;
-            if (remove)
+            AddSetItems(from, to, entry.second, source);
+            if (remove && from == SheetSet::Board)
+                emptied.push_back(&source);
+            else if (remove)
                 source.DeleteContents();
             if (m_views.Get())
                 m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
@@ -386,8 +458,12 @@ bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
     CSheet* target = to == SheetSet::BoardViaParts ? m_board.GetBoardSheet(LAYER_MAX)
                      : IsLayerSet(to)              ? GetSetSheet(to, LAYER_MAX)
                                                    : nullptr;
-    if (source && target)
-        MoveViaPartItems(*source, *target, remove, all);
+    if (source && target) {
+        std::optional<ItemReturn> back = ReturnTo(from, to, LAYER_MAX);
+        MoveViaPartItems(*source, *target, remove, all, back ? &*back : nullptr);
+    }
+    for (CSheet* sheet : emptied)
+        sheet->DeleteContents();
     const bool unchanged = m_state.RepaintRect().IsRectNull() != 0;
     if (!unchanged && m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
@@ -404,14 +480,14 @@ void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
         CSheet& source = *GetSetSheet(from, entry.second);
         if (source.IsEmpty())
             continue;
-        *GetSetSheet(to, entry.second) += source;
+        AddSetItems(from, to, entry.second, source);
         if (m_views.Get())
             m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
         if (remove)
             source.DeleteContents();
     }
     CSheet& source = *GetSetSheet(from, LAYER_MAX);
-    *GetSetSheet(to, LAYER_MAX) += source;
+    AddSetItems(from, to, LAYER_MAX, source);
     if (m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, &source);
     if (remove)
@@ -421,17 +497,22 @@ void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
     m_board.GetPartList().clear();
 }
 
-void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered)
+void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered,
+                                ItemReturn* back)
 {
     for (POSITION pos = from.GetFirstItemPos(kind); pos;) {
         const POSITION here = pos;
         CItemBase* item = from.GetNextItem(kind, pos);
         covered |= FreshBounds(item);
-        if (to)
+        if (back)
+            back->Put(*item);
+        else if (to)
             to->AddItem(item);
         if (remove)
             from.DeleteItemAt(kind, here);
     }
+    if (back)
+        back->LinkParts();
 }
 
 void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool remove)
@@ -443,12 +524,15 @@ void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
     if (!source || (to != SheetSet::Discard && !target) || source == target)
         return;
     CDRect covered;
+    std::optional<ItemReturn> back = ReturnTo(from, to, m_board.GetCurrentLayer());
     for (int kind : {KIND_LINE, KIND_LAND, KIND_ARC, KIND_TEXT, KIND_HOLE, KIND_SUR, KIND_TER})
         if (!(skipMask & kind))
-            MoveItemsOfKind(*source, target, kind, remove, covered);
+            MoveItemsOfKind(*source, target, kind, remove, covered, back ? &*back : nullptr);
+    std::optional<ItemReturn> backViaParts = ReturnTo(from, to, LAYER_MAX);
     for (int kind : {KIND_PART, KIND_VIA})
         if (!(skipMask & kind))
-            MoveItemsOfKind(*sourceViaParts, targetViaParts, kind, remove, covered);
+            MoveItemsOfKind(*sourceViaParts, targetViaParts, kind, remove, covered,
+                            backViaParts ? &*backViaParts : nullptr);
     if (!(skipMask & KIND_PART))
         m_board.GetPartList().clear();
     m_state.RepaintRect() = covered;
@@ -465,6 +549,7 @@ void Selection::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
         return;
     SheetClean(*source).FrameCheck(nullptr, 0, nullptr, nullptr);
     CDRect covered = m_state.RepaintRect();
+    std::optional<ItemReturn> back = ReturnTo(from, to, m_board.GetCurrentLayer());
     for (int kind : {KIND_LINE, KIND_ARC}) {
         for (POSITION pos = source->GetFirstItemPos(kind); pos;) {
             const POSITION here = pos;
@@ -475,7 +560,7 @@ void Selection::MoveLayerItemsInFrame(SheetSet from, SheetSet to, bool remove)
                 continue;
             covered |= FreshBounds(item);
             if (target) {
-                CItemBase* copy = target->AddItem(item);
+                CItemBase* copy = back ? back->Put(*item) : target->AddItem(item);
                 if (CLine* lineCopy = ItemAs<CLine>(copy))
                     lineCopy->SetCheck(false);
                 else if (CArc* arcCopy = ItemAs<CArc>(copy))
@@ -703,14 +788,19 @@ void Selection::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     CSheet* board = GetSetSheet(SheetSet::Board, layer);
     if (!board)
         return;
-    board->AddItem(item);
-    CSheet& replaced = *GetSetSheet(SheetSet::Replaced, layer);
-    if (repFinder) {
-        if (CItemBase* old = repFinder->FindEqual(*item))
-            repFinder->Delete(old);
-    } else {
-        replaced.DeleteItem(item);
+    // The replaced item goes with it: the item as it was taken up when it comes back so, else one
+    // equal to it.
+    std::unique_ptr<ItemFinder> ownFinder;
+    if (!repFinder) {
+        ownFinder = std::make_unique<ItemFinder>(*GetSetSheet(SheetSet::Replaced, layer), item->GetKind(),
+                                                 ItemFinder::EQUALITY);
+        repFinder = ownFinder.get();
     }
+    ItemReturn back(*board, *repFinder);
+    back.Put(*item);
+    back.LinkParts();
+    if (CItemBase* old = back.Matched() ? back.Matched() : repFinder->FindEqual(*item))
+        repFinder->Delete(old);
     if (m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintItem, nullptr, item);
     if (selFinder)

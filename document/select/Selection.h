@@ -8,6 +8,10 @@
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "model/geometry/DSize.h"
+#include "model/items/ItemBaseList.h"
+
+#include <optional>
+#include <vector>
 
 class Board;
 class BoardViewsHost;
@@ -21,6 +25,7 @@ class CText;
 class DocumentState;
 class InputToolHost;
 class ItemFinder;
+class ItemReturn;
 
 class Selection
 {
@@ -96,8 +101,26 @@ public:
     void EndEdit();
 
 private:
-    void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered);
-    void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all);
+    // An item of a board sheet whose copy the selection holds, to leave the board once every copy
+    // is made (LeaveBoard): an item that leaves a board sheet frees its copper group, which clears
+    // the ids of the items the group reaches, and they would be copied without them.
+    struct TakenItem
+    {
+        CSheet* sheet;
+        int kind;
+        CItemBaseList::POSITION pos;
+    };
+    static void LeaveBoard(const std::vector<TakenItem>& taken);
+    void ToggleLayerInRect(CDRect rect, int layer, std::vector<TakenItem>& fromBoard);
+    // Items that go from the set `from` to the board sheet of the layer when they leave the
+    // selection or the replaced items for it (see ItemReturn); none for other moves.
+    std::optional<ItemReturn> ReturnTo(SheetSet from, SheetSet to, int layer);
+    // Copies of the items of `source`, a sheet of the set `from`, into the layer's sheet of `to`
+    // (as ReturnTo says when they go back to the board).
+    void AddSetItems(SheetSet from, SheetSet to, int layer, CSheet& source);
+    // back: how the items go to a board sheet, or null for a plain copy.
+    void MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered, ItemReturn* back);
+    void MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all, ItemReturn* back);
     bool WalkChain(const CDPoint& point, int layer, bool followCross, bool select);
     CItemBase* SelectItemWith(CItemBase* item, int layer, ItemFinder* boardFinder);
     void DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder);

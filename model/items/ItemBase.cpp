@@ -45,7 +45,7 @@ CItemBase& CItemBase::operator=(const CItemBase& other)
         m_ptArea.CopyFrom(other.m_ptArea);
     m_rcBound = other.m_rcBound;
     m_pParent = other.m_pParent;
-    m_nReserved = other.m_nReserved;
+    m_nPlace = other.m_nPlace;
     return *this;
 }
 

@@ -87,6 +87,10 @@ public:
 
     std::uint32_t GetID() const { return m_nID; }
     void SetID(std::uint32_t id) { m_nID = id; }
+    // Where the item stands in the list of the board sheet that holds it (rising along the list;
+    // 0 none), copied with the item: a copy put back as it was taken up goes back to that place.
+    std::uint32_t GetPlace() const { return m_nPlace; }
+    void SetPlace(std::uint32_t place) { m_nPlace = place; }
     int GetWLayer() const { return static_cast<int>(m_nID & 0xFF); }
     void SetWLayer(int n) { m_nID = (static_cast<std::uint32_t>(n) & 0xFF) | (m_nID & ~0xFFu); }
 
@@ -225,7 +229,7 @@ protected:
     int m_nType = 0;
     int m_nLayer = -1;
     int m_nTurret = -1;
-    std::uint32_t m_nReserved = 0; // copied, never read
+    std::uint32_t m_nPlace = 0;
     double m_dAngle = 0.0;
     CItemBase* m_pParent = nullptr;
     CItemArea m_ptArea;

@@ -99,6 +99,12 @@ public:
     {
         return POSITION(m_items.insert(pos ? std::next(pos.m_it) : m_items.end(), item));
     }
+    // Moves the element at pos to just after `after` (to the head when null); every position
+    // stays valid.
+    void MoveAfter(POSITION pos, POSITION after)
+    {
+        m_items.splice(after ? std::next(after.m_it) : m_items.begin(), m_items, pos.m_it);
+    }
 
     CItemBase* RemoveHead()
     {

@@ -620,6 +620,72 @@ void CopperGroups::ResetNetID(CItemBase* item, int kind)
     }
 }
 
+std::vector<CSheet*> CopperGroups::WiringSheets()
+{
+    std::vector<CSheet*> sheets;
+    DocumentServices* doc = m_sheet.GetDocument();
+    if (!doc)
+        return sheets;
+    const int count = doc->GetWireLayerCount();
+    for (int k = 1; k <= count; ++k)
+        if (CSheet* sheet = doc->GetBoardSheet(doc->GetWireLayer(k)))
+            sheets.push_back(sheet);
+    return sheets;
+}
+
+bool CopperGroups::JoinById(CItemBase* item, std::uint32_t id)
+{
+    const auto layer = static_cast<std::uint32_t>(m_sheet.GetWLayer());
+    if (m_sheet.GetSheetType() != SHEET_BOARD || layer == 0 || id <= 256 || (id & 0xFF) != layer)
+        return false;
+    CorrectID2NetLineSub(item, id);
+    return true;
+}
+
+CItemBase* CopperGroups::PutBack(const CItemBase& item)
+{
+    CItemBase* stored = m_sheet.StoreInPlace(item);
+    if (!stored)
+        return nullptr;
+    // Per-layer ids name the groups of the wiring layers, each id on the sheet of its W-layer.
+    auto joinLayers = [this](auto& drilled, const auto& original) {
+        for (CSheet* sheet : WiringSheets()) {
+            const int w = sheet->GetWLayer();
+            const std::uint32_t id = original.GetLayerID(w);
+            drilled.SetLayerID(id, w);
+            if (id != 0 && !CopperGroups(*sheet).JoinById(&drilled, id))
+                drilled.SetLayerID(0, w);
+        }
+    };
+    VisitItem(*stored, Overloaded{
+                           [&](OneOf<CLine, CLand, CArc, CSur, CText> auto& copper) {
+                               if (m_sheet.GetSheetType() == SHEET_BOARD && m_sheet.GetWLayer() != 0 &&
+                                   !JoinById(&copper, copper.GetID()))
+                                   copper.SetID(0);
+                           },
+                           // The via and part sheet makes a stored via's ids on the layers 0: they
+                           // come from the item.
+                           [&](CVia& via) {
+                               if (m_sheet.GetSheetType() == SHEET_BOARD_VIAPART)
+                                   joinLayers(via, static_cast<const CVia&>(item));
+                           },
+                           [&](CHole& hole) {
+                               if (m_sheet.GetSheetType() == SHEET_BOARD && (m_sheet.GetType() & 0x10000))
+                                   joinLayers(hole, static_cast<const CHole&>(item));
+                           },
+                           Ignore<CPart, CTer>{},
+                       });
+    return stored;
+}
+
+void CopperGroups::LinkParts(const std::vector<CPart*>& parts)
+{
+    if (parts.empty())
+        return;
+    for (CSheet* sheet : WiringSheets())
+        CopperGroups(*sheet).LinkTerminals(parts);
+}
+
 std::uint32_t CopperGroups::MakeGroup()
 {
     const int layer = m_sheet.GetWLayer();
@@ -947,24 +1013,43 @@ void CopperGroups::MakeRubberGroup()
         GroupMemberScratch::Give(members);
     }
 
+    // The parts without an id are not linked yet: their terminals are linked to the groups now.
+    std::vector<CPart*> unlinked;
+    for (CPart* part : parts)
+        if (part->GetID() == 0)
+            unlinked.push_back(part);
+    LinkTerminals(unlinked);
+    // The items may move once the pass is over.
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
+        m_sheet.NetLines().GetNext(pos)->ReleaseMemberIndex();
+    PieceScratch::Give(pieces);
+}
+
+void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
+{
+    if (parts.empty())
+        return;
+    const int layer = m_sheet.GetWLayer();
     if (m_sheet.IsNega() && m_sheet.NetLines().GetCount() > 0) {
         CNetLine* first = m_sheet.NetLines().GetHead();
         for (CPart* part : parts) {
-            if (part->GetID() != 0)
-                continue;
+            // A via or hole that carries an id here already (a part put back with its ids) keeps
+            // it; its terminal is linked all the same.
             for (POSITION pos = part->GetFirstViaPos(); pos;) {
                 CVia* via = part->GetNextVia(pos);
-                if (!via->CheckWire(layer) || via->GetLayerID(layer) != 0)
+                if (!via->CheckWire(layer))
                     continue;
-                via->SetLayerID(m_sheet.NetIDCounter(), layer);
+                if (via->GetLayerID(layer) == 0)
+                    via->SetLayerID(m_sheet.NetIDCounter(), layer);
                 if (CTer* ter = PartTerminals(*part).GetTer(via->GetID()))
                     ter->AddTailNetLine(first);
             }
             for (POSITION pos = part->GetFirstHolePos(); pos;) {
                 CHole* hole = part->GetNextHole(pos);
-                if (hole->GetLayerID(layer) != 0 || !HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true))
+                if (!HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true))
                     continue;
-                hole->SetLayerID(m_sheet.NetIDCounter(), layer);
+                if (hole->GetLayerID(layer) == 0)
+                    hole->SetLayerID(m_sheet.NetIDCounter(), layer);
                 if (CTer* ter = PartTerminals(*part).GetTer(hole->GetID()))
                     ter->AddTailNetLine(first);
             }
@@ -987,8 +1072,6 @@ void CopperGroups::MakeRubberGroup()
         std::vector<std::pair<CPart*, CNetLine*>> tested;
         std::vector<int> near;
         for (CPart* part : parts) {
-            if (part->GetID() != 0)
-                continue;
             const CDRect rect = part->GetNetBoundingRect();
             near.clear();
             grid.Query(rect, [&](int index) {
@@ -1011,14 +1094,11 @@ void CopperGroups::MakeRubberGroup()
         contacts.Answer();
         for (const auto& entry : tested) {
             CNetLine* const line = entry.second;
-            PartCopper::CheckTerNetLine(
-                *entry.first, line, [&](CTer* ter, bool test) { return test && contacts.Touches(ter, line); });
+            PartCopper::CheckTerNetLine(*entry.first, line, [&](CTer* ter, bool test) {
+                return test && contacts.Touches(ter, line);
+            });
         }
     }
-    // The items may move once the pass is over.
-    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
-        m_sheet.NetLines().GetNext(pos)->ReleaseMemberIndex();
-    PieceScratch::Give(pieces);
 }
 
 namespace {

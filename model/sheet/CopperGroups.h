@@ -4,8 +4,10 @@
 // part sheet and the holes of the document's hole sheets carry per-layer ids of the W-layer.
 
 #include <cstdint>
+#include <vector>
 
 class CItemBase;
+class CPart;
 class CSheet;
 
 class CopperGroups
@@ -41,11 +43,34 @@ public:
     // lines, arcs, lands, surfaces and texts.
     void ChangeID(std::uint32_t oldId, std::uint32_t newId, int vias);
 
+    // Stores on this board sheet a copy of an item that comes back as it was taken off it (a round
+    // trip through the selection that changed nothing), at its place in the list
+    // (CSheet::StoreInPlace). The copy keeps the ids the item carries and joins the copper by
+    // them, as the items of a board being opened do: a line, arc, land, surface or text the group
+    // of its id; a via (on the via and part sheet) and a hole (on a hole sheet) the groups of their
+    // ids on the wiring layers. An id that no group of this board can carry is cleared, so that the
+    // item joins afresh. A part keeps its ids and its holes theirs; LinkParts links its terminals.
+    // The stored copy.
+    CItemBase* PutBack(const CItemBase& item);
+    // On the via and part sheet: links the terminals of these of its parts to the groups of every
+    // wiring layer, as MakeRubberGroup links the parts without an id.
+    void LinkParts(const std::vector<CPart*>& parts);
+
 private:
     // Puts the item into the group of that id, made when missing.
     void CorrectID2NetLineSub(CItemBase* item, std::uint32_t id);
     // Writes the W-layer into the low byte of every line, arc, land, surface and text id.
     void SetWLayerToID();
+    // The parts' terminals linked to this sheet's groups: on a plane, through the parts' vias and
+    // holes on it (those without an id here take the counter); on the first or the last wiring
+    // layer, to every group near a part that a terminal's copper touches.
+    void LinkTerminals(const std::vector<CPart*>& parts);
+    // Puts the item into the group of the id (made when there is none), as an item with that id
+    // joins when a board is opened; false, and nothing done, for an id that no group of this sheet
+    // can carry.
+    bool JoinById(CItemBase* item, std::uint32_t id);
+    // The board sheets of the wiring layers, in position order.
+    std::vector<CSheet*> WiringSheets();
 
     CSheet& m_sheet;
 };

@@ -57,6 +57,9 @@ public:
     }
     // Exchanges the items of two positions; the nodes stay, so held positions stay valid.
     void SwapAt(POSITION a, POSITION b) { std::swap(m_items.GetAt(a), m_items.GetAt(b)); }
+    // Moves the item at pos to just after `after` (to the head when null); held positions stay
+    // valid.
+    void MoveAfter(POSITION pos, POSITION after) { m_items.MoveAfter(pos, after); }
 
     // Read-only range access to the item pointers.
     auto begin() const { return m_items.begin(); }

@@ -215,6 +215,8 @@ CItemBase* CSheet::StoreItem(std::unique_ptr<CItemBase> item)
     CItemBase* stored = item.get();
     stored->SetParent(this);
     stored->RefreshBoardEntry();
+    if (IsBoardSheet())
+        stored->SetPlace(++m_nLastPlace);
     list->AddTail(std::move(item));
     ++m_nCount;
     if (ops->takesSheetLayer && !(GetSheetBitType() & SHEETBIT_OWN_LAYERS))
@@ -222,6 +224,34 @@ CItemBase* CSheet::StoreItem(std::unique_ptr<CItemBase> item)
     if (ops->stored)
         ops->stored(*this, *stored);
     ResetBounding();
+    return stored;
+}
+
+CItemBase* CSheet::StoreInPlace(const CItemBase& item)
+{
+    CItemBase* stored = StoreCopy(item);
+    const std::uint32_t place = item.GetPlace();
+    if (!stored || !IsBoardSheet() || place == 0 || place >= stored->GetPlace())
+        return stored;
+    // Back from the end of the list to the first item placed before it.
+    CItemList& list = *ListOf(stored->GetKind());
+    const POSITION last = list.GetTailPosition();
+    POSITION pos = last;
+    list.GetPrev(pos);
+    while (pos) {
+        const POSITION here = pos;
+        const std::uint32_t other = list.GetPrev(pos)->GetPlace();
+        if (other == place)
+            return stored;
+        if (other < place) {
+            pos = here;
+            break;
+        }
+    }
+    list.MoveAfter(last, pos);
+    stored->SetPlace(place);
+    // The spatial index answers in list order.
+    InvalidateIndex();
     return stored;
 }
 
@@ -348,13 +378,18 @@ CSheet& CSheet::operator+=(CSheet& other)
         if (const auto prepare = GetSheetNetHooks().prepareMerge)
             prepare(*this, other);
     }
+    return AddItems(other, [this](CItemBase& item) { return StoreCopy(item); });
+}
+
+CSheet& CSheet::AddItems(CSheet& other, const std::function<CItemBase*(CItemBase&)>& store)
+{
     for (int kind : kMergeOrder) {
         const SheetKindOps* ops = FindSheetKind(kind);
         CItemList& list = *other.ListOf(kind);
         // Only the items present now: merging a sheet into itself must not walk its own copies.
         int remaining = list.GetCount();
         for (POSITION pos = list.GetHeadPosition(); pos && remaining > 0; --remaining) {
-            CItemBase* stored = StoreCopy(*list.GetNext(pos));
+            CItemBase* stored = store(*list.GetNext(pos));
             if (stored && ops && ops->merged)
                 ops->merged(*this, *stored);
         }

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,8 @@ public:
     bool IsEnable() const { return m_layer.enable != 0; }
     bool IsNega() const { return (m_nType & 0x8) != 0; }
     bool IsEmpty() const { return m_nCount == 0; }
+    // A sheet of the board itself: a layer's board sheet or the board's via and part sheet.
+    bool IsBoardSheet() const { return m_nSheetType == SHEET_BOARD || m_nSheetType == SHEET_BOARD_VIAPART; }
     // Number of items in the nine item lists (copper groups not counted).
     int GetItemCount() const { return m_nCount; }
     // The last net id given out on this sheet.
@@ -121,6 +124,11 @@ public:
     // Stores an item made for this sheet as StoreCopy stores its copy (null, the item freed, for a
     // value that is no item kind).
     CItemBase* StoreItem(std::unique_ptr<CItemBase> item);
+    // On a board sheet (a layer's, or the via and part sheet): a copy of an item taken from this
+    // sheet, stored back at the place in its kind's list that the item carries (CItemBase::GetPlace),
+    // so that the list reads as before it was taken. Elsewhere, or when the place is not one this
+    // sheet gave or another item holds it, the copy goes last, as StoreCopy puts it.
+    CItemBase* StoreInPlace(const CItemBase& item);
     // Frees the first item of the given one's kind that is equal to it (after taking it out of its
     // copper groups): 1, or 0 when none is equal.
     int DeleteEqualItem(const CItemBase& item);
@@ -245,6 +253,10 @@ public:
     void CalcBoundingRect() override;
     // Adds copies of all items of the other sheet (the other keeps its items).
     CSheet& operator+=(CSheet& other);
+    // As +=, each item stored by `store` (which answers the stored copy) instead of as a plain
+    // copy, and without the board's reset of the other sheet's ids: for items that come back to
+    // a board sheet, some of them with their ids.
+    CSheet& AddItems(CSheet& other, const std::function<CItemBase*(CItemBase&)>& store);
     // As += followed by emptying the other sheet, but the items themselves move (no copies): for a
     // work sheet outside any copper group, such as a check's markers.
     void TakeItems(CSheet& other);
@@ -328,6 +340,8 @@ protected:
     int m_nCount = 0;
     std::uint32_t m_nNetID = 0;
     int m_nSheetType = SHEET_WORK;
+    // The last place given to an item stored on a board sheet.
+    std::uint32_t m_nLastPlace = 0;
     CDPoint m_point;
 
     // The spatial index and the change count it was built at.

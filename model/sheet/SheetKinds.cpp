@@ -97,9 +97,11 @@ SheetKindOps KindOps(KindTag<CVia>)
     };
     // A via belongs to every layer it joins: it keeps its own layer number.
     ops.takesSheetLayer = false;
-    // The via and part sheets keep vias of all layers; copper-group ids are made again there.
+    // The board's via and part sheet keeps vias of all layers; copper-group ids are made again
+    // there. The selection and the replaced items keep a via's ids, so that a via put back as it
+    // was taken up joins its groups by them.
     ops.stored = [](CSheet& sheet, CItemBase& item) {
-        if (sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS)
+        if (sheet.GetSheetType() == SHEET_BOARD_VIAPART)
             static_cast<CVia&>(item).ResetLayerID();
     };
     // Vias count by via number.

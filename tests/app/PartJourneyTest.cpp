@@ -25,6 +25,7 @@
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
+#include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/sheet/Sheet.h"
 #include "model/startup/Startup.h"
@@ -56,6 +57,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -1126,6 +1128,113 @@ TEST_F(PartJourneyTest, ThePictureCopiesWriteAPartsTextsAsTheScreenDoes)
             EXPECT_LT(same, 0.2) << copy;
         }
     }
+}
+
+// Items taken up and put back unchanged the ways a user does it: U1's part dialog with 配置状態
+// unticked and ticked again, merge/split of U1 on the solder side (where it has no pad), a via and
+// a land picked and let go with Esc, everything selected with Ctrl+A and let go. The board saved
+// with Ctrl+S after each has the bytes it had before (every id, every record in its place), and
+// the rubber lines are those of the board opened afresh.
+TEST_F(PartJourneyTest, ItemsPutBackUnchangedLeaveTheSavedBoardAsItWas)
+{
+    fs::path net;
+    ASSERT_NO_FATAL_FAILURE(TwoWiredCopies("putback", net));
+    const fs::path board = net.parent_path() / "putback.vbd";
+    // N1 routed; a via and a land alone.
+    const CDPoint via(40.64, 60.96);
+    const CDPoint land(40.64, 20.32);
+    ASSERT_NO_FATAL_FAILURE(RouteOnTop(PadsAt(kPlaces[0])[0], PadsAt(kPlaces[1])[0]));
+    ASSERT_TRUE(Choose("入力", "ビア"));
+    ClickAt(via);
+    ClickAt(via);
+    Key(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(ChooseLayer(kTop));
+    ASSERT_TRUE(Choose("入力", "ランド"));
+    ClickAt(land);
+    ClickAt(land);
+    Key(Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(Count(LAYER_MAX, KIND_VIA), 1);
+    ASSERT_EQ(Count(kTop, KIND_LAND), 1);
+    const std::vector<std::size_t> lines = {0, 1};
+    ASSERT_EQ(RubberCounts(), lines);
+    // Each item has an id to keep.
+    for (CPart* part : BoardParts())
+        ASSERT_NE(part->GetID(), 0u) << part->GetRefName();
+    ASSERT_NE(Sheet(LAYER_MAX).GetHeadVia()->GetID(), 0u);
+    ASSERT_NE(Sheet(kTop).GetHeadLand()->GetID(), 0u);
+
+    const auto saved = [&] {
+        Key(Qt::Key_S, Qt::ControlModifier);
+        return ReadAll(board);
+    };
+    // U2's frame reaches over U1's pads, so U1 is picked below them.
+    const CDPoint u1(kPlaces[0].x, kPlaces[0].y - 20.0);
+    struct Trip
+    {
+        const char* name;
+        std::function<void()> steps;
+    };
+    const Trip trips[] = {
+        {"配置状態 off and on in the part dialog",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(PickPartAt(u1));
+             WhenDialog([&](QDialog* d) {
+                 auto* box = FindControl<QCheckBox>(d, CDlgPart::IdPlaced);
+                 ASSERT_NE(box, nullptr);
+                 // The box has a third state (for mixed selections) that a click passes through.
+                 for (const Qt::CheckState wanted : {Qt::Unchecked, Qt::Checked})
+                     for (int click = 0; click < 3 && box->checkState() != wanted; ++click)
+                         Click(d, CDlgPart::IdPlaced);
+                 ASSERT_EQ(box->checkState(), Qt::Checked);
+                 Click(d, CDialogBuilder::IdOk);
+             });
+             ASSERT_TRUE(Choose("編集", "変更..."));
+             ASSERT_TRUE(opened);
+         }},
+        {"merge/split on the solder side",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(ChooseLayer(1));
+             ASSERT_NO_FATAL_FAILURE(PickPartAt(u1));
+             WhenPopup("部品合成／分離");
+             ClickAt(u1, Qt::RightButton);
+             EXPECT_TRUE(popped);
+             ASSERT_NO_FATAL_FAILURE(ChooseLayer(kTop));
+         }},
+        {"the via picked and let go",
+         [&] {
+             ClickAt(via, Qt::LeftButton, Qt::ControlModifier);
+             ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+             Key(Qt::Key_Escape);
+         }},
+        {"the land picked and let go",
+         [&] {
+             ClickAt(land, Qt::LeftButton, Qt::ControlModifier);
+             ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+             Key(Qt::Key_Escape);
+         }},
+        {"everything selected and let go",
+         [&] {
+             Key(Qt::Key_A, Qt::ControlModifier);
+             ASSERT_FALSE(Doc()->Select().IsSelectionEmpty());
+             Key(Qt::Key_Escape);
+         }},
+    };
+    for (const Trip& trip : trips) {
+        SCOPED_TRACE(trip.name);
+        const std::string before = saved();
+        ASSERT_FALSE(before.empty());
+        ASSERT_NO_FATAL_FAILURE(trip.steps());
+        ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+        QApplication::processEvents();
+        EXPECT_EQ(RubberCounts(), lines);
+        const std::string after = saved();
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after == before) << "the saved board changed";
+    }
+    ASSERT_NO_FATAL_FAILURE(CloseAndReopen(board));
+    EXPECT_EQ(RubberCounts(), lines);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
 } // namespace part_journey

@@ -7,7 +7,10 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/net/NetLine.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/ShortCheck.h"
@@ -188,4 +191,45 @@ TEST_F(SheetPlaneTest, MakeWindowCutsAWindowPerPadInsideTheSurface)
     EXPECT_EQ(none.GetWndCount(), 0);
 }
 
+// A part put back with its ids (a round trip through the selection that changed nothing) is linked
+// to a plane as a part without an id is: its drill keeps its id on the plane, its terminal is
+// linked to the plane's group, and the part keeps its own id.
+TEST_F(SheetPlaneTest, APartPutBackWithItsIdsIsLinkedToThePlaneAsANewOneIs)
+{
+    doc.SetWireLayers({0, 1});
+    Ring(plane, 0, 20);
+    Via({15, 15});
+    CPart drawn;
+    drawn.NewHole({10, 4}, 0.8, true, 0.0, 0.0, 0.0)->SetID(1);
+    drawn.NewTer(CDPoint(10, 4), CText("1", CDPoint(10, 4), 0))->SetID(1);
+    CPart* part = viaPart.NewPart(drawn);
+    part->ModifyType(PART_PLACED, PART_PLACED);
+    // The drill's id on the plane and the terminal's links, by the groups' ids.
+    const auto state = [](CPart& p) {
+        POSITION h = p.GetFirstHolePos();
+        std::vector<std::uint32_t> ids{p.GetNextHole(h)->GetLayerID(kPlaneLayerW)};
+        POSITION t = p.GetFirstTerPos();
+        CTer* ter = p.GetNextTer(t);
+        for (CTer::NetLinePos link = ter->GetFirstNetLinePos(); link;)
+            ids.push_back(ter->GetNextNetLine(link)->GetID());
+        return ids;
+    };
+    CopperGroups(plane).MakeRubberGroup();
+    ASSERT_NE(plane.GetHeadNetLine(), nullptr);
+    const std::uint32_t planeId = plane.GetHeadNetLine()->GetID();
+    ASSERT_EQ(state(*part), (std::vector<std::uint32_t>{planeId, planeId}));
+    part->SetID(0x300); // as the board's rebuild numbers its parts
+
+    // Taken into a selection and put back.
+    CSheet selection(SHEET_SELECT_VIAPART);
+    selection.SetDocument(&doc);
+    CPart* taken = selection.NewPart(*part);
+    ASSERT_EQ(viaPart.DeleteEqualItem(*part), 1);
+    ASSERT_EQ(state(*taken), (std::vector<std::uint32_t>{planeId}));
+    auto* back = static_cast<CPart*>(CopperGroups(viaPart).PutBack(*taken));
+    ASSERT_NE(back, nullptr);
+    CopperGroups(viaPart).LinkParts({back});
+    EXPECT_EQ(back->GetID(), 0x300u);
+    EXPECT_EQ(state(*back), (std::vector<std::uint32_t>{planeId, planeId}));
+}
 } // namespace

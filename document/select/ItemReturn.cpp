@@ -1,0 +1,66 @@
+#include "document/select/ItemReturn.h"
+
+#include "model/items/ItemVisit.h"
+#include "model/items/Part.h"
+#include "model/sheet/CopperGroups.h"
+#include "model/sheet/Sheet.h"
+
+namespace {
+
+// Equal by the finder, then: the same id, and a part with the same contents (as the selection's
+// comparison with the replaced items takes parts).
+bool SameAsTaken(const CItemBase& taken, const CItemBase& item)
+{
+    if (taken.GetID() != item.GetID())
+        return false;
+    const CPart* part = ItemAs<CPart>(&item);
+    return !part || static_cast<const CPart&>(taken).Compare(*part) != 0;
+}
+
+} // namespace
+
+ItemReturn::ItemReturn(CSheet& board, CSheet* taken) : m_board(board), m_taken(taken), m_fromTaken(!taken) {}
+
+ItemReturn::ItemReturn(CSheet& board, ItemFinder& taken) : m_board(board), m_finder(&taken) {}
+
+bool ItemReturn::AsTaken(CItemBase& item)
+{
+    m_matched = nullptr;
+    if (m_fromTaken)
+        return true;
+    if (!m_finder) {
+        if (!m_taken || m_taken->IsEmpty())
+            return false;
+        m_ownFinder = std::make_unique<ItemFinder>(*m_taken, 0x1FF, ItemFinder::EQUALITY);
+        m_finder = m_ownFinder.get();
+    }
+    m_matched =
+        m_finder->FindEqual(item, [&item](const CItemBase& taken) { return SameAsTaken(taken, item); });
+    // Each replaced item answers for one item coming back.
+    if (m_matched && m_ownFinder)
+        m_ownFinder->Forget(m_matched);
+    return m_matched != nullptr;
+}
+
+CItemBase* ItemReturn::Put(CItemBase& item)
+{
+    if (!AsTaken(item))
+        return m_board.AddItem(&item);
+    CItemBase* stored = CopperGroups(m_board).PutBack(item);
+    // A part without an id is linked with the copper groups, as any new part.
+    if (CPart* part = ItemAs<CPart>(stored); part && part->GetID() != 0)
+        m_parts.push_back(part);
+    return stored;
+}
+
+void ItemReturn::PutAll(CSheet& from)
+{
+    m_board.AddItems(from, [this](CItemBase& item) { return Put(item); });
+    LinkParts();
+}
+
+void ItemReturn::LinkParts()
+{
+    CopperGroups(m_board).LinkParts(m_parts);
+    m_parts.clear();
+}

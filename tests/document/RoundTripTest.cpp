@@ -1,0 +1,354 @@
+// Items taken up into the selection and put back unchanged, as a dialog closed without a change,
+// Esc, the merge/split command, select-all and a rectangle put them back: the board is saved with
+// the same bytes as before (every id, a part's holes' ids on the layers, every record in its
+// place), the copper groups and the terminals' links to them are those of before, the rubber lines
+// are those the saved board gives when it is opened afresh, and undo and redo of a round trip that
+// recorded a step leave the board and its rubber lines as a rebuild makes them.
+
+#include "document/board/Board.h"
+#include "document/file/DocumentFile.h"
+#include "document/nets/NetBinding.h"
+#include "document/parts/PartCommands.h"
+#include "document/select/Selection.h"
+#include "document/undo/UndoStore.h"
+#include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
+#include "model/items/PartGeometry.h"
+#include "model/items/PartTerminalIds.h"
+#include "model/net/Net.h"
+#include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
+#include "platform/Messages.h"
+#include "tests/document/BoardFileFixture.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+// Named: the unity build puts this file beside others with constants of the same names.
+namespace round_trip {
+
+namespace fs = std::filesystem;
+
+constexpr int kTop = 0;        // component side
+constexpr int kBottom = 1;     // solder side
+constexpr int kHoles = 2;      // the hole layer of the parts
+constexpr int kSilkText = 5;   // the parts' references
+constexpr int kTerminals = 15; // the parts' terminals on the component side
+constexpr int kHoleTable = 30; // neither a wiring layer nor a part's
+
+// How the item goes back.
+enum class Back
+{
+    Dialog,     // a dialog closed without a change: the selection goes back to the board
+    Escape,     // Esc while the selection could be moved: the items as they were taken go back
+    MergeSplit, // merge/split on a layer that is no part's: the part goes back
+    SplitNoPad, // split on the solder side of a part whose pads are all on the component side
+    SelectAll,  // every item selected, then Esc
+    Rectangle,  // a rectangle round everything on the terminal layer, then Esc
+};
+
+struct RoundTripRow
+{
+    const char* name;
+    const char* item; // "U1", "U3" (a part), "via", "land"
+    Back back;
+    bool recorded; // the command records an undo step
+};
+
+class RoundTripTest : public BoardFileFixture, public testing::WithParamInterface<RoundTripRow>
+{
+protected:
+    void SetUp() override
+    {
+        BoardFileFixture::SetUp();
+        platform::SetMessageService(&messages);
+        ProjectWorkEntry work;
+        work.boardFile = "B.VBD";
+        work.netFile = "b.net";
+        work.useNetList = true;
+        work.netFormat = 9;
+        work.settingFile = Board().filename().string();
+        host.project = work;
+        std::ofstream(BoardFolder() / "b.net", std::ios::binary)
+            << "*PADS-PCB\n*Net\n*Sig A U1.1 U2.1\n*Sig B U1.2 U2.2\n*Sig C U3.1 U3.2\n*End\n";
+    }
+    void TearDown() override
+    {
+        platform::SetMessageService(nullptr);
+        BoardFileFixture::TearDown();
+    }
+
+    // A placed part of two pins 5 mm apart, each a land on the component side, and for a
+    // through-hole part a land on the solder side and a drill too; its terminals numbered, a
+    // drill with its terminal's id, its rectangles as placing makes them.
+    static void AddPart(CVELTADoc& d, const char* ref, double x, bool through)
+    {
+        CPart part(CDPoint(x, 10), CDRect(x - 1, 9, x + 6, 11), 1, 0, 0.0, 0);
+        part.SetRefName(CText(ref, CDPoint(x, 13), 0));
+        part.GetRefNameText()->SetLayerNo(kSilkText);
+        for (int pin = 1; pin <= 2; ++pin) {
+            const CDPoint at(x + 5 * (pin - 1), 10);
+            part.NewLand(at, 6)->SetLayerNo(kTop);
+            if (through) {
+                part.NewLand(at, 6)->SetLayerNo(kBottom);
+                part.NewHole(at, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(kHoles);
+            }
+            part.NewTer(at, CText(std::to_string(pin).c_str(), at, 0))->SetLayerNo(kTerminals);
+        }
+        CPart* placed = d.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
+        placed->ModifyType(PART_PLACED, PART_PLACED);
+        PartTerminalIds(*placed).ReCalcTerID(&d.GetBoard());
+        for (POSITION h = placed->GetFirstHolePos(); h;) {
+            CHole* hole = placed->GetNextHole(h);
+            for (POSITION t = placed->GetFirstTerPos(); t;)
+                if (CTer* ter = placed->GetNextTer(t); ter->GetPoint() == hole->GetPoint())
+                    hole->SetID(ter->GetID());
+        }
+        PartGeometry(*placed).CalcNetBoundRect(&d.GetBoard());
+        placed->ResetBounding();
+        placed->GetBoundingRect();
+    }
+
+    // U1 and U2 through the board, net A routed on the component side, net B down a via, along
+    // the solder side and up a second via; U3 on the component side with its net unrouted; a
+    // land alone and a drilled pad. The nets read, so that every piece of copper, every part and
+    // every drill has its ids.
+    std::unique_ptr<CVELTADoc> RoutedBoard()
+    {
+        auto d = NewBoard();
+        d->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
+        AddPart(*d, "U1", 10, true);
+        AddPart(*d, "U2", 40, true);
+        AddPart(*d, "U3", 70, false);
+        CSheet* top = d->GetBoard().GetBoardSheet(kTop);
+        CSheet* bottom = d->GetBoard().GetBoardSheet(kBottom);
+        CSheet* vias = d->GetBoard().GetBoardSheet(LAYER_MAX);
+        top->NewLine(CDPoint(10, 10), CDPoint(10, 3), 2, 0);
+        top->NewLine(CDPoint(10, 3), CDPoint(40, 3), 2, 0);
+        top->NewLine(CDPoint(40, 3), CDPoint(40, 10), 2, 0);
+        top->NewLine(CDPoint(15, 10), CDPoint(15, 50), 2, 0);
+        vias->NewVia(CDPoint(15, 50), 1, 0);
+        bottom->NewLine(CDPoint(15, 50), CDPoint(45, 50), 2, 0);
+        vias->NewVia(CDPoint(45, 50), 1, 0);
+        top->NewLine(CDPoint(45, 50), CDPoint(45, 10), 2, 0);
+        top->NewLand(CDPoint(90, 40), 6);
+        // A drilled pad of its own: a land on each side and a hole through them.
+        top->NewLand(CDPoint(90, 20), 6);
+        bottom->NewLand(CDPoint(90, 20), 6);
+        d->GetBoard().GetBoardSheet(kHoles)->NewHole(CDPoint(90, 20), 0.8, true, 0.0, 0.0, 0.0);
+        d->Nets().ReloadNetFile(true);
+        return d;
+    }
+
+    std::string Saved(CVELTADoc& d)
+    {
+        const fs::path file = BoardFolder() / "b.vbd";
+        EXPECT_TRUE(d.File().OnSaveDocument(Cp(file)));
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The board as the file holds it, opened afresh (the project's nets read with it).
+    std::unique_ptr<CVELTADoc> Reopened()
+    {
+        auto d = NewDoc();
+        EXPECT_TRUE(d->File().OnOpenDocument(Cp(BoardFolder() / "b.vbd")));
+        return d;
+    }
+    // Each net's rubber lines, end to end.
+    static std::string Lines(CVELTADoc& d)
+    {
+        std::ostringstream out;
+        for (const auto& net : d.GetBoard().GetNets()) {
+            out << net->GetNetName() << ":";
+            for (const auto& line : net->GetRubberLines())
+                out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x
+                    << "," << line->toPoint.y << ")";
+            out << "\n";
+        }
+        return out.str();
+    }
+    // The copper groups of the wiring layers by id, with what each holds, and every terminal's
+    // links by the groups' ids.
+    static std::string Groups(CVELTADoc& d)
+    {
+        std::ostringstream out;
+        for (std::uint8_t layer : d.GetBoard().GetLayerStack().wireLayers) {
+            CSheet& sheet = *d.GetBoard().GetBoardSheet(layer);
+            std::map<std::uint32_t, std::string> groups;
+            for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
+                const CNetLine* group = sheet.GetNextNetLine(pos);
+                std::ostringstream held;
+                for (int code : {1, 2, 5, 7, 9})
+                    held << " " << group->GetCount(code);
+                groups[group->GetID()] += held.str();
+            }
+            for (const auto& [id, held] : groups)
+                out << "layer " << int{layer} << " group " << id << ":" << held << "\n";
+        }
+        CSheet& viaParts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+        for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
+            CPart* part = viaParts.GetNextPart(pos);
+            for (POSITION t = part->GetFirstTerPos(); t;) {
+                CTer* ter = part->GetNextTer(t);
+                out << part->GetRefName() << "." << ter->GetNo() << ":";
+                for (CTer::NetLinePos link = ter->GetFirstNetLinePos(); link;)
+                    out << " " << ter->GetNextNetLine(link)->GetID();
+                out << "\n";
+            }
+        }
+        return out.str();
+    }
+    // The lines a rebuild from scratch gives: every id and group dropped, the part list made again.
+    static std::string Rebuilt(CVELTADoc& d)
+    {
+        auto& b = d.GetBoard();
+        for (std::uint8_t layer : b.GetLayerStack().wireLayers)
+            CopperGroups(*b.GetBoardSheet(layer)).ResetNetID();
+        for (int index = 0; CSheet* holes = b.GetHoleSheet(index); ++index)
+            CopperGroups(*holes).ResetNetID();
+        CopperGroups(*b.GetBoardSheet(LAYER_MAX)).ResetNetID();
+        b.GetPartList().clear();
+        d.Nets().MakeRubberLines();
+        return Lines(d);
+    }
+
+    static CItemBase* Item(CVELTADoc& d, const std::string& what)
+    {
+        CSheet* viaParts = d.GetBoard().GetBoardSheet(LAYER_MAX);
+        if (what == "via")
+            return viaParts->GetHeadVia();
+        if (what == "land")
+            return d.GetBoard().GetBoardSheet(kTop)->GetHeadLand();
+        if (what == "hole")
+            return d.GetBoard().GetBoardSheet(kHoles)->GetHeadHole();
+        for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
+            if (CPart* part = viaParts->GetNextPart(pos); part->GetRefName() == what)
+                return part;
+        return nullptr;
+    }
+    // Whether the item carries the ids a round trip could lose: its own, and a drill's on the layers.
+    static bool HasIds(CItemBase& item)
+    {
+        const auto onLayers = [](const auto& drilled) {
+            return drilled.GetLayerID(1) != 0 || drilled.GetLayerID(2) != 0;
+        };
+        if (CPart* part = ItemAs<CPart>(&item)) {
+            for (POSITION pos = part->GetFirstHolePos(); pos;)
+                if (!onLayers(*part->GetNextHole(pos)))
+                    return false;
+            return part->GetID() != 0;
+        }
+        if (CVia* via = ItemAs<CVia>(&item))
+            return via->GetID() != 0 && onLayers(*via);
+        if (CHole* hole = ItemAs<CHole>(&item))
+            return onLayers(*hole);
+        return item.GetID() != 0;
+    }
+    static int LayerOf(const std::string& what)
+    {
+        return what == "land" ? kTop : what == "hole" ? kHoles : LAYER_MAX;
+    }
+
+    // The round trip of the row, as the commands do it.
+    static void RoundTrip(CVELTADoc& d, const RoundTripRow& row)
+    {
+        Selection& select = d.Select();
+        if (row.back == Back::SelectAll) {
+            select.MoveSetItems(SheetSet::Board, SheetSet::Selection, true, false);
+            select.MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
+        } else if (row.back == Back::Rectangle) {
+            d.GetBoard().SetCurrentLayer(kTerminals);
+            select.SelectInRect(CDRect(0, 0, 100, 60));
+            ASSERT_EQ(select.CountItems(SheetSet::Board, 0), 0) << "the rectangle left items on the board";
+        } else {
+            d.GetBoard().SetCurrentLayer(LayerOf(row.item));
+            ASSERT_NE(select.SelectItem(Item(d, row.item), LayerOf(row.item)), nullptr);
+        }
+        switch (row.back) {
+        case Back::Dialog:
+            ASSERT_TRUE(select.IsSelectionUnchanged());
+            select.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+            break;
+        case Back::Escape:
+        case Back::SelectAll:
+        case Back::Rectangle:
+            select.MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
+            select.ClearSheets(SheetSet::Selection, false);
+            break;
+        case Back::MergeSplit:
+            d.GetBoard().SetCurrentLayer(kHoleTable);
+            d.PartEdit().OnMergeSplitPart();
+            break;
+        case Back::SplitNoPad:
+            d.GetBoard().SetCurrentLayer(kBottom);
+            d.PartEdit().OnMergeSplitPart();
+            break;
+        }
+        ASSERT_TRUE(select.IsSelectionEmpty());
+    }
+
+    platform::RecordingMessages messages;
+};
+
+TEST_P(RoundTripTest, TheBoardIsSavedAsBeforeAndItsRubberLinesAreAFreshOpens)
+{
+    const RoundTripRow& row = GetParam();
+    std::unique_ptr<CVELTADoc> d = RoutedBoard();
+    ASSERT_EQ(Lines(*d), "A:\nB:\nC: (70,10)-(75,10)\n");
+    for (const char* what : {"U1", "U2", "U3", "via", "land", "hole"})
+        ASSERT_TRUE(HasIds(*Item(*d, what))) << what;
+    const std::string before = Saved(*d);
+    const std::string groups = Groups(*d);
+    const std::uint64_t generation = d->Undo().CurrentGeneration();
+
+    ASSERT_NO_FATAL_FAILURE(RoundTrip(*d, row));
+    EXPECT_EQ(d->Undo().CurrentGeneration() != generation, row.recorded);
+    d->Nets().FollowBoard();
+    const std::string lines = Lines(*d);
+    const std::string after = Saved(*d);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before) << "the round trip changed the saved board";
+    EXPECT_EQ(Groups(*d), groups);
+    EXPECT_EQ(lines, Lines(*Reopened()));
+    EXPECT_EQ(lines, "A:\nB:\nC: (70,10)-(75,10)\n");
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+
+    if (!row.recorded)
+        return;
+    // Undo and redo of the step: the part there once, the lines those of a rebuild.
+    for (const bool redo : {false, true}) {
+        if (redo)
+            d->Undo().OnEditRedo();
+        else
+            d->Undo().OnEditUndo();
+        ASSERT_TRUE(d->Select().IsSelectionEmpty());
+        EXPECT_NE(Item(*d, row.item), nullptr) << (redo ? "redone" : "undone");
+        EXPECT_EQ(d->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 3);
+        d->Nets().FollowBoard();
+        const std::string followed = Lines(*d);
+        EXPECT_EQ(followed, Rebuilt(*d)) << (redo ? "redone" : "undone");
+        EXPECT_EQ(followed, "A:\nB:\nC: (70,10)-(75,10)\n");
+    }
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RoundTripTest,
+                         testing::Values(RoundTripRow{"PartByDialog", "U1", Back::Dialog, false},
+                                         RoundTripRow{"PartByEscape", "U1", Back::Escape, false},
+                                         RoundTripRow{"PartByMergeSplit", "U1", Back::MergeSplit, false},
+                                         RoundTripRow{"PartBySplitWithoutPads", "U3", Back::SplitNoPad, true},
+                                         RoundTripRow{"ViaByDialog", "via", Back::Dialog, false},
+                                         RoundTripRow{"ViaByEscape", "via", Back::Escape, false},
+                                         RoundTripRow{"LandByDialog", "land", Back::Dialog, false},
+                                         RoundTripRow{"LandByEscape", "land", Back::Escape, false},
+                                         RoundTripRow{"HoleByEscape", "hole", Back::Escape, false},
+                                         RoundTripRow{"EverythingByEscape", "", Back::SelectAll, false},
+                                         RoundTripRow{"EverythingInARectangle", "", Back::Rectangle, false}),
+                         [](const testing::TestParamInfo<RoundTripRow>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace round_trip

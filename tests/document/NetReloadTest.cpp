@@ -20,6 +20,7 @@
 #include "platform/J.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
+#include "tests/document/RebuiltNets.h"
 #include "tests/support/PlainTour.h"
 
 #include <algorithm>
@@ -619,29 +620,11 @@ protected:
         d.Nets().ReloadNetFile(true);
     }
     // Each net's rubber lines, end to end.
-    static std::string Lines(CVELTADoc& d)
-    {
-        std::ostringstream out;
-        for (const auto& net : d.GetBoard().GetNets()) {
-            out << net->GetNetName() << ":";
-            for (const auto& line : net->GetRubberLines())
-                out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x
-                    << "," << line->toPoint.y << ")";
-            out << "\n";
-        }
-        return out.str();
-    }
-    // The lines a rebuild from scratch makes: every id and group dropped, the part list made again.
+    static std::string Lines(CVELTADoc& d) { return RubberLineText(d); }
+    // The lines a rebuild from scratch gives.
     static std::string Rebuilt(CVELTADoc& d)
     {
-        auto& b = d.GetBoard();
-        for (std::uint8_t layer : b.GetLayerStack().wireLayers)
-            CopperGroups(*b.GetBoardSheet(layer)).ResetNetID();
-        for (int index = 0; CSheet* holes = b.GetHoleSheet(index); ++index)
-            CopperGroups(*holes).ResetNetID();
-        CopperGroups(*b.GetBoardSheet(LAYER_MAX)).ResetNetID();
-        b.GetPartList().clear();
-        d.Nets().MakeRubberLines();
+        RebuildNetsFromScratch(d);
         return Lines(d);
     }
     static CPart* Placed(CVELTADoc& d, const char* ref)

@@ -226,6 +226,12 @@ void CMainFrame::GetLayerFlags(std::array<std::uint32_t, LAYER_MAX>& flags, int 
 
 void CMainFrame::SetCurrentSession(BoardSession* session)
 {
+    // Only a board that has its window can be current: the window owns it, and forgets it here
+    // before it goes. A board still being opened has none.
+    const std::vector<CChildFrame*> open = Children();
+    if (session &&
+        std::none_of(open.begin(), open.end(), [session](CChildFrame* c) { return &c->Session() == session; }))
+        return;
     m_pCurrentSession = session;
 }
 

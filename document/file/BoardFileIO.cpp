@@ -10,7 +10,6 @@
 #include "document/host/DocumentHost.h"
 #include "document/tables/BoardTables.h"
 #include "document/tables/OutputSections.h"
-#include "document/toolbar/ToolBarState.h"
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminals.h"
@@ -236,9 +235,9 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
 void BoardFileIO::LoadSettings()
 {
     // Some twenty sections: the file is read once for all of them.
+    // A board being opened is neither the frame's current board nor shown in its combos: a read
+    // that fails deletes it. The opening fills the combos once the board is open.
     const CBoardSettingFile::ReadOnce readOnce;
-    if (MainFrameHost* frame = m_doc.HostLinks().mainFrame.Get())
-        frame->SetCurrentSession(&m_doc.Session());
     m_doc.Tables().ReadTurretTable();
     m_doc.Tables().ReadViaTable();
     m_doc.Tables().ReadLayerTable();
@@ -246,8 +245,6 @@ void BoardFileIO::LoadSettings()
     m_doc.Tables().ReadPartLayer();
     m_doc.Tables().ReadWireViaLayer();
     m_doc.Tables().ReadContourLayer();
-    m_doc.ToolBar().FillLayerCombo(false);
-    m_doc.ToolBar().FillTurretCombo(true);
     m_doc.Tables().ReadWireLayCount();
     m_doc.Tables().ReadCrossLayer();
     m_doc.GetBoard().BuildLayerLists();

@@ -90,12 +90,16 @@ bool CopyNoOverwrite(const fs::path& src, const fs::path& dst)
     return linked;
 }
 
-// A board window starts in line input: a new or opened board draws with the line aperture of its
-// settings file from the first click on, the tool combo showing it.
-void StartWithLineAperture(CVELTADoc& doc)
+// A board that has opened becomes the frame's current board and fills its combos; never before,
+// since a board that fails to open is deleted. A board window starts in line input: it draws with
+// the line aperture of its settings file from the first click on, the tool combo showing it.
+void ShowOpenedBoard(CVELTADoc& doc)
 {
     doc.GetBoard().SetCurrentTurret(doc.GetBoard().GetDefaultLineTurret());
+    doc.ToolBar().FillLayerCombo(false);
     doc.ToolBar().FillTurretCombo(true);
+    if (MainFrameHost* frame = doc.HostLinks().mainFrame.Get())
+        frame->SetCurrentSession(&doc.Session());
 }
 
 } // namespace
@@ -138,7 +142,7 @@ bool DocumentFile::OnNewDocument()
     m_doc.Tables().WriteSheetSize();
     m_doc.OutputSettings().LoadPrintSettings();
     m_doc.BoardIO().LoadSettings();
-    StartWithLineAperture(m_doc);
+    ShowOpenedBoard(m_doc);
 
     m_doc.SetModifiedFlag(false);
     m_doc.Undo().ResetEditCount();
@@ -243,7 +247,7 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         return false;
 
     SetPathName(path, true);
-    StartWithLineAperture(m_doc);
+    ShowOpenedBoard(m_doc);
     m_doc.Nets().ReloadNetFile(true);
     m_doc.Parts().ResetPartBoundRects(SheetSet::AllThree);
     m_doc.Parts().ResetViaBounds();
@@ -349,6 +353,8 @@ bool DocumentFile::OnSaveDocument(const std::string& path)
             m_doc.GetBoard().GetSettingFile().SetPath(boardFolder / ToPath(names.front()));
         }
         m_doc.BoardIO().LoadSettings();
+        m_doc.ToolBar().FillLayerCombo(false);
+        m_doc.ToolBar().FillTurretCombo(true);
     }
 
     ClearModifiedAfterSave();

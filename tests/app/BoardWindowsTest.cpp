@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,11 +26,16 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -347,6 +353,147 @@ TEST_F(BoardWindowsTest, TheSaveQuestionNamesTheFileWithoutTheChangeMark)
     ASSERT_TRUE(Choose("ﾌｧｲﾙ", "閉じる"));
     EXPECT_EQ(asked, path + QString::fromUtf8(" への変更を保存しますか?"));
     EXPECT_EQ(BoardCount(), 0);
+}
+
+// What the main window shows of the board it works on: its combos, its status pane of the board
+// size, its caption and the board itself.
+struct FrameShows
+{
+    QStringList layers, turrets;
+    QString layer, turret, sheetSize, caption;
+    bool layerEnabled = false, turretEnabled = false;
+    CVELTADoc* doc = nullptr;
+
+    static QStringList Entries(const QComboBox* combo)
+    {
+        QStringList entries;
+        for (int i = 0; i < combo->count(); ++i)
+            entries << combo->itemText(i);
+        return entries;
+    }
+    static FrameShows Of(CMainFrame& frame)
+    {
+        frame.UpdateStatusPanes();
+        return FrameShows{Entries(frame.LayerCombo()),
+                          Entries(frame.TurretCombo()),
+                          frame.LayerCombo()->currentText(),
+                          frame.TurretCombo()->currentText(),
+                          frame.StatusPaneText(2),
+                          frame.windowTitle(),
+                          frame.LayerCombo()->isEnabled(),
+                          frame.TurretCombo()->isEnabled(),
+                          frame.ActiveDocument()};
+    }
+    bool operator==(const FrameShows&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const FrameShows& s)
+{
+    return out << "layer " << s.layer.toStdString() << " of " << s.layers.size() << ", turret "
+               << s.turret.toStdString() << " of " << s.turrets.size() << ", size " << s.sheetSize.toStdString()
+               << ", caption " << s.caption.toStdString();
+}
+
+int LineCount(CVELTADoc& doc)
+{
+    int lines = 0;
+    for (int layer = 0; layer <= LAYER_MAX; ++layer)
+        for (POSITION pos = doc.GetBoard().GetBoardSheet(layer)->GetFirstLinePos(); pos; ++lines)
+            doc.GetBoard().GetBoardSheet(layer)->GetNextLine(pos);
+    return lines;
+}
+
+// A file that does not open as a board, handed to the window while a board is open, is reported,
+// and the window goes on as it was: its combos, its status bar and its caption unchanged, the
+// open board drawn on and saved; through the file menu and through a later start alike.
+TEST_F(BoardWindowsTest, AFileThatDoesNotOpenLeavesTheWindowAsItWas)
+{
+    const fs::path boardFile = MakeBoard(root / "boards", "a.vbd");
+    WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, boardFile); });
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+    ASSERT_EQ(BoardCount(), 1);
+    CVELTADoc* doc = frame->ActiveDocument();
+    QApplication::processEvents();
+    const FrameShows before = FrameShows::Of(*frame);
+    ASSERT_GT(before.turrets.size(), 0);
+    ASSERT_FALSE(before.turret.isEmpty());
+    ASSERT_FALSE(before.sheetSize.isEmpty());
+
+    // Copies cut short at several places, a file of another kind, a folder and an unreadable file,
+    // all given a board's name.
+    const std::string whole = [&] {
+        std::ifstream in(boardFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    std::vector<fs::path> files;
+    for (const std::size_t cut : {std::size_t{3}, std::size_t{40}, whole.size() / 4, whole.size() / 2,
+                                  whole.size() - 5, whole.size() - 1}) {
+        files.push_back(root / "bad" / ("cut" + std::to_string(cut) + ".vbd"));
+        WriteText(files.back(), whole.substr(0, cut));
+    }
+    files.push_back(root / "bad" / "text.vbd");
+    WriteText(files.back(), "G04 not a board*\nX0Y0D02*\nM02*\n");
+    const fs::path folder = root / "bad" / "folder.vbd";
+    fs::create_directories(folder);
+    const fs::path locked = root / "bad" / "locked.vbd";
+    WriteText(locked, whole);
+    fs::permissions(locked, fs::perms::none);
+    const bool lockHolds = ::access(locked.c_str(), R_OK) != 0; // the super-user reads it all the same
+    fs::copy_file(VELTA_BINARY_DIR "/velta.bpf", root / "bad" / "velta.bpf");
+
+    const std::string instance = app->GetInstanceName();
+    const auto refreshed = [this] {
+        // The main window active again after the message, and its clock's refresh.
+        frame->activateWindow();
+        QEvent activation(QEvent::ActivationChange);
+        QApplication::sendEvent(frame, &activation);
+        QApplication::processEvents();
+        frame->UpdateStatusPanes();
+    };
+    for (const bool byMenu : {true, false}) {
+        std::vector<fs::path> tried = files;
+        if (!byMenu)
+            tried.push_back(folder); // the file chooser goes into a folder instead
+        if (lockHolds)
+            tried.push_back(locked);
+        for (const fs::path& bad : tried) {
+            SCOPED_TRACE((byMenu ? "File > Open " : "a later start with ") + bad.filename().string());
+            messages.Clear();
+            if (byMenu) {
+                WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, bad); });
+                ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+            } else {
+                EXPECT_EQ(SecondStart(instance, {COPYDATA_OPEN, Cp(bad) + std::string(1, '\0')}), 1);
+                for (int i = 0; i < 100 && messages.Count() == 0; ++i)
+                    QApplication::processEvents();
+            }
+            EXPECT_EQ(messages.Count(), 1u);
+            if (messages.Count() > 0) {
+                EXPECT_NE(messages.Last().text.find(Cp(bad)), std::string::npos) << messages.Last().text;
+            }
+            refreshed();
+            EXPECT_EQ(BoardCount(), 1);
+            EXPECT_EQ(FrameShows::Of(*frame), before);
+        }
+    }
+
+    // The open board goes on: a line drawn with the mouse, saved, is in the file.
+    const int lines = LineCount(*doc);
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    for (const auto& [x, button] :
+         {std::pair{10.0, Qt::LeftButton}, {30.0, Qt::LeftButton}, {30.0, Qt::RightButton}})
+        ClickAt(CDPoint(x, 75), button);
+    ASSERT_EQ(LineCount(*doc), lines + 1);
+    refreshed();
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "上書き保存"));
+    EXPECT_FALSE(doc->IsModified());
+    NewBoardHost host;
+    CVELTADoc fresh;
+    fresh.SetHost(&host);
+    ASSERT_TRUE(fresh.File().OnOpenDocument(Cp(boardFile)));
+    EXPECT_EQ(LineCount(fresh), lines + 1);
+    fresh.SetHost(nullptr);
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 } // namespace

@@ -1412,12 +1412,11 @@ void CMainFrame::UpdateCaption(bool overMenuBar)
     if (overMenuBar && !project.empty()) {
         const bool fullPath = platform::GetProfile().GetInt("Sheet", "FullPath", 1) != 0;
         caption = fullPath ? Cp932ToQString(project) : QFileInfo(Cp932ToQString(project)).completeBaseName();
-        if (child && !child->isMaximized())
-            caption += QString(" - %1").arg(child->windowTitle());
-    } else if (child && !child->isMaximized()) {
-        // A maximised board's title is shown by the board area beside the program's name.
-        caption = QString("VELTA - %1").arg(child->windowTitle());
     }
+    // A maximised board has no caption of its own: its title (with the update mark) stands in
+    // brackets after the program's name, or the project's.
+    if (child)
+        caption += (child->isMaximized() ? QString(" - [%1]") : QString(" - %1")).arg(child->windowTitle());
     setWindowTitle(caption);
 }
 

@@ -53,7 +53,8 @@ bool CanRead(const fs::path& file, std::string& reason)
     const bool regular = known && S_ISREG(st.st_mode);
     ::close(fd);
     if (!regular)
-        reason = platform::FileErrorReason(known && S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        reason = known && S_ISDIR(st.st_mode) ? platform::FileErrorReason(EISDIR)
+                                              : _J("ファイルではありません (デバイスやパイプなど)");
     return regular;
 }
 

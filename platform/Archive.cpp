@@ -1,7 +1,8 @@
 #include "platform/Archive.h"
 
 #include "platform/FileErrorReason.h"
-#include "platform/FilePath.h"
+#include "platform/J.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,12 @@
 #include <unistd.h>
 
 namespace {
+
+// The reader's reason for data that ends before the record being read; the message names the file.
+std::string EndOfData(std::size_t byte)
+{
+    return platform::Format(_J("データが途中で終わっています (%zu バイト目)").c_str(), byte);
+}
 
 void RequireStoring(bool storing)
 {
@@ -178,11 +185,7 @@ CArchive::~CArchive()
 void CArchive::Need(std::size_t size) const
 {
     if (size > Remaining())
-        throw ArchiveError(ArchiveError::EndOfFile,
-                           "unexpected end of data at byte " + std::to_string(m_pos) +
-                               (m_path.empty()
-                                    ? std::string()
-                                    : " of " + platform::PathToCp932(m_path).value_or(m_path.string())));
+        throw ArchiveError(ArchiveError::EndOfFile, EndOfData(m_pos));
 }
 
 void CArchive::Write(const void* data, std::size_t size)
@@ -266,7 +269,7 @@ bool CArchive::ReadString(std::string& line)
 void CArchive::Seek(std::size_t pos)
 {
     if (pos > m_data.size())
-        throw ArchiveError(ArchiveError::EndOfFile, "seek past the end of the data");
+        throw ArchiveError(ArchiveError::EndOfFile, EndOfData(m_data.size()));
     m_pos = pos;
 }
 
@@ -369,7 +372,7 @@ CArchive& CArchive::operator<<(const std::string& s)
         *this << static_cast<std::uint8_t>(0xFF) << static_cast<std::uint16_t>(0xFFFF)
               << static_cast<std::uint32_t>(n);
     } else {
-        throw ArchiveError(ArchiveError::BadFormat, "string too long for the archive");
+        throw ArchiveError(ArchiveError::BadFormat, _J("文字列が長すぎて書き込めません"));
     }
     WriteString(s);
     return *this;

@@ -24,6 +24,10 @@ std::string FileErrorReason(int err)
         return _J("読み取り専用のファイルシステムです");
     case EFBIG:
         return _J("ファイルが大きすぎます");
+    case EWOULDBLOCK:
+        return _J("ほかのプログラムが使用中です");
+    case ENOMEM:
+        return _J("メモリが足りません");
     default:
         break;
     }

@@ -94,7 +94,7 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     std::string header;
     ar.ReadString(header);
     if (header.find("VELTA") == std::string::npos)
-        throw ArchiveError(ArchiveError::BadFormat, "not a board file");
+        throw ArchiveError(ArchiveError::BadFormat, _J("基板ファイルではありません"));
     const int version = HeaderVersion(header);
     if (version > kCurrentVersion) {
         AfxMessageBox(_J("サポートしていないバージョンのデータファイルです。\n") +
@@ -105,7 +105,7 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     std::uint32_t marker = 0, count = 0;
     ar >> marker >> count;
     if (count > ar.Remaining())
-        throw ArchiveError(ArchiveError::BadFormat, "board file: property count beyond the end of the data");
+        throw ArchiveError(ArchiveError::BadFormat, _J("基板ファイルのプロパティ数がデータの長さを越えています"));
     // Nothing in the program uses the names read: they are dropped, and auto-save writes its
     // entry afresh.
     m_textProperties.clear();

@@ -17,6 +17,7 @@
 #include "model/services/DocumentServices.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
+#include "platform/J.h"
 #include "platform/Numbers.h"
 
 #include <cstdint>
@@ -37,9 +38,9 @@ int ReadCount(CArchive& ar)
     std::int32_t count = 0;
     ar >> count;
     if (count < 0)
-        throw ArchiveError(ArchiveError::BadFormat, "part: negative item count");
+        throw ArchiveError(ArchiveError::BadFormat, _J("部品のアイテム数が不正です"));
     if (static_cast<std::size_t>(count) > ar.Remaining())
-        throw ArchiveError(ArchiveError::EndOfFile, "part: item records cut short");
+        throw ArchiveError(ArchiveError::EndOfFile, _J("部品のアイテム情報が途中で終わっています"));
     return count;
 }
 

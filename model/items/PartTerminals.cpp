@@ -8,6 +8,7 @@
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
 #include "platform/Archive.h"
+#include "platform/J.h"
 
 #include <cstddef>
 
@@ -119,9 +120,9 @@ void PartTerminals::SetTerNetLine(CArchive& ar)
         std::int32_t count = 0;
         ar >> count;
         if (count < 0)
-            throw ArchiveError(ArchiveError::BadFormat, "part: negative copper-group count");
+            throw ArchiveError(ArchiveError::BadFormat, _J("部品の銅箔グループ数が不正です"));
         if (static_cast<std::size_t>(count) > ar.Remaining() / 4)
-            throw ArchiveError(ArchiveError::EndOfFile, "part: copper-group ids cut short");
+            throw ArchiveError(ArchiveError::EndOfFile, _J("部品の銅箔グループ情報が途中で終わっています"));
         for (std::int32_t i = 0; i < count; ++i) {
             std::int32_t id = 0;
             ar >> id;

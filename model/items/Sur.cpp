@@ -19,6 +19,7 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
+#include "platform/J.h"
 #include "platform/Numbers.h"
 
 #include <cmath>
@@ -543,7 +544,7 @@ void CSur::ReadRecord(CArchive& ar, int version, int keep, int depth)
     ar >> count;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (depth >= kMaxWindowDepth)
-            throw ArchiveError(ArchiveError::BadFormat, "surface windows nested too deep");
+            throw ArchiveError(ArchiveError::BadFormat, _J("面の窓の入れ子が深すぎます"));
         auto window = std::make_unique<CSur>();
         window->ReadRecord(ar, version, 1, depth + 1);
         // The hatch of a window (and of its own windows) runs as the surface's does.

@@ -3,6 +3,7 @@
 #include "model/geometry/Geometry.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
+#include "platform/J.h"
 #include "platform/Numbers.h"
 
 #include <algorithm>
@@ -392,9 +393,9 @@ void CTer::DataRead(CArchive& ar, int version)
         std::int32_t count = 0;
         ar >> count;
         if (count < 0)
-            throw ArchiveError(ArchiveError::BadFormat, "terminal: negative copper-group count");
+            throw ArchiveError(ArchiveError::BadFormat, _J("端子の銅箔グループ数が不正です"));
         if (static_cast<std::size_t>(count) > ar.Remaining() / 4)
-            throw ArchiveError(ArchiveError::EndOfFile, "terminal: copper-group ids cut short");
+            throw ArchiveError(ArchiveError::EndOfFile, _J("端子の銅箔グループ情報が途中で終わっています"));
         groupIds.resize(static_cast<std::size_t>(count));
         for (std::uint32_t& g : groupIds)
             ar >> g;

@@ -16,6 +16,7 @@
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
+#include "platform/J.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +35,7 @@ std::uint32_t ReadCount(CArchive& ar)
     std::uint32_t count = 0;
     ar >> count;
     if (count > ar.Remaining())
-        throw ArchiveError(ArchiveError::BadFormat, "layer record: item count beyond the end of the data");
+        throw ArchiveError(ArchiveError::BadFormat, _J("レイヤ情報のアイテム数がデータの長さを越えています"));
     return count;
 }
 
@@ -125,7 +126,7 @@ bool SheetBinaryFormat::DataRead(CArchive& ar, int version)
     } catch (const std::bad_alloc&) {
         // A record that asks for more memory than there is cannot be a board's.
         m_sheet.DeleteContents();
-        throw ArchiveError(ArchiveError::BadFormat, "layer record: too large to read");
+        throw ArchiveError(ArchiveError::BadFormat, _J("レイヤ情報が大きすぎて読み込めません"));
     } catch (...) {
         // A record cut short leaves no half-read layer behind.
         m_sheet.DeleteContents();

@@ -86,6 +86,8 @@ public:
         return true;
     }
     void EndCommand() override { ++endCommands; }
+    void SetLayerCombo(const ComboData&) override { ++combosFilled; }
+    void SetToolCombo(const ComboData&) override { ++combosFilled; }
 
     BoardSession* currentSession = nullptr;
     std::optional<NewDesignChoice> newDesign;
@@ -108,6 +110,7 @@ public:
     BoardSession* clearedActive = nullptr;
     std::optional<CDRect> visibleRect;
     int endCommands = 0;
+    int combosFilled = 0;
 };
 
 class BoardFileFixture : public SettingsFixture

@@ -9,6 +9,8 @@
 #include "platform/J.h"
 #include "tests/document/BoardFileFixture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -43,6 +45,15 @@ protected:
         return found;
     }
     std::vector<std::string> Texts() const { return messages.Texts(); }
+    // A reason the user reads: some text and no English word in it (no single-byte letter; the
+    // trail byte of a double-byte character may look like one).
+    static bool InJapanese(const std::string& reason)
+    {
+        for (std::size_t pos = 0; pos < reason.size(); pos += platform::CharAt(reason, pos).width)
+            if (platform::CharAt(reason, pos).width == 1 && std::isalpha(static_cast<unsigned char>(reason[pos])))
+                return false;
+        return !reason.empty();
+    }
 };
 
 TEST_F(BoardOpenSaveTest, ASaveOverABoardKeepsTheOldOneAsBackup)
@@ -317,8 +328,45 @@ TEST_F(BoardOpenSaveTest, FilesThatAreNoBoards)
         ASSERT_EQ(messages.Count(), 1u);
         const std::string refused = platform::Format(_J("%s を開けませんでした。").c_str(), Cp(file).c_str());
         EXPECT_EQ(messages.Last().text.substr(0, refused.size()), refused);
-        EXPECT_GT(messages.Last().text.size(), refused.size() + 1); // the reason on a line of its own
+        ASSERT_GT(messages.Last().text.size(), refused.size() + 1); // the reason on a line of its own
+        EXPECT_TRUE(InJapanese(messages.Last().text.substr(refused.size() + 1))) << messages.Last().text;
     }
+}
+
+// A board file cut short anywhere is refused with the file named and the reason in Japanese on a
+// line of its own; the board being read never becomes the frame's current board nor fills its
+// combos (it is deleted), which a board that opens does.
+TEST_F(BoardOpenSaveTest, ABoardCutShortIsRefusedWithAReasonAndNeverShown)
+{
+    const fs::path file = Saved();
+    const std::string whole = ReadFile(file);
+    const fs::path cut = BoardFolder() / "cut.vbd";
+    const std::string refused = platform::Format(_J("%s を開けませんでした。").c_str(), Cp(cut).c_str()) + "\n";
+    // The header line, the tagged blocks and every record of the via and part sheet at the end.
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = 5; at < whole.size(); at += at < 200 || at + 300 > whole.size() ? 1 : 37)
+        cuts.push_back(at);
+    for (const std::size_t at : cuts) {
+        SCOPED_TRACE(at);
+        WriteFile(cut, whole.substr(0, at));
+        messages.Clear();
+        host.currentSession = nullptr;
+        host.combosFilled = 0;
+        auto d = NewDoc();
+        ASSERT_FALSE(d->File().OnOpenDocument(Cp(cut)));
+        EXPECT_EQ(host.currentSession, nullptr);
+        EXPECT_EQ(host.combosFilled, 0);
+        ASSERT_EQ(messages.Count(), 1u);
+        const std::string& text = messages.Last().text;
+        ASSERT_EQ(text.substr(0, refused.size()), refused) << text;
+        const std::string reason = text.substr(refused.size());
+        EXPECT_FALSE(reason.empty());
+        EXPECT_TRUE(InJapanese(reason)) << reason;
+    }
+    auto opened = NewDoc();
+    ASSERT_TRUE(opened->File().OnOpenDocument(Cp(file)));
+    EXPECT_EQ(host.currentSession, &opened->Session());
+    EXPECT_EQ(host.combosFilled, 2);
 }
 
 TEST_F(BoardOpenSaveTest, AReadOnlyBoardIsAnnouncedWhileAutoSaveIsOn)
@@ -370,6 +418,8 @@ TEST_F(BoardOpenSaveTest, ABoardLockedByAnotherProgramIsNeitherReadNorReplaced)
     const std::string cannot = platform::Format(_J("%s に書き込めません。").c_str(), Cp(file).c_str());
     EXPECT_EQ(messages.Entries()[0].text.substr(0, failed.size()), failed);
     EXPECT_EQ(messages.Entries()[1].text.substr(0, cannot.size()), cannot);
+    for (const auto& [entry, first] : {std::pair{messages.Entries()[0], failed}, {messages.Entries()[1], cannot}})
+        EXPECT_TRUE(InJapanese(entry.text.substr(std::min(entry.text.size(), first.size() + 1)))) << entry.text;
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_TRUE(NewDoc()->File().OnOpenDocument(Cp(file)));
 }

@@ -1,4 +1,5 @@
 #include "platform/Archive.h"
+#include "platform/J.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <unistd.h>
@@ -183,6 +185,25 @@ TEST(ArchiveTest, EveryTruncationOfARecordIsAnArchiveError)
         bytes = ar.TakeData();
         ASSERT_EQ(bytes.size(), len);
     }
+}
+
+// The reason the user reads when a file ends too soon: in Japanese, with the byte it ended at.
+TEST(ArchiveTest, ShortDataIsReportedWithItsByte)
+{
+    CArchive ar(CArchive::load, Bytes{1, 2, 3});
+    ar.Seek(2);
+    const auto reason = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const ArchiveError& e) {
+            EXPECT_EQ(e.cause(), ArchiveError::EndOfFile);
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    std::uint32_t v = 0;
+    EXPECT_EQ(reason([&] { ar >> v; }), _J("データが途中で終わっています (2 バイト目)"));
+    EXPECT_EQ(reason([&] { ar.Seek(9); }), _J("データが途中で終わっています (3 バイト目)"));
 }
 
 TEST(ArchiveTest, OversizedStringLengthIsAnErrorAndConsumesNothing)

@@ -269,8 +269,8 @@ TEST_F(BoardWindowsTest, TheWindowMenuListsTheOpenBoards)
     EXPECT_EQ(QApplication::focusWidget(), frame->ActiveChild()->GetView());
 }
 
-// The main window names the active board after the program; a maximised board, whose title the
-// board area shows, is not named again.
+// The main window names the active board after the program; a maximised board, which has no
+// caption of its own, in brackets.
 TEST_F(BoardWindowsTest, TheTitleNamesTheBoardOnce)
 {
     profile.SetInt("Sheet", "DispMax", 0);
@@ -281,10 +281,90 @@ TEST_F(BoardWindowsTest, TheTitleNamesTheBoardOnce)
     ASSERT_NE(OpenBoardFile("b.vbd"), nullptr);
     QApplication::processEvents();
     ASSERT_TRUE(frame->ActiveChild()->isMaximized());
-    // The board area may add the board's title in brackets, as it does for every maximised window.
-    const QString title = frame->windowTitle();
-    const QString board = frame->ActiveChild()->windowTitle();
-    EXPECT_TRUE(title == "VELTA" || title == "VELTA - [" + board + "]") << title.toStdString();
+    EXPECT_EQ(frame->windowTitle(), "VELTA - [" + platform::Cp932ToQString(ActivePath()) + "]");
+}
+
+// A maximised board is named in brackets in the main window's caption, with the update mark while
+// it is changed, through edits, saves and changes of board, and plainly once it is a window again.
+TEST_F(BoardWindowsTest, TheCaptionNamesTheMaximisedBoard)
+{
+    const auto open = [this](const fs::path& file) {
+        WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, file); });
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+        QApplication::processEvents();
+        ASSERT_EQ(ActivePath(), Cp(file));
+        ASSERT_TRUE(frame->ActiveChild()->isMaximized()); // a fresh profile's setting
+    };
+    const fs::path a = MakeBoard(root / "boards", "a.vbd");
+    const fs::path b = MakeBoard(root / "boards", "b.vbd");
+    const QString aTitle = QString::fromStdString(a.string());
+    const QString bTitle = QString::fromStdString(b.string());
+    const QString changed = QString::fromUtf8(" (更新)");
+    ASSERT_NO_FATAL_FAILURE(open(a));
+    EXPECT_EQ(frame->windowTitle(), "VELTA - [" + aTitle + "]");
+
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    for (const auto& [x, button] :
+         {std::pair{10.0, Qt::LeftButton}, {30.0, Qt::LeftButton}, {30.0, Qt::RightButton}})
+        ClickAt(CDPoint(x, 75), button);
+    ASSERT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(frame->windowTitle(), "VELTA - [" + aTitle + changed + "]");
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "上書き保存"));
+    EXPECT_EQ(frame->windowTitle(), "VELTA - [" + aTitle + "]");
+
+    ASSERT_NO_FATAL_FAILURE(open(b));
+    EXPECT_EQ(frame->windowTitle(), "VELTA - [" + bTitle + "]");
+    ASSERT_TRUE(Choose(MenuItem(QString::fromUtf8("ウィンドウ"), "1 " + aTitle)));
+    ASSERT_EQ(ActivePath(), Cp(a));
+    EXPECT_TRUE(frame->ActiveChild()->isMaximized());
+    EXPECT_EQ(frame->windowTitle(), "VELTA - [" + aTitle + "]");
+
+    // ウィンドウ > 重ねて表示: the boards are windows again.
+    ASSERT_TRUE(Choose("ウィンドウ", "重ねて表示"));
+    QApplication::processEvents();
+    ASSERT_FALSE(frame->ActiveChild()->isMaximized());
+    EXPECT_EQ(frame->windowTitle(), "VELTA - " + platform::Cp932ToQString(ActivePath()));
+    frame->ActiveChild()->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->windowTitle(), "VELTA - [" + platform::Cp932ToQString(ActivePath()) + "]");
+}
+
+// With a project open, the mouse over the menu bar and the space bar show the project in the
+// caption, followed by the maximised board in brackets; the board's caption comes back after.
+TEST_F(BoardWindowsTest, TheProjectCaptionNamesTheMaximisedBoard)
+{
+    MakeBoard(root / "project", "p.vbd");
+    const fs::path project = root / "project" / "p.vpj";
+    WriteText(project, "[Work 0]\n{\n[1] p.vbd\n[3] velta.bpf\n}\n");
+    WhenDialog([&](QDialog* chooser) { ChooseFile(chooser, project); });
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "開く..."));
+    ASSERT_EQ(BoardCount(), 1);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->ActiveChild()->isMaximized());
+    const QString board = "VELTA - [" + QString::fromStdString((root / "project" / "p.vbd").string()) + "]";
+    const QString withProject =
+        QString::fromStdString(project.string()) + " - [" + frame->ActiveChild()->windowTitle() + "]";
+    EXPECT_EQ(frame->windowTitle(), board);
+
+    const auto hover = [this](QEvent::Type type) {
+        QEvent event(type);
+        QApplication::sendEvent(frame->menuBar(), &event);
+    };
+    hover(QEvent::Enter);
+    EXPECT_EQ(frame->windowTitle(), withProject);
+    hover(QEvent::Leave);
+    EXPECT_EQ(frame->windowTitle(), board);
+
+    Key(Qt::Key_Space);
+    EXPECT_EQ(frame->windowTitle(), withProject);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(frame->windowTitle(), board);
+
+    // Without the full path, the project's name alone.
+    profile.SetInt("Sheet", "FullPath", 0);
+    hover(QEvent::Enter);
+    EXPECT_EQ(frame->windowTitle(), "p - [" + frame->ActiveChild()->windowTitle() + "]");
+    hover(QEvent::Leave);
 }
 
 // On a fresh profile 環境設定 > 全般 shows 最大表示 ticked, and a board opened through the file

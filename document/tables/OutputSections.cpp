@@ -587,11 +587,11 @@ void OutputSections::ReadPartList(tagPARTLISTSET& list)
         } else if (EqualsNoCase(key, "ORG_S") && f.size() == 4) {
             list.sheetOriginX = Value(f[1]);
             list.sheetOriginY = Value(f[2]);
+            // The letters are the whole state: a mirror left out ("OFF" leaves out both) is off,
+            // so one the user turned off stays off.
             const std::string letters = platform::ToUpperAscii(f[3]);
-            if (Contains(letters, "X"))
-                list.xFlag = true;
-            if (Contains(letters, "Y"))
-                list.yFlag = true;
+            list.xFlag = Contains(letters, "X");
+            list.yFlag = Contains(letters, "Y");
         } else if (EqualsNoCase(key, "OUTPUT") && f.size() == 2) {
             std::string path = f[1];
             while (!path.empty() && path.front() == '\\')

@@ -16,15 +16,19 @@
 #include "model/draw/TextPainter.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
+#include "model/items/Part.h"
 #include "model/items/Text.h"
 #include "platform/Messages.h"
+#include "platform/Numbers.h"
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/UserFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -32,7 +36,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -89,6 +98,77 @@ TEST_F(ToolListCommandsTest, PartListRunsItsDialogAndWritesTheChosenFiles)
     EXPECT_TRUE(fs::exists(root / "boards" / "list.loc.csv"));
     EXPECT_TRUE(fs::exists(root / "boards" / "list.csv"));
     EXPECT_FALSE(fs::exists(root / "boards" / "list.plt"));
+}
+
+class PartListMirrorTest : public UserFixture
+{
+protected:
+    // The row of a reference in a placement list, or empty.
+    static std::string Row(const fs::path& file, const std::string& start)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t at = text.find("\n" + start);
+        return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\r', at) - at - 1);
+    }
+};
+
+// 水平反転 unticked in the part list dialog stays unticked on the next run and in the settings
+// file, and every run measures the solder side's X the way the user left it.
+TEST_F(PartListMirrorTest, AMirrorTurnedOffStaysOff)
+{
+    profile.SetInt("Tool", "PListView", 0);
+    Start();
+    ShowActiveFrame();
+    const fs::path file = MakeBoard(root / "boards", "list.vbd", 0, [](CVELTADoc& doc) {
+        for (const auto& [ref, at, side] : {std::tuple{"R1", CDPoint(10, 20), 0}, {"R2", CDPoint(30, 40), 0x10}}) {
+            CPart part;
+            part.GetRefNameText()->SetName(ref);
+            part.GetPartNameText()->SetName("R1608");
+            part.GetValNameText()->SetName("10k");
+            part.SetOrg(at);
+            part.SetType(PART_PLACED | side);
+            doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
+        }
+    });
+    ASSERT_NE(app->OpenDocumentFile(Cp(file)), nullptr);
+    QApplication::processEvents();
+
+    // The solder side's origin is (0, 0) and its Y is not mirrored: X is the part's or its negative.
+    const std::string loc = platform::Format(" %6s : %c : % 8.3f , % 8.3f : % 7.2f;", "R2", 'S', 30.0, 40.0, 0.0);
+    const std::string csv = platform::Format(" %6s,% 8.3f,% 8.3f,%c,% 7.2f,%s,%s", "R2", 30.0, 40.0, 'B', 0.0, "R1608", "10k");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        std::optional<bool> mirrorShown;
+        WhenDialog([&](QDialog* d) {
+            auto* mirror = FindControl<QCheckBox>(d, CDlgPartList::IdMirrorX);
+            auto* place = FindControl<QCheckBox>(d, CDlgPartList::IdPlace);
+            ASSERT_NE(mirror, nullptr);
+            ASSERT_NE(place, nullptr);
+            mirrorShown = mirror->isChecked();
+            if (!place->isChecked())
+                Click(d, CDlgPartList::IdPlace);
+            if (run == 0) // the next run is only confirmed
+                Click(d, CDlgPartList::IdMirrorX);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        ASSERT_TRUE(Choose("ツール", "部品表作成..."));
+        // Ticked as the installed settings give it, then as the user left it.
+        EXPECT_EQ(mirrorShown, std::optional<bool>(run == 0));
+        EXPECT_EQ(Row(root / "boards" / "list.loc", "     R2"), loc);
+        EXPECT_EQ(Row(root / "boards" / "list.loc.csv", "     R2"), csv);
+    }
+
+    // A fresh reading of the settings file finds it off.
+    NewBoardHost host;
+    CVELTADoc fresh;
+    fresh.SetHost(&host);
+    ASSERT_TRUE(fresh.File().OnOpenDocument(Cp(file)));
+    tagPARTLISTSET list;
+    fresh.OutputSettings().ReadPartList(list);
+    EXPECT_FALSE(list.xFlag);
+    EXPECT_FALSE(list.yFlag);
+    fresh.SetHost(nullptr);
 }
 
 TEST_F(ToolListCommandsTest, HoleDataRunsItsDialogAndMarksTheHoles)

@@ -235,7 +235,7 @@ TEST_F(OutputSectionsTest, PartList)
     tagPARTLISTSET list;
     doc->OutputSettings().ReadPartList(list);
     EXPECT_EQ(messages.Count(), 0u);
-    EXPECT_TRUE(list.xFlag);
+    EXPECT_FALSE(list.xFlag); // OFF clears both mirrors
     EXPECT_FALSE(list.yFlag);
     EXPECT_EQ(list.sheetOriginY, 2.0);
     EXPECT_EQ(list.folder, "dir");
@@ -254,9 +254,47 @@ TEST_F(OutputSectionsTest, PartList)
     tagPARTLISTSET again;
     doc->OutputSettings().ReadPartList(again);
     EXPECT_TRUE(again.place);
-    EXPECT_TRUE(again.xFlag); // the reader only sets the flags; X is on by default
+    EXPECT_FALSE(again.xFlag); // as written
     EXPECT_TRUE(again.yFlag);
     EXPECT_TRUE(again.outPart2);
+}
+
+// The mirror letters of ORG_S set both mirrors, each on exactly when its letter is there; every
+// state written reads back as it was; without the line, X is on and Y off.
+TEST_F(OutputSectionsTest, PartListMirrorsComeBackAsWritten)
+{
+    const struct
+    {
+        const char* line; // empty: no ORG_S line
+        bool x, y;
+    } cases[] = {
+        {"ORG_S : 0 : 0 : X ;", true, false},   {"ORG_S : 0 : 0 : Y ;", false, true},
+        {"ORG_S : 0 : 0 : XY ;", true, true},   {"ORG_S : 0 : 0 : OFF ;", false, false},
+        {"ORG_S : 0 : 0 : yx ;", true, true},   {"", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteFile(Board(), Section("PART_LIST", std::string("PLACE : 0 ;\r\n") + c.line + (*c.line ? "\r\n" : "")));
+        tagPARTLISTSET list;
+        // What a run before left in the record does not count.
+        list.xFlag = !c.x;
+        list.yFlag = !c.y;
+        doc->OutputSettings().ReadPartList(list);
+        EXPECT_EQ(messages.Count(), 0u);
+        EXPECT_EQ(list.xFlag, c.x);
+        EXPECT_EQ(list.yFlag, c.y);
+    }
+    for (const bool x : {false, true})
+        for (const bool y : {false, true}) {
+            tagPARTLISTSET list;
+            list.xFlag = x;
+            list.yFlag = y;
+            ASSERT_TRUE(doc->OutputSettings().WritePartList(list));
+            tagPARTLISTSET again;
+            doc->OutputSettings().ReadPartList(again);
+            EXPECT_EQ(again.xFlag, x);
+            EXPECT_EQ(again.yFlag, y);
+        }
 }
 
 TEST_F(OutputSectionsTest, PrintSettingsAndThePrinterPage)

@@ -229,8 +229,8 @@ void CMainFrame::SetCurrentSession(BoardSession* session)
     // Only a board that has its window can be current: the window owns it, and forgets it here
     // before it goes. A board still being opened has none.
     const std::vector<CChildFrame*> open = Children();
-    if (session &&
-        std::none_of(open.begin(), open.end(), [session](CChildFrame* c) { return &c->Session() == session; }))
+    if (session && std::none_of(open.begin(), open.end(),
+                                [session](CChildFrame* c) { return &c->Session() == session; }))
         return;
     m_pCurrentSession = session;
 }

@@ -105,7 +105,8 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     std::uint32_t marker = 0, count = 0;
     ar >> marker >> count;
     if (count > ar.Remaining())
-        throw ArchiveError(ArchiveError::BadFormat, _J("基板ファイルのプロパティ数がデータの長さを越えています"));
+        throw ArchiveError(ArchiveError::BadFormat,
+                           _J("基板ファイルのプロパティ数がデータの長さを越えています"));
     // Nothing in the program uses the names read: they are dropped, and auto-save writes its
     // entry afresh.
     m_textProperties.clear();
@@ -234,9 +235,9 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
 
 void BoardFileIO::LoadSettings()
 {
-    // Some twenty sections: the file is read once for all of them.
-    // A board being opened is neither the frame's current board nor shown in its combos: a read
-    // that fails deletes it. The opening fills the combos once the board is open.
+    // Some twenty sections: the file is read once for all of them. A board being opened is
+    // neither the frame's current board nor shown in its combos here, since a read that fails
+    // deletes it: the opening shows it once it is open.
     const CBoardSettingFile::ReadOnce readOnce;
     m_doc.Tables().ReadTurretTable();
     m_doc.Tables().ReadViaTable();

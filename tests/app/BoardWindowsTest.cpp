@@ -30,8 +30,8 @@
 #include <functional>
 #include <future>
 #include <iterator>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -440,7 +440,7 @@ TEST_F(BoardWindowsTest, TheSaveQuestionNamesTheFileWithoutTheChangeMark)
 struct FrameShows
 {
     QStringList layers, turrets;
-    QString layer, turret, sheetSize, caption;
+    QString layer, turret, sheetSize, caption, message;
     bool layerEnabled = false, turretEnabled = false;
     CVELTADoc* doc = nullptr;
 
@@ -460,6 +460,7 @@ struct FrameShows
                           frame.TurretCombo()->currentText(),
                           frame.StatusPaneText(2),
                           frame.windowTitle(),
+                          frame.StatusPaneText(0),
                           frame.LayerCombo()->isEnabled(),
                           frame.TurretCombo()->isEnabled(),
                           frame.ActiveDocument()};
@@ -470,8 +471,9 @@ struct FrameShows
 std::ostream& operator<<(std::ostream& out, const FrameShows& s)
 {
     return out << "layer " << s.layer.toStdString() << " of " << s.layers.size() << ", turret "
-               << s.turret.toStdString() << " of " << s.turrets.size() << ", size " << s.sheetSize.toStdString()
-               << ", caption " << s.caption.toStdString();
+               << s.turret.toStdString() << " of " << s.turrets.size() << ", size "
+               << s.sheetSize.toStdString() << ", caption " << s.caption.toStdString() << ", message "
+               << s.message.toStdString();
 }
 
 int LineCount(CVELTADoc& doc)

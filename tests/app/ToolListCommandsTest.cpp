@@ -121,7 +121,8 @@ TEST_F(PartListMirrorTest, AMirrorTurnedOffStaysOff)
     Start();
     ShowActiveFrame();
     const fs::path file = MakeBoard(root / "boards", "list.vbd", 0, [](CVELTADoc& doc) {
-        for (const auto& [ref, at, side] : {std::tuple{"R1", CDPoint(10, 20), 0}, {"R2", CDPoint(30, 40), 0x10}}) {
+        for (const auto& [ref, at, side] :
+             {std::tuple{"R1", CDPoint(10, 20), 0}, {"R2", CDPoint(30, 40), 0x10}}) {
             CPart part;
             part.GetRefNameText()->SetName(ref);
             part.GetPartNameText()->SetName("R1608");
@@ -135,8 +136,10 @@ TEST_F(PartListMirrorTest, AMirrorTurnedOffStaysOff)
     QApplication::processEvents();
 
     // The solder side's origin is (0, 0) and its Y is not mirrored: X is the part's or its negative.
-    const std::string loc = platform::Format(" %6s : %c : % 8.3f , % 8.3f : % 7.2f;", "R2", 'S', 30.0, 40.0, 0.0);
-    const std::string csv = platform::Format(" %6s,% 8.3f,% 8.3f,%c,% 7.2f,%s,%s", "R2", 30.0, 40.0, 'B', 0.0, "R1608", "10k");
+    const std::string loc =
+        platform::Format(" %6s : %c : % 8.3f , % 8.3f : % 7.2f;", "R2", 'S', 30.0, 40.0, 0.0);
+    const std::string csv =
+        platform::Format(" %6s,% 8.3f,% 8.3f,%c,% 7.2f,%s,%s", "R2", 30.0, 40.0, 'B', 0.0, "R1608", "10k");
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         std::optional<bool> mirrorShown;

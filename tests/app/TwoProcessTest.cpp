@@ -220,7 +220,7 @@ TEST_F(TwoProcessTest, AStartWithAFileThatDoesNotOpenSaysWhyAndShowsNoWindow)
         // Write-only for every user, the super-user too: permission bits alone do not stop it.
         {"/proc/sys/vm/drop_caches", _J("アクセスが拒否されました")},
         {other, _J("基板ファイルではありません")},
-        {pipe, "Invalid argument"}, // an uncommon reason keeps the system's words
+        {pipe, _J("ファイルではありません (デバイスやパイプなど)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.string());

@@ -50,7 +50,8 @@ protected:
     static bool InJapanese(const std::string& reason)
     {
         for (std::size_t pos = 0; pos < reason.size(); pos += platform::CharAt(reason, pos).width)
-            if (platform::CharAt(reason, pos).width == 1 && std::isalpha(static_cast<unsigned char>(reason[pos])))
+            if (platform::CharAt(reason, pos).width == 1 &&
+                std::isalpha(static_cast<unsigned char>(reason[pos])))
                 return false;
         return !reason.empty();
     }
@@ -341,7 +342,8 @@ TEST_F(BoardOpenSaveTest, ABoardCutShortIsRefusedWithAReasonAndNeverShown)
     const fs::path file = Saved();
     const std::string whole = ReadFile(file);
     const fs::path cut = BoardFolder() / "cut.vbd";
-    const std::string refused = platform::Format(_J("%s を開けませんでした。").c_str(), Cp(cut).c_str()) + "\n";
+    const std::string refused =
+        platform::Format(_J("%s を開けませんでした。").c_str(), Cp(cut).c_str()) + "\n";
     // The header line, the tagged blocks and every record of the via and part sheet at the end.
     std::vector<std::size_t> cuts;
     for (std::size_t at = 5; at < whole.size(); at += at < 200 || at + 300 > whole.size() ? 1 : 37)
@@ -418,8 +420,10 @@ TEST_F(BoardOpenSaveTest, ABoardLockedByAnotherProgramIsNeitherReadNorReplaced)
     const std::string cannot = platform::Format(_J("%s に書き込めません。").c_str(), Cp(file).c_str());
     EXPECT_EQ(messages.Entries()[0].text.substr(0, failed.size()), failed);
     EXPECT_EQ(messages.Entries()[1].text.substr(0, cannot.size()), cannot);
-    for (const auto& [entry, first] : {std::pair{messages.Entries()[0], failed}, {messages.Entries()[1], cannot}})
-        EXPECT_TRUE(InJapanese(entry.text.substr(std::min(entry.text.size(), first.size() + 1)))) << entry.text;
+    for (const auto& [entry, first] :
+         {std::pair{messages.Entries()[0], failed}, {messages.Entries()[1], cannot}})
+        EXPECT_TRUE(InJapanese(entry.text.substr(std::min(entry.text.size(), first.size() + 1))))
+            << entry.text;
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_TRUE(NewDoc()->File().OnOpenDocument(Cp(file)));
 }

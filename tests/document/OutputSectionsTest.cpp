@@ -268,13 +268,14 @@ TEST_F(OutputSectionsTest, PartListMirrorsComeBackAsWritten)
         const char* line; // empty: no ORG_S line
         bool x, y;
     } cases[] = {
-        {"ORG_S : 0 : 0 : X ;", true, false},   {"ORG_S : 0 : 0 : Y ;", false, true},
-        {"ORG_S : 0 : 0 : XY ;", true, true},   {"ORG_S : 0 : 0 : OFF ;", false, false},
-        {"ORG_S : 0 : 0 : yx ;", true, true},   {"", true, false},
+        {"ORG_S : 0 : 0 : X ;", true, false}, {"ORG_S : 0 : 0 : Y ;", false, true},
+        {"ORG_S : 0 : 0 : XY ;", true, true}, {"ORG_S : 0 : 0 : OFF ;", false, false},
+        {"ORG_S : 0 : 0 : yx ;", true, true}, {"", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        WriteFile(Board(), Section("PART_LIST", std::string("PLACE : 0 ;\r\n") + c.line + (*c.line ? "\r\n" : "")));
+        WriteFile(Board(),
+                  Section("PART_LIST", std::string("PLACE : 0 ;\r\n") + c.line + (*c.line ? "\r\n" : "")));
         tagPARTLISTSET list;
         // What a run before left in the record does not count.
         list.xFlag = !c.x;

@@ -17,6 +17,7 @@
 #include "platform/Profile.h"
 #include "tests/support/FakeDocumentHost.h"
 #include "tests/support/GerberOutput.h"
+#include "tests/support/HoleDataRows.h"
 
 #include <gtest/gtest.h>
 
@@ -68,14 +69,8 @@ public:
         data.errorValue = 0.3;
         const std::vector<tagTCODE> tools = choice.holeKinds(flags, 240);
         data.holeCount = static_cast<int>(std::min(tools.size(), data.holes.size()));
-        for (std::size_t i = 0; i < static_cast<std::size_t>(data.holeCount); ++i) {
-            tagHOLEENTRY& row = data.holes[i];
-            row.size = tools[i].diameter;
-            row.width = tools[i].width;
-            row.third = tools[i].radius;
-            row.kind = tools[i].holeType & 0x31;
-            row.name = std::string(1, static_cast<char>('A' + i % 26));
-        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(data.holeCount); ++i)
+            data.holes[i] = testing_support::HoleRowOf(tools[i], std::string(1, static_cast<char>('A' + i % 26)));
         return true;
     }
 

@@ -656,7 +656,8 @@ CPoint CVELTAView::BoardToDevice(const CDPoint& board) const
 {
     const double scale = session_.GetBoard().GetCoordScale();
     const QPointF p = LogicalToDevice().map(QPointF(board.x * scale, board.y * scale));
-    return CPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+    // An item far out (a damaged file's) lies beyond any pixel: held to the integer range.
+    return CPoint(platform::TruncateToInt32(std::round(p.x())), platform::TruncateToInt32(std::round(p.y())));
 }
 
 CRect CVELTAView::ClientRect() const

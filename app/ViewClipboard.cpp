@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/qt/QPainterDrawContext.h"
+#include "platform/Numbers.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -94,12 +95,13 @@ QByteArray ViewClipboard::MakeMetafile(int id, bool shift, CRect* picture)
     QByteArray bytes;
     const CRect rect = MetafileRect(shift);
     const int scale = std::max(1, board_.GetCoordScale());
-    const int width = std::abs(rect.right - rect.left);
-    const int height = std::abs(rect.bottom - rect.top);
+    // Sides in doubles: a selection out to the ends of the integer range spans more than an int.
+    const double width = std::abs(static_cast<double>(rect.right) - rect.left);
+    const double height = std::abs(static_cast<double>(rect.bottom) - rect.top);
     // The picture keeps the board's real size: logical units become hundredths of a millimetre.
     const double unitsPerLogical = static_cast<double>(kUnitsPerMm) / scale;
-    const QSize svgSize(std::max(1, static_cast<int>(std::ceil(width * unitsPerLogical))),
-                        std::max(1, static_cast<int>(std::ceil(height * unitsPerLogical))));
+    const QSize svgSize(std::max(1, platform::TruncateToInt32(std::ceil(width * unitsPerLogical))),
+                        std::max(1, platform::TruncateToInt32(std::ceil(height * unitsPerLogical))));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;

@@ -7,6 +7,7 @@
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/cam/CamOutChoice.h"
 #include "document/holes/HoleChart.h"
 #include "document/holes/HoleList.h"
@@ -14,11 +15,13 @@
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
 #include "model/sheet/SheetOrder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -168,6 +171,57 @@ void BM_DrillOutputAgain(benchmark::State& state)
     DrillOutput(state, true);
 }
 BENCHMARK(BM_DrillOutputAgain)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Opening a board of n holes on a 2.54 mm grid, every other one on a land of the top wiring layer
+// and every other row on a track of the bottom one (a quarter of the holes stay bare). The holes lie either on the top layer's own sheet or
+// on the contour layer (no wiring layer): the plating pass that every open runs should cost about
+// the same either way, as marking a hole must not make the next one rebuild its sheet's index.
+// Arguments: the number of holes, and 1 for holes on the wiring layer.
+void BM_OpenHoleBoard(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const bool onWiring = state.range(1) != 0;
+    constexpr int kContourLayer = 29, kLand = 15, kTrack = 5;
+    constexpr double kPitch = 2.54;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    bench::OpenedBoard board("holes-" + std::to_string(count) + "-" + std::to_string(state.range(1)),
+                             [&](CVELTADoc& doc) {
+                                 Board& b = doc.GetBoard();
+                                 CSheet* holes = b.GetBoardSheet(onWiring ? 0 : kContourLayer);
+                                 for (int i = 0; i < count; ++i) {
+                                     const CDPoint at(5.0 + (i % side) * kPitch, 5.0 + (i / side) * kPitch);
+                                     holes->NewHole(at, 0.8, true, 0.0, 0.0, 0.0);
+                                     if (i % 2 == 0)
+                                         b.GetBoardSheet(0)->NewLand(at, kLand);
+                                 }
+                                 for (int row = 0; row < side; row += 2) {
+                                     const double y = 5.0 + row * kPitch;
+                                     b.GetBoardSheet(1)->NewLine(CDPoint(5.0, y),
+                                                                 CDPoint(5.0 + (side - 1) * kPitch, y), kTrack, 0);
+                                 }
+                             });
+    board.TakeDoc().reset();
+    long plated = 0;
+    for (auto _ : state) {
+        std::unique_ptr<CVELTADoc> doc = board.Open();
+        if (!doc) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        state.PauseTiming();
+        plated = 0;
+        CSheet* holes = doc->GetBoard().GetBoardSheet(onWiring ? 0 : kContourLayer);
+        for (POSITION pos = holes->GetFirstHolePos(); pos;)
+            plated += holes->GetNextHole(pos)->IsThroughHole() ? 1 : 0;
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["plated"] = static_cast<double>(plated);
+}
+BENCHMARK(BM_OpenHoleBoard)
+    ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
+    ->ArgNames({"holes", "wiring"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -68,10 +68,9 @@ long BoardItemCount(CVELTADoc& doc)
     return n;
 }
 
-OpenedBoard::OpenedBoard(int scale, bool placed)
-    : m_root(fs::temp_directory_path() /
-             ("velta-bench-board-" + std::to_string(::getpid()) + "-" + std::to_string(scale)))
+void OpenedBoard::Prepare(const std::string& name)
 {
+    m_root = fs::temp_directory_path() / ("velta-bench-board-" + std::to_string(::getpid()) + "-" + name);
     std::string missing;
     InstallQuarnHooks(&missing);
     platform::SetMessageService(&messages);
@@ -84,7 +83,32 @@ OpenedBoard::OpenedBoard(int scale, bool placed)
     fs::copy_file(master, m_root / "program" / "velta.bpf");
     fs::copy_file(master, Folder() / "board.bpf");
     m_file = Cp(Folder() / "board.vbd");
+}
 
+void OpenedBoard::SaveAndOpen(std::unique_ptr<CVELTADoc> made)
+{
+    if (!made->File().OnSaveDocument(m_file))
+        throw std::runtime_error("the board could not be saved");
+    made.reset();
+    m_doc = Open();
+    if (!m_doc || !m_doc->File().OnSaveDocument(m_file))
+        throw std::runtime_error("the board could not be opened and saved again");
+    messages.Clear();
+}
+
+OpenedBoard::OpenedBoard(const std::string& name, const std::function<void(CVELTADoc&)>& fill)
+{
+    Prepare(name);
+    auto made = std::make_unique<CVELTADoc>();
+    made->GetBoard().GetSettingFile().SetPath(Folder() / "board.bpf");
+    made->BoardIO().LoadSettings();
+    fill(*made);
+    SaveAndOpen(std::move(made));
+}
+
+OpenedBoard::OpenedBoard(int scale, bool placed)
+{
+    Prepare(std::to_string(scale));
     auto made = std::make_unique<CVELTADoc>();
     made->GetBoard().GetSettingFile().SetPath(Folder() / "board.bpf");
     {
@@ -114,13 +138,7 @@ OpenedBoard::OpenedBoard(int scale, bool placed)
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
             viaParts->GetNextPart(pos)->ModifyType(PART_PLACED, PART_PLACED);
     }
-    if (!made->File().OnSaveDocument(m_file))
-        throw std::runtime_error("the synthetic board could not be saved");
-    made.reset();
-    m_doc = Open();
-    if (!m_doc || !m_doc->File().OnSaveDocument(m_file))
-        throw std::runtime_error("the synthetic board could not be opened and saved again");
-    messages.Clear();
+    SaveAndOpen(std::move(made));
 }
 
 OpenedBoard::~OpenedBoard()

@@ -14,6 +14,7 @@
 #include "platform/Profile.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ class OpenedBoard
 public:
     // placed: the parts are placed on the board (their drills and copper count) before saving.
     explicit OpenedBoard(int scale, bool placed = true);
+    // A board of the caller's own instead: fill puts its items on a new board of the installed
+    // master settings; the board is then saved, opened and saved again as above. name tells the
+    // board's folder apart.
+    OpenedBoard(const std::string& name, const std::function<void(CVELTADoc&)>& fill);
     ~OpenedBoard();
     OpenedBoard(const OpenedBoard&) = delete;
     OpenedBoard& operator=(const OpenedBoard&) = delete;
@@ -47,6 +52,11 @@ public:
     platform::RecordingMessages messages;
 
 private:
+    // The folders, the master, the profile and the messages, for a board file named after name.
+    void Prepare(const std::string& name);
+    // Saves the board made, then opens it into the document and saves that again.
+    void SaveAndOpen(std::unique_ptr<CVELTADoc> made);
+
     std::filesystem::path m_root;
     platform::MemoryProfile m_profile;
     std::unique_ptr<CVELTADoc> m_doc;

@@ -5,6 +5,7 @@
 #include "app/ViewCommands.h"
 #include "app/host/BoardWindow.h"
 #include "document/board/Board.h"
+#include "platform/Numbers.h"
 
 #include <cmath>
 
@@ -28,8 +29,9 @@ void ViewsAdapter::ShowFoundPoint(const CDPoint& point)
         m_pWindow->Widget().showNormal();
     CVELTAView* view = m_pWindow->GetView();
     const double scale = m_board.GetCoordScale();
-    const CPoint logical(static_cast<int>(std::lround(point.x * scale)),
-                         static_cast<int>(std::lround(point.y * scale)));
+    // A point far out (an item of a damaged file) is held to the integer range.
+    const CPoint logical(platform::TruncateToInt32(std::round(point.x * scale)),
+                         platform::TruncateToInt32(std::round(point.y * scale)));
     // A point already in sight only takes the cursor; otherwise the view scrolls to it.
     if (!view->VisibleLogical().contains(QPointF(logical.x, logical.y)))
         view->CenterOnLogical(logical.x, logical.y);

@@ -527,8 +527,13 @@ void HoleList::FindBoardPlating()
     std::unique_ptr<PlatingTest> test;
     if (!oneSided && !holes.empty())
         test = MakePlatingTest(m_board, viaParts, placed);
-    for (const GatheredHole& entry : holes) {
-        const bool plated = test && IsPlated(*test, m_board, entry.hole);
-        entry.hole->ModifyType(plated ? HOLE_THROUGH : 0, HOLE_THROUGH);
-    }
+    // Every mark is decided before any is set: setting one counts as a change of the hole's sheet,
+    // which would make the next look-up there build the sheet's index again, once per hole. The
+    // test looks at copper, vias and parts, never at a hole's mark, so the marks are the same.
+    std::vector<char> plated(holes.size(), 0);
+    if (test)
+        for (std::size_t i = 0; i < holes.size(); ++i)
+            plated[i] = IsPlated(*test, m_board, holes[i].hole) ? 1 : 0;
+    for (std::size_t i = 0; i < holes.size(); ++i)
+        holes[i].hole->ModifyType(plated[i] ? HOLE_THROUGH : 0, HOLE_THROUGH);
 }

@@ -13,6 +13,7 @@
 #include "model/items/Sur.h"
 #include "model/items/SurOutline.h"
 #include "platform/DrawContext.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -130,7 +131,8 @@ void SurPainter::Draw(platform::DrawContext* dc, int mode)
     if (!(mode & 0x8)) {
         const double pitch = HatchStep(m_sur.GetLineWidth());
         for (step = 1; step < kMaxThinning; ++step) {
-            const int length = static_cast<int>(scale * step * pitch);
+            // A damaged surface's line width may be any number: held to the drawing range.
+            const int length = platform::TruncateToInt32(scale * step * pitch);
             if (std::abs(dc->LPtoDP(CSize(length, 0)).cx) >= kMinHatchPitch)
                 break;
         }

@@ -14,6 +14,7 @@
 #include "platform/DrawContext.h"
 #include "platform/Fixed.h"
 #include "platform/J.h"
+#include "platform/Numbers.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -135,7 +136,8 @@ void TextPainter::DrawStrokeCharSub(platform::DrawContext* dc, int mode, CDPoint
     }
     case 4: {
         const double scale = dc->GetCoordScale();
-        const int width = 2 * static_cast<int>(std::trunc(h * scale));
+        // A damaged text's line width may be any number: the pen's width stays in range.
+        const int width = 2 * platform::TruncateToInt32(std::clamp(h * scale, -1.0e9, 1.0e9));
         const int cap = shape == TURRET_SQUARE ? PS_ENDCAP_SQUARE : PS_ENDCAP_ROUND;
         const platform::Pen pen(PS_GEOMETRIC | PS_INSIDEFRAME | cap, width, dc->GetPen().color);
         const platform::Pen previous = dc->SelectPen(pen);

@@ -1,5 +1,7 @@
 #include "model/geometry/OrderedRectGrid.h"
 
+#include "model/geometry/GridCells.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -22,24 +24,6 @@ bool FiniteRect(const CDRect& r)
 double Half(double v)
 {
     return v * 0.5;
-}
-
-// The cell of a coordinate (given halved), held to 0 .. count - 1 before it becomes an integer.
-int GridCellOf(double half, double origin, double cell, int count)
-{
-    const double c = std::floor((half - origin) / cell);
-    if (!(c > 0.0))
-        return 0;
-    return c >= count - 1 ? count - 1 : static_cast<int>(c);
-}
-
-// The cells along a side of that span (halved), 1 .. kGridMaxSide whatever the numbers.
-int GridSideCount(double span, double cell)
-{
-    const double n = std::ceil(span / cell);
-    if (!(n >= 1.0))
-        return 1;
-    return n >= kGridMaxSide ? kGridMaxSide : static_cast<int>(n);
 }
 
 } // namespace
@@ -79,8 +63,8 @@ OrderedRectGrid::OrderedRectGrid(std::vector<CDRect> rects) : m_rects(std::move(
             std::sqrt(w) * std::sqrt(h) * std::sqrt(kGridEntriesPerCell / static_cast<double>(finite));
         if (!(cell > 0.0) || !std::isfinite(cell))
             cell = std::max(w, h);
-        m_cols = GridSideCount(w, cell);
-        m_rows = GridSideCount(h, cell);
+        m_cols = GridSide(w, cell, kGridMaxSide);
+        m_rows = GridSide(h, cell, kGridMaxSide);
         m_cell = std::max(w / m_cols, h / m_rows);
         if (!(m_cell > 0.0) || !std::isfinite(m_cell)) {
             m_cols = m_rows = 1;
@@ -169,10 +153,10 @@ bool OrderedRectGrid::CellRange(const CDRect& rect, int& c0, int& r0, int& c1, i
         c1 = r1 = -1;
         return true;
     }
-    c0 = GridCellOf(Half(rect.left), m_x0, m_cell, m_cols);
-    c1 = GridCellOf(Half(rect.right), m_x0, m_cell, m_cols);
-    r0 = GridCellOf(Half(rect.top), m_y0, m_cell, m_rows);
-    r1 = GridCellOf(Half(rect.bottom), m_y0, m_cell, m_rows);
+    c0 = GridCell(Half(rect.left), m_x0, m_cell, m_cols);
+    c1 = GridCell(Half(rect.right), m_x0, m_cell, m_cols);
+    r0 = GridCell(Half(rect.top), m_y0, m_cell, m_rows);
+    r1 = GridCell(Half(rect.bottom), m_y0, m_cell, m_rows);
     return true;
 }
 

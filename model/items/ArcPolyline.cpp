@@ -129,7 +129,10 @@ int ArcPolyline::MakePoint(const CArc& arc, tagDPOINT* out)
         if (s <= 0.0)
             s += kTwoPi;
         const double a = arc.IsCW() ? kTwoPi - s : s;
-        return static_cast<int>(a / step) + 4;
+        // Held to the walk's own limit before it becomes an integer: a damaged arc's angles may
+        // be any number.
+        const double n = a / step;
+        return (n >= 0.0 && n < kMaxWalk ? static_cast<int>(n) : (n >= kMaxWalk ? kMaxWalk : 0)) + 4;
     }
     return WalkPoints(arc, false, [out](int i, const CDPoint& p) { out[i] = p; });
 }

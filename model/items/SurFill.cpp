@@ -3,6 +3,7 @@
 
 #include "model/items/SurFill.h"
 
+#include "model/geometry/GridCells.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
@@ -310,16 +311,9 @@ struct SurFill::GroupIndex
             ForCells(rects[i], [&](std::vector<int>& c) { c.push_back(static_cast<int>(i)); });
     }
 
-    int Column(double x) const
-    {
-        const double c = std::floor((x - left) / cell);
-        return c < 0.0 ? 0 : (c >= columns ? columns - 1 : static_cast<int>(c));
-    }
-    int Row(double y) const
-    {
-        const double r = std::floor((y - top) / cell);
-        return r < 0.0 ? 0 : (r >= rows ? rows - 1 : static_cast<int>(r));
-    }
+    // A corner that is no number (a damaged surface's) falls in the first cell.
+    int Column(double x) const { return GridCell(x, left, cell, columns); }
+    int Row(double y) const { return GridCell(y, top, cell, rows); }
 
     template <class F> void ForCells(const CDRect& r, F f)
     {

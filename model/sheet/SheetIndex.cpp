@@ -1,5 +1,6 @@
 #include "model/sheet/SheetIndex.h"
 
+#include "model/geometry/GridCells.h"
 #include "model/sheet/Sheet.h"
 #include "platform/DrawContext.h"
 
@@ -69,28 +70,14 @@ CSheetIndex::CSheetIndex(CSheet& sheet)
     }
 }
 
-namespace {
-
-// The cell of a coordinate, held to 0..count-1 before it becomes an integer (far or not a number:
-// the nearest edge cell).
-int CellOf(double v, double origin, double cell, int count)
-{
-    const double c = std::floor((v - origin) / cell);
-    if (!(c > 0))
-        return 0;
-    return c >= count - 1 ? count - 1 : static_cast<int>(c);
-}
-
-} // namespace
-
 int CSheetIndex::Grid::Col(double x) const
 {
-    return CellOf(x, x0, cell, cols);
+    return GridCell(x, x0, cell, cols);
 }
 
 int CSheetIndex::Grid::Row(double y) const
 {
-    return CellOf(y, y0, cell, rows);
+    return GridCell(y, y0, cell, rows);
 }
 
 void CSheetIndex::Grid::Build()
@@ -119,8 +106,8 @@ void CSheetIndex::Grid::Build()
     const double w = std::max(extent.right - extent.left, 1e-6);
     const double h = std::max(extent.bottom - extent.top, 1e-6);
     cell = std::max(std::sqrt(w * h * kPerCell / static_cast<double>(n)), 1e-6);
-    cols = std::clamp(static_cast<int>(std::ceil(w / cell)), 1, kMaxSide);
-    rows = std::clamp(static_cast<int>(std::ceil(h / cell)), 1, kMaxSide);
+    cols = GridSide(w, cell, kMaxSide);
+    rows = GridSide(h, cell, kMaxSide);
     cell = std::max(w / cols, h / rows);
     x0 = extent.left;
     y0 = extent.top;

@@ -34,6 +34,7 @@
 #include "tests/support/FakeDocumentHost.h"
 #include "tests/support/FakeItemDialogs.h"
 #include "tests/support/GerberOutput.h"
+#include "tests/support/HoleDataRows.h"
 
 #include <gtest/gtest.h>
 
@@ -170,14 +171,8 @@ public:
         flags[kHoleLayer] = 1;
         const std::vector<tagTCODE> tools = choice.holeKinds(flags, 240);
         data.holeCount = static_cast<int>(tools.size());
-        for (std::size_t i = 0; i < tools.size(); ++i) {
-            tagHOLEENTRY& row = data.holes[i];
-            row.size = tools[i].diameter;
-            row.width = tools[i].width;
-            row.third = tools[i].radius;
-            row.kind = tools[i].holeType & 0x31;
-            row.name = std::string(1, static_cast<char>('A' + i));
-        }
+        for (std::size_t i = 0; i < tools.size(); ++i)
+            data.holes[i] = testing_support::HoleRowOf(tools[i], std::string(1, static_cast<char>('A' + i)));
         return true;
     }
 

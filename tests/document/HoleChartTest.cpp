@@ -10,6 +10,7 @@
 #include "platform/J.h"
 #include "platform/Numbers.h"
 #include "tests/document/ToolCommandHost.h"
+#include "tests/support/HoleDataRows.h"
 #include "tests/support/TestFonts.h"
 
 #include <algorithm>
@@ -38,12 +39,8 @@ void AnswerAsTheDialog(const tagHOLEDATA& settings, const std::vector<std::strin
     data.holeCount = tools;
     for (int i = 0; i < tools; ++i) {
         const tagTCODE& tool = doc.Holes().GetTCodeTable()[static_cast<std::size_t>(i)];
-        tagHOLEENTRY& row = data.holes[static_cast<std::size_t>(i)];
-        row.size = tool.diameter;
-        row.width = tool.width;
-        row.third = tool.radius;
-        row.kind = tool.holeType & 0x31;
-        row.name = i < static_cast<int>(symbols.size()) ? symbols[static_cast<std::size_t>(i)] : "";
+        data.holes[static_cast<std::size_t>(i)] = testing_support::HoleRowOf(
+            tool, i < static_cast<int>(symbols.size()) ? symbols[static_cast<std::size_t>(i)] : "");
     }
     if (afterTable)
         afterTable(doc);

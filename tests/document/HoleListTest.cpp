@@ -38,6 +38,35 @@ protected:
         return doc->GetBoard().GetBoardSheet(kListHoleLayer)->NewHole(hole);
     }
 
+    // Tracks and lands spread at random over 20 mm on both wiring layers, a via by every fourth.
+    // Later arguments are drawn first (each y before its x, a layer after its place), as the
+    // board was first drawn.
+    void AddRandomCopper(std::mt19937& rng)
+    {
+        for (int item = 0; item < 40; ++item) {
+            const CDPoint a = RandomPoint(rng);
+            const double endY = a.y - RandomCoordinate(rng) / 4.0;
+            const CDPoint end(a.x + RandomCoordinate(rng) / 4.0, endY);
+            AddLine(static_cast<int>(rng() % 2), a, end);
+            const CDPoint land = RandomPoint(rng);
+            AddLand(static_cast<int>(rng() % 2), land);
+            if (item % 4 == 0)
+                AddVia(RandomPoint(rng));
+        }
+    }
+    static double RandomCoordinate(std::mt19937& rng) { return static_cast<double>(rng() % 2000) / 100.0; }
+    static CDPoint RandomPoint(std::mt19937& rng)
+    {
+        const double y = RandomCoordinate(rng);
+        return CDPoint(RandomCoordinate(rng), y);
+    }
+    // Whether copper of either wiring layer touches the hole, every item looked at.
+    bool CopperTouches(CHole* hole)
+    {
+        return HoleOnCopper(*doc->GetBoard().GetBoardSheet(0)).CheckHoleOnItem(hole, true) ||
+               HoleOnCopper(*doc->GetBoard().GetBoardSheet(1)).CheckHoleOnItem(hole, true);
+    }
+
     std::vector<CHole*> Holes(CSheet& sheet)
     {
         std::vector<CHole*> out;
@@ -73,23 +102,7 @@ TEST_F(HoleListTest, CopperOnAWiringLayerPlatesTheHoleAndTheBoardKeepsIt)
 TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
 {
     std::mt19937 rng(5);
-    auto coordinate = [&rng] { return static_cast<double>(rng() % 2000) / 100.0; };
-    // Later arguments are drawn first (each y before its x, a layer after its place), as the
-    // board was first drawn.
-    auto point = [&] {
-        const double y = coordinate();
-        return CDPoint(coordinate(), y);
-    };
-    for (int item = 0; item < 40; ++item) {
-        const CDPoint a = point();
-        const double endY = a.y - coordinate() / 4.0;
-        const CDPoint end(a.x + coordinate() / 4.0, endY);
-        AddLine(static_cast<int>(rng() % 2), a, end);
-        const CDPoint land = point();
-        AddLand(static_cast<int>(rng() % 2), land);
-        if (item % 4 == 0)
-            AddVia(point());
-    }
+    AddRandomCopper(rng);
     std::vector<CHole*> board;
     // Vias away from the copper, with holes on them, beside them and clear of them.
     for (int k = 0; k < 10; ++k) {
@@ -99,13 +112,12 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
     for (int i = 0; i < 150; ++i) {
         const bool through = rng() % 2 == 0;
         const double size = 0.3 + static_cast<double>(rng() % 12) / 10.0;
-        board.push_back(AddHole(point(), size, i % 7 == 0 ? HOLE_LONG : 0, through));
+        board.push_back(AddHole(RandomPoint(rng), size, i % 7 == 0 ? HOLE_LONG : 0, through));
     }
     std::vector<bool> expected;
     int plated = 0;
     for (CHole* hole : board) {
-        const bool any = HoleOnCopper(*doc->GetBoard().GetBoardSheet(0)).CheckHoleOnItem(hole, true) ||
-                         HoleOnCopper(*doc->GetBoard().GetBoardSheet(1)).CheckHoleOnItem(hole, true);
+        const bool any = CopperTouches(hole);
         expected.push_back(any);
         plated += any ? 1 : 0;
     }
@@ -115,6 +127,34 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
 
     CSheet out;
     EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 160 + 20);
+    for (std::size_t i = 0; i < board.size(); ++i)
+        EXPECT_EQ(board[i]->IsThroughHole(), expected[i]) << i;
+}
+
+// Holes on the wiring layers' own sheets, among the copper: the board's plating marks each as the
+// layers' own test finds it, whatever the marks the holes had (a mark set on one hole changes
+// nothing for the next).
+TEST_F(HoleListTest, TheBoardsPlatingOfHolesAmongTheCopperIsTheLayersOwnAnswer)
+{
+    std::mt19937 rng(11);
+    AddRandomCopper(rng);
+    std::vector<CHole*> board;
+    for (int i = 0; i < 120; ++i) {
+        const double size = 0.3 + static_cast<double>(rng() % 12) / 10.0;
+        CHole hole(RandomPoint(rng), size, true, 0.0, 0.0, 0.0);
+        hole.ModifyType(rng() % 2 == 0 ? HOLE_THROUGH : 0, HOLE_THROUGH);
+        board.push_back(doc->GetBoard().GetBoardSheet(i % 2)->NewHole(hole));
+    }
+    std::vector<bool> expected;
+    int plated = 0;
+    for (CHole* hole : board) {
+        expected.push_back(CopperTouches(hole));
+        plated += expected.back() ? 1 : 0;
+    }
+    EXPECT_GT(plated, 10);
+    EXPECT_LT(plated, 110);
+
+    doc->Holes().FindBoardPlating();
     for (std::size_t i = 0; i < board.size(); ++i)
         EXPECT_EQ(board[i]->IsThroughHole(), expected[i]) << i;
 }

@@ -104,6 +104,24 @@ TEST_F(SheetIndexTest, FindsWhatAWalkFindsInListOrder)
     EXPECT_TRUE(Indexed(kKinds, CDRect(200, 200, 300, 300)).empty());
 }
 
+// An item reaching far out (a damaged file's coordinate) stretches the grid's extent by more cells
+// than an int counts: the grid keeps to its bounded size and still answers as the walk does.
+class SheetIndexFarTest : public SheetIndexTest, public ::testing::WithParamInterface<double>
+{
+};
+
+TEST_P(SheetIndexFarTest, AnItemFarOutLeavesTheAnswersAsAWalksAndFindsItself)
+{
+    const double far = GetParam();
+    CLine* line = sheet.NewLine(CDPoint(50, 50), CDPoint(50, far), 1, 0);
+    CLand* land = sheet.NewLand(CDPoint(far, -far), 2);
+    ExpectSameAsWalk("far out");
+    EXPECT_EQ(Indexed(KIND_LINE, CDRect(49.9, far, 50.1, far)).back(), line);
+    EXPECT_EQ(Indexed(KIND_LAND, CDRect(far, -far, far, -far)), std::vector<CItemBase*>{land});
+}
+
+INSTANTIATE_TEST_SUITE_P(Coordinates, SheetIndexFarTest, ::testing::Values(-3.5e28, 1e18, -1e18, 9e29));
+
 TEST_F(SheetIndexTest, FollowsEveryChange)
 {
     ExpectSameAsWalk("built");

@@ -23,8 +23,10 @@ constexpr double kReachTolerance = 1e-5;
 constexpr double kReachRounding = 1e-9;
 // The rounding of an angle worked out from a point.
 constexpr double kReachAngleRounding = 1e-9;
-// The rounding of an angle where a circle meets a line (an arc cosine near a tangent is coarse).
+// The rounding of an angle where a circle meets a line (an arc cosine near a tangent is coarse), and
+// how far past a tangent a side is still taken as meeting the circle.
 constexpr double kReachSweepRounding = 1e-6;
+constexpr double kReachTangent = 1e-9;
 
 bool ReachUsable(double v)
 {
@@ -67,16 +69,16 @@ bool SweepMeetsRect(const CDPoint& c, double radius, double from, double sweep, 
     angles[n++] = ReachTurn(from + sweep);
     for (const double x : {x0, x1}) {
         const double a = (x - c.x) / radius;
-        if (a > -1.0 && a < 1.0) {
-            const double t = std::acos(a);
+        if (std::fabs(a) <= 1.0 + kReachTangent) {
+            const double t = std::acos(std::clamp(a, -1.0, 1.0));
             angles[n++] = ReachTurn(t);
             angles[n++] = ReachTurn(-t);
         }
     }
     for (const double y : {y0, y1}) {
         const double a = (y - c.y) / radius;
-        if (a > -1.0 && a < 1.0) {
-            const double t = std::asin(a);
+        if (std::fabs(a) <= 1.0 + kReachTangent) {
+            const double t = std::asin(std::clamp(a, -1.0, 1.0));
             angles[n++] = ReachTurn(t);
             angles[n++] = ReachTurn(kPi - t);
         }

@@ -9,10 +9,12 @@
 // beside the window of a surface of 250, 1,000 and 4,000 mm, whose hit tests ask the fill. Then a
 // comb of 1 and 2 teeth 4,900 mm long hatched across them (the last near the limit of a part's fill
 // lines, 196,000 lines), and 250 pads in the window of a surface with a corner not a number, infinite or
-// at 1e305 mm. Every record is a few hundred bytes to 16 KB and should read in well under 100 ms,
+// at 1e305 mm; and runs of 4, 16 and 64 arcs of 10 m radius beside a 10 m surface hatched at 0, 45
+// and 90 degrees, their circles across every fill line and their strokes outside. Every record is a few hundred bytes to 16 KB and should read in well under 100 ms,
 // growing with the fill lines at most.
 
 #include "model/geometry/Angles.h"
+#include "model/items/Arc.h"
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "tests/support/PartBoard.h"
@@ -114,6 +116,31 @@ BENCHMARK(BM_FarCornerSurfaceRecordRead)
     ->Args({1, 1000})
     ->Args({2, 1000})
     ->Args({2, 4000})
+    ->Unit(benchmark::kMillisecond);
+
+// A 10 m square hatched at the angle (degrees) and a run of arcs of 10 m radius about its corner, 1 mm
+// apart, each the half turn away from the square (clockwise from 0 to 180 degrees): their circles
+// cross every fill line, their strokes none.
+std::unique_ptr<CPart> ArcRunBesideTenMetreSurface(int arcs, double degrees)
+{
+    constexpr double kSide = 1e4;
+    std::unique_ptr<CPart> part = testing_support::BoardPart(Board());
+    part->NewSur(testing_support::PolygonSurface({CDPoint(0, 0), CDPoint(kSide, 0), CDPoint(kSide, kSide),
+                                                  CDPoint(0, kSide)},
+                                                 PartBoard::kTrack, degrees * kDegToRad))
+        ->SetLayerNo(PartBoard::kTop);
+    for (int k = 0; k < arcs; ++k)
+        part->NewArc(CArc(CDPoint(0, 0), kSide + k, 0.0, kPi, ARC_CW, PartBoard::kTrack))->SetLayerNo(PartBoard::kTop);
+    testing_support::AddFirstTerminal(*part);
+    return part;
+}
+
+void BM_ArcRunBesideTenMetreSurfaceRecordRead(benchmark::State& state)
+{
+    ReadRecords(state, ArcRunBesideTenMetreSurface(static_cast<int>(state.range(0)), static_cast<double>(state.range(1))));
+}
+BENCHMARK(BM_ArcRunBesideTenMetreSurfaceRecordRead)
+    ->ArgsProduct({{4, 16, 64}, {0, 45, 90}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

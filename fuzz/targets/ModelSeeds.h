@@ -121,8 +121,9 @@ constexpr int kMaxCopiedOps = 32;
 // About as many items as a part record of 16 KB holds; the part stops growing there.
 constexpr int kMaxPartItems = 400;
 // A part of that size reads in well under 100 ms of a core in the optimised build; the checked
-// build runs up to 70 times slower.
-constexpr double kTerminalIdsCpuSeconds = 5.0;
+// build runs 20 to 30 times slower, and the kept parts that fill a whole budget of fill lines take
+// it up to 2.3 s.
+constexpr double kTerminalIdsCpuSeconds = 3.0;
 
 std::vector<Bytes> LayerRecordSeeds(Environment& env, const std::string&);
 std::vector<Bytes> ItemTextSeeds(Environment& env, const std::string&);

@@ -23,6 +23,10 @@ constexpr double kReachTolerance = 1e-5;
 constexpr double kReachRounding = 1e-9;
 // The rounding of an angle worked out from a point.
 constexpr double kReachAngleRounding = 1e-9;
+// The rounding of an angle where a circle meets a line (an arc cosine near a tangent is coarse), and
+// how far past a tangent a side is still taken as meeting the circle.
+constexpr double kReachSweepRounding = 1e-6;
+constexpr double kReachTangent = 1e-9;
 
 bool ReachUsable(double v)
 {
@@ -49,6 +53,52 @@ double ReachTurn(double angle)
     if (a < 0.0)
         a += kTwoPi;
     return a >= kTwoPi ? 0.0 : a;
+}
+
+// Whether a point of the circle at an angle of the sweep (counter-clockwise from `from`) lies in the
+// rectangle. The angles where the circle meets the rectangle's sides and the sweep's ends split the
+// turn into pieces that lie wholly in or out of both: each such angle and each piece's middle is
+// tried, within the rounding of the angles and of the points worked out from them.
+bool SweepMeetsRect(const CDPoint& c, double radius, double from, double sweep, double x0, double y0, double x1,
+                    double y1)
+{
+    constexpr int kMostAngles = 10;
+    double angles[kMostAngles];
+    int n = 0;
+    angles[n++] = ReachTurn(from);
+    angles[n++] = ReachTurn(from + sweep);
+    for (const double x : {x0, x1}) {
+        const double a = (x - c.x) / radius;
+        if (std::fabs(a) <= 1.0 + kReachTangent) {
+            const double t = std::acos(std::clamp(a, -1.0, 1.0));
+            angles[n++] = ReachTurn(t);
+            angles[n++] = ReachTurn(-t);
+        }
+    }
+    for (const double y : {y0, y1}) {
+        const double a = (y - c.y) / radius;
+        if (std::fabs(a) <= 1.0 + kReachTangent) {
+            const double t = std::asin(std::clamp(a, -1.0, 1.0));
+            angles[n++] = ReachTurn(t);
+            angles[n++] = ReachTurn(kPi - t);
+        }
+    }
+    std::sort(angles, angles + n);
+    const double slack = kReachRounding * (std::fabs(c.x) + std::fabs(c.y) + radius);
+    const auto inside = [&](double t) {
+        const bool swept = ReachTurn(t - from) <= sweep + kReachSweepRounding ||
+                           ReachTurn(from - t) <= kReachSweepRounding;
+        if (!swept)
+            return false;
+        const double x = c.x + radius * std::cos(t), y = c.y + radius * std::sin(t);
+        return x0 - slack <= x && x <= x1 + slack && y0 - slack <= y && y <= y1 + slack;
+    };
+    for (int i = 0; i < n; ++i) {
+        const double next = i + 1 < n ? angles[i + 1] : angles[0] + kTwoPi;
+        if (inside(angles[i]) || inside(0.5 * (angles[i] + next)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -257,12 +307,17 @@ bool ContactReach::RingNear(const Ring& r, const BoxTree::Box& box) const
         }
     const double first = ReachTurn(towards + lo);
     const double width = hi - lo;
-    if (ReachTurn(first - r.from) <= r.sweep + kReachAngleRounding || ReachTurn(r.from - first) <= width + kReachAngleRounding)
-        return true;
+    const bool overlaps = ReachTurn(first - r.from) <= r.sweep + kReachAngleRounding ||
+                          ReachTurn(r.from - first) <= width + kReachAngleRounding;
     const double gap = std::min(ReachTurn(r.from - (first + width)), ReachTurn(first - (r.from + r.sweep))) - kReachAngleRounding;
-    if (gap <= 0.0)
-        return true;
-    return !(nearest * std::sin(std::min(gap, 0.5 * kPi)) > r.reach);
+    if (!overlaps && gap > 0.0 && nearest * std::sin(std::min(gap, 0.5 * kPi)) > r.reach)
+        return false;
+    // The directions of a long box reach into the sweep even where the circle crosses the box
+    // outside it (a fill line across the whole circle, its far end beside the arc's end): the
+    // stroke lies within the reach of a point of the circle in the sweep, so such a point lies in
+    // the box grown by the reach.
+    return SweepMeetsRect(c, r.radius, r.from, r.sweep, box.x0 - r.reach, box.y0 - r.reach, box.x1 + r.reach,
+                          box.y1 + r.reach);
 }
 
 bool ContactReach::QuadNear(const Quad& q, const BoxTree::Box& box) const

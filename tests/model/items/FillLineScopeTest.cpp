@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -432,6 +433,137 @@ TEST_F(FillLineScopeTest, NumbersNoBoardHolds)
                 others.push_back(other.get());
         ExpectPlain(*sur, items, others);
     }
+}
+
+// --- Arcs and lines across the rows of a hatch ---
+
+// The hatch angles of the row tests: along the axes, the diagonal and odd ones.
+constexpr double kRowAngles[] = {0.0, 0.25 * kPi, 0.5 * kPi, 0.58, 2.0};
+
+// The fill lines that Find offers for the item (none answering that it touches).
+int Offered(CSur& sur, CItemBase& item)
+{
+    const FillLineScope scope;
+    int offered = 0;
+    bool found = false;
+    FillLineScope::Find(sur, item, [&](CLine&) { return ++offered, false; }, found);
+    return offered;
+}
+
+// The fill lines' offset across the hatch (along its normal), in order, each once.
+std::vector<double> RowOffsets(CSur& sur, double angle)
+{
+    std::vector<double> rows;
+    for (POSITION pos = sur.GetFirstSurLinePos(); pos;) {
+        const CDPoint& s = sur.GetNextSurLine(pos)->GetStartPoint();
+        rows.push_back(s.y * std::cos(angle) - s.x * std::sin(angle));
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end(), [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
+               rows.end());
+    return rows;
+}
+
+TEST_F(FillLineScopeTest, ArcsWhoseCircleCrossesTheRowsBesideTheirStroke)
+{
+    // A 30 mm square and arcs of its side about a corner: the half turn towards the square crosses
+    // every row, the half turn away from it none, though its circle crosses them all. Only the rows
+    // by the arc's ends are offered for the second, at every hatch angle and either way round.
+    for (const double angle : kRowAngles)
+        for (const int turret : {PartBoard::kTrack, kThin, kWide}) {
+            SCOPED_TRACE("angle " + std::to_string(angle) + " turret " + std::to_string(turret));
+            auto sur = Surface(Square(0, 0, 30, 30), turret, angle);
+            ASSERT_GT(sur->GetSurLineCount(), 10);
+            std::vector<std::unique_ptr<CItemBase>> items;
+            for (const double r : {30.0, 29.0, 15.0, 30.05, 42.4})
+                for (const int type : {0, static_cast<int>(ARC_CW)})
+                    for (const int arcTurret : {0, PartBoard::kTrack, PartBoard::kBigPad}) {
+                        auto arc = std::make_unique<CArc>(CDPoint(0, 0), r, 0.0, kPi, type, arcTurret);
+                        if (type == ARC_CW) {
+                            EXPECT_LE(Offered(*sur, *arc), 16) << "radius " << r;
+                        }
+                        items.push_back(On(std::move(arc)));
+                    }
+            const int touching = ExpectPlain(*sur, items);
+            EXPECT_GT(touching, 0);
+            EXPECT_LT(touching, static_cast<int>(items.size()));
+        }
+}
+
+TEST_F(FillLineScopeTest, ArcsAndLinesAlongTheRows)
+{
+    // Along the rows of a hairline hatch (gaps between them) and of a solid one: an arc of huge radius
+    // tangent to a row's middle, or to the middle of the gap after it, and a line in that gap;
+    // arcs of huge radius crossing the rows; an arc tangent to the outline from outside.
+    for (const double angle : kRowAngles)
+        for (const int turret : {0, kNano, kThin, PartBoard::kTrack}) {
+            SCOPED_TRACE("angle " + std::to_string(angle) + " turret " + std::to_string(turret));
+            auto sur = Surface(Square(0, 0, 12, 12), turret, angle);
+            const std::vector<double> rows = RowOffsets(*sur, angle);
+            ASSERT_GT(rows.size(), 10u);
+            const CDPoint along(std::cos(angle), std::sin(angle)), across(-std::sin(angle), std::cos(angle));
+            const CDPoint middle(6, 6);
+            const double m = middle.y * across.y + middle.x * across.x;
+            std::vector<std::unique_ptr<CItemBase>> items;
+            for (std::size_t k = rows.size() / 2; k < rows.size() / 2 + 2; ++k)
+                for (const double offset : {rows[k], 0.5 * (rows[k] + rows[k + 1]), rows[k] + 0.03}) {
+                    // The point of the middle's line along the hatch at this offset across it.
+                    const CDPoint q(middle.x + (offset - m) * across.x, middle.y + (offset - m) * across.y);
+                    for (const double radius : {1e5, 1e9}) {
+                        const CDPoint centre(q.x + radius * across.x, q.y + radius * across.y);
+                        const double towards = std::atan2(-across.y, -across.x);
+                        for (const double half : {1e-6, 1e-4})
+                            items.push_back(On(std::make_unique<CArc>(centre, radius, towards - half, towards + half,
+                                                                      0, 0)));
+                    }
+                    items.push_back(On(std::make_unique<CLine>(CDPoint(q.x - 3 * along.x, q.y - 3 * along.y),
+                                                               CDPoint(q.x + 3 * along.x, q.y + 3 * along.y), 0, 0)));
+                }
+            for (const double radius : {1e4, 1e7}) {
+                // Across the rows through the middle, and beside the outline's corner outside.
+                const double start = angle + 0.3;
+                items.push_back(On(std::make_unique<CArc>(
+                    CDPoint(middle.x - radius * std::cos(start), middle.y - radius * std::sin(start)), radius,
+                    start - 1e-3, start + 1e-3, 0, PartBoard::kTrack)));
+                items.push_back(On(std::make_unique<CArc>(CDPoint(12.3 - radius, -0.3), radius, -1e-3, 1e-3, ARC_CW,
+                                                          PartBoard::kTrack)));
+            }
+            const int touching = ExpectPlain(*sur, items);
+            EXPECT_GT(touching, 0);
+            EXPECT_LT(touching, static_cast<int>(items.size()));
+        }
+}
+
+TEST_F(FillLineScopeTest, RandomArcsWhoseCirclesCrossTheFill)
+{
+    // Arcs whose circles pass through a random point of the surface, with a random sweep that holds
+    // that point or not, of every size and turret, against the walk of every fill line.
+    int touching = 0, tested = 0;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random{std::mt19937(seed)};
+        const double area = random.In(4.0, 12.0);
+        const double angle = random.Below(2) ? kRowAngles[random.Below(std::size(kRowAngles))] : random.In(0.0, kPi);
+        auto sur = Surface(RandomOutline(random, area), random.Turret(), angle);
+        std::vector<std::unique_ptr<CItemBase>> items;
+        for (int i = 0; i < 40; ++i) {
+            const CDPoint p = random.Point(area);
+            const double radius = std::pow(10.0, random.In(-0.5, 7.0));
+            const double through = random.In(0.0, kTwoPi);
+            const CDPoint centre(p.x - radius * std::cos(through), p.y - radius * std::sin(through));
+            const double start = through + random.In(-kPi, kPi);
+            const double sweep = std::min(kTwoPi - 0.01, random.In(0.0, 4.0 / std::max(1.0, radius)) * random.In(0.0, 6.0));
+            auto arc = std::make_unique<CArc>(centre, radius, start, start + sweep, random.Below(2) ? ARC_CW : 0,
+                                              random.Turret());
+            if (random.Below(6) == 0)
+                arc->SetArrow(static_cast<int>(random.Below(300)), -static_cast<int>(random.Below(300)));
+            items.push_back(On(std::move(arc)));
+        }
+        touching += ExpectPlain(*sur, items);
+        tested += static_cast<int>(items.size());
+    }
+    EXPECT_GT(touching, tested / 10);
+    EXPECT_LT(touching, tested - tested / 10);
 }
 
 // --- Whole parts ---

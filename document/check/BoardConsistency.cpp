@@ -258,11 +258,6 @@ private:
                     found.Add(platform::Format("%s: %zu %s on the board, %zu when the board is opened afresh",
                                                LayerName(layer).c_str(), live, kind.name, copy));
             }
-        const std::size_t live = TerminalsOf(*Live().GetBoardSheet(LAYER_MAX)).size();
-        const std::size_t copy = TerminalsOf(*Copy().GetBoardSheet(LAYER_MAX)).size();
-        if (live != copy)
-            found.Add(platform::Format("the parts hold %zu terminals on the board, %zu when opened afresh", live,
-                                       copy));
         return m_out.tellp() == 0;
     }
 
@@ -535,9 +530,26 @@ private:
     void CompareTerminals()
     {
         Findings found(m_out);
-        const auto live = TerminalsOf(*Live().GetBoardSheet(LAYER_MAX));
-        const auto copy = TerminalsOf(*Copy().GetBoardSheet(LAYER_MAX));
         const bool netsInUse = m_live.Nets().IsNetsOn() && !Live().GetNets().empty();
+        const std::vector<CItemBase*> liveParts = ItemsOf(*Live().GetBoardSheet(LAYER_MAX), KIND_PART);
+        const std::vector<CItemBase*> copyParts = ItemsOf(*Copy().GetBoardSheet(LAYER_MAX), KIND_PART);
+        std::vector<std::pair<CPart*, CTer*>> live, copy;
+        // A part whose terminals a fresh open reads otherwise is said so; its terminals are not
+        // compared one by one.
+        for (std::size_t p = 0; p < liveParts.size(); ++p) {
+            CPart& part = *static_cast<CPart*>(liveParts[p]);
+            CPart& copyPart = *static_cast<CPart*>(copyParts[p]);
+            const int count = part.GetKindCount(KIND_TER), copyCount = copyPart.GetKindCount(KIND_TER);
+            if (count != copyCount) {
+                found.Add(platform::Format("part #%zu %s: %d terminals on the board, %d when opened afresh", p,
+                                           part.GetRefName().c_str(), count, copyCount));
+                continue;
+            }
+            for (POSITION pos = part.GetFirstTerPos(), at = copyPart.GetFirstTerPos(); pos && at;) {
+                live.emplace_back(&part, part.GetNextTer(pos));
+                copy.emplace_back(&copyPart, copyPart.GetNextTer(at));
+            }
+        }
         for (std::size_t i = 0; i < live.size() && i < copy.size(); ++i) {
             CTer& ter = *live[i].second;
             const std::string name = "part " + live[i].first->GetRefName() + " terminal " + ter.GetNo();

@@ -205,6 +205,12 @@ protected:
             return viaParts->GetHeadVia();
         if (what == "land")
             return d.GetBoard().GetBoardSheet(kTop)->GetHeadLand();
+        if (what == "line") {
+            // The middle segment of net A: the track falls apart without it.
+            POSITION pos = d.GetBoard().GetBoardSheet(kTop)->GetFirstLinePos();
+            d.GetBoard().GetBoardSheet(kTop)->GetNextLine(pos);
+            return d.GetBoard().GetBoardSheet(kTop)->GetNextLine(pos);
+        }
         if (what == "hole")
             return d.GetBoard().GetBoardSheet(kHoles)->GetHeadHole();
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
@@ -232,7 +238,7 @@ protected:
     }
     static int LayerOf(const std::string& what)
     {
-        return what == "land" ? kTop : what == "hole" ? kHoles : LAYER_MAX;
+        return what == "land" || what == "line" ? kTop : what == "hole" ? kHoles : LAYER_MAX;
     }
 
     // The round trip of the row, as the commands do it.
@@ -281,7 +287,7 @@ TEST_P(RoundTripTest, TheBoardIsSavedAsBeforeAndItsRubberLinesAreAFreshOpens)
     const RoundTripRow& row = GetParam();
     std::unique_ptr<CVELTADoc> d = RoutedBoard();
     ASSERT_EQ(Lines(*d), "A:\nB:\nC: (70,10)-(75,10)\n");
-    for (const char* what : {"U1", "U2", "U3", "via", "land", "hole"})
+    for (const char* what : {"U1", "U2", "U3", "via", "land", "line", "hole"})
         ASSERT_TRUE(HasIds(*Item(*d, what))) << what;
     const std::string before = Saved(*d);
     const std::string groups = Groups(*d);
@@ -327,6 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, RoundTripTest,
                                          RoundTripRow{"ViaByEscape", "via", Back::Escape, false},
                                          RoundTripRow{"LandByDialog", "land", Back::Dialog, false},
                                          RoundTripRow{"LandByEscape", "land", Back::Escape, false},
+                                         RoundTripRow{"TrackByDialog", "line", Back::Dialog, false},
+                                         RoundTripRow{"TrackByEscape", "line", Back::Escape, false},
                                          RoundTripRow{"HoleByEscape", "hole", Back::Escape, false},
                                          RoundTripRow{"EverythingByEscape", "", Back::SelectAll, false},
                                          RoundTripRow{"EverythingInARectangle", "", Back::Rectangle, false}),

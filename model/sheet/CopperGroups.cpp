@@ -589,18 +589,11 @@ void CopperGroups::ResetNetID(CItemBase* item, int kind)
         return;
     switch (kind) {
     case KIND_PART: {
-        // A part that joins the board afresh keeps the plated marks its own copper gave its holes:
-        // only its ids and links to the board's copper go.
+        // A part that joins the board afresh keeps the plated marks of its holes: only its ids and
+        // links to the board's copper go.
         auto* part = static_cast<CPart*>(item);
-        std::vector<bool> plated;
-        for (POSITION pos = part->GetFirstHolePos(); pos;)
-            plated.push_back(part->GetNextHole(pos)->IsThroughHole());
         UnlinkPartTers(part);
         part->ResetID();
-        std::size_t at = 0;
-        for (POSITION pos = part->GetFirstHolePos(); pos; ++at)
-            if (CHole* hole = part->GetNextHole(pos); plated[at])
-                hole->ModifyType(HOLE_THROUGH, HOLE_THROUGH);
         break;
     }
     case KIND_VIA:

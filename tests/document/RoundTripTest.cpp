@@ -342,4 +342,62 @@ INSTANTIATE_TEST_SUITE_P(Rows, RoundTripTest,
                              return std::string(info.param.name);
                          });
 
+// Commands that edit nothing leave the board as they found it: the saved bytes, the copper groups
+// and the terminals' links, on the board made here and on the board opened from its file.
+struct UneditedRow
+{
+    const char* name;
+    bool opened; // the board saved and opened afresh first
+    std::function<void(CVELTADoc&, FileHost&)> command;
+};
+
+class UneditedTest : public RoundTripTest
+{
+};
+
+TEST_F(UneditedTest, CommandsThatEditNothingLeaveTheSavedBytes)
+{
+    const UneditedRow rows[] = {
+        // The design rule check with no clearance check chosen: reports only.
+        {"DesignRuleCheck", false,
+         [](CVELTADoc& d, FileHost& h) {
+             h.drc = [](DrcChoice& choice) {
+                 choice.copperMode = 0;
+                 choice.componentSide = choice.solderSide = 0;
+                 choice.viewFiles = 0;
+             };
+             d.Drc().OnDesignRuleCheck();
+             h.drc = nullptr;
+         }},
+        {"DesignRuleCheckOnTheOpenedBoard", true,
+         [](CVELTADoc& d, FileHost& h) {
+             h.drc = [](DrcChoice& choice) {
+                 choice.copperMode = 0;
+                 choice.componentSide = choice.solderSide = 0;
+                 choice.viewFiles = 0;
+             };
+             d.Drc().OnDesignRuleCheck();
+             h.drc = nullptr;
+         }},
+        // The unchanged net list read again.
+        {"NetListReadAgain", false, [](CVELTADoc& d, FileHost&) { d.Nets().ReloadNetFile(true); }},
+        {"NetListReadAgainOnTheOpenedBoard", true, [](CVELTADoc& d, FileHost&) { d.Nets().ReloadNetFile(true); }},
+    };
+    for (const UneditedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CVELTADoc> d = RoutedBoard();
+        if (row.opened) {
+            Saved(*d);
+            d = Reopened();
+        }
+        const std::string before = Saved(*d);
+        const std::string groups = Groups(*d);
+        row.command(*d, host);
+        EXPECT_EQ(Groups(*d), groups);
+        const std::string after = Saved(*d);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after == before) << "the command changed the saved board";
+    }
+}
+
 } // namespace round_trip

@@ -303,18 +303,11 @@ void DesignRuleCheck::RebuildConnectivity(std::vector<std::uint32_t>& groups)
         CopperGroups(*sheet).CorrectID2NetLine();
     }
 
-    // Vias that joined no copper still need ids of their own, above every id given.
-    std::uint32_t largest = 0;
+    // Vias that joined no copper still need ids of their own, from the counter that gave the others
+    // theirs (the parts take theirs from it next).
     for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
-        largest = std::max(largest, viaParts.GetNextVia(pos)->GetID());
-    std::uint32_t next = largest;
-    for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
-        CVia* via = viaParts.GetNextVia(pos);
-        if (via->GetID() == 0) {
-            next += 256;
-            via->SetID(next);
-        }
-    }
+        if (CVia* via = viaParts.GetNextVia(pos); via->GetID() == 0)
+            CopperGroups(viaParts).SetNextNetID(via);
 
     const int count = m_board.GetWireLayerCount();
     if (wiring.size() > 1) {

@@ -518,6 +518,13 @@ void CopperGroups::SetNextNetID(CItemBase* item)
         m_sheet.NetIDCounter() = 0;
         return;
     }
+    // The via and part sheet's counter starts past every id its vias and parts carry (those of a
+    // board read from its file too), so that a new via or part never takes one of them.
+    if (m_sheet.GetSheetType() == SHEET_BOARD_VIAPART && m_sheet.NetIDCounter() == 0)
+        for (int kind : {KIND_VIA, KIND_PART})
+            ForEach<CItemBase>(m_sheet, kind, [this](CItemBase* held) {
+                m_sheet.NetIDCounter() = std::max(m_sheet.NetIDCounter(), held->GetID());
+            });
     m_sheet.NetIDCounter() += 256;
     item->SetID(m_sheet.NetIDCounter());
 }

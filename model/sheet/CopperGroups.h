@@ -20,7 +20,8 @@ public:
     // counter; on a negative sheet with fewer than two connection candidates, their count.
     std::uint32_t MakeGroup();
     // counter += 256 and the item (land, part, via, hole or surface) takes it as its id; a sheet
-    // given instead sets the counter to 0.
+    // given instead sets the counter to 0. On the via and part sheet a counter of 0 first goes past
+    // every id its vias and parts carry.
     void SetNextNetID(CItemBase* item);
     // Builds the copper groups of the items without an id, merging them into the groups they touch,
     // and links the placed parts' terminals to them.

@@ -10,6 +10,7 @@
 #include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
 #include "document/select/Selection.h"
+#include "document/undo/UndoKind.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
@@ -397,6 +398,54 @@ TEST_F(UneditedTest, CommandsThatEditNothingLeaveTheSavedBytes)
         const std::string after = Saved(*d);
         EXPECT_EQ(after.size(), before.size());
         EXPECT_TRUE(after == before) << "the command changed the saved board";
+    }
+}
+
+// The ids of the vias and parts, each once; a repeat or an item without one shows as such.
+std::string ViaPartIds(CVELTADoc& d)
+{
+    std::map<std::uint32_t, int> seen;
+    CSheet& viaParts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+    for (int kind : {KIND_VIA, KIND_PART})
+        for (POSITION pos = viaParts.GetFirstItemPos(kind); pos;)
+            ++seen[viaParts.GetNextItem(kind, pos)->GetID()];
+    std::ostringstream out;
+    for (const auto& [id, count] : seen)
+        if (id == 0 || count > 1)
+            out << "id " << id << " on " << count << " items\n";
+    return out.str();
+}
+
+// A via moved on a board opened from its file is a new item: it takes an id no via or part of
+// the file carries.
+TEST_F(UneditedTest, AViaMovedOnAnOpenedBoardTakesAnIdNoOtherCarries)
+{
+    Saved(*RoutedBoard());
+    std::unique_ptr<CVELTADoc> d = Reopened();
+    ASSERT_EQ(ViaPartIds(*d), "");
+    CSheet& viaParts = *d->GetBoard().GetBoardSheet(LAYER_MAX);
+    POSITION pos = viaParts.GetFirstViaPos();
+    viaParts.GetNextVia(pos);
+    CVia* second = viaParts.GetNextVia(pos);
+    ASSERT_NE(second, nullptr);
+    Selection& select = d->Select();
+    d->GetBoard().SetCurrentLayer(LAYER_MAX);
+    ASSERT_NE(select.SelectItem(second, LAYER_MAX), nullptr);
+    select.OffsetSelection(CDPoint(0, 5), 0, false);
+    ASSERT_FALSE(select.IsSelectionUnchanged());
+    d->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    d->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    select.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    select.ClearSheets(SheetSet::Replaced, true);
+    d->Nets().FollowBoard();
+    EXPECT_EQ(ViaPartIds(*d), "");
+    for (const bool redo : {false, true}) {
+        if (redo)
+            d->Undo().OnEditRedo();
+        else
+            d->Undo().OnEditUndo();
+        d->Nets().FollowBoard();
+        EXPECT_EQ(ViaPartIds(*d), "") << (redo ? "redone" : "undone");
     }
 }
 

@@ -6,6 +6,7 @@
 // recorded a step leave the board and its rubber lines as a rebuild makes them.
 
 #include "document/board/Board.h"
+#include "document/drc/DesignRuleCheck.h"
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"

@@ -460,8 +460,14 @@ void CPart::ResetID()
     m_nID = 0;
     for (CItemBase* item : m_Vias)
         static_cast<CVia*>(item)->ResetLayerID();
-    for (CItemBase* item : m_Holes)
-        static_cast<CHole*>(item)->ResetAllWire();
+    // The plated mark is not an id: the copper that plates a hole is still there.
+    for (CItemBase* item : m_Holes) {
+        CHole* hole = static_cast<CHole*>(item);
+        const bool through = hole->IsThroughHole();
+        hole->ResetAllWire();
+        if (through)
+            hole->ModifyType(HOLE_THROUGH, HOLE_THROUGH);
+    }
 }
 
 void CPart::DeleteText(const char* start)

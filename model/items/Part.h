@@ -233,7 +233,7 @@ public:
     CTer* GetNextTer(POSITION& pos);
     CTer* GetPrevTer(POSITION& pos);
 
-    // Id 0, the vias' per-layer ids 0, the holes' wiring marks cleared.
+    // Id 0, the vias' and holes' per-layer ids 0; the holes keep their plated marks.
     void ResetID();
     // Deletes every free text whose string begins with start.
     void DeleteText(const char* start);

@@ -34,6 +34,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,9 +128,9 @@ void UnlinkItem(CSheet& sheet, CItemBase& item)
     const int kind = item.GetKind();
     const int type = sheet.GetSheetType();
     if (IsOwnIdKind(kind)) {
-        // The whole group that carried the item's id goes: it may have fallen apart.
+        // The group that carried the item's id is re-formed from the members that stay.
         if (type == SHEET_BOARD && sheet.GetWLayer() != 0 && item.GetID() != 0)
-            sheet.DeleteNetLineItem(item.GetID());
+            CopperGroups(sheet).Leave(&item);
     } else if (kind == KIND_HOLE) {
         if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
             UnlinkFromWiringLayers(sheet, static_cast<CHole*>(&item));
@@ -518,6 +519,13 @@ void CopperGroups::SetNextNetID(CItemBase* item)
         m_sheet.NetIDCounter() = 0;
         return;
     }
+    // The via and part sheet's counter starts past every id its vias and parts carry (those of a
+    // board read from its file too), so that a new via or part never takes one of them.
+    if (m_sheet.GetSheetType() == SHEET_BOARD_VIAPART && m_sheet.NetIDCounter() == 0)
+        for (int kind : {KIND_VIA, KIND_PART})
+            ForEach<CItemBase>(m_sheet, kind, [this](CItemBase* held) {
+                m_sheet.NetIDCounter() = std::max(m_sheet.NetIDCounter(), held->GetID());
+            });
     m_sheet.NetIDCounter() += 256;
     item->SetID(m_sheet.NetIDCounter());
 }
@@ -589,18 +597,11 @@ void CopperGroups::ResetNetID(CItemBase* item, int kind)
         return;
     switch (kind) {
     case KIND_PART: {
-        // A part that joins the board afresh keeps the plated marks its own copper gave its holes:
-        // only its ids and links to the board's copper go.
+        // A part that joins the board afresh keeps the plated marks of its holes: only its ids and
+        // links to the board's copper go.
         auto* part = static_cast<CPart*>(item);
-        std::vector<bool> plated;
-        for (POSITION pos = part->GetFirstHolePos(); pos;)
-            plated.push_back(part->GetNextHole(pos)->IsThroughHole());
         UnlinkPartTers(part);
         part->ResetID();
-        std::size_t at = 0;
-        for (POSITION pos = part->GetFirstHolePos(); pos; ++at)
-            if (CHole* hole = part->GetNextHole(pos); plated[at])
-                hole->ModifyType(HOLE_THROUGH, HOLE_THROUGH);
         break;
     }
     case KIND_VIA:
@@ -659,9 +660,12 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
     };
     VisitItem(*stored, Overloaded{
                            [&](OneOf<CLine, CLand, CArc, CSur, CText> auto& copper) {
-                               if (m_sheet.GetSheetType() == SHEET_BOARD && m_sheet.GetWLayer() != 0 &&
-                                   !JoinById(&copper, copper.GetID()))
+                               if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0)
+                                   return;
+                               if (!JoinById(&copper, copper.GetID()))
                                    copper.SetID(0);
+                               else
+                                   JoinTouching(&copper);
                            },
                            // The via and part sheet makes a stored via's ids on the layers 0: they
                            // come from the item.
@@ -676,6 +680,145 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
                            Ignore<CPart, CTer>{},
                        });
     return stored;
+}
+
+CNetLine* CopperGroups::GroupOf(std::uint32_t id)
+{
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
+        if (CNetLine* group = m_sheet.NetLines().GetNext(pos); group->GetID() == id)
+            return group;
+    return nullptr;
+}
+
+namespace {
+
+// Whether the terminal's copper on the layer touches the group.
+bool TerTouches(CPart& part, CTer* ter, CNetLine* group, int layerNo)
+{
+    CNetLine probe(ter->GetID(), group->GetWLayer(), group->GetAttr());
+    const bool touches = PartCopper::GetTerItem(part, layerNo, &probe) && probe.CheckShortItem(group);
+    probe.DeleteContents();
+    return touches;
+}
+
+// The id a member of a group of the W-layer carries for it.
+std::uint32_t MemberId(CItemBase* member, int layer)
+{
+    if (CVia* via = ItemAs<CVia>(member))
+        return via->GetLayerID(layer);
+    if (CHole* hole = ItemAs<CHole>(member))
+        return hole->GetLayerID(layer);
+    return member->GetID();
+}
+
+void SetMemberId(CItemBase* member, int layer, std::uint32_t id)
+{
+    if (CVia* via = ItemAs<CVia>(member))
+        via->SetLayerID(id, layer);
+    else if (CHole* hole = ItemAs<CHole>(member))
+        hole->SetLayerID(id, layer);
+    else
+        member->SetID(id);
+}
+
+} // namespace
+
+void CopperGroups::Leave(CItemBase* item)
+{
+    const std::uint32_t id = item->GetID();
+    CNetLine* group = GroupOf(id);
+    if (!group || !group->HasItem(item))
+        return;
+    const CDRect was = group->GetBoundingRect();
+    group->RemoveItem(item);
+    if (group->IsEmpty()) {
+        m_sheet.DeleteNetLineItem(id);
+        return;
+    }
+    // A plane's drawn items are its clearances: what stays joined is the plane's to say.
+    if (m_sheet.IsNega())
+        return;
+    const int layer = m_sheet.GetWLayer();
+    std::vector<CItemBase*> members, pieces, vias, holes;
+    group->VisitMembers([&](CItemBase* member, CItemBase*) {
+        members.push_back(member);
+        (ItemAs<CVia>(member) ? vias : ItemAs<CHole>(member) ? holes : pieces).push_back(member);
+        return true;
+    });
+    for (CItemBase* member : members)
+        SetMemberId(member, layer, 0);
+    const std::uint32_t base = m_sheet.NetIDCounter();
+    const int made = CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_sheet.GetType(), layer);
+    // The pieces by the fill's ids: the first keeps the group (and a hole that touches none of them
+    // stays with it too); the others become groups base + 256, base + 512, ...
+    std::vector<std::unique_ptr<CNetLine>> split;
+    for (int k = 1; k < made; ++k)
+        split.push_back(
+            std::make_unique<CNetLine>(base + 256u * static_cast<std::uint32_t>(k), layer, m_sheet.GetType()));
+    for (CItemBase* member : members) {
+        const std::uint32_t filled = MemberId(member, layer);
+        const std::uint32_t step = filled - base;
+        const std::size_t k = filled == 0 || step % 256u != 0 ? 0 : step / 256u - 1u;
+        if (k == 0 || k > split.size()) {
+            SetMemberId(member, layer, id);
+            continue;
+        }
+        SetMemberId(member, layer, 0);
+        group->RemoveItem(member);
+        split[k - 1]->AddItem(member);
+    }
+    std::vector<CNetLine*> formed;
+    for (auto& piece : split) {
+        formed.push_back(piece.get());
+        m_sheet.NetLines().AddTail(std::move(piece));
+    }
+    if (!formed.empty())
+        m_sheet.NetIDCounter() = formed.back()->GetID();
+    // The terminals follow the copper: linked to the pieces they touch, and no longer to the group
+    // when they touch it no more.
+    const int layerNo = m_sheet.GetLayerNo();
+    for (CPart* part : PlacedParts(m_sheet)) {
+        if (!part->GetNetBoundingRect().Meets(was))
+            continue;
+        for (CNetLine* piece : formed)
+            PartCopper::CheckTerNetLine(*part, piece, layerNo);
+        for (POSITION pos = part->GetFirstTerPos(); pos;) {
+            CTer* ter = part->GetNextTer(pos);
+            if (PartCopper::IsTerLinked(ter, group) && !TerTouches(*part, ter, group, layerNo))
+                group->RemoveTer(ter);
+        }
+    }
+}
+
+void CopperGroups::JoinTouching(CItemBase* item)
+{
+    CNetLine* target = GroupOf(item->GetID());
+    if (!target)
+        return;
+    CDRect rect = item->GetBoundingRect();
+    rect.InflateRect(kSpreadMargin, kSpreadMargin);
+    std::vector<std::pair<CNetLineList::POSITION, CNetLine*>> touching;
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+        const auto here = pos;
+        CNetLine* group = m_sheet.NetLines().GetNext(pos);
+        if (group != target && group->GetBoundingRect().Meets(rect) && group->CheckShortItem(item))
+            touching.emplace_back(here, group);
+    }
+    // The latest ids first, so that each given back is the counter's.
+    std::sort(touching.begin(), touching.end(),
+              [](const auto& a, const auto& b) { return a.second->GetID() > b.second->GetID(); });
+    for (const auto& [pos, group] : touching) {
+        if (group->GetID() == m_sheet.NetIDCounter())
+            m_sheet.NetIDCounter() -= 256;
+        *target += *group;
+        group->DeleteContents();
+        m_sheet.NetLines().RemoveAt(pos);
+    }
+    const int layerNo = m_sheet.GetLayerNo();
+    const CDRect now = target->GetBoundingRect();
+    for (CPart* part : PlacedParts(m_sheet))
+        if (part->GetNetBoundingRect().Meets(now))
+            PartCopper::CheckTerNetLine(*part, target, layerNo);
 }
 
 void CopperGroups::LinkParts(const std::vector<CPart*>& parts)

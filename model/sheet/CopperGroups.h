@@ -7,6 +7,7 @@
 #include <vector>
 
 class CItemBase;
+class CNetLine;
 class CPart;
 class CSheet;
 
@@ -19,7 +20,8 @@ public:
     // counter; on a negative sheet with fewer than two connection candidates, their count.
     std::uint32_t MakeGroup();
     // counter += 256 and the item (land, part, via, hole or surface) takes it as its id; a sheet
-    // given instead sets the counter to 0.
+    // given instead sets the counter to 0. On the via and part sheet a counter of 0 first goes past
+    // every id its vias and parts carry.
     void SetNextNetID(CItemBase* item);
     // Builds the copper groups of the items without an id, merging them into the groups they touch,
     // and links the placed parts' terminals to them.
@@ -55,8 +57,19 @@ public:
     // On the via and part sheet: links the terminals of these of its parts to the groups of every
     // wiring layer, as MakeRubberGroup links the parts without an id.
     void LinkParts(const std::vector<CPart*>& parts);
+    // On a board sheet of a wiring layer, before a line, arc, land, surface or text leaves it: takes
+    // the item out of its group and re-forms the group from the members that stay. Members that
+    // still touch keep the id; each piece the group fell into past the first takes a new id past
+    // the counter and is a group of its own, and the terminals on it are linked to it.
+    void Leave(CItemBase* item);
 
 private:
+    // The first group of the id, or null.
+    CNetLine* GroupOf(std::uint32_t id);
+    // The item (carrying the id of a group of this sheet) joins every other group it touches into
+    // that group, the latest ids first, so that a piece split off when it left goes back to the id
+    // it had; the terminals linked to those groups are linked to the one that stays.
+    void JoinTouching(CItemBase* item);
     // Puts the item into the group of that id, made when missing.
     void CorrectID2NetLineSub(CItemBase* item, std::uint32_t id);
     // Writes the W-layer into the low byte of every line, arc, land, surface and text id.

@@ -243,6 +243,16 @@ public:
         Key(Qt::Key_Delete);
         ASSERT_TRUE(doc->Select().IsSelectionEmpty());
     }
+    // A rubber rectangle round the points on the current layer, the key (Del, or Ctrl with X or C), Esc.
+    void InRectangle(CDRect rect, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        doc->Select().SelectInRect(rect);
+        ASSERT_FALSE(doc->Select().IsSelectionEmpty());
+        QTest::keyClick(view->viewport(), key, modifiers);
+        // What stays selected (after a copy) goes back.
+        Key(Qt::Key_Escape);
+        ASSERT_TRUE(doc->Select().IsSelectionEmpty());
+    }
     // 編集 > 元に戻す and やり直し run these.
     void Undo() { doc->Undo().OnEditUndo(); }
     void Redo() { doc->Undo().OnEditRedo(); }
@@ -448,6 +458,23 @@ TEST_P(PlatingSavedTest, TheSavedBoardHoldsTheMarksOpeningItFinds)
     EXPECT_TRUE(ReadAll(File()) == saved) << "the board saved again differs";
 }
 
+// Right after the edit the marks are those the saved board gives when opened afresh, before any
+// output reads them; the drill output then records no undo step and leave the modified mark as it was, so
+// that Ctrl+Z takes back the user's own last edit.
+TEST_P(PlatingSavedTest, TheMarksAreAFreshOpensAndOutputsRecordNothing)
+{
+    OpenInView();
+    GetParam().steps(*this);
+    const std::map<std::string, std::string> marks = Marks(*doc);
+    const bool modified = doc->IsModified();
+    const std::size_t steps = doc->Undo().GetUndoHistory().size();
+    Output(*doc, Order::HolesFirst);
+    EXPECT_EQ(doc->IsModified(), modified);
+    EXPECT_EQ(doc->Undo().GetUndoHistory().size(), steps);
+    ASSERT_TRUE(doc->File().OnSaveDocument(Cp(File())));
+    EXPECT_EQ(Marks(*Open()), marks);
+}
+
 const Edit kEdits[] = {
     {"ReferenceChangedAndUndone",
      [](PlatingBoard& t) {
@@ -472,6 +499,16 @@ const Edit kEdits[] = {
      [](PlatingBoard& t) {
          t.Delete(CDPoint(30, 20));
          t.Undo();
+     }},
+    {"PadsInARectangleDeleted",
+     [](PlatingBoard& t) { t.InRectangle(CDRect(kU1.x - 1, kU1.y - 1, kU1.x + 1, kU1.y + 1), Qt::Key_Delete); }},
+    {"PadsInARectangleCut",
+     [](PlatingBoard& t) {
+         t.InRectangle(CDRect(kU1.x - 1, kU1.y - 1, kU1.x + 1, kU1.y + 1), Qt::Key_X, Qt::ControlModifier);
+     }},
+    {"PadsInARectangleCopied",
+     [](PlatingBoard& t) {
+         t.InRectangle(CDRect(kU1.x - 1, kU1.y - 1, kU1.x + 1, kU1.y + 1), Qt::Key_C, Qt::ControlModifier);
      }},
     {"PartDeletedAndUndone",
      [](PlatingBoard& t) {

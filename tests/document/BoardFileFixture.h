@@ -4,6 +4,7 @@
 // profile and a fixed clock.
 
 #include "document/VELTADoc.h"
+#include "document/drc/DrcSupport.h"
 #include "document/file/BoardFileIO.h"
 #include "document/host/DocumentHost.h"
 #include "model/items/Land.h"
@@ -20,6 +21,7 @@
 #include "tests/document/SettingsFixture.h"
 #include "tests/support/FakeDocumentHost.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +55,8 @@ public:
         saveAsProposals.push_back(proposed);
         return saveAs;
     }
+    // The design rule check's dialog: OK after `drc` filled it, Cancel without one.
+    bool RunDrcDialog(DrcChoice& choice) override { return drc && (drc(choice), true); }
     void BeginWaitCursor() override { ++waitDepth, ++waitCursors; }
     void EndWaitCursor() override { --waitDepth; }
     void SetStatusPaneText(int pane, const std::string& text) override { panes.emplace_back(pane, text); }
@@ -100,6 +104,7 @@ public:
     int waitDepth = 0;
     int waitCursors = 0;
     std::vector<std::pair<int, std::string>> panes;
+    std::function<void(DrcChoice&)> drc;
     bool anyMarked = false;
     int marksCleared = 0;
     bool autoSaveFlag = false;

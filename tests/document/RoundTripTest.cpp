@@ -6,10 +6,12 @@
 // recorded a step leave the board and its rubber lines as a rebuild makes them.
 
 #include "document/board/Board.h"
+#include "document/drc/DesignRuleCheck.h"
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
 #include "document/select/Selection.h"
+#include "document/undo/UndoKind.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
@@ -205,6 +207,12 @@ protected:
             return viaParts->GetHeadVia();
         if (what == "land")
             return d.GetBoard().GetBoardSheet(kTop)->GetHeadLand();
+        if (what == "line") {
+            // The middle segment of net A: the track falls apart without it.
+            POSITION pos = d.GetBoard().GetBoardSheet(kTop)->GetFirstLinePos();
+            d.GetBoard().GetBoardSheet(kTop)->GetNextLine(pos);
+            return d.GetBoard().GetBoardSheet(kTop)->GetNextLine(pos);
+        }
         if (what == "hole")
             return d.GetBoard().GetBoardSheet(kHoles)->GetHeadHole();
         for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
@@ -232,7 +240,7 @@ protected:
     }
     static int LayerOf(const std::string& what)
     {
-        return what == "land" ? kTop : what == "hole" ? kHoles : LAYER_MAX;
+        return what == "land" || what == "line" ? kTop : what == "hole" ? kHoles : LAYER_MAX;
     }
 
     // The round trip of the row, as the commands do it.
@@ -281,7 +289,7 @@ TEST_P(RoundTripTest, TheBoardIsSavedAsBeforeAndItsRubberLinesAreAFreshOpens)
     const RoundTripRow& row = GetParam();
     std::unique_ptr<CVELTADoc> d = RoutedBoard();
     ASSERT_EQ(Lines(*d), "A:\nB:\nC: (70,10)-(75,10)\n");
-    for (const char* what : {"U1", "U2", "U3", "via", "land", "hole"})
+    for (const char* what : {"U1", "U2", "U3", "via", "land", "line", "hole"})
         ASSERT_TRUE(HasIds(*Item(*d, what))) << what;
     const std::string before = Saved(*d);
     const std::string groups = Groups(*d);
@@ -327,11 +335,119 @@ INSTANTIATE_TEST_SUITE_P(Rows, RoundTripTest,
                                          RoundTripRow{"ViaByEscape", "via", Back::Escape, false},
                                          RoundTripRow{"LandByDialog", "land", Back::Dialog, false},
                                          RoundTripRow{"LandByEscape", "land", Back::Escape, false},
+                                         RoundTripRow{"TrackByDialog", "line", Back::Dialog, false},
+                                         RoundTripRow{"TrackByEscape", "line", Back::Escape, false},
                                          RoundTripRow{"HoleByEscape", "hole", Back::Escape, false},
                                          RoundTripRow{"EverythingByEscape", "", Back::SelectAll, false},
                                          RoundTripRow{"EverythingInARectangle", "", Back::Rectangle, false}),
                          [](const testing::TestParamInfo<RoundTripRow>& info) {
                              return std::string(info.param.name);
                          });
+
+// Commands that edit nothing leave the board as they found it: the saved bytes, the copper groups
+// and the terminals' links, on the board made here and on the board opened from its file.
+struct UneditedRow
+{
+    const char* name;
+    bool opened; // the board saved and opened afresh first
+    std::function<void(CVELTADoc&, FileHost&)> command;
+};
+
+class UneditedTest : public RoundTripTest
+{
+};
+
+TEST_F(UneditedTest, CommandsThatEditNothingLeaveTheSavedBytes)
+{
+    const UneditedRow rows[] = {
+        // The design rule check with no clearance check chosen: reports only.
+        {"DesignRuleCheck", false,
+         [](CVELTADoc& d, FileHost& h) {
+             h.drc = [](DrcChoice& choice) {
+                 choice.copperMode = 0;
+                 choice.componentSide = choice.solderSide = 0;
+                 choice.viewFiles = 0;
+             };
+             d.Drc().OnDesignRuleCheck();
+             h.drc = nullptr;
+         }},
+        {"DesignRuleCheckOnTheOpenedBoard", true,
+         [](CVELTADoc& d, FileHost& h) {
+             h.drc = [](DrcChoice& choice) {
+                 choice.copperMode = 0;
+                 choice.componentSide = choice.solderSide = 0;
+                 choice.viewFiles = 0;
+             };
+             d.Drc().OnDesignRuleCheck();
+             h.drc = nullptr;
+         }},
+        // The unchanged net list read again.
+        {"NetListReadAgain", false, [](CVELTADoc& d, FileHost&) { d.Nets().ReloadNetFile(true); }},
+        {"NetListReadAgainOnTheOpenedBoard", true, [](CVELTADoc& d, FileHost&) { d.Nets().ReloadNetFile(true); }},
+    };
+    for (const UneditedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CVELTADoc> d = RoutedBoard();
+        if (row.opened) {
+            Saved(*d);
+            d = Reopened();
+        }
+        const std::string before = Saved(*d);
+        const std::string groups = Groups(*d);
+        row.command(*d, host);
+        EXPECT_EQ(Groups(*d), groups);
+        const std::string after = Saved(*d);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after == before) << "the command changed the saved board";
+    }
+}
+
+// The ids of the vias and parts, each once; a repeat or an item without one shows as such.
+std::string ViaPartIds(CVELTADoc& d)
+{
+    std::map<std::uint32_t, int> seen;
+    CSheet& viaParts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+    for (int kind : {KIND_VIA, KIND_PART})
+        for (POSITION pos = viaParts.GetFirstItemPos(kind); pos;)
+            ++seen[viaParts.GetNextItem(kind, pos)->GetID()];
+    std::ostringstream out;
+    for (const auto& [id, count] : seen)
+        if (id == 0 || count > 1)
+            out << "id " << id << " on " << count << " items\n";
+    return out.str();
+}
+
+// A via moved on a board opened from its file is a new item: it takes an id no via or part of
+// the file carries.
+TEST_F(UneditedTest, AViaMovedOnAnOpenedBoardTakesAnIdNoOtherCarries)
+{
+    Saved(*RoutedBoard());
+    std::unique_ptr<CVELTADoc> d = Reopened();
+    ASSERT_EQ(ViaPartIds(*d), "");
+    CSheet& viaParts = *d->GetBoard().GetBoardSheet(LAYER_MAX);
+    POSITION pos = viaParts.GetFirstViaPos();
+    viaParts.GetNextVia(pos);
+    CVia* second = viaParts.GetNextVia(pos);
+    ASSERT_NE(second, nullptr);
+    Selection& select = d->Select();
+    d->GetBoard().SetCurrentLayer(LAYER_MAX);
+    ASSERT_NE(select.SelectItem(second, LAYER_MAX), nullptr);
+    select.OffsetSelection(CDPoint(0, 5), 0, false);
+    ASSERT_FALSE(select.IsSelectionUnchanged());
+    d->Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    d->Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    select.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    select.ClearSheets(SheetSet::Replaced, true);
+    d->Nets().FollowBoard();
+    EXPECT_EQ(ViaPartIds(*d), "");
+    for (const bool redo : {false, true}) {
+        if (redo)
+            d->Undo().OnEditRedo();
+        else
+            d->Undo().OnEditUndo();
+        d->Nets().FollowBoard();
+        EXPECT_EQ(ViaPartIds(*d), "") << (redo ? "redone" : "undone");
+    }
+}
 
 } // namespace round_trip

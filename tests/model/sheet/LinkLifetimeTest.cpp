@@ -157,9 +157,9 @@ TEST_F(LinkLifetimeTest, ALinkedLineMovedOffForUndoTakesItsGroupAlong)
     top.GetItemTail(counts, undo);
     EXPECT_EQ(undo.GetKindCount(KIND_LINE), 1);
     EXPECT_EQ(top.GetKindCount(KIND_LINE), 2);
-    // As a deletion does: the group that held the moved line goes whole.
-    EXPECT_EQ(top.GetNetLineCount(), 1);
-    EXPECT_EQ(kept->GetID(), 0u);
+    // As a deletion does: the group that held the moved line is re-formed from the line that stays.
+    EXPECT_EQ(top.GetNetLineCount(), 2);
+    EXPECT_EQ(kept->GetID(), kLinkLayerW + 512);
 
     // Groups walked and freed afterwards touch only live items.
     for (auto pos = top.GetFirstNetLinePos(); pos;) {

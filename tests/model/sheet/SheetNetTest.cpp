@@ -322,7 +322,7 @@ TEST_F(SheetNetTest, TerminalsAreLinkedToTheGroupsTheirPadsTouch)
 
 // --- Storing, merging and deleting ---
 
-TEST_F(SheetNetTest, DeletingALineOfABoardSheetDeletesItsWholeGroup)
+TEST_F(SheetNetTest, DeletingALineOfABoardSheetReformsItsGroupFromTheRest)
 {
     CLine* a = top.NewLine({0, 0}, {10, 0}, T_LINE, 0);
     CLine* b = top.NewLine({10, 0}, {10, 10}, T_LINE, 0);
@@ -332,17 +332,47 @@ TEST_F(SheetNetTest, DeletingALineOfABoardSheetDeletesItsWholeGroup)
     ASSERT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256, W + 512}));
     ASSERT_EQ(via->GetLayerID(1), W + 256);
 
+    // What stays of the group still touches: it keeps the id.
     const CLine gone(*a);
     EXPECT_EQ(top.DeleteLine(gone), 1);
-    EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 512}));
-    EXPECT_EQ(b->GetID(), 0u); // the rest of the group lost the id with it
-    EXPECT_EQ(via->GetLayerID(1), 0u);
+    EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256, W + 512}));
+    EXPECT_EQ(b->GetID(), W + 256);
+    EXPECT_EQ(via->GetLayerID(1), W + 256);
+    EXPECT_EQ(Find(top, W + 256)->GetCount(1), 1u);
     EXPECT_EQ(c->GetID(), W + 512);
     EXPECT_EQ(top.GetNetIDCounter(), W + 512);
 
-    // Deleting the last group's line takes the counter back.
+    // Deleting the last group's only line takes the counter back.
     EXPECT_EQ(top.DeleteLine(CLine(*c)), 1);
-    EXPECT_EQ(top.GetNetLineCount(), 0);
+    EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256}));
+    EXPECT_EQ(top.GetNetIDCounter(), W + 256);
+}
+
+TEST_F(SheetNetTest, DeletingTheMiddleOfATrackSplitsItsGroupAndAPutBackJoinsItAgain)
+{
+    CLine* left = top.NewLine({0, 0}, {10, 0}, T_LINE, 0);
+    CLine* middle = top.NewLine({10, 0}, {20, 0}, T_LINE, 0);
+    CLine* right = top.NewLine({20, 0}, {30, 0}, T_LINE, 0);
+    CVia* via = viaPart.NewVia({30, 0}, kViaNo, 0x1);
+    Connect(top);
+    ASSERT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256}));
+
+    // The pieces left apart are groups of their own, the first keeping the id.
+    const CLine taken(*middle);
+    EXPECT_EQ(top.DeleteLine(CLine(taken)), 1);
+    EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256, W + 512}));
+    EXPECT_EQ(left->GetID(), W + 256);
+    EXPECT_EQ(right->GetID(), W + 512);
+    EXPECT_EQ(via->GetLayerID(1), W + 512);
+    EXPECT_EQ(Find(top, W + 512)->GetCount(1), 1u);
+    EXPECT_EQ(Find(top, W + 512)->GetCount(5), 1u);
+
+    // Put back with its id, it joins them into one group again, as before.
+    ASSERT_NE(CopperGroups(top).PutBack(taken), nullptr);
+    EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256}));
+    EXPECT_EQ(right->GetID(), W + 256);
+    EXPECT_EQ(via->GetLayerID(1), W + 256);
+    EXPECT_EQ(Find(top, W + 256)->GetCount(1), 3u);
     EXPECT_EQ(top.GetNetIDCounter(), W + 256);
 }
 

@@ -107,13 +107,15 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     if (count > ar.Remaining())
         throw ArchiveError(ArchiveError::BadFormat,
                            _J("基板ファイルのプロパティ数がデータの長さを越えています"));
-    // Nothing in the program uses the names read: they are dropped, and auto-save writes its
-    // entry afresh.
-    m_textProperties.clear();
+    // Nothing in the program uses the names read, but they are kept, so that a board saved
+    // without an edit is written as it was read (auto-save finds its entry there and adds none).
+    std::vector<std::string> names;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string name;
         ar >> name;
+        names.push_back(std::move(name));
     }
+    m_textProperties = std::move(names);
 
     if (m_doc.GetBoard().GetSettingFile().GetPath().empty())
         m_doc.GetBoard().GetSettingFile().SetPath(ar.GetPath().parent_path() / "velta.bpf");
@@ -223,10 +225,12 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     std::uint32_t endMarker = 0;
     ar >> endMarker;
 
+    // The terminals' net-line bits say whether they have links, as an edit leaves them: a bit
+    // read from the file whose groups are gone goes, and the links made later set it again.
     for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
         CPart* part = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
         for (POSITION t = part->GetFirstTerPos(); t;)
-            part->GetNextTer(t)->ModifyType(2, 0);
+            part->GetNextTer(t)->FollowNetLines();
     }
     // The plated marks are the copper's, whatever the file says of them.
     m_doc.Holes().FindBoardPlating();

@@ -236,6 +236,7 @@ void CTer::AddTailNetLine(CNetLine* group)
     }
     if (!FindNetLine(group))
         m_netLines.push_back(group);
+    FollowNetLines();
 }
 
 void CTer::RemoveNetLine(const CNetLine* group)
@@ -243,6 +244,17 @@ void CTer::RemoveNetLine(const CNetLine* group)
     const auto it = std::find(m_netLines.begin(), m_netLines.end(), group);
     if (it != m_netLines.end())
         m_netLines.erase(it);
+    FollowNetLines();
+}
+
+void CTer::FollowNetLines()
+{
+    // The bit says what the links say, as a board opened from its file has it: no bounds depend
+    // on it, so nothing is marked dirty.
+    if (m_netLines.empty())
+        m_nType &= ~TER_HAS_NETLINE;
+    else
+        m_nType |= TER_HAS_NETLINE;
 }
 
 void CTer::LeaveNetLines()
@@ -250,6 +262,7 @@ void CTer::LeaveNetLines()
     // Emptied first: a group letting the terminal go may call back into RemoveNetLine.
     NetLines groups;
     groups.swap(m_netLines);
+    FollowNetLines();
     // A terminal without links has nothing to leave, and needs no hooks to go away.
     if (groups.empty())
         return;

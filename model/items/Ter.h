@@ -172,6 +172,8 @@ public:
     void RemoveNetLine(const CNetLine* group);
     // Empties the list, each group letting the terminal go too.
     void RemoveAllNetLine() { LeaveNetLines(); }
+    // Sets the net-line bit exactly while the terminal has links (every link change does).
+    void FollowNetLines();
 
     const CDRect& GetItemBoundingRect() const { return m_rcItem; }
     void SetItemBoundingRect(const CDRect& r) { m_rcItem = r; }

@@ -668,6 +668,13 @@ void CText::OffsetAttr(const CDPoint& d)
         Offset(d);
 }
 
+void CText::MirrorAngle()
+{
+    double angle = 2.0 * std::numbers::pi - m_dAngle;
+    NormalizeAngle(angle);
+    m_dAngle = angle;
+}
+
 void CText::MirrorX(double x, bool flip)
 {
     m_ptPoint.x = 2.0 * x - m_ptPoint.x;
@@ -681,7 +688,7 @@ void CText::MirrorX(double x, bool flip)
         else if (horizontal == 2)
             mirrored = 0;
         m_nType = (m_nType & ~TEXT_ORIGIN_MASK) | ((origin & ~6) | mirrored);
-        m_dAngle = 2.0 * std::numbers::pi - m_dAngle;
+        MirrorAngle();
     }
     MarkDirty();
 }
@@ -699,7 +706,7 @@ void CText::MirrorY(double y, bool flip)
         else if (vertical == 8)
             mirrored = 0;
         m_nType = (m_nType & ~TEXT_ORIGIN_MASK) | ((origin & ~24) | mirrored);
-        m_dAngle = 2.0 * std::numbers::pi - m_dAngle;
+        MirrorAngle();
     }
     MarkDirty();
 }

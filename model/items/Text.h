@@ -265,6 +265,9 @@ private:
     // board: the one whose turret entry the text takes (its own, or the one it is input for).
     void ApplyStrokeChoice(const TextDialogData& data, DocumentServices* board);
     void MarkDirty() { ResetBounding(); }
+    // A flip turns the angle to 2 pi minus itself, kept in [0, 2 pi) as reading keeps it, so a
+    // flipped text of angle 0 is saved as a fresh open of its file gives it.
+    void MirrorAngle();
 
     CDPoint m_ptPoint;
     std::string m_strText;

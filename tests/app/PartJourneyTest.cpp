@@ -21,6 +21,7 @@
 #include "libui/DlgLibList.h"
 #include "libui/DlgPart.h"
 #include "libui/DlgPartIn.h"
+#include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
@@ -28,10 +29,13 @@
 #include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTextFormat.h"
+#include "platform/Archive.h"
 #include "model/startup/Startup.h"
 #include "platform/J.h"
 #include "tests/app/Pictures.h"
 #include "tests/app/UserFixture.h"
+#include "tests/document/RebuiltNets.h"
 #include "tests/support/GerbvCheck.h"
 #include "tests/support/SheetItems.h"
 
@@ -1234,6 +1238,83 @@ TEST_F(PartJourneyTest, ItemsPutBackUnchangedLeaveTheSavedBoardAsItWas)
     }
     ASSERT_NO_FATAL_FAILURE(CloseAndReopen(board));
     EXPECT_EQ(RubberCounts(), lines);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+// A new user's board: the two resistors (lands on 部品面) placed from the library, a through-hole
+// connector (lands on both sides, a plated hole under each) pasted from the clipboard, the nets
+// read from the project's net list and two of them routed on 部品面 to the connector. Before the
+// save, after it and once the board is closed and opened again from the recent files: no rubber
+// line on a routed net, the unrouted one keeps its line, the lines are those a rebuild of the
+// links gives, and each terminal's net-line bit says whether it has links.
+TEST_F(PartJourneyTest, ARoutedConnectorShowsNoRubberLineAfterReopening)
+{
+    const fs::path folder = root / "projects" / "connector";
+    const fs::path board = folder / "connector.vbd";
+    ASSERT_NO_FATAL_FAILURE(StartANewBoard("connector"));
+    ASSERT_NO_FATAL_FAILURE(PlaceTwoCopies(root / "libraries" / "connector.vlb"));
+
+    // The connector J1: its pins level with the resistors' first pins, 20 mm to their left.
+    const CDPoint pins[2] = {CDPoint(40.64, kPlaces[0].y), CDPoint(40.64, kPlaces[1].y)};
+    {
+        CPart part(pins[0], CDRect(pins[0].x - 2, pins[0].y - 2, pins[0].x + 2, pins[1].y + 2), 1, 0, 0.0, 0);
+        part.SetPartName("CONN2");
+        part.SetRefName("J1");
+        for (int pin = 0; pin < 2; ++pin) {
+            for (int layer : {kTop, 1})
+                part.NewLand(pins[pin], 15)->SetLayerNo(layer);
+            part.NewHole(pins[pin], 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(2);
+            part.NewTer(pins[pin], CText(pin == 0 ? "1" : "2", pins[pin], 0))->SetLayerNo(kTopTerm);
+        }
+        part.ModifyType(0x8000, 0x8000);
+        CSheet sheet(0, 0, LAYER_MAX, &Doc()->GetBoard());
+        sheet.NewPart(part);
+        CArchive text(CArchive::store);
+        text.SetDocument(&Doc()->GetBoard());
+        SheetTextFormat(sheet).SerializeText(text);
+        QGuiApplication::clipboard()->setText(
+            QString::fromLatin1(reinterpret_cast<const char*>(text.Data().data()),
+                                static_cast<int>(text.Data().size())));
+    }
+    ChooseLayer(kTop);
+    Key(Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_FALSE(Doc()->Select().IsSelectionEmpty()) << "nothing was pasted";
+    // Dropped where it floats from: the base point of the paste.
+    ClickAt(View()->Input().m_ptBase);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty()) << "the paste was not dropped";
+    ASSERT_NE(PartWithReference("J1"), nullptr);
+    ASSERT_EQ(Parts(), 3);
+    ASSERT_NO_FATAL_FAILURE(SaveAs(board));
+
+    WriteText(folder / "connector.net",
+              "*PADS-PCB\n*Net\n*Sig N1 J1.1 U1.1\n*Sig N2 J1.2 U2.1\n*Sig N3 U1.2 U2.2\n*End\n");
+    messages.Clear();
+    ASSERT_NO_FATAL_FAILURE(MakeAProject(folder / "connector.vpj", board, "PADS", "connector.net"));
+    ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+    ASSERT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1, 1}));
+
+    ASSERT_NO_FATAL_FAILURE(RouteOnTop(pins[0], PadsAt(kPlaces[0])[0]));
+    ASSERT_NO_FATAL_FAILURE(RouteOnTop(pins[1], PadsAt(kPlaces[1])[0]));
+    QApplication::processEvents();
+
+    const auto expectRouted = [this](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 0, 1}));
+        for (CPart* part : BoardParts())
+            for (CTer* ter : PartItems<CTer>(*part, KIND_TER))
+                EXPECT_EQ(ter->IsNetLineHave(), ter->IsNetEmpty() ? 0 : 1) << part->GetRefName() << "." << ter->GetNo();
+        CTer* pin = PartItems<CTer>(*PartWithReference("J1"), KIND_TER).front();
+        EXPECT_EQ(pin->IsNetLineHave(), 1) << "J1.1 is routed";
+        const std::string lines = RubberLineText(*Doc());
+        RebuildNetsFromScratch(*Doc());
+        EXPECT_EQ(RubberLineText(*Doc()), lines);
+    };
+    expectRouted("routed");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Doc()->IsModified());
+    expectRouted("saved");
+    ASSERT_NO_FATAL_FAILURE(CloseAndReopen(board));
+    expectRouted("reopened");
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 

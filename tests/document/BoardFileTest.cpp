@@ -112,12 +112,13 @@ TEST_F(BoardFileTest, ItemsComeBackAndWriteTheSameBytes)
     auto back = Open(file);
     ASSERT_TRUE(back);
     ExpectSameSheets(*board, *back);
-    // Every terminal of the placed parts carries flag 0x2 after reading.
+    // A terminal carries flag 0x2 after reading exactly while it has links, as edits keep it.
     CPart* part = back->GetBoard().GetBoardSheet(LAYER_MAX)->GetHeadPart();
     ASSERT_TRUE(part);
     POSITION pos = part->GetFirstTerPos();
     ASSERT_TRUE(pos);
-    EXPECT_EQ(part->GetNextTer(pos)->GetType() & 0x2, 0x2);
+    CTer* ter = part->GetNextTer(pos);
+    EXPECT_EQ((ter->GetType() & 0x2) != 0, !ter->IsNetEmpty());
 
     const fs::path again = Save(*back, "Y.vbd");
     auto third = Open(again);
@@ -236,7 +237,7 @@ TEST_F(BoardFileTest, ANewerVersionIsRefused)
         _J("サポートしていないバージョンのデータファイルです。\nＶＥＬＴＡをバージョンアップしてください。"));
 }
 
-TEST_F(BoardFileTest, PropertyNamesAreReadAndDropped)
+TEST_F(BoardFileTest, PropertyNamesAreReadAndWrittenBackAsTheyWere)
 {
     auto board = NewBoard();
     std::vector<std::uint8_t> bytes = Written(*board);
@@ -249,7 +250,9 @@ TEST_F(BoardFileTest, PropertyNamesAreReadAndDropped)
     WriteBytes(file, bytes);
     auto back = Open(file);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(back->BoardIO().GetTextProperties().empty());
+    EXPECT_EQ(back->BoardIO().GetTextProperties(),
+              (std::vector<std::string>{"&BPF&c:\\old\\a.bpf", std::string(300, 'x')}));
+    EXPECT_EQ(Written(*back), bytes);
 }
 
 TEST_F(BoardFileTest, AMisplacedRecordIsReadIntoItsPlaceAndReportedOnce)

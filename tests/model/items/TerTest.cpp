@@ -580,3 +580,19 @@ TEST_F(TerTest, SheetStoresTerminalsWithTheSheetLayerAndTheNewTerminalStyle)
 }
 
 } // namespace
+
+// The net-line bit follows the links as they are made and dropped, as a board opened from its file
+// has it, not only when a record is written.
+TEST_F(TerRecordTest, TheNetLineBitFollowsTheLinks)
+{
+    EXPECT_EQ(ter.IsNetLineHave(), 1);
+    ter.RemoveNetLine(AsGroup(g1));
+    EXPECT_EQ(ter.IsNetLineHave(), 1);
+    ter.RemoveNetLine(AsGroup(g2));
+    EXPECT_EQ(ter.IsNetLineHave(), 0);
+    ter.AddTailNetLine(AsGroup(g1));
+    EXPECT_EQ(ter.IsNetLineHave(), 1);
+    EXPECT_EQ(ter.GetType() & ~TER_HAS_NETLINE, 0x41); // the other bits stay
+    ter.RemoveAllNetLine();
+    EXPECT_EQ(ter.IsNetLineHave(), 0);
+}

@@ -354,7 +354,7 @@ TEST_F(TextGeometryTest, MirrorExchangesOriginParts)
         t.MirrorX(1.0, true);
         EXPECT_EQ(t.GetOrign(), to);
         ExpectPoint(t.GetPoint(), -1, 4);
-        EXPECT_DOUBLE_EQ(t.GetAngle(), 2 * kPi); // 2 pi minus 0, not normalised
+        EXPECT_EQ(t.GetAngle(), 0.0); // 2 pi minus 0, normalised as a fresh read gives it
         EXPECT_EQ(t.IsMirror(), 0);
     }
     const std::pair<int, int> yCases[] = {{0, 8},  {8, 0},   {2, 10},  {10, 2}, {6, 14},

@@ -54,12 +54,17 @@ bool EditHost::RunDrcDialog(DrcChoice& choice)
 
 bool EditHost::RunCamOutDialog(CamOutChoice& choice)
 {
-    // The drill data of the master's hole layer (3 in the output entries), with its tool list.
+    ChooseDrillOutput(choice);
+    return true;
+}
+
+void EditHost::ChooseDrillOutput(CamOutChoice& choice)
+{
+    // The hole layer is 3 in the output entries.
     choice.kind = 1;
     choice.sameOut = false;
     choice.settings.drill.outputs = {"1:drill:edit.drl:3"};
     MakeCamRecords(choice);
-    return true;
 }
 
 } // namespace fuzz

@@ -28,6 +28,8 @@ public:
     // Dialogs
     bool RunDrcDialog(DrcChoice& choice) override;
     bool RunCamOutDialog(CamOutChoice& choice) override;
+    // The drill data of the master's hole layer, with its tool list, as the dialog is filled.
+    static void ChooseDrillOutput(CamOutChoice& choice);
 
     BoardInput* input = nullptr;
     ViewDisplay* display = nullptr;

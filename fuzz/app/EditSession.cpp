@@ -4,6 +4,7 @@
 #include "app/CamCommands.h"
 #include "app/ViewDisplay.h"
 #include "document/VELTADoc.h"
+#include "document/cam/CamOutChoice.h"
 #include "document/board/Board.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/file/BoardFileIO.h"
@@ -11,6 +12,7 @@
 #include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
 #include "document/select/Selection.h"
+#include "document/tables/OutputSections.h"
 #include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
@@ -104,7 +106,8 @@ EditSession::EditSession(EditBoards& boards, int board, unsigned checks, bool tr
     m_dialogs.answer = true;
     platform::GetProfile().SetInt("CAMOut", "SameOut", 0);
     platform::GetProfile().SetInt("Find", "SelectItem", 1);
-    m_states[m_doc->Undo().CurrentGeneration()] = BoardBytes(*m_doc);
+    if (m_checks & (kUndo | kUnrecorded | kConsistency))
+        m_states[m_doc->Undo().CurrentGeneration()] = BoardBytes(*m_doc);
 }
 
 EditSession::~EditSession()
@@ -338,21 +341,25 @@ std::unique_ptr<CVELTADoc> EditSession::OpenFresh(const std::string& path)
     return doc;
 }
 
-std::string EditSession::Consistency(const std::string& bytes)
+std::unique_ptr<CVELTADoc> EditSession::OpenBytes(const std::string& bytes)
 {
     const fs::path file = m_boards.Folders().BoardFolder() / "check.vbd";
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out)
-        return {};
+        return nullptr;
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
-    std::unique_ptr<CVELTADoc> fresh = OpenFresh(m_boards.Folders().BoardPath("check.vbd"));
+    return OpenFresh(m_boards.Folders().BoardPath("check.vbd"));
+}
+
+std::string EditSession::Consistency(const std::string& bytes)
+{
+    std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
     if (!fresh)
         return "the board's bytes do not open";
-    std::string difference;
-    if (m_checks & kConsistency)
-        difference = FirstDifference("the board's bytes and those of its fresh open", bytes, BoardBytes(*fresh));
-    if (difference.empty() && (m_checks & kRubberLines))
+    std::string difference =
+        FirstDifference("the board's bytes and those of its fresh open", bytes, BoardBytes(*fresh));
+    if (difference.empty())
         difference = TextDifference("the rubber lines", RubberLineText(*m_doc), RubberLineText(*fresh));
     fresh->SetHost(nullptr);
     return difference;
@@ -361,7 +368,8 @@ std::string EditSession::Consistency(const std::string& bytes)
 std::string EditSession::CheckStep(bool replay)
 {
     // A resting or moving selection holds items off the board: the board is checked once it ends.
-    if (!m_doc->Select().IsSelectionEmpty() || m_input->m_bInputBusy)
+    if (!m_doc->Select().IsSelectionEmpty() || m_input->m_bInputBusy ||
+        !(m_checks & (kUndo | kUnrecorded | kConsistency)))
         return {};
     const std::string bytes = BoardBytes(*m_doc);
     const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
@@ -376,24 +384,23 @@ std::string EditSession::CheckStep(bool replay)
         // Where the check is off, the board as it is now stands for the step.
         recorded->second = bytes;
     }
-    if (m_checks & (kConsistency | kRubberLines))
-        return Consistency(bytes);
-    return {};
+    return m_checks & kConsistency ? Consistency(bytes) : std::string();
 }
 
-std::string EditSession::DrillOutput(CVELTADoc& doc)
+std::string EditSession::DrillOutput(CVELTADoc& doc, const CamOutChoice& choice)
 {
     const fs::path folder = m_boards.Folders().BoardFolder();
     for (const char* name : {"vtdril.txt", "edit.drl"})
         fs::remove(folder / name);
-    OnCamDataOutput(doc);
+    // The output run itself: the command around it only reads and writes the settings.
+    RunCamOutput(doc, 1, choice);
     return "tool list:\n" + ReadFile(folder / "vtdril.txt") + "drill data:\n" + ReadFile(folder / "edit.drl");
 }
 
 std::string EditSession::AtRest()
 {
     if (m_trace)
-        std::fprintf(stderr, "  at rest: Esc, save, open afresh\n");
+        std::fprintf(stderr, "  at rest: Esc, the board written, opened afresh and written again\n");
     if (m_input->HoldsTakenItems() || m_input->m_bInputBusy || !m_doc->Select().IsSelectionEmpty())
         Escape();
     if (!m_doc->Select().IsSelectionEmpty())
@@ -403,22 +410,23 @@ std::string EditSession::AtRest()
         return found;
     if (!(m_checks & (kFixedPoint | kRubberLines | kDrill)))
         return {};
-    if (!m_doc->File().OnSaveDocument(m_path))
-        return "the board could not be saved";
-    std::unique_ptr<CVELTADoc> fresh = OpenFresh(m_path);
+    // What saving writes (the selection has ended), opened afresh as the user opens the file.
+    const std::string bytes = BoardBytes(*m_doc);
+    std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
     if (!fresh)
         return "the saved board does not open";
-    const std::string again = m_boards.Folders().BoardPath("again.vbd");
-    fresh->File().OnSaveDocument(again);
-    const fs::path folder = m_boards.Folders().BoardFolder();
     std::string difference;
     if (m_checks & kFixedPoint)
-        difference = FirstDifference("the saved board and the fresh open saved again", ReadFile(folder / "work.vbd"),
-                                     ReadFile(folder / "again.vbd"));
+        difference = FirstDifference("the saved board and the fresh open saved again", bytes, BoardBytes(*fresh));
     if (difference.empty() && (m_checks & kRubberLines))
         difference = TextDifference("the rubber lines", RubberLineText(*m_doc), RubberLineText(*fresh));
-    if (difference.empty() && (m_checks & kDrill))
-        difference = TextDifference("the drill output", DrillOutput(*m_doc), DrillOutput(*fresh));
+    if (difference.empty() && (m_checks & kDrill)) {
+        CamOutChoice choice;
+        choice.boardFolder = m_boards.Folders().BoardFolderPath();
+        m_doc->OutputSettings().ReadCamOut(choice.settings);
+        EditHost::ChooseDrillOutput(choice);
+        difference = TextDifference("the drill output", DrillOutput(*m_doc, choice), DrillOutput(*fresh, choice));
+    }
     fresh->SetHost(nullptr);
     return difference;
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 class BoardInput;
+struct CamOutChoice;
 class CVELTADoc;
 class ViewDisplay;
 
@@ -29,9 +30,10 @@ public:
     // The checks (bits).
     enum Check : unsigned
     {
-        // The board in memory saves the bytes a fresh open of those bytes saves.
+        // After every step the board in memory saves the bytes a fresh open of those bytes saves,
+        // and has its rubber lines.
         kConsistency = 1,
-        // Its rubber lines are those of the fresh open (after every step and at rest).
+        // At rest the rubber lines are those of the fresh open.
         kRubberLines = 2,
         // After undo or redo the board is the one recorded for that step.
         kUndo = 4,
@@ -69,9 +71,11 @@ private:
     void Paste(const EditStep& step);
     void ChooseLayer(std::uint8_t pick);
     std::unique_ptr<CVELTADoc> OpenFresh(const std::string& path);
+    // The bytes written to a file of the board folder and opened from it.
+    std::unique_ptr<CVELTADoc> OpenBytes(const std::string& bytes);
     std::string CheckStep(bool replay);
     std::string Consistency(const std::string& bytes);
-    std::string DrillOutput(CVELTADoc& doc);
+    std::string DrillOutput(CVELTADoc& doc, const CamOutChoice& choice);
 
     EditBoards& m_boards;
     int m_board;

@@ -4,7 +4,7 @@
 
 namespace fuzz {
 
-const char* const kFindTexts[6] = {"U1", "U2", "R100", "IC10", "VELTA", "A1"};
+const char* const kFindTexts[6] = {"R1", "R2", "U1", "R100", "IC10", "A1"};
 
 namespace {
 

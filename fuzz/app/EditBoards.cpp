@@ -20,23 +20,23 @@ namespace fuzz {
 
 namespace {
 
-constexpr int kTop = 0;    // the master's component side
-constexpr int kBottom = 1; // and solder side
+constexpr int kEditTop = 0;    // the master's component side
+constexpr int kEditBottom = 1; // and solder side
 
 // The nets of the seed boards' parts: the small board's R1 and R2, and the rich board's U1, U2,
 // R100 and IC10 (pins 1 and 2 each).
-constexpr char kNetList[] = "*PADS-PCB\n*NET\n*SIGNAL* A\nR1.2 R2.1 U1.2 U2.1\n*SIGNAL* B\nR1.1 R2.2 U1.1 U2.2 R100.1\n"
+constexpr char kEditNetList[] = "*PADS-PCB\n*NET\n*SIGNAL* A\nR1.2 R2.1 U1.2 U2.1\n*SIGNAL* B\nR1.1 R2.2 U1.1 U2.2 R100.1\n"
                             "*SIGNAL* C\nR100.2 IC10.1 IC10.2\n*END*\n";
 
 // A resistor as a placed through-hole part: on each of its two pads 5.08 mm apart a land on both
 // sides, a plated drill and a numbered terminal, and its reference on the silk.
-CPart Resistor(Board& board, const CDPoint& at, const char* reference)
+CPart EditResistor(Board& board, const CDPoint& at, const char* reference)
 {
     const LayerStack& stack = board.GetLayerStack();
     CPart part(at, CDRect(at.x - 1.5, at.y - 1.5, at.x + 6.6, at.y + 3.0), 1, 0, 0.0, 0);
     for (int pin = 0; pin < 2; ++pin) {
         const CDPoint pad(at.x + pin * 5.08, at.y);
-        for (const int side : {kTop, kBottom})
+        for (const int side : {kEditTop, kEditBottom})
             part.NewLand(pad, board.GetDefaultLandTurret())->SetLayerNo(side);
         part.NewHole(pad, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(stack.partLayers[PL_HOLE].layerA);
         const std::string number = std::to_string(pin + 1);
@@ -54,14 +54,14 @@ void SmallBoard(CVELTADoc& doc)
 {
     Board& board = doc.GetBoard();
     const int track = board.GetDefaultLineTurret();
-    board.GetBoardSheet(LAYER_MAX)->NewPart(Resistor(board, CDPoint(10, 10), "R1"));
-    board.GetBoardSheet(LAYER_MAX)->NewPart(Resistor(board, CDPoint(30, 10), "R2"));
-    board.GetBoardSheet(kTop)->NewLine(CDPoint(15.08, 10), CDPoint(30, 10), track, 0);
-    board.GetBoardSheet(kTop)->NewLine(CDPoint(10, 10), CDPoint(20, 20), track, 0);
+    board.GetBoardSheet(LAYER_MAX)->NewPart(EditResistor(board, CDPoint(10, 10), "R1"));
+    board.GetBoardSheet(LAYER_MAX)->NewPart(EditResistor(board, CDPoint(30, 10), "R2"));
+    board.GetBoardSheet(kEditTop)->NewLine(CDPoint(15.08, 10), CDPoint(30, 10), track, 0);
+    board.GetBoardSheet(kEditTop)->NewLine(CDPoint(10, 10), CDPoint(20, 20), track, 0);
     board.GetBoardSheet(LAYER_MAX)->NewVia(CVia(CDPoint(20, 20), 1, &board, 0x3));
-    board.GetBoardSheet(kBottom)->NewLine(CDPoint(20, 20), CDPoint(35.08, 10), track, 0);
-    board.GetBoardSheet(kTop)->NewLand(CDPoint(40, 20), board.GetDefaultLandTurret());
-    board.GetBoardSheet(kTop)->NewText(CText("R", CDPoint(5, 25), track));
+    board.GetBoardSheet(kEditBottom)->NewLine(CDPoint(20, 20), CDPoint(35.08, 10), track, 0);
+    board.GetBoardSheet(kEditTop)->NewLand(CDPoint(40, 20), board.GetDefaultLandTurret());
+    board.GetBoardSheet(kEditTop)->NewText(CText("R", CDPoint(5, 25), track));
 }
 
 // Board 1: the board of every item kind with U1's second pin routed to U2's first on the
@@ -71,10 +71,10 @@ void RichBoard(CVELTADoc& doc)
     AddEveryItemKind(doc);
     Board& board = doc.GetBoard();
     const int track = board.GetDefaultLineTurret();
-    board.GetBoardSheet(kTop)->NewLine(CDPoint(32, 1), CDPoint(60, 1), track, 0);
-    board.GetBoardSheet(kTop)->NewLine(CDPoint(30, 1), CDPoint(45, 20), track, 0);
+    board.GetBoardSheet(kEditTop)->NewLine(CDPoint(32, 1), CDPoint(60, 1), track, 0);
+    board.GetBoardSheet(kEditTop)->NewLine(CDPoint(30, 1), CDPoint(45, 20), track, 0);
     board.GetBoardSheet(LAYER_MAX)->NewVia(CVia(CDPoint(45, 20), 1, &board, 0x3));
-    board.GetBoardSheet(kBottom)->NewLine(CDPoint(45, 20), CDPoint(62, 1), track, 0);
+    board.GetBoardSheet(kEditBottom)->NewLine(CDPoint(45, 20), CDPoint(62, 1), track, 0);
 }
 
 // Where a pixel of the target's view lies (a tenth of a millimetre).
@@ -103,7 +103,7 @@ std::vector<CDPoint> PointsOf(CVELTADoc& doc)
 
 EditBoards::EditBoards(Environment& env) : m_folders(env.Attached<DocumentFolders>())
 {
-    env.WriteFile("board/edit.net", kNetList);
+    env.WriteFile("board/edit.net", kEditNetList);
     for (int board = 0; board < kEditBoards; ++board) {
         std::unique_ptr<CVELTADoc> doc = m_folders.NewBoard();
         if (board == 0)

@@ -11,6 +11,7 @@
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
+#include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "document/tables/OutputSections.h"
 #include "document/text/TextSearch.h"
@@ -35,8 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace board_input;
 
-constexpr int kEscapeKey = 0x1B;
-constexpr double kAngles[5] = {0.0, 90.0, 180.0, 270.0, 45.0};
+constexpr int kEditEscapeKey = 0x1B;
 
 std::string BoardBytes(CVELTADoc& doc)
 {
@@ -165,7 +165,7 @@ void EditSession::Escape()
     if (m_input->CanFlipRotate())
         m_input->EndCommand();
     else
-        m_input->OnKeyDown(kEscapeKey, 0);
+        m_input->OnKeyDown(kEditEscapeKey, 0);
 }
 
 // The view's commands that the input machine and the keys send back to the view.
@@ -190,7 +190,7 @@ void EditSession::NumericMove(const EditStep& s)
         return;
     BoardInput::NumericMoveValues values;
     values.point = CDPoint(OffsetX(s.b), OffsetY(s.b));
-    values.angleDeg = kAngles[s.c % 5];
+    values.angleDeg = kEditAngles[s.c % 5];
     values.relative = (s.d & 1) != 0;
     values.repeat = (s.d >> 1) % 3 + 1;
     m_input->NumericMove(values);
@@ -392,7 +392,9 @@ std::string EditSession::DrillOutput(CVELTADoc& doc, const CamOutChoice& choice)
     const fs::path folder = m_boards.Folders().BoardFolder();
     for (const char* name : {"vtdril.txt", "edit.drl"})
         fs::remove(folder / name);
-    // The output run itself: the command around it only reads and writes the settings.
+    // The output run as the command makes it: the command around it only adds the settings and
+    // the question about parts not placed.
+    doc.Parts().BuildPartList(true);
     RunCamOutput(doc, 1, choice);
     return "tool list:\n" + ReadFile(folder / "vtdril.txt") + "drill data:\n" + ReadFile(folder / "edit.drl");
 }

@@ -8,8 +8,7 @@ const char* const kFindTexts[6] = {"R1", "R2", "U1", "R100", "IC10", "A1"};
 
 namespace {
 
-constexpr const char* kTurns[3] = {"rotate", "flip X", "flip Y"};
-constexpr int kAngles[5] = {0, 90, 180, 270, 45};
+constexpr const char* kEditTurns[3] = {"rotate", "flip X", "flip Y"};
 
 std::string Offset(std::uint8_t offset)
 {
@@ -79,7 +78,7 @@ std::string DescribeEditStep(const EditStep& s)
                " copies each " + Offset(s.b) + " further";
     case EditOp::NumericMove:
         return std::string("numeric move from the ") + (s.a & 1 ? "pop-up" : "menu") + ": " + Offset(s.b) +
-               (s.d & 1 ? " relative" : " absolute") + ", angle " + std::to_string(kAngles[s.c % 5]) + ", " +
+               (s.d & 1 ? " relative" : " absolute") + ", angle " + std::to_string(static_cast<int>(kEditAngles[s.c % 5])) + ", " +
                std::to_string((s.d >> 1) % 3 + 1) + " times";
     case EditOp::Copy:
         return "Ctrl+C";
@@ -92,7 +91,7 @@ std::string DescribeEditStep(const EditStep& s)
     case EditOp::Delete:
         return "Delete";
     case EditOp::Turn:
-        return std::string(kTurns[s.a % 3]) + (s.b & 1 ? " with Shift" : "");
+        return std::string(kEditTurns[s.a % 3]) + (s.b & 1 ? " with Shift" : "");
     case EditOp::ItemDialog:
         return std::string("item dialog by ") + (s.b & 1 ? "the key E" : "the menu") + ", closed with " +
                (s.a & 1 ? "OK" : "Cancel") + " unchanged";

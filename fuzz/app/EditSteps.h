@@ -58,6 +58,8 @@ constexpr std::size_t kEditStepBytes = 5;
 constexpr std::size_t kMaxEditSteps = 24;
 // An offset byte is a step of this many millimetres in x (low half) and y (high half), -8 to 7.
 constexpr double kEditPitch = 1.27;
+// The turns of the numeric move, in degrees.
+constexpr double kEditAngles[5] = {0.0, 90.0, 180.0, 270.0, 45.0};
 // The texts the find command looks for.
 extern const char* const kFindTexts[6];
 

@@ -15,6 +15,7 @@
 #include "model/sheet/Sheet.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace fuzz {
 
@@ -121,6 +122,13 @@ CDPoint EditBoards::Point(int board, std::uint8_t pick) const
 {
     const std::vector<CDPoint>& points = Points(board);
     return points[pick % points.size()];
+}
+
+void EditBoards::RestoreSettings() const
+{
+    std::filesystem::copy_file(std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf",
+                               m_folders.BoardFolder() / "velta.bpf",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace fuzz

@@ -24,6 +24,9 @@ public:
     const std::vector<CDPoint>& Points(int board) const { return m_points.at(static_cast<std::size_t>(board)); }
     // The point a byte picks.
     CDPoint Point(int board, std::uint8_t pick) const;
+    // The board folder's settings file as the master gives it: the commands that write their
+    // choices into it (the design rule check, the CAM output) leave nothing for the next run.
+    void RestoreSettings() const;
 
 private:
     DocumentFolders& m_folders;

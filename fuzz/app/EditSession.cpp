@@ -84,6 +84,7 @@ EditSession::EditSession(EditBoards& boards, int board, unsigned checks, bool tr
       m_path(boards.Folders().BoardPath("work.vbd"))
 {
     const fs::path folder = boards.Folders().BoardFolder();
+    boards.RestoreSettings();
     fs::copy_file(folder / ("edit-" + std::to_string(board) + ".vbd"), folder / "work.vbd",
                   fs::copy_options::overwrite_existing);
     m_doc = std::make_unique<CVELTADoc>();

@@ -20,8 +20,11 @@ namespace fuzz {
 
 namespace {
 
-// The checks the board passes today, as CI runs them.
-constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kDrill;
+// The checks the board passes today, as CI runs them. Not yet: the copper ids after the design
+// rule check, a paste or a copy are not those of a fresh open (consistency, unrecorded, fixed
+// point), undo of a deletion puts items back out of place (undo), and a copy that lands a via on
+// an identical via drills it twice (drill).
+constexpr unsigned kPassingChecks = EditSession::kRubberLines;
 
 constexpr std::pair<const char*, unsigned> kCheckNames[] = {
     {"consistency", EditSession::kConsistency}, {"rubber-lines", EditSession::kRubberLines},

@@ -5,6 +5,7 @@
 // the hit tolerance, the printed page). The document is this state; a feature that reads or sets
 // a part of it is given it.
 
+#include "document/StepCheck.h"
 #include "model/geometry/DRect.h"
 
 #include <cstdint>
@@ -84,6 +85,10 @@ public:
         DocumentState& m_state;
     };
 
+    // What runs when a step of the board has ended (the checked build's consistency check).
+    const StepCheck& StepChecks() const { return m_stepCheck; }
+    StepCheck& StepChecks() { return m_stepCheck; }
+
 protected:
     std::string m_strTitle;    // CP932; the file name once saved or opened
     std::string m_strPathName; // CP932; empty until saved
@@ -99,4 +104,5 @@ private:
     double m_hitTolerance = -1.0;
     CDRect m_viewRect{0.0, 0.0, 327.0, 327.0};
     std::uint8_t m_bBusy = 0;
+    StepCheck m_stepCheck;
 };

@@ -6,6 +6,7 @@
 #include "document/commands/BoardCommands.h"
 #include "document/commands/BoardSession.h"
 #include "document/commands/TableCommands.h"
+#include "document/check/BoardConsistency.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/drc/DrcReports.h"
@@ -60,6 +61,7 @@ CVELTADoc::CVELTADoc()
     m_selection = std::make_unique<Selection>(board, state, host.views, host.inputTool);
     m_snap = std::make_unique<GridSnap>(board, state);
     m_undo = std::make_unique<UndoStore>(board, *m_selection, state, *this, host.views, host.mainFrame);
+    StepChecks().Install([this] { BoardConsistency::AfterStep(*this); });
     m_placedParts = std::make_unique<PlacedParts>(board, *m_boardAnswers, host.mainFrame);
     m_partCommands = std::make_unique<PartCommands>(board, *m_undo, *m_selection, state, host.views,
                                                     host.inputTool, host.partDialogs);

@@ -440,6 +440,11 @@ bool NetBinding::FollowBoard()
     return true;
 }
 
+bool NetBinding::AreLinesCurrent() const
+{
+    return m_undo.CurrentGeneration() == m_madeForGeneration;
+}
+
 void NetBinding::MakeRubberLines()
 {
     m_madeForGeneration = m_undo.CurrentGeneration();

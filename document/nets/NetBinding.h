@@ -75,6 +75,8 @@ public:
     // What the project's work says when the board opens; the nets colour the board once read.
     void SetProjectNetList(bool inUse) { m_bProjectNet = inUse ? 1 : 0; }
     const CDRect& GetRubberRect() const { return m_rubberRect; }
+    // Whether the rubber lines were made for the board as it stands (else the next follow makes them).
+    bool AreLinesCurrent() const;
 
 private:
     void SetNetsOn(bool on);

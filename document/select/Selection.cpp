@@ -467,6 +467,9 @@ bool Selection::MoveSetItems(SheetSet from, SheetSet to, bool remove, bool all)
     const bool unchanged = m_state.RepaintRect().IsRectNull() != 0;
     if (!unchanged && m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
+    if (remove && (from == SheetSet::Selection || from == SheetSet::SelectionViaParts) &&
+        (to == SheetSet::Board || to == SheetSet::BoardViaParts))
+        m_state.StepChecks().StepEnded();
     return unchanged;
 }
 

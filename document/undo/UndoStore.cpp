@@ -132,6 +132,8 @@ void UndoStore::CloseStep(bool redo, int layer, int group, UndoKind type)
     m_title.SetTitle(std::string());
     if (redo || type != UndoKind::Replacement)
         CountEdit();
+    if (!redo && !m_bReplaying)
+        m_state.StepChecks().StepEnded();
 }
 
 void UndoStore::StoreUndoItem(CItemBase* item, int layer, int group, UndoKind type)
@@ -427,6 +429,7 @@ void UndoStore::ReplayStep(bool redo)
     inProgress = 0;
     m_title.SetTitle(std::string());
     m_board.GetPartList().clear();
+    m_state.StepChecks().StepEnded();
 }
 
 // ---------------------------------------------------------------------------------------------

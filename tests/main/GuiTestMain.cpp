@@ -1,10 +1,12 @@
 #include "model/startup/Startup.h"
+#include "platform/CheckFailure.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 
 // fontconfig loses a few bytes while it parses its configuration files (the stack of that
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     // not exist, so every machine answers "no printer" alike.
     setenv("CUPS_SERVER", "/nonexistent/velta-tests/cups.sock", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    // A self-check of the checked build fails the test that caused it, and the run goes on.
+    platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
     // The model's parts find each other as the program's start-up connects them; tests that need
     // the stroke font open one of their own.
     std::string missing;

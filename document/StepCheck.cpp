@@ -1,0 +1,46 @@
+#include "document/StepCheck.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+#ifdef VELTA_CHECKED
+constexpr bool kChecked = true;
+#else
+constexpr bool kChecked = false;
+#endif
+// Whether the checked build runs the check when the environment says nothing.
+constexpr bool kOnByDefault = false;
+
+bool g_running = false;
+
+} // namespace
+
+bool StepCheck::IsBuiltIn()
+{
+    return kChecked;
+}
+
+bool StepCheck::IsOn()
+{
+    if (!kChecked)
+        return false;
+    // Read at each step, so that a run (or a test) may turn it on or off as it goes.
+    const char* value = std::getenv("VELTA_CHECK");
+    if (!value || !*value)
+        return kOnByDefault;
+    return std::strcmp(value, "0") != 0;
+}
+
+void StepCheck::StepEnded() const
+{
+    if (!m_run || g_running || !IsOn())
+        return;
+    g_running = true;
+    struct Done
+    {
+        ~Done() { g_running = false; }
+    } const done;
+    m_run();
+}

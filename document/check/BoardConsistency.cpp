@@ -1,0 +1,632 @@
+// The copy the check works on is made as a fresh open makes a board: the live sheets written as
+// the board file's records and read back into a new document that is given the live board's
+// tables and layer records (no file is touched, so settings changed and not yet written count as
+// they stand). Writing a terminal's record sets its net-line mark from its links; the live marks
+// are put back as they were, since they are among what is checked.
+//
+// Items are matched between the board and the copy by their place in their lists, which reading
+// keeps. A copy whose lists differ in length (a fresh open drops an item) is a finding of its own,
+// and the item-by-item comparisons are left out then.
+
+#include "document/check/BoardConsistency.h"
+
+#include "document/VELTADoc.h"
+#include "document/board/Board.h"
+#include "document/holes/HoleList.h"
+#include "document/nets/NetBinding.h"
+#include "document/parts/PlacedParts.h"
+#include "document/select/Selection.h"
+#include "model/items/Arc.h"
+#include "model/items/Hole.h"
+#include "model/items/ItemBase.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
+#include "model/items/Part.h"
+#include "model/items/Sur.h"
+#include "model/items/Text.h"
+#include "model/items/Ter.h"
+#include "model/items/Via.h"
+#include "model/net/Net.h"
+#include "model/net/NetLine.h"
+#include "model/sheet/CopperGroups.h"
+#include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "platform/Archive.h"
+#include "platform/CheckFailure.h"
+#include "platform/Numbers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+// Named: the unity build puts this file beside others with helpers of the same names.
+namespace consistency {
+
+// The board file's record version: terminals carry their copper-group links.
+constexpr int kRecordVersion = 6;
+// Findings of one kind listed before the rest are only counted.
+constexpr std::size_t kListed = 12;
+
+struct KindName
+{
+    int kind;
+    const char* name;
+};
+// The copper of a wiring layer's own lists, in the order the grouping takes them.
+constexpr KindName kLayerCopper[] = {
+    {KIND_LINE, "line"}, {KIND_ARC, "arc"}, {KIND_LAND, "land"}, {KIND_SUR, "surface"}, {KIND_TEXT, "text"}};
+// Every list of a sheet, for the comparison of their lengths.
+constexpr KindName kAllKinds[] = {{KIND_LINE, "lines"}, {KIND_ARC, "arcs"},    {KIND_LAND, "lands"},
+                                  {KIND_SUR, "surfaces"}, {KIND_TEXT, "texts"}, {KIND_HOLE, "holes"},
+                                  {KIND_TER, "terminals"}, {KIND_VIA, "vias"},  {KIND_PART, "parts"}};
+
+std::vector<CItemBase*> ItemsOf(CSheet& sheet, int kind)
+{
+    std::vector<CItemBase*> items;
+    for (auto pos = sheet.GetFirstItemPos(kind); pos;)
+        items.push_back(sheet.GetNextItem(kind, pos));
+    return items;
+}
+
+std::string LayerName(int layer)
+{
+    return layer == LAYER_MAX ? std::string("the via and part sheet") : "layer " + std::to_string(layer);
+}
+
+// An item of the copy, which the check may measure freely: its kind and place, and where it lies.
+std::string Describe(CItemBase& copyItem, const char* kind, std::size_t index)
+{
+    const CDPoint at = copyItem.GetBoundingRect().CenterPoint();
+    return platform::Format("%s #%zu at (%.3f, %.3f)", kind, index, at.x, at.y);
+}
+
+std::string Hex(std::uint32_t id)
+{
+    return platform::Format("0x%X", id);
+}
+
+// Findings of one kind: the first few listed, the rest counted.
+class Findings
+{
+public:
+    explicit Findings(std::ostringstream& out) : m_out(out) {}
+    Findings(const Findings&) = delete;
+    Findings& operator=(const Findings&) = delete;
+    ~Findings()
+    {
+        if (m_count > kListed)
+            m_out << "  ... and " << (m_count - kListed) << " more of this kind\n";
+    }
+    void Add(const std::string& text)
+    {
+        if (++m_count <= kListed)
+            m_out << text << "\n";
+    }
+
+private:
+    std::ostringstream& m_out;
+    std::size_t m_count = 0;
+};
+
+// One piece of a wiring layer's copper on the board and in the copy: a layer item by its id, a via
+// or a hole by its id on the layer.
+struct Piece
+{
+    CItemBase* live;
+    CItemBase* copy;
+    std::string where;
+    std::uint32_t liveId;
+    std::uint32_t copyId = 0; // after the rebuild
+};
+
+std::uint32_t IdOnLayer(CItemBase& item, int wLayer)
+{
+    if (item.GetKind() == KIND_VIA)
+        return static_cast<CVia&>(item).GetLayerID(wLayer);
+    if (item.GetKind() == KIND_HOLE)
+        return static_cast<CHole&>(item).GetLayerID(wLayer);
+    return item.GetID();
+}
+
+// The terminals of the via and part sheet's parts with their parts, in list order.
+std::vector<std::pair<CPart*, CTer*>> TerminalsOf(CSheet& viaParts)
+{
+    std::vector<std::pair<CPart*, CTer*>> terminals;
+    for (CItemBase* item : ItemsOf(viaParts, KIND_PART)) {
+        CPart* part = static_cast<CPart*>(item);
+        for (POSITION pos = part->GetFirstTerPos(); pos;)
+            terminals.emplace_back(part, part->GetNextTer(pos));
+    }
+    return terminals;
+}
+
+std::vector<std::pair<CPart*, CHole*>> PartHolesOf(CSheet& viaParts)
+{
+    std::vector<std::pair<CPart*, CHole*>> holes;
+    for (CItemBase* item : ItemsOf(viaParts, KIND_PART)) {
+        CPart* part = static_cast<CPart*>(item);
+        for (POSITION pos = part->GetFirstHolePos(); pos;)
+            holes.emplace_back(part, part->GetNextHole(pos));
+    }
+    return holes;
+}
+
+class Comparison
+{
+public:
+    Comparison(CVELTADoc& live, std::ostringstream& out) : m_live(live), m_out(out) {}
+
+    void Run()
+    {
+        if (!MakeCopy())
+            return;
+        if (!SameLists())
+            return;
+        ComparePlating();
+        CompareDistinctIds();
+        BoardConsistency::RebuildFromScratch(*m_copy);
+        GatherPieces();
+        ComparePartition();
+        CompareGroups();
+        CompareTerminals();
+        CompareRubberLines();
+    }
+
+private:
+    Board& Live() { return m_live.GetBoard(); }
+    Board& Copy() { return m_copy->GetBoard(); }
+
+    bool MakeCopy()
+    {
+        m_copy = std::make_unique<CVELTADoc>();
+        Board& from = Live();
+        Board& to = Copy();
+        to.GetSettingFile().SetPath(from.GetSettingFile().GetPath());
+        to.Values() = from.Values();
+        to.GetLayerStack() = from.GetLayerStack();
+        for (int layer = 0; layer <= LAYER_MAX; ++layer) {
+            CSheet& source = *from.GetBoardSheet(layer);
+            if (layer < LAYER_MAX)
+                to.ApplyLayerRecord(layer, source.GetLayer());
+            for (CSheet* target : {to.GetBoardSheet(layer), to.GetSelectionSheet(layer)}) {
+                target->SetType(source.GetType());
+                target->SetWLayer(source.GetWLayer());
+            }
+        }
+        to.BuildLayerLists();
+        to.RecomputeViaPartFlags();
+        to.SetCurrentLayer(from.GetCurrentLayer());
+
+        // Writing sets the terminals' net-line marks from their links: they are put back after.
+        std::vector<std::pair<CItemBase*, int>> marks;
+        for (int layer = 0; layer <= LAYER_MAX; ++layer)
+            for (CItemBase* ter : ItemsOf(*from.GetBoardSheet(layer), KIND_TER))
+                marks.emplace_back(ter, ter->GetType());
+        for (const auto& [part, ter] : TerminalsOf(*from.GetBoardSheet(LAYER_MAX)))
+            marks.emplace_back(ter, ter->GetType());
+        CArchive out(CArchive::store);
+        try {
+            for (int layer = 0; layer <= LAYER_MAX; ++layer)
+                SheetBinaryFormat(*from.GetBoardSheet(layer)).DataWrite(out, kRecordVersion);
+        } catch (const std::exception& e) {
+            m_out << "the board could not be written for the check: " << e.what() << "\n";
+        }
+        for (const auto& [ter, type] : marks)
+            ter->ModifyType(type & TER_HAS_NETLINE, TER_HAS_NETLINE);
+        if (m_out.tellp() > 0)
+            return false;
+
+        CArchive in(CArchive::load, out.TakeData());
+        in.SetDocument(&to);
+        try {
+            for (int layer = 0; layer <= LAYER_MAX; ++layer)
+                if (!SheetBinaryFormat(*to.GetBoardSheet(layer)).DataRead(in, kRecordVersion))
+                    m_out << LayerName(layer) << ": its record names another layer when read back\n";
+        } catch (const std::exception& e) {
+            m_out << "the board as written could not be read back: " << e.what() << "\n";
+        }
+        in.SideBuffer().clear();
+
+        for (const auto& net : from.GetNets()) {
+            auto copied = std::make_unique<CNet>(*net);
+            for (const auto& node : copied->GetNodes())
+                node->SetTer(nullptr);
+            to.AddNet(std::move(copied));
+        }
+        to.SetNetColoring(from.IsNetColoring());
+        m_copy->Nets().SetProjectNetList(m_live.Nets().IsNetsOn());
+        return m_out.tellp() == 0;
+    }
+
+    // The lists a fresh open reads are those of the board.
+    bool SameLists()
+    {
+        Findings found(m_out);
+        for (int layer = 0; layer <= LAYER_MAX; ++layer)
+            for (const KindName& kind : kAllKinds) {
+                const std::size_t live = ItemsOf(*Live().GetBoardSheet(layer), kind.kind).size();
+                const std::size_t copy = ItemsOf(*Copy().GetBoardSheet(layer), kind.kind).size();
+                if (live != copy)
+                    found.Add(platform::Format("%s: %zu %s on the board, %zu when the board is opened afresh",
+                                               LayerName(layer).c_str(), live, kind.name, copy));
+            }
+        const std::size_t live = TerminalsOf(*Live().GetBoardSheet(LAYER_MAX)).size();
+        const std::size_t copy = TerminalsOf(*Copy().GetBoardSheet(LAYER_MAX)).size();
+        if (live != copy)
+            found.Add(platform::Format("the parts hold %zu terminals on the board, %zu when opened afresh", live,
+                                       copy));
+        return m_out.tellp() == 0;
+    }
+
+    // Every hole's plated mark is what a fresh open computes (before the rebuild, whose per-layer
+    // ids mark holes of their own accord).
+    void ComparePlating()
+    {
+        m_copy->Holes().FindBoardPlating();
+        Findings found(m_out);
+        auto compare = [&](CItemBase& live, CItemBase& copy, const std::string& where) {
+            const int mark = live.GetType() & HOLE_THROUGH, fresh = copy.GetType() & HOLE_THROUGH;
+            if (mark != fresh)
+                found.Add(platform::Format("%s: plated mark %d, a fresh open computes %d", where.c_str(),
+                                           mark ? 1 : 0, fresh ? 1 : 0));
+        };
+        for (int layer = 0; layer < LAYER_MAX; ++layer) {
+            const std::vector<CItemBase*> live = ItemsOf(*Live().GetBoardSheet(layer), KIND_HOLE);
+            const std::vector<CItemBase*> copy = ItemsOf(*Copy().GetBoardSheet(layer), KIND_HOLE);
+            for (std::size_t i = 0; i < live.size(); ++i)
+                compare(*live[i], *copy[i], LayerName(layer) + ": " + Describe(*copy[i], "hole", i));
+        }
+        const auto live = PartHolesOf(*Live().GetBoardSheet(LAYER_MAX));
+        const auto copy = PartHolesOf(*Copy().GetBoardSheet(LAYER_MAX));
+        for (std::size_t i = 0; i < live.size() && i < copy.size(); ++i)
+            compare(*live[i].second, *copy[i].second,
+                    "part " + live[i].first->GetRefName() + ": " + Describe(*copy[i].second, "hole", i));
+    }
+
+    void CompareDistinctIds()
+    {
+        Findings found(m_out);
+        CSheet& viaParts = *Live().GetBoardSheet(LAYER_MAX);
+        CSheet& copyViaParts = *Copy().GetBoardSheet(LAYER_MAX);
+        for (const KindName& kind : {KindName{KIND_PART, "part"}, KindName{KIND_VIA, "via"}}) {
+            const std::vector<CItemBase*> live = ItemsOf(viaParts, kind.kind);
+            const std::vector<CItemBase*> copy = ItemsOf(copyViaParts, kind.kind);
+            std::unordered_map<std::uint32_t, std::size_t> first;
+            for (std::size_t i = 0; i < live.size(); ++i) {
+                const std::uint32_t id = live[i]->GetID();
+                if (id == 0)
+                    continue;
+                const auto [at, added] = first.emplace(id, i);
+                if (!added)
+                    found.Add(platform::Format("%s and %s carry the same id %s", Name(kind, copy, at->second).c_str(),
+                                               Name(kind, copy, i).c_str(), Hex(id).c_str()));
+            }
+        }
+    }
+
+    static std::string Name(const KindName& kind, const std::vector<CItemBase*>& copy, std::size_t i)
+    {
+        if (kind.kind == KIND_PART)
+            return "part #" + std::to_string(i) + " " + static_cast<CPart*>(copy[i])->GetRefName();
+        return Describe(*copy[i], kind.name, i);
+    }
+
+    // The copper of each wiring layer, matched between the board and the rebuilt copy.
+    void GatherPieces()
+    {
+        const LayerStack& stack = Live().GetLayerStack();
+        CSheet& vias = *Live().GetBoardSheet(LAYER_MAX);
+        CSheet& copyVias = *Copy().GetBoardSheet(LAYER_MAX);
+        m_pieces.assign(stack.wireLayers.size(), {});
+        for (std::size_t w = 0; w < stack.wireLayers.size(); ++w) {
+            const int layer = stack.wireLayers[w];
+            const int wLayer = static_cast<int>(w) + 1;
+            std::vector<Piece>& pieces = m_pieces[w];
+            auto add = [&](const std::vector<CItemBase*>& live, const std::vector<CItemBase*>& copy,
+                           const char* kind, const std::string& prefix) {
+                for (std::size_t i = 0; i < live.size(); ++i)
+                    pieces.push_back(Piece{live[i], copy[i], prefix + Describe(*copy[i], kind, i),
+                                           IdOnLayer(*live[i], wLayer), IdOnLayer(*copy[i], wLayer)});
+            };
+            if (layer < 0 || layer >= LAYER_MAX)
+                continue;
+            for (const KindName& kind : kLayerCopper)
+                add(ItemsOf(*Live().GetBoardSheet(layer), kind.kind), ItemsOf(*Copy().GetBoardSheet(layer), kind.kind),
+                    kind.name, "");
+            add(ItemsOf(vias, KIND_VIA), ItemsOf(copyVias, KIND_VIA), "via", "");
+            for (int index = 0; CSheet* holes = Live().GetHoleSheet(index); ++index)
+                if (CSheet* copyHoles = Copy().GetHoleSheet(index))
+                    add(ItemsOf(*holes, KIND_HOLE), ItemsOf(*copyHoles, KIND_HOLE), "hole",
+                        "layer " + std::to_string(holes->GetLayerNo()) + " ");
+        }
+    }
+
+    std::string WiringName(std::size_t w) const
+    {
+        return platform::Format("layer %d (wiring %zu)", m_live.GetBoard().GetLayerStack().wireLayers[w], w + 1);
+    }
+
+    // Two pieces of copper share an id exactly when they touch: compared as partitions.
+    void ComparePartition()
+    {
+        Findings found(m_out);
+        for (std::size_t w = 0; w < m_pieces.size(); ++w) {
+            const std::vector<Piece>& pieces = m_pieces[w];
+            std::map<std::uint32_t, std::vector<std::size_t>> byRebuilt, byLive;
+            for (std::size_t i = 0; i < pieces.size(); ++i) {
+                if (pieces[i].copyId != 0)
+                    byRebuilt[pieces[i].copyId].push_back(i);
+                if (pieces[i].liveId != 0)
+                    byLive[pieces[i].liveId].push_back(i);
+            }
+            // A set of touching copper carries one id (or none yet, as a board never grouped).
+            for (const auto& [rebuilt, members] : byRebuilt) {
+                std::map<std::uint32_t, std::size_t> ids;
+                for (std::size_t i : members)
+                    ids.emplace(pieces[i].liveId, i);
+                if (ids.size() < 2)
+                    continue;
+                std::string text = WiringName(w) + ": touching copper carries different ids:";
+                for (const auto& [id, i] : ids)
+                    text += " " + pieces[i].where + " id " + Hex(id) + ";";
+                found.Add(text);
+            }
+            // An id is carried by copper that touches, and only where a rebuild gives one.
+            for (const auto& [id, members] : byLive) {
+                std::map<std::uint32_t, std::size_t> sets;
+                for (std::size_t i : members) {
+                    if (pieces[i].copyId == 0)
+                        found.Add(WiringName(w) + ": " + pieces[i].where + " carries id " + Hex(id) +
+                                  " where a rebuild gives none");
+                    else
+                        sets.emplace(pieces[i].copyId, i);
+                }
+                if (sets.size() < 2)
+                    continue;
+                std::string text = WiringName(w) + ": id " + Hex(id) + " is carried by copper that does not touch:";
+                for (const auto& [rebuilt, i] : sets)
+                    text += " " + pieces[i].where + ";";
+                found.Add(text);
+            }
+        }
+    }
+
+    // Each copper group holds exactly the copper of its id, and no two groups of a layer share one.
+    void CompareGroups()
+    {
+        Findings found(m_out);
+        const LayerStack& stack = Live().GetLayerStack();
+        for (std::size_t w = 0; w < m_pieces.size(); ++w) {
+            const int layer = stack.wireLayers[w];
+            if (layer < 0 || layer >= LAYER_MAX)
+                continue;
+            const int wLayer = static_cast<int>(w) + 1;
+            CSheet& sheet = *Live().GetBoardSheet(layer);
+            std::unordered_map<const CItemBase*, const Piece*> pieceOf;
+            for (const Piece& piece : m_pieces[w])
+                pieceOf.emplace(piece.live, &piece);
+            std::unordered_map<std::uint32_t, CNetLine*> groupOf;
+            for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
+                CNetLine* group = sheet.GetNextNetLine(pos);
+                const std::uint32_t id = group->GetID();
+                if (!groupOf.emplace(id, group).second)
+                    found.Add(WiringName(w) + ": two copper groups carry the id " + Hex(id));
+                std::size_t foreign = 0;
+                for (CItemBase* member : Members(*group)) {
+                    const auto piece = pieceOf.find(member);
+                    if (piece == pieceOf.end()) {
+                        ++foreign;
+                        continue;
+                    }
+                    if (IdOnLayer(*member, wLayer) != id)
+                        found.Add(WiringName(w) + ": the group " + Hex(id) + " holds " + piece->second->where +
+                                  " whose id is " + Hex(IdOnLayer(*member, wLayer)));
+                }
+                if (Members(*group).empty())
+                    found.Add(WiringName(w) + ": the group " + Hex(id) + " holds no copper");
+                if (foreign != 0)
+                    found.Add(platform::Format("%s: the group %s holds %zu items that are not on the board",
+                                               WiringName(w).c_str(), Hex(id).c_str(), foreign));
+            }
+            for (const Piece& piece : m_pieces[w]) {
+                if (piece.liveId == 0)
+                    continue;
+                const auto group = groupOf.find(piece.liveId);
+                if (group == groupOf.end())
+                    found.Add(WiringName(w) + ": " + piece.where + " carries id " + Hex(piece.liveId) +
+                              " but no copper group has it");
+                else if (!group->second->HasItem(piece.live))
+                    found.Add(WiringName(w) + ": " + piece.where + " is missing from its copper group " +
+                              Hex(piece.liveId));
+            }
+        }
+    }
+
+    // A group's copper members (its terminals aside).
+    static std::vector<CItemBase*> Members(CNetLine& group)
+    {
+        std::vector<CItemBase*> members;
+        for (auto pos = group.GetFirstLinePos(); pos;)
+            members.push_back(group.GetNextLine(pos));
+        for (auto pos = group.GetFirstArcPos(); pos;)
+            members.push_back(group.GetNextArc(pos));
+        for (auto pos = group.GetFirstLandPos(); pos;)
+            members.push_back(group.GetNextLand(pos));
+        for (auto pos = group.GetFirstSurPos(); pos;)
+            members.push_back(group.GetNextSur(pos));
+        for (auto pos = group.GetFirstTextPos(); pos;)
+            members.push_back(group.GetNextText(pos));
+        for (auto pos = group.GetFirstViaPos(); pos;)
+            members.push_back(group.GetNextVia(pos));
+        for (auto pos = group.GetFirstHolePos(); pos;)
+            members.push_back(group.GetNextHole(pos));
+        return members;
+    }
+
+    // Where a group lies, the same for a live group and the rebuilt one: its layer and the first
+    // piece of copper (in list order) of the rebuilt group.
+    std::string GroupName(std::size_t w, std::uint32_t rebuiltId) const
+    {
+        for (const Piece& piece : m_pieces[w])
+            if (piece.copyId == rebuiltId && rebuiltId != 0)
+                return WiringName(w) + " copper of " + piece.where;
+        return WiringName(w) + " group " + Hex(rebuiltId);
+    }
+
+    // The groups a live terminal is linked to, by where they lie.
+    std::set<std::string> LiveLinks(CTer& ter)
+    {
+        std::set<std::string> links;
+        for (CTer::NetLinePos pos = ter.GetFirstNetLinePos(); pos;) {
+            CNetLine* group = ter.GetNextNetLine(pos);
+            const std::size_t w = WiringOf(*group);
+            if (w >= m_pieces.size()) {
+                links.insert("a group of no wiring layer");
+                continue;
+            }
+            const Piece* first = nullptr;
+            for (const Piece& piece : m_pieces[w])
+                if (group->HasItem(piece.live)) {
+                    first = &piece;
+                    break;
+                }
+            links.insert(first ? GroupName(w, first->copyId)
+                               : WiringName(w) + " group " + Hex(group->GetID()) + " (no copper on the board)");
+        }
+        return links;
+    }
+
+    std::set<std::string> RebuiltLinks(CTer& ter)
+    {
+        std::set<std::string> links;
+        for (CTer::NetLinePos pos = ter.GetFirstNetLinePos(); pos;) {
+            CNetLine* group = ter.GetNextNetLine(pos);
+            const std::size_t w = WiringOf(*group);
+            links.insert(w < m_pieces.size() ? GroupName(w, group->GetID()) : "a group of no wiring layer");
+        }
+        return links;
+    }
+
+    std::size_t WiringOf(const CNetLine& group) const
+    {
+        return static_cast<std::size_t>(group.GetWLayer() - 1);
+    }
+
+    static std::string Join(const std::set<std::string>& links)
+    {
+        if (links.empty())
+            return "none";
+        std::string text;
+        for (const std::string& link : links)
+            text += (text.empty() ? "" : ", ") + link;
+        return text;
+    }
+
+    // Terminal links as a rebuild makes them (while nets are in use: without them nothing links
+    // the terminals), and the net-line mark that opening a board gives every part's terminal.
+    void CompareTerminals()
+    {
+        Findings found(m_out);
+        const auto live = TerminalsOf(*Live().GetBoardSheet(LAYER_MAX));
+        const auto copy = TerminalsOf(*Copy().GetBoardSheet(LAYER_MAX));
+        const bool netsInUse = m_live.Nets().IsNetsOn() && !Live().GetNets().empty();
+        for (std::size_t i = 0; i < live.size() && i < copy.size(); ++i) {
+            CTer& ter = *live[i].second;
+            const std::string name = "part " + live[i].first->GetRefName() + " terminal " + ter.GetNo();
+            if ((ter.GetType() & TER_HAS_NETLINE) == 0)
+                found.Add(name + ": net-line mark 0, a fresh open sets 1");
+            if (!netsInUse)
+                continue;
+            const std::set<std::string> now = LiveLinks(ter);
+            const std::set<std::string> rebuilt = RebuiltLinks(*copy[i].second);
+            if (now != rebuilt)
+                found.Add(name + ": linked to " + Join(now) + "; a rebuild links " + Join(rebuilt));
+        }
+    }
+
+    // The rubber lines, once made for the board as it stands, are those of the rebuild.
+    void CompareRubberLines()
+    {
+        if (!m_live.Nets().IsNetsOn() || Live().GetNets().empty() || !m_live.Nets().AreLinesCurrent())
+            return;
+        const std::string now = BoardConsistency::RubberLineText(Live());
+        const std::string rebuilt = BoardConsistency::RubberLineText(Copy());
+        if (now == rebuilt)
+            return;
+        Findings found(m_out);
+        std::istringstream a(now), b(rebuilt);
+        std::string lineA, lineB;
+        while (true) {
+            const bool moreA = static_cast<bool>(std::getline(a, lineA));
+            const bool moreB = static_cast<bool>(std::getline(b, lineB));
+            if (!moreA && !moreB)
+                break;
+            if (moreA && moreB && lineA == lineB)
+                continue;
+            found.Add("rubber lines of net " + (moreA ? lineA : std::string("(none)")) + "; a rebuild gives " +
+                      (moreB ? lineB : std::string("(none)")));
+        }
+    }
+
+    CVELTADoc& m_live;
+    std::ostringstream& m_out;
+    std::unique_ptr<CVELTADoc> m_copy;
+    std::vector<std::vector<Piece>> m_pieces; // per wiring position
+};
+
+} // namespace consistency
+
+std::string BoardConsistency::Differences() const
+{
+    std::ostringstream out;
+    consistency::Comparison(m_doc, out).Run();
+    return out.str();
+}
+
+void BoardConsistency::AfterStep(CVELTADoc& doc)
+{
+    // Items a live selection holds are off the board until it ends; its end runs the check.
+    if (!doc.Select().IsSelectionEmpty())
+        return;
+    const std::string found = BoardConsistency(doc).Differences();
+    if (!found.empty())
+        platform::CheckFailure::Report("The board's derived state differs from a rebuild (" + doc.GetDocTitle() +
+                                       "):\n" + found);
+}
+
+void BoardConsistency::RebuildFromScratch(CVELTADoc& doc)
+{
+    Board& board = doc.GetBoard();
+    for (std::uint8_t layer : board.GetLayerStack().wireLayers)
+        CopperGroups(*board.GetBoardSheet(layer)).ResetNetID();
+    for (int index = 0; CSheet* holes = board.GetHoleSheet(index); ++index)
+        CopperGroups(*holes).ResetNetID();
+    CopperGroups(*board.GetBoardSheet(LAYER_MAX)).ResetNetID();
+    // The groups are made whether or not nets are in use; the lines only while they are (making
+    // the lines makes the groups of copper still without one, which is none by then).
+    doc.Parts().BuildPartList(false);
+    for (std::uint8_t layer : board.GetLayerStack().wireLayers)
+        CopperGroups(*board.GetBoardSheet(layer)).MakeRubberGroup();
+    doc.Nets().MakeRubberLines();
+}
+
+std::string BoardConsistency::RubberLineText(const Board& board)
+{
+    std::ostringstream out;
+    for (const auto& net : board.GetNets()) {
+        out << net->GetNetName() << ":";
+        for (const auto& line : net->GetRubberLines())
+            out << " (" << line->fromPoint.x << "," << line->fromPoint.y << ")-(" << line->toPoint.x << ","
+                << line->toPoint.y << ")";
+        out << "\n";
+    }
+    return out.str();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The consistency check of a board's derived state: net ids, copper groups, terminal links and
+// the terminals' net-line marks, the holes' plated marks, the distinct ids of parts, vias and
+// groups, and the rubber lines, compared with what a rebuild from scratch makes of the same items
+// on a copy of the board. The live board is only read: its ids, marks, groups, modified state and
+// undo history stay as they are.
+//
+// Only the board's own sheets are looked at. Items taken up into a live selection are not on the
+// board: the check is meant for the points where a step has ended, and the document's hook skips
+// it while a selection holds items (the selection's end runs it).
+
+#include <string>
+
+class Board;
+class CVELTADoc;
+
+class BoardConsistency
+{
+public:
+    explicit BoardConsistency(CVELTADoc& doc) : m_doc(doc) {}
+    BoardConsistency(const BoardConsistency&) = delete;
+    BoardConsistency& operator=(const BoardConsistency&) = delete;
+
+    // What differs, one finding a line, saying what and where; empty when the board is consistent.
+    std::string Differences() const;
+
+    // The document's step hook: the check when no selection is open, its findings reported as a
+    // self-check failure.
+    static void AfterStep(CVELTADoc& doc);
+    // Every id and copper group of the document's board dropped and made again from the items: the
+    // groups of every wiring layer with the placed parts' terminal links, the own ids of vias, parts
+    // and holes, and, while nets are on, the nets' rubber lines.
+    static void RebuildFromScratch(CVELTADoc& doc);
+    // Each net's rubber lines, one net a line: its name and each line's ends.
+    static std::string RubberLineText(const Board& board);
+
+private:
+    CVELTADoc& m_doc;
+};

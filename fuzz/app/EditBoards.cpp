@@ -26,8 +26,9 @@ constexpr int kEditBottom = 1; // and solder side
 
 // The nets of the seed boards' parts: the small board's R1 and R2, and the rich board's U1, U2,
 // R100 and IC10 (pins 1 and 2 each).
-constexpr char kEditNetList[] = "*PADS-PCB\n*NET\n*SIGNAL* A\nR1.2 R2.1 U1.2 U2.1\n*SIGNAL* B\nR1.1 R2.2 U1.1 U2.2 R100.1\n"
-                            "*SIGNAL* C\nR100.2 IC10.1 IC10.2\n*END*\n";
+constexpr char kEditNetList[] =
+    "*PADS-PCB\n*NET\n*SIGNAL* A\nR1.2 R2.1 U1.2 U2.1\n*SIGNAL* B\nR1.1 R2.2 U1.1 U2.2 R100.1\n"
+    "*SIGNAL* C\nR100.2 IC10.1 IC10.2\n*END*\n";
 
 // A resistor as a placed through-hole part: on each of its two pads 5.08 mm apart a land on both
 // sides, a plated drill and a numbered terminal, and its reference on the silk.

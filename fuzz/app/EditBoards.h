@@ -21,7 +21,10 @@ public:
     DocumentFolders& Folders() const { return m_folders; }
     // The seed board's file (CP932 path) and its points.
     const std::string& File(int board) const { return m_files.at(static_cast<std::size_t>(board)); }
-    const std::vector<CDPoint>& Points(int board) const { return m_points.at(static_cast<std::size_t>(board)); }
+    const std::vector<CDPoint>& Points(int board) const
+    {
+        return m_points.at(static_cast<std::size_t>(board));
+    }
     // The point a byte picks.
     CDPoint Point(int board, std::uint8_t pick) const;
     // The board folder's settings file as the master gives it: the commands that write their

@@ -4,8 +4,9 @@
 #include "app/CamCommands.h"
 #include "app/ViewDisplay.h"
 #include "document/VELTADoc.h"
-#include "document/cam/CamOutChoice.h"
 #include "document/board/Board.h"
+#include "document/cam/CamOutChoice.h"
+#include "document/check/BoardConsistency.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/file/BoardFileIO.h"
 #include "document/file/DocumentFile.h"
@@ -22,7 +23,6 @@
 #include "generated/CommandIds.h"
 #include "platform/Archive.h"
 #include "platform/Profile.h"
-#include "tests/document/RebuiltNets.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,15 +99,15 @@ EditSession::EditSession(EditBoards& boards, int board, unsigned checks, bool tr
     b.SetCurrentGrid(0);
     m_doc->ToolBar().SelectLayer(b.GetWireLayerList().front());
     m_input = std::make_unique<BoardInput>(m_doc->Session(), m_surface);
-    m_display = std::make_unique<ViewDisplay>(m_surface, *m_input, *m_input, b, m_doc->Select(), m_doc->Undo(),
-                                              m_doc->Snap());
+    m_display = std::make_unique<ViewDisplay>(m_surface, *m_input, *m_input, b, m_doc->Select(),
+                                              m_doc->Undo(), m_doc->Snap());
     m_host.input = m_input.get();
     m_host.display = m_display.get();
     m_surface.runCommand = [this](int id) { return id == ID_MODIFY && ViewCommand(id); };
     m_dialogs.answer = true;
     platform::GetProfile().SetInt("CAMOut", "SameOut", 0);
     platform::GetProfile().SetInt("Find", "SelectItem", 1);
-    if (m_checks & (kUndo | kUnrecorded | kConsistency))
+    if (m_checks & (kUndo | kUnrecorded))
         m_states[m_doc->Undo().CurrentGeneration()] = BoardBytes(*m_doc);
 }
 
@@ -353,7 +353,7 @@ std::unique_ptr<CVELTADoc> EditSession::OpenBytes(const std::string& bytes)
     return OpenFresh(m_boards.Folders().BoardPath("check.vbd"));
 }
 
-std::string EditSession::Consistency(const std::string& bytes)
+std::string EditSession::FreshOpen(const std::string& bytes)
 {
     std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
     if (!fresh)
@@ -361,7 +361,8 @@ std::string EditSession::Consistency(const std::string& bytes)
     std::string difference =
         FirstDifference("the board's bytes and those of its fresh open", bytes, BoardBytes(*fresh));
     if (difference.empty())
-        difference = TextDifference("the rubber lines", RubberLineText(*m_doc), RubberLineText(*fresh));
+        difference = TextDifference("the rubber lines", BoardConsistency::RubberLineText(m_doc->GetBoard()),
+                                    BoardConsistency::RubberLineText(fresh->GetBoard()));
     fresh->SetHost(nullptr);
     return difference;
 }
@@ -369,8 +370,12 @@ std::string EditSession::Consistency(const std::string& bytes)
 std::string EditSession::CheckStep(bool replay)
 {
     // A resting or moving selection holds items off the board: the board is checked once it ends.
-    if (!m_doc->Select().IsSelectionEmpty() || m_input->m_bInputBusy ||
-        !(m_checks & (kUndo | kUnrecorded | kConsistency)))
+    if (!m_doc->Select().IsSelectionEmpty() || m_input->m_bInputBusy)
+        return {};
+    if (m_checks & kConsistency)
+        if (std::string found = BoardConsistency(*m_doc).Differences(); !found.empty())
+            return "the board's derived state is not a rebuild's:\n" + found;
+    if (!(m_checks & (kUndo | kUnrecorded | kFixedPoint)))
         return {};
     const std::string bytes = BoardBytes(*m_doc);
     const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
@@ -385,7 +390,7 @@ std::string EditSession::CheckStep(bool replay)
         // Where the check is off, the board as it is now stands for the step.
         recorded->second = bytes;
     }
-    return m_checks & kConsistency ? Consistency(bytes) : std::string();
+    return m_checks & kFixedPoint ? FreshOpen(bytes) : std::string();
 }
 
 std::string EditSession::DrillOutput(CVELTADoc& doc, const CamOutChoice& choice)
@@ -420,15 +425,18 @@ std::string EditSession::AtRest()
         return "the saved board does not open";
     std::string difference;
     if (m_checks & kFixedPoint)
-        difference = FirstDifference("the saved board and the fresh open saved again", bytes, BoardBytes(*fresh));
+        difference =
+            FirstDifference("the saved board and the fresh open saved again", bytes, BoardBytes(*fresh));
     if (difference.empty() && (m_checks & kRubberLines))
-        difference = TextDifference("the rubber lines", RubberLineText(*m_doc), RubberLineText(*fresh));
+        difference = TextDifference("the rubber lines", BoardConsistency::RubberLineText(m_doc->GetBoard()),
+                                    BoardConsistency::RubberLineText(fresh->GetBoard()));
     if (difference.empty() && (m_checks & kDrill)) {
         CamOutChoice choice;
         choice.boardFolder = m_boards.Folders().BoardFolderPath();
         m_doc->OutputSettings().ReadCamOut(choice.settings);
         EditHost::ChooseDrillOutput(choice);
-        difference = TextDifference("the drill output", DrillOutput(*m_doc, choice), DrillOutput(*fresh, choice));
+        difference =
+            TextDifference("the drill output", DrillOutput(*m_doc, choice), DrillOutput(*fresh, choice));
     }
     fresh->SetHost(nullptr);
     return difference;

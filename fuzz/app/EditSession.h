@@ -30,8 +30,8 @@ public:
     // The checks (bits).
     enum Check : unsigned
     {
-        // After every step the board in memory saves the bytes a fresh open of those bytes saves,
-        // and has its rubber lines.
+        // After every step and at rest the board's derived state (ids, copper groups, terminal
+        // links, marks, rubber lines) is what a rebuild from scratch makes of its items.
         kConsistency = 1,
         // At rest the rubber lines are those of the fresh open.
         kRubberLines = 2,
@@ -39,7 +39,8 @@ public:
         kUndo = 4,
         // An edit that changes the board records an undo step.
         kUnrecorded = 8,
-        // At rest: saved, opened afresh and saved again, the same bytes.
+        // After every step and at rest: saved, opened afresh and saved again, the same bytes and
+        // rubber lines.
         kFixedPoint = 16,
         // At rest: the drill output of the board and of its fresh open are the same.
         kDrill = 32,
@@ -74,7 +75,8 @@ private:
     // The bytes written to a file of the board folder and opened from it.
     std::unique_ptr<CVELTADoc> OpenBytes(const std::string& bytes);
     std::string CheckStep(bool replay);
-    std::string Consistency(const std::string& bytes);
+    // What differs between the board and a fresh open of its bytes.
+    std::string FreshOpen(const std::string& bytes);
     std::string DrillOutput(CVELTADoc& doc, const CamOutChoice& choice);
 
     EditBoards& m_boards;

@@ -74,11 +74,12 @@ std::string DescribeEditStep(const EditStep& s)
         return "move: base " + Point(s.a, 0x88) + ", " + (s.c & 1 ? "Ctrl+" : "") + "click at base + " +
                Offset(s.b);
     case EditOp::CopyMove:
-        return "copy-move: base " + Point(s.a, 0x88) + ", " + std::to_string(s.c % 3 + 1) +
-               " copies each " + Offset(s.b) + " further";
+        return "copy-move: base " + Point(s.a, 0x88) + ", " + std::to_string(s.c % 3 + 1) + " copies each " +
+               Offset(s.b) + " further";
     case EditOp::NumericMove:
         return std::string("numeric move from the ") + (s.a & 1 ? "pop-up" : "menu") + ": " + Offset(s.b) +
-               (s.d & 1 ? " relative" : " absolute") + ", angle " + std::to_string(static_cast<int>(kEditAngles[s.c % 5])) + ", " +
+               (s.d & 1 ? " relative" : " absolute") + ", angle " +
+               std::to_string(static_cast<int>(kEditAngles[s.c % 5])) + ", " +
                std::to_string((s.d >> 1) % 3 + 1) + " times";
     case EditOp::Copy:
         return "Ctrl+C";

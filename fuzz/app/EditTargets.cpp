@@ -4,7 +4,8 @@
 // the steps and stops the program, as a sanitizer's report does.
 //
 // The checks that run are those of VELTA_EDIT_CHECKS (comma-separated names of kCheckNames, or
-// "all" or "none"); without it, those the board already passes, as CI runs them. VELTA_EDIT_TRACE=1 prints each step as it runs.
+// "all" or "none"); without it, those the board already passes, as CI runs them. VELTA_EDIT_TRACE=1 prints
+// each step as it runs.
 
 #include "fuzz/app/EditBoards.h"
 #include "fuzz/app/EditSession.h"
@@ -20,16 +21,20 @@ namespace fuzz {
 
 namespace {
 
-// The checks the board passes today, as CI runs them. Not yet: the copper ids after the design
-// rule check, a paste or a copy are not those of a fresh open (consistency, unrecorded, fixed
-// point), undo of a deletion puts items back out of place (undo), and a copy that lands a via on
-// an identical via drills it twice (drill).
+// The checks the board passes today, as CI runs them. Not yet: the consistency check finds the
+// rich board's parts holding fewer terminals than a fresh open gives and, after undo, holes without
+// their plated marks; the copper ids after the design rule check, a paste or a copy are not those
+// of a fresh open (unrecorded, fixed point); undo of a deletion puts items back out of place
+// (undo); a copy that lands a via on an identical via drills it twice (drill).
 constexpr unsigned kPassingChecks = EditSession::kRubberLines;
 
 constexpr std::pair<const char*, unsigned> kCheckNames[] = {
-    {"consistency", EditSession::kConsistency}, {"rubber-lines", EditSession::kRubberLines},
-    {"undo", EditSession::kUndo},               {"unrecorded", EditSession::kUnrecorded},
-    {"fixed-point", EditSession::kFixedPoint},  {"drill", EditSession::kDrill},
+    {"consistency", EditSession::kConsistency},
+    {"rubber-lines", EditSession::kRubberLines},
+    {"undo", EditSession::kUndo},
+    {"unrecorded", EditSession::kUnrecorded},
+    {"fixed-point", EditSession::kFixedPoint},
+    {"drill", EditSession::kDrill},
 };
 
 unsigned ChecksToRun()

@@ -22,6 +22,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
+#include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"

@@ -261,8 +261,17 @@ void BoardInput::EndCommand()
     const int command = SelectionCommand();
     const bool hadSelection = !m_session.Select().IsSelectionEmpty();
     if (hadSelection) {
-        if (HoldsTakenItems())
+        // A zoom pick in the middle of a move stands for the move (SelectionCommand).
+        const bool moving = command == kMoving || m_bMoveBegun || (command == ID_ATTR_MOVE && m_bInputBusy);
+        if (HoldsTakenItems() && moving) {
+            // A move not finished is undone: the items go back as they were taken up (or last
+            // recorded).
             m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
+        } else if (HoldsTakenItems()) {
+            // A selection at rest ends where it is: what a turn or flip changed is one step.
+            m_edit.KeepRestingEdit();
+            m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+        }
         m_bShowNets = false;
         m_session.Select().ClearSheets(SheetSet::Selection, command == ID_EDIT_PASTE);
         m_session.GetBoard().BuildLayerLists();
@@ -292,6 +301,7 @@ void BoardInput::EndCommand()
     m_bSwitchBack = false;
     RestoreInputCommand();
     m_bInputBusy = false;
+    m_bMoveBegun = false;
     m_nSegments = 0;
 }
 
@@ -507,6 +517,7 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
             m_session.Select().ClearSheets(SheetSet::Replaced, true);
         }
         m_nCommand = kCopyBase;
+        m_bMoveBegun = false;
         MoveStates(flags, board);
     } else if (m_nCommand == kMoveBase || m_nCommand == kMoving || m_nCommand == kCopyBase ||
                m_nCommand == kCopying) {
@@ -533,6 +544,8 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
     int layer = 0;
     bool selected = false;
     if (CItemBase* hit = HitTest(point, layer, 2, false)) {
+        // What goes back is the item as it now is: the change so far is a step of its own.
+        m_edit.KeepRestingEdit();
         if (flags & MK_CONTROL)
             m_session.Select().DeselectItem(hit, layer);
         else
@@ -586,6 +599,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         m_bInputBusy = true;
         m_bTrackRect = m_session.Select().IsSelectionMarked(true) ? 0 : 1;
         m_nCommand = kMoving;
+        m_bMoveBegun = true;
         return;
     case kMoving:
         if (!m_session.Select().IsSelectionUnchanged()) {
@@ -596,11 +610,15 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         m_session.Select().ClearSheets(SheetSet::Replaced, true);
         m_session.GetBoard().BuildLayerLists();
         m_bInputBusy = false;
+        m_bMoveBegun = false;
         m_port.InvalidateAll();
         RestoreInputCommand();
         return;
     case kCopyBase:
         Prompt(kRotateHint);
+        // The items stay on the board as they now are: a turn at rest is recorded before copies
+        // are dropped.
+        m_edit.KeepRestingEdit();
         m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
         m_session.Select().SetSelectionCheck();
         m_session.SplitEdit().IncrementCopyNames(1);
@@ -637,8 +655,11 @@ void BoardInput::RangeSelection(CPoint point)
     const CDPoint b = m_port.DeviceToBoard(point);
     CDRect rect(a, b);
     rect.NormalizeRect();
-    if (!rect.IsRectEmpty())
+    if (!rect.IsRectEmpty()) {
+        // Items the rectangle takes out of the selection go back as they now are.
+        m_edit.KeepRestingEdit();
         m_session.Select().SelectInRect(rect);
+    }
     if (!m_session.Select().IsSelectionEmpty()) {
         SelectionMade();
         m_port.InvalidateAll();

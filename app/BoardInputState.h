@@ -50,6 +50,9 @@ struct BoardInputState
     CDPoint m_ptPrev2;
     CDPoint m_ptCentre;
     bool m_bCentreSet = false; // m_ptCentre as rotation centre
+    // A move of the selection was begun and not finished (also when a zoom pick ended its
+    // command): Esc undoes it rather than keeping where the selection now is.
+    bool m_bMoveBegun = false;
     CDPoint m_ptFirst;
     CDPoint m_ptCursor;
     CDPoint m_ptLastDelta;

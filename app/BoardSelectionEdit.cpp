@@ -107,6 +107,7 @@ void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
     m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bInputBusy = false;
     m_in.m_bCentreSet = false;
+    m_in.m_bMoveBegun = false;
     m_machine.RestoreInputCommand();
     m_port.InvalidateAll();
 }
@@ -120,11 +121,15 @@ void BoardSelectionEdit::DeleteSelection()
 void BoardSelectionEdit::RemoveSelection()
 {
     m_port.InvalidateBoardRect(m_machine.SelectionBounds());
-    m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Deleted);
+    // What leaves the board is what was taken up (or last recorded): a turn of the selection at
+    // rest is no part of the board to give back.
+    const bool changed = !m_session.Select().IsSelectionUnchanged();
+    m_session.Undo().StoreUndo(changed ? SheetSet::Replaced : SheetSet::Selection, UndoKind::Deleted);
     m_session.Select().ClearSheets(SheetSet::Selection, true);
     m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bInputBusy = false;
     m_in.m_bCentreSet = false;
+    m_in.m_bMoveBegun = false;
     m_machine.RestoreInputCommand();
     m_port.InvalidateAll();
 }
@@ -157,9 +162,12 @@ void BoardSelectionEdit::EndClipboardWrite(bool cut, bool written)
         RemoveSelection();
         return;
     }
+    // A turn or flip of the selection at rest is the step that the copy ends.
+    KeepRestingEdit();
     m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bCentreSet = false;
+    m_in.m_bMoveBegun = false;
     m_machine.RestoreInputCommand();
     m_in.m_bInputBusy = false;
     m_port.InvalidateAll();
@@ -402,10 +410,5 @@ void BoardSelectionEdit::KeepRestingEdit()
     // Nothing later finishes this edit (the selection may well end without moving again): it is
     // one undo step now, and the items as they now are become the ones the end of the selection
     // gives back to the board.
-    if (m_session.Select().IsSelectionUnchanged())
-        return;
-    m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-    m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-    m_session.Select().ClearSheets(SheetSet::Replaced, true);
-    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Replaced, false, false);
+    m_session.Undo().StoreSelectionEdit();
 }

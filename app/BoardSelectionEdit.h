@@ -60,6 +60,9 @@ public:
     void NumericMove(const NumericMoveValues& values);
     // A click while pasting drops the pasted items.
     void DropPaste();
+    // What the selection at rest changed (turned, flipped, moved by typed values) recorded as one
+    // undo step before something ends the selection or takes items out of it.
+    void KeepRestingEdit();
 
 private:
     // Back onto the board (every layer's selection with everyLayer), with the move's undo pair
@@ -70,8 +73,6 @@ private:
     // The snapped point a turn goes about: the cursor's while something floats, else the centre
     // kept from the last turn or the middle of m_rcSelection. The base point of a resting selection.
     CDPoint TurnCentre() const;
-    // A resting selection's change (base point not yet picked) recorded as one undo step.
-    void KeepRestingEdit();
 
     BoardInputState& m_in;
     BoardInputCalls& m_machine;

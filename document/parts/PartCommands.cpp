@@ -281,6 +281,9 @@ void PartCommands::OnMergeSplitPart()
     const bool partLayer = m_selection.IsPartLayer(m_board.GetCurrentLayer()) ||
                            m_board.GetWireLayerPos(m_board.GetCurrentLayer(), false) > 0;
     const bool split = (parts > 0 && m_selection.CountItems(SheetSet::Selection, 0) == parts) || parts > 1;
+    // A turn of the selection at rest is a step of its own: the parts merged or split are the parts
+    // as they now are.
+    m_undo.StoreSelectionEdit();
     if (split) {
         CSheet oldParts(0, 0, LAYER_MAX, &m_board);
         CSheet splitItems(0, 0, m_board.GetCurrentLayer(), &m_board);
@@ -303,7 +306,13 @@ void PartCommands::OnMergeSplitPart()
         if (!oldParts.IsEmpty()) {
             m_undo.StoreUndoItem(&oldParts, LAYER_MAX, 0, UndoKind::Replaced);
             *m_board.GetCurrentBoardSheet() += splitItems;
-            m_undo.StoreUndoItem(&selViaParts, LAYER_MAX, 0, UndoKind::Replacement);
+            // The parts as split; the selected vias did not change and stay out of the step, or
+            // undo would take them off the board.
+            CSheet newParts(0, 0, LAYER_MAX, &m_board);
+            newParts.SetSheetType(SHEET_WORK);
+            for (POSITION pos = selViaParts.GetFirstPartPos(); pos;)
+                newParts.NewPart(*selViaParts.GetNextPart(pos));
+            m_undo.StoreUndoItem(&newParts, LAYER_MAX, 0, UndoKind::Replacement);
             if (!splitItems.IsEmpty())
                 m_undo.StoreUndoItem(&splitItems, m_board.GetCurrentLayer(), 1, UndoKind::Replacement);
             m_state.RepaintRect() = splitItems.GetBoundingRect();

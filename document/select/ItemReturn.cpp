@@ -8,10 +8,11 @@
 namespace {
 
 // Equal by the finder, then: the same id, and a part with the same contents (as the selection's
-// comparison with the replaced items takes parts).
+// comparison with the replaced items takes parts). An item without a place on the board (a
+// selection whose change is already recorded) is not one taken from it.
 bool SameAsTaken(const CItemBase& taken, const CItemBase& item)
 {
-    if (taken.GetID() != item.GetID())
+    if (taken.GetPlace() == 0 || taken.GetID() != item.GetID())
         return false;
     const CPart* part = ItemAs<CPart>(&item);
     return !part || static_cast<const CPart&>(taken).Compare(*part) != 0;
@@ -27,7 +28,7 @@ bool ItemReturn::AsTaken(CItemBase& item)
 {
     m_matched = nullptr;
     if (m_fromTaken)
-        return true;
+        return item.GetPlace() != 0;
     if (!m_finder) {
         if (!m_taken || m_taken->IsEmpty())
             return false;

@@ -141,6 +141,20 @@ void Selection::EndEdit()
         m_inputTool.Get()->EndCommand();
 }
 
+void Selection::KeepAsRecorded()
+{
+    for (int layer = 0; layer <= LAYER_MAX; ++layer) {
+        CSheet& selection = *GetSetSheet(SheetSet::Selection, layer);
+        CSheet& replaced = *GetSetSheet(SheetSet::Replaced, layer);
+        replaced.DeleteContents();
+        for (int kind :
+             {KIND_LINE, KIND_LAND, KIND_PART, KIND_ARC, KIND_VIA, KIND_TEXT, KIND_HOLE, KIND_SUR, KIND_TER})
+            for (POSITION pos = selection.GetFirstItemPos(kind); pos;)
+                selection.GetNextItem(kind, pos)->SetPlace(0);
+        replaced += selection;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Selection by rectangle
 

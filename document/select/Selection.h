@@ -99,6 +99,10 @@ public:
     bool IsPartLayer(int layer) const;
     // The selection goes back to the board and the command in progress ends.
     void EndEdit();
+    // After the selection's change was recorded: the replaced items become the selection as it
+    // now is, every layer, and neither stands for an item of the board any more (no board place),
+    // so what goes back later goes back as a new item and joins the copper afresh.
+    void KeepAsRecorded();
 
 private:
     // An item of a board sheet whose copy the selection holds, to leave the board once every copy

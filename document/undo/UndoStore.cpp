@@ -195,6 +195,16 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
         StoreUndoItem(viaParts, LAYER_MAX, group, type);
 }
 
+bool UndoStore::StoreSelectionEdit()
+{
+    if (m_selection.IsSelectionEmpty() || m_selection.IsSelectionUnchanged())
+        return false;
+    StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    m_selection.KeepAsRecorded();
+    return true;
+}
+
 void UndoStore::StoreUndoForItem(CItemBase* item, UndoKind type)
 {
     if (!item)
@@ -239,7 +249,7 @@ void UndoStore::CountEdit()
 // ---------------------------------------------------------------------------------------------
 // Taking steps back out
 
-void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
+void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found)
 {
     CSheet* target = m_selection.GetSetSheet(SheetSet::Board, layer);
     if (!target)
@@ -254,6 +264,8 @@ void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer)
             const POSITION here = pos;
             CItemBase* item = items.GetNextItem(kind, pos);
             if (CItemBase* equal = finder.FindEqual(*item)) {
+                if (found)
+                    found->StoreCopy(*equal);
                 finder.Delete(equal);
                 items.DeleteItemAt(kind, here);
             }

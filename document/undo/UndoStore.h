@@ -42,6 +42,10 @@ public:
     void StoreUndoItems(CItemBase& item, std::size_t count, const std::function<void(std::size_t)>& prepare,
                         int layer, int group, UndoKind type);
     void StoreRedoItem(CItemBase* item, int layer, int group, UndoKind type);
+    // What the selection changed since its items were taken up or last recorded, as one step (the
+    // replaced items, then the selection), kept as recorded (Selection::KeepAsRecorded): whatever
+    // ends the selection later records only what changes after. False when nothing changed.
+    bool StoreSelectionEdit();
     int GetLastUndoClass() const;
     int GetLastUndoLayer() const;
     // The type now on top as its record holds it, or -1 for an empty history or a deletion step.
@@ -74,7 +78,9 @@ private:
     void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
     void CloseStep(bool redo, int layer, int group, UndoKind type);
     void ReplayStep(bool redo);
-    void DeleteEqualBoardItems(CSheet& items, int layer);
+    // Frees the board's item equal to each of the items (and that item); copies of the board's
+    // items go to `found` when given.
+    void DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found = nullptr);
 
     Board& m_board;
     Selection& m_selection;

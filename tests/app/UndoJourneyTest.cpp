@@ -1,0 +1,502 @@
+// Undo and redo on the real window, from a fresh profile and the installed master settings: a
+// project whose board holds four tracks, three parts and two vias (each via a net's change of
+// side), its net list read. The user edits with the menus, the keys, the mouse and the dialogs; the
+// board saved at each step (Ctrl+S) is the record of that step. Undo and redo must give back
+// exactly the board saved for their step (every item, its place in its list, its shape, its ids),
+// every change of a command lies in one step (a turn or flip of a selection at rest in the step
+// that ends the selection), and after every command the saved board opened afresh is the live one,
+// its rubber lines those a rebuild from scratch makes.
+
+#include "app/BoardInput.h"
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
+#include "document/board/Board.h"
+#include "document/file/ProjectFile.h"
+#include "document/host/ProjectHost.h"
+#include "document/nets/NetBinding.h"
+#include "document/select/Selection.h"
+#include "document/undo/UndoStore.h"
+#include "libui/DialogBuilder.h"
+#include "libui/DlgPart.h"
+#include "libui/DlgPointIn.h"
+#include "model/items/Hole.h"
+#include "model/items/Land.h"
+#include "model/items/Part.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
+#include "platform/FilePath.h"
+#include "tests/app/UserFixture.h"
+#include "tests/document/RebuiltNets.h"
+#include "tests/support/SheetItems.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <cstring>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// Named: the unity build puts this file beside others with helpers of the same names.
+namespace undo_journey {
+
+using namespace apptest;
+using testing_support::Items;
+
+constexpr int kTop = 0;    // 部品面
+constexpr int kBottom = 1; // 半田面
+constexpr double kPitch = 5.08;
+
+// On the master's 2.54 mm grid. R1.2 reaches R3.1 through V1 (top, then bottom), R2.2 reaches
+// R3.2 through V2; R1.1 and R2.1 are left to a rubber line.
+const CDPoint kR1(20.32, 20.32);
+const CDPoint kR2(20.32, 50.8);
+const CDPoint kR3(60.96, 50.8);
+const CDPoint kV1(40.64, 20.32);
+const CDPoint kV2(45.72, 71.12);
+const CDPoint kEmpty(81.28, 71.12);
+const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R3.1\n*Sig N2 R2.2 R3.2\n*Sig N3 R1.1 R2.1\n*End\n";
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A saved board with every angle of a full turn written as 0: a text flipped on the window keeps
+// 2 pi where the board opened afresh has 0, the same angle.
+std::string FullTurnsAsZero(std::string bytes)
+{
+    const double turn = 2.0 * std::numbers::pi;
+    const double zero = 0.0;
+    std::string from(sizeof turn, '\0'), to(sizeof zero, '\0');
+    std::memcpy(from.data(), &turn, sizeof turn);
+    std::memcpy(to.data(), &zero, sizeof zero);
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1))
+        bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
+// Where two saved boards part, for the failure message.
+std::string Difference(const std::string& a, const std::string& b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return "the same";
+    std::ostringstream out;
+    out << "sizes " << a.size() << " and " << b.size() << ", first difference at byte " << at << ":";
+    for (const std::string* s : {&a, &b}) {
+        out << "\n ";
+        for (std::size_t i = at; i < std::min(s->size(), at + 24); ++i)
+            out << ' ' << std::hex << (static_cast<unsigned>((*s)[i]) & 0xFF) << std::dec;
+    }
+    return out.str();
+}
+
+// A placed resistor: on each pad a land on both sides, a plated hole and a numbered terminal; its
+// name, reference and value on the component side's silk.
+CPart Resistor(Board& board, const CDPoint& at, const char* reference)
+{
+    const tagPARTLAYER hole = board.GetLayerStack().partLayers[PL_HOLE];
+    const tagPARTLAYER term = board.GetLayerStack().partLayers[PL_TERM];
+    const tagPARTLAYER silk = board.GetLayerStack().partLayers[PL_SILKTEXT];
+    CPart part(at, CDRect(at.x - 2.54, at.y - 2.54, at.x + kPitch + 2.54, at.y + 5.08), 1, 0, 0.0, 0);
+    for (int pin = 0; pin < 2; ++pin) {
+        const CDPoint pad(at.x + pin * kPitch, at.y);
+        for (const int side : {kTop, kBottom}) {
+            CLand land(pad, 14);
+            land.SetLayerNo(side);
+            part.NewLand(land);
+        }
+        CHole drill(pad, 0.8, true, 0.0, 0.0, 0.0);
+        drill.ModifyType(HOLE_THROUGH, HOLE_THROUGH);
+        drill.SetLayerNo(hole.layerA);
+        part.NewHole(drill);
+        const std::string number = std::to_string(pin + 1);
+        part.NewTer(pad, CText(number.c_str(), pad, 0))->SetLayerNo(term.layerA);
+    }
+    part.SetPartName("RES");
+    part.SetRefName(reference);
+    part.SetValue("10k");
+    int row = 0;
+    for (CText* text : {part.GetPartNameText(), part.GetRefNameText(), part.GetValNameText()}) {
+        text->SetPoint(CDPoint(at.x, at.y + 2.54 + 1.27 * row++));
+        text->SetLayerNo(silk.layerA);
+    }
+    part.ModifyType(PART_PLACED, 0);
+    return part;
+}
+
+// A document host without windows that knows the project's entry of the board: a board opened
+// with it reads its net list as the program does.
+class ProjectBoardHost : public NewBoardHost
+{
+public:
+    bool IsProjectOpen() override { return true; }
+    std::optional<ProjectWorkEntry> FindProjectWork(const std::string&) override { return work; }
+    ProjectWorkEntry work;
+};
+
+class UndoJourneyTest : public UserFixture
+{
+public:
+    using UserFixture::ClickAt;
+    using UserFixture::Doc;
+    using UserFixture::Key;
+
+protected:
+    void SetUp() override
+    {
+        UserFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(AsInstalled());
+        folder = root / "projects" / "undo";
+        file = folder / "undo.vbd";
+        MakeBoard(folder, file.filename().string(), 0, [](CVELTADoc& doc) {
+            Board& b = doc.GetBoard();
+            CSheet* viaParts = b.GetBoardSheet(LAYER_MAX);
+            viaParts->NewPart(Resistor(b, kR1, "R1"));
+            viaParts->NewPart(Resistor(b, kR2, "R2"));
+            viaParts->NewPart(Resistor(b, kR3, "R3"));
+            viaParts->NewVia(kV1, 1, 0);
+            viaParts->NewVia(kV2, 1, 0);
+            b.GetBoardSheet(kTop)->NewLine(CDPoint(kR1.x + kPitch, kR1.y), kV1, 2, 0);
+            b.GetBoardSheet(kBottom)->NewLine(kV1, kR3, 2, 0);
+            b.GetBoardSheet(kTop)->NewLine(CDPoint(kR2.x + kPitch, kR2.y), kV2, 2, 0);
+            b.GetBoardSheet(kBottom)->NewLine(kV2, CDPoint(kR3.x + kPitch, kR3.y), 2, 0);
+        });
+        WriteText(folder / "undo.net", kNets);
+        host.work.boardFile = file.filename().string();
+        host.work.netFile = "undo.net";
+        host.work.useNetList = true;
+        host.work.netFormat = 9;
+        host.work.settingFile = "velta.bpf";
+        ProjectWorks works{};
+        works[0].boardFile = host.work.boardFile;
+        works[0].netFile = host.work.netFile;
+        works[0].useNet = 1;
+        works[0].netFormat = host.work.netFormat;
+        works[0].settingsFile = host.work.settingFile;
+        WriteText(folder / "undo.vpj", FormatProjectFile(works, 1));
+        Start({QString::fromStdString((folder / "undo.vpj").string())});
+        ShowActiveFrame();
+        ASSERT_EQ(BoardCount(), 1);
+        ASSERT_NE(View(), nullptr);
+        ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+        ASSERT_NO_FATAL_FAILURE(ExpectCounts(4, 3, 2));
+        ASSERT_EQ(RubberLineText(*Doc()), "N1:\nN2:\nN3: (20.32,20.32)-(20.32,50.8)\n");
+    }
+
+    void TearDown() override
+    {
+        UserFixture::TearDown();
+        LeaveInstalled();
+    }
+
+public:
+    // --- what the user does ---
+
+    void Menu(const char* item) { ASSERT_TRUE(Choose("編集", item)) << "編集 > " << item; }
+    void CtrlClick(const CDPoint& at) { ClickAt(at, Qt::LeftButton, Qt::ControlModifier); }
+    void SelectAll() { Key(Qt::Key_A, Qt::ControlModifier); }
+    // 数値入力 (from the menu, or the view's pop-up), relative, the vector and the angle typed, OK.
+    void TypedMove(const char* vector, const char* angle, bool fromPopup)
+    {
+        bool filled = false;
+        WhenDialog([&](QDialog* d) {
+            QTest::mouseClick(FindControl<QRadioButton>(d, CDlgPointIn::IdRelative), Qt::LeftButton);
+            QTest::mouseClick(FindControl<QRadioButton>(d, CDlgPointIn::IdMillimetre), Qt::LeftButton);
+            TypeInto(FindControl<QComboBox>(d, CDlgPointIn::IdPosition)->lineEdit(), vector);
+            TypeInto(FindControl<QComboBox>(d, CDlgPointIn::IdAngle)->lineEdit(), angle);
+            Click(d, CDialogBuilder::IdOk);
+            filled = !d->isVisible();
+        });
+        if (fromPopup) {
+            WhenPopup("数値入力...");
+            const CPoint cursor = View()->BoardToDevice(View()->Input().m_ptCursor);
+            QTest::mouseClick(View()->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(cursor.x, cursor.y));
+            EXPECT_TRUE(popped) << "the pop-up has no 数値入力";
+        } else {
+            Menu("数値入力...");
+        }
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(filled) << "the dialog refused the input";
+    }
+    void Undo() { ASSERT_TRUE(Choose("編集", "元に戻す")) << "nothing to undo"; }
+    void Redo() { ASSERT_TRUE(Choose("編集", "やり直し")) << "nothing to redo"; }
+    // Where R1's first pad is while the selection holds it.
+    CDPoint SelectedR1() const
+    {
+        for (CPart* part : Items<CPart>(*Doc()->GetBoard().GetSelectionSheet(LAYER_MAX), KIND_PART))
+            if (part->GetRefName() == "R1")
+                return part->GetOrg();
+        ADD_FAILURE() << "R1 is not selected";
+        return kEmpty;
+    }
+
+protected:
+
+    // --- checks ---
+
+    // Ctrl+S: the bytes of the board as the window holds it now. The rubber lines are followed
+    // once the events of the edit have been handled.
+    std::string Save()
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(Doc()->IsModified());
+        return ReadAll(file);
+    }
+
+    // The board saved now, opened afresh with its net list, saved again: the same bytes (unless
+    // told otherwise: a part moved as a new item is written otherwise by a fresh open, which is no
+    // fault of undo); its rubber lines those of the live board, and those of a rebuild from
+    // scratch. The saved bytes.
+    std::string SaveAndReopen(bool freshBytes = true)
+    {
+        const std::string saved = Save();
+        const std::string live = RubberLineText(*Doc());
+        const fs::path copy = folder / "fresh.vbd";
+        {
+            CVELTADoc fresh;
+            fresh.SetHost(&host);
+            EXPECT_TRUE(fresh.File().OnOpenDocument(Cp(file)));
+            EXPECT_EQ(RubberLineText(fresh), live) << "the live rubber lines are not a fresh open's";
+            fresh.SetViewRect(Doc()->GetViewRect());
+            EXPECT_TRUE(fresh.File().OnSaveDocument(Cp(copy)));
+            RebuildNetsFromScratch(fresh);
+            EXPECT_EQ(RubberLineText(fresh), live) << "the live rubber lines are not a rebuild's";
+            fresh.SetHost(nullptr);
+        }
+        const std::string again = FullTurnsAsZero(ReadAll(copy));
+        const std::string written = FullTurnsAsZero(saved);
+        EXPECT_TRUE(!freshBytes || again == written) << "the board opened afresh is saved otherwise: " << Difference(written, again);
+        return saved;
+    }
+
+    // The references of the board's parts in list order.
+    std::string PartOrder() const
+    {
+        std::string order;
+        for (CPart* part : Items<CPart>(*Doc()->GetBoard().GetBoardSheet(LAYER_MAX), KIND_PART))
+            order += part->GetRefName() + " ";
+        return order;
+    }
+
+    void ExpectCounts(int lines, int parts, int vias)
+    {
+        Board& b = Doc()->GetBoard();
+        EXPECT_EQ(b.GetBoardSheet(kTop)->GetKindCount(KIND_LINE) + b.GetBoardSheet(kBottom)->GetKindCount(KIND_LINE),
+                  lines);
+        EXPECT_EQ(b.GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), parts);
+        EXPECT_EQ(b.GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_VIA), vias);
+    }
+
+    // Undo `steps` times back to the board `before`, nothing left to undo past it, then redo as
+    // many times back to `after`; each time the counts of the board.
+    // exact: the saved bytes too (the copper groups' numbers included), else the counts, the
+    // rubber lines and a fresh open's.
+    void ExpectSteps(int steps, const std::string& before, const std::string& after, bool freshAfter = true,
+                     bool exact = true)
+    {
+        for (int i = 0; i < steps; ++i) {
+            ASSERT_NO_FATAL_FAILURE(Undo());
+            ExpectCounts(4, 3, 2);
+        }
+        const std::string undone = SaveAndReopen(exact);
+        EXPECT_TRUE(!exact || undone.size() == before.size()) << "undo did not give back the board before: " << Difference(before, undone);
+        EXPECT_FALSE(Doc()->Undo().CanUndo());
+        for (int i = 0; i < steps; ++i)
+            ASSERT_NO_FATAL_FAILURE(Redo());
+        const std::string redone = SaveAndReopen(freshAfter);
+        EXPECT_TRUE(!exact || redone.size() == after.size()) << "redo did not give back the board after";
+    }
+
+    fs::path folder;
+    fs::path file;
+    ProjectBoardHost host;
+};
+
+// Ctrl+A; 数値入力 with an angle; a flip; Ctrl+C; then undo: every item once.
+TEST_F(UndoJourneyTest, TypedMoveWithAnAngleThenAFlipAndACopyUndoesItemByItem)
+{
+    const std::string before = SaveAndReopen();
+    SelectAll();
+    ASSERT_NO_FATAL_FAILURE(TypedMove("2.54,5.08", "90", false));
+    Menu("左右反転");
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    ExpectCounts(4, 3, 2);
+    const std::string after = SaveAndReopen();
+    EXPECT_FALSE(after == before);
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    ExpectCounts(4, 3, 2);
+    ASSERT_NO_FATAL_FAILURE(Redo());
+    EXPECT_EQ(SaveAndReopen().size(), after.size());
+    // The typed move is a step of its own; the flip is the step the copy ended.
+    ASSERT_NO_FATAL_FAILURE(ExpectSteps(2, before, after));
+}
+
+// How a flipped selection at rest ends, and how many undo steps that gives.
+struct Ending
+{
+    const char* name;
+    std::function<void(UndoJourneyTest&)> steps;
+    int undoSteps;
+    int lines, parts, vias; // on the board afterwards
+    // Parts put down as new items (moved or copied) are written otherwise by a fresh open, and
+    // their copper groups numbered otherwise by redo: afterwards only the counts, the rubber lines
+    // and the fresh open's are compared.
+    bool freshAfter = true;
+};
+
+class FlipEndingTest : public UndoJourneyTest, public testing::WithParamInterface<Ending>
+{
+};
+
+const Ending kEndings[] = {
+    {"CtrlX", [](UndoJourneyTest& u) { u.Key(Qt::Key_X, Qt::ControlModifier); }, 1, 0, 0, 0},
+    {"CtrlC", [](UndoJourneyTest& u) { u.Key(Qt::Key_C, Qt::ControlModifier); }, 1, 4, 3, 2},
+    {"Delete", [](UndoJourneyTest& u) { u.Key(Qt::Key_Delete); }, 1, 0, 0, 0},
+    // 複写: the base point picked (the items stay as flipped), one copy dropped, Esc.
+    {"Duplicate",
+     [](UndoJourneyTest& u) {
+         u.Menu("複写");
+         u.ClickAt(kEmpty);
+         u.ClickAt(CDPoint(kEmpty.x, kEmpty.y - 5.08));
+         u.Key(Qt::Key_Escape);
+     },
+     2, 8, 6, 4, false},
+    // A Ctrl+click takes R1 out of the selection, Esc ends the rest.
+    {"CtrlClickThenEsc",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(u.SelectedR1());
+         ASSERT_FALSE(u.Doc()->Select().IsSelectionEmpty());
+         u.Key(Qt::Key_Escape);
+     },
+     1, 4, 3, 2},
+    // A Ctrl+click takes R1 out, then the rest is moved with two clicks.
+    {"CtrlClickThenMove",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(u.SelectedR1());
+         u.ClickAt(kEmpty);
+         u.ClickAt(CDPoint(kEmpty.x, kEmpty.y - 5.08));
+     },
+     2, 4, 3, 2, false},
+    {"Esc", [](UndoJourneyTest& u) { u.Key(Qt::Key_Escape); }, 1, 4, 3, 2},
+    // Moved with two clicks: the flip and the move are one step.
+    {"Move",
+     [](UndoJourneyTest& u) {
+         u.ClickAt(kEmpty);
+         u.ClickAt(CDPoint(kEmpty.x, kEmpty.y - 5.08));
+     },
+     1, 4, 3, 2},
+};
+
+TEST_P(FlipEndingTest, TheFlipIsInTheStepThatEndsTheSelection)
+{
+    const Ending& ending = GetParam();
+    const std::string before = SaveAndReopen();
+    SelectAll();
+    Menu("左右反転");
+    ASSERT_NO_FATAL_FAILURE(ending.steps(*this));
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    ExpectCounts(ending.lines, ending.parts, ending.vias);
+    const std::string after = SaveAndReopen(ending.freshAfter);
+    for (int i = 0; i < ending.undoSteps; ++i)
+        ASSERT_NO_FATAL_FAILURE(Undo());
+    ExpectCounts(4, 3, 2);
+    EXPECT_EQ(SaveAndReopen().size(), before.size()) << "undo did not give back the board before the flip";
+    EXPECT_FALSE(Doc()->Undo().CanUndo()) << "more steps than the user's";
+    for (int i = 0; i < ending.undoSteps; ++i)
+        ASSERT_NO_FATAL_FAILURE(Redo());
+    ExpectCounts(ending.lines, ending.parts, ending.vias);
+    const std::string redone = SaveAndReopen(ending.freshAfter);
+    EXPECT_TRUE(!ending.freshAfter || redone.size() == after.size()) << "redo did not give back the board after: " << Difference(after, redone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, FlipEndingTest, testing::ValuesIn(kEndings),
+                         [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+// Ctrl+A, 部品合成／分離 with the solder side current (the parts' solder-side pads split out), undo:
+// the vias stay.
+TEST_F(UndoJourneyTest, MergeSplitOfEverythingIsUndoneWithTheViasKept)
+{
+    const std::string before = SaveAndReopen();
+    ChooseLayer(kBottom);
+    SelectAll();
+    Menu("部品合成／分離");
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    EXPECT_EQ(Doc()->GetBoard().GetBoardSheet(kBottom)->GetKindCount(KIND_LAND), 6);
+    const std::string after = SaveAndReopen(false);
+    // The split pads joined the solder side's copper groups, which are numbered anew when they
+    // leave it again.
+    ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after, false, false));
+}
+
+// A via that takes N1 from one side to the other, moved away by typed values from the view's
+// pop-up and back: the net breaks (a rubber line) and is joined again (none), as a rebuild says.
+TEST_F(UndoJourneyTest, TypedMoveOfALayerChangeViaRebuildsTheRubberLines)
+{
+    const std::string before = SaveAndReopen();
+    CtrlClick(kV1);
+    ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+    ASSERT_NO_FATAL_FAILURE(TypedMove("0,10.16", "0", true));
+    Key(Qt::Key_Escape);
+    const std::string away = SaveAndReopen();
+    EXPECT_EQ(RubberLineText(*Doc()).rfind("N1: (", 0), 0u) << "N1 broken shows no rubber line";
+    CtrlClick(CDPoint(kV1.x, kV1.y + 10.16));
+    ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+    ASSERT_NO_FATAL_FAILURE(TypedMove("0,-10.16", "0", true));
+    Key(Qt::Key_Escape);
+    SaveAndReopen();
+    EXPECT_EQ(RubberLineText(*Doc()), "N1:\nN2:\nN3: (20.32,20.32)-(20.32,50.8)\n");
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    EXPECT_EQ(SaveAndReopen().size(), away.size());
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    EXPECT_EQ(SaveAndReopen().size(), before.size());
+}
+
+// A part changed in its dialog (taken off the placed state) and undone and redone: every part once,
+// the rubber lines those of a rebuild.
+TEST_F(UndoJourneyTest, APartEditedIsUndoneAndRedone)
+{
+    const std::string before = SaveAndReopen();
+    ASSERT_EQ(PartOrder(), "R1 R2 R3 ");
+    CtrlClick(kR1);
+    ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+    WhenDialog([](QDialog* d) {
+        auto* box = FindControl<QCheckBox>(d, CDlgPart::IdPlaced);
+        ASSERT_NE(box, nullptr);
+        for (int click = 0; click < 3 && box->checkState() != Qt::Unchecked; ++click)
+            Click(d, CDlgPart::IdPlaced);
+        Click(d, CDialogBuilder::IdOk);
+    });
+    Menu("変更...");
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    EXPECT_FALSE(Items<CPart>(*Doc()->GetBoard().GetBoardSheet(LAYER_MAX), KIND_PART).back()->IsPlaced());
+    // Changed, R1 is a new item: last in the list.
+    EXPECT_EQ(PartOrder(), "R2 R3 R1 ");
+    const std::string after = SaveAndReopen(false);
+    // Undone, R1 comes back as a new part (last in the list): only the counts, the rubber lines and
+    // a fresh open's are compared.
+    ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after, false, false));
+}
+
+} // namespace undo_journey

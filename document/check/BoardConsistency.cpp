@@ -526,7 +526,7 @@ private:
     }
 
     // Terminal links as a rebuild makes them (while nets are in use: without them nothing links
-    // the terminals), and the net-line mark that opening a board gives every part's terminal.
+    // the terminals), and the net-line mark that follows a terminal's links.
     void CompareTerminals()
     {
         Findings found(m_out);
@@ -553,8 +553,11 @@ private:
         for (std::size_t i = 0; i < live.size() && i < copy.size(); ++i) {
             CTer& ter = *live[i].second;
             const std::string name = "part " + live[i].first->GetRefName() + " terminal " + ter.GetNo();
-            if ((ter.GetType() & TER_HAS_NETLINE) == 0)
-                found.Add(name + ": net-line mark 0, a fresh open sets 1");
+            // The mark says whether the terminal has links, as a fresh open sets it.
+            const int mark = (ter.GetType() & TER_HAS_NETLINE) != 0 ? 1 : 0;
+            const int linked = ter.IsNetEmpty() ? 0 : 1;
+            if (mark != linked)
+                found.Add(name + platform::Format(": net-line mark %d, its links say %d", mark, linked));
             if (!netsInUse)
                 continue;
             const std::set<std::string> now = LiveLinks(ter);

@@ -290,9 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                           ter->GetHeadNetLine()->RemoveTer(ter);
                   },
                   {"part U2 terminal 1: linked to none; a rebuild links layer 0 (wiring 1) copper of line #0"}},
-        BrokenRow{"NetLineMarkCleared",
-                  [](CVELTADoc& d) { FirstTerminal(*PartNamed(d, "U3"))->ModifyType(0, TER_HAS_NETLINE); },
-                  {"part U3 terminal 1: net-line mark 0, a fresh open sets 1"}}),
+        BrokenRow{"NetLineMarkWithoutLinks",
+                  [](CVELTADoc& d) {
+                      FirstTerminal(*PartNamed(d, "U3"))->ModifyType(TER_HAS_NETLINE, TER_HAS_NETLINE);
+                  },
+                  {"part U3 terminal 1: net-line mark 1, its links say 0"}}),
     [](const testing::TestParamInfo<BrokenRow>& info) { return std::string(info.param.name); });
 
 // A step of the document runs the check and reports what it found through the failure handler.

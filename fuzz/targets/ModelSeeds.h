@@ -120,9 +120,9 @@ constexpr int kMaxCopies = 64;
 constexpr int kMaxCopiedOps = 32;
 // About as many items as a part record of 16 KB holds; the part stops growing there.
 constexpr int kMaxPartItems = 400;
-// A part of that size reads in well under 100 ms of a core in the optimised build; the checked
-// build runs 20 to 30 times slower, and the kept parts that fill a whole budget of fill lines take
-// it up to 2.3 s.
+// A part of that size mostly reads in well under 100 ms of a core in the optimised build (the kept
+// inputs: bench/KeptFuzzInputsBench.cpp), but the kept parts that fill a whole budget of fill lines
+// take 90 to 140 ms there; the checked build runs 15 to 20 times slower, up to 2.3 s.
 constexpr double kTerminalIdsCpuSeconds = 3.0;
 
 std::vector<Bytes> LayerRecordSeeds(Environment& env, const std::string&);

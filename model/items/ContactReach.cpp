@@ -10,6 +10,7 @@
 #include "model/items/Line.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -63,7 +64,7 @@ bool SweepMeetsRect(const CDPoint& c, double radius, double from, double sweep, 
                     double y1)
 {
     constexpr int kMostAngles = 10;
-    double angles[kMostAngles];
+    std::array<double, kMostAngles> angles{};
     int n = 0;
     angles[n++] = ReachTurn(from);
     angles[n++] = ReachTurn(from + sweep);
@@ -83,7 +84,7 @@ bool SweepMeetsRect(const CDPoint& c, double radius, double from, double sweep, 
             angles[n++] = ReachTurn(kPi - t);
         }
     }
-    std::sort(angles, angles + n);
+    std::sort(angles.begin(), angles.begin() + n);
     const double slack = kReachRounding * (std::fabs(c.x) + std::fabs(c.y) + radius);
     const auto inside = [&](double t) {
         const bool swept = ReachTurn(t - from) <= sweep + kReachSweepRounding ||

@@ -17,6 +17,7 @@
 #include "model/sheet/SheetTextFormat.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
+#include "tests/document/RoutedBoardFixture.h"
 #include "tests/support/BoardRecords.h"
 #include "tests/document/RebuiltNets.h"
 #include "model/net/NetLine.h"
@@ -34,94 +35,12 @@ namespace fixed_point {
 namespace fs = std::filesystem;
 using testing_support::FirstRecordDifference;
 
-constexpr int kTop = 0;
-constexpr int kBottom = 1;
-constexpr int kHoles = 2;
-constexpr int kSilkText = 5;
-constexpr int kTerminals = 15;
+using routed_board::kTop;
 constexpr int kHoleTable = 30; // neither a wiring layer nor a part's
 
-class FixedPointTest : public BoardFileFixture
+class FixedPointTest : public RoutedBoardFixture
 {
 protected:
-    void SetUp() override
-    {
-        BoardFileFixture::SetUp();
-        platform::SetMessageService(&messages);
-        ProjectWorkEntry work;
-        work.boardFile = "B.VBD";
-        work.netFile = "b.net";
-        work.useNetList = true;
-        work.netFormat = 9;
-        work.settingFile = Board().filename().string();
-        host.project = work;
-        std::ofstream(BoardFolder() / "b.net", std::ios::binary)
-            << "*PADS-PCB\n*Net\n*Sig A U1.1 U2.1\n*Sig B U1.2 U2.2\n*Sig C U3.1 U3.2\n*End\n";
-    }
-    void TearDown() override
-    {
-        platform::SetMessageService(nullptr);
-        BoardFileFixture::TearDown();
-    }
-
-    static void AddPart(CVELTADoc& d, const char* ref, double x, bool through)
-    {
-        CPart part(CDPoint(x, 10), CDRect(x - 1, 9, x + 6, 11), 1, 0, 0.0, 0);
-        part.SetRefName(CText(ref, CDPoint(x, 13), 0));
-        part.GetRefNameText()->SetLayerNo(kSilkText);
-        for (int pin = 1; pin <= 2; ++pin) {
-            const CDPoint at(x + 5 * (pin - 1), 10);
-            part.NewLand(at, 6)->SetLayerNo(kTop);
-            if (through) {
-                part.NewLand(at, 6)->SetLayerNo(kBottom);
-                part.NewHole(at, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(kHoles);
-            }
-            part.NewTer(at, CText(std::to_string(pin).c_str(), at, 0))->SetLayerNo(kTerminals);
-        }
-        CPart* placed = d.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
-        placed->ModifyType(PART_PLACED, PART_PLACED);
-        PartTerminalIds(*placed).ReCalcTerID(&d.GetBoard());
-        for (POSITION h = placed->GetFirstHolePos(); h;) {
-            CHole* hole = placed->GetNextHole(h);
-            for (POSITION t = placed->GetFirstTerPos(); t;)
-                if (CTer* ter = placed->GetNextTer(t); ter->GetPoint() == hole->GetPoint())
-                    hole->SetID(ter->GetID());
-        }
-        PartGeometry(*placed).CalcNetBoundRect(&d.GetBoard());
-        placed->ResetBounding();
-        placed->GetBoundingRect();
-    }
-
-    std::unique_ptr<CVELTADoc> RoutedBoard()
-    {
-        auto d = NewBoard();
-        d->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
-        AddPart(*d, "U1", 10, true);
-        AddPart(*d, "U2", 40, true);
-        AddPart(*d, "U3", 70, false);
-        CSheet* top = d->GetBoard().GetBoardSheet(kTop);
-        CSheet* bottom = d->GetBoard().GetBoardSheet(kBottom);
-        CSheet* vias = d->GetBoard().GetBoardSheet(LAYER_MAX);
-        top->NewLine(CDPoint(10, 10), CDPoint(10, 3), 2, 0);
-        top->NewLine(CDPoint(10, 3), CDPoint(40, 3), 2, 0);
-        top->NewLine(CDPoint(40, 3), CDPoint(40, 10), 2, 0);
-        top->NewLine(CDPoint(15, 10), CDPoint(15, 50), 2, 0);
-        vias->NewVia(CDPoint(15, 50), 1, 0);
-        bottom->NewLine(CDPoint(15, 50), CDPoint(45, 50), 2, 0);
-        vias->NewVia(CDPoint(45, 50), 1, 0);
-        top->NewLine(CDPoint(45, 50), CDPoint(45, 10), 2, 0);
-        top->NewLand(CDPoint(90, 40), 6);
-        d->Nets().ReloadNetFile(true);
-        return d;
-    }
-
-    std::string Saved(CVELTADoc& d)
-    {
-        const fs::path file = BoardFolder() / "b.vbd";
-        EXPECT_TRUE(d.File().OnSaveDocument(Cp(file)));
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     std::unique_ptr<CVELTADoc> Reopened()
     {
         messages.Clear();
@@ -129,7 +48,6 @@ protected:
         EXPECT_TRUE(d->File().OnOpenDocument(Cp(BoardFolder() / "b.vbd")));
         return d;
     }
-
 
     static CItemBase* Item(CVELTADoc& d, const std::string& what)
     {
@@ -245,13 +163,12 @@ protected:
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     }
 
-    platform::RecordingMessages messages;
 };
 
 // A board written by the program, opened and saved with no edit; and once more.
 TEST_F(FixedPointTest, AnUneditedBoardIsSavedAsItWasRead)
 {
-    auto made = RoutedBoard();
+    auto made = RoutedBoard(false);
     const std::string first = Saved(*made);
     auto opened = Reopened();
     EXPECT_EQ(Terminals(*opened), Terminals(*made));
@@ -265,7 +182,7 @@ TEST_F(FixedPointTest, AnUneditedBoardIsSavedAsItWasRead)
 // opened and saved again, keeps the entry.
 TEST_F(FixedPointTest, TheSettingsEntryOfAnAutoSaveStays)
 {
-    auto made = RoutedBoard();
+    auto made = RoutedBoard(false);
     profile.SetInt("FileSave", "UndoCount", 1);
     made->Undo().SetEditCount(1);
     ASSERT_TRUE(made->File().AutoSave());
@@ -279,7 +196,7 @@ TEST_F(FixedPointTest, TheSettingsEntryOfAnAutoSaveStays)
 // board saved, opened and saved again gives the same bytes.
 TEST_F(FixedPointTest, EditsUndoAndRedoLeaveTheBoardAFreshOpenMakes)
 {
-    Saved(*RoutedBoard());
+    Saved(*RoutedBoard(false));
     auto d = Reopened();
     struct Step
     {

@@ -22,6 +22,7 @@
 #include "model/sheet/CopperGroups.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
+#include "tests/document/RoutedBoardFixture.h"
 #include "tests/document/RebuiltNets.h"
 
 #include <fstream>
@@ -35,11 +36,10 @@ namespace round_trip {
 
 namespace fs = std::filesystem;
 
-constexpr int kTop = 0;        // component side
-constexpr int kBottom = 1;     // solder side
-constexpr int kHoles = 2;      // the hole layer of the parts
-constexpr int kSilkText = 5;   // the parts' references
-constexpr int kTerminals = 15; // the parts' terminals on the component side
+using routed_board::kTop;
+using routed_board::kBottom;
+using routed_board::kHoles;
+using routed_board::kTerminals;
 constexpr int kHoleTable = 30; // neither a wiring layer nor a part's
 
 // How the item goes back.
@@ -61,105 +61,9 @@ struct RoundTripRow
     bool recorded; // the command records an undo step
 };
 
-class RoundTripTest : public BoardFileFixture, public testing::WithParamInterface<RoundTripRow>
+class RoundTripTest : public RoutedBoardFixture, public testing::WithParamInterface<RoundTripRow>
 {
 protected:
-    void SetUp() override
-    {
-        BoardFileFixture::SetUp();
-        platform::SetMessageService(&messages);
-        ProjectWorkEntry work;
-        work.boardFile = "B.VBD";
-        work.netFile = "b.net";
-        work.useNetList = true;
-        work.netFormat = 9;
-        work.settingFile = Board().filename().string();
-        host.project = work;
-        std::ofstream(BoardFolder() / "b.net", std::ios::binary)
-            << "*PADS-PCB\n*Net\n*Sig A U1.1 U2.1\n*Sig B U1.2 U2.2\n*Sig C U3.1 U3.2\n*End\n";
-    }
-    void TearDown() override
-    {
-        platform::SetMessageService(nullptr);
-        BoardFileFixture::TearDown();
-    }
-
-    // A placed part of two pins 5 mm apart, each a land on the component side, and for a
-    // through-hole part a land on the solder side and a drill too; its terminals numbered, a
-    // drill with its terminal's id, its rectangles as placing makes them.
-    static void AddPart(CVELTADoc& d, const char* ref, double x, bool through)
-    {
-        CPart part(CDPoint(x, 10), CDRect(x - 1, 9, x + 6, 11), 1, 0, 0.0, 0);
-        part.SetRefName(CText(ref, CDPoint(x, 13), 0));
-        part.GetRefNameText()->SetLayerNo(kSilkText);
-        for (int pin = 1; pin <= 2; ++pin) {
-            const CDPoint at(x + 5 * (pin - 1), 10);
-            part.NewLand(at, 6)->SetLayerNo(kTop);
-            if (through) {
-                part.NewLand(at, 6)->SetLayerNo(kBottom);
-                part.NewHole(at, 0.8, true, 0.0, 0.0, 0.0)->SetLayerNo(kHoles);
-            }
-            part.NewTer(at, CText(std::to_string(pin).c_str(), at, 0))->SetLayerNo(kTerminals);
-        }
-        CPart* placed = d.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
-        placed->ModifyType(PART_PLACED, PART_PLACED);
-        PartTerminalIds(*placed).ReCalcTerID(&d.GetBoard());
-        for (POSITION h = placed->GetFirstHolePos(); h;) {
-            CHole* hole = placed->GetNextHole(h);
-            for (POSITION t = placed->GetFirstTerPos(); t;)
-                if (CTer* ter = placed->GetNextTer(t); ter->GetPoint() == hole->GetPoint())
-                    hole->SetID(ter->GetID());
-        }
-        PartGeometry(*placed).CalcNetBoundRect(&d.GetBoard());
-        placed->ResetBounding();
-        placed->GetBoundingRect();
-    }
-
-    // U1 and U2 through the board, net A routed on the component side, net B down a via, along
-    // the solder side and up a second via; U3 on the component side with its net unrouted; a
-    // land alone and a drilled pad. The nets read, so that every piece of copper, every part and
-    // every drill has its ids.
-    std::unique_ptr<CVELTADoc> RoutedBoard()
-    {
-        auto d = NewBoard();
-        d->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
-        AddPart(*d, "U1", 10, true);
-        AddPart(*d, "U2", 40, true);
-        AddPart(*d, "U3", 70, false);
-        CSheet* top = d->GetBoard().GetBoardSheet(kTop);
-        CSheet* bottom = d->GetBoard().GetBoardSheet(kBottom);
-        CSheet* vias = d->GetBoard().GetBoardSheet(LAYER_MAX);
-        top->NewLine(CDPoint(10, 10), CDPoint(10, 3), 2, 0);
-        top->NewLine(CDPoint(10, 3), CDPoint(40, 3), 2, 0);
-        top->NewLine(CDPoint(40, 3), CDPoint(40, 10), 2, 0);
-        top->NewLine(CDPoint(15, 10), CDPoint(15, 50), 2, 0);
-        vias->NewVia(CDPoint(15, 50), 1, 0);
-        bottom->NewLine(CDPoint(15, 50), CDPoint(45, 50), 2, 0);
-        vias->NewVia(CDPoint(45, 50), 1, 0);
-        top->NewLine(CDPoint(45, 50), CDPoint(45, 10), 2, 0);
-        top->NewLand(CDPoint(90, 40), 6);
-        // A drilled pad of its own: a land on each side and a hole through them.
-        top->NewLand(CDPoint(90, 20), 6);
-        bottom->NewLand(CDPoint(90, 20), 6);
-        d->GetBoard().GetBoardSheet(kHoles)->NewHole(CDPoint(90, 20), 0.8, true, 0.0, 0.0, 0.0);
-        d->Nets().ReloadNetFile(true);
-        return d;
-    }
-
-    std::string Saved(CVELTADoc& d)
-    {
-        const fs::path file = BoardFolder() / "b.vbd";
-        EXPECT_TRUE(d.File().OnSaveDocument(Cp(file)));
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    // The board as the file holds it, opened afresh (the project's nets read with it).
-    std::unique_ptr<CVELTADoc> Reopened()
-    {
-        auto d = NewDoc();
-        EXPECT_TRUE(d->File().OnOpenDocument(Cp(BoardFolder() / "b.vbd")));
-        return d;
-    }
     // Each net's rubber lines, end to end.
     static std::string Lines(CVELTADoc& d) { return RubberLineText(d); }
     // The copper groups of the wiring layers by id, with what each holds, and every terminal's
@@ -281,7 +185,6 @@ protected:
         ASSERT_TRUE(select.IsSelectionEmpty());
     }
 
-    platform::RecordingMessages messages;
 };
 
 TEST_P(RoundTripTest, TheBoardIsSavedAsBeforeAndItsRubberLinesAreAFreshOpens)

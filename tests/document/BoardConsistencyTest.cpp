@@ -208,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A step of the document runs the check and reports what it found through the failure handler.
 TEST_F(BoardConsistencyTest, TheEndOfASelectionReportsABrokenBoard)
 {
-    if (!StepCheck::IsBuiltIn())
-        GTEST_SKIP() << "the check is not built into this build";
+    // The test build always builds the check in.
+    ASSERT_TRUE(StepCheck::IsBuiltIn());
     std::unique_ptr<CVELTADoc> d = OpenedBoard();
     const char* const was = std::getenv("VELTA_CHECK");
     const std::string before = was ? was : "";

@@ -262,28 +262,19 @@ class UneditedTest : public RoundTripTest
 
 TEST_F(UneditedTest, CommandsThatEditNothingLeaveTheSavedBytes)
 {
+    // The design rule check with no clearance check chosen: reports only.
+    const auto check = [](CVELTADoc& d, FileHost& h) {
+        h.drc = [](DrcChoice& choice) {
+            choice.copperMode = 0;
+            choice.componentSide = choice.solderSide = 0;
+            choice.viewFiles = 0;
+        };
+        d.Drc().OnDesignRuleCheck();
+        h.drc = nullptr;
+    };
     const UneditedRow rows[] = {
-        // The design rule check with no clearance check chosen: reports only.
-        {"DesignRuleCheck", false,
-         [](CVELTADoc& d, FileHost& h) {
-             h.drc = [](DrcChoice& choice) {
-                 choice.copperMode = 0;
-                 choice.componentSide = choice.solderSide = 0;
-                 choice.viewFiles = 0;
-             };
-             d.Drc().OnDesignRuleCheck();
-             h.drc = nullptr;
-         }},
-        {"DesignRuleCheckOnTheOpenedBoard", true,
-         [](CVELTADoc& d, FileHost& h) {
-             h.drc = [](DrcChoice& choice) {
-                 choice.copperMode = 0;
-                 choice.componentSide = choice.solderSide = 0;
-                 choice.viewFiles = 0;
-             };
-             d.Drc().OnDesignRuleCheck();
-             h.drc = nullptr;
-         }},
+        {"DesignRuleCheck", false, check},
+        {"DesignRuleCheckOnTheOpenedBoard", true, check},
         // The unchanged net list read again.
         {"NetListReadAgain", false, [](CVELTADoc& d, FileHost&) { d.Nets().ReloadNetFile(true); }},
         {"NetListReadAgainOnTheOpenedBoard", true, [](CVELTADoc& d, FileHost&) { d.Nets().ReloadNetFile(true); }},

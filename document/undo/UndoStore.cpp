@@ -22,11 +22,13 @@
 #include "document/host/BoardViewsHost.h"
 #include "document/host/MainFrameHost.h"
 #include "document/select/ItemFinder.h"
+#include "document/select/ItemReturn.h"
 #include "model/items/Part.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -353,6 +355,7 @@ void UndoStore::ReplayStep(bool redo)
         return;
     CDRect dirty;
     bool groupStarted = false;
+    std::vector<ItemReturn> returned;
     for (;;) {
         if (history.size() < kRecordWords)
             break;
@@ -380,44 +383,55 @@ void UndoStore::ReplayStep(bool redo)
 
         // The mirror step goes to the other side: undo records on the redo side with the state it
         // undid; redo records on the undo side again with the state it gives back.
-        auto mirror = [&](UndoKind type) {
+        auto mirror = [&](UndoKind type, CSheet& items) {
             if (!redo) {
                 m_replayGeneration = generation;
-                StoreItem(true, &temp, layer, static_cast<int>(group), type);
+                StoreItem(true, &items, layer, static_cast<int>(group), type);
             } else {
                 m_bReplaying = true;
                 m_replayGeneration = generation;
-                StoreItem(false, &temp, layer, static_cast<int>(group), type);
+                StoreItem(false, &items, layer, static_cast<int>(group), type);
                 m_bReplaying = false;
             }
         };
+        // Items taken off the board are kept for the other side as the board held them (at their
+        // places, with their ids), so that going back the other way puts exactly those back.
+        auto takeOff = [&](UndoKind type) {
+            CSheet held(SHEET_WORK);
+            held.SetDocument(&m_board);
+            DeleteEqualBoardItems(temp, layer, &held);
+            held += temp;
+            mirror(type, held);
+        };
+        // The items come back as they were on the board: each at its place in its list, with its
+        // ids (an item recorded from the board carries both). Parts are linked to the copper once
+        // every record of the step is back: their tracks may come after them.
         auto addBack = [&]() {
             if (!board)
                 return;
             if (layer == LAYER_MAX)
                 temp.ResetPartBoundRect();
-            *board += temp;
+            ItemReturn& back = returned.emplace_back(*board, nullptr);
+            board->AddItems(temp, [&back](CItemBase& item) { return back.Put(item); });
             dirty |= temp.GetBoundingRect();
         };
         switch (record.type) {
         case UndoKind::Added:
-            mirror(UndoKind::Deleted);
-            DeleteEqualBoardItems(temp, layer);
+            takeOff(UndoKind::Deleted);
             break;
         case UndoKind::Deleted:
-            mirror(UndoKind::Added);
+            mirror(UndoKind::Added, temp);
             addBack();
             break;
         case UndoKind::Replaced:
-            mirror(UndoKind::Replacement);
+            mirror(UndoKind::Replacement, temp);
             addBack();
             break;
         case UndoKind::Replacement:
-            mirror(UndoKind::Replaced);
             if (layer == LAYER_MAX)
                 temp.ResetPartBoundRect();
             dirty |= temp.GetBoundingRect();
-            DeleteEqualBoardItems(temp, layer);
+            takeOff(UndoKind::Replaced);
             break;
         default:
             break;
@@ -437,6 +451,8 @@ void UndoStore::ReplayStep(bool redo)
         }
         break;
     }
+    for (ItemReturn& back : returned)
+        back.LinkParts();
     history.shrink_to_fit();
     inProgress = 0;
     m_title.SetTitle(std::string());

@@ -674,8 +674,13 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
                                    joinLayers(via, static_cast<const CVia&>(item));
                            },
                            [&](CHole& hole) {
-                               if (m_sheet.GetSheetType() == SHEET_BOARD && (m_sheet.GetType() & 0x10000))
-                                   joinLayers(hole, static_cast<const CHole&>(item));
+                               if (m_sheet.GetSheetType() != SHEET_BOARD || !(m_sheet.GetType() & 0x10000))
+                                   return;
+                               joinLayers(hole, static_cast<const CHole&>(item));
+                               // Setting an id of 0 clears the plated mark, which the copper
+                               // around the hole decides, not its ids: the hole keeps the mark
+                               // it comes back with.
+                               hole.ModifyType(item.GetType() & HOLE_THROUGH, HOLE_THROUGH);
                            },
                            Ignore<CPart, CTer>{},
                        });

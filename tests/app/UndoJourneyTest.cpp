@@ -10,6 +10,7 @@
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "document/check/BoardConsistency.h"
 #include "document/board/Board.h"
 #include "document/file/ProjectFile.h"
 #include "document/host/ProjectHost.h"
@@ -318,13 +319,13 @@ protected:
             ASSERT_NO_FATAL_FAILURE(Undo());
             ExpectCounts(4, 3, 2);
         }
-        const std::string undone = SaveAndReopen(exact);
-        EXPECT_TRUE(!exact || undone.size() == before.size()) << "undo did not give back the board before: " << Difference(before, undone);
+        const std::string undone = SaveAndReopen();
+        EXPECT_TRUE(!exact || undone == before) << "undo did not give back the board before: " << Difference(before, undone);
         EXPECT_FALSE(Doc()->Undo().CanUndo());
         for (int i = 0; i < steps; ++i)
             ASSERT_NO_FATAL_FAILURE(Redo());
         const std::string redone = SaveAndReopen(freshAfter);
-        EXPECT_TRUE(!exact || redone.size() == after.size()) << "redo did not give back the board after";
+        EXPECT_TRUE(!exact || redone == after) << "redo did not give back the board after";
     }
 
     fs::path folder;
@@ -347,7 +348,7 @@ TEST_F(UndoJourneyTest, TypedMoveWithAnAngleThenAFlipAndACopyUndoesItemByItem)
     ASSERT_NO_FATAL_FAILURE(Undo());
     ExpectCounts(4, 3, 2);
     ASSERT_NO_FATAL_FAILURE(Redo());
-    EXPECT_EQ(SaveAndReopen().size(), after.size());
+    EXPECT_TRUE(SaveAndReopen() == after);
     // The typed move is a step of its own; the flip is the step the copy ended.
     ASSERT_NO_FATAL_FAILURE(ExpectSteps(2, before, after));
 }
@@ -421,13 +422,13 @@ TEST_P(FlipEndingTest, TheFlipIsInTheStepThatEndsTheSelection)
     for (int i = 0; i < ending.undoSteps; ++i)
         ASSERT_NO_FATAL_FAILURE(Undo());
     ExpectCounts(4, 3, 2);
-    EXPECT_EQ(SaveAndReopen().size(), before.size()) << "undo did not give back the board before the flip";
+    EXPECT_TRUE(SaveAndReopen() == before) << "undo did not give back the board before the flip";
     EXPECT_FALSE(Doc()->Undo().CanUndo()) << "more steps than the user's";
     for (int i = 0; i < ending.undoSteps; ++i)
         ASSERT_NO_FATAL_FAILURE(Redo());
     ExpectCounts(ending.lines, ending.parts, ending.vias);
     const std::string redone = SaveAndReopen(ending.freshAfter);
-    EXPECT_TRUE(!ending.freshAfter || redone.size() == after.size()) << "redo did not give back the board after: " << Difference(after, redone);
+    EXPECT_TRUE(!ending.freshAfter || redone == after) << "redo did not give back the board after: " << Difference(after, redone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, FlipEndingTest, testing::ValuesIn(kEndings),
@@ -467,14 +468,14 @@ TEST_F(UndoJourneyTest, TypedMoveOfALayerChangeViaRebuildsTheRubberLines)
     SaveAndReopen();
     EXPECT_EQ(RubberLineText(*Doc()), "N1:\nN2:\nN3: (20.32,20.32)-(20.32,50.8)\n");
     ASSERT_NO_FATAL_FAILURE(Undo());
-    EXPECT_EQ(SaveAndReopen().size(), away.size());
+    EXPECT_TRUE(SaveAndReopen() == away);
     ASSERT_NO_FATAL_FAILURE(Undo());
-    EXPECT_EQ(SaveAndReopen().size(), before.size());
+    EXPECT_TRUE(SaveAndReopen() == before);
 }
 
-// A part changed in its dialog (taken off the placed state) and undone and redone: every part once,
-// the rubber lines those of a rebuild.
-TEST_F(UndoJourneyTest, APartEditedIsUndoneAndRedone)
+// A part changed in its dialog (taken off the placed state) and undone: back at its place in the
+// part list, the board as before.
+TEST_F(UndoJourneyTest, APartEditedAndUndoneKeepsItsPlace)
 {
     const std::string before = SaveAndReopen();
     ASSERT_EQ(PartOrder(), "R1 R2 R3 ");
@@ -494,9 +495,97 @@ TEST_F(UndoJourneyTest, APartEditedIsUndoneAndRedone)
     // Changed, R1 is a new item: last in the list.
     EXPECT_EQ(PartOrder(), "R2 R3 R1 ");
     const std::string after = SaveAndReopen(false);
-    // Undone, R1 comes back as a new part (last in the list): only the counts, the rubber lines and
-    // a fresh open's are compared.
-    ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after, false, false));
+    ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after, false));
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    EXPECT_EQ(PartOrder(), "R1 R2 R3 ");
 }
+
+// What the user takes off the board, and how.
+struct Removal
+{
+    const char* name;
+    std::function<void(UndoJourneyTest&)> steps;
+    int lines, parts, vias; // on the board afterwards
+};
+
+class RemovalUndoTest : public UndoJourneyTest, public testing::WithParamInterface<Removal>
+{
+};
+
+const Removal kRemovals[] = {
+    {"FirstPartDeleted",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kR1);
+         u.Key(Qt::Key_Delete);
+     },
+     4, 2, 2},
+    {"MiddlePartDeleted",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kR2);
+         u.Key(Qt::Key_Delete);
+     },
+     4, 2, 2},
+    {"FlippedPartDeleted",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kR1);
+         u.Menu("左右反転");
+         u.Key(Qt::Key_Delete);
+     },
+     4, 2, 2},
+    {"FlippedPartCut",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kR2);
+         u.Menu("左右反転");
+         u.Key(Qt::Key_X, Qt::ControlModifier);
+     },
+     4, 2, 2},
+    {"ViaDeleted",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kV1);
+         u.Key(Qt::Key_Delete);
+     },
+     4, 3, 1},
+    {"EverythingCut",
+     [](UndoJourneyTest& u) {
+         u.SelectAll();
+         u.Key(Qt::Key_X, Qt::ControlModifier);
+     },
+     0, 0, 0},
+    {"EverythingDeleted",
+     [](UndoJourneyTest& u) {
+         u.SelectAll();
+         u.Key(Qt::Key_Delete);
+     },
+     0, 0, 0},
+};
+
+// Undone, a removal gives back the board before it: every item at its place in its list with its
+// ids (the saved bytes the same), the holes' plated marks and every id those of a fresh open (no
+// finding of the consistency check that the board before had none of), and redone the board after
+// it.
+TEST_P(RemovalUndoTest, UndoGivesBackTheBoardBefore)
+{
+    const Removal& removal = GetParam();
+    const std::string before = SaveAndReopen();
+    const std::string found = BoardConsistency(*Doc()).Differences();
+    ASSERT_NO_FATAL_FAILURE(removal.steps(*this));
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    ExpectCounts(removal.lines, removal.parts, removal.vias);
+    const std::string after = SaveAndReopen();
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    ExpectCounts(4, 3, 2);
+    EXPECT_EQ(PartOrder(), "R1 R2 R3 ");
+    EXPECT_EQ(BoardConsistency(*Doc()).Differences(), found);
+    const std::string undone = SaveAndReopen();
+    EXPECT_TRUE(undone == before) << "undo did not give back the board before: " << Difference(before, undone);
+    ASSERT_NO_FATAL_FAILURE(Redo());
+    const std::string redone = SaveAndReopen();
+    EXPECT_TRUE(redone == after) << "redo did not give back the board after: " << Difference(after, redone);
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    EXPECT_TRUE(SaveAndReopen() == before) << "a second undo did not give back the board before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, RemovalUndoTest, testing::ValuesIn(kRemovals),
+                         [](const testing::TestParamInfo<Removal>& info) { return std::string(info.param.name); });
 
 } // namespace undo_journey

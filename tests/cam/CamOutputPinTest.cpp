@@ -169,6 +169,7 @@ protected:
         choice.settings.report = "VTHTML";
         row.settings(choice);
         messages.Clear();
+        const std::string before = Plating();
         RunCamOutput(*doc, row.kind, choice);
 
         std::string transcript;
@@ -200,7 +201,10 @@ protected:
         EXPECT_EQ(doc->Undo().CanUndo(), row.kind == 1);
         if (doc->Undo().CanUndo()) {
             doc->Undo().OnEditUndo();
-            transcript += "## plating undone " + Plating() + "\n";
+            const std::string undone = Plating();
+            // Each hole back at its place in its list with the mark it had.
+            EXPECT_EQ(undone, before) << "undo did not give back the holes as they were";
+            transcript += "## plating undone " + undone + "\n";
         }
         return transcript;
     }

@@ -86,6 +86,24 @@ protected:
             transcript.resize(start);
     }
 
+    // Where the lands of the layers the check may touch stand, in list order.
+    std::string LandPlaces()
+    {
+        std::string text;
+        for (int layer = 0; layer < LAYER_MAX; ++layer)
+            if (layer >= 100 || layer < 3) {
+                CSheet& sheet = *doc->GetBoard().GetBoardSheet(layer);
+                for (POSITION pos = sheet.GetFirstLandPos(); pos;) {
+                    CLand* land = sheet.GetNextLand(pos);
+                    text += std::to_string(layer);
+                    AddValue(land->GetPoint().x, text);
+                    AddValue(land->GetPoint().y, text);
+                    text += '\n';
+                }
+            }
+        return text;
+    }
+
     std::map<std::string, std::string> seenLayers;
     std::string transcript;
 };
@@ -121,6 +139,7 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
         messages.QueueAnswer(c.answer);
     }
     Layers("made", false);
+    const std::string made = LandPlaces();
     Run([&c](DrcChoice& choice) {
         choice.errorLayer = c.errorLayer;
         choice.perLayer = c.perLayer;
@@ -155,6 +174,10 @@ TEST_P(DrcMarksTest, MarkersUndoAndRepaintsAreThePinnedOnes)
     for (; doc->Undo().CanUndo() && steps < 8; ++steps) {
         doc->Undo().OnEditUndo();
         Layers("undone " + std::to_string(steps + 1));
+    }
+    // Undone, every land is back at its place in its layer's list.
+    if (!doc->Undo().CanUndo()) {
+        EXPECT_EQ(LandPlaces(), made);
     }
     for (; doc->Undo().CanRedo() && steps > 0; --steps)
         doc->Undo().OnEditRedo();

@@ -360,10 +360,6 @@ struct Ending
     std::function<void(UndoJourneyTest&)> steps;
     int undoSteps;
     int lines, parts, vias; // on the board afterwards
-    // Parts put down as new items (moved or copied) are written otherwise by a fresh open, and
-    // their copper groups numbered otherwise by redo: afterwards only the counts, the rubber lines
-    // and the fresh open's are compared.
-    bool freshAfter = true;
 };
 
 class FlipEndingTest : public UndoJourneyTest, public testing::WithParamInterface<Ending>
@@ -382,7 +378,7 @@ const Ending kEndings[] = {
          u.ClickAt(CDPoint(kEmpty.x, kEmpty.y - 5.08));
          u.Key(Qt::Key_Escape);
      },
-     2, 8, 6, 4, false},
+     2, 8, 6, 4},
     // A Ctrl+click takes R1 out of the selection, Esc ends the rest.
     {"CtrlClickThenEsc",
      [](UndoJourneyTest& u) {
@@ -398,7 +394,7 @@ const Ending kEndings[] = {
          u.ClickAt(kEmpty);
          u.ClickAt(CDPoint(kEmpty.x, kEmpty.y - 5.08));
      },
-     2, 4, 3, 2, false},
+     2, 4, 3, 2},
     {"Esc", [](UndoJourneyTest& u) { u.Key(Qt::Key_Escape); }, 1, 4, 3, 2},
     // Moved with two clicks: the flip and the move are one step.
     {"Move",
@@ -418,7 +414,7 @@ TEST_P(FlipEndingTest, TheFlipIsInTheStepThatEndsTheSelection)
     ASSERT_NO_FATAL_FAILURE(ending.steps(*this));
     ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
     ExpectCounts(ending.lines, ending.parts, ending.vias);
-    const std::string after = SaveAndReopen(ending.freshAfter);
+    const std::string after = SaveAndReopen();
     for (int i = 0; i < ending.undoSteps; ++i)
         ASSERT_NO_FATAL_FAILURE(Undo());
     ExpectCounts(4, 3, 2);
@@ -427,8 +423,8 @@ TEST_P(FlipEndingTest, TheFlipIsInTheStepThatEndsTheSelection)
     for (int i = 0; i < ending.undoSteps; ++i)
         ASSERT_NO_FATAL_FAILURE(Redo());
     ExpectCounts(ending.lines, ending.parts, ending.vias);
-    const std::string redone = SaveAndReopen(ending.freshAfter);
-    EXPECT_TRUE(!ending.freshAfter || redone == after) << "redo did not give back the board after: " << Difference(after, redone);
+    const std::string redone = SaveAndReopen();
+    EXPECT_TRUE(redone == after) << "redo did not give back the board after: " << Difference(after, redone);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, FlipEndingTest, testing::ValuesIn(kEndings),

@@ -1,13 +1,24 @@
 // Reading every kept input of the terminal-ids fuzz target (tests/data/fuzz/terminal-ids/) as the
 // target reads it: the part built from the bytes and its terminal ids worked out twice. One
 // benchmark per file, named after it; each should take well under 100 ms of a core.
+// Then a board of such parts: the via and part sheet's record (at most 16 KB) holding the parts
+// that the kept inputs build, placed side by side, opened as a board file's layer record is (each
+// part's fills made and its terminal ids worked out). It should open in well under a second.
 
 #include "fuzz/core/FuzzTarget.h"
+#include "fuzz/targets/ModelSeeds.h"
+
+#include "model/items/Part.h"
+#include "model/sheet/Sheet.h"
+#include "model/sheet/SheetBinaryFormat.h"
+#include "platform/Archive.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +44,51 @@ void ReadKeptInput(benchmark::State& state, const fuzz::Target* target, const fu
         target->run(env, bytes.data(), bytes.size());
 }
 
+// The largest board record the board of kept parts may have, and how far apart its parts stand.
+constexpr std::size_t kBoardRecordBytes = 16 * 1024;
+constexpr double kPartPitch = 50.0;
+
+// The via and part sheet's record of as many kept parts, in the order of their files, as fit in
+// the size; into parts, how many it holds.
+fuzz::Bytes BoardOfKeptParts(fuzz::Environment& env, const std::string& target, int& parts)
+{
+    std::unique_ptr<CSheet> sheet = fuzz::BoardSheet(env, true);
+    fuzz::Bytes record;
+    parts = 0;
+    for (const fs::path& file : KeptInputs(target)) {
+        const fuzz::Bytes bytes = fuzz::FileBytes(file);
+        std::unique_ptr<CPart> part = fuzz::BuiltPart(env, bytes.data(), bytes.size());
+        part->Offset(CDPoint(kPartPitch * parts, 0.0));
+        CPart* placed = sheet->NewPart(*part);
+        CArchive ar(CArchive::store);
+        ar.SetDocument(&env.board.doc);
+        SheetBinaryFormat(*sheet).DataWrite(ar, 6);
+        if (ar.Data().size() > kBoardRecordBytes) {
+            sheet->DeleteItem(placed);
+            continue;
+        }
+        record = ar.Data();
+        ++parts;
+    }
+    return record;
+}
+
+void BM_OpenBoardOfKeptTerminalIdsParts(benchmark::State& state, std::string target)
+{
+    fuzz::Environment env;
+    int parts = 0;
+    const fuzz::Bytes record = BoardOfKeptParts(env, target, parts);
+    for (auto _ : state) {
+        std::unique_ptr<CSheet> sheet = fuzz::BoardSheet(env, true);
+        CArchive ar(CArchive::load, record);
+        ar.SetDocument(&env.board.doc);
+        SheetBinaryFormat(*sheet).DataRead(ar, 6);
+        benchmark::DoNotOptimize(sheet->GetKindCount(KIND_PART));
+    }
+    state.counters["parts"] = parts;
+    state.counters["bytes"] = static_cast<double>(record.size());
+}
+
 // Registered from main: the targets register themselves while the program starts.
 void RegisterKeptInputs()
 {
@@ -44,6 +100,9 @@ void RegisterKeptInputs()
                                      target, fuzz::FileBytes(file))
             ->Unit(benchmark::kMillisecond)
             ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("BM_OpenBoardOfKeptTerminalIdsParts", BM_OpenBoardOfKeptTerminalIdsParts, target->name)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime();
 }
 
 } // namespace

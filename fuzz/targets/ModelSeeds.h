@@ -123,9 +123,10 @@ constexpr int kMaxCopiedOps = 32;
 // About as many items as a part record of 16 KB holds; the part stops growing there.
 constexpr int kMaxPartItems = 400;
 // A part of that size reads in well under 100 ms of a core in the optimised build (the kept inputs:
-// bench/KeptFuzzInputsBench.cpp). The checked build takes up to about 1.5 s for a part that fills
-// its whole budget of fill lines: most of it goes to the sanitizer's allocation of each of the
-// 200,000 fill lines (the item pool is off there), which no faster reading saves.
+// bench/KeptFuzzInputsBench.cpp). The checked build takes 1.2 to 1.7 s (as loaded as the machine
+// is) for a part that fills its whole budget of fill lines: most of it goes to the sanitizer's
+// allocation of each of the 200,000 fill lines (the item pool is off there), which no faster
+// reading saves.
 constexpr double kTerminalIdsCpuSeconds = 2.0;
 // The part the terminal-ids target builds of the input, on the board's component side (its ids
 // not worked out yet).

@@ -7,12 +7,14 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CPart;
 class CSheet;
 
 namespace fuzz {
@@ -120,10 +122,15 @@ constexpr int kMaxCopies = 64;
 constexpr int kMaxCopiedOps = 32;
 // About as many items as a part record of 16 KB holds; the part stops growing there.
 constexpr int kMaxPartItems = 400;
-// A part of that size mostly reads in well under 100 ms of a core in the optimised build (the kept
-// inputs: bench/KeptFuzzInputsBench.cpp), but the kept parts that fill a whole budget of fill lines
-// take 90 to 140 ms there; the checked build runs 15 to 20 times slower, up to 2.3 s.
-constexpr double kTerminalIdsCpuSeconds = 3.0;
+// A part of that size reads in well under 100 ms of a core in the optimised build (the kept inputs:
+// bench/KeptFuzzInputsBench.cpp). The checked build takes 1.2 to 1.7 s (as loaded as the machine
+// is) for a part that fills its whole budget of fill lines: most of it goes to the sanitizer's
+// allocation of each of the 200,000 fill lines (the item pool is off there), which no faster
+// reading saves.
+constexpr double kTerminalIdsCpuSeconds = 2.0;
+// The part the terminal-ids target builds of the input, on the board's component side (its ids
+// not worked out yet).
+std::unique_ptr<CPart> BuiltPart(Environment& env, const std::uint8_t* data, std::size_t size);
 
 std::vector<Bytes> LayerRecordSeeds(Environment& env, const std::string&);
 std::vector<Bytes> ItemTextSeeds(Environment& env, const std::string&);

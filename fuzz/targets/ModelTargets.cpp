@@ -390,16 +390,6 @@ private:
     std::vector<Span> m_kept; // the bytes of each item operation read from the input
 };
 
-// The part the input builds, on the board's component side.
-std::unique_ptr<CPart> BuiltPart(Environment& env, const std::uint8_t* data, std::size_t size)
-{
-    InputBytes in(data, size);
-    auto part = std::make_unique<CPart>();
-    part->SetParent(&env.board.topSheet);
-    PartBuilder(env, *part).Build(in);
-    return part;
-}
-
 void TerminalIds(Environment& env, const std::uint8_t* data, std::size_t size)
 {
     std::unique_ptr<CPart> part = BuiltPart(env, data, size);
@@ -461,5 +451,14 @@ std::string TerminalIdsDiffer(Environment& env, const std::uint8_t* data, std::s
 });
 
 } // namespace
+
+std::unique_ptr<CPart> BuiltPart(Environment& env, const std::uint8_t* data, std::size_t size)
+{
+    InputBytes in(data, size);
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&env.board.topSheet);
+    PartBuilder(env, *part).Build(in);
+    return part;
+}
 
 } // namespace fuzz

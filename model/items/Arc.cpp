@@ -620,6 +620,19 @@ bool CArc::CheckPoint(const CDPoint& p)
     return p.GetLength(GetStartPoint()) <= h || p.GetLength(GetEndPoint()) <= h;
 }
 
+bool CArc::CheckPoint(const CDPoint& p, const CDPoint& start, const CDPoint& end)
+{
+    double h = GetLineWidth() / 2.0;
+    if (h == 0.0)
+        h = kArcHairHalfWidth;
+    const double d = p.GetLength(m_ptCenter);
+    if (d > m_dRadius + h || d < m_dRadius - h)
+        return false;
+    if (CheckAngle(m_ptCenter.GetAngle(p)))
+        return true;
+    return p.GetLength(start) <= h || p.GetLength(end) <= h;
+}
+
 int CArc::CheckItemPoint(CDPoint& p, double distance)
 {
     double w = GetLineWidth();

@@ -171,6 +171,8 @@ public:
     // --- Hit tests ---
     // Whether p lies on the arc drawn with its width and round ends (width 0 counts as 0.05).
     bool CheckPoint(const CDPoint& p);
+    // The same with the arc's start and end points given (worked out once for many points).
+    bool CheckPoint(const CDPoint& p, const CDPoint& start, const CDPoint& end);
     // Whether the drawn arc (its stroke with round ends), or its name text, meets the rectangle.
     bool CheckPoint(const CDRect& r);
     // Snaps p to the nearer end when within distance and near the arc; 1 when snapped.

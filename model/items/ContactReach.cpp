@@ -235,6 +235,32 @@ bool ContactReach::AddQuad(const CDPoint* corners, double reach)
     if (!ReachUsable(reach))
         return false;
     quad.reach = reach + m_lineReach + Margin(magnitude);
+    quad.x0 = quad.x1 = quad.corners[0].x;
+    quad.y0 = quad.y1 = quad.corners[0].y;
+    for (const CDPoint& p : quad.corners) {
+        quad.x0 = std::min(quad.x0, p.x);
+        quad.x1 = std::max(quad.x1, p.x);
+        quad.y0 = std::min(quad.y0, p.y);
+        quad.y1 = std::max(quad.y1, p.y);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const CDPoint& a = quad.corners[i];
+        const CDPoint& b = quad.corners[(i + 1) % 4];
+        Quad::Edge& edge = quad.edges[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        edge.valid = length > 0.0;
+        if (!edge.valid)
+            continue;
+        edge.ux = (a.y - b.y) / length;
+        edge.uy = (b.x - a.x) / length;
+        bool first = true;
+        for (const CDPoint& p : quad.corners) {
+            const double v = p.x * edge.ux + p.y * edge.uy;
+            edge.lo = first ? v : std::min(edge.lo, v);
+            edge.hi = first ? v : std::max(edge.hi, v);
+            first = false;
+        }
+    }
     m_quads.push_back(quad);
     return true;
 }
@@ -325,40 +351,21 @@ bool ContactReach::QuadNear(const Quad& q, const BoxTree::Box& box) const
 {
     // Separated along an axis of the frame or across an edge of the quadrilateral by more than the
     // reach: farther apart than that.
-    double qx0 = q.corners[0].x, qx1 = qx0, qy0 = q.corners[0].y, qy1 = qy0;
-    for (const CDPoint& p : q.corners) {
-        qx0 = std::min(qx0, p.x);
-        qx1 = std::max(qx1, p.x);
-        qy0 = std::min(qy0, p.y);
-        qy1 = std::max(qy1, p.y);
-    }
-    if (qx0 > box.x1 + q.reach || box.x0 > qx1 + q.reach || qy0 > box.y1 + q.reach || box.y0 > qy1 + q.reach)
+    if (q.x0 > box.x1 + q.reach || box.x0 > q.x1 + q.reach || q.y0 > box.y1 + q.reach || box.y0 > q.y1 + q.reach)
         return false;
-    for (int i = 0; i < 4; ++i) {
-        const CDPoint& a = q.corners[i];
-        const CDPoint& b = q.corners[(i + 1) % 4];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        if (!(length > 0.0))
+    for (const Quad::Edge& edge : q.edges) {
+        if (!edge.valid)
             continue;
-        const double ux = (a.y - b.y) / length, uy = (b.x - a.x) / length;
-        double lo = 0.0, hi = 0.0;
-        bool first = true;
-        for (const CDPoint& p : q.corners) {
-            const double v = p.x * ux + p.y * uy;
-            lo = first ? v : std::min(lo, v);
-            hi = first ? v : std::max(hi, v);
-            first = false;
-        }
         double blo = 0.0, bhi = 0.0;
-        first = true;
+        bool first = true;
         for (const double x : {box.x0, box.x1})
             for (const double y : {box.y0, box.y1}) {
-                const double v = x * ux + y * uy;
+                const double v = x * edge.ux + y * edge.uy;
                 blo = first ? v : std::min(blo, v);
                 bhi = first ? v : std::max(bhi, v);
                 first = false;
             }
-        if (blo > hi + q.reach || lo > bhi + q.reach)
+        if (blo > edge.hi + q.reach || edge.lo > bhi + q.reach)
             return false;
     }
     return true;

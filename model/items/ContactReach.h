@@ -72,6 +72,15 @@ private:
     {
         CDPoint corners[4];
         double reach;
+        // Worked out once when it is added, for every box it is asked of: its extent along the
+        // frame's axes, and each edge's unit normal (valid: the edge has a length) with the
+        // quadrilateral's extent along it.
+        double x0, y0, x1, y1;
+        struct Edge
+        {
+            bool valid;
+            double ux, uy, lo, hi;
+        } edges[4];
     };
 
     bool AddLine(CLine& line);

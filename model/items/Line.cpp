@@ -647,6 +647,20 @@ int CLine::CheckPoint(const CDPoint& p)
 bool CLine::CheckPointBody(const CDPoint& p)
 {
     const double h = GetHitHalfWidth();
+    // The turn below keeps every distance from the start (up to its snapping and rounding), and
+    // the point is taken only within h of the turned body, which reaches no farther from the start
+    // than the length and 2h: a point well beyond that is passed over without the turn (a fill
+    // line asked of an arc's ends, many times over). Numbers that are not finite go on.
+    {
+        const double dx = p.x - m_ptStart.x, dy = p.y - m_ptStart.y;
+        const double ex = m_ptEnd.x - m_ptStart.x, ey = m_ptEnd.y - m_ptStart.y;
+        const double slack = 4.0 * GEOM_TOLERANCE +
+                             1e-12 * (std::fabs(m_ptStart.x) + std::fabs(m_ptStart.y) + std::fabs(dx) + std::fabs(dy) +
+                                      std::fabs(ex) + std::fabs(ey) + std::fabs(h));
+        const double bound = std::sqrt(ex * ex + ey * ey) + 2.0 * std::fabs(h) + slack;
+        if (dx * dx + dy * dy > bound * bound)
+            return false;
+    }
     const double a = GetAngle();
     CDPoint q = p;
     q.Rotate(m_ptStart, -a);

@@ -195,7 +195,19 @@ int LineContact::Touches(CLine& line, CArc& arc)
 {
     if (!contact::RectsMeet(line.GetBoundingRect(), arc.GetBoundingRect()))
         return 0;
-    const ArcChordFilter::Ring ring = ArcChordFilter::RingOf(arc);
+    return Touches(line, arc, SideOf(arc));
+}
+
+LineContact::ArcSide LineContact::SideOf(const CArc& arc)
+{
+    return {ArcChordFilter::RingOf(arc), arc.GetStartPoint(), arc.GetEndPoint()};
+}
+
+int LineContact::Touches(CLine& line, CArc& arc, const ArcSide& side)
+{
+    if (!contact::RectsMeet(line.GetBoundingRect(), arc.GetBoundingRect()))
+        return 0;
+    const ArcChordFilter::Ring& ring = side.ring;
     // Numbers whose squares the outlines' crossing tests would overflow, or whose rounding
     // outgrows the line: judged on the circle.
     if (CirclePiece::PastTheOutlines(ring, CirclePiece::LineSize(line)) || CirclePiece::Blurred(ring, line))
@@ -216,8 +228,8 @@ int LineContact::Touches(CLine& line, CArc& arc)
     if (plainLine && line.GetStartArrow() == 0 && line.GetEndArrow() == 0 &&
         ArcChordFilter::LineMissesNegativeArc(s, e, line.GetTurretNo(), line.GetTurret(), arc, ring))
         return 0;
-    if (line.Covers(arc.GetStartPoint()) || line.Covers(arc.GetEndPoint()) || arc.CheckPoint(s) ||
-        arc.CheckPoint(e))
+    if (line.Covers(side.start) || line.Covers(side.end) || arc.CheckPoint(s, side.start, side.end) ||
+        arc.CheckPoint(e, side.start, side.end))
         return 1;
     // A radius that is not a number about a centre that is: the outline's one circle is crossed
     // only by the round ends or dots of the line, and only where its ends' directions lie within

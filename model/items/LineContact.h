@@ -4,6 +4,7 @@
 // runs from the start along +x.
 
 #include "model/geometry/DPoint.h"
+#include "model/items/ArcChordFilter.h"
 
 class CArc;
 class CHole;
@@ -19,6 +20,16 @@ public:
     static int Touches(CLine& line, CLand& land);
     static int Touches(CLine& line, CHole& hole);
     static int Touches(CLine& line, CArc& arc);
+    // What the test of a line against the arc works out of the arc alone, for many lines tested
+    // against one arc (a surface's fill lines): the same answers, each end's sine and cosine and
+    // the ring taken once.
+    struct ArcSide
+    {
+        ArcChordFilter::Ring ring;
+        CDPoint start, end;
+    };
+    static ArcSide SideOf(const CArc& arc);
+    static int Touches(CLine& line, CArc& arc, const ArcSide& side);
     // Whether no line can touch the arc: not a whole circle, its centre not a number and without
     // arrow heads, every distance to it and angle about it is not a number, so no test takes a
     // point of it (its sweep holds no such angle) and no outline crosses it.

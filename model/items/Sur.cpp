@@ -7,6 +7,7 @@
 #include "model/geometry/Angles.h"
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
+#include "model/items/FillLineIndex.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
 #include "model/items/RecordSupport.h"
@@ -889,6 +890,11 @@ void CSur::Scale(const CDPoint& origin, const CDSize& factors)
 void CSur::MakeSurLine(bool force)
 {
     SurFill(*this).MakeSurLine(force);
+}
+
+void CSur::SetFillLineIndex(std::unique_ptr<FillLineIndex> index)
+{
+    m_fillIndex = std::move(index);
 }
 
 void CSur::DeleteSurLine()

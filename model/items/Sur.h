@@ -30,6 +30,7 @@ class CArc;
 class CLine;
 class CSheet;
 class CText;
+class FillLineIndex;
 struct tagDCODE;
 struct tagGERBAR;
 
@@ -156,6 +157,11 @@ public:
     void FillLinesDeleted() { ++m_nFillVersion; }
     // Likewise when a transform moves them (or moves the outline away from them).
     void FillLinesMoved() { ++m_nFillVersion; }
+    // The index of the fill lines that a part's terminal ids last made (FillLineScope), for every
+    // later read of its part while it holds them (FillLineIndex::Holds); never stored or copied,
+    // null when there is none.
+    FillLineIndex* GetFillLineIndex() const { return m_fillIndex.get(); }
+    void SetFillLineIndex(std::unique_ptr<FillLineIndex> index);
     // What the fill was made from (SurFill::Source: the outline, windows, turret entry, angle and
     // type), kept with the fill version then: while neither has changed the fill lines are those a
     // fill made now would make (never stored or copied; empty when unknown).
@@ -252,4 +258,5 @@ private:
     std::uint32_t m_nFillVersion = 0;
     std::string m_fillSource; // never stored or copied
     std::uint32_t m_nFillSourceVersion = 0;
+    std::unique_ptr<FillLineIndex> m_fillIndex; // never stored or copied
 };

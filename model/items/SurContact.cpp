@@ -45,8 +45,15 @@ int SurContact::Touches(CSur& sur, CItemBase& other)
                 return 1;
     }
     bool found = false;
-    if (FillLineScope::Find(sur, *item, [&](CLine& line) { return line.CheckShort(item) != 0; }, found))
+    // An arc's side of the line test is the same for every fill line.
+    if (CArc* arc = ItemAs<CArc>(item)) {
+        const LineContact::ArcSide side = LineContact::SideOf(*arc);
+        if (FillLineScope::Find(sur, *item, [&](CLine& line) { return LineContact::Touches(line, *arc, side) != 0; },
+                                found))
+            return found ? 1 : 0;
+    } else if (FillLineScope::Find(sur, *item, [&](CLine& line) { return line.CheckShort(item) != 0; }, found)) {
         return found ? 1 : 0;
+    }
     for (POSITION pos = sur.GetFirstSurLinePos(); pos;)
         if (sur.GetNextSurLine(pos)->CheckShort(item))
             return 1;

@@ -8,6 +8,7 @@
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
+#include "model/items/FillLineIndex.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -222,6 +223,51 @@ TEST_F(FillLineScopeTest, AFillMadeAgainWhileAScopeLivesIsIndexedAgain)
     }
     for (std::size_t i = 0; i < items.size(); ++i)
         EXPECT_EQ(fast[i], sur->CheckShort(items[i].get())) << "item " << i;
+}
+
+TEST_F(FillLineScopeTest, AnIndexKeptFromAnEarlierScopeServesOnlyTheLinesAsTheyStand)
+{
+    // The surface keeps the index of its fill lines from one scope to the next (a part's terminal
+    // ids made again): it serves while they stay, and is made again when they move or when the
+    // entry of their turret changes under them (a wider one reaches the lands in its window).
+    auto sur = Surface(Square(0, 0, 10, 10), kThin, 0.0, Square(4, 4, 6, 6));
+    std::vector<std::unique_ptr<CItemBase>> items;
+    for (int k = 0; k < 8; ++k) {
+        items.push_back(On(std::make_unique<CLand>(CDPoint(4.3, 4.2 + 0.2 * k), kThin)));
+        items.push_back(On(std::make_unique<CLand>(CDPoint(5.0, 4.2 + 0.2 * k), kThin)));
+        items.push_back(On(std::make_unique<CLand>(CDPoint(0.5 + k, 2.0 + 0.01 * k), PartBoard::kPad)));
+    }
+    const auto fast = [&] {
+        const FillLineScope scope;
+        std::vector<int> touching;
+        for (const auto& item : items)
+            touching.push_back(sur->CheckShort(item.get()));
+        return touching;
+    };
+    const auto plain = [&] {
+        std::vector<int> touching;
+        for (const auto& item : items)
+            touching.push_back(sur->CheckShort(item.get()));
+        return touching;
+    };
+    EXPECT_EQ(fast(), plain());
+    const FillLineIndex* kept = sur->GetFillLineIndex();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(fast(), plain());
+    EXPECT_EQ(sur->GetFillLineIndex(), kept) << "kept while the lines stay";
+
+    sur->Offset(CDPoint(0.37, 0.21));
+    EXPECT_EQ(fast(), plain()) << "moved";
+
+    sur->Offset(CDPoint(-0.37, -0.21));
+    const std::vector<int> narrow = plain();
+    EXPECT_EQ(fast(), narrow);
+    board.doc.turretTable[kThin] = tagTURRET{TURRET_ROUND, 0.8, 0.0};
+    for (POSITION pos = sur->GetFirstSurLinePos(); pos;)
+        sur->GetNextSurLine(pos)->RefreshBoardEntry();
+    const std::vector<int> wide = plain();
+    EXPECT_NE(wide, narrow) << "the wider lines reach the lands beside the surface";
+    EXPECT_EQ(fast(), wide) << "widened";
 }
 
 // --- Random rounds ---

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,75 @@ TEST_F(LineGeometryTest, PointHitBoundaries)
     On(diagonal);
     EXPECT_EQ(diagonal.CheckPoint(CDPoint(5.3, 4.7)), 1); // 0.42 off the axis
     EXPECT_EQ(diagonal.CheckPoint(CDPoint(5.4, 4.6)), 0); // 0.57 off the axis
+}
+
+// The body's hit test made in the line's own frame, every point turned: the plain routine that
+// the covering test must agree with, however it passes over points far from the line.
+bool PlainCovers(CLine& line, const CDPoint& p)
+{
+    const double half = line.GetLineWidth() * 0.5;
+    const double h = half == 0.0 ? 0.025 : half;
+    const double a = line.GetAngle();
+    const CDPoint s = line.GetStartPoint();
+    CDPoint q = p, e = line.GetEndPoint();
+    q.Rotate(s, -a);
+    e.Rotate(s, -a);
+    double distance;
+    if (s.x <= q.x && q.x <= e.x) {
+        distance = std::fabs(q.y - s.y);
+    } else {
+        if (std::fabs(q.x - s.x) > h && std::fabs(q.x - e.x) > h)
+            return false;
+        distance = line.GetTurret().shape == TURRET_SQUARE ? std::fabs(q.y - s.y)
+                                                           : (q.x > e.x ? q.GetLength(e) : q.GetLength(s));
+    }
+    return distance <= h;
+}
+
+TEST_F(LineGeometryTest, CoveringAgreesWithTheTestInTheLinesFrame)
+{
+    // Lines of a hairline, round, square, wide and negative width, at angles along the axes, just
+    // off them (not turned at all) and oblique, of no length, short and long, near the origin and
+    // far from it; points about both ends in every direction at the distances where the caps, the
+    // square corners and the farthest reach of the body lie, just inside and just outside them.
+    doc.turretTable[4] = tagTURRET{TURRET_ROUND, 30.0, 0.0};
+    doc.turretTable[5] = tagTURRET{TURRET_ROUND, -0.4, 0.0};
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    int covered = 0, tested = 0;
+    for (const int turret : {0, 1, 2, 4, 5})
+        for (const double angle : {0.0, 5e-7, 0.3, kHalfPi, 2.5, -1.2, kPi})
+            for (const double length : {0.0, 1.0, 1e4})
+                for (const CDPoint from : {CDPoint(3, -2), CDPoint(1e12, -1e12)}) {
+                    CLine line(from, CDPoint(from.x + length * std::cos(angle), from.y + length * std::sin(angle)),
+                               turret, 0);
+                    On(line);
+                    const double h = std::max(std::fabs(line.GetLineWidth() * 0.5), 0.025);
+                    std::vector<double> distances = {0.0, 0.5 * h, h, std::sqrt(2.0) * h, 2.0 * h,
+                                                     length + 2.0 * h, length + 2.0 * h * std::sqrt(2.0)};
+                    for (const double d : std::vector<double>(distances))
+                        for (const double off : {-1e-3, -1e-9, 1e-9, 1e-6, 4e-6, 1e-3})
+                            distances.push_back(d + off * std::max(1.0, d));
+                    const CDPoint ends[2] = {line.GetStartPoint(), line.GetEndPoint()};
+                    for (const CDPoint& c : ends)
+                        for (int k = 0; k < 32; ++k) {
+                            const double t = angle + k * (kTwoPi / 32);
+                            for (const double d : distances) {
+                                const CDPoint p(c.x + d * std::cos(t), c.y + d * std::sin(t));
+                                SCOPED_TRACE(testing::Message() << "turret " << turret << " angle " << angle
+                                                                << " length " << length << " from " << from.x
+                                                                << " direction " << k << " distance " << d);
+                                const bool plain = PlainCovers(line, p);
+                                EXPECT_EQ(line.Covers(p), plain);
+                                covered += plain;
+                                ++tested;
+                            }
+                        }
+                    for (const CDPoint p : {CDPoint(nan, 0), CDPoint(inf, from.y), CDPoint(from.x, -inf),
+                                            CDPoint(1e300, 1e300)})
+                        EXPECT_EQ(line.Covers(p), PlainCovers(line, p));
+                }
+    EXPECT_GT(covered, tested / 10);
+    EXPECT_LT(covered, tested - tested / 10);
 }
 
 TEST_F(LineGeometryTest, NamedLineIsHitOnItsName)

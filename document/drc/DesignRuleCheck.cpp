@@ -10,6 +10,7 @@
 #include "document/board/Board.h"
 #include "document/drc/DrcReports.h"
 #include "document/drc/DrcSupportRun.h"
+#include "document/drc/KeptCopperIds.h"
 #include "document/host/BoardViewsHost.h"
 #include "document/host/ProjectHost.h"
 #include "document/host/ReportDialogsHost.h"
@@ -39,71 +40,12 @@
 #include "platform/Profile.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// The per-layer ids and hole marks of the parts' vias and holes, and the own ids of the board's
-// holes, as the board held them before the check made its own connectivity: the check leaves the
-// saved board as it found it.
-class PartDrillIds
-{
-public:
-    PartDrillIds(CSheet& viaParts, Board& board)
-    {
-        for (int index = 0; CSheet* holes = board.GetHoleSheet(index); ++index)
-            for (POSITION pos = holes->GetFirstHolePos(); pos;) {
-                CHole* hole = holes->GetNextHole(pos);
-                m_holeIds.emplace_back(hole, hole->GetID());
-            }
-        for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
-            CPart* part = viaParts.GetNextPart(pos);
-            for (POSITION p = part->GetFirstViaPos(); p;) {
-                CVia* via = part->GetNextVia(p);
-                std::array<std::uint32_t, kLayers> ids{};
-                for (int k = 1; k <= kLayers; ++k)
-                    ids[static_cast<std::size_t>(k - 1)] = via->GetLayerID(k);
-                m_vias.emplace_back(via, ids);
-            }
-            for (POSITION p = part->GetFirstHolePos(); p;) {
-                CHole* hole = part->GetNextHole(p);
-                std::array<std::uint32_t, kLayers> ids{};
-                for (int k = 1; k <= kLayers; ++k)
-                    ids[static_cast<std::size_t>(k - 1)] = hole->GetLayerID(k);
-                m_holes.push_back({hole, ids, hole->GetType()});
-            }
-        }
-    }
-    void Restore() const
-    {
-        for (const auto& [hole, id] : m_holeIds)
-            hole->SetID(id);
-        for (const auto& [via, ids] : m_vias)
-            for (int k = 1; k <= kLayers; ++k)
-                via->SetLayerID(ids[static_cast<std::size_t>(k - 1)], k);
-        for (const HoleIds& kept : m_holes) {
-            for (int k = 1; k <= kLayers; ++k)
-                kept.hole->SetLayerID(kept.ids[static_cast<std::size_t>(k - 1)], k);
-            kept.hole->SetType(kept.type);
-        }
-    }
-
-private:
-    static constexpr int kLayers = 32;
-    struct HoleIds
-    {
-        CHole* hole;
-        std::array<std::uint32_t, kLayers> ids;
-        int type;
-    };
-    std::vector<std::pair<CVia*, std::array<std::uint32_t, kLayers>>> m_vias;
-    std::vector<HoleIds> m_holes;
-    std::vector<std::pair<CHole*, std::uint32_t>> m_holeIds;
-};
 
 // Part-layer records whose layers hold the part outlines the part clearance is measured on.
 constexpr int kOutlineRecords[] = {PL_DIPOUTLINE, PL_SMDOUTLINE};
@@ -212,7 +154,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
     m_settings.WriteDrcCheck(run.stored);
 
     std::vector<std::uint32_t> groups;
-    const PartDrillIds drillIds(*m_board.GetBoardSheet(LAYER_MAX), m_board);
+    KeptCopperIds kept(m_board);
     {
         WaitCursor wait(m_mainFrame.Get());
         RebuildConnectivity(groups);
@@ -267,11 +209,11 @@ void DesignRuleCheck::OnDesignRuleCheck()
         }
     }
 
-    // The connectivity nets go; the terminals keep their ids until the next connectivity change.
+    // The connectivity nets go; the board's own ids and groups come back.
     run.nets.clear();
     for (CPart* part : m_board.GetPartList())
         PartTerminalIds(*part).ReCalcTerID(&m_board);
-    drillIds.Restore();
+    kept.Restore(run.emptied);
     if (m_nets.IsNetsOn())
         m_parts.BuildPartList(false);
 }

@@ -14,8 +14,10 @@
 #include "model/items/Part.h"
 #include "model/items/PartTerminals.h"
 #include "model/items/Ter.h"
+#include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/CopperGroups.h"
+#include "model/sheet/Sheet.h"
 #include "model/sheet/SheetBinaryFormat.h"
 #include "model/sheet/SheetClean.h"
 #include "platform/Archive.h"
@@ -57,6 +59,26 @@ void ReportMisplacedRecord(CArchive& ar, int layer)
                   MB_ICONEXCLAMATION);
 }
 
+// The parts' area corners (and those of their items and name texts) are written as measuring
+// them gives, the way a fresh open measures them once it shows them. Written as an edit or undo
+// left them (turned corners, or stale ones a click would measure later), the saved board would
+// depend on whether anything had looked at the part since, and a click could change it.
+void MeasurePartsAfresh(CSheet& viaParts)
+{
+    for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
+        CPart* part = viaParts.GetNextPart(pos);
+        for (CText* text : {part->GetPartNameText(), part->GetRefNameText(), part->GetValNameText()})
+            text->ResetBounding();
+        for (int kind : {KIND_LINE, KIND_ARC, KIND_LAND, KIND_HOLE, KIND_TEXT, KIND_TER, KIND_SUR, KIND_VIA})
+            for (CItemBase* item : *part->ListOf(kind))
+                item->ResetBounding();
+        for (POSITION t = part->GetFirstTerPos(); t;)
+            part->GetNextTer(t)->GetNoText()->ResetBounding();
+        part->ResetBounding();
+    }
+    viaParts.CalcBoundingRect();
+}
+
 } // namespace
 
 void BoardFileIO::WriteBoardFile(CArchive& ar)
@@ -85,6 +107,7 @@ void BoardFileIO::WriteBoardFile(CArchive& ar)
         sheet.CalcBoundingRect();
         SheetBinaryFormat(sheet).DataWrite(ar, version);
     }
+    MeasurePartsAfresh(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX));
     SheetBinaryFormat(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).DataWrite(ar, version);
     ar << std::uint32_t{0};
 }

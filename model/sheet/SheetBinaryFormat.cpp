@@ -111,7 +111,12 @@ bool SheetBinaryFormat::DataRead(CArchive& ar, int version)
                             CVia via;
                             via.ResetLayerID();
                             via.Serialize(ar, version);
-                            m_sheet.NewVia(via);
+                            // Storing on the via and part sheet clears the ids on the layers; the
+                            // record's are kept, so that the via joins the copper groups of the
+                            // layers by them, as the layers' copper joins by its own ids.
+                            if (CVia* stored = m_sheet.NewVia(via))
+                                for (int k = 1; k <= VIA_WIRE_MAX; ++k)
+                                    stored->SetLayerID(via.GetLayerID(k), k);
                         },
                         [&](KindTag<CPart>) {
                             CPart part;

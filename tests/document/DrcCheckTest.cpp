@@ -228,7 +228,9 @@ TEST_F(DrcCheckTest, TerminalsOnOneTrackShareANetAndAFreeTerminalStaysOff)
     EXPECT_EQ(r1p1->GetDisNetID(), r2p1->GetDisNetID());
     EXPECT_NE(r1p2->GetDisNetID(), r1p1->GetDisNetID());
     EXPECT_EQ(r2p2->GetDisNetID(), 0u);
-    EXPECT_TRUE(r1p1->IsNetOn());
+    // The net condition is saved with the board: the check, which edits nothing, leaves it as the
+    // terminals had it.
+    EXPECT_FALSE(r1p1->IsNetOn());
     EXPECT_FALSE(r2p2->IsNetOn());
     const std::string nix = Read("board.nix");
     EXPECT_NE(nix.find("    R1 :   1(NET000001),   2(  OPENNET);"), std::string::npos) << nix;

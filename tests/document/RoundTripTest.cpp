@@ -6,6 +6,7 @@
 // recorded a step leave the board and its rubber lines as a rebuild makes them.
 
 #include "document/board/Board.h"
+#include "document/check/BoardConsistency.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/file/DocumentFile.h"
 #include "document/nets/NetBinding.h"
@@ -24,11 +25,13 @@
 #include "tests/document/BoardFileFixture.h"
 #include "tests/document/RoutedBoardFixture.h"
 #include "tests/document/RebuiltNets.h"
+#include "tests/support/BoardRecords.h"
 
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 
 // Named: the unity build puts this file beside others with constants of the same names.
@@ -294,6 +297,57 @@ TEST_F(UneditedTest, CommandsThatEditNothingLeaveTheSavedBytes)
         EXPECT_EQ(after.size(), before.size());
         EXPECT_TRUE(after == before) << "the command changed the saved board";
     }
+}
+
+// The clearance checks on a board opened from its file, with its nets or never grouped: the check
+// groups the copper its own way while it runs, and the board it leaves is the board of the file
+// (no step recorded, not modified, the same ids, the same groups), consistent as a rebuild makes
+// it.
+TEST_F(UneditedTest, TheClearanceChecksLeaveAnOpenedBoardAsItsFileHoldsIt)
+{
+    struct Row
+    {
+        const char* name;
+        bool grouped; // saved with its nets read, so that its copper carries ids
+        bool nets;    // opened with the project's net list
+    };
+    const Row rows[] = {
+        {"GroupedWithItsNets", true, true},
+        {"NeverGrouped", false, false},
+    };
+    // Both checks on every layer and side, with clearances nothing on the board comes within.
+    const auto choose = [](DrcChoice& choice) {
+        choice.copperMode = 1;
+        choice.layers.fill(1);
+        choice.copperClearance = 0.001;
+        choice.componentSide = choice.solderSide = 1;
+        choice.partClearance = 0.001;
+        choice.viewFiles = 0;
+    };
+    const std::optional<ProjectWorkEntry> project = host.project;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        host.project = row.grouped ? project : std::nullopt;
+        Saved(*RoutedBoard());
+        host.project = row.nets ? project : std::nullopt;
+        std::unique_ptr<CVELTADoc> d = Reopened();
+        EXPECT_EQ(HasIds(*Item(*d, "via")), row.grouped);
+        EXPECT_EQ(BoardConsistency(*d).Differences(), "") << "as opened";
+        const std::string before = Saved(*d);
+        const std::string groups = Groups(*d);
+        const std::uint64_t generation = d->Undo().CurrentGeneration();
+
+        host.drc = choose;
+        d->Drc().OnDesignRuleCheck();
+        host.drc = nullptr;
+        EXPECT_EQ(d->Undo().CurrentGeneration(), generation) << "the check recorded a step";
+        EXPECT_FALSE(d->IsModified());
+        EXPECT_EQ(Groups(*d), groups);
+        EXPECT_EQ(BoardConsistency(*d).Differences(), "") << "after the check";
+        const std::string after = Saved(*d);
+        EXPECT_EQ(testing_support::FirstRecordDifference(before, after), "");
+    }
+    host.project = project;
 }
 
 // The ids of the vias and parts, each once; a repeat or an item without one shows as such.

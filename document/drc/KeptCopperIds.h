@@ -1,0 +1,78 @@
+#pragma once
+// The copper ids and links of a board as they stand before the design rule check makes its own
+// connectivity, and their return once it is done: the check edits nothing, so the board it leaves
+// is saved with the bytes it was saved with before, and its copper groups are those the board's
+// ids give, as a fresh open makes them.
+//
+// Kept: the ids of every wiring layer's copper and its group counter; the ids of the vias, parts
+// and holes with their ids on the layers (and the holes' plated marks); the parts' drills; the
+// groups each terminal is linked to and its net condition (saved in its type word); the cached
+// part list. The terminals' display net ids, which are not saved, stay as the check made them.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+class Board;
+class CHole;
+class CItemBase;
+class CPart;
+class CSheet;
+class CTer;
+class CVia;
+
+class KeptCopperIds
+{
+public:
+    explicit KeptCopperIds(Board& board);
+    KeptCopperIds(const KeptCopperIds&) = delete;
+    KeptCopperIds& operator=(const KeptCopperIds&) = delete;
+
+    // Drops the groups and links made since, puts every kept id back and makes the groups of the
+    // wiring layers again from them, linking each terminal to the groups it was linked to. The
+    // items of the layers the check emptied are gone and are not looked at.
+    void Restore(const std::set<int>& emptied);
+
+private:
+    static constexpr std::size_t kLayers = 32;
+    using LayerIds = std::array<std::uint32_t, kLayers>;
+
+    struct Id
+    {
+        int layer;
+        CItemBase* item;
+        std::uint32_t id;
+    };
+    struct Drill
+    {
+        int layer;
+        CItemBase* item;
+        std::uint32_t id;
+        LayerIds ids;
+        int type;
+    };
+    // A terminal by its part and its place in the part's list: renumbering a part's terminals
+    // may make them afresh.
+    struct Terminal
+    {
+        CPart* part;
+        std::size_t index;
+        int netOn; // the net condition, saved with the board
+        std::vector<std::uint32_t> groups;
+    };
+
+    void KeepDrill(int layer, CItemBase* item);
+    static void RestoreDrill(const Drill& drill);
+    std::vector<CSheet*> WiringSheets();
+    std::vector<CSheet*> HoleSheets();
+
+    Board& m_board;
+    std::vector<Id> m_ids;       // layer copper and parts
+    std::vector<Drill> m_drills; // vias and holes, the parts' too
+    std::vector<Terminal> m_terminals;
+    std::vector<std::pair<CSheet*, std::uint32_t>> m_counters;
+    std::vector<CPart*> m_partList;
+};

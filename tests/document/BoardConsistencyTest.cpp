@@ -10,7 +10,10 @@
 #include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
+#include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/Line.h"
+#include "model/items/Part.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/net/Net.h"
@@ -117,6 +120,25 @@ TEST_F(BoardConsistencyTest, ABoardOpenedFromItsFileIsConsistentAndTheCheckLeave
     // Saved and opened afresh, again consistent.
     EXPECT_EQ(BoardConsistency(*Reopened()).Differences(), "");
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+// The copy the check reads back must get the parts' items on their own layers: a part whose silk
+// outline lay on a copper layer in the copy grew terminals of its own there, which the board,
+// opened from the same file, does not have.
+TEST_F(BoardConsistencyTest, APartWithASilkOutlineIsReadBackOnItsOwnLayers)
+{
+    std::unique_ptr<CVELTADoc> built = RoutedBoard();
+    const int silk = built->GetBoard().GetLayerStack().partLayers[PL_SILKLINE].layerA;
+    CPart* part = PartNamed(*built, "U1");
+    part->NewLine(CDPoint(9, 8), CDPoint(16, 8), 2, 0)->SetLayerNo(silk);
+    part->NewArc(CArc(CDPoint(12, 12), 1.0, 0.0, 3.0, 0, 2))->SetLayerNo(silk);
+    PartTerminalIds(*part).ReCalcTerID(&built->GetBoard());
+    ASSERT_EQ(part->GetKindCount(KIND_TER), 2);
+    EXPECT_TRUE(built->File().OnSaveDocument(Cp(BoardFolder() / "b.vbd")));
+
+    std::unique_ptr<CVELTADoc> d = Reopened();
+    ASSERT_EQ(PartNamed(*d, "U1")->GetKindCount(KIND_TER), 2);
+    EXPECT_EQ(BoardConsistency(*d).Differences(), "");
 }
 
 struct BrokenRow

@@ -7,6 +7,7 @@
 #include "document/board/Board.h"
 #include "document/check/BoardConsistency.h"
 #include "document/file/DocumentFile.h"
+#include "document/parts/PartCommands.h"
 #include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -252,6 +254,75 @@ TEST_F(BoardConsistencyTest, TheEndOfASelectionReportsABrokenBoard)
     platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("part #0 U1 and part #2 U3 carry the same id"), std::string::npos) << reports[0];
+}
+
+// The check on, its reports kept, for the length of a test.
+class CheckOn
+{
+public:
+    CheckOn()
+    {
+        if (const char* was = std::getenv("VELTA_CHECK"))
+            m_was = was;
+        ::setenv("VELTA_CHECK", "1", 1);
+        platform::CheckFailure::SetHandler([this](const std::string& text) { reports.push_back(text); });
+    }
+    CheckOn(const CheckOn&) = delete;
+    CheckOn& operator=(const CheckOn&) = delete;
+    ~CheckOn()
+    {
+        if (m_was)
+            ::setenv("VELTA_CHECK", m_was->c_str(), 1);
+        else
+            ::unsetenv("VELTA_CHECK");
+        platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
+    }
+
+    std::vector<std::string> reports;
+
+private:
+    std::optional<std::string> m_was;
+};
+
+// A command that ends the selection and records its step layer by layer is checked once it has
+// ended, not half done: exploding a part took the part off the board while its terminals were
+// still bound to the nets and its copper not yet on the layers.
+TEST_F(BoardConsistencyTest, AnExplodedPartIsCheckedOnceTheCommandHasEnded)
+{
+    std::unique_ptr<CVELTADoc> d = OpenedBoard();
+    ASSERT_EQ(BoardConsistency(*d).Differences(), "");
+    CheckOn check;
+    ASSERT_NE(d->Select().SelectItem(PartNamed(*d, "U3"), LAYER_MAX), nullptr);
+    messages.QueueAnswer(IDYES);
+    d->PartEdit().OnExplodePart();
+    EXPECT_EQ(d->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
+    EXPECT_EQ(check.reports, std::vector<std::string>{});
+}
+
+// Steps ended while a command holds the check run it once, when the outermost hold ends.
+TEST(StepCheckTest, AHeldStepIsCheckedOnceWhenTheHoldEnds)
+{
+    CheckOn check;
+    StepCheck steps;
+    int runs = 0;
+    steps.Install([&] { ++runs; });
+    {
+        const StepCheck::Hold outer(steps);
+        steps.StepEnded();
+        {
+            const StepCheck::Hold inner(steps);
+            steps.StepEnded();
+        }
+        steps.StepEnded();
+        EXPECT_EQ(runs, 0);
+    }
+    EXPECT_EQ(runs, 1);
+    {
+        const StepCheck::Hold nothingEnded(steps);
+    }
+    EXPECT_EQ(runs, 1);
+    steps.StepEnded();
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(CheckFailureDeathTest, WithoutAHandlerAReportAborts)

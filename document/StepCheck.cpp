@@ -33,8 +33,20 @@ bool StepCheck::IsOn()
     return std::strcmp(value, "0") != 0;
 }
 
-void StepCheck::StepEnded() const
+StepCheck::Hold::~Hold()
 {
+    if (--m_check.m_held == 0 && m_check.m_pending) {
+        m_check.m_pending = false;
+        m_check.StepEnded();
+    }
+}
+
+void StepCheck::StepEnded()
+{
+    if (m_held > 0) {
+        m_pending = true;
+        return;
+    }
     if (!m_run || g_running || !IsOn())
         return;
     g_running = true;

@@ -15,10 +15,25 @@ public:
     StepCheck(const StepCheck&) = delete;
     StepCheck& operator=(const StepCheck&) = delete;
 
+    // A command that records its step in parts, or ends a selection on its way, holds the check
+    // for its length: the step has ended when the command has, and the check runs once then.
+    class Hold
+    {
+    public:
+        explicit Hold(StepCheck& check) : m_check(check) { ++m_check.m_held; }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        ~Hold();
+
+    private:
+        StepCheck& m_check;
+    };
+
     void Install(std::function<void()> run) { m_run = std::move(run); }
     // Runs what is installed, unless a check is running already (the check's own copy of the board
-    // records nothing, but a step it caused must not start another check).
-    void StepEnded() const;
+    // records nothing, but a step it caused must not start another check); while held, once the
+    // hold ends.
+    void StepEnded();
     // Whether this build runs the check and the environment lets it.
     static bool IsOn();
     // Whether this build runs the check at all (the environment aside).
@@ -26,4 +41,6 @@ public:
 
 private:
     std::function<void()> m_run;
+    int m_held = 0;
+    bool m_pending = false;
 };

@@ -212,7 +212,9 @@ private:
                 marks.emplace_back(ter, ter->GetType());
         for (const auto& [part, ter] : TerminalsOf(*from.GetBoardSheet(LAYER_MAX)))
             marks.emplace_back(ter, ter->GetType());
+        // The parts' items are written in part-layer codes, which only the board can give.
         CArchive out(CArchive::store);
+        out.SetDocument(&from);
         try {
             for (int layer = 0; layer <= LAYER_MAX; ++layer)
                 SheetBinaryFormat(*from.GetBoardSheet(layer)).DataWrite(out, kRecordVersion);

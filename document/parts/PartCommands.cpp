@@ -3,6 +3,7 @@
 #include "document/parts/PartCommands.h"
 
 #include "document/DocumentState.h"
+#include "document/StepCheck.h"
 #include "document/board/Board.h"
 #include "document/host/BoardViewsHost.h"
 #include "document/host/InputToolHost.h"
@@ -168,6 +169,8 @@ void PartCommands::OnExplodePart()
     CSheet& boardViaParts = *m_board.GetBoardSheet(LAYER_MAX);
     if (AfxMessageBox(_J("部品を分解しますか？"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
+    // The selection ends and the step is recorded layer by layer: the step ends with the command.
+    const StepCheck::Hold hold(m_state.StepChecks());
     CSheet parts(0, 0, LAYER_MAX, &m_board);
     parts.SetSheetType(SHEET_WORK);
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {

@@ -21,10 +21,9 @@ namespace fuzz {
 
 namespace {
 
-// The checks the board passes today, as CI runs them. Not yet: the consistency check finds the
-// rich board's parts holding fewer terminals than a fresh open gives; the copper ids after a paste
-// or a copy are not those of a fresh open (fixed point); a copy that lands a via on an identical via
-// drills it twice (drill).
+// The checks the board passes today, as CI runs them. Not yet: the consistency check; the copper
+// ids after a paste or a copy are not those of a fresh open (fixed point); a copy that lands a via on
+// an identical via drills it twice (drill).
 constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kUndo | EditSession::kUnrecorded;
 
 constexpr std::pair<const char*, unsigned> kCheckNames[] = {

@@ -24,6 +24,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
@@ -310,7 +311,8 @@ protected:
             part.NewHole(hole);
         }
         part.ModifyType(PART_PLACED, 0);
-        doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
+        // Its terminal ids as reading the part gives them.
+        PartTerminalIds(*doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part)).ReCalcTerID(&doc.GetBoard());
         doc.Parts().BuildPartList(true);
         doc.SetModifiedFlag(true);
     }

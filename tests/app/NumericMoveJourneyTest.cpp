@@ -19,6 +19,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
@@ -187,7 +188,8 @@ protected:
                 part.NewLine(line);
             }
             part.ModifyType(PART_PLACED, 0);
-            ViaParts().NewPart(part);
+            // Its terminal ids as reading the part gives them.
+            PartTerminalIds(*ViaParts().NewPart(part)).ReCalcTerID(&Doc()->GetBoard());
             Doc()->Parts().BuildPartList(true);
             pick = CDPoint(22.86, 20.32);
             partLayer = silk;

@@ -11,6 +11,7 @@
 
 #include "document/cam/CamInput.h"
 #include "document/cam/CamInChoice.h"
+#include "document/holes/HoleList.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
 #include "platform/J.h"
@@ -109,6 +110,8 @@ protected:
         Hole(CDPoint(20, 10), 0.8);
         Hole(CDPoint(30, 15.5), 1.0);
         Hole(CDPoint(5.125, 40), 3.0);
+        // The holes under lands plate, as opening the board finds.
+        doc->Holes().FindBoardPlating();
     }
 
     static constexpr double kDegree = std::numbers::pi / 180.0;

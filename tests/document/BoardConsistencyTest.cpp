@@ -7,10 +7,14 @@
 #include "document/board/Board.h"
 #include "document/check/BoardConsistency.h"
 #include "document/file/DocumentFile.h"
+#include "document/parts/PartCommands.h"
 #include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
+#include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/Line.h"
+#include "model/items/Part.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/net/Net.h"
@@ -25,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +122,25 @@ TEST_F(BoardConsistencyTest, ABoardOpenedFromItsFileIsConsistentAndTheCheckLeave
     // Saved and opened afresh, again consistent.
     EXPECT_EQ(BoardConsistency(*Reopened()).Differences(), "");
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
+// The copy the check reads back must get the parts' items on their own layers: a part whose silk
+// outline lay on a copper layer in the copy grew terminals of its own there, which the board,
+// opened from the same file, does not have.
+TEST_F(BoardConsistencyTest, APartWithASilkOutlineIsReadBackOnItsOwnLayers)
+{
+    std::unique_ptr<CVELTADoc> built = RoutedBoard();
+    const int silk = built->GetBoard().GetLayerStack().partLayers[PL_SILKLINE].layerA;
+    CPart* part = PartNamed(*built, "U1");
+    part->NewLine(CDPoint(9, 8), CDPoint(16, 8), 2, 0)->SetLayerNo(silk);
+    part->NewArc(CArc(CDPoint(12, 12), 1.0, 0.0, 3.0, 0, 2))->SetLayerNo(silk);
+    PartTerminalIds(*part).ReCalcTerID(&built->GetBoard());
+    ASSERT_EQ(part->GetKindCount(KIND_TER), 2);
+    EXPECT_TRUE(built->File().OnSaveDocument(Cp(BoardFolder() / "b.vbd")));
+
+    std::unique_ptr<CVELTADoc> d = Reopened();
+    ASSERT_EQ(PartNamed(*d, "U1")->GetKindCount(KIND_TER), 2);
+    EXPECT_EQ(BoardConsistency(*d).Differences(), "");
 }
 
 struct BrokenRow
@@ -230,6 +254,75 @@ TEST_F(BoardConsistencyTest, TheEndOfASelectionReportsABrokenBoard)
     platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("part #0 U1 and part #2 U3 carry the same id"), std::string::npos) << reports[0];
+}
+
+// The check on, its reports kept, for the length of a test.
+class CheckOn
+{
+public:
+    CheckOn()
+    {
+        if (const char* was = std::getenv("VELTA_CHECK"))
+            m_was = was;
+        ::setenv("VELTA_CHECK", "1", 1);
+        platform::CheckFailure::SetHandler([this](const std::string& text) { reports.push_back(text); });
+    }
+    CheckOn(const CheckOn&) = delete;
+    CheckOn& operator=(const CheckOn&) = delete;
+    ~CheckOn()
+    {
+        if (m_was)
+            ::setenv("VELTA_CHECK", m_was->c_str(), 1);
+        else
+            ::unsetenv("VELTA_CHECK");
+        platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
+    }
+
+    std::vector<std::string> reports;
+
+private:
+    std::optional<std::string> m_was;
+};
+
+// A command that ends the selection and records its step layer by layer is checked once it has
+// ended, not half done: exploding a part took the part off the board while its terminals were
+// still bound to the nets and its copper not yet on the layers.
+TEST_F(BoardConsistencyTest, AnExplodedPartIsCheckedOnceTheCommandHasEnded)
+{
+    std::unique_ptr<CVELTADoc> d = OpenedBoard();
+    ASSERT_EQ(BoardConsistency(*d).Differences(), "");
+    CheckOn check;
+    ASSERT_NE(d->Select().SelectItem(PartNamed(*d, "U3"), LAYER_MAX), nullptr);
+    messages.QueueAnswer(IDYES);
+    d->PartEdit().OnExplodePart();
+    EXPECT_EQ(d->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 2);
+    EXPECT_EQ(check.reports, std::vector<std::string>{});
+}
+
+// Steps ended while a command holds the check run it once, when the outermost hold ends.
+TEST(StepCheckTest, AHeldStepIsCheckedOnceWhenTheHoldEnds)
+{
+    CheckOn check;
+    StepCheck steps;
+    int runs = 0;
+    steps.Install([&] { ++runs; });
+    {
+        const StepCheck::Hold outer(steps);
+        steps.StepEnded();
+        {
+            const StepCheck::Hold inner(steps);
+            steps.StepEnded();
+        }
+        steps.StepEnded();
+        EXPECT_EQ(runs, 0);
+    }
+    EXPECT_EQ(runs, 1);
+    {
+        const StepCheck::Hold nothingEnded(steps);
+    }
+    EXPECT_EQ(runs, 1);
+    steps.StepEnded();
+    EXPECT_EQ(runs, 2);
 }
 
 TEST(CheckFailureDeathTest, WithoutAHandlerAReportAborts)

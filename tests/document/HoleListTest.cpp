@@ -6,6 +6,9 @@
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
+#include "model/items/Land.h"
+#include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/sheet/HoleOnCopper.h"
 #include "tests/document/EditFixture.h"
 
@@ -245,7 +248,8 @@ TEST_F(HoleListTest, APartThatWiresTheHolePlatesIt)
     land.SetLayerNo(0);
     part.NewLand(land);
     part.ModifyType(PART_PLACED, 0);
-    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
+    // Its terminal ids as reading the part gives them.
+    PartTerminalIds(*doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part)).ReCalcTerID(&doc->GetBoard());
     doc->Parts().BuildPartList(true);
     AddHole(CDPoint(40, 40), 0.6);
 

@@ -1,5 +1,8 @@
 #include "document/undo/UndoStore.h"
 #include "document/select/Selection.h"
+#include "model/items/Land.h"
+#include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "platform/J.h"
 #include "tests/document/EditFixture.h"
 
@@ -253,6 +256,8 @@ TEST_F(UndoStoreTest, UndoOfADeletedPartPutsItBack)
 {
     CPart part(CDPoint(5, 5), CDRect(4, 4, 6, 6), 1, 0, 0.0, 0);
     part.NewLand(CDPoint(5, 5), 1)->SetLayerNo(0);
+    // Its terminal ids as the part had them on the board.
+    PartTerminalIds(part).ReCalcTerID(&doc->GetBoard());
     doc->Undo().StoreUndoItem(&part, LAYER_MAX, 0, UndoKind::Deleted);
     doc->Undo().OnEditUndo();
     ASSERT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1);

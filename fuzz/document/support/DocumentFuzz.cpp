@@ -5,6 +5,8 @@
 #include "document/file/BoardFileIO.h"
 #include "document/file/DocumentFile.h"
 #include "fuzz/core/FuzzItems.h"
+#include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Cp932.h"
@@ -81,7 +83,10 @@ void AddEveryItemKind(CVELTADoc& doc)
     CSheet* parts = doc.GetBoard().GetBoardSheet(LAYER_MAX);
     double x = 30;
     for (const char* ref : {"U1", "U2", "R100", "IC10"}) {
-        parts->NewPart(RichPart("SOP8", ref, x))->ModifyType(PART_PLACED, PART_PLACED);
+        CPart* part = parts->NewPart(RichPart("SOP8", ref, x));
+        part->ModifyType(PART_PLACED, PART_PLACED);
+        // Its terminal ids as reading the part gives them: copper no terminal claims gets one.
+        PartTerminalIds(*part).ReCalcTerID(&doc.GetBoard());
         x += 30;
     }
     parts->NewVia(CVia(CDPoint(9, 3), 1, &doc.GetBoard(), 0x3));

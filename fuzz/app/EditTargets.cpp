@@ -23,10 +23,9 @@ namespace {
 
 // The checks the board passes today, as CI runs them. Not yet: the consistency check finds the
 // rich board's parts holding fewer terminals than a fresh open gives and, after undo, holes without
-// their plated marks; the copper ids after the design rule check, a paste or a copy are not those
-// of a fresh open (unrecorded, fixed point); undo of a deletion puts items back out of place
-// (undo); a copy that lands a via on an identical via drills it twice (drill).
-constexpr unsigned kPassingChecks = EditSession::kRubberLines;
+// their plated marks; the copper ids after the design rule check are not those of a fresh open
+// (unrecorded, fixed point); undo of a deletion puts items back out of place (undo).
+constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kDrill;
 
 constexpr std::pair<const char*, unsigned> kCheckNames[] = {
     {"consistency", EditSession::kConsistency},

@@ -636,8 +636,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
             m_session.Select().OffsetSelection(CDPoint(d.cx, d.cy), 0, false);
             m_ptCentre = point;
         }
-        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
-        m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_edit.DropCopies();
         m_session.SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
         m_port.InvalidateAll();

@@ -13,6 +13,7 @@
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/geometry/Angles.h"
+#include "model/items/ItemBase.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
@@ -270,6 +271,8 @@ void BoardSelectionEdit::DropPaste()
         m_machine.RestoreInputCommand();
         return;
     }
+    // A via or part pasted exactly onto an identical one leaves the board with one.
+    m_session.Select().TakeStacked();
     if (m_bHadSelection) {
         m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
         m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
@@ -278,6 +281,16 @@ void BoardSelectionEdit::DropPaste()
     }
     m_bHadSelection = false;
     FinishSelectionEdit(false, true);
+}
+
+void BoardSelectionEdit::DropCopies()
+{
+    // A via or part copied exactly onto an identical one leaves the board with one; the selection
+    // keeps it for the copies that follow.
+    std::vector<Selection::StackedItem> stacked = m_session.Select().TakeStacked();
+    m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
+    m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+    m_session.Select().PutBackStacked(stacked);
 }
 
 CDPoint BoardSelectionEdit::TurnCentre() const
@@ -365,6 +378,7 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
             if (angle != 0.0)
                 m_session.Select().RotateSelection(centre, angle);
         }
+        m_session.Select().TakeStacked();
         m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
         FinishSelectionEdit(false);
         return;
@@ -386,8 +400,7 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
         FinishSelectionEdit(true);
         return;
     case kCopying:
-        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
-        m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        DropCopies();
         m_in.m_ptCentre = m_in.m_ptBase;
         m_in.m_ptEnd = m_in.m_ptBase;
         break;

@@ -60,6 +60,9 @@ public:
     void NumericMove(const NumericMoveValues& values);
     // A click while pasting drops the pasted items.
     void DropPaste();
+    // A copy of the floating selection is dropped on the board as one undo step; the selection
+    // floats on for further copies.
+    void DropCopies();
     // What the selection at rest changed (turned, flipped, moved by typed values) recorded as one
     // undo step before something ends the selection or takes items out of it.
     void KeepRestingEdit();

@@ -37,10 +37,14 @@ bool ItemReturn::AsTaken(CItemBase& item)
     }
     m_matched =
         m_finder->FindEqual(item, [&item](const CItemBase& taken) { return SameAsTaken(taken, item); });
-    // Each replaced item answers for one item coming back.
-    if (m_matched && m_ownFinder)
+    if (!m_matched)
+        return false;
+    // Each replaced item answers for one item coming back, once: it has no board place any more,
+    // so that a copy equal to it later (a copy dropped on its original) arrives as a new item.
+    m_matched->SetPlace(0);
+    if (m_ownFinder)
         m_ownFinder->Forget(m_matched);
-    return m_matched != nullptr;
+    return true;
 }
 
 CItemBase* ItemReturn::Put(CItemBase& item)

@@ -3,7 +3,8 @@
 // back as it was taken up (equal to one of the replaced items, a part with its contents, and with
 // the same id: a round trip that changed nothing) keeps its ids and joins the copper by them, so
 // that the board is saved as it was before; any other item arrives as a new one and joins the
-// copper afresh. So does an item without a board place: one of a selection whose change was
+// copper afresh. A replaced item stands for one item coming back, once: a copy equal to an item
+// already back (a copy dropped on its original) is a new item. So does an item without a board place: one of a selection whose change was
 // recorded (Selection::KeepAsRecorded).
 
 #include "document/select/ItemFinder.h"

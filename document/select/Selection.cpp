@@ -20,8 +20,10 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/sheet/ItemList.h"
 #include "model/sheet/SheetClean.h"
 #include "model/sheet/SheetCutter.h"
+#include "model/sheet/SheetKinds.h"
 #include "model/sheet/SheetOrder.h"
 #include "model/sheet/SheetTransform.h"
 
@@ -153,6 +155,60 @@ void Selection::KeepAsRecorded()
                 selection.GetNextItem(kind, pos)->SetPlace(0);
         replaced += selection;
     }
+}
+
+std::vector<Selection::StackedItem> Selection::TakeStacked()
+{
+    std::vector<StackedItem> taken;
+    CSheet& selection = *m_board.GetSelectionSheet(LAYER_MAX);
+    if (selection.IsEmpty())
+        return taken;
+    // As reading the board finds duplicates: vias by their equality, parts with their contents.
+    ItemFinder board(*m_board.GetBoardSheet(LAYER_MAX), KIND_VIA | KIND_PART, ItemFinder::EQUALITY);
+    for (int kind : {KIND_VIA, KIND_PART}) {
+        std::size_t index = 0;
+        for (POSITION pos = selection.GetFirstItemPos(kind); pos; ++index) {
+            const POSITION here = pos;
+            CItemBase* item = selection.GetNextItem(kind, pos);
+            const CPart* part = ItemAs<CPart>(item);
+            const bool stacked = board.FindEqual(*item, [part](const CItemBase& held) {
+                return !part || static_cast<const CPart&>(held).Compare(*part) != 0;
+            }) != nullptr;
+            if (!stacked)
+                continue;
+            taken.push_back({kind, index, FindSheetKind(kind)->copy(*item)});
+            selection.DeleteItemAt(kind, here);
+        }
+    }
+    if (!taken.empty()) {
+        selection.ResetPartBoundRect();
+        m_board.GetPartList().clear();
+    }
+    return taken;
+}
+
+void Selection::PutBackStacked(std::vector<StackedItem>& items)
+{
+    if (items.empty())
+        return;
+    CSheet& selection = *m_board.GetSelectionSheet(LAYER_MAX);
+    // Each kind's items in the order they were taken, so every index names a place already filled.
+    for (StackedItem& stacked : items) {
+        if (!selection.StoreItem(std::move(stacked.item)))
+            continue;
+        CItemList& list = *selection.ListOf(stacked.kind);
+        POSITION before;
+        if (stacked.index > 0) {
+            before = list.GetHeadPosition();
+            for (std::size_t i = 1; i < stacked.index && before; ++i)
+                list.GetNext(before);
+        }
+        list.MoveAfter(list.GetTailPosition(), before);
+    }
+    items.clear();
+    selection.InvalidateIndex();
+    selection.ResetPartBoundRect();
+    m_board.GetPartList().clear();
 }
 
 // ---------------------------------------------------------------------------------------------

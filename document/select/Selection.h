@@ -10,6 +10,8 @@
 #include "model/geometry/DSize.h"
 #include "model/items/ItemBaseList.h"
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -103,6 +105,22 @@ public:
     // now is, every layer, and neither stands for an item of the board any more (no board place),
     // so what goes back later goes back as a new item and joins the copper afresh.
     void KeepAsRecorded();
+
+    // A via or part of the selection kept off the board by a drop of copies, with the place it
+    // stood at in its list.
+    struct StackedItem
+    {
+        int kind;
+        std::size_t index;
+        std::unique_ptr<CItemBase> item;
+    };
+    // Before copies of the selection are recorded and dropped on the board: the vias and parts of
+    // the selection that would land exactly on an identical one of the board leave the selection,
+    // so that neither the drop nor its undo step holds them. The board keeps one there, as
+    // reading the board file keeps one.
+    std::vector<StackedItem> TakeStacked();
+    // Puts them back where they stood, for a selection that floats on after the drop.
+    void PutBackStacked(std::vector<StackedItem>& items);
 
 private:
     // An item of a board sheet whose copy the selection holds, to leave the board once every copy

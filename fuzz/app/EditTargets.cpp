@@ -21,10 +21,10 @@ namespace fuzz {
 
 namespace {
 
-// The checks the board passes today, as CI runs them. Not yet: the consistency check; the copper
-// ids after a paste or a copy are not those of a fresh open (fixed point); a copy that lands a via on
-// an identical via drills it twice (drill).
-constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kUndo | EditSession::kUnrecorded;
+// The checks the board passes today, as CI runs them. Not yet: the consistency check (a copy of a
+// part over a board hole leaves the hole's plated mark stale) and the fixed point.
+constexpr unsigned kPassingChecks =
+    EditSession::kRubberLines | EditSession::kUndo | EditSession::kUnrecorded | EditSession::kDrill;
 
 constexpr std::pair<const char*, unsigned> kCheckNames[] = {
     {"consistency", EditSession::kConsistency},

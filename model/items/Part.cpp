@@ -777,6 +777,19 @@ void CPart::Offset(const CDPoint& delta, bool force)
         static_cast<CVia*>(item)->Offset(delta);
     for (CItemBase* item : m_Ters)
         static_cast<CTer*>(item)->Offset(delta);
+    // What the part holds is measured again where it now stands, as reading the part measures it:
+    // bounds moved along differ from measured ones in their last bits, and the part's corners,
+    // which the board file keeps, are made from them.
+    for (CItemList* list : {&m_Lines, &m_Arcs, &m_Surs, &m_Texts, &m_Lands, &m_Holes, &m_Vias, &m_Ters})
+        for (CItemBase* item : *list)
+            item->ResetBounding();
+    for (CItemBase* item : m_Surs) {
+        CSur* sur = static_cast<CSur*>(item);
+        for (POSITION pos = sur->GetFirstLinePos(); pos;)
+            sur->GetNextLine(pos)->ResetBounding();
+        for (POSITION pos = sur->GetFirstArcPos(); pos;)
+            sur->GetNextArc(pos)->ResetBounding();
+    }
     // The terminal rectangles moved along; their union is made again when next asked for.
     m_rcNet.SetRectEmpty();
     MarkDirty();

@@ -654,9 +654,12 @@ void CText::Offset(const CDPoint& d)
 {
     m_ptPoint += d;
     if (IsDisp()) {
-        // Pending bounds are measured anew at the moved position; only current ones move along.
+        // Current corners move along at once; all are measured anew where the text now stands
+        // when next asked for, as reading the text measures them: corners moved along differ
+        // from measured ones in their last bits, and the board file keeps them.
         if (!m_bDirty)
             CItemBase::Offset(d);
+        MarkDirty();
         if (m_pParent && m_pParent->GetKind() != KIND_SHEET)
             m_pParent->ResetBounding();
     }

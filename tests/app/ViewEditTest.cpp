@@ -7,10 +7,13 @@
 #include "document/toolbar/ToolBarState.h"
 #include "tests/app/ViewEditFixture.h"
 
+#include "document/VELTADoc.h"
+#include "document/file/BoardFileIO.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
+#include "model/items/Via.h"
 #include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 #include "platform/qt/ItemClipboard.h"
@@ -21,7 +24,10 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -281,6 +287,102 @@ TEST_F(ViewEditTest, SecondTurnKeepsTheFirstTurnsCentre)
     // Flip about the centre's x: the long line's ends change places.
     view->Edit().OnFlipRotate(ID_FLIP_X, false);
     EXPECT_NE(LineStarts(*doc->GetBoard().GetSelectionSheet(top)).back().x, 10);
+}
+
+// --- Copies landing on identical items ---------------------------------------------------------------
+
+// The board as its file holds it.
+std::string BoardBytes(CVELTADoc& d)
+{
+    CArchive ar(CArchive::store);
+    ar.SetDocument(&d.GetBoard());
+    d.BoardIO().WriteBoardFile(ar);
+    return std::string(ar.Data().begin(), ar.Data().end());
+}
+
+int ViaCount(CVELTADoc& d)
+{
+    return d.GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_VIA);
+}
+
+// A via copied or pasted exactly onto an identical via leaves one via there, as opening the saved
+// board keeps one; the lines under it stay two. The drop is one undo step: undo gives the board
+// before it back exactly, redo the board after it.
+TEST_F(ViewEditTest, ACopyOrPasteOnAnIdenticalViaLeavesOneVia)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void()> dropOnTheOriginals;
+    };
+    const Row rows[] = {
+        {"copy-move dropped at its base point",
+         [this] {
+             SelectAll();
+             view->OnViewCommand(ID_EDIT_DUPLICATE);
+             Click(20, 20); // the base point
+             Click(20, 20); // the copy dropped where it was taken
+         }},
+        {"paste dropped on the copied items",
+         [this] {
+             CopyAll();
+             view->Edit().OnEditPaste(false, false);
+             ASSERT_TRUE(Near(In().m_ptCentre, CDPoint(20, 20)));
+             Click(20, 20);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        view->OnViewCommand(ID_CANCEL);
+        doc->Select().ClearSheets(SheetSet::Board, true);
+        doc->Select().ClearSheets(SheetSet::Replaced, true);
+        AddLine(top, CDPoint(10, 20), CDPoint(30, 20));
+        doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(20, 20), 1, 0);
+        const std::string before = BoardBytes(*doc);
+        const std::size_t words = UndoWords();
+        ASSERT_NO_FATAL_FAILURE(row.dropOnTheOriginals());
+        view->OnViewCommand(ID_CANCEL);
+        ASSERT_TRUE(doc->Select().IsSelectionEmpty());
+        EXPECT_EQ(ViaCount(*doc), 1);
+        EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 2);
+        const std::string after = BoardBytes(*doc);
+        // A fresh open of the board the drop left holds what it holds.
+        CVELTADoc fresh;
+        fresh.GetBoard().GetSettingFile().SetPath(std::string(VELTA_SOURCE_DIR) + "/resources/velta.bpf");
+        fresh.BoardIO().LoadSettings();
+        CArchive in(CArchive::load, std::vector<std::uint8_t>(after.begin(), after.end()));
+        in.SetDocument(&fresh.GetBoard());
+        ASSERT_TRUE(fresh.BoardIO().ReadBoardFile(in));
+        EXPECT_EQ(ViaCount(fresh), 1);
+        EXPECT_EQ(fresh.GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 2);
+        // One step, and exactly the boards before and after it.
+        EXPECT_EQ(UndoWords(), words + 12);
+        doc->Undo().OnEditUndo();
+        EXPECT_TRUE(BoardBytes(*doc) == before);
+        doc->Undo().OnEditRedo();
+        EXPECT_TRUE(BoardBytes(*doc) == after);
+    }
+}
+
+// The copy floats on after a drop on an identical via: the next drop elsewhere takes the via too.
+TEST_F(ViewEditTest, TheCopyAfterADropOnAnIdenticalViaKeepsItsVia)
+{
+    AddLine(top, CDPoint(10, 20), CDPoint(30, 20));
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(20, 20), 1, 0);
+    SelectAll();
+    view->OnViewCommand(ID_EDIT_DUPLICATE);
+    Click(20, 20);
+    Click(20, 20);
+    ASSERT_EQ(ViaCount(*doc), 1);
+    ASSERT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
+    Move(20, 30);
+    Click(20, 30);
+    view->OnViewCommand(ID_CANCEL);
+    EXPECT_EQ(ViaCount(*doc), 2);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 3);
+    doc->Undo().OnEditUndo();
+    EXPECT_EQ(ViaCount(*doc), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 2);
 }
 
 // --- Numeric move -------------------------------------------------------------------------------------

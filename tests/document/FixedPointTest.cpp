@@ -236,6 +236,14 @@ TEST_F(FixedPointTest, EditsUndoAndRedoLeaveTheBoardAFreshOpenMakes)
          }},
         {"part pasted back",
          [&clipboard](CVELTADoc& b) { ASSERT_NO_FATAL_FAILURE(Paste(b, clipboard)); }},
+        {"part moved off the grid and partly back",
+         [](CVELTADoc& b) {
+             ASSERT_NO_FATAL_FAILURE(Take(b, "U3"));
+             // Sums whose last bits differ from those of the points measured where they end.
+             for (const CDPoint step : {CDPoint(-10.16, -10.16), CDPoint(-10.16, -10.16), CDPoint(10.16, 10.16)})
+                 b.Select().OffsetSelection(step, 1, true);
+             PutBack(b);
+         }},
         {"land cut and pasted",
          [](CVELTADoc& b) {
              ASSERT_NO_FATAL_FAILURE(Take(b, "land"));

@@ -27,12 +27,14 @@
 #include "tests/document/RebuiltNets.h"
 #include "tests/support/BoardRecords.h"
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 // Named: the unity build puts this file beside others with constants of the same names.
 namespace round_trip {
@@ -396,6 +398,39 @@ TEST_F(UneditedTest, AViaMovedOnAnOpenedBoardTakesAnIdNoOtherCarries)
         d->Nets().FollowBoard();
         EXPECT_EQ(ViaPartIds(*d), "") << (redo ? "redone" : "undone");
     }
+}
+
+// The items of a copy stay on the board as they were taken (the copy's originals); a copy then
+// dropped on them is a new item even though it equals its original: the part takes an id of its
+// own (none until the copper links it), not the one its original carries.
+TEST_F(UneditedTest, ACopyDroppedOnItsOriginalTakesAnIdOfItsOwn)
+{
+    Saved(*RoutedBoard());
+    std::unique_ptr<CVELTADoc> d = Reopened();
+    CSheet& viaParts = *d->GetBoard().GetBoardSheet(LAYER_MAX);
+    CPart* u3 = nullptr;
+    for (POSITION pos = viaParts.GetFirstPartPos(); pos && !u3;)
+        if (CPart* part = viaParts.GetNextPart(pos); part->GetRefName() == "U3")
+            u3 = part;
+    ASSERT_NE(u3, nullptr);
+    const std::uint32_t original = u3->GetID();
+    ASSERT_NE(original, 0u);
+    Selection& select = d->Select();
+    d->GetBoard().SetCurrentLayer(LAYER_MAX);
+    ASSERT_NE(select.SelectItem(u3, LAYER_MAX), nullptr);
+    // The originals stay, then a copy goes down where they are.
+    select.MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+    select.MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+    select.ClearSheets(SheetSet::Selection, true);
+    select.ClearSheets(SheetSet::Replaced, true);
+    d->Nets().FollowBoard();
+    std::vector<std::uint32_t> ids;
+    for (POSITION pos = viaParts.GetFirstPartPos(); pos;)
+        if (CPart* part = viaParts.GetNextPart(pos); part->GetRefName() == "U3")
+            ids.push_back(part->GetID());
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0], original);
+    EXPECT_NE(ids[1], original);
 }
 
 } // namespace round_trip

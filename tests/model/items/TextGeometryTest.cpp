@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 constexpr double kTextEps = 1e-9;
@@ -292,6 +294,40 @@ TEST_F(TextGeometryTest, PartialSelection)
 }
 
 // --- Transforms ---
+
+// A moved text's corners are those of the same text made where it now stands, to the last bit, as
+// reading it from the board file measures them: corners moved along are sums that round otherwise.
+TEST_F(TextGeometryTest, MovedCornersAreThoseMeasuredWhereTheTextStands)
+{
+    const std::vector<std::vector<CDPoint>> moves = {
+        {CDPoint(0, 2.54)},
+        {CDPoint(-10.16, -10.16), CDPoint(-10.16, -10.16), CDPoint(10.16, 10.16)},
+        {CDPoint(0.1, 0.7), CDPoint(0.2, -0.3)},
+        {CDPoint(-10.1, 33.3), CDPoint(-10.1, 0.01)},
+    };
+    for (const CDPoint& start : {CDPoint(10, 20), CDPoint(-8.5, 52.9), CDPoint(0.3, 0.7)}) {
+        for (const std::vector<CDPoint>& steps : moves) {
+            CText moved = Stroke("AB", start);
+            On(moved);
+            moved.GetBoundingRect();
+            CDPoint at = start;
+            for (const CDPoint& d : steps) {
+                moved.Offset(d);
+                at += d;
+                moved.GetBoundingRect();
+            }
+            CText made = Stroke("AB", at);
+            On(made);
+            made.GetBoundingRect();
+            for (int i = 0; i < 4; ++i) {
+                SCOPED_TRACE(testing::Message() << "from (" << start.x << ", " << start.y << "), "
+                                                << steps.size() << " moves, corner " << i);
+                EXPECT_EQ(moved.GetCorner(i).x, made.GetCorner(i).x);
+                EXPECT_EQ(moved.GetCorner(i).y, made.GetCorner(i).y);
+            }
+        }
+    }
+}
 
 TEST_F(TextGeometryTest, OffsetMovesPositionCornersAndMarksOwner)
 {

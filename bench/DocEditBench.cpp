@@ -1,26 +1,40 @@
 // Editing a whole synthetic board as a user has it (OpenedBoard.h) through the document: one
 // rectangle that selects everything and the same rectangle toggling it back, undo and redo of
-// moving everything, and the item snap under the cursor. Arguments: the board's scale (1, 4, 16).
+// moving everything, and the item snap under the cursor; and one-item edits as the board window
+// makes them (a track moved, a part put back) with their undo, whose cost should not grow with the
+// board. Arguments: the board's scale (1, 4, 16).
 
+#include "app/BoardInput.h"
 #include "bench/OpenedBoard.h"
 #include "bench/SyntheticBoard.h"
+#include "document/board/Board.h"
 #include "document/VELTADoc.h"
 #include "document/commands/BoardCommands.h"
 #include "document/cutter/CutterEdit.h"
 #include "document/edit/ItemTips.h"
+#include "document/nets/NetBinding.h"
 #include "document/parts/PartCommands.h"
 #include "document/select/GridSnap.h"
 #include "document/select/Selection.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/net/Net.h"
+#include "model/net/NetDialect.h"
+#include "model/sheet/Sheet.h"
+#include "tests/support/FakeViewPort.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -166,6 +180,248 @@ void BM_ExplodePart(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExplodePart)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A net list for the synthetic board's eight-pin parts U1, U2, ...: pins 1 to 3 of each part
+// wired to pins 5 to 7 of the next, pins 4 of all parts one net and pins 8 another, as ground and
+// supply nets run over a whole board.
+std::string PartNetList(int parts)
+{
+    const int code = NETDIALECT_CR3000;
+    std::string text = NetDialect::MakeHead(code);
+    int number = 0;
+    auto add = [&](const std::string& name, const std::string& nodes) {
+        CNet net;
+        NetDialect(net).MakeNet(NETDIALECT_CR3000, name + ":" + nodes);
+        text += NetDialect::MakeString(net, code, ++number);
+    };
+    for (int i = 1; i < parts; ++i)
+        for (int pin = 1; pin <= 3; ++pin)
+            add("N" + std::to_string(i) + "_" + std::to_string(pin),
+                "U" + std::to_string(i) + "(" + std::to_string(pin) + "),U" + std::to_string(i + 1) + "(" +
+                    std::to_string(pin + 4) + "),");
+    for (int pin : {4, 8}) {
+        std::string nodes;
+        for (int i = 1; i <= parts; ++i)
+            nodes += "U" + std::to_string(i) + "(" + std::to_string(pin) + "),";
+        add(pin == 4 ? "GND" : "VCC", nodes);
+    }
+    return text + NetDialect::MakeTail(code);
+}
+
+// A view that draws nothing, ten pixels a millimetre, whose window shows the whole board: no
+// click lands outside it and no move pans it.
+class WholeBoardPort : public FakeViewPort
+{
+public:
+    explicit WholeBoardPort(const CDRect& extent)
+        : m_visible(0.0, 0.0, std::max(400.0, extent.right + 10.0), std::max(300.0, extent.bottom + 10.0))
+    {
+    }
+    CRect ClientRect() const override
+    {
+        return CRect(0, 0, static_cast<int>(m_visible.right * 10.0), static_cast<int>(m_visible.bottom * 10.0));
+    }
+    CDRect VisibleBoardRect() const override { return m_visible; }
+
+private:
+    CDRect m_visible;
+};
+
+// The board window's input machine over the board, on a view of the whole board, with a grid of a
+// pixel so that a click lands where it aims. With nets, the board's parts are wired by PartNetList
+// and the rubber lines shown.
+struct WindowBoard : DocBoard
+{
+    WindowBoard(int scale, bool nets) : DocBoard(scale), port(extent), input(doc->Session(), port)
+    {
+        tagGRID grid;
+        grid.xPitch = grid.yPitch = 0.1;
+        doc->GetBoard().SetGrid(0, grid);
+        doc->GetBoard().SetCurrentGrid(0);
+        doc->ToolBar().SelectLayer(bench::SyntheticBoard::kTop);
+        if (nets) {
+            int parts = 0;
+            CSheet* viaParts = doc->GetBoard().GetBoardSheet(LAYER_MAX);
+            for (POSITION pos = viaParts->GetFirstPartPos(); pos; viaParts->GetNextPart(pos))
+                ++parts;
+            doc->Nets().SetProjectNetList(true);
+            doc->Nets().ReadNetList(PartNetList(parts), NETDIALECT_CR3000, "bench.net");
+        }
+    }
+    // The pixel nearest a board point.
+    static CPoint Device(const CDPoint& p)
+    {
+        return CPoint(static_cast<int>(std::lround(p.x * 10.0)), static_cast<int>(std::lround(p.y * 10.0)));
+    }
+    // A board point on a pixel.
+    static CDPoint OnPixel(const CDPoint& p)
+    {
+        const CPoint d = Device(p);
+        return CDPoint(d.x / 10.0, d.y / 10.0);
+    }
+    void Click(const CDPoint& at, int flags)
+    {
+        input.OnMouseMove(flags & (board_input::MK_SHIFT | board_input::MK_CONTROL), Device(at));
+        input.OnLButtonDown(flags | board_input::MK_LBUTTON, Device(at));
+        input.OnLButtonUp(flags, Device(at));
+    }
+    void Escape() { input.OnKeyDown(0x1B, 0); }
+    // What the view does once an edit has ended: the rubber lines follow the board.
+    void FollowNets()
+    {
+        if (doc->Select().IsSelectionEmpty())
+            doc->Nets().FollowBoard();
+    }
+    CDPoint Centre() const
+    {
+        return CDPoint((extent.left + extent.right) / 2, (extent.top + extent.bottom) / 2);
+    }
+
+    WholeBoardPort port;
+    BoardInput input;
+};
+
+// Milliseconds that f takes.
+double Millis(const std::function<void()>& f)
+{
+    const auto before = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+}
+
+// A point near the middle of the board where a Ctrl+click selects exactly one item that `is` accepts
+// (the selection holds nothing else); the item's candidates are tried nearest the middle first.
+// The trial selections end with Esc. False when none is found.
+bool FindClickPoint(WindowBoard& b, std::vector<CDPoint> candidates, const std::function<bool()>& is,
+                    CDPoint& found)
+{
+    const CDPoint middle = b.Centre();
+    std::sort(candidates.begin(), candidates.end(), [&](const CDPoint& p, const CDPoint& q) {
+        return std::hypot(p.x - middle.x, p.y - middle.y) < std::hypot(q.x - middle.x, q.y - middle.y);
+    });
+    if (candidates.size() > 400)
+        candidates.resize(400);
+    for (const CDPoint& c : candidates) {
+        const CDPoint at = WindowBoard::OnPixel(c);
+        b.Click(at, board_input::MK_CONTROL);
+        const bool one = b.doc->Select().CountItems(SheetSet::Selection, 0) == 1 && is();
+        b.Escape();
+        if (one) {
+            found = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moving one track as the window moves it: Ctrl+click selects the track, a click picks the base
+// point, the mouse carries it by a vector and a click drops it; then undo. Each is followed by
+// the view's refresh of the rubber lines. The time is the move; undo_ms is the undo's. Both should
+// stay about the same from 1x to 16x. Arguments: the scale, and 1 for a board with a net list.
+void BM_MoveOneTrack(benchmark::State& state)
+{
+    WindowBoard b(static_cast<int>(state.range(0)), state.range(1) != 0);
+    std::vector<CDPoint> middles;
+    CSheet* top = b.doc->GetBoard().GetBoardSheet(bench::SyntheticBoard::kTop);
+    for (POSITION pos = top->GetFirstLinePos(); pos;) {
+        const CLine* line = top->GetNextLine(pos);
+        middles.emplace_back((line->GetStartPoint().x + line->GetEndPoint().x) / 2,
+                             (line->GetStartPoint().y + line->GetEndPoint().y) / 2);
+    }
+    CSheet* selected = b.doc->Select().GetSetSheet(SheetSet::Selection, bench::SyntheticBoard::kTop);
+    CDPoint at;
+    if (!FindClickPoint(b, middles, [&] { return selected->GetFirstLinePos() != nullptr; }, at)) {
+        state.SkipWithError("no track to click");
+        return;
+    }
+    const CDPoint to(at.x + 0.5, at.y + 0.3);
+    double undo = 0.0;
+    for (auto _ : state) {
+        const std::uint64_t before = b.doc->Undo().CurrentGeneration();
+        state.SetIterationTime(Millis([&] {
+                                   b.Click(at, board_input::MK_CONTROL);
+                                   b.Click(at, 0);
+                                   b.input.OnMouseMove(0, WindowBoard::Device(to));
+                                   b.Click(to, 0);
+                                   b.FollowNets();
+                               }) /
+                               1000.0);
+        if (b.doc->Undo().CurrentGeneration() == before || !b.doc->Select().IsSelectionEmpty()) {
+            state.SkipWithError("the move did not end as one step");
+            return;
+        }
+        undo += Millis([&] {
+            b.doc->Undo().OnEditUndo();
+            b.FollowNets();
+        });
+    }
+    state.counters["undo_ms"] = benchmark::Counter(undo, benchmark::Counter::kAvgIterations);
+    state.counters["nets"] = static_cast<double>(b.doc->GetBoard().GetNets().size());
+    state.counters["items"] = static_cast<double>(bench::BoardItemCount(*b.doc));
+}
+BENCHMARK(BM_MoveOneTrack)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// Putting one part back as it was: Ctrl+click selects the part and Esc ends the selection; then
+// the same with a move of the part by a vector, dropped, and its undo; each followed by the view's
+// refresh of the rubber lines. The time is the put-back; move_ms and undo_ms those of the moved
+// part and its undo. Arguments as for BM_MoveOneTrack.
+void BM_PutBackOnePart(benchmark::State& state)
+{
+    WindowBoard b(static_cast<int>(state.range(0)), state.range(1) != 0);
+    // Points inside each placed part where its own outline and pads are not in the way.
+    std::vector<CDPoint> inside;
+    CSheet* viaParts = b.doc->GetBoard().GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
+        const CDRect r = viaParts->GetNextPart(pos)->GetBoundingRect();
+        for (double fx : {0.5, 0.3, 0.7})
+            for (double fy : {0.5, 0.3, 0.7})
+                inside.emplace_back(r.left + (r.right - r.left) * fx, r.top + (r.bottom - r.top) * fy);
+    }
+    CSheet* selected = b.doc->Select().GetSetSheet(SheetSet::Selection, LAYER_MAX);
+    CDPoint at;
+    if (!FindClickPoint(b, inside, [&] { return selected->GetFirstPartPos() != nullptr; }, at)) {
+        state.SkipWithError("no part to click");
+        return;
+    }
+    const CDPoint to(at.x + 2.54, at.y);
+    double move = 0.0, undo = 0.0;
+    long steps = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = b.doc->Undo().CurrentGeneration();
+        state.SetIterationTime(Millis([&] {
+                                   b.Click(at, board_input::MK_CONTROL);
+                                   b.Escape();
+                                   b.FollowNets();
+                               }) /
+                               1000.0);
+        if (!b.doc->Select().IsSelectionEmpty()) {
+            state.SkipWithError("the selection did not end");
+            return;
+        }
+        steps += b.doc->Undo().CurrentGeneration() != before ? 1 : 0;
+        const std::uint64_t moved = b.doc->Undo().CurrentGeneration();
+        move += Millis([&] {
+            b.Click(at, board_input::MK_CONTROL);
+            b.Click(at, 0);
+            b.input.OnMouseMove(0, WindowBoard::Device(to));
+            b.Click(to, 0);
+            b.FollowNets();
+        });
+        if (b.doc->Undo().CurrentGeneration() == moved || !b.doc->Select().IsSelectionEmpty()) {
+            state.SkipWithError("the part's move did not end as one step");
+            return;
+        }
+        undo += Millis([&] {
+            b.doc->Undo().OnEditUndo();
+            b.FollowNets();
+        });
+    }
+    // An unchanged part put back is no undo step.
+    state.counters["put_back_steps"] = static_cast<double>(steps);
+    state.counters["move_ms"] = benchmark::Counter(move, benchmark::Counter::kAvgIterations);
+    state.counters["undo_ms"] = benchmark::Counter(undo, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PutBackOnePart)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

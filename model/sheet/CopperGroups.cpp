@@ -706,6 +706,43 @@ bool TerTouches(CPart& part, CTer* ter, CNetLine* group, int layerNo)
     return touches;
 }
 
+// Large groups filed for the terminal tests of one re-forming (CNetLine::KeepMemberIndex): a test
+// of a terminal against a group walks every member otherwise, and every terminal near a group that
+// spans the board is tested. The filings go when the tests are done, before any member moves.
+class FiledForTerminals
+{
+public:
+    FiledForTerminals() = default;
+    FiledForTerminals(const FiledForTerminals&) = delete;
+    FiledForTerminals& operator=(const FiledForTerminals&) = delete;
+    ~FiledForTerminals()
+    {
+        for (CNetLine* group : m_filed)
+            group->ReleaseMemberIndex();
+    }
+    void File(CNetLine* group)
+    {
+        if (group->GetMemberIndex() || group->GetCount(0) - group->GetCount(9) < kIndexFrom)
+            return;
+        group->KeepMemberIndex();
+        m_filed.push_back(group);
+    }
+
+private:
+    std::vector<CNetLine*> m_filed;
+};
+
+// Whether a terminal of the part may be linked to the group: its rectangle meets the group's, as
+// CheckTerNetLine first asks.
+bool AnyTerNear(CPart& part, CNetLine* group)
+{
+    const CDRect& rect = group->GetBoundingRect();
+    for (POSITION pos = part.GetFirstTerPos(); pos;)
+        if (part.GetNextTer(pos)->GetItemBoundingRect().IntersectRect(&rect))
+            return true;
+    return false;
+}
+
 // The id a member of a group of the W-layer carries for it.
 std::uint32_t MemberId(CItemBase* member, int layer)
 {
@@ -782,14 +819,21 @@ void CopperGroups::Leave(CItemBase* item)
     // The terminals follow the copper: linked to the pieces they touch, and no longer to the group
     // when they touch it no more.
     const int layerNo = m_sheet.GetLayerNo();
+    FiledForTerminals filed;
     for (CPart* part : PlacedParts(m_sheet)) {
         if (!part->GetNetBoundingRect().Meets(was))
             continue;
-        for (CNetLine* piece : formed)
+        for (CNetLine* piece : formed) {
+            if (AnyTerNear(*part, piece))
+                filed.File(piece);
             PartCopper::CheckTerNetLine(*part, piece, layerNo);
+        }
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             CTer* ter = part->GetNextTer(pos);
-            if (PartCopper::IsTerLinked(ter, group) && !TerTouches(*part, ter, group, layerNo))
+            if (!PartCopper::IsTerLinked(ter, group))
+                continue;
+            filed.File(group);
+            if (!TerTouches(*part, ter, group, layerNo))
                 group->RemoveTer(ter);
         }
     }
@@ -821,9 +865,13 @@ void CopperGroups::JoinTouching(CItemBase* item)
     }
     const int layerNo = m_sheet.GetLayerNo();
     const CDRect now = target->GetBoundingRect();
+    FiledForTerminals filed;
     for (CPart* part : PlacedParts(m_sheet))
-        if (part->GetNetBoundingRect().Meets(now))
+        if (part->GetNetBoundingRect().Meets(now)) {
+            if (AnyTerNear(*part, target))
+                filed.File(target);
             PartCopper::CheckTerNetLine(*part, target, layerNo);
+        }
 }
 
 void CopperGroups::LinkParts(const std::vector<CPart*>& parts)

@@ -376,6 +376,95 @@ TEST_F(SheetNetTest, DeletingTheMiddleOfATrackSplitsItsGroupAndAPutBackJoinsItAg
     EXPECT_EQ(top.GetNetIDCounter(), W + 256);
 }
 
+// A track of 30 segments rising 1 in 2 (a group large enough to be filed for the terminal tests
+// when it is re-formed) under the pads of a part: one on segment 5 alone, one on the joint of
+// segments 14 and 15, one on segment 25 alone, one beside the track. A segment leaves the board and
+// is put back as it was; after each, the groups are what a rebuild of the sheet makes, and no group
+// keeps the filing made for the terminal tests (its members may move from then on).
+struct LeaveCase
+{
+    const char* name;
+    int segment;
+};
+
+class SheetNetLeaveTest : public SheetNetTest, public ::testing::WithParamInterface<LeaveCase>
+{
+protected:
+    // Which lines share a group, each group by the start points of its lines: ids aside, what a
+    // rebuild gives.
+    using Group = std::vector<double>;
+    std::vector<Group> Groups()
+    {
+        std::vector<Group> groups;
+        for (auto pos = top.GetFirstNetLinePos(); pos;) {
+            CNetLine* group = top.GetNextNetLine(pos);
+            Group starts;
+            for (POSITION at = group->GetFirstLinePos(); at;)
+                starts.push_back(group->GetNextLine(at)->GetStartPoint().x);
+            std::sort(starts.begin(), starts.end());
+            groups.push_back(starts);
+        }
+        std::sort(groups.begin(), groups.end());
+        return groups;
+    }
+    bool NoneFiled()
+    {
+        for (auto pos = top.GetFirstNetLinePos(); pos;)
+            if (top.GetNextNetLine(pos)->GetMemberIndex())
+                return false;
+        return true;
+    }
+    // The groups made afresh and the part's terminals linked to those their pads touch.
+    void Rebuild(CPart* part)
+    {
+        Connect(top);
+        std::vector<std::uint32_t> shorted;
+        TerminalLinks(top).SetTerNetID(part, &shorted);
+    }
+};
+
+TEST_P(SheetNetLeaveTest, ASegmentLeavingAndComingBackLeavesTheGroupsOfARebuild)
+{
+    CPart* part = viaPart.NewPart(CPart());
+    std::uint32_t id = 0;
+    for (double x : {11.0, 30.0, 51.0, 70.0}) {
+        ++id;
+        const CDPoint at(x, x / 2);
+        CLand* pad = part->NewLand(at, T_PAD);
+        pad->SetLayerNo(0);
+        pad->SetID(id);
+        part->NewTer(at, CText(std::to_string(id), at, 0))->SetID(id);
+    }
+    std::vector<CLine*> segments;
+    for (int i = 0; i < 30; ++i)
+        segments.push_back(top.NewLine({2.0 * i, 1.0 * i}, {2.0 * i + 2, 1.0 * i + 1}, T_LINE, 0));
+    Rebuild(part);
+    ASSERT_EQ(top.GetNetLineCount(), 1);
+    ASSERT_EQ(top.GetHeadNetLine()->GetCount(9), 3u); // the three pads on the track
+
+    const CLine taken(*segments[static_cast<std::size_t>(GetParam().segment)]);
+    ASSERT_EQ(top.DeleteLine(CLine(taken)), 1);
+    const std::vector<Group> left = Groups();
+    EXPECT_TRUE(NoneFiled());
+    Rebuild(part);
+    EXPECT_EQ(left, Groups()) << "after the segment left";
+
+    ASSERT_NE(CopperGroups(top).PutBack(taken), nullptr);
+    const std::vector<Group> back = Groups();
+    EXPECT_TRUE(NoneFiled());
+    Rebuild(part);
+    EXPECT_EQ(back, Groups()) << "after the segment came back";
+    EXPECT_EQ(back.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SheetNetTest, SheetNetLeaveTest,
+                         ::testing::Values(LeaveCase{"LastSegmentNoSplit", 29},
+                                           LeaveCase{"UnderTheFirstPadSplitsItOff", 5},
+                                           LeaveCase{"NearTheStartLargePieceAfter", 2},
+                                           LeaveCase{"BesideTheJointPad", 14},
+                                           LeaveCase{"UnderTheThirdPadLargePieceBefore", 25}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) { return info.param.name; });
+
 TEST_F(SheetNetTest, DeletingALineOfASelectionSheetLeavesTheGroups)
 {
     CSheet selection(1, 0x1, 0, &doc);

@@ -1214,11 +1214,28 @@ void CopperGroups::MakeRubberGroup()
     for (CPart* part : parts)
         if (part->GetID() == 0)
             unlinked.push_back(part);
+    // A part that joins afresh lost its drills' ids here with its own; it takes those a board being
+    // opened gives every placed part, whether or not copper of this sheet reaches its terminals.
+    if (!m_sheet.IsNega())
+        MarkTerminalDrills(unlinked);
     LinkTerminals(unlinked);
     // The items may move once the pass is over.
     for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
         m_sheet.NetLines().GetNext(pos)->ReleaseMemberIndex();
     PieceScratch::Give(pieces);
+}
+
+void CopperGroups::MarkTerminalDrills(const std::vector<CPart*>& parts)
+{
+    // Gathering a terminal's copper into a group of this W-layer is what stamps the id: the scan of
+    // the terminals when the groups are built does the same for every placed part.
+    const int layer = m_sheet.GetWLayer();
+    for (CPart* part : parts)
+        for (POSITION pos = part->GetFirstTerPos(); pos;) {
+            CNetLine probe(part->GetNextTer(pos)->GetID(), layer, m_sheet.GetType());
+            PartCopper::GetTerItem(*part, m_sheet.GetLayerNo(), &probe);
+            probe.DeleteContents();
+        }
 }
 
 void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)

@@ -78,6 +78,10 @@ private:
     // holes on it (those without an id here take the counter); on the first or the last wiring
     // layer, to every group near a part that a terminal's copper touches.
     void LinkTerminals(const std::vector<CPart*>& parts);
+    // On a positive wiring sheet: each of these parts' holes and vias that carries a terminal's id
+    // takes that id as its id on the W-layer, as the terminal scan of a board being opened leaves
+    // every placed part's.
+    void MarkTerminalDrills(const std::vector<CPart*>& parts);
     // Puts the item into the group of the id (made when there is none), as an item with that id
     // joins when a board is opened; false, and nothing done, for an id that no group of this sheet
     // can carry.

@@ -325,7 +325,7 @@ protected:
         for (int i = 0; i < steps; ++i)
             ASSERT_NO_FATAL_FAILURE(Redo());
         const std::string redone = SaveAndReopen(freshAfter);
-        EXPECT_TRUE(!exact || redone == after) << "redo did not give back the board after";
+        EXPECT_TRUE(!exact || redone == after) << "redo did not give back the board after: " << Difference(after, redone);
     }
 
     fs::path folder;
@@ -430,6 +430,27 @@ TEST_P(FlipEndingTest, TheFlipIsInTheStepThatEndsTheSelection)
 INSTANTIATE_TEST_SUITE_P(Endings, FlipEndingTest, testing::ValuesIn(kEndings),
                          [](const testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
+// One part flipped alone and left with Esc joins the board as a new part: its holes carry, on
+// every wiring layer, the ids a fresh open gives them (their terminals'), so the saved board is
+// the one a fresh open saves.
+TEST_F(UndoJourneyTest, APartFlippedAloneTakesTheHoleIdsOfAFreshOpen)
+{
+    const std::string before = SaveAndReopen();
+    CtrlClick(kR1);
+    ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+    Menu("左右反転");
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    const std::string after = SaveAndReopen();
+    for (CPart* part : Items<CPart>(*Doc()->GetBoard().GetBoardSheet(LAYER_MAX), KIND_PART))
+        for (POSITION pos = part->GetFirstHolePos(); pos;) {
+            const CHole* hole = part->GetNextHole(pos);
+            for (const int w : {1, 2})
+                EXPECT_EQ(hole->GetLayerID(w), hole->GetID()) << part->GetRefName() << " on wiring layer " << w;
+        }
+    ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after));
+}
+
 // Ctrl+A, 部品合成／分離 with the solder side current (the parts' solder-side pads split out), undo:
 // the vias stay.
 TEST_F(UndoJourneyTest, MergeSplitOfEverythingIsUndoneWithTheViasKept)
@@ -440,10 +461,17 @@ TEST_F(UndoJourneyTest, MergeSplitOfEverythingIsUndoneWithTheViasKept)
     Menu("部品合成／分離");
     ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
     EXPECT_EQ(Doc()->GetBoard().GetBoardSheet(kBottom)->GetKindCount(KIND_LAND), 6);
-    const std::string after = SaveAndReopen(false);
-    // The split pads joined the solder side's copper groups, which are numbered anew when they
-    // leave it again.
-    ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after, false, false));
+    const std::string after = SaveAndReopen();
+    ASSERT_NO_FATAL_FAILURE(Undo());
+    ExpectCounts(4, 3, 2);
+    const std::string undone = SaveAndReopen();
+    EXPECT_TRUE(undone == before) << "undo did not give back the board before: " << Difference(before, undone);
+    EXPECT_FALSE(Doc()->Undo().CanUndo());
+    // Redone, the split pads join the solder side's copper groups again under new numbers: the
+    // board is the one a fresh open of it gives, not byte for byte the first one.
+    ASSERT_NO_FATAL_FAILURE(Redo());
+    EXPECT_EQ(Doc()->GetBoard().GetBoardSheet(kBottom)->GetKindCount(KIND_LAND), 6);
+    SaveAndReopen();
 }
 
 // A via that takes N1 from one side to the other, moved away by typed values from the view's
@@ -490,8 +518,8 @@ TEST_F(UndoJourneyTest, APartEditedAndUndoneKeepsItsPlace)
     EXPECT_FALSE(Items<CPart>(*Doc()->GetBoard().GetBoardSheet(LAYER_MAX), KIND_PART).back()->IsPlaced());
     // Changed, R1 is a new item: last in the list.
     EXPECT_EQ(PartOrder(), "R2 R3 R1 ");
-    const std::string after = SaveAndReopen(false);
-    ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after, false));
+    const std::string after = SaveAndReopen();
+    ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after));
     ASSERT_NO_FATAL_FAILURE(Undo());
     EXPECT_EQ(PartOrder(), "R1 R2 R3 ");
 }
@@ -583,5 +611,6 @@ TEST_P(RemovalUndoTest, UndoGivesBackTheBoardBefore)
 
 INSTANTIATE_TEST_SUITE_P(Removals, RemovalUndoTest, testing::ValuesIn(kRemovals),
                          [](const testing::TestParamInfo<Removal>& info) { return std::string(info.param.name); });
+
 
 } // namespace undo_journey

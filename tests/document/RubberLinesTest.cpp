@@ -36,6 +36,23 @@ using testing_support::TourText;
 // linked when that touches the group.
 void PlainTerminalLinks(CSheet& sheet, CSheet& parts)
 {
+    // A part without an id joins: on a positive sheet each of its drills and vias that carries a
+    // terminal's id takes it as its id on the W-layer, as a board being opened gives them.
+    if (!sheet.IsNega())
+        for (POSITION pos = parts.GetFirstPartPos(); pos;) {
+            CPart* part = parts.GetNextPart(pos);
+            if (part->GetID() != 0)
+                continue;
+            for (POSITION t = part->GetFirstTerPos(); t;) {
+                const std::uint32_t id = part->GetNextTer(t)->GetID();
+                for (POSITION h = part->GetFirstHolePos(); h;)
+                    if (CHole* hole = part->GetNextHole(h); hole->GetID() == id)
+                        hole->SetLayerID(id, sheet.GetWLayer());
+                for (POSITION v = part->GetFirstViaPos(); v;)
+                    if (CVia* via = part->GetNextVia(v); via->GetID() == id)
+                        via->SetLayerID(id, sheet.GetWLayer());
+            }
+        }
     if (!(sheet.GetType() & 0x6))
         return;
     for (POSITION pos = parts.GetFirstPartPos(); pos;) {

@@ -132,7 +132,8 @@ void UnlinkItem(CSheet& sheet, CItemBase& item)
         if (type == SHEET_BOARD && sheet.GetWLayer() != 0 && item.GetID() != 0)
             CopperGroups(sheet).Leave(&item);
     } else if (kind == KIND_HOLE) {
-        if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
+        // Any board sheet's holes: the current layer's join the groups whatever the layer holds.
+        if (type == SHEET_BOARD && sheet.GetDocument())
             UnlinkFromWiringLayers(sheet, static_cast<CHole*>(&item));
     } else if (kind == KIND_VIA) {
         if (type == SHEET_BOARD_VIAPART)
@@ -149,7 +150,9 @@ void UnlinkAll(CSheet& sheet)
     if (type == SHEET_BOARD && sheet.GetWLayer() != 0)
         for (auto pos = sheet.GetFirstNetLinePos(); pos;)
             sheet.GetNextNetLine(pos)->SetID(0);
-    if (type == SHEET_BOARD && (sheet.GetType() & 0x10000))
+    // The holes of any board sheet, not only of the hole layers: the holes of the current layer
+    // join the groups too (DocumentHoles), and a group left listing a freed hole would use it.
+    if (type == SHEET_BOARD && sheet.GetDocument())
         ForEach<CHole>(sheet, KIND_HOLE, [&](CHole* hole) { UnlinkFromWiringLayers(sheet, hole); });
     if (type == SHEET_BOARD_VIAPART && sheet.GetDocument()) {
         ForEach<CVia>(sheet, KIND_VIA, [&](CVia* via) { UnlinkFromWiringLayers(sheet, via); });

@@ -21,10 +21,10 @@ namespace fuzz {
 
 namespace {
 
-// The checks the board passes today, as CI runs them. Not yet: the consistency check (a copy of a
-// part over a board hole leaves the hole's plated mark stale) and the fixed point.
-constexpr unsigned kPassingChecks =
-    EditSession::kRubberLines | EditSession::kUndo | EditSession::kUnrecorded | EditSession::kDrill;
+// The checks the board passes today, as CI runs them. Not yet: the consistency check (an edit that
+// brings copper or a part over a hole leaves the hole's plated mark as it was until the next save).
+constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kUndo | EditSession::kUnrecorded |
+                                    EditSession::kFixedPoint | EditSession::kDrill;
 
 constexpr std::pair<const char*, unsigned> kCheckNames[] = {
     {"consistency", EditSession::kConsistency},

@@ -10,6 +10,7 @@
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "dialogs/DlgCamOut.h"
 #include "document/check/BoardConsistency.h"
 #include "document/board/Board.h"
 #include "document/file/ProjectFile.h"
@@ -35,7 +36,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -46,6 +49,7 @@
 #include <cstring>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <algorithm>
 #include <string>
@@ -611,6 +615,111 @@ TEST_P(RemovalUndoTest, UndoGivesBackTheBoardBefore)
 
 INSTANTIATE_TEST_SUITE_P(Removals, RemovalUndoTest, testing::ValuesIn(kRemovals),
                          [](const testing::TestParamInfo<Removal>& info) { return std::string(info.param.name); });
+
+
+// A command that edits nothing, run from its menu item with its dialog as it opens and OK.
+struct Unedited
+{
+    const char* name;
+    const char* item; // of the ツール menu
+    std::function<void(QDialog*)> fill;
+    // The steps of what the command draws on the board, the hole chart's, nothing else.
+    int drawnSteps = 0;
+};
+
+void PrintTo(const Unedited& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class UneditedCommandTest : public UndoJourneyTest, public testing::WithParamInterface<Unedited>
+{
+public:
+    static void Press(QDialog* d, int id) { Click(d, id); }
+};
+
+const Unedited kUnedited[] = {
+    {"NcDrill", "CAMデータ出力...",
+     [](QDialog* d) {
+         QTest::mouseClick(FindControl<QRadioButton>(d, CDlgCamOut::IdDrill), Qt::LeftButton);
+         UneditedCommandTest::Press(d, CDialogBuilder::IdOk);
+     }},
+    // The drill files with both hole lists beside them.
+    {"NcDrillWithHoleLists", "CAMデータ出力...",
+     [](QDialog* d) {
+         QTest::mouseClick(FindControl<QRadioButton>(d, CDlgCamOut::IdDrill), Qt::LeftButton);
+         for (const int list : {CDlgCamOut::IdRoundList, CDlgCamOut::IdSlotList}) {
+             auto* box = FindControl<QCheckBox>(d, list);
+             if (!box->isChecked())
+                 QTest::mouseClick(box, Qt::LeftButton);
+             ASSERT_TRUE(box->isChecked());
+         }
+         UneditedCommandTest::Press(d, CDialogBuilder::IdOk);
+     }},
+    {"PhotoPlotWithReports", "CAMデータ出力...",
+     [](QDialog* d) {
+         QTest::mouseClick(FindControl<QRadioButton>(d, CDlgCamOut::IdPhoto), Qt::LeftButton);
+         UneditedCommandTest::Press(d, CDialogBuilder::IdOk);
+     }},
+    // The symbols and the chart are drawn on their layers, a step each, and nothing is recorded
+    // for the holes' plating.
+    {"HoleChart", "ホール径データ作成...", [](QDialog* d) { UneditedCommandTest::Press(d, CDialogBuilder::IdOk); },
+     2},
+    {"PartList", "部品表作成...", [](QDialog* d) { UneditedCommandTest::Press(d, CDialogBuilder::IdOk); }},
+    {"DesignRuleCheck", "デザインルールチェック...", [](QDialog* d) { UneditedCommandTest::Press(d, CDialogBuilder::IdOk); }},
+    // OK in the project dialog reads the unchanged net list again.
+    {"NetListReadAgain", "プロジェクト...", [](QDialog* d) { UneditedCommandTest::Press(d, CDialogBuilder::IdOk); }},
+};
+
+// On the board opened from its project with its net list: a track drawn and the board saved, then
+// the command. It records no step and leaves the modified mark: Ctrl+Z takes back the track. The
+// board saved after it is the board saved before, byte for byte. A command that draws on the board
+// records its drawing only: undone, it gives back the saved bytes.
+TEST_P(UneditedCommandTest, RecordsNothingAndLeavesTheSavedBytes)
+{
+    const Unedited& row = GetParam();
+    profile.SetInt("Tool", "DRCView", 0); // no viewer for the check's report
+    ChooseLayer(kTop);
+    ASSERT_TRUE(Choose("入力", "ライン"));
+    ClickAt(CDPoint(76.2, 71.12));
+    ClickAt(CDPoint(91.44, 71.12));
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    ExpectCounts(5, 3, 2);
+    const std::string before = Save();
+    const std::size_t steps = Doc()->Undo().GetUndoHistory().size();
+    ASSERT_GT(steps, 0u);
+
+    bool filled = false;
+    WhenDialog([&](QDialog* d) {
+        row.fill(d);
+        filled = !d->isVisible();
+    });
+    ASSERT_TRUE(Choose("ツール", row.item)) << row.item;
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(filled) << "the dialog did not take OK";
+    QApplication::processEvents();
+
+    if (row.drawnSteps == 0) {
+        EXPECT_FALSE(Doc()->IsModified()) << "the command set the modified mark";
+        EXPECT_EQ(Doc()->Undo().GetUndoHistory().size(), steps) << "the command recorded a step";
+        const std::string after = Save();
+        EXPECT_TRUE(after == before) << "the command changed the saved board: " << Difference(before, after);
+    } else {
+        EXPECT_TRUE(Doc()->IsModified());
+        for (int step = 0; step < row.drawnSteps; ++step)
+            Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(Doc()->Undo().GetUndoHistory().size(), steps) << "more steps than the drawing's";
+        const std::string undone = Save();
+        EXPECT_TRUE(undone == before) << "undone, the drawing left the board otherwise: " << Difference(before, undone);
+    }
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ExpectCounts(4, 3, 2);
+    EXPECT_FALSE(Doc()->Undo().CanUndo()) << "Ctrl+Z undid another step than the track's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, UneditedCommandTest, testing::ValuesIn(kUnedited),
+                         [](const testing::TestParamInfo<Unedited>& info) { return std::string(info.param.name); });
 
 
 } // namespace undo_journey

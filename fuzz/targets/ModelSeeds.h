@@ -123,11 +123,12 @@ constexpr int kMaxCopiedOps = 32;
 // About as many items as a part record of 16 KB holds; the part stops growing there.
 constexpr int kMaxPartItems = 400;
 // A part of that size reads in well under 100 ms of a core in the optimised build (the kept inputs:
-// bench/KeptFuzzInputsBench.cpp). The checked build takes 1.2 to 1.7 s (as loaded as the machine
-// is) for a part that fills its whole budget of fill lines: most of it goes to the sanitizer's
-// allocation of each of the 200,000 fill lines (the item pool is off there), which no faster
-// reading saves.
-constexpr double kTerminalIdsCpuSeconds = 2.0;
+// bench/KeptFuzzInputsBench.cpp). The checked build takes 0.3 to 1.3 s of a core for the kept
+// inputs here, idle or with every target sharing two cores; most of it goes to the sanitizer's
+// allocation of each of up to 200,000 fill lines (the item pool is off there), which no faster
+// reading saves. CI machines have counted up to 2.6 times that for the same input, so the limit
+// leaves room for it; the shapes this limit is for took minutes there.
+constexpr double kTerminalIdsCpuSeconds = 4.0;
 // The part the terminal-ids target builds of the input, on the board's component side (its ids
 // not worked out yet).
 std::unique_ptr<CPart> BuiltPart(Environment& env, const std::uint8_t* data, std::size_t size);

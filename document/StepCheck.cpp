@@ -47,7 +47,11 @@ void StepCheck::StepEnded()
         m_pending = true;
         return;
     }
-    if (!m_run || g_running || !IsOn())
+    if (g_running)
+        return;
+    if (m_settle)
+        m_settle();
+    if (!m_run || !IsOn())
         return;
     g_running = true;
     struct Done

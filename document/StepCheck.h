@@ -1,9 +1,10 @@
 #pragma once
 // The moment a board's step has ended: a recorded undo step, an undo or a redo, the end of a
 // selection. The undo store and the selection say so; the document installs what runs then (the
-// consistency check of the board's derived state). It runs only in the checked build (the test
-// build), and there while the environment does not turn it off (VELTA_CHECK=0; VELTA_CHECK=1 turns
-// it on where it is off by default). The release build never runs it.
+// consistency check of the board's derived state). The check runs only in the checked build (the
+// test build), and there while the environment does not turn it off (VELTA_CHECK=0; VELTA_CHECK=1
+// turns it on where it is off by default). The release build never runs it. What brings the
+// board's derived state up to date at the end of a step (the settle) runs in every build, first.
 
 #include <functional>
 #include <utility>
@@ -30,9 +31,10 @@ public:
     };
 
     void Install(std::function<void()> run) { m_run = std::move(run); }
-    // Runs what is installed, unless a check is running already (the check's own copy of the board
-    // records nothing, but a step it caused must not start another check); while held, once the
-    // hold ends.
+    void InstallSettle(std::function<void()> settle) { m_settle = std::move(settle); }
+    // Runs the settle, then the check, unless a check is running already (the check's own copy of
+    // the board records nothing, but a step it caused must not start another check); while held,
+    // once the hold ends.
     void StepEnded();
     // Whether this build runs the check and the environment lets it.
     static bool IsOn();
@@ -41,6 +43,7 @@ public:
 
 private:
     std::function<void()> m_run;
+    std::function<void()> m_settle;
     int m_held = 0;
     bool m_pending = false;
 };

@@ -21,6 +21,7 @@
 #include "document/lists/BoardCleanUp.h"
 #include "document/lists/PartLists.h"
 #include "document/lists/ReportFiles.h"
+#include "document/nets/BoardSettle.h"
 #include "document/nets/NetBinding.h"
 #include "document/nets/NetListParts.h"
 #include "document/parts/PartCommands.h"
@@ -68,6 +69,8 @@ CVELTADoc::CVELTADoc()
     m_partInput = std::make_unique<PartInput>(board, *m_selection, host.inputTool, host.partDialogs);
     m_netBinding = std::make_unique<NetBinding>(board, *m_selection, *m_placedParts, *m_undo, state,
                                                 host.project, host.mainFrame, host.views);
+    m_settle = std::make_unique<BoardSettle>(board, *m_selection, *m_netBinding, *m_placedParts);
+    StepChecks().InstallSettle([this] { m_settle->Run(); });
     m_netListParts = std::make_unique<NetListParts>(board, *m_undo, state);
     m_toolBar = std::make_unique<ToolBarState>(board, *m_tables, *m_selection, state, host.toolBar,
                                                host.inputTool, host.views, host.tableDialogs);
@@ -114,6 +117,9 @@ CVELTADoc::CVELTADoc()
 
 CVELTADoc::~CVELTADoc()
 {
+    // No step ends while the features go.
+    StepChecks().Install(nullptr);
+    StepChecks().InstallSettle(nullptr);
     // The nets and the wiring go first, before the undo store's sheets and the other members.
     m_board->FreeWiring();
 }

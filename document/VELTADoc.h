@@ -50,6 +50,7 @@ class ItemTips;
 class HoleChart;
 class HoleList;
 class NetBinding;
+class BoardSettle;
 class NetListParts;
 class ToolBarState;
 class Selection;
@@ -149,6 +150,7 @@ private:
     // Declared after the board sheets so that the undo and redo sheets are freed first.
     std::unique_ptr<UndoStore> m_undo;
     std::unique_ptr<NetBinding> m_netBinding;
+    std::unique_ptr<BoardSettle> m_settle;
     std::unique_ptr<NetListParts> m_netListParts;
     std::unique_ptr<ToolBarState> m_toolBar;
 

@@ -1,0 +1,13 @@
+#include "document/nets/BoardSettle.h"
+
+#include "document/select/Selection.h"
+
+void BoardSettle::Run()
+{
+    // Items a live selection holds are off the board until it ends; its end settles them.
+    if (!m_selection.IsSelectionEmpty())
+        return;
+    static_cast<void>(m_board);
+    static_cast<void>(m_nets);
+    static_cast<void>(m_parts);
+}

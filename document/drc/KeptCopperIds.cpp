@@ -9,6 +9,8 @@
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 
+#include <unordered_set>
+
 KeptCopperIds::KeptCopperIds(Board& board) : m_board(board)
 {
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
@@ -133,4 +135,23 @@ void KeptCopperIds::Restore(const std::set<int>& emptied)
     for (const auto& [sheet, counter] : m_counters)
         sheet->SetNetIDCounter(counter);
     m_board.GetPartList() = m_partList;
+    JoinMarkers(wiring);
+}
+
+void KeptCopperIds::JoinMarkers(const std::vector<CSheet*>& wiring)
+{
+    // What the wiring layers hold that was not kept is what the check put there: new copper, which
+    // joins the groups it touches as a rebuild groups it.
+    std::unordered_set<const CItemBase*> kept;
+    for (const Id& id : m_ids)
+        kept.insert(id.item);
+    for (CSheet* sheet : wiring) {
+        std::vector<CItemBase*> added;
+        for (int kind : kOwnIdKinds)
+            for (POSITION pos = sheet->GetFirstItemPos(kind); pos;)
+                if (CItemBase* item = sheet->GetNextItem(kind, pos); !kept.count(item))
+                    added.push_back(item);
+        for (CItemBase* item : added)
+            CopperGroups(*sheet).JoinAdded(item);
+    }
 }

@@ -842,6 +842,30 @@ void CopperGroups::Leave(CItemBase* item)
     }
 }
 
+void CopperGroups::JoinAdded(CItemBase* item)
+{
+    if (!item || item->GetID() != 0 || m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0 ||
+        m_sheet.IsNega())
+        return;
+    CDRect rect = item->GetBoundingRect();
+    rect.InflateRect(kSpreadMargin, kSpreadMargin);
+    CNetLine* lowest = nullptr;
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+        CNetLine* group = m_sheet.NetLines().GetNext(pos);
+        if ((!lowest || group->GetID() < lowest->GetID()) && group->GetBoundingRect().Meets(rect) &&
+            group->CheckShortItem(item))
+            lowest = group;
+    }
+    if (!lowest)
+        return;
+    item->SetID(lowest->GetID());
+    if (!JoinById(item, lowest->GetID())) {
+        item->SetID(0);
+        return;
+    }
+    JoinTouching(item);
+}
+
 void CopperGroups::JoinTouching(CItemBase* item)
 {
     CNetLine* target = GroupOf(item->GetID());

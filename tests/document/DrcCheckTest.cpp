@@ -2,6 +2,7 @@
 // marks, copper clearance on listed positions, output layers and the question before marking,
 // undo, the dialog's Cancel, and the connectivity nets the terminals end up on.
 
+#include "document/check/BoardConsistency.h"
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/DrcTestHost.h"
@@ -60,6 +61,35 @@ TEST_F(DrcCheckTest, ThreePartsWithinReachAreThreePairsWithOutlineMarks)
     // One undo step puts the layer back.
     doc->Undo().OnEditUndo();
     EXPECT_TRUE(doc->GetBoard().GetBoardSheet(kOutput)->IsEmpty());
+}
+
+// Markers written onto a wiring layer of a board whose copper is grouped (as a board opened from
+// its file is): the step ends once the check has put the board's own ids back, so the board it
+// leaves, undone and redone, is one whose touching copper shares one id, as a rebuild makes it.
+TEST_F(DrcCheckTest, MarkersOnAGroupedWiringLayerLeaveTheBoardARebuildMakes)
+{
+    CloseTracks(0);
+    CloseTracks(1, 5.0);
+    AddLine(1, CDPoint(20, 0), CDPoint(20, 10));
+    BoardConsistency::RebuildFromScratch(*doc);
+    ASSERT_EQ(BoardConsistency(*doc).Differences(), "");
+    Run([](DrcChoice& c) {
+        c.errorLayer = 1;
+        c.perLayer = 0;
+        c.componentSide = c.solderSide = 0;
+    });
+    EXPECT_GT(Lands(1, kMarkTurret), 0);
+    EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
+    // Each checked layer's markers are a step of their own.
+    int steps = 0;
+    for (; doc->Undo().CanUndo(); ++steps)
+        doc->Undo().OnEditUndo();
+    EXPECT_EQ(Lands(1, kMarkTurret), 0);
+    EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
+    for (; steps > 0; --steps)
+        doc->Undo().OnEditRedo();
+    EXPECT_GT(Lands(1, kMarkTurret), 0);
+    EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
 }
 
 // "出力したレイヤ表示" alone decides whether the marked layers are shown once the check ends;

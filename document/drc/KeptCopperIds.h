@@ -66,7 +66,7 @@ private:
     };
 
     void KeepDrill(int layer, CItemBase* item);
-    void JoinMarkers(const std::vector<CSheet*>& wiring);
+    void JoinMarkers(const std::vector<CSheet*>& wiring, const std::set<int>& emptied);
     static void RestoreDrill(const Drill& drill);
     std::vector<CSheet*> WiringSheets();
     std::vector<CSheet*> HoleSheets();

@@ -1,13 +1,50 @@
 #include "document/nets/BoardSettle.h"
 
+#include "document/board/Board.h"
+#include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
+#include "model/sheet/CopperGroups.h"
+#include "model/sheet/Sheet.h"
+
+#include <cstdint>
 
 void BoardSettle::Run()
 {
     // Items a live selection holds are off the board until it ends; its end settles them.
     if (!m_selection.IsSelectionEmpty())
         return;
-    static_cast<void>(m_board);
-    static_cast<void>(m_nets);
+    DropEmptyGroups();
+    FollowNets();
+    GroupNewCopper();
     static_cast<void>(m_parts);
+}
+
+void BoardSettle::DropEmptyGroups()
+{
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            CopperGroups(*sheet).DropEmptyGroups();
+}
+
+void BoardSettle::FollowNets()
+{
+    // While nets are on, the lines and the copper groups and terminal links they are made from
+    // follow the step now, not when a view next looks.
+    m_nets.FollowStep();
+}
+
+void BoardSettle::GroupNewCopper()
+{
+    // Copper without an id (drawn, pasted, back from the selection changed, or not joined when
+    // the board was opened without nets) joins the groups it touches, and a part without an id
+    // (one that joined afresh) is linked to the groups its terminals touch, as a rebuild groups
+    // and links them, whether or not nets are on. After the lines were made this finds nothing
+    // left to do. A layer never grouped (no net list read yet) keeps its copper without ids, as
+    // a board is saved before nets are read: all copper without an id is consistent too. Only
+    // where the sheet keeps its groups as items leave (a W-layer given): elsewhere a group would
+    // keep items that a later step frees.
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer);
+            sheet && sheet->GetWLayer() != 0 && sheet->GetFirstNetLinePos())
+            CopperGroups(*sheet).MakeRubberGroup();
 }

@@ -22,6 +22,11 @@ public:
     void Run();
 
 private:
+    // Groups whose last copper left (a via or hole taken off leaves its group behind) go.
+    void DropEmptyGroups();
+    void FollowNets();
+    void GroupNewCopper();
+
     Board& m_board;
     Selection& m_selection;
     NetBinding& m_nets;

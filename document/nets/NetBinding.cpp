@@ -427,8 +427,26 @@ void NetBinding::SetNetTerminals()
 
 bool NetBinding::FollowBoard()
 {
-    if (m_undo.CurrentGeneration() == m_madeForGeneration || m_state.IsBusy() ||
-        !m_selection.IsSelectionEmpty())
+    if (!m_selection.IsSelectionEmpty())
+        return false;
+    const bool remade = RemakeWhenStale() || m_remadeUnfollowed;
+    m_remadeUnfollowed = false;
+    m_replacedRect.SetRectEmpty();
+    return remade;
+}
+
+void NetBinding::FollowStep()
+{
+    const CDRect was = m_rubberRect;
+    if (!RemakeWhenStale())
+        return;
+    m_replacedRect |= was;
+    m_remadeUnfollowed = true;
+}
+
+bool NetBinding::RemakeWhenStale()
+{
+    if (m_undo.CurrentGeneration() == m_madeForGeneration || m_state.IsBusy())
         return false;
     if (!IsNetsOn() || m_board.GetNets().empty()) {
         m_madeForGeneration = m_undo.CurrentGeneration();

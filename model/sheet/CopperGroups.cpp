@@ -901,6 +901,23 @@ void CopperGroups::JoinTouching(CItemBase* item)
         }
 }
 
+void CopperGroups::DropEmptyGroups()
+{
+    if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0)
+        return;
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+        const auto here = pos;
+        CNetLine* group = m_sheet.NetLines().GetNext(pos);
+        if (!group->IsEmpty())
+            continue;
+        // The counter gives back the latest id, as a group deleted by its id does.
+        if (group->GetID() == m_sheet.NetIDCounter())
+            m_sheet.NetIDCounter() -= 256;
+        group->DeleteContents();
+        m_sheet.NetLines().RemoveAt(here);
+    }
+}
+
 void CopperGroups::LinkParts(const std::vector<CPart*>& parts)
 {
     if (parts.empty())

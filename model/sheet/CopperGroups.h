@@ -68,6 +68,10 @@ public:
     // the counter and is a group of its own, and the terminals on it are linked to it.
     void Leave(CItemBase* item);
 
+    // On a board sheet of a wiring layer: drops the groups left without copper (their last
+    // member gone, a via or hole taken off, say), unlinking the terminals still linked to them.
+    void DropEmptyGroups();
+
 private:
     // The first group of the id, or null.
     CNetLine* GroupOf(std::uint32_t id);

@@ -23,11 +23,20 @@
 #include "document/host/MainFrameHost.h"
 #include "document/select/ItemFinder.h"
 #include "document/select/ItemReturn.h"
+#include "model/items/Arc.h"
+#include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/Ter.h"
+#include "model/items/Via.h"
+#include "model/sheet/SheetKinds.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -54,6 +63,63 @@ constexpr std::array<int, 10> kCounterCommands = {0,
                                                   ID_INPUT_HOLE,
                                                   ID_INPUT_SUR,
                                                   ID_INPUT_TER};
+
+// A step this many times smaller than the board sheet looks its items up one by one through the
+// sheet's spatial index; a bigger one indexes the sheet by equality points once (ItemFinder).
+constexpr int kFewItemsShare = 8;
+// Equality compares points within 1e-6; an item is looked for this far around its point.
+constexpr double kEqualReach = 1e-4;
+
+// A point of the item that every item equal to it holds within its bounding rectangle, give or
+// take the equality's tolerance: the point its class equality compares, or for an arc (whose
+// centre may lie outside it) its start, which the same centre, radius and angles fix. None for
+// kinds whose equality leaves the item's extent open (parts, texts, surfaces).
+std::optional<CDPoint> EqualityPlace(CItemBase& item)
+{
+    if (const CLine* line = ItemAs<CLine>(&item))
+        return line->GetStartPoint();
+    if (CArc* arc = ItemAs<CArc>(&item))
+        return arc->GetStartPoint();
+    if (const CLand* land = ItemAs<CLand>(&item))
+        return land->GetPoint();
+    if (const CVia* via = ItemAs<CVia>(&item))
+        return via->GetPoint();
+    if (const CHole* hole = ItemAs<CHole>(&item))
+        return hole->GetPoint();
+    if (const CTer* ter = ItemAs<CTer>(&item))
+        return ter->GetPoint();
+    return std::nullopt;
+}
+
+// The first item of the sheet, in list order, equal to the given one by its class's equality.
+CItemBase* FindEqualItem(CSheet& sheet, CItemBase& given)
+{
+    const int kind = given.GetKind();
+    const SheetKindOps* ops = FindSheetKind(kind);
+    if (!ops || !ops->equal)
+        return nullptr;
+    const std::optional<CDPoint> place = EqualityPlace(given);
+    if (!place) {
+        for (POSITION pos = sheet.GetFirstItemPos(kind); pos;) {
+            CItemBase* item = sheet.GetNextItem(kind, pos);
+            if (ops->equal(*item, given))
+                return item;
+        }
+        return nullptr;
+    }
+    // Equal items measure alike: all of them lie at the place, or all have the null rectangle
+    // (a via its board gives no size), which lies at the origin.
+    std::vector<CItemBase*> near;
+    for (const CDPoint& at : {*place, CDPoint()}) {
+        near.clear();
+        sheet.GetItemsIn(kind, CDRect(at.x - kEqualReach, at.y - kEqualReach, at.x + kEqualReach, at.y + kEqualReach),
+                         near);
+        for (CItemBase* item : near)
+            if (ops->equal(*item, given))
+                return item;
+    }
+    return nullptr;
+}
 
 struct StepRecord
 {
@@ -259,18 +325,26 @@ void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found)
     CDRect rect;
     if (layer == LAYER_MAX || m_board.IsDisplayedLayer(layer))
         rect = items.GetBoundingRect();
-    ItemFinder finder(*target, 0x1FF, ItemFinder::EQUALITY);
+    // A step of a few items costs what they touch, not an index of the whole sheet.
+    const bool few = items.GetItemCount() <= target->GetItemCount() / kFewItemsShare;
+    std::optional<ItemFinder> finder;
+    if (!few)
+        finder.emplace(*target, 0x1FF, ItemFinder::EQUALITY);
     for (int kind :
          {KIND_LINE, KIND_VIA, KIND_LAND, KIND_HOLE, KIND_TEXT, KIND_ARC, KIND_SUR, KIND_PART, KIND_TER}) {
         for (POSITION pos = items.GetFirstItemPos(kind); pos;) {
             const POSITION here = pos;
             CItemBase* item = items.GetNextItem(kind, pos);
-            if (CItemBase* equal = finder.FindEqual(*item)) {
-                if (found)
-                    found->StoreCopy(*equal);
-                finder.Delete(equal);
-                items.DeleteItemAt(kind, here);
-            }
+            CItemBase* equal = finder ? finder->FindEqual(*item) : FindEqualItem(*target, *item);
+            if (!equal)
+                continue;
+            if (found)
+                found->StoreCopy(*equal);
+            if (finder)
+                finder->Delete(equal);
+            else
+                target->DeleteItemAt(kind, target->FindItemPos(equal));
+            items.DeleteItemAt(kind, here);
         }
     }
     m_state.SetRepaintRect(rect);

@@ -239,8 +239,20 @@ const CDRect& CItemBase::GetBoundingRect()
 
 void CItemBase::ResetBounding()
 {
-    for (CItemBase* p = this; p; p = p->m_pParent)
+    CItemBase* from = nullptr;
+    for (CItemBase* p = this; p; from = p, p = p->m_pParent) {
         p->m_bDirty = true;
+        if (p->m_nKind == KIND_SHEET)
+            p->ChildBoundsReset(from);
+    }
+}
+
+void CItemBase::TellSheetsMoved()
+{
+    CItemBase* from = this;
+    for (CItemBase* p = m_pParent; p; from = p, p = p->m_pParent)
+        if (p->m_nKind == KIND_SHEET)
+            p->ChildBoundsReset(from);
 }
 
 const CDPoint* CItemArea::Zero()
@@ -285,6 +297,7 @@ void CItemBase::Offset(const CDPoint& d)
             p += d;
     }
     m_rcBound += d;
+    TellSheetsMoved();
 }
 
 void CItemBase::Rotate(const CDPoint& center, double angle)
@@ -308,6 +321,7 @@ void CItemBase::Rotate(const CDPoint& center, double angle)
     double a = m_dAngle + angle;
     NormalizeAngle(a);
     m_dAngle = a;
+    TellSheetsMoved();
 }
 
 void CItemBase::MirrorX(double axis)
@@ -323,6 +337,7 @@ void CItemBase::MirrorX(double axis)
     double a = std::numbers::pi - m_dAngle;
     NormalizeAngle(a);
     m_dAngle = a;
+    TellSheetsMoved();
 }
 
 void CItemBase::MirrorY(double axis)
@@ -338,6 +353,7 @@ void CItemBase::MirrorY(double axis)
     double a = 2.0 * std::numbers::pi - m_dAngle;
     NormalizeAngle(a);
     m_dAngle = a;
+    TellSheetsMoved();
 }
 
 CItemBase::ItemLock& CItemBase::TheLock()

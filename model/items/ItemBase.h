@@ -167,8 +167,12 @@ public:
 
     // The bounding rectangle, recomputed first when a change left it stale.
     const CDRect& GetBoundingRect();
-    // Marks this item and every ancestor stale.
+    // Marks this item and every ancestor stale; each sheet on the way is told which of its own
+    // items the change came through (ChildBoundsReset).
     void ResetBounding();
+    // Tells each sheet above the item that its bounds changed, for a change that kept them fresh
+    // (the base transforms move the rectangle with the item) and so marks nothing stale.
+    void TellSheetsMoved();
 
     // Base part of the item transforms: area points, bounds and angle. An item whose bounds are
     // the null rectangle is left as it is.
@@ -206,6 +210,9 @@ protected:
     // The document of an item that is a layer sheet (GetBoardDocument asks each sheet above an
     // item; a virtual call costs less than a cast to the sheet's class); null for other items.
     virtual DocumentServices* SheetDocument() const { return nullptr; }
+    // Told to a sheet (kind KIND_SHEET) whose bounds a change made stale: child is its own item the
+    // change came through, or null when the sheet itself was marked. Nothing for other items.
+    virtual void ChildBoundsReset(CItemBase* child) { (void)child; }
 
     // What SetTurretNo(n) does to a new item, with the entry it would look up given.
     void SetTurretEntry(int n, const tagTURRET& entry)

@@ -83,6 +83,8 @@ CSheet::CSheet(int wLayer, int typeFlags, int layer, DocumentServices* doc)
 
 CSheet::~CSheet()
 {
+    // The items go without telling an index.
+    m_index.reset();
     FreeContents(nullptr);
 }
 
@@ -143,9 +145,11 @@ void CSheet::RemoveItemAt(int kind, POSITION pos)
         return;
     if (const auto unlink = GetSheetNetHooks().unlinkItem)
         unlink(*this, *list->GetAt(pos));
+    if (CSheetIndex* index = LiveIndex())
+        index->Removed(list->GetAt(pos));
     list->RemoveAt(pos);
     --m_nCount;
-    ResetBounding();
+    ResetOwnBounding();
 }
 
 int CSheet::GetSheetBitType() const
@@ -217,13 +221,15 @@ CItemBase* CSheet::StoreItem(std::unique_ptr<CItemBase> item)
     stored->RefreshBoardEntry();
     if (IsBoardSheet())
         stored->SetPlace(++m_nLastPlace);
-    list->AddTail(std::move(item));
+    const POSITION pos = list->AddTail(std::move(item));
     ++m_nCount;
+    if (CSheetIndex* index = LiveIndex())
+        index->AddedAtTail(stored, pos);
     if (ops->takesSheetLayer && !(GetSheetBitType() & SHEETBIT_OWN_LAYERS))
         stored->SetLayerNo(GetLayerNo());
     if (ops->stored)
         ops->stored(*this, *stored);
-    ResetBounding();
+    ResetOwnBounding();
     return stored;
 }
 
@@ -251,7 +257,11 @@ CItemBase* CSheet::StoreInPlace(const CItemBase& item)
     list.MoveAfter(last, pos);
     stored->SetPlace(place);
     // The spatial index answers in list order.
-    InvalidateIndex();
+    if (CSheetIndex* index = LiveIndex()) {
+        POSITION next = last;
+        list.GetNext(next);
+        index->PlacedBetween(stored, pos ? list.GetAt(pos) : nullptr, next ? list.GetAt(next) : nullptr);
+    }
     return stored;
 }
 
@@ -268,10 +278,12 @@ int CSheet::DeleteEqualItem(const CItemBase& item)
             continue;
         if (const auto unlink = GetSheetNetHooks().unlinkItem)
             unlink(*this, *stored);
+        if (CSheetIndex* index = LiveIndex())
+            index->Removed(stored);
         // The given item may be the stored one itself: it is not touched after this.
         list->RemoveAt(here);
         --m_nCount;
-        ResetBounding();
+        ResetOwnBounding();
         return 1;
     }
     return 0;
@@ -364,8 +376,6 @@ CDRect CSheet::GetBoundingRect()
 
 void CSheet::CalcBoundingRect()
 {
-    // Stale bounds mean changed items: the spatial index is built again.
-    InvalidateIndex();
     SetBoundingRect(GetBoundingRect());
     CopyAreaRect();
 }
@@ -409,6 +419,8 @@ void CSheet::TakeItems(CSheet& other)
         other.DeleteContents();
         return;
     }
+    // The items leave the other sheet's lists without a word to its index.
+    other.InvalidateIndex();
     for (int kind : kMergeOrder) {
         const SheetKindOps* ops = FindSheetKind(kind);
         CItemList& list = *other.ListOf(kind);
@@ -477,6 +489,7 @@ void CSheet::FreeContents(CDRect* covered)
     m_netLines.RemoveAll();
     if (covered && m_nCount != 0)
         *covered = GetBoundingRect();
+    InvalidateIndex();
     // Every list is emptied even if the count went wrong, so nothing is left behind.
     for (int kind : kFreeOrder)
         m_lists[static_cast<std::size_t>(SheetKindIndex(kind))].RemoveAll();
@@ -502,7 +515,7 @@ void CSheet::GetItemTail(const unsigned* counts, CSheet& dest)
             RemoveItemAt(kind, tail);
         }
     }
-    ResetBounding();
+    ResetOwnBounding();
 }
 
 void CSheet::OffsetItem(const CDPoint& delta, int allArcs)
@@ -511,6 +524,8 @@ void CSheet::OffsetItem(const CDPoint& delta, int allArcs)
         return;
     CItemBase::Offset(delta);
     ApplyToKinds(*this, kMoveOrder, &SheetKindOps::offset, delta, allArcs);
+    // Items moved by the base transform keep their bounds fresh without marking them stale.
+    InvalidateIndex();
 }
 
 void CSheet::MirrorX(double x)
@@ -518,6 +533,8 @@ void CSheet::MirrorX(double x)
     const bool fill = m_layer.drawClass != 4;
     CItemBase::MirrorX(x);
     ApplyToKinds(*this, kMoveOrder, &SheetKindOps::mirrorX, x, fill);
+    // Items moved by the base transform keep their bounds fresh without marking them stale.
+    InvalidateIndex();
 }
 
 void CSheet::MirrorY(double y)
@@ -525,12 +542,16 @@ void CSheet::MirrorY(double y)
     const bool fill = m_layer.drawClass != 4;
     CItemBase::MirrorY(y);
     ApplyToKinds(*this, kMoveOrder, &SheetKindOps::mirrorY, y, fill);
+    // Items moved by the base transform keep their bounds fresh without marking them stale.
+    InvalidateIndex();
 }
 
 void CSheet::Rotate(const CDPoint& centre, double angle)
 {
     const bool fill = m_layer.drawClass != 4;
     ApplyToKinds(*this, kRotateOrder, &SheetKindOps::rotate, centre, angle, fill);
+    // Items moved by the base transform keep their bounds fresh without marking them stale.
+    InvalidateIndex();
 }
 
 // Outline crossing of two sheets that hold outlines (lines and arcs): the part clearance check and
@@ -671,23 +692,55 @@ void CSheet::GetPartItems(CSheet& target, int padsOnly)
         PartComposer(*part).CorrectItem(&target, 0, padsOnly);
 }
 
+// Every change of the sheet's items reaches the index: the lists' own changes from the sheet as
+// they happen, an item's change through ChildBoundsReset, anything else as a count of changes
+// (InvalidateIndex, or the sheet's own bounds marked stale) that has the index built again.
+CSheetIndex* CSheet::LiveIndex()
+{
+    return m_index && m_nIndexChanges == m_nChanges && !m_index->IsLost() ? m_index.get() : nullptr;
+}
+
+CSheetIndex& CSheet::CurrentIndex()
+{
+    if (CSheetIndex* index = LiveIndex()) {
+        index->Update();
+        if (!index->IsLost())
+            return *index;
+    }
+    // Building measures items, which may tell of changes: they are in what it measures.
+    m_index.reset();
+    auto index = std::make_shared<CSheetIndex>(*this);
+    m_index = std::move(index);
+    m_nIndexChanges = m_nChanges;
+    return *m_index;
+}
+
+void CSheet::ResetOwnBounding()
+{
+    m_bOwnReset = true;
+    ResetBounding();
+    m_bOwnReset = false;
+}
+
+void CSheet::ChildBoundsReset(CItemBase* child)
+{
+    if (!child) {
+        if (!m_bOwnReset)
+            InvalidateIndex();
+        return;
+    }
+    if (CSheetIndex* index = LiveIndex())
+        index->Changed(child);
+}
+
 void CSheet::GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& out)
 {
-    // Every change of the sheet's items either leaves the sheet's bounds stale or counts as a
-    // change; bringing the bounds up to date counts as one too, so neither can pass unseen.
-    if (!m_index || m_bDirty || m_nIndexChanges != m_nChanges) {
-        m_index.reset();
-        auto index = std::make_shared<CSheetIndex>(*this);
-        // The sheet's own bounds brought up to date (as GetBoundingRect of the base does, less
-        // its turret step), so that the next change is seen again.
-        if (m_bDirty) {
-            CalcBoundingRect();
-            m_bDirty = false;
-        }
-        m_index = std::move(index);
-        m_nIndexChanges = m_nChanges;
-    }
-    m_index->Query(kinds, rect, out);
+    CurrentIndex().Query(kinds, rect, out);
+}
+
+POSITION CSheet::FindItemPos(const CItemBase* item)
+{
+    return item ? CurrentIndex().PositionOf(item) : POSITION();
 }
 
 CLine* CSheet::NewLine(const CLine& line)

@@ -282,12 +282,16 @@ public:
     // --- Items by place (the index itself is CSheetIndex) ---
     // Appends the items of the kinds (a mask of kind bits) whose bounding rectangles meet rect
     // (millimetres, edges included): kind by kind in the order of the kind bits, each kind in list
-    // order. Answered from a spatial index built on first use and again after any change: storing,
-    // deleting or sorting items, and any change of an item that leaves its bounds stale.
+    // order. Answered from a spatial index built on first use. Items stored, deleted, put back in
+    // place, or changed in a way that leaves their bounds stale are filed again one by one; a sort,
+    // a whole-sheet change (the sheet's own bounds marked stale) or InvalidateIndex builds it again.
     void GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& out);
-    // For code that changes items in a way that does not mark their bounds stale: the index is
-    // built again on its next use.
+    // For code that changes items in a way that does not mark their bounds stale, or reorders the
+    // lists: the index is built again on its next use.
     void InvalidateIndex() { ++m_nChanges; }
+    // The position of one of the sheet's own items in its kind's list, found through the index
+    // (no walk of the list); null for an item the sheet does not hold.
+    POSITION FindItemPos(const CItemBase* item);
 
     // --- Copper groups of the layer (the ids and groups themselves: CopperGroups) ---
     // The group list and the last net id given out, for the classes that give ids and build the
@@ -322,6 +326,8 @@ public:
 
 protected:
     DocumentServices* SheetDocument() const override { return m_pDoc; }
+    // An item's change reaches the index as that item's; the sheet's own, as a change of all.
+    void ChildBoundsReset(CItemBase* child) override;
     // Frees the item at pos of a kind's list after taking it out of its copper groups; the count
     // and the bounds follow.
     void RemoveItemAt(int kind, POSITION pos);
@@ -348,4 +354,15 @@ protected:
     std::shared_ptr<CSheetIndex> m_index;
     std::uint64_t m_nChanges = 0;
     std::uint64_t m_nIndexChanges = 0;
+    // Set while the sheet marks its own bounds stale after a change it told the index itself.
+    bool m_bOwnReset = false;
+
+private:
+    // The index when it follows the changes told (null when there is none or it is to be built
+    // again).
+    CSheetIndex* LiveIndex();
+    // The index, built or brought up to date.
+    CSheetIndex& CurrentIndex();
+    // ResetBounding for a change of the lists the index was told already.
+    void ResetOwnBounding();
 };

@@ -1,6 +1,7 @@
 #include "model/sheet/SheetIndex.h"
 
 #include "model/geometry/GridCells.h"
+#include "model/items/ItemBase.h"
 #include "model/sheet/Sheet.h"
 #include "platform/DrawContext.h"
 
@@ -15,6 +16,9 @@ constexpr double kPerCell = 4.0;
 // Items covering more cells than this are tested one by one instead of listed in every cell.
 constexpr std::int64_t kMaxCellsPerItem = 64;
 constexpr int kMaxSide = 4096;
+// Room between the order keys of neighbouring items, so that an item put back between two others
+// finds a key between theirs many times over before the index is built again.
+constexpr std::uint64_t kKeyStep = std::uint64_t{1} << 20;
 
 // How far items draw beyond their bounding rectangles, in millimetres: a line tests 4 mm around
 // itself before it draws its name and arrows.
@@ -56,18 +60,31 @@ CSheetIndex::CSheetIndex(CSheet& sheet)
         Grid& grid = m_grids[static_cast<std::size_t>(k)];
         grid.entries.reserve(static_cast<std::size_t>(sheet.GetKindCount(kind)));
         for (POSITION pos = sheet.GetFirstItemPos(kind); pos;) {
+            const POSITION here = pos;
             CItemBase* item = sheet.GetNextItem(kind, pos);
-            CDRect r = item->GetBoundingRect();
-            r.NormalizeRect();
-            if (!FiniteItemRect(r)) {
-                grid.always.push_back(static_cast<std::uint32_t>(grid.entries.size()));
-                grid.entries.push_back(Entry{item, 0, 0, 0, 0});
-                continue;
-            }
-            grid.entries.push_back(Entry{item, Down(r.left), Down(r.top), Up(r.right), Up(r.bottom)});
+            grid.lastKey += kKeyStep;
+            Entry e{item, here, grid.lastKey, 0, 0, 0, 0, PENDING, false};
+            Measure(e);
+            grid.entries.push_back(e);
         }
         grid.Build();
     }
+}
+
+void CSheetIndex::Measure(Entry& e)
+{
+    CDRect r = e.item->GetBoundingRect();
+    r.NormalizeRect();
+    if (!FiniteItemRect(r)) {
+        e.l = e.t = e.r = e.b = 0;
+        e.state = ALWAYS;
+        return;
+    }
+    e.l = Down(r.left);
+    e.t = Down(r.top);
+    e.r = Up(r.right);
+    e.b = Up(r.bottom);
+    e.state = PENDING;
 }
 
 int CSheetIndex::Grid::Col(double x) const
@@ -82,27 +99,35 @@ int CSheetIndex::Grid::Row(double y) const
 
 void CSheetIndex::Grid::Build()
 {
-    const std::size_t n = entries.size() - always.size();
-    if (n == 0)
-        return;
-    bool first = true;
-    std::size_t next = 0; // walks always, which is ascending
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (next < always.size() && always[next] == i) {
-            ++next;
+    always.clear();
+    large.clear();
+    cells.clear();
+    starts.clear();
+    extra.clear();
+    extraCount = 0;
+    cols = rows = 0;
+    hasExtent = false;
+    ordered = true;
+    std::size_t n = 0;
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.state == ALWAYS) {
+            always.push_back(i);
             continue;
         }
-        const Entry& e = entries[i];
         const CDRect r(e.l, e.t, e.r, e.b);
-        if (first) {
+        if (!hasExtent) {
             extent = r;
-            first = false;
+            hasExtent = true;
         }
         extent.left = std::min(extent.left, r.left);
         extent.top = std::min(extent.top, r.top);
         extent.right = std::max(extent.right, r.right);
         extent.bottom = std::max(extent.bottom, r.bottom);
+        ++n;
     }
+    if (n == 0)
+        return;
     const double w = std::max(extent.right - extent.left, 1e-6);
     const double h = std::max(extent.bottom - extent.top, 1e-6);
     cell = std::max(std::sqrt(w * h * kPerCell / static_cast<double>(n)), 1e-6);
@@ -115,40 +140,252 @@ void CSheetIndex::Grid::Build()
     // Two passes: count each cell's entries, then place them; entries stay ascending per cell.
     const std::size_t cellCount = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows);
     starts.assign(cellCount + 1, 0);
-    const auto forCells = [&](auto&& fn) {
-        std::size_t skip = 0;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (skip < always.size() && always[skip] == i) {
-                ++skip;
-                continue;
-            }
-            const Entry& e = entries[i];
-            const int c0 = Col(e.l), c1 = Col(e.r), r0 = Row(e.t), r1 = Row(e.b);
-            if (std::int64_t(c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerItem) {
-                fn(i, -1, -1, -1, -1);
-                continue;
-            }
-            fn(i, c0, c1, r0, r1);
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        if (e.state == ALWAYS)
+            continue;
+        const int c0 = Col(e.l), c1 = Col(e.r), r0 = Row(e.t), r1 = Row(e.b);
+        if (std::int64_t(c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerItem) {
+            e.state = LARGE;
+            large.push_back(i);
+            continue;
         }
-    };
-    forCells([&](std::size_t i, int c0, int c1, int r0, int r1) {
-        if (c0 < 0) {
-            large.push_back(static_cast<std::uint32_t>(i));
-            return;
-        }
+        e.state = CELLS;
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 ++starts[static_cast<std::size_t>(r) * cols + c + 1];
-    });
+    }
     for (std::size_t c = 0; c < cellCount; ++c)
         starts[c + 1] += starts[c];
     cells.resize(starts[cellCount]);
     std::vector<std::uint32_t> fill(starts.begin(), starts.end() - 1);
-    forCells([&](std::size_t i, int c0, int c1, int r0, int r1) {
-        for (int r = r0; r <= r1 && c0 >= 0; ++r)
+    for (std::uint32_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.state != CELLS)
+            continue;
+        const int c0 = Col(e.l), c1 = Col(e.r), r0 = Row(e.t), r1 = Row(e.b);
+        for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
-                cells[fill[static_cast<std::size_t>(r) * cols + c]++] = static_cast<std::uint32_t>(i);
-    });
+                cells[fill[static_cast<std::size_t>(r) * cols + c]++] = i;
+    }
+}
+
+bool CSheetIndex::Grid::File(std::uint32_t id)
+{
+    Entry& e = entries[id];
+    if (e.state == ALWAYS) {
+        always.push_back(id);
+        return true;
+    }
+    if (cols == 0)
+        return false;
+    // Cells beyond the grid's edges are its edge cells (GridCell), so the grid still answers for
+    // an item outside the extent it was built for; the extent only grows, to hold it.
+    extent.left = std::min(extent.left, static_cast<double>(e.l));
+    extent.top = std::min(extent.top, static_cast<double>(e.t));
+    extent.right = std::max(extent.right, static_cast<double>(e.r));
+    extent.bottom = std::max(extent.bottom, static_cast<double>(e.b));
+    const int c0 = Col(e.l), c1 = Col(e.r), r0 = Row(e.t), r1 = Row(e.b);
+    if (std::int64_t(c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerItem) {
+        e.state = LARGE;
+        large.push_back(id);
+        return true;
+    }
+    e.state = CELLS;
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            extra[static_cast<std::uint32_t>(r * cols + c)].push_back(id);
+            ++extraCount;
+        }
+    return true;
+}
+
+// --- Following changes.
+
+void CSheetIndex::EnsureMap()
+{
+    if (m_mapped)
+        return;
+    m_mapped = true;
+    std::size_t total = 0;
+    for (const Grid& grid : m_grids)
+        total += grid.Live();
+    m_refs.reserve(total);
+    for (int k = 0; k < SHEET_KIND_COUNT; ++k) {
+        const std::vector<Entry>& entries = m_grids[static_cast<std::size_t>(k)].entries;
+        for (std::uint32_t i = 0; i < entries.size(); ++i)
+            if (entries[i].state != DEAD)
+                m_refs[entries[i].item] = Ref{k, i};
+    }
+}
+
+void CSheetIndex::Lose()
+{
+    m_lost = true;
+    m_changed.clear();
+    m_changed.shrink_to_fit();
+}
+
+void CSheetIndex::AddedAtTail(CItemBase* item, Position pos)
+{
+    const int k = SheetKindIndex(item->GetKind());
+    if (m_lost || k < 0)
+        return;
+    EnsureMap();
+    Grid& grid = m_grids[static_cast<std::size_t>(k)];
+    grid.lastKey += kKeyStep;
+    const auto id = static_cast<std::uint32_t>(grid.entries.size());
+    grid.entries.push_back(Entry{item, pos, grid.lastKey, 0, 0, 0, 0, PENDING, true});
+    m_refs[item] = Ref{k, id};
+    m_changed.push_back(item);
+}
+
+void CSheetIndex::PlacedBetween(const CItemBase* item, const CItemBase* prev, const CItemBase* next)
+{
+    if (m_lost)
+        return;
+    EnsureMap();
+    const auto keyOf = [this](const CItemBase* other, std::uint64_t& key) {
+        const auto it = m_refs.find(other);
+        if (it == m_refs.end())
+            return false;
+        key = m_grids[static_cast<std::size_t>(it->second.kind)].entries[it->second.id].key;
+        return true;
+    };
+    const auto it = m_refs.find(item);
+    if (it == m_refs.end())
+        return Lose();
+    Grid& grid = m_grids[static_cast<std::size_t>(it->second.kind)];
+    std::uint64_t low = 0, high = 0;
+    if ((prev && !keyOf(prev, low)) || (next && !keyOf(next, high)))
+        return Lose();
+    if (!next)
+        high = grid.lastKey + 2 * kKeyStep;
+    if (high <= low || high - low < 2)
+        return Lose();
+    const std::uint64_t key = low + (high - low) / 2;
+    grid.entries[it->second.id].key = key;
+    grid.lastKey = std::max(grid.lastKey, key);
+    grid.ordered = false;
+}
+
+void CSheetIndex::Removed(const CItemBase* item)
+{
+    if (m_lost)
+        return;
+    EnsureMap();
+    const auto it = m_refs.find(item);
+    if (it == m_refs.end())
+        return;
+    Grid& grid = m_grids[static_cast<std::size_t>(it->second.kind)];
+    Entry& e = grid.entries[it->second.id];
+    if (e.state != DEAD) {
+        e.state = DEAD;
+        ++grid.dead;
+    }
+    m_refs.erase(it);
+}
+
+void CSheetIndex::Changed(const CItemBase* item)
+{
+    if (m_lost)
+        return;
+    EnsureMap();
+    const auto it = m_refs.find(item);
+    if (it == m_refs.end())
+        return;
+    Entry& e = m_grids[static_cast<std::size_t>(it->second.kind)].entries[it->second.id];
+    if (e.queued)
+        return;
+    e.queued = true;
+    m_changed.push_back(item);
+}
+
+void CSheetIndex::Update()
+{
+    if (m_lost || m_changed.empty())
+        return;
+    // Measuring may change an item again (an item without a turret takes turret 0), which is told
+    // into a fresh list and measured the next time.
+    std::vector<const CItemBase*> changed;
+    changed.swap(m_changed);
+    std::array<bool, SHEET_KIND_COUNT> rebuild{};
+    for (const CItemBase* item : changed) {
+        const auto it = m_refs.find(item);
+        if (it == m_refs.end())
+            continue; // left the sheet since it was told
+        Grid& grid = m_grids[static_cast<std::size_t>(it->second.kind)];
+        std::uint32_t id = it->second.id;
+        grid.entries[id].queued = false;
+        Entry measured = grid.entries[id];
+        const State was = measured.state;
+        Measure(measured);
+        if (was == DEAD)
+            continue;
+        if (was != PENDING) {
+            const bool same = (was == ALWAYS) == (measured.state == ALWAYS) && measured.l == grid.entries[id].l &&
+                              measured.t == grid.entries[id].t && measured.r == grid.entries[id].r &&
+                              measured.b == grid.entries[id].b;
+            if (same)
+                continue;
+            // The old entry stays in the cells it was filed in, dead; the item is filed anew.
+            grid.entries[id].state = DEAD;
+            ++grid.dead;
+            id = static_cast<std::uint32_t>(grid.entries.size());
+            grid.entries.push_back(measured);
+            it->second.id = id;
+            grid.ordered = false;
+        } else {
+            grid.entries[id] = measured;
+        }
+        if (!grid.File(id))
+            rebuild[static_cast<std::size_t>(it->second.kind)] = true;
+    }
+    for (int k = 0; k < SHEET_KIND_COUNT; ++k) {
+        Grid& grid = m_grids[static_cast<std::size_t>(k)];
+        // Dead entries and extra cells make queries slower: past a share of the live items the
+        // grid is built again, which costs about what filing that many items one by one did.
+        if (rebuild[static_cast<std::size_t>(k)] || grid.dead + grid.extraCount / 4 > 64 + grid.Live() / 2)
+            Compact(k);
+    }
+}
+
+void CSheetIndex::Compact(int kind)
+{
+    Grid& grid = m_grids[static_cast<std::size_t>(kind)];
+    std::vector<Entry> live;
+    live.reserve(grid.Live());
+    for (const Entry& e : grid.entries)
+        if (e.state != DEAD)
+            live.push_back(e);
+    std::sort(live.begin(), live.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    grid.lastKey = 0;
+    for (Entry& e : live) {
+        grid.lastKey += kKeyStep;
+        e.key = grid.lastKey;
+        if (e.state != ALWAYS && e.state != PENDING)
+            e.state = PENDING;
+    }
+    grid.entries.swap(live);
+    grid.dead = 0;
+    grid.Build();
+    if (m_mapped)
+        for (std::uint32_t i = 0; i < grid.entries.size(); ++i) {
+            const auto it = m_refs.find(grid.entries[i].item);
+            if (it != m_refs.end())
+                it->second.id = i;
+        }
+}
+
+CSheetIndex::Position CSheetIndex::PositionOf(const CItemBase* item)
+{
+    if (m_lost)
+        return Position();
+    EnsureMap();
+    const auto it = m_refs.find(item);
+    if (it == m_refs.end())
+        return Position();
+    return m_grids[static_cast<std::size_t>(it->second.kind)].entries[it->second.id].pos;
 }
 
 // --- Queries.
@@ -165,47 +402,63 @@ void CSheetIndex::Query(int kinds, const CDRect& rect, std::vector<CItemBase*>& 
 
 void CSheetIndex::Grid::Query(const CDRect& r, std::vector<CItemBase*>& out) const
 {
-    if (entries.empty())
+    if (entries.size() == dead)
         return;
+    std::vector<std::uint32_t> hits;
+    const auto give = [&](bool sorted) {
+        // Entries filed again since the grid was built, or moved in the list, stand after the
+        // others whatever their keys: then the keys give the order.
+        if (!ordered)
+            std::sort(hits.begin(), hits.end(),
+                      [this](std::uint32_t a, std::uint32_t b) { return entries[a].key < entries[b].key; });
+        else if (!sorted)
+            std::sort(hits.begin(), hits.end());
+        for (const std::uint32_t i : hits)
+            out.push_back(entries[i].item);
+    };
     // A rectangle holding every item gives them all, in order, without a look at the cells.
     if (cols == 0 || (r.left <= extent.left && r.top <= extent.top && r.right >= extent.right &&
                       r.bottom >= extent.bottom)) {
-        if (cols == 0) {
-            for (const std::uint32_t i : always)
-                out.push_back(entries[i].item);
-        } else {
-            for (const Entry& e : entries)
-                out.push_back(e.item);
-        }
-        return;
+        hits.reserve(entries.size() - dead);
+        for (std::uint32_t i = 0; i < entries.size(); ++i)
+            if (entries[i].state != DEAD && (cols != 0 || entries[i].state == ALWAYS))
+                hits.push_back(i);
+        return give(true);
     }
     const auto meets = [&r](const Entry& e) {
         return e.l <= r.right && r.left <= e.r && e.t <= r.bottom && r.top <= e.b;
     };
-    std::vector<std::uint32_t> hits(always);
+    for (const std::uint32_t i : always)
+        if (entries[i].state == ALWAYS)
+            hits.push_back(i);
     for (const std::uint32_t i : large) {
-        if (meets(entries[i]))
+        if (entries[i].state == LARGE && meets(entries[i]))
             hits.push_back(i);
     }
     if (r.left <= extent.right && extent.left <= r.right && r.top <= extent.bottom &&
         extent.top <= r.bottom) {
         const int qc0 = Col(r.left), qc1 = Col(r.right), qr0 = Row(r.top), qr1 = Row(r.bottom);
+        // An item in several cells is taken in the first cell that both cover.
+        const auto take = [&](std::uint32_t i, int col, int row) {
+            const Entry& e = entries[i];
+            if (e.state == CELLS && meets(e) && std::max(Col(e.l), qc0) == col && std::max(Row(e.t), qr0) == row)
+                hits.push_back(i);
+        };
         for (int row = qr0; row <= qr1; ++row) {
             for (int col = qc0; col <= qc1; ++col) {
                 const std::size_t c = static_cast<std::size_t>(row) * cols + col;
-                for (std::uint32_t k = starts[c]; k < starts[c + 1]; ++k) {
-                    const Entry& e = entries[cells[k]];
-                    // An item in several cells is taken in the first cell that both cover.
-                    if (!meets(e) || std::max(Col(e.l), qc0) != col || std::max(Row(e.t), qr0) != row)
-                        continue;
-                    hits.push_back(cells[k]);
+                for (std::uint32_t k = starts[c]; k < starts[c + 1]; ++k)
+                    take(cells[k], col, row);
+                if (!extra.empty()) {
+                    const auto it = extra.find(static_cast<std::uint32_t>(c));
+                    if (it != extra.end())
+                        for (const std::uint32_t i : it->second)
+                            take(i, col, row);
                 }
             }
         }
     }
-    std::sort(hits.begin(), hits.end());
-    for (const std::uint32_t i : hits)
-        out.push_back(entries[i].item);
+    give(false);
 }
 
 CDRect CSheetIndex::DrawArea(const platform::DrawContext& dc)

@@ -1,6 +1,8 @@
 #include "document/undo/UndoStore.h"
 #include "document/select/Selection.h"
+#include "model/items/Arc.h"
 #include "model/items/Land.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminalIds.h"
 #include "platform/J.h"
@@ -286,6 +288,44 @@ TEST_F(UndoStoreTest, RestoreTakesTheFirstEqualItemOfEachOnce)
     EXPECT_EQ(board->GetHeadLine()->GetEndPoint().x, 2.0);
     EXPECT_TRUE(board->GetTailLine(0)->CheckEndEdge());
 }
+
+// The same step taken back from a board of a few items, and from one where it is a small share of
+// the layer's items (then each is looked up by its place rather than the whole layer indexed): the
+// first equal items in list order go, of each kind, and nothing else.
+class UndoStoreRestoreTest : public UndoStoreTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(UndoStoreRestoreTest, TakesTheFirstEqualItemsWhateverTheLayersSize)
+{
+    CSheet* board = doc->GetBoard().GetBoardSheet(2);
+    board->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0)->SetCheck(1, true);
+    board->NewLine(CDPoint(0, 0), CDPoint(2, 0), 2, 0);
+    board->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
+    board->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0)->SetCheck(2, true);
+    // Two equal arcs whose centre lies far outside what they cover.
+    const CArc arc(CDPoint(0, -100), 100, 1.5, 1.6, 0, 2);
+    board->NewArc(arc);
+    board->NewArc(arc);
+    board->NewLand(CDPoint(3, 3), 2);
+    for (int i = 0; i < GetParam(); ++i)
+        board->NewLine(CDPoint(50 + i, 50), CDPoint(50 + i, 60), 2, 0);
+    CSheet added(SHEET_WORK);
+    added.NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
+    added.NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0);
+    added.NewLine(CDPoint(5, 5), CDPoint(6, 6), 2, 0); // no longer on the board
+    added.NewArc(arc);
+    added.NewLand(CDPoint(3, 3), 2);
+    doc->Undo().StoreUndoItem(&added, 2, 0, UndoKind::Added);
+    doc->Undo().OnEditUndo();
+    ASSERT_EQ(OnBoard(2), 3 + GetParam());
+    EXPECT_EQ(board->GetHeadLine()->GetEndPoint().x, 2.0);
+    EXPECT_TRUE(static_cast<CLine*>(board->GetItemAt(KIND_LINE, 1))->CheckEndEdge());
+    EXPECT_EQ(board->GetKindCount(KIND_ARC), 1);
+    EXPECT_EQ(board->GetKindCount(KIND_LAND), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LayerSizes, UndoStoreRestoreTest, ::testing::Values(0, 200));
 
 TEST_F(UndoStoreTest, EmptyHistoriesDoNothing)
 {

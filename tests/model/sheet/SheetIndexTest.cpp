@@ -1,16 +1,21 @@
 // Items by place: the sheet's spatial index answers as a walk of every list does (kinds in bit
-// order, each in list order), also after items are stored, deleted, moved in place or sorted.
+// order, each in list order), also after items are stored, deleted, moved in place or sorted, and
+// as an index built afresh does after any run of one-item edits.
 
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetIndex.h"
 #include "model/sheet/SheetOrder.h"
 #include "tests/support/FakeDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -157,5 +162,165 @@ TEST_F(SheetIndexTest, FollowsEveryChange)
     sheet.DeleteContents();
     EXPECT_TRUE(Indexed(kKinds, CDRect(-1000, -1000, 1000, 1000)).empty());
 }
+
+// Random edits one item at a time, as a board sheet sees them (stored, deleted, changed in place,
+// taken up and put back at its place, moved far out or beyond every finite number), with queries
+// in between: the index that follows the edits answers every question as one built afresh does,
+// and as a walk of the lists does.
+class SheetIndexEditsTest : public ::testing::TestWithParam<unsigned>
+{
+protected:
+    SheetIndexEditsTest()
+    {
+        doc.turretTable[1] = tagTURRET{TURRET_ROUND, 0.2, 0.0};
+        doc.turretTable[2] = tagTURRET{TURRET_SQUARE, 1.5, 0.0};
+        sheet.SetSheetType(SHEET_BOARD);
+    }
+
+    CDPoint Point()
+    {
+        const double u = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+        // Now and then far out, where the grid's edge cells must still answer.
+        if (u < 0.01)
+            return CDPoint(1e18 * (u < 0.005 ? -1 : 1), 40.0);
+        if (u < 0.015)
+            return CDPoint(5e30, -5e30);
+        const double y = std::uniform_real_distribution<double>(0.0, 100.0)(rng);
+        return CDPoint(std::uniform_real_distribution<double>(0.0, 100.0)(rng), y);
+    }
+    double Length() { return std::uniform_real_distribution<double>(-5.0, 5.0)(rng); }
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng); }
+
+    void Store()
+    {
+        const CDPoint p = Point();
+        switch (Pick(3)) {
+        case 0:
+            sheet.NewLine(p, CDPoint(p.x + Length(), p.y + Length()), 1, 0);
+            break;
+        case 1:
+            sheet.NewLand(p, 2);
+            break;
+        default:
+            sheet.NewHole(p, 0.8, true, 0.0, 0.0, 0.0);
+            break;
+        }
+    }
+    // An item of the kind, at a random index of its list, or null for an empty list.
+    CItemBase* Any(int kind)
+    {
+        const int count = sheet.GetKindCount(kind);
+        return count == 0 ? nullptr : sheet.GetItemAt(kind, Pick(count));
+    }
+    int AnyKind()
+    {
+        const int kinds[] = {KIND_LINE, KIND_LAND, KIND_HOLE};
+        return kinds[Pick(3)];
+    }
+    void Change(CItemBase& item, const CDPoint& d)
+    {
+        if (CLine* line = ItemAs<CLine>(&item))
+            line->Offset(d);
+        else if (CLand* land = ItemAs<CLand>(&item))
+            land->SetPoint(land->GetPoint() + d);
+        else if (CHole* hole = ItemAs<CHole>(&item))
+            hole->SetPoint(Point());
+    }
+    // Taken up (a copy kept, the item deleted), perhaps changed, and stored back at its place.
+    void PutBack(CItemBase& item)
+    {
+        std::unique_ptr<CItemBase> copy;
+        if (CLine* line = ItemAs<CLine>(&item))
+            copy = std::make_unique<CLine>(*line);
+        else if (CLand* land = ItemAs<CLand>(&item))
+            copy = std::make_unique<CLand>(*land);
+        else
+            copy = std::make_unique<CHole>(*ItemAs<CHole>(&item));
+        copy->SetParent(nullptr);
+        const int kind = item.GetKind();
+        sheet.DeleteItemAt(kind, sheet.FindItemPos(&item));
+        if (Pick(2) == 0)
+            Change(*copy, CDPoint(Length(), Length()));
+        sheet.StoreInPlace(*copy);
+    }
+
+    void ExpectAnswersAsFresh(int step)
+    {
+        CSheetIndex fresh(sheet);
+        const CDRect rects[] = {
+            CDRect(-1e300, -1e300, 1e300, 1e300),
+            CDRect(40, 40, 60, 60),
+            CDRect(0, 0, 3, 3),
+            CDRect(1e18 - 1, 39, 1e18 + 1, 41),
+            CDRect(200, 200, 300, 300),
+        };
+        std::vector<CDRect> all(std::begin(rects), std::end(rects));
+        for (int i = 0; i < 4; ++i) {
+            const CDPoint p = Point();
+            all.emplace_back(p.x, p.y, p.x + 8 * std::fabs(Length()), p.y + 8 * std::fabs(Length()));
+        }
+        for (const CDRect& rect : all) {
+            for (int kinds : {kKinds, int(KIND_LINE), KIND_LAND | KIND_HOLE}) {
+                SCOPED_TRACE(::testing::Message() << "step " << step << " kinds " << kinds << " rect " << rect.left
+                                                  << "," << rect.top << "," << rect.right << "," << rect.bottom);
+                std::vector<CItemBase*> followed, built;
+                sheet.GetItemsIn(kinds, rect, followed);
+                fresh.Query(kinds, rect, built);
+                ASSERT_EQ(followed, built);
+            }
+        }
+        // Each item's position is found through the index.
+        for (int kind : {KIND_LINE, KIND_LAND, KIND_HOLE})
+            if (CItemBase* item = Any(kind)) {
+                const POSITION pos = sheet.FindItemPos(item);
+                ASSERT_TRUE(pos);
+                ASSERT_EQ(sheet.ListOf(kind)->GetAt(pos), item);
+            }
+    }
+
+    FakeDocument doc;
+    CSheet sheet{SHEET_BOARD};
+    std::mt19937 rng{GetParam()};
+};
+
+TEST_P(SheetIndexEditsTest, FollowsOneItemEditsAsAFreshIndexAnswers)
+{
+    for (int i = 0; i < 300; ++i)
+        Store();
+    ExpectAnswersAsFresh(0);
+    for (int step = 1; step <= 1500; ++step) {
+        const int kind = AnyKind();
+        CItemBase* item = Any(kind);
+        switch (Pick(5)) {
+        case 0:
+            Store();
+            break;
+        case 1:
+            if (item)
+                sheet.DeleteItemAt(kind, sheet.FindItemPos(item));
+            break;
+        case 2:
+            if (item)
+                Change(*item, CDPoint(Length(), Length()));
+            break;
+        case 3:
+            if (item)
+                PutBack(*item);
+            break;
+        default:
+            // Deleted by equality, as a copy of it.
+            if (CLine* line = ItemAs<CLine>(item))
+                sheet.DeleteLine(CLine(*line));
+            break;
+        }
+        if (step % 7 == 0)
+            ExpectAnswersAsFresh(step);
+        if (HasFatalFailure())
+            return;
+    }
+    ExpectAnswersAsFresh(-1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SheetIndexEditsTest, ::testing::Values(1u, 2u, 3u));
 
 } // namespace

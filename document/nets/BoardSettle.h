@@ -22,6 +22,11 @@ public:
     void Run();
 
 private:
+    // Copper that came onto the board without an id (a new item, or one changed on its way back)
+    // joins the copper it touches, on every wiring layer, as a rebuild groups it: the same route
+    // the rubber lines take, which then find nothing left to group.
+    void GroupNewCopper();
+
     Board& m_board;
     Selection& m_selection;
     NetBinding& m_nets;

@@ -1,6 +1,7 @@
 #include "document/nets/BoardSettle.h"
 
 #include "document/board/Board.h"
+#include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
@@ -13,7 +14,7 @@ void BoardSettle::Run()
     if (!m_selection.IsSelectionEmpty())
         return;
     GroupNewCopper();
-    static_cast<void>(m_nets);
+    m_nets.GiveNewIds();
     static_cast<void>(m_parts);
 }
 

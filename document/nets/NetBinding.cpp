@@ -468,21 +468,7 @@ void NetBinding::MakeRubberLines()
     for (const std::uint8_t layer : wiring)
         if (CSheet* sheet = m_board.GetBoardSheet(layer))
             CopperGroups(*sheet).MakeRubberGroup();
-    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
-    for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
-        CVia* via = viaParts.GetNextVia(pos);
-        if (via->GetID() == 0)
-            CopperGroups(viaParts).SetNextNetID(via);
-    }
-    for (CPart* part : partList)
-        if (part->GetID() == 0)
-            CopperGroups(viaParts).SetNextNetID(part);
-    std::vector<CHole*> holes;
-    m_board.CollectHoles(holes, false);
-    if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
-        for (CHole* hole : holes)
-            if (hole->GetID() == 0)
-                CopperGroups(*first).SetNextNetID(hole);
+    TakeIds(partList);
     // Each tour asks for the groups its terminals reach through vias and holes, by id; the groups
     // stay as they are until the tours are done.
     struct Unindex
@@ -495,4 +481,35 @@ void NetBinding::MakeRubberLines()
     const auto reach = std::make_shared<NetReach>(&m_board);
     for (const auto& net : nets)
         m_rubberRect |= net->MakeTour(reach);
+}
+
+void NetBinding::GiveNewIds()
+{
+    if (!IsNetsOn() || m_board.GetNets().empty())
+        return;
+    std::vector<CPart*>& partList = m_board.GetPartList();
+    if (partList.empty())
+        m_parts.BuildPartList(false);
+    if (!partList.empty())
+        TakeIds(partList);
+}
+
+void NetBinding::TakeIds(const std::vector<CPart*>& partList)
+{
+    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
+        CVia* via = viaParts.GetNextVia(pos);
+        if (via->GetID() == 0)
+            CopperGroups(viaParts).SetNextNetID(via);
+    }
+    for (CPart* part : partList)
+        if (part->GetID() == 0)
+            CopperGroups(viaParts).SetNextNetID(part);
+    std::vector<CHole*> holes;
+    m_board.CollectHoles(holes, false);
+    const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
+    if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
+        for (CHole* hole : holes)
+            if (hole->GetID() == 0)
+                CopperGroups(*first).SetNextNetID(hole);
 }

@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 class Board;
 class BoardViewsHost;
 class CNet;
+class CPart;
 class DocumentState;
 class MainFrameHost;
 class PlacedParts;
@@ -48,6 +50,9 @@ public:
     void SetNetTerminals();
     // Copper groups, net ids and the rubber lines of every net, while nets are on.
     void MakeRubberLines();
+    // While nets are on and a part is placed: the vias, placed parts and holes without an id take
+    // the next ones, as making the rubber lines gives them (a board opened afresh gets them so).
+    void GiveNewIds();
     // After a user's edit: when the board changed since the rubber lines were last made (an edit,
     // an undo or a redo), the part list and the rubber lines are made again, so that parts placed,
     // unplaced or renamed and tracks routed show at once. True when they were made again. Cheap
@@ -84,6 +89,8 @@ private:
     void FailedToRead(const std::string& path, const std::string& reason);
     // The common tail of a read on the document's present list.
     void BindNets();
+    // The ids of GiveNewIds, for the placed parts of the list.
+    void TakeIds(const std::vector<CPart*>& partList);
 
     Board& m_board;
     Selection& m_selection;

@@ -99,7 +99,8 @@ void UnlinkPartTers(CPart* part)
         UnlinkTer(part->GetNextTer(pos));
 }
 
-// Takes a via or hole out of the groups of every wiring layer on which it carries an id.
+// Takes a via or hole out of the groups of every wiring layer on which it carries an id. A group
+// it leaves without copper goes, as one that a line or land leaves empty does.
 template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
 {
     DocumentServices* doc = sheet.GetDocument();
@@ -110,8 +111,16 @@ template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
         const std::uint32_t id = item->GetLayerID(k);
         if (id == 0)
             continue;
-        if (CSheet* layer = doc->GetBoardSheet(doc->GetWireLayer(k)))
-            layer->RemoveNetLineItem(id, item);
+        CSheet* layer = doc->GetBoardSheet(doc->GetWireLayer(k));
+        if (!layer)
+            continue;
+        layer->RemoveNetLineItem(id, item);
+        for (auto pos = layer->GetFirstNetLinePos(); pos;)
+            if (CNetLine* group = layer->GetNextNetLine(pos); group->GetID() == id) {
+                if (group->IsEmpty())
+                    layer->DeleteNetLineItem(id);
+                break;
+            }
     }
 }
 

@@ -337,6 +337,29 @@ TEST(CheckFailureDeathTest, WithoutAHandlerAReportAborts)
         "a finding");
 }
 
+// A via wired on no layer (its wiring mask empty) still touches the copper of the tracks that end
+// on it, and a rebuild gives it their ids; the file keeps a via's ids only on the layers it is
+// wired on. Opened afresh, without the nets that would group it, it joins that copper again: the
+// board opened is the one saved, and a rebuild's.
+TEST_F(BoardConsistencyTest, AViaWiredOnNoLayerJoinsItsCopperWhenOpenedAfresh)
+{
+    std::unique_ptr<CVELTADoc> built = RoutedBoard();
+    CVia* via = Nth<CVia>(*built->GetBoard().GetBoardSheet(LAYER_MAX), KIND_VIA, 0);
+    via->ResetAllWire();
+    BoardConsistency::RebuildFromScratch(*built);
+    ASSERT_NE(via->GetLayerID(1), 0u);
+    ASSERT_EQ(BoardConsistency(*built).Differences(), "");
+    const std::string saved = Saved(*built);
+    host.project->useNetList = false;
+    std::unique_ptr<CVELTADoc> d = Reopened();
+    ASSERT_FALSE(d->Nets().IsNetsOn());
+    EXPECT_EQ(BoardConsistency(*d).Differences(), "");
+    CVia* opened = Nth<CVia>(*d->GetBoard().GetBoardSheet(LAYER_MAX), KIND_VIA, 0);
+    for (int w : {1, 2})
+        EXPECT_EQ(opened->GetLayerID(w), via->GetLayerID(w)) << "wiring layer " << w;
+    EXPECT_TRUE(Saved(*d) == saved) << "the board opened afresh is saved otherwise";
+}
+
 // Copper that comes onto a board opened from its file as a new item, onto copper that carries its
 // ids: a part's pads split out onto the tracks that leave them, a via moved along the track that
 // ends on it. The step's end gives it the ids of the copper it touches, so the board saved and

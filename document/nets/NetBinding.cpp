@@ -487,11 +487,11 @@ void NetBinding::GiveNewIds()
 {
     if (!IsNetsOn() || m_board.GetNets().empty())
         return;
-    std::vector<CPart*>& partList = m_board.GetPartList();
-    if (partList.empty())
-        m_parts.BuildPartList(false);
-    if (!partList.empty())
-        TakeIds(partList);
+    // The parts the rubber lines would list, as the board now holds them (the cached list may be
+    // older than the step), without binding their terminals anew.
+    const std::vector<CPart*> listed = m_parts.ListedParts(false);
+    if (!listed.empty())
+        TakeIds(listed);
 }
 
 void NetBinding::TakeIds(const std::vector<CPart*>& partList)

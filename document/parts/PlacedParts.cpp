@@ -19,7 +19,16 @@
 
 void PlacedParts::BuildPartList(bool plain)
 {
-    m_board.GetPartList().clear();
+    m_board.GetPartList() = ListedParts(plain);
+    for (CPart* part : m_board.GetPartList())
+        PartTerminals(*part).ResetTerDisNetID();
+    if (!plain)
+        m_nets.SetNetTerminals();
+}
+
+std::vector<CPart*> PlacedParts::ListedParts(bool plain) const
+{
+    std::vector<CPart*> listed;
     bool allUnnamed = true; // every part listed so far has an empty reference
     for (POSITION pos = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
         CPart* part = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
@@ -28,12 +37,10 @@ void PlacedParts::BuildPartList(bool plain)
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
-        PartTerminals(*part).ResetTerDisNetID();
-        m_board.GetPartList().push_back(part);
+        listed.push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
-    if (!plain)
-        m_nets.SetNetTerminals();
+    return listed;
 }
 
 namespace {

@@ -161,7 +161,8 @@ void CVELTAView::FollowNets()
     // An edit still open (a floating or moving selection) is followed once it ends.
     if (!session_.Select().IsSelectionEmpty())
         return;
-    const CDRect before = session_.Nets().GetRubberRect();
+    // The end of the step may have made the lines again already: those it replaced go too.
+    const CDRect before = session_.Nets().GetRubberRect() | session_.Nets().GetReplacedRect();
     const bool remade = session_.Nets().FollowBoard();
     const bool show = !m_input->m_bNetsHidden && session_.Nets().IsNetsOn();
     if (!remade && show == m_input->m_bShowNets)

@@ -7,6 +7,7 @@
 #include "document/BoardFileSupport.h"
 #include "document/DocumentState.h"
 #include "document/FrameHelpers.h"
+#include "document/StepCheck.h"
 #include "document/board/Board.h"
 #include "document/drc/DrcReports.h"
 #include "document/drc/DrcSupportRun.h"
@@ -139,6 +140,9 @@ void DesignRuleCheck::OnDesignRuleCheck()
         return;
     }
     const DrcChoice& choice = run.choice;
+    // The markers are recorded layer by layer while the check's own connectivity stands in for the
+    // board's ids: the step ends, and is settled and checked, once those ids are back.
+    const StepCheck::Hold hold(m_state.StepChecks());
     m_projectHost.Get()->SaveProjectBoards();
     m_parts.BuildPartList(true);
     m_parts.SortPartsByRef();

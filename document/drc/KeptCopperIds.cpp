@@ -9,6 +9,8 @@
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 
+#include <unordered_set>
+
 KeptCopperIds::KeptCopperIds(Board& board) : m_board(board)
 {
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
@@ -133,4 +135,34 @@ void KeptCopperIds::Restore(const std::set<int>& emptied)
     for (const auto& [sheet, counter] : m_counters)
         sheet->SetNetIDCounter(counter);
     m_board.GetPartList() = m_partList;
+    JoinMarkers(wiring, emptied);
+}
+
+void KeptCopperIds::JoinMarkers(const std::vector<CSheet*>& wiring, const std::set<int>& emptied)
+{
+    // What the wiring layers hold that was not kept is what the check put there: new copper, which
+    // joins the groups it touches as a rebuild groups it. (The items of an emptied layer are gone:
+    // a marker may have taken the place in memory of one.)
+    std::unordered_set<const CItemBase*> kept;
+    for (const Id& id : m_ids)
+        if (!emptied.count(id.layer))
+            kept.insert(id.item);
+    for (CSheet* sheet : wiring) {
+        std::vector<CItemBase*> added;
+        for (int kind : kOwnIdKinds)
+            for (POSITION pos = sheet->GetFirstItemPos(kind); pos;)
+                if (CItemBase* item = sheet->GetNextItem(kind, pos); !kept.count(item))
+                    added.push_back(item);
+        // A marker that touches the copper only through another marker joins once that one has.
+        for (std::size_t before = 0; before != added.size();) {
+            before = added.size();
+            std::vector<CItemBase*> left;
+            for (CItemBase* item : added) {
+                CopperGroups(*sheet).JoinAdded(item);
+                if (item->GetID() == 0)
+                    left.push_back(item);
+            }
+            added.swap(left);
+        }
+    }
 }

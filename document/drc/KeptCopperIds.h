@@ -33,7 +33,8 @@ public:
 
     // Drops the groups and links made since, puts every kept id back and makes the groups of the
     // wiring layers again from them, linking each terminal to the groups it was linked to. The
-    // items of the layers the check emptied are gone and are not looked at.
+    // items of the layers the check emptied are gone and are not looked at. The markers the check
+    // put on wiring layers then join the groups they touch.
     void Restore(const std::set<int>& emptied);
 
 private:
@@ -65,6 +66,7 @@ private:
     };
 
     void KeepDrill(int layer, CItemBase* item);
+    void JoinMarkers(const std::vector<CSheet*>& wiring, const std::set<int>& emptied);
     static void RestoreDrill(const Drill& drill);
     std::vector<CSheet*> WiringSheets();
     std::vector<CSheet*> HoleSheets();

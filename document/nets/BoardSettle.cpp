@@ -13,18 +13,38 @@ void BoardSettle::Run()
     // Items a live selection holds are off the board until it ends; its end settles them.
     if (!m_selection.IsSelectionEmpty())
         return;
+    DropEmptyGroups();
+    FollowNets();
     GroupNewCopper();
-    m_nets.GiveNewIds();
     static_cast<void>(m_parts);
+}
+
+void BoardSettle::DropEmptyGroups()
+{
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            CopperGroups(*sheet).DropEmptyGroups();
+}
+
+void BoardSettle::FollowNets()
+{
+    // While nets are on, the lines and the copper groups and terminal links they are made from
+    // follow the step now, not when a view next looks.
+    m_nets.FollowStep();
 }
 
 void BoardSettle::GroupNewCopper()
 {
-    // A sheet without its wiring position keeps no groups: its items leave none when they go. A
-    // sheet never grouped (no copper of it carries an id yet) is left so until the rubber lines or
-    // a design rule check group it, so that undo gives it back as it was.
+    // Copper without an id (drawn, pasted, back from the selection changed, or not joined when
+    // the board was opened without nets) joins the groups it touches, and a part without an id
+    // (one that joined afresh) is linked to the groups its terminals touch, as a rebuild groups
+    // and links them, whether or not nets are on. After the lines were made this finds nothing
+    // left to do. A layer never grouped (no net list read yet) keeps its copper without ids, as
+    // a board is saved before nets are read: all copper without an id is consistent too. Only
+    // where the sheet keeps its groups as items leave (a W-layer given): elsewhere a group would
+    // keep items that a later step frees.
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
         if (CSheet* sheet = m_board.GetBoardSheet(layer);
-            sheet && sheet->GetWLayer() != 0 && sheet->GetNetLineCount() != 0)
+            sheet && sheet->GetWLayer() != 0 && sheet->GetFirstNetLinePos())
             CopperGroups(*sheet).MakeRubberGroup();
 }

@@ -22,9 +22,9 @@ public:
     void Run();
 
 private:
-    // Copper that came onto the board without an id (a new item, or one changed on its way back)
-    // joins the copper it touches, on every wiring layer, as a rebuild groups it: the same route
-    // the rubber lines take, which then find nothing left to group.
+    // Groups whose last copper left (a via or hole taken off leaves its group behind) go.
+    void DropEmptyGroups();
+    void FollowNets();
     void GroupNewCopper();
 
     Board& m_board;

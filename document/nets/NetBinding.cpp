@@ -427,8 +427,26 @@ void NetBinding::SetNetTerminals()
 
 bool NetBinding::FollowBoard()
 {
-    if (m_undo.CurrentGeneration() == m_madeForGeneration || m_state.IsBusy() ||
-        !m_selection.IsSelectionEmpty())
+    if (!m_selection.IsSelectionEmpty())
+        return false;
+    const bool remade = RemakeWhenStale() || m_remadeUnfollowed;
+    m_remadeUnfollowed = false;
+    m_replacedRect.SetRectEmpty();
+    return remade;
+}
+
+void NetBinding::FollowStep()
+{
+    const CDRect was = m_rubberRect;
+    if (!RemakeWhenStale())
+        return;
+    m_replacedRect |= was;
+    m_remadeUnfollowed = true;
+}
+
+bool NetBinding::RemakeWhenStale()
+{
+    if (m_undo.CurrentGeneration() == m_madeForGeneration || m_state.IsBusy())
         return false;
     if (!IsNetsOn() || m_board.GetNets().empty()) {
         m_madeForGeneration = m_undo.CurrentGeneration();
@@ -468,7 +486,21 @@ void NetBinding::MakeRubberLines()
     for (const std::uint8_t layer : wiring)
         if (CSheet* sheet = m_board.GetBoardSheet(layer))
             CopperGroups(*sheet).MakeRubberGroup();
-    TakeIds(partList);
+    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
+        CVia* via = viaParts.GetNextVia(pos);
+        if (via->GetID() == 0)
+            CopperGroups(viaParts).SetNextNetID(via);
+    }
+    for (CPart* part : partList)
+        if (part->GetID() == 0)
+            CopperGroups(viaParts).SetNextNetID(part);
+    std::vector<CHole*> holes;
+    m_board.CollectHoles(holes, false);
+    if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
+        for (CHole* hole : holes)
+            if (hole->GetID() == 0)
+                CopperGroups(*first).SetNextNetID(hole);
     // Each tour asks for the groups its terminals reach through vias and holes, by id; the groups
     // stay as they are until the tours are done.
     struct Unindex
@@ -481,35 +513,4 @@ void NetBinding::MakeRubberLines()
     const auto reach = std::make_shared<NetReach>(&m_board);
     for (const auto& net : nets)
         m_rubberRect |= net->MakeTour(reach);
-}
-
-void NetBinding::GiveNewIds()
-{
-    if (!IsNetsOn() || m_board.GetNets().empty())
-        return;
-    // The parts the rubber lines would list, as the board now holds them (the cached list may be
-    // older than the step), without binding their terminals anew.
-    const std::vector<CPart*> listed = m_parts.ListedParts(false);
-    if (!listed.empty())
-        TakeIds(listed);
-}
-
-void NetBinding::TakeIds(const std::vector<CPart*>& partList)
-{
-    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
-    for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
-        CVia* via = viaParts.GetNextVia(pos);
-        if (via->GetID() == 0)
-            CopperGroups(viaParts).SetNextNetID(via);
-    }
-    for (CPart* part : partList)
-        if (part->GetID() == 0)
-            CopperGroups(viaParts).SetNextNetID(part);
-    std::vector<CHole*> holes;
-    m_board.CollectHoles(holes, false);
-    const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
-    if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
-        for (CHole* hole : holes)
-            if (hole->GetID() == 0)
-                CopperGroups(*first).SetNextNetID(hole);
 }

@@ -11,12 +11,10 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
-#include <vector>
 
 class Board;
 class BoardViewsHost;
 class CNet;
-class CPart;
 class DocumentState;
 class MainFrameHost;
 class PlacedParts;
@@ -50,14 +48,19 @@ public:
     void SetNetTerminals();
     // Copper groups, net ids and the rubber lines of every net, while nets are on.
     void MakeRubberLines();
-    // While nets are on and a part is placed: the vias, placed parts and holes without an id take
-    // the next ones, as making the rubber lines gives them (a board opened afresh gets them so).
-    void GiveNewIds();
     // After a user's edit: when the board changed since the rubber lines were last made (an edit,
     // an undo or a redo), the part list and the rubber lines are made again, so that parts placed,
-    // unplaced or renamed and tracks routed show at once. True when they were made again. Cheap
-    // when nothing changed; waits while a selection or a long operation is open.
+    // unplaced or renamed and tracks routed show at once. True when they were made again, here or
+    // by the end of a step since the last call (the views repaint GetReplacedRect then).
+    // Cheap when nothing changed; waits while a selection or a long operation is open.
     bool FollowBoard();
+    // The end of a step (no selection open): the part list and the rubber lines made again when
+    // the board changed since they were last made, as FollowBoard does, so that nothing reads
+    // stale lines or terminal links; the next FollowBoard says so.
+    void FollowStep();
+    // Where the lines lay that the ends of steps replaced since FollowBoard last ran (what the
+    // views may still show); FollowBoard empties it.
+    const CDRect& GetReplacedRect() const { return m_replacedRect; }
     // The net at a 0-based position of the list, or null.
     CNet* GetNetAt(int index) const;
     // The name of the first net with the id, or "未定義".
@@ -89,8 +92,8 @@ private:
     void FailedToRead(const std::string& path, const std::string& reason);
     // The common tail of a read on the document's present list.
     void BindNets();
-    // The ids of GiveNewIds, for the placed parts of the list.
-    void TakeIds(const std::vector<CPart*>& partList);
+    // The lines made again when stale and nets are on; true when made.
+    bool RemakeWhenStale();
 
     Board& m_board;
     Selection& m_selection;
@@ -103,5 +106,7 @@ private:
     NetFileTime m_netFileTime;
     std::uint8_t m_bProjectNet = 0;
     CDRect m_rubberRect;
+    CDRect m_replacedRect;                 // see GetReplacedRect
+    bool m_remadeUnfollowed = false;       // made again by a step's end since FollowBoard last ran
     std::uint64_t m_madeForGeneration = 0; // the board state the rubber lines were last made for
 };

@@ -19,16 +19,7 @@
 
 void PlacedParts::BuildPartList(bool plain)
 {
-    m_board.GetPartList() = ListedParts(plain);
-    for (CPart* part : m_board.GetPartList())
-        PartTerminals(*part).ResetTerDisNetID();
-    if (!plain)
-        m_nets.SetNetTerminals();
-}
-
-std::vector<CPart*> PlacedParts::ListedParts(bool plain) const
-{
-    std::vector<CPart*> listed;
+    m_board.GetPartList().clear();
     bool allUnnamed = true; // every part listed so far has an empty reference
     for (POSITION pos = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
         CPart* part = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
@@ -37,10 +28,12 @@ std::vector<CPart*> PlacedParts::ListedParts(bool plain) const
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
-        listed.push_back(part);
+        PartTerminals(*part).ResetTerDisNetID();
+        m_board.GetPartList().push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
-    return listed;
+    if (!plain)
+        m_nets.SetNetTerminals();
 }
 
 namespace {

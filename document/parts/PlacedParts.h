@@ -5,10 +5,7 @@
 #include "document/SheetSet.h"
 #include "document/host/HostLink.h"
 
-#include <vector>
-
 class Board;
-class CPart;
 class MainFrameHost;
 class PartListNets;
 
@@ -24,8 +21,6 @@ public:
 
     // The cached part list: placed parts of the board (plain: all of them).
     void BuildPartList(bool plain);
-    // The parts that list would hold, the board's parts left as they are.
-    std::vector<CPart*> ListedParts(bool plain) const;
     void SortPartsByRef();
     // Part bounds stale on the via and part sheet of a set (Selection or SelectionViaParts: the
     // selection's; AllThree: all three).

@@ -39,6 +39,22 @@ bool NeedsJapaneseFace(const std::string& s)
                        [](char c) { return platform::IsLeadByte(c) || platform::IsHalfWidthKana(c); });
 }
 
+// Whether the text dialog handed back what it was given: OK pressed with nothing changed. Numbers
+// come back through the dialog's fields, so they are compared as those fields hold them.
+bool SameChoices(const TextDialogData& given, const TextDialogData& taken)
+{
+    constexpr double kFieldTolerance = 1e-6;
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= kFieldTolerance; };
+    return given.text == taken.text && given.displayed == taken.displayed && given.printable == taken.printable &&
+           near(given.angleDeg, taken.angleDeg) && given.mirror == taken.mirror && near(given.x, taken.x) &&
+           near(given.y, taken.y) && given.turret == taken.turret && near(given.ttSize, taken.ttSize) &&
+           near(given.strokeHeight, taken.strokeHeight) && near(given.strokeWidth, taken.strokeWidth) &&
+           near(given.strokeSpace, taken.strokeSpace) && given.sizeTable == taken.sizeTable &&
+           given.hAlign == taken.hAlign && given.vAlign == taken.vAlign && given.ownFont == taken.ownFont &&
+           given.logFont == taken.logFont && given.fontKind == taken.fontKind && given.frame == taken.frame &&
+           near(given.frameDistance, taken.frameDistance);
+}
+
 } // namespace
 
 CText::CText() : CItemBase(KIND_TEXT)
@@ -1083,7 +1099,12 @@ int CText::InputText(DocumentServices* doc, bool flag, int multi)
     if (multi)
         data.frameDistance = 0.0;
 
+    const TextDialogData given = data;
     if (!dialogs->RunTextDialog(data))
+        return 0;
+    // Nothing changed in the dialog edits nothing: applying the choices would still rewrite the
+    // parts of the font record a stroke text does not use, a change no undo step records.
+    if (!multi && SameChoices(given, data))
         return 0;
 
     const int frameBits = (TruncScaled(data.frameDistance, 10.0) & 0x7F) << TEXT_FRAME_DIST_SHIFT;

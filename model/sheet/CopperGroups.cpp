@@ -99,8 +99,7 @@ void UnlinkPartTers(CPart* part)
         UnlinkTer(part->GetNextTer(pos));
 }
 
-// Takes a via or hole out of the groups of every wiring layer on which it carries an id. A group
-// it leaves without copper goes, as one that a line or land leaves empty does.
+// Takes a via or hole out of the groups of every wiring layer on which it carries an id.
 template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
 {
     DocumentServices* doc = sheet.GetDocument();
@@ -111,16 +110,8 @@ template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
         const std::uint32_t id = item->GetLayerID(k);
         if (id == 0)
             continue;
-        CSheet* layer = doc->GetBoardSheet(doc->GetWireLayer(k));
-        if (!layer)
-            continue;
-        layer->RemoveNetLineItem(id, item);
-        for (auto pos = layer->GetFirstNetLinePos(); pos;)
-            if (CNetLine* group = layer->GetNextNetLine(pos); group->GetID() == id) {
-                if (group->IsEmpty())
-                    layer->DeleteNetLineItem(id);
-                break;
-            }
+        if (CSheet* layer = doc->GetBoardSheet(doc->GetWireLayer(k)))
+            layer->RemoveNetLineItem(id, item);
     }
 }
 
@@ -851,6 +842,30 @@ void CopperGroups::Leave(CItemBase* item)
     }
 }
 
+void CopperGroups::JoinAdded(CItemBase* item)
+{
+    if (!item || item->GetID() != 0 || m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0 ||
+        m_sheet.IsNega())
+        return;
+    CDRect rect = item->GetBoundingRect();
+    rect.InflateRect(kSpreadMargin, kSpreadMargin);
+    CNetLine* lowest = nullptr;
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+        CNetLine* group = m_sheet.NetLines().GetNext(pos);
+        if ((!lowest || group->GetID() < lowest->GetID()) && group->GetBoundingRect().Meets(rect) &&
+            group->CheckShortItem(item))
+            lowest = group;
+    }
+    if (!lowest)
+        return;
+    item->SetID(lowest->GetID());
+    if (!JoinById(item, lowest->GetID())) {
+        item->SetID(0);
+        return;
+    }
+    JoinTouching(item);
+}
+
 void CopperGroups::JoinTouching(CItemBase* item)
 {
     CNetLine* target = GroupOf(item->GetID());
@@ -884,6 +899,23 @@ void CopperGroups::JoinTouching(CItemBase* item)
                 filed.File(target);
             PartCopper::CheckTerNetLine(*part, target, layerNo);
         }
+}
+
+void CopperGroups::DropEmptyGroups()
+{
+    if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0)
+        return;
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+        const auto here = pos;
+        CNetLine* group = m_sheet.NetLines().GetNext(pos);
+        if (!group->IsEmpty())
+            continue;
+        // The counter gives back the latest id, as a group deleted by its id does.
+        if (group->GetID() == m_sheet.NetIDCounter())
+            m_sheet.NetIDCounter() -= 256;
+        group->DeleteContents();
+        m_sheet.NetLines().RemoveAt(here);
+    }
 }
 
 void CopperGroups::LinkParts(const std::vector<CPart*>& parts)

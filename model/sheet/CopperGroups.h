@@ -54,6 +54,11 @@ public:
     // item joins afresh. A part keeps its ids and its holes theirs; LinkParts links its terminals.
     // The stored copy.
     CItemBase* PutBack(const CItemBase& item);
+    // On a positive wiring layer's board sheet: a line, arc, land, surface or text stored there
+    // without an id (as a new item is) joins the copper it touches, as a rebuild would group it:
+    // the group of the lowest id among the groups it touches, the others merged into that one.
+    // Touching no group it keeps no id, as copper added to a board not grouped yet.
+    void JoinAdded(CItemBase* item);
     // On the via and part sheet: links the terminals of these of its parts to the groups of every
     // wiring layer, as MakeRubberGroup links the parts without an id.
     void LinkParts(const std::vector<CPart*>& parts);
@@ -62,6 +67,10 @@ public:
     // still touch keep the id; each piece the group fell into past the first takes a new id past
     // the counter and is a group of its own, and the terminals on it are linked to it.
     void Leave(CItemBase* item);
+
+    // On a board sheet of a wiring layer: drops the groups left without copper (their last
+    // member gone, a via or hole taken off, say), unlinking the terminals still linked to them.
+    void DropEmptyGroups();
 
 private:
     // The first group of the id, or null.

@@ -2,6 +2,7 @@
 // marks, copper clearance on listed positions, output layers and the question before marking,
 // undo, the dialog's Cancel, and the connectivity nets the terminals end up on.
 
+#include "document/check/BoardConsistency.h"
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/DrcTestHost.h"
@@ -61,6 +62,46 @@ TEST_F(DrcCheckTest, ThreePartsWithinReachAreThreePairsWithOutlineMarks)
     doc->Undo().OnEditUndo();
     EXPECT_TRUE(doc->GetBoard().GetBoardSheet(kOutput)->IsEmpty());
 }
+
+// Markers written onto a wiring layer of a board whose copper is grouped (as a board opened from
+// its file is), with the layer's copper kept or emptied first: the step ends once the check has put
+// the board's own ids back, so the board it leaves, undone and redone, is one whose touching copper
+// shares one id, as a rebuild makes it.
+class DrcGroupedOutputTest : public DrcCheckTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DrcGroupedOutputTest, MarkersOnAWiringLayerLeaveTheBoardARebuildMakes)
+{
+    CloseTracks(0);
+    CloseTracks(1, 5.0);
+    AddLine(1, CDPoint(20, 0), CDPoint(20, 10));
+    BoardConsistency::RebuildFromScratch(*doc);
+    ASSERT_EQ(BoardConsistency(*doc).Differences(), "");
+    messages.QueueAnswer(GetParam());
+    Run([](DrcChoice& c) {
+        c.errorLayer = 1;
+        c.perLayer = 0;
+        c.componentSide = c.solderSide = 0;
+    });
+    EXPECT_GT(Lands(1, kMarkTurret), 0);
+    EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
+    // Each checked layer's markers are a step of their own.
+    int steps = 0;
+    for (; doc->Undo().CanUndo(); ++steps)
+        doc->Undo().OnEditUndo();
+    EXPECT_EQ(Lands(1, kMarkTurret), 0);
+    EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
+    for (; steps > 0; --steps)
+        doc->Undo().OnEditRedo();
+    EXPECT_GT(Lands(1, kMarkTurret), 0);
+    EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DrcGroupedOutputTest, ::testing::Values(IDNO, IDYES),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == IDYES ? "LayerEmptiedFirst" : "LayerKept");
+                         });
 
 // "出力したレイヤ表示" alone decides whether the marked layers are shown once the check ends;
 // the box that opens the reports has no say in it.

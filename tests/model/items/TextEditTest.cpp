@@ -243,15 +243,45 @@ TEST_F(TextEditTest, InputTextReturnsTwoOnlyWhenMoved)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dx);
         CText t = StrokeText();
-        dialogs.onText = [&](TextDialogData& d) { d.x += c.dx; };
+        // The string changed too: a dialog that changes nothing edits nothing.
+        dialogs.onText = [&](TextDialogData& d) {
+            d.text = "R2";
+            d.x += c.dx;
+        };
         EXPECT_EQ(t.InputText(&doc, false, 0), c.result);
+        EXPECT_EQ(t.GetName(), "R2");
         EXPECT_NEAR(t.GetPoint().x, c.result == 2 ? 10 + c.dx : 10, 1e-6);
         EXPECT_DOUBLE_EQ(t.GetPoint().y, 20.0);
-        // Accepting unchanged keeps the attributes (the frame now at the default 0.5 mm).
+        // Accepting keeps the other attributes (the frame now at the default 0.5 mm).
         EXPECT_EQ(t.GetType(), TEXT_STROKE | TEXT_MIRROR | TEXT_FRAME | TEXT_ORG_BOTTOM_CENTER | (5 << 16));
         EXPECT_EQ(t.GetFont()->lfHeight, 250);
         EXPECT_EQ(t.GetFont()->lfWeight, 200);
         EXPECT_NEAR(t.GetAngle(), -0.5 * kPi, 1e-12);
+    }
+}
+
+// OK with nothing changed (a position within the tolerance counts as unchanged) edits nothing: not
+// the defaults the dialog offered for what the text does not store, not the font record's fields
+// that a stroke text does not use.
+TEST_F(TextEditTest, InputTextClosedUnchangedEditsNothing)
+{
+    for (const double dx : {0.0, 5e-7}) {
+        SCOPED_TRACE(dx);
+        CText t = StrokeText();
+        LOGFONTA record = *t.GetFont();
+        record.lfOutPrecision = 0;
+        record.lfClipPrecision = 0;
+        record.lfPitchAndFamily = 7;
+        record.SetFaceName("X");
+        t.SetFontRecord(record);
+        CText before = t;
+        dialogs.onText = [&](TextDialogData& d) { d.x += dx; };
+        EXPECT_EQ(t.InputText(&doc, false, 0), 0);
+        EXPECT_TRUE(t == before);
+        EXPECT_TRUE(t.GetFont()->ToBytes() == before.GetFont()->ToBytes());
+        EXPECT_EQ(t.GetType(), before.GetType());
+        EXPECT_EQ(t.GetAngle(), before.GetAngle());
+        EXPECT_EQ(t.GetTurretNo(), before.GetTurretNo());
     }
 }
 

@@ -1,0 +1,167 @@
+// An item's dialog on the real window, from a fresh profile and the installed master settings: one
+// item taken up with a Ctrl+click, 編集 > 変更... chosen from the menu, OK pressed with nothing
+// changed. The board is then the one saved before, byte for byte, with no undo step; one change
+// made in the dialog is one undo step, which gives the board before back.
+
+#include "app/ChildFrame.h"
+#include "app/VELTAView.h"
+#include "document/board/Board.h"
+#include "document/select/Selection.h"
+#include "document/undo/UndoStore.h"
+#include "libui/DialogBuilder.h"
+#include "libui/DlgText.h"
+#include "model/items/Land.h"
+#include "model/items/Text.h"
+#include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
+#include "platform/FontRecord.h"
+#include "tests/app/UserFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+// Named: the unity build puts this file beside others with helpers of the same names.
+namespace item_dialog_journey {
+
+using namespace apptest;
+
+constexpr int kTop = 0; // 部品面
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A stroke text whose font record is the stroke sizes alone, its other fields 0, as boards made
+// elsewhere hold it.
+CText StrokeText(Board& board, const char* string, const CDPoint& at)
+{
+    CText text(string, at, board.GetDefaultLineTurret());
+    LOGFONTA font{};
+    font.lfHeight = 200;
+    font.lfWidth = 150;
+    font.lfWeight = 30;
+    text.SetFontRecord(font);
+    return text;
+}
+
+// One item of each kind the dialog edits, apart from the others, on the master's 2.54 mm grid.
+const CDPoint kStroke(10.16, 10.16);
+const CDPoint kTrueType(10.16, 30.48);
+const CDPoint kLand(40.64, 10.16);
+const CDPoint kTrack[2] = {CDPoint(40.64, 30.48), CDPoint(60.96, 30.48)};
+const CDPoint kVia(71.12, 10.16);
+
+struct Row
+{
+    const char* name;
+    CDPoint click; // where the item is taken up
+};
+
+class ItemDialogJourneyTest : public InstalledUserFixture
+{
+protected:
+    void SetUp() override
+    {
+        InstalledUserFixture::SetUp();
+        folder = root / "projects" / "dialog";
+        file = folder / "dialog.vbd";
+        MakeBoard(folder, file.filename().string(), 0, [](CVELTADoc& doc) {
+            Board& board = doc.GetBoard();
+            CSheet& top = *board.GetBoardSheet(kTop);
+            top.NewText(StrokeText(board, "VELTA", kStroke));
+            top.NewText(CText("TT", kTrueType, 0));
+            top.NewLand(kLand, board.GetDefaultLandTurret());
+            top.NewLine(kTrack[0], kTrack[1], board.GetDefaultLineTurret(), 0);
+            board.GetBoardSheet(LAYER_MAX)->NewVia(kVia, 1, 0);
+        });
+        ASSERT_NE(app->OpenDocumentFile(apptest::Cp(file)), nullptr);
+        QApplication::processEvents();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_NE(View(), nullptr);
+    }
+
+    // Ctrl+S: the bytes of the board as the window holds it now.
+    std::string Save()
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(Doc()->IsModified());
+        return ReadAll(file);
+    }
+
+    // The item at the point taken up alone, 編集 > 変更..., the dialog's steps, then OK.
+    void Modify(const CDPoint& at, const std::function<void(QDialog*)>& steps = {})
+    {
+        ClickAt(at, Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+        bool closed = false;
+        WhenDialog([&](QDialog* d) {
+            if (steps)
+                steps(d);
+            Click(d, CDialogBuilder::IdOk);
+            closed = !d->isVisible();
+        });
+        ASSERT_TRUE(Choose("編集", "変更...")) << "編集 > 変更...";
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(closed) << "the dialog refused OK";
+        EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+class UnchangedDialogTest : public ItemDialogJourneyTest, public testing::WithParamInterface<Row>
+{
+};
+
+TEST_P(UnchangedDialogTest, OkWithNothingChangedLeavesTheBoardAsItWas)
+{
+    const std::string before = Save();
+    ASSERT_NO_FATAL_FAILURE(Modify(GetParam().click));
+    EXPECT_FALSE(Doc()->Undo().CanUndo()) << "an undo step for nothing";
+    const std::string after = Save();
+    EXPECT_TRUE(after == before) << "the board changed: " << after.size() << " bytes, " << before.size()
+                                 << " before";
+}
+
+const Row kRows[] = {
+    {"StrokeText", CDPoint(kStroke.x + 0.5, kStroke.y + 0.5)},
+    {"TrueTypeText", CDPoint(kTrueType.x + 0.5, kTrueType.y + 0.5)},
+    {"Land", kLand},
+    {"Track", CDPoint((kTrack[0].x + kTrack[1].x) / 2, kTrack[0].y)},
+    {"Via", kVia},
+};
+
+INSTANTIATE_TEST_SUITE_P(Items, UnchangedDialogTest, testing::ValuesIn(kRows),
+                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// The stroke text's string changed in its dialog: one undo step, which gives back the board saved
+// before.
+TEST_F(ItemDialogJourneyTest, AChangedTextIsOneUndoStep)
+{
+    const std::string before = Save();
+    ASSERT_NO_FATAL_FAILURE(Modify(CDPoint(kStroke.x + 0.5, kStroke.y + 0.5), [](QDialog* d) {
+        TypeInto(FindControl<QLineEdit>(d, CDlgText::IdText), "VELTB");
+    }));
+    const std::string after = Save();
+    EXPECT_FALSE(after == before);
+    ASSERT_TRUE(Choose("編集", "元に戻す")) << "nothing to undo";
+    EXPECT_FALSE(Doc()->Undo().CanUndo()) << "more than one undo step";
+    EXPECT_TRUE(Save() == before) << "undo did not give back the board before";
+}
+
+} // namespace item_dialog_journey

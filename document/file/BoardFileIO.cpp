@@ -241,6 +241,14 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
                 // Links that cannot be read leave the terminals without them, as a lost side file did.
             }
         }
+        // The file keeps a via's ids only on the layers it is wired on; on the others it touches
+        // copper all the same, and joins it as the board that was saved had it joined. A layer
+        // saved without groups stays so.
+        for (int pos = 1; pos <= wireCount; ++pos) {
+            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
+            if (sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX) && sheet->GetNetLineCount() != 0)
+                CopperGroups(*sheet).MakeRubberGroup();
+        }
     }
     ar.SideBuffer().clear();
     ar.SideBuffer().shrink_to_fit();

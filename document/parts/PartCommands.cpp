@@ -287,9 +287,14 @@ void PartCommands::OnMergeSplitPart()
     // A turn of the selection at rest is a step of its own: the parts merged or split are the parts
     // as they now are.
     m_undo.StoreSelectionEdit();
+    // The items that leave a part or join it are held as the current layer's board sheet types
+    // them: its wiring, terminal and hole bits decide whether the part's terminal ids are worked out
+    // again, as a fresh open of the board works them out.
+    const CSheet& layerBoard = *m_board.GetCurrentBoardSheet();
+    const int layer = m_board.GetCurrentLayer();
     if (split) {
         CSheet oldParts(0, 0, LAYER_MAX, &m_board);
-        CSheet splitItems(0, 0, m_board.GetCurrentLayer(), &m_board);
+        CSheet splitItems(layerBoard.GetWLayer(), layerBoard.GetType(), layer, &m_board);
         ItemReturn back(boardViaParts, m_board.GetReplacedSheet(LAYER_MAX));
         for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {
             const POSITION here = pos;
@@ -327,7 +332,9 @@ void PartCommands::OnMergeSplitPart()
         m_undo.StoreUndoItem(part, LAYER_MAX, 0, UndoKind::Replaced);
         m_undo.StoreUndoItem(m_board.GetCurrentSelectionSheet(), m_board.GetCurrentLayer(), 1,
                              UndoKind::Replaced);
-        PartComposer(*part).Compose(*m_board.GetCurrentSelectionSheet());
+        CSheet loose(layerBoard.GetWLayer(), layerBoard.GetType(), layer, &m_board);
+        loose.TakeItems(*m_board.GetCurrentSelectionSheet());
+        PartComposer(*part).Compose(loose);
         m_board.GetCurrentSelectionSheet()->DeleteContents();
         m_board.GetCurrentReplacedSheet()->DeleteContents();
         part->ResetBounding();

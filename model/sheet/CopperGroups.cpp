@@ -1071,8 +1071,10 @@ void CopperGroups::MakeRubberGroup()
                 if (via->CheckWire(layer) && via->GetLayerID(layer) == 0)
                     work.AddItem(via);
             });
+        // A hole that carries this plane's id is in its group already: joined twice, it would be
+        // listed twice.
         for (CHole* hole : DocumentHoles(m_sheet))
-            if (HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true))
+            if (hole->GetLayerID(layer) == 0 && HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true))
                 work.AddItem(hole);
     } else {
         pieces.reserve(static_cast<std::size_t>(std::max(m_sheet.GetItemCount(), 0)));

@@ -11,10 +11,12 @@
 #include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
+#include "model/geometry/DPoint.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/Via.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/net/Net.h"
@@ -334,5 +336,115 @@ TEST(CheckFailureDeathTest, WithoutAHandlerAReportAborts)
         },
         "a finding");
 }
+
+// A via wired on no layer (its wiring mask empty) still touches the copper of the tracks that end
+// on it, and a rebuild gives it their ids; the file keeps a via's ids only on the layers it is
+// wired on. Opened afresh, without the nets that would group it, it joins that copper again: the
+// board opened is the one saved, and a rebuild's.
+TEST_F(BoardConsistencyTest, AViaWiredOnNoLayerJoinsItsCopperWhenOpenedAfresh)
+{
+    std::unique_ptr<CVELTADoc> built = RoutedBoard();
+    CVia* via = Nth<CVia>(*built->GetBoard().GetBoardSheet(LAYER_MAX), KIND_VIA, 0);
+    via->ResetAllWire();
+    BoardConsistency::RebuildFromScratch(*built);
+    ASSERT_NE(via->GetLayerID(1), 0u);
+    ASSERT_EQ(BoardConsistency(*built).Differences(), "");
+    const std::string saved = Saved(*built);
+    host.project->useNetList = false;
+    std::unique_ptr<CVELTADoc> d = Reopened();
+    ASSERT_FALSE(d->Nets().IsNetsOn());
+    EXPECT_EQ(BoardConsistency(*d).Differences(), "");
+    CVia* opened = Nth<CVia>(*d->GetBoard().GetBoardSheet(LAYER_MAX), KIND_VIA, 0);
+    for (int w : {1, 2})
+        EXPECT_EQ(opened->GetLayerID(w), via->GetLayerID(w)) << "wiring layer " << w;
+    EXPECT_TRUE(Saved(*d) == saved) << "the board opened afresh is saved otherwise";
+}
+
+// Copper that comes onto a board opened from its file as a new item, onto copper that carries its
+// ids: a part's pads split out onto the tracks that leave them, a via moved along the track that
+// ends on it. The step's end gives it the ids of the copper it touches, so the board saved and
+// opened afresh is the board a rebuild makes; undo gives back the bytes saved before, and redo the
+// board after, again as a rebuild makes it.
+struct NewCopperRow
+{
+    const char* name;
+    std::function<void(CVELTADoc&)> edit;
+    int steps; // undo steps the edit records
+};
+
+class NewCopperTest : public BoardConsistencyTest, public testing::WithParamInterface<NewCopperRow>
+{
+};
+
+// The via at the point moved by the offset, as a move of the selection records it and puts it back.
+void MoveVia(CVELTADoc& d, const CDPoint& at, const CDPoint& by)
+{
+    CSheet& viaParts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+    CVia* via = nullptr;
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos && !via;)
+        if (CVia* candidate = viaParts.GetNextVia(pos); candidate->GetPoint() == at)
+            via = candidate;
+    ASSERT_NE(via, nullptr);
+    Selection& select = d.Select();
+    d.GetBoard().SetCurrentLayer(LAYER_MAX);
+    ASSERT_NE(select.SelectItem(via, LAYER_MAX), nullptr);
+    select.OffsetSelection(by, 0, false);
+    ASSERT_TRUE(d.Undo().StoreSelectionEdit());
+    select.MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
+    select.ClearSheets(SheetSet::Replaced, true);
+}
+
+TEST_P(NewCopperTest, JoinsTheCopperItTouchesAsAFreshOpenOfTheSavedBoardShows)
+{
+    const NewCopperRow& row = GetParam();
+    std::unique_ptr<CVELTADoc> d = OpenedBoard();
+    // The live board is the one its saved file gives when opened afresh, and a rebuild's.
+    auto expectAsOpenedAfresh = [&](const char* when) {
+        EXPECT_EQ(BoardConsistency(*d).Differences(), "") << when;
+        const std::string saved = Saved(*d);
+        std::unique_ptr<CVELTADoc> fresh = Reopened();
+        EXPECT_EQ(BoardConsistency(*fresh).Differences(), "") << when << ", saved and opened afresh";
+        EXPECT_TRUE(Saved(*fresh) == saved) << when << ": the board opened afresh is saved otherwise";
+        return saved;
+    };
+    const std::string before = Saved(*d);
+    ASSERT_NO_FATAL_FAILURE(row.edit(*d));
+    ASSERT_TRUE(d->Select().IsSelectionEmpty());
+    expectAsOpenedAfresh("edited");
+    for (int i = 0; i < row.steps; ++i)
+        d->Undo().OnEditUndo();
+    EXPECT_FALSE(d->Undo().CanUndo());
+    EXPECT_TRUE(expectAsOpenedAfresh("undone") == before) << "undo did not give back the board before";
+    for (int i = 0; i < row.steps; ++i)
+        d->Undo().OnEditRedo();
+    expectAsOpenedAfresh("redone");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NewCopperTest,
+    testing::Values(NewCopperRow{"SplitPadsOnTheirTracks",
+                                 [](CVELTADoc& d) {
+                                     d.GetBoard().SetCurrentLayer(LAYER_MAX);
+                                     ASSERT_NE(d.Select().SelectItem(PartNamed(d, "U1"), LAYER_MAX), nullptr);
+                                     d.GetBoard().SetCurrentLayer(kTop);
+                                     d.PartEdit().OnMergeSplitPart();
+                                     ASSERT_EQ(d.GetBoard().GetBoardSheet(kTop)->GetKindCount(KIND_LAND), 4);
+                                 },
+                                 1},
+                    // Onto the track that runs up to it on the component side, off the end of
+                    // the one on the solder side: net B breaks there.
+                    NewCopperRow{"AViaMovedAlongItsTrack",
+                                 [](CVELTADoc& d) {
+                                     ASSERT_NO_FATAL_FAILURE(MoveVia(d, CDPoint(15, 50), CDPoint(0, -5)));
+                                 },
+                                 1},
+                    // Off every track (its own copper on each layer), then back where it was.
+                    NewCopperRow{"AViaMovedAwayAndBack",
+                                 [](CVELTADoc& d) {
+                                     ASSERT_NO_FATAL_FAILURE(MoveVia(d, CDPoint(15, 50), CDPoint(0, 5)));
+                                     ASSERT_NO_FATAL_FAILURE(MoveVia(d, CDPoint(15, 55), CDPoint(0, -5)));
+                                 },
+                                 2}),
+    [](const testing::TestParamInfo<NewCopperRow>& info) { return std::string(info.param.name); });
 
 } // namespace consistency_test

@@ -1,9 +1,9 @@
 // The hole list of the drill output and the hole chart, and the drill tool table made from it.
 //
-// Gathering decides for every hole whether it is plated through: copper of a wiring layer on the
-// hole, or else a placed part that wires it. The board's own holes keep the plating found, so a
-// change of it is recorded as one undo step (the holes, or the parts that hold them, before and
-// after).
+// A hole is plated through when copper of a wiring layer is on it, or else a placed part wires it.
+// The board keeps that as each hole's plated mark: found when the board is opened and saved, and
+// found again near what changed at the end of every step. A gathering takes the marks as they
+// stand, so no output records an undo step for plating or changes the board.
 
 #include "document/holes/HoleList.h"
 
@@ -19,6 +19,7 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/PartComposer.h"
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Via.h"
@@ -32,7 +33,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -64,6 +67,8 @@ class BoundsIndex
 {
 public:
     BoundsIndex(CSheet* sheet, int kind) : m_sheet(sheet), m_kind(kind) {}
+    // The items the caller found (those near a place) instead of a sheet's whole list.
+    explicit BoundsIndex(std::vector<CItemBase*> items) : m_sheet(nullptr), m_kind(0), m_items(std::move(items)) {}
 
     // Calls visit(item) for every item whose bounds may come within the rectangle.
     template <class Visit> void Query(const CDRect& rect, Visit&& visit)
@@ -79,13 +84,13 @@ private:
     const std::vector<CDRect>& Collect()
     {
         if (m_sheet)
-            for (POSITION pos = m_sheet->GetFirstItemPos(m_kind); pos;) {
-                CItemBase* item = m_sheet->GetNextItem(m_kind, pos);
-                CDRect rect = item->GetBoundingRect();
-                rect.NormalizeRect();
-                m_items.push_back(item);
-                m_rects.push_back(rect);
-            }
+            for (POSITION pos = m_sheet->GetFirstItemPos(m_kind); pos;)
+                m_items.push_back(m_sheet->GetNextItem(m_kind, pos));
+        for (CItemBase* item : m_items) {
+            CDRect rect = item->GetBoundingRect();
+            rect.NormalizeRect();
+            m_rects.push_back(rect);
+        }
         return m_rects;
     }
 
@@ -163,6 +168,11 @@ struct PlatingTest
         : vias(boardVias, KIND_VIA), partBounds(setParts, KIND_PART), listed(parts.begin(), parts.end())
     {
     }
+    // Only the vias and parts found near the holes to be decided.
+    PlatingTest(std::vector<CItemBase*> nearVias, std::vector<CItemBase*> nearParts, const std::vector<CPart*>& parts)
+        : vias(std::move(nearVias)), partBounds(std::move(nearParts)), listed(parts.begin(), parts.end())
+    {
+    }
 
     BoundsIndex vias;
     BoundsIndex partBounds;
@@ -237,22 +247,33 @@ void GatherHoleSet(Board& board, Selection& selection, const HoleSource& source,
     }
 }
 
-// The test made for the parts given, with each wiring layer's copper.
-std::unique_ptr<PlatingTest> MakePlatingTest(Board& board, CSheet* viaParts, const std::vector<CPart*>& parts)
+// Each wiring layer's copper for the test, the parts' items on the layer taken from every part of
+// the board, or from those given (the parts near the holes to be decided).
+void AddCopperLayers(Board& board, PlatingTest& test, const std::vector<CPart*>* nearParts)
 {
-    auto test = std::make_unique<PlatingTest>(board.GetBoardSheet(LAYER_MAX), viaParts, parts);
     for (std::uint8_t wire : board.GetLayerStack().wireLayers) {
         CSheet* sheet = board.GetBoardSheet(wire);
         if (!sheet)
             continue;
         CopperLayer layer;
         layer.sheet = sheet;
-        layer.vias = &test->vias;
+        layer.vias = &test.vias;
         layer.partItems =
             std::make_unique<CSheet>(sheet->GetWLayer(), sheet->GetType(), sheet->GetLayerNo(), &board);
-        sheet->GetPartItems(*layer.partItems, 0);
-        test->copper.push_back(std::move(layer));
+        if (!nearParts)
+            sheet->GetPartItems(*layer.partItems, 0);
+        else
+            for (CPart* part : *nearParts)
+                PartComposer(*part).CorrectItem(layer.partItems.get(), 0, 0);
+        test.copper.push_back(std::move(layer));
     }
+}
+
+// The test made for the parts given, with each wiring layer's copper.
+std::unique_ptr<PlatingTest> MakePlatingTest(Board& board, CSheet* viaParts, const std::vector<CPart*>& parts)
+{
+    auto test = std::make_unique<PlatingTest>(board.GetBoardSheet(LAYER_MAX), viaParts, parts);
+    AddCopperLayers(board, *test, nullptr);
     return test;
 }
 
@@ -272,6 +293,47 @@ bool IsPlated(PlatingTest& test, Board& board, CHole* hole)
     });
     return plated;
 }
+
+// Every mark decided, then set: the parts' holes that take their own copper's marks, then the
+// holes the copper, vias and placed parts decide (makeTest gives the test that looks at them). The
+// one routine of the open, the save and the end of a step.
+template <class MakeTest>
+void SetMarks(Board& board, const std::vector<CPart*>& ownCopper, const std::vector<GatheredHole>& holes,
+              MakeTest&& makeTest)
+{
+    for (CPart* part : ownCopper)
+        PartTerminalIds(*part).MarkThroughHoles(&board);
+    const bool oneSided = board.GetLayerStack().wireCount < 2;
+    std::unique_ptr<PlatingTest> test;
+    if (!oneSided && !holes.empty())
+        test = makeTest();
+    // Every mark is decided before any is set: setting one counts as a change of the hole's sheet,
+    // which would make the next look-up there build the sheet's index again, once per hole. The
+    // test looks at copper, vias and parts, never at a hole's mark, so the marks are the same.
+    std::vector<char> plated(holes.size(), 0);
+    if (test)
+        for (std::size_t i = 0; i < holes.size(); ++i)
+            plated[i] = IsPlated(*test, board, holes[i].hole) ? 1 : 0;
+    for (std::size_t i = 0; i < holes.size(); ++i)
+        if (holes[i].hole->IsThroughHole() != (plated[i] != 0))
+            holes[i].hole->ModifyType(plated[i] ? HOLE_THROUGH : 0, HOLE_THROUGH);
+}
+
+// Whether the part's holes take their marks from its own copper: a part not placed, or one with a
+// hole on no layer, is gathered by nothing, and its holes keep what reading the part gives them.
+bool MarksFromOwnCopper(CPart& part)
+{
+    bool own = (part.GetType() & PART_PLACED) == 0;
+    for (POSITION pos = part.GetFirstHolePos(); pos && !own;) {
+        const int layer = part.GetNextHole(pos)->GetLayerNo();
+        own = layer < 0 || layer >= LAYER_MAX;
+    }
+    return own;
+}
+
+// Changed items reach holes this much beyond their bounds: a via's land on a plane, or a land's
+// square pad, may stand out of the bounds a little.
+constexpr double kChangeReach = 0.5;
 
 // A via's hole: the via's, not through on a one-sided board.
 CHole ViaHole(const CVia& via, bool oneSided)
@@ -363,158 +425,64 @@ void HoleList::CountToolHits(const std::vector<DrillHit>& holes)
     }
 }
 
-// Holes whose plating a gathering changed, kept until the gathering ends so that one undo step
-// holds them all: per layer the holes as they were and the holes themselves; per part the part as
-// it was.
-struct HoleList::PlatingChanges
-{
-    std::map<int, std::unique_ptr<CSheet>> before; // layer -> copies as they were
-    std::map<int, std::vector<CHole*>> changed;    // layer -> the board's holes, changed
-    std::vector<CPart*> parts;                     // parts holding a changed hole, in order met
-    std::set<CPart*> partSeen;
-    std::unique_ptr<PlatingTest> test; // made by the step's first gathering that tests a hole
-};
-
-int HoleList::GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* found)
+int HoleList::GatherHoles(const int* layers, CSheet* out, int kind)
 {
     const HoleSource source = HoleSourceOf(m_board, m_selection);
     const bool oneSided = m_board.GetLayerStack().wireCount < 2;
     std::vector<CVia*> vias;
     std::vector<GatheredHole> collected;
     GatherHoleSet(m_board, m_selection, source, layers, kind, out ? &vias : nullptr, collected);
+    if (!out)
+        return static_cast<int>(collected.size());
     for (CVia* via : vias)
         out->NewHole(ViaHole(*via, oneSided));
-
-    // Without changes to keep, the plating is known and the holes are only copied.
-    if (!found) {
-        if (!out)
-            return static_cast<int>(collected.size());
-        for (const GatheredHole& entry : collected)
-            out->NewHole(*entry.hole);
-        SheetOrder(*out).SortHole();
-        return out->GetKindCount(KIND_HOLE);
-    }
-    PlatingChanges& changes = *found;
-    std::vector<bool> plated(collected.size(), false);
-    if (!oneSided && !collected.empty()) {
-        if (!changes.test)
-            changes.test = MakePlatingTest(m_board, source.viaParts, source.parts);
-        for (std::size_t i = 0; i < collected.size(); ++i)
-            plated[i] = IsPlated(*changes.test, m_board, collected[i].hole);
-    }
-
-    // The board's holes take the plating found; what changes is kept for the undo step.
-    for (std::size_t i = 0; i < collected.size(); ++i) {
-        const GatheredHole& entry = collected[i];
-        const bool was = entry.hole->IsThroughHole();
-        if (was == plated[i])
-            continue;
-        if (entry.part) {
-            if (changes.partSeen.insert(entry.part).second) {
-                changes.parts.push_back(entry.part);
-                auto& before = changes.before[LAYER_MAX];
-                if (!before)
-                    before = std::make_unique<CSheet>(SHEET_WORK);
-                before->NewPart(*entry.part);
-            }
-        } else {
-            auto& before = changes.before[entry.layer];
-            if (!before)
-                before = std::make_unique<CSheet>(SHEET_WORK);
-            before->NewHole(*entry.hole);
-            changes.changed[entry.layer].push_back(entry.hole);
-        }
-        entry.hole->ModifyType(plated[i] ? HOLE_THROUGH : 0, HOLE_THROUGH);
-    }
-    if (!out)
-        return static_cast<int>(collected.size()); // the plating was all that was asked for
     for (const GatheredHole& entry : collected)
         out->NewHole(*entry.hole);
-
     SheetOrder(*out).SortHole();
     return out->GetKindCount(KIND_HOLE);
 }
 
-void HoleList::RecordPlatingChanges(PlatingChanges& changes)
-{
-    if (changes.before.empty())
-        return;
-    // The holes as they were, layer by layer, then as they are now: one step.
-    int group = 0;
-    for (auto& [layer, before] : changes.before)
-        m_undo.StoreUndoItem(before.get(), layer, group++, UndoKind::Replaced);
-    group = 0;
-    for (auto& [layer, before] : changes.before) {
-        CSheet after(SHEET_WORK);
-        if (layer == LAYER_MAX) {
-            for (CPart* part : changes.parts)
-                after.NewPart(*part);
-        } else {
-            for (CHole* hole : changes.changed[layer])
-                after.NewHole(*hole);
-        }
-        m_undo.StoreUndoItem(&after, layer, group++, UndoKind::Replacement);
-    }
-    changes = PlatingChanges{};
-}
-
 int HoleList::MakeHoleList(const int* layers, CSheet* out, int kind)
 {
-    PlatingChanges changes;
-    const int count = GatherHoles(layers, out, kind, &changes);
-    RecordPlatingChanges(changes);
-    return count;
+    return GatherHoles(layers, out, kind);
 }
 
 int HoleList::CopyHoleList(const int* layers, CSheet* out, int kind)
 {
-    return GatherHoles(layers, out, kind, nullptr);
+    return GatherHoles(layers, out, kind);
 }
 
 int HoleList::MakeTCodeTable(const int* layers, int kind)
 {
     m_tools.fill(tagTCODE{});
     m_nToolCount = 0;
-    PlatingChanges changes;
     CSheet scratch(SHEET_WORK);
     // Round tools first, then slots, then rectangular holes, each group in the sorted holes' order.
     const std::vector<int> kinds = kind == kAllKinds ? std::vector<int>{0, 16, 32} : std::vector<int>{kind};
     for (int pass : kinds) {
         scratch.DeleteContents();
-        if (GatherHoles(layers, &scratch, pass, &changes) > 0)
+        if (GatherHoles(layers, &scratch, pass) > 0)
             CamUsage(scratch).CheckHole(m_tools.data(), 0, &m_nToolCount);
     }
-    RecordPlatingChanges(changes);
     return m_nToolCount;
-}
-
-void HoleList::UpdateHolePlating(const int* layers)
-{
-    // The kinds in the table's order, so that the changes are met, and undone, in its order.
-    PlatingChanges changes;
-    for (int pass : {0, 16, 32})
-        GatherHoles(layers, nullptr, pass, &changes);
-    RecordPlatingChanges(changes);
 }
 
 void HoleList::FindBoardPlating()
 {
+    // Every mark is found here: what changed before is taken care of.
+    for (int layer = 0; layer <= LAYER_MAX; ++layer)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            sheet->ForgetChanges();
+    m_undo.GetUndoSheet()->ForgetChanges();
     CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
     std::vector<CPart*> placed;
+    std::vector<CPart*> ownCopper;
     std::vector<GatheredHole> holes;
     for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
         CPart* part = viaParts->GetNextPart(pos);
-        const bool isPlaced = (part->GetType() & PART_PLACED) != 0;
-        // A part that is not placed, or a hole on no layer, is gathered by nothing: such holes
-        // keep what the part's own copper gives them, as reading the part does.
-        bool ownCopper = !isPlaced;
-        for (POSITION hp = part->GetFirstHolePos(); hp;) {
-            const int layer = part->GetNextHole(hp)->GetLayerNo();
-            ownCopper = ownCopper || layer < 0 || layer >= LAYER_MAX;
-        }
-        if (ownCopper)
-            PartTerminalIds(*part).MarkThroughHoles(&m_board);
-        if (isPlaced)
+        if (MarksFromOwnCopper(*part))
+            ownCopper.push_back(part);
+        if (part->GetType() & PART_PLACED)
             placed.push_back(part);
     }
     // Every layer's holes of the board, as a gathering of all layers with nothing selected takes
@@ -523,17 +491,95 @@ void HoleList::FindBoardPlating()
     every.fill(1);
     GatherHoleSet(m_board, m_selection, HoleSource{SheetSet::Board, viaParts, placed}, every.data(), kAllKinds,
                   nullptr, holes);
-    const bool oneSided = m_board.GetLayerStack().wireCount < 2;
-    std::unique_ptr<PlatingTest> test;
-    if (!oneSided && !holes.empty())
-        test = MakePlatingTest(m_board, viaParts, placed);
-    // Every mark is decided before any is set: setting one counts as a change of the hole's sheet,
-    // which would make the next look-up there build the sheet's index again, once per hole. The
-    // test looks at copper, vias and parts, never at a hole's mark, so the marks are the same.
-    std::vector<char> plated(holes.size(), 0);
-    if (test)
-        for (std::size_t i = 0; i < holes.size(); ++i)
-            plated[i] = IsPlated(*test, m_board, holes[i].hole) ? 1 : 0;
-    for (std::size_t i = 0; i < holes.size(); ++i)
-        holes[i].hole->ModifyType(plated[i] ? HOLE_THROUGH : 0, HOLE_THROUGH);
+    SetMarks(m_board, ownCopper, holes, [&] { return MakePlatingTest(m_board, viaParts, placed); });
+}
+
+void HoleList::FindPlatingNear(const std::vector<CDRect>& areas)
+{
+    CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
+    std::vector<GatheredHole> holes;
+    std::vector<CPart*> ownCopper;
+    std::unordered_set<CHole*> seenHoles;
+    std::unordered_set<CPart*> seenOwn;
+    // Where the copper, vias and parts that decide the holes found lie.
+    std::vector<CDRect> reach;
+    std::vector<CItemBase*> found;
+    auto take = [&](CHole* hole, int layer, CPart* part, CDRect& decide) {
+        if (!seenHoles.insert(hole).second)
+            return;
+        holes.push_back({hole, layer, part});
+        decide |= SearchRect(hole);
+    };
+    // Every look-up comes before any mark is set: a mark set counts as a change of its sheet.
+    for (CDRect area : areas) {
+        area.InflateRect(kChangeReach);
+        CDRect decide;
+        for (int layer = 0; layer < LAYER_MAX; ++layer) {
+            CSheet* sheet = m_board.GetBoardSheet(layer);
+            if (!sheet || sheet->GetKindCount(KIND_HOLE) == 0)
+                continue;
+            found.clear();
+            sheet->GetItemsIn(KIND_HOLE, area, found);
+            for (CItemBase* item : found)
+                take(static_cast<CHole*>(item), layer, nullptr, decide);
+        }
+        found.clear();
+        viaParts->GetItemsIn(KIND_PART, area, found);
+        for (CItemBase* item : found) {
+            CPart* part = static_cast<CPart*>(item);
+            if (MarksFromOwnCopper(*part) && seenOwn.insert(part).second)
+                ownCopper.push_back(part);
+            if (!(part->GetType() & PART_PLACED))
+                continue;
+            for (POSITION pos = part->GetFirstHolePos(); pos;) {
+                CHole* hole = part->GetNextHole(pos);
+                const int layer = hole->GetLayerNo();
+                if (layer >= 0 && layer < LAYER_MAX && SearchRect(hole).Meets(area))
+                    take(hole, layer, part, decide);
+            }
+        }
+        if (!decide.IsRectNull())
+            reach.push_back(decide);
+    }
+    std::vector<CItemBase*> vias;
+    std::vector<CItemBase*> parts;
+    std::vector<CPart*> nearParts;
+    std::vector<CPart*> placed;
+    std::unordered_set<CItemBase*> seen;
+    for (const CDRect& rect : reach) {
+        found.clear();
+        viaParts->GetItemsIn(KIND_VIA | KIND_PART, rect, found);
+        for (CItemBase* item : found) {
+            if (!seen.insert(item).second)
+                continue;
+            if (item->GetKind() == KIND_VIA) {
+                vias.push_back(item);
+                continue;
+            }
+            CPart* part = static_cast<CPart*>(item);
+            parts.push_back(item);
+            nearParts.push_back(part);
+            if (part->GetType() & PART_PLACED)
+                placed.push_back(part);
+        }
+    }
+    SetMarks(m_board, ownCopper, holes, [&] {
+        auto test = std::make_unique<PlatingTest>(std::move(vias), std::move(parts), placed);
+        AddCopperLayers(m_board, *test, &nearParts);
+        return test;
+    });
+}
+
+void HoleList::SettlePlating()
+{
+    std::vector<CDRect> areas;
+    bool everything = false;
+    for (int layer = 0; layer <= LAYER_MAX; ++layer)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            everything = !sheet->TakeChangedAreas(areas) || everything;
+    everything = !m_undo.GetUndoSheet()->TakeChangedAreas(areas) || everything;
+    if (everything)
+        FindBoardPlating();
+    else if (!areas.empty())
+        FindPlatingNear(areas);
 }

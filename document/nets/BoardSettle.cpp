@@ -1,5 +1,6 @@
 #include "document/nets/BoardSettle.h"
 
+#include "document/holes/HoleList.h"
 #include "document/select/Selection.h"
 
 void BoardSettle::Run()
@@ -10,4 +11,10 @@ void BoardSettle::Run()
     static_cast<void>(m_board);
     static_cast<void>(m_nets);
     static_cast<void>(m_parts);
+    SettlePlatedMarks();
+}
+
+void BoardSettle::SettlePlatedMarks()
+{
+    m_holes.SettlePlating();
 }

@@ -5,6 +5,7 @@
 // step and changes no item the user placed.
 
 class Board;
+class HoleList;
 class NetBinding;
 class PlacedParts;
 class Selection;
@@ -12,8 +13,8 @@ class Selection;
 class BoardSettle
 {
 public:
-    BoardSettle(Board& board, Selection& selection, NetBinding& nets, PlacedParts& parts)
-        : m_board(board), m_selection(selection), m_nets(nets), m_parts(parts)
+    BoardSettle(Board& board, Selection& selection, NetBinding& nets, PlacedParts& parts, HoleList& holes)
+        : m_board(board), m_selection(selection), m_nets(nets), m_parts(parts), m_holes(holes)
     {
     }
     BoardSettle(const BoardSettle&) = delete;
@@ -22,8 +23,12 @@ public:
     void Run();
 
 private:
+    // The holes' plated marks where items were stored on the board or taken off it.
+    void SettlePlatedMarks();
+
     Board& m_board;
     Selection& m_selection;
     NetBinding& m_nets;
     PlacedParts& m_parts;
+    HoleList& m_holes;
 };

@@ -69,8 +69,7 @@ CVELTADoc::CVELTADoc()
     m_partInput = std::make_unique<PartInput>(board, *m_selection, host.inputTool, host.partDialogs);
     m_netBinding = std::make_unique<NetBinding>(board, *m_selection, *m_placedParts, *m_undo, state,
                                                 host.project, host.mainFrame, host.views);
-    m_holes = std::make_unique<HoleList>(board, *m_undo, *m_selection);
-    m_settle = std::make_unique<BoardSettle>(board, *m_selection, *m_netBinding, *m_placedParts, *m_holes);
+    m_settle = std::make_unique<BoardSettle>(board, *m_selection, *m_netBinding, *m_placedParts, *m_undo);
     StepChecks().InstallSettle([this] { m_settle->Run(); });
     m_netListParts = std::make_unique<NetListParts>(board, *m_undo, state);
     m_toolBar = std::make_unique<ToolBarState>(board, *m_tables, *m_selection, state, host.toolBar,
@@ -82,6 +81,7 @@ CVELTADoc::CVELTADoc()
     m_textSearch = std::make_unique<TextSearch>(board, *m_selection, host.views, host.inputTool);
     m_layerState = std::make_unique<LayerState>(board, *m_undo, *m_selection, *m_placedParts, *m_toolBar,
                                                 host.views, host.inputTool, host.tableDialogs);
+    m_holes = std::make_unique<HoleList>(board, *m_undo, *m_selection);
     m_holeChart =
         std::make_unique<HoleChart>(board, *m_undo, *m_holes, *m_placedParts, *m_outputSections, state,
                                     host.views, host.reportDialogs, host.project, host.toolBar);

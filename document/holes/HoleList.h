@@ -4,7 +4,6 @@
 // opened or saved and near what changed at the end of each step, and the board's drill tool
 // table.
 
-#include "model/geometry/DRect.h"
 #include "model/services/Records.h"
 #include "model/sheet/DrillHoles.h"
 
@@ -37,18 +36,9 @@ public:
     // The drill tool table of the flagged layers' holes of one kind (240: round, slot, then
     // rectangular tools): the number of tools.
     int MakeTCodeTable(const int* layers, int kind);
-    // Every hole's plating found afresh, as opening the board finds it: the board's own holes and
-    // the placed parts' holes as a gathering of all layers finds it, the other parts' holes from
-    // their parts' own copper. The plating is what a board is saved and read with, not an edit:
-    // this is no undo step and leaves the board's modified state as it is.
+    // Every hole's plated mark found afresh, as opening the board finds it (HolePlating): no undo
+    // step, and the modified state stays as it is.
     void FindBoardPlating();
-    // The same for the holes near these areas only (items stored on the board or taken off it),
-    // as a fresh open would find them.
-    void FindPlatingNear(const std::vector<CDRect>& areas);
-    // The end of a step: the marks of the holes near what changed on the board since they were
-    // last found (as the board's sheets and the undo records note it) found again, all of them
-    // when everything changed. No undo step; the modified state stays as it is.
-    void SettlePlating();
     // The document's drill tool table (TOOL_TABLE_MAX entries; the first without hits ends it).
     std::array<tagTCODE, TOOL_TABLE_MAX>& GetTCodeTable() { return m_tools; }
     int GetTCodeCount() const { return m_nToolCount; }

@@ -1,6 +1,6 @@
 #include "document/nets/BoardSettle.h"
 
-#include "document/holes/HoleList.h"
+#include "document/nets/HolePlating.h"
 #include "document/select/Selection.h"
 
 void BoardSettle::Run()
@@ -16,5 +16,5 @@ void BoardSettle::Run()
 
 void BoardSettle::SettlePlatedMarks()
 {
-    m_holes.SettlePlating();
+    HolePlating(m_board, m_undo).SettlePlating();
 }

@@ -5,16 +5,16 @@
 // step and changes no item the user placed.
 
 class Board;
-class HoleList;
 class NetBinding;
 class PlacedParts;
 class Selection;
+class UndoStore;
 
 class BoardSettle
 {
 public:
-    BoardSettle(Board& board, Selection& selection, NetBinding& nets, PlacedParts& parts, HoleList& holes)
-        : m_board(board), m_selection(selection), m_nets(nets), m_parts(parts), m_holes(holes)
+    BoardSettle(Board& board, Selection& selection, NetBinding& nets, PlacedParts& parts, UndoStore& undo)
+        : m_board(board), m_selection(selection), m_nets(nets), m_parts(parts), m_undo(undo)
     {
     }
     BoardSettle(const BoardSettle&) = delete;
@@ -30,5 +30,5 @@ private:
     Selection& m_selection;
     NetBinding& m_nets;
     PlacedParts& m_parts;
-    HoleList& m_holes;
+    UndoStore& m_undo;
 };

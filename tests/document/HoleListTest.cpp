@@ -1,7 +1,7 @@
 // The hole list and the drill tool table: plated marks from copper and parts, found at the end of a
 // step and followed by undo and redo, the selection, and the tool order by kind. The items are put
-// on the board's sheets directly; the end of a step (SettlePlating) then finds their marks as it
-// finds them after an edit.
+// on the board's sheets directly; the end of a step (EndStep) then finds their marks as it finds
+// them after an edit.
 
 #include "document/holes/HoleList.h"
 #include "document/parts/PlacedParts.h"
@@ -73,6 +73,9 @@ protected:
                HoleOnCopper(*doc->GetBoard().GetBoardSheet(1)).CheckHoleOnItem(hole, true);
     }
 
+    // What ends every step: the marks near what changed are found again.
+    void EndStep() { doc->StepChecks().StepEnded(); }
+
     std::vector<CHole*> Holes(CSheet& sheet)
     {
         std::vector<CHole*> out;
@@ -89,7 +92,7 @@ TEST_F(HoleListTest, CopperOnAWiringLayerPlatesTheHoleAndTheBoardKeepsIt)
     AddLand(0, CDPoint(10, 10));
     CHole* onCopper = AddHole(CDPoint(10, 10), 0.8);
     CHole* bare = AddHole(CDPoint(50, 50), 0.8, 0, true);
-    doc->Holes().SettlePlating();
+    EndStep();
 
     CSheet out;
     EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 2);
@@ -132,7 +135,7 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
     EXPECT_GT(plated, 10);
     EXPECT_LT(plated, 150);
 
-    doc->Holes().SettlePlating();
+    EndStep();
     CSheet out;
     EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 160 + 20);
     for (std::size_t i = 0; i < board.size(); ++i)
@@ -214,7 +217,7 @@ TEST_F(HoleListTest, OneWiringLayerMakesEveryHoleNonThroughViasToo)
     AddLand(0, CDPoint(10, 10));
     AddHole(CDPoint(10, 10), 0.8, 0, true);
     AddVia(CDPoint(30, 30));
-    doc->Holes().SettlePlating();
+    EndStep();
 
     CSheet out;
     EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 2);
@@ -260,7 +263,7 @@ TEST_F(HoleListTest, APartThatWiresTheHolePlatesIt)
     PartTerminalIds(*doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part)).ReCalcTerID(&doc->GetBoard());
     doc->Parts().BuildPartList(true);
     AddHole(CDPoint(40, 40), 0.6);
-    doc->Holes().SettlePlating();
+    EndStep();
 
     CSheet out;
     ASSERT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 0), 1);
@@ -337,7 +340,7 @@ TEST_F(HoleListTest, EqualSizesOfDifferentPlatingMakeTwoTools)
     AddLand(0, CDPoint(10, 10));
     AddHole(CDPoint(10, 10), 0.8);
     AddHole(CDPoint(50, 50), 0.8);
-    doc->Holes().SettlePlating();
+    EndStep();
     EXPECT_EQ(doc->Holes().MakeTCodeTable(flags.data(), 240), 2);
     const auto& tools = doc->Holes().GetTCodeTable();
     EXPECT_NE(tools[0].holeType & HOLE_THROUGH, tools[1].holeType & HOLE_THROUGH);

@@ -657,13 +657,7 @@ void CamTables::CollectTools(const int* layers, int holeKind, bool clear)
 
 void CamTables::CollectTools(const std::vector<const int*>& lists, int holeKind)
 {
-    std::array<int, LAYER_MAX> flags{};
-    for (const int* layers : lists)
-        for (const int* layer = layers; layer && *layer >= 0; ++layer)
-            if (*layer < LAYER_MAX)
-                flags[static_cast<std::size_t>(*layer)] = 1;
-    // Finds the plating of the listed layers' holes before their tools are told apart.
-    m_holes.UpdateHolePlating(flags.data());
+    // The holes' plated marks are kept right by every step: the tools are told apart by them.
     m_holes.GetTCodeTable().fill(tagTCODE{});
     m_holes.SetTCodeCount(0);
     for (const int* layers : lists)

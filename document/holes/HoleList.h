@@ -1,8 +1,8 @@
 #pragma once
 // The hole list of the drill output and the hole chart, and the drill tool table made from it:
-// gathering the flagged layers' holes decides for each whether it is plated through, the board's
-// own holes keep the plating found (a change is one undo step), and the feature owns the
-// board's drill tool table.
+// the holes' plated marks (whether copper plates each hole through), found when the board is
+// opened or saved and near what changed at the end of each step, and the board's drill tool
+// table.
 
 #include "model/services/Records.h"
 #include "model/sheet/DrillHoles.h"
@@ -27,23 +27,17 @@ public:
     // Entries of the document's drill tool table.
     static constexpr int TOOL_TABLE_MAX = 100;
     // Copies of the holes of one kind (0 round, 16 slot, 32 rectangular, 240 all) on the flagged
-    // layers (128 flags) into out, plated through where copper touches them, sorted: the number
-    // of holes in out. The selection is gathered when anything is selected. The board's own holes
-    // keep the plating found; a change of it is one undo step.
+    // layers (128 flags) into out, with the plated marks they carry, sorted: the number of holes
+    // in out (without out, the number there would be). The selection is gathered when anything is
+    // selected. The marks are kept right by every step, so nothing here changes the board.
     int MakeHoleList(const int* layers, CSheet* out, int kind);
-    // The same when the plating of these holes was found since the board last changed: the
-    // holes are copied with the plating they have.
+    // The same (the name of the callers that knew the plating found already).
     int CopyHoleList(const int* layers, CSheet* out, int kind);
     // The drill tool table of the flagged layers' holes of one kind (240: round, slot, then
     // rectangular tools): the number of tools.
     int MakeTCodeTable(const int* layers, int kind);
-    // The plating of the flagged layers' holes, found and kept as MakeTCodeTable(layers, 240)
-    // finds and keeps it (a change is one undo step), without the table.
-    void UpdateHolePlating(const int* layers);
-    // Every hole's plating found afresh, as opening the board finds it: the board's own holes and
-    // the placed parts' holes as a gathering of all layers finds it, the other parts' holes from
-    // their parts' own copper. The plating is what a board is saved and read with, not an edit:
-    // this is no undo step and leaves the board's modified state as it is.
+    // Every hole's plated mark found afresh, as opening the board finds it (HolePlating): no undo
+    // step, and the modified state stays as it is.
     void FindBoardPlating();
     // The document's drill tool table (TOOL_TABLE_MAX entries; the first without hits ends it).
     std::array<tagTCODE, TOOL_TABLE_MAX>& GetTCodeTable() { return m_tools; }
@@ -59,9 +53,7 @@ public:
     void CountToolHits(const std::vector<DrillHit>& holes);
 
 private:
-    struct PlatingChanges;
-    int GatherHoles(const int* layers, CSheet* out, int kind, PlatingChanges* changes);
-    void RecordPlatingChanges(PlatingChanges& changes);
+    int GatherHoles(const int* layers, CSheet* out, int kind);
 
     Board& m_board;
     UndoStore& m_undo;

@@ -2,6 +2,7 @@
 
 #include "document/board/Board.h"
 #include "document/nets/NetBinding.h"
+#include "document/nets/HolePlating.h"
 #include "document/select/Selection.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
@@ -17,6 +18,12 @@ void BoardSettle::Run()
     FollowNets();
     GroupNewCopper();
     static_cast<void>(m_parts);
+    SettlePlatedMarks();
+}
+
+void BoardSettle::SettlePlatedMarks()
+{
+    HolePlating(m_board, m_undo).SettlePlating();
 }
 
 void BoardSettle::DropEmptyGroups()

@@ -8,12 +8,13 @@ class Board;
 class NetBinding;
 class PlacedParts;
 class Selection;
+class UndoStore;
 
 class BoardSettle
 {
 public:
-    BoardSettle(Board& board, Selection& selection, NetBinding& nets, PlacedParts& parts)
-        : m_board(board), m_selection(selection), m_nets(nets), m_parts(parts)
+    BoardSettle(Board& board, Selection& selection, NetBinding& nets, PlacedParts& parts, UndoStore& undo)
+        : m_board(board), m_selection(selection), m_nets(nets), m_parts(parts), m_undo(undo)
     {
     }
     BoardSettle(const BoardSettle&) = delete;
@@ -26,9 +27,12 @@ private:
     void DropEmptyGroups();
     void FollowNets();
     void GroupNewCopper();
+    // The holes' plated marks where items were stored on the board or taken off it.
+    void SettlePlatedMarks();
 
     Board& m_board;
     Selection& m_selection;
     NetBinding& m_nets;
     PlacedParts& m_parts;
+    UndoStore& m_undo;
 };

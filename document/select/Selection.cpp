@@ -902,6 +902,9 @@ void Selection::DeleteSelectedItem(CItemBase* item)
 void Selection::ClearSheets(SheetSet set, bool allLayers)
 {
     const SheetSet which = (set == SheetSet::Board || set == SheetSet::Replaced) ? set : SheetSet::Selection;
+    // A selection dropped here ends, and the step it was part of with it (a move left unfinished
+    // has put its items back first): what the board derives is brought up to date then.
+    const bool ends = which == SheetSet::Selection && !IsSelectionEmpty();
     CDRect cleared = GetSetSheet(which, LAYER_MAX)->DeleteContents();
     if (allLayers) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
@@ -919,6 +922,8 @@ void Selection::ClearSheets(SheetSet set, bool allLayers)
         if (m_views.Get())
             m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     }
+    if (ends && IsSelectionEmpty())
+        m_state.StepChecks().StepEnded();
 }
 
 namespace {

@@ -90,7 +90,8 @@ public:
     CItemBase* SelectItem(CItemBase* item, int layer = -1);
     void DeselectItem(CItemBase* item, int layer = -1);
     void DeleteSelectedItem(CItemBase* item);
-    // The board or the replaced items, anything else the selection.
+    // The board or the replaced items, anything else the selection. A selection dropped here ends
+    // the step (the settle and the check run).
     void ClearSheets(SheetSet set, bool allLayers);
     bool SelectChain(const CDPoint& point, int layer, bool followCross);
     bool DeselectChain(const CDPoint& point, int layer, bool followCross);

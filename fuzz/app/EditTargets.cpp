@@ -21,8 +21,8 @@ namespace fuzz {
 
 namespace {
 
-// The checks the board passes today, as CI runs them. Not yet: the consistency check (an edit that
-// brings copper or a part over a hole leaves the hole's plated mark as it was until the next save),
+// The checks the board passes today, as CI runs them. Not yet: the consistency check (the kept
+// inputs pass it, plated marks included, but no fuzz run with it has come out clean yet),
 // the unrecorded check (an item dialog closed unchanged can still change the board) and the fixed
 // point (after some chains of numeric moves and copies the saved board differs from its fresh open).
 constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kUndo | EditSession::kDrill;

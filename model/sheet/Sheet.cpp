@@ -21,6 +21,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -88,6 +89,91 @@ CSheet::~CSheet()
     FreeContents(nullptr);
 }
 
+namespace {
+
+// Notes past this many on one sheet say that everything changed: bringing the whole board up to
+// date costs less than going through so many places one by one.
+constexpr std::size_t kChangeNotesMax = 2048;
+
+} // namespace
+
+// Items stored since the notes were last taken are measured only then, when they are complete and
+// their board's tables are read; an item stored and taken off again in between changed nothing.
+struct CSheet::ChangeNotes
+{
+    std::unordered_set<CItemBase*> stored;
+    std::vector<CDRect> gone;
+    bool everything = false;
+};
+
+CSheet::ChangeNotes& CSheet::Notes()
+{
+    if (!m_changes)
+        m_changes = std::make_unique<ChangeNotes>();
+    return *m_changes;
+}
+
+void CSheet::NoteStored(CItemBase* item)
+{
+    if (!KeepsChangeNotes())
+        return;
+    ChangeNotes& notes = Notes();
+    if (notes.everything)
+        return;
+    notes.stored.insert(item);
+    if (notes.stored.size() + notes.gone.size() > kChangeNotesMax)
+        NoteEverything();
+}
+
+void CSheet::NoteGone(CItemBase* item)
+{
+    if (!m_changes && !IsBoardSheet())
+        return;
+    if (m_changes && (m_changes->stored.erase(item) != 0 || m_changes->everything))
+        return;
+    // The undo sheet's records leave it when they are replayed: that changes the board, which
+    // notes it itself.
+    if (!IsBoardSheet())
+        return;
+    CDRect rect = item->GetBoundingRect();
+    rect.NormalizeRect();
+    ChangeNotes& notes = Notes();
+    notes.gone.push_back(rect);
+    if (notes.stored.size() + notes.gone.size() > kChangeNotesMax)
+        NoteEverything();
+}
+
+void CSheet::NoteEverything()
+{
+    if (!IsBoardSheet())
+        return;
+    ChangeNotes& notes = Notes();
+    notes.stored.clear();
+    notes.gone.clear();
+    notes.everything = true;
+}
+
+void CSheet::ForgetChanges()
+{
+    m_changes.reset();
+}
+
+bool CSheet::TakeChangedAreas(std::vector<CDRect>& areas)
+{
+    const std::unique_ptr<ChangeNotes> notes = std::move(m_changes);
+    if (!notes)
+        return true;
+    if (notes->everything)
+        return false;
+    areas.insert(areas.end(), notes->gone.begin(), notes->gone.end());
+    for (CItemBase* item : notes->stored) {
+        CDRect rect = item->GetBoundingRect();
+        rect.NormalizeRect();
+        areas.push_back(rect);
+    }
+    return true;
+}
+
 CSheet& CSheet::operator=(CSheet& other)
 {
     if (&other == this)
@@ -147,6 +233,7 @@ void CSheet::RemoveItemAt(int kind, POSITION pos)
         unlink(*this, *list->GetAt(pos));
     if (CSheetIndex* index = LiveIndex())
         index->Removed(list->GetAt(pos));
+    NoteGone(list->GetAt(pos));
     list->RemoveAt(pos);
     --m_nCount;
     ResetOwnBounding();
@@ -229,6 +316,7 @@ CItemBase* CSheet::StoreItem(std::unique_ptr<CItemBase> item)
         stored->SetLayerNo(GetLayerNo());
     if (ops->stored)
         ops->stored(*this, *stored);
+    NoteStored(stored);
     ResetOwnBounding();
     return stored;
 }
@@ -280,6 +368,7 @@ int CSheet::DeleteEqualItem(const CItemBase& item)
             unlink(*this, *stored);
         if (CSheetIndex* index = LiveIndex())
             index->Removed(stored);
+        NoteGone(stored);
         // The given item may be the stored one itself: it is not touched after this.
         list->RemoveAt(here);
         --m_nCount;
@@ -490,6 +579,11 @@ void CSheet::FreeContents(CDRect* covered)
     if (covered && m_nCount != 0)
         *covered = GetBoundingRect();
     InvalidateIndex();
+    // The undo sheet's notes name items freed here; a board sheet emptied changed everywhere.
+    if (covered && m_nCount != 0 && IsBoardSheet())
+        NoteEverything();
+    else if (!IsBoardSheet())
+        m_changes.reset();
     // Every list is emptied even if the count went wrong, so nothing is left behind.
     for (int kind : kFreeOrder)
         m_lists[static_cast<std::size_t>(SheetKindIndex(kind))].RemoveAll();
@@ -522,6 +616,7 @@ void CSheet::OffsetItem(const CDPoint& delta, int allArcs)
 {
     if (m_nCount == 0 || (delta.x == 0.0 && delta.y == 0.0))
         return;
+    NoteEverything();
     CItemBase::Offset(delta);
     ApplyToKinds(*this, kMoveOrder, &SheetKindOps::offset, delta, allArcs);
     // Items moved by the base transform keep their bounds fresh without marking them stale.
@@ -531,6 +626,8 @@ void CSheet::OffsetItem(const CDPoint& delta, int allArcs)
 void CSheet::MirrorX(double x)
 {
     const bool fill = m_layer.drawClass != 4;
+    if (m_nCount != 0)
+        NoteEverything();
     CItemBase::MirrorX(x);
     ApplyToKinds(*this, kMoveOrder, &SheetKindOps::mirrorX, x, fill);
     // Items moved by the base transform keep their bounds fresh without marking them stale.
@@ -540,6 +637,8 @@ void CSheet::MirrorX(double x)
 void CSheet::MirrorY(double y)
 {
     const bool fill = m_layer.drawClass != 4;
+    if (m_nCount != 0)
+        NoteEverything();
     CItemBase::MirrorY(y);
     ApplyToKinds(*this, kMoveOrder, &SheetKindOps::mirrorY, y, fill);
     // Items moved by the base transform keep their bounds fresh without marking them stale.
@@ -549,6 +648,8 @@ void CSheet::MirrorY(double y)
 void CSheet::Rotate(const CDPoint& centre, double angle)
 {
     const bool fill = m_layer.drawClass != 4;
+    if (m_nCount != 0)
+        NoteEverything();
     ApplyToKinds(*this, kRotateOrder, &SheetKindOps::rotate, centre, angle, fill);
     // Items moved by the base transform keep their bounds fresh without marking them stale.
     InvalidateIndex();

@@ -293,6 +293,18 @@ public:
     // (no walk of the list); null for an item the sheet does not hold.
     POSITION FindItemPos(const CItemBase* item);
 
+    // --- What changed since it was last asked ---
+    // A board sheet notes each item stored on it and the bounds of each item taken off it; the undo
+    // sheet notes each item recorded (an edit made in place records the item before and after).
+    // The end of a step asks, to bring what the board derives from its items up to date where they
+    // changed. Past a few thousand notes, or once the whole sheet was emptied, moved, mirrored or
+    // turned, the notes say only that everything changed.
+    // Appends the bounds of what changed to areas and forgets the notes: false, with nothing
+    // appended, when everything changed.
+    bool TakeChangedAreas(std::vector<CDRect>& areas);
+    // Forgets the notes: what derives from the items was just made afresh.
+    void ForgetChanges();
+
     // --- Copper groups of the layer (the ids and groups themselves: CopperGroups) ---
     // The group list and the last net id given out, for the classes that give ids and build the
     // groups.
@@ -349,6 +361,15 @@ protected:
     // The last place given to an item stored on a board sheet.
     std::uint32_t m_nLastPlace = 0;
     CDPoint m_point;
+
+    // The notes of TakeChangedAreas, made on the first change.
+    struct ChangeNotes;
+    bool KeepsChangeNotes() const { return IsBoardSheet() || m_nSheetType == SHEET_UNDO; }
+    ChangeNotes& Notes();
+    void NoteStored(CItemBase* item);
+    void NoteGone(CItemBase* item);
+    void NoteEverything();
+    std::unique_ptr<ChangeNotes> m_changes;
 
     // The spatial index and the change count it was built at.
     std::shared_ptr<CSheetIndex> m_index;

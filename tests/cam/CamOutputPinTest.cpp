@@ -1,5 +1,5 @@
 // The whole CAM output of random boards pinned byte for byte: data files, list files, drill lists,
-// reports, the messages, and the plating the drill side leaves on the board (and its undo). The
+// reports, the messages, and the plating on the board, which no output changes. The
 // driver is tuned for speed; each row runs one kind under other settings on three seeded boards
 // and compares all it left, board after board, with the row's expected file in
 // tests/data/expected/cam-output, which is what the driver gave before it was tuned.
@@ -44,7 +44,8 @@ class CamPinBoard : public CamOutputFixture
 {
 protected:
     // Tracks, lands of every turret shape, arcs, vias, and round, oblong and rectangular holes,
-    // some on copper and some not, some marked plated that are not (the drill side changes them).
+    // some on copper and some not, some made with a plated mark that is not theirs; then every
+    // mark found as opening the board finds it.
     void Build(unsigned seed)
     {
         std::mt19937 random(seed);
@@ -109,6 +110,7 @@ protected:
             doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
         }
         doc->Parts().BuildPartList(true);
+        doc->Holes().FindBoardPlating();
     }
 
     // The plating of the hole layer's holes and of the parts' holes, in order.
@@ -162,7 +164,7 @@ class CamOutputPinTest : public CamPinBoard, public ::testing::WithParamInterfac
 {
 protected:
     // Every file the output wrote beside the board, by name, then the messages and the holes'
-    // plating, then the plating once the output's undo step is undone.
+    // plating, which the output leaves as it found it.
     std::string Output(const CamPinRow& row)
     {
         CamOutChoice choice = Choice();
@@ -170,6 +172,7 @@ protected:
         row.settings(choice);
         messages.Clear();
         const std::string before = Plating();
+        const bool modified = doc->IsModified();
         RunCamOutput(*doc, row.kind, choice);
 
         std::string transcript;
@@ -194,18 +197,11 @@ protected:
         EXPECT_GT(bytes, 5000u);
         for (const std::string& text : messages.Texts())
             note("message", Masked(text));
-        transcript += "## plating " + Plating() + "\n## undo steps " +
-                      std::to_string(doc->Undo().GetUndoHistory().size()) + "\n";
-        // Holes marked plated that touch no copper, and holes on lands: the drill side changes
-        // their plating as one undo step.
-        EXPECT_EQ(doc->Undo().CanUndo(), row.kind == 1);
-        if (doc->Undo().CanUndo()) {
-            doc->Undo().OnEditUndo();
-            const std::string undone = Plating();
-            // Each hole back at its place in its list with the mark it had.
-            EXPECT_EQ(undone, before) << "undo did not give back the holes as they were";
-            transcript += "## plating undone " + undone + "\n";
-        }
+        transcript += "## plating " + Plating() + "\n";
+        // The marks are the copper's already: no output records a step or changes one.
+        EXPECT_EQ(Plating(), before);
+        EXPECT_FALSE(doc->Undo().CanUndo());
+        EXPECT_EQ(doc->IsModified(), modified);
         return transcript;
     }
 };
@@ -224,79 +220,31 @@ TEST_P(CamOutputPinTest, EveryFileKeepsItsBytes)
         testing_support::ExpectedFilePath(std::string("cam-output/") + row.name + ".txt"), transcript));
 }
 
-// The plating pass of the drill tools finds, keeps and undoes the plating exactly as making the
-// tool table does (holes of the layer and of placed parts, of all three kinds).
-TEST_F(CamPinBoard, PlatingAloneIsTheToolTablesPlatingAndUndoStep)
+// The drill side's gatherings (the tool table and the hole lists of every kind) take the holes
+// with the marks they carry: the board, its modified state and its undo history stay as they are.
+TEST_F(CamPinBoard, GatheringsLeaveTheMarksAndRecordNothing)
 {
     std::array<int, LAYER_MAX> flags{};
     flags[0] = 1;
     flags[kHoleLayer] = 1;
     for (unsigned seed : {3u, 17u, 101u, 555u}) {
         SCOPED_TRACE(seed);
-        struct Result
-        {
-            std::string found, undone;
-            std::size_t steps;
-        };
-        auto run = [&](auto pass) {
-            Clear();
-            Build(seed);
-            const std::size_t steps = doc->Undo().GetUndoHistory().size();
-            pass();
-            Result result{Plating(), std::string(), doc->Undo().GetUndoHistory().size() - steps};
-            if (doc->Undo().CanUndo()) {
-                doc->Undo().OnEditUndo();
-                result.undone = Plating();
-            }
-            return result;
-        };
         Clear();
         Build(seed);
-        const std::string before = Plating();
-        const Result alone = run([&] { doc->Holes().UpdateHolePlating(flags.data()); });
-        const Result table = run([&] { doc->Holes().MakeTCodeTable(flags.data(), 240); });
-        EXPECT_NE(alone.found, before);
-        EXPECT_GT(alone.steps, 0u);
-        EXPECT_EQ(alone.found, table.found);
-        EXPECT_EQ(alone.steps, table.steps);
-        EXPECT_EQ(alone.undone, table.undone);
-    }
-}
-
-// Once the plating is found, copying the holes as they are gives what gathering them with the
-// plating test gives: the same holes in the same order, and no plating change or undo step.
-TEST_F(CamPinBoard, CopiedHolesAreTheGatheredHolesOnceThePlatingIsFound)
-{
-    std::array<int, LAYER_MAX> flags{};
-    flags[0] = 1;
-    flags[kHoleLayer] = 1;
-    auto describe = [](CSheet& holes) {
-        std::string text;
-        for (POSITION pos = holes.GetFirstHolePos(); pos;) {
-            CHole* hole = holes.GetNextHole(pos);
-            text += platform::Format("%.17g,%.17g,%.17g,%.17g,%.17g,%x;", hole->GetPoint().x,
-                                     hole->GetPoint().y, hole->GetHoleDia(), hole->GetHoleWidth(),
-                                     hole->GetAngle(), static_cast<unsigned>(hole->GetType()));
-        }
-        return text;
-    };
-    for (unsigned seed : {3u, 17u, 101u, 555u}) {
-        SCOPED_TRACE(seed);
-        Clear();
-        Build(seed);
-        doc->Holes().UpdateHolePlating(flags.data());
+        doc->SetModifiedFlag(false);
         const std::string plating = Plating();
-        const std::size_t steps = doc->Undo().GetUndoHistory().size();
+        // Both marks occur among the holes: a gathering that set them would show.
+        EXPECT_NE(plating.find('0'), std::string::npos);
+        EXPECT_NE(plating.find('1'), std::string::npos);
+        EXPECT_GT(doc->Holes().MakeTCodeTable(flags.data(), 240), 0);
         for (const int kind : {0, int{HOLE_LONG}, int{HOLE_RECT}, 240}) {
             SCOPED_TRACE(kind);
-            CSheet copied(0, 0, 0, &doc->GetBoard());
             CSheet gathered(0, 0, 0, &doc->GetBoard());
-            const int copiedCount = doc->Holes().CopyHoleList(flags.data(), &copied, kind);
-            EXPECT_EQ(copiedCount, doc->Holes().MakeHoleList(flags.data(), &gathered, kind));
-            EXPECT_EQ(describe(copied), describe(gathered));
-            EXPECT_EQ(Plating(), plating);
-            EXPECT_EQ(doc->Undo().GetUndoHistory().size(), steps);
+            doc->Holes().MakeHoleList(flags.data(), &gathered, kind);
         }
+        EXPECT_EQ(Plating(), plating);
+        EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
+        EXPECT_FALSE(doc->IsModified());
     }
 }
 

@@ -374,9 +374,13 @@ TEST_F(CamOutputFixture, AOneLayerBoardDrillsNothingThrough)
 {
     AddLand(0, CDPoint(10, 10));
     Hole(CDPoint(10, 10), 0.8);
+    // The end of a step finds the hole's mark; the output reads it.
+    doc->StepChecks().StepEnded();
     RunCamOutput(*doc, 1, Choice());
     EXPECT_EQ(Written("vtdril.txt"), "T01\t, 0.80, TH\r\n");
+    // The same board with one wiring layer, as opening it finds its marks.
     doc->GetBoard().GetLayerStack().wireCount = 1;
+    doc->Holes().FindBoardPlating();
     RunCamOutput(*doc, 1, Choice());
     EXPECT_EQ(Written("vtdril.txt"), "T01\t, 0.80, NTH\r\n");
 }

@@ -256,13 +256,17 @@ TEST_F(CamTableTest, CollectToolsFindsPlatingAndDropsItOnAOneLayerBoard)
     CHole bare = MakeHole(1.0, 0, 0.0, false);
     bare.SetPoint(CDPoint(50, 50));
     doc->GetBoard().GetBoardSheet(kHoleLayer)->NewHole(bare);
+    // The end of a step finds the marks the tools are told apart by.
+    doc->StepChecks().StepEnded();
     const int layers[] = {kHoleLayer, -1};
     doc->Cam().CollectTools(layers, 0, true);
     ASSERT_EQ(doc->Holes().GetTCodeCount(), 2);
     EXPECT_EQ(Tool(0).holeType, 1);
     EXPECT_EQ(Tool(1).holeType, 0);
 
+    // The same board with one wiring layer, as opening it finds its marks.
     doc->GetBoard().GetLayerStack().wireCount = 1;
+    doc->Holes().FindBoardPlating();
     doc->Cam().CollectTools(layers, 0, true);
     EXPECT_EQ(Tool(0).holeType, 0);
 }

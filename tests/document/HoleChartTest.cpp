@@ -117,6 +117,8 @@ TEST_F(HoleChartTest, SymbolsFollowTheRowOfTheHolesSizeAndPlating)
     AddLand(0, CDPoint(10, 10));
     AddHole(CDPoint(10, 10), 0.8); // plated
     AddHole(CDPoint(30, 10), 0.8);
+    // The end of a step finds the marks the chart's rows go by.
+    doc->StepChecks().StepEnded();
     chart.symbols = {"A", "B"};
     chart.settings.tableLayer = -1;
     doc->HoleCharts().OnHoleData();

@@ -1,9 +1,12 @@
-// The hole list and the drill tool table: plating from copper and parts, the selection, the tool
-// order by kind, and the undo step of a plating change.
+// The hole list and the drill tool table: plated marks from copper and parts, found at the end of a
+// step and followed by undo and redo, the selection, and the tool order by kind. The items are put
+// on the board's sheets directly; the end of a step (EndStep) then finds their marks as it finds
+// them after an edit.
 
 #include "document/holes/HoleList.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
+#include "document/undo/UndoKind.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
@@ -70,6 +73,9 @@ protected:
                HoleOnCopper(*doc->GetBoard().GetBoardSheet(1)).CheckHoleOnItem(hole, true);
     }
 
+    // What ends every step: the marks near what changed are found again.
+    void EndStep() { doc->StepChecks().StepEnded(); }
+
     std::vector<CHole*> Holes(CSheet& sheet)
     {
         std::vector<CHole*> out;
@@ -86,6 +92,7 @@ TEST_F(HoleListTest, CopperOnAWiringLayerPlatesTheHoleAndTheBoardKeepsIt)
     AddLand(0, CDPoint(10, 10));
     CHole* onCopper = AddHole(CDPoint(10, 10), 0.8);
     CHole* bare = AddHole(CDPoint(50, 50), 0.8, 0, true);
+    EndStep();
 
     CSheet out;
     EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 2);
@@ -128,6 +135,7 @@ TEST_F(HoleListTest, PlatingFoundNearTheHoleIsTheLayersOwnAnswer)
     EXPECT_GT(plated, 10);
     EXPECT_LT(plated, 150);
 
+    EndStep();
     CSheet out;
     EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 160 + 20);
     for (std::size_t i = 0; i < board.size(); ++i)
@@ -162,33 +170,35 @@ TEST_F(HoleListTest, TheBoardsPlatingOfHolesAmongTheCopperIsTheLayersOwnAnswer)
         EXPECT_EQ(board[i]->IsThroughHole(), expected[i]) << i;
 }
 
-TEST_F(HoleListTest, APlatingChangeIsOneUndoStepAndNoChangeRecordsNothing)
+// Copper laid on a hole as a recorded step plates it when the step ends, its undo and redo take the
+// mark back and forth, and outputs read the marks without recording a step of their own.
+TEST_F(HoleListTest, AStepThatLaysCopperOnAHolePlatesItAndUndoAndRedoFollow)
 {
-    AddLand(0, CDPoint(10, 10));
-    AddLand(1, CDPoint(20, 10));
-    AddHole(CDPoint(10, 10), 0.8);
-    AddHole(CDPoint(20, 10), 1.0);
-    AddHole(CDPoint(50, 50), 0.8, 0, true);
+    CHole* hole = AddHole(CDPoint(10, 10), 0.8);
+    CHole* bare = AddHole(CDPoint(50, 50), 0.8);
+    AddLand(1, CDPoint(80, 80));
+    doc->Holes().FindBoardPlating();
     doc->SetModifiedFlag(false);
+    ASSERT_FALSE(hole->IsThroughHole());
 
-    CSheet out;
-    doc->Holes().MakeHoleList(flags.data(), &out, 240);
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(doc->Undo().CanUndo());
+    CLand* land = AddLand(0, CDPoint(10, 10));
+    doc->Undo().StoreUndoItem(land, 0, 0, UndoKind::Added);
+    EXPECT_TRUE(hole->IsThroughHole());
+    EXPECT_FALSE(bare->IsThroughHole());
     const std::size_t recorded = doc->Undo().GetUndoHistory().size();
 
-    CSheet again;
-    doc->Holes().MakeHoleList(flags.data(), &again, 240);
+    CSheet out;
+    EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 2);
+    EXPECT_TRUE(Holes(out)[0]->IsThroughHole());
+    EXPECT_EQ(doc->Holes().MakeTCodeTable(flags.data(), 240), 2);
     EXPECT_EQ(doc->Undo().GetUndoHistory().size(), recorded);
 
     doc->Undo().OnEditUndo();
-    EXPECT_FALSE(doc->Undo().CanUndo());
+    EXPECT_FALSE(hole->IsThroughHole());
     EXPECT_FALSE(doc->IsModified());
-    int through = 0;
-    for (CHole* hole : Holes(*doc->GetBoard().GetBoardSheet(kListHoleLayer)))
-        through += hole->IsThroughHole() ? 1 : 0;
-    EXPECT_EQ(through, 1); // the one at (50, 50) as it was
-    EXPECT_EQ(doc->GetBoard().GetBoardSheet(kListHoleLayer)->GetKindCount(KIND_HOLE), 3);
+    doc->Undo().OnEditRedo();
+    EXPECT_TRUE(hole->IsThroughHole());
+    EXPECT_FALSE(bare->IsThroughHole());
 }
 
 TEST_F(HoleListTest, AGatheringThatChangesNothingLeavesTheBoardUnmodified)
@@ -207,6 +217,7 @@ TEST_F(HoleListTest, OneWiringLayerMakesEveryHoleNonThroughViasToo)
     AddLand(0, CDPoint(10, 10));
     AddHole(CDPoint(10, 10), 0.8, 0, true);
     AddVia(CDPoint(30, 30));
+    EndStep();
 
     CSheet out;
     EXPECT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 240), 2);
@@ -252,6 +263,7 @@ TEST_F(HoleListTest, APartThatWiresTheHolePlatesIt)
     PartTerminalIds(*doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part)).ReCalcTerID(&doc->GetBoard());
     doc->Parts().BuildPartList(true);
     AddHole(CDPoint(40, 40), 0.6);
+    EndStep();
 
     CSheet out;
     ASSERT_EQ(doc->Holes().MakeHoleList(flags.data(), &out, 0), 1);
@@ -296,11 +308,11 @@ TEST_F(HoleListTest, TheBoardsPlatingIsTheGatheringsOfEveryLayerAndNoEdit)
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
 
-    // The outputs' gathering of every layer finds nothing to change.
+    // The outputs' gathering of every layer changes nothing.
     doc->Parts().BuildPartList(true);
     std::array<int, LAYER_MAX> every{};
     every.fill(1);
-    doc->Holes().UpdateHolePlating(every.data());
+    doc->Holes().MakeTCodeTable(every.data(), 240);
     EXPECT_TRUE(doc->Undo().GetUndoHistory().empty());
     EXPECT_EQ(marks(placed), "110");
 }
@@ -328,6 +340,7 @@ TEST_F(HoleListTest, EqualSizesOfDifferentPlatingMakeTwoTools)
     AddLand(0, CDPoint(10, 10));
     AddHole(CDPoint(10, 10), 0.8);
     AddHole(CDPoint(50, 50), 0.8);
+    EndStep();
     EXPECT_EQ(doc->Holes().MakeTCodeTable(flags.data(), 240), 2);
     const auto& tools = doc->Holes().GetTCodeTable();
     EXPECT_NE(tools[0].holeType & HOLE_THROUGH, tools[1].holeType & HOLE_THROUGH);

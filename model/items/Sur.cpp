@@ -798,6 +798,11 @@ void CSur::Rotate(const CDPoint& centre, double angle, bool fill)
         ListItem<CArc>(item)->Rotate(centre, angle);
     for (CItemBase* item : m_Windows)
         ListItem<CSur>(item)->Rotate(centre, angle, true);
+    // Each line turns on its own, and a turn that leaves it nearly level or upright makes it
+    // exactly so by moving its end alone: the neighbour's start, turned apart, is left an ulp
+    // away. The ends are joined again as reading the outline joins them, so that the surface is
+    // the one its saved record reads back as.
+    SurOutline(*this).Normalize();
     if (fill && !IsNoCont())
         RotateFillLines(centre, angle);
     FillLinesMoved();

@@ -184,7 +184,8 @@ public:
     int IsCircle() const;
 
     // --- Transforms (windows too; none regenerates the fill) ---
-    // In stretch mode only marked ends move and the fill lines stay.
+    // Outside stretch mode each leaves the outline's ends joined as reading the record joins
+    // them. In stretch mode only marked ends move and the fill lines stay.
     void Offset(const CDPoint& d);
     // Nothing for an angle of 0 or in stretch mode. With fill, the fill lines turn too unless the
     // surface has no fill. The surface's own angle is not changed.
@@ -243,6 +244,9 @@ private:
     void ReadRecord(CArchive& ar, int version, int keep, int depth);
     // The angle given to itself and to its windows at every depth.
     void SetHatchAngle(double angle);
+    // After a transform (stretching aside): the outline's ends, windows' too, joined as reading
+    // joins them.
+    void JoinOutlineEnds();
     // The turret given to every outline item and window and to itself, without a fill.
     void PushTurret(int turret, bool refresh);
     // The same with the entry given (a record read for a board the surface is not stored on yet).

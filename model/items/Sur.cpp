@@ -777,16 +777,11 @@ void CSur::Offset(const CDPoint& d)
             ListItem<CSur>(item)->Offset(d);
         for (CItemBase* item : m_SurLines)
             ListItem<CLine>(item)->Offset(d);
-        JoinOutlineEnds();
     }
     FillLinesMoved();
     MarkDirty();
 }
 
-// A transform works out every end on its own: an arc's ends come from its centre and angles, and a
-// turn that leaves a line nearly level or upright makes it exactly so by moving its end alone, so
-// that ends joined before miss each other in their last bits. They are joined again as reading the
-// outline joins them, so that the surface is the one its saved record reads back as.
 void CSur::JoinOutlineEnds()
 {
     SurOutline(*this).Normalize();
@@ -808,7 +803,6 @@ void CSur::Rotate(const CDPoint& centre, double angle, bool fill)
         ListItem<CArc>(item)->Rotate(centre, angle);
     for (CItemBase* item : m_Windows)
         ListItem<CSur>(item)->Rotate(centre, angle, true);
-    JoinOutlineEnds();
     if (fill && !IsNoCont())
         RotateFillLines(centre, angle);
     FillLinesMoved();
@@ -826,7 +820,6 @@ void CSur::MirrorX(double x, bool fill)
         ListItem<CArc>(item)->MirrorX(x);
     for (CItemBase* item : m_Windows)
         ListItem<CSur>(item)->MirrorX(x, true);
-    JoinOutlineEnds();
     if (fill && !IsNoCont())
         for (CItemBase* item : m_SurLines)
             ListItem<CLine>(item)->MirrorX(x);
@@ -845,7 +838,6 @@ void CSur::MirrorY(double y, bool fill)
         ListItem<CArc>(item)->MirrorY(y);
     for (CItemBase* item : m_Windows)
         ListItem<CSur>(item)->MirrorY(y, true);
-    JoinOutlineEnds();
     if (fill && !IsNoCont())
         for (CItemBase* item : m_SurLines)
             ListItem<CLine>(item)->MirrorY(y);
@@ -894,8 +886,6 @@ void CSur::Scale(const CDPoint& origin, const CDSize& factors)
             window->m_nType |= SUR_EDGE;
         window->Scale(origin, factors);
     }
-    if (!edge)
-        JoinOutlineEnds();
     MarkDirty();
 }
 

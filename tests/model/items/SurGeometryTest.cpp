@@ -7,6 +7,8 @@
 #include "model/geometry/DSize.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
+#include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTransform.h"
 #include "platform/Archive.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
@@ -208,23 +210,23 @@ TEST_F(SurGeometryTest, ScaleKeepsArcsOnlyUnderEqualFactors)
 } // namespace
 
 // A transform works out every outline end on its own (an arc's from its centre and angles, a line
-// turned nearly level made exactly so), while reading the record joins ends that meet: after each
-// transform the surface is the one its written record reads back as. A D-shaped outline of lines
-// joined to an arc, with a window, at a few places off the grid.
-TEST_F(SurGeometryTest, TransformsLeaveTheSurfaceItsRecordReadsBackAs)
+// turned nearly level made exactly so), while reading the record joins ends that meet: a surface
+// on a sheet, after each transform of the sheet, is the one its written record reads back as. A
+// D-shaped outline of lines joined to an arc, with a window, at a few places off the grid.
+TEST_F(SurGeometryTest, SheetTransformsLeaveTheSurfaceItsRecordReadsBackAs)
 {
     struct Row
     {
         const char* name;
-        void (*apply)(CSur& sur, int i);
+        void (*apply)(CSheet& sheet, int i);
     };
     const Row rows[] = {
-        {"offset", [](CSur& s, int i) { s.Offset(CDPoint(0.13 * i, 0.07 * i)); }},
-        {"mirror x", [](CSur& s, int i) { s.MirrorX(3.31 * i, true); }},
-        {"mirror y", [](CSur& s, int i) { s.MirrorY(2.17 * i, true); }},
-        {"half turn", [](CSur& s, int i) { s.Rotate(CDPoint(60 - 1.1 * i, -10), kPi, true); }},
-        {"quarter turn", [](CSur& s, int i) { s.Rotate(CDPoint(1.1 * i, 2.3), kPi / 2, true); }},
-        {"even scale", [](CSur& s, int i) { s.Scale(CDPoint(1.1 * i, 2.3), CDSize(1.5, 1.5)); }},
+        {"offset", [](CSheet& s, int i) { s.OffsetItem(CDPoint(0.13 * i, 0.07 * i), 0); }},
+        {"mirror x", [](CSheet& s, int i) { s.MirrorX(3.31 * i); }},
+        {"mirror y", [](CSheet& s, int i) { s.MirrorY(2.17 * i); }},
+        {"half turn", [](CSheet& s, int i) { s.Rotate(CDPoint(60 - 1.1 * i, -10), kPi); }},
+        {"quarter turn", [](CSheet& s, int i) { s.Rotate(CDPoint(1.1 * i, 2.3), kPi / 2); }},
+        {"even scale", [](CSheet& s, int i) { SheetTransform(s).ScaleItem(CDPoint(1.1 * i, 2.3), CDSize(1.5, 1.5)); }},
     };
     const auto write = [](CSur& sur) {
         CArchive ar(CArchive::store);
@@ -254,8 +256,10 @@ TEST_F(SurGeometryTest, TransformsLeaveTheSurfaceItsRecordReadsBackAs)
             made.NewWindow(window);
             made.SetTurretNo(2);
             // As a board read it.
-            std::unique_ptr<CSur> sur = read(write(made));
-            row.apply(*sur, i);
+            CSheet sheet{0, 0x1, 0, &doc};
+            CSur* sur = sheet.NewSur(*read(write(made)));
+            ASSERT_NE(sur, nullptr);
+            row.apply(sheet, i);
             const std::vector<std::uint8_t> bytes = write(*sur);
             if (write(*read(bytes)) != bytes)
                 ++differing;

@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 using namespace board_input;
 
@@ -614,12 +615,16 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         m_port.InvalidateAll();
         RestoreInputCommand();
         return;
-    case kCopyBase:
+    case kCopyBase: {
         Prompt(kRotateHint);
         // The items stay on the board as they now are: a turn at rest is recorded before copies
-        // are dropped.
+        // are dropped. A via or part that lands exactly on an identical one (a paste made the
+        // base of copies where it was copied) leaves the board with one, as a drop does; the
+        // selection keeps it for the copies that follow.
+        std::vector<Selection::StackedItem> stacked = m_session.Select().TakeStacked();
         m_edit.KeepRestingEdit();
         m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, false, false);
+        m_session.Select().PutBackStacked(stacked);
         m_session.Select().SetSelectionCheck();
         m_session.SplitEdit().IncrementCopyNames(1);
         m_rcSelection = SelectionBounds();
@@ -629,6 +634,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         m_nCommand = kCopying;
         m_port.InvalidateAll();
         return;
+    }
     case kCopying: {
         const CDRect bounds = SelectionBounds();
         if (point != m_ptCentre || bounds != m_rcSelection) {

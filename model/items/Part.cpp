@@ -765,8 +765,11 @@ void CPart::Offset(const CDPoint& delta, bool force)
         static_cast<CLine*>(item)->Offset(delta);
     for (CItemBase* item : m_Arcs)
         static_cast<CArc*>(item)->Offset(delta, 0);
-    for (CItemBase* item : m_Surs)
+    // Surfaces' outline ends are joined as reading the part joins them (CSur::JoinOutlineEnds).
+    for (CItemBase* item : m_Surs) {
         static_cast<CSur*>(item)->Offset(delta);
+        static_cast<CSur*>(item)->JoinOutlineEnds();
+    }
     for (CItemBase* item : m_Texts)
         static_cast<CText*>(item)->Offset(delta);
     for (CItemBase* item : m_Lands)
@@ -811,8 +814,10 @@ void CPart::Scale(double factor)
         static_cast<CLine*>(item)->Scale(m_ptOrg, factors);
     for (CItemBase* item : m_Arcs)
         static_cast<CArc*>(item)->Scale(m_ptOrg, factors);
-    for (CItemBase* item : m_Surs)
+    for (CItemBase* item : m_Surs) {
         static_cast<CSur*>(item)->Scale(m_ptOrg, factors);
+        static_cast<CSur*>(item)->JoinOutlineEnds();
+    }
     for (CItemBase* item : m_Lands) {
         CLand* land = static_cast<CLand*>(item);
         CDPoint p = land->GetPoint();
@@ -838,8 +843,10 @@ void CPart::Rotate(const CDPoint& centre, double angle, bool force)
         static_cast<CLine*>(item)->Rotate(centre, angle);
     for (CItemBase* item : m_Arcs)
         static_cast<CArc*>(item)->Rotate(centre, angle);
-    for (CItemBase* item : m_Surs)
+    for (CItemBase* item : m_Surs) {
         static_cast<CSur*>(item)->Rotate(centre, angle, true);
+        static_cast<CSur*>(item)->JoinOutlineEnds();
+    }
     for (CItemBase* item : m_Texts)
         static_cast<CText*>(item)->Rotate(centre, angle);
     for (CItemBase* item : m_Lands)
@@ -868,8 +875,10 @@ void CPart::MirrorX(double x)
         static_cast<CLine*>(item)->MirrorX(x);
     for (CItemBase* item : m_Arcs)
         static_cast<CArc*>(item)->MirrorX(x);
-    for (CItemBase* item : m_Surs)
+    for (CItemBase* item : m_Surs) {
         static_cast<CSur*>(item)->MirrorX(x, true);
+        static_cast<CSur*>(item)->JoinOutlineEnds();
+    }
     for (CItemBase* item : m_Texts)
         static_cast<CText*>(item)->MirrorX(x, true);
     for (CItemBase* item : m_Lands)
@@ -893,8 +902,10 @@ void CPart::MirrorY(double y)
         static_cast<CLine*>(item)->MirrorY(y);
     for (CItemBase* item : m_Arcs)
         static_cast<CArc*>(item)->MirrorY(y);
-    for (CItemBase* item : m_Surs)
+    for (CItemBase* item : m_Surs) {
         static_cast<CSur*>(item)->MirrorY(y, true);
+        static_cast<CSur*>(item)->JoinOutlineEnds();
+    }
     for (CItemBase* item : m_Texts)
         static_cast<CText*>(item)->MirrorY(y, true);
     for (CItemBase* item : m_Lands)

@@ -782,6 +782,11 @@ void CSur::Offset(const CDPoint& d)
     MarkDirty();
 }
 
+void CSur::JoinOutlineEnds()
+{
+    SurOutline(*this).Normalize();
+}
+
 void CSur::RotateFillLines(const CDPoint& centre, double angle)
 {
     for (CItemBase* item : m_SurLines)

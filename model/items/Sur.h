@@ -184,7 +184,10 @@ public:
     int IsCircle() const;
 
     // --- Transforms (windows too; none regenerates the fill) ---
-    // In stretch mode only marked ends move and the fill lines stay.
+    // In stretch mode only marked ends move and the fill lines stay. Each works out every outline
+    // end on its own (an arc's from its centre and angles; a line turned nearly level or upright is
+    // made exactly so by moving its end alone), so that ends joined before can miss each other in
+    // their last bits: a stored surface is given JoinOutlineEnds after, an output's is not.
     void Offset(const CDPoint& d);
     // Nothing for an angle of 0 or in stretch mode. With fill, the fill lines turn too unless the
     // surface has no fill. The surface's own angle is not changed.
@@ -193,6 +196,9 @@ public:
     void MirrorY(double y, bool fill);
     // Arcs stay arcs under equal factors; otherwise each becomes scaled line segments.
     void Scale(const CDPoint& origin, const CDSize& factors);
+    // The outline's ends, its windows' too, joined as reading the record joins them, so that the
+    // surface is the one its saved record reads back as.
+    void JoinOutlineEnds();
 
     // --- Hit tests, snapping and the grown outline (SurOutline) ---
     // On an outline stroke or on a window's outline stroke; unless frameOnly, also on a fill line.

@@ -257,6 +257,9 @@ void CText::Print(int print)
 void CText::SetPoint(const CDPoint& p)
 {
     Offset(CDPoint(p.x - m_ptPoint.x, p.y - m_ptPoint.y));
+    // The old point plus the offset can miss p in its last bits; a terminal's number set on the
+    // terminal's point must stand exactly there, as it does when reading makes the terminal.
+    m_ptPoint = p;
 }
 
 // --- Persistent forms ---

@@ -169,11 +169,25 @@ SheetKindOps KindOps(KindTag<CSur>)
     ops.equal = [](const CItemBase& stored, const CItemBase& given) {
         return static_cast<const CSur&>(stored) == static_cast<const CSur&>(given);
     };
-    ops.offset = [](CItemBase& item, const CDPoint& delta, int) { static_cast<CSur&>(item).Offset(delta); };
-    ops.mirrorX = [](CItemBase& item, double x, bool fill) { static_cast<CSur&>(item).MirrorX(x, fill); };
-    ops.mirrorY = [](CItemBase& item, double y, bool fill) { static_cast<CSur&>(item).MirrorY(y, fill); };
+    // A surface on a sheet is saved: moved, flipped or turned, its outline's ends are joined as
+    // reading its record joins them (a stretch, which moves marked ends only, aside).
+    ops.offset = [](CItemBase& item, const CDPoint& delta, int) {
+        CSur& sur = static_cast<CSur&>(item);
+        sur.Offset(delta);
+        if (!sur.CheckEdge())
+            sur.JoinOutlineEnds();
+    };
+    ops.mirrorX = [](CItemBase& item, double x, bool fill) {
+        static_cast<CSur&>(item).MirrorX(x, fill);
+        static_cast<CSur&>(item).JoinOutlineEnds();
+    };
+    ops.mirrorY = [](CItemBase& item, double y, bool fill) {
+        static_cast<CSur&>(item).MirrorY(y, fill);
+        static_cast<CSur&>(item).JoinOutlineEnds();
+    };
     ops.rotate = [](CItemBase& item, const CDPoint& centre, double angle, bool fill) {
         static_cast<CSur&>(item).Rotate(centre, angle, fill);
+        static_cast<CSur&>(item).JoinOutlineEnds();
     };
     // The layer goes down to the outline through CSur::SetLayerNo.
     ops.takesSheetLayer = false;

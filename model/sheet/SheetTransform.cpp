@@ -147,8 +147,12 @@ void SheetTransform::ScaleItem(const CDPoint& origin, const CDSize& factors)
 
     for (CItemBase* item : *m_sheet.ListOf(KIND_HOLE))
         ListItemRef<CHole>(item).Scale(origin, factors);
-    for (CItemBase* item : *m_sheet.ListOf(KIND_SUR))
-        ListItemRef<CSur>(item).Scale(origin, factors);
+    for (CItemBase* item : *m_sheet.ListOf(KIND_SUR)) {
+        CSur& sur = ListItemRef<CSur>(item);
+        sur.Scale(origin, factors);
+        if (!sur.CheckEdge())
+            sur.JoinOutlineEnds();
+    }
     for (CItemBase* item : *m_sheet.ListOf(KIND_PART))
         ListItemRef<CPart>(item).Scale(origin, factors);
     m_sheet.ResetBounding();

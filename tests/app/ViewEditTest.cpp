@@ -364,6 +364,33 @@ TEST_F(ViewEditTest, ACopyOrPasteOnAnIdenticalViaLeavesOneVia)
     }
 }
 
+// A paste made the base of copies by a Ctrl+click where it was copied puts its items on the board
+// as they stand: the via on the identical via leaves one there, as opening the saved board keeps
+// one; the copy floating on keeps its via.
+TEST_F(ViewEditTest, APasteMadeTheBaseOfCopiesOnAnIdenticalViaLeavesOneVia)
+{
+    AddLine(top, CDPoint(10, 20), CDPoint(30, 20));
+    doc->GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(CDPoint(20, 20), 1, 0);
+    CopyAll();
+    view->Edit().OnEditPaste(false, false);
+    ASSERT_TRUE(Near(In().m_ptCentre, CDPoint(20, 20)));
+    Click(20, 20, Qt::ControlModifier);
+    EXPECT_EQ(ViaCount(*doc), 1);
+    EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 2);
+    EXPECT_EQ(doc->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
+    view->OnViewCommand(ID_CANCEL);
+    ASSERT_TRUE(doc->Select().IsSelectionEmpty());
+    const std::string saved = BoardBytes(*doc);
+    CVELTADoc fresh;
+    fresh.GetBoard().GetSettingFile().SetPath(std::string(VELTA_SOURCE_DIR) + "/resources/velta.bpf");
+    fresh.BoardIO().LoadSettings();
+    CArchive in(CArchive::load, std::vector<std::uint8_t>(saved.begin(), saved.end()));
+    in.SetDocument(&fresh.GetBoard());
+    ASSERT_TRUE(fresh.BoardIO().ReadBoardFile(in));
+    EXPECT_EQ(ViaCount(fresh), ViaCount(*doc));
+    EXPECT_EQ(fresh.GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 2);
+}
+
 // The copy floats on after a drop on an identical via: the next drop elsewhere takes the via too.
 TEST_F(ViewEditTest, TheCopyAfterADropOnAnIdenticalViaKeepsItsVia)
 {

@@ -19,6 +19,7 @@
 #include "tests/document/BoardFileFixture.h"
 #include "tests/document/RoutedBoardFixture.h"
 #include "tests/support/BoardRecords.h"
+#include "tests/support/PartBoard.h"
 #include "tests/document/RebuiltNets.h"
 #include "model/net/NetLine.h"
 
@@ -148,6 +149,24 @@ protected:
 
     // The edited board saved, opened afresh and saved again: the same bytes; the opened board's
     // terminals and rubber lines are the edited board's.
+    // U4: a part whose copper on the component side is a square surface that no terminal stands
+    // on, so that reading the part gives it a virtual terminal; its corners off the grid.
+    static void AddSurfacePart(CVELTADoc& d)
+    {
+        using namespace routed_board;
+        CPart part(CDPoint(100, 10), CDRect(99, 9, 112.41, 21.93), 1, 0, 0.0, 0);
+        part.SetRefName(CText("U4", CDPoint(100, 23), 0));
+        part.GetRefNameText()->SetLayerNo(kSilkText);
+        part.NewLand(CDPoint(100, 10), 6)->SetLayerNo(kTop);
+        part.NewTer(CDPoint(100, 10), CText("1", CDPoint(100, 10), 0))->SetLayerNo(kTerminals);
+        part.NewSur(testing_support::SquareSurface(102.13, 11.07, 110.41, 19.93, 2))->SetLayerNo(kTop);
+        CPart* placed = d.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
+        placed->ModifyType(PART_PLACED, PART_PLACED);
+        PartTerminalIds(*placed).ReCalcTerID(&d.GetBoard());
+        PartGeometry(*placed).CalcNetBoundRect(&d.GetBoard());
+        placed->ResetBounding();
+    }
+
     void ExpectFixedPoint(CVELTADoc& edited, const std::string& what)
     {
         SCOPED_TRACE(what);
@@ -196,7 +215,11 @@ TEST_F(FixedPointTest, TheSettingsEntryOfAnAutoSaveStays)
 // board saved, opened and saved again gives the same bytes.
 TEST_F(FixedPointTest, EditsUndoAndRedoLeaveTheBoardAFreshOpenMakes)
 {
-    Saved(*RoutedBoard(false));
+    {
+        auto made = RoutedBoard(false);
+        AddSurfacePart(*made);
+        Saved(*made);
+    }
     auto d = Reopened();
     struct Step
     {
@@ -242,6 +265,22 @@ TEST_F(FixedPointTest, EditsUndoAndRedoLeaveTheBoardAFreshOpenMakes)
              // Sums whose last bits differ from those of the points measured where they end.
              for (const CDPoint step : {CDPoint(-10.16, -10.16), CDPoint(-10.16, -10.16), CDPoint(10.16, 10.16)})
                  b.Select().OffsetSelection(step, 1, true);
+             PutBack(b);
+         }},
+        {"part turned half round about a point off the grid",
+         [](CVELTADoc& b) {
+             // The surface's outline ends and the virtual terminal's number, which a fresh open
+             // joins and puts on the terminal's point, are turned one by one.
+             ASSERT_NO_FATAL_FAILURE(Take(b, "U4"));
+             b.Select().RotateSelection(CDPoint(60, -10), kPi);
+             PutBack(b);
+         }},
+        {"part turned half round three times, then a quarter",
+         [](CVELTADoc& b) {
+             ASSERT_NO_FATAL_FAILURE(Take(b, "U4"));
+             for (int i = 0; i < 3; ++i)
+                 b.Select().RotateSelection(CDPoint(60, -10), kPi);
+             b.Select().RotateSelection(CDPoint(80.01, -2.29), kPi / 2);
              PutBack(b);
          }},
         {"land cut and pasted",

@@ -1,17 +1,22 @@
 // Surface attributes pushed down to the outline, bounds, and the transforms with and without the
-// stretch (edge) mode.
+// stretch (edge) mode, and what their outline's record reads back as.
 
 #include "model/items/Sur.h"
 
 #include "model/geometry/Angles.h"
+#include "model/geometry/DSize.h"
 #include "model/items/Arc.h"
 #include "model/items/Line.h"
+#include "model/sheet/Sheet.h"
+#include "model/sheet/SheetTransform.h"
+#include "platform/Archive.h"
 #include "tests/support/BoardItems.h"
 #include "tests/support/FakeDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -203,3 +208,62 @@ TEST_F(SurGeometryTest, ScaleKeepsArcsOnlyUnderEqualFactors)
 }
 
 } // namespace
+
+// A transform works out every outline end on its own (an arc's from its centre and angles, a line
+// turned nearly level made exactly so), while reading the record joins ends that meet: a surface
+// on a sheet, after each transform of the sheet, is the one its written record reads back as. A
+// D-shaped outline of lines joined to an arc, with a window, at a few places off the grid.
+TEST_F(SurGeometryTest, SheetTransformsLeaveTheSurfaceItsRecordReadsBackAs)
+{
+    struct Row
+    {
+        const char* name;
+        void (*apply)(CSheet& sheet, int i);
+    };
+    const Row rows[] = {
+        {"offset", [](CSheet& s, int i) { s.OffsetItem(CDPoint(0.13 * i, 0.07 * i), 0); }},
+        {"mirror x", [](CSheet& s, int i) { s.MirrorX(3.31 * i); }},
+        {"mirror y", [](CSheet& s, int i) { s.MirrorY(2.17 * i); }},
+        {"half turn", [](CSheet& s, int i) { s.Rotate(CDPoint(60 - 1.1 * i, -10), kPi); }},
+        {"quarter turn", [](CSheet& s, int i) { s.Rotate(CDPoint(1.1 * i, 2.3), kPi / 2); }},
+        {"even scale", [](CSheet& s, int i) { SheetTransform(s).ScaleItem(CDPoint(1.1 * i, 2.3), CDSize(1.5, 1.5)); }},
+    };
+    const auto write = [](CSur& sur) {
+        CArchive ar(CArchive::store);
+        sur.Serialize(ar, 6, 1);
+        return ar.Data();
+    };
+    const auto read = [](const std::vector<std::uint8_t>& bytes) {
+        CArchive ar(CArchive::load, bytes);
+        auto sur = std::make_unique<CSur>();
+        sur->Serialize(ar, 6, 1);
+        return sur;
+    };
+    for (const Row& row : rows) {
+        int differing = 0;
+        for (int i = 0; i < 12; ++i) {
+            const double x = 1.37 * i, y = 0.53 * i;
+            CSur made;
+            made.AddLine(std::make_unique<CLine>(CDPoint(x, y), CDPoint(x + 10, y), 2, 0));
+            made.AddArc(std::make_unique<CArc>(CDPoint(x + 10, y + 5), 5, -kPi / 2, kPi / 2, 0, 2));
+            made.AddLine(std::make_unique<CLine>(CDPoint(x + 10, y + 10), CDPoint(x, y + 10), 2, 0));
+            made.AddLine(std::make_unique<CLine>(CDPoint(x, y + 10), CDPoint(x, y), 2, 0));
+            CSur window;
+            const CDPoint inner[4] = {CDPoint(x + 4.1, y + 4.3), CDPoint(x + 6.7, y + 4.3), CDPoint(x + 6.7, y + 6.9),
+                                      CDPoint(x + 4.1, y + 6.9)};
+            for (int k = 0; k < 4; ++k)
+                window.AddLine(std::make_unique<CLine>(inner[k], inner[(k + 1) % 4], 2, 0));
+            made.NewWindow(window);
+            made.SetTurretNo(2);
+            // As a board read it.
+            CSheet sheet{0, 0x1, 0, &doc};
+            CSur* sur = sheet.NewSur(*read(write(made)));
+            ASSERT_NE(sur, nullptr);
+            row.apply(sheet, i);
+            const std::vector<std::uint8_t> bytes = write(*sur);
+            if (write(*read(bytes)) != bytes)
+                ++differing;
+        }
+        EXPECT_EQ(differing, 0) << row.name;
+    }
+}

@@ -11,7 +11,7 @@ constexpr bool kChecked = true;
 constexpr bool kChecked = false;
 #endif
 // Whether the checked build runs the check when the environment says nothing.
-constexpr bool kOnByDefault = false;
+constexpr bool kOnByDefault = true;
 
 bool g_running = false;
 

@@ -24,12 +24,15 @@
 #include "tests/support/PlainTour.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -648,6 +651,10 @@ protected:
     void Step(const std::string& what, const std::function<void(CVELTADoc&)>& step)
     {
         for (CVELTADoc* d : {board.get(), plain.get()}) {
+            // The oracle is rebuilt in place after each step, so its ids no longer match what its
+            // own undo records hold: its steps are not under test, and the board's own check
+            // skips them.
+            const UncheckedSteps unchecked(d == plain.get());
             step(*d);
             ASSERT_TRUE(d->Select().IsSelectionEmpty()) << what;
         }
@@ -668,6 +675,37 @@ protected:
     }
 
     std::unique_ptr<CVELTADoc> plain;
+
+private:
+    // Turns the board's check off for its length (when asked), as the environment says it.
+    class UncheckedSteps
+    {
+    public:
+        explicit UncheckedSteps(bool off)
+        {
+            if (!off)
+                return;
+            if (const char* was = std::getenv("VELTA_CHECK"))
+                m_was = was;
+            m_set = true;
+            setenv("VELTA_CHECK", "0", 1);
+        }
+        UncheckedSteps(const UncheckedSteps&) = delete;
+        UncheckedSteps& operator=(const UncheckedSteps&) = delete;
+        ~UncheckedSteps()
+        {
+            if (!m_set)
+                return;
+            if (m_was)
+                setenv("VELTA_CHECK", m_was->c_str(), 1);
+            else
+                unsetenv("VELTA_CHECK");
+        }
+
+    private:
+        bool m_set = false;
+        std::optional<std::string> m_was;
+    };
 };
 
 TEST_P(NetPutBackTest, TheRubberLinesAreThoseOfARebuild)

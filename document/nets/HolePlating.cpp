@@ -165,12 +165,9 @@ struct PlatingTest
     std::vector<CopperLayer> copper;
 };
 
-// The holes a gathering takes: with vias, the vias whose holes it takes (those of a hole layer, for
-// round holes), then every hole of the kind on the flagged layers, with its layer and the part
-// that holds it (null for the layer's own).
 // A hole whose mark the copper decides, with its layer and the part that holds it (null for the
 // layer's own).
-struct GatheredHole
+struct MarkedHole
 {
     CHole* hole;
     int layer;
@@ -226,7 +223,7 @@ bool IsPlated(PlatingTest& test, Board& board, CHole* hole)
 // holes the copper, vias and placed parts decide (makeTest gives the test that looks at them). The
 // one routine of the open, the save and the end of a step.
 template <class MakeTest>
-void SetMarks(Board& board, const std::vector<CPart*>& ownCopper, const std::vector<GatheredHole>& holes,
+void SetMarks(Board& board, const std::vector<CPart*>& ownCopper, const std::vector<MarkedHole>& holes,
               MakeTest&& makeTest)
 {
     for (CPart* part : ownCopper)
@@ -278,7 +275,7 @@ void HolePlating::FindBoardPlating()
     CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
     std::vector<CPart*> placed;
     std::vector<CPart*> ownCopper;
-    std::vector<GatheredHole> holes;
+    std::vector<MarkedHole> holes;
     for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
         CPart* part = viaParts->GetNextPart(pos);
         if (MarksFromOwnCopper(*part))
@@ -305,7 +302,7 @@ void HolePlating::FindBoardPlating()
 void HolePlating::FindPlatingNear(const std::vector<CDRect>& areas)
 {
     CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
-    std::vector<GatheredHole> holes;
+    std::vector<MarkedHole> holes;
     std::vector<CPart*> ownCopper;
     std::unordered_set<CHole*> seenHoles;
     std::unordered_set<CPart*> seenOwn;

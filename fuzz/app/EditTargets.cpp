@@ -22,10 +22,10 @@ namespace fuzz {
 namespace {
 
 // The checks the board passes today, as CI runs them. Not yet: the consistency check (the kept
-// inputs pass it, plated marks included, but no fuzz run with it has come out clean yet),
-// the unrecorded check (an item dialog closed unchanged can still change the board) and the fixed
-// point (after some chains of numeric moves and copies the saved board differs from its fresh open).
-constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kUndo | EditSession::kDrill;
+// inputs pass it, and the test build runs it after every step of their replay, but a fuzz run still
+// finds a plated mark left stale after copy-moves, a drill output and a save).
+constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kUndo | EditSession::kDrill |
+                                     EditSession::kUnrecorded | EditSession::kFixedPoint;
 
 constexpr std::pair<const char*, unsigned> kCheckNames[] = {
     {"consistency", EditSession::kConsistency},

@@ -69,7 +69,7 @@ CVELTADoc::CVELTADoc()
     m_partInput = std::make_unique<PartInput>(board, *m_selection, host.inputTool, host.partDialogs);
     m_netBinding = std::make_unique<NetBinding>(board, *m_selection, *m_placedParts, *m_undo, state,
                                                 host.project, host.mainFrame, host.views);
-    m_settle = std::make_unique<BoardSettle>(board, *m_selection, *m_netBinding, *m_placedParts, *m_undo);
+    m_settle = std::make_unique<BoardSettle>(board, *m_selection, *m_netBinding, *m_undo);
     StepChecks().InstallSettle([this] { m_settle->Run(); });
     m_netListParts = std::make_unique<NetListParts>(board, *m_undo, state);
     m_toolBar = std::make_unique<ToolBarState>(board, *m_tables, *m_selection, state, host.toolBar,

@@ -17,7 +17,6 @@ void BoardSettle::Run()
     DropEmptyGroups();
     FollowNets();
     GroupNewCopper();
-    static_cast<void>(m_parts);
     SettlePlatedMarks();
 }
 

@@ -6,15 +6,14 @@
 
 class Board;
 class NetBinding;
-class PlacedParts;
 class Selection;
 class UndoStore;
 
 class BoardSettle
 {
 public:
-    BoardSettle(Board& board, Selection& selection, NetBinding& nets, PlacedParts& parts, UndoStore& undo)
-        : m_board(board), m_selection(selection), m_nets(nets), m_parts(parts), m_undo(undo)
+    BoardSettle(Board& board, Selection& selection, NetBinding& nets, UndoStore& undo)
+        : m_board(board), m_selection(selection), m_nets(nets), m_undo(undo)
     {
     }
     BoardSettle(const BoardSettle&) = delete;
@@ -33,6 +32,5 @@ private:
     Board& m_board;
     Selection& m_selection;
     NetBinding& m_nets;
-    PlacedParts& m_parts;
     UndoStore& m_undo;
 };

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using settings::Next;
 using settings::Trim;
@@ -331,6 +333,12 @@ bool BoardTables::WriteCrossLayer(const std::vector<tagCROSSLAYER>& newRecords)
 
 void BoardTables::ReadWireViaLayer()
 {
+    // What each wiring layer was (its type bits, -1 for no wiring layer), to keep its ids when
+    // it stays the same.
+    std::vector<int> wasType(LAYER_MAX, -1);
+    for (std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+        if (layer < LAYER_MAX)
+            wasType[layer] = m_board.BoardSheets()[layer].GetType();
     // Lists and role bits start empty, so that reading again never doubles them.
     for (std::uint8_t layer : m_board.GetLayerStack().wireLayers) {
         if (layer < LAYER_MAX)
@@ -379,9 +387,15 @@ void BoardTables::ReadWireViaLayer()
                 return settings::Error(m_board.GetSettingFile(), i);
             CSheet& sheet = m_board.BoardSheets()[static_cast<std::size_t>(layer - 1)];
             m_board.GetLayerStack().wireLayers.push_back(static_cast<std::uint8_t>(layer - 1));
-            sheet.SetWLayer(side);
-            CopperGroups(sheet).ResetNetID();
             const int bits = ROLE_WIRING | (side == 1 ? ROLE_SIDE1 : 0) | (negative ? ROLE_NEGATIVE : 0);
+            // The ids carry the wiring position: they go only when it changes, or the layer turns
+            // positive or negative. Reading the same table again (a save into another folder reads
+            // its settings) keeps the board's groups, ids and plated marks.
+            const int was = wasType[static_cast<std::size_t>(layer - 1)];
+            const bool same = was >= 0 && sheet.GetWLayer() == side && ((was ^ bits) & ROLE_NEGATIVE) == 0;
+            sheet.SetWLayer(side);
+            if (!same)
+                CopperGroups(sheet).ResetNetID();
             sheet.ModifyType(bits, ROLE_WIRING | ROLE_SIDE1 | ROLE_NEGATIVE);
             lastWiring = layer - 1;
             if (badList)

@@ -145,6 +145,41 @@ TEST_F(BoardConsistencyTest, APartWithASilkOutlineIsReadBackOnItsOwnLayers)
     EXPECT_EQ(BoardConsistency(*d).Differences(), "");
 }
 
+// A save into a folder without the board's settings file copies it there and reads the settings
+// again. Reading the same wiring layers again cleared every id, group and plated mark of the board
+// in memory, which then no longer was the board just saved.
+class SaveElsewhereTest : public BoardConsistencyTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SaveElsewhereTest, KeepsTheBoardInMemoryTheOneSaved)
+{
+    const bool netsOn = GetParam();
+    host.project->useNetList = netsOn;
+    std::unique_ptr<CVELTADoc> d = OpenedBoard();
+    ASSERT_EQ(d->Nets().IsNetsOn(), netsOn);
+    CHole* pad = Nth<CHole>(*d->GetBoard().GetBoardSheet(kHoles), KIND_HOLE, 0);
+    ASSERT_TRUE(pad && pad->IsThroughHole());
+    // Opened without its nets the board keeps no ids; with them each track carries its net's.
+    const std::uint32_t lineId = Nth<CLine>(*d->GetBoard().GetBoardSheet(kTop), KIND_LINE, 0)->GetID();
+    ASSERT_EQ(lineId != 0, netsOn);
+
+    const fs::path other = Root() / "elsewhere";
+    fs::create_directories(other);
+    ASSERT_TRUE(d->File().OnSaveDocument(Cp(other / "b.vbd")));
+    ASSERT_EQ(d->GetBoard().GetSettingFile().GetPath(), Board()) << "the settings were to be read again";
+
+    EXPECT_TRUE(pad->IsThroughHole());
+    EXPECT_EQ(Nth<CLine>(*d->GetBoard().GetBoardSheet(kTop), KIND_LINE, 0)->GetID(), lineId);
+    EXPECT_EQ(BoardConsistency(*d).Differences(), "");
+    // Saved again there, the same bytes.
+    const std::string first = ReadFile(other / "b.vbd");
+    ASSERT_TRUE(d->File().OnSaveDocument(Cp(other / "b.vbd")));
+    EXPECT_TRUE(ReadFile(other / "b.vbd") == first) << "a second save wrote other bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(NetsOnAndOff, SaveElsewhereTest, testing::Bool());
+
 struct BrokenRow
 {
     const char* name;

@@ -21,12 +21,6 @@ namespace fuzz {
 
 namespace {
 
-// The checks the board passes today, as CI runs them. Not yet: the consistency check (the kept
-// inputs pass it, and the test build runs it after every step of their replay, but a fuzz run still
-// finds a plated mark left stale after copy-moves, a drill output and a save).
-constexpr unsigned kPassingChecks = EditSession::kRubberLines | EditSession::kUndo | EditSession::kDrill |
-                                     EditSession::kUnrecorded | EditSession::kFixedPoint;
-
 constexpr std::pair<const char*, unsigned> kCheckNames[] = {
     {"consistency", EditSession::kConsistency},
     {"rubber-lines", EditSession::kRubberLines},
@@ -38,9 +32,10 @@ constexpr std::pair<const char*, unsigned> kCheckNames[] = {
 
 unsigned ChecksToRun()
 {
+    // Every check unless some are named (to look at one finding at a time).
     const char* names = std::getenv("VELTA_EDIT_CHECKS");
     if (!names)
-        return kPassingChecks;
+        return EditSession::kAllChecks;
     const std::string list = std::string(",") + names + ",";
     if (list == ",all,")
         return EditSession::kAllChecks;

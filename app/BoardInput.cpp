@@ -270,7 +270,7 @@ void BoardInput::EndCommand()
             m_session.Select().MoveSetItems(SheetSet::Replaced, SheetSet::Board, true, false);
         } else if (HoldsTakenItems()) {
             // A selection at rest ends where it is: what a turn or flip changed is one step.
-            m_edit.KeepRestingEdit();
+            m_edit.EndRestingEdit();
             m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
         }
         m_bShowNets = false;
@@ -510,11 +510,9 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
         if (m_nCommand == ID_EDIT_PASTE) {
             m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
             m_session.Select().ClearSheets(SheetSet::Replaced, true);
-        } else if (!m_session.Select().IsSelectionUnchanged()) {
+        } else if (m_session.Undo().StoreSelectionChange()) {
             // The move so far is kept: recorded like a finished move, so that undo can bring the
             // originals back (they would otherwise be lost with the replaced-items set).
-            m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-            m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
             m_session.Select().ClearSheets(SheetSet::Replaced, true);
         }
         m_nCommand = kCopyBase;
@@ -603,10 +601,7 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         m_bMoveBegun = true;
         return;
     case kMoving:
-        if (!m_session.Select().IsSelectionUnchanged()) {
-            m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-            m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-        }
+        m_session.Undo().StoreSelectionChange();
         m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
         m_session.Select().ClearSheets(SheetSet::Replaced, true);
         m_session.GetBoard().BuildLayerLists();
@@ -686,10 +681,7 @@ void BoardInput::AttrMoveClick(const CDPoint& point)
     }
     const CDSize d = point - m_ptCentre;
     m_session.Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
-    if (!m_session.Select().IsSelectionUnchanged()) {
-        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-    }
+    m_session.Undo().StoreSelectionChange();
     m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_bInputBusy = false;

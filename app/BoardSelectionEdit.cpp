@@ -89,10 +89,8 @@ bool BoardSelectionEdit::CanFlipRotate()
 
 void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
 {
-    if (record && !m_session.Select().IsSelectionUnchanged()) {
-        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-    }
+    if (record)
+        m_session.Undo().StoreSelectionChange();
     m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, everyLayer);
     if (everyLayer) {
         // Pasted items may lie on layers that are not enabled: they land all the same, as recorded.
@@ -164,7 +162,7 @@ void BoardSelectionEdit::EndClipboardWrite(bool cut, bool written)
         return;
     }
     // A turn or flip of the selection at rest is the step that the copy ends.
-    KeepRestingEdit();
+    EndRestingEdit();
     m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bCentreSet = false;
@@ -416,6 +414,11 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
     }
     m_in.m_rcSelection = m_machine.SelectionBounds();
     m_port.InvalidateAll();
+}
+
+void BoardSelectionEdit::EndRestingEdit()
+{
+    m_session.Undo().StoreSelectionEnd();
 }
 
 void BoardSelectionEdit::KeepRestingEdit()

@@ -66,6 +66,9 @@ public:
     // What the selection at rest changed (turned, flipped, moved by typed values) recorded as one
     // undo step before something ends the selection or takes items out of it.
     void KeepRestingEdit();
+    // The same where the selection ends with nothing holding its items; when nothing changed, its
+    // items go back exactly as they were taken up.
+    void EndRestingEdit();
 
 private:
     // Back onto the board (every layer's selection with everyLayer), with the move's undo pair

@@ -70,11 +70,9 @@ void ViewDisplay::OnModify()
     }
     bool viaPartsChanged = false;
     // A dialog closed without a change leaves the selection equal to its copy: nothing to record.
-    if (!select_.IsSelectionUnchanged()) {
+    if (undo_.StoreSelectionChange()) {
         if (result != 0)
             in.m_rcSelection |= select_.GetItemsRect(SheetSet::Selection);
-        undo_.StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        undo_.StoreUndo(SheetSet::Selection, UndoKind::Replacement);
         viaPartsChanged = result != 0 && edited == viaParts;
     }
     in.m_bInputBusy = false;

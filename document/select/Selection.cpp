@@ -157,6 +157,13 @@ void Selection::KeepAsRecorded()
     }
 }
 
+void Selection::TakeBackAsTaken()
+{
+    for (int layer = 0; layer <= LAYER_MAX; ++layer)
+        CopyItems(*GetSetSheet(SheetSet::Selection, layer), *GetSetSheet(SheetSet::Replaced, layer));
+    m_board.GetPartList().clear();
+}
+
 std::vector<Selection::StackedItem> Selection::TakeStacked()
 {
     std::vector<StackedItem> taken;
@@ -216,6 +223,7 @@ void Selection::PutBackStacked(std::vector<StackedItem>& items)
 
 int Selection::SelectInRect(CDRect rect)
 {
+    const bool hadItems = !IsSelectionEmpty();
     rect.NormalizeRect();
     m_state.RepaintRect().SetRectEmpty();
     // The items of every layer are copied before any leaves the board.
@@ -223,14 +231,23 @@ int Selection::SelectInRect(CDRect rect)
     for (const auto& entry : m_board.GetEnableList())
         ToggleLayerInRect(rect, entry.second, fromBoard);
     LeaveBoard(fromBoard);
+    EndIfEmptied(hadItems);
     return static_cast<int>(m_board.GetEnableList().size());
 }
 
 void Selection::ToggleLayerInRect(CDRect rect, int layer)
 {
+    const bool hadItems = !IsSelectionEmpty();
     std::vector<TakenItem> fromBoard;
     ToggleLayerInRect(rect, layer, fromBoard);
     LeaveBoard(fromBoard);
+    EndIfEmptied(hadItems);
+}
+
+void Selection::EndIfEmptied(bool hadItems)
+{
+    if (hadItems && IsSelectionEmpty())
+        m_state.StepChecks().StepEnded();
 }
 
 void Selection::LeaveBoard(const std::vector<TakenItem>& taken)
@@ -382,33 +399,37 @@ int DeselectEqual(CSheet& selection, CSheet& board, CSheet& replaced, CItemBase&
 
 int Selection::DeselectLine(CLine line)
 {
-    return DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
-                         *m_board.GetCurrentReplacedSheet(), line, m_views.Get());
+    const int found = DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
+                                    *m_board.GetCurrentReplacedSheet(), line, m_views.Get());
+    EndIfEmptied(found != 0);
+    return found;
 }
 
 void Selection::DeselectArc(CArc arc)
 {
-    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
-                  *m_board.GetCurrentReplacedSheet(), arc, m_views.Get());
+    EndIfEmptied(DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
+                               *m_board.GetCurrentReplacedSheet(), arc, m_views.Get()) != 0);
 }
 
 void Selection::DeselectText(CText text)
 {
-    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
-                  *m_board.GetCurrentReplacedSheet(), text, m_views.Get());
+    EndIfEmptied(DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
+                               *m_board.GetCurrentReplacedSheet(), text, m_views.Get()) != 0);
 }
 
 void Selection::DeselectSur(CSur sur)
 {
-    DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
-                  *m_board.GetCurrentReplacedSheet(), sur, m_views.Get());
+    EndIfEmptied(DeselectEqual(*m_board.GetCurrentSelectionSheet(), *m_board.GetCurrentBoardSheet(),
+                               *m_board.GetCurrentReplacedSheet(), sur, m_views.Get()) != 0);
 }
 
 void Selection::DeselectPart(CPart part)
 {
     if (DeselectEqual(*m_board.GetSelectionSheet(LAYER_MAX), *m_board.GetBoardSheet(LAYER_MAX),
-                      *m_board.GetReplacedSheet(LAYER_MAX), part, m_views.Get()))
+                      *m_board.GetReplacedSheet(LAYER_MAX), part, m_views.Get())) {
         m_board.GetPartList().clear();
+        EndIfEmptied(true);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -849,7 +870,9 @@ CItemBase* Selection::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
 
 void Selection::DeselectItem(CItemBase* item, int layer)
 {
+    const bool hadItems = !IsSelectionEmpty();
     DeselectItemWith(item, layer, nullptr, nullptr);
+    EndIfEmptied(hadItems);
 }
 
 void Selection::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFinder, ItemFinder* repFinder)
@@ -904,7 +927,7 @@ void Selection::ClearSheets(SheetSet set, bool allLayers)
     const SheetSet which = (set == SheetSet::Board || set == SheetSet::Replaced) ? set : SheetSet::Selection;
     // A selection dropped here ends, and the step it was part of with it (a move left unfinished
     // has put its items back first): what the board derives is brought up to date then.
-    const bool ends = which == SheetSet::Selection && !IsSelectionEmpty();
+    const bool hadItems = which == SheetSet::Selection && !IsSelectionEmpty();
     CDRect cleared = GetSetSheet(which, LAYER_MAX)->DeleteContents();
     if (allLayers) {
         for (int layer = 0; layer < LAYER_MAX; ++layer)
@@ -922,8 +945,7 @@ void Selection::ClearSheets(SheetSet set, bool allLayers)
         if (m_views.Get())
             m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
     }
-    if (ends && IsSelectionEmpty())
-        m_state.StepChecks().StepEnded();
+    EndIfEmptied(hadItems);
 }
 
 namespace {
@@ -1006,7 +1028,10 @@ bool Selection::SelectChain(const CDPoint& point, int layer, bool followCross)
 
 bool Selection::DeselectChain(const CDPoint& point, int layer, bool followCross)
 {
-    return WalkChain(point, layer, followCross, false);
+    const bool hadItems = !IsSelectionEmpty();
+    const bool found = WalkChain(point, layer, followCross, false);
+    EndIfEmptied(hadItems);
+    return found;
 }
 
 // ---------------------------------------------------------------------------------------------

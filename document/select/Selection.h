@@ -106,6 +106,11 @@ public:
     // now is, every layer, and neither stands for an item of the board any more (no board place),
     // so what goes back later goes back as a new item and joins the copper afresh.
     void KeepAsRecorded();
+    // When nothing the selection's comparison sees has changed: the selection becomes the items
+    // as they were taken up, to the last bit, so that what goes back is the board as it was. A
+    // turn and the turn back, or a move and the move back, leave rounding behind that no step
+    // records. Every layer.
+    void TakeBackAsTaken();
 
     // A via or part of the selection kept off the board by a drop of copies, with the place it
     // stood at in its list.
@@ -124,6 +129,10 @@ public:
     void PutBackStacked(std::vector<StackedItem>& items);
 
 private:
+    // A selection whose last items went back to the board here (deselected by a click, a chain or
+    // a rectangle) has ended, and the step it was part of with it, as when it is dropped.
+    void EndIfEmptied(bool hadItems);
+
     // An item of a board sheet whose copy the selection holds, to leave the board once every copy
     // is made (LeaveBoard): an item that leaves a board sheet frees its copper group, which clears
     // the ids of the items the group reaches, and they would be copied without them.

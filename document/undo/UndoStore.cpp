@@ -265,11 +265,32 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
 
 bool UndoStore::StoreSelectionEdit()
 {
+    // Items of the selection may be held here: nothing of it is made anew.
     if (m_selection.IsSelectionEmpty() || m_selection.IsSelectionUnchanged())
         return false;
     StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
     StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     m_selection.KeepAsRecorded();
+    return true;
+}
+
+bool UndoStore::StoreSelectionEnd()
+{
+    if (StoreSelectionEdit())
+        return true;
+    if (!m_selection.IsSelectionEmpty())
+        m_selection.TakeBackAsTaken();
+    return false;
+}
+
+bool UndoStore::StoreSelectionChange()
+{
+    if (m_selection.IsSelectionUnchanged()) {
+        m_selection.TakeBackAsTaken();
+        return false;
+    }
+    StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    StoreUndo(SheetSet::Selection, UndoKind::Replacement);
     return true;
 }
 

@@ -46,6 +46,13 @@ public:
     // replaced items, then the selection), kept as recorded (Selection::KeepAsRecorded): whatever
     // ends the selection later records only what changes after. False when nothing changed.
     bool StoreSelectionEdit();
+    // At the end of a selection, where nothing holds an item of it any more: the same, and when
+    // nothing changed the selection is made the items as taken up (Selection::TakeBackAsTaken),
+    // so that ending it changes nothing unrecorded.
+    bool StoreSelectionEnd();
+    // The step of StoreSelectionEdit without keeping it as recorded, at the end of a selection as
+    // StoreSelectionEnd.
+    bool StoreSelectionChange();
     int GetLastUndoClass() const;
     int GetLastUndoLayer() const;
     // The type now on top as its record holds it, or -1 for an empty history or a deletion step.

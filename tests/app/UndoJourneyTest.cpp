@@ -455,6 +455,22 @@ TEST_F(UndoJourneyTest, APartFlippedAloneTakesTheHoleIdsOfAFreshOpen)
     ASSERT_NO_FATAL_FAILURE(ExpectSteps(1, before, after));
 }
 
+// Ctrl+A, R, Shift+R (a turn and the turn back), Esc: nothing the eye sees changed and no step is
+// recorded, so the board goes back as it was taken up, to the last bit; the turns' rounding was
+// left on the board with no step to take it back.
+TEST_F(UndoJourneyTest, ATurnAndItsTurnBackLeaveTheSavedBytes)
+{
+    const std::string before = SaveAndReopen();
+    SelectAll();
+    Key(Qt::Key_R);
+    Key(Qt::Key_R, Qt::ShiftModifier);
+    Key(Qt::Key_Escape);
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    EXPECT_FALSE(Doc()->Undo().CanUndo()) << "a step was recorded";
+    const std::string after = SaveAndReopen();
+    EXPECT_TRUE(after == before) << "the board changed: " << Difference(before, after);
+}
+
 // Ctrl+A, 部品合成／分離 with the solder side current (the parts' solder-side pads split out), undo:
 // the vias stay.
 TEST_F(UndoJourneyTest, MergeSplitOfEverythingIsUndoneWithTheViasKept)

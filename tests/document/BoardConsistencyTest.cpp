@@ -14,6 +14,7 @@
 #include "model/geometry/DPoint.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
@@ -324,6 +325,64 @@ private:
 // A command that ends the selection and records its step layer by layer is checked once it has
 // ended, not half done: exploding a part took the part off the board while its terminals were
 // still bound to the nets and its copper not yet on the layers.
+// A selection ends when its last item goes back to the board, however it goes: the step ends
+// there, and what the board derives is brought up to date and checked. A deselecting Ctrl+click,
+// chain or rectangle left the derived state as it was until some later step.
+struct DeselectRow
+{
+    const char* name;
+    std::function<void(CVELTADoc&, CItemBase* selected)> deselect;
+    bool land = false; // the land alone at (90, 40) selected, else the track (10, 3)-(40, 3)
+};
+
+class LastItemDeselectedTest : public BoardConsistencyTest, public testing::WithParamInterface<DeselectRow>
+{
+};
+
+TEST_P(LastItemDeselectedTest, EndsTheStep)
+{
+    std::unique_ptr<CVELTADoc> d = OpenedBoard();
+    d->GetBoard().SetCurrentLayer(kTop);
+    CSheet& top = *d->GetBoard().GetBoardSheet(kTop);
+    CItemBase* item = GetParam().land ? static_cast<CItemBase*>(Nth<CLand>(top, KIND_LAND, 0))
+                                      : static_cast<CItemBase*>(Nth<CLine>(top, KIND_LINE, 1));
+    ASSERT_NE(item, nullptr);
+    const CDRect bounds = item->GetBoundingRect();
+    ASSERT_TRUE(GetParam().land ? bounds.CenterPoint() == CDPoint(90, 40) : bounds.CenterPoint() == CDPoint(25, 3));
+    CItemBase* selected = d->Select().SelectItem(item, kTop);
+    ASSERT_NE(selected, nullptr);
+    const char* const was = std::getenv("VELTA_CHECK");
+    const std::string before = was ? was : "";
+    ::setenv("VELTA_CHECK", "1", 1);
+    std::vector<std::string> reports;
+    platform::CheckFailure::SetHandler([&](const std::string& text) { reports.push_back(text); });
+    // A state that no settle mends, for the check to report.
+    PartNamed(*d, "U3")->SetID(PartNamed(*d, "U1")->GetID());
+    GetParam().deselect(*d, selected);
+    const bool ended = d->Select().IsSelectionEmpty();
+    if (was)
+        ::setenv("VELTA_CHECK", before.c_str(), 1);
+    else
+        ::unsetenv("VELTA_CHECK");
+    platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(reports.size(), 1u) << "the step did not end with the selection";
+    EXPECT_NE(reports[0].find("carry the same id"), std::string::npos) << reports[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LastItemDeselectedTest,
+    testing::Values(DeselectRow{"CtrlClick", [](CVELTADoc& d, CItemBase* item) { d.Select().DeselectItem(item, kTop); }},
+                    DeselectRow{"Chain",
+                                [](CVELTADoc& d, CItemBase*) { d.Select().DeselectChain(CDPoint(10, 3), kTop, false); }},
+                    DeselectRow{"Rectangle",
+                                [](CVELTADoc& d, CItemBase*) { d.Select().SelectInRect(CDRect(85, 35, 95, 45)); },
+                                true},
+                    DeselectRow{"EqualLine", [](CVELTADoc& d, CItemBase* item) {
+                                    d.Select().DeselectLine(*static_cast<CLine*>(item));
+                                }}),
+    [](const testing::TestParamInfo<DeselectRow>& info) { return std::string(info.param.name); });
+
 TEST_F(BoardConsistencyTest, AnExplodedPartIsCheckedOnceTheCommandHasEnded)
 {
     std::unique_ptr<CVELTADoc> d = OpenedBoard();

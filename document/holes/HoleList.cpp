@@ -15,6 +15,7 @@
 #include "model/items/Hole.h"
 #include "model/items/Part.h"
 #include "model/items/Via.h"
+#include "model/sheet/LayerHole.h"
 #include "model/sheet/SheetOrder.h"
 
 #include <cmath>
@@ -24,21 +25,7 @@
 namespace {
 
 constexpr int kHoleLayer = 0x10000;
-constexpr int kAllKinds = 240;
-bool KindMatches(const CHole* hole, int kind)
-{
-    return kind == kAllKinds || (hole->GetType() & HOLE_SHAPE_MASK) == kind;
-}
-
-// The holes a gathering takes: with vias, the vias whose holes it takes (those of a hole layer, for
-// round holes), then every hole of the kind on the flagged layers, with its layer and the part
-// that holds it (null for the layer's own).
-struct GatheredHole
-{
-    CHole* hole;
-    int layer;
-    CPart* part;
-};
+constexpr int kAllKinds = LayerHole::kAnyShape;
 
 // Where a gathering takes its holes from: the selection when anything is selected, else the
 // board; the parts whose holes and vias count, and which may wire a hole: the document's part list
@@ -66,8 +53,10 @@ HoleSource HoleSourceOf(Board& board, Selection& selection)
     return source;
 }
 
+// The holes a gathering takes: with vias, the vias whose holes it takes (those of a hole layer, for
+// round holes), then every hole of the kind on the flagged layers.
 void GatherHoleSet(Board& board, Selection& selection, const HoleSource& source, const int* layers, int kind,
-                   std::vector<CVia*>* vias, std::vector<GatheredHole>& holes)
+                   std::vector<CVia*>* vias, std::vector<LayerHole>& holes)
 {
     for (int layer = 0; layer < LAYER_MAX; ++layer) {
         if (!layers[layer])
@@ -83,22 +72,10 @@ void GatherHoleSet(Board& board, Selection& selection, const HoleSource& source,
                 for (POSITION pos = part->GetFirstViaPos(); pos;)
                     vias->push_back(part->GetNextVia(pos));
         }
-        for (POSITION pos = sheet->GetFirstHolePos(); pos;) {
-            CHole* hole = sheet->GetNextHole(pos);
-            if (KindMatches(hole, kind))
-                holes.push_back({hole, layer, nullptr});
-        }
-        for (CPart* part : source.parts)
-            for (POSITION pos = part->GetFirstHolePos(); pos;) {
-                CHole* hole = part->GetNextHole(pos);
-                if (hole->GetLayerNo() == layer && KindMatches(hole, kind))
-                    holes.push_back({hole, layer, part});
-            }
+        LayerHole::GatherLayer(sheet, layer, source.parts, kind, holes);
     }
 }
 
-// Each wiring layer's copper for the test, the parts' items on the layer taken from every part of
-// the board, or from those given (the parts near the holes to be decided).
 // A via's hole: the via's, not through on a one-sided board.
 CHole ViaHole(const CVia& via, bool oneSided)
 {
@@ -119,7 +96,7 @@ int HoleList::ListHoles(const int* layers, int kind, std::deque<CHole>& viaHoles
 {
     const bool oneSided = m_board.GetLayerStack().wireCount < 2;
     std::vector<CVia*> vias;
-    std::vector<GatheredHole> holes;
+    std::vector<LayerHole> holes;
     GatherHoleSet(m_board, m_selection, HoleSourceOf(m_board, m_selection), layers, kind, &vias, holes);
     out.reserve(out.size() + vias.size() + holes.size());
     // A via holds no hole. A round via hole is all in its drill and kind but for its point: one
@@ -155,7 +132,7 @@ int HoleList::ListHoles(const int* layers, int kind, std::deque<CHole>& viaHoles
         hit.at = via->GetPoint();
         out.push_back(hit);
     }
-    for (const GatheredHole& entry : holes)
+    for (const LayerHole& entry : holes)
         out.push_back(DrillHitOf(entry.hole));
     return static_cast<int>(vias.size() + holes.size());
 }
@@ -194,13 +171,13 @@ int HoleList::GatherHoles(const int* layers, CSheet* out, int kind)
     const HoleSource source = HoleSourceOf(m_board, m_selection);
     const bool oneSided = m_board.GetLayerStack().wireCount < 2;
     std::vector<CVia*> vias;
-    std::vector<GatheredHole> collected;
+    std::vector<LayerHole> collected;
     GatherHoleSet(m_board, m_selection, source, layers, kind, out ? &vias : nullptr, collected);
     if (!out)
         return static_cast<int>(collected.size());
     for (CVia* via : vias)
         out->NewHole(ViaHole(*via, oneSided));
-    for (const GatheredHole& entry : collected)
+    for (const LayerHole& entry : collected)
         out->NewHole(*entry.hole);
     SheetOrder(*out).SortHole();
     return out->GetKindCount(KIND_HOLE);

@@ -20,6 +20,7 @@
 #include "model/items/Via.h"
 #include "model/net/RectGrid.h"
 #include "model/sheet/HoleOnCopper.h"
+#include "model/sheet/LayerHole.h"
 #include "model/sheet/Sheet.h"
 
 #include <memory>
@@ -165,15 +166,6 @@ struct PlatingTest
     std::vector<CopperLayer> copper;
 };
 
-// A hole whose mark the copper decides, with its layer and the part that holds it (null for the
-// layer's own).
-struct MarkedHole
-{
-    CHole* hole;
-    int layer;
-    CPart* part;
-};
-
 void AddCopperLayers(Board& board, PlatingTest& test, const std::vector<CPart*>* nearParts)
 {
     for (std::uint8_t wire : board.GetLayerStack().wireLayers) {
@@ -223,7 +215,7 @@ bool IsPlated(PlatingTest& test, Board& board, CHole* hole)
 // holes the copper, vias and placed parts decide (makeTest gives the test that looks at them). The
 // one routine of the open, the save and the end of a step.
 template <class MakeTest>
-void SetMarks(Board& board, const std::vector<CPart*>& ownCopper, const std::vector<MarkedHole>& holes,
+void SetMarks(Board& board, const std::vector<CPart*>& ownCopper, const std::vector<LayerHole>& holes,
               MakeTest&& makeTest)
 {
     for (CPart* part : ownCopper)
@@ -260,7 +252,6 @@ bool MarksFromOwnCopper(CPart& part)
 // square pad, may stand out of the bounds a little.
 constexpr double kChangeReach = 0.5;
 
-// A via's hole: the via's, not through on a one-sided board.
 } // namespace plating
 
 using namespace plating;
@@ -275,7 +266,7 @@ void HolePlating::FindBoardPlating()
     CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
     std::vector<CPart*> placed;
     std::vector<CPart*> ownCopper;
-    std::vector<MarkedHole> holes;
+    std::vector<LayerHole> holes;
     for (POSITION pos = viaParts->GetFirstPartPos(); pos;) {
         CPart* part = viaParts->GetNextPart(pos);
         if (MarksFromOwnCopper(*part))
@@ -285,24 +276,15 @@ void HolePlating::FindBoardPlating()
     }
     // Every layer's holes of the board, as a gathering of all layers with nothing selected takes
     // them, the placed parts wiring them.
-    for (int layer = 0; layer < LAYER_MAX; ++layer) {
-        CSheet* sheet = m_board.GetBoardSheet(layer);
-        for (POSITION pos = sheet ? sheet->GetFirstHolePos() : POSITION(); pos;)
-            holes.push_back({sheet->GetNextHole(pos), layer, nullptr});
-        for (CPart* part : placed)
-            for (POSITION pos = part->GetFirstHolePos(); pos;) {
-                CHole* hole = part->GetNextHole(pos);
-                if (hole->GetLayerNo() == layer)
-                    holes.push_back({hole, layer, part});
-            }
-    }
+    for (int layer = 0; layer < LAYER_MAX; ++layer)
+        LayerHole::GatherLayer(m_board.GetBoardSheet(layer), layer, placed, LayerHole::kAnyShape, holes);
     SetMarks(m_board, ownCopper, holes, [&] { return MakePlatingTest(m_board, viaParts, placed); });
 }
 
 void HolePlating::FindPlatingNear(const std::vector<CDRect>& areas)
 {
     CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
-    std::vector<MarkedHole> holes;
+    std::vector<LayerHole> holes;
     std::vector<CPart*> ownCopper;
     std::unordered_set<CHole*> seenHoles;
     std::unordered_set<CPart*> seenOwn;

@@ -12,6 +12,7 @@
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "tests/support/PartBoard.h"
+#include "tests/support/StrokeFont.h"
 
 #include <array>
 #include <memory>
@@ -50,11 +51,7 @@ int NetDialectOf(std::uint8_t selector)
 CText StrokeText(const std::string& string, const CDPoint& at)
 {
     CText text(string, at, PartBoard::kTrack);
-    LOGFONTA font{};
-    font.lfHeight = 200;
-    font.lfWidth = 150;
-    font.lfWeight = 30;
-    text.SetFontRecord(font);
+    text.SetFontRecord(testing_support::StrokeFont(200, 150, 30));
     return text;
 }
 

@@ -269,12 +269,17 @@ void CSheetIndex::PlacedBetween(const CItemBase* item, const CItemBase* prev, co
     grid.ordered = false;
 }
 
-void CSheetIndex::Removed(const CItemBase* item)
+std::unordered_map<const CItemBase*, CSheetIndex::Ref>::iterator CSheetIndex::FindRef(const CItemBase* item)
 {
     if (m_lost)
-        return;
+        return m_refs.end();
     EnsureMap();
-    const auto it = m_refs.find(item);
+    return m_refs.find(item);
+}
+
+void CSheetIndex::Removed(const CItemBase* item)
+{
+    const auto it = FindRef(item);
     if (it == m_refs.end())
         return;
     Grid& grid = m_grids[static_cast<std::size_t>(it->second.kind)];
@@ -288,10 +293,7 @@ void CSheetIndex::Removed(const CItemBase* item)
 
 void CSheetIndex::Changed(const CItemBase* item)
 {
-    if (m_lost)
-        return;
-    EnsureMap();
-    const auto it = m_refs.find(item);
+    const auto it = FindRef(item);
     if (it == m_refs.end())
         return;
     Entry& e = m_grids[static_cast<std::size_t>(it->second.kind)].entries[it->second.id];

@@ -121,6 +121,9 @@ private:
     static void Measure(Entry& e);
     // Makes the map from items to their entries, on the first change told.
     void EnsureMap();
+    // The map's place of an item the index follows, the map made first; the map's end when the
+    // index has given up following or holds no such item.
+    std::unordered_map<const CItemBase*, Ref>::iterator FindRef(const CItemBase* item);
     // Gives up following: the sheet builds the index again.
     void Lose();
     // Builds a grid again from its live entries once the changes have left more dead and extra

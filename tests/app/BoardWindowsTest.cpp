@@ -12,6 +12,7 @@
 #include "libui/DialogBuilder.h"
 #include "platform/qt/QtText.h"
 #include "tests/app/UserFixture.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -503,10 +504,7 @@ TEST_F(BoardWindowsTest, AFileThatDoesNotOpenLeavesTheWindowAsItWas)
 
     // Copies cut short at several places, a file of another kind, a folder and an unreadable file,
     // all given a board's name.
-    const std::string whole = [&] {
-        std::ifstream in(boardFile, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }();
+    const std::string whole = testing_support::FileBytes(boardFile);
     std::vector<fs::path> files;
     for (const std::size_t cut : {std::size_t{3}, std::size_t{40}, whole.size() / 4, whole.size() / 2,
                                   whole.size() - 5, whole.size() - 1}) {

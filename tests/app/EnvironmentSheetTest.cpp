@@ -12,6 +12,7 @@
 #include "platform/RangeText.h"
 #include "platform/qt/QtText.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/FileBytes.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -214,10 +215,7 @@ TEST_F(EnvironmentSheetTest, TheLayerPageIsAppliedToTheBoardAfterOk)
     EXPECT_EQ(doc->GetBoard().GetWireLayerCount(), 3);
     EXPECT_EQ(doc->GetBoard().GetWireLayerList(), (std::vector<std::uint8_t>{0, 1, 19}));
     EXPECT_EQ(doc->GetBoard().GetContourLayers().second, 39);
-    const std::string settings = [&] {
-        std::ifstream in(root / "b" / "velta.bpf", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }();
+    const std::string settings = testing_support::FileBytes(root / "b" / "velta.bpf");
     EXPECT_NE(settings.find("3: 20 : P :"), std::string::npos);
     EXPECT_NE(settings.find("[WIRE_LAY_COUNT]\r\n{\r\n3 ;"), std::string::npos);
 }

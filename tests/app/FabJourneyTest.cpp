@@ -33,6 +33,7 @@
 #include "platform/qt/QPainterDrawContext.h"
 #include "tests/app/AppFixture.h"
 #include "tests/cam/DrillListCheck.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GerbvCheck.h"
 #include "tests/support/SheetItems.h"
 
@@ -78,11 +79,7 @@ constexpr double kLowY = -30.0;
 constexpr int kWidth = 130;
 constexpr int kHeight = 100;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::FileBytes;
 
 // A menu label as a user reads it: without its mnemonic, ellipsis and shortcut.
 QString Label(QString text)
@@ -357,13 +354,13 @@ protected:
         CamFileFormat format;
         format.metric = !run.inch;
         format.decimals = run.inch ? 4 : 3;
-        const std::string bytes = ReadAll(file);
+        const std::string bytes = FileBytes(file);
         if (drill) {
             format.endOfBlock = '\n';
-            return GerbvDrillText(bytes, format, ReadAll(board.parent_path() / "vtdril.txt"));
+            return GerbvDrillText(bytes, format, FileBytes(board.parent_path() / "vtdril.txt"));
         }
         if (run.plain)
-            return GerbvPhotoText(bytes, format, ReadAll(board.parent_path() / "vtphot.txt"));
+            return GerbvPhotoText(bytes, format, FileBytes(board.parent_path() / "vtphot.txt"));
         return bytes;
     }
 
@@ -378,7 +375,7 @@ protected:
             "' -w " + std::to_string(kWidth * kPixelsPerMm) + "x" + std::to_string(kHeight * kPixelsPerMm) +
             " -o '" + png.string() + "' '" + file.string() + "' >'" + file.string() + ".log' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        EXPECT_EQ(GerbvProblems(ReadAll(file.string() + ".log")), "") << file;
+        EXPECT_EQ(GerbvProblems(FileBytes(file.string() + ".log")), "") << file;
         return QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
     }
 
@@ -678,8 +675,8 @@ TEST_P(FabJourneyTest, FilesABoardMakerAcceptsAndBack)
 
     if (run.drillList) {
         // The list beside the drill file shows the file's coordinates, line for line.
-        const std::string drill = ReadAll(out / "VELTA.DRL");
-        const std::string list = ReadAll(out / "VELTA.hst");
+        const std::string drill = FileBytes(out / "VELTA.DRL");
+        const std::string list = FileBytes(out / "VELTA.hst");
         const std::vector<CDPoint> hits = DrillFileHits(drill);
         const std::vector<CDPoint> entries = DrillListEntries(list);
         ASSERT_EQ(entries.size(), hits.size()) << list << drill;

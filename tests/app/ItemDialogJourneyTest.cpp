@@ -16,6 +16,8 @@
 #include "model/sheet/Sheet.h"
 #include "platform/FontRecord.h"
 #include "tests/app/UserFixture.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/StrokeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -36,22 +38,14 @@ using namespace apptest;
 
 constexpr int kTop = 0; // 部品面
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::FileBytes;
 
 // A stroke text whose font record is the stroke sizes alone, its other fields 0, as boards made
 // elsewhere hold it.
 CText StrokeText(Board& board, const char* string, const CDPoint& at)
 {
     CText text(string, at, board.GetDefaultLineTurret());
-    LOGFONTA font{};
-    font.lfHeight = 200;
-    font.lfWidth = 150;
-    font.lfWeight = 30;
-    text.SetFontRecord(font);
+    text.SetFontRecord(testing_support::StrokeFont(200, 150, 30));
     return text;
 }
 
@@ -85,22 +79,11 @@ protected:
             top.NewLine(kTrack[0], kTrack[1], board.GetDefaultLineTurret(), 0);
             board.GetBoardSheet(LAYER_MAX)->NewVia(kVia, 1, 0);
         });
-        ASSERT_NE(app->OpenDocumentFile(apptest::Cp(file)), nullptr);
-        QApplication::processEvents();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        ASSERT_NE(View(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenBoardWindow(file));
     }
 
     // Ctrl+S: the bytes of the board as the window holds it now.
-    std::string Save()
-    {
-        QApplication::processEvents();
-        EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
-        Key(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_FALSE(Doc()->IsModified());
-        return ReadAll(file);
-    }
+    std::string Save() { return SaveWithKeys(file); }
 
     // The item at the point taken up alone, 編集 > 変更..., the dialog's steps, then OK.
     void Modify(const CDPoint& at, const std::function<void(QDialog*)>& steps = {})

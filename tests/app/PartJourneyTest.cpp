@@ -36,6 +36,7 @@
 #include "tests/app/Pictures.h"
 #include "tests/app/UserFixture.h"
 #include "tests/document/RebuiltNets.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GerbvCheck.h"
 #include "tests/support/SheetItems.h"
 
@@ -121,11 +122,7 @@ template <class T> int CountAt(CSheet& sheet, int kind, const CDPoint& at)
         std::count_if(items.begin(), items.end(), [&](T* item) { return Near(item->GetPoint(), at); }));
 }
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::FileBytes;
 
 class PartJourneyTest : public InstalledUserFixture
 {
@@ -488,7 +485,7 @@ protected:
     {
         SCOPED_TRACE(file.filename().string());
         ASSERT_TRUE(fs::exists(file));
-        const std::string exported = CheckWithGerbv(root / file.filename(), ReadAll(file), "rs274x");
+        const std::string exported = CheckWithGerbv(root / file.filename(), FileBytes(file), "rs274x");
         // The file's coordinates are taken from the user origin.
         const CDPoint origin = Doc()->GetBoard().GetUserOrigin();
         const std::vector<GerbvPoint> flashes = GerbvExportedFlashes(exported);
@@ -1170,7 +1167,7 @@ TEST_F(PartJourneyTest, ItemsPutBackUnchangedLeaveTheSavedBoardAsItWas)
 
     const auto saved = [&] {
         Key(Qt::Key_S, Qt::ControlModifier);
-        return ReadAll(board);
+        return FileBytes(board);
     };
     // U2's frame reaches over U1's pads, so U1 is picked below them.
     const CDPoint u1(kPlaces[0].x, kPlaces[0].y - 20.0);

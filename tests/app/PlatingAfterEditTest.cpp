@@ -33,6 +33,7 @@
 #include "platform/Profile.h"
 #include "tests/support/FakeDocumentHost.h"
 #include "tests/support/FakeItemDialogs.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GerberOutput.h"
 #include "tests/support/HoleDataRows.h"
 
@@ -79,11 +80,7 @@ std::string Cp(const fs::path& path)
     return platform::PathToCp932(path).value_or(path.string());
 }
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::FileBytes;
 
 // A report with the time it was written in left out.
 std::string WithoutTime(const std::string& text)
@@ -363,8 +360,8 @@ protected:
         OnCamDataOutput(board);
         Written written;
         for (const auto& entry : fs::directory_iterator(root / "board" / "out"))
-            written[entry.path().filename().string()] = WithoutTime(ReadAll(entry.path()));
-        written["vtdril.txt"] = ReadAll(root / "board" / "vtdril.txt");
+            written[entry.path().filename().string()] = WithoutTime(FileBytes(entry.path()));
+        written["vtdril.txt"] = FileBytes(root / "board" / "vtdril.txt");
         std::string shown;
         for (const std::string& text : messages.Texts())
             shown += text + "\n";
@@ -449,13 +446,13 @@ TEST_P(PlatingSavedTest, TheSavedBoardHoldsTheMarksOpeningItFinds)
     OpenInView();
     GetParam().steps(*this);
     ASSERT_TRUE(doc->File().OnSaveDocument(Cp(File())));
-    const std::string saved = ReadAll(File());
+    const std::string saved = FileBytes(File());
     const std::map<std::string, std::string> marks = Marks(*doc);
 
     std::unique_ptr<CVELTADoc> fresh = Open();
     EXPECT_EQ(Marks(*fresh), marks);
     ASSERT_TRUE(fresh->File().OnSaveDocument(Cp(File())));
-    EXPECT_TRUE(ReadAll(File()) == saved) << "the board saved again differs";
+    EXPECT_TRUE(FileBytes(File()) == saved) << "the board saved again differs";
 }
 
 // Right after the edit the marks are those the saved board gives when opened afresh, before any

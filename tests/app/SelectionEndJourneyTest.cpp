@@ -24,6 +24,8 @@
 #include "model/sheet/SheetTextFormat.h"
 #include "platform/Archive.h"
 #include "tests/app/UserFixture.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/PlacedResistor.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +58,7 @@ const CDPoint kEmpty(20.32, 20.32);
 const CDPoint kDrawn[2] = {CDPoint(10.16, 71.12), CDPoint(30.48, 71.12)};
 constexpr double kPitch = 5.08;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::FileBytes;
 
 using Items = std::vector<std::string>;
 
@@ -92,36 +90,10 @@ Items ItemsOf(const fs::path& file)
     return items;
 }
 
-// A resistor as the board holds a placed part: a land, a plated hole and a numbered terminal on
-// each pad, and its name, reference and value texts on the silk of the component side.
+// A resistor as the board holds a placed part: a land on the component side on each pad.
 CPart Resistor(Board& board, const CDPoint& at, const char* reference)
 {
-    const tagPARTLAYER hole = board.GetLayerStack().partLayers[PL_HOLE];
-    const tagPARTLAYER term = board.GetLayerStack().partLayers[PL_TERM];
-    const tagPARTLAYER silk = board.GetLayerStack().partLayers[PL_SILKTEXT];
-    CPart part(at, CDRect(at.x - 2.54, at.y - 2.54, at.x + kPitch + 2.54, at.y + 5.08), 1, 0, 0.0, 0);
-    for (int pin = 0; pin < 2; ++pin) {
-        const CDPoint pad(at.x + pin * kPitch, at.y);
-        CLand land(pad, 14);
-        land.SetLayerNo(kTop);
-        part.NewLand(land);
-        CHole drill(pad, 0.8, true, 0.0, 0.0, 0.0);
-        drill.ModifyType(HOLE_THROUGH, HOLE_THROUGH);
-        drill.SetLayerNo(hole.layerA);
-        part.NewHole(drill);
-        const std::string number = std::to_string(pin + 1);
-        part.NewTer(pad, CText(number.c_str(), pad, 0))->SetLayerNo(term.layerA);
-    }
-    part.SetPartName("RES");
-    part.SetRefName(reference);
-    part.SetValue("10k");
-    int row = 0;
-    for (CText* text : {part.GetPartNameText(), part.GetRefNameText(), part.GetValNameText()}) {
-        text->SetPoint(CDPoint(at.x, at.y + 2.54 + 1.27 * row++));
-        text->SetLayerNo(silk.layerA);
-    }
-    part.ModifyType(PART_PLACED, 0);
-    return part;
+    return testing_support::PlacedResistor(board.GetLayerStack(), at, reference, {kTop});
 }
 
 class SelectionEndJourneyTest : public InstalledUserFixture
@@ -171,7 +143,7 @@ protected:
         folder = root / "projects" / "select";
         file = folder / "select.vbd";
         WriteBoard();
-        original = ReadAll(file);
+        original = FileBytes(file);
         ASSERT_NO_FATAL_FAILURE(Open());
     }
 
@@ -189,11 +161,7 @@ protected:
 
     void Open()
     {
-        ASSERT_NE(app->OpenDocumentFile(Cp(file)), nullptr);
-        QApplication::processEvents();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        ASSERT_NE(View(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenBoardWindow(file));
         ASSERT_EQ(QApplication::focusWidget(), View());
     }
 

@@ -31,6 +31,8 @@
 #include "platform/FilePath.h"
 #include "tests/app/UserFixture.h"
 #include "tests/document/RebuiltNets.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/PlacedResistor.h"
 #include "tests/support/SheetItems.h"
 
 #include <gtest/gtest.h>
@@ -75,11 +77,7 @@ const CDPoint kV2(45.72, 71.12);
 const CDPoint kEmpty(81.28, 71.12);
 const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R3.1\n*Sig N2 R2.2 R3.2\n*Sig N3 R1.1 R2.1\n*End\n";
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing_support::FileBytes;
 
 // A saved board with every angle of a full turn written as 0: a text flipped on the window keeps
 // 2 pi where the board opened afresh has 0, the same angle.
@@ -113,38 +111,10 @@ std::string Difference(const std::string& a, const std::string& b)
     return out.str();
 }
 
-// A placed resistor: on each pad a land on both sides, a plated hole and a numbered terminal; its
-// name, reference and value on the component side's silk.
+// A placed resistor: on each pad a land on both sides.
 CPart Resistor(Board& board, const CDPoint& at, const char* reference)
 {
-    const tagPARTLAYER hole = board.GetLayerStack().partLayers[PL_HOLE];
-    const tagPARTLAYER term = board.GetLayerStack().partLayers[PL_TERM];
-    const tagPARTLAYER silk = board.GetLayerStack().partLayers[PL_SILKTEXT];
-    CPart part(at, CDRect(at.x - 2.54, at.y - 2.54, at.x + kPitch + 2.54, at.y + 5.08), 1, 0, 0.0, 0);
-    for (int pin = 0; pin < 2; ++pin) {
-        const CDPoint pad(at.x + pin * kPitch, at.y);
-        for (const int side : {kTop, kBottom}) {
-            CLand land(pad, 14);
-            land.SetLayerNo(side);
-            part.NewLand(land);
-        }
-        CHole drill(pad, 0.8, true, 0.0, 0.0, 0.0);
-        drill.ModifyType(HOLE_THROUGH, HOLE_THROUGH);
-        drill.SetLayerNo(hole.layerA);
-        part.NewHole(drill);
-        const std::string number = std::to_string(pin + 1);
-        part.NewTer(pad, CText(number.c_str(), pad, 0))->SetLayerNo(term.layerA);
-    }
-    part.SetPartName("RES");
-    part.SetRefName(reference);
-    part.SetValue("10k");
-    int row = 0;
-    for (CText* text : {part.GetPartNameText(), part.GetRefNameText(), part.GetValNameText()}) {
-        text->SetPoint(CDPoint(at.x, at.y + 2.54 + 1.27 * row++));
-        text->SetLayerNo(silk.layerA);
-    }
-    part.ModifyType(PART_PLACED, 0);
-    return part;
+    return testing_support::PlacedResistor(board.GetLayerStack(), at, reference, {kTop, kBottom});
 }
 
 // A document host without windows that knows the project's entry of the board: a board opened
@@ -259,14 +229,7 @@ protected:
 
     // Ctrl+S: the bytes of the board as the window holds it now. The rubber lines are followed
     // once the events of the edit have been handled.
-    std::string Save()
-    {
-        QApplication::processEvents();
-        EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
-        Key(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_FALSE(Doc()->IsModified());
-        return ReadAll(file);
-    }
+    std::string Save() { return SaveWithKeys(file); }
 
     // The board saved now, opened afresh with its net list, saved again: the same bytes (unless
     // told otherwise: a part moved as a new item is written otherwise by a fresh open, which is no
@@ -288,7 +251,7 @@ protected:
             EXPECT_EQ(RubberLineText(fresh), live) << "the live rubber lines are not a rebuild's";
             fresh.SetHost(nullptr);
         }
-        const std::string again = FullTurnsAsZero(ReadAll(copy));
+        const std::string again = FullTurnsAsZero(FileBytes(copy));
         const std::string written = FullTurnsAsZero(saved);
         EXPECT_TRUE(!freshBytes || again == written) << "the board opened afresh is saved otherwise: " << Difference(written, again);
         return saved;

@@ -6,11 +6,13 @@
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgNewFile.h"
+#include "document/select/Selection.h"
 #include "libui/DialogBuilder.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
 #include "platform/Types.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace apptest {
 
@@ -293,6 +296,29 @@ protected:
         ASSERT_TRUE(Choose("ﾌｧｲﾙ", "新規作成"));
         ASSERT_TRUE(opened);
         ASSERT_NE(View(), nullptr);
+    }
+
+    // --- a board file on the window ---
+
+    // The board file opened in the program, the main window made active again and the board's
+    // view shown.
+    void OpenBoardWindow(const std::filesystem::path& file)
+    {
+        ASSERT_NE(app->OpenDocumentFile(Cp(file)), nullptr);
+        QApplication::processEvents();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_NE(View(), nullptr);
+    }
+    // Ctrl+S with nothing selected: the bytes of the board as the window holds it now, saved to
+    // its file. Whatever the last edit left waiting is handled first.
+    std::string SaveWithKeys(const std::filesystem::path& file)
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(Doc()->Select().IsSelectionEmpty());
+        Key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(Doc()->IsModified());
+        return testing_support::FileBytes(file);
     }
 
     bool popped = false;

@@ -19,6 +19,7 @@
 #include "model/items/Line.h"
 #include "model/items/Via.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,7 @@ protected:
     }
     std::string SettingsText()
     {
-        std::ifstream in(board.parent_path() / "velta.bpf", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testing_support::FileBytes(board.parent_path() / "velta.bpf");
     }
     static void Ok(QDialog* d)
     {

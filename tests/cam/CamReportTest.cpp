@@ -12,6 +12,7 @@
 #include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "platform/Messages.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,7 @@ protected:
     }
     static std::string ReadFile(const fs::path& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testing_support::FileBytes(path);
     }
     static tagGERBAR StandardSettings()
     {

@@ -5,6 +5,7 @@
 
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ItemDialogFixture.h"
 
 #include <QComboBox>
@@ -52,8 +53,7 @@ protected:
     }
     static std::string ReadFile(const std::filesystem::path& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testing_support::FileBytes(path);
     }
     // A settings file with a comment (CP932) and a work area.
     static void WriteSettings(const std::filesystem::path& path, const std::string& comment,

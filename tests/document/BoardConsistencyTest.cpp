@@ -43,17 +43,9 @@ namespace fs = std::filesystem;
 
 using routed_board::kTop;
 using routed_board::kHoles;
+using routed_board::PartNamed;
 
-class BoardConsistencyTest : public RoutedBoardFixture
-{
-protected:
-    // The routed board with its drilled pad, saved, and opened afresh with its net list.
-    std::unique_ptr<CVELTADoc> OpenedBoard()
-    {
-        EXPECT_TRUE(RoutedBoard()->File().OnSaveDocument(Cp(BoardFolder() / "b.vbd")));
-        return Reopened();
-    }
-};
+using BoardConsistencyTest = RoutedBoardFixture;
 
 // The n-th item of a kind of a board sheet.
 template <typename T> T* Nth(CSheet& sheet, int kind, int n)
@@ -63,15 +55,6 @@ template <typename T> T* Nth(CSheet& sheet, int kind, int n)
         if (n-- == 0)
             return static_cast<T*>(item);
     }
-    return nullptr;
-}
-
-CPart* PartNamed(CVELTADoc& d, const std::string& ref)
-{
-    CSheet& parts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
-    for (POSITION pos = parts.GetFirstPartPos(); pos;)
-        if (CPart* part = parts.GetNextPart(pos); part->GetRefName() == ref)
-            return part;
     return nullptr;
 }
 

@@ -36,15 +36,7 @@ namespace settle_test {
 
 using routed_board::kBottom;
 using routed_board::kTop;
-
-CPart* PartNamed(CVELTADoc& d, const std::string& ref)
-{
-    CSheet& parts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
-    for (POSITION pos = parts.GetFirstPartPos(); pos;)
-        if (CPart* part = parts.GetNextPart(pos); part->GetRefName() == ref)
-            return part;
-    return nullptr;
-}
+using routed_board::PartNamed;
 
 // A group by where its copper lies: the centres of its members, sorted; "{}" when it has none.
 std::string GroupText(CNetLine& group)
@@ -167,9 +159,7 @@ class BoardSettleTest : public RoutedBoardFixture, public testing::WithParamInte
 TEST_P(BoardSettleTest, AStepLeavesTheGroupsAndLinksOfARebuild)
 {
     const SettleRow& row = GetParam();
-    ASSERT_TRUE(RoutedBoard()->File().OnSaveDocument(Cp(BoardFolder() / "b.vbd")));
-    host.project->useNetList = row.nets;
-    std::unique_ptr<CVELTADoc> d = Reopened();
+    std::unique_ptr<CVELTADoc> d = OpenedBoard(row.nets);
     ASSERT_EQ(d->Nets().IsNetsOn(), row.nets);
 
     row.edit(*d);

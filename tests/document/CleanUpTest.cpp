@@ -7,6 +7,7 @@
 #include "document/undo/UndoStore.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
+#include "tests/support/FileBytes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -43,8 +44,7 @@ protected:
     }
     std::string Log() const
     {
-        std::ifstream in(folder / "Test.clean.log", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testing_support::FileBytes(folder / "Test.clean.log");
     }
 
     ToolCommandHost cleanHost;

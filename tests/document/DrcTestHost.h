@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "tests/document/ToolCommandHost.h"
+#include "tests/support/FileBytes.h"
 
 #include <filesystem>
 #include <fstream>
@@ -116,8 +117,7 @@ protected:
     }
     std::string Read(const std::string& name) const
     {
-        std::ifstream in(folder / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testing_support::FileBytes(folder / name);
     }
     bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
     // Lands of the turret on the layer.

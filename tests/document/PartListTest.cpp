@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/J.h"
 #include "tests/document/ToolCommandHost.h"
+#include "tests/support/FileBytes.h"
 
 #include <cmath>
 #include <filesystem>
@@ -59,8 +60,7 @@ protected:
     }
     std::string Read(const std::string& name) const
     {
-        std::ifstream in(folder / name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testing_support::FileBytes(folder / name);
     }
     // The file's lines after the four header lines, CR LF taken off.
     std::vector<std::string> Body(const std::string& name, std::size_t skip = 4) const

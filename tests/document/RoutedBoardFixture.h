@@ -24,6 +24,7 @@
 #include "platform/Cp932.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,16 @@ constexpr int kBottom = 1;     // solder side
 constexpr int kHoles = 2;      // the hole layer of the parts
 constexpr int kSilkText = 5;   // the parts' references
 constexpr int kTerminals = 15; // the parts' terminals on the component side
+
+// The board's part with the reference; null when there is none.
+inline CPart* PartNamed(CVELTADoc& d, const std::string& ref)
+{
+    CSheet& parts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = parts.GetFirstPartPos(); pos;)
+        if (CPart* part = parts.GetNextPart(pos); part->GetRefName() == ref)
+            return part;
+    return nullptr;
+}
 
 } // namespace routed_board
 
@@ -134,8 +145,7 @@ protected:
     {
         const std::filesystem::path file = BoardFolder() / "b.vbd";
         EXPECT_TRUE(d.File().OnSaveDocument(Cp(file)));
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return testing_support::FileBytes(file);
     }
     // The board as the file holds it, opened afresh (the project's nets read with it).
     std::unique_ptr<CVELTADoc> Reopened()
@@ -143,6 +153,14 @@ protected:
         auto d = NewDoc();
         EXPECT_TRUE(d->File().OnOpenDocument(Cp(BoardFolder() / "b.vbd")));
         return d;
+    }
+    // The routed board with its drilled pad, saved as b.vbd and opened afresh, with the project's
+    // net list in use or not.
+    std::unique_ptr<CVELTADoc> OpenedBoard(bool nets = true)
+    {
+        EXPECT_TRUE(RoutedBoard()->File().OnSaveDocument(Cp(BoardFolder() / "b.vbd")));
+        host.project->useNetList = nets;
+        return Reopened();
     }
 
     platform::RecordingMessages messages;

@@ -4,6 +4,7 @@
 
 #include "document/ProgramFolder.h"
 #include "platform/Messages.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ protected:
     }
     static std::string ReadFile(const std::filesystem::path& path)
     {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return testing_support::FileBytes(path);
     }
     // A section as the writers write it.
     static std::string Section(const std::string& label, const std::string& body)

@@ -6,6 +6,7 @@
 #include "platform/J.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/ItemDialogFixture.h"
+#include "tests/support/StrokeFont.h"
 
 #include <QFontDialog>
 #include <numbers>
@@ -20,11 +21,7 @@ protected:
     static CText StrokeText(const char* string)
     {
         CText text(string, CDPoint(10, 10), 1);
-        LOGFONTA font;
-        font.lfHeight = 200;
-        font.lfWidth = 180;
-        font.lfWeight = 50;
-        text.SetFontRecord(font);
+        text.SetFontRecord(testing_support::StrokeFont(200, 180, 50));
         text.SetType(text.GetType() | TEXT_STROKE);
         return text;
     }
@@ -327,13 +324,7 @@ TEST_F(DlgTextTest, SeveralTextsLeftUntouchedStayUnchanged)
 TEST_F(DlgTextTest, SetAttributeRemembersTheText)
 {
     CText text = StrokeText("A");
-    text.SetFontRecord([] {
-        LOGFONTA f;
-        f.lfHeight = 120;
-        f.lfWidth = 110;
-        f.lfWeight = 30;
-        return f;
-    }());
+    text.SetFontRecord(testing_support::StrokeFont(120, 110, 30));
     text.SetType(text.GetType() | TEXT_STROKE);
     text.SetAttribute();
     EXPECT_FALSE(profile.HasKey("Text", "Text Height")); // "Remember Attr" is 0

@@ -3,6 +3,7 @@
 #include "model/cam/CamWriter.h"
 #include "platform/J.h"
 #include "platform/Numbers.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@ namespace testing_support {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> TextLines(const std::string& text)
 {
@@ -130,7 +125,7 @@ std::string RunGerbv(const fs::path& file, const std::string& format, const fs::
         command += "--dpi=200 --border=5 --background=#203040 --foreground=#dc2828 ";
     command += "-o '" + output.string() + "' '" + file.string() + "' >'" + log.string() + "' 2>&1";
     status = std::system(command.c_str());
-    std::string text = ReadAll(log);
+    std::string text = testing_support::FileBytes(log);
     fs::remove(log);
     return text;
 }
@@ -335,7 +330,7 @@ std::string CheckWithGerbv(const fs::path& file, const std::string& text, const 
     EXPECT_EQ(status, 0) << log;
     EXPECT_EQ(GerbvProblems(log), "") << file << "\n" << text.substr(0, 2000);
     EXPECT_TRUE(fs::exists(output)) << file;
-    return format == "png" ? std::string() : ReadAll(output);
+    return format == "png" ? std::string() : testing_support::FileBytes(output);
 }
 
 } // namespace testing_support

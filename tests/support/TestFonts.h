@@ -3,10 +3,9 @@
 // stroke text.
 
 #include "model/text/TrueTypeFont.h"
+#include "tests/support/StrokeFont.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdint>
 
 namespace testing_support {
 
@@ -20,18 +19,6 @@ inline void RequireArial()
     const CTrueTypeFont font(lf);
     ASSERT_TRUE(font.IsValid()) << "no TrueType face for Arial; install fonts-liberation2";
     ASSERT_EQ(font.GetFamilyName(), "Liberation Sans") << "install fonts-liberation2";
-}
-
-// The font record of a stroke text: its cell height and width and its spacing (hundredths of a
-// millimetre), and its character table.
-inline LOGFONTA StrokeFont(int height, int width, int space, int table = 0)
-{
-    LOGFONTA lf;
-    lf.lfHeight = height;
-    lf.lfWidth = width;
-    lf.lfWeight = space;
-    lf.lfCharSet = static_cast<std::uint8_t>(table);
-    return lf;
 }
 
 } // namespace testing_support

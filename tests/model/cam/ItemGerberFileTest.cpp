@@ -11,6 +11,7 @@
 #include "model/items/Text.h"
 #include "model/startup/Startup.h"
 #include "tests/support/FakeDocument.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,7 @@ using testing_support::GerberOutput;
 
 std::string ReadFile(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testing_support::FileBytes(path);
 }
 
 bool HaveGerbv()

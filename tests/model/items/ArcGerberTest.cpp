@@ -12,6 +12,7 @@
 #include "platform/Numbers.h"
 #include "tests/support/FakeDocument.h"
 #include "tests/support/GerberOutput.h"
+#include "tests/support/StrokeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -145,11 +146,7 @@ TEST_F(ArcGerberTest, TransformedCopiesAreWrittenOnce)
         arc.SetArrow(200, 150);
         arc.SetName("A", 250, true);
         CText* name = arc.GetNameText();
-        LOGFONTA lf;
-        lf.lfHeight = 200;
-        lf.lfWidth = 200;
-        lf.lfWeight = 50;
-        name->SetFontRecord(lf);
+        name->SetFontRecord(testing_support::StrokeFont(200, 200, 50));
         name->SetType(name->GetType() | TEXT_STROKE);
         name->SetTurretNo(2, false);
         arc.SetDimension(tagDIMS{200, 15.0 * kPi / 180.0, 0, 100, 250});

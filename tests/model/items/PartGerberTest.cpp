@@ -15,6 +15,7 @@
 #include "model/startup/Startup.h"
 #include "tests/support/GerberOutput.h"
 #include "tests/support/PartBoard.h"
+#include "tests/support/StrokeFont.h"
 #include "tests/support/TempStrokeFont.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,7 @@ constexpr int kTopType = 0x3; // the top sheet's type word: wiring layer of the 
 // A stroke name text of turret 4 on an arc or line, made an angle or length dimension.
 void StrokeName(CText* name)
 {
-    LOGFONTA lf;
-    lf.lfHeight = 200;
-    lf.lfWidth = 200;
-    lf.lfWeight = 50;
-    name->SetFontRecord(lf);
+    name->SetFontRecord(testing_support::StrokeFont(200, 200, 50));
     name->SetType(name->GetType() | TEXT_STROKE);
     name->SetTurretNo(PartBoard::kBigPad, false);
 }

@@ -7,6 +7,7 @@
 #include "platform/Archive.h"
 #include "platform/J.h"
 #include "tests/support/RecordBytes.h"
+#include "tests/support/StrokeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +54,10 @@ TerNetHooks FakeHooks()
     return hooks;
 }
 
+// 2 mm cells, 0.5 mm spacing: one character is 1.5 x 2 mm.
 LOGFONTA StrokeFont()
 {
-    LOGFONTA lf;
-    lf.lfHeight = 200; // 2 mm cells, 0.5 mm spacing: one character is 1.5 x 2 mm
-    lf.lfWidth = 200;
-    lf.lfWeight = 50;
-    return lf;
+    return testing_support::StrokeFont(200, 200, 50);
 }
 
 CText Number(const std::string& s, CDPoint at = CDPoint(0, 0))

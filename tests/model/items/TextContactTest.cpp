@@ -10,6 +10,7 @@
 #include "tests/support/BoardItems.h"
 #include "tests/support/ErrorPoints.h"
 #include "tests/support/FakeDocument.h"
+#include "tests/support/StrokeFont.h"
 #include "tests/support/TempStrokeFont.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,7 @@ protected:
     static CText Dash()
     {
         CText t("-", CDPoint(0, 0), kPen);
-        LOGFONTA lf;
-        lf.lfHeight = 200;
-        lf.lfWidth = 200;
-        lf.lfWeight = 50;
-        t.SetFontRecord(lf);
+        t.SetFontRecord(testing_support::StrokeFont(200, 200, 50));
         t.SetLayerNo(0);
         return t;
     }

@@ -82,11 +82,7 @@ protected:
     static CText Stroke(const std::string& s, CDPoint at = CDPoint(10, 20))
     {
         CText t(s, at, 1);
-        LOGFONTA lf;
-        lf.lfHeight = 200;
-        lf.lfWidth = 200;
-        lf.lfWeight = 50;
-        t.SetFontRecord(lf);
+        t.SetFontRecord(testing_support::StrokeFont(200, 200, 50));
         t.SetID(0x4201);
         return t;
     }

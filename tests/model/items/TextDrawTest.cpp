@@ -58,11 +58,7 @@ protected:
     static CText Stroke(const std::string& s, int turret = 1)
     {
         CText t(s, CDPoint(10, 20), turret);
-        LOGFONTA lf;
-        lf.lfHeight = 200;
-        lf.lfWidth = 200;
-        lf.lfWeight = 50;
-        t.SetFontRecord(lf);
+        t.SetFontRecord(testing_support::StrokeFont(200, 200, 50));
         return t;
     }
 

@@ -47,11 +47,7 @@ protected:
     static CText Stroke(const std::string& s, CDPoint at = CDPoint(10, 20))
     {
         CText t(s, at, 4);
-        LOGFONTA lf;
-        lf.lfHeight = 200;
-        lf.lfWidth = 200;
-        lf.lfWeight = 50;
-        t.SetFontRecord(lf);
+        t.SetFontRecord(testing_support::StrokeFont(200, 200, 50));
         return t;
     }
 

@@ -17,6 +17,7 @@
 #include "platform/Archive.h"
 #include "tests/support/PartBoard.h"
 #include "tests/support/RecordBytes.h"
+#include "tests/support/StrokeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -56,11 +57,7 @@ protected:
         sheet.NewLand(CDPoint(7, 2), PartBoard::kPad);
         sheet.NewHole(CDPoint(8, 8), 0.8, true, 0.0, 0.0, 0.0);
         CText stroke("VELTA", CDPoint(2, 9), PartBoard::kTrack);
-        LOGFONTA strokeFont{};
-        strokeFont.lfHeight = 200;
-        strokeFont.lfWidth = 150;
-        strokeFont.lfWeight = 30;
-        stroke.SetFontRecord(strokeFont);
+        stroke.SetFontRecord(testing_support::StrokeFont(200, 150, 30));
         sheet.NewText(stroke);
         sheet.NewTer(CDPoint(6, 6), CText("A1", CDPoint(6, 6), 0), 0);
         CSur sur = testing_support::SquareSurface(10, 10, 20, 20, PartBoard::kTrack);

@@ -10,6 +10,7 @@
 #include "tests/model/sheet/SheetGerberItems.h"
 #include "tests/model/sheet/SheetGerberLayer.h"
 #include "tests/support/FakeDocument.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/GerberOutput.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,7 @@ using Strings = std::vector<std::string>;
 
 std::string ReadText(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testing_support::FileBytes(path);
 }
 
 Strings Sorted(Strings items)

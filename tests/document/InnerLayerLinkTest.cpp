@@ -2,9 +2,15 @@
 // through-hole parts are joined by a track on an inner signal layer only (an inner plane lies
 // between it and the solder side), moved, undone, redone, saved and opened afresh.
 
+#include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/check/BoardConsistency.h"
+#include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
+#include "model/geometry/DPoint.h"
+#include "model/items/Part.h"
+#include "model/sheet/Sheet.h"
 #include "tests/document/RoutedBoardFixture.h"
 
 #include <gtest/gtest.h>

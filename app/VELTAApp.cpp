@@ -17,6 +17,8 @@
 #include "libui/QtItemDialogs.h"
 #include "platform/Cp932.h"
 #include "platform/FilePath.h"
+#include "platform/J.h"
+#include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtText.h"
 
@@ -26,7 +28,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -415,7 +416,8 @@ void CVELTAApp::OpenTextFile(const std::string& path)
         if (!words.isEmpty() && QProcess::startDetached(words.front(), words.mid(1)))
             return;
     }
-    QMessageBox::critical(m_pFrame.get(), "VELTA", QString::fromUtf8("プログラムを実行できません"));
+    // Shown through the message service, as every other box of the program is.
+    AfxMessageBox(_J("プログラムを実行できません"), MB_OK | MB_ICONSTOP);
 }
 
 void CVELTAApp::OnFilePrintSetup()

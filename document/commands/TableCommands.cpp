@@ -1,6 +1,7 @@
 #include "document/commands/TableCommands.h"
 
 #include "document/DocumentState.h"
+#include "document/StepCheck.h"
 #include "document/board/Board.h"
 #include "document/host/BoardViewsHost.h"
 #include "document/host/InputToolHost.h"
@@ -15,6 +16,9 @@
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 
+#include "model/items/Part.h"
+#include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
 #include "model/sheet/SheetTransform.h"
 #include "platform/Numbers.h"
 
@@ -29,6 +33,11 @@ constexpr std::array<int, 5> kUsageKinds = {ID_INPUT_LINE, ID_INPUT_ARC, ID_INPU
 bool SameTurret(const tagTURRET& a, const tagTURRET& b)
 {
     return a.shape == b.shape && a.size1 == b.size1 && a.size2 == b.size2;
+}
+
+bool SameVia(const tagVIA& a, const tagVIA& b)
+{
+    return a.drill == b.drill && a.lands == b.lands;
 }
 
 bool IsBoardLayer(int layer)
@@ -79,10 +88,12 @@ bool TableCommands::OnTurretTable()
         return false;
 
     // The shape counts as much as the sizes: an item drawn round keeps no square pad's entry.
+    bool changed = false;
     for (int n = 0; n <= TURRET_MAX; ++n) {
         const auto index = static_cast<std::size_t>(n);
         if (SameTurret(m_values.turrets[index], choice.turrets[index]))
             continue;
+        changed = true;
         m_values.turrets[index] = choice.turrets[index];
         for (int layer = 0; layer < LAYER_MAX; ++layer) {
             SheetTransform(m_board.BoardSheets()[static_cast<std::size_t>(layer)]).ChangeTurret(n, true);
@@ -106,6 +117,8 @@ bool TableCommands::OnTurretTable()
     m_tables.WriteDefItems();
     // Changed pads are drawn with their new sizes everywhere.
     m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    if (changed)
+        PlatingFollowsEverything();
     return true;
 }
 
@@ -121,6 +134,16 @@ bool TableCommands::OnViaTable()
     if (!m_tableDialogs.Get()->RunViaTableDialog(choice))
         return false;
 
+    // The vias keep a copy of their entry: a changed entry reaches the vias that use it.
+    bool changed = false;
+    for (int n = 1; n <= VIA_MAX; ++n) {
+        const auto index = static_cast<std::size_t>(n);
+        if (SameVia(m_values.vias[index], choice.vias[index]))
+            continue;
+        changed = true;
+        m_values.vias[index] = choice.vias[index];
+        RefreshVias(n);
+    }
     m_values.vias = choice.vias;
     m_values.currentVia = std::clamp(choice.current + 1, 1, VIA_MAX);
     m_values.defaultVia = std::clamp(choice.defaultVia, 1, VIA_MAX);
@@ -138,7 +161,30 @@ bool TableCommands::OnViaTable()
     m_tables.WriteViaTable();
     m_tables.WriteDefItems();
     m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
+    // A via's land reaches the holes its entry's sizes reach.
+    if (changed)
+        PlatingFollowsEverything();
     return true;
+}
+
+void TableCommands::RefreshVias(int n)
+{
+    for (CSheet* sheet : {&m_board.ViaPartSheet(), &m_board.SelectionViaPartSheet()}) {
+        for (POSITION pos = sheet->GetFirstViaPos(); pos;)
+            sheet->GetNextVia(pos)->SetViaNo(n, true);
+        for (POSITION pos = sheet->GetFirstPartPos(); pos;) {
+            CPart* part = sheet->GetNextPart(pos);
+            for (POSITION at = part->GetFirstViaPos(); at;)
+                part->GetNextVia(at)->SetViaNo(n, true);
+            part->ResetBounding();
+        }
+    }
+}
+
+void TableCommands::PlatingFollowsEverything()
+{
+    m_board.ViaPartSheet().NoteEverything();
+    m_state.StepChecks().StepEnded();
 }
 
 bool TableCommands::OnLayerTable()
@@ -299,4 +345,6 @@ void TableCommands::ApplyLayerStructure(const LayerStructureChoice& choice)
     m_toolBar.FillLayerCombo(false);
     if (BoardViewsHost* views = m_views.Get())
         views->UpdateAllViews(UpdateHint::RepaintItem, nullptr, nullptr);
+    // Which layers are wiring, and how many, decide what copper plates a hole.
+    PlatingFollowsEverything();
 }

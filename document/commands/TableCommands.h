@@ -55,6 +55,13 @@ public:
     void ApplyLayerStructure(const LayerStructureChoice& choice);
 
 private:
+    // The vias of the board and the selection, the parts' among them, that use entry n take its
+    // new drill and lands, as a fresh open of the board gives them.
+    void RefreshVias(int n);
+    // The sizes or the wiring layers the holes' plated marks follow changed with no item stored
+    // or taken off: every mark is found afresh as the command's own step ends.
+    void PlatingFollowsEverything();
+
     Board& m_board;
     BoardValues& m_values;
     UndoStore& m_undo;

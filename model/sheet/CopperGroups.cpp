@@ -1314,7 +1314,10 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
             }
         }
     }
-    if (m_sheet.GetType() & 0x6) {
+    // Copper drawn on the sheet: the outer layers and the positive inner ones, whose drills carry a
+    // terminal's copper there as a rebuild's grouping finds it.
+    const bool drawnCopper = (m_sheet.GetType() & 0x6) || ((m_sheet.GetType() & 0x1) && !m_sheet.IsNega());
+    if (drawnCopper) {
         // The groups near each part through a grid, in list order as a walk of the list meets them.
         std::vector<CNetLine*> lines;
         std::vector<CDRect> rects;

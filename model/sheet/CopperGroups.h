@@ -85,7 +85,8 @@ private:
     void SetWLayerToID();
     // The parts' terminals linked to this sheet's groups: on a plane, through the parts' vias and
     // holes on it (those without an id here take the counter); on the first or the last wiring
-    // layer, to every group near a part that a terminal's copper touches.
+    // layer and on a positive inner one, to every group near a part that a terminal's copper
+    // touches.
     void LinkTerminals(const std::vector<CPart*>& parts);
     // On a positive wiring sheet: each of these parts' holes and vias that carries a terminal's id
     // takes that id as its id on the W-layer, as the terminal scan of a board being opened leaves

@@ -304,6 +304,9 @@ public:
     bool TakeChangedAreas(std::vector<CDRect>& areas);
     // Forgets the notes: what derives from the items was just made afresh.
     void ForgetChanges();
+    // Notes that everything changed (on a board sheet): what the items derive from changed without
+    // any item stored or taken off, a table's sizes or the wiring layers, say.
+    void NoteEverything();
 
     // --- Copper groups of the layer (the ids and groups themselves: CopperGroups) ---
     // The group list and the last net id given out, for the classes that give ids and build the
@@ -368,7 +371,6 @@ protected:
     ChangeNotes& Notes();
     void NoteStored(CItemBase* item);
     void NoteGone(CItemBase* item);
-    void NoteEverything();
     std::unique_ptr<ChangeNotes> m_changes;
 
     // The spatial index and the change count it was built at.

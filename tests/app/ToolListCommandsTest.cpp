@@ -18,6 +18,7 @@
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Text.h"
+#include "platform/J.h"
 #include "platform/Messages.h"
 #include "platform/Numbers.h"
 #include "platform/qt/QPainterDrawContext.h"
@@ -39,6 +40,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -112,6 +114,71 @@ protected:
         return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\r', at) - at - 1);
     }
 };
+
+using PartListOutputTest = PartListMirrorTest;
+
+// ツール > 部品表作成 from a fresh profile with 部品一覧, 配置座標 and 部品表 ticked: every file is
+// written, and the ticked 作成したファイルを見る asks once a file to show it; where nothing can show a
+// file (the offscreen platform) the user is told so and the command ends.
+TEST_F(PartListOutputTest, AllThreeListsAreWrittenAndEachIsOffered)
+{
+    Start();
+    ShowActiveFrame();
+    const fs::path file = MakeBoard(root / "boards", "all.vbd", 0, [](CVELTADoc& doc) {
+        for (const auto& [ref, name, value, x] : {std::tuple{"R2", "R1608", "10k", 30.0},
+                                                 {"C1", "C1608", "0.1u", 50.0},
+                                                 {"R1", "r1608", "10K", 10.0}}) {
+            CPart part;
+            part.GetRefNameText()->SetName(ref);
+            part.GetPartNameText()->SetName(name);
+            part.GetValNameText()->SetName(value);
+            part.SetOrg(CDPoint(x, 20));
+            part.SetType(PART_PLACED);
+            doc.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(part);
+        }
+    });
+    ASSERT_NE(app->OpenDocumentFile(Cp(file)), nullptr);
+    QApplication::processEvents();
+
+    bool viewTicked = false;
+    WhenDialog([&](QDialog* d) {
+        for (int id : {CDlgPartList::IdPartList, CDlgPartList::IdPlace, CDlgPartList::IdBom}) {
+            auto* box = FindControl<QCheckBox>(d, id);
+            ASSERT_NE(box, nullptr) << id;
+            if (!box->isChecked())
+                Click(d, id);
+        }
+        viewTicked = FindControl<QCheckBox>(d, CDlgPartList::IdView)->isChecked();
+        Click(d, CDialogBuilder::IdOk);
+    });
+    ASSERT_TRUE(Choose("ツール", "部品表作成..."));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(viewTicked);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>(4, _J("プログラムを実行できません")));
+
+    const fs::path boards = root / "boards";
+    // In the order of their references, the listed parts: a row each in the part list and both
+    // placement lists.
+    const std::vector<std::string> refs = {"C1", "R1", "R2"};
+    const std::map<std::string, std::tuple<std::string, std::string, double>> parts = {
+        {"R2", {"R1608", "10k", 30.0}}, {"C1", {"C1608", "0.1u", 50.0}}, {"R1", {"r1608", "10K", 10.0}}};
+    for (const std::string& ref : refs) {
+        SCOPED_TRACE(ref);
+        const auto& [name, value, x] = parts.at(ref);
+        EXPECT_EQ(Row(boards / "all.plt", platform::Format("%20s", name.c_str())),
+                  platform::Format("%20s : %6s : %20s : %4d", name.c_str(), ref.c_str(), value.c_str(), 0));
+        EXPECT_EQ(Row(boards / "all.loc", platform::Format(" %6s", ref.c_str())),
+                  platform::Format(" %6s : %c : % 8.3f , % 8.3f : % 7.2f;", ref.c_str(), 'C', x, 20.0, 0.0));
+        EXPECT_EQ(Row(boards / "all.loc.csv", platform::Format(" %6s", ref.c_str())),
+                  platform::Format(" %6s,% 8.3f,% 8.3f,%c,% 7.2f,%s,%s", ref.c_str(), x, 20.0, 'A', 0.0,
+                                   name.c_str(), value.c_str()));
+    }
+    // The bill of materials groups name and value without regard to case, the group where its
+    // first part (by reference) is.
+    std::ifstream in(boards / "all.csv", std::ios::binary);
+    const std::string bom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bom, _J("使用部品数, 3") + "\r\nC1608,0.1u,C1\r\nr1608,10K,R1,R2\r\n");
+}
 
 // 水平反転 unticked in the part list dialog stays unticked on the next run and in the settings
 // file, and every run measures the solder side's X the way the user left it.

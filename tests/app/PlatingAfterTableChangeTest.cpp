@@ -1,0 +1,174 @@
+// The holes' plated marks right after a change that stores or takes off no item but decides what
+// plates a hole: a via table entry's land, a turret's size, the number of wiring layers. Made through the
+// program's frame on an open board, the marks are those a fresh open of the saved board finds,
+// before any later step or save could bring them up to date.
+
+#include "app/ChildFrame.h"
+#include "app/EnvironmentSheet.h"
+#include "controls/GfxInPlaceEdit.h"
+#include "controls/GfxListCtrl.h"
+#include "dialogs/DlgTurretTable.h"
+#include "dialogs/DlgViaTable.h"
+#include "dialogs/NumberedTableDialog.h"
+#include "dialogs/OptLayer.h"
+#include "dialogs/OptPage.h"
+#include "document/VELTADoc.h"
+#include "document/board/Board.h"
+#include "document/file/DocumentFile.h"
+#include "generated/CommandIds.h"
+#include "libui/DialogBuilder.h"
+#include "model/items/Hole.h"
+#include "model/sheet/Sheet.h"
+#include "tests/app/AppFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace plating_after_table_change {
+
+using namespace apptest;
+
+// The hole layer of the installed master (0-based).
+constexpr int kHoleLayer = 2;
+// Turrets of the master: 15 a round 1.6 mm pad, 20 a round 3.0 mm one.
+constexpr int kPad = 15;
+constexpr const char* kWidePad = "20";
+// A hole under a pad of the component side, and one 1.5 mm beside a via of entry 1 (a 1.0 mm land
+// on each side): apart from the via's land until the entry's land grows.
+const CDPoint kPadHole(20, 20);
+const CDPoint kViaHole(50, 20);
+const CDPoint kVia(51.5, 20);
+
+struct Change
+{
+    const char* name;
+    int command;
+    std::function<void(QDialog*)> steps;
+};
+
+void PrintTo(const Change& change, std::ostream* os)
+{
+    *os << change.name;
+}
+
+class PlatingAfterTableChangeTest : public AppCommandFixture, public testing::WithParamInterface<Change>
+{
+protected:
+    // The marks of the board's holes in list order: "TH" or "NTH" each.
+    static std::string Marks(CVELTADoc& d)
+    {
+        std::string marks;
+        CSheet* holes = d.GetBoard().GetBoardSheet(kHoleLayer);
+        for (POSITION pos = holes->GetFirstHolePos(); pos;)
+            marks += holes->GetNextHole(pos)->IsThroughHole() ? "TH " : "NTH ";
+        return marks;
+    }
+};
+
+TEST_P(PlatingAfterTableChangeTest, TheMarksAreThoseOfTheSavedBoardOpenedAfresh)
+{
+    Start();
+    frame->resize(900, 700);
+    frame->show();
+    QApplication::processEvents();
+    board = MakeBoard(root / "boards", "plated.vbd", 0, [](CVELTADoc& d) {
+        d.GetBoard().GetBoardSheet(0)->NewLand(kPadHole, kPad);
+        d.GetBoard().GetBoardSheet(LAYER_MAX)->NewVia(kVia, 1, 0);
+        for (const CDPoint& at : {kPadHole, kViaHole})
+            d.GetBoard().GetBoardSheet(kHoleLayer)->NewHole(CHole(at, 0.8, true, 0.0, 0.0, 0.0));
+    });
+    ASSERT_NE(app->OpenDocumentFile(Cp(board)), nullptr);
+    QApplication::processEvents();
+    CVELTADoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    const std::string before = Marks(*doc);
+    ASSERT_EQ(before, "TH NTH ");
+
+    OnDialog(GetParam().steps);
+    frame->OnCommand(GetParam().command);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    const std::string after = Marks(*doc);
+
+    ASSERT_TRUE(doc->File().OnSaveDocument(Cp(board)));
+    NewBoardHost host;
+    CVELTADoc fresh;
+    fresh.SetHost(&host);
+    ASSERT_TRUE(fresh.File().OnOpenDocument(Cp(board)));
+    EXPECT_NE(Marks(fresh), before) << "the change decides no mark";
+    EXPECT_EQ(after, Marks(fresh));
+    fresh.SetHost(nullptr);
+}
+
+void ClickOk(QWidget* d)
+{
+    QTest::mouseClick(FindControl<QAbstractButton>(d, CDialogBuilder::IdOk), Qt::LeftButton);
+}
+
+// A cell of a table dialog typed over, by its row and its column's id.
+void EditCell(CNumberedTableDialog* d, int row, int id, const char* text)
+{
+    int column = -1;
+    for (int c = 0; c < d->List()->GetColumnCount(); ++c)
+        if (d->List()->GetColumnSubItem(c) == id)
+            column = c;
+    CGfxInPlaceEdit* edit = d->List()->EditCellText(row, column, false);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PlatingAfterTableChangeTest,
+    testing::Values(
+        // 設定 > ビア: entry 1's component-side land grows over the hole beside the via.
+        Change{"ViaLandGrown", ID_VIA_SETTINGS,
+               [](QDialog* d) {
+                   auto* table = qobject_cast<CDlgViaTable*>(d);
+                   ASSERT_NE(table, nullptr);
+                   EditCell(table, 0, 3, kWidePad); // row 0 shows entry 1; column 3 its component land
+                   ClickOk(d);
+               }},
+        // 設定 > ターレット: turret 11, the via's lands, grows to 3.0 mm.
+        Change{"ViaLandTurretGrown", ID_TURRET_SETTINGS,
+               [](QDialog* d) {
+                   auto* table = qobject_cast<CDlgTurretTable*>(d);
+                   ASSERT_NE(table, nullptr);
+                   EditCell(table, 10, 3, "3.0"); // row 10 shows turret 11; column 3 the outer size
+                   ClickOk(d);
+               }},
+        // The environment settings' layer page: one wiring layer, which plates nothing.
+        Change{"OneWiringLayer", 101,
+               [](QDialog* d) {
+                   auto* sheet = qobject_cast<CEnvironmentSheet*>(d);
+                   ASSERT_NE(sheet, nullptr);
+                   for (int i = 0; i < sheet->Tabs()->count(); ++i)
+                       if (sheet->Page(i) && sheet->Page(i)->TemplateId() == 156)
+                           QTest::mouseClick(sheet->Tabs()->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                             sheet->Tabs()->tabBar()->tabRect(i).center());
+                   QWidget* page = sheet->LayerPage();
+                   ASSERT_NE(page, nullptr);
+                   auto* count = FindControl<QLineEdit>(page, COptLayer::IdWireCount);
+                   ASSERT_NE(count, nullptr);
+                   count->setFocus();
+                   count->selectAll();
+                   QTest::keyClick(count, Qt::Key_Delete);
+                   QTest::keyClicks(count, "1");
+                   ClickOk(sheet);
+               }}),
+    [](const testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+} // namespace plating_after_table_change

@@ -510,12 +510,11 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
         if (m_nCommand == ID_EDIT_PASTE) {
             m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
             m_session.Select().ClearSheets(SheetSet::Replaced, true);
-        } else if (!m_session.Select().IsSelectionUnchanged()) {
+        } else {
             // The move so far is kept: recorded like a finished move, so that undo can bring the
-            // originals back (they would otherwise be lost with the replaced-items set).
-            m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-            m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
-            m_session.Select().ClearSheets(SheetSet::Replaced, true);
+            // originals back; the moved items, as recorded, are what the copies start from, and
+            // are recorded no second time.
+            m_session.Undo().StoreSelectionEdit();
         }
         m_nCommand = kCopyBase;
         m_bMoveBegun = false;
@@ -604,8 +603,10 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         return;
     case kMoving:
         if (!m_session.Select().IsSelectionUnchanged()) {
-            m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-            m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+            // A via or part moved exactly onto an identical one leaves the board with one, as
+            // reading the board keeps one.
+            m_session.Select().TakeStacked();
+            m_session.Undo().StoreSelectionChange();
         }
         m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
         m_session.Select().ClearSheets(SheetSet::Replaced, true);
@@ -687,8 +688,7 @@ void BoardInput::AttrMoveClick(const CDPoint& point)
     const CDSize d = point - m_ptCentre;
     m_session.Select().OffsetSelectionAttr(CDPoint(d.cx, d.cy));
     if (!m_session.Select().IsSelectionUnchanged()) {
-        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        m_session.Undo().StoreSelectionChange();
     }
     m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
     m_session.Select().ClearSheets(SheetSet::Replaced, true);

@@ -90,8 +90,9 @@ bool BoardSelectionEdit::CanFlipRotate()
 void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
 {
     if (record && !m_session.Select().IsSelectionUnchanged()) {
-        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        // A via or part that lands exactly on an identical one leaves the board with one.
+        m_session.Select().TakeStacked();
+        m_session.Undo().StoreSelectionChange();
     }
     m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, everyLayer);
     if (everyLayer) {
@@ -274,8 +275,7 @@ void BoardSelectionEdit::DropPaste()
     // A via or part pasted exactly onto an identical one leaves the board with one.
     m_session.Select().TakeStacked();
     if (m_bHadSelection) {
-        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        m_session.Undo().StoreSelectionChange();
     } else {
         m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
     }

@@ -73,8 +73,7 @@ void ViewDisplay::OnModify()
     if (!select_.IsSelectionUnchanged()) {
         if (result != 0)
             in.m_rcSelection |= select_.GetItemsRect(SheetSet::Selection);
-        undo_.StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        undo_.StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        undo_.StoreSelectionChange();
         viaPartsChanged = result != 0 && edited == viaParts;
     }
     in.m_bInputBusy = false;

@@ -42,6 +42,10 @@ public:
     void StoreUndoItems(CItemBase& item, std::size_t count, const std::function<void(std::size_t)>& prepare,
                         int layer, int group, UndoKind type);
     void StoreRedoItem(CItemBase* item, int layer, int group, UndoKind type);
+    // What the selection holds in place of what it took up, as one step: the replaced items, then
+    // the selection; a selection that took nothing up (copies dropped from a paste) is an addition,
+    // one left with nothing a deletion.
+    void StoreSelectionChange();
     // What the selection changed since its items were taken up or last recorded, as one step (the
     // replaced items, then the selection), kept as recorded (Selection::KeepAsRecorded): whatever
     // ends the selection later records only what changes after. False when nothing changed.
@@ -78,9 +82,10 @@ private:
     void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
     void CloseStep(bool redo, int layer, int group, UndoKind type);
     void ReplayStep(bool redo);
-    // Frees the board's item equal to each of the items (and that item); copies of the board's
-    // items go to `found` when given.
-    void DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found = nullptr);
+    // Frees the board's item that each of the items stands for (and that item): of the equal ones,
+    // the one at the item's place when byPlace, else the last in list order. Copies of the
+    // board's items go to `found` when given.
+    void DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found = nullptr, bool byPlace = false);
 
     Board& m_board;
     Selection& m_selection;

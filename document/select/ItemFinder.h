@@ -57,8 +57,9 @@ private:
     template <class F> void ForNear(const std::optional<CDPoint>& point, double reach, F f) const;
     static std::optional<std::uint64_t> CellKey(double x, double y);
     // The equal slot still indexed that `better` prefers over every other, or null.
-    template <class Better> CItemBase* FindEqualBy(CItemBase& given, const std::function<bool(const CItemBase&)>& accept,
-                                                   Better better);
+    template <class Better>
+    CItemBase* FindEqualBy(CItemBase& given, const std::function<bool(const CItemBase&)>& accept,
+                           Better better);
     // The slot of an item still indexed, or -1.
     std::int64_t SlotOf(const CItemBase* item);
 

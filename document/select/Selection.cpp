@@ -21,11 +21,13 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/ItemList.h"
+#include "model/sheet/Sheet.h"
 #include "model/sheet/SheetClean.h"
 #include "model/sheet/SheetCutter.h"
 #include "model/sheet/SheetKinds.h"
 #include "model/sheet/SheetOrder.h"
 #include "model/sheet/SheetTransform.h"
+#include "platform/FontRecord.h"
 
 #include <memory>
 #include <optional>

@@ -372,7 +372,8 @@ void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found, b
             CItemBase* equal = nullptr;
             if (finder) {
                 if (place != 0)
-                    equal = finder->FindEqual(*item, [place](const CItemBase& held) { return held.GetPlace() == place; });
+                    equal = finder->FindEqual(
+                        *item, [place](const CItemBase& held) { return held.GetPlace() == place; });
                 if (!equal)
                     equal = finder->FindLastEqual(*item);
             } else {

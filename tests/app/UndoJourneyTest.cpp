@@ -11,8 +11,8 @@
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgCamOut.h"
-#include "document/check/BoardConsistency.h"
 #include "document/board/Board.h"
+#include "document/check/BoardConsistency.h"
 #include "document/file/ProjectFile.h"
 #include "document/host/ProjectHost.h"
 #include "document/nets/NetBinding.h"
@@ -619,7 +619,6 @@ TEST_P(RemovalUndoTest, UndoGivesBackTheBoardBefore)
 INSTANTIATE_TEST_SUITE_P(Removals, RemovalUndoTest, testing::ValuesIn(kRemovals),
                          [](const testing::TestParamInfo<Removal>& info) { return std::string(info.param.name); });
 
-
 // What the user does with pasted copies after Ctrl+C and Ctrl+V, and how many undo steps that
 // makes. The copies are new items even where they equal their originals: undo takes the copies
 // away, never the originals.
@@ -721,7 +720,8 @@ const PastedCopies kPastedCopies[] = {
          u.CtrlClick(Below(kV1));
          ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 2);
          u.Menu("左右反転");
-         const std::vector<CVia*> via = Items<CVia>(*u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX), KIND_VIA);
+         const std::vector<CVia*> via =
+             Items<CVia>(*u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX), KIND_VIA);
          ASSERT_EQ(via.size(), 1u);
          u.CtrlClick(via.front()->GetPoint());
          ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
@@ -760,7 +760,8 @@ TEST_P(PastedCopiesTest, UndoTakesTheCopiesAway)
         ASSERT_NO_FATAL_FAILURE(Undo());
     ExpectCounts(4, 3, 2);
     const std::string undone = SaveAndReopen();
-    EXPECT_TRUE(undone == before) << "undo did not give back the board before: " << Difference(before, undone);
+    EXPECT_TRUE(undone == before) << "undo did not give back the board before: "
+                                  << Difference(before, undone);
     EXPECT_EQ(Doc()->Undo().GetUndoHistory().size(), history) << "undo went past the user's steps";
     for (int i = 0; i < row.undoSteps; ++i)
         ASSERT_NO_FATAL_FAILURE(Redo());
@@ -770,7 +771,9 @@ TEST_P(PastedCopiesTest, UndoTakesTheCopiesAway)
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, PastedCopiesTest, testing::ValuesIn(kPastedCopies),
-                         [](const testing::TestParamInfo<PastedCopies>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<PastedCopies>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A command that edits nothing, run from its menu item with its dialog as it opens and OK.
 struct Unedited

@@ -3,12 +3,12 @@
 // each kind of broken derived state is reported with what and where; a step of the document runs
 // the check and reports through the process's failure handler.
 
+#include "document/check/BoardConsistency.h"
 #include "document/StepCheck.h"
 #include "document/board/Board.h"
-#include "document/check/BoardConsistency.h"
 #include "document/file/DocumentFile.h"
-#include "document/parts/PartCommands.h"
 #include "document/nets/NetBinding.h"
+#include "document/parts/PartCommands.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/geometry/DPoint.h"
@@ -16,11 +16,11 @@
 #include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
-#include "model/items/Text.h"
-#include "model/items/Ter.h"
-#include "model/items/Via.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetLine.h"
 #include "model/services/LayerStack.h"
@@ -376,7 +376,8 @@ TEST_F(BoardConsistencyTest, TheCheckLeavesAPartItemOnALayerWithoutACodeWhereItI
     const LayerStack& stack = d->GetBoard().GetLayerStack();
     int odd = -1;
     for (int layer = LAYER_MAX - 1; layer >= 0 && odd < 0; --layer) {
-        bool used = std::find(stack.wireLayers.begin(), stack.wireLayers.end(), layer) != stack.wireLayers.end();
+        bool used =
+            std::find(stack.wireLayers.begin(), stack.wireLayers.end(), layer) != stack.wireLayers.end();
         for (const tagPARTLAYER& record : stack.partLayers)
             used = used || record.layerA == layer || record.layerB == layer;
         if (!used)

@@ -510,10 +510,11 @@ void BoardInput::OnLButtonUp(int flags, CPoint point)
         if (m_nCommand == ID_EDIT_PASTE) {
             m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
             m_session.Select().ClearSheets(SheetSet::Replaced, true);
-        } else if (m_session.Undo().StoreSelectionChange()) {
+        } else {
             // The move so far is kept: recorded like a finished move, so that undo can bring the
-            // originals back (they would otherwise be lost with the replaced-items set).
-            m_session.Select().ClearSheets(SheetSet::Replaced, true);
+            // originals back; the moved items, as recorded, are what the copies start from, and
+            // are recorded no second time.
+            m_session.Undo().StoreSelectionEdit();
         }
         m_nCommand = kCopyBase;
         m_bMoveBegun = false;
@@ -601,6 +602,11 @@ void BoardInput::MoveStates(int /*flags*/, const CDPoint& point)
         m_bMoveBegun = true;
         return;
     case kMoving:
+        if (!m_session.Select().IsSelectionUnchanged()) {
+            // A via or part moved exactly onto an identical one leaves the board with one, as
+            // reading the board keeps one.
+            m_session.Select().TakeStacked();
+        }
         m_session.Undo().StoreSelectionChange();
         m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, false);
         m_session.Select().ClearSheets(SheetSet::Replaced, true);

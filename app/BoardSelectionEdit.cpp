@@ -89,8 +89,12 @@ bool BoardSelectionEdit::CanFlipRotate()
 
 void BoardSelectionEdit::FinishSelectionEdit(bool record, bool everyLayer)
 {
-    if (record)
+    if (record) {
+        // A via or part that lands exactly on an identical one leaves the board with one.
+        if (!m_session.Select().IsSelectionUnchanged())
+            m_session.Select().TakeStacked();
         m_session.Undo().StoreSelectionChange();
+    }
     m_session.Select().MoveSetItems(SheetSet::Selection, SheetSet::Board, true, everyLayer);
     if (everyLayer) {
         // Pasted items may lie on layers that are not enabled: they land all the same, as recorded.
@@ -272,8 +276,7 @@ void BoardSelectionEdit::DropPaste()
     // A via or part pasted exactly onto an identical one leaves the board with one.
     m_session.Select().TakeStacked();
     if (m_bHadSelection) {
-        m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-        m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+        m_session.Undo().RecordSelection();
     } else {
         m_session.Undo().StoreUndo(SheetSet::Selection, UndoKind::Added);
     }

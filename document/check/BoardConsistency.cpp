@@ -1,8 +1,9 @@
 // The copy the check works on is made as a fresh open makes a board: the live sheets written as
 // the board file's records and read back into a new document that is given the live board's
 // tables and layer records (no file is touched, so settings changed and not yet written count as
-// they stand). Writing a terminal's record sets its net-line mark from its links; the live marks
-// are put back as they were, since they are among what is checked.
+// they stand). What is written is a copy of each live sheet, never the live items: writing sets a
+// terminal's net-line mark from its links, and puts a part's items into part-layer codes and back,
+// which an item on a layer without a code does not survive.
 //
 // Items are matched between the board and the copy by their place in their lists, which reading
 // keeps. A copy whose lists differ in length (a fresh open drops an item) is a finding of its own,
@@ -184,6 +185,27 @@ private:
     Board& Live() { return m_live.GetBoard(); }
     Board& Copy() { return m_copy->GetBoard(); }
 
+    // The sheet's record as the board file holds it, written from copies of its items held by a
+    // work sheet, which no copper group sees: whatever writing does to an item, it does to a copy.
+    static void WriteCopyOf(CSheet& live, CArchive& out)
+    {
+        CSheet copy(SHEET_WORK);
+        copy.SetDocument(live.GetDocument());
+        copy.SetLayer(live.GetLayer());
+        copy.SetLayerNo(live.GetLayerNo());
+        copy.SetWLayer(live.GetWLayer());
+        copy += live;
+        // The record names the live sheet's type; the copy goes as the work sheet it is.
+        copy.SetSheetType(live.GetSheetType());
+        try {
+            SheetBinaryFormat(copy).DataWrite(out, kRecordVersion);
+        } catch (...) {
+            copy.SetSheetType(SHEET_WORK);
+            throw;
+        }
+        copy.SetSheetType(SHEET_WORK);
+    }
+
     bool MakeCopy()
     {
         m_copy = std::make_unique<CVELTADoc>();
@@ -205,24 +227,15 @@ private:
         to.RecomputeViaPartFlags();
         to.SetCurrentLayer(from.GetCurrentLayer());
 
-        // Writing sets the terminals' net-line marks from their links: they are put back after.
-        std::vector<std::pair<CItemBase*, int>> marks;
-        for (int layer = 0; layer <= LAYER_MAX; ++layer)
-            for (CItemBase* ter : ItemsOf(*from.GetBoardSheet(layer), KIND_TER))
-                marks.emplace_back(ter, ter->GetType());
-        for (const auto& [part, ter] : TerminalsOf(*from.GetBoardSheet(LAYER_MAX)))
-            marks.emplace_back(ter, ter->GetType());
         // The parts' items are written in part-layer codes, which only the board can give.
         CArchive out(CArchive::store);
         out.SetDocument(&from);
         try {
             for (int layer = 0; layer <= LAYER_MAX; ++layer)
-                SheetBinaryFormat(*from.GetBoardSheet(layer)).DataWrite(out, kRecordVersion);
+                WriteCopyOf(*from.GetBoardSheet(layer), out);
         } catch (const std::exception& e) {
             m_out << "the board could not be written for the check: " << e.what() << "\n";
         }
-        for (const auto& [ter, type] : marks)
-            ter->ModifyType(type & TER_HAS_NETLINE, TER_HAS_NETLINE);
         if (m_out.tellp() > 0)
             return false;
 

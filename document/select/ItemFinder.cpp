@@ -131,22 +131,36 @@ template <class F> void ItemFinder::ForNear(const std::optional<CDPoint>& point,
     }
 }
 
-CItemBase* ItemFinder::FindEqual(CItemBase& given, const std::function<bool(const CItemBase&)>& accept)
+template <class Better>
+CItemBase* ItemFinder::FindEqualBy(CItemBase& given, const std::function<bool(const CItemBase&)>& accept,
+                                   Better better)
 {
     const SheetKindOps* ops = FindSheetKind(given.GetKind());
     if (!ops || !ops->equal)
         return nullptr;
-    std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t best = none;
     ForNear(EqualityPoint(given), kReach, [&](std::uint32_t slot) {
         const Slot& s = m_slots[slot];
-        if (slot < best && s.alive && s.kind == given.GetKind() && ops->equal(*s.item, given) &&
-            (!accept || accept(*s.item)))
+        if ((best == none || better(slot, best)) && s.alive && s.kind == given.GetKind() &&
+            ops->equal(*s.item, given) && (!accept || accept(*s.item)))
             best = slot;
     });
-    if (best >= m_slots.size())
+    if (best == none)
         return nullptr;
     m_lastFound = best;
     return m_slots[best].item;
+}
+
+CItemBase* ItemFinder::FindEqual(CItemBase& given, const std::function<bool(const CItemBase&)>& accept)
+{
+    return FindEqualBy(given, accept, [](std::uint32_t slot, std::uint32_t best) { return slot < best; });
+}
+
+CItemBase* ItemFinder::FindLastEqual(CItemBase& given)
+{
+    // Slots of one kind follow its list.
+    return FindEqualBy(given, nullptr, [](std::uint32_t slot, std::uint32_t best) { return slot > best; });
 }
 
 CItemBase* ItemFinder::FindEnd(const CDPoint& point)

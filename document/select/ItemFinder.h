@@ -31,6 +31,8 @@ public:
     // The first item still indexed that is equal to the given one by its class's equality (and
     // that `accept` takes, when given).
     CItemBase* FindEqual(CItemBase& given, const std::function<bool(const CItemBase&)>& accept = nullptr);
+    // The same, the last in list order: of equal items, the one a sheet gained most recently.
+    CItemBase* FindLastEqual(CItemBase& given);
     // The first line, else the first arc, still indexed with an end within 1e-6 of the point on
     // both axes (ENDS mode).
     CItemBase* FindEnd(const CDPoint& point);
@@ -54,6 +56,10 @@ private:
     // point when there is none.
     template <class F> void ForNear(const std::optional<CDPoint>& point, double reach, F f) const;
     static std::optional<std::uint64_t> CellKey(double x, double y);
+    // The equal slot still indexed that `better` prefers over every other, or null.
+    template <class Better>
+    CItemBase* FindEqualBy(CItemBase& given, const std::function<bool(const CItemBase&)>& accept,
+                           Better better);
     // The slot of an item still indexed, or -1.
     std::int64_t SlotOf(const CItemBase* item);
 

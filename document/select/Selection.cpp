@@ -21,11 +21,13 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/ItemList.h"
+#include "model/sheet/Sheet.h"
 #include "model/sheet/SheetClean.h"
 #include "model/sheet/SheetCutter.h"
 #include "model/sheet/SheetKinds.h"
 #include "model/sheet/SheetOrder.h"
 #include "model/sheet/SheetTransform.h"
+#include "platform/FontRecord.h"
 
 #include <memory>
 #include <optional>
@@ -33,6 +35,34 @@
 #include <vector>
 
 namespace {
+
+// The class equality of texts leaves the font record out (undo and the clean-up match texts
+// without it), but where the record is stored (stroke sizes and table entry, an own font) a
+// change of it is a change the user made.
+bool SameFontRecord(const CText& a, const CText& b)
+{
+    if (!((a.GetType() | b.GetType()) & TEXT_HAS_FONT_RECORD))
+        return true;
+    return *a.GetFont() == *b.GetFont();
+}
+
+// The texts of two sheets that compare equal, and those of their parts, pair by pair in list order
+// (as the sheets were compared): the same font records.
+bool SameFontRecords(CSheet& a, CSheet& b)
+{
+    for (POSITION p = a.GetFirstItemPos(KIND_TEXT), q = b.GetFirstItemPos(KIND_TEXT); p && q;)
+        if (!SameFontRecord(*static_cast<CText*>(a.GetNextItem(KIND_TEXT, p)),
+                            *static_cast<CText*>(b.GetNextItem(KIND_TEXT, q))))
+            return false;
+    for (POSITION p = a.GetFirstItemPos(KIND_PART), q = b.GetFirstItemPos(KIND_PART); p && q;) {
+        CPart& x = *static_cast<CPart*>(a.GetNextItem(KIND_PART, p));
+        CPart& y = *static_cast<CPart*>(b.GetNextItem(KIND_PART, q));
+        for (POSITION s = x.GetFirstTextPos(), t = y.GetFirstTextPos(); s && t;)
+            if (!SameFontRecord(*x.GetNextText(s), *y.GetNextText(t)))
+                return false;
+    }
+    return true;
+}
 
 bool IsLayerSet(SheetSet set)
 {
@@ -753,10 +783,13 @@ bool Selection::IsSelectionEmpty()
 
 bool Selection::IsSelectionUnchanged()
 {
-    for (int index = 0; index < LAYER_MAX; ++index)
-        if (!(*m_board.GetSelectionSheet(index) == *m_board.GetReplacedSheet(index)))
+    for (int index = 0; index <= LAYER_MAX; ++index) {
+        CSheet& selection = *m_board.GetSelectionSheet(index);
+        CSheet& replaced = *m_board.GetReplacedSheet(index);
+        if (!(selection == replaced) || !SameFontRecords(selection, replaced))
             return false;
-    return (*m_board.GetSelectionSheet(LAYER_MAX) == *m_board.GetReplacedSheet(LAYER_MAX)) != 0;
+    }
+    return true;
 }
 
 CDRect Selection::GetItemsRect(SheetSet set)

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -91,32 +92,44 @@ std::optional<CDPoint> EqualityPlace(CItemBase& item)
     return std::nullopt;
 }
 
-// The first item of the sheet, in list order, equal to the given one by its class's equality.
-CItemBase* FindEqualItem(CSheet& sheet, CItemBase& given)
+// The item of the sheet that a recorded item stands for, of those equal to it by its class's
+// equality: the one at the place the recorded item carries (place not 0), else the last in list
+// order. Items a step adds go to the ends of their lists, so the last equal one is the newest:
+// a copy lying on its original is taken, never the original.
+CItemBase* FindEqualItem(CSheet& sheet, CItemBase& given, std::uint32_t place)
 {
     const int kind = given.GetKind();
     const SheetKindOps* ops = FindSheetKind(kind);
     if (!ops || !ops->equal)
         return nullptr;
-    const std::optional<CDPoint> place = EqualityPlace(given);
-    if (!place) {
-        for (POSITION pos = sheet.GetFirstItemPos(kind); pos;) {
-            CItemBase* item = sheet.GetNextItem(kind, pos);
-            if (ops->equal(*item, given))
-                return item;
-        }
-        return nullptr;
+    CItemBase* last = nullptr;
+    auto consider = [&](CItemBase* item) {
+        if (!ops->equal(*item, given))
+            return false;
+        last = item;
+        return place != 0 && item->GetPlace() == place;
+    };
+    const std::optional<CDPoint> at = EqualityPlace(given);
+    if (!at) {
+        for (POSITION pos = sheet.GetFirstItemPos(kind); pos;)
+            if (consider(sheet.GetNextItem(kind, pos)))
+                return last;
+        return last;
     }
     // Equal items measure alike: all of them lie at the place, or all have the null rectangle
-    // (a via its board gives no size), which lies at the origin.
+    // (a via its board gives no size), which lies at the origin. The index answers in list order.
     std::vector<CItemBase*> near;
-    for (const CDPoint& at : {*place, CDPoint()}) {
+    for (const CDPoint& around : {*at, CDPoint()}) {
         near.clear();
-        sheet.GetItemsIn(kind, CDRect(at.x - kEqualReach, at.y - kEqualReach, at.x + kEqualReach, at.y + kEqualReach),
+        sheet.GetItemsIn(kind,
+                         CDRect(around.x - kEqualReach, around.y - kEqualReach, around.x + kEqualReach,
+                                around.y + kEqualReach),
                          near);
         for (CItemBase* item : near)
-            if (ops->equal(*item, given))
-                return item;
+            if (consider(item))
+                return last;
+        if (last)
+            return last;
     }
     return nullptr;
 }
@@ -263,13 +276,33 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
         StoreUndoItem(viaParts, LAYER_MAX, group, type);
 }
 
+void UndoStore::RecordSelection()
+{
+    // A replacement's records stand on the replaced items' records: undo goes on down to them.
+    bool tookUp = false;
+    for (int layer = 0; layer <= LAYER_MAX && !tookUp; ++layer) {
+        const CSheet* replaced = m_selection.GetSetSheet(SheetSet::Replaced, layer);
+        tookUp = replaced && !replaced->IsEmpty();
+    }
+    if (!tookUp) {
+        StoreUndo(SheetSet::Selection, UndoKind::Added);
+        return;
+    }
+    // Nothing in their place (a via dropped on an identical one): they were deleted.
+    if (m_selection.IsSelectionEmpty()) {
+        StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
+        return;
+    }
+    StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
+    StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+}
+
 bool UndoStore::StoreSelectionEdit()
 {
     // Items of the selection may be held here: nothing of it is made anew.
     if (m_selection.IsSelectionEmpty() || m_selection.IsSelectionUnchanged())
         return false;
-    StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-    StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    RecordSelection();
     m_selection.KeepAsRecorded();
     return true;
 }
@@ -289,8 +322,7 @@ bool UndoStore::StoreSelectionChange()
         m_selection.TakeBackAsTaken();
         return false;
     }
-    StoreUndo(SheetSet::Replaced, UndoKind::Replaced);
-    StoreUndo(SheetSet::Selection, UndoKind::Replacement);
+    RecordSelection();
     return true;
 }
 
@@ -338,7 +370,7 @@ void UndoStore::CountEdit()
 // ---------------------------------------------------------------------------------------------
 // Taking steps back out
 
-void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found)
+void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found, bool byPlace)
 {
     CSheet* target = m_selection.GetSetSheet(SheetSet::Board, layer);
     if (!target)
@@ -356,7 +388,17 @@ void UndoStore::DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found)
         for (POSITION pos = items.GetFirstItemPos(kind); pos;) {
             const POSITION here = pos;
             CItemBase* item = items.GetNextItem(kind, pos);
-            CItemBase* equal = finder ? finder->FindEqual(*item) : FindEqualItem(*target, *item);
+            const std::uint32_t place = byPlace ? item->GetPlace() : 0;
+            CItemBase* equal = nullptr;
+            if (finder) {
+                if (place != 0)
+                    equal = finder->FindEqual(
+                        *item, [place](const CItemBase& held) { return held.GetPlace() == place; });
+                if (!equal)
+                    equal = finder->FindLastEqual(*item);
+            } else {
+                equal = FindEqualItem(*target, *item, place);
+            }
             if (!equal)
                 continue;
             if (found)
@@ -491,10 +533,12 @@ void UndoStore::ReplayStep(bool redo)
         };
         // Items taken off the board are kept for the other side as the board held them (at their
         // places, with their ids), so that going back the other way puts exactly those back.
+        // A replacement's item that came back to the board as it was taken up carries its place
+        // there; an added item was new and is the last of its equals.
         auto takeOff = [&](UndoKind type) {
             CSheet held(SHEET_WORK);
             held.SetDocument(&m_board);
-            DeleteEqualBoardItems(temp, layer, &held);
+            DeleteEqualBoardItems(temp, layer, &held, type == UndoKind::Replaced);
             held += temp;
             mirror(type, held);
         };

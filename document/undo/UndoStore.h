@@ -50,9 +50,14 @@ public:
     // nothing changed the selection is made the items as taken up (Selection::TakeBackAsTaken),
     // so that ending it changes nothing unrecorded.
     bool StoreSelectionEnd();
-    // The step of StoreSelectionEdit without keeping it as recorded, at the end of a selection as
-    // StoreSelectionEnd.
+    // What the selection holds in place of what it took up, as one step without keeping it as
+    // recorded: the replaced items, then the selection; a selection that took nothing up (copies
+    // dropped from a paste) is an addition, one left with nothing a deletion. At the end of a
+    // selection as StoreSelectionEnd: when nothing changed the selection is made the items as
+    // taken up. False when nothing changed.
     bool StoreSelectionChange();
+    // Its step, recorded whether or not anything changed (a paste dropped).
+    void RecordSelection();
     int GetLastUndoClass() const;
     int GetLastUndoLayer() const;
     // The type now on top as its record holds it, or -1 for an empty history or a deletion step.
@@ -85,9 +90,10 @@ private:
     void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
     void CloseStep(bool redo, int layer, int group, UndoKind type);
     void ReplayStep(bool redo);
-    // Frees the board's item equal to each of the items (and that item); copies of the board's
-    // items go to `found` when given.
-    void DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found = nullptr);
+    // Frees the board's item that each of the items stands for (and that item): of the equal ones,
+    // the one at the item's place when byPlace, else the last in list order. Copies of the
+    // board's items go to `found` when given.
+    void DeleteEqualBoardItems(CSheet& items, int layer, CSheet* found = nullptr, bool byPlace = false);
 
     Board& m_board;
     Selection& m_selection;

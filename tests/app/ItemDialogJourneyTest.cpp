@@ -5,7 +5,10 @@
 
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "document/VELTADoc.h"
 #include "document/board/Board.h"
+#include "document/board/BoardValues.h"
+#include "document/file/DocumentFile.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "libui/DialogBuilder.h"
@@ -30,6 +33,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
 // Named: the unity build puts this file beside others with helpers of the same names.
 namespace item_dialog_journey {
@@ -145,6 +149,55 @@ TEST_F(ItemDialogJourneyTest, AChangedTextIsOneUndoStep)
     ASSERT_TRUE(Choose("編集", "元に戻す")) << "nothing to undo";
     EXPECT_FALSE(Doc()->Undo().CanUndo()) << "more than one undo step";
     EXPECT_TRUE(Save() == before) << "undo did not give back the board before";
+}
+
+// The stroke text given another entry of the text-size table of the same sizes: the entry it follows
+// is part of the text, so the change is one undo step; undo gives back the board before it and
+// redo the board after it, which a fresh open keeps.
+TEST_F(ItemDialogJourneyTest, AStrokeTextGivenAnEntryOfTheSameSizeIsOneUndoStep)
+{
+    // Entry 2 of the text-size table made the same as entry 1, in the settings file beside the
+    // board (read by a fresh open) and in the board the window holds.
+    const int first = 1;
+    const int second = 2;
+    const fs::path settings = folder / "velta.bpf";
+    std::string text = ReadAll(settings);
+    const std::string::size_type entry = text.find("\n 2 : 2 : 1.00 : 1.00 : 0.25 ;");
+    ASSERT_NE(entry, std::string::npos) << "the master's text-size table has changed";
+    text.replace(entry, 30, "\n 2 : 2 : 0.80 : 0.80 : 0.20 ;");
+    {
+        std::ofstream out(settings, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    Board& board = Doc()->GetBoard();
+    board.Values().textSizes[second] = board.GetTextSize(first);
+    const CDPoint at(kStroke.x + 0.5, kStroke.y + 0.5);
+    auto table = [](int entry) {
+        return [entry](QDialog* d) {
+            TypeInto(FindControl<QLineEdit>(d, CDlgText::IdTable), std::to_string(entry).c_str());
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(Modify(at, table(first)));
+    const std::string before = Save();
+    const std::size_t steps = Doc()->Undo().GetUndoHistory().size();
+    ASSERT_NO_FATAL_FAILURE(Modify(at, table(second)));
+    const std::string after = Save();
+    EXPECT_FALSE(after == before) << "the entry was not kept";
+    EXPECT_GT(Doc()->Undo().GetUndoHistory().size(), steps) << "the change was not recorded";
+    ASSERT_TRUE(Choose("編集", "元に戻す")) << "nothing to undo";
+    EXPECT_EQ(Doc()->Undo().GetUndoHistory().size(), steps) << "more than one undo step";
+    EXPECT_TRUE(Save() == before) << "undo did not give back the board before";
+    ASSERT_TRUE(Choose("編集", "やり直し")) << "nothing to redo";
+    EXPECT_TRUE(Save() == after) << "redo did not give back the board after";
+
+    const fs::path copy = folder / "fresh.vbd";
+    {
+        CVELTADoc fresh;
+        ASSERT_TRUE(fresh.File().OnOpenDocument(apptest::Cp(file)));
+        fresh.SetViewRect(Doc()->GetViewRect());
+        ASSERT_TRUE(fresh.File().OnSaveDocument(apptest::Cp(copy)));
+    }
+    EXPECT_TRUE(ReadAll(copy) == after) << "a fresh open saves the board otherwise";
 }
 
 } // namespace item_dialog_journey

@@ -11,8 +11,8 @@
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgCamOut.h"
-#include "document/check/BoardConsistency.h"
 #include "document/board/Board.h"
+#include "document/check/BoardConsistency.h"
 #include "document/file/ProjectFile.h"
 #include "document/host/ProjectHost.h"
 #include "document/nets/NetBinding.h"
@@ -23,6 +23,7 @@
 #include "libui/DlgPointIn.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -133,6 +134,8 @@ public:
     using UserFixture::ClickAt;
     using UserFixture::Doc;
     using UserFixture::Key;
+    using UserFixture::Move;
+    using UserFixture::View;
 
 protected:
     void SetUp() override
@@ -595,6 +598,161 @@ TEST_P(RemovalUndoTest, UndoGivesBackTheBoardBefore)
 INSTANTIATE_TEST_SUITE_P(Removals, RemovalUndoTest, testing::ValuesIn(kRemovals),
                          [](const testing::TestParamInfo<Removal>& info) { return std::string(info.param.name); });
 
+// What the user does with pasted copies after Ctrl+C and Ctrl+V, and how many undo steps that
+// makes. The copies are new items even where they equal their originals: undo takes the copies
+// away, never the originals.
+struct PastedCopies
+{
+    const char* name;
+    std::function<void(UndoJourneyTest&)> steps;
+    int undoSteps;
+    int lines, parts, vias; // on the board afterwards
+};
+
+class PastedCopiesTest : public UndoJourneyTest, public testing::WithParamInterface<PastedCopies>
+{
+};
+
+// The middle of the top track from R1.2 to V1.
+const CDPoint kTrackMiddle(33.02, 20.32);
+
+CDPoint Below(const CDPoint& p)
+{
+    return CDPoint(p.x, p.y + 10.16);
+}
+
+// Ctrl+C of what is selected, Ctrl+V, and the copies dropped with a click where they float (in
+// place) or 10.16 mm below.
+void CopyAndPaste(UndoJourneyTest& u, bool below)
+{
+    u.Key(Qt::Key_C, Qt::ControlModifier);
+    u.Key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_FALSE(u.Doc()->Select().IsSelectionEmpty()) << "nothing pasted";
+    const CDPoint at = u.View()->Input().m_ptCursor;
+    u.ClickAt(below ? Below(at) : at);
+    ASSERT_TRUE(u.Doc()->Select().IsSelectionEmpty()) << "the paste was not dropped";
+}
+
+const PastedCopies kPastedCopies[] = {
+    // A track dropped on its original, then taken up with a Ctrl+click and put down with Esc.
+    {"TrackInPlaceCtrlClickEsc",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kTrackMiddle);
+         CopyAndPaste(u, false);
+         u.CtrlClick(kTrackMiddle);
+         ASSERT_FALSE(u.Doc()->Select().IsSelectionEmpty());
+         u.Key(Qt::Key_Escape);
+     },
+     1, 5, 3, 2},
+    // Still floating, a Ctrl+click drops the track where it is and starts copying it; Esc.
+    {"TrackFloatingCtrlClickEsc",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kTrackMiddle);
+         u.Key(Qt::Key_C, Qt::ControlModifier);
+         u.Key(Qt::Key_V, Qt::ControlModifier);
+         u.CtrlClick(u.View()->Input().m_ptCursor);
+         u.Key(Qt::Key_Escape);
+         u.Key(Qt::Key_Escape);
+     },
+     1, 5, 3, 2},
+    // The same with everything: the vias and parts land on identical ones and stay one each.
+    {"EverythingFloatingCtrlClickEsc",
+     [](UndoJourneyTest& u) {
+         u.SelectAll();
+         u.Key(Qt::Key_C, Qt::ControlModifier);
+         u.Key(Qt::Key_V, Qt::ControlModifier);
+         u.CtrlClick(u.View()->Input().m_ptCursor);
+         u.Key(Qt::Key_Escape);
+         u.Key(Qt::Key_Escape);
+     },
+     1, 8, 3, 2},
+    // A track dropped below, taken up with a Ctrl+click, moved onto its original with two clicks.
+    {"TrackBelowMovedOntoOriginal",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kTrackMiddle);
+         CopyAndPaste(u, true);
+         u.CtrlClick(Below(kTrackMiddle));
+         ASSERT_FALSE(u.Doc()->Select().IsSelectionEmpty());
+         u.ClickAt(Below(kTrackMiddle));
+         u.ClickAt(kTrackMiddle);
+     },
+     2, 5, 3, 2},
+    // A part and a via dropped below; the part's copy taken up, flipped, put down with Esc.
+    {"PartAndViaBelowPartFlipped",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kR1);
+         u.CtrlClick(kV1);
+         CopyAndPaste(u, true);
+         u.CtrlClick(Below(kR1));
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+         u.Menu("左右反転");
+         u.Key(Qt::Key_Escape);
+     },
+     2, 4, 4, 3},
+    // Both copies taken up and flipped; a Ctrl+click puts the via's copy down alone, Esc the part's.
+    {"PartAndViaBelowOneCopyDeselected",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kR1);
+         u.CtrlClick(kV1);
+         CopyAndPaste(u, true);
+         u.CtrlClick(Below(kR1));
+         u.CtrlClick(Below(kV1));
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 2);
+         u.Menu("左右反転");
+         const std::vector<CVia*> via =
+             Items<CVia>(*u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX), KIND_VIA);
+         ASSERT_EQ(via.size(), 1u);
+         u.CtrlClick(via.front()->GetPoint());
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+         u.Key(Qt::Key_Escape);
+     },
+     2, 4, 4, 3},
+    // A via copied below, its copy moved back onto its original: the board keeps one via there.
+    {"ViaBelowMovedOntoOriginal",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kV2);
+         CopyAndPaste(u, true);
+         u.CtrlClick(Below(kV2));
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+         u.ClickAt(Below(kV2));
+         u.ClickAt(kV2);
+     },
+     2, 4, 3, 2},
+};
+
+// After an edit of its own (R2 flipped), the user's copies; undone step by step, the board before
+// the copies, every original at its place with its ids, and the earlier edit still to undo;
+// redone, the board after.
+TEST_P(PastedCopiesTest, UndoTakesTheCopiesAway)
+{
+    const PastedCopies& row = GetParam();
+    CtrlClick(kR2);
+    Menu("左右反転");
+    Key(Qt::Key_Escape);
+    const std::string before = SaveAndReopen();
+    const std::size_t history = Doc()->Undo().GetUndoHistory().size();
+    ASSERT_NO_FATAL_FAILURE(row.steps(*this));
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    ExpectCounts(row.lines, row.parts, row.vias);
+    const std::string after = SaveAndReopen();
+    for (int i = 0; i < row.undoSteps; ++i)
+        ASSERT_NO_FATAL_FAILURE(Undo());
+    ExpectCounts(4, 3, 2);
+    const std::string undone = SaveAndReopen();
+    EXPECT_TRUE(undone == before) << "undo did not give back the board before: "
+                                  << Difference(before, undone);
+    EXPECT_EQ(Doc()->Undo().GetUndoHistory().size(), history) << "undo went past the user's steps";
+    for (int i = 0; i < row.undoSteps; ++i)
+        ASSERT_NO_FATAL_FAILURE(Redo());
+    ExpectCounts(row.lines, row.parts, row.vias);
+    const std::string redone = SaveAndReopen();
+    EXPECT_TRUE(redone == after) << "redo did not give back the board after: " << Difference(after, redone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, PastedCopiesTest, testing::ValuesIn(kPastedCopies),
+                         [](const testing::TestParamInfo<PastedCopies>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A command that edits nothing, run from its menu item with its dialog as it opens and OK.
 struct Unedited

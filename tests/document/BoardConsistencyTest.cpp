@@ -3,12 +3,12 @@
 // each kind of broken derived state is reported with what and where; a step of the document runs
 // the check and reports through the process's failure handler.
 
+#include "document/check/BoardConsistency.h"
 #include "document/StepCheck.h"
 #include "document/board/Board.h"
-#include "document/check/BoardConsistency.h"
 #include "document/file/DocumentFile.h"
-#include "document/parts/PartCommands.h"
 #include "document/nets/NetBinding.h"
+#include "document/parts/PartCommands.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/geometry/DPoint.h"
@@ -17,17 +17,21 @@
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
-#include "model/items/Via.h"
 #include "model/items/PartGeometry.h"
 #include "model/items/PartTerminalIds.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetLine.h"
+#include "model/services/LayerStack.h"
 #include "model/sheet/CopperGroups.h"
 #include "platform/CheckFailure.h"
 #include "platform/Messages.h"
 #include "tests/document/BoardFileFixture.h"
 #include "tests/document/RoutedBoardFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -412,6 +416,63 @@ TEST(CheckFailureDeathTest, WithoutAHandlerAReportAborts)
             platform::CheckFailure::Report("a finding");
         },
         "a finding");
+}
+
+// The layer of every item of every part of the board, part by part in list order.
+std::vector<int> PartItemLayers(CVELTADoc& d)
+{
+    std::vector<int> layers;
+    CSheet& parts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+    for (POSITION at = parts.GetFirstPartPos(); at;) {
+        CPart* part = parts.GetNextPart(at);
+        for (POSITION pos = part->GetFirstLandPos(); pos;)
+            layers.push_back(part->GetNextLand(pos)->GetLayerNo());
+        for (POSITION pos = part->GetFirstHolePos(); pos;)
+            layers.push_back(part->GetNextHole(pos)->GetLayerNo());
+        for (POSITION pos = part->GetFirstLinePos(); pos;)
+            layers.push_back(part->GetNextLine(pos)->GetLayerNo());
+        for (POSITION pos = part->GetFirstArcPos(); pos;)
+            layers.push_back(part->GetNextArc(pos)->GetLayerNo());
+        for (POSITION pos = part->GetFirstTextPos(); pos;)
+            layers.push_back(part->GetNextText(pos)->GetLayerNo());
+        for (POSITION pos = part->GetFirstTerPos(); pos;)
+            layers.push_back(part->GetNextTer(pos)->GetLayerNo());
+        for (CText* text : {part->GetPartNameText(), part->GetRefNameText(), part->GetValNameText()})
+            layers.push_back(text->GetLayerNo());
+    }
+    return layers;
+}
+
+// A part holding a hole on a layer that is neither a wiring layer nor in a part-layer record
+// (which no command makes, but a file may hold): written in part-layer codes, such a layer reads
+// back as another. The check's copy may be written so; the live board keeps every layer, its
+// terminals' marks and its ids.
+TEST_F(BoardConsistencyTest, TheCheckLeavesAPartItemOnALayerWithoutACodeWhereItIs)
+{
+    std::unique_ptr<CVELTADoc> d = RoutedBoard();
+    const LayerStack& stack = d->GetBoard().GetLayerStack();
+    int odd = -1;
+    for (int layer = LAYER_MAX - 1; layer >= 0 && odd < 0; --layer) {
+        bool used =
+            std::find(stack.wireLayers.begin(), stack.wireLayers.end(), layer) != stack.wireLayers.end();
+        for (const tagPARTLAYER& record : stack.partLayers)
+            used = used || record.layerA == layer || record.layerB == layer;
+        if (!used)
+            odd = layer;
+    }
+    ASSERT_GE(odd, 0) << "every layer has a code";
+    CPart* part = PartNamed(*d, "U1");
+    ASSERT_NE(part, nullptr);
+    CHole drill(CDPoint(12, 12), 0.5, true, 0.0, 0.0, 0.0);
+    drill.SetLayerNo(odd);
+    part->NewHole(drill);
+    const std::vector<int> layers = PartItemLayers(*d);
+    const std::vector<int> types = TerminalTypes(*d);
+
+    BoardConsistency(*d).Differences();
+
+    EXPECT_EQ(PartItemLayers(*d), layers) << "the check changed the layers of the part's items";
+    EXPECT_EQ(TerminalTypes(*d), types);
 }
 
 // A via wired on no layer (its wiring mask empty) still touches the copper of the tracks that end

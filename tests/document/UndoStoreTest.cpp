@@ -269,10 +269,11 @@ TEST_F(UndoStoreTest, UndoOfADeletedPartPutsItBack)
     EXPECT_EQ(doc->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 0);
 }
 
-TEST_F(UndoStoreTest, RestoreTakesTheFirstEqualItemOfEachOnce)
+TEST_F(UndoStoreTest, RestoreTakesTheLastEqualItemOfEachOnce)
 {
-    // Two equal lines on the board, one changed since: undoing the addition of two equal lines
-    // takes the two equal ones, in list order, and leaves the changed one.
+    // Three equal lines on the board (their edge marks are no part of equality): undoing the
+    // addition of two equal lines takes the last two in list order, the newest, as an addition
+    // puts its items at the ends of the lists; the first stays, and so does the unequal one.
     CSheet* board = doc->GetBoard().GetBoardSheet(2);
     board->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0)->SetCheck(1, true);
     board->NewLine(CDPoint(0, 0), CDPoint(2, 0), 2, 0);
@@ -285,18 +286,18 @@ TEST_F(UndoStoreTest, RestoreTakesTheFirstEqualItemOfEachOnce)
     doc->Undo().StoreUndoItem(&added, 2, 0, UndoKind::Added);
     doc->Undo().OnEditUndo();
     ASSERT_EQ(OnBoard(2), 2);
-    EXPECT_EQ(board->GetHeadLine()->GetEndPoint().x, 2.0);
-    EXPECT_TRUE(board->GetTailLine(0)->CheckEndEdge());
+    EXPECT_TRUE(board->GetHeadLine()->CheckStartEdge());
+    EXPECT_EQ(board->GetTailLine(0)->GetEndPoint().x, 2.0);
 }
 
 // The same step taken back from a board of a few items, and from one where it is a small share of
 // the layer's items (then each is looked up by its place rather than the whole layer indexed): the
-// first equal items in list order go, of each kind, and nothing else.
+// last equal items in list order go, of each kind, and nothing else.
 class UndoStoreRestoreTest : public UndoStoreTest, public ::testing::WithParamInterface<int>
 {
 };
 
-TEST_P(UndoStoreRestoreTest, TakesTheFirstEqualItemsWhateverTheLayersSize)
+TEST_P(UndoStoreRestoreTest, TakesTheLastEqualItemsWhateverTheLayersSize)
 {
     CSheet* board = doc->GetBoard().GetBoardSheet(2);
     board->NewLine(CDPoint(0, 0), CDPoint(1, 0), 2, 0)->SetCheck(1, true);
@@ -319,8 +320,8 @@ TEST_P(UndoStoreRestoreTest, TakesTheFirstEqualItemsWhateverTheLayersSize)
     doc->Undo().StoreUndoItem(&added, 2, 0, UndoKind::Added);
     doc->Undo().OnEditUndo();
     ASSERT_EQ(OnBoard(2), 3 + GetParam());
-    EXPECT_EQ(board->GetHeadLine()->GetEndPoint().x, 2.0);
-    EXPECT_TRUE(static_cast<CLine*>(board->GetItemAt(KIND_LINE, 1))->CheckEndEdge());
+    EXPECT_TRUE(board->GetHeadLine()->CheckStartEdge());
+    EXPECT_EQ(static_cast<CLine*>(board->GetItemAt(KIND_LINE, 1))->GetEndPoint().x, 2.0);
     EXPECT_EQ(board->GetKindCount(KIND_ARC), 1);
     EXPECT_EQ(board->GetKindCount(KIND_LAND), 0);
 }

@@ -161,7 +161,7 @@ TEST_F(ItemDialogJourneyTest, AStrokeTextGivenAnEntryOfTheSameSizeIsOneUndoStep)
     const int first = 1;
     const int second = 2;
     const fs::path settings = folder / "velta.bpf";
-    std::string text = ReadAll(settings);
+    std::string text = FileBytes(settings);
     const std::string::size_type entry = text.find("\n 2 : 2 : 1.00 : 1.00 : 0.25 ;");
     ASSERT_NE(entry, std::string::npos) << "the master's text-size table has changed";
     text.replace(entry, 30, "\n 2 : 2 : 0.80 : 0.80 : 0.20 ;");
@@ -197,7 +197,7 @@ TEST_F(ItemDialogJourneyTest, AStrokeTextGivenAnEntryOfTheSameSizeIsOneUndoStep)
         fresh.SetViewRect(Doc()->GetViewRect());
         ASSERT_TRUE(fresh.File().OnSaveDocument(apptest::Cp(copy)));
     }
-    EXPECT_TRUE(ReadAll(copy) == after) << "a fresh open saves the board otherwise";
+    EXPECT_TRUE(FileBytes(copy) == after) << "a fresh open saves the board otherwise";
 }
 
 } // namespace item_dialog_journey

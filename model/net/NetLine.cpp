@@ -36,6 +36,27 @@ namespace {
 
 // Members of more than this many are looked up through a grid when a whole group is tested.
 constexpr std::size_t kGridFrom = 32;
+
+// Whether a rectangle lies within another, edges included / without touching its edges (both
+// normalised first; a rectangle that is not finite lies within none).
+bool Within(const CDRect& inner, const CDRect& outer)
+{
+    return std::min(inner.left, inner.right) >= std::min(outer.left, outer.right) &&
+           std::max(inner.left, inner.right) <= std::max(outer.left, outer.right) &&
+           std::min(inner.top, inner.bottom) >= std::min(outer.top, outer.bottom) &&
+           std::max(inner.top, inner.bottom) <= std::max(outer.top, outer.bottom);
+}
+bool StrictlyWithin(const CDRect& inner, const CDRect& outer)
+{
+    return std::min(inner.left, inner.right) > std::min(outer.left, outer.right) &&
+           std::max(inner.left, inner.right) < std::max(outer.left, outer.right) &&
+           std::min(inner.top, inner.bottom) > std::min(outer.top, outer.bottom) &&
+           std::max(inner.top, inner.bottom) < std::max(outer.top, outer.bottom);
+}
+bool SameRect(const CDRect& a, const CDRect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
 // How many items ahead a walk over a large set of items asks for them from memory.
 constexpr std::size_t kAhead = 8;
 
@@ -241,6 +262,8 @@ void CNetLine::AddItem(CItemBase* item)
     if (!item)
         return;
     GetBoundingRect();
+    const CDRect before = m_rcBound;
+    const bool exact = m_boundsExact;
     VisitItem(*item, Overloaded{
                          [&](OneOf<CLine, CLand, CArc, CText, CSur> auto& copper) {
                              copper.SetID(m_nID);
@@ -278,6 +301,9 @@ void CNetLine::AddItem(CItemBase* item)
                          },
                          Ignore<CPart>{},
                      });
+    // Still the walk's bounds when the member, as both measure it, lies within them.
+    if (exact && item->GetKind() != KIND_TER && item->GetKind() != KIND_PART)
+        m_boundsExact = SameRect(m_rcBound, before) && Within(WalkedRect(item), m_rcBound);
 }
 
 void CNetLine::AddItems(const std::vector<CItemBase*>& items)
@@ -303,6 +329,7 @@ CNetLine& CNetLine::operator+=(CNetLine& other)
         return *this;
     GetBoundingRect();
     m_rcBound |= other.GetBoundingRect();
+    m_boundsExact = false;
     other.SetID(m_nID);
     for (int kind : {KIND_LINE, KIND_LAND, KIND_ARC, KIND_SUR, KIND_TEXT, KIND_VIA, KIND_HOLE}) {
         CItemBaseList& mine = ListOf(kind);
@@ -366,7 +393,9 @@ void CNetLine::RemoveItem(CItemBase* item)
         m_boundsStale = true;
         return;
     }
-    CalcBoundingRect();
+    // A member well inside the bounds takes no edge of them with it.
+    if (m_boundsStale || !m_boundsExact || !StrictlyWithin(WalkedRect(item), m_rcBound))
+        CalcBoundingRect();
 }
 
 void CNetLine::RemoveTer(CTer* ter)
@@ -388,6 +417,7 @@ void CNetLine::DeleteContents()
     m_index.reset();
     m_rcBound.SetRectEmpty();
     m_boundsStale = false;
+    m_boundsExact = true;
 }
 
 void CNetLine::AdoptItem(std::unique_ptr<CItemBase> item)
@@ -468,9 +498,20 @@ void CNetLine::ReleaseMemberIndex()
     m_index.reset();
 }
 
+CDRect CNetLine::WalkedRect(CItemBase* item) const
+{
+    if (item->GetKind() != KIND_VIA)
+        return item->GetBoundingRect();
+    auto* via = static_cast<CVia*>(item);
+    if (via->GetTurret(m_nAttr, m_nWLayer, 1) != 0)
+        return ViaLand(*via, m_nWLayer).GetBoundingRect();
+    return via->GetHole().GetBoundingRect();
+}
+
 void CNetLine::CalcBoundingRect()
 {
     m_boundsStale = false;
+    m_boundsExact = true;
     if (m_index) {
         // The index holds every member's rectangle as this walk would take it.
         m_rcBound = m_index->GetBounds();

@@ -201,6 +201,8 @@ protected:
     // Bounds = the union of the members' rectangles (a via by its land on the W-layer, or its drill
     // hole when it has no land there); terminals do not count.
     void CalcBoundingRect();
+    // A member's rectangle as CalcBoundingRect takes it.
+    CDRect WalkedRect(CItemBase* item) const;
 
 private:
     // The list of a kind bit (lines for an unknown kind).
@@ -221,6 +223,9 @@ private:
     int m_nWLayer = 0;
     CDRect m_rcBound;
     bool m_boundsStale = false;
+    // m_rcBound is what a walk of the members (CalcBoundingRect) gives: a member that leaves from
+    // well inside it leaves it as it is, without a walk of a group that may span the board.
+    bool m_boundsExact = true;
     CItemBaseList m_Lines;
     CItemBaseList m_Lands;
     CItemBaseList m_Arcs;

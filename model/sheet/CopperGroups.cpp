@@ -4,6 +4,8 @@
 
 #include "model/sheet/CopperGroups.h"
 
+#include "model/sheet/GroupPieces.h"
+
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
@@ -110,8 +112,9 @@ template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
         const std::uint32_t id = item->GetLayerID(k);
         if (id == 0)
             continue;
+        // A via or hole may be all that joins copper of the layer: the group splits where it did.
         if (CSheet* layer = doc->GetBoardSheet(doc->GetWireLayer(k)))
-            layer->RemoveNetLineItem(id, item);
+            CopperGroups(*layer).LeaveDrilled(item, id);
     }
 }
 
@@ -709,6 +712,25 @@ bool TerTouches(CPart& part, CTer* ter, CNetLine* group, int layerNo)
     return touches;
 }
 
+// TerTouches against the group's members near the terminal's copper, found by the sheets' places:
+// a group that spans the board is neither walked nor filed for one terminal. A terminal with much
+// copper is tested against the whole group.
+bool TerTouchesNear(CPart& part, CTer* ter, CNetLine* group, GroupPieces& members, int layerNo)
+{
+    CNetLine probe(ter->GetID(), group->GetWLayer(), group->GetAttr());
+    bool touches = PartCopper::GetTerItem(part, layerNo, &probe);
+    if (touches && probe.GetCount(0) - probe.GetCount(9) >= kIndexFrom) {
+        touches = probe.CheckShortItem(group) != 0;
+    } else if (touches) {
+        std::vector<CItemBase*> near;
+        members.MembersNear(probe.GetBoundingRect(), near);
+        touches = std::any_of(near.begin(), near.end(),
+                              [&](CItemBase* member) { return probe.CheckShortItem(member) != nullptr; });
+    }
+    probe.DeleteContents();
+    return touches;
+}
+
 // Large groups filed for the terminal tests of one re-forming (CNetLine::KeepMemberIndex): a test
 // of a terminal against a group walks every member otherwise, and every terminal near a group that
 // spans the board is tested. The filings go when the tests are done, before any member moves.
@@ -783,6 +805,90 @@ void CopperGroups::Leave(CItemBase* item)
     // A plane's drawn items are its clearances: what stays joined is the plane's to say.
     if (m_sheet.IsNega())
         return;
+    Split(group, item, was);
+}
+
+void CopperGroups::LeaveDrilled(CItemBase* drill, std::uint32_t id)
+{
+    CNetLine* group = GroupOf(id);
+    if (group && group->HasItem(drill)) {
+        const CDRect was = group->GetBoundingRect();
+        group->RemoveItem(drill);
+        // An emptied group waits for the step's end (DropEmptyGroups), as before.
+        if (!group->IsEmpty() && !m_sheet.IsNega() && m_sheet.GetSheetType() == SHEET_BOARD &&
+            m_sheet.GetWLayer() != 0)
+            Split(group, drill, was);
+    }
+    m_sheet.RemoveNetLineItem(id, drill);
+}
+
+void CopperGroups::Split(CNetLine* group, CItemBase* item, const CDRect& was)
+{
+    // Only the members that touched the item can start pieces of their own: a search from them
+    // finds the pieces without a fill of the whole group, which on a board-wide net is most of
+    // the board.
+    GroupPieces pieces(m_sheet, ViaPartSheet(m_sheet), HoleSheets(m_sheet), *group);
+    if (!pieces.Find(item)) {
+        Reform(group, was);
+        return;
+    }
+    const int layer = m_sheet.GetWLayer();
+    const std::uint32_t base = m_sheet.NetIDCounter();
+    std::vector<CNetLine*> formed;
+    std::uint32_t next = base;
+    for (const std::vector<CItemBase*>& members : pieces.Leaving()) {
+        next += 256;
+        auto split = std::make_unique<CNetLine>(next, layer, m_sheet.GetType());
+        for (CItemBase* member : members) {
+            SetMemberId(member, layer, 0);
+            group->RemoveItem(member);
+            split->AddItem(member);
+        }
+        formed.push_back(split.get());
+        m_sheet.NetLines().AddTail(std::move(split));
+    }
+    if (!formed.empty())
+        m_sheet.NetIDCounter() = formed.back()->GetID();
+    // The terminals follow the copper, near what left the group: elsewhere the member a terminal
+    // touched stays.
+    std::vector<CDRect> changed{item->GetBoundingRect()};
+    for (CNetLine* piece : formed)
+        changed.push_back(piece->GetBoundingRect());
+    const int layerNo = m_sheet.GetLayerNo();
+    for (CPart* part : PlacedParts(m_sheet)) {
+        const CDRect& partRect = part->GetNetBoundingRect();
+        if (std::none_of(changed.begin(), changed.end(), [&](const CDRect& rect) { return partRect.Meets(rect); }))
+            continue;
+        for (CNetLine* piece : formed)
+            PartCopper::CheckTerNetLine(*part, piece, layerNo);
+        for (POSITION pos = part->GetFirstTerPos(); pos;) {
+            CTer* ter = part->GetNextTer(pos);
+            if (PartCopper::IsTerLinked(ter, group) && !TerTouchesNear(*part, ter, group, pieces, layerNo))
+                group->RemoveTer(ter);
+        }
+    }
+}
+
+void CopperGroups::LeaveReformingWhole(CItemBase* item)
+{
+    const std::uint32_t id = item->GetID();
+    CNetLine* group = GroupOf(id);
+    if (!group || !group->HasItem(item))
+        return;
+    const CDRect was = group->GetBoundingRect();
+    group->RemoveItem(item);
+    if (group->IsEmpty()) {
+        m_sheet.DeleteNetLineItem(id);
+        return;
+    }
+    if (m_sheet.IsNega())
+        return;
+    Reform(group, was);
+}
+
+void CopperGroups::Reform(CNetLine* group, const CDRect& was)
+{
+    const std::uint32_t id = group->GetID();
     const int layer = m_sheet.GetWLayer();
     std::vector<CItemBase*> members, pieces, vias, holes;
     group->VisitMembers([&](CItemBase* member, CItemBase*) {
@@ -873,6 +979,7 @@ void CopperGroups::JoinTouching(CItemBase* item)
         return;
     CDRect rect = item->GetBoundingRect();
     rect.InflateRect(kSpreadMargin, kSpreadMargin);
+    const CDRect before = target->GetBoundingRect();
     std::vector<std::pair<CNetLineList::POSITION, CNetLine*>> touching;
     for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
         const auto here = pos;
@@ -880,25 +987,46 @@ void CopperGroups::JoinTouching(CItemBase* item)
         if (group != target && group->GetBoundingRect().Meets(rect) && group->CheckShortItem(item))
             touching.emplace_back(here, group);
     }
+    // Where a terminal may be linked afresh: at the item, on the copper of the groups taken in,
+    // and where the group's rectangle grew (a terminal is tested only where it meets it). Every
+    // other terminal was tested against this copper before, with the same answer.
+    std::vector<CDRect> areas{rect};
     // The latest ids first, so that each given back is the counter's.
     std::sort(touching.begin(), touching.end(),
               [](const auto& a, const auto& b) { return a.second->GetID() > b.second->GetID(); });
     for (const auto& [pos, group] : touching) {
         if (group->GetID() == m_sheet.NetIDCounter())
             m_sheet.NetIDCounter() -= 256;
+        areas.push_back(group->GetBoundingRect());
         *target += *group;
         group->DeleteContents();
         m_sheet.NetLines().RemoveAt(pos);
     }
     const int layerNo = m_sheet.GetLayerNo();
     const CDRect now = target->GetBoundingRect();
-    FiledForTerminals filed;
-    for (CPart* part : PlacedParts(m_sheet))
-        if (part->GetNetBoundingRect().Meets(now)) {
-            if (AnyTerNear(*part, target))
-                filed.File(target);
-            PartCopper::CheckTerNetLine(*part, target, layerNo);
-        }
+    if (now.left < before.left)
+        areas.emplace_back(now.left, now.top, std::min(before.left, now.right), now.bottom);
+    if (now.right > before.right)
+        areas.emplace_back(std::max(before.right, now.left), now.top, now.right, now.bottom);
+    if (now.top < before.top)
+        areas.emplace_back(now.left, now.top, now.right, std::min(before.top, now.bottom));
+    if (now.bottom > before.bottom)
+        areas.emplace_back(now.left, std::max(before.bottom, now.top), now.right, now.bottom);
+    GroupPieces members(m_sheet, ViaPartSheet(m_sheet), HoleSheets(m_sheet), *target);
+    for (CPart* part : PlacedParts(m_sheet)) {
+        const CDRect& partRect = part->GetNetBoundingRect();
+        if (!partRect.Meets(now) ||
+            std::none_of(areas.begin(), areas.end(), [&](const CDRect& area) { return partRect.Meets(area); }))
+            continue;
+        PartCopper::CheckTerNetLine(*part, target, [&](CTer* ter, bool test) {
+            if (test)
+                return TerTouchesNear(*part, ter, target, members, layerNo);
+            // Gathering the copper stamps the terminal's id on its drills, linked or not.
+            CNetLine probe(ter->GetID(), target->GetWLayer(), target->GetAttr());
+            PartCopper::GetTerItem(*part, layerNo, &probe);
+            return false;
+        });
+    }
 }
 
 void CopperGroups::DropEmptyGroups()

@@ -3,6 +3,8 @@
 // step by 256 from the sheet's counter. On a wiring layer (type word 0x1) the vias of the via and
 // part sheet and the holes of the document's hole sheets carry per-layer ids of the W-layer.
 
+#include "model/geometry/DRect.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -66,13 +68,27 @@ public:
     // the item out of its group and re-forms the group from the members that stay. Members that
     // still touch keep the id; each piece the group fell into past the first takes a new id past
     // the counter and is a group of its own, and the terminals on it are linked to it.
+    // Only the members that touched the item are searched from (GroupPieces); where that search
+    // cannot tell, the whole group is filled again, as LeaveReformingWhole does.
     void Leave(CItemBase* item);
+    // On a board sheet of a wiring layer, a via or hole that carries the id here being taken off:
+    // out of the group of the id, which splits as Leave splits it (the via's land may be all that
+    // joins tracks that end on it); a group left without copper stays for DropEmptyGroups.
+    void LeaveDrilled(CItemBase* drill, std::uint32_t id);
+    // Leave by a fill of every member that stays: the same groups, ids and links, at the cost of
+    // the whole group.
+    void LeaveReformingWhole(CItemBase* item);
 
     // On a board sheet of a wiring layer: drops the groups left without copper (their last
     // member gone, a via or hole taken off, say), unlinking the terminals still linked to them.
     void DropEmptyGroups();
 
 private:
+    // Re-forms the group, an item having left it, by a fill of its members; `was` is the group's
+    // rectangle before it left.
+    void Reform(CNetLine* group, const CDRect& was);
+    // The group, an item having left it, split into the pieces its members still form.
+    void Split(CNetLine* group, CItemBase* item, const CDRect& was);
     // The first group of the id, or null.
     CNetLine* GroupOf(std::uint32_t id);
     // The item (carrying the id of a group of this sheet) joins every other group it touches into

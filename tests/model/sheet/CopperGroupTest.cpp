@@ -643,3 +643,156 @@ TEST_F(CopperGroupTest, ATerminalIsLinkedWhenItsGroupsRectangleGrowsOverItInALat
 }
 
 } // namespace
+
+namespace {
+
+// What the copper groups of the top layer say, by the pieces' places in Pieces(): each piece's id,
+// each group's id and members, the terminals' links, the counter.
+struct GroupsState
+{
+    std::vector<std::uint32_t> ids;
+    std::map<std::uint32_t, std::vector<std::size_t>> members;
+    std::vector<std::set<std::uint32_t>> links;
+    std::uint32_t counter = 0;
+    bool operator==(const GroupsState&) const = default;
+};
+
+class LeaveTest : public CopperGroupTest
+{
+protected:
+    // A grouped board: the groups made, then more copper joined to them, as a user draws it.
+    void GroupedBoard(unsigned seed)
+    {
+        const int scale = seed % 10 == 0 ? 8 : 1;
+        // Half the boards without texts: a text joins a group by its rectangle, which the fill
+        // of the whole group does not see (only the boards without texts compare the two).
+        auto dropTexts = [&] {
+            if (seed % 2)
+                while (POSITION pos = top.GetFirstItemPos(KIND_TEXT))
+                    top.DeleteItemAt(KIND_TEXT, pos);
+        };
+        FreshBoard(seed, scale);
+        dropTexts();
+        CopperGroups(top).MakeRubberGroup();
+        RandomBoard(seed + 5000, scale, false);
+        dropTexts();
+        CopperGroups(top).MakeRubberGroup();
+    }
+
+    GroupsState State()
+    {
+        GroupsState state;
+        const std::vector<Piece> pieces = Pieces();
+        std::map<const CItemBase*, std::size_t> index;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            index[pieces[i].item] = i;
+            state.ids.push_back(IdOf(pieces[i]));
+        }
+        for (auto pos = top.GetFirstNetLinePos(); pos;) {
+            CNetLine* group = top.GetNextNetLine(pos);
+            std::vector<std::size_t>& list = state.members[group->GetID()];
+            group->VisitMembers([&](CItemBase* member, CItemBase*) {
+                list.push_back(index.at(member));
+                return true;
+            });
+            std::sort(list.begin(), list.end());
+        }
+        for (POSITION partPos = viaPart.GetFirstPartPos(); partPos;) {
+            CPart* part = viaPart.GetNextPart(partPos);
+            for (POSITION pos = part->GetFirstTerPos(); pos;) {
+                CTer* ter = part->GetNextTer(pos);
+                std::set<std::uint32_t> ids;
+                for (auto g = top.GetFirstNetLinePos(); g;) {
+                    CNetLine* group = top.GetNextNetLine(g);
+                    if (ter->FindNetLine(group))
+                        ids.insert(group->GetID());
+                }
+                state.links.push_back(ids);
+            }
+        }
+        state.counter = top.NetIDCounter();
+        return state;
+    }
+
+    // The own-id pieces of the top sheet, in list order.
+    std::vector<std::pair<int, CItemBase*>> OwnPieces()
+    {
+        std::vector<std::pair<int, CItemBase*>> out;
+        for (int kind : {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_TEXT})
+            for (POSITION pos = top.GetFirstItemPos(kind); pos;)
+                out.emplace_back(kind, top.GetNextItem(kind, pos));
+        return out;
+    }
+
+    // Takes random pieces off the board one after the other, each first leaving its group the
+    // fast way or the plain way; the state before and after each.
+    std::vector<GroupsState> TakeOff(unsigned seed, bool plain)
+    {
+        GroupedBoard(seed);
+        std::mt19937 rng(seed * 7 + 1);
+        std::vector<GroupsState> states{State()};
+        for (int turn = 0; turn < 6; ++turn) {
+            std::vector<std::pair<int, CItemBase*>> own = OwnPieces();
+            if (own.empty())
+                break;
+            const auto [kind, item] = own[rng() % own.size()];
+            if (plain)
+                CopperGroups(top).LeaveReformingWhole(item);
+            else
+                CopperGroups(top).Leave(item);
+            top.DeleteItemAt(kind, top.FindItemPos(item));
+            states.push_back(State());
+        }
+        return states;
+    }
+};
+
+TEST_F(LeaveTest, AMemberLeavingSplitsItsGroupAsAFillOfTheWholeGroupDoes)
+{
+    int splits = 0;
+    for (unsigned seed = 1; seed <= kBoards; seed += 2) {
+        SCOPED_TRACE(seed);
+        const std::vector<GroupsState> plain = TakeOff(seed, true);
+        const std::vector<GroupsState> fast = TakeOff(seed, false);
+        ASSERT_EQ(plain.size(), fast.size());
+        for (std::size_t turn = 0; turn < plain.size(); ++turn) {
+            SCOPED_TRACE(turn);
+            ASSERT_EQ(plain[turn].ids, fast[turn].ids);
+            ASSERT_EQ(plain[turn].members, fast[turn].members);
+            ASSERT_EQ(plain[turn].links, fast[turn].links);
+            ASSERT_EQ(plain[turn].counter, fast[turn].counter);
+            if (turn > 0 && plain[turn].members.size() > plain[turn - 1].members.size())
+                ++splits;
+        }
+    }
+    // Enough of the boards' removals cut a group in pieces for the comparison to mean something.
+    EXPECT_GT(splits, kBoards / 8);
+}
+
+TEST_F(LeaveTest, AViaTakenOffSplitsTheTracksOnlyItsLandJoined)
+{
+    // Two tracks end on the via's land from either side; they meet each other only when the gap
+    // between their ends is closed.
+    for (const double gap : {0.6, 0.0}) {
+        SCOPED_TRACE(gap);
+        top.DeleteContents();
+        viaPart.DeleteContents();
+        top.NewLine({0, 5}, {5 - gap / 2, 5}, T_FINE, 0);
+        top.NewLine({5 + gap / 2, 5}, {10, 5}, T_FINE, 0);
+        viaPart.NewVia({5, 5}, kGroupViaNo, 0x1);
+        CopperGroups(top).ResetNetID();
+        CopperGroups(viaPart).ResetNetID();
+        CopperGroups(top).MakeRubberGroup();
+        ASSERT_EQ(top.GetNetLineCount(), 1);
+        viaPart.DeleteItemAt(KIND_VIA, viaPart.GetFirstItemPos(KIND_VIA));
+        CopperGroups(top).DropEmptyGroups();
+        const std::vector<Piece> pieces = Pieces();
+        std::vector<std::uint32_t> ids;
+        for (const Piece& p : pieces)
+            ids.push_back(IdOf(p));
+        EXPECT_TRUE(SamePartition(ids, Plain(pieces, GroupContact)));
+        EXPECT_EQ(top.GetNetLineCount(), gap > 0 ? 2 : 1);
+    }
+}
+
+} // namespace

@@ -143,14 +143,13 @@ class SaveElsewhereTest : public BoardConsistencyTest, public testing::WithParam
 TEST_P(SaveElsewhereTest, KeepsTheBoardInMemoryTheOneSaved)
 {
     const bool netsOn = GetParam();
-    host.project->useNetList = netsOn;
-    std::unique_ptr<CVELTADoc> d = OpenedBoard();
+    std::unique_ptr<CVELTADoc> d = OpenedBoard(netsOn);
     ASSERT_EQ(d->Nets().IsNetsOn(), netsOn);
     CHole* pad = Nth<CHole>(*d->GetBoard().GetBoardSheet(kHoles), KIND_HOLE, 0);
     ASSERT_TRUE(pad && pad->IsThroughHole());
-    // Opened without its nets the board keeps no ids; with them each track carries its net's.
+    // The ids the file holds, with its nets read or not.
     const std::uint32_t lineId = Nth<CLine>(*d->GetBoard().GetBoardSheet(kTop), KIND_LINE, 0)->GetID();
-    ASSERT_EQ(lineId != 0, netsOn);
+    ASSERT_NE(lineId, 0u);
 
     const fs::path other = Root() / "elsewhere";
     fs::create_directories(other);

@@ -792,6 +792,16 @@ void SetMemberId(CItemBase* member, int layer, std::uint32_t id)
 
 void CopperGroups::Leave(CItemBase* item)
 {
+    LeaveGroup(item, false);
+}
+
+void CopperGroups::LeaveReformingWhole(CItemBase* item)
+{
+    LeaveGroup(item, true);
+}
+
+void CopperGroups::LeaveGroup(CItemBase* item, bool whole)
+{
     const std::uint32_t id = item->GetID();
     CNetLine* group = GroupOf(id);
     if (!group || !group->HasItem(item))
@@ -805,7 +815,10 @@ void CopperGroups::Leave(CItemBase* item)
     // A plane's drawn items are its clearances: what stays joined is the plane's to say.
     if (m_sheet.IsNega())
         return;
-    Split(group, item, was);
+    if (whole)
+        Reform(group, was);
+    else
+        Split(group, item, was);
 }
 
 void CopperGroups::LeaveDrilled(CItemBase* drill, std::uint32_t id)
@@ -867,23 +880,6 @@ void CopperGroups::Split(CNetLine* group, CItemBase* item, const CDRect& was)
                 group->RemoveTer(ter);
         }
     }
-}
-
-void CopperGroups::LeaveReformingWhole(CItemBase* item)
-{
-    const std::uint32_t id = item->GetID();
-    CNetLine* group = GroupOf(id);
-    if (!group || !group->HasItem(item))
-        return;
-    const CDRect was = group->GetBoundingRect();
-    group->RemoveItem(item);
-    if (group->IsEmpty()) {
-        m_sheet.DeleteNetLineItem(id);
-        return;
-    }
-    if (m_sheet.IsNega())
-        return;
-    Reform(group, was);
 }
 
 void CopperGroups::Reform(CNetLine* group, const CDRect& was)

@@ -84,6 +84,8 @@ public:
     void DropEmptyGroups();
 
 private:
+    // Leave, the group split by the search from the item's neighbours or filled again whole.
+    void LeaveGroup(CItemBase* item, bool whole);
     // Re-forms the group, an item having left it, by a fill of its members; `was` is the group's
     // rectangle before it left.
     void Reform(CNetLine* group, const CDRect& was);

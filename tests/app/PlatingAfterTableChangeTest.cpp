@@ -20,6 +20,7 @@
 #include "model/items/Hole.h"
 #include "model/sheet/Sheet.h"
 #include "tests/app/AppFixture.h"
+#include "tests/dialogs/TableCells.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@
 namespace plating_after_table_change {
 
 using namespace apptest;
+using table_cells::EditCell;
 
 // The hole layer of the installed master (0-based).
 constexpr int kHoleLayer = 2;
@@ -113,22 +115,6 @@ TEST_P(PlatingAfterTableChangeTest, TheMarksAreThoseOfTheSavedBoardOpenedAfresh)
 void ClickOk(QWidget* d)
 {
     QTest::mouseClick(FindControl<QAbstractButton>(d, CDialogBuilder::IdOk), Qt::LeftButton);
-}
-
-// A cell of a table dialog typed over, by its row and its column's id.
-void EditCell(CNumberedTableDialog* d, int row, int id, const char* text)
-{
-    int column = -1;
-    for (int c = 0; c < d->List()->GetColumnCount(); ++c)
-        if (d->List()->GetColumnSubItem(c) == id)
-            column = c;
-    CGfxInPlaceEdit* edit = d->List()->EditCellText(row, column, false);
-    ASSERT_NE(edit, nullptr) << id;
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Return);
-    QApplication::processEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,6 +19,7 @@
 #include "model/items/Line.h"
 #include "model/items/Via.h"
 #include "tests/app/AppFixture.h"
+#include "tests/dialogs/TableCells.h"
 #include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 namespace {
 
 using namespace apptest;
+using table_cells::EditCell;
 
 class ViewTableTest : public AppCommandFixture
 {
@@ -61,20 +63,6 @@ protected:
     static void Ok(QDialog* d)
     {
         QTest::mouseClick(FindControl<QAbstractButton>(d, CDialogBuilder::IdOk), Qt::LeftButton);
-    }
-    static void EditCell(CNumberedTableDialog* d, int row, int id, const char* text)
-    {
-        int column = -1;
-        for (int c = 0; c < d->List()->GetColumnCount(); ++c)
-            if (d->List()->GetColumnSubItem(c) == id)
-                column = c;
-        CGfxInPlaceEdit* edit = d->List()->EditCellText(row, column, false);
-        ASSERT_NE(edit, nullptr) << id;
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
     }
     static void Send(CVELTAView* view, QEvent::Type type, double x, double y, Qt::MouseButton button,
                      Qt::MouseButtons buttons)

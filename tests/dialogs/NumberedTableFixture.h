@@ -6,6 +6,7 @@
 #include "controls/GfxListCtrl.h"
 #include "dialogs/NumberedTableDialog.h"
 #include "tests/dialogs/DialogFixture.h"
+#include "tests/dialogs/TableCells.h"
 
 class NumberedTableFixture : public DialogFixture
 {
@@ -17,22 +18,10 @@ protected:
         d->List()->GetCellText(row, DisplayColumn(d, id), out);
         return out;
     }
-    static int DisplayColumn(CNumberedTableDialog* d, int id)
-    {
-        for (int column = 0; column < d->List()->GetColumnCount(); ++column)
-            if (d->List()->GetColumnSubItem(column) == id)
-                return column;
-        return -1;
-    }
+    static int DisplayColumn(CNumberedTableDialog* d, int id) { return table_cells::DisplayColumn(d, id); }
     static void EditCell(CNumberedTableDialog* d, int row, int id, const char* text)
     {
-        CGfxInPlaceEdit* edit = d->List()->EditCellText(row, DisplayColumn(d, id), false);
-        ASSERT_NE(edit, nullptr) << id;
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-        QApplication::processEvents();
+        table_cells::EditCell(d, row, id, text);
     }
     static std::vector<std::string> Captions(CNumberedTableDialog* d)
     {

@@ -337,21 +337,15 @@ TEST_P(LastItemDeselectedTest, EndsTheStep)
     ASSERT_TRUE(GetParam().land ? bounds.CenterPoint() == CDPoint(90, 40) : bounds.CenterPoint() == CDPoint(25, 3));
     CItemBase* selected = d->Select().SelectItem(item, kTop);
     ASSERT_NE(selected, nullptr);
-    const char* const was = std::getenv("VELTA_CHECK");
-    const std::string before = was ? was : "";
-    ::setenv("VELTA_CHECK", "1", 1);
     std::vector<std::string> reports;
-    platform::CheckFailure::SetHandler([&](const std::string& text) { reports.push_back(text); });
-    // A state that no settle mends, for the check to report.
-    PartNamed(*d, "U3")->SetID(PartNamed(*d, "U1")->GetID());
-    GetParam().deselect(*d, selected);
-    const bool ended = d->Select().IsSelectionEmpty();
-    if (was)
-        ::setenv("VELTA_CHECK", before.c_str(), 1);
-    else
-        ::unsetenv("VELTA_CHECK");
-    platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
-    ASSERT_TRUE(ended);
+    {
+        CheckOn check;
+        // A state that no settle mends, for the check to report.
+        PartNamed(*d, "U3")->SetID(PartNamed(*d, "U1")->GetID());
+        GetParam().deselect(*d, selected);
+        reports = check.reports;
+    }
+    ASSERT_TRUE(d->Select().IsSelectionEmpty());
     ASSERT_EQ(reports.size(), 1u) << "the step did not end with the selection";
     EXPECT_NE(reports[0].find("carry the same id"), std::string::npos) << reports[0];
 }

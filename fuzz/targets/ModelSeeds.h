@@ -122,13 +122,15 @@ constexpr int kMaxCopies = 64;
 constexpr int kMaxCopiedOps = 32;
 // About as many items as a part record of 16 KB holds; the part stops growing there.
 constexpr int kMaxPartItems = 400;
-// A part of that size reads in well under 100 ms of a core in the optimised build (the kept inputs:
-// bench/KeptFuzzInputsBench.cpp). The checked build takes 0.3 to 1.3 s of a core for the kept
-// inputs here, idle or with every target sharing two cores; most of it goes to the sanitizer's
-// allocation of each of up to 200,000 fill lines (the item pool is off there), which no faster
-// reading saves. CI machines have counted up to 2.6 times that for the same input, so the limit
-// leaves room for it; the shapes this limit is for took minutes there.
-constexpr double kTerminalIdsCpuSeconds = 4.0;
+// A part of that size reads in at most about 150 ms of a core in the optimised build (the kept
+// inputs: bench/KeptFuzzInputsBench.cpp). The checked build takes up to 2 s of a core for such parts
+// on an idle core here: most of it goes to the sanitizer's allocation of each of up to 200,000 fill
+// lines (the item pool is off there) and to the contact tests of items whose numbers bound no reach
+// (an end at infinity) with every line of a fill, which no faster reading saves without changing
+// what touches what. CI machines have counted up to 2.6 times the seconds here for the same input,
+// so the limit leaves room for that; the shapes it is for took 7 s here (copies of a surface refused
+// one after another, arcs about a centre at infinity tested outline by outline) and minutes before.
+constexpr double kTerminalIdsCpuSeconds = 8.0;
 // The part the terminal-ids target builds of the input, on the board's component side (its ids
 // not worked out yet).
 std::unique_ptr<CPart> BuiltPart(Environment& env, const std::uint8_t* data, std::size_t size);

@@ -169,10 +169,23 @@ public:
     {
         m_fillSource = std::move(source);
         m_nFillSourceVersion = m_nFillVersion;
+        m_nRefusedBudget = -1;
     }
     bool IsFillFrom(const std::string& source) const
     {
-        return !m_fillSource.empty() && m_nFillSourceVersion == m_nFillVersion && m_fillSource == source;
+        return m_nRefusedBudget < 0 && IsSourceNow(source);
+    }
+    // A fill from the source refused within a part's budget of that many fill lines: any fill from
+    // the same source within that budget or a smaller one is refused too, without a scan (never
+    // stored or copied).
+    void SetFillRefused(std::string source, long long budget)
+    {
+        SetFillSource(std::move(source));
+        m_nRefusedBudget = budget;
+    }
+    bool IsRefusedFrom(const std::string& source, long long budget) const
+    {
+        return m_nRefusedBudget >= budget && IsSourceNow(source);
     }
     // The angle the hatch runs at, as stored (GetAngle measures the surface first).
     double GetHatchAngle() const { return m_dAngle; }
@@ -244,6 +257,10 @@ protected:
     void DataRead(CArchive& ar, int version, int keep);
 
 private:
+    bool IsSourceNow(const std::string& source) const
+    {
+        return !m_fillSource.empty() && m_nFillSourceVersion == m_nFillVersion && m_fillSource == source;
+    }
     // The record's fields and contents read into this fresh surface, without generating a fill;
     // depth counts the enclosing windows.
     void ReadRecord(CArchive& ar, int version, int keep, int depth);
@@ -264,5 +281,6 @@ private:
     std::uint32_t m_nFillVersion = 0;
     std::string m_fillSource; // never stored or copied
     std::uint32_t m_nFillSourceVersion = 0;
+    long long m_nRefusedBudget = -1; // see SetFillRefused; -1 when the fill was not refused
     std::unique_ptr<FillLineIndex> m_fillIndex; // never stored or copied
 };

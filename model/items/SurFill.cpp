@@ -149,14 +149,34 @@ void SurFill::MakeSurLine(bool force)
 {
     if (!force && (m_sur.GetType() & (SUR_FILLED | SUR_NOFILL)))
         return;
+    if (m_sur.GetTurretNo() < 0)
+        m_sur.CItemBase::SetTurretNo(0, false);
+    // The surfaces of one part share a budget of fill lines. What is left of it is counted first,
+    // without a line made. A refusal is kept with its source and budget: the copies of a surface
+    // that no longer fits (a damaged record of hundreds of them) are refused without a scan each,
+    // read after read.
+    long long budget = surscan::kMaxFillLines;
+    bool refused = false;
+    std::string source;
+    CPart* part = ItemAs<CPart>(m_sur.GetParent());
+    if (part) {
+        budget = surscan::kMaxPartFillLines;
+        source = Source(m_sur);
+        for (POSITION pos = part->GetFirstSurPos(); pos;) {
+            const CSur* other = part->GetNextSur(pos);
+            if (other != &m_sur)
+                budget -= other->GetSurLineCount();
+        }
+        budget = std::max(budget, 0LL);
+        for (POSITION pos = part->GetFirstSurPos(); pos && !refused;)
+            refused = part->GetNextSur(pos)->IsRefusedFrom(source, budget);
+    }
     m_sur.DeleteSurLine();
     m_sur.SetFillTooLarge(false);
 
     // The hatch runs along x in a frame turned by minus the surface's angle. The scan works on a
     // turned copy of the outline: turning the outline itself there and back would leave rounding
     // (and the line's snapping to exact axes) in it after every fill.
-    if (m_sur.GetTurretNo() < 0)
-        m_sur.CItemBase::SetTurretNo(0, false);
     const double angle = m_sur.GetHatchAngle();
     const CDPoint origin(0.0, 0.0);
     const bool turned = angle != 0.0 && !(m_sur.GetType() & SUR_EDGE);
@@ -188,21 +208,11 @@ void SurFill::MakeSurLine(bool force)
 
     const bool nega = (m_sur.GetType() & SUR_NEGA) != 0;
     std::vector<double> xs;
-    // The surfaces of one part share a budget of fill lines. What is left of it is counted first,
-    // without a line made: copies of a surface refused one after another cost no more than a scan.
-    long long budget = surscan::kMaxFillLines;
-    bool refused = false;
-    CPart* part = ItemAs<CPart>(m_sur.GetParent());
-    if (part) {
-        budget = surscan::kMaxPartFillLines;
-        for (POSITION pos = part->GetFirstSurPos(); pos;) {
-            const CSur* other = part->GetNextSur(pos);
-            if (other != &m_sur)
-                budget -= other->GetSurLineCount();
-        }
-        budget = std::max(budget, 0LL);
-        refused = surscan::ScanFill(table, rect, pitch, nega, xs, [](CDPoint, CDPoint, long long) {}, budget)
-                      .tooLarge;
+    if (part && !refused) {
+        const surscan::ScanCount counted =
+            surscan::ScanFill(table, rect, pitch, nega, xs, [](CDPoint, CDPoint, long long) {}, budget);
+        FillWorkDone().scanLines += counted.scanLines;
+        refused = counted.tooLarge;
     }
     const surscan::ScanCount count = refused ? surscan::ScanCount{0, 0, true} : surscan::ScanFill(
         table, rect, pitch, nega, xs, [&](CDPoint a, CDPoint b, long long index) {
@@ -233,7 +243,10 @@ void SurFill::MakeSurLine(bool force)
         m_sur.ModifyType(SUR_FILLED, SUR_FILLED);
     // Kept for the terminal ids, which a part's read makes again (a board's fills are made as it
     // asks); a fill refused may fit another time, once other fills of its part are gone.
-    m_sur.SetFillSource(!part || nega || tooLarge ? std::string() : Source(m_sur));
+    if (part && tooLarge)
+        m_sur.SetFillRefused(std::move(source), budget);
+    else
+        m_sur.SetFillSource(!part || nega ? std::string() : std::move(source));
 }
 
 void SurFill::MakeSurLineIfStale()

@@ -761,4 +761,42 @@ TEST(FillLineScopePartTest, APartsSurfacesShareOneFillBudget)
     EXPECT_FALSE(last->IsFillTooLarge());
 }
 
+TEST(FillLineScopePartTest, CopiesOfARefusedSurfaceCostNoScan)
+{
+    // A damaged record of many copies of a surface too large for what is left of the budget: the
+    // copies after the first refused one are refused as it was, without a scan of their own, and a
+    // read of an unchanged part scans nothing. The part of three copies is the oracle.
+    InstallQuarnHooks();
+    struct Read
+    {
+        std::vector<int> lines;
+        long long first = 0, again = 0; // scan lines of the first and the second read
+    };
+    auto readCopies = [](int copies) {
+        PartBoard board;
+        std::unique_ptr<CPart> part = testing_support::SurfaceAlone(board, 4900.0);
+        POSITION pos = part->GetFirstSurPos();
+        const CSur model = *part->GetNextSur(pos);
+        for (int copy = 1; copy < copies; ++copy)
+            part->NewSur(model)->SetLayerNo(PartBoard::kTop);
+        Read read;
+        long long before = SurFill::FillWorkDone().scanLines;
+        PartTerminalIds(*part).ReCalcTerID(&board.doc);
+        read.first = SurFill::FillWorkDone().scanLines - before;
+        before = SurFill::FillWorkDone().scanLines;
+        PartTerminalIds(*part).ReCalcTerID(&board.doc);
+        read.again = SurFill::FillWorkDone().scanLines - before;
+        for (pos = part->GetFirstSurPos(); pos;)
+            read.lines.push_back(part->GetNextSur(pos)->GetSurLineCount());
+        return read;
+    };
+    const Read three = readCopies(3), many = readCopies(40);
+    std::vector<int> expected = three.lines;
+    expected.resize(40, 0);
+    EXPECT_EQ(many.lines, expected);
+    EXPECT_EQ(many.first, three.first);
+    EXPECT_EQ(many.again, 0);
+    EXPECT_EQ(three.again, 0);
+}
+
 } // namespace fill_line_scope_test

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -465,6 +466,39 @@ TEST_F(LineContactTest, LineAgainstArc)
         if (c.violation) {
             EXPECT_EQ(drc.errorPoints[3], 0u);
         }
+    }
+}
+
+TEST_F(LineContactTest, ArcAboutACentreAtNoFinitePlaceTouchesNoTrack)
+{
+    // Every piece of such an arc's copper (its circles, end caps, dots and arrow heads) is measured
+    // from the centre: none lies at a finite place, whatever the radius, sweep or ends.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row
+    {
+        const char* name;
+        CDPoint centre;
+        double radius, start, end;
+        int startArrow, endArrow;
+    };
+    const Row rows[] = {
+        {"centre at +inf, dots at both ends, angles NaN", CDPoint(inf, 0), 1.0, nan, nan, -5, -5},
+        {"centre at -inf, a half circle", CDPoint(-inf, 5), 1.0, 0.0, kPi, 0, 0},
+        {"centre at inf in y, arrow heads", CDPoint(5, inf), 2.0, 0.0, kPi, 300, 300},
+        {"centre NaN, dots", CDPoint(5, nan), 1.0, 0.0, kPi, -100, -5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        CLine a = Track(T_MM);
+        On(a);
+        CArc arc(r.centre, r.radius, r.start, r.end, 0, T_MM);
+        arc.SetArrow(r.startArrow, r.endArrow);
+        On(arc);
+        arc.SetID(kIdB);
+        arc.SetLayerNo(0);
+        EXPECT_EQ(LineContact::Touches(a, arc), 0);
+        EXPECT_EQ(a.CheckShort(static_cast<CItemBase*>(&arc)), 0);
     }
 }
 

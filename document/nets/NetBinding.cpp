@@ -392,6 +392,14 @@ void NetBinding::SetNetTerminals()
     for (std::size_t t = 0; t < ters.size(); ++t)
         byKey.Put(terKeys[t], static_cast<std::uint32_t>(t));
     std::vector<std::size_t> boundBy(keys.Size(), 0); // 1 + the net that last bound a node of the key
+    // Per key, 1 + the net whose nodes last held it, and the first of them that does: the node a
+    // terminal of the key binds to, found without comparing names node by node.
+    struct FirstNode
+    {
+        std::size_t net = 0;
+        std::size_t node = 0;
+    };
+    std::vector<FirstNode> firstNode(keys.Size());
     std::vector<std::uint32_t> offered;
     std::size_t netNumber = 0;
     NodesAhead ahead(nets, keys);
@@ -402,11 +410,14 @@ void NetBinding::SetNetTerminals()
         // one. A node counts once: a second terminal of the same number (a part with two pads of
         // one pin) must not end the search before the other nodes are bound.
         offered.clear();
-        for (std::size_t n = net->GetNodes().size(); n > 0; --n) {
+        const std::size_t nodes = net->GetNodes().size();
+        for (std::size_t n = 0; n < nodes; ++n) {
             ahead.QueueNext();
             const std::uint32_t key = keys.FindQueued();
-            if (key != CNetNodeKeys::npos)
-                offered.insert(offered.end(), byKey.First(key), byKey.Last(key));
+            if (key == CNetNodeKeys::npos || firstNode[key].net == netNumber)
+                continue;
+            firstNode[key] = {netNumber, n};
+            offered.insert(offered.end(), byKey.First(key), byKey.Last(key));
         }
         std::sort(offered.begin(), offered.end());
         offered.erase(std::unique(offered.begin(), offered.end()), offered.end());
@@ -414,8 +425,7 @@ void NetBinding::SetNetTerminals()
         for (const std::uint32_t t : offered) {
             if (left == 0)
                 break;
-            if (!net->SetPartTer(ters[t]))
-                continue;
+            net->SetPartTerAt(firstNode[terKeys[t]].node, ters[t]);
             std::size_t& mark = boundBy[terKeys[t]];
             if (mark != netNumber) {
                 mark = netNumber;

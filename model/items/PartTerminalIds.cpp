@@ -253,7 +253,14 @@ std::string ContactKey(CItemBase* item)
                       sur.Serialize(ar, 6, 1);
                       ar << static_cast<std::int32_t>(sur.GetSurLineCount());
                   },
-                  [&](OneOf<CLine, CLand, CArc, CVia, CText, CHole> auto& other) { other.Serialize(ar, 6); },
+                  [&](CVia& via) {
+                      // Without the ids an earlier layer's spreading gave it: they touch nothing.
+                      CVia plain(via);
+                      plain.SetID(0);
+                      plain.ResetLayerID();
+                      plain.Serialize(ar, 6);
+                  },
+                  [&](OneOf<CLine, CLand, CArc, CText, CHole> auto& other) { other.Serialize(ar, 6); },
                   [](OneOf<CPart, CTer> auto&) {},
               });
     const std::vector<std::uint8_t>& bytes = ar.Data();
@@ -444,14 +451,18 @@ struct PartTerminalIds::FloodArray
         return hash;
     }
 
-    // Whether the via or hole at that place touches the item (of that class), each class asking once.
-    template <class Test> bool PadTouches(int itemClass, int range, int index, Test test)
+    // Whether the via or hole at that place (of class padClass) touches the item (of that class),
+    // each class asking once; a pad that has copies answers for all of them, so that a run of
+    // copies of a via beside a run of copies of an item costs one test.
+    template <class Test> bool PadTouches(int itemClass, int range, int index, int padClass, Test test)
     {
-        if (!copied[static_cast<std::size_t>(itemClass)])
+        const bool padCopied = copied[static_cast<std::size_t>(padClass)];
+        if (!copied[static_cast<std::size_t>(itemClass)] && !padCopied)
             return test();
+        const std::uint32_t pad = padCopied ? (1u << 27) | static_cast<std::uint32_t>(padClass)
+                                            : static_cast<std::uint32_t>(index);
         return Remembered(padTouches,
-                          (static_cast<std::uint64_t>(itemClass) << 32) | (static_cast<std::uint64_t>(range) << 28) |
-                              static_cast<std::uint32_t>(index),
+                          (static_cast<std::uint64_t>(itemClass) << 32) | (static_cast<std::uint64_t>(range) << 28) | pad,
                           test);
     }
 
@@ -854,7 +865,7 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
             continue;
         const std::uint32_t theirs = other->GetID();
         if (range == kViaRange) {
-            if (theirs == a || !array.PadTouches(f.copies, range, index, [&] {
+            if (theirs == a || !array.PadTouches(f.copies, range, index, copies, [&] {
                     return static_cast<CVia*>(other)->CheckShort(array.wirePos, array.sheetType, item) != 0;
                 }))
                 continue;
@@ -874,7 +885,7 @@ void PartTerminalIds::SetIDSub(CItemBase* start, FloodArray& array, const ArcCho
                 continue;
             CHole* hole = static_cast<CHole*>(other);
             const CVia* via = ItemAs<CVia>(item);
-            const bool touch = array.PadTouches(f.copies, range, index, [&] {
+            const bool touch = array.PadTouches(f.copies, range, index, copies, [&] {
                 return via ? via->CheckShort(array.wirePos, array.sheetType, hole) != 0
                            : hole->CheckShort(item) != 0;
             });

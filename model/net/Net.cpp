@@ -166,14 +166,19 @@ bool CNet::SetPartTer(CTer* ter)
     if (!ter)
         return false;
     const CNetNode probe(ter);
-    for (const auto& n : m_Nodes) {
-        if (*n == probe) {
-            n->SetTer(ter);
-            ter->SetNetID(m_nID);
+    for (std::size_t n = 0; n < m_Nodes.size(); ++n) {
+        if (*m_Nodes[n] == probe) {
+            SetPartTerAt(n, ter);
             return true;
         }
     }
     return false;
+}
+
+void CNet::SetPartTerAt(std::size_t node, CTer* ter)
+{
+    m_Nodes[node]->SetTer(ter);
+    ter->SetNetID(m_nID);
 }
 
 void CNet::ResetPartTer()

@@ -140,6 +140,8 @@ public:
     // Binds the terminal to the first node of its part's reference and its number, and gives the
     // terminal this net's ID; false (nothing changed) when no node matches.
     bool SetPartTer(CTer* ter);
+    // As SetPartTer, where the caller knows the first matching node: its place in GetNodes().
+    void SetPartTerAt(std::size_t node, CTer* ter);
     // Unbinds every node.
     void ResetPartTer();
     // Appends a node made from the terminal, even when an equal node is already there.

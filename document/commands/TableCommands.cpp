@@ -17,6 +17,8 @@
 #include "document/undo/UndoStore.h"
 
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
+#include "model/items/Sur.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetTransform.h"
@@ -102,6 +104,8 @@ bool TableCommands::OnTurretTable()
         SheetTransform(m_board.ViaPartSheet()).ChangeTurret(n, true);
         SheetTransform(m_board.SelectionViaPartSheet()).ChangeTurret(n, true);
     }
+    if (changed)
+        RefreshPartItems();
     m_values.currentTurret = std::clamp(choice.current + 1, 0, TURRET_MAX);
     m_toolBar.FillTurretCombo(m_inputTool.Get()->GetActiveTool() != ID_INPUT_VIA);
     if (!m_selection.IsSelectionEmpty()) {
@@ -176,6 +180,30 @@ void TableCommands::RefreshVias(int n)
             CPart* part = sheet->GetNextPart(pos);
             for (POSITION at = part->GetFirstViaPos(); at;)
                 part->GetNextVia(at)->SetViaNo(n, true);
+            part->ResetBounding();
+        }
+    }
+}
+
+void TableCommands::RefreshPartItems()
+{
+    // A part's items keep a copy of their turret's entry, as the board's do: a changed entry
+    // reaches its pads, tracks and surfaces (a surface hatched again at the new width), and its
+    // terminal ids are worked out again from them.
+    for (CSheet* sheet : {&m_board.ViaPartSheet(), &m_board.SelectionViaPartSheet()}) {
+        for (POSITION pos = sheet->GetFirstPartPos(); pos;) {
+            CPart* part = sheet->GetNextPart(pos);
+            std::vector<tagTURRET> held;
+            for (POSITION at = part->GetFirstSurPos(); at;)
+                held.push_back(part->GetNextSur(at)->GetTurret());
+            part->RefreshItemEntries();
+            std::size_t k = 0;
+            for (POSITION at = part->GetFirstSurPos(); at; ++k) {
+                CSur* sur = part->GetNextSur(at);
+                if (!SameTurret(held[k], sur->GetTurret()) && !(sur->GetType() & SUR_NOFILL))
+                    sur->MakeSurLine(true);
+            }
+            PartTerminalIds(*part).ReCalcTerID(&m_board);
             part->ResetBounding();
         }
     }

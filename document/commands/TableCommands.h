@@ -58,6 +58,8 @@ private:
     // The vias of the board and the selection, the parts' among them, that use entry n take its
     // new drill and lands, as a fresh open of the board gives them.
     void RefreshVias(int n);
+    // The placed parts' items take the turret table's entries, as an open gives them.
+    void RefreshPartItems();
     // The sizes or the wiring layers the holes' plated marks follow changed with no item stored
     // or taken off: every mark is found afresh as the command's own step ends.
     void PlatingFollowsEverything();

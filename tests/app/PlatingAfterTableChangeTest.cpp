@@ -18,9 +18,12 @@
 #include "generated/CommandIds.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Hole.h"
+#include "model/items/Land.h"
+#include "model/items/Part.h"
 #include "model/sheet/Sheet.h"
 #include "tests/app/AppFixture.h"
 #include "tests/dialogs/TableCells.h"
+#include "tests/support/PlacedResistor.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,64 @@ TEST_P(PlatingAfterTableChangeTest, TheMarksAreThoseOfTheSavedBoardOpenedAfresh)
 void ClickOk(QWidget* d)
 {
     QTest::mouseClick(FindControl<QAbstractButton>(d, CDialogBuilder::IdOk), Qt::LeftButton);
+}
+
+class PartPadTurretTest : public PlatingAfterTableChangeTest
+{
+protected:
+    // The size of the first pad of the board's first part.
+    static double PadSize(CVELTADoc& d)
+    {
+        POSITION pos = d.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstPartPos();
+        CPart* part = d.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+        POSITION land = part->GetFirstLandPos();
+        return part->GetNextLand(land)->GetTurret().size1;
+    }
+};
+
+TEST_F(PartPadTurretTest, APlacedPartsPadsTakeTheTurretsNewSize)
+{
+    // 設定 > ターレット: turret 14, the pads of a placed resistor, grows to 3.0 mm and reaches a hole
+    // beside the first pad. The part's pads, and the hole's mark, are those of a fresh open.
+    constexpr int kResistorPad = 14;
+    const CDPoint part(30, 20), beside(30, 21.7);
+    Start();
+    frame->resize(900, 700);
+    frame->show();
+    QApplication::processEvents();
+    board = MakeBoard(root / "boards", "part-pad.vbd", 0, [&](CVELTADoc& d) {
+        d.GetBoard().GetBoardSheet(LAYER_MAX)->NewPart(
+            testing_support::PlacedResistor(d.GetBoard().GetLayerStack(), part, "R1", {0}));
+        d.GetBoard().GetBoardSheet(kHoleLayer)->NewHole(CHole(beside, 0.8, true, 0.0, 0.0, 0.0));
+    });
+    ASSERT_NE(app->OpenDocumentFile(Cp(board)), nullptr);
+    QApplication::processEvents();
+    CVELTADoc* doc = frame->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(Marks(*doc), "NTH ");
+    ASSERT_LT(PadSize(*doc), 2.0);
+
+    OnDialog([](QDialog* d) {
+        auto* table = qobject_cast<CDlgTurretTable*>(d);
+        ASSERT_NE(table, nullptr);
+        EditCell(table, kResistorPad - 1, 3, "3.0");
+        ClickOk(d);
+    });
+    frame->OnCommand(ID_TURRET_SETTINGS);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    EXPECT_DOUBLE_EQ(PadSize(*doc), 3.0);
+    const std::string after = Marks(*doc);
+
+    ASSERT_TRUE(doc->File().OnSaveDocument(Cp(board)));
+    NewBoardHost host;
+    CVELTADoc fresh;
+    fresh.SetHost(&host);
+    ASSERT_TRUE(fresh.File().OnOpenDocument(Cp(board)));
+    EXPECT_EQ(PadSize(fresh), 3.0);
+    EXPECT_EQ(Marks(fresh), "TH ") << "the grown pad reaches the hole";
+    EXPECT_EQ(after, Marks(fresh));
+    fresh.SetHost(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -236,12 +236,14 @@ int LineContact::Touches(CLine& line, CArc& arc, const ArcSide& side)
     // the sweep, where the hit test above already took them.
     if (std::isnan(arc.GetRadius()) && plainLine && arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0)
         return 0;
-    // A centre that is not a finite place puts every piece of the arc's outline (its circles, end
-    // caps, dots and arrow heads, all measured from the centre) at none either: a line of finite
-    // ends and width is apart from all of them, and the outlines of a whole fill need not be made.
+    // A centre that is not a finite place puts every circle of the arc's outline (its own, its end
+    // caps and dots, all measured from the centre) at none either: a line of finite ends and width
+    // is apart from all of them, and the outlines of a whole fill need not be made. Arrow heads are
+    // lines, whose outline tests answer as they do.
     const CDPoint& centre = arc.GetCenter();
-    if (!(std::isfinite(centre.x) && std::isfinite(centre.y)) && std::isfinite(s.x) && std::isfinite(s.y) &&
-        std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(line.GetLineWidth()))
+    if (!(std::isfinite(centre.x) && std::isfinite(centre.y)) && arc.GetStartArrow() <= 0 &&
+        arc.GetEndArrow() <= 0 && std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(e.x) &&
+        std::isfinite(e.y) && std::isfinite(line.GetLineWidth()))
         return 0;
     CSheet mine(SHEET_WORK), theirs(SHEET_WORK);
     line.GetFrameData(&mine, 0.0);

@@ -805,16 +805,19 @@ TEST_F(ThinTurretContactTest, LinesAcrossArcsOfNegativeRadiusAnswerAsTheOutlines
 
 TEST_F(ThinTurretContactTest, LinesAgainstArcsOfNoNumberAnswerAsTheOutlines)
 {
-    // Arcs whose centre or radius is not a number, whole circles or not, with dots or arrow heads,
-    // against lines of every turret, with arrows and dots, over where the arc would stand.
+    // Arcs whose centre or radius is not a number, or whose centre is at infinity, whole circles or
+    // not, with dots or arrow heads, against lines of every turret, with arrows and dots, over where
+    // the arc would stand.
     const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
     const struct
     {
         CDPoint centre;
         double radius;
         double start, end;
     } shapes[] = {{CDPoint(nan, 0), 1.0, 0, 180}, {CDPoint(0, nan), 1.0, 0, 180},
-                  {CDPoint(0, 0), nan, 0, 180}, {CDPoint(0, 0), nan, 0, 0}, {CDPoint(nan, 0), 1.0, 0, 0}};
+                  {CDPoint(0, 0), nan, 0, 180}, {CDPoint(0, 0), nan, 0, 0}, {CDPoint(nan, 0), 1.0, 0, 0},
+                  {CDPoint(inf, 0), 1.0, 0, 180}, {CDPoint(0, -inf), 1.0, 0, 0}, {CDPoint(inf, 0), 1.0, nan, nan}};
     int cases = 0;
     for (const auto& shape : shapes)
         for (const int arrows : {0, -100, 300})
@@ -831,7 +834,7 @@ TEST_F(ThinTurretContactTest, LinesAgainstArcsOfNoNumberAnswerAsTheOutlines)
                         ExpectAsTheOutlines(line, arc);
                         ++cases;
                     }
-    EXPECT_EQ(cases, 360);
+    EXPECT_EQ(cases, 576);
 }
 
 TEST_F(ThinTurretContactTest, WidthsNoTurretShouldHaveAnswerAsEveryChord)

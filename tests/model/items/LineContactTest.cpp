@@ -471,8 +471,8 @@ TEST_F(LineContactTest, LineAgainstArc)
 
 TEST_F(LineContactTest, ArcAboutACentreAtNoFinitePlaceTouchesNoTrack)
 {
-    // Every piece of such an arc's copper (its circles, end caps, dots and arrow heads) is measured
-    // from the centre: none lies at a finite place, whatever the radius, sweep or ends.
+    // Every circle of such an arc's copper (its own, its end caps and dots) is measured from the
+    // centre: none lies at a finite place, whatever the radius, sweep or ends.
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     struct Row
@@ -485,7 +485,7 @@ TEST_F(LineContactTest, ArcAboutACentreAtNoFinitePlaceTouchesNoTrack)
     const Row rows[] = {
         {"centre at +inf, dots at both ends, angles NaN", CDPoint(inf, 0), 1.0, nan, nan, -5, -5},
         {"centre at -inf, a half circle", CDPoint(-inf, 5), 1.0, 0.0, kPi, 0, 0},
-        {"centre at inf in y, arrow heads", CDPoint(5, inf), 2.0, 0.0, kPi, 300, 300},
+        {"centre at inf in y, a full circle", CDPoint(5, inf), 2.0, 0.0, 0.0, 0, 0},
         {"centre NaN, dots", CDPoint(5, nan), 1.0, 0.0, kPi, -100, -5},
     };
     for (const Row& r : rows) {

@@ -15,13 +15,13 @@
 #include "document/VELTADoc.h"
 #include "document/board/Board.h"
 #include "document/file/DocumentFile.h"
-#include "generated/CommandIds.h"
 #include "libui/DialogBuilder.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Part.h"
 #include "model/sheet/Sheet.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/UserFixture.h"
 #include "tests/dialogs/TableCells.h"
 #include "tests/support/PlacedResistor.h"
 
@@ -36,6 +36,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plating_after_table_change {
@@ -57,7 +58,8 @@ const CDPoint kVia(51.5, 20);
 struct Change
 {
     const char* name;
-    int command;
+    const char* menu;
+    const char* item;
     std::function<void(QDialog*)> steps;
 };
 
@@ -66,9 +68,29 @@ void PrintTo(const Change& change, std::ostream* os)
     *os << change.name;
 }
 
-class PlatingAfterTableChangeTest : public AppCommandFixture, public testing::WithParamInterface<Change>
+class PlatingAfterTableChangeTest : public UserFixture, public testing::WithParamInterface<Change>
 {
 protected:
+    // The menu item chosen, its dialog filled by the steps; nothing said.
+    void Run(const char* menu, const char* item, std::function<void(QDialog*)> steps)
+    {
+        WhenDialog(std::move(steps));
+        ASSERT_TRUE(Choose(menu, item)) << menu << " > " << item;
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    }
+    // What look finds on the board saved and opened afresh.
+    template <class Look> auto Reopened(CVELTADoc& doc, Look look)
+    {
+        EXPECT_TRUE(doc.File().OnSaveDocument(Cp(board)));
+        NewBoardHost host;
+        CVELTADoc fresh;
+        fresh.SetHost(&host);
+        EXPECT_TRUE(fresh.File().OnOpenDocument(Cp(board)));
+        auto found = look(fresh);
+        fresh.SetHost(nullptr);
+        return found;
+    }
     // The marks of the board's holes in list order: "TH" or "NTH" each.
     static std::string Marks(CVELTADoc& d)
     {
@@ -99,20 +121,12 @@ TEST_P(PlatingAfterTableChangeTest, TheMarksAreThoseOfTheSavedBoardOpenedAfresh)
     const std::string before = Marks(*doc);
     ASSERT_EQ(before, "TH NTH ");
 
-    OnDialog(GetParam().steps);
-    frame->OnCommand(GetParam().command);
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+    Run(GetParam().menu, GetParam().item, GetParam().steps);
     const std::string after = Marks(*doc);
 
-    ASSERT_TRUE(doc->File().OnSaveDocument(Cp(board)));
-    NewBoardHost host;
-    CVELTADoc fresh;
-    fresh.SetHost(&host);
-    ASSERT_TRUE(fresh.File().OnOpenDocument(Cp(board)));
-    EXPECT_NE(Marks(fresh), before) << "the change decides no mark";
-    EXPECT_EQ(after, Marks(fresh));
-    fresh.SetHost(nullptr);
+    const std::string reopened = Reopened(*doc, Marks);
+    EXPECT_NE(reopened, before) << "the change decides no mark";
+    EXPECT_EQ(after, reopened);
 }
 
 void ClickOk(QWidget* d)
@@ -135,7 +149,7 @@ protected:
 
 TEST_F(PartPadTurretTest, APlacedPartsPadsTakeTheTurretsNewSize)
 {
-    // 設定 > ターレット: turret 14, the pads of a placed resistor, grows to 3.0 mm and reaches a hole
+    // 設定 > タレット設定: turret 14, the pads of a placed resistor, grows to 3.0 mm and reaches a hole
     // beside the first pad. The part's pads, and the hole's mark, are those of a fresh open.
     constexpr int kResistorPad = 14;
     const CDPoint part(30, 20), beside(30, 21.7);
@@ -155,50 +169,43 @@ TEST_F(PartPadTurretTest, APlacedPartsPadsTakeTheTurretsNewSize)
     ASSERT_EQ(Marks(*doc), "NTH ");
     ASSERT_LT(PadSize(*doc), 2.0);
 
-    OnDialog([](QDialog* d) {
+    Run("設定", "タレット設定...", [](QDialog* d) {
         auto* table = qobject_cast<CDlgTurretTable*>(d);
         ASSERT_NE(table, nullptr);
         EditCell(table, kResistorPad - 1, 3, "3.0");
         ClickOk(d);
     });
-    frame->OnCommand(ID_TURRET_SETTINGS);
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
     EXPECT_DOUBLE_EQ(PadSize(*doc), 3.0);
     const std::string after = Marks(*doc);
 
-    ASSERT_TRUE(doc->File().OnSaveDocument(Cp(board)));
-    NewBoardHost host;
-    CVELTADoc fresh;
-    fresh.SetHost(&host);
-    ASSERT_TRUE(fresh.File().OnOpenDocument(Cp(board)));
-    EXPECT_EQ(PadSize(fresh), 3.0);
-    EXPECT_EQ(Marks(fresh), "TH ") << "the grown pad reaches the hole";
-    EXPECT_EQ(after, Marks(fresh));
-    fresh.SetHost(nullptr);
+    const auto [size, marks] =
+        Reopened(*doc, [](CVELTADoc& fresh) { return std::make_pair(PadSize(fresh), Marks(fresh)); });
+    EXPECT_EQ(size, 3.0);
+    EXPECT_EQ(marks, "TH ") << "the grown pad reaches the hole";
+    EXPECT_EQ(after, marks);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, PlatingAfterTableChangeTest,
     testing::Values(
-        // 設定 > ビア: entry 1's component-side land grows over the hole beside the via.
-        Change{"ViaLandGrown", ID_VIA_SETTINGS,
+        // 設定 > ビア設定: entry 1's component-side land grows over the hole beside the via.
+        Change{"ViaLandGrown", "設定", "ビア設定...",
                [](QDialog* d) {
                    auto* table = qobject_cast<CDlgViaTable*>(d);
                    ASSERT_NE(table, nullptr);
                    EditCell(table, 0, 3, kWidePad); // row 0 shows entry 1; column 3 its component land
                    ClickOk(d);
                }},
-        // 設定 > ターレット: turret 11, the via's lands, grows to 3.0 mm.
-        Change{"ViaLandTurretGrown", ID_TURRET_SETTINGS,
+        // 設定 > タレット設定: turret 11, the via's lands, grows to 3.0 mm.
+        Change{"ViaLandTurretGrown", "設定", "タレット設定...",
                [](QDialog* d) {
                    auto* table = qobject_cast<CDlgTurretTable*>(d);
                    ASSERT_NE(table, nullptr);
                    EditCell(table, 10, 3, "3.0"); // row 10 shows turret 11; column 3 the outer size
                    ClickOk(d);
                }},
-        // The environment settings' layer page: one wiring layer, which plates nothing.
-        Change{"OneWiringLayer", 101,
+        // ツール > 環境設定, its layer page: one wiring layer, which plates nothing.
+        Change{"OneWiringLayer", "ツール", "環境設定...",
                [](QDialog* d) {
                    auto* sheet = qobject_cast<CEnvironmentSheet*>(d);
                    ASSERT_NE(sheet, nullptr);

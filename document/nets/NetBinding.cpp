@@ -24,8 +24,10 @@
 #include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetDialect.h"
+#include "model/net/NetLine.h"
 #include "model/net/NetReach.h"
 #include "model/sheet/CopperGroups.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Clock.h"
 #include "platform/FileErrorReason.h"
 #include "platform/FilePath.h"
@@ -40,6 +42,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 using docfile::FileError;
@@ -521,6 +524,26 @@ void NetBinding::MakeRubberLines()
     m_board.IndexNetLines();
     // The groups joined through vias and holes are found once for all the tours.
     const auto reach = std::make_shared<NetReach>(&m_board);
-    for (const auto& net : nets)
-        m_rubberRect |= net->MakeTour(reach);
+    // A net's tour changes only where its terminals, their places or their groups changed, or
+    // where a group they reach through vias and holes did: the nets of the terminals on every
+    // group reached from a changed one are toured again, the others keep their lines.
+    const bool all = m_toursLayers != wiring;
+    std::vector<CNetLine*> changed;
+    if (!all)
+        for (const std::uint8_t layer : wiring)
+            if (CSheet* sheet = m_board.GetBoardSheet(layer))
+                for (auto pos = sheet->NetLines().GetHeadPosition(); pos;)
+                    if (CNetLine* group = sheet->NetLines().GetNext(pos); group->GetStamp() >= m_toursEpoch)
+                        changed.push_back(group);
+    std::unordered_set<std::uint32_t> reachedNets;
+    for (CNetLine* group : reach->Spread(changed))
+        for (auto pos = group->GetFirstTerPos(); pos;)
+            reachedNets.insert(group->GetNextTer(pos)->GetNetID());
+    for (const auto& net : nets) {
+        if (all || reachedNets.count(net->GetID()) != 0 || !net->IsTourCurrent())
+            net->MakeTour(reach);
+        m_rubberRect |= net->GetBoundingRect();
+    }
+    m_toursEpoch = CNetLine::BeginEpoch();
+    m_toursLayers = wiring;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 class Board;
 class BoardViewsHost;
@@ -109,4 +110,9 @@ private:
     CDRect m_replacedRect;                 // see GetReplacedRect
     bool m_remadeUnfollowed = false;       // made again by a step's end since FollowBoard last ran
     std::uint64_t m_madeForGeneration = 0; // the board state the rubber lines were last made for
+    // The epoch of copper-group changes begun when the tours were last made (CNetLine::GetStamp),
+    // and the wiring layers they were made over: a net whose terminals reach no group changed
+    // since keeps its tour.
+    std::uint64_t m_toursEpoch = 0;
+    std::vector<std::uint8_t> m_toursLayers;
 };

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -123,6 +124,7 @@ void CNet::DeleteContents()
     // Rubber lines name nodes: they go first.
     m_RubberLines.clear();
     m_Nodes.clear();
+    m_toured = false;
 }
 
 CNet::CNetNode* CNet::GetNode(int index) const
@@ -701,5 +703,45 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
         m_rcBound |= r;
     }
     m_rcBound.InflateRect(0.2);
+    m_tourInputs = TourInputs();
+    m_toured = true;
+    // A group changed from now on carries a stamp this tour has not seen.
+    CNetLine::BeginEpoch();
     return m_rcBound;
+}
+
+std::uint64_t CNet::TourInputs() const
+{
+    std::uint64_t digest = 0x243F6A8885A308D3u;
+    auto mix = [&digest](std::uint64_t value) {
+        digest = (digest ^ value) * 0x9E3779B97F4A7C15u;
+        digest ^= digest >> 29;
+    };
+    for (const auto& node : m_Nodes) {
+        const CTer* ter = node->GetTer();
+        mix(reinterpret_cast<std::uintptr_t>(ter));
+        if (!ter)
+            continue;
+        mix(std::bit_cast<std::uint64_t>(ter->GetPoint().x));
+        mix(std::bit_cast<std::uint64_t>(ter->GetPoint().y));
+        for (CTer::NetLinePos pos = const_cast<CTer*>(ter)->GetFirstNetLinePos(); pos;) {
+            const CNetLine* group = const_cast<CTer*>(ter)->GetNextNetLine(pos);
+            mix(reinterpret_cast<std::uintptr_t>(group));
+            if (group)
+                mix(group->GetStamp());
+        }
+        mix(0xFFu);
+    }
+    return digest;
+}
+
+bool CNet::IsTourCurrent() const
+{
+    if (!m_toured)
+        return false;
+    // A terminal is found by its net id when the groups it reaches change.
+    for (const auto& node : m_Nodes)
+        if (const CTer* ter = node->GetTer(); ter && ter->GetNetID() != m_nID)
+            return false;
+    return TourInputs() == m_tourInputs;
 }

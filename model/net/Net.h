@@ -169,6 +169,11 @@ public:
     // MakeTour with the groups reached through vias and holes found by `reach`, which the tours of
     // a pass share (NetReach: one walk of the board's groups for all of them).
     CDRect MakeTour(const std::shared_ptr<NetReach>& reach);
+    // Whether the last tour was made from what the net is now: its nodes bound to the same
+    // terminals at the same places, each terminal of this net and linked to the same copper groups,
+    // none of which changed since (CNetLine::GetStamp). Groups reached only through vias and holes
+    // are the caller's to look at.
+    bool IsTourCurrent() const;
 
     // --- Board-file record: ID, type, name ---
     void Serialize(CArchive& ar, int version);
@@ -191,6 +196,8 @@ protected:
 private:
     void CopyNodes(const CNet& other);
     void DeleteRubberLines() { m_RubberLines.clear(); }
+    // A digest of what a tour is made from (see IsTourCurrent).
+    std::uint64_t TourInputs() const;
 
     std::uint32_t m_nID = 0;
     std::string m_strName;
@@ -198,6 +205,9 @@ private:
     CDRect m_rcBound;
     NodeList m_Nodes;
     RubberLineList m_RubberLines;
+    // TourInputs when the last tour was made; whether one was made since the nodes last changed.
+    std::uint64_t m_tourInputs = 0;
+    bool m_toured = false;
     COLORREF m_Color = RGB(255, 255, 255);
     int m_nMarked = 0;
 };

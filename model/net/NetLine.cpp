@@ -17,6 +17,7 @@
 #include "model/services/Records.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <unordered_set>
@@ -83,13 +84,30 @@ int SlotOf(int kind)
     }
 }
 
+// The current epoch of group changes (CNetLine::GetStamp): read on every change, advanced only
+// when something derived from the groups was made.
+std::atomic<std::uint64_t> g_epoch{1};
+
 } // namespace
 
-CNetLine::CNetLine() = default;
+std::uint64_t CNetLine::BeginEpoch()
+{
+    return g_epoch.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
-CNetLine::CNetLine(std::uint32_t id, int wLayer, int attr) : m_nID(id), m_nAttr(attr), m_nWLayer(wLayer) {}
+void CNetLine::Touch()
+{
+    m_stamp = g_epoch.load(std::memory_order_relaxed);
+}
 
-CNetLine::CNetLine(CNetLine& other)
+CNetLine::CNetLine() : m_stamp(g_epoch.load(std::memory_order_relaxed)) {}
+
+CNetLine::CNetLine(std::uint32_t id, int wLayer, int attr)
+    : m_stamp(g_epoch.load(std::memory_order_relaxed)), m_nID(id), m_nAttr(attr), m_nWLayer(wLayer)
+{
+}
+
+CNetLine::CNetLine(CNetLine& other) : m_stamp(g_epoch.load(std::memory_order_relaxed))
 {
     *this = other;
 }
@@ -140,6 +158,7 @@ CItemBaseList& CNetLine::ListOf(int kind)
 
 void CNetLine::Append(CItemBaseList& list, CItemBase* item)
 {
+    Touch();
     const POSITION pos = list.AddTail(item);
     m_members.Add(item);
     if (&list == &m_Ters)
@@ -150,6 +169,7 @@ void CNetLine::Append(CItemBaseList& list, CItemBase* item)
 
 void CNetLine::Unlink(CItemBaseList& list, POSITION pos)
 {
+    Touch();
     if (&list != &m_Ters)
         m_index.reset();
     const CItemBase* item = list.GetAt(pos);
@@ -349,6 +369,7 @@ CNetLine& CNetLine::operator+=(CNetLine& other)
 
 void CNetLine::SetID(std::uint32_t id)
 {
+    Touch();
     m_nID = id;
     for (int kind : kOwnIdKinds)
         for (CItemBase* item : ListOf(kind))
@@ -408,6 +429,7 @@ void CNetLine::RemoveTer(CTer* ter)
 
 void CNetLine::DeleteContents()
 {
+    Touch();
     for (CItemBase* ter : m_Ters)
         static_cast<CTer*>(ter)->RemoveNetLine(this);
     for (CItemBaseList* list : {&m_Lines, &m_Lands, &m_Arcs, &m_Surs, &m_Texts, &m_Holes, &m_Vias, &m_Ters})

@@ -74,6 +74,13 @@ public:
     // 1 when the ids are equal.
     int operator==(const CNetLine& other) const { return m_nID == other.m_nID; }
 
+    // The epoch in which the group last changed: was made, took or lost a member or terminal, or
+    // took another id. What was derived from the groups in an earlier epoch (the rubber-line tours)
+    // holds for every group whose stamp is older than the epoch begun after it was derived.
+    std::uint64_t GetStamp() const { return m_stamp; }
+    // Begins a new epoch and returns it: groups changed from now on carry it or a later one.
+    static std::uint64_t BeginEpoch();
+
     // Merge: the other's members take this id and join this group; its terminals are linked here.
     // The other keeps its lists; its owner discards it. The members the other owns are owned here
     // from now on (copying a group merges it, so the copy takes them too).
@@ -218,6 +225,10 @@ private:
     void CheckNearMembers(tagDRCSPEC* drc, CItemBase* tested, const CDRect& rect, double viaGrow,
                           double copperGrow);
 
+    // Stamps the group with the current epoch.
+    void Touch();
+
+    std::uint64_t m_stamp;
     std::uint32_t m_nID = 0;
     int m_nAttr = 0;
     int m_nWLayer = 0;

@@ -167,3 +167,11 @@ std::vector<CNetLine*> NetReach::Groups(const std::vector<CNetLine*>& starts) co
     }
     return list;
 }
+
+std::vector<CNetLine*> NetReach::Spread(const std::vector<CNetLine*>& starts)
+{
+    for (CNetLine* start : starts)
+        if (start)
+            MakeSets(VertexOf(start));
+    return Groups(starts);
+}

@@ -35,6 +35,9 @@ public:
     // CNetLine::GetAllNetLine called with each start in turn and one list lists them. Each start
     // must have been given to Reach; null starts are skipped.
     std::vector<CNetLine*> Groups(const std::vector<CNetLine*>& starts) const;
+    // Groups for starts not given to Reach: their sets are made first, as a tour reaching them
+    // would make them, so that tours of the pass find them made.
+    std::vector<CNetLine*> Spread(const std::vector<CNetLine*>& starts);
 
 private:
     static constexpr std::uint32_t npos = 0xFFFFFFFFu;

@@ -172,3 +172,57 @@ TEST_F(NetTourTest, NoBoundTerminalNoLines)
 }
 
 } // namespace
+
+// A tour is made again only where what it is made from changed: the rubber lines keep a net's
+// tour while its terminals, their places and their groups stay as they were.
+TEST_F(NetTourTest, ATourIsCurrentUntilItsTerminalsOrTheirGroupsChange)
+{
+    struct Case
+    {
+        const char* change;
+        bool current;
+    };
+    const Case cases[] = {
+        {"nothing", true},
+        {"another net's group takes a member", true},
+        {"a terminal's group takes a member", false},
+        {"a terminal's group loses a member", false},
+        {"a terminal moves", false},
+        {"a terminal joins another group", false},
+        {"a node is bound to another terminal", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        groups.clear();
+        ters.clear();
+        net = CNet("SIG");
+        CTer* a = AddTer(0, 0);
+        CTer* b = AddTer(10, 0);
+        CNetLine* first = Join({a});
+        first->AddItem(&track);
+        Join({b});
+        CNetLine* other = Join({});
+        CTer spare(CDPoint(5, 5), CText("9", CDPoint(5, 5), 0), 0);
+        net.MakeTour(&doc);
+        ASSERT_TRUE(net.IsTourCurrent());
+        const std::string change = c.change;
+        if (change == "another net's group takes a member")
+            other->AddItem(&track);
+        else if (change == "a terminal's group takes a member")
+            groups[1]->AddItem(&track);
+        else if (change == "a terminal's group loses a member")
+            first->RemoveItem(&track);
+        else if (change == "a terminal moves")
+            b->SetPoint(CDPoint(11, 0));
+        else if (change == "a terminal joins another group")
+            other->AddItem(b);
+        else if (change == "a node is bound to another terminal")
+            net.GetNode(1)->SetTer(&spare);
+        EXPECT_EQ(net.IsTourCurrent(), c.current);
+        // Made again, the tour is current once more.
+        net.MakeTour(&doc);
+        EXPECT_TRUE(net.IsTourCurrent());
+        net.GetNode(1)->SetTer(b);
+        groups.clear();
+    }
+}

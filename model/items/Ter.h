@@ -147,7 +147,13 @@ public:
     int IsNetOn() const { return m_nType & TER_NET_ON; }
     int IsNetLineHave() const { return (m_nType >> 1) & 1; }
     // Bit 0x1 takes v's bit 0; v's other bits are added.
-    void SetNetCondition(int v) { ModifyType(v, TER_NET_ON); }
+    // A condition set as it was leaves the part's bounds alone: the rubber lines set every
+    // terminal's condition at each step's end.
+    void SetNetCondition(int v)
+    {
+        if ((v | (m_nType & ~TER_NET_ON)) != m_nType)
+            ModifyType(v, TER_NET_ON);
+    }
     int IsVirtualTer() const { return (m_nType >> 13) & 1; }
     // Virtual, and net off.
     void SetVirtualTer() { SetNetCondition(TER_VIRTUAL); }

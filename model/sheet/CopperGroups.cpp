@@ -46,6 +46,8 @@ constexpr double kSpreadMargin = 1e-3;
 
 // Copper groups of this many members and more are filed in a grid while groups are merged.
 constexpr std::uint32_t kIndexFrom = 24;
+// A large group is tested against this many new pieces by walks before it is filed for the pass.
+constexpr std::size_t kWalkedPieces = 4;
 // The pieces of a sheet and the members of a new group, kept between passes.
 struct KeptPieces;
 struct KeptMembers;
@@ -768,6 +770,13 @@ bool AnyTerNear(CPart& part, CNetLine* group)
     return false;
 }
 
+// The copper members of a group: its lines, lands, arcs, surfaces, texts, vias and holes.
+std::size_t MemberCount(const CNetLine& group)
+{
+    return group.GetCount(1) + group.GetCount(2) + group.GetCount(4) + group.GetCount(5) + group.GetCount(6) +
+           group.GetCount(7) + group.GetCount(8);
+}
+
 // The id a member of a group of the W-layer carries for it.
 std::uint32_t MemberId(CItemBase* member, int layer)
 {
@@ -1305,6 +1314,8 @@ void CopperGroups::MakeRubberGroup()
         PartIndex partIndex(parts);
         TerminalScan terminals(parts, m_sheet.GetLayerNo(), layer, m_sheet.GetType());
         std::vector<CDRect> gained;
+        // Per large group not filed, the pieces tested against it by a walk so far.
+        std::unordered_map<const CNetLine*, std::size_t> walked;
         for (int k = 0; k < made; ++k) {
             const std::uint32_t id = base + 256u * static_cast<std::uint32_t>(k + 1);
             auto group = std::make_unique<CNetLine>(id, layer, m_sheet.GetType());
@@ -1318,15 +1329,7 @@ void CopperGroups::MakeRubberGroup()
             // The members of large groups are filed once for the pass and kept up to date
             // through the merges, so that a touch test looks only at the members near each
             // item; a small group is walked.
-            auto large = [](CNetLine* line) {
-                return line->GetCount(1) + line->GetCount(2) + line->GetCount(4) + line->GetCount(5) +
-                           line->GetCount(6) + line->GetCount(7) + line->GetCount(8) >=
-                       kIndexFrom;
-            };
-            auto keepIndex = [&](CNetLine* line) {
-                if (large(line))
-                    line->KeepMemberIndex();
-            };
+            auto large = [](CNetLine* line) { return MemberCount(*line) >= kIndexFrom; };
             if (large(group.get())) {
                 known.clear();
                 known.reserve(places.size());
@@ -1337,7 +1340,15 @@ void CopperGroups::MakeRubberGroup()
 
             std::vector<CNetLine*> touching;
             for (CNetLine* near : groups.Near(group->GetBoundingRect())) {
-                keepIndex(near);
+                // A few pieces are tested against a large group by a walk of its members, which
+                // costs less than filing them: a step that adds a track files no group that spans
+                // the board unless the track joins it. Past a few pieces the group is filed.
+                if (large(near) && !near->GetMemberIndex()) {
+                    std::size_t& walkedPieces = walked[near];
+                    walkedPieces += MemberCount(*group);
+                    if (large(group.get()) || walkedPieces > kWalkedPieces)
+                        near->KeepMemberIndex();
+                }
                 if (near->CheckShortItem(group.get()))
                     touching.push_back(near);
             }
@@ -1371,6 +1382,10 @@ void CopperGroups::MakeRubberGroup()
                 result = group.get();
                 groups.Add(result, m_sheet.NetLines().AddTail(std::move(group)));
             }
+            // The terminals over all the group covers are tested against it when it is first met
+            // in the pass.
+            if (large(result))
+                result->KeepMemberIndex();
             for (CPart* part : terminals.After(result, gained))
                 PartCopper::CheckTerNetLine(*part, result, m_sheet.GetLayerNo());
         }

@@ -41,7 +41,8 @@ namespace {
 // The board document, every layer the board uses shown and enabled.
 struct DocBoard
 {
-    explicit DocBoard(int scale) : board(scale), doc(&board.Doc())
+    explicit DocBoard(int scale, bench::SyntheticBoard::Copper copper = bench::SyntheticBoard::Copper::Random)
+        : board(scale, true, copper), doc(&board.Doc())
     {
         using B = bench::SyntheticBoard;
         for (int layer : {B::kTop, B::kBottom, B::kSilkA, B::kSilkB, B::kHoleA, B::kTermA, B::kTermB})
@@ -208,6 +209,23 @@ std::string PartNetList(int parts)
     return text + NetDialect::MakeTail(code);
 }
 
+// The net list the routed board's copper joins (SyntheticBoard::RoutedNets).
+std::string RoutedNetList(int parts)
+{
+    const int code = NETDIALECT_CR3000;
+    std::string text = NetDialect::MakeHead(code);
+    int number = 0;
+    for (const auto& [name, nodes] : bench::SyntheticBoard::RoutedNets(parts)) {
+        std::string list;
+        for (const std::string& node : nodes)
+            list += node + ",";
+        CNet net;
+        NetDialect(net).MakeNet(code, name + ":" + list);
+        text += NetDialect::MakeString(net, code, ++number);
+    }
+    return text + NetDialect::MakeTail(code);
+}
+
 // A view that draws nothing, ten pixels a millimetre, whose window shows the whole board: no
 // click lands outside it and no move pans it.
 class WholeBoardPort : public FakeViewPort
@@ -232,7 +250,8 @@ private:
 // and the rubber lines shown.
 struct WindowBoard : DocBoard
 {
-    WindowBoard(int scale, bool nets) : DocBoard(scale), port(extent), input(doc->Session(), port)
+    WindowBoard(int scale, bool nets, bench::SyntheticBoard::Copper copper = bench::SyntheticBoard::Copper::Random)
+        : DocBoard(scale, copper), port(extent), input(doc->Session(), port)
     {
         tagGRID grid;
         grid.xPitch = grid.yPitch = 0.1;
@@ -245,7 +264,9 @@ struct WindowBoard : DocBoard
             for (POSITION pos = viaParts->GetFirstPartPos(); pos; viaParts->GetNextPart(pos))
                 ++parts;
             doc->Nets().SetProjectNetList(true);
-            doc->Nets().ReadNetList(PartNetList(parts), NETDIALECT_CR3000, "bench.net");
+            doc->Nets().ReadNetList(copper == bench::SyntheticBoard::Copper::Routed ? RoutedNetList(parts)
+                                                                                    : PartNetList(parts),
+                                    NETDIALECT_CR3000, "bench.net");
         }
     }
     // The pixel nearest a board point.
@@ -318,13 +339,18 @@ bool FindClickPoint(WindowBoard& b, std::vector<CDPoint> candidates, const std::
 // point, the mouse carries it by a vector and a click drops it; then undo. Each is followed by
 // the view's refresh of the rubber lines. The time is the move; undo_ms is the undo's. Both should
 // stay about the same from 1x to 16x. Arguments: the scale, and 1 for a board with a net list.
-void BM_MoveOneTrack(benchmark::State& state)
+void MoveOneTrack(benchmark::State& state, bench::SyntheticBoard::Copper copper)
 {
-    WindowBoard b(static_cast<int>(state.range(0)), state.range(1) != 0);
+    WindowBoard b(static_cast<int>(state.range(0)), state.range(1) != 0, copper);
     std::vector<CDPoint> middles;
     CSheet* top = b.doc->GetBoard().GetBoardSheet(bench::SyntheticBoard::kTop);
-    for (POSITION pos = top->GetFirstLinePos(); pos;) {
+    int index = 0;
+    for (POSITION pos = top->GetFirstLinePos(); pos; ++index) {
         const CLine* line = top->GetNextLine(pos);
+        // On the routed board, a track of a part's own net (pins 2 and 6): its move parts that
+        // net and no other.
+        if (copper == bench::SyntheticBoard::Copper::Routed && index % 4 != 1)
+            continue;
         middles.emplace_back((line->GetStartPoint().x + line->GetEndPoint().x) / 2,
                              (line->GetStartPoint().y + line->GetEndPoint().y) / 2);
     }
@@ -359,15 +385,27 @@ void BM_MoveOneTrack(benchmark::State& state)
     state.counters["nets"] = static_cast<double>(b.doc->GetBoard().GetNets().size());
     state.counters["items"] = static_cast<double>(bench::BoardItemCount(*b.doc));
 }
+void BM_MoveOneTrack(benchmark::State& state)
+{
+    MoveOneTrack(state, bench::SyntheticBoard::Copper::Random);
+}
 BENCHMARK(BM_MoveOneTrack)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The same on a board whose copper is routed, each net its own (on the random board the moved
+// track lies in copper that joins most of the board and every net).
+void BM_MoveOneRoutedTrack(benchmark::State& state)
+{
+    MoveOneTrack(state, bench::SyntheticBoard::Copper::Routed);
+}
+BENCHMARK(BM_MoveOneRoutedTrack)->ArgsProduct({{1, 4, 16}, {1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // Putting one part back as it was: Ctrl+click selects the part and Esc ends the selection; then
 // the same with a move of the part by a vector, dropped, and its undo; each followed by the view's
 // refresh of the rubber lines. The time is the put-back; move_ms and undo_ms those of the moved
 // part and its undo. Arguments as for BM_MoveOneTrack.
-void BM_PutBackOnePart(benchmark::State& state)
+void PutBackOnePart(benchmark::State& state, bench::SyntheticBoard::Copper copper)
 {
-    WindowBoard b(static_cast<int>(state.range(0)), state.range(1) != 0);
+    WindowBoard b(static_cast<int>(state.range(0)), state.range(1) != 0, copper);
     // Points inside each placed part where its own outline and pads are not in the way.
     std::vector<CDPoint> inside;
     CSheet* viaParts = b.doc->GetBoard().GetBoardSheet(LAYER_MAX);
@@ -421,7 +459,17 @@ void BM_PutBackOnePart(benchmark::State& state)
     state.counters["move_ms"] = benchmark::Counter(move, benchmark::Counter::kAvgIterations);
     state.counters["undo_ms"] = benchmark::Counter(undo, benchmark::Counter::kAvgIterations);
 }
+void BM_PutBackOnePart(benchmark::State& state)
+{
+    PutBackOnePart(state, bench::SyntheticBoard::Copper::Random);
+}
 BENCHMARK(BM_PutBackOnePart)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_PutBackOneRoutedPart(benchmark::State& state)
+{
+    PutBackOnePart(state, bench::SyntheticBoard::Copper::Routed);
+}
+BENCHMARK(BM_PutBackOneRoutedPart)->ArgsProduct({{1, 4, 16}, {1}})->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

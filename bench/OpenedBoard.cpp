@@ -106,13 +106,13 @@ OpenedBoard::OpenedBoard(const std::string& name, const std::function<void(CVELT
     SaveAndOpen(std::move(made));
 }
 
-OpenedBoard::OpenedBoard(int scale, bool placed)
+OpenedBoard::OpenedBoard(int scale, bool placed, SyntheticBoard::Copper copper)
 {
-    Prepare(std::to_string(scale));
+    Prepare((copper == SyntheticBoard::Copper::Routed ? "routed-" : "") + std::to_string(scale));
     auto made = std::make_unique<CVELTADoc>();
     made->GetBoard().GetSettingFile().SetPath(Folder() / "board.bpf");
     {
-        SyntheticBoard board(scale);
+        SyntheticBoard board(scale, 1, copper);
         m_sourceItems = board.ItemCount();
         // The settings that match the synthetic board: its turrets, via, size and outlines.
         for (int t = 1; t <= 4; ++t)

@@ -9,6 +9,7 @@
 // The object sets up a program folder with the master, a per-user folder, a board folder, a
 // profile and recorded messages, for its lifetime (one at a time).
 
+#include "bench/SyntheticBoard.h"
 #include "document/VELTADoc.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -24,7 +25,8 @@ class OpenedBoard
 {
 public:
     // placed: the parts are placed on the board (their drills and copper count) before saving.
-    explicit OpenedBoard(int scale, bool placed = true);
+    explicit OpenedBoard(int scale, bool placed = true,
+                         SyntheticBoard::Copper copper = SyntheticBoard::Copper::Random);
     // A board of the caller's own instead: fill puts its items on a new board of the installed
     // master settings; the board is then saved, opened and saved again as above. name tells the
     // board's folder apart.

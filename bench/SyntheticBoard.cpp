@@ -14,6 +14,8 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -30,7 +32,7 @@ constexpr int kDuplicateEvery = 40;
 
 } // namespace
 
-SyntheticBoard::SyntheticBoard(int scale, unsigned seed)
+SyntheticBoard::SyntheticBoard(int scale, unsigned seed, Copper copper)
 {
     // The sheets need the item kinds and copper-group steps that the program's start-up installs.
     InstallQuarnHooks();
@@ -40,6 +42,8 @@ SyntheticBoard::SyntheticBoard(int scale, unsigned seed)
     m_counts.lands *= scale;
     m_counts.texts *= scale;
     m_counts.parts *= scale;
+    if (copper == Copper::Routed)
+        m_counts.tracks = m_counts.vias = m_counts.lands = m_counts.texts = 0;
     m_side = 300.0 * std::sqrt(static_cast<double>(scale));
 
     m_stack.wireLayers = {kTop, kBottom};
@@ -71,6 +75,68 @@ SyntheticBoard::SyntheticBoard(int scale, unsigned seed)
     m_sheets.push_back(std::move(bottom));
     m_sheets.push_back(std::move(viaParts));
     Build(seed);
+    if (copper == Copper::Routed)
+        Route();
+}
+
+int SyntheticBoard::PartsPerRow(int parts)
+{
+    return std::max(1, static_cast<int>(std::sqrt(static_cast<double>(parts))));
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> SyntheticBoard::RoutedNets(int parts)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> nets;
+    auto node = [](int part, int pin) { return platform::Format("U%d(%d)", part + 1, pin); };
+    for (int i = 0; i < parts; ++i)
+        for (int pin : {2, 3})
+            nets.push_back({platform::Format("U%d_%d", i + 1, pin), {node(i, pin), node(i, pin + 4)}});
+    const int perRow = PartsPerRow(parts);
+    for (int first = 0; first < parts; first += perRow) {
+        std::vector<std::string> bus;
+        for (int i = first; i < std::min(parts, first + perRow); ++i) {
+            bus.push_back(node(i, 1));
+            bus.push_back(node(i, 5));
+        }
+        nets.push_back({platform::Format("ROW%d", first / perRow + 1), bus});
+    }
+    std::vector<std::string> ground;
+    for (int i = 0; i < parts; ++i) {
+        ground.push_back(node(i, 4));
+        ground.push_back(node(i, 8));
+    }
+    nets.push_back({"GND", ground});
+    return nets;
+}
+
+void SyntheticBoard::Route()
+{
+    // The pins lie at (k * 2.54, 0) and (k * 2.54, 7.62) from each part's place, k = 0 .. 3; a row's
+    // bus runs 2 mm above its pins, its ground rail 2 mm below: apart from the pads and from the
+    // next row's bus (the rows are some 12.7 mm apart).
+    const int parts = m_counts.parts;
+    const int perRow = PartsPerRow(parts);
+    const double pitch = (m_side - 20.0) / perRow;
+    CSheet& top = Layer(kTop);
+    CSheet& bottom = Layer(kBottom);
+    auto place = [&](int i) { return CDPoint(10.0 + (i % perRow) * pitch, 10.0 + (i / perRow) * pitch); };
+    for (int i = 0; i < parts; ++i) {
+        const CDPoint o = place(i);
+        for (int k = 0; k < 4; ++k)
+            top.NewLine(CDPoint(o.x + k * 2.54, o.y), CDPoint(o.x + k * 2.54, o.y + 7.62), kTrack, 0);
+        bottom.NewLine(o, CDPoint(o.x, o.y - 2.0), kTrack, 0);
+        bottom.NewLine(CDPoint(o.x + 7.62, o.y + 7.62), CDPoint(o.x + 7.62, o.y + 9.62), kTrack, 0);
+    }
+    const double spine = 5.0;
+    for (int first = 0; first < parts; first += perRow) {
+        const int last = std::min(parts, first + perRow) - 1;
+        const CDPoint a = place(first), b = place(last);
+        bottom.NewLine(CDPoint(a.x, a.y - 2.0), CDPoint(b.x, b.y - 2.0), kTrack, 0);
+        bottom.NewLine(CDPoint(spine, a.y + 9.62), CDPoint(b.x + 7.62, b.y + 9.62), kWideTrack, 0);
+    }
+    const double lastRail = place(parts - 1).y + 9.62;
+    if (lastRail > place(0).y + 9.62)
+        bottom.NewLine(CDPoint(spine, place(0).y + 9.62), CDPoint(spine, lastRail), kWideTrack, 0);
 }
 
 SyntheticBoard::~SyntheticBoard()
@@ -174,7 +240,7 @@ void SyntheticBoard::Build(unsigned seed)
     const CDPoint corners[4] = {CDPoint(-1, -1), CDPoint(8.62, -1), CDPoint(8.62, 8.62), CDPoint(-1, 8.62)};
     for (int i = 0; i < 4; ++i)
         proto.NewLine(corners[i], corners[(i + 1) % 4], kTrack, 0)->SetLayerNo(kSilkA);
-    const int perRow = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(m_counts.parts))));
+    const int perRow = PartsPerRow(m_counts.parts);
     const double pitch = (m_side - 20.0) / perRow;
     for (int i = 0; i < m_counts.parts; ++i) {
         CPart part(proto);

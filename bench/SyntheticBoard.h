@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,14 @@ struct SyntheticCounts
 class SyntheticBoard : public DocumentServices
 {
 public:
+    // The copper beside the parts: random tracks, vias, lands and texts at the counts above (they
+    // join into a few groups that span the board), or only the tracks that route the parts as
+    // RoutedNets lists them, each net its own copper as on a finished board.
+    enum class Copper
+    {
+        Random,
+        Routed
+    };
     // Layers of the board: two wiring layers and the part-layer pairs, as the master settings
     // number them (the drills of both sides on one layer).
     static constexpr int kTop = 0, kBottom = 1;
@@ -50,12 +59,19 @@ public:
     // Turrets: 1 a 0.2 track, 2 a 0.3 track, 3 a round 1.2 pad, 4 a square 1.6 pad.
     static constexpr int kTrack = 1, kWideTrack = 2, kPad = 3, kSquarePad = 4;
 
-    explicit SyntheticBoard(int scale = 1, unsigned seed = 1);
+    explicit SyntheticBoard(int scale = 1, unsigned seed = 1, Copper copper = Copper::Random);
     ~SyntheticBoard() override;
     SyntheticBoard(const SyntheticBoard&) = delete;
     SyntheticBoard& operator=(const SyntheticBoard&) = delete;
 
     SyntheticCounts Counts() const { return m_counts; }
+    // The parts per row of the grid they are placed on.
+    static int PartsPerRow(int parts);
+    // The nets of routed copper over that many parts U1, U2, ...: per part, pins 2-6 and 3-7 each a
+    // net of their own; per row of parts, pins 1 and 5 of all its parts one net (a bus along the
+    // row); pins 4 and 8 of all parts one net over the whole board (GND). Each net's nodes as
+    // "U<n>(<pin>)", in net order.
+    static std::vector<std::pair<std::string, std::vector<std::string>>> RoutedNets(int parts);
     // The two wiring layers' board sheets and the via and part sheet, in the board file's order.
     std::vector<CSheet*> Sheets();
     CSheet& Layer(int layer) { return *m_sheets[static_cast<std::size_t>(layer)]; }
@@ -116,6 +132,10 @@ public:
 
 private:
     void Build(unsigned seed);
+    // The tracks of RoutedNets: within each part a track on the top layer from pin k to pin k + 4;
+    // on the bottom layer each row's bus above its parts with a stub to each pin 1, and a ground
+    // rail below each row with a stub to each pin 8, the rails joined by a spine at the left edge.
+    void Route();
 
     SyntheticCounts m_counts;
     double m_side = 0.0; // the board is a square of this side in millimetres

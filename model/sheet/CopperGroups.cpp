@@ -1228,6 +1228,7 @@ void CopperGroups::MakeRubberGroup()
                 holes.push_back(hole);
     }
 
+    bool grouped = false;
     if (!work.IsEmpty()) {
         CNetLine* target = nullptr;
         if (m_sheet.NetIDCounter() > 255)
@@ -1247,6 +1248,7 @@ void CopperGroups::MakeRubberGroup()
         }
         work.DeleteContents();
     } else if (!pieces.empty() || !vias.empty() || !holes.empty()) {
+        grouped = true;
         for (CItemBase* item : pieces)
             if (CSur* sur = ItemAs<CSur>(item))
                 sur->MakeSurLine(false);
@@ -1404,9 +1406,12 @@ void CopperGroups::MakeRubberGroup()
     if (!m_sheet.IsNega())
         MarkTerminalDrills(unlinked);
     LinkTerminals(unlinked);
-    // The items may move once the pass is over.
-    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
-        m_sheet.NetLines().GetNext(pos)->ReleaseMemberIndex();
+    // The items may move once the pass is over. Only this pass files groups (the terminal links
+    // release their own), and only where it made groups: a pass of a step that added nothing walks
+    // no group of the board.
+    if (grouped)
+        for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
+            m_sheet.NetLines().GetNext(pos)->ReleaseMemberIndex();
     PieceScratch::Give(pieces);
 }
 
@@ -1464,8 +1469,12 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
             lines.push_back(m_sheet.NetLines().GetNext(pos));
             rects.push_back(lines.back()->GetBoundingRect());
         }
-        RectGrid grid(rects);
-        grid.InsertAll(rects);
+        // A few parts (those a step's end links afresh) look through the rectangles in turn: a grid
+        // of the board's groups costs more than the walks.
+        const bool few = parts.size() <= kWalkedPieces;
+        RectGrid grid(few ? std::vector<CDRect>() : rects);
+        if (!few)
+            grid.InsertAll(rects);
         // Every terminal to look at against a group near its part is asked about first, so that
         // each terminal's copper is gathered once and each group walked once; the links are then
         // made in the order of the parts and of the groups near each.
@@ -1475,11 +1484,17 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
         for (CPart* part : parts) {
             const CDRect rect = part->GetNetBoundingRect();
             near.clear();
-            grid.Query(rect, [&](int index) {
-                if (rects[static_cast<std::size_t>(index)].Meets(rect))
-                    near.push_back(index);
-            });
-            std::sort(near.begin(), near.end());
+            if (few) {
+                for (std::size_t index = 0; index < rects.size(); ++index)
+                    if (rects[index].Meets(rect))
+                        near.push_back(static_cast<int>(index));
+            } else {
+                grid.Query(rect, [&](int index) {
+                    if (rects[static_cast<std::size_t>(index)].Meets(rect))
+                        near.push_back(index);
+                });
+                std::sort(near.begin(), near.end());
+            }
             for (int index : near) {
                 CNetLine* line = lines[static_cast<std::size_t>(index)];
                 bool asked = false;

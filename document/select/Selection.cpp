@@ -202,18 +202,30 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
         return taken;
     // As reading the board finds duplicates: vias by their equality, parts with their contents.
     ItemFinder board(*m_board.GetBoardSheet(LAYER_MAX), KIND_VIA | KIND_PART, ItemFinder::EQUALITY);
+    // Copies turned about a point may also land on each other (a run of copies turned half a turn
+    // each time puts every other one in one place). The first of those stays: the selection's
+    // items follow the board's in its list, and reading keeps the first of equal items.
+    ItemFinder earlier(selection, KIND_VIA | KIND_PART, ItemFinder::EQUALITY);
+    std::unordered_set<const CItemBase*> kept;
     for (int kind : {KIND_VIA, KIND_PART}) {
         std::size_t index = 0;
         for (POSITION pos = selection.GetFirstItemPos(kind); pos; ++index) {
             const POSITION here = pos;
             CItemBase* item = selection.GetNextItem(kind, pos);
             const CPart* part = ItemAs<CPart>(item);
-            const bool stacked = board.FindEqual(*item, [part](const CItemBase& held) {
+            const auto same = [part](const CItemBase& held) {
                 return !part || static_cast<const CPart&>(held).Compare(*part) != 0;
-            }) != nullptr;
-            if (!stacked)
+            };
+            const bool stacked = board.FindEqual(*item, same) != nullptr ||
+                                 earlier.FindEqual(*item, [&kept, &same](const CItemBase& held) {
+                                     return kept.count(&held) != 0 && same(held);
+                                 }) != nullptr;
+            if (!stacked) {
+                kept.insert(item);
                 continue;
+            }
             taken.push_back({kind, index, FindSheetKind(kind)->copy(*item)});
+            earlier.Forget(item);
             selection.DeleteItemAt(kind, here);
         }
     }

@@ -121,9 +121,9 @@ public:
         std::unique_ptr<CItemBase> item;
     };
     // Before copies of the selection are recorded and dropped on the board: the vias and parts of
-    // the selection that would land exactly on an identical one of the board leave the selection,
-    // so that neither the drop nor its undo step holds them. The board keeps one there, as
-    // reading the board file keeps one.
+    // the selection that would land exactly on an identical one of the board, or on an identical
+    // one before them in the selection, leave the selection, so that neither the drop nor its undo
+    // step holds them. The board keeps one there, as reading the board file keeps one.
     std::vector<StackedItem> TakeStacked();
     // Puts them back where they stood, for a selection that floats on after the drop.
     void PutBackStacked(std::vector<StackedItem>& items);

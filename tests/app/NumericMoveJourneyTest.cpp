@@ -10,7 +10,9 @@
 #include "app/BoardInput.h"
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
+#include "document/VELTADoc.h"
 #include "document/board/Board.h"
+#include "document/file/DocumentFile.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "libui/DialogBuilder.h"
@@ -25,6 +27,7 @@
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "tests/app/UserFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/SheetItems.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <ostream>
@@ -318,9 +322,10 @@ protected:
     }
 
     // 数値入力 from the 編集 menu or the view's pop-up; the dialog filled with the text, 相対 or
-    // 絶対 (and a repeat when given), closed with the button (OK, or 倍 for a scale).
+    // 絶対 (and a repeat and an angle when given), closed with the button (OK, or 倍 for a scale).
     void TypedMove(bool fromPopup, bool relative, const char* text = "2.54*2,0",
-                   int button = CDialogBuilder::IdOk, const char* repeat = nullptr)
+                   int button = CDialogBuilder::IdOk, const char* repeat = nullptr,
+                   const char* angle = nullptr)
     {
         bool filled = false;
         WhenDialog([&](QDialog* d) {
@@ -334,6 +339,11 @@ protected:
             TypeInto(position->lineEdit(), text);
             if (repeat)
                 TypeInto(FindControl<QLineEdit>(d, CDlgPointIn::IdRepeat), repeat);
+            if (angle) {
+                auto* turn = FindControl<QComboBox>(d, CDlgPointIn::IdAngle);
+                ASSERT_NE(turn, nullptr);
+                TypeInto(turn->lineEdit(), angle);
+            }
             Click(d, button);
             filled = !d->isVisible();
         });
@@ -452,6 +462,41 @@ TEST_F(NumericLineJourneyTest, CopyRunCarriedAwayCopiesByTheVector)
     std::sort(points.begin(), points.end(), byPlace);
     std::sort(all.begin(), all.end(), byPlace);
     ExpectPoints(points, all);
+    ASSERT_TRUE(Choose("編集", "元に戻す"));
+    ExpectPoints(Points(), original);
+}
+
+// A run of copies turned half a turn each time: every other copy lands exactly where the one
+// before it did, the middle one on the item copied. The board the run leaves is the one a fresh
+// open of it saves, and undo takes the whole run back.
+TEST_P(NumericMoveJourneyTest, TurnedCopyRunLeavesTheBoardAFreshOpenKeeps)
+{
+    // The item as the board file gives it back, so that a fresh open has nothing else to redo.
+    SaveWithKeys(board);
+    ASSERT_TRUE(Choose("ﾌｧｲﾙ", "閉じる"));
+    ASSERT_EQ(BoardCount(), 0);
+    ASSERT_NO_FATAL_FAILURE(OpenBoardWindow(board));
+    ASSERT_EQ(Doc()->GetBoard().GetCurrentLayer(), layer);
+    const std::vector<CDPoint> original = Points();
+    ASSERT_FALSE(original.empty());
+
+    ASSERT_NO_FATAL_FAILURE(Select(Way::CopyCommand));
+    ClickAt(pick);
+    ASSERT_EQ(View()->Input().m_nCommand, board_input::kCopying);
+    TypedMove(true, true, "2.54*2,0", CDialogBuilder::IdOk, "3", "180");
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_GT(Points().size(), original.size()) << "no copy was dropped";
+
+    const std::string saved = SaveWithKeys(board);
+    const fs::path copy = board.parent_path() / "fresh.vbd";
+    {
+        CVELTADoc fresh;
+        ASSERT_TRUE(fresh.File().OnOpenDocument(Cp(board)));
+        fresh.SetViewRect(Doc()->GetViewRect());
+        ASSERT_TRUE(fresh.File().OnSaveDocument(Cp(copy)));
+    }
+    EXPECT_TRUE(testing_support::FileBytes(copy) == saved) << "a fresh open saves the board otherwise";
+
     ASSERT_TRUE(Choose("編集", "元に戻す"));
     ExpectPoints(Points(), original);
 }

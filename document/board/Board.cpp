@@ -386,6 +386,8 @@ double Board::CalcViaSize(int viaNo, int wiringMask, double* displayRadius, doub
 CNetLine* Board::FindNetLine(int id)
 {
     if (m_netLinesIndexed) {
+        if (!m_netLineIndexFilled)
+            FillNetLineIndex();
         const auto it = m_netLineIndex.find(static_cast<std::uint32_t>(id));
         return it == m_netLineIndex.end() ? nullptr : it->second;
     }
@@ -406,9 +408,16 @@ CNetLine* Board::FindNetLine(int id)
 
 void Board::IndexNetLines()
 {
+    m_netLineIndex.clear();
+    m_netLinesIndexed = true;
+    m_netLineIndexFilled = false;
+}
+
+void Board::FillNetLineIndex()
+{
     // The group the list walk above finds first for each id it can be asked: an id's low byte
     // names the wiring layer whose list holds it.
-    m_netLineIndex.clear();
+    m_netLineIndexFilled = true;
     const int count = std::min(m_stack.wireCount, static_cast<int>(m_stack.wireLayers.size()));
     for (int pos = 1; pos <= count; ++pos) {
         const int layer = m_stack.wireLayers[static_cast<std::size_t>(pos - 1)];
@@ -421,12 +430,12 @@ void Board::IndexNetLines()
                 m_netLineIndex.emplace(group->GetID(), group);
         }
     }
-    m_netLinesIndexed = true;
 }
 
 void Board::DropNetLineIndex()
 {
     m_netLinesIndexed = false;
+    m_netLineIndexFilled = false;
     m_netLineIndex.clear();
 }
 

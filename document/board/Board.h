@@ -207,6 +207,7 @@ private:
     bool IsLayerEnabled(int layer) const;
     bool IsLayerShown(int layer) const;
     double TurretSize(int turret) const;
+    void FillNetLineIndex();
 
     BoardOwner* m_pOwner = nullptr;
     CBoardSettingFile m_settingFile;
@@ -218,6 +219,8 @@ private:
     std::vector<CPart*> m_partList;
     std::unordered_map<std::uint32_t, CNetLine*> m_netLineIndex; // by id, while m_netLinesIndexed
     bool m_netLinesIndexed = false;
+    // The index is filled on the first look-up: a pass that asks for no group by id files none.
+    bool m_netLineIndexFilled = false;
     int m_nAttrGrid = 0;
     bool m_bGridShown = true;
     int m_nCurrentLayer = 0;

@@ -125,9 +125,9 @@ void BoardSelectionEdit::RemoveSelection()
 {
     m_port.InvalidateBoardRect(m_machine.SelectionBounds());
     // What leaves the board is what was taken up (or last recorded): a turn of the selection at
-    // rest is no part of the board to give back.
-    const bool changed = !m_session.Select().IsSelectionUnchanged();
-    m_session.Undo().StoreUndo(changed ? SheetSet::Replaced : SheetSet::Selection, UndoKind::Deleted);
+    // rest is no part of the board to give back. That holds too when the turns cancel out, since
+    // the turned items then only match the taken ones within the equality's tolerance.
+    m_session.Undo().StoreUndo(SheetSet::Replaced, UndoKind::Deleted);
     m_session.Select().ClearSheets(SheetSet::Selection, true);
     m_session.Select().ClearSheets(SheetSet::Replaced, true);
     m_in.m_bInputBusy = false;

@@ -11,6 +11,7 @@
 #include "app/ChildFrame.h"
 #include "app/VELTAView.h"
 #include "dialogs/DlgCamOut.h"
+#include "dialogs/DlgFind.h"
 #include "document/board/Board.h"
 #include "document/check/BoardConsistency.h"
 #include "document/file/ProjectFile.h"
@@ -213,6 +214,24 @@ public:
         }
         EXPECT_TRUE(opened);
         EXPECT_TRUE(filled) << "the dialog refused the input";
+    }
+    // 検索 with 対象アイテムを選択状態にする ticked: the items holding the text are selected.
+    void FindAndSelect(const char* text)
+    {
+        bool filled = false;
+        WhenDialog([&](QDialog* d) {
+            auto* select = FindControl<QCheckBox>(d, CDlgFind::IdSelectItem);
+            // The click lands on the box, at the left end of the wide row.
+            if (!select->isChecked())
+                QTest::mouseClick(select, Qt::LeftButton, Qt::NoModifier, QPoint(6, select->height() / 2));
+            ASSERT_TRUE(select->isChecked());
+            TypeInto(FindControl<QComboBox>(d, CDlgFind::IdText)->lineEdit(), text);
+            Click(d, CDialogBuilder::IdOk);
+            filled = !d->isVisible();
+        });
+        Menu("検索...");
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(filled) << "the find dialog refused the input";
     }
     void Undo() { ASSERT_TRUE(Choose("編集", "元に戻す")) << "nothing to undo"; }
     void Redo() { ASSERT_TRUE(Choose("編集", "やり直し")) << "nothing to redo"; }
@@ -549,6 +568,33 @@ const Removal kRemovals[] = {
          u.Key(Qt::Key_X, Qt::ControlModifier);
      },
      4, 2, 2},
+    // A turn and the turn back leave the items equal to what was taken up, give or take the
+    // turns' rounding: what comes back is what was taken up, to the last bit.
+    {"FoundPartTurnedBackDeleted",
+     [](UndoJourneyTest& u) {
+         u.FindAndSelect("R1");
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+         u.Key(Qt::Key_R, Qt::ShiftModifier);
+         u.Key(Qt::Key_R);
+         u.Key(Qt::Key_Delete);
+     },
+     4, 2, 2},
+    {"TurnedBackPartCut",
+     [](UndoJourneyTest& u) {
+         u.CtrlClick(kR2);
+         u.Key(Qt::Key_R);
+         u.Key(Qt::Key_R, Qt::ShiftModifier);
+         u.Key(Qt::Key_X, Qt::ControlModifier);
+     },
+     4, 2, 2},
+    {"EverythingTurnedBackDeleted",
+     [](UndoJourneyTest& u) {
+         u.SelectAll();
+         u.Key(Qt::Key_R, Qt::ShiftModifier);
+         u.Key(Qt::Key_R);
+         u.Key(Qt::Key_Delete);
+     },
+     0, 0, 0},
     {"ViaDeleted",
      [](UndoJourneyTest& u) {
          u.CtrlClick(kV1);

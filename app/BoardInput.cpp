@@ -543,9 +543,14 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
 {
     int layer = 0;
     bool selected = false;
-    if (CItemBase* hit = HitTest(point, layer, 2, false)) {
-        // What goes back is the item as it now is: the change so far is a step of its own.
+    if (HitTest(point, layer, 2, false)) {
+        // What goes back is the item as it now is: the change so far is a step of its own. With
+        // no change the selection holds the items as taken up again, new ones: the hit is looked
+        // for among them.
         m_edit.KeepRestingEdit();
+        CItemBase* hit = HitTest(point, layer, 2, false);
+        if (!hit)
+            return;
         if (flags & MK_CONTROL)
             m_session.Select().DeselectItem(hit, layer);
         else

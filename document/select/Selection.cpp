@@ -29,6 +29,7 @@
 #include "model/sheet/SheetTransform.h"
 #include "platform/FontRecord.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -127,6 +128,56 @@ CDRect FreshBounds(CItemBase* item)
     return item->GetBoundingRect();
 }
 
+// The ends marked for stretching of a sheet's lines, arcs and surface outlines, in list order:
+// read off into `marks`, or (write) put back from `marks` from `at` on, onto items in the same order.
+template <class T> void WalkItemEnds(T& item, std::vector<bool>& marks, std::size_t& at, bool write)
+{
+    if (!write) {
+        marks.push_back(item.CheckStartEdge());
+        marks.push_back(item.CheckEndEdge());
+    } else if (at + 2 <= marks.size()) {
+        item.SetCheck(1, marks[at]);
+        item.SetCheck(2, marks[at + 1]);
+        at += 2;
+    }
+}
+
+void WalkEnds(CLine& line, std::vector<bool>& marks, std::size_t& at, bool write)
+{
+    WalkItemEnds(line, marks, at, write);
+}
+
+void WalkEnds(CArc& arc, std::vector<bool>& marks, std::size_t& at, bool write)
+{
+    WalkItemEnds(arc, marks, at, write);
+}
+
+void WalkMarks(CSur& sur, std::vector<bool>& marks, std::size_t& at, bool write)
+{
+    if (!write) {
+        marks.push_back(sur.CheckEdge() != 0);
+    } else if (at < marks.size()) {
+        sur.ModifyType(marks[at++] ? SUR_EDGE : 0, SUR_EDGE);
+    }
+    for (POSITION pos = sur.GetFirstLinePos(); pos;)
+        WalkEnds(*sur.GetNextLine(pos), marks, at, write);
+    for (POSITION pos = sur.GetFirstArcPos(); pos;)
+        WalkEnds(*sur.GetNextArc(pos), marks, at, write);
+    for (POSITION pos = sur.GetFirstWndPos(); pos;)
+        WalkMarks(*sur.GetNextWnd(pos), marks, at, write);
+}
+
+void WalkSheetMarks(CSheet& sheet, std::vector<bool>& marks, bool write)
+{
+    std::size_t at = 0;
+    for (POSITION pos = sheet.GetFirstItemPos(KIND_LINE); pos;)
+        WalkEnds(*static_cast<CLine*>(sheet.GetNextItem(KIND_LINE, pos)), marks, at, write);
+    for (POSITION pos = sheet.GetFirstItemPos(KIND_ARC); pos;)
+        WalkEnds(*static_cast<CArc*>(sheet.GetNextItem(KIND_ARC, pos)), marks, at, write);
+    for (POSITION pos = sheet.GetFirstItemPos(KIND_SUR); pos;)
+        WalkMarks(*static_cast<CSur*>(sheet.GetNextItem(KIND_SUR, pos)), marks, at, write);
+}
+
 } // namespace
 
 CSheet* Selection::GetSetSheet(SheetSet set, int layer)
@@ -191,6 +242,20 @@ void Selection::TakeBackAsTaken()
 {
     for (int layer = 0; layer <= LAYER_MAX; ++layer)
         CopyItems(*GetSetSheet(SheetSet::Selection, layer), *GetSetSheet(SheetSet::Replaced, layer));
+    m_board.GetPartList().clear();
+}
+
+void Selection::TakeBackAsTakenKeepingMarks()
+{
+    // The selection equals the replaced items item by item in list order, marks aside (they are
+    // the selection's own): they go over in the same order.
+    for (int layer = 0; layer <= LAYER_MAX; ++layer) {
+        CSheet& selection = *GetSetSheet(SheetSet::Selection, layer);
+        std::vector<bool> marks;
+        WalkSheetMarks(selection, marks, false);
+        CopyItems(selection, *GetSetSheet(SheetSet::Replaced, layer));
+        WalkSheetMarks(selection, marks, true);
+    }
     m_board.GetPartList().clear();
 }
 

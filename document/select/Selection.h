@@ -111,6 +111,9 @@ public:
     // turn and the turn back, or a move and the move back, leave rounding behind that no step
     // records. Every layer.
     void TakeBackAsTaken();
+    // The same while the selection goes on (an item deselected, a rectangle, copies begun): the
+    // ends marked for stretching stay marked.
+    void TakeBackAsTakenKeepingMarks();
 
     // A via or part of the selection kept off the board by a drop of copies, with the place it
     // stood at in its list.

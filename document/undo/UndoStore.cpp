@@ -299,9 +299,16 @@ void UndoStore::RecordSelection()
 
 bool UndoStore::StoreSelectionEdit()
 {
-    // Items of the selection may be held here: nothing of it is made anew.
-    if (m_selection.IsSelectionEmpty() || m_selection.IsSelectionUnchanged())
+    // A recorded change leaves the selection's items as they are (a caller may hold them).
+    if (m_selection.IsSelectionEmpty())
         return false;
+    if (m_selection.IsSelectionUnchanged()) {
+        // Turns that cancel out leave the items equal to those taken up only within the
+        // equality's tolerance: what goes on from here, back to the board or on in the
+        // selection, is the items as taken up.
+        m_selection.TakeBackAsTakenKeepingMarks();
+        return false;
+    }
     RecordSelection();
     m_selection.KeepAsRecorded();
     return true;

@@ -44,7 +44,9 @@ public:
     void StoreRedoItem(CItemBase* item, int layer, int group, UndoKind type);
     // What the selection changed since its items were taken up or last recorded, as one step (the
     // replaced items, then the selection), kept as recorded (Selection::KeepAsRecorded): whatever
-    // ends the selection later records only what changes after. False when nothing changed.
+    // ends the selection later records only what changes after. False when nothing changed; the
+    // selection then holds the items as taken up again (Selection::TakeBackAsTakenKeepingMarks),
+    // new ones, which a caller that held one of the old looks up afresh.
     bool StoreSelectionEdit();
     // At the end of a selection, where nothing holds an item of it any more: the same, and when
     // nothing changed the selection is made the items as taken up (Selection::TakeBackAsTaken),

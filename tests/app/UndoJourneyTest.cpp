@@ -221,9 +221,8 @@ public:
         bool filled = false;
         WhenDialog([&](QDialog* d) {
             auto* select = FindControl<QCheckBox>(d, CDlgFind::IdSelectItem);
-            // The click lands on the box, at the left end of the wide row.
             if (!select->isChecked())
-                QTest::mouseClick(select, Qt::LeftButton, Qt::NoModifier, QPoint(6, select->height() / 2));
+                Click(d, CDlgFind::IdSelectItem);
             ASSERT_TRUE(select->isChecked());
             TypeInto(FindControl<QComboBox>(d, CDlgFind::IdText)->lineEdit(), text);
             Click(d, CDialogBuilder::IdOk);
@@ -455,6 +454,53 @@ TEST_F(UndoJourneyTest, ATurnAndItsTurnBackLeaveTheSavedBytes)
     const std::string after = SaveAndReopen();
     EXPECT_TRUE(after == before) << "the board changed: " << Difference(before, after);
 }
+
+// A selection turned and turned back (nothing the eye sees changed), then put down in parts: an
+// item taken out with a Ctrl+click, then the rest. What goes back is the board as it was taken up,
+// to the last bit, and no step is recorded.
+struct TurnedBack
+{
+    const char* name;
+    std::function<void(UndoJourneyTest&)> steps;
+};
+
+class TurnedBackTest : public UndoJourneyTest, public testing::WithParamInterface<TurnedBack>
+{
+};
+
+const TurnedBack kTurnedBack[] = {
+    {"AllThenR1CtrlClickedOutThenEsc",
+     [](UndoJourneyTest& u) {
+         u.SelectAll();
+         u.Key(Qt::Key_R);
+         u.Key(Qt::Key_R, Qt::ShiftModifier);
+         u.CtrlClick(kR1);
+         ASSERT_FALSE(u.Doc()->Select().IsSelectionEmpty());
+         u.Key(Qt::Key_Escape);
+     }},
+    {"FoundR1CtrlClickedOut",
+     [](UndoJourneyTest& u) {
+         u.FindAndSelect("R1");
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+         u.Key(Qt::Key_R, Qt::ShiftModifier);
+         u.Key(Qt::Key_R);
+         u.CtrlClick(kR1);
+     }},
+};
+
+TEST_P(TurnedBackTest, WhatGoesBackIsTheBoardAsTakenUp)
+{
+    const std::string before = SaveAndReopen();
+    ASSERT_NO_FATAL_FAILURE(GetParam().steps(*this));
+    ASSERT_TRUE(Doc()->Select().IsSelectionEmpty());
+    EXPECT_FALSE(Doc()->Undo().CanUndo()) << "a step was recorded";
+    ExpectCounts(4, 3, 2);
+    const std::string after = SaveAndReopen();
+    EXPECT_TRUE(after == before) << "the board changed: " << Difference(before, after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TurnedBackTest, testing::ValuesIn(kTurnedBack),
+                         [](const testing::TestParamInfo<TurnedBack>& info) { return std::string(info.param.name); });
 
 // Ctrl+A, 部品合成／分離 with the solder side current (the parts' solder-side pads split out), undo:
 // the vias stay.

@@ -1,12 +1,19 @@
 #include "document/undo/UndoStore.h"
 #include "document/select/Selection.h"
+#include "model/geometry/Angles.h"
+#include "model/geometry/DPoint.h"
+#include "model/geometry/DRect.h"
 #include "model/items/Arc.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
 #include "model/items/PartTerminalIds.h"
+#include "model/sheet/Sheet.h"
 #include "platform/J.h"
 #include "tests/document/EditFixture.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -87,6 +94,55 @@ TEST_F(UndoStoreTest, MoveOfAViaAndALineIsOneStep)
     }
     EXPECT_EQ(doc->GetBoard().GetBoardSheet(3)->GetHeadLine()->GetStartPoint().x, 11.0);
     EXPECT_EQ(OnBoard(3), 1);
+}
+
+// A turn and the turn back leave the selection equal to what was taken up only within the
+// equality's tolerance. Before the selection goes on (an item deselected, a rectangle, copies
+// begun) it holds the items as taken up again, to the last bit, with the ends the rectangle marked
+// for stretching still marked; no step is recorded.
+TEST_F(UndoStoreTest, ATurnAndItsTurnBackGoOnAsTakenUpWithTheirStretchMarks)
+{
+    AddLine(3, CDPoint(1.1, 1.3), CDPoint(7.7, 2.9)); // its start in the rectangle, its end not
+    CLine* picked = AddLine(3, CDPoint(12.3, 1.7), CDPoint(13.1, 4.2));
+    doc->GetBoard().SetCurrentLayer(3);
+    doc->Select().SelectInRect(CDRect(0, 0, 5, 5));
+    // A line picked with a Ctrl+click: the view marks the selection's copy whole.
+    CItemBase* copy = doc->Select().SelectItem(picked, 3);
+    ASSERT_NE(copy, nullptr);
+    static_cast<CLine*>(copy)->SetCheck(true);
+    CSheet& selection = *doc->GetBoard().GetSelectionSheet(3);
+    CSheet& taken = *doc->GetBoard().GetReplacedSheet(3);
+    ASSERT_EQ(selection.GetKindCount(KIND_LINE), 2);
+    auto lines = [](CSheet& sheet) {
+        std::vector<CLine*> out;
+        for (POSITION pos = sheet.GetFirstLinePos(); pos;)
+            out.push_back(sheet.GetNextLine(pos));
+        return out;
+    };
+    const std::vector<std::pair<bool, bool>> marks = {{true, false}, {true, true}};
+    for (std::size_t i = 0; i < 2; ++i)
+        ASSERT_EQ(std::make_pair(lines(selection)[i]->CheckStartEdge(), lines(selection)[i]->CheckEndEdge()),
+                  marks[i]);
+
+    const CDPoint centre(6.3, 2.7);
+    doc->Select().RotateSelection(centre, kPi / 6.0);
+    doc->Select().RotateSelection(centre, -kPi / 6.0);
+    ASSERT_TRUE(doc->Select().IsSelectionUnchanged());
+    EXPECT_FALSE(doc->Undo().StoreSelectionEdit());
+    EXPECT_FALSE(doc->Undo().CanUndo());
+
+    const std::vector<CLine*> now = lines(selection);
+    const std::vector<CLine*> before = lines(taken);
+    ASSERT_EQ(now.size(), 2u);
+    ASSERT_EQ(before.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (const auto& [a, b] : {std::pair{now[i]->GetStartPoint(), before[i]->GetStartPoint()},
+                                   std::pair{now[i]->GetEndPoint(), before[i]->GetEndPoint()}}) {
+            EXPECT_EQ(a.x, b.x) << "line " << i;
+            EXPECT_EQ(a.y, b.y) << "line " << i;
+        }
+        EXPECT_EQ(std::make_pair(now[i]->CheckStartEdge(), now[i]->CheckEndEdge()), marks[i]) << "line " << i;
+    }
 }
 
 TEST_F(UndoStoreTest, NewEditEmptiesTheRedoSide)

@@ -142,16 +142,6 @@ template <class T> void WalkItemEnds(T& item, std::vector<bool>& marks, std::siz
     }
 }
 
-void WalkEnds(CLine& line, std::vector<bool>& marks, std::size_t& at, bool write)
-{
-    WalkItemEnds(line, marks, at, write);
-}
-
-void WalkEnds(CArc& arc, std::vector<bool>& marks, std::size_t& at, bool write)
-{
-    WalkItemEnds(arc, marks, at, write);
-}
-
 void WalkMarks(CSur& sur, std::vector<bool>& marks, std::size_t& at, bool write)
 {
     if (!write) {
@@ -160,9 +150,9 @@ void WalkMarks(CSur& sur, std::vector<bool>& marks, std::size_t& at, bool write)
         sur.ModifyType(marks[at++] ? SUR_EDGE : 0, SUR_EDGE);
     }
     for (POSITION pos = sur.GetFirstLinePos(); pos;)
-        WalkEnds(*sur.GetNextLine(pos), marks, at, write);
+        WalkItemEnds(*sur.GetNextLine(pos), marks, at, write);
     for (POSITION pos = sur.GetFirstArcPos(); pos;)
-        WalkEnds(*sur.GetNextArc(pos), marks, at, write);
+        WalkItemEnds(*sur.GetNextArc(pos), marks, at, write);
     for (POSITION pos = sur.GetFirstWndPos(); pos;)
         WalkMarks(*sur.GetNextWnd(pos), marks, at, write);
 }
@@ -171,9 +161,9 @@ void WalkSheetMarks(CSheet& sheet, std::vector<bool>& marks, bool write)
 {
     std::size_t at = 0;
     for (POSITION pos = sheet.GetFirstItemPos(KIND_LINE); pos;)
-        WalkEnds(*static_cast<CLine*>(sheet.GetNextItem(KIND_LINE, pos)), marks, at, write);
+        WalkItemEnds(*static_cast<CLine*>(sheet.GetNextItem(KIND_LINE, pos)), marks, at, write);
     for (POSITION pos = sheet.GetFirstItemPos(KIND_ARC); pos;)
-        WalkEnds(*static_cast<CArc*>(sheet.GetNextItem(KIND_ARC, pos)), marks, at, write);
+        WalkItemEnds(*static_cast<CArc*>(sheet.GetNextItem(KIND_ARC, pos)), marks, at, write);
     for (POSITION pos = sheet.GetFirstItemPos(KIND_SUR); pos;)
         WalkMarks(*static_cast<CSur*>(sheet.GetNextItem(KIND_SUR, pos)), marks, at, write);
 }

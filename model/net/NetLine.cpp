@@ -95,19 +95,21 @@ std::uint64_t CNetLine::BeginEpoch()
     return g_epoch.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::uint64_t CNetLine::CurrentEpoch()
+{
+    return g_epoch.load(std::memory_order_relaxed);
+}
+
 void CNetLine::Touch()
 {
-    m_stamp = g_epoch.load(std::memory_order_relaxed);
+    m_stamp = CurrentEpoch();
 }
 
-CNetLine::CNetLine() : m_stamp(g_epoch.load(std::memory_order_relaxed)) {}
+CNetLine::CNetLine() = default;
 
-CNetLine::CNetLine(std::uint32_t id, int wLayer, int attr)
-    : m_stamp(g_epoch.load(std::memory_order_relaxed)), m_nID(id), m_nAttr(attr), m_nWLayer(wLayer)
-{
-}
+CNetLine::CNetLine(std::uint32_t id, int wLayer, int attr) : m_nID(id), m_nAttr(attr), m_nWLayer(wLayer) {}
 
-CNetLine::CNetLine(CNetLine& other) : m_stamp(g_epoch.load(std::memory_order_relaxed))
+CNetLine::CNetLine(CNetLine& other)
 {
     *this = other;
 }

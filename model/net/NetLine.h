@@ -80,6 +80,8 @@ public:
     std::uint64_t GetStamp() const { return m_stamp; }
     // Begins a new epoch and returns it: groups changed from now on carry it or a later one.
     static std::uint64_t BeginEpoch();
+    // The current epoch: a group made or changed now is stamped with it.
+    static std::uint64_t CurrentEpoch();
 
     // Merge: the other's members take this id and join this group; its terminals are linked here.
     // The other keeps its lists; its owner discards it. The members the other owns are owned here
@@ -228,7 +230,7 @@ private:
     // Stamps the group with the current epoch.
     void Touch();
 
-    std::uint64_t m_stamp;
+    std::uint64_t m_stamp = CurrentEpoch();
     std::uint32_t m_nID = 0;
     int m_nAttr = 0;
     int m_nWLayer = 0;

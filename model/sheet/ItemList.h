@@ -43,6 +43,8 @@ public:
     // Takes the item at pos out of the list without freeing it; pos is invalid afterwards.
     std::unique_ptr<CItemBase> Detach(POSITION pos)
     {
+        if (pos == m_placeHint)
+            m_placeHint = nullptr;
         std::unique_ptr<CItemBase> item(m_items.GetAt(pos));
         m_items.RemoveAt(pos);
         return item;
@@ -52,6 +54,7 @@ public:
     // Frees every item, head first.
     void RemoveAll()
     {
+        m_placeHint = nullptr;
         while (!m_items.IsEmpty())
             delete m_items.RemoveHead();
     }
@@ -61,10 +64,16 @@ public:
     // valid.
     void MoveAfter(POSITION pos, POSITION after) { m_items.MoveAfter(pos, after); }
 
+    // The position of the item last stored back in its place, or null: items put back in a batch
+    // come in list order, so the next one's place is found from here in a step or two.
+    POSITION PlaceHint() const { return m_placeHint; }
+    void SetPlaceHint(POSITION pos) { m_placeHint = pos; }
+
     // Read-only range access to the item pointers.
     auto begin() const { return m_items.begin(); }
     auto end() const { return m_items.end(); }
 
 private:
     CItemBaseList m_items;
+    POSITION m_placeHint = nullptr;
 };

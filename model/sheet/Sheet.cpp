@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -321,28 +322,79 @@ CItemBase* CSheet::StoreItem(std::unique_ptr<CItemBase> item)
     return stored;
 }
 
+namespace {
+
+// Where on `list` an item placed at `place`, stored last at `last`, belongs: after `after` (null:
+// first); false when another item holds that place.
+bool FindPlace(CItemList& list, POSITION last, std::uint32_t place, POSITION& after)
+{
+    // The item placed just before `place` is the first one met, back from the end of the list,
+    // that is placed before it. Items put back in a batch come near the last one put back, so
+    // that search runs from there too, a step at a time beside the one from the end: a batch costs
+    // what it returns, in either order, and a lone item what lies behind it.
+    POSITION tail = last;
+    list.GetPrev(tail);
+    POSITION near = list.PlaceHint();
+    if (near == last)
+        near = nullptr;
+    const bool forward = near && list.GetAt(near)->GetPlace() < place;
+    if (near && !forward) {
+        if (list.GetAt(near)->GetPlace() == place)
+            return false;
+        list.GetPrev(near);
+    }
+    // One step of a walk back: true when it ended, at `after` or on an item holding the place.
+    bool taken = true;
+    const auto back = [&](POSITION& walk) {
+        if (!walk) {
+            after = nullptr;
+            taken = false;
+            return true;
+        }
+        const POSITION here = walk;
+        const std::uint32_t other = list.GetPrev(walk)->GetPlace();
+        if (other > place)
+            return false;
+        taken = other == place;
+        after = here;
+        return true;
+    };
+    const auto ahead = [&](POSITION& walk) {
+        POSITION next = walk;
+        list.GetNext(next);
+        const std::uint32_t other = next && next != last ? list.GetAt(next)->GetPlace() : UINT32_MAX;
+        if (other < place) {
+            walk = next;
+            return false;
+        }
+        taken = other == place;
+        after = walk;
+        return true;
+    };
+    const bool fromHint = list.PlaceHint() && list.PlaceHint() != last;
+    for (;;) {
+        if (back(tail))
+            return !taken;
+        if (fromHint && (forward ? ahead(near) : back(near)))
+            return !taken;
+    }
+}
+
+} // namespace
+
 CItemBase* CSheet::StoreInPlace(const CItemBase& item)
 {
     CItemBase* stored = StoreCopy(item);
     const std::uint32_t place = item.GetPlace();
     if (!stored || !IsBoardSheet() || place == 0 || place >= stored->GetPlace())
         return stored;
-    // Back from the end of the list to the first item placed before it.
     CItemList& list = *ListOf(stored->GetKind());
     const POSITION last = list.GetTailPosition();
-    POSITION pos = last;
-    list.GetPrev(pos);
-    while (pos) {
-        const POSITION here = pos;
-        const std::uint32_t other = list.GetPrev(pos)->GetPlace();
-        if (other == place)
-            return stored;
-        if (other < place) {
-            pos = here;
-            break;
-        }
-    }
+    POSITION pos;
+    if (!FindPlace(list, last, place, pos))
+        return stored;
     list.MoveAfter(last, pos);
+    list.SetPlaceHint(last);
     stored->SetPlace(place);
     // The spatial index answers in list order.
     if (CSheetIndex* index = LiveIndex()) {

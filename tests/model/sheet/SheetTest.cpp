@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -285,6 +290,87 @@ TEST_F(SheetTest, DeleteTakesTheFirstEqualItem)
     EXPECT_EQ(sheet.CheckItem(&land), 0);
     EXPECT_EQ(sheet.GetItemCount(), 1);
     EXPECT_EQ(sheet.DeleteItem(nullptr), 0);
+}
+
+// Items taken up and stored back in their places, in batches in every order, as undo and a
+// put-back return them, beside new items and deletions; each step compared with the plain routine
+// on a list of (tag, place): the stored copy goes last, then back from the end to the first item
+// placed before it, or stays last when another item holds its place.
+TEST_F(SheetTest, ItemsStoredBackInPlaceStandWhereThePlainWalkPutsThem)
+{
+    using Entry = std::pair<int, std::uint32_t>;
+    std::vector<Entry> expected;
+    std::uint32_t lastPlace = 0;
+    const auto referenceStore = [&](int tag, std::uint32_t place) {
+        expected.emplace_back(tag, ++lastPlace);
+        if (place == 0 || place >= lastPlace)
+            return;
+        std::size_t at = expected.size() - 1;
+        while (at > 0 && expected[at - 1].second > place)
+            --at;
+        if (at > 0 && expected[at - 1].second == place)
+            return;
+        expected.pop_back();
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), Entry(tag, place));
+    };
+
+    CSheet sheet(SHEET_BOARD_VIAPART);
+    const auto actual = [&] {
+        std::vector<Entry> entries;
+        for (POSITION pos = sheet.GetFirstItemPos(KIND_LAND); pos;) {
+            CItemBase* item = sheet.GetNextItem(KIND_LAND, pos);
+            entries.emplace_back(As(item).tag, item->GetPlace());
+        }
+        return entries;
+    };
+    int nextTag = 0;
+    const auto storeNew = [&] {
+        sheet.StoreCopy(Item(KIND_LAND, nextTag, 0, nextTag));
+        expected.emplace_back(nextTag++, ++lastPlace);
+    };
+    for (int i = 0; i < 300; ++i)
+        storeNew();
+
+    std::mt19937 random(11);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        // Take up a batch, as a selection does.
+        std::vector<StandIn> taken;
+        const std::size_t count = 1 + pick(40);
+        for (std::size_t k = 0; k < count && !expected.empty(); ++k) {
+            const std::size_t at = pick(expected.size());
+            CItemBase* item = sheet.GetItemAt(KIND_LAND, static_cast<int>(at));
+            taken.push_back(As(item));
+            sheet.DeleteItemAt(KIND_LAND, sheet.FindItemPos(item));
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        // The moved copies stand on the sheet meanwhile, perhaps with other new items.
+        for (std::size_t k = pick(3) == 0 ? 0 : pick(count + 1); k > 0; --k)
+            storeNew();
+        switch (round % 4) {
+        case 0: std::sort(taken.begin(), taken.end(), [](auto& a, auto& b) { return a.GetPlace() < b.GetPlace(); }); break;
+        case 1: std::sort(taken.begin(), taken.end(), [](auto& a, auto& b) { return a.GetPlace() > b.GetPlace(); }); break;
+        case 2: std::shuffle(taken.begin(), taken.end(), random); break;
+        default: break; // in the order taken
+        }
+        for (std::size_t k = 0; k < taken.size(); ++k) {
+            sheet.StoreInPlace(taken[k]);
+            referenceStore(taken[k].tag, taken[k].GetPlace());
+            // Now and then a copy of one already back: it may not take that place.
+            if (pick(8) == 0) {
+                const StandIn& again = taken[pick(k + 1)];
+                sheet.StoreInPlace(again);
+                referenceStore(again.tag, again.GetPlace());
+            }
+        }
+        ASSERT_EQ(actual(), expected);
+        // Now and then the list's tail goes, as a cancelled move drops its copies.
+        for (std::size_t k = pick(4) == 0 ? pick(10) : 0; k > 0 && !expected.empty(); --k) {
+            sheet.DeleteItemAt(KIND_LAND, sheet.GetLastItemPos(KIND_LAND));
+            expected.pop_back();
+        }
+    }
 }
 
 TEST_F(SheetTest, DeleteItemOfASheetEmptiesThatSheet)

@@ -60,3 +60,8 @@ void DocumentBoardAnswers::SetNetTerminals()
 {
     m_doc.Nets().SetNetTerminals();
 }
+
+void DocumentBoardAnswers::TerminalsUnbound()
+{
+    m_doc.Nets().ForgetBinding();
+}

@@ -29,6 +29,7 @@ public:
                              tagGERBAR* gerbar) override;
 
     void SetNetTerminals() override;
+    void TerminalsUnbound() override;
 
 private:
     CVELTADoc& m_doc;

@@ -259,6 +259,7 @@ bool NetBinding::ReadNetList(const std::string& text, int format, const std::str
 
 void NetBinding::BindNets()
 {
+    ForgetBinding();
     MergeSharedNets();
     m_board.GetPartList().clear();
     MakeRubberLines();
@@ -282,6 +283,7 @@ std::string NetBinding::GetNetName(int id) const
 
 void NetBinding::MergeSharedNets()
 {
+    ForgetBinding();
     // Each net is taken in list order and takes over every later net that shares a node with it,
     // as it grows; a later net is looked at again whenever an earlier one of the pass was taken over
     // (a pass restarts at the net after this one). Nets before this one share no node with any later
@@ -369,8 +371,28 @@ void NetBinding::MergeSharedNets()
     nets.resize(kept);
 }
 
+NetBinding::BoundFrom NetBinding::BindingInputs() const
+{
+    BoundFrom inputs;
+    const std::vector<CPart*>& partList = m_board.GetPartList();
+    inputs.parts.assign(partList.begin(), partList.end());
+    for (const auto& net : m_board.GetNets())
+        inputs.nets.push_back(net.get());
+    if (const CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX))
+        inputs.boardParts = viaParts->GetPartChanges();
+    inputs.recordedParts = m_undo.GetUndoSheet()->GetPartChanges();
+    inputs.valid = true;
+    return inputs;
+}
+
 void NetBinding::SetNetTerminals()
 {
+    // A step that changed no part and no net (a track drawn or moved) binds nothing again.
+    BoundFrom inputs = BindingInputs();
+    if (inputs == m_boundFrom)
+        return;
+    m_boundFrom = std::move(inputs);
+    m_rebound = true;
     // The terminals of the part list in list order, filed by part reference and terminal number.
     std::vector<CTer*> ters;
     std::vector<std::uint32_t> terKeys;
@@ -539,11 +561,18 @@ void NetBinding::MakeRubberLines()
     for (CNetLine* group : reach->Spread(changed))
         for (auto pos = group->GetFirstTerPos(); pos;)
             reachedNets.insert(group->GetNextTer(pos)->GetNetID());
+    // A terminal that left a group freed since is on no group changed: its net is toured too. While
+    // the terminals are bound as they were, that and the groups reached are all that can have
+    // changed a tour; after a new binding each net's inputs are compared.
+    std::vector<std::uint32_t> left;
+    const bool eachNet = !CNetLine::TerminalNetsLeftSince(m_leftMark, left) || m_rebound;
+    reachedNets.insert(left.begin(), left.end());
     for (const auto& net : nets) {
-        if (all || reachedNets.count(net->GetID()) != 0 || !net->IsTourCurrent())
+        if (all || reachedNets.count(net->GetID()) != 0 || (eachNet && !net->IsTourCurrent()))
             net->MakeTour(reach);
         m_rubberRect |= net->GetBoundingRect();
     }
     m_toursEpoch = CNetLine::BeginEpoch();
     m_toursLayers = wiring;
+    m_rebound = false;
 }

@@ -16,6 +16,7 @@
 class Board;
 class BoardViewsHost;
 class CNet;
+class CPart;
 class DocumentState;
 class MainFrameHost;
 class PlacedParts;
@@ -45,8 +46,12 @@ public:
     // Merges every later net that shares a node (reference and pin, without case) into the earlier
     // one, with a message per merge.
     void MergeSharedNets();
-    // Binds each net's nodes to the terminals of the part list.
+    // Binds each net's nodes to the terminals of the part list: at once when the list holds the
+    // parts it was last bound from, each as it was then, and the nets are those it bound.
     void SetNetTerminals();
+    // The terminals' net ids were cleared, or the nets changed, without a binding: the next
+    // SetNetTerminals binds them in full.
+    void ForgetBinding() { m_boundFrom.valid = false; }
     // Copper groups, net ids and the rubber lines of every net, while nets are on.
     void MakeRubberLines();
     // After a user's edit: when the board changed since the rubber lines were last made (an edit,
@@ -115,4 +120,20 @@ private:
     // since keeps its tour.
     std::uint64_t m_toursEpoch = 0;
     std::vector<std::uint8_t> m_toursLayers;
+    // What the terminals were last bound from. The counts of parts stored or taken on the board's
+    // via and part sheet and on the undo sheet (an edit of a part in place records it there) tell
+    // that the parts listed are the same objects, unchanged.
+    struct BoundFrom
+    {
+        std::vector<const CPart*> parts;
+        std::vector<const CNet*> nets;
+        std::uint64_t boardParts = 0;
+        std::uint64_t recordedParts = 0;
+        bool valid = false;
+        bool operator==(const BoundFrom&) const = default;
+    };
+    BoundFrom BindingInputs() const;
+    BoundFrom m_boundFrom;
+    bool m_rebound = true; // the terminals were bound again since the tours were last made
+    std::uint64_t m_leftMark = 0; // CNetLine::TerminalNetsLeftSince
 };

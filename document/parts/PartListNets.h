@@ -9,4 +9,6 @@ public:
 
     // Binds each net's nodes to the terminals of the part list.
     virtual void SetNetTerminals() = 0;
+    // The listed terminals' net ids were cleared without a binding.
+    virtual void TerminalsUnbound() = 0;
 };

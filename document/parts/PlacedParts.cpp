@@ -28,12 +28,17 @@ void PlacedParts::BuildPartList(bool plain)
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
-        PartTerminals(*part).ResetTerDisNetID();
         m_board.GetPartList().push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
-    if (!plain)
+    if (!plain) {
+        // The binding clears the listed terminals' net ids itself, where it binds again.
         m_nets.SetNetTerminals();
+        return;
+    }
+    for (CPart* part : m_board.GetPartList())
+        PartTerminals(*part).ResetTerDisNetID();
+    m_nets.TerminalsUnbound();
 }
 
 namespace {

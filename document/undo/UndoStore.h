@@ -74,6 +74,7 @@ public:
     bool CanRedo();
 
     CSheet* GetUndoSheet() { return &m_undoSheet; }
+    const CSheet* GetUndoSheet() const { return &m_undoSheet; }
     CSheet* GetRedoSheet() { return &m_redoSheet; }
     const std::vector<unsigned>& GetUndoHistory() const { return m_undoHistory; }
     const std::vector<unsigned>& GetRedoHistory() const { return m_redoHistory; }

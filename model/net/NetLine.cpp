@@ -18,9 +18,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cmath>
 #include <numbers>
 #include <unordered_set>
+#include <vector>
 
 // Terminals reach their groups through these; installed at start-up.
 void InstallTerNetHooks()
@@ -88,6 +90,20 @@ int SlotOf(int kind)
 // when something derived from the groups was made.
 std::atomic<std::uint64_t> g_epoch{1};
 
+// The net ids of the last terminals that left groups, in a ring, and how many ever left.
+constexpr std::size_t kTerminalsLeftKept = 4096;
+struct TerminalsLeft
+{
+    std::mutex mutex;
+    std::vector<std::uint32_t> nets = std::vector<std::uint32_t>(kTerminalsLeftKept);
+    std::uint64_t count = 0;
+};
+TerminalsLeft& Left()
+{
+    static TerminalsLeft left;
+    return left;
+}
+
 } // namespace
 
 std::uint64_t CNetLine::BeginEpoch()
@@ -103,6 +119,26 @@ std::uint64_t CNetLine::CurrentEpoch()
 void CNetLine::Touch()
 {
     m_stamp = CurrentEpoch();
+}
+
+void CNetLine::NoteTerminalLeft(const CItemBase* ter)
+{
+    TerminalsLeft& left = Left();
+    const std::lock_guard lock(left.mutex);
+    left.nets[left.count++ % kTerminalsLeftKept] = static_cast<const CTer*>(ter)->GetNetID();
+}
+
+bool CNetLine::TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets)
+{
+    TerminalsLeft& left = Left();
+    const std::lock_guard lock(left.mutex);
+    const std::uint64_t from = mark;
+    mark = left.count;
+    if (left.count - from > kTerminalsLeftKept)
+        return false;
+    for (std::uint64_t i = from; i < left.count; ++i)
+        nets.push_back(left.nets[i % kTerminalsLeftKept]);
+    return true;
 }
 
 CNetLine::CNetLine() = default;
@@ -129,8 +165,10 @@ CNetLine& CNetLine::operator=(CNetLine& other)
 CNetLine::~CNetLine()
 {
     m_index.reset();
-    for (CItemBase* ter : m_Ters)
+    for (CItemBase* ter : m_Ters) {
+        NoteTerminalLeft(ter);
         static_cast<CTer*>(ter)->RemoveNetLine(this);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -177,8 +215,10 @@ void CNetLine::Unlink(CItemBaseList& list, POSITION pos)
     const CItemBase* item = list.GetAt(pos);
     list.RemoveAt(pos);
     m_members.Remove(item);
-    if (&list == &m_Ters)
+    if (&list == &m_Ters) {
         m_terAt.erase(item);
+        NoteTerminalLeft(item);
+    }
 }
 
 bool CNetLine::Holds(const CItemBase* item) const
@@ -432,8 +472,10 @@ void CNetLine::RemoveTer(CTer* ter)
 void CNetLine::DeleteContents()
 {
     Touch();
-    for (CItemBase* ter : m_Ters)
+    for (CItemBase* ter : m_Ters) {
+        NoteTerminalLeft(ter);
         static_cast<CTer*>(ter)->RemoveNetLine(this);
+    }
     for (CItemBaseList* list : {&m_Lines, &m_Lands, &m_Arcs, &m_Surs, &m_Texts, &m_Holes, &m_Vias, &m_Ters})
         list->RemoveAll();
     m_members.Clear();

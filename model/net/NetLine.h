@@ -82,6 +82,11 @@ public:
     static std::uint64_t BeginEpoch();
     // The current epoch: a group made or changed now is stamped with it.
     static std::uint64_t CurrentEpoch();
+    // The net ids of the terminals that left a group (a group that is freed leaves no stamp behind
+    // to tell of them) since `mark`, which moves on to now: appended to `nets`. False, with nothing
+    // appended, when more left than are kept: then any net may have changed. Each reader keeps its
+    // own mark, so that the boards of one program do not take each other's.
+    static bool TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets);
 
     // Merge: the other's members take this id and join this group; its terminals are linked here.
     // The other keeps its lists; its owner discards it. The members the other owns are owned here
@@ -229,6 +234,7 @@ private:
 
     // Stamps the group with the current epoch.
     void Touch();
+    static void NoteTerminalLeft(const CItemBase* ter);
 
     std::uint64_t m_stamp = CurrentEpoch();
     std::uint32_t m_nID = 0;

@@ -116,6 +116,8 @@ CSheet::ChangeNotes& CSheet::Notes()
 
 void CSheet::NoteStored(CItemBase* item)
 {
+    if (item->GetKind() == KIND_PART)
+        ++m_nPartChanges;
     if (!KeepsChangeNotes())
         return;
     ChangeNotes& notes = Notes();
@@ -128,6 +130,8 @@ void CSheet::NoteStored(CItemBase* item)
 
 void CSheet::NoteGone(CItemBase* item)
 {
+    if (item->GetKind() == KIND_PART)
+        ++m_nPartChanges;
     if (!m_changes && !IsBoardSheet())
         return;
     if (m_changes && (m_changes->stored.erase(item) != 0 || m_changes->everything))

@@ -304,6 +304,9 @@ public:
     bool TakeChangedAreas(std::vector<CDRect>& areas);
     // Forgets the notes: what derives from the items was just made afresh.
     void ForgetChanges();
+    // Grows with every part stored on the sheet or taken off it and every reordering or emptying of
+    // its lists: what holds the sheet's parts by pointer, as they are, is current while it stays.
+    std::uint64_t GetPartChanges() const { return m_nPartChanges + m_nChanges; }
     // Notes that everything changed (on a board sheet): what the items derive from changed without
     // any item stored or taken off, a table's sizes or the wiring layers, say.
     void NoteEverything();
@@ -376,6 +379,7 @@ protected:
     // The spatial index and the change count it was built at.
     std::shared_ptr<CSheetIndex> m_index;
     std::uint64_t m_nChanges = 0;
+    std::uint64_t m_nPartChanges = 0;
     std::uint64_t m_nIndexChanges = 0;
     // Set while the sheet marks its own bounds stale after a change it told the index itself.
     bool m_bOwnReset = false;

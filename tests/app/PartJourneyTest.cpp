@@ -837,6 +837,38 @@ TEST_F(PartJourneyTest, ARoutedNetStaysRoutedWhenItsPartIsPlacedAgain)
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
 }
 
+// Renumbering by clicks (編集 > 部品番号クリック) renames a part where it stands: the nets bind its
+// terminals by the new reference at once, and undo and redo take the binding back and forth.
+TEST_F(PartJourneyTest, RubberLinesFollowAPartRenumberedWhereItStands)
+{
+    fs::path net;
+    ASSERT_NO_FATAL_FAILURE(TwoWiredCopies("renumbered", net));
+    const auto references = [this] {
+        std::vector<std::string> refs;
+        for (CPart* part : BoardParts())
+            refs.push_back(part->GetRefName());
+        std::sort(refs.begin(), refs.end());
+        return refs;
+    };
+    ASSERT_EQ(references(), (std::vector<std::string>{"U1", "U2"}));
+    ASSERT_TRUE(Choose("編集", "部品番号クリック"));
+    // U2 (Ctrl+click on a pad) is the reference; U1, picked below its pads where U2's frame does
+    // not reach, takes the next number.
+    ClickAt(PadsAt(kPlaces[1])[0], Qt::LeftButton, Qt::ControlModifier);
+    ClickAt(CDPoint(kPlaces[0].x, kPlaces[0].y - 20.0));
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(references(), (std::vector<std::string>{"U2", "U3"}));
+    // No net names U3: each net has one terminal left on the board, and no line.
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 0}));
+    ASSERT_TRUE(Choose("編集", "元に戻す"));
+    ASSERT_EQ(references(), (std::vector<std::string>{"U1", "U2"}));
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{1, 1}));
+    ASSERT_TRUE(Choose("編集", "やり直し"));
+    ASSERT_EQ(references(), (std::vector<std::string>{"U2", "U3"}));
+    EXPECT_EQ(RubberCounts(), (std::vector<std::size_t>{0, 0}));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{});
+}
+
 // Deleting every part takes every rubber line with it, on the screen too: with the parts gone the
 // board looks the same with the nets shown as hidden (F11). Undo brings the parts and lines back.
 TEST_F(PartJourneyTest, DeletingEveryPartLeavesNoRubberLine)

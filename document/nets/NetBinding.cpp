@@ -551,12 +551,11 @@ void NetBinding::MakeRubberLines()
     // group reached from a changed one are toured again, the others keep their lines.
     const bool all = m_toursLayers != wiring;
     std::vector<CNetLine*> changed;
-    if (!all)
-        for (const std::uint8_t layer : wiring)
-            if (CSheet* sheet = m_board.GetBoardSheet(layer))
-                for (auto pos = sheet->NetLines().GetHeadPosition(); pos;)
-                    if (CNetLine* group = sheet->NetLines().GetNext(pos); group->GetStamp() >= m_toursEpoch)
-                        changed.push_back(group);
+    for (const std::uint8_t layer : wiring)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            for (CNetLine* group : sheet->NetLines().Changes().Take())
+                if (!all && group->GetStamp() >= m_toursEpoch)
+                    changed.push_back(group);
     std::unordered_set<std::uint32_t> reachedNets;
     for (CNetLine* group : reach->Spread(changed))
         for (auto pos = group->GetFirstTerPos(); pos;)

@@ -11,6 +11,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/net/NetFill.h"
+#include "model/net/NetLineChanges.h"
 #include "model/net/NetMemberIndex.h"
 #include "model/net/RectGrid.h"
 #include "model/services/DocumentServices.h"
@@ -119,6 +120,10 @@ std::uint64_t CNetLine::CurrentEpoch()
 void CNetLine::Touch()
 {
     m_stamp = CurrentEpoch();
+    if (m_changes && !m_noted) {
+        m_noted = true;
+        m_changes->Note(this);
+    }
 }
 
 void CNetLine::NoteTerminalLeft(const CItemBase* ter)

@@ -41,6 +41,8 @@ enum NetLineAttr : int
     NETLINE_NEGATIVE = 0x8 // the group lies on a negative (plane) layer
 };
 
+class NetLineChanges;
+
 class CNetLine
 {
 public:
@@ -232,9 +234,13 @@ private:
     void CheckNearMembers(tagDRCSPEC* drc, CItemBase* tested, const CDRect& rect, double viaGrow,
                           double copperGrow);
 
-    // Stamps the group with the current epoch.
+    // Stamps the group with the current epoch, and notes it changed in its list's record.
     void Touch();
     static void NoteTerminalLeft(const CItemBase* ter);
+
+    friend class NetLineChanges;
+    NetLineChanges* m_changes = nullptr; // the record of the list that holds the group
+    bool m_noted = false;                // noted there since it was last taken
 
     std::uint64_t m_stamp = CurrentEpoch();
     std::uint32_t m_nID = 0;

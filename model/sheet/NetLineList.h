@@ -4,6 +4,7 @@
 // where the group class is known). Positions stay valid while other groups are added or removed.
 
 #include "model/items/ItemBaseList.h"
+#include "model/net/NetLineChanges.h"
 
 #include <cstddef>
 #include <iterator>
@@ -26,6 +27,7 @@ public:
     CNetLineList() = default;
     CNetLineList(const CNetLineList&) = delete;
     CNetLineList& operator=(const CNetLineList&) = delete;
+    ~CNetLineList() { RemoveAll(); }
 
     int GetCount() const { return static_cast<int>(m_groups.size()); }
     bool IsEmpty() const { return m_groups.empty(); }
@@ -55,20 +57,32 @@ public:
     // Takes ownership of a group; the caller knows the group class, so the deleter is made there.
     template <class Group = CNetLine> POSITION AddTail(std::unique_ptr<Group> group)
     {
-        m_groups.emplace_back(group.release(), [](CNetLine* p) { delete static_cast<Group*>(p); });
+        Group* added = group.release();
+        m_groups.emplace_back(added, [](CNetLine* p) { delete static_cast<Group*>(p); });
+        m_changes.Join(added);
         return POSITION(std::prev(m_groups.end()));
     }
     // Frees the group at pos; pos is invalid afterwards.
-    void RemoveAt(POSITION pos) { m_groups.erase(pos.m_it); }
+    void RemoveAt(POSITION pos)
+    {
+        m_changes.Leave(pos.m_it->get());
+        m_groups.erase(pos.m_it);
+    }
     // Exchanges the groups of two positions; the nodes stay, so held positions stay valid.
     void SwapAt(POSITION a, POSITION b) { std::swap(*a.m_it, *b.m_it); }
     // Frees every group, head first.
     void RemoveAll()
     {
-        while (!m_groups.empty())
+        while (!m_groups.empty()) {
+            m_changes.Leave(m_groups.front().get());
             m_groups.pop_front();
+        }
     }
+    // The groups added or changed since they were last taken.
+    NetLineChanges& Changes() { return m_changes; }
 
 private:
+    // Declared first: the groups may still reach it while they are freed.
+    NetLineChanges m_changes;
     Storage m_groups;
 };

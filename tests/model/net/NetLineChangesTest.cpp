@@ -1,0 +1,68 @@
+// The record of the groups of a list that changed since they were last taken: what it must give
+// the rubber lines (every group added or changed, each once) and what it must not (a group freed).
+
+#include "model/net/NetLineChanges.h"
+
+#include "model/items/Line.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
+#include "model/net/NetLine.h"
+#include "model/sheet/NetLineList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<CNetLine*> Sorted(std::vector<CNetLine*> groups)
+{
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+TEST(NetLineChangesTest, GroupsAddedOrChangedAreTakenOnceAndFreedOnesNever)
+{
+    CLine a(CDPoint(0, 0), CDPoint(1, 0), 1, 0), b(CDPoint(5, 0), CDPoint(6, 0), 1, 0);
+    CTer ter(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0), 0);
+    CNetLineList list;
+    const auto add = [&list](std::uint32_t id) {
+        return list.GetAt(list.AddTail(std::make_unique<CNetLine>(id, 1, 0)));
+    };
+    CNetLine* first = add(0x101);
+    CNetLine* second = add(0x201);
+    // Added: both changed, once each, however often touched.
+    first->AddItem(&a);
+    first->AddItem(&ter);
+    EXPECT_EQ(Sorted(list.Changes().Take()), Sorted({first, second}));
+    EXPECT_TRUE(list.Changes().Take().empty());
+
+    // A member taken, a terminal lost, an id given: each a change, noted again after a take.
+    second->AddItem(&b);
+    EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{second});
+    first->RemoveTer(&ter);
+    EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{first});
+    second->SetID(0x301);
+    EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{second});
+
+    // A changed group that is freed is not taken; nor are groups freed with the whole list.
+    first->DeleteContents();
+    auto pos = list.GetHeadPosition();
+    list.RemoveAt(pos);
+    EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{});
+    second->DeleteContents();
+    add(0x401);
+    list.RemoveAll();
+    EXPECT_TRUE(list.Changes().Take().empty());
+
+    // A group outside any list notes nothing.
+    CNetLine loose(0x501, 1, 0);
+    loose.AddItem(&a);
+    loose.DeleteContents();
+    EXPECT_TRUE(list.Changes().Take().empty());
+}
+
+} // namespace

@@ -408,15 +408,23 @@ private:
 // terminal rectangles, terminal copper as the touch tests see it) can change its links only where
 // the group gained members or where the group's rectangle grew; every other part was checked
 // against the group before, with the same outcome, so checking it again changes nothing.
-// Only parts whose net rectangle meets the group's are checked at all, so a part's cover is worked
-// out when such a part is first met in the pass: a pass near a few parts looks at those alone.
+// Only parts whose net rectangle meets the group's are checked at all. For a few groups (lazy), a
+// part's cover is worked out when such a part is first met in the pass: a pass near a few parts
+// looks at those alone. For many, every cover is filed in a grid that each step asks for the parts
+// near what the group gained, as a group that spans the board meets every part.
 class TerminalScan
 {
 public:
-    TerminalScan(PartIndex& parts, int layer, int wLayer, int attr)
-        : m_parts(parts), m_layer(layer), m_wLayer(wLayer), m_attr(attr), m_covers(parts.Count()),
-          m_covered(parts.Count(), false)
+    TerminalScan(PartIndex& parts, int layer, int wLayer, int attr, bool lazy)
+        : m_parts(parts), m_layer(layer), m_wLayer(wLayer), m_attr(attr), m_lazy(lazy),
+          m_covers(parts.Count()), m_covered(parts.Count(), false), m_stamp(lazy ? 0 : parts.Count(), 0)
     {
+        if (m_lazy)
+            return;
+        for (std::size_t index = 0; index < parts.Count(); ++index)
+            CoverOf(index);
+        m_grid = std::make_unique<RectGrid>(m_covers);
+        m_grid->InsertAll(m_covers);
     }
 
     // The parts to check after the step in which `group` took the members within `gained` (the
@@ -446,11 +454,30 @@ public:
         m_seen[group] = now;
         if (m_areas.empty())
             return m_out;
-        m_parts.ForEachIndexNear(now, [&](std::size_t index) {
-            const CDRect& cover = CoverOf(index);
-            if (std::any_of(m_areas.begin(), m_areas.end(), [&](const CDRect& area) { return cover.Meets(area); }))
-                m_out.push_back(m_parts.At(index));
-        });
+        if (m_lazy) {
+            m_parts.ForEachIndexNear(now, [&](std::size_t index) {
+                const CDRect& cover = CoverOf(index);
+                if (std::any_of(m_areas.begin(), m_areas.end(), [&](const CDRect& area) { return cover.Meets(area); }))
+                    m_out.push_back(m_parts.At(index));
+            });
+            return m_out;
+        }
+        ++m_pass;
+        m_found.clear();
+        for (const CDRect& area : m_areas)
+            m_grid->Query(area, [&](int index) {
+                const std::size_t i = static_cast<std::size_t>(index);
+                if (m_stamp[i] != m_pass && m_covers[i].Meets(area)) {
+                    m_stamp[i] = m_pass;
+                    m_found.push_back(index);
+                }
+            });
+        std::sort(m_found.begin(), m_found.end());
+        for (int index : m_found) {
+            CPart* part = m_parts.At(static_cast<std::size_t>(index));
+            if (part->GetNetBoundingRect().Meets(now))
+                m_out.push_back(part);
+        }
         return m_out;
     }
 
@@ -501,8 +528,13 @@ private:
 
     PartIndex& m_parts;
     const int m_layer, m_wLayer, m_attr;
+    const bool m_lazy;
     std::vector<CDRect> m_covers;
     std::vector<bool> m_covered;
+    std::unique_ptr<RectGrid> m_grid; // the covers, unless lazy
+    std::vector<std::uint64_t> m_stamp;
+    std::uint64_t m_pass = 0;
+    std::vector<int> m_found;
     std::unordered_map<const CNetLine*, CDRect> m_seen;
     std::vector<CDRect> m_areas;
     std::vector<CPart*> m_out;
@@ -1387,7 +1419,7 @@ void CopperGroups::MakeRubberGroup()
         const bool few = extents.size() <= kWalkedGroups;
         GroupIndex groups(m_sheet, std::move(extents));
         PartIndex partIndex(parts, few);
-        TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType());
+        TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType(), few);
         std::vector<CDRect> gained;
         // Per large group not filed, the pieces tested against it by a walk so far.
         std::unordered_map<const CNetLine*, std::size_t> walked;

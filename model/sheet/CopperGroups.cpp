@@ -48,6 +48,9 @@ constexpr double kSpreadMargin = 1e-3;
 constexpr std::uint32_t kIndexFrom = 24;
 // A large group is tested against this many new pieces by walks before it is filed for the pass.
 constexpr std::size_t kWalkedPieces = 4;
+// A pass that makes this few new groups finds the groups near each by a walk of the sheet's list:
+// a grid of every group of a large board costs more than a few walks.
+constexpr std::size_t kWalkedGroups = 4;
 // The pieces of a sheet and the members of a new group, kept between passes.
 struct KeptPieces;
 struct KeptMembers;
@@ -210,14 +213,18 @@ void Extend(CDRect& into, bool& any, const CDRect& rect)
 // grow eightfold from one level to the next and a group is filed in the finest level where it
 // covers few cells: with one cell size, every group that grew large would sit in a list that each
 // query walks, and a large board has thousands of them.
+// For a few groups to come, nothing is filed: each query walks the sheet's list, which holds the
+// live groups in the order the grids keep (those added come at its end, those absorbed leave it).
 class GroupIndex
 {
 public:
     // The finest level's cells suit the sheet's groups and the rectangles of the groups to come
     // (a pass that starts from no groups would otherwise file thousands of them in cells of one
     // unit, each group in dozens of cells).
-    GroupIndex(CSheet& sheet, std::vector<CDRect> coming)
+    GroupIndex(CSheet& sheet, std::vector<CDRect> coming) : m_sheet(sheet), m_walk(coming.size() <= kWalkedGroups)
     {
+        if (m_walk)
+            return;
         std::vector<CDRect> rects = std::move(coming);
         for (auto pos = sheet.GetFirstNetLinePos(); pos;)
             rects.push_back(sheet.GetNextNetLine(pos)->GetBoundingRect());
@@ -234,6 +241,8 @@ public:
     }
     void Add(CNetLine* group, CNetLineList::POSITION pos)
     {
+        if (m_walk)
+            return;
         const int index = static_cast<int>(m_groups.size());
         m_groups.push_back({group, pos, true, -1, CDRect()});
         m_stamp.push_back(0);
@@ -241,15 +250,32 @@ public:
         File(index, group->GetBoundingRect());
     }
     // After a group grew.
-    void Grew(CNetLine* group) { File(m_index[group], group->GetBoundingRect()); }
-    void Gone(CNetLine* group) { m_groups[static_cast<std::size_t>(m_index[group])].alive = false; }
+    void Grew(CNetLine* group)
+    {
+        if (!m_walk)
+            File(m_index[group], group->GetBoundingRect());
+    }
+    void Gone(CNetLine* group)
+    {
+        if (!m_walk)
+            m_groups[static_cast<std::size_t>(m_index[group])].alive = false;
+    }
+    // The position of a group the last query found.
     CNetLineList::POSITION PositionOf(CNetLine* group)
     {
+        if (m_walk) {
+            for (const auto& [found, pos] : m_walked)
+                if (found == group)
+                    return pos;
+            return {};
+        }
         return m_groups[static_cast<std::size_t>(m_index[group])].pos;
     }
     // The live groups whose rectangles meet the rectangle, in list order.
     std::vector<CNetLine*> Near(const CDRect& rect)
     {
+        if (m_walk)
+            return Walk(rect);
         // A group filed again in a coarser level is still filed in the finer ones: each is taken once.
         ++m_pass;
         std::vector<int> found;
@@ -272,6 +298,20 @@ public:
 
 private:
     static constexpr int kLevels = 8;
+    std::vector<CNetLine*> Walk(const CDRect& rect)
+    {
+        m_walked.clear();
+        std::vector<CNetLine*> groups;
+        for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+            const auto here = pos;
+            CNetLine* group = m_sheet.NetLines().GetNext(pos);
+            if (group->GetBoundingRect().Meets(rect)) {
+                groups.push_back(group);
+                m_walked.emplace_back(group, here);
+            }
+        }
+        return groups;
+    }
     void File(int index, const CDRect& rect)
     {
         const double size = std::max(std::fabs(rect.right - rect.left), std::fabs(rect.bottom - rect.top));
@@ -298,6 +338,9 @@ private:
         int level;    // where it was last filed (-1: not yet)
         CDRect filed; // under which rectangle
     };
+    CSheet& m_sheet;
+    const bool m_walk;
+    std::vector<std::pair<CNetLine*, CNetLineList::POSITION>> m_walked; // found by the last walk
     std::vector<RectGrid> m_levels;
     std::vector<Entry> m_groups;
     std::vector<std::uint64_t> m_stamp;
@@ -305,27 +348,44 @@ private:
     std::unordered_map<const CNetLine*, int> m_index;
 };
 
-// The placed parts with their net rectangles in a grid.
+// The placed parts with their net rectangles in a grid; for a few queries (walk), in no grid:
+// each query walks the parts.
 class PartIndex
 {
 public:
-    explicit PartIndex(std::vector<CPart*> parts) : m_parts(std::move(parts)), m_grid(Rects(m_parts))
+    PartIndex(std::vector<CPart*> parts, bool walk)
+        : m_parts(std::move(parts)), m_walk(walk), m_grid(walk ? std::vector<CDRect>() : Rects(m_parts))
     {
+        if (m_walk)
+            return;
         for (std::size_t i = 0; i < m_parts.size(); ++i)
             m_grid.Insert(static_cast<int>(i), m_parts[i]->GetNetBoundingRect());
     }
     // The parts whose net rectangle meets the rectangle, in list order.
     template <class F> void ForEachNear(const CDRect& rect, F&& f)
     {
-        std::vector<int> found;
+        ForEachIndexNear(rect, [&](std::size_t index) { f(m_parts[index]); });
+    }
+    // The same by the parts' places in the list.
+    template <class F> void ForEachIndexNear(const CDRect& rect, F&& f)
+    {
+        if (m_walk) {
+            for (std::size_t index = 0; index < m_parts.size(); ++index)
+                if (m_parts[index]->GetNetBoundingRect().Meets(rect))
+                    f(index);
+            return;
+        }
+        m_found.clear();
         m_grid.Query(rect, [&](int index) {
             if (m_parts[static_cast<std::size_t>(index)]->GetNetBoundingRect().Meets(rect))
-                found.push_back(index);
+                m_found.push_back(index);
         });
-        std::sort(found.begin(), found.end());
-        for (int index : found)
-            f(m_parts[static_cast<std::size_t>(index)]);
+        std::sort(m_found.begin(), m_found.end());
+        for (int index : m_found)
+            f(static_cast<std::size_t>(index));
     }
+    CPart* At(std::size_t index) const { return m_parts[index]; }
+    std::size_t Count() const { return m_parts.size(); }
 
 private:
     static std::vector<CDRect> Rects(const std::vector<CPart*>& parts)
@@ -336,7 +396,9 @@ private:
         return rects;
     }
     std::vector<CPart*> m_parts;
+    bool m_walk;
     RectGrid m_grid;
+    std::vector<int> m_found;
 };
 
 // Which parts a grown or new group must check its terminals against (CPart::CheckTerNetLine).
@@ -346,13 +408,23 @@ private:
 // terminal rectangles, terminal copper as the touch tests see it) can change its links only where
 // the group gained members or where the group's rectangle grew; every other part was checked
 // against the group before, with the same outcome, so checking it again changes nothing.
+// Only parts whose net rectangle meets the group's are checked at all. For a few groups (lazy), a
+// part's cover is worked out when such a part is first met in the pass: a pass near a few parts
+// looks at those alone. For many, every cover is filed in a grid that each step asks for the parts
+// near what the group gained, as a group that spans the board meets every part.
 class TerminalScan
 {
 public:
-    TerminalScan(const std::vector<CPart*>& parts, int layer, int wLayer, int attr)
-        : m_parts(parts), m_grid(Cover(parts, layer, wLayer, attr, m_rects)), m_stamp(parts.size(), 0)
+    TerminalScan(PartIndex& parts, int layer, int wLayer, int attr, bool lazy)
+        : m_parts(parts), m_layer(layer), m_wLayer(wLayer), m_attr(attr), m_lazy(lazy),
+          m_covers(parts.Count()), m_covered(parts.Count(), false), m_stamp(lazy ? 0 : parts.Count(), 0)
     {
-        m_grid.InsertAll(m_rects);
+        if (m_lazy)
+            return;
+        for (std::size_t index = 0; index < parts.Count(); ++index)
+            CoverOf(index);
+        m_grid = std::make_unique<RectGrid>(m_covers);
+        m_grid->InsertAll(m_covers);
     }
 
     // The parts to check after the step in which `group` took the members within `gained` (the
@@ -360,92 +432,111 @@ public:
     // checked wherever it lies: links made before the pass prove nothing.
     const std::vector<CPart*>& After(CNetLine* group, const std::vector<CDRect>& gained)
     {
-        ++m_pass;
-        m_found.clear();
         m_out.clear();
+        m_areas.clear();
         const CDRect now = group->GetBoundingRect();
         const auto before = m_seen.find(group);
         if (before == m_seen.end()) {
-            Find(now);
+            m_areas.push_back(now);
         } else {
             const CDRect& was = before->second;
             // What the rectangle gained: the strips of `now` outside `was`.
             if (now.left < was.left)
-                Find(CDRect(now.left, now.top, std::min(was.left, now.right), now.bottom));
+                m_areas.emplace_back(now.left, now.top, std::min(was.left, now.right), now.bottom);
             if (now.right > was.right)
-                Find(CDRect(std::max(was.right, now.left), now.top, now.right, now.bottom));
+                m_areas.emplace_back(std::max(was.right, now.left), now.top, now.right, now.bottom);
             if (now.top < was.top)
-                Find(CDRect(now.left, now.top, now.right, std::min(was.top, now.bottom)));
+                m_areas.emplace_back(now.left, now.top, now.right, std::min(was.top, now.bottom));
             if (now.bottom > was.bottom)
-                Find(CDRect(now.left, std::max(was.bottom, now.top), now.right, now.bottom));
-            for (const CDRect& rect : gained)
-                Find(rect);
+                m_areas.emplace_back(now.left, std::max(was.bottom, now.top), now.right, now.bottom);
+            m_areas.insert(m_areas.end(), gained.begin(), gained.end());
         }
         m_seen[group] = now;
+        if (m_areas.empty())
+            return m_out;
+        if (m_lazy) {
+            m_parts.ForEachIndexNear(now, [&](std::size_t index) {
+                const CDRect& cover = CoverOf(index);
+                if (std::any_of(m_areas.begin(), m_areas.end(), [&](const CDRect& area) { return cover.Meets(area); }))
+                    m_out.push_back(m_parts.At(index));
+            });
+            return m_out;
+        }
+        ++m_pass;
+        m_found.clear();
+        for (const CDRect& area : m_areas)
+            m_grid->Query(area, [&](int index) {
+                const std::size_t i = static_cast<std::size_t>(index);
+                if (m_stamp[i] != m_pass && m_covers[i].Meets(area)) {
+                    m_stamp[i] = m_pass;
+                    m_found.push_back(index);
+                }
+            });
         std::sort(m_found.begin(), m_found.end());
-        // Only parts whose net rectangle meets the group's are checked at all.
-        for (int index : m_found)
-            if (m_parts[static_cast<std::size_t>(index)]->GetNetBoundingRect().Meets(now))
-                m_out.push_back(m_parts[static_cast<std::size_t>(index)]);
+        for (int index : m_found) {
+            CPart* part = m_parts.At(static_cast<std::size_t>(index));
+            if (part->GetNetBoundingRect().Meets(now))
+                m_out.push_back(part);
+        }
         return m_out;
     }
 
 private:
-    static std::vector<CDRect>& Cover(const std::vector<CPart*>& parts, int layer, int wLayer, int attr,
-                                      std::vector<CDRect>& rects)
+    // A part's cover: its net rectangle, its terminals' rectangles and the copper of each terminal
+    // on the layer.
+    static CDRect Cover(CPart& part, int layer, int wLayer, int attr)
     {
-        for (CPart* part : parts) {
-            CDRect cover;
-            bool any = false;
-            Extend(cover, any, part->GetNetBoundingRect());
-            for (POSITION pos = part->GetFirstTerPos(); pos;) {
-                CTer* ter = part->GetNextTer(pos);
-                Extend(cover, any, ter->GetItemBoundingRect());
-                CNetLine group(ter->GetID(), wLayer, attr);
-                if (!PartCopper::GetTerItem(*part, layer, &group))
-                    continue;
-                Extend(cover, any, group.GetBoundingRect());
-                for (auto p = group.GetFirstLinePos(); p;)
-                    Extend(cover, any, group.GetNextLine(p)->GetBoundingRect());
-                for (auto p = group.GetFirstArcPos(); p;)
-                    Extend(cover, any, group.GetNextArc(p)->GetBoundingRect());
-                for (auto p = group.GetFirstLandPos(); p;)
-                    Extend(cover, any, group.GetNextLand(p)->GetBoundingRect());
-                for (auto p = group.GetFirstSurPos(); p;)
-                    Extend(cover, any, group.GetNextSur(p)->GetBoundingRect());
-                for (auto p = group.GetFirstTextPos(); p;)
-                    Extend(cover, any, group.GetNextText(p)->GetBoundingRect());
-                for (auto p = group.GetFirstHolePos(); p;)
-                    Extend(cover, any, group.GetNextHole(p)->GetBoundingRect());
-                for (auto p = group.GetFirstViaPos(); p;) {
-                    CVia* via = group.GetNextVia(p);
-                    Extend(cover, any, via->GetBoundingRect());
-                    Extend(cover, any, NetMemberIndex::ViaLand(via, attr, wLayer).GetBoundingRect());
-                }
-                group.DeleteContents();
+        CDRect cover;
+        bool any = false;
+        Extend(cover, any, part.GetNetBoundingRect());
+        for (POSITION pos = part.GetFirstTerPos(); pos;) {
+            CTer* ter = part.GetNextTer(pos);
+            Extend(cover, any, ter->GetItemBoundingRect());
+            CNetLine group(ter->GetID(), wLayer, attr);
+            if (!PartCopper::GetTerItem(part, layer, &group))
+                continue;
+            Extend(cover, any, group.GetBoundingRect());
+            for (auto p = group.GetFirstLinePos(); p;)
+                Extend(cover, any, group.GetNextLine(p)->GetBoundingRect());
+            for (auto p = group.GetFirstArcPos(); p;)
+                Extend(cover, any, group.GetNextArc(p)->GetBoundingRect());
+            for (auto p = group.GetFirstLandPos(); p;)
+                Extend(cover, any, group.GetNextLand(p)->GetBoundingRect());
+            for (auto p = group.GetFirstSurPos(); p;)
+                Extend(cover, any, group.GetNextSur(p)->GetBoundingRect());
+            for (auto p = group.GetFirstTextPos(); p;)
+                Extend(cover, any, group.GetNextText(p)->GetBoundingRect());
+            for (auto p = group.GetFirstHolePos(); p;)
+                Extend(cover, any, group.GetNextHole(p)->GetBoundingRect());
+            for (auto p = group.GetFirstViaPos(); p;) {
+                CVia* via = group.GetNextVia(p);
+                Extend(cover, any, via->GetBoundingRect());
+                Extend(cover, any, NetMemberIndex::ViaLand(via, attr, wLayer).GetBoundingRect());
             }
-            rects.push_back(cover);
+            group.DeleteContents();
         }
-        return rects;
+        return cover;
     }
-    void Find(const CDRect& rect)
+    const CDRect& CoverOf(std::size_t index)
     {
-        m_grid.Query(rect, [&](int index) {
-            const std::size_t i = static_cast<std::size_t>(index);
-            if (m_stamp[i] != m_pass && m_rects[i].Meets(rect)) {
-                m_stamp[i] = m_pass;
-                m_found.push_back(index);
-            }
-        });
+        if (!m_covered[index]) {
+            m_covers[index] = Cover(*m_parts.At(index), m_layer, m_wLayer, m_attr);
+            m_covered[index] = true;
+        }
+        return m_covers[index];
     }
 
-    const std::vector<CPart*>& m_parts;
-    std::vector<CDRect> m_rects;
-    RectGrid m_grid;
+    PartIndex& m_parts;
+    const int m_layer, m_wLayer, m_attr;
+    const bool m_lazy;
+    std::vector<CDRect> m_covers;
+    std::vector<bool> m_covered;
+    std::unique_ptr<RectGrid> m_grid; // the covers, unless lazy
     std::vector<std::uint64_t> m_stamp;
     std::uint64_t m_pass = 0;
-    std::unordered_map<const CNetLine*, CDRect> m_seen;
     std::vector<int> m_found;
+    std::unordered_map<const CNetLine*, CDRect> m_seen;
+    std::vector<CDRect> m_areas;
     std::vector<CPart*> m_out;
 };
 
@@ -697,10 +788,18 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
 
 CNetLine* CopperGroups::GroupOf(std::uint32_t id)
 {
-    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
-        if (CNetLine* group = m_sheet.NetLines().GetNext(pos); group->GetID() == id)
-            return group;
-    return nullptr;
+    const CNetLineList::POSITION pos = GroupPositionOf(id);
+    return pos ? m_sheet.NetLines().GetAt(pos) : nullptr;
+}
+
+CNetLineList::POSITION CopperGroups::GroupPositionOf(std::uint32_t id)
+{
+    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+        const auto here = pos;
+        if (m_sheet.NetLines().GetNext(pos)->GetID() == id)
+            return here;
+    }
+    return {};
 }
 
 namespace {
@@ -811,14 +910,15 @@ void CopperGroups::LeaveReformingWhole(CItemBase* item)
 
 void CopperGroups::LeaveGroup(CItemBase* item, bool whole)
 {
-    const std::uint32_t id = item->GetID();
-    CNetLine* group = GroupOf(id);
+    // The group is found once: a board has thousands.
+    const CNetLineList::POSITION at = GroupPositionOf(item->GetID());
+    CNetLine* group = at ? m_sheet.NetLines().GetAt(at) : nullptr;
     if (!group || !group->HasItem(item))
         return;
     const CDRect was = group->GetBoundingRect();
     group->RemoveItem(item);
     if (group->IsEmpty()) {
-        m_sheet.DeleteNetLineItem(id);
+        m_sheet.DeleteNetLineAt(at);
         return;
     }
     // A plane's drawn items are its clearances: what stays joined is the plane's to say.
@@ -979,19 +1079,23 @@ void CopperGroups::JoinAdded(CItemBase* item)
 
 void CopperGroups::JoinTouching(CItemBase* item)
 {
-    CNetLine* target = GroupOf(item->GetID());
-    if (!target)
-        return;
+    // One walk finds the group of the item's id (the first of it) and the others the item touches.
+    const std::uint32_t id = item->GetID();
+    CNetLine* target = nullptr;
     CDRect rect = item->GetBoundingRect();
     rect.InflateRect(kSpreadMargin, kSpreadMargin);
-    const CDRect before = target->GetBoundingRect();
     std::vector<std::pair<CNetLineList::POSITION, CNetLine*>> touching;
     for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
         const auto here = pos;
         CNetLine* group = m_sheet.NetLines().GetNext(pos);
-        if (group != target && group->GetBoundingRect().Meets(rect) && group->CheckShortItem(item))
+        if (!target && group->GetID() == id)
+            target = group;
+        else if (group->GetBoundingRect().Meets(rect) && group->CheckShortItem(item))
             touching.emplace_back(here, group);
     }
+    if (!target)
+        return;
+    const CDRect before = target->GetBoundingRect();
     // Where a terminal may be linked afresh: at the item, on the copper of the groups taken in,
     // and where the group's rectangle grew (a terminal is tested only where it meets it). Every
     // other terminal was tested against this copper before, with the same answer.
@@ -1228,7 +1332,8 @@ void CopperGroups::MakeRubberGroup()
                 holes.push_back(hole);
     }
 
-    bool grouped = false;
+    // The groups of the list this pass looked at: only these may hold a member index it filed.
+    std::unordered_set<CNetLine*> met;
     if (!work.IsEmpty()) {
         CNetLine* target = nullptr;
         if (m_sheet.NetIDCounter() > 255)
@@ -1248,7 +1353,6 @@ void CopperGroups::MakeRubberGroup()
         }
         work.DeleteContents();
     } else if (!pieces.empty() || !vias.empty() || !holes.empty()) {
-        grouped = true;
         for (CItemBase* item : pieces)
             if (CSur* sur = ItemAs<CSur>(item))
                 sur->MakeSurLine(false);
@@ -1312,9 +1416,10 @@ void CopperGroups::MakeRubberGroup()
             for (std::uint32_t place : byId[k])
                 Extend(extents[k], any, shapes.rects[place]);
         }
+        const bool few = extents.size() <= kWalkedGroups;
         GroupIndex groups(m_sheet, std::move(extents));
-        PartIndex partIndex(parts);
-        TerminalScan terminals(parts, m_sheet.GetLayerNo(), layer, m_sheet.GetType());
+        PartIndex partIndex(parts, few);
+        TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType(), few);
         std::vector<CDRect> gained;
         // Per large group not filed, the pieces tested against it by a walk so far.
         std::unordered_map<const CNetLine*, std::size_t> walked;
@@ -1342,6 +1447,7 @@ void CopperGroups::MakeRubberGroup()
 
             std::vector<CNetLine*> touching;
             for (CNetLine* near : groups.Near(group->GetBoundingRect())) {
+                met.insert(near);
                 // A few pieces are tested against a large group by a walk of its members, which
                 // costs less than filing them: a step that adds a track files no group that spans
                 // the board unless the track joins it. Past a few pieces the group is filed.
@@ -1375,6 +1481,7 @@ void CopperGroups::MakeRubberGroup()
                     });
                     for (std::size_t i = 1; i < touching.size(); ++i) {
                         groups.Gone(touching[i]);
+                        met.erase(touching[i]);
                         touching[i]->DeleteContents();
                         m_sheet.NetLines().RemoveAt(groups.PositionOf(touching[i]));
                     }
@@ -1388,6 +1495,7 @@ void CopperGroups::MakeRubberGroup()
             // in the pass.
             if (large(result))
                 result->KeepMemberIndex();
+            met.insert(result);
             for (CPart* part : terminals.After(result, gained))
                 PartCopper::CheckTerNetLine(*part, result, m_sheet.GetLayerNo());
         }
@@ -1407,11 +1515,10 @@ void CopperGroups::MakeRubberGroup()
         MarkTerminalDrills(unlinked);
     LinkTerminals(unlinked);
     // The items may move once the pass is over. Only this pass files groups (the terminal links
-    // release their own), and only where it made groups: a pass of a step that added nothing walks
-    // no group of the board.
-    if (grouped)
-        for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
-            m_sheet.NetLines().GetNext(pos)->ReleaseMemberIndex();
+    // release their own), and only groups it met: a pass of a step that added one track walks no
+    // group of the board.
+    for (CNetLine* group : met)
+        group->ReleaseMemberIndex();
     PieceScratch::Give(pieces);
 }
 
@@ -1463,16 +1570,17 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
     const bool drawnCopper = (m_sheet.GetType() & 0x6) || ((m_sheet.GetType() & 0x1) && !m_sheet.IsNega());
     if (drawnCopper) {
         // The groups near each part through a grid, in list order as a walk of the list meets them.
+        // A few parts (those a step's end links afresh) walk the list in turn: a grid of the
+        // board's groups, or even a copy of the list, costs more than the walks.
+        const bool few = parts.size() <= kWalkedPieces;
         std::vector<CNetLine*> lines;
         std::vector<CDRect> rects;
-        for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
-            lines.push_back(m_sheet.NetLines().GetNext(pos));
-            rects.push_back(lines.back()->GetBoundingRect());
-        }
-        // A few parts (those a step's end links afresh) look through the rectangles in turn: a grid
-        // of the board's groups costs more than the walks.
-        const bool few = parts.size() <= kWalkedPieces;
-        RectGrid grid(few ? std::vector<CDRect>() : rects);
+        if (!few)
+            for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
+                lines.push_back(m_sheet.NetLines().GetNext(pos));
+                rects.push_back(lines.back()->GetBoundingRect());
+            }
+        RectGrid grid(rects);
         if (!few)
             grid.InsertAll(rects);
         // Every terminal to look at against a group near its part is asked about first, so that
@@ -1480,23 +1588,25 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
         // made in the order of the parts and of the groups near each.
         TerminalContacts contacts(m_sheet.GetLayerNo());
         std::vector<std::pair<CPart*, CNetLine*>> tested;
-        std::vector<int> near;
+        std::vector<CNetLine*> near;
         for (CPart* part : parts) {
             const CDRect rect = part->GetNetBoundingRect();
             near.clear();
             if (few) {
-                for (std::size_t index = 0; index < rects.size(); ++index)
-                    if (rects[index].Meets(rect))
-                        near.push_back(static_cast<int>(index));
+                for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
+                    if (CNetLine* line = m_sheet.NetLines().GetNext(pos); line->GetBoundingRect().Meets(rect))
+                        near.push_back(line);
             } else {
+                std::vector<int> found;
                 grid.Query(rect, [&](int index) {
                     if (rects[static_cast<std::size_t>(index)].Meets(rect))
-                        near.push_back(index);
+                        found.push_back(index);
                 });
-                std::sort(near.begin(), near.end());
+                std::sort(found.begin(), found.end());
+                for (int index : found)
+                    near.push_back(lines[static_cast<std::size_t>(index)]);
             }
-            for (int index : near) {
-                CNetLine* line = lines[static_cast<std::size_t>(index)];
+            for (CNetLine* line : near) {
                 bool asked = false;
                 PartCopper::CheckTerNetLine(*part, line, [&](CTer* ter, bool test) {
                     contacts.Ask(*part, ter, line, test);

@@ -4,6 +4,7 @@
 // part sheet and the holes of the document's hole sheets carry per-layer ids of the W-layer.
 
 #include "model/geometry/DRect.h"
+#include "model/sheet/NetLineList.h"
 
 #include <cstdint>
 #include <vector>
@@ -93,6 +94,8 @@ private:
     void Split(CNetLine* group, CItemBase* item, const CDRect& was);
     // The first group of the id, or null.
     CNetLine* GroupOf(std::uint32_t id);
+    // Its position in the sheet's list, or none.
+    CNetLineList::POSITION GroupPositionOf(std::uint32_t id);
     // The item (carrying the id of a group of this sheet) joins every other group it touches into
     // that group, the latest ids first, so that a piece split off when it left goes back to the id
     // it had; the terminals linked to those groups are linked to the one that stays.

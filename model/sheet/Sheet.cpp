@@ -814,16 +814,22 @@ void CSheet::DeleteNetLineItem(std::uint32_t id)
 {
     for (auto pos = m_netLines.GetHeadPosition(); pos;) {
         const auto here = pos;
-        CNetLine* group = m_netLines.GetNext(pos);
-        if (group->GetID() != id)
-            continue;
-        group->SetID(0);
-        if (id == m_nNetID)
-            m_nNetID -= 256;
-        group->DeleteContents();
-        m_netLines.RemoveAt(here);
-        return;
+        if (m_netLines.GetNext(pos)->GetID() == id) {
+            DeleteNetLineAt(here);
+            return;
+        }
     }
+}
+
+void CSheet::DeleteNetLineAt(CNetLineList::POSITION pos)
+{
+    CNetLine* group = m_netLines.GetAt(pos);
+    const std::uint32_t id = group->GetID();
+    group->SetID(0);
+    if (id == m_nNetID)
+        m_nNetID -= 256;
+    group->DeleteContents();
+    m_netLines.RemoveAt(pos);
 }
 
 // Points and pads of the layer.

@@ -320,6 +320,8 @@ public:
     void RemoveNetLineItem(std::uint32_t id, CItemBase* item);
     // Deletes the first group with that id whole (its members lose the id).
     void DeleteNetLineItem(std::uint32_t id);
+    // The same for the group at pos (pos is invalid afterwards).
+    void DeleteNetLineAt(CNetLineList::POSITION pos);
     // The via's land on this sheet.
     CLand GetLandImage(CVia* via, bool photo);
     // Whether a surface, line, arc or land of the sheet covers the point.

@@ -368,6 +368,69 @@ TEST_F(CopperGroupTest, SheetGroupsAreThePlainGroupsOfTheGroupContactRule)
     }
 }
 
+// Copper drawn a few pieces at a time, as a user draws it: each pass makes a few groups, which
+// look for the groups and the parts near them without filing the board's. After every pass the
+// groups are the plain ones and the terminals are linked as a fresh check of every group links them.
+TEST_F(CopperGroupTest, CopperDrawnAFewPiecesAtATimeJoinsThePlainGroups)
+{
+    int joined = 0, linked = 0;
+    for (unsigned seed = 1; seed <= kBoards; seed += 3) {
+        SCOPED_TRACE(seed);
+        const int scale = seed % 15 == 1 ? 12 : 1;
+        FreshBoard(seed, scale);
+        // A part with an id of its own is linked only as groups form (see above).
+        if (seed % 2)
+            for (POSITION pos = viaPart.GetFirstPartPos(); pos;)
+                viaPart.GetNextPart(pos)->SetID(0x1234);
+        CopperGroups(top).MakeRubberGroup();
+        std::mt19937 rng(seed * 11 + 3);
+        const double side = 10.0 * std::sqrt(static_cast<double>(scale));
+        auto grid = [&](double lo, double hi) {
+            const int steps = static_cast<int>((hi - lo) / 0.25);
+            return lo + 0.25 * static_cast<double>(rng() % static_cast<unsigned>(steps + 1));
+        };
+        for (int pass = 0; pass < 8; ++pass) {
+            SCOPED_TRACE(pass);
+            const int groupsBefore = top.GetNetLineCount();
+            const int drawn = 1 + static_cast<int>(rng() % 3);
+            for (int i = 0; i < drawn; ++i) {
+                const CDPoint a(grid(0, side), grid(0, side));
+                const CDPoint b(a.x + grid(-3, 3), a.y + grid(-3, 3));
+                if (rng() % 4 == 0)
+                    viaPart.NewVia(a, kGroupViaNo, 0x1);
+                else if (a != b)
+                    top.NewLine(a, b, rng() % 2 ? T_LINE : T_SQLINE, 0);
+            }
+            CopperGroups(top).MakeRubberGroup();
+            if (top.GetNetLineCount() < groupsBefore + drawn)
+                ++joined;
+
+            const std::vector<Piece> pieces = Pieces();
+            std::vector<std::uint32_t> ids;
+            for (const Piece& p : pieces) {
+                ids.push_back(IdOf(p));
+                bool held = false;
+                for (auto g = top.GetFirstNetLinePos(); g && !held;) {
+                    CNetLine* group = top.GetNextNetLine(g);
+                    held = group->GetID() == ids.back() && group->HasItem(p.item);
+                }
+                ASSERT_TRUE(held) << "piece " << ids.size() - 1 << " is not in the group of its id";
+            }
+            ASSERT_TRUE(SamePartition(ids, Plain(pieces, GroupContact)));
+            ExpectTerminalLinks();
+            for (POSITION partPos = viaPart.GetFirstPartPos(); partPos;) {
+                CPart* part = viaPart.GetNextPart(partPos);
+                for (POSITION pos = part->GetFirstTerPos(); pos;)
+                    linked += part->GetNextTer(pos)->GetFirstNetLinePos() ? 1 : 0;
+            }
+        }
+    }
+    // Enough passes join copper drawn to the groups there, and link terminals, for the comparison
+    // to mean something.
+    EXPECT_GT(joined, kBoards / 6);
+    EXPECT_GT(linked, kBoards);
+}
+
 TEST_F(CopperGroupTest, TerminalsTestedTogetherTouchTheGroupsTheirOwnTestsFind)
 {
     int touching = 0;

@@ -120,10 +120,8 @@ std::uint64_t CNetLine::CurrentEpoch()
 void CNetLine::Touch()
 {
     m_stamp = CurrentEpoch();
-    if (m_changes && !m_noted) {
-        m_noted = true;
-        m_changes->Note(this);
-    }
+    if (m_changes && m_noted != (1u << NetLineChanges::READERS) - 1)
+        m_changes->Note(this, ~m_noted);
 }
 
 void CNetLine::NoteTerminalLeft(const CItemBase* ter)

@@ -240,7 +240,7 @@ private:
 
     friend class NetLineChanges;
     NetLineChanges* m_changes = nullptr; // the record of the list that holds the group
-    bool m_noted = false;                // noted there since it was last taken
+    unsigned m_noted = 0;                // per reader of that record, noted since it last asked
 
     std::uint64_t m_stamp = CurrentEpoch();
     std::uint32_t m_nID = 0;

@@ -2,25 +2,42 @@
 
 #include "model/net/NetLine.h"
 
+namespace {
+
+constexpr unsigned kAllReaders = (1u << NetLineChanges::READERS) - 1;
+
+} // namespace
+
 void NetLineChanges::Join(CNetLine* group)
 {
     group->m_changes = this;
-    group->m_noted = true;
-    m_changed.insert(group);
+    group->m_noted = 0;
+    Note(group, kAllReaders);
 }
 
 void NetLineChanges::Leave(CNetLine* group)
 {
     group->m_changes = nullptr;
-    group->m_noted = false;
-    m_changed.erase(group);
+    group->m_noted = 0;
+    for (auto& changed : m_changed)
+        changed.erase(group);
 }
 
-std::vector<CNetLine*> NetLineChanges::Take()
+void NetLineChanges::Note(CNetLine* group, unsigned readers)
 {
-    std::vector<CNetLine*> changed(m_changed.begin(), m_changed.end());
-    m_changed.clear();
+    for (unsigned r = 0; r < READERS; ++r)
+        if ((readers & (1u << r)) != 0 && (group->m_noted & (1u << r)) == 0) {
+            group->m_noted |= 1u << r;
+            m_changed[r].insert(group);
+        }
+}
+
+std::vector<CNetLine*> NetLineChanges::Take(Reader reader)
+{
+    auto& noted = m_changed[static_cast<std::size_t>(reader)];
+    std::vector<CNetLine*> changed(noted.begin(), noted.end());
+    noted.clear();
     for (CNetLine* group : changed)
-        group->m_noted = false;
+        group->m_noted &= ~(1u << reader);
     return changed;
 }

@@ -4,6 +4,7 @@
 // from these, without a walk of every group of the list. A group notes itself once until taken;
 // a group leaving the list leaves this record too.
 
+#include <array>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,14 @@ class CNetLine;
 class NetLineChanges
 {
 public:
+    // Who asks: each reader takes the groups changed since it last asked, apart from the other.
+    enum Reader
+    {
+        TOURS,   // the rubber lines
+        EMPTIED, // the groups left without members, dropped at a step's end
+        READERS
+    };
+
     NetLineChanges() = default;
     NetLineChanges(const NetLineChanges&) = delete;
     NetLineChanges& operator=(const NetLineChanges&) = delete;
@@ -20,13 +29,13 @@ public:
     void Join(CNetLine* group);
     // A group that leaves the list (about to be freed): no longer noted or taken.
     void Leave(CNetLine* group);
-    // The groups changed since the last call, in no particular order; forgotten here.
-    std::vector<CNetLine*> Take();
+    // The groups changed since the reader last asked, in no particular order; forgotten for it.
+    std::vector<CNetLine*> Take(Reader reader = TOURS);
 
 private:
     friend class CNetLine;
-    // Called by a changed group that is not noted yet.
-    void Note(CNetLine* group) { m_changed.insert(group); }
+    // Called by a changed group for the readers it is not noted for yet.
+    void Note(CNetLine* group, unsigned readers);
 
-    std::unordered_set<CNetLine*> m_changed;
+    std::array<std::unordered_set<CNetLine*>, READERS> m_changed;
 };

@@ -1142,16 +1142,19 @@ void CopperGroups::DropEmptyGroups()
 {
     if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0)
         return;
-    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
-        const auto here = pos;
-        CNetLine* group = m_sheet.NetLines().GetNext(pos);
-        if (!group->IsEmpty())
-            continue;
+    // A group is left empty only by a change: the groups changed since the last drop are looked
+    // at, in the order of their ids (the order they were made in, as the list holds them).
+    std::vector<CNetLine*> empty = m_sheet.NetLines().Changes().Take(NetLineChanges::EMPTIED);
+    std::erase_if(empty, [](CNetLine* group) { return !group->IsEmpty(); });
+    if (empty.empty())
+        return;
+    std::sort(empty.begin(), empty.end(), [](CNetLine* a, CNetLine* b) { return a->GetID() < b->GetID(); });
+    for (CNetLine* group : empty) {
         // The counter gives back the latest id, as a group deleted by its id does.
         if (group->GetID() == m_sheet.NetIDCounter())
             m_sheet.NetIDCounter() -= 256;
         group->DeleteContents();
-        m_sheet.NetLines().RemoveAt(here);
+        m_sheet.NetLines().RemoveAt(m_sheet.NetLines().Find(group));
     }
 }
 

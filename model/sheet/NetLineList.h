@@ -10,6 +10,7 @@
 #include <iterator>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 class CNetLine;
@@ -60,19 +61,33 @@ public:
         Group* added = group.release();
         m_groups.emplace_back(added, [](CNetLine* p) { delete static_cast<Group*>(p); });
         m_changes.Join(added);
+        m_at[added] = std::prev(m_groups.end());
         return POSITION(std::prev(m_groups.end()));
     }
     // Frees the group at pos; pos is invalid afterwards.
     void RemoveAt(POSITION pos)
     {
         m_changes.Leave(pos.m_it->get());
+        m_at.erase(pos.m_it->get());
         m_groups.erase(pos.m_it);
     }
+    // Where the list holds the group, or null: no walk of the list.
+    POSITION Find(const CNetLine* group) const
+    {
+        const auto it = m_at.find(group);
+        return it == m_at.end() ? POSITION() : POSITION(it->second);
+    }
     // Exchanges the groups of two positions; the nodes stay, so held positions stay valid.
-    void SwapAt(POSITION a, POSITION b) { std::swap(*a.m_it, *b.m_it); }
+    void SwapAt(POSITION a, POSITION b)
+    {
+        std::swap(*a.m_it, *b.m_it);
+        m_at[a.m_it->get()] = a.m_it;
+        m_at[b.m_it->get()] = b.m_it;
+    }
     // Frees every group, head first.
     void RemoveAll()
     {
+        m_at.clear();
         while (!m_groups.empty()) {
             m_changes.Leave(m_groups.front().get());
             m_groups.pop_front();
@@ -85,4 +100,5 @@ private:
     // Declared first: the groups may still reach it while they are freed.
     NetLineChanges m_changes;
     Storage m_groups;
+    std::unordered_map<const CNetLine*, Storage::iterator> m_at;
 };

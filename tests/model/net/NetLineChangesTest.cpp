@@ -39,6 +39,9 @@ TEST(NetLineChangesTest, GroupsAddedOrChangedAreTakenOnceAndFreedOnesNever)
     first->AddItem(&ter);
     EXPECT_EQ(Sorted(list.Changes().Take()), Sorted({first, second}));
     EXPECT_TRUE(list.Changes().Take().empty());
+    // Each reader takes apart from the other.
+    EXPECT_EQ(Sorted(list.Changes().Take(NetLineChanges::EMPTIED)), Sorted({first, second}));
+    EXPECT_TRUE(list.Changes().Take(NetLineChanges::EMPTIED).empty());
 
     // A member taken, a terminal lost, an id given: each a change, noted again after a take.
     second->AddItem(&b);
@@ -47,6 +50,12 @@ TEST(NetLineChangesTest, GroupsAddedOrChangedAreTakenOnceAndFreedOnesNever)
     EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{first});
     second->SetID(0x301);
     EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{second});
+    EXPECT_EQ(Sorted(list.Changes().Take(NetLineChanges::EMPTIED)), Sorted({first, second}));
+    // The list finds where it holds each group.
+    auto at = list.GetHeadPosition();
+    EXPECT_TRUE(list.Find(first) == at);
+    list.GetNext(at);
+    EXPECT_TRUE(list.Find(second) == at);
 
     // A changed group that is freed is not taken; nor are groups freed with the whole list.
     first->DeleteContents();
@@ -63,6 +72,7 @@ TEST(NetLineChangesTest, GroupsAddedOrChangedAreTakenOnceAndFreedOnesNever)
     loose.AddItem(&a);
     loose.DeleteContents();
     EXPECT_TRUE(list.Changes().Take().empty());
+    EXPECT_FALSE(list.Find(&loose));
 }
 
 } // namespace

@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <unordered_set>
 #include <vector>

@@ -234,17 +234,15 @@ public:
             cell *= 8.0;
             m_levels.emplace_back(std::vector<CDRect>{CDRect(0.0, 0.0, cell, cell)});
         }
-        for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
-            const auto here = pos;
-            Add(sheet.GetNextNetLine(pos), here);
-        }
+        for (auto pos = sheet.GetFirstNetLinePos(); pos;)
+            Add(sheet.GetNextNetLine(pos));
     }
-    void Add(CNetLine* group, CNetLineList::POSITION pos)
+    void Add(CNetLine* group)
     {
         if (m_walk)
             return;
         const int index = static_cast<int>(m_groups.size());
-        m_groups.push_back({group, pos, true, -1, CDRect()});
+        m_groups.push_back({group, true, -1, CDRect()});
         m_stamp.push_back(0);
         m_index[group] = index;
         File(index, group->GetBoundingRect());
@@ -259,17 +257,6 @@ public:
     {
         if (!m_walk)
             m_groups[static_cast<std::size_t>(m_index[group])].alive = false;
-    }
-    // The position of a group the last query found.
-    CNetLineList::POSITION PositionOf(CNetLine* group)
-    {
-        if (m_walk) {
-            for (const auto& [found, pos] : m_walked)
-                if (found == group)
-                    return pos;
-            return {};
-        }
-        return m_groups[static_cast<std::size_t>(m_index[group])].pos;
     }
     // The live groups whose rectangles meet the rectangle, in list order.
     std::vector<CNetLine*> Near(const CDRect& rect)
@@ -300,16 +287,10 @@ private:
     static constexpr int kLevels = 8;
     std::vector<CNetLine*> Walk(const CDRect& rect)
     {
-        m_walked.clear();
         std::vector<CNetLine*> groups;
-        for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
-            const auto here = pos;
-            CNetLine* group = m_sheet.NetLines().GetNext(pos);
-            if (group->GetBoundingRect().Meets(rect)) {
+        for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
+            if (CNetLine* group = m_sheet.NetLines().GetNext(pos); group->GetBoundingRect().Meets(rect))
                 groups.push_back(group);
-                m_walked.emplace_back(group, here);
-            }
-        }
         return groups;
     }
     void File(int index, const CDRect& rect)
@@ -333,14 +314,12 @@ private:
     struct Entry
     {
         CNetLine* group;
-        CNetLineList::POSITION pos;
         bool alive;
         int level;    // where it was last filed (-1: not yet)
         CDRect filed; // under which rectangle
     };
     CSheet& m_sheet;
     const bool m_walk;
-    std::vector<std::pair<CNetLine*, CNetLineList::POSITION>> m_walked; // found by the last walk
     std::vector<RectGrid> m_levels;
     std::vector<Entry> m_groups;
     std::vector<std::uint64_t> m_stamp;
@@ -1486,13 +1465,14 @@ void CopperGroups::MakeRubberGroup()
                         groups.Gone(touching[i]);
                         met.erase(touching[i]);
                         touching[i]->DeleteContents();
-                        m_sheet.NetLines().RemoveAt(groups.PositionOf(touching[i]));
+                        m_sheet.NetLines().RemoveAt(m_sheet.NetLines().Find(touching[i]));
                     }
                 }
             } else {
                 m_sheet.NetIDCounter() = id;
                 result = group.get();
-                groups.Add(result, m_sheet.NetLines().AddTail(std::move(group)));
+                m_sheet.NetLines().AddTail(std::move(group));
+                groups.Add(result);
             }
             // The terminals over all the group covers are tested against it when it is first met
             // in the pass.

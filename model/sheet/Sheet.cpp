@@ -341,6 +341,7 @@ bool FindPlace(CItemList& list, POSITION last, std::uint32_t place, POSITION& af
     POSITION near = list.PlaceHint();
     if (near == last)
         near = nullptr;
+    const bool fromHint = static_cast<bool>(near);
     const bool forward = near && list.GetAt(near)->GetPlace() < place;
     if (near && !forward) {
         if (list.GetAt(near)->GetPlace() == place)
@@ -375,7 +376,6 @@ bool FindPlace(CItemList& list, POSITION last, std::uint32_t place, POSITION& af
         after = walk;
         return true;
     };
-    const bool fromHint = list.PlaceHint() && list.PlaceHint() != last;
     for (;;) {
         if (back(tail))
             return !taken;

@@ -391,8 +391,194 @@ void NetBinding::SetNetTerminals()
     BoundFrom inputs = BindingInputs();
     if (inputs == m_boundFrom)
         return;
+    const bool sameNets = m_boundFrom.valid && inputs.nets == m_boundFrom.nets;
+    // The logs are taken whatever is done next: each begins again from this binding.
+    std::vector<std::string> refs;
+    std::vector<const void*> gone;
+    const bool logged = TakePartLogs(refs, gone);
+    const std::vector<const CPart*> before = std::move(m_boundFrom.parts);
     m_boundFrom = std::move(inputs);
+    if (sameNets && logged && BindChanged(before, refs, gone))
+        return;
+    BindAll();
+}
+
+bool NetBinding::TakePartLogs(std::vector<std::string>& refs, std::vector<const void*>& gone)
+{
+    CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
+    const bool board = viaParts && viaParts->TakePartLog(refs, &gone);
+    // An edit of a part in place records it on the undo sheet as it was and as it is.
+    const bool recorded = m_undo.GetUndoSheet()->TakePartLog(refs, nullptr);
+    return board && recorded;
+}
+
+void NetBinding::IndexNetRefs()
+{
+    m_nodesByRef.clear();
+    m_keysShared = false;
+    const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
+    std::size_t nodes = 0;
+    for (const auto& net : nets)
+        nodes += net->GetNodes().size();
+    CNetNodeKeys keys(nodes);
+    std::vector<std::uint32_t> holder; // per node key, 1 + the last net holding it
+    std::string ref;
+    for (std::size_t i = 0; i < nets.size() && !m_keysShared; ++i) {
+        const auto& netNodes = nets[i]->GetNodes();
+        for (std::size_t n = 0; n < netNodes.size(); ++n) {
+            const auto [key, added] = keys.Add(netNodes[n]->GetRefName(), netNodes[n]->GetPinName());
+            if (added)
+                holder.push_back(0);
+            if (holder[key] != 0 && holder[key] != i + 1) {
+                m_keysShared = true;
+                break;
+            }
+            holder[key] = static_cast<std::uint32_t>(i + 1);
+            CNetNodeKeys::MakeKey(netNodes[n]->GetRefName(), {}, ref);
+            m_nodesByRef[ref].push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(n)});
+        }
+    }
+    m_netRefsIndexed = true;
+}
+
+bool NetBinding::BindChanged(const std::vector<const CPart*>& before, const std::vector<std::string>& refs,
+                             const std::vector<const void*>& gone)
+{
+    // Only a binding where each node found one terminal at most is followed piece by piece: there
+    // the order in which terminals are offered decides nothing.
+    if (!m_oneTerminalPerNode)
+        return false;
+    if (!m_netRefsIndexed)
+        IndexNetRefs();
+    if (m_keysShared)
+        return false;
+    // The references touched, folded as nodes are compared. An unnamed part is listed or not by
+    // the parts before it: only a whole binding follows that.
+    std::unordered_set<std::string> touched;
+    std::string key;
+    std::vector<char> lengths; // a folded reference keeps the reference's length
+    auto touch = [&](const std::string& ref) {
+        if (ref.empty() || ref.size() > 0x7F)
+            return false;
+        CNetNodeKeys::MakeKey(ref, {}, key);
+        touched.insert(key);
+        if (lengths.size() <= ref.size())
+            lengths.resize(ref.size() + 1, 0);
+        lengths[ref.size()] = 1;
+        return true;
+    };
+    for (const std::string& ref : refs)
+        if (!touch(ref))
+            return false;
+    // The parts gone may be freed: their references as bound are forgotten.
+    const std::unordered_set<const void*> left(gone.begin(), gone.end());
+    for (const void* part : gone)
+        m_boundRefs.erase(static_cast<const CPart*>(part));
+    // The listed parts of those references. A part renamed in place is logged under its new name:
+    // the name it was bound under is touched too, and so on until no name is added.
+    const std::vector<CPart*>& partList = m_board.GetPartList();
+    std::unordered_set<const CPart*> changed;
+    for (std::size_t names = 0; names != touched.size();) {
+        names = touched.size();
+        for (CPart* part : partList) {
+            const std::string& ref = part->GetRefName();
+            if (ref.size() >= lengths.size() || !lengths[ref.size()] || changed.count(part) != 0)
+                continue;
+            CNetNodeKeys::MakeKey(ref, {}, key);
+            if (touched.count(key) == 0)
+                continue;
+            changed.insert(part);
+            if (const auto it = m_boundRefs.find(part); it != m_boundRefs.end() && !touch(it->second))
+                return false;
+        }
+    }
+    // Every other part is listed as it was bound, in the same order: else something changed that
+    // the logs do not tell. A part bound under a touched name may have left the list.
+    auto wasTouched = [&](const CPart* part) {
+        if (changed.count(part) != 0 || left.count(part) != 0)
+            return true;
+        const auto it = m_boundRefs.find(part);
+        if (it == m_boundRefs.end())
+            return false;
+        CNetNodeKeys::MakeKey(it->second, {}, key);
+        return touched.count(key) != 0;
+    };
+    {
+        auto now = partList.begin();
+        auto was = before.begin();
+        for (;;) {
+            if (now != partList.end() && was != before.end() && *now == *was && changed.count(*now) == 0) {
+                ++now;
+                ++was;
+                continue;
+            }
+            while (now != partList.end() && changed.count(*now) != 0)
+                ++now;
+            while (was != before.end() && wasTouched(*was))
+                ++was;
+            if (now == partList.end() || was == before.end())
+                break;
+            if (*now != *was)
+                return false;
+        }
+        if (now != partList.end() || was != before.end())
+            return false;
+    }
+    for (const CPart* part : changed)
+        m_boundRefs[part] = part->GetRefName();
+    // The nodes of those references: their keys, and the first node of each key in its net.
+    const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
+    CNetNodeKeys keys;
+    struct FirstNode
+    {
+        std::uint32_t net;
+        std::uint32_t node;
+    };
+    std::vector<FirstNode> firstNode;
+    std::vector<std::uint32_t> rebind;
+    for (const std::string& ref : touched) {
+        const auto it = m_nodesByRef.find(ref);
+        if (it == m_nodesByRef.end())
+            continue;
+        for (const auto& [n, i] : it->second) {
+            CNet::CNetNode& node = *nets[n]->GetNodes()[i];
+            node.SetTer(nullptr);
+            const auto [k, added] = keys.Add(node.GetRefName(), node.GetPinName());
+            if (added)
+                firstNode.push_back({n, i});
+            rebind.push_back(n);
+        }
+    }
+    // The terminals of the changed parts start unbound, as a whole binding starts them; each that
+    // matches a node binds to the first node of its key, one terminal per key.
+    std::vector<char> taken(keys.Size(), 0);
+    for (CPart* part : partList) {
+        if (changed.count(part) == 0)
+            continue;
+        for (POSITION pos = part->GetFirstTerPos(); pos;) {
+            CTer* ter = part->GetNextTer(pos);
+            ter->SetNetID(0);
+            ter->SetNetCondition(0);
+            const std::uint32_t k = keys.Find(part->GetRefName(), ter->GetNo());
+            if (k == CNetNodeKeys::npos)
+                continue;
+            if (taken[k])
+                return false;
+            taken[k] = 1;
+            nets[firstNode[k].net]->SetPartTerAt(firstNode[k].node, ter);
+        }
+    }
+    for (const std::uint32_t n : rebind)
+        m_retour.insert(nets[n].get());
+    return true;
+}
+
+void NetBinding::BindAll()
+{
     m_rebound = true;
+    m_netRefsIndexed = false;
+    m_oneTerminalPerNode = true;
+    m_boundRefs.clear();
     // The terminals of the part list in list order, filed by part reference and terminal number.
     std::vector<CTer*> ters;
     std::vector<std::uint32_t> terKeys;
@@ -400,7 +586,9 @@ void NetBinding::SetNetTerminals()
     const std::vector<CPart*>& partList = m_board.GetPartList();
     const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
     CNetNodeKeys keys(partList.size() * 16);
+    m_boundRefs.reserve(partList.size());
     for (CPart* part : partList) {
+        m_boundRefs.emplace(part, part->GetRefName());
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             CTer* ter = part->GetNextTer(pos);
             ter->SetNetID(0);
@@ -442,6 +630,8 @@ void NetBinding::SetNetTerminals()
             if (key == CNetNodeKeys::npos || firstNode[key].net == netNumber)
                 continue;
             firstNode[key] = {netNumber, n};
+            if (byKey.Last(key) - byKey.First(key) > 1)
+                m_oneTerminalPerNode = false;
             offered.insert(offered.end(), byKey.First(key), byKey.Last(key));
         }
         std::sort(offered.begin(), offered.end());
@@ -567,11 +757,13 @@ void NetBinding::MakeRubberLines()
     const bool eachNet = !CNetLine::TerminalNetsLeftSince(m_leftMark, left) || m_rebound;
     reachedNets.insert(left.begin(), left.end());
     for (const auto& net : nets) {
-        if (all || reachedNets.count(net->GetID()) != 0 || (eachNet && !net->IsTourCurrent()))
+        if (all || reachedNets.count(net->GetID()) != 0 || m_retour.count(net.get()) != 0 ||
+            (eachNet && !net->IsTourCurrent()))
             net->MakeTour(reach);
         m_rubberRect |= net->GetBoundingRect();
     }
     m_toursEpoch = CNetLine::BeginEpoch();
     m_toursLayers = wiring;
     m_rebound = false;
+    m_retour.clear();
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Board;
@@ -27,7 +29,7 @@ class UndoStore;
 class NetBinding
 {
 public:
-    NetBinding(Board& board, Selection& selection, PlacedParts& parts, const UndoStore& undo,
+    NetBinding(Board& board, Selection& selection, PlacedParts& parts, UndoStore& undo,
                DocumentState& state, const HostLink<ProjectHost>& projectHost,
                const HostLink<MainFrameHost>& mainFrame, const HostLink<BoardViewsHost>& views)
         : m_board(board), m_selection(selection), m_parts(parts), m_undo(undo), m_state(state),
@@ -104,7 +106,7 @@ private:
     Board& m_board;
     Selection& m_selection;
     PlacedParts& m_parts;
-    const UndoStore& m_undo;
+    UndoStore& m_undo;
     DocumentState& m_state;
     const HostLink<ProjectHost>& m_projectHost;
     const HostLink<MainFrameHost>& m_mainFrame;
@@ -133,7 +135,37 @@ private:
         bool operator==(const BoundFrom&) const = default;
     };
     BoundFrom BindingInputs() const;
+    // Every net bound afresh to the terminals of the part list.
+    void BindAll();
+    // Only the nodes of the references of the parts stored or taken off since the last binding
+    // (refs) bound again, as BindAll would bind them; false where that cannot be told exactly (a
+    // node shared by two nets, a node that finds two terminals, or the rest of the list not as it
+    // was: before, the list bound last, with the parts gone since among it): BindAll must run.
+    bool BindChanged(const std::vector<const CPart*>& before, const std::vector<std::string>& refs,
+                     const std::vector<const void*>& gone);
+    // The references logged on the via and part sheet and the undo sheet since last taken, and the
+    // parts gone (pointers only: they may be freed); false when anything may have changed.
+    bool TakePartLogs(std::vector<std::string>& refs, std::vector<const void*>& gone);
+    // m_nodesByRef and m_keysShared for the nets as they are.
+    void IndexNetRefs();
     BoundFrom m_boundFrom;
     bool m_rebound = true; // the terminals were bound again since the tours were last made
+    // Per folded reference (CNetNodeKeys::MakeKey with no pin), the nodes of it: the position of
+    // the net in the net list and of the node in the net, in list order; made when first needed
+    // after a whole binding.
+    struct NodePlace
+    {
+        std::uint32_t net;
+        std::uint32_t node;
+    };
+    std::unordered_map<std::string, std::vector<NodePlace>> m_nodesByRef;
+    bool m_netRefsIndexed = false;
+    bool m_oneTerminalPerNode = false; // at the last whole binding, no node key found two terminals
+    bool m_keysShared = false; // some node (reference and pin) is in two nets
+    // The reference each listed part was last bound under: a part renamed in place leaves the nodes
+    // of its old name.
+    std::unordered_map<const CPart*, std::string> m_boundRefs;
+    // The nets bound again by BindChanged since the tours were last made.
+    std::unordered_set<const CNet*> m_retour;
     std::uint64_t m_leftMark = 0; // CNetLine::TerminalNetsLeftSince
 };

@@ -17,9 +17,11 @@
 #include "model/sheet/SheetIndex.h"
 #include "model/sheet/SheetItems.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -95,6 +97,8 @@ namespace {
 // Notes past this many on one sheet say that everything changed: bringing the whole board up to
 // date costs less than going through so many places one by one.
 constexpr std::size_t kChangeNotesMax = 2048;
+// Past this many parts stored or taken between two looks, a reader binds everything again.
+constexpr std::size_t kPartLogMax = 1024;
 
 } // namespace
 
@@ -114,10 +118,49 @@ CSheet::ChangeNotes& CSheet::Notes()
     return *m_changes;
 }
 
+struct CSheet::PartLog
+{
+    std::vector<CItemBase*> stored;
+    std::vector<std::string> goneRefs;
+    std::vector<const void*> gone;
+    std::uint64_t changes = 0; // m_nChanges when begun
+    bool overflowed = false;
+};
+
+void CSheet::BeginPartLog()
+{
+    if (!m_partLog)
+        m_partLog = std::make_unique<PartLog>();
+    m_partLog->stored.clear();
+    m_partLog->goneRefs.clear();
+    m_partLog->gone.clear();
+    m_partLog->changes = m_nChanges;
+    m_partLog->overflowed = false;
+}
+
+bool CSheet::TakePartLog(std::vector<std::string>& refs, std::vector<const void*>* gone)
+{
+    const bool whole = m_partLog && !m_partLog->overflowed && m_partLog->changes == m_nChanges;
+    if (whole) {
+        refs.insert(refs.end(), m_partLog->goneRefs.begin(), m_partLog->goneRefs.end());
+        for (const CItemBase* part : m_partLog->stored)
+            refs.push_back(static_cast<const CPart*>(part)->GetRefName());
+        if (gone)
+            gone->insert(gone->end(), m_partLog->gone.begin(), m_partLog->gone.end());
+    }
+    BeginPartLog();
+    return whole;
+}
+
 void CSheet::NoteStored(CItemBase* item)
 {
-    if (item->GetKind() == KIND_PART)
+    if (item->GetKind() == KIND_PART) {
         ++m_nPartChanges;
+        if (m_partLog && !m_partLog->overflowed) {
+            m_partLog->stored.push_back(item);
+            m_partLog->overflowed = m_partLog->stored.size() + m_partLog->goneRefs.size() > kPartLogMax;
+        }
+    }
     if (!KeepsChangeNotes())
         return;
     ChangeNotes& notes = Notes();
@@ -130,8 +173,18 @@ void CSheet::NoteStored(CItemBase* item)
 
 void CSheet::NoteGone(CItemBase* item)
 {
-    if (item->GetKind() == KIND_PART)
+    if (item->GetKind() == KIND_PART) {
         ++m_nPartChanges;
+        if (m_partLog && !m_partLog->overflowed) {
+            // A part stored since is read no more: it may be freed.
+            auto& stored = m_partLog->stored;
+            if (const auto it = std::find(stored.rbegin(), stored.rend(), item); it != stored.rend())
+                stored.erase(std::next(it).base());
+            m_partLog->goneRefs.push_back(static_cast<const CPart*>(item)->GetRefName());
+            m_partLog->gone.push_back(item);
+            m_partLog->overflowed = stored.size() + m_partLog->goneRefs.size() > kPartLogMax;
+        }
+    }
     if (!m_changes && !IsBoardSheet())
         return;
     if (m_changes && (m_changes->stored.erase(item) != 0 || m_changes->everything))

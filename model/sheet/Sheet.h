@@ -310,6 +310,14 @@ public:
     // Notes that everything changed (on a board sheet): what the items derive from changed without
     // any item stored or taken off, a table's sizes or the wiring layers, say.
     void NoteEverything();
+    // The references of the parts stored on the sheet or taken off it, for a reader that binds
+    // terminals by reference and looks again only at the references that changed. BeginPartLog
+    // starts (or starts again) an empty log; TakePartLog appends the references logged since to
+    // refs and the parts taken off to gone (when given; they may be freed, and are only compared)
+    // and starts again: false, with nothing appended, when no log was begun or when anything may
+    // have changed (the log overflowed, or the lists were reordered or emptied).
+    void BeginPartLog();
+    bool TakePartLog(std::vector<std::string>& refs, std::vector<const void*>* gone);
 
     // --- Copper groups of the layer (the ids and groups themselves: CopperGroups) ---
     // The group list and the last net id given out, for the classes that give ids and build the
@@ -377,6 +385,10 @@ protected:
     void NoteStored(CItemBase* item);
     void NoteGone(CItemBase* item);
     std::unique_ptr<ChangeNotes> m_changes;
+    // The log of BeginPartLog: the parts stored since, while they stay (read when taken: they are
+    // complete by then), and the references of those taken off, as they were.
+    struct PartLog;
+    std::unique_ptr<PartLog> m_partLog;
 
     // The spatial index and the change count it was built at.
     std::shared_ptr<CSheetIndex> m_index;

@@ -975,6 +975,84 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
     }
 }
 
+// Parts moved (a copy stored, the part taken off, either first), renamed or unplaced in place with
+// their undo records, deleted and added: each binding after an edit binds again only the nodes of
+// the references that changed where it can, and must leave the terminals and nodes as a whole
+// binding of the same board leaves them. Some boards repeat references or pins (a whole binding
+// then), some nodes are in two nets.
+TEST_F(NetReloadTest, BindingOnlyThePartsThatChangedMatchesTheLiteralLoop)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+        auto d = NewDoc();
+        const bool repeats = round % 3 == 0;
+        CSheet* sheet = d->GetBoard().GetBoardSheet(LAYER_MAX);
+        auto name = [&] {
+            const int number = static_cast<int>(random() % (repeats ? 6 : 12));
+            return std::string(repeats && random() % 2 ? "u" : "U") + std::to_string(number);
+        };
+        auto add = [&](double x) {
+            std::vector<std::string> pins;
+            for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n)
+                pins.push_back(std::to_string(repeats ? random() % 3 : pins.size() + 1));
+            AddPart(name(), x, pins, d.get());
+        };
+        for (int p = 0; p < 8; ++p)
+            add(10.0 * p);
+        for (int i = 0, count = 2 + static_cast<int>(random() % 6); i < count; ++i) {
+            auto net = std::make_unique<CNet>();
+            std::string text = "N" + std::to_string(i) + ":";
+            for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k)
+                text += "U" + std::to_string(random() % 12) + "(" + std::to_string(1 + random() % 3) + "),";
+            NetDialect(*net).MakeNet(0, text);
+            net->SetID(static_cast<std::uint32_t>(i + 1));
+            d->GetBoard().AddNet(std::move(net));
+        }
+        d->Nets().MergeSharedNets();
+        d->Parts().BuildPartList(false);
+        auto pick = [&] {
+            std::vector<CPart*> parts;
+            for (POSITION pos = sheet->GetFirstPartPos(); pos;)
+                parts.push_back(sheet->GetNextPart(pos));
+            return parts.empty() ? nullptr : parts[random() % parts.size()];
+        };
+        for (int step = 0; step < 16; ++step) {
+            CPart* part = pick();
+            const int edit = static_cast<int>(random() % 6);
+            std::string what = std::to_string(edit);
+            if (!part || edit == 0) {
+                add(10.0 * step);
+            } else if (edit == 1) {
+                CPart copy(*part);
+                if (random() % 2) {
+                    sheet->DeleteItem(part);
+                    sheet->NewPart(copy);
+                } else {
+                    sheet->NewPart(copy);
+                    sheet->DeleteItem(part);
+                }
+            } else if (edit == 2 || edit == 3) {
+                d->Undo().StoreUndoForItem(part, UndoKind::Replaced);
+                // The binding may run between the records, as at a step's end.
+                if (edit == 3)
+                    d->Parts().BuildPartList(false);
+                part->SetRefName(name().c_str());
+                d->Undo().StoreUndoForItem(part, UndoKind::Replacement);
+            } else if (edit == 4) {
+                d->Undo().StoreUndoForItem(part, UndoKind::Replaced);
+                part->ModifyType(part->GetType() & PART_PLACED ? 0 : PART_PLACED, PART_PLACED);
+                d->Undo().StoreUndoForItem(part, UndoKind::Replacement);
+            } else {
+                sheet->DeleteItem(part);
+            }
+            d->Parts().BuildPartList(false);
+            const std::vector<std::string> changed = Binding(*d);
+            LiteralBind(*d);
+            ASSERT_EQ(changed, Binding(*d)) << "round " << round << " step " << step << " edit " << what;
+        }
+    }
+}
+
 // The rubber lines of a reload look the copper groups up through an index for the pass and share
 // what they find; the groups each terminal reaches and the lines must be those of tours that walk
 // the group lists, each on its own, and of the plain routine.

@@ -73,12 +73,45 @@ const std::vector<CNetLine*>& CNet::CNetNode::TerNetLines() const
     return m_reached ? m_reached->groups : none;
 }
 
+namespace {
+
+// The digest of what a tour is made from (CNet::TourInputs).
+struct TourDigest
+{
+    std::uint64_t value = 0x243F6A8885A308D3u;
+    void Mix(std::uint64_t v)
+    {
+        value = (value ^ v) * 0x9E3779B97F4A7C15u;
+        value ^= value >> 29;
+    }
+};
+
+} // namespace
+
 void CNet::CNetNode::SetNetLines(std::vector<CNetLine*> groups, std::shared_ptr<const NetReach> reach)
 {
     if (reach)
-        m_reached = std::make_shared<const Reached>(Reached{std::move(groups), std::move(reach)});
+        m_reached = std::make_shared<Reached>(Reached{std::move(groups), std::move(reach)});
     else
         m_reached.reset();
+}
+
+void CNet::CNetNode::GatherNetLines(const std::shared_ptr<const NetReach>& reach,
+                                     const std::function<void(std::uint64_t)>& mix)
+{
+    if (!m_reached || m_reached.use_count() != 1)
+        m_reached = std::make_shared<Reached>();
+    m_reached->reach = reach;
+    std::vector<CNetLine*>& groups = m_reached->groups;
+    groups.clear();
+    for (CTer::NetLinePos pos = m_pTer->GetFirstNetLinePos(); pos;) {
+        CNetLine* group = m_pTer->GetNextNetLine(pos);
+        mix(reinterpret_cast<std::uintptr_t>(group));
+        if (group) {
+            mix(group->GetStamp());
+            groups.push_back(group);
+        }
+    }
 }
 
 bool CNet::CNetNode::operator==(const CNetNode& other) const
@@ -555,19 +588,23 @@ CDRect CNet::MakeTour(DocumentServices* doc)
 CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
 {
     // 1. The bound nodes and their terminals' copper groups, on any layer.
+    // What the tour is made from is digested on the way, as TourInputs digests it: the tour leaves
+    // the terminals and groups as they are.
     std::vector<CNetNode*> bound;
+    TourDigest digest;
+    const std::function<void(std::uint64_t)> mix = [&digest](std::uint64_t value) { digest.Mix(value); };
     for (const auto& n : m_Nodes) {
         n->SetGroup(0);
         CTer* ter = n->GetTer();
+        digest.Mix(reinterpret_cast<std::uintptr_t>(ter));
         if (!ter) {
             n->SetNetLines({}, nullptr);
             continue;
         }
-        std::vector<CNetLine*> groups;
-        for (CTer::NetLinePos pos = ter->GetFirstNetLinePos(); pos;)
-            if (CNetLine* group = ter->GetNextNetLine(pos))
-                groups.push_back(group);
-        n->SetNetLines(std::move(groups), reach);
+        digest.Mix(std::bit_cast<std::uint64_t>(ter->GetPoint().x));
+        digest.Mix(std::bit_cast<std::uint64_t>(ter->GetPoint().y));
+        n->GatherNetLines(reach, mix);
+        digest.Mix(0xFFu);
         bound.push_back(n.get());
     }
 
@@ -703,7 +740,7 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
         m_rcBound |= r;
     }
     m_rcBound.InflateRect(0.2);
-    m_tourInputs = TourInputs();
+    m_tourInputs = digest.value;
     m_toured = true;
     // A group changed from now on carries a stamp this tour has not seen.
     CNetLine::BeginEpoch();
@@ -712,27 +749,23 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
 
 std::uint64_t CNet::TourInputs() const
 {
-    std::uint64_t digest = 0x243F6A8885A308D3u;
-    auto mix = [&digest](std::uint64_t value) {
-        digest = (digest ^ value) * 0x9E3779B97F4A7C15u;
-        digest ^= digest >> 29;
-    };
+    TourDigest digest;
     for (const auto& node : m_Nodes) {
         const CTer* ter = node->GetTer();
-        mix(reinterpret_cast<std::uintptr_t>(ter));
+        digest.Mix(reinterpret_cast<std::uintptr_t>(ter));
         if (!ter)
             continue;
-        mix(std::bit_cast<std::uint64_t>(ter->GetPoint().x));
-        mix(std::bit_cast<std::uint64_t>(ter->GetPoint().y));
+        digest.Mix(std::bit_cast<std::uint64_t>(ter->GetPoint().x));
+        digest.Mix(std::bit_cast<std::uint64_t>(ter->GetPoint().y));
         for (CTer::NetLinePos pos = const_cast<CTer*>(ter)->GetFirstNetLinePos(); pos;) {
             const CNetLine* group = const_cast<CTer*>(ter)->GetNextNetLine(pos);
-            mix(reinterpret_cast<std::uintptr_t>(group));
+            digest.Mix(reinterpret_cast<std::uintptr_t>(group));
             if (group)
-                mix(group->GetStamp());
+                digest.Mix(group->GetStamp());
         }
-        mix(0xFFu);
+        digest.Mix(0xFFu);
     }
-    return digest;
+    return digest.value;
 }
 
 bool CNet::IsTourCurrent() const

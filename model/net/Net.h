@@ -11,6 +11,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ public:
         std::vector<CNetLine*> GetNetLines() const;
         // What a tour found: the terminal's groups and the reach of the groups of the pass.
         void SetNetLines(std::vector<CNetLine*> groups, std::shared_ptr<const NetReach> reach);
+        // SetNetLines with the groups the bound terminal is on now, mixed into the digest as
+        // CNet::TourInputs mixes them. The record of the last tour is filled again where no copy
+        // of the node shares it: a tour of a large net allocates nothing per node.
+        void GatherNetLines(const std::shared_ptr<const NetReach>& reach, const std::function<void(std::uint64_t)>& mix);
         // The terminal's own groups at the last tour.
         const std::vector<CNetLine*>& TerNetLines() const;
 
@@ -81,7 +86,7 @@ public:
             std::vector<CNetLine*> groups;
             std::shared_ptr<const NetReach> reach;
         };
-        std::shared_ptr<const Reached> m_reached;
+        std::shared_ptr<Reached> m_reached; // shared by copies of the node: filled again only alone
     };
 
     // One unrouted connection between two nodes of the net.

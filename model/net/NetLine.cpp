@@ -120,8 +120,14 @@ std::uint64_t CNetLine::CurrentEpoch()
 void CNetLine::Touch()
 {
     m_stamp = CurrentEpoch();
-    if (m_changes && m_noted != (1u << NetLineChanges::READERS) - 1)
+    if (m_changes && (m_changes->On() & ~m_noted) != 0)
         m_changes->Note(this, ~m_noted);
+}
+
+void CNetLine::NoteBounds()
+{
+    if (m_changes && (m_changes->On() & ~m_noted & (1u << NetLineChanges::LOOKUP)) != 0)
+        m_changes->Note(this, 1u << NetLineChanges::LOOKUP);
 }
 
 void CNetLine::NoteTerminalLeft(const CItemBase* ter)
@@ -347,6 +353,8 @@ void CNetLine::AddItem(CItemBase* item)
                              m_rcBound |= via.GetBoundingRect();
                              if (!Holds(&via))
                                  Append(m_Vias, &via);
+                             else
+                                 NoteBounds();
                          },
                          [&](CHole& hole) {
                              if (m_nWLayer != 0)
@@ -392,6 +400,8 @@ CNetLine& CNetLine::operator+=(CNetLine& other)
 {
     if (&other == this)
         return *this;
+    // The bounds are made again below, whether or not a member comes over.
+    NoteBounds();
     GetBoundingRect();
     m_rcBound |= other.GetBoundingRect();
     m_boundsExact = false;

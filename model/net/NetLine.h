@@ -236,6 +236,9 @@ private:
 
     // Stamps the group with the current epoch, and notes it changed in its list's record.
     void Touch();
+    // Notes for the list's lookup by place that the bounds may have changed where nothing else
+    // marks a change (a via listed already widening them, bounds made again on a merge).
+    void NoteBounds();
     static void NoteTerminalLeft(const CItemBase* ter);
 
     friend class NetLineChanges;

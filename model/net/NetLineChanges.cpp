@@ -2,17 +2,11 @@
 
 #include "model/net/NetLine.h"
 
-namespace {
-
-constexpr unsigned kAllReaders = (1u << NetLineChanges::READERS) - 1;
-
-} // namespace
-
 void NetLineChanges::Join(CNetLine* group)
 {
     group->m_changes = this;
     group->m_noted = 0;
-    Note(group, kAllReaders);
+    Note(group, m_on);
 }
 
 void NetLineChanges::Leave(CNetLine* group)
@@ -26,7 +20,7 @@ void NetLineChanges::Leave(CNetLine* group)
 void NetLineChanges::Note(CNetLine* group, unsigned readers)
 {
     for (unsigned r = 0; r < READERS; ++r)
-        if ((readers & (1u << r)) != 0 && (group->m_noted & (1u << r)) == 0) {
+        if ((readers & m_on & (1u << r)) != 0 && (group->m_noted & (1u << r)) == 0) {
             group->m_noted |= 1u << r;
             m_changed[r].insert(group);
         }
@@ -40,4 +34,15 @@ std::vector<CNetLine*> NetLineChanges::Take(Reader reader)
     for (CNetLine* group : changed)
         group->m_noted &= ~(1u << reader);
     return changed;
+}
+
+void NetLineChanges::TurnOn(Reader reader, bool on)
+{
+    const unsigned bit = 1u << reader;
+    if (on) {
+        m_on |= bit;
+        return;
+    }
+    m_on &= ~bit;
+    Take(reader);
 }

@@ -18,6 +18,7 @@ public:
     {
         TOURS,   // the rubber lines
         EMPTIED, // the groups left without members, dropped at a step's end
+        LOOKUP,  // the list's lookup of groups by id and by place, once it is built
         READERS
     };
 
@@ -31,11 +32,17 @@ public:
     void Leave(CNetLine* group);
     // The groups changed since the reader last asked, in no particular order; forgotten for it.
     std::vector<CNetLine*> Take(Reader reader = TOURS);
+    // Whether changes are noted for the reader. The lookup's are noted only while it is kept, so
+    // that a list nobody looks up in pays nothing for it; a reader turned off forgets its notes.
+    bool IsOn(Reader reader) const { return (m_on & (1u << reader)) != 0; }
+    void TurnOn(Reader reader, bool on);
 
 private:
     friend class CNetLine;
-    // Called by a changed group for the readers it is not noted for yet.
+    // Called by a changed group for the readers it is not noted for yet (those turned on).
     void Note(CNetLine* group, unsigned readers);
+    unsigned On() const { return m_on; }
 
+    unsigned m_on = (1u << TOURS) | (1u << EMPTIED);
     std::array<std::unordered_set<CNetLine*>, READERS> m_changed;
 };

@@ -288,9 +288,7 @@ private:
     std::vector<CNetLine*> Walk(const CDRect& rect)
     {
         std::vector<CNetLine*> groups;
-        for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
-            if (CNetLine* group = m_sheet.NetLines().GetNext(pos); group->GetBoundingRect().Meets(rect))
-                groups.push_back(group);
+        m_sheet.NetLines().Near(rect, groups);
         return groups;
     }
     void File(int index, const CDRect& rect)
@@ -773,12 +771,7 @@ CNetLine* CopperGroups::GroupOf(std::uint32_t id)
 
 CNetLineList::POSITION CopperGroups::GroupPositionOf(std::uint32_t id)
 {
-    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
-        const auto here = pos;
-        if (m_sheet.NetLines().GetNext(pos)->GetID() == id)
-            return here;
-    }
-    return {};
+    return m_sheet.NetLines().FirstOf(id);
 }
 
 namespace {
@@ -1040,12 +1033,11 @@ void CopperGroups::JoinAdded(CItemBase* item)
     CDRect rect = item->GetBoundingRect();
     rect.InflateRect(kSpreadMargin, kSpreadMargin);
     CNetLine* lowest = nullptr;
-    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
-        CNetLine* group = m_sheet.NetLines().GetNext(pos);
-        if ((!lowest || group->GetID() < lowest->GetID()) && group->GetBoundingRect().Meets(rect) &&
-            group->CheckShortItem(item))
+    std::vector<CNetLine*> near;
+    m_sheet.NetLines().Near(rect, near);
+    for (CNetLine* group : near)
+        if ((!lowest || group->GetID() < lowest->GetID()) && group->CheckShortItem(item))
             lowest = group;
-    }
     if (!lowest)
         return;
     item->SetID(lowest->GetID());
@@ -1058,20 +1050,16 @@ void CopperGroups::JoinAdded(CItemBase* item)
 
 void CopperGroups::JoinTouching(CItemBase* item)
 {
-    // One walk finds the group of the item's id (the first of it) and the others the item touches.
-    const std::uint32_t id = item->GetID();
-    CNetLine* target = nullptr;
+    // The group of the item's id (the first of it) and the others the item touches, in list order.
+    CNetLine* target = GroupOf(item->GetID());
     CDRect rect = item->GetBoundingRect();
     rect.InflateRect(kSpreadMargin, kSpreadMargin);
+    std::vector<CNetLine*> near;
+    m_sheet.NetLines().Near(rect, near);
     std::vector<std::pair<CNetLineList::POSITION, CNetLine*>> touching;
-    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
-        const auto here = pos;
-        CNetLine* group = m_sheet.NetLines().GetNext(pos);
-        if (!target && group->GetID() == id)
-            target = group;
-        else if (group->GetBoundingRect().Meets(rect) && group->CheckShortItem(item))
-            touching.emplace_back(here, group);
-    }
+    for (CNetLine* group : near)
+        if (group != target && group->CheckShortItem(item))
+            touching.emplace_back(m_sheet.NetLines().Find(group), group);
     if (!target)
         return;
     const CDRect before = target->GetBoundingRect();
@@ -1319,11 +1307,7 @@ void CopperGroups::MakeRubberGroup()
     if (!work.IsEmpty()) {
         CNetLine* target = nullptr;
         if (m_sheet.NetIDCounter() > 255)
-            for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos && !target;) {
-                CNetLine* group = m_sheet.NetLines().GetNext(pos);
-                if (group->GetID() == m_sheet.NetIDCounter())
-                    target = group;
-            }
+            target = GroupOf(m_sheet.NetIDCounter());
         if (target) {
             *target += work;
         } else {
@@ -1576,9 +1560,7 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
             const CDRect rect = part->GetNetBoundingRect();
             near.clear();
             if (few) {
-                for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;)
-                    if (CNetLine* line = m_sheet.NetLines().GetNext(pos); line->GetBoundingRect().Meets(rect))
-                        near.push_back(line);
+                m_sheet.NetLines().Near(rect, near);
             } else {
                 std::vector<int> found;
                 grid.Query(rect, [&](int index) {
@@ -1627,12 +1609,7 @@ CNetLine* AppendGroup(CNetLineList& lines, std::uint32_t id, int wLayer, int typ
 
 void CopperGroups::CorrectID2NetLineSub(CItemBase* item, std::uint32_t id)
 {
-    CNetLine* target = nullptr;
-    for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos && !target;) {
-        CNetLine* group = m_sheet.NetLines().GetNext(pos);
-        if (group->GetID() == id)
-            target = group;
-    }
+    CNetLine* target = GroupOf(id);
     if (!target)
         target = AppendGroup(m_sheet.NetLines(), id, m_sheet.GetWLayer(), m_sheet.GetType(),
                              m_sheet.NetIDCounter());

@@ -3,15 +3,19 @@
 // without knowing the group class, so each group is stored with the function that frees it (given
 // where the group class is known). Positions stay valid while other groups are added or removed.
 
+#include "model/geometry/DRect.h"
 #include "model/items/ItemBaseList.h"
 #include "model/net/NetLineChanges.h"
+#include "model/net/NetLineLookup.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <list>
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class CNetLine;
 
@@ -62,11 +66,13 @@ public:
         m_groups.emplace_back(added, [](CNetLine* p) { delete static_cast<Group*>(p); });
         m_changes.Join(added);
         m_at[added] = std::prev(m_groups.end());
+        m_lookup.Added(added);
         return POSITION(std::prev(m_groups.end()));
     }
     // Frees the group at pos; pos is invalid afterwards.
     void RemoveAt(POSITION pos)
     {
+        m_lookup.Removed(pos.m_it->get());
         m_changes.Leave(pos.m_it->get());
         m_at.erase(pos.m_it->get());
         m_groups.erase(pos.m_it);
@@ -83,10 +89,12 @@ public:
         std::swap(*a.m_it, *b.m_it);
         m_at[a.m_it->get()] = a.m_it;
         m_at[b.m_it->get()] = b.m_it;
+        m_lookup.Swapped(a.m_it->get(), b.m_it->get());
     }
     // Frees every group, head first.
     void RemoveAll()
     {
+        m_lookup.Drop();
         m_at.clear();
         while (!m_groups.empty()) {
             m_changes.Leave(m_groups.front().get());
@@ -96,9 +104,35 @@ public:
     // The groups added or changed since they were last taken.
     NetLineChanges& Changes() { return m_changes; }
 
+    // The first group of the id in list order, or null: what a walk of the list from its head
+    // finds, without the walk.
+    POSITION FirstOf(std::uint32_t id)
+    {
+        const CNetLine* group = Lookup().FirstOf(id);
+        return group ? Find(group) : POSITION();
+    }
+    // The groups whose rectangles meet the rectangle, in list order, into `near`: what a walk of
+    // the list testing each group's rectangle finds, without the walk.
+    void Near(const CDRect& rect, std::vector<CNetLine*>& near) { Lookup().Near(rect, near); }
+
 private:
+    // The lookup, brought up to date (filed afresh when not kept or much changed).
+    NetLineLookup& Lookup()
+    {
+        if (!m_lookup.Current()) {
+            std::vector<CNetLine*> groups;
+            groups.reserve(m_groups.size());
+            for (const Owned& group : m_groups)
+                groups.push_back(group.get());
+            m_lookup.Build(groups);
+        }
+        return m_lookup;
+    }
+
     // Declared first: the groups may still reach it while they are freed.
     NetLineChanges m_changes;
+    // Kept once asked: a list nobody looks up in files nothing.
+    NetLineLookup m_lookup{m_changes};
     Storage m_groups;
     std::unordered_map<const CNetLine*, Storage::iterator> m_at;
 };

@@ -15,8 +15,9 @@ void BoardSettle::Run()
     if (!m_selection.IsSelectionEmpty())
         return;
     DropEmptyGroups();
-    FollowNets();
-    GroupNewCopper();
+    // The lines group what is new on their way: a second pass would find nothing.
+    if (!FollowNets())
+        GroupNewCopper();
     SettlePlatedMarks();
 }
 
@@ -32,11 +33,11 @@ void BoardSettle::DropEmptyGroups()
             CopperGroups(*sheet).DropEmptyGroups();
 }
 
-void BoardSettle::FollowNets()
+bool BoardSettle::FollowNets()
 {
     // While nets are on, the lines and the copper groups and terminal links they are made from
     // follow the step now, not when a view next looks.
-    m_nets.FollowStep();
+    return m_nets.FollowStep();
 }
 
 void BoardSettle::GroupNewCopper()
@@ -44,8 +45,7 @@ void BoardSettle::GroupNewCopper()
     // Copper without an id (drawn, pasted, back from the selection changed, or not joined when
     // the board was opened without nets) joins the groups it touches, and a part without an id
     // (one that joined afresh) is linked to the groups its terminals touch, as a rebuild groups
-    // and links them, whether or not nets are on. After the lines were made this finds nothing
-    // left to do. A layer never grouped (no net list read yet) keeps its copper without ids, as
+    // and links them, whether or not nets are on. A layer never grouped (no net list read yet) keeps its copper without ids, as
     // a board is saved before nets are read: all copper without an id is consistent too. Only
     // where the sheet keeps its groups as items leave (a W-layer given): elsewhere a group would
     // keep items that a later step frees.

@@ -24,7 +24,8 @@ public:
 private:
     // Groups whose last copper left (a via or hole taken off leaves its group behind) go.
     void DropEmptyGroups();
-    void FollowNets();
+    // True when the lines were made again, the copper of every wiring layer grouped on the way.
+    bool FollowNets();
     void GroupNewCopper();
     // The holes' plated marks where items were stored on the board or taken off it.
     void SettlePlatedMarks();

@@ -660,16 +660,18 @@ bool NetBinding::FollowBoard()
     return remade;
 }
 
-void NetBinding::FollowStep()
+bool NetBinding::FollowStep()
 {
     const CDRect was = m_rubberRect;
-    if (!RemakeWhenStale())
-        return;
+    bool grouped = false;
+    if (!RemakeWhenStale(&grouped))
+        return false;
     m_replacedRect |= was;
     m_remadeUnfollowed = true;
+    return grouped;
 }
 
-bool NetBinding::RemakeWhenStale()
+bool NetBinding::RemakeWhenStale(bool* grouped)
 {
     if (m_undo.CurrentGeneration() == m_madeForGeneration || m_state.IsBusy())
         return false;
@@ -679,7 +681,9 @@ bool NetBinding::RemakeWhenStale()
     }
     // Placed flags and references may have changed without emptying the cached list.
     m_board.GetPartList().clear();
-    MakeRubberLines();
+    const bool all = MakeRubberLines();
+    if (grouped)
+        *grouped = all;
     return true;
 }
 
@@ -688,13 +692,13 @@ bool NetBinding::AreLinesCurrent() const
     return m_undo.CurrentGeneration() == m_madeForGeneration;
 }
 
-void NetBinding::MakeRubberLines()
+bool NetBinding::MakeRubberLines()
 {
     m_madeForGeneration = m_undo.CurrentGeneration();
     m_rubberRect.SetRectEmpty();
     const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
     if (!IsNetsOn() || nets.empty())
-        return;
+        return false;
     std::vector<CPart*>& partList = m_board.GetPartList();
     if (partList.empty())
         m_parts.BuildPartList(false);
@@ -704,7 +708,7 @@ void NetBinding::MakeRubberLines()
         const auto reach = std::make_shared<NetReach>(&m_board);
         for (const auto& net : nets)
             net->MakeTour(reach);
-        return;
+        return false;
     }
     const WaitCursor wait(m_mainFrame.Get());
     const std::vector<std::uint8_t>& wiring = m_board.GetLayerStack().wireLayers;
@@ -766,4 +770,5 @@ void NetBinding::MakeRubberLines()
     m_toursLayers = wiring;
     m_rebound = false;
     m_retour.clear();
+    return true;
 }

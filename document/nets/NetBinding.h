@@ -54,8 +54,10 @@ public:
     // The terminals' net ids were cleared, or the nets changed, without a binding: the next
     // SetNetTerminals binds them in full.
     void ForgetBinding() { m_boundFrom.valid = false; }
-    // Copper groups, net ids and the rubber lines of every net, while nets are on.
-    void MakeRubberLines();
+    // Copper groups, net ids and the rubber lines of every net, while nets are on. True when the
+    // copper of every wiring layer was grouped (CopperGroups::MakeRubberGroup): nets on, and a
+    // placed part listed.
+    bool MakeRubberLines();
     // After a user's edit: when the board changed since the rubber lines were last made (an edit,
     // an undo or a redo), the part list and the rubber lines are made again, so that parts placed,
     // unplaced or renamed and tracks routed show at once. True when they were made again, here or
@@ -64,8 +66,9 @@ public:
     bool FollowBoard();
     // The end of a step (no selection open): the part list and the rubber lines made again when
     // the board changed since they were last made, as FollowBoard does, so that nothing reads
-    // stale lines or terminal links; the next FollowBoard says so.
-    void FollowStep();
+    // stale lines or terminal links; the next FollowBoard says so. True when they were made, with
+    // the copper without an id on every wiring layer grouped on the way (MakeRubberLines).
+    bool FollowStep();
     // Where the lines lay that the ends of steps replaced since FollowBoard last ran (what the
     // views may still show); FollowBoard empties it.
     const CDRect& GetReplacedRect() const { return m_replacedRect; }
@@ -100,8 +103,9 @@ private:
     void FailedToRead(const std::string& path, const std::string& reason);
     // The common tail of a read on the document's present list.
     void BindNets();
-    // The lines made again when stale and nets are on; true when made.
-    bool RemakeWhenStale();
+    // The lines made again when stale and nets are on; true when made. grouped: whether
+    // MakeRubberLines grouped every wiring layer.
+    bool RemakeWhenStale(bool* grouped = nullptr);
 
     Board& m_board;
     Selection& m_selection;

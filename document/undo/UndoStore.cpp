@@ -23,14 +23,8 @@
 #include "document/host/MainFrameHost.h"
 #include "document/select/ItemFinder.h"
 #include "document/select/ItemReturn.h"
-#include "model/items/Arc.h"
-#include "model/items/Hole.h"
-#include "model/items/ItemVisit.h"
-#include "model/items/Land.h"
-#include "model/items/Line.h"
 #include "model/items/Part.h"
-#include "model/items/Ter.h"
-#include "model/items/Via.h"
+#include "model/sheet/SheetItems.h"
 #include "model/sheet/SheetKinds.h"
 #include "platform/Profile.h"
 
@@ -68,30 +62,6 @@ constexpr std::array<int, 10> kCounterCommands = {0,
 // A step this many times smaller than the board sheet looks its items up one by one through the
 // sheet's spatial index; a bigger one indexes the sheet by equality points once (ItemFinder).
 constexpr int kFewItemsShare = 8;
-// Equality compares points within 1e-6; an item is looked for this far around its point.
-constexpr double kEqualReach = 1e-4;
-
-// A point of the item that every item equal to it holds within its bounding rectangle, give or
-// take the equality's tolerance: the point its class equality compares, or for an arc (whose
-// centre may lie outside it) its start, which the same centre, radius and angles fix. None for
-// kinds whose equality leaves the item's extent open (parts, texts, surfaces).
-std::optional<CDPoint> EqualityPlace(CItemBase& item)
-{
-    if (const CLine* line = ItemAs<CLine>(&item))
-        return line->GetStartPoint();
-    if (CArc* arc = ItemAs<CArc>(&item))
-        return arc->GetStartPoint();
-    if (const CLand* land = ItemAs<CLand>(&item))
-        return land->GetPoint();
-    if (const CVia* via = ItemAs<CVia>(&item))
-        return via->GetPoint();
-    if (const CHole* hole = ItemAs<CHole>(&item))
-        return hole->GetPoint();
-    if (const CTer* ter = ItemAs<CTer>(&item))
-        return ter->GetPoint();
-    return std::nullopt;
-}
-
 // The item of the sheet that a recorded item stands for, of those equal to it by its class's
 // equality: the one at the place the recorded item carries (place not 0), else the last in list
 // order. Items a step adds go to the ends of their lists, so the last equal one is the newest:
@@ -121,10 +91,7 @@ CItemBase* FindEqualItem(CSheet& sheet, CItemBase& given, std::uint32_t place)
     std::vector<CItemBase*> near;
     for (const CDPoint& around : {*at, CDPoint()}) {
         near.clear();
-        sheet.GetItemsIn(kind,
-                         CDRect(around.x - kEqualReach, around.y - kEqualReach, around.x + kEqualReach,
-                                around.y + kEqualReach),
-                         near);
+        sheet.GetItemsIn(kind, AroundEqualityPlace(around), near);
         for (CItemBase* item : near)
             if (consider(item))
                 return last;

@@ -22,9 +22,11 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -453,6 +455,8 @@ CItemBase* CSheet::StoreInPlace(const CItemBase& item)
     list.MoveAfter(last, pos);
     list.SetPlaceHint(last);
     stored->SetPlace(place);
+    if (stored->GetKind() == KIND_PART)
+        ++m_nPartChanges; // the list of parts changed order since it was stored
     // The spatial index answers in list order.
     if (CSheetIndex* index = LiveIndex()) {
         POSITION next = last;
@@ -462,29 +466,45 @@ CItemBase* CSheet::StoreInPlace(const CItemBase& item)
     return stored;
 }
 
-int CSheet::DeleteEqualItem(const CItemBase& item)
+POSITION CSheet::FindFirstEqual(const CItemBase& item)
 {
     const SheetKindOps* ops = FindSheetKind(item.GetKind());
     CItemList* list = ListOf(item.GetKind());
     if (!ops || !ops->equal || !list)
-        return 0;
+        return POSITION();
+    // Every item equal to the given one holds its equality place in its bounding rectangle, or is
+    // a via with the null rectangle, at the origin: the index's items around the two, in list
+    // order, hold the first one. Near the origin any item may measure null, and an index not
+    // kept up to date would cost more to build than the walk.
+    CSheetIndex* index = LiveIndex();
+    const std::optional<CDPoint> at = index ? EqualityPlace(item) : std::nullopt;
+    if (at && (std::fabs(at->x) > kEqualityReach || std::fabs(at->y) > kEqualityReach)) {
+        std::vector<CItemBase*> near;
+        index->Candidates(item.GetKind(), {AroundEqualityPlace(*at), AroundEqualityPlace(CDPoint())}, near);
+        const auto first = std::find_if(near.begin(), near.end(),
+                                        [&](const CItemBase* stored) { return ops->equal(*stored, item); });
+        if (first == near.end())
+            return POSITION();
+        if (const POSITION pos = index->PositionOf(*first))
+            return pos;
+    }
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
-        CItemBase* stored = list->GetNext(pos);
-        if (!ops->equal(*stored, item))
-            continue;
-        if (const auto unlink = GetSheetNetHooks().unlinkItem)
-            unlink(*this, *stored);
-        if (CSheetIndex* index = LiveIndex())
-            index->Removed(stored);
-        NoteGone(stored);
-        // The given item may be the stored one itself: it is not touched after this.
-        list->RemoveAt(here);
-        --m_nCount;
-        ResetOwnBounding();
-        return 1;
+        if (ops->equal(*list->GetNext(pos), item))
+            return here;
     }
-    return 0;
+    return POSITION();
+}
+
+int CSheet::DeleteEqualItem(const CItemBase& item)
+{
+    // The given item may be the stored one itself: it is not touched after it is found.
+    const int kind = item.GetKind();
+    const POSITION here = FindFirstEqual(item);
+    if (!here)
+        return 0;
+    RemoveItemAt(kind, here);
+    return 1;
 }
 
 POSITION CSheet::GetFirstItemPos(int kind)
@@ -661,16 +681,7 @@ int CSheet::DeleteItem(CItemBase* item)
 
 int CSheet::CheckItem(CItemBase* item)
 {
-    if (!item)
-        return 0;
-    const SheetKindOps* ops = FindSheetKind(item->GetKind());
-    const CItemList* list = ListOf(item->GetKind());
-    if (!ops || !ops->equal || !list)
-        return 0;
-    for (const CItemBase* stored : *list)
-        if (ops->equal(*stored, *item))
-            return 1;
-    return 0;
+    return item && FindFirstEqual(*item) ? 1 : 0;
 }
 
 CDRect CSheet::DeleteContents()
@@ -900,6 +911,18 @@ bool CSheet::CheckPoint(CDPoint point)
     ForEach<CArc>(*this, KIND_ARC, [&](CArc* arc) { hit = hit || arc->CheckPoint(point); });
     ForEach<CLand>(*this, KIND_LAND, [&](CLand* land) { hit = hit || land->CheckPoint(point) != 0; });
     return hit;
+}
+
+const std::vector<CPart*>& CSheet::Parts()
+{
+    if (m_nPartsAt != GetPartChanges()) {
+        m_parts.clear();
+        m_parts.reserve(static_cast<std::size_t>(GetKindCount(KIND_PART)));
+        for (POSITION pos = GetFirstPartPos(); pos;)
+            m_parts.push_back(GetNextPart(pos));
+        m_nPartsAt = GetPartChanges();
+    }
+    return m_parts;
 }
 
 void CSheet::GetPartItems(CSheet& target, int padsOnly)

@@ -132,6 +132,10 @@ public:
     // Frees the first item of the given one's kind that is equal to it (after taking it out of its
     // copper groups): 1, or 0 when none is equal.
     int DeleteEqualItem(const CItemBase& item);
+    // The position of the first item, in its kind's list order, that its class's equality finds
+    // equal to the given one; null when none is. With the spatial index kept up to date, only the
+    // items around the given one's equality place are compared.
+    POSITION FindFirstEqual(const CItemBase& item);
     // Frees the item at a position of a kind's list (as a Delete operation frees it), for callers
     // that walk the sheet and know where the item stands: no search by equality.
     void DeleteItemAt(int kind, POSITION pos) { RemoveItemAt(kind, pos); }
@@ -307,6 +311,9 @@ public:
     // Grows with every part stored on the sheet or taken off it and every reordering or emptying of
     // its lists: what holds the sheet's parts by pointer, as they are, is current while it stays.
     std::uint64_t GetPartChanges() const { return m_nPartChanges + m_nChanges; }
+    // The sheet's parts in list order, made again only when GetPartChanges moved since the last
+    // call. Valid until the next change of the sheet's parts.
+    const std::vector<CPart*>& Parts();
     // Notes that everything changed (on a board sheet): what the items derive from changed without
     // any item stored or taken off, a table's sizes or the wiring layers, say.
     void NoteEverything();
@@ -395,6 +402,9 @@ protected:
     std::uint64_t m_nChanges = 0;
     std::uint64_t m_nPartChanges = 0;
     std::uint64_t m_nIndexChanges = 0;
+    // The list Parts gives, and GetPartChanges when it was made (none yet: the greatest value).
+    std::vector<CPart*> m_parts;
+    std::uint64_t m_nPartsAt = UINT64_MAX;
     // Set while the sheet marks its own bounds stale after a change it told the index itself.
     bool m_bOwnReset = false;
 

@@ -407,25 +407,28 @@ void CSheetIndex::Grid::Query(const CDRect& r, std::vector<CItemBase*>& out) con
     if (entries.size() == dead)
         return;
     std::vector<std::uint32_t> hits;
-    const auto give = [&](bool sorted) {
-        // Entries filed again since the grid was built, or moved in the list, stand after the
-        // others whatever their keys: then the keys give the order.
-        if (!ordered)
-            std::sort(hits.begin(), hits.end(),
-                      [this](std::uint32_t a, std::uint32_t b) { return entries[a].key < entries[b].key; });
-        else if (!sorted)
-            std::sort(hits.begin(), hits.end());
-        for (const std::uint32_t i : hits)
-            out.push_back(entries[i].item);
-    };
+    const bool sorted = Hits(r, hits);
+    // Entries filed again since the grid was built, or moved in the list, stand after the others
+    // whatever their keys: then the keys give the order.
+    if (!ordered)
+        std::sort(hits.begin(), hits.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return entries[a].key < entries[b].key; });
+    else if (!sorted)
+        std::sort(hits.begin(), hits.end());
+    for (const std::uint32_t i : hits)
+        out.push_back(entries[i].item);
+}
+
+bool CSheetIndex::Grid::Hits(const CDRect& r, std::vector<std::uint32_t>& hits) const
+{
     // A rectangle holding every item gives them all, in order, without a look at the cells.
     if (cols == 0 || (r.left <= extent.left && r.top <= extent.top && r.right >= extent.right &&
                       r.bottom >= extent.bottom)) {
-        hits.reserve(entries.size() - dead);
+        hits.reserve(hits.size() + entries.size() - dead);
         for (std::uint32_t i = 0; i < entries.size(); ++i)
             if (entries[i].state != DEAD && (cols != 0 || entries[i].state == ALWAYS))
                 hits.push_back(i);
-        return give(true);
+        return true;
     }
     const auto meets = [&r](const Entry& e) {
         return e.l <= r.right && r.left <= e.r && e.t <= r.bottom && r.top <= e.b;
@@ -460,7 +463,33 @@ void CSheetIndex::Grid::Query(const CDRect& r, std::vector<CItemBase*>& out) con
             }
         }
     }
-    give(false);
+    return false;
+}
+
+void CSheetIndex::Candidates(int kind, std::initializer_list<CDRect> rects,
+                             std::vector<CItemBase*>& out) const
+{
+    const int k = SheetKindIndex(kind);
+    if (m_lost || k < 0)
+        return;
+    const Grid& grid = m_grids[static_cast<std::size_t>(k)];
+    std::vector<std::uint32_t> hits;
+    for (CDRect r : rects) {
+        r.NormalizeRect();
+        grid.Hits(r, hits);
+    }
+    // Items told since the last Update are filed where they were, or not yet: each may be anywhere.
+    for (const CItemBase* item : m_changed) {
+        const auto it = m_refs.find(item);
+        if (it != m_refs.end() && it->second.kind == k && grid.entries[it->second.id].state != DEAD)
+            hits.push_back(it->second.id);
+    }
+    std::sort(hits.begin(), hits.end(), [&grid](std::uint32_t a, std::uint32_t b) {
+        return grid.entries[a].key != grid.entries[b].key ? grid.entries[a].key < grid.entries[b].key : a < b;
+    });
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    for (const std::uint32_t i : hits)
+        out.push_back(grid.entries[i].item);
 }
 
 CDRect CSheetIndex::DrawArea(const platform::DrawContext& dc)

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     // Items whose rectangles are not finite are always given, and left to decide for themselves.
     // Changes told since the last Update are not seen.
     void Query(int kinds, const CDRect& rect, std::vector<CItemBase*>& out) const;
+
+    // The items of one kind (a kind bit) that may be filed in any of the rectangles, for a search
+    // that tests each one itself: those whose filed rectangles meet one, and every one told as
+    // added or changed since the last Update, wherever it lies now. In list order, each once.
+    // Nothing is measured, so asking changes no item.
+    void Candidates(int kind, std::initializer_list<CDRect> rects, std::vector<CItemBase*>& out) const;
 
     // --- Changes the sheet tells as they happen ---
     // The item was appended to its kind's list at pos.
@@ -107,6 +114,8 @@ private:
         // has no cells to take it.
         bool File(std::uint32_t id);
         void Query(const CDRect& rect, std::vector<CItemBase*>& out) const;
+        // Appends the entry numbers Query would give, in no set order (true: ascending).
+        bool Hits(const CDRect& rect, std::vector<std::uint32_t>& hits) const;
         std::size_t Live() const { return entries.size() - dead; }
         int Col(double x) const;
         int Row(double y) const;

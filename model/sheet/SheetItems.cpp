@@ -1,6 +1,13 @@
 #include "model/sheet/SheetItems.h"
 
+#include "model/items/Arc.h"
+#include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
+#include "model/items/Land.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/Ter.h"
+#include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
 
 CSheet* ViaPartSheet(CSheet& sheet)
@@ -11,8 +18,30 @@ CSheet* ViaPartSheet(CSheet& sheet)
 
 std::vector<CPart*> PlacedParts(CSheet& sheet)
 {
-    std::vector<CPart*> parts;
     if (CSheet* viaPart = ViaPartSheet(sheet))
-        ForEach<CPart>(*viaPart, KIND_PART, [&](CPart* part) { parts.push_back(part); });
-    return parts;
+        return viaPart->Parts();
+    return {};
+}
+
+std::optional<CDPoint> EqualityPlace(const CItemBase& item)
+{
+    if (const CLine* line = ItemAs<CLine>(&item))
+        return line->GetStartPoint();
+    if (const CArc* arc = ItemAs<CArc>(&item))
+        return arc->GetStartPoint();
+    if (const CLand* land = ItemAs<CLand>(&item))
+        return land->GetPoint();
+    if (const CVia* via = ItemAs<CVia>(&item))
+        return via->GetPoint();
+    if (const CHole* hole = ItemAs<CHole>(&item))
+        return hole->GetPoint();
+    if (const CTer* ter = ItemAs<CTer>(&item))
+        return ter->GetPoint();
+    return std::nullopt;
+}
+
+CDRect AroundEqualityPlace(const CDPoint& point)
+{
+    return CDRect(point.x - kEqualityReach, point.y - kEqualityReach, point.x + kEqualityReach,
+                  point.y + kEqualityReach);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Walks over the items of a sheet shared by the sheet's operations.
 
+#include "model/geometry/DPoint.h"
+#include "model/geometry/DRect.h"
 #include "model/sheet/Sheet.h"
 
+#include <optional>
 #include <vector>
 
 class CPart;
@@ -26,5 +29,17 @@ template <class T, class F> void ForEach(CSheet& sheet, int kind, F&& f)
 
 // The via and part sheet of the sheet's document, or null.
 CSheet* ViaPartSheet(CSheet& sheet);
-// The placed parts of the document: those of the via and part sheet.
+// The placed parts of the document: those of the via and part sheet, in its list order (the sheet
+// keeps the list between calls, CSheet::Parts).
 std::vector<CPart*> PlacedParts(CSheet& sheet);
+
+// A point of the item that every item equal to it by its class's equality holds within its
+// bounding rectangle, give or take the equality's tolerance: the point its class equality
+// compares, or for an arc (whose centre may lie outside it) its start, which the same centre,
+// radius and angles fix. None for kinds whose equality leaves the item's extent open (parts,
+// texts, surfaces). A via its board gives no size has the null rectangle, at the origin, instead.
+std::optional<CDPoint> EqualityPlace(const CItemBase& item);
+// Equality compares points within 1e-6; an item is looked for this far around its point.
+constexpr double kEqualityReach = 1e-4;
+// The square that reach spans around a point.
+CDRect AroundEqualityPlace(const CDPoint& point);

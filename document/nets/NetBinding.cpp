@@ -577,6 +577,7 @@ void NetBinding::BindAll()
 {
     m_rebound = true;
     m_netRefsIndexed = false;
+    m_netsIndexed = false;
     m_oneTerminalPerNode = true;
     m_boundRefs.clear();
     // The terminals of the part list in list order, filed by part reference and terminal number.
@@ -679,8 +680,10 @@ bool NetBinding::RemakeWhenStale(bool* grouped)
         m_madeForGeneration = m_undo.CurrentGeneration();
         return false;
     }
-    // Placed flags and references may have changed without emptying the cached list.
-    m_board.GetPartList().clear();
+    // Placed flags and references change in place only with an undo record of the part: the cached
+    // list is made again when a part was stored or taken off the board or recorded since.
+    if (PartCounts() != m_listedAt)
+        m_board.GetPartList().clear();
     const bool all = MakeRubberLines();
     if (grouped)
         *grouped = all;
@@ -692,17 +695,32 @@ bool NetBinding::AreLinesCurrent() const
     return m_undo.CurrentGeneration() == m_madeForGeneration;
 }
 
+std::pair<std::uint64_t, std::uint64_t> NetBinding::PartCounts() const
+{
+    const CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
+    return {viaParts ? viaParts->GetPartChanges() : 0, m_undo.GetUndoSheet()->GetPartChanges()};
+}
+
 bool NetBinding::MakeRubberLines()
 {
     m_madeForGeneration = m_undo.CurrentGeneration();
-    m_rubberRect.SetRectEmpty();
     const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
-    if (!IsNetsOn() || nets.empty())
+    if (!IsNetsOn() || nets.empty()) {
+        m_rubberRect.SetRectEmpty();
+        m_rubberRectKept = false;
         return false;
+    }
     std::vector<CPart*>& partList = m_board.GetPartList();
-    if (partList.empty())
-        m_parts.BuildPartList(false);
     if (partList.empty()) {
+        m_parts.BuildPartList(false);
+    } else {
+        // A list kept: the nets may have changed since it was bound.
+        SetNetTerminals();
+    }
+    m_listedAt = PartCounts();
+    if (partList.empty()) {
+        m_rubberRect.SetRectEmpty();
+        m_rubberRectKept = false;
         // No placed part binds a node: each tour leaves its net without lines, so that the lines
         // made for parts since deleted go too.
         const auto reach = std::make_shared<NetReach>(&m_board);
@@ -760,12 +778,63 @@ bool NetBinding::MakeRubberLines()
     std::vector<std::uint32_t> left;
     const bool eachNet = !CNetLine::TerminalNetsLeftSince(m_leftMark, left) || m_rebound;
     reachedNets.insert(left.begin(), left.end());
-    for (const auto& net : nets) {
-        if (all || reachedNets.count(net->GetID()) != 0 || m_retour.count(net.get()) != 0 ||
-            (eachNet && !net->IsTourCurrent()))
-            net->MakeTour(reach);
-        m_rubberRect |= net->GetBoundingRect();
+    // The lines' bounds are the union of every net's. Each edge of it stays held while every net
+    // toured again either held none (its bounds lay inside) or holds at least what it held (its
+    // new bounds take in the old): the union then only takes in the new bounds.
+    bool wholeRect = !m_rubberRectKept || m_rubberRect.IsRectNull();
+    auto tour = [&](CNet& net) {
+        const CDRect was = net.GetBoundingRect();
+        net.MakeTour(reach);
+        const CDRect& now = net.GetBoundingRect();
+        const CDRect& all = m_rubberRect;
+        const bool inside = was.left > all.left && was.top > all.top && was.right < all.right && was.bottom < all.bottom;
+        const bool kept = !now.IsRectNull() && now.left <= was.left && now.top <= was.top &&
+                          now.right >= was.right && now.bottom >= was.bottom;
+        if (!was.IsRectNull() && !inside && !kept)
+            wholeRect = true;
+    };
+    std::vector<CNet*> toured;
+    if (all || eachNet) {
+        for (const auto& net : nets)
+            if (all || reachedNets.count(net->GetID()) != 0 || m_retour.count(net.get()) != 0 ||
+                !net->IsTourCurrent()) {
+                tour(*net);
+                toured.push_back(net.get());
+            }
+    } else {
+        // Only the nets named are looked at, in list order.
+        if (!m_netsIndexed) {
+            m_netsById.clear();
+            m_netIndex.clear();
+            for (std::size_t i = 0; i < nets.size(); ++i) {
+                m_netsById[nets[i]->GetID()].push_back(static_cast<std::uint32_t>(i));
+                m_netIndex.emplace(nets[i].get(), static_cast<std::uint32_t>(i));
+            }
+            m_netsIndexed = true;
+        }
+        std::vector<std::uint32_t> named;
+        for (const std::uint32_t id : reachedNets)
+            if (const auto it = m_netsById.find(id); it != m_netsById.end())
+                named.insert(named.end(), it->second.begin(), it->second.end());
+        for (const CNet* net : m_retour)
+            if (const auto it = m_netIndex.find(net); it != m_netIndex.end())
+                named.push_back(it->second);
+        std::sort(named.begin(), named.end());
+        named.erase(std::unique(named.begin(), named.end()), named.end());
+        for (const std::uint32_t i : named) {
+            tour(*nets[i]);
+            toured.push_back(nets[i].get());
+        }
     }
+    if (wholeRect) {
+        m_rubberRect.SetRectEmpty();
+        for (const auto& net : nets)
+            m_rubberRect |= net->GetBoundingRect();
+    } else {
+        for (const CNet* net : toured)
+            m_rubberRect |= net->GetBoundingRect();
+    }
+    m_rubberRectKept = true;
     m_toursEpoch = CNetLine::BeginEpoch();
     m_toursLayers = wiring;
     m_rebound = false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class Board;
@@ -152,6 +153,16 @@ private:
     bool TakePartLogs(std::vector<std::string>& refs, std::vector<const void*>& gone);
     // m_nodesByRef and m_keysShared for the nets as they are.
     void IndexNetRefs();
+    // The counts of parts stored or taken off the board's via and part sheet and the undo sheet.
+    std::pair<std::uint64_t, std::uint64_t> PartCounts() const;
+    std::pair<std::uint64_t, std::uint64_t> m_listedAt; // PartCounts when the part list was made
+    // The nets by id and by pointer, as positions in the list; made when first needed after a
+    // whole binding (the nets change only with one).
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_netsById;
+    std::unordered_map<const CNet*, std::uint32_t> m_netIndex;
+    bool m_netsIndexed = false;
+    // m_rubberRect is the union of the nets' bounds as last made.
+    bool m_rubberRectKept = false;
     BoundFrom m_boundFrom;
     bool m_rebound = true; // the terminals were bound again since the tours were last made
     // Per folded reference (CNetNodeKeys::MakeKey with no pin), the nodes of it: the position of

@@ -467,6 +467,8 @@ void UndoStore::ReplayStep(bool redo)
     CDRect dirty;
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
+    const CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
+    const std::uint64_t partsBefore = viaParts ? viaParts->GetPartChanges() : 0;
     for (;;) {
         if (history.size() < kRecordWords)
             break;
@@ -569,7 +571,9 @@ void UndoStore::ReplayStep(bool redo)
     history.shrink_to_fit();
     inProgress = 0;
     m_title.SetTitle(std::string());
-    m_board.GetPartList().clear();
+    // The cached list holds the board's parts as they were unless a part came back or went.
+    if (!viaParts || viaParts->GetPartChanges() != partsBefore)
+        m_board.GetPartList().clear();
     m_state.StepChecks().StepEnded();
 }
 

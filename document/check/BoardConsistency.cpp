@@ -17,6 +17,7 @@
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
+#include "model/geometry/DRect.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemBase.h"
@@ -587,6 +588,16 @@ private:
     {
         if (!m_live.Nets().IsNetsOn() || Live().GetNets().empty() || !m_live.Nets().AreLinesCurrent())
             return;
+        // The bounds the views repaint are those of every net's lines (none while no placed part
+        // binds a node).
+        CDRect bounds;
+        for (const auto& net : Live().GetNets())
+            bounds |= net->GetBoundingRect();
+        const CDRect& kept = m_live.Nets().GetRubberRect();
+        if (!kept.IsRectNull() && bounds != kept)
+            Findings(m_out).Add(platform::Format("bounds of the rubber lines %g,%g-%g,%g; the nets' lines span %g,%g-%g,%g",
+                                                 kept.left, kept.top, kept.right, kept.bottom, bounds.left,
+                                                 bounds.top, bounds.right, bounds.bottom));
         const std::string now = BoardConsistency::RubberLineText(Live());
         const std::string rebuilt = BoardConsistency::RubberLineText(Copy());
         if (now == rebuilt)

@@ -45,10 +45,10 @@ void BoardSettle::GroupNewCopper()
     // Copper without an id (drawn, pasted, back from the selection changed, or not joined when
     // the board was opened without nets) joins the groups it touches, and a part without an id
     // (one that joined afresh) is linked to the groups its terminals touch, as a rebuild groups
-    // and links them, whether or not nets are on. A layer never grouped (no net list read yet) keeps its copper without ids, as
-    // a board is saved before nets are read: all copper without an id is consistent too. Only
-    // where the sheet keeps its groups as items leave (a W-layer given): elsewhere a group would
-    // keep items that a later step frees.
+    // and links them, whether or not nets are on. A layer never grouped (no net list read yet)
+    // keeps its copper without ids, as a board is saved before nets are read: all copper without
+    // an id is consistent too. Only where the sheet keeps its groups as items leave (a W-layer
+    // given): elsewhere a group would keep items that a later step frees.
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
         if (CSheet* sheet = m_board.GetBoardSheet(layer);
             sheet && sheet->GetWLayer() != 0 && sheet->GetFirstNetLinePos())

@@ -680,10 +680,6 @@ bool NetBinding::RemakeWhenStale(bool* grouped)
         m_madeForGeneration = m_undo.CurrentGeneration();
         return false;
     }
-    // Placed flags and references change in place only with an undo record of the part: the cached
-    // list is made again when a part was stored or taken off the board or recorded since.
-    if (PartCounts() != m_listedAt)
-        m_board.GetPartList().clear();
     const bool all = MakeRubberLines();
     if (grouped)
         *grouped = all;
@@ -710,14 +706,20 @@ bool NetBinding::MakeRubberLines()
         m_rubberRectKept = false;
         return false;
     }
+    // The cached list is kept only as the binding made it (an output lists unnamed parts too), and
+    // only while no part was stored on the board, taken off or recorded: placed flags and
+    // references change in place only with an undo record of the part.
     std::vector<CPart*>& partList = m_board.GetPartList();
+    if (!m_listKept || PartCounts() != m_listedAt)
+        partList.clear();
     if (partList.empty()) {
         m_parts.BuildPartList(false);
     } else {
-        // A list kept: the nets may have changed since it was bound.
+        // The nets may have changed since the list was bound.
         SetNetTerminals();
     }
     m_listedAt = PartCounts();
+    m_listKept = true;
     if (partList.empty()) {
         m_rubberRect.SetRectEmpty();
         m_rubberRectKept = false;
@@ -786,8 +788,9 @@ bool NetBinding::MakeRubberLines()
         const CDRect was = net.GetBoundingRect();
         net.MakeTour(reach);
         const CDRect& now = net.GetBoundingRect();
-        const CDRect& all = m_rubberRect;
-        const bool inside = was.left > all.left && was.top > all.top && was.right < all.right && was.bottom < all.bottom;
+        const CDRect& bounds = m_rubberRect;
+        const bool inside = was.left > bounds.left && was.top > bounds.top && was.right < bounds.right &&
+                            was.bottom < bounds.bottom;
         const bool kept = !now.IsRectNull() && now.left <= was.left && now.top <= was.top &&
                           now.right >= was.right && now.bottom >= was.bottom;
         if (!was.IsRectNull() && !inside && !kept)

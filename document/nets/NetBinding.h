@@ -54,7 +54,11 @@ public:
     void SetNetTerminals();
     // The terminals' net ids were cleared, or the nets changed, without a binding: the next
     // SetNetTerminals binds them in full.
-    void ForgetBinding() { m_boundFrom.valid = false; }
+    void ForgetBinding()
+    {
+        m_boundFrom.valid = false;
+        m_listKept = false;
+    }
     // Copper groups, net ids and the rubber lines of every net, while nets are on. True when the
     // copper of every wiring layer was grouped (CopperGroups::MakeRubberGroup): nets on, and a
     // placed part listed.
@@ -156,6 +160,7 @@ private:
     // The counts of parts stored or taken off the board's via and part sheet and the undo sheet.
     std::pair<std::uint64_t, std::uint64_t> PartCounts() const;
     std::pair<std::uint64_t, std::uint64_t> m_listedAt; // PartCounts when the part list was made
+    bool m_listKept = false; // the cached part list is the one MakeRubberLines last bound
     // The nets by id and by pointer, as positions in the list; made when first needed after a
     // whole binding (the nets change only with one).
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_netsById;

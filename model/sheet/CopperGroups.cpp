@@ -48,9 +48,9 @@ constexpr double kSpreadMargin = 1e-3;
 constexpr std::uint32_t kIndexFrom = 24;
 // A large group is tested against this many new pieces by walks before it is filed for the pass.
 constexpr std::size_t kWalkedPieces = 4;
-// A pass that makes this few new groups finds the groups near each by a walk of the sheet's list:
-// a grid of every group of a large board costs more than a few walks.
-constexpr std::size_t kWalkedGroups = 4;
+// A pass that makes this few new groups finds the groups near each through the sheet's list: a
+// grid of every group of a large board for the pass costs more than a few look-ups.
+constexpr std::size_t kListedGroups = 4;
 // The pieces of a sheet and the members of a new group, kept between passes.
 struct KeptPieces;
 struct KeptMembers;
@@ -213,17 +213,19 @@ void Extend(CDRect& into, bool& any, const CDRect& rect)
 // grow eightfold from one level to the next and a group is filed in the finest level where it
 // covers few cells: with one cell size, every group that grew large would sit in a list that each
 // query walks, and a large board has thousands of them.
-// For a few groups to come, nothing is filed: each query walks the sheet's list, which holds the
-// live groups in the order the grids keep (those added come at its end, those absorbed leave it).
+// For a few groups to come, nothing is filed: each query asks the sheet's list (its lookup), which
+// holds the live groups in the order the grids keep (those added come at its end, those absorbed
+// leave it).
 class GroupIndex
 {
 public:
     // The finest level's cells suit the sheet's groups and the rectangles of the groups to come
     // (a pass that starts from no groups would otherwise file thousands of them in cells of one
     // unit, each group in dozens of cells).
-    GroupIndex(CSheet& sheet, std::vector<CDRect> coming) : m_sheet(sheet), m_walk(coming.size() <= kWalkedGroups)
+    GroupIndex(CSheet& sheet, std::vector<CDRect> coming)
+        : m_sheet(sheet), m_fromList(coming.size() <= kListedGroups)
     {
-        if (m_walk)
+        if (m_fromList)
             return;
         std::vector<CDRect> rects = std::move(coming);
         for (auto pos = sheet.GetFirstNetLinePos(); pos;)
@@ -239,7 +241,7 @@ public:
     }
     void Add(CNetLine* group)
     {
-        if (m_walk)
+        if (m_fromList)
             return;
         const int index = static_cast<int>(m_groups.size());
         m_groups.push_back({group, true, -1, CDRect()});
@@ -250,19 +252,19 @@ public:
     // After a group grew.
     void Grew(CNetLine* group)
     {
-        if (!m_walk)
+        if (!m_fromList)
             File(m_index[group], group->GetBoundingRect());
     }
     void Gone(CNetLine* group)
     {
-        if (!m_walk)
+        if (!m_fromList)
             m_groups[static_cast<std::size_t>(m_index[group])].alive = false;
     }
     // The live groups whose rectangles meet the rectangle, in list order.
     std::vector<CNetLine*> Near(const CDRect& rect)
     {
-        if (m_walk)
-            return Walk(rect);
+        if (m_fromList)
+            return FromList(rect);
         // A group filed again in a coarser level is still filed in the finer ones: each is taken once.
         ++m_pass;
         std::vector<int> found;
@@ -285,7 +287,7 @@ public:
 
 private:
     static constexpr int kLevels = 8;
-    std::vector<CNetLine*> Walk(const CDRect& rect)
+    std::vector<CNetLine*> FromList(const CDRect& rect)
     {
         std::vector<CNetLine*> groups;
         m_sheet.NetLines().Near(rect, groups);
@@ -317,7 +319,7 @@ private:
         CDRect filed; // under which rectangle
     };
     CSheet& m_sheet;
-    const bool m_walk;
+    const bool m_fromList;
     std::vector<RectGrid> m_levels;
     std::vector<Entry> m_groups;
     std::vector<std::uint64_t> m_stamp;
@@ -1382,7 +1384,7 @@ void CopperGroups::MakeRubberGroup()
             for (std::uint32_t place : byId[k])
                 Extend(extents[k], any, shapes.rects[place]);
         }
-        const bool few = extents.size() <= kWalkedGroups;
+        const bool few = extents.size() <= kListedGroups;
         GroupIndex groups(m_sheet, std::move(extents));
         PartIndex partIndex(parts, few);
         TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType(), few);
@@ -1536,41 +1538,16 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
     // terminal's copper there as a rebuild's grouping finds it.
     const bool drawnCopper = (m_sheet.GetType() & 0x6) || ((m_sheet.GetType() & 0x1) && !m_sheet.IsNega());
     if (drawnCopper) {
-        // The groups near each part through a grid, in list order as a walk of the list meets them.
-        // A few parts (those a step's end links afresh) walk the list in turn: a grid of the
-        // board's groups, or even a copy of the list, costs more than the walks.
-        const bool few = parts.size() <= kWalkedPieces;
-        std::vector<CNetLine*> lines;
-        std::vector<CDRect> rects;
-        if (!few)
-            for (auto pos = m_sheet.NetLines().GetHeadPosition(); pos;) {
-                lines.push_back(m_sheet.NetLines().GetNext(pos));
-                rects.push_back(lines.back()->GetBoundingRect());
-            }
-        RectGrid grid(rects);
-        if (!few)
-            grid.InsertAll(rects);
-        // Every terminal to look at against a group near its part is asked about first, so that
-        // each terminal's copper is gathered once and each group walked once; the links are then
-        // made in the order of the parts and of the groups near each.
+        // Every terminal to look at against a group near its part (the list's lookup, in list
+        // order as a walk meets them) is asked about first, so that each terminal's copper is
+        // gathered once and each group walked once; the links are then made in the order of the
+        // parts and of the groups near each. Asking links nothing: the groups stay as they are.
         TerminalContacts contacts(m_sheet.GetLayerNo());
         std::vector<std::pair<CPart*, CNetLine*>> tested;
         std::vector<CNetLine*> near;
         for (CPart* part : parts) {
-            const CDRect rect = part->GetNetBoundingRect();
             near.clear();
-            if (few) {
-                m_sheet.NetLines().Near(rect, near);
-            } else {
-                std::vector<int> found;
-                grid.Query(rect, [&](int index) {
-                    if (rects[static_cast<std::size_t>(index)].Meets(rect))
-                        found.push_back(index);
-                });
-                std::sort(found.begin(), found.end());
-                for (int index : found)
-                    near.push_back(lines[static_cast<std::size_t>(index)]);
-            }
+            m_sheet.NetLines().Near(part->GetNetBoundingRect(), near);
             for (CNetLine* line : near) {
                 bool asked = false;
                 PartCopper::CheckTerNetLine(*part, line, [&](CTer* ter, bool test) {

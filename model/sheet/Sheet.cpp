@@ -874,17 +874,6 @@ void CSheet::RemoveNetLineItem(std::uint32_t id, CItemBase* item)
     }
 }
 
-void CSheet::DeleteNetLineItem(std::uint32_t id)
-{
-    for (auto pos = m_netLines.GetHeadPosition(); pos;) {
-        const auto here = pos;
-        if (m_netLines.GetNext(pos)->GetID() == id) {
-            DeleteNetLineAt(here);
-            return;
-        }
-    }
-}
-
 void CSheet::DeleteNetLineAt(CNetLineList::POSITION pos)
 {
     CNetLine* group = m_netLines.GetAt(pos);

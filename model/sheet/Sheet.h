@@ -333,9 +333,7 @@ public:
     std::uint32_t& NetIDCounter() { return m_nNetID; }
     // Takes the item out of every group of this sheet with that id that holds it.
     void RemoveNetLineItem(std::uint32_t id, CItemBase* item);
-    // Deletes the first group with that id whole (its members lose the id).
-    void DeleteNetLineItem(std::uint32_t id);
-    // The same for the group at pos (pos is invalid afterwards).
+    // Deletes the group at pos whole (its members lose the id; pos is invalid afterwards).
     void DeleteNetLineAt(CNetLineList::POSITION pos);
     // The via's land on this sheet.
     CLand GetLandImage(CVia* via, bool photo);

@@ -813,6 +813,25 @@ TEST_F(NetReloadTest, WithoutNetsAnEditMakesNoRubberLines)
     EXPECT_TRUE(board->Nets().GetRubberRect().IsRectNull());
 }
 
+// An output lists every placed part, unnamed ones too, and leaves that list behind; the next
+// edit's lines are made from the list the nets bind (no unnamed part after a named one).
+TEST_F(NetReloadTest, AnEditAfterAnOutputMakesTheLinesFromTheBoundList)
+{
+    AddPart("U1", 10, {"7"});
+    AddPart("U2", 40, {"7"});
+    AddPart("", 70, {"7"});
+    WriteNets(kPads, 1000);
+    board->Nets().ReloadNetFile(true);
+    ASSERT_EQ(board->GetBoard().GetPartList().size(), 2u);
+    board->Parts().BuildPartList(true);
+    ASSERT_EQ(board->GetBoard().GetPartList().size(), 3u);
+    CLine* track = board->GetBoard().GetBoardSheet(0)->NewLine(CDPoint(100, 100), CDPoint(110, 100), 2, 0);
+    board->Undo().StoreUndoForItem(track, UndoKind::Added);
+    EXPECT_TRUE(board->Nets().FollowBoard());
+    EXPECT_EQ(board->GetBoard().GetPartList().size(), 2u);
+    EXPECT_EQ(board->Nets().GetNetAt(0)->GetRubberLines().size(), 1u);
+}
+
 TEST_F(NetReloadTest, TwoNetsSharingANodeBecomeTheFirstOne)
 {
     WriteNets("*PADS-PCB\n*Net\n*Sig A U1.3 R1.1\n*Sig B R2.2 u1.3\n*Sig C R5.1\n*End\n", 1000);

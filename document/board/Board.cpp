@@ -179,6 +179,19 @@ Board::~Board()
     // The other members go in reverse order of declaration; each sheet frees its items.
 }
 
+void Board::NotePartListMade()
+{
+    const CSheet* viaParts = GetBoardSheet(LAYER_MAX);
+    m_partListAt = viaParts ? viaParts->GetPartChanges() : 0;
+}
+
+void Board::DropPartListIfPartsMoved()
+{
+    const CSheet* viaParts = GetBoardSheet(LAYER_MAX);
+    if (!viaParts || viaParts->GetPartChanges() != m_partListAt)
+        m_partList.clear();
+}
+
 void Board::FreeWiring()
 {
     // Nets first: they point at items of the sheets.

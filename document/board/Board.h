@@ -184,6 +184,12 @@ public:
     void SetNetColoring(bool on) { m_bNetColoring = on; }
     bool IsNetColoring() const { return m_bNetColoring; }
     std::vector<CPart*>& GetPartList() { return m_partList; }
+    // The list holds the parts of the via and part sheet by pointer: NotePartListMade marks the
+    // sheet's parts as the list was made of them, and DropPartListIfPartsMoved empties the list
+    // once a part was stored there, taken off or moved within the lists since. A selection that
+    // took up no part keeps the list, and the binding made with it.
+    void NotePartListMade();
+    void DropPartListIfPartsMoved();
     void SetFileTime(int which, std::time_t time);
     // Last write, last access, creation (GetFileTime order).
     std::array<std::time_t, 3>& FileTimes() { return m_fileTimes; }
@@ -217,6 +223,7 @@ private:
     std::vector<std::pair<int, int>> m_enableList;
     std::vector<std::unique_ptr<CNet>> m_nets;
     std::vector<CPart*> m_partList;
+    std::uint64_t m_partListAt = 0; // the via and part sheet's part changes when the list was made
     std::unordered_map<std::uint32_t, CNetLine*> m_netLineIndex; // by id, while m_netLinesIndexed
     bool m_netLinesIndexed = false;
     // The index is filled on the first look-up: a pass that asks for no group by id files none.

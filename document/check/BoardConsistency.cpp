@@ -371,6 +371,15 @@ private:
         Findings found(m_out);
         for (std::size_t w = 0; w < m_pieces.size(); ++w) {
             const std::vector<Piece>& pieces = m_pieces[w];
+            // A layer that holds groups has all its copper grouped by the step's end: a piece left
+            // without an id is copper the grouping pass did not see.
+            const int layer = Live().GetLayerStack().wireLayers[w];
+            CSheet* sheet = layer >= 0 && layer < LAYER_MAX ? Live().GetBoardSheet(layer) : nullptr;
+            if (sheet && !sheet->IsNega() && sheet->GetWLayer() != 0 && !sheet->NetLines().IsEmpty())
+                for (const Piece& piece : pieces)
+                    if (piece.copyId != 0 && piece.liveId == 0)
+                        found.Add(WiringName(w) + ": " + piece.where + " carries no id where a rebuild gives " +
+                                  Hex(piece.copyId));
             std::map<std::uint32_t, std::vector<std::size_t>> byRebuilt, byLive;
             for (std::size_t i = 0; i < pieces.size(); ++i) {
                 if (pieces[i].copyId != 0)

@@ -31,6 +31,7 @@ void PlacedParts::BuildPartList(bool plain)
         m_board.GetPartList().push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
+    m_board.NotePartListMade();
     if (!plain) {
         // The binding clears the listed terminals' net ids itself, where it binds again.
         m_nets.SetNetTerminals();

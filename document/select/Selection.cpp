@@ -232,7 +232,7 @@ void Selection::TakeBackAsTaken()
 {
     for (int layer = 0; layer <= LAYER_MAX; ++layer)
         CopyItems(*GetSetSheet(SheetSet::Selection, layer), *GetSetSheet(SheetSet::Replaced, layer));
-    m_board.GetPartList().clear();
+    m_board.DropPartListIfPartsMoved();
 }
 
 void Selection::TakeBackAsTakenKeepingMarks()
@@ -246,7 +246,7 @@ void Selection::TakeBackAsTakenKeepingMarks()
         CopyItems(selection, *GetSetSheet(SheetSet::Replaced, layer));
         WalkSheetMarks(selection, marks, true);
     }
-    m_board.GetPartList().clear();
+    m_board.DropPartListIfPartsMoved();
 }
 
 std::vector<Selection::StackedItem> Selection::TakeStacked()
@@ -286,7 +286,7 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
     }
     if (!taken.empty()) {
         selection.ResetPartBoundRect();
-        m_board.GetPartList().clear();
+        m_board.DropPartListIfPartsMoved();
     }
     return taken;
 }
@@ -312,7 +312,7 @@ void Selection::PutBackStacked(std::vector<StackedItem>& items)
     items.clear();
     selection.InvalidateIndex();
     selection.ResetPartBoundRect();
-    m_board.GetPartList().clear();
+    m_board.DropPartListIfPartsMoved();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,7 +400,7 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer, std::vector<TakenItem>
         MoveWhere(*m_board.GetSelectionSheet(LAYER_MAX), v, KIND_PART, now, partIn);
         MoveWhere(*m_board.GetBoardSheet(LAYER_MAX), *m_board.GetSelectionSheet(LAYER_MAX), KIND_PART,
                   &fromBoard, partIn);
-        m_board.GetPartList().clear();
+        m_board.DropPartListIfPartsMoved();
     }
 
     // What leaves the selection goes back as it was taken up, before the replaced items follow
@@ -524,7 +524,7 @@ void Selection::DeselectPart(CPart part)
 {
     if (DeselectEqual(*m_board.GetSelectionSheet(LAYER_MAX), *m_board.GetBoardSheet(LAYER_MAX),
                       *m_board.GetReplacedSheet(LAYER_MAX), part, m_views.Get())) {
-        m_board.GetPartList().clear();
+        m_board.DropPartListIfPartsMoved();
         EndIfEmptied(true);
     }
 }
@@ -552,7 +552,7 @@ void Selection::MoveAllSheets(SheetSet from, SheetSet to)
     m_board.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetReplacedSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_board.GetPartList().clear();
+    m_board.DropPartListIfPartsMoved();
 }
 
 std::optional<ItemReturn> Selection::ReturnTo(SheetSet from, SheetSet to, int layer)
@@ -612,7 +612,7 @@ void Selection::MoveViaPartItems(CSheet& from, CSheet& to, bool remove, bool all
                 from.DeleteItemAt(KIND_PART, here);
         }
         if (moved)
-            m_board.GetPartList().clear();
+            m_board.DropPartListIfPartsMoved();
     }
     if (back)
         back->LinkParts();
@@ -685,7 +685,7 @@ void Selection::MoveSetItemsOtherLayers(SheetSet from, SheetSet to, bool remove)
         source.DeleteContents();
     m_board.GetBoardSheet(LAYER_MAX)->ResetPartBoundRect();
     m_board.GetSelectionSheet(LAYER_MAX)->ResetPartBoundRect();
-    m_board.GetPartList().clear();
+    m_board.DropPartListIfPartsMoved();
 }
 
 void Selection::MoveItemsOfKind(CSheet& from, CSheet* to, int kind, bool remove, CDRect& covered,
@@ -725,7 +725,7 @@ void Selection::MoveLayerItems(int skipMask, SheetSet from, SheetSet to, bool re
             MoveItemsOfKind(*sourceViaParts, targetViaParts, kind, remove, covered,
                             backViaParts ? &*backViaParts : nullptr);
     if (!(skipMask & KIND_PART))
-        m_board.GetPartList().clear();
+        m_board.DropPartListIfPartsMoved();
     m_state.RepaintRect() = covered;
     if (!m_state.RepaintRect().IsRectNull() && m_views.Get())
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintArea, &m_state.RepaintRect(), nullptr);
@@ -964,7 +964,7 @@ CItemBase* Selection::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     else
         board->DeleteEqualItem(*item);
     if (layer == LAYER_MAX)
-        m_board.GetPartList().clear();
+        m_board.DropPartListIfPartsMoved();
     return copy;
 }
 
@@ -1004,7 +1004,7 @@ void Selection::DeselectItemWith(CItemBase* item, int layer, ItemFinder* selFind
     else
         GetSetSheet(SheetSet::Selection, layer)->DeleteItem(item);
     if (layer == LAYER_MAX)
-        m_board.GetPartList().clear();
+        m_board.DropPartListIfPartsMoved();
 }
 
 void Selection::DeleteSelectedItem(CItemBase* item)
@@ -1016,7 +1016,7 @@ void Selection::DeleteSelectedItem(CItemBase* item)
     const int kind = item->GetKind();
     if (kind == KIND_VIA || kind == KIND_PART) {
         m_board.GetSelectionSheet(LAYER_MAX)->DeleteItem(item);
-        m_board.GetPartList().clear();
+        m_board.DropPartListIfPartsMoved();
     } else {
         m_board.GetCurrentSelectionSheet()->DeleteItem(item);
     }
@@ -1039,7 +1039,7 @@ void Selection::ClearSheets(SheetSet set, bool allLayers)
                 cleared |= sheet.DeleteContents();
         }
     }
-    m_board.GetPartList().clear();
+    m_board.DropPartListIfPartsMoved();
     if (which == SheetSet::Selection) {
         m_state.RepaintRect() = cleared;
         if (m_views.Get())

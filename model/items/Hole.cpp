@@ -97,6 +97,7 @@ CHole& CHole::operator=(const CHole& other)
     m_dDia = other.m_dDia;
     m_dWidth = other.m_dWidth;
     m_dRadius = other.m_dRadius;
+    ClearingLayerIds(other.m_wireID);
     m_wireID = other.m_wireID;
     return *this;
 }
@@ -186,6 +187,8 @@ void CHole::SetLayerID(std::uint32_t id, int layer)
     // Only the 32 wiring layers have a slot; anything else would write past them.
     if (layer < 1 || layer > HOLE_WIRE_LAYERS)
         return;
+    if (id == 0 && m_wireID[static_cast<std::size_t>(layer - 1)] != 0)
+        NoteIdCleared();
     m_wireID[static_cast<std::size_t>(layer - 1)] = id;
     if (id != 0) {
         m_nType |= HOLE_THROUGH;
@@ -197,8 +200,18 @@ void CHole::SetLayerID(std::uint32_t id, int layer)
     m_nType &= ~HOLE_THROUGH;
 }
 
+void CHole::ClearingLayerIds(const std::array<std::uint32_t, HOLE_WIRE_LAYERS>& next)
+{
+    for (std::size_t k = 0; k < m_wireID.size(); ++k)
+        if (m_wireID[k] != 0 && next[k] == 0) {
+            NoteIdCleared();
+            return;
+        }
+}
+
 void CHole::ResetAllWire()
 {
+    ClearingLayerIds({});
     m_wireID.fill(0);
     m_nType &= ~HOLE_THROUGH;
 }

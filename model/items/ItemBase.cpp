@@ -33,6 +33,8 @@ CItemBase& CItemBase::operator=(const CItemBase& other)
 {
     if (this == &other)
         return *this;
+    if (m_nID != 0 && other.m_nID == 0)
+        NoteIdCleared();
     m_nID = other.m_nID;
     m_nKind = other.m_nKind;
     m_nType = other.m_nType;
@@ -398,4 +400,11 @@ int CItemBase::Unlock()
         lock->owner.store(std::thread::id());
     lock->mutex.unlock();
     return 1;
+}
+
+void CItemBase::NoteIdCleared() const
+{
+    if (m_pParent && m_pParent->GetKind() == KIND_SHEET &&
+        static_cast<const CSheet*>(m_pParent)->CountsIdClear(this))
+        s_idClears.fetch_add(1, std::memory_order_relaxed);
 }

@@ -86,13 +86,22 @@ public:
     static void operator delete(void* block, std::size_t size) noexcept { item_pool::Free(block, size); }
 
     std::uint32_t GetID() const { return m_nID; }
-    void SetID(std::uint32_t id) { m_nID = id; }
+    void SetID(std::uint32_t id)
+    {
+        if (id == 0 && m_nID != 0)
+            NoteIdCleared();
+        m_nID = id;
+    }
+    // Grows whenever an item's id, or a via's or hole's id on a wiring layer, goes to 0 (set,
+    // reset or copied over): while it stays, the only copper without an id is what was stored
+    // since, and the grouping pass looks at that instead of every item (CSheet::TakeStored).
+    static std::uint64_t GetIdClears() { return s_idClears.load(std::memory_order_relaxed); }
     // Where the item stands in the list of the board sheet that holds it (rising along the list;
     // 0 none), copied with the item: a copy put back as it was taken up goes back to that place.
     std::uint32_t GetPlace() const { return m_nPlace; }
     void SetPlace(std::uint32_t place) { m_nPlace = place; }
     int GetWLayer() const { return static_cast<int>(m_nID & 0xFF); }
-    void SetWLayer(int n) { m_nID = (static_cast<std::uint32_t>(n) & 0xFF) | (m_nID & ~0xFFu); }
+    void SetWLayer(int n) { SetID((static_cast<std::uint32_t>(n) & 0xFF) | (m_nID & ~0xFFu)); }
 
     int GetKind() const { return m_nKind; }
     int GetType() const { return m_nType; }
@@ -230,6 +239,10 @@ protected:
     // Bounds for the transforms: recomputed when stale, without the turret step.
     void UpdateBoundsForTransform();
 
+    // Counts a clear of this item's id, when a board sheet holds the item: a copy of an item, or
+    // an item of a part, is grouped only once stored there.
+    void NoteIdCleared() const;
+
     // Ordered to leave no gaps: a board holds hundreds of thousands of items.
     std::uint32_t m_nID = 0;
     int m_nKind = 0;
@@ -256,6 +269,8 @@ protected:
 
 private:
     const bool m_bKeepArea = true; // fixed by the class, never copied
+
+    inline static std::atomic<std::uint64_t> s_idClears{0};
 };
 
 static_assert(sizeof(tagTURRET) == 24 && sizeof(tagVIA) == 24);

@@ -92,6 +92,7 @@ CVia& CVia::operator=(const CVia& other)
     m_dLandRadius = other.m_dLandRadius;
     m_dBoundsHalf = other.m_dBoundsHalf;
     m_dNetHalf = other.m_dNetHalf;
+    ClearingLayerIds(other.m_layerIds);
     m_layerIds = other.m_layerIds;
     return *this;
 }
@@ -161,13 +162,26 @@ std::uint32_t CVia::GetLayerID(int k) const
 
 void CVia::SetLayerID(std::uint32_t id, int k)
 {
-    if (IsWirePos(k))
-        m_layerIds[k - 1] = id;
+    if (!IsWirePos(k))
+        return;
+    if (id == 0 && m_layerIds[k - 1] != 0)
+        NoteIdCleared();
+    m_layerIds[k - 1] = id;
 }
 
 void CVia::ResetLayerID()
 {
+    ClearingLayerIds({});
     m_layerIds.fill(0);
+}
+
+void CVia::ClearingLayerIds(const std::array<std::uint32_t, VIA_WIRE_MAX>& next)
+{
+    for (std::size_t k = 0; k < m_layerIds.size(); ++k)
+        if (m_layerIds[k] != 0 && next[k] == 0) {
+            NoteIdCleared();
+            return;
+        }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1275,6 +1275,7 @@ void CopperGroups::MakeRubberGroup()
     // Where the pieces of each kind end.
     std::size_t kindEnd[std::size(kOwnIdKinds)] = {};
     if (m_sheet.IsNega()) {
+        m_sheet.Grouped() = {};
         if (viaPart)
             ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
                 if (via->CheckWire(layer) && via->GetLayerID(layer) == 0)
@@ -1286,22 +1287,46 @@ void CopperGroups::MakeRubberGroup()
             if (hole->GetLayerID(layer) == 0 && HoleOnCopper(m_sheet).CheckHoleOnItem(hole, true))
                 work.AddItem(hole);
     } else {
-        pieces.reserve(static_cast<std::size_t>(std::max(m_sheet.GetItemCount(), 0)));
+        // Every piece without an id takes one below. Until an id goes to 0 somewhere, the only
+        // pieces without one are those stored since: on this sheet, what it logged; on the via and
+        // part sheet and the hole sheets, nothing unless they stored something. The marks are
+        // taken first: what changes from here on is the next pass's to see.
+        CSheet::GroupedAt& seen = m_sheet.Grouped();
+        CSheet::GroupedAt now{CItemBase::GetIdClears(), viaPart ? viaPart->GetStores(KIND_VIA) : 0, 0, layer};
+        for (CSheet* holeSheet : HoleSheets(m_sheet))
+            now.holeStores += holeSheet->GetStores(KIND_HOLE);
+        const bool cleared = seen.idClears != now.idClears || seen.wLayer != layer;
+        std::vector<CItemBase*> stored;
+        const bool logged = m_sheet.TakeStored(stored) && !cleared;
+        if (!logged)
+            pieces.reserve(static_cast<std::size_t>(std::max(m_sheet.GetItemCount(), 0)));
         for (std::size_t k = 0; k < std::size(kOwnIdKinds); ++k) {
-            ForEach<CItemBase>(m_sheet, kOwnIdKinds[k], [&](CItemBase* item) {
-                if (item->GetID() == 0)
-                    pieces.push_back(item);
-            });
+            // A kind with one piece logged takes it; with more, the list gives their order.
+            const std::size_t start = pieces.size();
+            std::size_t found = 0;
+            if (logged)
+                for (CItemBase* item : stored)
+                    if (item->GetKind() == kOwnIdKinds[k] && item->GetID() == 0 && ++found == 1)
+                        pieces.push_back(item);
+            if (found > 1)
+                pieces.resize(start);
+            if (!logged || found > 1)
+                ForEach<CItemBase>(m_sheet, kOwnIdKinds[k], [&](CItemBase* item) {
+                    if (item->GetID() == 0)
+                        pieces.push_back(item);
+                });
             kindEnd[k] = pieces.size();
         }
-        if (viaPart)
+        if (viaPart && (cleared || seen.viaStores != now.viaStores))
             ForEach<CVia>(*viaPart, KIND_VIA, [&](CVia* via) {
                 if (via->GetLayerID(layer) == 0)
                     vias.push_back(via);
             });
-        for (CHole* hole : DocumentHoles(m_sheet))
-            if (hole->GetID() == 0 && hole->GetLayerID(layer) == 0)
-                holes.push_back(hole);
+        if (cleared || seen.holeStores != now.holeStores)
+            for (CHole* hole : DocumentHoles(m_sheet))
+                if (hole->GetID() == 0 && hole->GetLayerID(layer) == 0)
+                    holes.push_back(hole);
+        seen = now;
     }
 
     // The groups of the list this pass looked at: only these may hold a member index it filed.

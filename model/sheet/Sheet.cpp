@@ -101,6 +101,9 @@ namespace {
 constexpr std::size_t kChangeNotesMax = 2048;
 // Past this many parts stored or taken between two looks, a reader binds everything again.
 constexpr std::size_t kPartLogMax = 1024;
+// Past this many items stored between two grouping passes, the pass looks at every item: it costs
+// less.
+constexpr std::size_t kStoredLogMax = 4096;
 
 } // namespace
 
@@ -154,8 +157,44 @@ bool CSheet::TakePartLog(std::vector<std::string>& refs, std::vector<const void*
     return whole;
 }
 
+struct CSheet::StoredLog
+{
+    std::unordered_set<CItemBase*> stored;
+    std::uint64_t changes = 0; // m_nChanges when begun
+    bool overflowed = false;
+};
+
+std::uint64_t CSheet::GetStores(int kind) const
+{
+    const int index = SheetKindIndex(kind);
+    return (index < 0 ? 0 : m_nStores[static_cast<std::size_t>(index)]) + m_nChanges;
+}
+
+bool CSheet::TakeStored(std::vector<CItemBase*>& stored)
+{
+    // Checked before the log is read: an emptied sheet freed the items it names.
+    const bool whole = m_storedLog && !m_storedLog->overflowed && m_storedLog->changes == m_nChanges;
+    if (whole)
+        stored.insert(stored.end(), m_storedLog->stored.begin(), m_storedLog->stored.end());
+    if (!m_storedLog)
+        m_storedLog = std::make_unique<StoredLog>();
+    m_storedLog->stored.clear();
+    m_storedLog->changes = m_nChanges;
+    m_storedLog->overflowed = false;
+    return whole;
+}
+
 void CSheet::NoteStored(CItemBase* item)
 {
+    if (const int index = SheetKindIndex(item->GetKind()); index >= 0)
+        ++m_nStores[static_cast<std::size_t>(index)];
+    if (m_storedLog && !m_storedLog->overflowed) {
+        m_storedLog->stored.insert(item);
+        if (m_storedLog->stored.size() > kStoredLogMax) {
+            m_storedLog->overflowed = true;
+            m_storedLog->stored.clear();
+        }
+    }
     if (item->GetKind() == KIND_PART) {
         ++m_nPartChanges;
         if (m_partLog && !m_partLog->overflowed) {
@@ -175,6 +214,8 @@ void CSheet::NoteStored(CItemBase* item)
 
 void CSheet::NoteGone(CItemBase* item)
 {
+    if (m_storedLog)
+        m_storedLog->stored.erase(item);
     if (item->GetKind() == KIND_PART) {
         ++m_nPartChanges;
         if (m_partLog && !m_partLog->overflowed) {
@@ -662,8 +703,11 @@ CItemBase* CSheet::AddItem(CItemBase* item)
     CItemBase* stored = StoreCopy(*item);
     const int bits = GetSheetBitType();
     if (stored && (bits & SHEETBIT_BOARD) && (m_nWLayer != 0 || (bits & SHEETBIT_OWN_LAYERS))) {
-        if (const auto reset = GetSheetNetHooks().resetItemIds)
+        if (const auto reset = GetSheetNetHooks().resetItemIds) {
+            m_pStoring = stored;
             reset(*this, *stored);
+            m_pStoring = nullptr;
+        }
     }
     return stored;
 }

@@ -326,6 +326,31 @@ public:
     void BeginPartLog();
     bool TakePartLog(std::vector<std::string>& refs, std::vector<const void*>* gone);
 
+    // --- Copper stored since the grouping pass last looked ---
+    // The pass gives an id to every piece of copper without one. Between two passes an item is
+    // without an id only if it was stored since, or if an id went to 0 somewhere
+    // (CItemBase::GetIdClears): the pass looks at what was stored instead of at every item.
+    // TakeStored appends the items stored on the sheet since it was last called and still on it,
+    // in no particular order, and starts again: false, with nothing appended, on the first call,
+    // once the lists were reordered or emptied, or past a few thousand stores.
+    bool TakeStored(std::vector<CItemBase*>& stored);
+    // Grows with every item of the kind stored on the sheet and every reordering or emptying of its
+    // lists: for the passes of the wiring layers, which look at the vias and holes of other sheets.
+    std::uint64_t GetStores(int kind) const;
+    // Whether a clear of the item's id counts in CItemBase::GetIdClears: not while the sheet gives
+    // an item it has just stored its ids afresh, as the stores are logged and counted already.
+    bool CountsIdClear(const CItemBase* item) const { return IsBoardSheet() && item != m_pStoring; }
+    // What this sheet's last pass saw: the id clears, the stores of the via and part sheet and of
+    // the hole sheets, and the W-layer whose ids it gave (UINT64_MAX: no pass yet).
+    struct GroupedAt
+    {
+        std::uint64_t idClears = UINT64_MAX;
+        std::uint64_t viaStores = 0;
+        std::uint64_t holeStores = 0;
+        int wLayer = 0;
+    };
+    GroupedAt& Grouped() { return m_groupedAt; }
+
     // --- Copper groups of the layer (the ids and groups themselves: CopperGroups) ---
     // The group list and the last net id given out, for the classes that give ids and build the
     // groups.
@@ -394,6 +419,12 @@ protected:
     // complete by then), and the references of those taken off, as they were.
     struct PartLog;
     std::unique_ptr<PartLog> m_partLog;
+    // The log of TakeStored, made on its first call.
+    struct StoredLog;
+    std::unique_ptr<StoredLog> m_storedLog;
+    std::array<std::uint64_t, SHEET_KIND_COUNT> m_nStores{}; // indexed by SheetKindIndex
+    const CItemBase* m_pStoring = nullptr; // the item AddItem gives its ids afresh
+    GroupedAt m_groupedAt;
 
     // The spatial index and the change count it was built at.
     std::shared_ptr<CSheetIndex> m_index;

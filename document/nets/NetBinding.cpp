@@ -36,7 +36,9 @@
 #include "platform/Numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -735,21 +737,33 @@ bool NetBinding::MakeRubberLines()
     for (const std::uint8_t layer : wiring)
         if (CSheet* sheet = m_board.GetBoardSheet(layer))
             CopperGroups(*sheet).MakeRubberGroup();
+    // Every via, listed part and hole has an id once this is done. Until an id goes to 0, or a
+    // via, part or hole is stored or a part recorded, none is without one.
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
-    for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
-        CVia* via = viaParts.GetNextVia(pos);
-        if (via->GetID() == 0)
-            CopperGroups(viaParts).SetNextNetID(via);
+    std::uint64_t holeStores = 0;
+    for (int index = 0; CSheet* holeSheet = m_board.GetHoleSheet(index); ++index)
+        holeStores += holeSheet->GetStores(KIND_HOLE);
+    const auto [boardParts, recordedParts] = PartCounts();
+    const std::array<std::uint64_t, 6> idsAt{CItemBase::GetIdClears(), viaParts.GetStores(KIND_VIA), boardParts,
+                                             recordedParts, holeStores,
+                                             reinterpret_cast<std::uintptr_t>(&viaParts)};
+    if (idsAt != m_idsGivenAt) {
+        for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
+            CVia* via = viaParts.GetNextVia(pos);
+            if (via->GetID() == 0)
+                CopperGroups(viaParts).SetNextNetID(via);
+        }
+        for (CPart* part : partList)
+            if (part->GetID() == 0)
+                CopperGroups(viaParts).SetNextNetID(part);
+        std::vector<CHole*> holes;
+        m_board.CollectHoles(holes, false);
+        if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
+            for (CHole* hole : holes)
+                if (hole->GetID() == 0)
+                    CopperGroups(*first).SetNextNetID(hole);
+        m_idsGivenAt = idsAt;
     }
-    for (CPart* part : partList)
-        if (part->GetID() == 0)
-            CopperGroups(viaParts).SetNextNetID(part);
-    std::vector<CHole*> holes;
-    m_board.CollectHoles(holes, false);
-    if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
-        for (CHole* hole : holes)
-            if (hole->GetID() == 0)
-                CopperGroups(*first).SetNextNetID(hole);
     // Each tour asks for the groups its terminals reach through vias and holes, by id; the groups
     // stay as they are until the tours are done.
     struct Unindex

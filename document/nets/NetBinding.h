@@ -7,6 +7,7 @@
 #include "document/host/HostLink.h"
 #include "model/geometry/DRect.h"
 
+#include <array>
 #include <compare>
 #include <cstdint>
 #include <ctime>
@@ -166,6 +167,9 @@ private:
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_netsById;
     std::unordered_map<const CNet*, std::uint32_t> m_netIndex;
     bool m_netsIndexed = false;
+    // What MakeRubberLines last gave the vias, listed parts and holes their ids against: the id
+    // clears, the via stores, the part counts, the hole stores and the via and part sheet.
+    std::array<std::uint64_t, 6> m_idsGivenAt{UINT64_MAX, 0, 0, 0, 0, 0};
     // m_rubberRect is the union of the nets' bounds as last made.
     bool m_rubberRectKept = false;
     BoundFrom m_boundFrom;

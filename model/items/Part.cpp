@@ -280,7 +280,7 @@ void CPart::TakeContents(CPart& other)
     m_nPackageScale = other.m_nPackageScale;
     m_dAngle = other.m_dAngle;
     m_nType = other.m_nType;
-    m_nID = other.m_nID;
+    SetID(other.m_nID);
     CopyNameTexts(other);
     m_rcNet.SetRectEmpty();
     m_rcARC.SetRectEmpty();
@@ -457,7 +457,7 @@ CTer* CPart::GetPrevTer(POSITION& pos)
 
 void CPart::ResetID()
 {
-    m_nID = 0;
+    SetID(0);
     for (CItemBase* item : m_Vias)
         static_cast<CVia*>(item)->ResetLayerID();
     // The plated mark is not an id: the copper that plates a hole is still there.

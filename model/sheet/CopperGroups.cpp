@@ -891,10 +891,11 @@ void CopperGroups::LeaveGroup(CItemBase* item, bool whole)
         return;
     const CDRect was = group->GetBoundingRect();
     group->RemoveItem(item);
-    if (group->IsEmpty()) {
-        m_sheet.DeleteNetLineAt(at);
+    // An emptied group waits for the step's end (DropEmptyGroups), which unlinks its terminals:
+    // their parts keep their ids and their links to the other groups, which the item's leaving
+    // did not change.
+    if (group->IsEmpty())
         return;
-    }
     // A plane's drawn items are its clearances: what stays joined is the plane's to say.
     if (m_sheet.IsNega())
         return;
@@ -1292,7 +1293,11 @@ void CopperGroups::MakeRubberGroup()
         // part sheet and the hole sheets, nothing unless they stored something. The marks are
         // taken first: what changes from here on is the next pass's to see.
         CSheet::GroupedAt& seen = m_sheet.Grouped();
-        CSheet::GroupedAt now{CItemBase::GetIdClears(), viaPart ? viaPart->GetStores(KIND_VIA) : 0, 0, layer};
+        CSheet::GroupedAt now = seen;
+        now.idClears = CItemBase::GetIdClears();
+        now.viaStores = viaPart ? viaPart->GetStores(KIND_VIA) : 0;
+        now.holeStores = 0;
+        now.wLayer = layer;
         for (CSheet* holeSheet : HoleSheets(m_sheet))
             now.holeStores += holeSheet->GetStores(KIND_HOLE);
         const bool cleared = seen.idClears != now.idClears || seen.wLayer != layer;
@@ -1326,7 +1331,7 @@ void CopperGroups::MakeRubberGroup()
             for (CHole* hole : DocumentHoles(m_sheet))
                 if (hole->GetID() == 0 && hole->GetLayerID(layer) == 0)
                     holes.push_back(hole);
-        seen = now;
+        seen = std::move(now);
     }
 
     // The groups of the list this pass looked at: only these may hold a member index it filed.
@@ -1499,10 +1504,24 @@ void CopperGroups::MakeRubberGroup()
     }
 
     // The parts without an id are not linked yet: their terminals are linked to the groups now.
+    // Until a part is stored, taken off or reordered, or an id goes to 0, they are those found the
+    // last time that still have none.
+    CSheet::GroupedAt& seen = m_sheet.Grouped();
+    const std::uint64_t partIdClears = CItemBase::GetIdClears();
+    const std::uint64_t partChanges = viaPart ? viaPart->GetPartChanges() : 0;
     std::vector<CPart*> unlinked;
-    for (CPart* part : parts)
-        if (part->GetID() == 0)
-            unlinked.push_back(part);
+    if (seen.partIdClears == partIdClears && seen.partChanges == partChanges) {
+        for (CPart* part : seen.unlinked)
+            if (part->GetID() == 0)
+                unlinked.push_back(part);
+    } else {
+        for (CPart* part : parts)
+            if (part->GetID() == 0)
+                unlinked.push_back(part);
+    }
+    seen.partIdClears = partIdClears;
+    seen.partChanges = partChanges;
+    seen.unlinked = unlinked;
     // A part that joins afresh lost its drills' ids here with its own; it takes those a board being
     // opened gives every placed part, whether or not copper of this sheet reaches its terminals.
     if (!m_sheet.IsNega())

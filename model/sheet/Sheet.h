@@ -341,13 +341,18 @@ public:
     // an item it has just stored its ids afresh, as the stores are logged and counted already.
     bool CountsIdClear(const CItemBase* item) const { return IsBoardSheet() && item != m_pStoring; }
     // What this sheet's last pass saw: the id clears, the stores of the via and part sheet and of
-    // the hole sheets, and the W-layer whose ids it gave (UINT64_MAX: no pass yet).
+    // the hole sheets, and the W-layer whose ids it gave (UINT64_MAX: no pass yet); and, when it
+    // looked for the parts without an id, the id clears, the part changes of the via and part
+    // sheet and the parts it found.
     struct GroupedAt
     {
         std::uint64_t idClears = UINT64_MAX;
         std::uint64_t viaStores = 0;
         std::uint64_t holeStores = 0;
         int wLayer = 0;
+        std::uint64_t partIdClears = UINT64_MAX;
+        std::uint64_t partChanges = 0;
+        std::vector<CPart*> unlinked;
     };
     GroupedAt& Grouped() { return m_groupedAt; }
 

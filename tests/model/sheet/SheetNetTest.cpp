@@ -342,8 +342,11 @@ TEST_F(SheetNetTest, DeletingALineOfABoardSheetReformsItsGroupFromTheRest)
     EXPECT_EQ(c->GetID(), W + 512);
     EXPECT_EQ(top.GetNetIDCounter(), W + 512);
 
-    // Deleting the last group's only line takes the counter back.
+    // Deleting the last group's only line empties it; the step's end drops it and takes the
+    // counter back.
     EXPECT_EQ(top.DeleteLine(CLine(*c)), 1);
+    EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256, W + 512}));
+    CopperGroups(top).DropEmptyGroups();
     EXPECT_EQ(GroupIds(top), (std::vector<std::uint32_t>{W + 256}));
     EXPECT_EQ(top.GetNetIDCounter(), W + 256);
 }

@@ -1026,6 +1026,13 @@ void CPart::CalcBoundRect(const std::vector<std::uint8_t>& layers)
     m_bDirty = false;
 }
 
+void CPart::SetNetBoundingRect(const CDRect& rect)
+{
+    m_rcNet = rect;
+    if (CSheet* sheet = GetSheet<CSheet>())
+        sheet->NotePartBounds();
+}
+
 const CDRect& CPart::GetNetBoundingRect()
 {
     if (m_rcNet.IsRectNull())

@@ -129,7 +129,8 @@ public:
     void RefreshItemEntries();
     const CDRect& GetARCBoundingRect() const { return m_rcARC; }
     void SetARCBoundingRect(const CDRect& rect) { m_rcARC = rect; }
-    void SetNetBoundingRect(const CDRect& rect) { m_rcNet = rect; }
+    // The sheet that holds the part is told: it files the parts by that rectangle.
+    void SetNetBoundingRect(const CDRect& rect);
     int GetPinCount() const { return m_Ters.GetCount(); }
     int GetTerCount() const { return m_Ters.GetCount(); }
     unsigned GetNetCount() const { return m_nNetCount; }

@@ -332,8 +332,11 @@ private:
 class PartIndex
 {
 public:
-    PartIndex(std::vector<CPart*> parts, bool walk)
-        : m_parts(std::move(parts)), m_walk(walk), m_grid(walk ? std::vector<CDRect>() : Rects(m_parts))
+    // Parts that are the via and part sheet's (viaPart->Parts()), when it is given: a few queries
+    // are then answered from the sheet's own grid, which lasts from step to step.
+    PartIndex(std::vector<CPart*> parts, bool walk, CSheet* viaPart = nullptr)
+        : m_parts(std::move(parts)), m_walk(walk), m_grid(walk ? std::vector<CDRect>() : Rects(m_parts)),
+          m_viaPart(viaPart), m_partsAt(viaPart ? viaPart->GetPartChanges() : 0)
     {
         if (m_walk)
             return;
@@ -348,6 +351,12 @@ public:
     // The same by the parts' places in the list.
     template <class F> void ForEachIndexNear(const CDRect& rect, F&& f)
     {
+        if (m_walk && m_viaPart && m_viaPart->GetPartChanges() == m_partsAt) {
+            m_viaPart->PartPlacesNear(rect, m_places);
+            for (std::size_t index : m_places)
+                f(index);
+            return;
+        }
         if (m_walk) {
             for (std::size_t index = 0; index < m_parts.size(); ++index)
                 if (m_parts[index]->GetNetBoundingRect().Meets(rect))
@@ -378,7 +387,32 @@ private:
     bool m_walk;
     RectGrid m_grid;
     std::vector<int> m_found;
+    CSheet* m_viaPart;
+    std::uint64_t m_partsAt;
+    std::vector<std::size_t> m_places;
 };
+
+// The parts of the sheet's via and part sheet whose terminals' rectangle meets any of the
+// rectangles, in list order (as a walk of the parts testing each finds them).
+std::vector<CPart*> PartsNear(CSheet& sheet, const std::vector<CDRect>& rects)
+{
+    std::vector<CPart*> near;
+    CSheet* viaPart = ViaPartSheet(sheet);
+    if (!viaPart)
+        return near;
+    std::vector<std::size_t> places, found;
+    for (const CDRect& rect : rects) {
+        viaPart->PartPlacesNear(rect, found);
+        places.insert(places.end(), found.begin(), found.end());
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    const std::vector<CPart*>& parts = viaPart->Parts();
+    near.reserve(places.size());
+    for (std::size_t place : places)
+        near.push_back(parts[place]);
+    return near;
+}
 
 // Which parts a grown or new group must check its terminals against (CPart::CheckTerNetLine).
 // A terminal's link to a group follows from tests that only become true as the group grows: its
@@ -936,8 +970,9 @@ void CopperGroups::Split(CNetLine* group, CItemBase* item, const CDRect& was)
     for (const std::vector<CItemBase*>& members : pieces.Leaving()) {
         next += 256;
         auto split = std::make_unique<CNetLine>(next, layer, m_sheet.GetType());
+        // Joining the piece gives each member its id: none is left without one, even for a moment
+        // (a cleared id makes the next grouping pass look at every item).
         for (CItemBase* member : members) {
-            SetMemberId(member, layer, 0);
             group->RemoveItem(member);
             split->AddItem(member);
         }
@@ -952,10 +987,7 @@ void CopperGroups::Split(CNetLine* group, CItemBase* item, const CDRect& was)
     for (CNetLine* piece : formed)
         changed.push_back(piece->GetBoundingRect());
     const int layerNo = m_sheet.GetLayerNo();
-    for (CPart* part : PlacedParts(m_sheet)) {
-        const CDRect& partRect = part->GetNetBoundingRect();
-        if (std::none_of(changed.begin(), changed.end(), [&](const CDRect& rect) { return partRect.Meets(rect); }))
-            continue;
+    for (CPart* part : PartsNear(m_sheet, changed)) {
         for (CNetLine* piece : formed)
             PartCopper::CheckTerNetLine(*part, piece, layerNo);
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
@@ -1009,9 +1041,7 @@ void CopperGroups::Reform(CNetLine* group, const CDRect& was)
     // when they touch it no more.
     const int layerNo = m_sheet.GetLayerNo();
     FiledForTerminals filed;
-    for (CPart* part : PlacedParts(m_sheet)) {
-        if (!part->GetNetBoundingRect().Meets(was))
-            continue;
+    for (CPart* part : PartsNear(m_sheet, {was})) {
         for (CNetLine* piece : formed) {
             if (AnyTerNear(*part, piece))
                 filed.File(piece);
@@ -1092,10 +1122,8 @@ void CopperGroups::JoinTouching(CItemBase* item)
     if (now.bottom > before.bottom)
         areas.emplace_back(now.left, std::max(before.bottom, now.top), now.right, now.bottom);
     GroupPieces members(m_sheet, ViaPartSheet(m_sheet), HoleSheets(m_sheet), *target);
-    for (CPart* part : PlacedParts(m_sheet)) {
-        const CDRect& partRect = part->GetNetBoundingRect();
-        if (!partRect.Meets(now) ||
-            std::none_of(areas.begin(), areas.end(), [&](const CDRect& area) { return partRect.Meets(area); }))
+    for (CPart* part : PartsNear(m_sheet, areas)) {
+        if (!part->GetNetBoundingRect().Meets(now))
             continue;
         PartCopper::CheckTerNetLine(*part, target, [&](CTer* ter, bool test) {
             if (test)
@@ -1416,7 +1444,7 @@ void CopperGroups::MakeRubberGroup()
         }
         const bool few = extents.size() <= kListedGroups;
         GroupIndex groups(m_sheet, std::move(extents));
-        PartIndex partIndex(parts, few);
+        PartIndex partIndex(parts, few, viaPart);
         TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType(), few);
         std::vector<CDRect> gained;
         // Per large group not filed, the pieces tested against it by a walk so far.

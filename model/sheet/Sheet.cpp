@@ -13,6 +13,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/net/NetLine.h"
+#include "model/net/RectGrid.h"
 #include "model/services/DocumentServices.h"
 #include "model/sheet/SheetIndex.h"
 #include "model/sheet/SheetItems.h"
@@ -958,6 +959,32 @@ const std::vector<CPart*>& CSheet::Parts()
     return m_parts;
 }
 
+struct CSheet::PartGrid
+{
+    RectGrid grid;
+    std::uint64_t at = 0; // GetPartChanges() + m_nPartBounds when made
+};
+
+void CSheet::PartPlacesNear(const CDRect& rect, std::vector<std::size_t>& places)
+{
+    places.clear();
+    const std::vector<CPart*>& parts = Parts();
+    const std::uint64_t at = GetPartChanges() + m_nPartBounds;
+    if (!m_partGrid || m_partGrid->at != at) {
+        std::vector<CDRect> rects;
+        rects.reserve(parts.size());
+        for (CPart* part : parts)
+            rects.push_back(part->GetNetBoundingRect());
+        m_partGrid = std::make_unique<PartGrid>(PartGrid{RectGrid(rects), at});
+        m_partGrid->grid.InsertAll(rects);
+    }
+    m_partGrid->grid.Query(rect, [&](int index) {
+        if (parts[static_cast<std::size_t>(index)]->GetNetBoundingRect().Meets(rect))
+            places.push_back(static_cast<std::size_t>(index));
+    });
+    std::sort(places.begin(), places.end());
+}
+
 void CSheet::GetPartItems(CSheet& target, int padsOnly)
 {
     for (CPart* part : PlacedParts(*this))
@@ -1001,6 +1028,8 @@ void CSheet::ChildBoundsReset(CItemBase* child)
             InvalidateIndex();
         return;
     }
+    if (child->GetKind() == KIND_PART)
+        ++m_nPartBounds;
     if (CSheetIndex* index = LiveIndex())
         index->Changed(child);
 }

@@ -314,6 +314,13 @@ public:
     // The sheet's parts in list order, made again only when GetPartChanges moved since the last
     // call. Valid until the next change of the sheet's parts.
     const std::vector<CPart*>& Parts();
+    // The places in Parts() of the parts whose terminals' rectangle (CPart::GetNetBoundingRect)
+    // meets rect, rising, into places (emptied first). Answered from a grid of those rectangles,
+    // made again once a part was stored, taken off or reordered, or its bounds or that rectangle
+    // were reset (NotePartBounds) since: a step that touches no part files none.
+    void PartPlacesNear(const CDRect& rect, std::vector<std::size_t>& places);
+    // A part of the sheet changed its terminals' rectangle in place.
+    void NotePartBounds() { ++m_nPartBounds; }
     // Notes that everything changed (on a board sheet): what the items derive from changed without
     // any item stored or taken off, a table's sizes or the wiring layers, say.
     void NoteEverything();
@@ -439,6 +446,10 @@ protected:
     // The list Parts gives, and GetPartChanges when it was made (none yet: the greatest value).
     std::vector<CPart*> m_parts;
     std::uint64_t m_nPartsAt = UINT64_MAX;
+    // The grid of PartPlacesNear, and the part bounds changes it follows.
+    struct PartGrid;
+    std::unique_ptr<PartGrid> m_partGrid;
+    std::uint64_t m_nPartBounds = 0;
     // Set while the sheet marks its own bounds stale after a change it told the index itself.
     bool m_bOwnReset = false;
 

@@ -361,25 +361,30 @@ void MoveOneTrack(benchmark::State& state, bench::SyntheticBoard::Copper copper)
         return;
     }
     const CDPoint to(at.x + 0.5, at.y + 0.3);
+    auto move = [&] {
+        b.Click(at, board_input::MK_CONTROL);
+        b.Click(at, 0);
+        b.input.OnMouseMove(0, WindowBoard::Device(to));
+        b.Click(to, 0);
+        b.FollowNets();
+    };
+    auto undoMove = [&] {
+        b.doc->Undo().OnEditUndo();
+        b.FollowNets();
+    };
+    // The first edit after the net list is read also files what later edits reuse (the nets by
+    // id, the parts by where their terminals lie): it is timed apart, as first_ms.
+    state.counters["first_ms"] = Millis(move);
+    undoMove();
     double undo = 0.0;
     for (auto _ : state) {
         const std::uint64_t before = b.doc->Undo().CurrentGeneration();
-        state.SetIterationTime(Millis([&] {
-                                   b.Click(at, board_input::MK_CONTROL);
-                                   b.Click(at, 0);
-                                   b.input.OnMouseMove(0, WindowBoard::Device(to));
-                                   b.Click(to, 0);
-                                   b.FollowNets();
-                               }) /
-                               1000.0);
+        state.SetIterationTime(Millis(move) / 1000.0);
         if (b.doc->Undo().CurrentGeneration() == before || !b.doc->Select().IsSelectionEmpty()) {
             state.SkipWithError("the move did not end as one step");
             return;
         }
-        undo += Millis([&] {
-            b.doc->Undo().OnEditUndo();
-            b.FollowNets();
-        });
+        undo += Millis(undoMove);
     }
     state.counters["undo_ms"] = benchmark::Counter(undo, benchmark::Counter::kAvgIterations);
     state.counters["nets"] = static_cast<double>(b.doc->GetBoard().GetNets().size());
@@ -422,16 +427,18 @@ void PutBackOnePart(benchmark::State& state, bench::SyntheticBoard::Copper coppe
         return;
     }
     const CDPoint to(at.x + 2.54, at.y);
+    auto putBack = [&] {
+        b.Click(at, board_input::MK_CONTROL);
+        b.Escape();
+        b.FollowNets();
+    };
+    // As for BM_MoveOneTrack, the first edit is timed apart.
+    state.counters["first_ms"] = Millis(putBack);
     double move = 0.0, undo = 0.0;
     long steps = 0;
     for (auto _ : state) {
         const std::uint64_t before = b.doc->Undo().CurrentGeneration();
-        state.SetIterationTime(Millis([&] {
-                                   b.Click(at, board_input::MK_CONTROL);
-                                   b.Escape();
-                                   b.FollowNets();
-                               }) /
-                               1000.0);
+        state.SetIterationTime(Millis(putBack) / 1000.0);
         if (!b.doc->Select().IsSelectionEmpty()) {
             state.SkipWithError("the selection did not end");
             return;

@@ -2,6 +2,15 @@
 
 #include "model/net/NetLine.h"
 
+#include <cstddef>
+
+namespace {
+
+// A table of up to this many buckets is cleared and kept.
+constexpr std::size_t kKeptBuckets = 256;
+
+} // namespace
+
 void NetLineChanges::Join(CNetLine* group)
 {
     group->m_changes = this;
@@ -30,7 +39,12 @@ std::vector<CNetLine*> NetLineChanges::Take(Reader reader)
 {
     auto& noted = m_changed[static_cast<std::size_t>(reader)];
     std::vector<CNetLine*> changed(noted.begin(), noted.end());
-    noted.clear();
+    // Clearing walks every bucket: a table grown for a whole board (an open) is let go instead,
+    // so that a step that changed a few groups costs a few.
+    if (noted.bucket_count() > kKeptBuckets && noted.bucket_count() > 8 * changed.size())
+        std::unordered_set<CNetLine*>().swap(noted);
+    else
+        noted.clear();
     for (CNetLine* group : changed)
         group->m_noted &= ~(1u << reader);
     return changed;

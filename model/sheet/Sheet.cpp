@@ -26,6 +26,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -102,6 +103,9 @@ namespace {
 constexpr std::size_t kChangeNotesMax = 2048;
 // Past this many parts stored or taken between two looks, a reader binds everything again.
 constexpr std::size_t kPartLogMax = 1024;
+// Past this many items taken off since the lists last changed order, the gaps they left are
+// forgotten and putting them back walks to their places.
+constexpr std::size_t kGapsMax = 4096;
 // Past this many items stored between two grouping passes, the pass looks at every item: it costs
 // less.
 constexpr std::size_t kStoredLogMax = 4096;
@@ -164,6 +168,52 @@ struct CSheet::StoredLog
     std::uint64_t changes = 0; // m_nChanges when begun
     bool overflowed = false;
 };
+
+struct CSheet::GapLog
+{
+    // May name items since freed: read only once the index finds them on the sheet.
+    std::unordered_map<std::uint32_t, const CItemBase*> next;
+    std::uint64_t changes = 0; // m_nChanges when begun
+};
+
+void CSheet::NoteGap(CItemList& list, POSITION pos)
+{
+    const std::uint32_t place = list.GetAt(pos)->GetPlace();
+    if (place == 0)
+        return;
+    if (!m_gaps)
+        m_gaps = std::make_unique<GapLog>();
+    if (m_gaps->changes != m_nChanges || m_gaps->next.size() >= kGapsMax) {
+        m_gaps->next.clear();
+        m_gaps->changes = m_nChanges;
+    }
+    POSITION next = pos;
+    list.GetNext(next);
+    if (next)
+        m_gaps->next[place] = list.GetAt(next);
+}
+
+bool CSheet::FindGap(CItemList& list, int kind, std::uint32_t place, POSITION& after)
+{
+    if (!m_gaps || m_gaps->changes != m_nChanges)
+        return false;
+    const auto it = m_gaps->next.find(place);
+    if (it == m_gaps->next.end())
+        return false;
+    const CItemBase* candidate = it->second;
+    m_gaps->next.erase(it);
+    const POSITION pos = FindItemPos(candidate);
+    // On the sheet, so not freed: it may be another item stored since at the same address, but
+    // the spot holds if the places on either side of it do.
+    if (!pos || candidate->GetKind() != kind || candidate->GetPlace() <= place)
+        return false;
+    POSITION before = pos;
+    list.GetPrev(before);
+    if (before && list.GetAt(before)->GetPlace() >= place)
+        return false;
+    after = before;
+    return true;
+}
 
 std::uint64_t CSheet::GetStores(int kind) const
 {
@@ -333,6 +383,8 @@ void CSheet::RemoveItemAt(int kind, POSITION pos)
         return;
     if (const auto unlink = GetSheetNetHooks().unlinkItem)
         unlink(*this, *list->GetAt(pos));
+    if (IsBoardSheet())
+        NoteGap(*list, pos);
     if (CSheetIndex* index = LiveIndex())
         index->Removed(list->GetAt(pos));
     NoteGone(list->GetAt(pos));
@@ -492,7 +544,7 @@ CItemBase* CSheet::StoreInPlace(const CItemBase& item)
     CItemList& list = *ListOf(stored->GetKind());
     const POSITION last = list.GetTailPosition();
     POSITION pos;
-    if (!FindPlace(list, last, place, pos))
+    if (!FindGap(list, stored->GetKind(), place, pos) && !FindPlace(list, last, place, pos))
         return stored;
     list.MoveAfter(last, pos);
     list.SetPlaceHint(last);

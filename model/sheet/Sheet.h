@@ -431,6 +431,14 @@ protected:
     // complete by then), and the references of those taken off, as they were.
     struct PartLog;
     std::unique_ptr<PartLog> m_partLog;
+    // Where items taken off a board sheet stood: by each one's place, the item that followed it, so
+    // that putting it back in place finds its spot without a walk (StoreInPlace checks the spot).
+    struct GapLog;
+    std::unique_ptr<GapLog> m_gaps;
+    void NoteGap(CItemList& list, POSITION pos);
+    // The position after which an item placed at `place` goes back, as the gap it left says: false
+    // when the log cannot tell.
+    bool FindGap(CItemList& list, int kind, std::uint32_t place, POSITION& after);
     // The log of TakeStored, made on its first call.
     struct StoredLog;
     std::unique_ptr<StoredLog> m_storedLog;

@@ -464,9 +464,9 @@ void CNetLine::RemoveItem(CItemBase* item)
         return;
     Unlink(ListOf(item->GetKind()), pos);
     // A terminal left listing the group would keep a pointer to it after the group is freed.
+    // Terminals take no part in the group's bounds: these stay as they are.
     if (item->GetKind() == KIND_TER) {
         static_cast<CTer*>(item)->RemoveNetLine(this);
-        m_boundsStale = true;
         return;
     }
     // A member well inside the bounds takes no edge of them with it.

@@ -247,7 +247,13 @@ void CSheet::NoteStored(CItemBase* item)
         }
     }
     if (item->GetKind() == KIND_PART) {
+        // Stored last: the list of parts, when current, takes it last too.
+        const bool listed = m_nPartsAt == GetPartChanges();
         ++m_nPartChanges;
+        if (listed) {
+            m_parts.push_back(static_cast<CPart*>(item));
+            m_nPartsAt = GetPartChanges();
+        }
         if (m_partLog && !m_partLog->overflowed) {
             m_partLog->stored.push_back(item);
             m_partLog->overflowed = m_partLog->stored.size() + m_partLog->goneRefs.size() > kPartLogMax;
@@ -268,7 +274,14 @@ void CSheet::NoteGone(CItemBase* item)
     if (m_storedLog)
         m_storedLog->stored.erase(item);
     if (item->GetKind() == KIND_PART) {
+        const bool listed = m_nPartsAt == GetPartChanges();
         ++m_nPartChanges;
+        if (listed) {
+            if (const auto it = std::find(m_parts.rbegin(), m_parts.rend(), item); it != m_parts.rend()) {
+                m_parts.erase(std::next(it).base());
+                m_nPartsAt = GetPartChanges();
+            }
+        }
         if (m_partLog && !m_partLog->overflowed) {
             // A part stored since is read no more: it may be freed.
             auto& stored = m_partLog->stored;
@@ -549,8 +562,20 @@ CItemBase* CSheet::StoreInPlace(const CItemBase& item)
     list.MoveAfter(last, pos);
     list.SetPlaceHint(last);
     stored->SetPlace(place);
-    if (stored->GetKind() == KIND_PART)
-        ++m_nPartChanges; // the list of parts changed order since it was stored
+    if (stored->GetKind() == KIND_PART) {
+        // The list of parts changed order since it was stored: when current, the part moves in it
+        // after the part it now follows.
+        const bool listed = m_nPartsAt == GetPartChanges() && !m_parts.empty() && m_parts.back() == stored;
+        ++m_nPartChanges;
+        if (listed) {
+            m_parts.pop_back();
+            auto at = pos ? std::find(m_parts.begin(), m_parts.end(), list.GetAt(pos)) : m_parts.begin();
+            if (at != m_parts.end() || !pos) {
+                m_parts.insert(pos ? at + 1 : at, static_cast<CPart*>(stored));
+                m_nPartsAt = GetPartChanges();
+            }
+        }
+    }
     // The spatial index answers in list order.
     if (CSheetIndex* index = LiveIndex()) {
         POSITION next = last;

@@ -202,6 +202,9 @@ void CHole::SetLayerID(std::uint32_t id, int layer)
 
 void CHole::ClearingLayerIds(const std::array<std::uint32_t, HOLE_WIRE_LAYERS>& next)
 {
+    // Only what a board sheet holds counts, not the items of its parts: the ids are read for that.
+    if (!CountsIdClears())
+        return;
     for (std::size_t k = 0; k < m_wireID.size(); ++k)
         if (m_wireID[k] != 0 && next[k] == 0) {
             NoteIdCleared();

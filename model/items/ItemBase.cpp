@@ -402,9 +402,14 @@ int CItemBase::Unlock()
     return 1;
 }
 
+bool CItemBase::CountsIdClears() const
+{
+    return m_pParent && m_pParent->GetKind() == KIND_SHEET &&
+           static_cast<const CSheet*>(m_pParent)->CountsIdClear(this);
+}
+
 void CItemBase::NoteIdCleared() const
 {
-    if (m_pParent && m_pParent->GetKind() == KIND_SHEET &&
-        static_cast<const CSheet*>(m_pParent)->CountsIdClear(this))
+    if (CountsIdClears())
         s_idClears.fetch_add(1, std::memory_order_relaxed);
 }

@@ -239,9 +239,10 @@ protected:
     // Bounds for the transforms: recomputed when stale, without the turret step.
     void UpdateBoundsForTransform();
 
-    // Counts a clear of this item's id, when a board sheet holds the item: a copy of an item, or
-    // an item of a part, is grouped only once stored there.
+    // Counts a clear of this item's id, when a board sheet holds the item (CountsIdClears): a copy
+    // of an item, or an item of a part, is grouped only once stored there.
     void NoteIdCleared() const;
+    bool CountsIdClears() const;
 
     // Ordered to leave no gaps: a board holds hundreds of thousands of items.
     std::uint32_t m_nID = 0;

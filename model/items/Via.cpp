@@ -177,6 +177,9 @@ void CVia::ResetLayerID()
 
 void CVia::ClearingLayerIds(const std::array<std::uint32_t, VIA_WIRE_MAX>& next)
 {
+    // Only what a board sheet holds counts, not the items of its parts: the ids are read for that.
+    if (!CountsIdClears())
+        return;
     for (std::size_t k = 0; k < m_layerIds.size(); ++k)
         if (m_layerIds[k] != 0 && next[k] == 0) {
             NoteIdCleared();

@@ -97,7 +97,7 @@ CHole& CHole::operator=(const CHole& other)
     m_dDia = other.m_dDia;
     m_dWidth = other.m_dWidth;
     m_dRadius = other.m_dRadius;
-    ClearingLayerIds(other.m_wireID);
+    NoteLayerIdsCleared(m_wireID, other.m_wireID);
     m_wireID = other.m_wireID;
     return *this;
 }
@@ -200,21 +200,9 @@ void CHole::SetLayerID(std::uint32_t id, int layer)
     m_nType &= ~HOLE_THROUGH;
 }
 
-void CHole::ClearingLayerIds(const std::array<std::uint32_t, HOLE_WIRE_LAYERS>& next)
-{
-    // Only what a board sheet holds counts, not the items of its parts: the ids are read for that.
-    if (!CountsIdClears())
-        return;
-    for (std::size_t k = 0; k < m_wireID.size(); ++k)
-        if (m_wireID[k] != 0 && next[k] == 0) {
-            NoteIdCleared();
-            return;
-        }
-}
-
 void CHole::ResetAllWire()
 {
-    ClearingLayerIds({});
+    NoteLayerIdsCleared(m_wireID, {});
     m_wireID.fill(0);
     m_nType &= ~HOLE_THROUGH;
 }

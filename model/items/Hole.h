@@ -154,9 +154,6 @@ protected:
     void DataRead(CArchive& ar, int version);
 
 private:
-    // Notes an id cleared when an id here would go to 0 by taking next.
-    void ClearingLayerIds(const std::array<std::uint32_t, HOLE_WIRE_LAYERS>& next);
-
     CDPoint m_ptPoint;
     std::array<std::uint32_t, HOLE_WIRE_LAYERS> m_wireID{};
     double m_dDia = 0.0;

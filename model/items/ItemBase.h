@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -243,6 +244,20 @@ protected:
     // of an item, or an item of a part, is grouped only once stored there.
     void NoteIdCleared() const;
     bool CountsIdClears() const;
+    // NoteIdCleared when one of a via's or hole's ids on the wiring layers would go to 0 by taking
+    // next's.
+    template <std::size_t N>
+    void NoteLayerIdsCleared(const std::array<std::uint32_t, N>& ids, const std::array<std::uint32_t, N>& next) const
+    {
+        // Only what a board sheet holds counts, not the items of its parts: the ids are read for that.
+        if (!CountsIdClears())
+            return;
+        for (std::size_t k = 0; k < N; ++k)
+            if (ids[k] != 0 && next[k] == 0) {
+                NoteIdCleared();
+                return;
+            }
+    }
 
     // Ordered to leave no gaps: a board holds hundreds of thousands of items.
     std::uint32_t m_nID = 0;

@@ -92,7 +92,7 @@ CVia& CVia::operator=(const CVia& other)
     m_dLandRadius = other.m_dLandRadius;
     m_dBoundsHalf = other.m_dBoundsHalf;
     m_dNetHalf = other.m_dNetHalf;
-    ClearingLayerIds(other.m_layerIds);
+    NoteLayerIdsCleared(m_layerIds, other.m_layerIds);
     m_layerIds = other.m_layerIds;
     return *this;
 }
@@ -171,20 +171,8 @@ void CVia::SetLayerID(std::uint32_t id, int k)
 
 void CVia::ResetLayerID()
 {
-    ClearingLayerIds({});
+    NoteLayerIdsCleared(m_layerIds, {});
     m_layerIds.fill(0);
-}
-
-void CVia::ClearingLayerIds(const std::array<std::uint32_t, VIA_WIRE_MAX>& next)
-{
-    // Only what a board sheet holds counts, not the items of its parts: the ids are read for that.
-    if (!CountsIdClears())
-        return;
-    for (std::size_t k = 0; k < m_layerIds.size(); ++k)
-        if (m_layerIds[k] != 0 && next[k] == 0) {
-            NoteIdCleared();
-            return;
-        }
 }
 
 // ---------------------------------------------------------------------------------------------

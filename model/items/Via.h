@@ -157,9 +157,6 @@ protected:
     void DataRead(CArchive& ar, int version);
 
 private:
-    // Notes an id cleared when an id here would go to 0 by taking next.
-    void ClearingLayerIds(const std::array<std::uint32_t, VIA_WIRE_MAX>& next);
-
     // The side of a square aperture (the unwired lands t1, t11, t6 may be square), or -1 for any
     // other shape and for turret 0 (no land).
     double SquareSide(int turret) const;

@@ -134,11 +134,12 @@ CPart& CPart::operator=(const CPart& other)
 
 int CPart::operator==(const CPart& other) const
 {
+    // The origin first: a search for a part along the list tells most parts apart by it alone.
+    if (!(m_ptOrg == other.m_ptOrg))
+        return 0;
     for (int kind : {KIND_LINE, KIND_LAND, KIND_ARC, KIND_VIA, KIND_TEXT, KIND_HOLE, KIND_SUR, KIND_TER})
         if (GetKindCount(kind) != other.GetKindCount(kind))
             return 0;
-    if (!(m_ptOrg == other.m_ptOrg))
-        return 0;
     if (m_nPackageMax != other.m_nPackageMax || m_nPackageScale != other.m_nPackageScale ||
         m_nType != other.m_nType || m_dAngle != other.m_dAngle)
         return 0;

@@ -28,6 +28,7 @@
 #include "model/net/NetReach.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetItems.h"
 #include "platform/Clock.h"
 #include "platform/FileErrorReason.h"
 #include "platform/FilePath.h"
@@ -740,12 +741,9 @@ bool NetBinding::MakeRubberLines()
     // Every via, listed part and hole has an id once this is done. Until an id goes to 0, or a
     // via, part or hole is stored or a part recorded, none is without one.
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
-    std::uint64_t holeStores = 0;
-    for (int index = 0; CSheet* holeSheet = m_board.GetHoleSheet(index); ++index)
-        holeStores += holeSheet->GetStores(KIND_HOLE);
     const auto [boardParts, recordedParts] = PartCounts();
     const std::array<std::uint64_t, 6> idsAt{CItemBase::GetIdClears(), viaParts.GetStores(KIND_VIA), boardParts,
-                                             recordedParts, holeStores,
+                                             recordedParts, HoleStores(viaParts),
                                              reinterpret_cast<std::uintptr_t>(&viaParts)};
     if (idsAt != m_idsGivenAt) {
         for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {

@@ -467,8 +467,6 @@ void UndoStore::ReplayStep(bool redo)
     CDRect dirty;
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
-    const CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
-    const std::uint64_t partsBefore = viaParts ? viaParts->GetPartChanges() : 0;
     for (;;) {
         if (history.size() < kRecordWords)
             break;
@@ -572,8 +570,7 @@ void UndoStore::ReplayStep(bool redo)
     inProgress = 0;
     m_title.SetTitle(std::string());
     // The cached list holds the board's parts as they were unless a part came back or went.
-    if (!viaParts || viaParts->GetPartChanges() != partsBefore)
-        m_board.GetPartList().clear();
+    m_board.DropPartListIfPartsMoved();
     m_state.StepChecks().StepEnded();
 }
 

@@ -59,23 +59,6 @@ using PieceScratch = ScratchVector<CItemBase*, KeptPieces>;
 using GroupMemberScratch = ScratchVector<CItemBase*, KeptMembers>;
 using KnownScratch = ScratchVector<NetMemberIndex::Known, KeptKnown>;
 
-// The document's hole sheets, each once.
-std::vector<CSheet*> HoleSheets(CSheet& sheet)
-{
-    std::vector<CSheet*> sheets;
-    DocumentServices* doc = sheet.GetDocument();
-    if (!doc)
-        return sheets;
-    for (int i = 0; i <= 2 * LAYER_MAX; ++i) {
-        CSheet* holes = doc->GetHoleSheet(i);
-        if (!holes)
-            break;
-        if (std::find(sheets.begin(), sheets.end(), holes) == sheets.end())
-            sheets.push_back(holes);
-    }
-    return sheets;
-}
-
 // The holes of every hole sheet, each once.
 std::vector<CHole*> DocumentHoles(CSheet& sheet)
 {
@@ -327,21 +310,16 @@ private:
     std::unordered_map<const CNetLine*, int> m_index;
 };
 
-// The placed parts with their net rectangles in a grid; for a few queries (walk), in no grid:
-// each query walks the parts.
+// The placed parts near a rectangle, by their net rectangles.
 class PartIndex
 {
 public:
-    // Parts that are the via and part sheet's (viaPart->Parts()), when it is given: a few queries
-    // are then answered from the sheet's own grid, which lasts from step to step.
-    PartIndex(std::vector<CPart*> parts, bool walk, CSheet* viaPart = nullptr)
-        : m_parts(std::move(parts)), m_walk(walk), m_grid(walk ? std::vector<CDRect>() : Rects(m_parts)),
-          m_viaPart(viaPart), m_partsAt(viaPart ? viaPart->GetPartChanges() : 0)
+    // The via and part sheet's parts as the pass holds them (viaPart->Parts()): found near a
+    // rectangle through the sheet's grid of their terminals' rectangles, which lasts from step to
+    // step; by a walk should the sheet's parts change while the pass holds them.
+    PartIndex(std::vector<CPart*> parts, CSheet* viaPart)
+        : m_parts(std::move(parts)), m_viaPart(viaPart), m_partsAt(viaPart ? viaPart->GetPartChanges() : 0)
     {
-        if (m_walk)
-            return;
-        for (std::size_t i = 0; i < m_parts.size(); ++i)
-            m_grid.Insert(static_cast<int>(i), m_parts[i]->GetNetBoundingRect());
     }
     // The parts whose net rectangle meets the rectangle, in list order.
     template <class F> void ForEachNear(const CDRect& rect, F&& f)
@@ -351,42 +329,21 @@ public:
     // The same by the parts' places in the list.
     template <class F> void ForEachIndexNear(const CDRect& rect, F&& f)
     {
-        if (m_walk && m_viaPart && m_viaPart->GetPartChanges() == m_partsAt) {
+        if (m_viaPart && m_viaPart->GetPartChanges() == m_partsAt) {
             m_viaPart->PartPlacesNear(rect, m_places);
             for (std::size_t index : m_places)
                 f(index);
             return;
         }
-        if (m_walk) {
-            for (std::size_t index = 0; index < m_parts.size(); ++index)
-                if (m_parts[index]->GetNetBoundingRect().Meets(rect))
-                    f(index);
-            return;
-        }
-        m_found.clear();
-        m_grid.Query(rect, [&](int index) {
-            if (m_parts[static_cast<std::size_t>(index)]->GetNetBoundingRect().Meets(rect))
-                m_found.push_back(index);
-        });
-        std::sort(m_found.begin(), m_found.end());
-        for (int index : m_found)
-            f(static_cast<std::size_t>(index));
+        for (std::size_t index = 0; index < m_parts.size(); ++index)
+            if (m_parts[index]->GetNetBoundingRect().Meets(rect))
+                f(index);
     }
     CPart* At(std::size_t index) const { return m_parts[index]; }
     std::size_t Count() const { return m_parts.size(); }
 
 private:
-    static std::vector<CDRect> Rects(const std::vector<CPart*>& parts)
-    {
-        std::vector<CDRect> rects;
-        for (CPart* part : parts)
-            rects.push_back(part->GetNetBoundingRect());
-        return rects;
-    }
     std::vector<CPart*> m_parts;
-    bool m_walk;
-    RectGrid m_grid;
-    std::vector<int> m_found;
     CSheet* m_viaPart;
     std::uint64_t m_partsAt;
     std::vector<std::size_t> m_places;
@@ -1324,10 +1281,8 @@ void CopperGroups::MakeRubberGroup()
         CSheet::GroupedAt now = seen;
         now.idClears = CItemBase::GetIdClears();
         now.viaStores = viaPart ? viaPart->GetStores(KIND_VIA) : 0;
-        now.holeStores = 0;
+        now.holeStores = HoleStores(m_sheet);
         now.wLayer = layer;
-        for (CSheet* holeSheet : HoleSheets(m_sheet))
-            now.holeStores += holeSheet->GetStores(KIND_HOLE);
         const bool cleared = seen.idClears != now.idClears || seen.wLayer != layer;
         std::vector<CItemBase*> stored;
         const bool logged = m_sheet.TakeStored(stored) && !cleared;
@@ -1444,7 +1399,7 @@ void CopperGroups::MakeRubberGroup()
         }
         const bool few = extents.size() <= kListedGroups;
         GroupIndex groups(m_sheet, std::move(extents));
-        PartIndex partIndex(parts, few, viaPart);
+        PartIndex partIndex(parts, viaPart);
         TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType(), few);
         std::vector<CDRect> gained;
         // Per large group not filed, the pieces tested against it by a walk so far.

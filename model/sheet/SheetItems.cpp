@@ -10,10 +10,37 @@
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
 
+#include <algorithm>
+#include <cstdint>
+
 CSheet* ViaPartSheet(CSheet& sheet)
 {
     DocumentServices* doc = sheet.GetDocument();
     return doc ? doc->GetBoardSheet(LAYER_MAX) : nullptr;
+}
+
+std::vector<CSheet*> HoleSheets(CSheet& sheet)
+{
+    std::vector<CSheet*> sheets;
+    DocumentServices* doc = sheet.GetDocument();
+    if (!doc)
+        return sheets;
+    for (int i = 0; i <= 2 * LAYER_MAX; ++i) {
+        CSheet* holes = doc->GetHoleSheet(i);
+        if (!holes)
+            break;
+        if (std::find(sheets.begin(), sheets.end(), holes) == sheets.end())
+            sheets.push_back(holes);
+    }
+    return sheets;
+}
+
+std::uint64_t HoleStores(CSheet& sheet)
+{
+    std::uint64_t stores = 0;
+    for (CSheet* holes : HoleSheets(sheet))
+        stores += holes->GetStores(KIND_HOLE);
+    return stores;
 }
 
 std::vector<CPart*> PlacedParts(CSheet& sheet)

@@ -5,6 +5,7 @@
 #include "model/geometry/DRect.h"
 #include "model/sheet/Sheet.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,11 @@ template <class T, class F> void ForEach(CSheet& sheet, int kind, F&& f)
 
 // The via and part sheet of the sheet's document, or null.
 CSheet* ViaPartSheet(CSheet& sheet);
+// The hole sheets of the sheet's document, each once.
+std::vector<CSheet*> HoleSheets(CSheet& sheet);
+// The holes stored on those sheets (CSheet::GetStores): what gives holes their ids looks again
+// only once it moved.
+std::uint64_t HoleStores(CSheet& sheet);
 // The placed parts of the document: those of the via and part sheet, in its list order (the sheet
 // keeps the list between calls, CSheet::Parts).
 std::vector<CPart*> PlacedParts(CSheet& sheet);

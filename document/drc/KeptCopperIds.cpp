@@ -9,6 +9,7 @@
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 KeptCopperIds::KeptCopperIds(Board& board) : m_board(board)
@@ -21,11 +22,14 @@ KeptCopperIds::KeptCopperIds(Board& board) : m_board(board)
                 CItemBase* item = sheet->GetNextItem(kind, pos);
                 m_ids.push_back({sheet->GetLayerNo(), item, item->GetID()});
             }
-    for (CSheet* holes : HoleSheets()) {
-        sheets.push_back(holes);
-        for (POSITION pos = holes->GetFirstHolePos(); pos;)
-            KeepDrill(holes->GetLayerNo(), holes->GetNextHole(pos));
-    }
+    // The check takes the ids (and with them the plated marks) of the holes of every sheet it
+    // groups afresh: the hole sheets and the wiring layers, which may hold holes too.
+    for (CSheet* holes : HoleSheets())
+        if (std::find(sheets.begin(), sheets.end(), holes) == sheets.end())
+            sheets.push_back(holes);
+    for (CSheet* sheet : sheets)
+        for (POSITION pos = sheet->GetFirstHolePos(); pos;)
+            KeepDrill(sheet->GetLayerNo(), sheet->GetNextHole(pos));
     sheets.push_back(&viaParts);
     for (CSheet* sheet : sheets)
         m_counters.emplace_back(sheet, sheet->GetNetIDCounter());

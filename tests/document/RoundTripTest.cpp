@@ -312,10 +312,13 @@ TEST_F(UneditedTest, TheClearanceChecksLeaveAnOpenedBoardAsItsFileHoldsIt)
         const char* name;
         bool grouped; // saved with its nets read, so that its copper carries ids
         bool nets;    // opened with the project's net list
+        bool wiringHole; // a hole on the solder side, plated by the land above it
     };
     const Row rows[] = {
-        {"GroupedWithItsNets", true, true},
-        {"NeverGrouped", false, false},
+        {"GroupedWithItsNets", true, true, false},
+        {"NeverGrouped", false, false, false},
+        // The check groups the holes of the wiring layers too, not only those of the hole layers.
+        {"AHoleOnAWiringLayer", true, true, true},
     };
     // Both checks on every layer and side, with clearances nothing on the board comes within.
     const auto choose = [](DrcChoice& choice) {
@@ -330,9 +333,20 @@ TEST_F(UneditedTest, TheClearanceChecksLeaveAnOpenedBoardAsItsFileHoldsIt)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         host.project = row.grouped ? project : std::nullopt;
-        Saved(*RoutedBoard());
+        {
+            std::unique_ptr<CVELTADoc> made = RoutedBoard();
+            if (row.wiringHole)
+                made->GetBoard().GetBoardSheet(kBottom)->NewHole(CDPoint(90, 40), 0.8, true, 0.0, 0.0, 0.0);
+            Saved(*made);
+        }
         host.project = row.nets ? project : std::nullopt;
         std::unique_ptr<CVELTADoc> d = Reopened();
+        d->GetBoard().SetCurrentLayer(kTop);
+        CHole* wiringHole = d->GetBoard().GetBoardSheet(kBottom)->GetHeadHole();
+        ASSERT_EQ(wiringHole != nullptr, row.wiringHole);
+        if (wiringHole) {
+            EXPECT_TRUE(wiringHole->IsThroughHole()) << "as opened";
+        }
         EXPECT_EQ(HasIds(*Item(*d, "via")), row.grouped);
         EXPECT_EQ(BoardConsistency(*d).Differences(), "") << "as opened";
         const std::string before = Saved(*d);
@@ -346,6 +360,9 @@ TEST_F(UneditedTest, TheClearanceChecksLeaveAnOpenedBoardAsItsFileHoldsIt)
         EXPECT_FALSE(d->IsModified());
         EXPECT_EQ(Groups(*d), groups);
         EXPECT_EQ(BoardConsistency(*d).Differences(), "") << "after the check";
+        if (wiringHole) {
+            EXPECT_TRUE(wiringHole->IsThroughHole()) << "after the check";
+        }
         const std::string after = Saved(*d);
         EXPECT_EQ(testing_support::FirstRecordDifference(before, after), "");
     }

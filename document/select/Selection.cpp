@@ -962,7 +962,7 @@ CItemBase* Selection::SelectItemWith(CItemBase* item, int layer, ItemFinder* boa
     if (boardFinder)
         boardFinder->Delete(item);
     else
-        board->DeleteEqualItem(*item);
+        board->DeleteItemOrEqual(*item);
     if (layer == LAYER_MAX)
         m_board.DropPartListIfPartsMoved();
     return copy;

@@ -1487,14 +1487,25 @@ void CopperGroups::MakeRubberGroup()
     }
 
     // The parts without an id are not linked yet: their terminals are linked to the groups now.
-    // Until a part is stored, taken off or reordered, or an id goes to 0, they are those found the
-    // last time that still have none.
+    // Until an id goes to 0 or the parts are reordered, they are those found the last time that
+    // still have none (and are still on the sheet, when parts were taken off since) and those
+    // stored since.
     CSheet::GroupedAt& seen = m_sheet.Grouped();
     const std::uint64_t partIdClears = CItemBase::GetIdClears();
     const std::uint64_t partChanges = viaPart ? viaPart->GetPartChanges() : 0;
-    std::vector<CPart*> unlinked;
+    const CSheet::PartStoreMark partStores = viaPart ? viaPart->GetPartStoreMark() : CSheet::PartStoreMark{};
+    std::vector<CPart*> unlinked, stored;
     if (seen.partIdClears == partIdClears && seen.partChanges == partChanges) {
         for (CPart* part : seen.unlinked)
+            if (part->GetID() == 0)
+                unlinked.push_back(part);
+    } else if (seen.partIdClears == partIdClears && viaPart && viaPart->PartsStoredSince(seen.partStores, stored)) {
+        // A part of the last list may have left the sheet since (and be freed), or come back.
+        const std::unordered_set<CPart*> again(stored.begin(), stored.end());
+        for (CPart* part : seen.unlinked)
+            if (!again.count(part) && viaPart->FindItemPos(part) && part->GetID() == 0)
+                unlinked.push_back(part);
+        for (CPart* part : stored)
             if (part->GetID() == 0)
                 unlinked.push_back(part);
     } else {
@@ -1504,6 +1515,7 @@ void CopperGroups::MakeRubberGroup()
     }
     seen.partIdClears = partIdClears;
     seen.partChanges = partChanges;
+    seen.partStores = partStores;
     seen.unlinked = unlinked;
     // A part that joins afresh lost its drills' ids here with its own; it takes those a board being
     // opened gives every placed part, whether or not copper of this sheet reaches its terminals.
@@ -1569,7 +1581,15 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
         // order as a walk meets them) is asked about first, so that each terminal's copper is
         // gathered once and each group walked once; the links are then made in the order of the
         // parts and of the groups near each. Asking links nothing: the groups stay as they are.
-        TerminalContacts contacts(m_sheet.GetLayerNo());
+        CSheet* viaPart = ViaPartSheet(m_sheet);
+        const std::vector<CSheet*> holeSheets = HoleSheets(m_sheet);
+        TerminalContacts contacts(m_sheet.GetLayerNo(), [&](const CDRect& rect, std::vector<CItemBase*>& near) {
+            m_sheet.GetItemsIn(KIND_LINE | KIND_ARC | KIND_LAND | KIND_SUR | KIND_TEXT, rect, near);
+            if (viaPart)
+                viaPart->GetItemsIn(KIND_VIA, rect, near);
+            for (CSheet* holes : holeSheets)
+                holes->GetItemsIn(KIND_HOLE, rect, near);
+        });
         std::vector<std::pair<CPart*, CNetLine*>> tested;
         std::vector<CNetLine*> near;
         for (CPart* part : parts) {

@@ -215,6 +215,69 @@ bool CSheet::FindGap(CItemList& list, int kind, std::uint32_t place, POSITION& a
     return true;
 }
 
+// The parts stored since the journal began, by their store count: an entry is null once its part
+// left the sheet (it may be freed), and the entries before `first` were let go.
+struct CSheet::PartJournal
+{
+    std::uint64_t changes = UINT64_MAX; // m_nChanges when begun
+    std::uint64_t first = 0;            // the parts' store count before entries[0]
+    std::vector<CPart*> entries;
+    std::unordered_map<const CItemBase*, std::uint64_t> countOf;
+};
+
+CSheet::PartStoreMark CSheet::GetPartStoreMark()
+{
+    if (!m_partJournal)
+        m_partJournal = std::make_unique<PartJournal>();
+    JournalPart(nullptr, false);
+    return {m_nStores[static_cast<std::size_t>(SheetKindIndex(KIND_PART))], m_nChanges};
+}
+
+void CSheet::JournalPart(CItemBase* item, bool stored)
+{
+    PartJournal& journal = *m_partJournal;
+    const std::uint64_t count = m_nStores[static_cast<std::size_t>(SheetKindIndex(KIND_PART))];
+    if (journal.changes != m_nChanges) {
+        // Reordered or emptied: the marks given before tell nothing now.
+        journal.entries.clear();
+        journal.countOf.clear();
+        journal.changes = m_nChanges;
+        journal.first = count - (stored ? 1 : 0);
+    }
+    if (!item)
+        return;
+    if (!stored) {
+        if (const auto it = journal.countOf.find(item); it != journal.countOf.end()) {
+            journal.entries[static_cast<std::size_t>(it->second - journal.first)] = nullptr;
+            journal.countOf.erase(it);
+        }
+        return;
+    }
+    if (journal.entries.size() >= kStoredLogMax) {
+        // The older half goes: a mark from before it can no longer be answered.
+        const std::size_t drop = journal.entries.size() / 2;
+        for (std::size_t i = 0; i < drop; ++i)
+            if (journal.entries[i])
+                journal.countOf.erase(journal.entries[i]);
+        journal.entries.erase(journal.entries.begin(), journal.entries.begin() + static_cast<std::ptrdiff_t>(drop));
+        journal.first += drop;
+    }
+    journal.countOf[item] = journal.first + journal.entries.size();
+    journal.entries.push_back(static_cast<CPart*>(item));
+}
+
+bool CSheet::PartsStoredSince(const PartStoreMark& mark, std::vector<CPart*>& parts)
+{
+    if (!m_partJournal || mark.lists != m_nChanges || m_partJournal->changes != m_nChanges ||
+        mark.stores < m_partJournal->first)
+        return false;
+    const PartJournal& journal = *m_partJournal;
+    for (std::size_t i = static_cast<std::size_t>(mark.stores - journal.first); i < journal.entries.size(); ++i)
+        if (journal.entries[i])
+            parts.push_back(journal.entries[i]);
+    return true;
+}
+
 std::uint64_t CSheet::GetStores(int kind) const
 {
     const int index = SheetKindIndex(kind);
@@ -247,6 +310,8 @@ void CSheet::NoteStored(CItemBase* item)
         }
     }
     if (item->GetKind() == KIND_PART) {
+        if (m_partJournal)
+            JournalPart(item, true);
         // Stored last: the list of parts, when current, takes it last too.
         const bool listed = m_nPartsAt == GetPartChanges();
         ++m_nPartChanges;
@@ -274,6 +339,8 @@ void CSheet::NoteGone(CItemBase* item)
     if (m_storedLog)
         m_storedLog->stored.erase(item);
     if (item->GetKind() == KIND_PART) {
+        if (m_partJournal)
+            JournalPart(item, false);
         const bool listed = m_nPartsAt == GetPartChanges();
         ++m_nPartChanges;
         if (listed) {
@@ -624,6 +691,16 @@ int CSheet::DeleteEqualItem(const CItemBase& item)
         return 0;
     RemoveItemAt(kind, here);
     return 1;
+}
+
+int CSheet::DeleteItemOrEqual(const CItemBase& item)
+{
+    if (CSheetIndex* index = LiveIndex())
+        if (const POSITION here = index->PositionOf(&item)) {
+            RemoveItemAt(item.GetKind(), here);
+            return 1;
+        }
+    return DeleteEqualItem(item);
 }
 
 POSITION CSheet::GetFirstItemPos(int kind)

@@ -132,6 +132,9 @@ public:
     // Frees the first item of the given one's kind that is equal to it (after taking it out of its
     // copper groups): 1, or 0 when none is equal.
     int DeleteEqualItem(const CItemBase& item);
+    // Frees the item itself when the sheet holds it (as its index knows without a walk), else the
+    // first item equal to it: 1, or 0 when none went.
+    int DeleteItemOrEqual(const CItemBase& item);
     // The position of the first item, in its kind's list order, that its class's equality finds
     // equal to the given one; null when none is. With the spatial index kept up to date, only the
     // items around the given one's equality place are compared.
@@ -347,6 +350,18 @@ public:
     // Whether a clear of the item's id counts in CItemBase::GetIdClears: not while the sheet gives
     // an item it has just stored its ids afresh, as the stores are logged and counted already.
     bool CountsIdClear(const CItemBase* item) const { return IsBoardSheet() && item != m_pStoring; }
+    // The parts stored on the sheet since a mark, for the passes that link the terminals of parts
+    // without an id: a part is without one only if it was stored since, or if an id went to 0.
+    // PartsStoredSince appends those stored after the mark and still on the sheet, in the order
+    // stored: false, with nothing appended, when the sheet cannot tell (its lists were reordered or
+    // emptied since the mark, too many were stored since, or no mark was asked for before).
+    struct PartStoreMark
+    {
+        std::uint64_t stores = 0;
+        std::uint64_t lists = UINT64_MAX;
+    };
+    PartStoreMark GetPartStoreMark();
+    bool PartsStoredSince(const PartStoreMark& mark, std::vector<CPart*>& parts);
     // What this sheet's last pass saw: the id clears, the stores of the via and part sheet and of
     // the hole sheets, and the W-layer whose ids it gave (UINT64_MAX: no pass yet); and, when it
     // looked for the parts without an id, the id clears, the part changes of the via and part
@@ -359,6 +374,7 @@ public:
         int wLayer = 0;
         std::uint64_t partIdClears = UINT64_MAX;
         std::uint64_t partChanges = 0;
+        PartStoreMark partStores;
         std::vector<CPart*> unlinked;
     };
     GroupedAt& Grouped() { return m_groupedAt; }
@@ -443,6 +459,10 @@ protected:
     struct StoredLog;
     std::unique_ptr<StoredLog> m_storedLog;
     std::array<std::uint64_t, SHEET_KIND_COUNT> m_nStores{}; // indexed by SheetKindIndex
+    // The journal of PartsStoredSince, begun when a mark is first asked for.
+    struct PartJournal;
+    std::unique_ptr<PartJournal> m_partJournal;
+    void JournalPart(CItemBase* item, bool stored);
     const CItemBase* m_pStoring = nullptr; // the item AddItem gives its ids afresh
     GroupedAt m_groupedAt;
 

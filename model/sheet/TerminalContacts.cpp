@@ -2,7 +2,9 @@
 
 #include "model/items/PartCopper.h"
 #include "model/items/Ter.h"
+#include "model/items/ItemBase.h"
 #include "model/net/NetLine.h"
+#include "model/net/NetMemberIndex.h"
 #include "model/net/RectGrid.h"
 
 #include <functional>
@@ -12,7 +14,14 @@ std::size_t TerminalContacts::PairHash::operator()(const std::pair<const CTer*, 
     return std::hash<const void*>{}(p.first) * 31u ^ std::hash<const void*>{}(p.second);
 }
 
-TerminalContacts::TerminalContacts(int layer) : m_layer(layer) {}
+// The look-ups reach this far past a member's rectangle: a via's land on a layer may stand a little
+// out of the via's own rectangle.
+constexpr double kNearSlack = 0.5;
+
+TerminalContacts::TerminalContacts(int layer, NearItems near, std::size_t nearFactor)
+    : m_layer(layer), m_near(std::move(near)), m_nearFactor(nearFactor)
+{
+}
 
 TerminalContacts::~TerminalContacts() = default;
 
@@ -54,6 +63,7 @@ void TerminalContacts::Gather(std::uint32_t c)
     if (copper.empty)
         return;
     copper.bounds = group.GetBoundingRect();
+    copper.first = static_cast<std::uint32_t>(m_members.size());
     group.VisitMembers([&](CItemBase* member, CItemBase* seen) {
         if (seen != member) {
             m_lands.push_back(*static_cast<CLand*>(seen));
@@ -63,6 +73,7 @@ void TerminalContacts::Gather(std::uint32_t c)
         m_rects.push_back(seen->GetBoundingRect());
         return true;
     });
+    copper.count = static_cast<std::uint32_t>(m_members.size()) - copper.first;
 }
 
 void TerminalContacts::Answer()
@@ -117,20 +128,67 @@ void TerminalContacts::AnswerLine(CNetLine* line, const std::vector<std::uint32_
     }
     if (pending == 0)
         return;
+    if (m_near) {
+        std::size_t members = 0;
+        for (const std::uint32_t q : questions)
+            if (const std::uint32_t c = m_questions[q].copper; m_pendingFor[c] == stamp)
+                members += m_coppers[c].count;
+        const std::size_t lineMembers = line->GetCount(1) + line->GetCount(2) + line->GetCount(4) +
+                                        line->GetCount(5) + line->GetCount(6) + line->GetCount(7) +
+                                        line->GetCount(8);
+        if (members * m_nearFactor < lineMembers) {
+            AnswerNear(line, questions, stamp);
+            return;
+        }
+    }
     // Each of the line's members against the terminals' members near it, as the terminal's group
     // tests it: a member whose rectangle meets the item's and whose contact test says so.
-    line->VisitMembers([&](CItemBase*, CItemBase* seen) {
-        const CDRect rect = seen->GetBoundingRect();
-        grid.Query(rect, [&](int entry) {
-            const Member& member = m_members[static_cast<std::size_t>(entry)];
-            if (m_pendingFor[member.copper] != stamp ||
-                !m_rects[static_cast<std::size_t>(entry)].Meets(rect) ||
-                !CNetLine::MemberTouches(member.item, member.seen, seen))
-                return;
-            m_questions[m_question[member.copper]].touches = true;
-            m_pendingFor[member.copper] = 0;
-            --pending;
-        });
-        return pending > 0;
+    line->VisitMembers([&](CItemBase*, CItemBase* seen) { return MemberMeets(seen, grid, stamp, pending); });
+}
+
+bool TerminalContacts::MemberMeets(CItemBase* seen, RectGrid& grid, std::uint32_t stamp, std::size_t& pending)
+{
+    const CDRect rect = seen->GetBoundingRect();
+    grid.Query(rect, [&](int entry) {
+        const Member& member = m_members[static_cast<std::size_t>(entry)];
+        if (m_pendingFor[member.copper] != stamp || !m_rects[static_cast<std::size_t>(entry)].Meets(rect) ||
+            !CNetLine::MemberTouches(member.item, member.seen, seen))
+            return;
+        m_questions[m_question[member.copper]].touches = true;
+        m_pendingFor[member.copper] = 0;
+        --pending;
     });
+    return pending > 0;
+}
+
+void TerminalContacts::AnswerNear(CNetLine* line, const std::vector<std::uint32_t>& questions, std::uint32_t stamp)
+{
+    // The group's members near each pending copper's members, each tested once against them all:
+    // the answer is whether any pair touches, whichever member is met first.
+    std::vector<CItemBase*> near;
+    for (const std::uint32_t q : questions) {
+        const std::uint32_t c = m_questions[q].copper;
+        if (m_pendingFor[c] != stamp)
+            continue;
+        const Copper& copper = m_coppers[c];
+        for (std::uint32_t i = copper.first; i < copper.first + copper.count && m_pendingFor[c] == stamp; ++i) {
+            CDRect reach = m_rects[i];
+            reach.InflateRect(kNearSlack);
+            near.clear();
+            m_near(reach, near);
+            for (CItemBase* item : near) {
+                if (!line->HasItem(item))
+                    continue;
+                const bool via = item->GetKind() == KIND_VIA;
+                CLand land = via ? NetMemberIndex::ViaLand(item, line->GetAttr(), line->GetWLayer()) : CLand();
+                CItemBase* seen = via ? static_cast<CItemBase*>(&land) : item;
+                const CDRect rect = seen->GetBoundingRect();
+                if (!m_rects[i].Meets(rect) || !CNetLine::MemberTouches(m_members[i].item, m_members[i].seen, seen))
+                    continue;
+                m_questions[m_question[c]].touches = true;
+                m_pendingFor[c] = 0;
+                break;
+            }
+        }
+    }
 }

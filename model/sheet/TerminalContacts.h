@@ -9,8 +9,10 @@
 #include "model/geometry/DRect.h"
 #include "model/items/Land.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,8 +26,18 @@ class RectGrid;
 class TerminalContacts
 {
 public:
-    // layer: the sheet's layer, whose part items make the terminals' copper.
-    explicit TerminalContacts(int layer);
+    // The items that may belong to a group of the layer (its copper, the vias, the holes) whose
+    // rectangles meet a rectangle, appended to the list.
+    using NearItems = std::function<void(const CDRect&, std::vector<CItemBase*>&)>;
+
+    // A group is asked through its members near the terminals once it has this many times more
+    // members than the terminals pending for it: finding the near ones costs a few look-ups each.
+    static constexpr std::size_t kNearFactor = 32;
+
+    // layer: the sheet's layer, whose part items make the terminals' copper. near, when given,
+    // answers for a group nearFactor times larger than the terminals asked about it: only its
+    // members near them are looked at, not all of them.
+    explicit TerminalContacts(int layer, NearItems near = {}, std::size_t nearFactor = kNearFactor);
     ~TerminalContacts();
     TerminalContacts(const TerminalContacts&) = delete;
     TerminalContacts& operator=(const TerminalContacts&) = delete;
@@ -50,6 +62,8 @@ private:
         int attr;
         bool empty = true;
         CDRect bounds;
+        std::uint32_t first = 0; // its members: m_members[first] on
+        std::uint32_t count = 0;
     };
     // A member of a terminal's copper as the group's contact test sees it (a via as its land).
     struct Member
@@ -74,8 +88,15 @@ private:
     void Gather(std::uint32_t c);
     // Answers the questions about one group (their places in m_questions).
     void AnswerLine(CNetLine* line, const std::vector<std::uint32_t>& questions, RectGrid& grid);
+    // The same for the pending coppers of a large group, from its members near them.
+    void AnswerNear(CNetLine* line, const std::vector<std::uint32_t>& questions, std::uint32_t stamp);
+    // Marks the pending coppers a member of the group (as its test sees it) touches: whether any
+    // is left pending.
+    bool MemberMeets(CItemBase* seen, RectGrid& grid, std::uint32_t stamp, std::size_t& pending);
 
     int m_layer;
+    NearItems m_near;
+    std::size_t m_nearFactor;
     std::vector<Copper> m_coppers;
     std::vector<Member> m_members;
     std::vector<CDRect> m_rects; // per member, its rectangle as the test meets it

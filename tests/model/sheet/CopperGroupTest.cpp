@@ -438,10 +438,18 @@ TEST_F(CopperGroupTest, TerminalsTestedTogetherTouchTheGroupsTheirOwnTestsFind)
         SCOPED_TRACE(seed);
         FreshBoard(seed, seed % 15 == 0 ? 12 : 1);
         CopperGroups(top).MakeRubberGroup();
-        // Groups whose members a pass keeps filed are asked through their grids.
+        // Groups whose members a pass keeps filed are asked through their grids; of the others,
+        // every other board's are asked through their members near the terminals, as the sheets'
+        // indexes find them.
         if (seed % 2)
             for (auto g = top.GetFirstNetLinePos(); g;)
                 top.GetNextNetLine(g)->KeepMemberIndex();
+        TerminalContacts::NearItems near;
+        if (seed % 4 == 2)
+            near = [&](const CDRect& rect, std::vector<CItemBase*>& found) {
+                top.GetItemsIn(KIND_LINE | KIND_ARC | KIND_LAND | KIND_SUR | KIND_TEXT, rect, found);
+                viaPart.GetItemsIn(KIND_VIA, rect, found);
+            };
         // Every terminal against every group, asked together and one pair at a time.
         struct Pair
         {
@@ -450,7 +458,7 @@ TEST_F(CopperGroupTest, TerminalsTestedTogetherTouchTheGroupsTheirOwnTestsFind)
             CNetLine* group;
         };
         std::vector<Pair> pairs;
-        TerminalContacts contacts(0);
+        TerminalContacts contacts(0, near, 0);
         for (POSITION partPos = viaPart.GetFirstPartPos(); partPos;) {
             CPart* part = viaPart.GetNextPart(partPos);
             for (POSITION pos = part->GetFirstTerPos(); pos;) {

@@ -695,11 +695,12 @@ int CSheet::DeleteEqualItem(const CItemBase& item)
 
 int CSheet::DeleteItemOrEqual(const CItemBase& item)
 {
-    if (CSheetIndex* index = LiveIndex())
-        if (const POSITION here = index->PositionOf(&item)) {
-            RemoveItemAt(item.GetKind(), here);
-            return 1;
-        }
+    // Asked of the index whether or not it is current, so that the item taken never depends on
+    // what looked at the sheet before.
+    if (const POSITION here = FindItemPos(&item)) {
+        RemoveItemAt(item.GetKind(), here);
+        return 1;
+    }
     return DeleteEqualItem(item);
 }
 

@@ -132,7 +132,7 @@ public:
     // Frees the first item of the given one's kind that is equal to it (after taking it out of its
     // copper groups): 1, or 0 when none is equal.
     int DeleteEqualItem(const CItemBase& item);
-    // Frees the item itself when the sheet holds it (as its index knows without a walk), else the
+    // Frees the item itself when the sheet holds it (its index knows it without a walk), else the
     // first item equal to it: 1, or 0 when none went.
     int DeleteItemOrEqual(const CItemBase& item);
     // The position of the first item, in its kind's list order, that its class's equality finds

@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,87 @@ TEST_F(SheetPartsTest, ThePartsAnsweredAreTheWalksAfterEveryChangeOfThePartList)
         EXPECT_EQ(viaParts.Parts(), walk);
     }
     EXPECT_EQ(viaParts.Parts().size(), 1u);
+}
+
+// The parts the sheet says were stored since a mark are on it, each once, and hold every part on
+// it now that was not there at the mark; or the sheet says it cannot tell, which it may only where
+// its lists were reordered or emptied or too many parts came.
+TEST_F(SheetPartsTest, ThePartsStoredSinceAMarkHoldEveryPartThatCame)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(CSheet&)> apply;
+        bool told; // the sheet answers after it
+    };
+    const Change changes[] = {
+        {"nothing", [](CSheet&) {}, true},
+        {"stored", [](CSheet& s) { s.NewPart(PartAt(100)); }, true},
+        {"deleted at its position", [](CSheet& s) { s.DeleteItemAt(KIND_PART, s.FindItemPos(s.GetPart(1))); }, true},
+        {"stored and deleted", [](CSheet& s) {
+             CPart* part = s.NewPart(PartAt(110));
+             s.DeleteItemAt(KIND_PART, s.FindItemPos(part));
+         }, true},
+        {"taken up and put back in its place",
+         [](CSheet& s) {
+             const CPart copy(*s.GetPart(1));
+             s.DeleteItemAt(KIND_PART, s.FindItemPos(s.GetPart(1)));
+             s.StoreInPlace(copy);
+         }, true},
+        {"merged into", [](CSheet& s) {
+             CSheet other(SHEET_WORK);
+             other.NewPart(PartAt(-50));
+             other.NewPart(PartAt(-60));
+             s += other;
+         }, true},
+        {"many stored", [](CSheet& s) {
+             for (int i = 0; i < 5000; ++i)
+                 s.NewPart(PartAt(200 + i));
+         }, false},
+        {"stored after many", [](CSheet& s) { s.NewPart(PartAt(-100)); }, true},
+        {"emptied and stored again", [](CSheet& s) {
+             s.DeleteContents();
+             s.NewPart(PartAt(5));
+         }, false},
+        {"stored once more", [](CSheet& s) { s.NewPart(PartAt(6)); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const CSheet::PartStoreMark mark = viaParts.GetPartStoreMark();
+        const std::vector<CPart*> before = WalkParts(viaParts);
+        change.apply(viaParts);
+        const std::vector<CPart*> after = WalkParts(viaParts);
+        std::vector<CPart*> stored;
+        ASSERT_EQ(viaParts.PartsStoredSince(mark, stored), change.told);
+        if (!change.told) {
+            EXPECT_TRUE(stored.empty());
+            continue;
+        }
+        const std::set<CPart*> now(after.begin(), after.end()), was(before.begin(), before.end());
+        EXPECT_EQ(std::set<CPart*>(stored.begin(), stored.end()).size(), stored.size()) << "a part twice";
+        for (CPart* part : stored)
+            EXPECT_TRUE(now.count(part)) << "a part no longer on the sheet";
+        for (CPart* part : after) {
+            const bool came = !was.count(part);
+            EXPECT_TRUE(!came || std::find(stored.begin(), stored.end(), part) != stored.end())
+                << "a part that came is missing";
+        }
+    }
+}
+
+// A clicked part leaves the sheet itself, even where an equal part comes before it; a copy equal
+// to a part takes the first equal one off.
+TEST_F(SheetPartsTest, AnItemTheSheetHoldsLeavesItselfAnEqualCopyTheFirstEqual)
+{
+    CPart* second = viaParts.NewPart(PartAt(0.0));
+    const std::vector<CPart*> before = WalkParts(viaParts);
+    ASSERT_EQ(viaParts.DeleteItemOrEqual(*second), 1);
+    std::vector<CPart*> expected(before.begin(), before.end() - 1);
+    EXPECT_EQ(WalkParts(viaParts), expected);
+    ASSERT_EQ(viaParts.DeleteItemOrEqual(PartAt(0.0)), 1);
+    expected.erase(expected.begin());
+    EXPECT_EQ(WalkParts(viaParts), expected);
+    EXPECT_EQ(viaParts.DeleteItemOrEqual(PartAt(-1000.0)), 0);
 }
 
 // A part whose one terminal's copper lies in a square of side 2 around (x, y).

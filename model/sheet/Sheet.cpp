@@ -1191,12 +1191,15 @@ void CSheet::ChildBoundsReset(CItemBase* child)
 
 void CSheet::GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& out)
 {
-    CurrentIndex().Query(kinds, rect, out);
+    // An empty sheet (a selection's layer between edits, say) holds nothing to find: no index is
+    // made for it, however often it changed.
+    if (!IsEmpty())
+        CurrentIndex().Query(kinds, rect, out);
 }
 
 POSITION CSheet::FindItemPos(const CItemBase* item)
 {
-    return item ? CurrentIndex().PositionOf(item) : POSITION();
+    return item && !IsEmpty() ? CurrentIndex().PositionOf(item) : POSITION();
 }
 
 CLine* CSheet::NewLine(const CLine& line)

@@ -133,9 +133,8 @@ void TerminalContacts::AnswerLine(CNetLine* line, const std::vector<std::uint32_
         for (const std::uint32_t q : questions)
             if (const std::uint32_t c = m_questions[q].copper; m_pendingFor[c] == stamp)
                 members += m_coppers[c].count;
-        const std::size_t lineMembers = line->GetCount(1) + line->GetCount(2) + line->GetCount(4) +
-                                        line->GetCount(5) + line->GetCount(6) + line->GetCount(7) +
-                                        line->GetCount(8);
+        // The group's copper: every member but its terminals.
+        const std::size_t lineMembers = line->GetCount(0) - line->GetCount(9);
         if (members * m_nearFactor < lineMembers) {
             AnswerNear(line, questions, stamp);
             return;
@@ -143,28 +142,26 @@ void TerminalContacts::AnswerLine(CNetLine* line, const std::vector<std::uint32_
     }
     // Each of the line's members against the terminals' members near it, as the terminal's group
     // tests it: a member whose rectangle meets the item's and whose contact test says so.
-    line->VisitMembers([&](CItemBase*, CItemBase* seen) { return MemberMeets(seen, grid, stamp, pending); });
-}
-
-bool TerminalContacts::MemberMeets(CItemBase* seen, RectGrid& grid, std::uint32_t stamp, std::size_t& pending)
-{
-    const CDRect rect = seen->GetBoundingRect();
-    grid.Query(rect, [&](int entry) {
-        const Member& member = m_members[static_cast<std::size_t>(entry)];
-        if (m_pendingFor[member.copper] != stamp || !m_rects[static_cast<std::size_t>(entry)].Meets(rect) ||
-            !CNetLine::MemberTouches(member.item, member.seen, seen))
-            return;
-        m_questions[m_question[member.copper]].touches = true;
-        m_pendingFor[member.copper] = 0;
-        --pending;
+    line->VisitMembers([&](CItemBase*, CItemBase* seen) {
+        const CDRect rect = seen->GetBoundingRect();
+        grid.Query(rect, [&](int entry) {
+            const Member& member = m_members[static_cast<std::size_t>(entry)];
+            if (m_pendingFor[member.copper] != stamp ||
+                !m_rects[static_cast<std::size_t>(entry)].Meets(rect) ||
+                !CNetLine::MemberTouches(member.item, member.seen, seen))
+                return;
+            m_questions[m_question[member.copper]].touches = true;
+            m_pendingFor[member.copper] = 0;
+            --pending;
+        });
+        return pending > 0;
     });
-    return pending > 0;
 }
 
 void TerminalContacts::AnswerNear(CNetLine* line, const std::vector<std::uint32_t>& questions, std::uint32_t stamp)
 {
-    // The group's members near each pending copper's members, each tested once against them all:
-    // the answer is whether any pair touches, whichever member is met first.
+    // The group's members near each member of a pending copper, as the sheets' indexes find them:
+    // the copper touches the group when any pair touches, as the walk of the group finds it.
     std::vector<CItemBase*> near;
     for (const std::uint32_t q : questions) {
         const std::uint32_t c = m_questions[q].copper;

@@ -90,9 +90,6 @@ private:
     void AnswerLine(CNetLine* line, const std::vector<std::uint32_t>& questions, RectGrid& grid);
     // The same for the pending coppers of a large group, from its members near them.
     void AnswerNear(CNetLine* line, const std::vector<std::uint32_t>& questions, std::uint32_t stamp);
-    // Marks the pending coppers a member of the group (as its test sees it) touches: whether any
-    // is left pending.
-    bool MemberMeets(CItemBase* seen, RectGrid& grid, std::uint32_t stamp, std::size_t& pending);
 
     int m_layer;
     NearItems m_near;

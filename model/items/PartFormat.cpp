@@ -13,6 +13,7 @@
 #include "model/items/PartTerminalIds.h"
 #include "model/items/Sur.h"
 #include "model/items/Ter.h"
+#include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
 #include "platform/Archive.h"
@@ -20,6 +21,8 @@
 #include "platform/J.h"
 #include "platform/Numbers.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +76,32 @@ private:
     DocumentServices* m_doc;
 };
 
+// The file keeps no print mark for a part's own texts (reading clears it): they are written
+// printable, and the part in memory keeps its marks, so that writing it changes nothing.
+class PrintMarkScope
+{
+public:
+    explicit PrintMarkScope(CPart& part)
+        : m_texts{part.GetPartNameText(), part.GetRefNameText(), part.GetValNameText()}
+    {
+        for (std::size_t i = 0; i < m_texts.size(); ++i) {
+            m_marks[i] = m_texts[i]->GetType() & TEXT_NOT_PRINTABLE;
+            m_texts[i]->ModifyType(0, TEXT_NOT_PRINTABLE);
+        }
+    }
+    ~PrintMarkScope()
+    {
+        for (std::size_t i = 0; i < m_texts.size(); ++i)
+            m_texts[i]->ModifyType(m_marks[i], TEXT_NOT_PRINTABLE);
+    }
+    PrintMarkScope(const PrintMarkScope&) = delete;
+    PrintMarkScope& operator=(const PrintMarkScope&) = delete;
+
+private:
+    std::array<CText*, 3> m_texts;
+    std::array<int, 3> m_marks{};
+};
+
 } // namespace
 
 CItemList& PartFormat::List(int kind)
@@ -105,8 +134,7 @@ void PartFormat::DataWrite(CArchive& ar, int version)
     ar << mask;
 
     const LayerCodeScope codes(m_part, DocumentOf(ar));
-    for (CText* text : {m_part.GetPartNameText(), m_part.GetRefNameText(), m_part.GetValNameText()})
-        text->ModifyType(0, TEXT_NOT_PRINTABLE);
+    const PrintMarkScope printable(m_part);
     if (mask & 1)
         m_part.GetPartNameText()->Serialize(ar, 0);
     if (mask & 2)

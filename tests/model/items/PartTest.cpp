@@ -256,12 +256,15 @@ TEST_F(PartTest, BoardRecordRoundTripsItemsOnBothSides)
         part->GetRefNameText()->Print(0);
         const std::vector<int> before = Layers(*part);
         const std::vector<std::uint8_t> bytes = Write(*part, &board.doc, 6);
-        // Writing leaves the part on its board layers again.
+        // Writing leaves the part on its board layers again, and its reference's mark as it was;
+        // the file keeps no such mark, so the part read has none.
         EXPECT_EQ(Layers(*part), before);
-        EXPECT_TRUE(part->GetRefNameText()->IsPrint());
+        EXPECT_FALSE(part->GetRefNameText()->IsPrint());
 
         CPart read;
         EXPECT_EQ(Read(read, &board.doc, bytes, 6), 0u);
+        EXPECT_TRUE(read.GetRefNameText()->IsPrint());
+        part->GetRefNameText()->Print(1);
         EXPECT_TRUE(read.Compare(*part)) << "side " << top;
         EXPECT_EQ(Layers(read), before) << "side " << top;
         EXPECT_EQ(read.GetID(), 0x1234u);
@@ -335,6 +338,20 @@ TEST_F(PartTest, RecordVersionsDecideIdAndLayerSwap)
     CPart v2;
     Read(v2, &board.doc, Write(plain, &board.doc, 2), 2);
     EXPECT_EQ(v2.GetID(), 0u);
+}
+
+// The file keeps no print mark for a part's own texts: a part whose reference is marked not
+// printable is written as the unmarked one is, and writing leaves the mark on the part in memory
+// (an undo record taken before a save still finds the part equal).
+TEST_F(PartTest, WritingAPartLeavesItsOwnTextsPrintMarks)
+{
+    auto part = SamplePart({true});
+    const std::vector<std::uint8_t> unmarked = Write(*part, &board.doc, 6);
+    part->GetRefNameText()->Print(0);
+    const CPart before(*part);
+    EXPECT_EQ(Write(*part, &board.doc, 6), unmarked);
+    EXPECT_FALSE(part->GetRefNameText()->IsPrint());
+    EXPECT_TRUE(*part == before);
 }
 
 TEST_F(PartTest, EveryTruncatedRecordIsRefusedAndLeavesThePart)

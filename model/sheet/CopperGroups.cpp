@@ -1584,7 +1584,9 @@ void CopperGroups::LinkTerminals(const std::vector<CPart*>& parts)
         CSheet* viaPart = ViaPartSheet(m_sheet);
         const std::vector<CSheet*> holeSheets = HoleSheets(m_sheet);
         TerminalContacts contacts(m_sheet.GetLayerNo(), [&](const CDRect& rect, std::vector<CItemBase*>& near) {
-            m_sheet.GetItemsIn(KIND_LINE | KIND_ARC | KIND_LAND | KIND_SUR | KIND_TEXT, rect, near);
+            // The layer's own holes too: a hole stored on a wiring layer may join its groups.
+            constexpr int kLayerKinds = KIND_LINE | KIND_ARC | KIND_LAND | KIND_SUR | KIND_TEXT | KIND_HOLE;
+            m_sheet.GetItemsIn(kLayerKinds, rect, near);
             if (viaPart)
                 viaPart->GetItemsIn(KIND_VIA, rect, near);
             for (CSheet* holes : holeSheets)

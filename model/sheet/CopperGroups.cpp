@@ -155,6 +155,9 @@ void PrepareMerge(CSheet& sheet, CSheet& other)
 {
     other.SetDocument(sheet.GetDocument());
     CopperGroups(other).ResetNetID();
+    // A terminal of the sheet's own (a part's, exploded) is linked to nothing: a fresh open links
+    // only the terminals of placed parts.
+    ForEach<CTer>(other, KIND_TER, [](CTer* ter) { ter->RemoveAllNetLine(); });
 }
 
 void ResetItemIds(CSheet& sheet, CItemBase& item)

@@ -799,7 +799,9 @@ CSheet& CSheet::operator+=(CSheet& other)
 {
     if (other.m_nCount == 0)
         return *this;
-    if ((m_nSheetType == SHEET_BOARD && m_nWLayer != 0) || m_nSheetType == SHEET_BOARD_VIAPART) {
+    // Every board sheet: a hole layer has no W-layer, yet its holes are copper of the wiring layers
+    // they pass, and a terminal merged in is nobody's until a part takes it.
+    if (IsBoardSheet()) {
         if (const auto prepare = GetSheetNetHooks().prepareMerge)
             prepare(*this, other);
     }
@@ -834,6 +836,10 @@ void CSheet::TakeItems(CSheet& other)
         other.DeleteContents();
         return;
     }
+    // Another board sheet's merge only resets the items' ids: done where they are, before they move.
+    if (IsBoardSheet())
+        if (const auto prepare = GetSheetNetHooks().prepareMerge)
+            prepare(*this, other);
     // The items leave the other sheet's lists without a word to its index.
     other.InvalidateIndex();
     for (int kind : kMergeOrder) {
@@ -858,7 +864,10 @@ CItemBase* CSheet::AddItem(CItemBase* item)
     }
     CItemBase* stored = StoreCopy(*item);
     const int bits = GetSheetBitType();
-    if (stored && (bits & SHEETBIT_BOARD) && (m_nWLayer != 0 || (bits & SHEETBIT_OWN_LAYERS))) {
+    // A hole of any board sheet is copper of the wiring layers it passes (a hole layer's have no
+    // W-layer of their own): a new one joins them afresh, as a via does.
+    const bool drilled = stored && stored->GetKind() == KIND_HOLE;
+    if (stored && (bits & SHEETBIT_BOARD) && (m_nWLayer != 0 || (bits & SHEETBIT_OWN_LAYERS) || drilled)) {
         if (const auto reset = GetSheetNetHooks().resetItemIds) {
             m_pStoring = stored;
             reset(*this, *stored);

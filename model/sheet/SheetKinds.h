@@ -111,8 +111,8 @@ struct SheetNetHooks
     // DeleteContents, before the sheet's copper groups are freed: clear the groups' ids and take the
     // sheet's holes, vias and part terminals out of the groups of other layers.
     void (*unlinkAll)(CSheet& sheet) = nullptr;
-    // operator+= into a board sheet of a wiring layer (type 0 with a W-layer) or into the via and
-    // part sheet (type 4): the other sheet takes this sheet's document and has its net ids reset.
+    // operator+= into a board sheet (a layer's, or the via and part sheet): the other sheet takes
+    // this sheet's document, has its net ids reset and its own terminals unlinked.
     void (*prepareMerge)(CSheet& sheet, CSheet& other) = nullptr;
     // AddItem into a sheet that carries net ids: the stored copy's net ids are reset.
     void (*resetItemIds)(CSheet& sheet, CItemBase& item) = nullptr;

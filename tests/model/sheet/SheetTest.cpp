@@ -478,6 +478,13 @@ TEST_F(SheetTest, AddItemResetsNetIdsOnlyOnSheetsThatCarryThem)
         sheet.AddItem(&line);
         EXPECT_EQ(g_resets, c.resets) << "type " << c.sheetType << " W-layer " << c.wLayer;
     }
+    // A hole is copper of the wiring layers it passes, wherever the board holds it: a hole layer
+    // has no W-layer of its own.
+    g_resets = 0;
+    CSheet holes(SHEET_BOARD);
+    StandIn hole = Item(KIND_HOLE, 0, 0);
+    holes.AddItem(&hole);
+    EXPECT_EQ(g_resets, 1);
 }
 
 TEST_F(SheetTest, MergeCopiesKindByKindAndKeepsTheOther)
@@ -520,6 +527,8 @@ TEST_F(SheetTest, TakingItemsGivesWhatMergingGivesWithoutCopies)
                 ++tag;
             }
     };
+    // Stand-ins are no copper: the merge's connectivity steps are left out.
+    ScopedSheetNetHooks noHooks{SheetNetHooks{}};
     CSheet copied(SHEET_BOARD), taken(SHEET_BOARD);
     copied.SetLayerNo(9);
     taken.SetLayerNo(9);
@@ -578,7 +587,8 @@ TEST_F(SheetTest, TakingItemsGivesWhatMergingGivesWithoutCopies)
 
 int g_prepares = 0;
 
-TEST_F(SheetTest, MergePreparesTheOtherSheetOnlyForConnectedSheets)
+// Every board sheet: a hole layer (no W-layer) holds copper of the wiring layers too.
+TEST_F(SheetTest, MergePreparesTheOtherSheetOnlyForBoardSheets)
 {
     SheetNetHooks hooks;
     hooks.prepareMerge = [](CSheet& sheet, CSheet& other) {
@@ -593,7 +603,8 @@ TEST_F(SheetTest, MergePreparesTheOtherSheetOnlyForConnectedSheets)
         int prepares;
     };
     const Case cases[] = {
-        {SHEET_BOARD, 2, 1}, {SHEET_BOARD, 0, 0}, {SHEET_BOARD_VIAPART, 0, 1}, {SHEET_SELECTION, 2, 0}};
+        {SHEET_BOARD, 2, 1}, {SHEET_BOARD, 0, 1}, {SHEET_BOARD_VIAPART, 0, 1}, {SHEET_SELECTION, 2, 0},
+        {SHEET_WORK, 2, 0}};
     for (const Case& c : cases) {
         g_prepares = 0;
         CSheet sheet(c.sheetType);

@@ -1,0 +1,422 @@
+// The board in memory is the board a fresh open of its file makes, on a board of every kind of
+// drilled copper, on the real window from a fresh profile and the installed master settings: two
+// placed resistors, two free pads drilled on the hole layer (a land on each side, the drill on the
+// part hole layer, not part of a part) with tracks to the resistors, a via that carries a track on
+// one side only and a via that touches nothing. The board is opened from its file with its net
+// list and without; the user edits with the menus, the keys and the mouse. After every command the
+// board's derived state (ids, copper groups, terminal links, plated marks, rubber lines) is what a
+// rebuild from scratch makes (the consistency check), and the board saved, opened afresh and saved
+// again gives the same bytes.
+
+#include "app/BoardInput.h"
+#include "app/VELTAView.h"
+#include "document/board/Board.h"
+#include "document/check/BoardConsistency.h"
+#include "document/file/ProjectFile.h"
+#include "document/host/ProjectHost.h"
+#include "document/nets/NetBinding.h"
+#include "document/select/Selection.h"
+#include "libui/DialogBuilder.h"
+#include "libui/DlgPart.h"
+#include "libui/DlgPointIn.h"
+#include "model/items/Hole.h"
+#include "model/items/Land.h"
+#include "model/items/Part.h"
+#include "model/items/Via.h"
+#include "model/sheet/Sheet.h"
+#include "tests/app/UserFixture.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/PlacedResistor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Named: the unity build puts this file beside others with helpers of the same names.
+namespace drilled_board_journey {
+
+using namespace apptest;
+
+constexpr int kTop = 0;    // 部品面
+constexpr int kBottom = 1; // 半田面
+
+// On the master's 2.54 mm grid. R1.2 reaches the drilled pad P1 on the component side, R2.2 the
+// drilled pad P2 on the solder side; P1 goes on to the via V1 on the component side; V2 touches
+// nothing.
+const CDPoint kR1(20.32, 20.32);
+const CDPoint kR2(20.32, 50.8);
+const CDPoint kP1(50.8, 20.32);
+const CDPoint kP2(50.8, 50.8);
+const CDPoint kV1(71.12, 20.32);
+const CDPoint kV2(71.12, 50.8);
+const CDPoint kEmpty(86.36, 71.12);
+const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1\n*End\n";
+
+using testing_support::FileBytes;
+
+// Where two saved boards part, for the failure message.
+std::string Difference(const std::string& a, const std::string& b)
+{
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return "the same";
+    std::ostringstream out;
+    out << "sizes " << a.size() << " and " << b.size() << ", first difference at byte " << at;
+    return out.str();
+}
+
+// A pad drilled on the hole layer: a land on each side and a plated drill, none of a part.
+void DrilledPad(Board& b, const CDPoint& at)
+{
+    for (const int side : {kTop, kBottom})
+        b.GetBoardSheet(side)->NewLand(at, 14);
+    CHole drill(at, 0.8, true, 0.0, 0.0, 0.0);
+    drill.ModifyType(HOLE_THROUGH, HOLE_THROUGH);
+    b.GetBoardSheet(b.GetLayerStack().partLayers[PL_HOLE].layerA)->NewHole(drill);
+}
+
+// A document host without windows that knows the project's entry of the board, when it has one.
+class ProjectBoardHost : public NewBoardHost
+{
+public:
+    bool IsProjectOpen() override { return work.has_value(); }
+    std::optional<ProjectWorkEntry> FindProjectWork(const std::string&) override { return work; }
+    std::optional<ProjectWorkEntry> work;
+};
+
+class DrilledBoardJourneyTest : public UserFixture
+{
+public:
+    using UserFixture::ClickAt;
+    using UserFixture::Key;
+    using UserFixture::messages;
+
+    void Menu(const char* item) { ASSERT_TRUE(Choose("編集", item)) << "編集 > " << item; }
+    void SelectAll() { Key(Qt::Key_A, Qt::ControlModifier); }
+    void Escape() { Key(Qt::Key_Escape); }
+    void Undo() { ASSERT_TRUE(Choose("編集", "元に戻す")) << "nothing to undo"; }
+    void Redo() { ASSERT_TRUE(Choose("編集", "やり直し")) << "nothing to redo"; }
+    // A rubber rectangle dragged from one corner to the other.
+    void Drag(const CDPoint& from, const CDPoint& to)
+    {
+        QTest::mousePress(View()->viewport(), Qt::LeftButton, Qt::NoModifier, At(from));
+        for (int i = 1; i <= 5; ++i)
+            Move(CDPoint(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5));
+        QTest::mouseRelease(View()->viewport(), Qt::LeftButton, Qt::NoModifier, At(to));
+        QApplication::processEvents();
+    }
+    // A rectangle round a point, a grid step each way.
+    void Around(const CDPoint& at)
+    {
+        Drag(CDPoint(at.x - 2.54, at.y - 2.54), CDPoint(at.x + 2.54, at.y + 2.54));
+    }
+    // 数値入力 from the menu, relative, the vector and the angle typed, OK.
+    void TypedMove(const char* vector, const char* angle)
+    {
+        bool filled = false;
+        WhenDialog([&](QDialog* d) {
+            QTest::mouseClick(FindControl<QRadioButton>(d, CDlgPointIn::IdRelative), Qt::LeftButton);
+            QTest::mouseClick(FindControl<QRadioButton>(d, CDlgPointIn::IdMillimetre), Qt::LeftButton);
+            TypeInto(FindControl<QComboBox>(d, CDlgPointIn::IdPosition)->lineEdit(), vector);
+            TypeInto(FindControl<QComboBox>(d, CDlgPointIn::IdAngle)->lineEdit(), angle);
+            Click(d, CDialogBuilder::IdOk);
+            filled = !d->isVisible();
+        });
+        Menu("数値入力...");
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(filled) << "the dialog refused the input";
+    }
+    // 複写: the base point picked, one copy dropped that far away, Esc.
+    void Duplicate(const CDPoint& base, const CDPoint& by)
+    {
+        Menu("複写");
+        ClickAt(base);
+        ClickAt(CDPoint(base.x + by.x, base.y + by.y));
+        Escape();
+    }
+    // A part picked with a Ctrl click inside its frame, between its pads.
+    void PickPart(const CDPoint& at)
+    {
+        ClickAt(CDPoint(at.x + 2.54, at.y + 1.27), Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the part is not picked";
+    }
+    // A command of the pop-up the right button opens over a point.
+    void Popup(const CDPoint& at, const char* label)
+    {
+        popped = false;
+        WhenPopup(label);
+        ClickAt(CDPoint(at.x + 2.54, at.y + 1.27), Qt::RightButton);
+        EXPECT_TRUE(popped) << label;
+    }
+    // 編集 > 変更... on the picked part: 配置状態 unticked (or passed through untick back to
+    // ticked), OK.
+    void PlacedBox(bool tickedAgain)
+    {
+        WhenDialog([&](QDialog* d) {
+            auto* box = FindControl<QCheckBox>(d, CDlgPart::IdPlaced);
+            ASSERT_NE(box, nullptr);
+            // The box has a third state (for mixed selections) that a click passes through.
+            std::vector<Qt::CheckState> wanted{Qt::Unchecked};
+            if (tickedAgain)
+                wanted.push_back(Qt::Checked);
+            for (const Qt::CheckState state : wanted)
+                for (int click = 0; click < 3 && box->checkState() != state; ++click)
+                    Click(d, CDlgPart::IdPlaced);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        Menu("変更...");
+        EXPECT_TRUE(opened);
+    }
+    // The selection moved with two clicks: picked up at the base point, dropped that far away.
+    void MoveBy(const CDPoint& base, const CDPoint& by)
+    {
+        ClickAt(base);
+        ClickAt(CDPoint(base.x + by.x, base.y + by.y));
+    }
+
+protected:
+    void Open(bool withNets)
+    {
+        ASSERT_NO_FATAL_FAILURE(AsInstalled());
+        folder = root / "projects" / "drilled";
+        file = folder / "drilled.vbd";
+        MakeBoard(folder, file.filename().string(), 0, [](CVELTADoc& doc) {
+            Board& b = doc.GetBoard();
+            CSheet* viaParts = b.GetBoardSheet(LAYER_MAX);
+            viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR1, "R1", {kTop, kBottom}));
+            viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR2, "R2", {kTop, kBottom}));
+            DrilledPad(b, kP1);
+            DrilledPad(b, kP2);
+            viaParts->NewVia(kV1, 1, 0);
+            viaParts->NewVia(kV2, 1, 0);
+            b.GetBoardSheet(kTop)->NewLine(CDPoint(kR1.x + 5.08, kR1.y), kP1, 2, 0);
+            b.GetBoardSheet(kBottom)->NewLine(CDPoint(kR2.x + 5.08, kR2.y), kP2, 2, 0);
+            b.GetBoardSheet(kTop)->NewLine(kP1, kV1, 2, 0);
+            // Saved grouped, as a board edited with its nets is: opened without them it keeps
+            // the ids of its file.
+            BoardConsistency::RebuildFromScratch(doc);
+        });
+        if (!withNets) {
+            Start();
+            ShowActiveFrame();
+            ASSERT_NO_FATAL_FAILURE(OpenBoardWindow(file));
+            ASSERT_FALSE(Doc()->Nets().IsNetsOn());
+            return;
+        }
+        WriteText(folder / "drilled.net", kNets);
+        ProjectWorkEntry work;
+        work.boardFile = file.filename().string();
+        work.netFile = "drilled.net";
+        work.useNetList = true;
+        work.netFormat = 9;
+        work.settingFile = "velta.bpf";
+        host.work = work;
+        ProjectWorks works{};
+        works[0].boardFile = work.boardFile;
+        works[0].netFile = work.netFile;
+        works[0].useNet = 1;
+        works[0].netFormat = work.netFormat;
+        works[0].settingsFile = work.settingFile;
+        WriteText(folder / "drilled.vpj", FormatProjectFile(works, 1));
+        Start({QString::fromStdString((folder / "drilled.vpj").string())});
+        ShowActiveFrame();
+        ASSERT_EQ(BoardCount(), 1);
+        ASSERT_NE(View(), nullptr);
+        ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+    }
+
+    void TearDown() override
+    {
+        UserFixture::TearDown();
+        LeaveInstalled();
+    }
+
+    // The board as the window holds it is a rebuild's, and its file a fixed point: saved (Ctrl+S),
+    // opened afresh and saved again, the same bytes and the same rubber lines.
+    std::string ExpectFreshOpen(const std::string& after)
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(Doc()->Select().IsSelectionEmpty()) << after;
+        EXPECT_EQ(BoardConsistency(*Doc()).Differences(), "") << "after " << after;
+        const std::string saved = SaveWithKeys(file);
+        const std::string lines = BoardConsistency::RubberLineText(Doc()->GetBoard());
+        const fs::path copy = folder / "fresh.vbd";
+        {
+            CVELTADoc fresh;
+            fresh.SetHost(&host);
+            EXPECT_TRUE(fresh.File().OnOpenDocument(Cp(file)));
+            EXPECT_EQ(BoardConsistency::RubberLineText(fresh.GetBoard()), lines) << "after " << after;
+            fresh.SetViewRect(Doc()->GetViewRect());
+            EXPECT_TRUE(fresh.File().OnSaveDocument(Cp(copy)));
+            fresh.SetHost(nullptr);
+        }
+        const std::string again = FileBytes(copy);
+        EXPECT_TRUE(again == saved) << "after " << after << ", the fresh open is saved otherwise: "
+                                    << Difference(saved, again);
+        return saved;
+    }
+
+    fs::path folder;
+    fs::path file;
+    ProjectBoardHost host;
+};
+
+// What the user does on the opened board, then the check.
+struct Steps
+{
+    const char* name;
+    std::function<void(DrilledBoardJourneyTest&)> run;
+    // The steps end with undo back to the board as opened: saved, it has the bytes of the open.
+    bool undoneToTheOpen = false;
+};
+
+struct Row
+{
+    Steps steps;
+    bool withNets;
+};
+
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.steps.name << (row.withNets ? " with nets" : " without nets");
+}
+
+class EveryCommandTest : public DrilledBoardJourneyTest, public testing::WithParamInterface<Row>
+{
+};
+
+const Steps kSteps[] = {
+    // Everything moved by a typed vector: the drills of the hole layer go along.
+    {"SelectAllTypedMove",
+     [](DrilledBoardJourneyTest& u) {
+         u.SelectAll();
+         u.TypedMove("2.54,-20.32", "0");
+         u.Escape();
+     }},
+    // A drilled pad copied: the copy is copper of its own.
+    {"DrilledPadDuplicated",
+     [](DrilledBoardJourneyTest& u) {
+         u.SelectAll();
+         u.Duplicate(kEmpty, CDPoint(0, -10.16));
+     }},
+    {"DrilledPadMoved",
+     [](DrilledBoardJourneyTest& u) {
+         u.Around(kP1);
+         u.MoveBy(kP1, CDPoint(0, 5.08));
+     }},
+    // A selection put back as it was taken, while the track under it is regrouped.
+    {"RectangleThenEsc",
+     [](DrilledBoardJourneyTest& u) {
+         u.Around(kV1);
+         u.Escape();
+     }},
+    {"SelectAllThenEsc",
+     [](DrilledBoardJourneyTest& u) {
+         u.SelectAll();
+         u.Escape();
+     }},
+    {"SelectAllCopied",
+     [](DrilledBoardJourneyTest& u) {
+         u.SelectAll();
+         u.Key(Qt::Key_C, Qt::ControlModifier);
+     }},
+    // A typed move with a turn, undone and done again.
+    {"TurnedMoveUndoneAndRedone",
+     [](DrilledBoardJourneyTest& u) {
+         u.SelectAll();
+         u.TypedMove("20.32,15.24", "90");
+         u.Escape();
+         u.Undo();
+         u.Redo();
+     }},
+    // The drilled pad cut and pasted elsewhere.
+    {"CutAndPasted",
+     [](DrilledBoardJourneyTest& u) {
+         u.Around(kP2);
+         u.Key(Qt::Key_X, Qt::ControlModifier);
+         u.Key(Qt::Key_V, Qt::ControlModifier);
+         u.ClickAt(kEmpty);
+         u.Escape();
+     }},
+    {"PlacedOffAndOnInThePartDialog",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.PlacedBox(true);
+     }},
+    {"PlacedOffInThePartDialog",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.PlacedBox(false);
+     }},
+    // The part's pads of the component side split out of it.
+    {"MergeSplit",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.Popup(kR1, "部品合成／分離");
+         u.Escape();
+     }},
+    {"MergeSplitUndone",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.Popup(kR1, "部品合成／分離");
+         u.Escape();
+         u.Undo();
+     },
+     true},
+    {"Exploded",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.messages.QueueAnswer(IDYES);
+         u.Popup(kR1, "部品分解");
+     }},
+    {"ExplodedAndUndone",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.messages.QueueAnswer(IDYES);
+         u.Popup(kR1, "部品分解");
+         u.Undo();
+     },
+     true},
+};
+
+std::vector<Row> Rows()
+{
+    std::vector<Row> rows;
+    for (const Steps& steps : kSteps)
+        for (const bool nets : {false, true})
+            rows.push_back(Row{steps, nets});
+    return rows;
+}
+
+TEST_P(EveryCommandTest, TheBoardIsWhatAFreshOpenMakes)
+{
+    const Row& row = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Open(row.withNets));
+    const std::string opened = ExpectFreshOpen("the open");
+    ASSERT_NO_FATAL_FAILURE(row.steps.run(*this));
+    const std::string after = ExpectFreshOpen(row.steps.name);
+    if (row.steps.undoneToTheOpen) {
+        EXPECT_TRUE(after == opened) << "undo did not give back the board opened: " << Difference(opened, after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryCommandTest, testing::ValuesIn(Rows()),
+                         [](const testing::TestParamInfo<Row>& info) {
+                             return std::string(info.param.steps.name) + (info.param.withNets ? "WithNets" : "");
+                         });
+
+} // namespace drilled_board_journey

@@ -1,7 +1,7 @@
 // The board in memory is the board a fresh open of its file makes, on a board of every kind of
 // drilled copper, on the real window from a fresh profile and the installed master settings: two
 // placed resistors, two free pads drilled on the hole layer (a land on each side, the drill on the
-// part hole layer, not part of a part) with tracks to the resistors, a via that carries a track on
+// part hole layer, not part of a part) with tracks to the resistors, a via that joins two tracks on
 // one side only and a via that touches nothing. The board is opened from its file with its net
 // list and without; the user edits with the menus, the keys and the mouse. After every command the
 // board's derived state (ids, copper groups, terminal links, plated marks, rubber lines) is what a
@@ -53,13 +53,14 @@ constexpr int kTop = 0;    // 部品面
 constexpr int kBottom = 1; // 半田面
 
 // On the master's 2.54 mm grid. R1.2 reaches the drilled pad P1 on the component side, R2.2 the
-// drilled pad P2 on the solder side; P1 goes on to the via V1 on the component side; V2 touches
-// nothing.
+// drilled pad P2 on the solder side; P1 goes on to the via V1 on the component side, and a track
+// from V1 on, which only the via joins to P1's; V2 touches nothing.
 const CDPoint kR1(20.32, 20.32);
 const CDPoint kR2(20.32, 50.8);
 const CDPoint kP1(50.8, 20.32);
 const CDPoint kP2(50.8, 50.8);
 const CDPoint kV1(71.12, 20.32);
+const CDPoint kV1End(91.44, 10.16);
 const CDPoint kV2(71.12, 50.8);
 const CDPoint kEmpty(86.36, 71.12);
 const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1\n*End\n";
@@ -104,6 +105,7 @@ public:
     using UserFixture::ClickAt;
     using UserFixture::Key;
     using UserFixture::messages;
+    using UserFixture::Doc;
 
     void Menu(const char* item) { ASSERT_TRUE(Choose("編集", item)) << "編集 > " << item; }
     void SelectAll() { Key(Qt::Key_A, Qt::ControlModifier); }
@@ -206,6 +208,7 @@ protected:
             b.GetBoardSheet(kTop)->NewLine(CDPoint(kR1.x + 5.08, kR1.y), kP1, 2, 0);
             b.GetBoardSheet(kBottom)->NewLine(CDPoint(kR2.x + 5.08, kR2.y), kP2, 2, 0);
             b.GetBoardSheet(kTop)->NewLine(kP1, kV1, 2, 0);
+            b.GetBoardSheet(kTop)->NewLine(kV1, kV1End, 2, 0);
             // Saved grouped, as a board edited with its nets is: opened without them it keeps
             // the ids of its file.
             BoardConsistency::RebuildFromScratch(doc);
@@ -322,6 +325,13 @@ const Steps kSteps[] = {
     {"RectangleThenEsc",
      [](DrilledBoardJourneyTest& u) {
          u.Around(kV1);
+         u.Escape();
+     }},
+    {"ViaPickedThenEsc",
+     [](DrilledBoardJourneyTest& u) {
+         u.ClickAt(kV1, Qt::LeftButton, Qt::ControlModifier);
+         EXPECT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+         EXPECT_EQ(u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
          u.Escape();
      }},
     {"SelectAllThenEsc",

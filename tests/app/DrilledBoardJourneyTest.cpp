@@ -21,7 +21,10 @@
 #include "libui/DlgPointIn.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
+#include "model/items/Line.h"
 #include "model/items/Part.h"
+#include "model/items/Ter.h"
+#include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
 #include "tests/app/UserFixture.h"
@@ -63,7 +66,12 @@ const CDPoint kV1(71.12, 20.32);
 const CDPoint kV1End(91.44, 10.16);
 const CDPoint kV2(71.12, 50.8);
 const CDPoint kEmpty(86.36, 71.12);
-const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1\n*End\n";
+// U1: two pads on the component side, a via of its own from its second pad down to the solder
+// side, where a track reaches R2.1; a loose track on the component side ends on its first pad.
+const CDPoint kU1(40.64, 71.12);
+const CDPoint kU1Via(50.8, 71.12);
+const CDPoint kLooseEnd(40.64, 86.36);
+const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1 U1.2\n*Sig N3 U1.1 R1.1\n*End\n";
 
 using testing_support::FileBytes;
 
@@ -88,6 +96,29 @@ void DrilledPad(Board& b, const CDPoint& at)
     CHole drill(at, 0.8, true, 0.0, 0.0, 0.0);
     drill.ModifyType(HOLE_THROUGH, HOLE_THROUGH);
     b.GetBoardSheet(b.GetLayerStack().partLayers[PL_HOLE].layerA)->NewHole(drill);
+}
+
+// An SMD part holding a via: pad 2 reaches its via through a line of the part.
+CPart ViaPart(Board& b)
+{
+    const LayerStack& stack = b.GetLayerStack();
+    CPart part(kU1, CDRect(kU1.x - 2.54, kU1.y - 2.54, kU1.x + 12.7, kU1.y + 5.08), 1, 0, 0.0, 0);
+    for (int pin = 0; pin < 2; ++pin) {
+        const CDPoint pad(kU1.x + pin * 5.08, kU1.y);
+        CLand land(pad, 14);
+        land.SetLayerNo(kTop);
+        part.NewLand(land);
+        const std::string number = std::to_string(pin + 1);
+        part.NewTer(pad, CText(number.c_str(), pad, 0))->SetLayerNo(stack.partLayers[PL_TERM].layerA);
+    }
+    part.NewLine(CDPoint(kU1.x + 5.08, kU1.y), kU1Via, 2, 0)->SetLayerNo(kTop);
+    part.NewVia(CVia(kU1Via, 1, &b, 0x3));
+    part.SetPartName("VIAPART");
+    part.SetRefName("U1");
+    part.GetRefNameText()->SetPoint(CDPoint(kU1.x, kU1.y + 2.54));
+    part.GetRefNameText()->SetLayerNo(stack.partLayers[PL_SILKTEXT].layerA);
+    part.ModifyType(PART_PLACED, 0);
+    return part;
 }
 
 // A document host without windows that knows the project's entry of the board, when it has one.
@@ -201,6 +232,9 @@ protected:
             CSheet* viaParts = b.GetBoardSheet(LAYER_MAX);
             viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR1, "R1", {kTop, kBottom}));
             viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR2, "R2", {kTop, kBottom}));
+            viaParts->NewPart(ViaPart(b));
+            b.GetBoardSheet(kBottom)->NewLine(kU1Via, kR2, 2, 0);
+            b.GetBoardSheet(kTop)->NewLine(kU1, kLooseEnd, 2, 0);
             DrilledPad(b, kP1);
             DrilledPad(b, kP2);
             viaParts->NewVia(kV1, 1, 0);
@@ -387,6 +421,15 @@ const Steps kSteps[] = {
          u.Undo();
      },
      true},
+    // U1 and the loose track on its first pad merged into one part.
+    {"MergedWithALooseTrack",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kU1);
+         u.ClickAt(CDPoint(kLooseEnd.x, kLooseEnd.y - 5.08), Qt::LeftButton, Qt::ControlModifier);
+         EXPECT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 2);
+         u.Popup(kU1, "部品合成／分離");
+         u.Escape();
+     }},
     {"Exploded",
      [](DrilledBoardJourneyTest& u) {
          u.PickPart(kR1);

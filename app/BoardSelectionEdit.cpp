@@ -5,6 +5,7 @@
 #include "app/BoardInputState.h"
 #include "app/ViewPort.h"
 #include "document/DocumentState.h"
+#include "document/StepCheck.h"
 #include "document/board/Board.h"
 #include "document/commands/BoardSession.h"
 #include "document/edit/ItemSplit.h"
@@ -181,6 +182,9 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
     if (m_in.m_bInputBusy)
         return false;
     m_bHadSelection = !m_session.Select().IsSelectionEmpty();
+    // The selection replaced is part of the paste: the board is not at rest until the pasted items
+    // are taken up, or the selection given back.
+    const StepCheck::Hold hold = m_session.Select().HoldStepEnd();
     if (m_bHadSelection) {
         // The items stay recorded in the replaced-items set.
         m_session.Select().ClearSheets(SheetSet::Selection, true);

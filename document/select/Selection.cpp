@@ -341,6 +341,11 @@ void Selection::ToggleLayerInRect(CDRect rect, int layer)
     EndIfEmptied(hadItems);
 }
 
+StepCheck::Hold Selection::HoldStepEnd()
+{
+    return StepCheck::Hold(m_state.StepChecks());
+}
+
 void Selection::EndIfEmptied(bool hadItems)
 {
     if (hadItems && IsSelectionEmpty())

@@ -4,6 +4,7 @@
 // sheets of the three sets are the board's; the feature works on them.
 
 #include "document/SheetSet.h"
+#include "document/StepCheck.h"
 #include "document/host/HostLink.h"
 #include "model/geometry/DPoint.h"
 #include "model/geometry/DRect.h"
@@ -93,6 +94,10 @@ public:
     // The board or the replaced items, anything else the selection. A selection dropped here ends
     // the step (the settle and the check run).
     void ClearSheets(SheetSet set, bool allLayers);
+    // A command that empties the selection on its way to filling it again (a paste over a
+    // selection) holds the step's end for its length: the board is settled and checked once the
+    // command has ended.
+    StepCheck::Hold HoldStepEnd();
     bool SelectChain(const CDPoint& point, int layer, bool followCross);
     bool DeselectChain(const CDPoint& point, int layer, bool followCross);
     // The sheet of a layer (LAYER_MAX: the via and part sheet) of the board, the selection or the

@@ -430,6 +430,28 @@ const Steps kSteps[] = {
          u.Popup(kU1, "部品合成／分離");
          u.Escape();
      }},
+    // R1 copied; R2 picked, the copy pasted over that selection and dropped; undone, done again.
+    {"PastedOverASelectionUndoneAndRedone",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.Key(Qt::Key_C, Qt::ControlModifier);
+         u.PickPart(kR2);
+         u.Key(Qt::Key_V, Qt::ControlModifier);
+         u.ClickAt(kEmpty);
+         u.Escape();
+         u.Undo();
+         u.Redo();
+     }},
+    {"PastedOverASelectionUndone",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.Key(Qt::Key_C, Qt::ControlModifier);
+         u.PickPart(kR2);
+         u.Key(Qt::Key_V, Qt::ControlModifier);
+         u.ClickAt(kEmpty);
+         u.Escape();
+         u.Undo();
+     }},
     {"Exploded",
      [](DrilledBoardJourneyTest& u) {
          u.PickPart(kR1);

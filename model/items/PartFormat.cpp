@@ -16,6 +16,8 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
+#include "model/services/Records.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -100,6 +102,33 @@ public:
 private:
     std::array<CText*, 3> m_texts;
     std::array<int, 3> m_marks{};
+};
+
+// A part read on its own, not yet stored on a sheet, stands on the board's via and part sheet while
+// its terminal ids are worked out: its vias measure their lands by the board's via table, as they
+// do once the part is stored, so that the terminals' rectangles are those of the stored part.
+class BoardPlaceScope
+{
+public:
+    BoardPlaceScope(CPart& part, DocumentServices* doc) : m_part(part)
+    {
+        if (doc && !part.GetParent() && !part.GetBoardDocument())
+            if (CSheet* sheet = doc->GetBoardSheet(LAYER_MAX)) {
+                part.SetParent(sheet);
+                m_placed = true;
+            }
+    }
+    ~BoardPlaceScope()
+    {
+        if (m_placed)
+            m_part.ResetParent();
+    }
+    BoardPlaceScope(const BoardPlaceScope&) = delete;
+    BoardPlaceScope& operator=(const BoardPlaceScope&) = delete;
+
+private:
+    CPart& m_part;
+    bool m_placed = false;
 };
 
 } // namespace
@@ -249,6 +278,7 @@ void PartFormat::DataRead(CArchive& ar, int version)
         m_part.IDToPartLay(doc, 1);
     else if (version >= 5)
         m_part.IDToPartLay(doc, 0);
+    const BoardPlaceScope placed(m_part, doc);
     PartTerminalIds(m_part).ReCalcTerID(doc);
 }
 
@@ -260,7 +290,10 @@ void PartFormat::SerializeText(CArchive& ar)
     DocumentServices* doc = DocumentOf(ar);
     if (ar.IsLoading()) {
         m_part.IDToPartLay(doc, 0);
-        PartTerminalIds(m_part).ReCalcTerID(doc);
+        {
+            const BoardPlaceScope placed(m_part, doc);
+            PartTerminalIds(m_part).ReCalcTerID(doc);
+        }
         m_part.ResetBounding();
         return;
     }

@@ -599,11 +599,12 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
 {
     // A virtual terminal that no copper group links is made again below from the copper it
     // stands for; were it kept until after the claims, that copper would keep the id of a terminal
-    // that no longer exists.
+    // that no longer exists. One just read keeps the mark of the links its record names: they are
+    // made once the board is loaded, in the order the terminals were read.
     for (POSITION pos = List(KIND_TER).GetHeadPosition(); pos;) {
         const POSITION at = pos;
         const CTer* ter = static_cast<const CTer*>(List(KIND_TER).GetNext(pos));
-        if (ter->IsVirtualTer() && ter->IsNetEmpty())
+        if (ter->IsVirtualTer() && ter->IsNetEmpty() && !(ter->GetType() & TER_HAS_NETLINE))
             List(KIND_TER).RemoveAt(at);
     }
 

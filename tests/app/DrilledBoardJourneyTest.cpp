@@ -421,6 +421,13 @@ const Steps kSteps[] = {
          u.Undo();
      },
      true},
+    // U1's pads split out of it: its via alone stands for a terminal of its own.
+    {"MergeSplitOfAPartWithAVia",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kU1);
+         u.Popup(kU1, "部品合成／分離");
+         u.Escape();
+     }},
     // U1 and the loose track on its first pad merged into one part.
     {"MergedWithALooseTrack",
      [](DrilledBoardJourneyTest& u) {

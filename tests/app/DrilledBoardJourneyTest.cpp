@@ -65,6 +65,7 @@ const CDPoint kP2(50.8, 50.8);
 const CDPoint kV1(71.12, 20.32);
 const CDPoint kV1End(91.44, 10.16);
 const CDPoint kV2(71.12, 50.8);
+const CDPoint kV3(86.36, 50.8);
 const CDPoint kEmpty(86.36, 71.12);
 // U1: two pads on the component side, a via of its own from its second pad down to the solder
 // side, where a track reaches R2.1; a loose track on the component side ends on its first pad.
@@ -246,6 +247,9 @@ protected:
             // Saved grouped, as a board edited with its nets is: opened without them it keeps
             // the ids of its file.
             BoardConsistency::RebuildFromScratch(doc);
+            // A via that touches nothing, drawn after the copper was grouped: the file gives it
+            // no ids, which the open gives it.
+            viaParts->NewVia(kV3, 1, 0);
         });
         if (!withNets) {
             Start();

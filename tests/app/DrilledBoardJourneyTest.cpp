@@ -9,13 +9,17 @@
 // again gives the same bytes.
 
 #include "app/BoardInput.h"
+#include "app/CamCommands.h"
 #include "app/VELTAView.h"
 #include "document/board/Board.h"
+#include "document/cam/CamOutChoice.h"
 #include "document/check/BoardConsistency.h"
 #include "document/file/ProjectFile.h"
 #include "document/host/ProjectHost.h"
 #include "document/nets/NetBinding.h"
+#include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
+#include "document/tables/OutputSections.h"
 #include "libui/DialogBuilder.h"
 #include "libui/DlgPart.h"
 #include "libui/DlgPointIn.h"
@@ -308,7 +312,35 @@ protected:
         const std::string again = FileBytes(copy);
         EXPECT_TRUE(again == saved) << "after " << after << ", the fresh open is saved otherwise: "
                                     << Difference(saved, again);
+        // The drill data of the hole layer, of the board as the window holds it and of its fresh
+        // open.
+        const std::string live = DrillOutput(*Doc());
+        {
+            CVELTADoc fresh;
+            fresh.SetHost(&host);
+            EXPECT_TRUE(fresh.File().OnOpenDocument(Cp(file)));
+            EXPECT_EQ(live, DrillOutput(fresh)) << "after " << after;
+            fresh.SetHost(nullptr);
+        }
         return saved;
+    }
+
+    // The drill file of the hole layer as the CAM output writes it for the document.
+    std::string DrillOutput(CVELTADoc& d)
+    {
+        CamOutChoice choice;
+        choice.boardFolder = Cp(folder);
+        d.OutputSettings().ReadCamOut(choice.settings);
+        choice.kind = 1;
+        choice.sameOut = false;
+        const int holeLayer = d.GetBoard().GetLayerStack().partLayers[PL_HOLE].layerA;
+        choice.settings.drill.outputs = {"1:drill:check.drl:" + std::to_string(holeLayer + 1)};
+        MakeCamRecords(choice);
+        fs::remove(folder / "check.drl");
+        // As the command runs it: the placed parts listed first.
+        d.Parts().BuildPartList(true);
+        RunCamOutput(d, 1, choice);
+        return FileBytes(folder / "check.drl");
     }
 
     fs::path folder;
@@ -363,6 +395,12 @@ const Steps kSteps[] = {
     {"RectangleThenEsc",
      [](DrilledBoardJourneyTest& u) {
          u.Around(kV1);
+         u.Escape();
+     }},
+    // A pad of a part drilled on the hole layer picked with a Shift click and let go.
+    {"PadShiftClickedThenEsc",
+     [](DrilledBoardJourneyTest& u) {
+         u.ClickAt(CDPoint(kR1.x + 5.08, kR1.y), Qt::LeftButton, Qt::ShiftModifier);
          u.Escape();
      }},
     {"ViaPickedThenEsc",

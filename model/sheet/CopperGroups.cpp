@@ -670,10 +670,13 @@ void CopperGroups::ResetNetID(CItemBase* item, int kind)
     switch (kind) {
     case KIND_PART: {
         // A part that joins the board afresh keeps the plated marks of its holes: only its ids and
-        // links to the board's copper go.
+        // links to the board's copper go, and its terminals' nets, which the binding gives a
+        // placed part's again (an unplaced part, or a copy beside its original, is bound to none).
         auto* part = static_cast<CPart*>(item);
         UnlinkPartTers(part);
         part->ResetID();
+        for (POSITION pos = part->GetFirstTerPos(); pos;)
+            part->GetNextTer(pos)->SetNetID(0);
         break;
     }
     case KIND_VIA:

@@ -68,6 +68,7 @@ CHole::CHole(const char* line) : CItemBase(KIND_HOLE)
     case 0:
         m_dWidth = 0.0;
         m_dRadius = 0.0;
+        m_dAngle = 0.0;
         m_nType = type & kTextKeptBits;
         break;
     case HOLE_LONG:
@@ -228,6 +229,7 @@ void CHole::Rotate(const CDPoint& center, double angle)
     if (!IsHole())
         CItemBase::Rotate(center, angle);
     m_ptPoint.Rotate(center, angle);
+    KeepRoundUnturned();
     ResetBounding();
 }
 
@@ -235,13 +237,23 @@ void CHole::MirrorX(double axis)
 {
     CItemBase::MirrorX(axis);
     m_ptPoint.x = 2.0 * axis - m_ptPoint.x;
+    KeepRoundUnturned();
 }
 
 void CHole::MirrorY(double axis)
 {
     CItemBase::MirrorY(axis);
     m_ptPoint.y = 2.0 * axis - m_ptPoint.y;
+    KeepRoundUnturned();
     ResetBounding();
+}
+
+void CHole::KeepRoundUnturned()
+{
+    // A mirror turns the item base's angle (0 becomes pi), which a round hole's record does not
+    // hold: the hole in memory would differ from the one a fresh open reads.
+    if (IsHole())
+        m_dAngle = 0.0;
 }
 
 void CHole::CalcBoundingRect()

@@ -154,6 +154,9 @@ protected:
     void DataRead(CArchive& ar, int version);
 
 private:
+    // A round hole turned or mirrored holds angle 0, as its record reads back.
+    void KeepRoundUnturned();
+
     CDPoint m_ptPoint;
     std::array<std::uint32_t, HOLE_WIRE_LAYERS> m_wireID{};
     double m_dDia = 0.0;

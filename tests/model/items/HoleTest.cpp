@@ -464,6 +464,48 @@ TEST_F(HoleTest, RoundHoleRecordIsByteExactInBothVersions)
     EXPECT_EQ(old.GetID(), 0u);
 }
 
+// A round hole's record holds no angle, so whatever turns or mirrors it, the hole in memory is the
+// one its record reads back: the same text line (the item text a copy writes) and angle 0. A
+// mirror in x (a part put on the solder side) turned the item base's angle to pi, which the text
+// line wrote and the board file dropped.
+TEST_F(HoleTest, ARoundHoleTurnedOrMirroredIsTheHoleItsRecordReadsBack)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(CHole&);
+    } cases[] = {
+        {"mirror x", [](CHole& h) { h.MirrorX(5); }},
+        {"mirror y", [](CHole& h) { h.MirrorY(5); }},
+        {"mirror x, then turned", [](CHole& h) {
+             h.MirrorX(5);
+             h.Rotate(CDPoint(0, 0), kPi / 2);
+         }},
+        {"turned, then mirror x and y", [](CHole& h) {
+             h.Rotate(CDPoint(1, 1), kPi / 3);
+             h.MirrorX(0);
+             h.MirrorY(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        CHole hole = RoundHole(1, 2, 0.8);
+        hole.SetLayerNo(3);
+        c.change(hole);
+        CHole back;
+        Read(back, Write(hole, 6), 6);
+        EXPECT_EQ(hole.GetHoleAngle(), 0.0) << c.name;
+        EXPECT_EQ(hole.GetTextLine(), back.GetTextLine()) << c.name;
+        EXPECT_EQ(Write(hole, 6), Write(back, 6)) << c.name;
+    }
+    // A text line that gives a round hole an angle reads as the record would.
+    CHole pasted("Hole 1 2 0.8 0 0 3.14159265 0 3 0");
+    EXPECT_EQ(pasted.GetHoleAngle(), 0.0);
+    // A slot keeps its turn.
+    CHole slot = LongHole(1, 2, 1, 3, kPi / 6);
+    slot.MirrorX(0);
+    EXPECT_NEAR(slot.GetHoleAngle(), 5 * kPi / 6, 1e-12);
+}
+
 TEST_F(HoleTest, WireIdsFollowTheMaskFromVersionSix)
 {
     CHole hole = LongHole(1, 2, 1, 3, kPi / 4);

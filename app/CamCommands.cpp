@@ -7,7 +7,7 @@
 #include "document/commands/BoardCommands.h"
 #include "document/host/DocumentHost.h"
 #include "document/host/WaitCursor.h"
-#include "document/parts/PlacedParts.h"
+#include "document/parts/PlainPartList.h"
 #include "document/tables/OutputSections.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -52,7 +52,8 @@ void OnCamDataOutput(CVELTADoc& doc)
     choice.boardFolder = BoardFolderOf(path);
     doc.OutputSettings().ReadCamOut(choice.settings);
 
-    doc.Parts().BuildPartList(true);
+    // The output walks every placed part; the board keeps its terminals' nets as they were.
+    const PlainPartList listed(doc.GetBoard(), doc.Parts());
     const int onBoard = doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetCount(ID_INPUT_PART);
     if (static_cast<int>(doc.GetBoard().GetPartList().size()) != onBoard &&
         AfxMessageBox(_J("未配置部品があります。実行しますか？"),

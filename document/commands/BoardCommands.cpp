@@ -6,7 +6,7 @@
 #include "document/DocumentState.h"
 #include "document/board/Board.h"
 #include "document/nets/NetManagerChoice.h"
-#include "document/parts/PlacedParts.h"
+#include "document/parts/PlainPartList.h"
 #include "document/tables/BoardTables.h"
 #include "document/tables/OutputSections.h"
 
@@ -117,11 +117,14 @@ void BoardCommands::OnPartManager()
 {
     if (!m_partDialogs.Get())
         return;
-    m_parts.BuildPartList(true);
+    PlainPartList listed(m_board, m_parts);
     CSheet edited(SHEET_WORK);
     edited.SetDocument(&m_board);
     edited += *m_board.GetBoardSheet(LAYER_MAX);
-    if (!m_partDialogs.Get()->RunPartManagerDialog(edited))
+    const bool taken = m_partDialogs.Get()->RunPartManagerDialog(edited);
+    // The dialog edits a copy: the board is given back as it was before any change is recorded.
+    listed.Restore();
+    if (!taken)
         return;
     CSheet before(SHEET_WORK);
     CSheet after(SHEET_WORK);

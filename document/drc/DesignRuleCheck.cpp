@@ -19,6 +19,7 @@
 #include "document/host/WaitCursor.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
+#include "document/parts/PlainPartList.h"
 #include "document/tables/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Hole.h"
@@ -144,7 +145,7 @@ void DesignRuleCheck::OnDesignRuleCheck()
     // board's ids: the step ends, and is settled and checked, once those ids are back.
     const StepCheck::Hold hold(m_state.StepChecks());
     m_projectHost.Get()->SaveProjectBoards();
-    m_parts.BuildPartList(true);
+    const PlainPartList listed(m_board, m_parts);
     m_parts.SortPartsByRef();
     run.stored.mode = choice.copperMode;
     run.stored.modeText = choice.copperMode == 2 ? choice.layerText : std::string();

@@ -14,7 +14,7 @@
 #include "document/host/ProjectHost.h"
 #include "document/host/ReportDialogsHost.h"
 #include "document/host/ToolBarHost.h"
-#include "document/parts/PlacedParts.h"
+#include "document/parts/PlainPartList.h"
 #include "document/tables/OutputSections.h"
 #include "document/undo/UndoStore.h"
 #include "model/cam/SizeMatch.h"
@@ -243,7 +243,7 @@ void HoleChart::OnHoleData()
     HoleDataChoice choice;
     tagHOLEDATA& data = choice.data;
     m_settings.ReadHoleData(data);
-    m_parts.BuildPartList(true);
+    const PlainPartList listed(m_board, m_parts);
     choice.layers = OutputLayerNames(m_board);
     // The hole-size rows are the board's drill tool table of the chosen layers.
     choice.holeKinds = [this](const std::array<int, LAYER_MAX>& flags, int kinds) {

@@ -11,7 +11,7 @@
 #include "document/host/ToolBarHost.h"
 #include "document/host/WaitCursor.h"
 #include "document/lists/ReportFiles.h"
-#include "document/parts/PlacedParts.h"
+#include "document/parts/PlainPartList.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
@@ -117,7 +117,7 @@ void BoardCleanUp::OnCleanUp()
         m_views.Get()->UpdateAllViews(UpdateHint::RepaintAll, nullptr, nullptr);
     }
 
-    m_parts.BuildPartList(true);
+    const PlainPartList listed(m_board, m_parts);
     std::vector<CPart*> resistErrors;
     std::vector<CPart*> metalErrors;
     for (CPart* part : m_board.GetPartList()) {

@@ -15,6 +15,7 @@
 #include "document/host/WaitCursor.h"
 #include "document/lists/ReportFiles.h"
 #include "document/parts/PlacedParts.h"
+#include "document/parts/PlainPartList.h"
 #include "document/tables/OutputSections.h"
 #include "model/items/Part.h"
 #include "model/items/PartGeometry.h"
@@ -226,7 +227,7 @@ void PartLists::OnPartList()
         return;
 
     m_projectHost.Get()->SaveProjectBoards();
-    m_parts.BuildPartList(true);
+    PlainPartList listed(m_board, m_parts);
     std::string folder = choice.baseFolder;
     if (choice.partList || choice.place || choice.bom) {
         m_parts.SortPartsByRef();
@@ -271,5 +272,4 @@ void PartLists::OnPartList()
         WritePlacementLists(folder, choice);
     if (choice.bom)
         WriteBillOfMaterials(folder, choice);
-    m_parts.BuildPartList(true);
 }

@@ -655,14 +655,19 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
     for (int kind : {KIND_LINE, KIND_ARC, KIND_LAND, KIND_SUR, KIND_VIA, KIND_HOLE})
         kinds.emplace_back(ListItems(List(kind)),
                            [&](CItemBase* item) { return TerHitRect(item, 1, wireCount); });
+    // Ids up to the terminals' count are claimed ones. A virtual terminal kept for its links (the
+    // real terminals claim first) takes only copper no terminal claimed: on a pad it shares with a
+    // real terminal, it stands for the side the real one did not take.
+    const std::uint32_t terminals = m_part.GetNetCount();
     for (CItemBase* item : List(KIND_TER)) {
         CTer* ter = static_cast<CTer*>(item);
         const CDPoint& p = ter->GetPoint();
         const bool top = ter->GetLayerNo() == termPair.layerA;
+        const bool kept = ter->IsVirtualTer() != 0;
         const CDRect at = GrownRect(CDRect(p, p), kTerNearMargin);
         CItemBase* found = nullptr;
         const auto hits = [&](CItemBase* i) {
-            if (!i->GetID())
+            if (!i->GetID() || (kept && i->GetID() <= terminals))
                 return false;
             const bool hit = VisitItem(
                 *i, Overloaded{

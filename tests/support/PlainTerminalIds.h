@@ -90,7 +90,7 @@ private:
         for (POSITION pos = List(KIND_TER).GetHeadPosition(); pos;) {
             const POSITION at = pos;
             const CTer* ter = static_cast<const CTer*>(List(KIND_TER).GetNext(pos));
-            if (ter->IsVirtualTer() && ter->IsNetEmpty())
+            if (ter->IsVirtualTer() && ter->IsNetEmpty() && !(ter->GetType() & TER_HAS_NETLINE))
                 List(KIND_TER).RemoveAt(at);
         }
         std::uint32_t n = 0;
@@ -131,25 +131,29 @@ private:
             CTer* ter = static_cast<CTer*>(item);
             const CDPoint& p = ter->GetPoint();
             const bool top = ter->GetLayerNo() == termPair.layerA;
+            // A virtual terminal kept from before takes only copper no terminal claimed.
+            const auto open = [&](CItemBase* i) {
+                return i->GetID() && (!ter->IsVirtualTer() || i->GetID() > n);
+            };
             CItemBase* found = nullptr;
             for (CItemBase* i : List(KIND_LINE))
-                if (!found && i->GetID() && static_cast<CLine*>(i)->CheckPoint(p))
+                if (!found && open(i) && static_cast<CLine*>(i)->CheckPoint(p))
                     found = i;
             for (CItemBase* i : List(KIND_ARC))
-                if (!found && i->GetID() && static_cast<CArc*>(i)->CheckPoint(p))
+                if (!found && open(i) && static_cast<CArc*>(i)->CheckPoint(p))
                     found = i;
             for (CItemBase* i : List(KIND_LAND))
-                if (!found && i->GetID() && static_cast<CLand*>(i)->CheckPoint(p))
+                if (!found && open(i) && static_cast<CLand*>(i)->CheckPoint(p))
                     found = i;
             for (CItemBase* i : List(KIND_SUR))
-                if (!found && i->GetID() && static_cast<CSur*>(i)->CheckPoint(p, false))
+                if (!found && open(i) && static_cast<CSur*>(i)->CheckPoint(p, false))
                     found = i;
             for (CItemBase* i : List(KIND_VIA))
-                if (!found && i->GetID() &&
+                if (!found && open(i) &&
                     static_cast<CVia*>(i)->CheckPoint(top ? 1 : wireCount, top ? 3 : 5, p))
                     found = i;
             for (CItemBase* i : List(KIND_HOLE))
-                if (!found && i->GetID() && static_cast<CHole*>(i)->CheckPoint(p))
+                if (!found && open(i) && static_cast<CHole*>(i)->CheckPoint(p))
                     found = i;
             if (found)
                 ChangeID(found->GetID(), ter->GetID());

@@ -129,6 +129,33 @@ TEST_F(PartTerIDTest, UnclaimedCopperGetsAVirtualTerminalAgainOnEveryRun)
     EXPECT_EQ(other.GetNextTer(pos)->GetLayerNo(), PartBoard::kTermB);
 }
 
+// A virtual terminal kept for the links its record names stands on a pad that a real terminal
+// shares (the pad's other side, which no drill of the part joins): it keeps that side, and the real
+// terminal keeps its own.
+TEST_F(PartTerIDTest, AVirtualTerminalKeptForItsLinksTakesOnlyCopperNoTerminalClaimed)
+{
+    CPart part;
+    AddPin(part, "1", CDPoint(0, 0));
+    part.NewLand(CDPoint(0, 0), PartBoard::kPad)->SetLayerNo(PartBoard::kBottom);
+    PartTerminalIds(part).ReCalcTerID(&board.doc);
+    ASSERT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1", "2=2v"}));
+    ASSERT_EQ(LandIds(part), (std::vector<std::uint32_t>{1, 2}));
+    // As a board file reads it back: the virtual terminal's record names copper groups.
+    POSITION pos = part.GetFirstTerPos();
+    part.GetNextTer(pos);
+    part.GetNextTer(pos)->ModifyType(TER_HAS_NETLINE, TER_HAS_NETLINE);
+    for (int run = 0; run < 2; ++run) {
+        testing_support::PlainTerminalIds(part).ReCalcTerID(&board.doc);
+        const std::vector<std::string> plain = TerNumbers(part);
+        const std::vector<std::uint32_t> plainLands = LandIds(part);
+        PartTerminalIds(part).ReCalcTerID(&board.doc);
+        EXPECT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1", "2=2v"})) << run;
+        EXPECT_EQ(LandIds(part), (std::vector<std::uint32_t>{1, 2})) << run;
+        EXPECT_EQ(TerNumbers(part), plain) << run;
+        EXPECT_EQ(LandIds(part), plainLands) << run;
+    }
+}
+
 TEST_F(PartTerIDTest, ViasCarryGroupsAcrossLayersAndPlaneLayersStayOut)
 {
     CPart part;

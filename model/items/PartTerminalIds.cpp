@@ -96,6 +96,60 @@ private:
     std::unordered_map<std::uint32_t, std::vector<CItemBase*>> m_holders;
 };
 
+// The virtual terminals in the order of the copper they stand for (lines, lands, surfaces, arcs,
+// holes, vias, each list in its order: the order they are made in), each numbered by its place:
+// those kept for their links and those made afresh stand as a part worked out from scratch has
+// them, so that working the ids out again, or reading the part back, gives the same terminals.
+void OrderVirtualTerminals(CPart& part, IdHolders& holders)
+{
+    std::unordered_map<std::uint32_t, std::size_t> firstAt;
+    std::size_t index = 0;
+    for (const int kind : {KIND_LINE, KIND_LAND, KIND_SUR, KIND_ARC, KIND_HOLE, KIND_VIA})
+        for (CItemBase* item : *part.ListOf(kind))
+            firstAt.emplace(item->GetID(), index++);
+    std::vector<CTer*> virtuals;
+    std::uint32_t real = 0;
+    for (CItemBase* item : *part.ListOf(KIND_TER)) {
+        CTer* ter = static_cast<CTer*>(item);
+        if (ter->IsVirtualTer())
+            virtuals.push_back(ter);
+        else
+            ++real;
+    }
+    const auto placeOf = [&firstAt](const CTer* ter) {
+        const auto found = firstAt.find(ter->GetID());
+        return found == firstAt.end() ? std::numeric_limits<std::size_t>::max() : found->second;
+    };
+    std::vector<CTer*> ordered = virtuals;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const CTer* a, const CTer* b) { return placeOf(a) < placeOf(b); });
+    bool inOrder = true;
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        inOrder = inOrder && ordered[i]->GetID() == real + 1 + i && ordered[i] == virtuals[i];
+    if (inOrder)
+        return;
+    // Every id moved out of the way first, then to its place: two terminals may swap ids.
+    constexpr std::uint32_t kAside = 0x40000000;
+    for (CTer* ter : ordered)
+        holders.Change(ter->GetID(), ter->GetID() + kAside);
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        CTer* ter = ordered[i];
+        const auto id = static_cast<std::uint32_t>(real + 1 + i);
+        holders.Change(ter->GetID() + kAside, id);
+        ter->SetID(id);
+        ter->GetNoText()->SetName(platform::Format("%d", static_cast<int>(id)));
+        ter->GetNoText()->SetID(id);
+    }
+    // The list follows the numbers, as the sort by number leaves it.
+    CItemList& ters = *part.ListOf(KIND_TER);
+    std::vector<std::size_t> rank;
+    for (CItemBase* item : ters) {
+        const CTer* ter = static_cast<const CTer*>(item);
+        rank.push_back(ter->IsVirtualTer() ? ters.GetCount() + ter->GetID() : rank.size());
+    }
+    SelectionSortByKey(ters, rank);
+}
+
 // Whether a line, arc, land, surface or text touches the item, by its own contact test.
 int Touches(CItemBase* candidate, CItemBase* item)
 {
@@ -600,7 +654,7 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
     // A virtual terminal that no copper group links is made again below from the copper it
     // stands for; were it kept until after the claims, that copper would keep the id of a terminal
     // that no longer exists. One just read keeps the mark of the links its record names: they are
-    // made once the board is loaded, in the order the terminals were read.
+    // made once the board is loaded, terminal by terminal in reading order.
     for (POSITION pos = List(KIND_TER).GetHeadPosition(); pos;) {
         const POSITION at = pos;
         const CTer* ter = static_cast<const CTer*>(List(KIND_TER).GetNext(pos));
@@ -710,6 +764,7 @@ void PartTerminalIds::ResetTerID(DocumentServices* doc)
             holders.Change(item->GetID(), id);
         }
     }
+    OrderVirtualTerminals(m_part, holders);
 }
 
 void PartTerminalIds::GetItemPtr(FloodArray& array, int layer, int holeLayer)

@@ -76,6 +76,9 @@ const CDPoint kEmpty(86.36, 71.12);
 const CDPoint kU1(40.64, 71.12);
 const CDPoint kU1Via(50.8, 71.12);
 const CDPoint kLooseEnd(40.64, 86.36);
+// Q1: two pads drilled on the hole layer, their lands the part's on both sides; a track of the
+// solder side reaches the second pad's land, none the first's.
+const CDPoint kQ1(15.24, 86.36);
 const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1 U1.2\n*Sig N3 U1.1 R1.1\n*End\n";
 
 using testing_support::FileBytes;
@@ -126,6 +129,33 @@ CPart ViaPart(Board& b)
     return part;
 }
 
+// A part whose pads are drilled on the hole layer: its lands on both sides and its terminals are
+// the part's, the drills the board's own.
+CPart DrilledPart(Board& b)
+{
+    const LayerStack& stack = b.GetLayerStack();
+    CPart part(kQ1, CDRect(kQ1.x - 2.54, kQ1.y - 2.54, kQ1.x + 5.08, kQ1.y + 5.08), 1, 0, 0.0, 0);
+    for (int pin = 0; pin < 2; ++pin) {
+        const CDPoint pad(kQ1.x + pin * 2.54, kQ1.y);
+        for (const int side : {kTop, kBottom}) {
+            CLand land(pad, 14);
+            land.SetLayerNo(side);
+            part.NewLand(land);
+        }
+        const std::string number = std::to_string(pin + 1);
+        part.NewTer(pad, CText(number.c_str(), pad, 0))->SetLayerNo(stack.partLayers[PL_TERM].layerA);
+        CHole drill(pad, 0.8, true, 0.0, 0.0, 0.0);
+        drill.ModifyType(HOLE_THROUGH, HOLE_THROUGH);
+        b.GetBoardSheet(stack.partLayers[PL_HOLE].layerA)->NewHole(drill);
+    }
+    part.SetPartName("HDR");
+    part.SetRefName("Q1");
+    part.GetRefNameText()->SetPoint(CDPoint(kQ1.x, kQ1.y + 2.54));
+    part.GetRefNameText()->SetLayerNo(stack.partLayers[PL_SILKTEXT].layerA);
+    part.ModifyType(PART_PLACED, 0);
+    return part;
+}
+
 // A document host without windows that knows the project's entry of the board, when it has one.
 class ProjectBoardHost : public NewBoardHost
 {
@@ -142,6 +172,11 @@ public:
     using UserFixture::Key;
     using UserFixture::messages;
     using UserFixture::Doc;
+    using UserFixture::Choose;
+    using UserFixture::WhenDialog;
+    using UserFixture::Click;
+    using UserFixture::opened;
+    using UserFixture::profile;
 
     void Menu(const char* item) { ASSERT_TRUE(Choose("編集", item)) << "編集 > " << item; }
     void SelectAll() { Key(Qt::Key_A, Qt::ControlModifier); }
@@ -238,6 +273,8 @@ protected:
             viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR1, "R1", {kTop, kBottom}));
             viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR2, "R2", {kTop, kBottom}));
             viaParts->NewPart(ViaPart(b));
+            viaParts->NewPart(DrilledPart(b));
+            b.GetBoardSheet(kBottom)->NewLine(CDPoint(kQ1.x + 2.54, kQ1.y), CDPoint(kQ1.x + 12.7, kQ1.y), 2, 0);
             b.GetBoardSheet(kBottom)->NewLine(kU1Via, kR2, 2, 0);
             b.GetBoardSheet(kTop)->NewLine(kU1, kLooseEnd, 2, 0);
             DrilledPad(b, kP1);
@@ -500,6 +537,14 @@ const Steps kSteps[] = {
          u.ClickAt(kEmpty);
          u.Escape();
          u.Undo();
+     }},
+    // The design rule check, OK in its dialog: it edits nothing.
+    {"DesignRuleCheck",
+     [](DrilledBoardJourneyTest& u) {
+         u.profile.SetInt("Tool", "DRCView", 0); // no viewer for the check's report
+         u.WhenDialog([&u](QDialog* d) { u.Click(d, CDialogBuilder::IdOk); });
+         EXPECT_TRUE(u.Choose("ツール", "デザインルールチェック..."));
+         EXPECT_TRUE(u.opened);
      }},
     {"Exploded",
      [](DrilledBoardJourneyTest& u) {

@@ -21,6 +21,7 @@
 #include "model/sheet/Sheet.h"
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -180,6 +181,60 @@ private:
                 ChangeID(item->GetID(), id);
             }
         }
+        OrderVirtualTerminals();
+    }
+
+    // The virtual terminals in the order of the first item of their copper in the lists they are
+    // made from, numbered by that order, the list sorted to match.
+    void OrderVirtualTerminals()
+    {
+        std::vector<CItemBase*> copper;
+        for (CItemList* list : {&List(KIND_LINE), &List(KIND_LAND), &List(KIND_SUR), &List(KIND_ARC),
+                                &List(KIND_HOLE), &List(KIND_VIA)})
+            for (CItemBase* item : *list)
+                copper.push_back(item);
+        std::vector<CTer*> virtuals;
+        std::uint32_t real = 0;
+        for (CItemBase* item : List(KIND_TER)) {
+            CTer* ter = static_cast<CTer*>(item);
+            if (ter->IsVirtualTer())
+                virtuals.push_back(ter);
+            else
+                ++real;
+        }
+        const auto placeOf = [&copper](const CTer* ter) {
+            for (std::size_t i = 0; i < copper.size(); ++i)
+                if (copper[i]->GetID() == ter->GetID())
+                    return i;
+            return copper.size();
+        };
+        std::vector<CTer*> ordered = virtuals;
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [&](const CTer* a, const CTer* b) { return placeOf(a) < placeOf(b); });
+        if (ordered == virtuals) {
+            bool numbered = true;
+            for (std::size_t i = 0; i < ordered.size(); ++i)
+                numbered = numbered && ordered[i]->GetID() == real + 1 + i;
+            if (numbered)
+                return;
+        }
+        for (CTer* ter : ordered)
+            ChangeID(ter->GetID(), ter->GetID() + 0x40000000);
+        for (std::size_t i = 0; i < ordered.size(); ++i) {
+            const auto id = static_cast<std::uint32_t>(real + 1 + i);
+            ChangeID(ordered[i]->GetID() + 0x40000000, id);
+            ordered[i]->SetID(id);
+            ordered[i]->GetNoText()->SetName(platform::Format("%d", static_cast<int>(id)));
+            ordered[i]->GetNoText()->SetID(id);
+        }
+        // The list in that order: the real terminals first as they stand, then the virtual ones.
+        CItemList& ters = List(KIND_TER);
+        for (CTer* ter : ordered)
+            for (POSITION pos = ters.GetHeadPosition(); pos; ters.GetNext(pos))
+                if (ters.GetAt(pos) == ter) {
+                    ters.AddTail(ters.Detach(pos));
+                    break;
+                }
     }
 
     void GetItemPtr(FloodArray& array, int layer, int holeLayer)

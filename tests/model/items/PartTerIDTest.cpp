@@ -17,6 +17,7 @@
 #include "tests/support/FootprintParts.h"
 #include "tests/support/LibraryParts.h"
 #include "tests/support/PartBoard.h"
+#include "model/net/NetLine.h"
 #include "tests/support/PartRecord.h"
 #include "tests/support/PlainTerminalIds.h"
 #include "tests/support/SurfaceParts.h"
@@ -129,9 +130,9 @@ TEST_F(PartTerIDTest, UnclaimedCopperGetsAVirtualTerminalAgainOnEveryRun)
     EXPECT_EQ(other.GetNextTer(pos)->GetLayerNo(), PartBoard::kTermB);
 }
 
-// A virtual terminal kept for the links its record names stands on a pad that a real terminal
-// shares (the pad's other side, which no drill of the part joins): it keeps that side, and the real
-// terminal keeps its own.
+// A virtual terminal kept for its links stands on a pad that a real terminal shares (the pad's
+// other side, which no drill of the part joins): it keeps that side, and the real terminal keeps
+// its own.
 TEST_F(PartTerIDTest, AVirtualTerminalKeptForItsLinksTakesOnlyCopperNoTerminalClaimed)
 {
     CPart part;
@@ -140,10 +141,13 @@ TEST_F(PartTerIDTest, AVirtualTerminalKeptForItsLinksTakesOnlyCopperNoTerminalCl
     PartTerminalIds(part).ReCalcTerID(&board.doc);
     ASSERT_EQ(TerNumbers(part), (std::vector<std::string>{"1=1", "2=2v"}));
     ASSERT_EQ(LandIds(part), (std::vector<std::uint32_t>{1, 2}));
-    // As a board file reads it back: the virtual terminal's record names copper groups.
+    // The virtual terminal linked to a copper group of the board's solder side.
     POSITION pos = part.GetFirstTerPos();
     part.GetNextTer(pos);
-    part.GetNextTer(pos)->ModifyType(TER_HAS_NETLINE, TER_HAS_NETLINE);
+    CTer* linked = part.GetNextTer(pos);
+    CNetLine group(0x102, 2, 0);
+    linked->AddTailNetLine(&group);
+    ASSERT_FALSE(linked->IsNetEmpty());
     for (int run = 0; run < 2; ++run) {
         testing_support::PlainTerminalIds(part).ReCalcTerID(&board.doc);
         const std::vector<std::string> plain = TerNumbers(part);
@@ -154,6 +158,7 @@ TEST_F(PartTerIDTest, AVirtualTerminalKeptForItsLinksTakesOnlyCopperNoTerminalCl
         EXPECT_EQ(TerNumbers(part), plain) << run;
         EXPECT_EQ(LandIds(part), plainLands) << run;
     }
+    linked->RemoveAllNetLine();
 }
 
 TEST_F(PartTerIDTest, ViasCarryGroupsAcrossLayersAndPlaneLayersStayOut)

@@ -32,6 +32,14 @@ public:
     // holds of (a lower bound of a distance, for one).
     template <class Near, class Visit> bool Find(Near&& near, Visit&& visit)
     {
+        return Find(near, near, visit);
+    }
+    // Likewise with a test of the nodes' boxes of its own (nearNode), which may rule out more than
+    // near does but never a node over a box that visit would answer true for: a costly one that
+    // rules out whole nodes need not be asked of each box.
+    template <class NearNode, class Near, class Visit>
+    bool Find(NearNode&& nearNode, Near&& near, Visit&& visit)
+    {
         if (m_entries.empty())
             return false;
         if (m_nodes.empty())
@@ -41,7 +49,7 @@ public:
         stack[top++] = 0;
         while (top > 0) {
             const std::uint32_t at = stack[--top];
-            if (!near(m_nodes[at].box))
+            if (!nearNode(m_nodes[at].box))
                 continue;
             if (m_nodes[at].count <= kLeafSize) {
                 const std::uint32_t first = m_nodes[at].first, end = first + m_nodes[at].count;

@@ -122,6 +122,16 @@ inline bool SegmentMeetsRect(const CDPoint& a, const CDPoint& b, const tagDRECT&
 class Turn
 {
 public:
+    // How a turn by the angle goes: none (within the tolerance of no turn), the two exact quarter
+    // turns, or by its cosine and sine.
+    enum class How
+    {
+        None,
+        Quarter,
+        BackQuarter,
+        Any
+    };
+
     Turn(const CDPoint& centre, double angle) : m_centre(centre)
     {
         if (std::fabs(angle) <= GEOM_TOLERANCE)
@@ -150,17 +160,12 @@ public:
                        Snap(m_centre.y + dx * m_sn + dy * m_cs, dx, dy));
     }
 
-private:
-    static constexpr double kHalfPi = 1.5707963267948966;
-    static constexpr double kThreeHalfPi = 4.71238898038469;
-    enum class How
-    {
-        None,
-        Quarter,
-        BackQuarter,
-        Any
-    };
+    How Kind() const { return m_how; }
+    double Cos() const { return m_cs; }
+    double Sin() const { return m_sn; }
+    const CDPoint& Centre() const { return m_centre; }
 
+    // A turned coordinate near one of the offsets it was made of is that offset.
     static double Snap(double v, double first, double second)
     {
         if (std::fabs(v - first) <= GEOM_TOLERANCE)
@@ -169,6 +174,10 @@ private:
             return second;
         return v;
     }
+
+private:
+    static constexpr double kHalfPi = 1.5707963267948966;
+    static constexpr double kThreeHalfPi = 4.71238898038469;
 
     CDPoint m_centre;
     How m_how = How::Any;

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The nodes a far line's test is asked of in one search.
+constexpr int kFarNodes = 64;
+
 // A rectangle as a finite box that meets every box the rectangle meets (and maybe more): a side that
 // is not a number bounds nothing, an infinite one lies at the largest number.
 BoxTree::Box LooseBox(const CDRect& r)
@@ -58,6 +61,7 @@ FillLineIndex::FillLineIndex(CSur& sur)
         const CDPoint a = frame.ToFrame(s), b = frame.ToFrame(e);
         m_tree.Add({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         m_lines.push_back(line);
+        m_turns.Add(line->GetAngle());
         m_magnitude = std::max({m_magnitude, std::fabs(s.x), std::fabs(s.y), std::fabs(e.x), std::fabs(e.y)});
     }
 }
@@ -96,7 +100,7 @@ bool FillLineIndex::Hull(CDPoint* corners) const
 }
 
 bool FillLineIndex::Find(const ContactReach& reach, const CDRect& rect, bool nanMeets,
-                         const std::function<bool(CLine&)>& touches)
+                         const std::function<bool(CLine&)>& touches, const FarLineReach* far)
 {
     if (!m_loose.empty()) {
         const BoxTree::Box q = LooseBox(rect);
@@ -108,6 +112,12 @@ bool FillLineIndex::Find(const ContactReach& reach, const CDRect& rect, bool nan
             }))
             return true;
     }
-    return m_tree.Find([&](const BoxTree::Box& box) { return reach.Near(box); },
-                       [&](std::size_t index) { return touches(*m_lines[index]); });
+    // The far line's test costs more than a line's contact test: it rules out nodes only, and
+    // only the first few asked (a far line whose numbers swallow the fill's is ruled out at the
+    // first, and one that runs near the fill gains little from it).
+    const auto near = [&](const BoxTree::Box& box) { return reach.Near(box); };
+    int asked = 0;
+    return m_tree.Find(
+        [&](const BoxTree::Box& box) { return near(box) && (!far || ++asked > kFarNodes || far->Near(box)); },
+        near, [&](std::size_t index) { return touches(*m_lines[index]); });
 }

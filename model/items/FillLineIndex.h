@@ -8,6 +8,7 @@
 
 #include "model/geometry/BoxTree.h"
 #include "model/geometry/DPoint.h"
+#include "model/items/FarLineReach.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,8 @@ public:
     double TurretReach() const { return m_turretReach; }
     // The largest coordinate of the lines the boxes hold.
     double Magnitude() const { return m_magnitude; }
+    // How the frames of the lines the boxes hold turn.
+    const FarLineReach::FillTurns& Turns() const { return m_turns; }
 
     // The corners of a quadrilateral of the plane that holds every fill line, when their numbers
     // allow one and there are lines.
@@ -42,8 +45,9 @@ public:
     // `nanMeets`, also the loose lines whose rectangles have sides that are not numbers (the other
     // item's test may ask its rectangle first and this line's after it: such a side then bounds
     // nothing).
+    // With `far`, only the boxes that it takes as near too.
     bool Find(const ContactReach& reach, const CDRect& rect, bool nanMeets,
-              const std::function<bool(CLine&)>& touches);
+              const std::function<bool(CLine&)>& touches, const FarLineReach* far = nullptr);
 
 private:
     // The reach of the turret of the surface's first fill line (all share the surface's), and
@@ -55,6 +59,7 @@ private:
     double m_angle = 0.0;
     double m_turretReach = 0.0;
     double m_magnitude = 0.0;
+    FarLineReach::FillTurns m_turns;
     std::vector<CLine*> m_lines;
     BoxTree m_tree;
     std::vector<CLine*> m_loose;

@@ -1,8 +1,10 @@
 #include "model/items/FillLineScope.h"
 
+#include "model/geometry/Angles.h"
 #include "model/geometry/DRect.h"
 #include "model/items/Arc.h"
 #include "model/items/ContactReach.h"
+#include "model/items/FarLineReach.h"
 #include "model/items/FillLineIndex.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Line.h"
@@ -75,6 +77,25 @@ bool AddOutline(ContactReach& reach, CSur& sur, bool windows)
 
 } // namespace
 
+bool FillLineScope::SearchAlong(FillLineIndex& index, CLine& line, const std::function<bool(CLine&)>& touches)
+{
+    const CDPoint& start = line.GetStartPoint();
+    const CDPoint& end = line.GetEndPoint();
+    const bool fromStart = ContactReach::Bounded(start);
+    if (fromStart == ContactReach::Bounded(end))
+        return false;
+    const CDPoint& from = fromStart ? start : end;
+    const double angle = line.GetAngle() + (fromStart ? 0.0 : kPi);
+    // Past the fill wherever it lies.
+    const double length = 2.0 * (std::max(std::fabs(from.x), std::fabs(from.y)) + index.Magnitude()) + 1.0;
+    if (!std::isfinite(angle) || !(length <= kLargestLine))
+        return false;
+    CLine along(from, CDPoint(from.x + length * std::cos(angle), from.y + length * std::sin(angle)),
+                line.GetTurretNo(), line.GetTurret());
+    ContactReach reach(index.Angle(), index.TurretReach(), index.Magnitude());
+    return reach.Add(along) && index.Find(reach, line.GetBoundingRect(), false, touches);
+}
+
 bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CLine&)>& touches, bool& found)
 {
     if (!g_outermost)
@@ -109,6 +130,23 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
         if (!(left <= right && top <= bottom))
             return true;
         reach.AddQuad(corners, 0.0);
+        // A line of such numbers: first the fill lines along it from its one end of usable numbers
+        // (where its test finds them in the plane, so that a line across the fill finds one
+        // soon), then every box where its own test may find contact.
+        if (CLine* line = ItemAs<CLine>(&item)) {
+            POSITION first = sur.GetFirstSurLinePos();
+            CLine* fill = first ? sur.GetNextSurLine(first) : nullptr;
+            if (fill) {
+                if (SearchAlong(index, *line, touches)) {
+                    found = true;
+                    return true;
+                }
+                const FarLineReach far(*line, index.Angle(), index.Turns(),
+                                       {fill->GetLineWidth(), ContactReach::Of(fill->GetTurret())});
+                found = index.Find(reach, item.GetBoundingRect(), false, touches, &far);
+                return true;
+            }
+        }
     }
     // A line's test of a surface asks the surface's rectangle first and the line's after it.
     found = index.Find(reach, item.GetBoundingRect(), item.GetKind() == KIND_SUR, touches);

@@ -6,8 +6,10 @@
 // reach (ContactReach): so a small item asks a few lines, and an item that comes nowhere near the
 // fill (a huge circle about it, a surface on the other side of a strip) none, at a cost that does
 // not grow with the lines. An item whose numbers no reach bounds is looked for by its rectangle,
-// from which every contact test of a line starts. The answer is always the one a walk of every fill
-// line gives. The hit test of a point on the fill asks the index likewise. A surface whose fill is
+// from which every contact test of a line starts; a line of such numbers (an end at 1e308 or at
+// infinity) also by where its own test may find contact (FarLineReach), after the lines along it
+// from its one usable end, if it has one. The answer is always the one a walk of every fill line
+// gives. The hit test of a point on the fill asks the index likewise. A surface whose fill is
 // made again (or cut) meanwhile is indexed again. A scope made inside another adds nothing.
 
 #include <functional>
@@ -36,6 +38,10 @@ public:
 private:
     // The surface's index of its fill lines, made again when they have changed.
     static FillLineIndex& IndexOf(CSur& sur);
+    // For a line with one end of usable numbers and the other not: calls touches(line) for the
+    // fill lines near where the line runs in the plane from that end, past the fill, until it
+    // answers true; whether it did (a guess of where to look first, never the whole answer).
+    static bool SearchAlong(FillLineIndex& index, CLine& line, const std::function<bool(CLine&)>& touches);
 
     bool m_outermost;
 };

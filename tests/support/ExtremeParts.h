@@ -95,6 +95,33 @@ inline std::unique_ptr<CPart> CirclesOverSurface(PartBoard& board, int circles, 
     return part;
 }
 
+// `lines` copper lines whose ends lie at 1e308 (of both signs, one along x and the other along y, or
+// both along x), the largest double or infinity, a few millimetres from the origin in their other
+// numbers, across a filled square surface of `side` mm hatched at 45 degrees about the origin;
+// and a terminal on the surface's corner. None of them touches the fill by its own test, whose
+// numbers overflow or round by more than the surface.
+inline std::unique_ptr<CPart> FarLinesAcrossAHatch(PartBoard& board, int lines, double side)
+{
+    const double big = std::numeric_limits<double>::max(), inf = std::numeric_limits<double>::infinity();
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    CSur sur = SquareSurface(-side * 0.5, -side * 0.5, side * 0.5, side * 0.5, PartBoard::kTrack);
+    sur.SetAngle(0.25 * kPi);
+    part->NewSur(sur)->SetLayerNo(PartBoard::kTop);
+    for (int k = 0; k < lines; ++k) {
+        const double a = (k % 17) * 0.75 - 6.0, b = (k % 13) * 0.5 - 3.0;
+        const CDPoint ends[][2] = {{CDPoint(1e308, a), CDPoint(-1e308, b)},
+                                   {CDPoint(1e308, a), CDPoint(b, 1e308)},
+                                   {CDPoint(big, a), CDPoint(b, big)},
+                                   {CDPoint(inf, a), CDPoint(-inf, b)}};
+        const auto& pair = ends[k % 4];
+        part->NewLine(pair[0], pair[1], PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
+    }
+    const CDPoint corner(-side * 0.5, -side * 0.5);
+    part->NewTer(corner, CText("1", corner, 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
 // A part of NaN and infinities in every item kind a reader lets them through in.
 inline std::unique_ptr<CPart> NotFiniteItems(PartBoard& board)
 {

@@ -22,6 +22,7 @@
 #include "model/startup/Startup.h"
 #include "platform/Archive.h"
 #include "tests/support/BoardItems.h"
+#include "tests/support/ExtremeParts.h"
 #include "tests/support/PartBoard.h"
 #include "tests/support/PartRecord.h"
 #include "tests/support/PlainTerminalIds.h"
@@ -36,6 +37,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -612,6 +614,112 @@ TEST_F(FillLineScopeTest, RandomArcsWhoseCirclesCrossTheFill)
     EXPECT_LT(touching, tested - tested / 10);
 }
 
+// --- Lines of far ends ---
+
+// The fill lines' search of a line against the walk of every fill line (the outline apart: a
+// line across a surface mostly touches its outline first). Whether one touches.
+int ExpectFillPlain(CSur& sur, CLine& line)
+{
+    int plain = 0;
+    for (POSITION pos = sur.GetFirstSurLinePos(); pos && !plain;)
+        plain = sur.GetNextSurLine(pos)->CheckShort(&line) != 0 ? 1 : 0;
+    const FillLineScope scope;
+    bool found = false;
+    EXPECT_TRUE(FillLineScope::Find(
+        sur, line, [&](CLine& fill) { return fill.CheckShort(&line) != 0; }, found));
+    EXPECT_EQ(found ? 1 : 0, plain);
+    return plain;
+}
+
+// The numbers of an end that no shape bounds, and those about a surface near the origin.
+constexpr double kFarValues[] = {1e308,
+                                 -1e308,
+                                 std::numeric_limits<double>::max(),
+                                 -std::numeric_limits<double>::max(),
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN(),
+                                 1e301,
+                                 -3e304};
+
+TEST_F(FillLineScopeTest, LinesOfFarEndsAcrossTheFill)
+{
+    // Lines with an end, or a number of an end, beyond 1e300 (where the test's own arithmetic
+    // overflows or rounds by more than the board) across surfaces of every hatch angle: the
+    // search finds contact where the walk of every fill line does, and nowhere else.
+    const double angles[] = {0.0, 0.25 * kPi, 0.5 * kPi, kPi, 0.58, 2.0, 0.75 * kPi};
+    int touching = 0, tested = 0;
+    for (unsigned seed = 1; seed <= 28; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random{std::mt19937(seed)};
+        const double area = random.In(4.0, 12.0);
+        auto sur = Surface(RandomOutline(random, area), random.Turret(), angles[seed % std::size(angles)]);
+        const auto number = [&] {
+            return random.Below(2) ? kFarValues[random.Below(std::size(kFarValues))]
+                                   : random.In(-2.0, area + 2.0);
+        };
+        std::vector<std::unique_ptr<CItemBase>> items;
+        for (int i = 0; i < 40; ++i) {
+            CDPoint a(number(), number()), b(number(), number());
+            if (random.Below(4) == 0)
+                b = random.Point(area); // one end on the board
+            auto line = std::make_unique<CLine>(a, b, random.Turret(), 0);
+            if (random.Below(8) == 0)
+                line->SetArrow(static_cast<int>(random.Below(300)), -static_cast<int>(random.Below(300)));
+            items.push_back(On(std::move(line)));
+            touching += ExpectFillPlain(*sur, static_cast<CLine&>(*items.back()));
+        }
+        ExpectPlain(*sur, items);
+        tested += static_cast<int>(items.size());
+    }
+    // Both answers are common.
+    EXPECT_GT(touching, tested / 20);
+    EXPECT_LT(touching, tested - tested / 20);
+}
+
+TEST_F(FillLineScopeTest, AFarLineWhoseNumbersSwallowTheFillsAsksNoFillLine)
+{
+    // Ends at 1e308, the largest double or infinity: each fill line's test gives the same numbers,
+    // too far (or not numbers) for contact, so the search need ask hardly any of them (the walk of
+    // the fill asks all). A line from the fill to far off asks only the lines along it.
+    const double big = std::numeric_limits<double>::max(), inf = std::numeric_limits<double>::infinity();
+    struct Row
+    {
+        CDPoint a, b;
+        double angle;
+        int touching;
+        int mostOffered;
+    };
+    const Row rows[] = {
+        {CDPoint(1e308, 3), CDPoint(5, 1e308), 0.25 * kPi, 0, 4},
+        {CDPoint(big, 3), CDPoint(5, big), 0.58, 0, 4},
+        {CDPoint(1e308, 3), CDPoint(-1e308, 5), 0.25 * kPi, 0, 4},
+        {CDPoint(-big, -1), CDPoint(big, 2), 2.0, 1, 4},
+        {CDPoint(inf, 1), CDPoint(-inf, 2), 0.25 * kPi, 0, 4},
+        {CDPoint(inf, 1), CDPoint(-inf, 2), 0.0, 0, 4},
+        {CDPoint(-1e308, -1e308), CDPoint(big, big), 0.75 * kPi, 1, 4},
+        {CDPoint(3, 4), CDPoint(1e308, 1e308), 0.25 * kPi, 1, 8},
+        {CDPoint(3, 4), CDPoint(-big, 4), 0.58, 1, 8},
+    };
+    for (const Row& row : rows) {
+        std::ostringstream trace;
+        trace << "(" << row.a.x << ", " << row.a.y << ") to (" << row.b.x << ", " << row.b.y << ") at "
+              << row.angle;
+        SCOPED_TRACE(trace.str());
+        auto sur = Surface(Square(-30, -30, 30, 30), PartBoard::kTrack, row.angle);
+        CLine line(row.a, row.b, PartBoard::kTrack, 0);
+        testing_support::OnBoard(line, board.topSheet);
+        EXPECT_EQ(ExpectFillPlain(*sur, line), row.touching);
+        EXPECT_GT(sur->GetSurLineCount(), 250);
+        const FillLineScope scope;
+        int offered = 0;
+        bool found = false;
+        FillLineScope::Find(
+            *sur, line, [&](CLine& fill) { return ++offered, fill.CheckShort(&line) != 0; }, found);
+        EXPECT_LE(offered, row.mostOffered);
+    }
+}
+
 // --- Whole parts ---
 
 TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)
@@ -628,18 +736,22 @@ TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)
          [](PartBoard& b) { return testing_support::DiagonalTriangles(b, 12.0, 0.02, 0.75 * kPi, kThin); }},
         {"triangles hatched across the strip",
          [](PartBoard& b) { return testing_support::DiagonalTriangles(b, 12.0, 0.3, 0.25 * kPi, kSquare); }},
-        {"arcs around a surface", [](PartBoard& b) { return testing_support::ArcsAroundSurface(b, 8.0, 30); }},
+        {"arcs around a surface",
+         [](PartBoard& b) { return testing_support::ArcsAroundSurface(b, 8.0, 30); }},
         {"circles on a turned surface",
          [](PartBoard& b) { return testing_support::CirclesOnTurnedSurface(b, 20.0, 40); }},
         {"a surface alone", [](PartBoard& b) { return testing_support::SurfaceAlone(b, 15.0); }},
         {"a turned surface alone", [](PartBoard& b) { return testing_support::SurfaceAlone(b, 15.0, 0.3); }},
-        {"terminals in a window", [](PartBoard& b) { return testing_support::TerminalsInASurfaceWindow(b, 40.0, 30); }},
+        {"terminals in a window",
+         [](PartBoard& b) { return testing_support::TerminalsInASurfaceWindow(b, 40.0, 30); }},
         {"a corner not a number",
          [](PartBoard& b) {
              return testing_support::FarCornerSurfaceBesidePads(b, 12.0, std::numeric_limits<double>::quiet_NaN(), 20);
          }},
         {"a corner beyond any board",
          [](PartBoard& b) { return testing_support::FarCornerSurfaceBesidePads(b, 12.0, 1e305, 20); }},
+        {"lines of far ends across a hatch",
+         [](PartBoard& b) { return testing_support::FarLinesAcrossAHatch(b, 40, 60.0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,8 @@
 // extent overflows a double among 24 x n tracks, 4 x n arcs of radius 2e150, 8 x n negative-radius
 // arcs beside 8 x n arcs of many chords, and 50 x n circles over a 1,000 mm filled surface. Each
 // should read in time about proportional to its size: a record of up to 16 KB in under 100 ms.
+// Lines of far ends across a hatched surface of 10 m, 40 and 399 of them: each record in well under
+// 100 ms, most of it the fill.
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
@@ -135,6 +137,14 @@ void BM_CirclesOverSurfaceRecordRead(benchmark::State& state)
     ReadCrafted(state, testing_support::CirclesOverSurface(Board(), 50 * static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_CirclesOverSurfaceRecordRead)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+
+// 40 and 399 lines whose ends lie at 1e308, the largest double or infinity across a 10 m surface
+// hatched at 45 degrees (about 78,000 fill lines): 40 of them in a record of about 2 KB.
+void BM_FarLinesAcrossAHatchRecordRead(benchmark::State& state)
+{
+    ReadCrafted(state, testing_support::FarLinesAcrossAHatch(Board(), static_cast<int>(state.range(0)), 1e4));
+}
+BENCHMARK(BM_FarLinesAcrossAHatchRecordRead)->Arg(40)->Arg(399)->Unit(benchmark::kMillisecond);
 
 void BM_ThinTurretArcsRecordRead(benchmark::State& state)
 {

@@ -122,15 +122,15 @@ constexpr int kMaxCopies = 64;
 constexpr int kMaxCopiedOps = 32;
 // About as many items as a part record of 16 KB holds; the part stops growing there.
 constexpr int kMaxPartItems = 400;
-// A part of that size reads in at most about 150 ms of a core in the optimised build (the kept
-// inputs: bench/KeptFuzzInputsBench.cpp). The checked build takes up to 2 s of a core for such parts
-// on an idle core here: most of it goes to the sanitizer's allocation of each of up to 200,000 fill
-// lines (the item pool is off there) and to the contact tests of items whose numbers bound no reach
-// (an end at infinity) with every line of a fill, which no faster reading saves without changing
-// what touches what. CI machines have counted up to 2.6 times the seconds here for the same input,
-// so the limit leaves room for that; the shapes it is for took 7 s here (copies of a surface refused
-// one after another, arcs about a centre at infinity tested outline by outline) and minutes before.
-constexpr double kTerminalIdsCpuSeconds = 8.0;
+// A part of that size reads in at most about 100 ms of a core in the optimised build (the kept
+// inputs: bench/KeptFuzzInputsBench.cpp). The checked build takes up to 0.9 s of a core for the kept
+// inputs on an idle core here (most of it the sanitizer's allocation of each of up to 200,000 fill
+// lines, the item pool being off there); CI machines have counted up to 2.6 times the seconds here
+// for the same input, 2.4 s. The shapes the limit is for took from 3.8 s here (40 lines of ends at
+// 1e308 or infinity across a hatched surface of 10 m, whose every fill line was tested) up to
+// minutes (copies of a surface refused one after another, arcs about a centre at infinity tested
+// outline by outline).
+constexpr double kTerminalIdsCpuSeconds = 3.0;
 // The part the terminal-ids target builds of the input, on the board's component side (its ids
 // not worked out yet).
 std::unique_ptr<CPart> BuiltPart(Environment& env, const std::uint8_t* data, std::size_t size);

@@ -96,20 +96,20 @@ inline std::unique_ptr<CPart> CirclesOverSurface(PartBoard& board, int circles, 
 }
 
 // `lines` copper lines whose ends lie at 1e308 (of both signs, one along x and the other along y, or
-// both along x), the largest double or infinity, a few millimetres from the origin in their other
-// numbers, across a filled square surface of `side` mm hatched at 45 degrees about the origin;
-// and a terminal on the surface's corner. None of them touches the fill by its own test, whose
-// numbers overflow or round by more than the surface.
+// both along x), the largest double or infinity, within 25 mm of the origin in their other
+// numbers, across a filled square surface of `side` mm from (-1000, -1000) hatched at 45 degrees;
+// and a terminal on the surface's corner. Their own contact tests with the fill lines overflow or
+// round by more than the surface.
 inline std::unique_ptr<CPart> FarLinesAcrossAHatch(PartBoard& board, int lines, double side)
 {
     const double big = std::numeric_limits<double>::max(), inf = std::numeric_limits<double>::infinity();
     auto part = std::make_unique<CPart>();
     part->SetParent(&board.topSheet);
-    CSur sur = SquareSurface(-side * 0.5, -side * 0.5, side * 0.5, side * 0.5, PartBoard::kTrack);
+    CSur sur = SquareSurface(-1000.0, -1000.0, side - 1000.0, side - 1000.0, PartBoard::kTrack);
     sur.SetAngle(0.25 * kPi);
     part->NewSur(sur)->SetLayerNo(PartBoard::kTop);
     for (int k = 0; k < lines; ++k) {
-        const double a = (k % 17) * 0.75 - 6.0, b = (k % 13) * 0.5 - 3.0;
+        const double a = (k * 37 % 101) * 0.5 - 25.0, b = (k * 59 % 101) * 0.5 - 25.0;
         const CDPoint ends[][2] = {{CDPoint(1e308, a), CDPoint(-1e308, b)},
                                    {CDPoint(1e308, a), CDPoint(b, 1e308)},
                                    {CDPoint(big, a), CDPoint(b, big)},
@@ -117,8 +117,7 @@ inline std::unique_ptr<CPart> FarLinesAcrossAHatch(PartBoard& board, int lines, 
         const auto& pair = ends[k % 4];
         part->NewLine(pair[0], pair[1], PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
     }
-    const CDPoint corner(-side * 0.5, -side * 0.5);
-    part->NewTer(corner, CText("1", corner, 0))->SetLayerNo(PartBoard::kTermA);
+    part->NewTer(CDPoint(-1000, -1000), CText("1", CDPoint(-1000, -1000), 0))->SetLayerNo(PartBoard::kTermA);
     return part;
 }
 

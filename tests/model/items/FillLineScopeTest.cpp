@@ -751,7 +751,7 @@ TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)
         {"a corner beyond any board",
          [](PartBoard& b) { return testing_support::FarCornerSurfaceBesidePads(b, 12.0, 1e305, 20); }},
         {"lines of far ends across a hatch",
-         [](PartBoard& b) { return testing_support::FarLinesAcrossAHatch(b, 40, 60.0); }},
+         [](PartBoard& b) { return testing_support::FarLinesAcrossAHatch(b, 40, 1060.0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

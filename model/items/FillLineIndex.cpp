@@ -61,7 +61,6 @@ FillLineIndex::FillLineIndex(CSur& sur)
         const CDPoint a = frame.ToFrame(s), b = frame.ToFrame(e);
         m_tree.Add({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         m_lines.push_back(line);
-        m_turns.Add(line->GetAngle());
         m_magnitude = std::max({m_magnitude, std::fabs(s.x), std::fabs(s.y), std::fabs(e.x), std::fabs(e.y)});
     }
 }
@@ -84,6 +83,16 @@ bool FillLineIndex::Holds(CSur& sur) const
         return false;
     const double reach = TurretReachOf(sur);
     return reach == m_turretReach || (std::isnan(reach) && std::isnan(m_turretReach));
+}
+
+const FarLineReach::FillTurns& FillLineIndex::Turns()
+{
+    if (!m_turnsMade) {
+        for (CLine* line : m_lines)
+            m_turns.Add(line->GetAngle());
+        m_turnsMade = true;
+    }
+    return m_turns;
 }
 
 bool FillLineIndex::Hull(CDPoint* corners) const

@@ -32,8 +32,9 @@ public:
     double TurretReach() const { return m_turretReach; }
     // The largest coordinate of the lines the boxes hold.
     double Magnitude() const { return m_magnitude; }
-    // How the frames of the lines the boxes hold turn.
-    const FarLineReach::FillTurns& Turns() const { return m_turns; }
+    // How the frames of the lines the boxes hold turn (worked out when first asked: only a line of
+    // far numbers asks).
+    const FarLineReach::FillTurns& Turns();
 
     // The corners of a quadrilateral of the plane that holds every fill line, when their numbers
     // allow one and there are lines.
@@ -60,6 +61,7 @@ private:
     double m_turretReach = 0.0;
     double m_magnitude = 0.0;
     FarLineReach::FillTurns m_turns;
+    bool m_turnsMade = false;
     std::vector<CLine*> m_lines;
     BoxTree m_tree;
     std::vector<CLine*> m_loose;

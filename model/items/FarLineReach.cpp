@@ -3,7 +3,6 @@
 #include "model/geometry/DRect.h"
 #include "model/geometry/RoundedRange.h"
 #include "model/items/ContactSupport.h"
-#include "model/items/Land.h"
 #include "model/items/Line.h"
 
 #include <algorithm>
@@ -180,9 +179,10 @@ bool FarLineReach::Near(const BoxTree::Box& box) const
     return BodyMayTouch(whole);
 }
 
-bool FarLineReach::BodyMayTouch(const Plane& end) const
+bool FarLineReach::BodyMayTouch(const Plane& ends) const
 {
-    const RangePoint fillEnd{RoundedRange::Between(end.x0, end.x1), RoundedRange::Between(end.y0, end.y1)};
+    const RangePoint fillEnd{RoundedRange::Between(ends.x0, ends.x1),
+                             RoundedRange::Between(ends.y0, ends.y1)};
 
     // The fill line's pads against this line's body, in this line's frame: out of reach across
     // it, or past its ends (where its caps answer, ruled out before).
@@ -193,7 +193,7 @@ bool FarLineReach::BodyMayTouch(const Plane& end) const
         const double half = m_fill.width * 0.5;
         RoundedRange padWidth(2.0 * half);
         if (std::isfinite(half)) {
-            const double x = std::max(std::fabs(end.x0), std::fabs(end.x1));
+            const double x = std::max(std::fabs(ends.x0), std::fabs(ends.x1));
             const double slack = 4.0 * kUnit * (x + std::fabs(half)) + kDenormalRounding;
             padWidth = RoundedRange::Between(2.0 * half - slack, 2.0 * half + slack);
         }

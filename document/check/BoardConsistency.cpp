@@ -8,6 +8,11 @@
 // Items are matched between the board and the copy by their place in their lists, which reading
 // keeps. A copy whose lists differ in length (a fresh open drops an item) is a finding of its own,
 // and the item-by-item comparisons are left out then.
+//
+// Each live hole, via and land is the item its record reads back as: written as the file writes
+// it and as its item text (what a copy to the clipboard holds), the live item and the item read
+// back give the same bytes. The terminals' net ids, which the file does not hold, are compared
+// with the binding's of the rebuild.
 
 #include "document/check/BoardConsistency.h"
 
@@ -21,6 +26,7 @@
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemBase.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -30,6 +36,7 @@
 #include "model/items/Via.h"
 #include "model/net/Net.h"
 #include "model/net/NetLine.h"
+#include "model/services/LayerStack.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetBinaryFormat.h"
@@ -40,6 +47,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -161,6 +169,80 @@ std::vector<std::pair<CPart*, CHole*>> PartHolesOf(CSheet& viaParts)
     return holes;
 }
 
+// An item as the file writes it and as its item text gives it: the kinds whose record and item
+// text hold nothing but the item (holes, vias, lands). A text's record holds the extent it last
+// measured and a plain text's turret, which reading does not give back, and lines, arcs and
+// surfaces carry texts; a part's and a terminal's records hold the terminals' numbers, which
+// reading makes afresh: those kinds are left out. The item is a copy, which writing may change.
+struct ItemRecord
+{
+    std::string bytes;
+    std::string text;
+};
+
+ItemRecord RecordOf(CItemBase& item, Board& board)
+{
+    ItemRecord record;
+    CArchive out(CArchive::store);
+    out.SetDocument(&board);
+    CArchive text(CArchive::store);
+    text.SetDocument(&board);
+    VisitItem(item, Overloaded{
+                        [&](CHole& hole) {
+                            hole.Serialize(out, kRecordVersion);
+                            hole.SerializeText(text);
+                        },
+                        [&](CVia& via) {
+                            via.Serialize(out, kRecordVersion);
+                            via.SerializeText(text);
+                        },
+                        [&](CLand& land) {
+                            land.Serialize(out, 0);
+                            land.SerializeText(text);
+                        },
+                        Ignore<CLine, CArc, CSur, CText, CTer, CPart>{},
+                    });
+    record.bytes.assign(out.Data().begin(), out.Data().end());
+    record.text.assign(text.Data().begin(), text.Data().end());
+    return record;
+}
+
+// Per kind (in kAllKinds order), the records of a sheet's items in list order, each written from a
+// copy of the item held by a work sheet.
+using SheetRecords = std::vector<std::vector<ItemRecord>>;
+
+SheetRecords RecordsOf(CSheet& sheet, Board& board)
+{
+    CSheet copy(SHEET_WORK);
+    copy.SetDocument(sheet.GetDocument());
+    copy.SetLayer(sheet.GetLayer());
+    copy.SetLayerNo(sheet.GetLayerNo());
+    copy.SetWLayer(sheet.GetWLayer());
+    copy += sheet;
+    SheetRecords records;
+    for (const KindName& kind : kAllKinds) {
+        records.emplace_back();
+        for (CItemBase* item : ItemsOf(copy, kind.kind))
+            records.back().push_back(RecordOf(*item, board));
+    }
+    return records;
+}
+
+// The first line where two texts part, for a finding.
+std::pair<std::string, std::string> FirstDifferentLine(const std::string& a, const std::string& b)
+{
+    std::istringstream inA(a), inB(b);
+    std::string lineA, lineB;
+    while (true) {
+        const bool moreA = static_cast<bool>(std::getline(inA, lineA));
+        const bool moreB = static_cast<bool>(std::getline(inB, lineB));
+        if (!moreA && !moreB)
+            return {};
+        if (!moreA || !moreB || lineA != lineB)
+            return {moreA ? lineA : std::string("(none)"), moreB ? lineB : std::string("(none)")};
+    }
+}
+
 class Comparison
 {
 public:
@@ -172,12 +254,16 @@ public:
             return;
         if (!SameLists())
             return;
+        ComparePlaces();
+        CompareRecords();
         ComparePlating();
         CompareDistinctIds();
         BoardConsistency::RebuildFromScratch(*m_copy);
         GatherPieces();
         ComparePartition();
+        CompareOwnIds();
         CompareGroups();
+        CompareGroupTerminals();
         CompareTerminals();
         CompareRubberLines();
     }
@@ -232,8 +318,10 @@ private:
         CArchive out(CArchive::store);
         out.SetDocument(&from);
         try {
-            for (int layer = 0; layer <= LAYER_MAX; ++layer)
+            for (int layer = 0; layer <= LAYER_MAX; ++layer) {
+                m_liveRecords.push_back(RecordsOf(*from.GetBoardSheet(layer), from));
                 WriteCopyOf(*from.GetBoardSheet(layer), out);
+            }
         } catch (const std::exception& e) {
             m_out << "the board could not be written for the check: " << e.what() << "\n";
         }
@@ -275,6 +363,60 @@ private:
                                                LayerName(layer).c_str(), live, kind.name, copy));
             }
         return m_out.tellp() == 0;
+    }
+
+    // A board sheet keeps each list in the order its items were placed (a place number given when
+    // stored, kept by an item put back where it was): an item out of that order was put back at
+    // another place than its own.
+    void ComparePlaces()
+    {
+        Findings found(m_out);
+        for (int layer = 0; layer <= LAYER_MAX; ++layer)
+            for (const KindName& kind : kAllKinds) {
+                const std::vector<CItemBase*> live = ItemsOf(*Live().GetBoardSheet(layer), kind.kind);
+                const std::vector<CItemBase*> copy = ItemsOf(*Copy().GetBoardSheet(layer), kind.kind);
+                for (std::size_t i = 0; i < live.size(); ++i) {
+                    const std::uint32_t place = live[i]->GetPlace();
+                    if (place == 0)
+                        found.Add(LayerName(layer) + ": " + Describe(*copy[i], kind.name, i) + " has no place");
+                    else if (i > 0 && place <= live[i - 1]->GetPlace())
+                        found.Add(platform::Format("%s: %s stands after %s but was placed before it (place %u, %u)",
+                                                   LayerName(layer).c_str(), Describe(*copy[i], kind.name, i).c_str(),
+                                                   Describe(*copy[i - 1], kind.name, i - 1).c_str(), place,
+                                                   live[i - 1]->GetPlace()));
+                }
+            }
+    }
+
+    // Each live item is the item a fresh open reads from its record: the same record and item text.
+    void CompareRecords()
+    {
+        Findings found(m_out);
+        for (int layer = 0; layer <= LAYER_MAX; ++layer) {
+            const SheetRecords back = RecordsOf(*Copy().GetBoardSheet(layer), Live());
+            const SheetRecords& live = m_liveRecords[static_cast<std::size_t>(layer)];
+            for (std::size_t k = 0; k < std::size(kAllKinds); ++k) {
+                const std::vector<CItemBase*> copy = ItemsOf(*Copy().GetBoardSheet(layer), kAllKinds[k].kind);
+                for (std::size_t i = 0; i < live[k].size() && i < back[k].size() && i < copy.size(); ++i) {
+                    const ItemRecord& a = live[k][i];
+                    const ItemRecord& b = back[k][i];
+                    if (a.text == b.text && a.bytes == b.bytes)
+                        continue;
+                    const std::string where =
+                        LayerName(layer) + ": " + Describe(*copy[i], kAllKinds[k].name, i) + ": ";
+                    if (a.text != b.text) {
+                        const auto [lineA, lineB] = FirstDifferentLine(a.text, b.text);
+                        found.Add(where + "its item text \"" + lineA + "\" reads back as \"" + lineB + "\"");
+                    } else {
+                        std::size_t at = 0;
+                        while (at < a.bytes.size() && at < b.bytes.size() && a.bytes[at] == b.bytes[at])
+                            ++at;
+                        found.Add(where + platform::Format("its record (%zu bytes) reads back as another from byte %zu",
+                                                           a.bytes.size(), at));
+                    }
+                }
+            }
+        }
     }
 
     // Every hole's plated mark is what a fresh open computes (before the rebuild, whose per-layer
@@ -470,6 +612,108 @@ private:
         }
     }
 
+    // Drills of the hole layers and vias carry own ids as the rebuild gives them: distinct, and one
+    // on each that carries ids on its layers.
+    void CompareOwnIds()
+    {
+        Findings found(m_out);
+        const std::size_t wirings = m_pieces.size();
+        auto grouped = [wirings](auto& drill) {
+            for (std::size_t w = 0; w < wirings; ++w)
+                if (drill.GetLayerID(static_cast<int>(w) + 1) != 0)
+                    return true;
+            return false;
+        };
+        std::unordered_map<std::uint32_t, std::string> first;
+        for (int index = 0; CSheet* holes = Live().GetHoleSheet(index); ++index) {
+            CSheet* copyHoles = Copy().GetHoleSheet(index);
+            if (!copyHoles)
+                continue;
+            const std::vector<CItemBase*> live = ItemsOf(*holes, KIND_HOLE);
+            const std::vector<CItemBase*> copy = ItemsOf(*copyHoles, KIND_HOLE);
+            for (std::size_t i = 0; i < live.size() && i < copy.size(); ++i) {
+                CHole& hole = *static_cast<CHole*>(live[i]);
+                const std::string where =
+                    "layer " + std::to_string(holes->GetLayerNo()) + " " + Describe(*copy[i], "hole", i);
+                if (hole.GetID() == 0) {
+                    if (grouped(hole) && copy[i]->GetID() != 0)
+                        found.Add(where + " carries ids on its layers but no own id");
+                    continue;
+                }
+                const auto [at, added] = first.emplace(hole.GetID(), where);
+                if (!added)
+                    found.Add(at->second + " and " + where + " carry the same own id " + Hex(hole.GetID()));
+            }
+        }
+        const std::vector<CItemBase*> vias = ItemsOf(*Live().GetBoardSheet(LAYER_MAX), KIND_VIA);
+        const std::vector<CItemBase*> copyVias = ItemsOf(*Copy().GetBoardSheet(LAYER_MAX), KIND_VIA);
+        for (std::size_t i = 0; i < vias.size() && i < copyVias.size(); ++i) {
+            CVia& via = *static_cast<CVia*>(vias[i]);
+            if (grouped(via) && via.GetID() == 0 && copyVias[i]->GetID() != 0)
+                found.Add(Describe(*copyVias[i], "via", i) + " carries ids on its layers but no own id");
+        }
+    }
+
+    // The terminals of the parts on the board, by what they are called.
+    std::unordered_map<const CTer*, std::string> TerminalNames()
+    {
+        std::unordered_map<const CTer*, std::string> names;
+        for (const auto& [part, ter] : TerminalsOf(*Live().GetBoardSheet(LAYER_MAX)))
+            names.emplace(ter, "part " + part->GetRefName() + " terminal " + ter->GetNo());
+        return names;
+    }
+
+    // A group holds the terminals linked to it, each a terminal of a part on the board, once; a
+    // terminal is linked only to groups that hold it. (Which groups they are is the rebuild's to
+    // say: CompareTerminals.)
+    void CompareGroupTerminals()
+    {
+        Findings found(m_out);
+        const std::unordered_map<const CTer*, std::string> names = TerminalNames();
+        std::unordered_map<const CNetLine*, std::unordered_set<const CTer*>> held;
+        const LayerStack& stack = Live().GetLayerStack();
+        for (std::size_t w = 0; w < m_pieces.size(); ++w) {
+            const int layer = stack.wireLayers[w];
+            if (layer < 0 || layer >= LAYER_MAX)
+                continue;
+            CSheet& sheet = *Live().GetBoardSheet(layer);
+            for (auto pos = sheet.GetFirstNetLinePos(); pos;) {
+                CNetLine* group = sheet.GetNextNetLine(pos);
+                std::unordered_set<const CTer*>& terminals = held[group];
+                const std::string name = WiringName(w) + ": the group " + Hex(group->GetID());
+                for (POSITION t = group->GetFirstTerPos(); t;) {
+                    // Compared by address only: a terminal of no part on the board may be freed.
+                    const CTer* ter = group->GetNextTer(t);
+                    const auto named = names.find(ter);
+                    if (named == names.end()) {
+                        found.Add(name + " holds a terminal of no part on the board");
+                        continue;
+                    }
+                    if (!terminals.insert(ter).second) {
+                        found.Add(name + " holds " + named->second + " twice");
+                        continue;
+                    }
+                    bool linked = false;
+                    CTer& own = const_cast<CTer&>(*ter);
+                    for (CTer::NetLinePos link = own.GetFirstNetLinePos(); link && !linked;)
+                        linked = own.GetNextNetLine(link) == group;
+                    if (!linked)
+                        found.Add(name + " holds " + named->second + ", which is not linked to it");
+                }
+            }
+        }
+        for (const auto& [part, ter] : TerminalsOf(*Live().GetBoardSheet(LAYER_MAX)))
+            for (CTer::NetLinePos link = ter->GetFirstNetLinePos(); link;) {
+                CNetLine* group = ter->GetNextNetLine(link);
+                const auto terminals = held.find(group);
+                if (terminals == held.end())
+                    found.Add(names.at(ter) + " is linked to a group of no wiring layer of the board");
+                else if (terminals->second.count(ter) == 0)
+                    found.Add(names.at(ter) + " is linked to " + WiringName(WiringOf(*group)) + " group " +
+                              Hex(group->GetID()) + ", which does not hold it");
+            }
+    }
+
     // A group's copper members (its terminals aside).
     static std::vector<CItemBase*> Members(CNetLine& group)
     {
@@ -501,13 +745,15 @@ private:
         return WiringName(w) + " group " + Hex(rebuiltId);
     }
 
-    // The groups a live terminal is linked to, by where they lie.
-    std::set<std::string> LiveLinks(CTer& ter)
+    // The groups a live terminal is linked to, by where they lie (on the wiring layers compared).
+    std::set<std::string> LiveLinks(CTer& ter, const std::function<bool(std::size_t)>& compared)
     {
         std::set<std::string> links;
         for (CTer::NetLinePos pos = ter.GetFirstNetLinePos(); pos;) {
             CNetLine* group = ter.GetNextNetLine(pos);
             const std::size_t w = WiringOf(*group);
+            if (w < m_pieces.size() && !compared(w))
+                continue;
             if (w >= m_pieces.size()) {
                 links.insert("a group of no wiring layer");
                 continue;
@@ -524,12 +770,14 @@ private:
         return links;
     }
 
-    std::set<std::string> RebuiltLinks(CTer& ter)
+    std::set<std::string> RebuiltLinks(CTer& ter, const std::function<bool(std::size_t)>& compared)
     {
         std::set<std::string> links;
         for (CTer::NetLinePos pos = ter.GetFirstNetLinePos(); pos;) {
             CNetLine* group = ter.GetNextNetLine(pos);
             const std::size_t w = WiringOf(*group);
+            if (w < m_pieces.size() && !compared(w))
+                continue;
             links.insert(w < m_pieces.size() ? GroupName(w, group->GetID()) : "a group of no wiring layer");
         }
         return links;
@@ -550,12 +798,21 @@ private:
         return text;
     }
 
-    // Terminal links as a rebuild makes them (while nets are in use: without them nothing links
-    // the terminals), and the net-line mark that follows a terminal's links.
+    // Terminal links as a rebuild makes them, the net-line mark that follows a terminal's links,
+    // and, while nets are in use, the net id the binding gives. A rebuild groups the copper and
+    // links the terminals with nets on or off; a layer the board holds no groups of (a board
+    // never grouped, as nets off leave a file saved without them) is not compared.
     void CompareTerminals()
     {
         Findings found(m_out);
         const bool netsInUse = m_live.Nets().IsNetsOn() && !Live().GetNets().empty();
+        const LayerStack& stack = Live().GetLayerStack();
+        const std::function<bool(std::size_t)> compared = [&](std::size_t w) {
+            if (netsInUse)
+                return true;
+            const int layer = stack.wireLayers[w];
+            return layer >= 0 && layer < LAYER_MAX && Live().GetBoardSheet(layer)->GetNetLineCount() != 0;
+        };
         const std::vector<CItemBase*> liveParts = ItemsOf(*Live().GetBoardSheet(LAYER_MAX), KIND_PART);
         const std::vector<CItemBase*> copyParts = ItemsOf(*Copy().GetBoardSheet(LAYER_MAX), KIND_PART);
         std::vector<std::pair<CPart*, CTer*>> live, copy;
@@ -583,12 +840,14 @@ private:
             const int linked = ter.IsNetEmpty() ? 0 : 1;
             if (mark != linked)
                 found.Add(name + platform::Format(": net-line mark %d, its links say %d", mark, linked));
-            if (!netsInUse)
-                continue;
-            const std::set<std::string> now = LiveLinks(ter);
-            const std::set<std::string> rebuilt = RebuiltLinks(*copy[i].second);
+            const std::set<std::string> now = LiveLinks(ter, compared);
+            const std::set<std::string> rebuilt = RebuiltLinks(*copy[i].second, compared);
             if (now != rebuilt)
                 found.Add(name + ": linked to " + Join(now) + "; a rebuild links " + Join(rebuilt));
+            if (netsInUse && ter.GetNetID() != copy[i].second->GetNetID())
+                found.Add(name + platform::Format(": net id %d, the binding gives %d",
+                                                  static_cast<int>(ter.GetNetID()),
+                                                  static_cast<int>(copy[i].second->GetNetID())));
         }
     }
 
@@ -629,6 +888,7 @@ private:
     CVELTADoc& m_live;
     std::ostringstream& m_out;
     std::unique_ptr<CVELTADoc> m_copy;
+    std::vector<SheetRecords> m_liveRecords;  // per layer, the live items' records
     std::vector<std::vector<Piece>> m_pieces; // per wiring position
 };
 

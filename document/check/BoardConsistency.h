@@ -1,9 +1,11 @@
 #pragma once
-// The consistency check of a board's derived state: net ids, copper groups, terminal links and
-// the terminals' net-line marks, the holes' plated marks, the distinct ids of parts, vias and
-// groups, and the rubber lines, compared with what a rebuild from scratch makes of the same items
-// on a copy of the board. The live board is only read: its ids, marks, groups, modified state and
-// undo history stay as they are.
+// The consistency check of a board's derived state: net ids, copper groups and the terminals they
+// hold, terminal links (nets on or off) and the terminals' net-line marks and net ids, the holes'
+// plated marks, the own ids of parts, vias, groups and the drills of the hole layers, and the
+// rubber lines, compared with what a rebuild from scratch makes of the same items on a copy of the
+// board; with them the order of the board's lists and each copper item, hole and via against the
+// item its record reads back as. The live board is only read: its ids, marks, groups, modified
+// state and undo history stay as they are.
 //
 // Only the board's own sheets are looked at. Items taken up into a live selection are not on the
 // board: the check is meant for the points where a step has ended, and the document's hook skips

@@ -300,8 +300,9 @@ TEST(HoleChartPicture, TheChartIsDrawnWithItsRowsAndSymbols)
                  {40, 10, 1.0, HOLE_LONG},
                  {50, 10, 1.5, HOLE_RECT}};
     for (const auto& h : holes) {
+        // A round hole without a corner radius, as its record gives it back.
         CHole hole(CDPoint(h.x, h.y), h.size, h.shape == 0, h.shape ? h.size * 2 : 0.0,
-                   h.shape == HOLE_LONG ? h.size * 0.5 : 0.2, 0.0);
+                   h.shape == 0 ? 0.0 : h.shape == HOLE_LONG ? h.size * 0.5 : 0.2, 0.0);
         hole.ModifyType(h.shape, HOLE_SHAPE_MASK);
         holeLayer->NewHole(hole);
     }

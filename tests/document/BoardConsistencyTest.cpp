@@ -172,6 +172,7 @@ struct BrokenRow
     const char* name;
     std::function<void(CVELTADoc&)> breakIt;
     std::vector<std::string> said; // what the findings must say
+    bool netsOn = true;            // the board opened with its net list read
 };
 
 class BrokenStateTest : public BoardConsistencyTest, public testing::WithParamInterface<BrokenRow>
@@ -180,7 +181,8 @@ class BrokenStateTest : public BoardConsistencyTest, public testing::WithParamIn
 
 TEST_P(BrokenStateTest, IsReportedWithWhatAndWhere)
 {
-    std::unique_ptr<CVELTADoc> d = OpenedBoard();
+    std::unique_ptr<CVELTADoc> d = OpenedBoard(GetParam().netsOn);
+    ASSERT_EQ(d->Nets().IsNetsOn(), GetParam().netsOn);
     ASSERT_EQ(BoardConsistency(*d).Differences(), "");
     GetParam().breakIt(*d);
     const std::string found = BoardConsistency(*d).Differences();
@@ -250,7 +252,72 @@ INSTANTIATE_TEST_SUITE_P(
                   [](CVELTADoc& d) {
                       FirstTerminal(*PartNamed(d, "U3"))->ModifyType(TER_HAS_NETLINE, TER_HAS_NETLINE);
                   },
-                  {"part U3 terminal 1: net-line mark 1, its links say 0"}}),
+                  {"part U3 terminal 1: net-line mark 1, its links say 0"}},
+        // Without the nets the rebuild links the terminals all the same.
+        BrokenRow{"TerminalLeftUnlinkedWithoutNets",
+                  [](CVELTADoc& d) {
+                      CTer* ter = FirstTerminal(*PartNamed(d, "U2"));
+                      while (!ter->IsNetEmpty())
+                          ter->GetHeadNetLine()->RemoveTer(ter);
+                  },
+                  {"part U2 terminal 1: linked to none; a rebuild links layer 0 (wiring 1) copper of line #0"},
+                  false},
+        BrokenRow{"TerminalNetIdNotTheBindings",
+                  [](CVELTADoc& d) { FirstTerminal(*PartNamed(d, "U2"))->SetNetID(7); },
+                  {"part U2 terminal 1: net id 7, the binding gives 1"}},
+        // A group keeps a terminal that is no part's, as a part replaced on the board leaves it.
+        BrokenRow{"GroupHoldingATerminalOfNoPart",
+                  [](CVELTADoc& d) {
+                      static CTer stray(CDPoint(10, 3), CText("9", CDPoint(10, 3), 0), 0);
+                      CSheet& top = *d.GetBoard().GetBoardSheet(kTop);
+                      GroupWithId(top, Nth<CLine>(top, KIND_LINE, 0)->GetID())->AddItem(&stray);
+                  },
+                  {"layer 0 (wiring 1): the group ", " holds a terminal of no part on the board"}},
+        BrokenRow{"GroupHoldingATerminalNotLinkedToIt",
+                  [](CVELTADoc& d) {
+                      CTer* ter = FirstTerminal(*PartNamed(d, "U2"));
+                      ter->RemoveNetLine(ter->GetHeadNetLine());
+                  },
+                  {"holds part U2 terminal 1, which is not linked to it"}},
+        // Drills of the hole layers carry own ids as vias do: one each, distinct. A second drill
+        // on the land alone, the board grouped afresh, then the ids changed.
+        BrokenRow{"DrillsSharingAnOwnId",
+                  [](CVELTADoc& d) {
+                      CSheet& holes = *d.GetBoard().GetBoardSheet(kHoles);
+                      holes.NewHole(CDPoint(90, 40), 0.8, true, 0, 0, 0);
+                      BoardConsistency::RebuildFromScratch(d);
+                      ASSERT_EQ(BoardConsistency(d).Differences(), "");
+                      Nth<CHole>(holes, KIND_HOLE, 1)->SetID(Nth<CHole>(holes, KIND_HOLE, 0)->GetID());
+                  },
+                  {"layer 2 hole #0 at (90.000, 20.000) and layer 2 hole #1 at (90.000, 40.000) carry the same own id"}},
+        BrokenRow{"DrillWithoutAnOwnId",
+                  [](CVELTADoc& d) {
+                      CHole* hole = Nth<CHole>(*d.GetBoard().GetBoardSheet(kHoles), KIND_HOLE, 0);
+                      d.GetBoard().GetBoardSheet(kTop)->NewLand(CLand(hole->GetPoint(), 14));
+                      BoardConsistency::RebuildFromScratch(d);
+                      ASSERT_EQ(BoardConsistency(d).Differences(), "");
+                      hole->SetID(0);
+                  },
+                  {"layer 2 hole #0 at (90.000, 20.000) carries ids on its layers but no own id"}},
+        BrokenRow{"ViaWithoutAnOwnId",
+                  [](CVELTADoc& d) { Nth<CVia>(*d.GetBoard().GetBoardSheet(LAYER_MAX), KIND_VIA, 0)->SetID(0); },
+                  {"via #0 at (15.000, 50.000) carries ids on its layers but no own id"}},
+        // A list keeps the order its items were placed in; an item put back elsewhere breaks it.
+        BrokenRow{"ItemOutOfPlaceOrder",
+                  [](CVELTADoc& d) {
+                      CSheet& top = *d.GetBoard().GetBoardSheet(kTop);
+                      Nth<CLine>(top, KIND_LINE, 2)->SetPlace(Nth<CLine>(top, KIND_LINE, 1)->GetPlace());
+                  },
+                  {"layer 0: lines #2 at (40.000, 6.500) stands after lines #1 at (25.000, 3.000) but was placed before it"}},
+        // A round hole's angle is not in its record: the live hole holds what a fresh open reads.
+        BrokenRow{"RoundHoleTurnedInMemoryOnly",
+                  [](CVELTADoc& d) {
+                      CHole* hole = Nth<CHole>(*d.GetBoard().GetBoardSheet(kHoles), KIND_HOLE, 0);
+                      ASSERT_TRUE(hole->IsHole());
+                      hole->SetAngle(3.14159265358979);
+                  },
+                  {"layer 2: holes #0 at (90.000, 20.000): its item text \"Hole 90.00000000 20.00000000",
+                   "3.14159265", "reads back as", "0.00000000 1 2"}}),
     [](const testing::TestParamInfo<BrokenRow>& info) { return std::string(info.param.name); });
 
 // A step of the document runs the check and reports what it found through the failure handler.

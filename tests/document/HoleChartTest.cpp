@@ -79,7 +79,9 @@ protected:
 
     CHole* AddHole(CDPoint at, double size, int shape = 0)
     {
-        CHole hole(at, size, shape == 0, shape == 0 ? 0.0 : size * 2.0, shape == HOLE_LONG ? size * 0.5 : 0.1,
+        // A round hole without a width or corner radius, as its record gives it back.
+        CHole hole(at, size, shape == 0, shape == 0 ? 0.0 : size * 2.0,
+                   shape == 0 ? 0.0 : shape == HOLE_LONG ? size * 0.5 : 0.1,
                    0.0);
         hole.ModifyType(shape, HOLE_SHAPE_MASK);
         return doc->GetBoard().GetBoardSheet(kChartHoleLayer)->NewHole(hole);

@@ -38,7 +38,9 @@ protected:
 
     CHole* AddHole(CDPoint at, double size, int shape = 0, bool through = false)
     {
-        CHole hole(at, size, shape == 0, shape == 0 ? 0.0 : size * 2.0, shape == HOLE_LONG ? size * 0.5 : 0.1,
+        // A round hole without a width or corner radius, as its record gives it back.
+        CHole hole(at, size, shape == 0, shape == 0 ? 0.0 : size * 2.0,
+                   shape == 0 ? 0.0 : shape == HOLE_LONG ? size * 0.5 : 0.1,
                    0.0);
         hole.ModifyType(shape | (through ? HOLE_THROUGH : 0), HOLE_SHAPE_MASK | HOLE_THROUGH);
         return doc->GetBoard().GetBoardSheet(kListHoleLayer)->NewHole(hole);

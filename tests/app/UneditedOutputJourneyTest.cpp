@@ -53,14 +53,16 @@ constexpr double kPitch = 5.08;
 
 // On the master's 2.54 mm grid. U1.2 reaches U3.1 through two vias (component side, solder side,
 // component side again); U2.2 reaches U3.2 round a corner; U1.1, U2.1 and R1.1 are left to rubber
-// lines.
+// lines, and so is U4, which no track reaches.
 const CDPoint kU1(20.32, 20.32);
 const CDPoint kU2(20.32, 50.8);
 const CDPoint kU3(60.96, 50.8);
 const CDPoint kR1(81.28, 30.48);
 const CDPoint kV1(40.64, 20.32);
 const CDPoint kV2(60.96, 35.56);
-const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 U1.2 U3.1\n*Sig N2 U2.2 U3.2\n*Sig N3 U1.1 U2.1 R1.1\n*End\n";
+const CDPoint kU4(81.28, 60.96); // placed, not routed: no track reaches it
+const char* const kNets =
+    "*PADS-PCB\n*Net\n*Sig N1 U1.2 U3.1\n*Sig N2 U2.2 U3.2\n*Sig N3 U1.1 U2.1 R1.1\n*Sig N4 U4.1 U4.2\n*End\n";
 
 // A two-pad surface-mount part: a land on the component side on each pad, no drill.
 CPart SurfacePart(const LayerStack& stack, const CDPoint& at, const char* reference)
@@ -130,6 +132,7 @@ protected:
             viaParts->NewPart(SurfacePart(b.GetLayerStack(), kU1, "U1"));
             viaParts->NewPart(SurfacePart(b.GetLayerStack(), kU2, "U2"));
             viaParts->NewPart(SurfacePart(b.GetLayerStack(), kU3, "U3"));
+            viaParts->NewPart(SurfacePart(b.GetLayerStack(), kU4, "U4"));
             viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR1, "R1", {kTop, kBottom}));
             viaParts->NewVia(kV1, 1, 0);
             viaParts->NewVia(kV2, 1, 0);
@@ -162,7 +165,7 @@ protected:
         ASSERT_EQ(BoardCount(), 1);
         ASSERT_NE(View(), nullptr);
         ASSERT_EQ(Doc()->Nets().IsNetsOn(), netsOn);
-        ASSERT_EQ(Doc()->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 4);
+        ASSERT_EQ(Doc()->GetBoard().GetBoardSheet(LAYER_MAX)->GetKindCount(KIND_PART), 5);
     }
 
     void TearDown() override

@@ -5,11 +5,16 @@
 #include "document/VELTADoc.h"
 #include "document/board/Board.h"
 #include "document/check/BoardConsistency.h"
+#include "document/drc/DesignRuleCheck.h"
+#include "document/drc/DrcSupport.h"
 #include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
 #include "model/geometry/DPoint.h"
+#include "model/items/Hole.h"
 #include "model/items/Part.h"
+#include "model/items/PartTerminalIds.h"
+#include "model/items/Ter.h"
 #include "model/sheet/Sheet.h"
 #include "tests/document/RoutedBoardFixture.h"
 
@@ -109,6 +114,88 @@ TEST_F(InnerLayerLinkTest, APartMovedOffItsInnerCopperAndBackIsLinkedAsARebuildL
     ASSERT_NO_FATAL_FAILURE(MovePart(*d, "U1", CDPoint(0, -30)));
     ExpectAsOpenedAfresh(*d, "moved back");
     EXPECT_EQ(BoardConsistency::RubberLineText(d->GetBoard()), routed);
+}
+
+// The terminals of the board's parts, one line each: the part, the number, the type word (net
+// condition and net-line mark) and how many groups link it.
+std::string Terminals(CVELTADoc& d)
+{
+    std::string text;
+    CSheet& parts = *d.GetBoard().GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = parts.GetFirstPartPos(); pos;) {
+        CPart* part = parts.GetNextPart(pos);
+        for (POSITION t = part->GetFirstTerPos(); t;) {
+            CTer* ter = part->GetNextTer(t);
+            int links = 0;
+            for (CTer::NetLinePos link = ter->GetFirstNetLinePos(); link; ++links)
+                ter->GetNextNetLine(link);
+            text += part->GetRefName() + "." + ter->GetNo() + " type " + std::to_string(ter->GetType()) + " links " +
+                    std::to_string(links) + "\n";
+        }
+    }
+    return text;
+}
+
+// The design rule check groups the copper its own way while it runs and then gives the board its
+// own ids back. Parts whose pads are drilled on the hole layer (the drills the board's, not the
+// part's) and reached by the inner track only: the check, which edits nothing, leaves their
+// terminals as the file gives them, linked as a rebuild links them, with nets on or off.
+TEST_F(InnerLayerLinkTest, TheDesignRuleCheckLeavesTheTerminalsOfDrilledPadsAsOpened)
+{
+    for (const bool nets : {true, false}) {
+        SCOPED_TRACE(nets ? "with nets" : "without nets");
+        {
+            auto d = NewBoard();
+            d->File().SetPathName(Cp(BoardFolder() / "b.vbd"), false);
+            AddPart(*d, "U1", 10, false);
+            AddPart(*d, "U2", 40, false);
+            AddPart(*d, "U3", 70, false);
+            // U1 and U2 through the board: a land on the solder side too, and the board's drill.
+            CSheet& parts = *d->GetBoard().GetBoardSheet(LAYER_MAX);
+            for (POSITION pos = parts.GetFirstPartPos(); pos;) {
+                CPart* part = parts.GetNextPart(pos);
+                if (part->GetRefName() == "U3")
+                    continue;
+                for (const double dx : {0.0, 5.0}) {
+                    const CDPoint at(part->GetOrg().x + dx, 10);
+                    part->NewLand(at, 6)->SetLayerNo(routed_board::kBottom);
+                    d->GetBoard().GetBoardSheet(routed_board::kHoles)->NewHole(at, 0.8, true, 0, 0, 0);
+                }
+                PartTerminalIds(*part).ReCalcTerID(&d->GetBoard());
+            }
+            CSheet* inner = d->GetBoard().GetBoardSheet(kInner);
+            inner->NewLine(CDPoint(10, 10), CDPoint(10, 3), 2, 0);
+            inner->NewLine(CDPoint(10, 3), CDPoint(40, 3), 2, 0);
+            inner->NewLine(CDPoint(40, 3), CDPoint(40, 10), 2, 0);
+            d->Nets().ReloadNetFile(true);
+            BoardConsistency::RebuildFromScratch(*d);
+            ASSERT_EQ(BoardConsistency(*d).Differences(), "");
+            Saved(*d);
+        }
+        const std::optional<ProjectWorkEntry> project = host.project;
+        if (!nets)
+            host.project = std::nullopt;
+        std::unique_ptr<CVELTADoc> d = Reopened();
+        host.project = project;
+        ASSERT_EQ(d->Nets().IsNetsOn(), nets);
+        ASSERT_EQ(BoardConsistency(*d).Differences(), "") << "as opened";
+        const std::string terminals = Terminals(*d);
+        const std::string before = Saved(*d);
+
+        host.drc = [](DrcChoice& choice) {
+            choice.copperMode = 1;
+            choice.layers.fill(1);
+            choice.copperClearance = 0.001;
+            choice.componentSide = choice.solderSide = 0;
+            choice.viewFiles = 0;
+        };
+        d->Drc().OnDesignRuleCheck();
+        host.drc = nullptr;
+
+        EXPECT_EQ(Terminals(*d), terminals);
+        EXPECT_EQ(BoardConsistency(*d).Differences(), "") << "after the check";
+        EXPECT_TRUE(Saved(*d) == before) << "the check changed the saved board";
+    }
 }
 
 } // namespace inner_layer_link

@@ -9,10 +9,10 @@
 // keeps. A copy whose lists differ in length (a fresh open drops an item) is a finding of its own,
 // and the item-by-item comparisons are left out then.
 //
-// Each live hole, via and land is the item its record reads back as: written as the file writes
-// it and as its item text (what a copy to the clipboard holds), the live item and the item read
-// back give the same bytes. The terminals' net ids, which the file does not hold, are compared
-// with the binding's of the rebuild.
+// Each live item of copper (texts aside), hole and via is the item its record reads back as:
+// written as the file writes it and, for holes, vias and lands, as its item text (what a copy to
+// the clipboard holds), the live item and the item read back give the same bytes. The terminals'
+// net ids, which the file does not hold, are compared with the binding's of the rebuild.
 
 #include "document/check/BoardConsistency.h"
 
@@ -169,11 +169,11 @@ std::vector<std::pair<CPart*, CHole*>> PartHolesOf(CSheet& viaParts)
     return holes;
 }
 
-// An item as the file writes it and as its item text gives it: the kinds whose record and item
-// text hold nothing but the item (holes, vias, lands). A text's record holds the extent it last
-// measured and a plain text's turret, which reading does not give back, and lines, arcs and
-// surfaces carry texts; a part's and a terminal's records hold the terminals' numbers, which
-// reading makes afresh: those kinds are left out. The item is a copy, which writing may change.
+// An item as the file writes it and, for holes, vias and lands, as its item text gives it (the
+// text of lines, arcs and surfaces carries their name texts). A text's record holds the extent it
+// last measured and a plain text's turret, which reading does not give back, and a part's and a
+// terminal's hold the terminals' numbers, which reading makes afresh: those kinds are left out.
+// The item is a copy, which writing may change.
 struct ItemRecord
 {
     std::string bytes;
@@ -200,7 +200,9 @@ ItemRecord RecordOf(CItemBase& item, Board& board)
                             land.Serialize(out, 0);
                             land.SerializeText(text);
                         },
-                        Ignore<CLine, CArc, CSur, CText, CTer, CPart>{},
+                        [&](CSur& sur) { sur.Serialize(out, 0, 1); },
+                        [&](OneOf<CLine, CArc> auto& copper) { copper.Serialize(out, 0); },
+                        Ignore<CText, CTer, CPart>{},
                     });
     record.bytes.assign(out.Data().begin(), out.Data().end());
     record.text.assign(text.Data().begin(), text.Data().end());
@@ -404,15 +406,15 @@ private:
                         continue;
                     const std::string where =
                         LayerName(layer) + ": " + Describe(*copy[i], kAllKinds[k].name, i) + ": ";
-                    if (a.text != b.text) {
-                        const auto [lineA, lineB] = FirstDifferentLine(a.text, b.text);
-                        found.Add(where + "its item text \"" + lineA + "\" reads back as \"" + lineB + "\"");
-                    } else {
+                    if (a.bytes != b.bytes) {
                         std::size_t at = 0;
                         while (at < a.bytes.size() && at < b.bytes.size() && a.bytes[at] == b.bytes[at])
                             ++at;
                         found.Add(where + platform::Format("its record (%zu bytes) reads back as another from byte %zu",
                                                            a.bytes.size(), at));
+                    } else {
+                        const auto [lineA, lineB] = FirstDifferentLine(a.text, b.text);
+                        found.Add(where + "its item text \"" + lineA + "\" reads back as \"" + lineB + "\"");
                     }
                 }
             }

@@ -309,6 +309,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Nth<CLine>(top, KIND_LINE, 2)->SetPlace(Nth<CLine>(top, KIND_LINE, 1)->GetPlace());
                   },
                   {"layer 0: lines #2 at (40.000, 6.500) stands after lines #1 at (25.000, 3.000) but was placed before it"}},
+        // A slot turned past a full turn: reading brings its angle back within one, so the
+        // record written again is another.
+        BrokenRow{"SlotTurnedBeyondAFullTurn",
+                  [](CVELTADoc& d) {
+                      CHole* slot = d.GetBoard().GetBoardSheet(kHoles)->NewHole(CDPoint(60, 60), 1.0, false, 3.0, 0.5, 0.5);
+                      ASSERT_NE(slot, nullptr);
+                      slot->SetAngle(0.5 + 2.0 * 3.14159265358979);
+                  },
+                  {"layer 2: holes #1 at (60.000, 60.000): its record (", "bytes) reads back as another from byte"}},
         // A round hole's angle is not in its record: the live hole holds what a fresh open reads.
         BrokenRow{"RoundHoleTurnedInMemoryOnly",
                   [](CVELTADoc& d) {

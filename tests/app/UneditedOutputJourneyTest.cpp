@@ -220,6 +220,10 @@ const Command kCommands[] = {
     {"DesignRuleCheck", "デザインルールチェック...",
      [](QDialog* d) { UneditedOutputJourneyTest::Press(d, CDialogBuilder::IdOk); }},
     {"PartList", "部品表作成...", [](QDialog* d) { UneditedOutputJourneyTest::Press(d, CDialogBuilder::IdOk); }},
+    // A board with nothing doubled: the clean-up finds nothing to take.
+    {"CleanUp", "重複整理...", [](QDialog* d) { UneditedOutputJourneyTest::Press(d, CDialogBuilder::IdOk); }},
+    {"PartManagerUnchanged", "部品管理...",
+     [](QDialog* d) { UneditedOutputJourneyTest::Press(d, CDialogBuilder::IdOk); }},
 };
 
 TEST_P(UneditedOutputJourneyTest, LeavesTheItemTextTheSavedBytesAndTheDerivedState)

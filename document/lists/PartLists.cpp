@@ -227,7 +227,7 @@ void PartLists::OnPartList()
         return;
 
     m_projectHost.Get()->SaveProjectBoards();
-    PlainPartList listed(m_board, m_parts);
+    const PlainPartList listed(m_board, m_parts);
     std::string folder = choice.baseFolder;
     if (choice.partList || choice.place || choice.bom) {
         m_parts.SortPartsByRef();

@@ -8,7 +8,7 @@
 
 #include <unordered_map>
 
-PlainPartList::PlainPartList(Board& board, class PlacedParts& parts) : m_board(board), m_parts(parts)
+PlainPartList::PlainPartList(Board& board, class PlacedParts& parts) : m_board(board)
 {
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
     for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
@@ -20,17 +20,12 @@ PlainPartList::PlainPartList(Board& board, class PlacedParts& parts) : m_board(b
         }
     }
     m_partList = m_board.GetPartList();
-    m_parts.BuildPartList(true);
+    parts.BuildPartList(true);
 }
 
 PlainPartList::~PlainPartList()
 {
     Restore();
-}
-
-void PlainPartList::Rebuild()
-{
-    m_parts.BuildPartList(true);
 }
 
 void PlainPartList::Restore()

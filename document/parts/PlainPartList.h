@@ -16,14 +16,13 @@ class PlacedParts;
 class PlainPartList
 {
 public:
-    // Keeps what the list's making clears, then makes it.
+    // Keeps what the list's making clears, then makes it. (The class named so: a free function of
+    // the model has the same name.)
     PlainPartList(Board& board, class PlacedParts& parts);
     PlainPartList(const PlainPartList&) = delete;
     PlainPartList& operator=(const PlainPartList&) = delete;
     ~PlainPartList();
 
-    // The plain list made again (an output that sorts it and wants it as made).
-    void Rebuild();
     // What was kept put back now, once (a command that edits after its dialog gives the board
     // back before it edits). A part no longer on the board is not looked at; the cached list then
     // goes, to be made again when next needed.
@@ -39,7 +38,6 @@ private:
     };
 
     Board& m_board;
-    class PlacedParts& m_parts; // named so: a free function of the model has the same name
     std::vector<Terminal> m_terminals;
     std::vector<CPart*> m_partList;
     bool m_restored = false;

@@ -757,7 +757,14 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
                                // it comes back with.
                                hole.ModifyType(item.GetType() & HOLE_THROUGH, HOLE_THROUGH);
                            },
-                           Ignore<CPart, CTer>{},
+                           // A part not placed is bound to no net, whatever its copy recorded.
+                           [](CPart& part) {
+                               if (part.IsPlaced())
+                                   return;
+                               for (POSITION pos = part.GetFirstTerPos(); pos;)
+                                   part.GetNextTer(pos)->SetNetID(0);
+                           },
+                           Ignore<CTer>{},
                        });
     return stored;
 }

@@ -18,6 +18,7 @@
 #include "document/host/ProjectHost.h"
 #include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
+#include "document/parts/PlainPartList.h"
 #include "document/select/Selection.h"
 #include "document/tables/OutputSections.h"
 #include "libui/DialogBuilder.h"
@@ -374,8 +375,8 @@ protected:
         choice.settings.drill.outputs = {"1:drill:check.drl:" + std::to_string(holeLayer + 1)};
         MakeCamRecords(choice);
         fs::remove(folder / "check.drl");
-        // As the command runs it: the placed parts listed first.
-        d.Parts().BuildPartList(true);
+        // As the command runs it: every placed part listed for the run, the board left as it was.
+        const PlainPartList listed(d.GetBoard(), d.Parts());
         RunCamOutput(d, 1, choice);
         return FileBytes(folder / "check.drl");
     }

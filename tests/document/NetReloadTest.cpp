@@ -532,10 +532,14 @@ protected:
                 return part;
         return nullptr;
     }
+    // The part dialog's change, made in place: as the dialog's part comes back to the board afresh,
+    // its terminals start bound to no net.
     static void Set(CPart* part, bool placed, const char* ref)
     {
         part->ModifyType(placed ? PART_PLACED : 0, PART_PLACED);
         part->SetRefName(ref);
+        for (POSITION pos = part->GetFirstTerPos(); pos;)
+            part->GetNextTer(pos)->SetNetID(0);
     }
     // GND joins U1.7 and U2.7: one line while U2 is placed under its name.
     static std::size_t Lines(bool placed, const char* ref)

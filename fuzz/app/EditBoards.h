@@ -2,6 +2,15 @@
 // The seed boards of the edit-sequence target, written once per process into the board folder
 // with the project's net list (edit.net), and the points of each that the commands click on: two
 // empty places, two corners round every item, and the corner and the centre of every item.
+//   0  small: two through-hole resistors routed on both sides through a via, a land, a text;
+//   1  every item kind on both wiring layers, four parts of every kind, routed;
+//   2  drilled: a through-hole part whose pads are drilled on the hole layer, free drilled pads,
+//      a via on one layer only, a via touching nothing, two identical vias and two identical
+//      parts at one place, a part not placed, a part on the solder side, an arc, a surface and a
+//      text on copper, and the design rule check's markers;
+//   3  four layers (its own settings file): SMD parts, a through-hole part drilled on the hole
+//      layer, tracks on both inner layers, through, blind and buried vias, a via touching nothing,
+//      an arc, a surface and a text on inner layers.
 
 #include "fuzz/core/FuzzTarget.h"
 #include "model/geometry/DPoint.h"
@@ -27,12 +36,14 @@ public:
     }
     // The point a byte picks.
     CDPoint Point(int board, std::uint8_t pick) const;
-    // The board folder's settings file as the master gives it: the commands that write their
-    // choices into it (the design rule check, the CAM output) leave nothing for the next run.
-    void RestoreSettings() const;
+    // The board folder's settings file as the board was made with (the master, or the four-layer
+    // board's): the commands that write their choices into it (the design rule check, the CAM
+    // output) leave nothing for the next run.
+    void RestoreSettings(int board) const;
 
 private:
     DocumentFolders& m_folders;
+    std::string m_fourLayerSettings;
     std::vector<std::string> m_files;
     std::vector<std::vector<CDPoint>> m_points;
 };

@@ -4,6 +4,7 @@
 #include "app/ViewDisplay.h"
 #include "document/cam/CamOutChoice.h"
 #include "model/net/NetDialect.h"
+#include "platform/Profile.h"
 
 namespace fuzz {
 
@@ -37,6 +38,8 @@ void EditHost::LayerChanged()
 
 std::optional<ProjectWorkEntry> EditHost::FindProjectWork(const std::string& name)
 {
+    if (!nets)
+        return std::nullopt;
     ProjectWorkEntry work;
     work.boardFile = name;
     work.netFile = "edit.net";
@@ -54,7 +57,17 @@ bool EditHost::RunDrcDialog(DrcChoice& choice)
 
 bool EditHost::RunCamOutDialog(CamOutChoice& choice)
 {
-    ChooseDrillOutput(choice);
+    if (camKind == 0) {
+        ChooseDrillOutput(choice);
+    } else {
+        // The photo entries of the board's settings as the dialog shows them; with both, the drill
+        // entries too (the command runs the photo output first).
+        choice.kind = 0;
+        choice.sameOut = camKind == 2;
+        MakeCamRecords(choice);
+    }
+    // The dialog keeps its "output both" choice for the command, which reads it from there.
+    platform::GetProfile().SetInt("CAMOut", "SameOut", choice.sameOut ? 1 : 0);
     return true;
 }
 

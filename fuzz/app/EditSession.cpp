@@ -14,13 +14,17 @@
 #include "document/parts/PartCommands.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
+#include "document/settings/OutputSettings.h"
 #include "document/tables/OutputSections.h"
 #include "document/text/TextSearch.h"
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "fuzz/app/EditBoards.h"
+#include "fuzz/app/EditCoverage.h"
 #include "fuzz/document/support/DocumentFuzz.h"
 #include "generated/CommandIds.h"
+#include "model/items/Part.h"
+#include "model/services/ItemDialogs.h"
 #include "platform/Archive.h"
 #include "platform/Profile.h"
 
@@ -28,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 namespace fuzz {
 
@@ -79,18 +84,44 @@ std::string ReadFile(const fs::path& path)
 
 } // namespace
 
-EditSession::EditSession(EditBoards& boards, int board, unsigned checks, bool trace)
+EditSession::EditSession(EditBoards& boards, int board, bool netsOff, unsigned checks, bool trace)
     : m_boards(boards), m_board(board), m_checks(checks), m_trace(trace),
       m_path(boards.Folders().BoardPath("work.vbd"))
 {
     const fs::path folder = boards.Folders().BoardFolder();
-    boards.RestoreSettings();
+    // What the last run wrote there (its saves, outputs and reports) goes: each run starts from
+    // the seed boards and the net list alone.
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("edit", 0) != 0)
+            fs::remove(entry.path(), ignored);
+    }
+    boards.RestoreSettings(board);
     fs::copy_file(folder / ("edit-" + std::to_string(board) + ".vbd"), folder / "work.vbd",
                   fs::copy_options::overwrite_existing);
+    m_host.nets = m_freshHost.nets = !netsOff;
+    m_dialogs.answer = true;
+    platform::GetProfile().SetInt("CAMOut", "SameOut", 0);
+    platform::GetProfile().SetInt("Find", "SelectItem", 1);
+    if (!Open())
+        return;
+    m_seedItems = ItemCount();
+    if (m_checks & (kUndo | kUnrecorded))
+        m_states[m_doc->Undo().CurrentGeneration()] = BoardBytes(*m_doc);
+}
+
+EditSession::~EditSession()
+{
+    Close();
+}
+
+bool EditSession::Open()
+{
     m_doc = std::make_unique<CVELTADoc>();
     m_doc->SetHost(&m_host);
     if (!m_doc->File().OnOpenDocument(m_path))
-        return;
+        return false;
     // A grid of a pixel, so that a click lands where the commands aim.
     Board& b = m_doc->GetBoard();
     tagGRID grid;
@@ -103,22 +134,106 @@ EditSession::EditSession(EditBoards& boards, int board, unsigned checks, bool tr
                                               m_doc->Undo(), m_doc->Snap());
     m_host.input = m_input.get();
     m_host.display = m_display.get();
-    m_surface.runCommand = [this](int id) { return id == ID_MODIFY && ViewCommand(id); };
-    m_dialogs.answer = true;
-    platform::GetProfile().SetInt("CAMOut", "SameOut", 0);
-    platform::GetProfile().SetInt("Find", "SelectItem", 1);
-    if (m_checks & (kUndo | kUnrecorded))
-        m_states[m_doc->Undo().CurrentGeneration()] = BoardBytes(*m_doc);
+    m_surface.runCommand = [this](int id) {
+        if (id != ID_MODIFY)
+            return false;
+        ViewCommand(id);
+        return true;
+    };
+    // The document's step check as the document installs it, counted.
+    m_doc->StepChecks().Install([this] {
+        // It looks at the board only when no selection holds items.
+        if (m_doc->Select().IsSelectionEmpty()) {
+            ++m_stepChecks;
+            m_stepCheckGeneration = m_doc->Undo().CurrentGeneration();
+        }
+        BoardConsistency::AfterStep(*m_doc);
+    });
+    return true;
 }
 
-EditSession::~EditSession()
+void EditSession::Close()
 {
+    m_surface.runCommand = nullptr;
     m_host.input = nullptr;
     m_host.display = nullptr;
     m_display.reset();
     m_input.reset();
-    m_doc->SetHost(nullptr);
+    if (m_doc)
+        m_doc->SetHost(nullptr);
     m_doc.reset();
+}
+
+void EditSession::Reopen()
+{
+    // Closing the window ends the command in progress; the board is saved, then opened again
+    // from its file, with an undo history of its own.
+    if (m_input->HoldsTakenItems() || m_input->m_bInputBusy || !m_doc->Select().IsSelectionEmpty())
+        Escape();
+    if (!m_doc->Select().IsSelectionEmpty())
+        m_input->EndCommand();
+    m_doc->File().DoFileSave();
+    // The board opened again is the fresh open of what was saved: it is held to the board as it
+    // was, as the fresh open after a save is.
+    const std::string before = m_checks & kFixedPoint ? BoardBytes(*m_doc) : std::string();
+    const std::string lines = m_checks & kFixedPoint ? BoardConsistency::RubberLineText(m_doc->GetBoard()) : std::string();
+    Close();
+    m_states.clear();
+    if (!Open())
+        return;
+    const std::string after = BoardBytes(*m_doc);
+    if (m_checks & (kUndo | kUnrecorded))
+        m_states[m_doc->Undo().CurrentGeneration()] = after;
+    if (m_checks & kFixedPoint) {
+        m_reopened = FirstDifference("the board's bytes and those of the board opened again", before, after);
+        if (m_reopened.empty())
+            m_reopened = TextDifference("the rubber lines before and after the board was opened again", lines,
+                                        BoardConsistency::RubberLineText(m_doc->GetBoard()));
+    }
+}
+
+bool EditSession::Idle()
+{
+    return !m_input->HoldsTakenItems() && !m_input->m_bInputBusy && m_doc->Select().IsSelectionEmpty();
+}
+
+int EditSession::ItemCount()
+{
+    int count = 0;
+    Board& board = m_doc->GetBoard();
+    for (int layer = 0; layer <= LAYER_MAX; ++layer) {
+        count += board.GetBoardSheet(layer)->GetItemCount();
+        if (const CSheet* selection = board.GetSelectionSheet(layer))
+            count += selection->GetItemCount();
+    }
+    return count;
+}
+
+bool EditSession::MayCopy()
+{
+    return ItemCount() <= kGrowthLimit * std::max(m_seedItems, 1);
+}
+
+std::string EditSession::PointsOf(const EditStep& s) const
+{
+    const auto text = [](const CDPoint& p) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f)", p.x, p.y);
+        return std::string(buffer);
+    };
+    switch (s.op) {
+    case EditOp::Click:
+        return text(Point(s.a, s.b));
+    case EditOp::Rectangle:
+        return text(Point(s.a, s.b)) + " to " + text(Point(s.c, s.d));
+    case EditOp::Move:
+    case EditOp::CopyMove:
+        return "base " + text(Point(s.a, 0x88));
+    case EditOp::Paste:
+        return text(Point(s.b, s.c));
+    default:
+        return "none";
+    }
 }
 
 CDPoint EditSession::Point(std::uint8_t pick, std::uint8_t offset) const
@@ -172,44 +287,69 @@ void EditSession::Escape()
 // The view's commands that the input machine and the keys send back to the view.
 bool EditSession::ViewCommand(int id)
 {
-    if (id != ID_MODIFY)
+    if (id != ID_MODIFY || m_input->m_bInputBusy || m_doc->Select().IsSelectionEmpty())
         return false;
-    if (!m_input->m_bInputBusy && !m_doc->Select().IsSelectionEmpty())
-        m_display->OnModify();
+    m_display->OnModify();
     return true;
 }
 
-void EditSession::NumericMove(const EditStep& s)
+void EditSession::PopUp()
 {
-    if (s.a & 1) {
-        // The pop-up: the right button at the cursor, then its entry.
-        const CPoint at = m_surface.BoardToDevice(m_input->m_ptCursor);
-        m_input->OnRButtonDown(MK_RBUTTON, at);
-        m_input->OnRButtonUp(0, at);
-    }
-    if (!m_input->CanFlipRotate())
-        return;
+    // The pop-up: the right button at the cursor, then its entry.
+    const CPoint at = m_surface.BoardToDevice(m_input->m_ptCursor);
+    m_input->OnRButtonDown(MK_RBUTTON, at);
+    m_input->OnRButtonUp(0, at);
+}
+
+bool EditSession::NumericMove(const EditStep& s)
+{
+    if (s.a & 1)
+        PopUp();
+    if (!m_input->CanFlipRotate() || (m_input->m_nCommand == kCopying && !MayCopy()))
+        return (s.a & 1) != 0;
     BoardInput::NumericMoveValues values;
     values.point = CDPoint(OffsetX(s.b), OffsetY(s.b));
     values.angleDeg = kEditAngles[s.c % 5];
     values.relative = (s.d & 1) != 0;
     values.repeat = (s.d >> 1) % 3 + 1;
     m_input->NumericMove(values);
+    return true;
 }
 
-void EditSession::Paste(const EditStep& s)
+bool EditSession::Paste(const EditStep& s)
 {
-    if (!m_input->CanPaste() || m_clipboard.empty())
-        return;
+    if (!m_input->CanPaste() || m_clipboard.empty() || !MayCopy())
+        return false;
     // Ctrl+V keeps the items' layers; Ctrl+Shift+V puts them on the current layer.
     if (!m_input->PasteText(m_clipboard, (s.a & 1) == 0))
-        return;
+        return true;
     m_input->m_ptCursor = m_input->m_ptCentre;
     if (s.d & 2)
-        return;
+        return true;
     const CDPoint to = Point(s.b, s.c);
     MoveMouse(to, 0);
     Click(to, s.d & 1 ? MK_CONTROL : 0);
+    return true;
+}
+
+bool EditSession::PartDialog(const EditStep& s)
+{
+    // The part dialog's check boxes as the user ticks them; several parts at once show a blank
+    // part, whose boxes the dialog packs elsewhere: those are left as they are.
+    m_dialogs.answer = true;
+    m_dialogs.onPart = [s](PartDialogData& data) {
+        if (data.multiple)
+            return;
+        if (s.a & 1)
+            data.part->ModifyType(data.part->IsPlaced() ? 0 : PART_PLACED, PART_PLACED);
+        if (s.a & 2)
+            data.part->ModifyType(data.part->IsPartSide() ? PART_OTHER_SIDE : 0, PART_OTHER_SIDE);
+    };
+    const bool ran = (s.b & 1) != 0 || ViewCommand(ID_MODIFY);
+    if (s.b & 1)
+        m_input->OnKeyDown('E', 0);
+    m_dialogs.onPart = nullptr;
+    return ran;
 }
 
 void EditSession::ChooseLayer(std::uint8_t pick)
@@ -219,24 +359,24 @@ void EditSession::ChooseLayer(std::uint8_t pick)
         m_doc->ToolBar().SelectLayer(layers[pick % layers.size()].second);
 }
 
-void EditSession::Perform(const EditStep& s)
+bool EditSession::Perform(const EditStep& s)
 {
     BoardInput& in = *m_input;
     switch (s.op) {
     case EditOp::Click:
         Click(Point(s.a, s.b), s.c & 1 ? MK_CONTROL : MK_SHIFT);
-        return;
+        return true;
     case EditOp::Rectangle:
         Drag(Point(s.a, s.b), Point(s.c, s.d));
-        return;
+        return true;
     case EditOp::SelectAll:
         in.OnSelectAll();
-        return;
+        return true;
     case EditOp::Move:
     case EditOp::CopyMove: {
-        if (!in.CanEditSelection())
-            return;
         const bool copy = s.op == EditOp::CopyMove;
+        if (!in.CanEditSelection() || ((copy || (s.c & 1)) && !MayCopy()))
+            return false;
         in.OnEditMove(copy ? ID_EDIT_DUPLICATE : ID_EDIT_MOVE);
         const CDPoint base = Point(s.a, 0x88);
         Click(base, 0);
@@ -246,91 +386,150 @@ void EditSession::Perform(const EditStep& s)
             MoveMouse(to, 0);
             Click(to, !copy && (s.c & 1) ? MK_CONTROL : 0);
         }
-        return;
+        return true;
     }
     case EditOp::NumericMove:
-        NumericMove(s);
-        return;
+        return NumericMove(s);
     case EditOp::Copy:
     case EditOp::Cut: {
         const bool cut = s.op == EditOp::Cut;
         const int command = in.m_nCommand;
         if (!in.CanEditSelection() || m_doc->Select().IsSelectionEmpty() ||
             !(command == kMoveBase || command == kCopyBase || (!cut && command == ID_ATTR_MOVE)))
-            return;
+            return false;
         m_clipboard = in.SelectionText();
         in.EndClipboardWrite(cut, true);
-        return;
+        return true;
     }
     case EditOp::Paste:
-        Paste(s);
-        return;
+        return Paste(s);
     case EditOp::Delete:
-        if (in.CanDeleteSelection())
-            in.DeleteSelection();
-        return;
+        if (!in.CanDeleteSelection())
+            return false;
+        in.DeleteSelection();
+        return true;
     case EditOp::Turn:
-        if (in.CanFlipRotate())
-            in.FlipRotate(s.a % 3 == 0 ? ID_ROTATE : s.a % 3 == 1 ? ID_FLIP_X : ID_FLIP_Y, (s.b & 1) != 0);
-        return;
+        if (!in.CanFlipRotate())
+            return false;
+        in.FlipRotate(s.a % 3 == 0 ? ID_ROTATE : s.a % 3 == 1 ? ID_FLIP_X : ID_FLIP_Y, (s.b & 1) != 0);
+        return true;
     case EditOp::ItemDialog:
         m_dialogs.answer = (s.a & 1) != 0;
         if (s.b & 1)
             in.OnKeyDown('E', 0);
-        else
-            ViewCommand(ID_MODIFY);
-        return;
+        else if (!ViewCommand(ID_MODIFY))
+            return false;
+        return true;
     case EditOp::Escape:
         Escape();
-        return;
+        return true;
     case EditOp::Undo:
-        if (m_doc->Undo().CanUndo())
-            m_doc->Undo().OnEditUndo();
-        return;
+        if (!m_doc->Undo().CanUndo())
+            return false;
+        m_doc->Undo().OnEditUndo();
+        return true;
     case EditOp::Redo:
-        if (m_doc->Undo().CanRedo())
-            m_doc->Undo().OnEditRedo();
-        return;
+        if (!m_doc->Undo().CanRedo())
+            return false;
+        m_doc->Undo().OnEditRedo();
+        return true;
     case EditOp::MergeSplit:
         ChooseLayer(s.a);
         if (m_doc->PartEdit().CanMergeSplitPart())
             m_doc->PartEdit().OnMergeSplitPart();
-        return;
+        return true;
     case EditOp::Find:
         platform::GetProfile().SetString("Find", "Find1", kFindTexts[s.a % std::size(kFindTexts)]);
         m_doc->TextFind().FindString(false);
-        return;
+        return true;
     case EditOp::NetRead:
         m_doc->Nets().ReloadNetFile(true);
-        return;
+        return true;
     case EditOp::RuleCheck:
         m_host.drcMode = s.a % 3;
         m_host.drcSides = (s.b & 1) != 0;
         m_doc->Drc().OnDesignRuleCheck();
-        return;
-    case EditOp::DrillOutput:
+        return true;
+    case EditOp::CamOutput:
+        m_host.camKind = s.a % 3;
         OnCamDataOutput(*m_doc);
-        return;
+        return true;
     case EditOp::ChooseLayer:
         ChooseLayer(s.a);
-        return;
+        return true;
     case EditOp::Save:
         m_doc->File().DoFileSave();
-        return;
+        return true;
+    case EditOp::PartDialog:
+        return PartDialog(s);
+    case EditOp::Explode:
+        if (s.a & 1)
+            PopUp();
+        else if (!m_doc->PartEdit().CanExplodePart())
+            return false;
+        if (m_doc->PartEdit().CanExplodePart())
+            m_doc->PartEdit().OnExplodePart();
+        return true;
+    case EditOp::Reopen:
+        Reopen();
+        return true;
     case EditOp::Count:
-        return;
+        return false;
     }
+    return false;
 }
 
 std::string EditSession::Run(const EditStep& step)
 {
     if (m_trace)
         std::fprintf(stderr, "  %s\n", DescribeEditStep(step).c_str());
-    Perform(step);
+    EditCoverage& coverage = EditCoverage::OfProcess();
+    std::uint64_t cells = EditCoverage::Cells(m_doc->GetBoard(), true);
+    if (EditCoverage::WorksOnWholeBoard(step.op))
+        cells |= EditCoverage::Cells(m_doc->GetBoard(), false);
+    const long stepChecks = m_stepChecks;
+    const bool idle = Idle();
+    const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
+    // A command whose menu entry is not enabled does nothing: nothing to check.
+    if (!Perform(step))
+        return {};
+    m_checkedBytes.reset();
+    if (!m_input)
+        return "the saved board does not open again";
+    if (!m_reopened.empty())
+        return std::exchange(m_reopened, std::string());
+    cells |= EditCoverage::Cells(m_doc->GetBoard(), true);
+    coverage.Add(step.op, cells);
+    if (m_trace) {
+        int selected = 0;
+        for (int layer = 0; layer <= LAYER_MAX; ++layer)
+            selected += m_doc->GetBoard().GetSelectionSheet(layer)->GetItemCount();
+        std::fprintf(stderr, "    (points %s; then layer %d current, %d items selected, command %d)\n",
+                     PointsOf(step).c_str(), m_doc->GetBoard().GetCurrentLayer(), selected, m_input->m_nCommand);
+    }
     // The view follows the nets once the edit has ended.
     if (m_doc->Select().IsSelectionEmpty())
         m_doc->Nets().FollowBoard();
-    return CheckStep(step.op == EditOp::Undo || step.op == EditOp::Redo);
+    // A click, a drag or Esc that found nothing to select or end recorded nothing and left nothing
+    // behind: the board is checked with the next step that does something, and at rest.
+    const bool gesture = step.op == EditOp::Click || step.op == EditOp::Rectangle || step.op == EditOp::Escape;
+    if (gesture && idle && Idle() && generation == m_doc->Undo().CurrentGeneration())
+        return {};
+    // The board written and opened afresh after the steps whose faults show there first.
+    bool freshOpen = false;
+    switch (step.op) {
+    case EditOp::Save:
+    case EditOp::MergeSplit:
+    case EditOp::Explode:
+    case EditOp::PartDialog:
+        freshOpen = true;
+        break;
+    default:
+        break;
+    }
+    const bool checked =
+        m_stepChecks != stepChecks && m_stepCheckGeneration == m_doc->Undo().CurrentGeneration();
+    return CheckStep(step.op == EditOp::Undo || step.op == EditOp::Redo, freshOpen, checked);
 }
 
 std::unique_ptr<CVELTADoc> EditSession::OpenFresh(const std::string& path)
@@ -367,17 +566,21 @@ std::string EditSession::FreshOpen(const std::string& bytes)
     return difference;
 }
 
-std::string EditSession::CheckStep(bool replay)
+std::string EditSession::CheckStep(bool replay, bool freshOpen, bool checked)
 {
     // A resting or moving selection holds items off the board: the board is checked once it ends.
     if (!m_doc->Select().IsSelectionEmpty() || m_input->m_bInputBusy)
         return {};
-    if (m_checks & kConsistency)
+    // The document's own step check, the same check, ran at the step's end (it reports itself).
+    if ((m_checks & kConsistency) && !checked)
         if (std::string found = BoardConsistency(*m_doc).Differences(); !found.empty())
             return "the board's derived state is not a rebuild's:\n" + found;
-    if (!(m_checks & (kUndo | kUnrecorded | kFixedPoint)))
+    if (!(m_checks & (kUndo | kUnrecorded | kFixedPoint))) {
+        m_checkedBytes = std::string();
         return {};
+    }
     const std::string bytes = BoardBytes(*m_doc);
+    m_checkedBytes = bytes;
     const std::uint64_t generation = m_doc->Undo().CurrentGeneration();
     const auto recorded = m_states.find(generation);
     if (recorded == m_states.end()) {
@@ -390,7 +593,7 @@ std::string EditSession::CheckStep(bool replay)
         // Where the check is off, the board as it is now stands for the step.
         recorded->second = bytes;
     }
-    return m_checks & kFixedPoint ? FreshOpen(bytes) : std::string();
+    return freshOpen && (m_checks & kFixedPoint) ? FreshOpen(bytes) : std::string();
 }
 
 std::string EditSession::DrillOutput(CVELTADoc& doc, const CamOutChoice& choice)
@@ -409,17 +612,22 @@ std::string EditSession::AtRest()
 {
     if (m_trace)
         std::fprintf(stderr, "  at rest: Esc, the board written, opened afresh and written again\n");
-    if (m_input->HoldsTakenItems() || m_input->m_bInputBusy || !m_doc->Select().IsSelectionEmpty())
+    if (m_input->HoldsTakenItems() || m_input->m_bInputBusy || !m_doc->Select().IsSelectionEmpty()) {
+        m_checkedBytes.reset();
         Escape();
+    }
     if (!m_doc->Select().IsSelectionEmpty())
         m_input->EndCommand();
     m_doc->Nets().FollowBoard();
-    if (std::string found = CheckStep(false); !found.empty())
-        return found;
+    // The board as the last step's checks left it needs no check again; the fresh open is the
+    // one below.
+    if (!m_checkedBytes)
+        if (std::string found = CheckStep(false, false); !found.empty())
+            return found;
     if (!(m_checks & (kFixedPoint | kRubberLines | kDrill)))
         return {};
     // What saving writes (the selection has ended), opened afresh as the user opens the file.
-    const std::string bytes = BoardBytes(*m_doc);
+    const std::string bytes = m_checkedBytes && !m_checkedBytes->empty() ? *m_checkedBytes : BoardBytes(*m_doc);
     std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
     if (!fresh)
         return "the saved board does not open";
@@ -433,7 +641,12 @@ std::string EditSession::AtRest()
     if (difference.empty() && (m_checks & kDrill)) {
         CamOutChoice choice;
         choice.boardFolder = m_boards.Folders().BoardFolderPath();
-        m_doc->OutputSettings().ReadCamOut(choice.settings);
+        // The board's CAM settings as its settings file gives them; the output command of a
+        // step writes back only the drill entries chosen below, so they are read once a board.
+        static std::map<int, tagCAMOUT> settings;
+        if (!settings.contains(m_board))
+            m_doc->OutputSettings().ReadCamOut(settings[m_board]);
+        choice.settings = settings[m_board];
         EditHost::ChooseDrillOutput(choice);
         difference =
             TextDifference("the drill output", DrillOutput(*m_doc, choice), DrillOutput(*fresh, choice));

@@ -1,6 +1,7 @@
 #include "fuzz/app/EditSteps.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace fuzz {
 
@@ -9,6 +10,7 @@ const char* const kFindTexts[6] = {"R1", "R2", "U1", "R100", "IC10", "A1"};
 namespace {
 
 constexpr const char* kEditTurns[3] = {"rotate", "flip X", "flip Y"};
+constexpr const char* kEditCamKinds[3] = {"the drill data", "the photo data", "the photo and drill data"};
 
 std::string Offset(std::uint8_t offset)
 {
@@ -40,6 +42,7 @@ EditInput DecodeEditInput(const std::uint8_t* data, std::size_t size)
     if (size == 0)
         return input;
     input.board = static_cast<std::uint8_t>(data[0] % kEditBoards);
+    input.netsOff = ((data[0] / kEditBoards) & 1) != 0;
     for (std::size_t at = 1; at + kEditStepBytes <= size && input.steps.size() < kMaxEditSteps;
          at += kEditStepBytes) {
         EditStep step;
@@ -55,7 +58,7 @@ EditInput DecodeEditInput(const std::uint8_t* data, std::size_t size)
 
 Bytes EncodeEditInput(const EditInput& input)
 {
-    Bytes bytes{input.board};
+    Bytes bytes{static_cast<std::uint8_t>(input.board + (input.netsOff ? kEditBoards : 0))};
     for (const EditStep& step : input.steps)
         bytes.insert(bytes.end(), {static_cast<std::uint8_t>(step.op), step.a, step.b, step.c, step.d});
     return bytes;
@@ -110,21 +113,46 @@ std::string DescribeEditStep(const EditStep& s)
         return "read the net list";
     case EditOp::RuleCheck:
         return "design rule check, copper mode " + std::to_string(s.a % 3) + (s.b & 1 ? ", both sides" : "");
-    case EditOp::DrillOutput:
-        return "drill output";
+    case EditOp::CamOutput:
+        return std::string("CAM output of ") + kEditCamKinds[s.a % 3];
     case EditOp::ChooseLayer:
         return "choose layer choice " + std::to_string(s.a);
     case EditOp::Save:
         return "Ctrl+S (save)";
+    case EditOp::PartDialog: {
+        std::string changes;
+        if (s.a & 1)
+            changes += ", placed state toggled";
+        if (s.a & 2)
+            changes += ", side toggled";
+        return std::string("part dialog by ") + (s.b & 1 ? "the key E" : "the menu") +
+               (changes.empty() ? ", unchanged" : changes) + ", OK";
+    }
+    case EditOp::Explode:
+        return "explode parts, Yes";
+    case EditOp::Reopen:
+        return "Ctrl+S, close, open the file again";
     case EditOp::Count:
         break;
     }
     return "?";
 }
 
+const char* EditOpName(EditOp op)
+{
+    constexpr const char* kNames[] = {"click",       "rectangle", "select all", "move",    "copy-move",
+                                      "numeric move", "copy",      "cut",        "paste",   "delete",
+                                      "turn",         "dialog",    "Esc",        "undo",    "redo",
+                                      "merge/split",  "find",      "net read",   "DRC",     "CAM output",
+                                      "layer",        "save",      "part dialog", "explode", "reopen"};
+    static_assert(std::size(kNames) == static_cast<std::size_t>(EditOp::Count));
+    const auto index = static_cast<std::size_t>(op);
+    return index < std::size(kNames) ? kNames[index] : "?";
+}
+
 std::string DescribeEditInput(const EditInput& input)
 {
-    std::string text = "board " + std::to_string(input.board) + "\n";
+    std::string text = "board " + std::to_string(input.board) + (input.netsOff ? " without its net list" : "") + "\n";
     int n = 0;
     for (const EditStep& step : input.steps)
         text += std::to_string(++n) + ". " + DescribeEditStep(step) + "\n";

@@ -1,7 +1,8 @@
 #pragma once
-// The input of the edit-sequence target: its first byte picks a seed board, then every five bytes
-// are one command of the user (the command, then four bytes the command reads as it says below).
-// Decoded on its own so that a kept input can be printed as the steps a developer replays by hand.
+// The input of the edit-sequence target: its first byte picks a seed board and whether the project
+// gives it its net list, then every five bytes are one command of the user (the command, then four
+// bytes the command reads as it says below). Decoded on its own so that a kept input can be printed
+// as the steps a developer replays by hand.
 
 #include "fuzz/core/FuzzTarget.h"
 
@@ -33,11 +34,17 @@ enum class EditOp : std::uint8_t
     Find,        // Ctrl+F with "select the items found": text a
     NetRead,     // the project's net list read again
     RuleCheck,   // デザインルールチェック, OK with copper mode a % 3
-    DrillOutput, // CAMデータ出力 of the drill data
+    CamOutput,   // CAMデータ出力: a % 3 the drill data, the photo data or both at once
     ChooseLayer, // the layer combo: layer a
     Save,        // Ctrl+S
+    PartDialog,  // 変更 on parts (b bit 0: by the key E): 配置状態 toggled (a bit 0), the side (a bit 1), OK
+    Explode,     // 部品分解 from the pop-up, answered Yes
+    Reopen,      // Ctrl+S, the window closed and the file opened again; the edits go on there
     Count
 };
+
+// The command's name in the coverage table.
+const char* EditOpName(EditOp op);
 
 struct EditStep
 {
@@ -48,11 +55,13 @@ struct EditStep
 struct EditInput
 {
     std::uint8_t board = 0;
+    // Opened without the project's net list: how a board opened from its file with nets off is.
+    bool netsOff = false;
     std::vector<EditStep> steps;
 };
 
-// The seed boards the first byte picks from.
-constexpr int kEditBoards = 2;
+// The seed boards the first byte picks from (byte % kEditBoards; the next bit up: nets off).
+constexpr int kEditBoards = 4;
 constexpr std::size_t kEditStepBytes = 5;
 // Longer inputs are cut: the checks after every step keep a run within a few milliseconds a step.
 constexpr std::size_t kMaxEditSteps = 24;

@@ -1,0 +1,58 @@
+// The fixed-count run of the edit-sequence target that every CI run makes: sequences generated from
+// a fixed random seed on every seed board, with and without its net list, each run with every
+// check (and the document's own step check) as the fuzz target runs it; the steps of the kinds of
+// fault still open are left out as there (fuzz/app/EditTargets.cpp). The cells of (command, layer
+// kind, item kind) the sequences exercised are printed at the end.
+
+#include "fuzz/app/EditCoverage.h"
+#include "fuzz/app/EditTargets.h"
+#include "platform/CheckFailure.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// About eighty seconds of a core of the sanitizer build (at some nineteen sequences a second).
+constexpr int kSequences = 1500;
+constexpr std::mt19937::result_type kSeed = 20261216;
+
+std::string Hex(const fuzz::Bytes& bytes)
+{
+    std::string text;
+    char digits[4];
+    for (const std::uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+
+TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
+{
+    std::vector<std::string> stepChecks;
+    platform::CheckFailure::SetHandler([&stepChecks](const std::string& text) { stepChecks.push_back(text); });
+    fuzz::Environment env;
+    std::mt19937 random(kSeed);
+    int failed = 0;
+    for (int n = 0; n < kSequences && failed < 3; ++n) {
+        unsigned checks = fuzz::EditChecksToRun();
+        const fuzz::EditInput input = fuzz::WithoutOpenFaults(fuzz::GenerateEditInput(random), checks);
+        stepChecks.clear();
+        const std::string found = fuzz::EditSequenceFinding(env, input, checks, false);
+        const std::string replay = "sequence " + std::to_string(n + 1) +
+                                   "; its input (for velta_fuzz_edit_sequence): " + Hex(fuzz::EncodeEditInput(input));
+        EXPECT_EQ(found, "") << replay;
+        EXPECT_TRUE(stepChecks.empty()) << stepChecks.front() << "\n"
+                                        << fuzz::DescribeEditInput(input) << replay;
+        failed += !found.empty() || !stepChecks.empty();
+    }
+    platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
+    std::printf("%s%s", fuzz::EditCoverage::OfProcess().Table().c_str(), fuzz::OpenFaultsText().c_str());
+}
+
+} // namespace

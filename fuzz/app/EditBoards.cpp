@@ -130,7 +130,8 @@ CPart SmdPart(Board& board, const CDPoint& at, const char* reference)
         const std::string number = std::to_string(pin + 1);
         part.NewTer(pad, CText(number.c_str(), pad, 0))->SetLayerNo(stack.partLayers[PL_TERM].layerA);
     }
-    part.NewLine(CDPoint(at.x - 1.0, at.y - 1.0), CDPoint(at.x + 3.0, at.y - 1.0), board.GetDefaultLineTurret(), 0)
+    part.NewLine(CDPoint(at.x - 1.0, at.y - 1.0), CDPoint(at.x + 3.0, at.y - 1.0),
+                 board.GetDefaultLineTurret(), 0)
         ->SetLayerNo(stack.partLayers[PL_SILKLINE].layerA);
     part.SetRefName(CText(reference, CDPoint(at.x, at.y + 1.5), 0));
     part.GetRefNameText()->SetLayerNo(stack.partLayers[PL_SILKTEXT].layerA);
@@ -143,7 +144,8 @@ void FreeDrilledPad(Board& board, const CDPoint& at)
 {
     for (const int side : {kEditTop, kEditBottom})
         board.GetBoardSheet(side)->NewLand(at, board.GetDefaultLandTurret());
-    board.GetBoardSheet(board.GetLayerStack().partLayers[PL_HOLE].layerA)->NewHole(at, 0.9, true, 0.0, 0.0, 0.0);
+    board.GetBoardSheet(board.GetLayerStack().partLayers[PL_HOLE].layerA)
+        ->NewHole(at, 0.9, true, 0.0, 0.0, 0.0);
 }
 
 // A small surface, an arc and a text on a copper layer.
@@ -185,7 +187,9 @@ void DrilledBoard(CVELTADoc& doc)
     CPart* solder = parts.NewPart(EditResistor(board, CDPoint(65, 40), "R6"));
     {
         FakeItemDialogs dialogs;
-        dialogs.onPart = [](PartDialogData& data) { data.part->ModifyType(PART_OTHER_SIDE, PART_OTHER_SIDE); };
+        dialogs.onPart = [](PartDialogData& data) {
+            data.part->ModifyType(PART_OTHER_SIDE, PART_OTHER_SIDE);
+        };
         PartEditor(*solder).EditPart(&board, false, false);
     }
     PartTerminalIds(*solder).ReCalcTerID(&board);
@@ -276,7 +280,8 @@ std::vector<CDPoint> PointsOf(CVELTADoc& doc)
 } // namespace
 
 EditBoards::EditBoards(Environment& env)
-    : m_folders(env.Attached<DocumentFolders>()), m_fourLayerSettings(env.WriteFile("velta-4.bpf", FourLayerSettings()))
+    : m_folders(env.Attached<DocumentFolders>()),
+      m_fourLayerSettings(env.WriteFile("velta-4.bpf", FourLayerSettings()))
 {
     env.WriteFile("board/edit.net", kEditNetList);
     for (int board = 0; board < kEditBoards; ++board) {
@@ -309,8 +314,9 @@ CDPoint EditBoards::Point(int board, std::uint8_t pick) const
 
 void EditBoards::RestoreSettings(int board) const
 {
-    const std::filesystem::path from = board == 3 ? std::filesystem::path(m_fourLayerSettings)
-                                                  : std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
+    const std::filesystem::path from =
+        board == 3 ? std::filesystem::path(m_fourLayerSettings)
+                   : std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
     std::filesystem::copy_file(from, m_folders.BoardFolder() / "velta.bpf",
                                std::filesystem::copy_options::overwrite_existing);
 }

@@ -88,8 +88,9 @@ int EditCoverage::CellCount() const
 
 std::string EditCoverage::Table() const
 {
-    std::string table = "edit-sequence cells exercised, per command and layer kind the item kinds (L line, D land, "
-                        "P part, A arc, V via, T text, H hole, S surface, R terminal):\n";
+    std::string table =
+        "edit-sequence cells exercised, per command and layer kind the item kinds (L line, D land, "
+        "P part, A arc, V via, T text, H hole, S surface, R terminal):\n";
     char line[160];
     std::snprintf(line, sizeof line, "%-13s %8s", "command", "runs");
     table += line;

@@ -176,7 +176,8 @@ void EditSession::Reopen()
     // The board opened again is the fresh open of what was saved: it is held to the board as it
     // was, as the fresh open after a save is.
     const std::string before = m_checks & kFixedPoint ? BoardBytes(*m_doc) : std::string();
-    const std::string lines = m_checks & kFixedPoint ? BoardConsistency::RubberLineText(m_doc->GetBoard()) : std::string();
+    const std::string lines =
+        m_checks & kFixedPoint ? BoardConsistency::RubberLineText(m_doc->GetBoard()) : std::string();
     Close();
     m_states.clear();
     if (!Open())
@@ -505,14 +506,16 @@ std::string EditSession::Run(const EditStep& step)
         for (int layer = 0; layer <= LAYER_MAX; ++layer)
             selected += m_doc->GetBoard().GetSelectionSheet(layer)->GetItemCount();
         std::fprintf(stderr, "    (points %s; then layer %d current, %d items selected, command %d)\n",
-                     PointsOf(step).c_str(), m_doc->GetBoard().GetCurrentLayer(), selected, m_input->m_nCommand);
+                     PointsOf(step).c_str(), m_doc->GetBoard().GetCurrentLayer(), selected,
+                     m_input->m_nCommand);
     }
     // The view follows the nets once the edit has ended.
     if (m_doc->Select().IsSelectionEmpty())
         m_doc->Nets().FollowBoard();
     // A click, a drag or Esc that found nothing to select or end recorded nothing and left nothing
     // behind: the board is checked with the next step that does something, and at rest.
-    const bool gesture = step.op == EditOp::Click || step.op == EditOp::Rectangle || step.op == EditOp::Escape;
+    const bool gesture =
+        step.op == EditOp::Click || step.op == EditOp::Rectangle || step.op == EditOp::Escape;
     if (gesture && idle && Idle() && generation == m_doc->Undo().CurrentGeneration())
         return {};
     // The board written and opened afresh after the steps whose faults show there first.
@@ -627,7 +630,8 @@ std::string EditSession::AtRest()
     if (!(m_checks & (kFixedPoint | kRubberLines | kDrill)))
         return {};
     // What saving writes (the selection has ended), opened afresh as the user opens the file.
-    const std::string bytes = m_checkedBytes && !m_checkedBytes->empty() ? *m_checkedBytes : BoardBytes(*m_doc);
+    const std::string bytes =
+        m_checkedBytes && !m_checkedBytes->empty() ? *m_checkedBytes : BoardBytes(*m_doc);
     std::unique_ptr<CVELTADoc> fresh = OpenBytes(bytes);
     if (!fresh)
         return "the saved board does not open";

@@ -35,7 +35,10 @@ public:
     enum Check : unsigned
     {
         // After every step and at rest the board's derived state (ids, copper groups, terminal
-        // links, marks, rubber lines) is what a rebuild from scratch makes of its items.
+        // links, marks, rubber lines) is what a rebuild from scratch makes of its items. Where the
+        // document's own step check saw the step's end, it is not run again; a command that was
+        // not enabled, and a click, drag or Esc that selected and ended nothing, left the board as
+        // it was (the next step's check sees it).
         kConsistency = 1,
         // At rest the rubber lines are those of the fresh open.
         kRubberLines = 2,

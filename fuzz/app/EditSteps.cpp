@@ -140,10 +140,10 @@ std::string DescribeEditStep(const EditStep& s)
 
 const char* EditOpName(EditOp op)
 {
-    constexpr const char* kNames[] = {"click",       "rectangle", "select all", "move",    "copy-move",
-                                      "numeric move", "copy",      "cut",        "paste",   "delete",
-                                      "turn",         "dialog",    "Esc",        "undo",    "redo",
-                                      "merge/split",  "find",      "net read",   "DRC",     "CAM output",
+    constexpr const char* kNames[] = {"click",        "rectangle", "select all",  "move",    "copy-move",
+                                      "numeric move", "copy",      "cut",         "paste",   "delete",
+                                      "turn",         "dialog",    "Esc",         "undo",    "redo",
+                                      "merge/split",  "find",      "net read",    "DRC",     "CAM output",
                                       "layer",        "save",      "part dialog", "explode", "reopen"};
     static_assert(std::size(kNames) == static_cast<std::size_t>(EditOp::Count));
     const auto index = static_cast<std::size_t>(op);
@@ -152,7 +152,8 @@ const char* EditOpName(EditOp op)
 
 std::string DescribeEditInput(const EditInput& input)
 {
-    std::string text = "board " + std::to_string(input.board) + (input.netsOff ? " without its net list" : "") + "\n";
+    std::string text =
+        "board " + std::to_string(input.board) + (input.netsOff ? " without its net list" : "") + "\n";
     int n = 0;
     for (const EditStep& step : input.steps)
         text += std::to_string(++n) + ". " + DescribeEditStep(step) + "\n";

@@ -37,9 +37,9 @@ enum class EditOp : std::uint8_t
     CamOutput,   // CAMデータ出力: a % 3 the drill data, the photo data or both at once
     ChooseLayer, // the layer combo: layer a
     Save,        // Ctrl+S
-    PartDialog,  // 変更 on parts (b bit 0: by the key E): 配置状態 toggled (a bit 0), the side (a bit 1), OK
-    Explode,     // 部品分解 from the pop-up, answered Yes
-    Reopen,      // Ctrl+S, the window closed and the file opened again; the edits go on there
+    PartDialog, // 変更 on parts (b bit 0: by the key E): 配置状態 toggled (a bit 0), the side (a bit 1), OK
+    Explode, // 部品分解 from the pop-up, answered Yes
+    Reopen,  // Ctrl+S, the window closed and the file opened again; the edits go on there
     Count
 };
 

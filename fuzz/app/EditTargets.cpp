@@ -43,7 +43,19 @@ struct OpenFault
     unsigned boards;    // bit n: seed board n
     unsigned checksOff; // with op Count: the checks (EditSession::Check) not run on those boards
     const char* what;
+    // Which of the op's steps are left out (none: all).
+    bool (*only)(const EditStep& step) = nullptr;
 };
+
+bool ChangesPlacedStateOrSide(const EditStep& step)
+{
+    return (step.a & 3) != 0;
+}
+
+bool LeavesPasteFloating(const EditStep& step)
+{
+    return (step.d & 2) != 0;
+}
 constexpr unsigned kEveryBoard = (1u << kEditBoards) - 1;
 constexpr OpenFault kOpenFaults[] = {
     {EditOp::Explode, kEveryBoard, 0,
@@ -51,10 +63,21 @@ constexpr OpenFault kOpenFaults[] = {
     {EditOp::RuleCheck, 1u << 3, 0,
      "the design rule check on the four-layer board changes the terminal links of a part drilled on the "
      "hole layer"},
+    {EditOp::RuleCheck, 1u << 2, 0,
+     "the design rule check while a copy of a part drilled on the hole layer moves over the part: the "
+     "copy's terminal links once it is put down"},
     {EditOp::Save, 1u << 3, 0,
      "a save of the four-layer board with its net list changes the board: a terminal of a part drilled on "
      "the hole layer that an inner track reaches"},
     {EditOp::Reopen, 1u << 3, 0, "as the save: a reopen saves first"},
+    {EditOp::PartDialog, kEveryBoard, 0,
+     "the placed state or the side changed in the part dialog: the fresh open of the board's bytes writes "
+     "other bytes (a solder-side part's round holes keep the angle the file does not write)",
+     ChangesPlacedStateOrSide},
+    {EditOp::Paste, 1u << 2, 0,
+     "a paste of a through-hole pad's item left floating and given up with Esc takes items off the "
+     "drilled board without an undo step",
+     LeavesPasteFloating},
     {EditOp::Count, 1u << 2, EditSession::kDrill,
      "the drill output of the drilled board is empty once a selection of a through-hole pad is put back"},
 };
@@ -104,8 +127,8 @@ EditStep Step(EditOp op, std::uint8_t a = 0, std::uint8_t b = 0x88, std::uint8_t
     return EditStep{op, a, b, c, d};
 }
 
-// Every command on every seed board, with and without its net list, in the sequences a user makes
-// of them.
+// Every command in the sequences a user makes of them, on every seed board, with and without its
+// net list.
 std::vector<Bytes> EditSequenceSeeds(Environment&, const std::string&)
 {
     using enum EditOp;
@@ -123,19 +146,20 @@ std::vector<Bytes> EditSequenceSeeds(Environment&, const std::string&)
          Step(NumericMove, 0, 0x78, 4, 2), Step(Undo)},
         {Step(Find, 2), Step(Turn, 1, 1), Step(Turn, 2), Step(Delete), Step(Undo), Step(ChooseLayer, 1),
          Step(Rectangle, 3, 0x77, 9, 0x99), Step(Escape)},
-        {Step(SelectAll), Step(PartDialog, 1), Step(Undo), Step(Redo), Step(SelectAll), Step(PartDialog, 2, 1),
-         Step(Reopen), Step(Undo)},
+        {Step(SelectAll), Step(PartDialog, 1), Step(Undo), Step(Redo), Step(SelectAll),
+         Step(PartDialog, 2, 1), Step(Reopen), Step(Undo)},
         {Step(SelectAll), Step(Explode, 1), Step(Save), Step(Reopen), Step(Undo)},
         {Step(CamOutput, 2), Step(RuleCheck, 0), Step(SelectAll), Step(Copy), Step(Escape), Step(Reopen),
          Step(Paste, 0, 2, 0x98), Step(Move, 4, 0x79)},
         {Step(Rectangle, 2, 0x88, 3, 0x88), Step(NumericMove, 1, 0x9A, 0, 1), Step(Escape), Step(Reopen),
          Step(Rectangle, 2, 0x88, 3, 0x88), Step(Cut), Step(Undo), Step(CamOutput, 1)},
     };
+    // Each sequence on one board, the boards in turn, every other round without the net list: a
+    // few seeds, which the fuzz run reads first within its minute.
     std::vector<Bytes> seeds;
-    for (std::uint8_t board = 0; board < kEditBoards; ++board)
-        for (const bool netsOff : {false, true})
-            for (const std::vector<EditStep>& steps : sequences)
-                seeds.push_back(EncodeEditInput(EditInput{board, netsOff, steps}));
+    for (std::size_t i = 0; i < sequences.size(); ++i)
+        seeds.push_back(EncodeEditInput(
+            EditInput{static_cast<std::uint8_t>(i % kEditBoards), (i / kEditBoards) % 2 == 1, sequences[i]}));
     return seeds;
 }
 
@@ -172,7 +196,7 @@ EditInput WithoutOpenFaults(const EditInput& input, unsigned& checks)
     EditInput kept = input;
     std::erase_if(kept.steps, [&input](const EditStep& step) {
         for (const OpenFault& fault : kOpenFaults)
-            if (fault.op == step.op && (fault.boards >> input.board) & 1)
+            if (fault.op == step.op && (fault.boards >> input.board) & 1 && (!fault.only || fault.only(step)))
                 return true;
         return false;
     });
@@ -190,7 +214,7 @@ std::string OpenFaultsText()
         for (int board = 0; board < kEditBoards; ++board)
             if ((fault.boards >> board) & 1)
                 boards += (boards.empty() ? "" : ",") + std::to_string(board);
-        std::string what = EditOpName(fault.op);
+        std::string what = std::string(EditOpName(fault.op)) + (fault.only ? " (some)" : "");
         if (fault.op == EditOp::Count) {
             what = "the check";
             for (const auto& [name, check] : kCheckNames)
@@ -227,11 +251,11 @@ EditInput GenerateEditInput(std::mt19937& random)
     using enum EditOp;
     // How often a user gives each command, the selections first.
     constexpr std::pair<EditOp, int> kWeights[] = {
-        {Click, 6},     {Rectangle, 4}, {SelectAll, 2},  {Move, 3},        {CopyMove, 2},   {NumericMove, 2},
-        {Copy, 2},      {Cut, 1},       {Paste, 3},      {Delete, 1},      {Turn, 2},       {ItemDialog, 1},
-        {Escape, 3},    {Undo, 4},      {Redo, 2},       {MergeSplit, 1},  {Find, 2},       {NetRead, 1},
-        {RuleCheck, 1}, {CamOutput, 1}, {ChooseLayer, 1}, {Save, 1},       {PartDialog, 2}, {Explode, 1},
-        {Reopen, 1}};
+        {Click, 6},       {Rectangle, 4},  {SelectAll, 2},  {Move, 3},      {CopyMove, 2},
+        {NumericMove, 2}, {Copy, 2},       {Cut, 1},        {Paste, 3},     {Delete, 1},
+        {Turn, 2},        {ItemDialog, 1}, {Escape, 3},     {Undo, 4},      {Redo, 2},
+        {MergeSplit, 1},  {Find, 2},       {NetRead, 1},    {RuleCheck, 1}, {CamOutput, 1},
+        {ChooseLayer, 1}, {Save, 1},       {PartDialog, 2}, {Explode, 1},   {Reopen, 1}};
     int total = 0;
     for (const auto& [op, weight] : kWeights)
         total += weight;

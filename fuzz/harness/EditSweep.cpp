@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     }
     std::setlocale(LC_ALL, "C");
     const long count = std::strtol(argv[1], nullptr, 10);
-    std::mt19937 random(argc > 2 ? static_cast<std::mt19937::result_type>(std::strtoul(argv[2], nullptr, 10)) : 1);
+    std::mt19937 random(argc > 2 ? static_cast<std::mt19937::result_type>(std::strtoul(argv[2], nullptr, 10))
+                                 : 1);
     const std::string folder = argc > 3 ? argv[3] : "";
     // VELTA_EDIT_SWEEP_BOARD=<n> runs every sequence on that seed board (to time one board).
     const char* only = std::getenv("VELTA_EDIT_SWEEP_BOARD");
@@ -65,8 +66,8 @@ int main(int argc, char** argv)
             ++findings;
             std::fprintf(stderr, "ERROR: edit sequence %ld of the sweep: %s", n + 1, found.c_str());
             const fuzz::Bytes bytes = fuzz::EncodeEditInput(input);
-            const std::string file =
-                folder.empty() ? std::string("edit-sweep-finding") : folder + "/finding-" + std::to_string(n + 1);
+            const std::string file = folder.empty() ? std::string("edit-sweep-finding")
+                                                    : folder + "/finding-" + std::to_string(n + 1);
             if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
                 std::fwrite(bytes.data(), 1, bytes.size(), out);
                 std::fclose(out);
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = fuzz::ProcessCpuSeconds() - cpuBefore;
     std::printf("%s%s%ld sequences in %.1f s (%.1f s of a core, %.1f sequences a second)\n",
-                fuzz::EditCoverage::OfProcess().Table().c_str(), fuzz::OpenFaultsText().c_str(), count, seconds, cpu, count / std::max(cpu, 1e-9));
+                fuzz::EditCoverage::OfProcess().Table().c_str(), fuzz::OpenFaultsText().c_str(), count,
+                seconds, cpu, count / std::max(cpu, 1e-9));
     if (findings > 0)
         std::printf("%ld findings\n", findings);
     return findings > 0 ? 1 : 0;

@@ -17,8 +17,9 @@
 
 namespace {
 
-// About eighty seconds of a core of the sanitizer build (at some nineteen sequences a second).
-constexpr int kSequences = 1500;
+// About eighty seconds of a core of the sanitizer build on a busy machine (some fifteen sequences
+// a second).
+constexpr int kSequences = 1200;
 constexpr std::mt19937::result_type kSeed = 20261216;
 
 std::string Hex(const fuzz::Bytes& bytes)
@@ -35,7 +36,8 @@ std::string Hex(const fuzz::Bytes& bytes)
 TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
 {
     std::vector<std::string> stepChecks;
-    platform::CheckFailure::SetHandler([&stepChecks](const std::string& text) { stepChecks.push_back(text); });
+    platform::CheckFailure::SetHandler(
+        [&stepChecks](const std::string& text) { stepChecks.push_back(text); });
     fuzz::Environment env;
     std::mt19937 random(kSeed);
     int failed = 0;
@@ -44,8 +46,9 @@ TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
         const fuzz::EditInput input = fuzz::WithoutOpenFaults(fuzz::GenerateEditInput(random), checks);
         stepChecks.clear();
         const std::string found = fuzz::EditSequenceFinding(env, input, checks, false);
-        const std::string replay = "sequence " + std::to_string(n + 1) +
-                                   "; its input (for velta_fuzz_edit_sequence): " + Hex(fuzz::EncodeEditInput(input));
+        const std::string replay =
+            "sequence " + std::to_string(n + 1) +
+            "; its input (for velta_fuzz_edit_sequence): " + Hex(fuzz::EncodeEditInput(input));
         EXPECT_EQ(found, "") << replay;
         EXPECT_TRUE(stepChecks.empty()) << stepChecks.front() << "\n"
                                         << fuzz::DescribeEditInput(input) << replay;

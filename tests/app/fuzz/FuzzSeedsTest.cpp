@@ -1,18 +1,25 @@
 // The seeds of the application's fuzz targets hold what they are meant to: Gerber and drill files
 // of every form the CAM output writes, each read back into items, the aperture and tool lists it
 // writes, the clipboard text of a board of every item kind, the installed report template with
-// both report sections, and a single-instance message of every code.
+// both report sections, a single-instance message of every code, and the edit-sequence target's
+// seed boards with the items of every kind they are made for.
 
 #include "app/InstanceMessage.h"
 #include "cam/ReportTemplate.h"
 #include "document/cam/CamTables.h"
+#include "document/file/DocumentFile.h"
 #include "document/holes/HoleList.h"
 #include "fuzz/app/AppTargets.h"
+#include "fuzz/app/EditBoards.h"
+#include "fuzz/app/EditCoverage.h"
 #include "fuzz/core/FuzzItems.h"
+#include "fuzz/document/support/DocumentFuzz.h"
 #include "model/sheet/Sheet.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -93,6 +100,56 @@ TEST_F(FuzzSeedsTest, TheInstanceMessageSeedsAreCompleteMessagesOfEveryCode)
         codes.insert(message.code);
     }
     EXPECT_EQ(codes, (std::set<int>{COPYDATA_PING, COPYDATA_PROJECT, COPYDATA_OPEN, COPYDATA_COMMAND}));
+}
+
+// The seed boards of the edit-sequence target, opened from their files as the target opens them,
+// hold the item kinds on the kinds of layer each is made for.
+TEST_F(FuzzSeedsTest, TheEditBoardsHoldTheKindsTheyAreMadeFor)
+{
+    using fuzz::EditCoverage;
+    const auto cell = [](int kind, int layerKind) {
+        return std::uint64_t{1} << (std::countr_zero(static_cast<unsigned>(kind)) *
+                                        EditCoverage::kLayerKinds +
+                                    layerKind);
+    };
+    struct Row
+    {
+        int board;
+        std::uint64_t cells;
+    };
+    const Row rows[] = {
+        {0, cell(KIND_LINE, EditCoverage::kOuter) | cell(KIND_PART, EditCoverage::kViaPart) |
+                cell(KIND_VIA, EditCoverage::kViaPart)},
+        {1, cell(KIND_SUR, EditCoverage::kOuter) | cell(KIND_TER, EditCoverage::kOuter) |
+                cell(KIND_HOLE, EditCoverage::kOuter)},
+        // Drills of the hole layer, copper shapes and the design rule check's markers.
+        {2, cell(KIND_HOLE, EditCoverage::kHoleLayer) | cell(KIND_SUR, EditCoverage::kOuter) |
+                cell(KIND_ARC, EditCoverage::kOuter) | cell(KIND_TEXT, EditCoverage::kOuter) |
+                cell(KIND_VIA, EditCoverage::kViaPart) | cell(KIND_PART, EditCoverage::kViaPart)},
+        // Tracks and shapes on the inner layers.
+        {3, cell(KIND_LINE, EditCoverage::kInner) | cell(KIND_SUR, EditCoverage::kInner) |
+                cell(KIND_ARC, EditCoverage::kInner) | cell(KIND_TEXT, EditCoverage::kInner) |
+                cell(KIND_HOLE, EditCoverage::kHoleLayer)},
+    };
+    fuzz::EditBoards& boards = env.Attached<fuzz::EditBoards>();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.board);
+        boards.RestoreSettings(row.board);
+        auto doc = std::make_unique<CVELTADoc>();
+        doc->SetHost(&boards.Folders().host);
+        ASSERT_TRUE(doc->File().OnOpenDocument(boards.File(row.board)));
+        EXPECT_EQ(EditCoverage::Cells(doc->GetBoard(), false) & row.cells, row.cells);
+        doc->SetHost(nullptr);
+    }
+    boards.RestoreSettings(0);
+    // The four-layer board reads its own settings: four wiring layers.
+    boards.RestoreSettings(3);
+    auto four = std::make_unique<CVELTADoc>();
+    four->SetHost(&boards.Folders().host);
+    ASSERT_TRUE(four->File().OnOpenDocument(boards.File(3)));
+    EXPECT_EQ(four->GetBoard().GetLayerStack().wireLayers.size(), 4u);
+    four->SetHost(nullptr);
+    boards.RestoreSettings(0);
 }
 
 } // namespace

@@ -60,12 +60,6 @@ constexpr unsigned kEveryBoard = (1u << kEditBoards) - 1;
 constexpr OpenFault kOpenFaults[] = {
     {EditOp::Explode, kEveryBoard, 0,
      "an exploded part's free terminals: the fresh open of the board's bytes writes other bytes"},
-    {EditOp::RuleCheck, 1u << 3, 0,
-     "the design rule check on the four-layer board changes the terminal links of a part drilled on the "
-     "hole layer"},
-    {EditOp::RuleCheck, 1u << 2, 0,
-     "the design rule check while a copy of a part drilled on the hole layer moves over the part: the "
-     "copy's terminal links once it is put down"},
     {EditOp::Save, 1u << 3, 0,
      "a save of the four-layer board with its net list changes the board: a terminal of a part drilled on "
      "the hole layer that an inner track reaches"},

@@ -238,6 +238,18 @@ void CheckRules(CVELTADoc& doc)
     doc.SetHost(nullptr);
 }
 
+// The board opened with the project's net list and saved, as a user's board is: the file carries
+// the ids, copper groups and links the nets gave, which a board opened without them keeps.
+void SaveWithNets(const std::string& file)
+{
+    EditHost host;
+    CVELTADoc doc;
+    doc.SetHost(&host);
+    if (doc.File().OnOpenDocument(file))
+        doc.File().OnSaveDocument(file);
+    doc.SetHost(nullptr);
+}
+
 std::string FourLayerSettings()
 {
     const Bytes master = FileBytes(std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf");
@@ -302,6 +314,7 @@ EditBoards::EditBoards(Environment& env)
             CheckRules(*doc);
         m_points.push_back(PointsOf(*doc));
         doc->File().OnSaveDocument(m_files.back());
+        SaveWithNets(m_files.back());
     }
     RestoreSettings(0);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The seed boards of the edit-sequence target, written once per process into the board folder
-// with the project's net list (edit.net), and the points of each that the commands click on: two
-// empty places, two corners round every item, and the corner and the centre of every item.
+// with the project's net list (edit.net), each saved once opened with it (so that its file holds
+// the ids and groups the nets gave, as a user's does), and the points of each that the commands
+// click on: two empty places, two corners round every item, and the corner and the centre of
+// every item.
 //   0  small: two through-hole resistors routed on both sides through a via, a land, a text;
 //   1  every item kind on both wiring layers, four parts of every kind, routed;
 //   2  drilled: a through-hole part whose pads are drilled on the hole layer, free drilled pads,

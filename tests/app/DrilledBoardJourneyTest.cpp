@@ -48,7 +48,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,17 +84,7 @@ const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1
 using testing_support::FileBytes;
 
 // Where two saved boards part, for the failure message.
-std::string Difference(const std::string& a, const std::string& b)
-{
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    if (at == a.size() && at == b.size())
-        return "the same";
-    std::ostringstream out;
-    out << "sizes " << a.size() << " and " << b.size() << ", first difference at byte " << at;
-    return out.str();
-}
+const auto Difference = testing_support::BytesDifference;
 
 // A pad drilled on the hole layer: a land on each side and a plated drill, none of a part.
 void DrilledPad(Board& b, const CDPoint& at)
@@ -227,6 +216,16 @@ public:
     {
         ClickAt(CDPoint(at.x + 2.54, at.y + 1.27), Qt::LeftButton, Qt::ControlModifier);
         ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the part is not picked";
+    }
+    // R1 copied (Ctrl+C); R2 picked and the copy pasted over that selection (Ctrl+V), dropped, Esc.
+    void PasteR1OverR2()
+    {
+        PickPart(kR1);
+        Key(Qt::Key_C, Qt::ControlModifier);
+        PickPart(kR2);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        ClickAt(kEmpty);
+        Escape();
     }
     // A command of the pop-up the right button opens over a point.
     void Popup(const CDPoint& at, const char* label)
@@ -520,23 +519,13 @@ const Steps kSteps[] = {
     // R1 copied; R2 picked, the copy pasted over that selection and dropped; undone, done again.
     {"PastedOverASelectionUndoneAndRedone",
      [](DrilledBoardJourneyTest& u) {
-         u.PickPart(kR1);
-         u.Key(Qt::Key_C, Qt::ControlModifier);
-         u.PickPart(kR2);
-         u.Key(Qt::Key_V, Qt::ControlModifier);
-         u.ClickAt(kEmpty);
-         u.Escape();
+         u.PasteR1OverR2();
          u.Undo();
          u.Redo();
      }},
     {"PastedOverASelectionUndone",
      [](DrilledBoardJourneyTest& u) {
-         u.PickPart(kR1);
-         u.Key(Qt::Key_C, Qt::ControlModifier);
-         u.PickPart(kR2);
-         u.Key(Qt::Key_V, Qt::ControlModifier);
-         u.ClickAt(kEmpty);
-         u.Escape();
+         u.PasteR1OverR2();
          u.Undo();
      }},
     // The design rule check, OK in its dialog: it edits nothing.

@@ -54,7 +54,6 @@
 #include <numbers>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -96,22 +95,7 @@ std::string FullTurnsAsZero(std::string bytes)
 }
 
 // Where two saved boards part, for the failure message.
-std::string Difference(const std::string& a, const std::string& b)
-{
-    std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at])
-        ++at;
-    if (at == a.size() && at == b.size())
-        return "the same";
-    std::ostringstream out;
-    out << "sizes " << a.size() << " and " << b.size() << ", first difference at byte " << at << ":";
-    for (const std::string* s : {&a, &b}) {
-        out << "\n ";
-        for (std::size_t i = at; i < std::min(s->size(), at + 24); ++i)
-            out << ' ' << std::hex << (static_cast<unsigned>((*s)[i]) & 0xFF) << std::dec;
-    }
-    return out.str();
-}
+const auto Difference = testing_support::BytesDifference;
 
 // A placed resistor: on each pad a land on both sides.
 CPart Resistor(Board& board, const CDPoint& at, const char* reference)

@@ -589,12 +589,6 @@ void NetBinding::BindAll()
     std::vector<std::uint32_t> terCount; // per key
     const std::vector<CPart*>& partList = m_board.GetPartList();
     const std::vector<std::unique_ptr<CNet>>& nets = m_board.GetNets();
-    // A part the list leaves out (not placed) is bound to no net either.
-    if (CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX))
-        for (POSITION pos = viaParts->GetFirstPartPos(); pos;)
-            if (CPart* part = viaParts->GetNextPart(pos); !part->IsPlaced())
-                for (POSITION at = part->GetFirstTerPos(); at;)
-                    part->GetNextTer(at)->SetNetID(0);
     CNetNodeKeys keys(partList.size() * 16);
     m_boundRefs.reserve(partList.size());
     for (CPart* part : partList) {

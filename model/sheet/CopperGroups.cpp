@@ -89,6 +89,13 @@ void UnlinkPartTers(CPart* part)
         UnlinkTer(part->GetNextTer(pos));
 }
 
+// The part's terminals bound to no net: the binding gives a placed part's theirs again.
+void UnbindPartTers(CPart& part)
+{
+    for (POSITION pos = part.GetFirstTerPos(); pos;)
+        part.GetNextTer(pos)->SetNetID(0);
+}
+
 // Takes a via or hole out of the groups of every wiring layer on which it carries an id.
 template <class T> void UnlinkFromWiringLayers(CSheet& sheet, T* item)
 {
@@ -675,8 +682,7 @@ void CopperGroups::ResetNetID(CItemBase* item, int kind)
         auto* part = static_cast<CPart*>(item);
         UnlinkPartTers(part);
         part->ResetID();
-        for (POSITION pos = part->GetFirstTerPos(); pos;)
-            part->GetNextTer(pos)->SetNetID(0);
+        UnbindPartTers(*part);
         break;
     }
     case KIND_VIA:
@@ -759,10 +765,8 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
                            },
                            // A part not placed is bound to no net, whatever its copy recorded.
                            [](CPart& part) {
-                               if (part.IsPlaced())
-                                   return;
-                               for (POSITION pos = part.GetFirstTerPos(); pos;)
-                                   part.GetNextTer(pos)->SetNetID(0);
+                               if (!part.IsPlaced())
+                                   UnbindPartTers(part);
                            },
                            Ignore<CTer>{},
                        });

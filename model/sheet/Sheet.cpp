@@ -550,15 +550,6 @@ CItemBase* CSheet::StoreItem(std::unique_ptr<CItemBase> item)
         stored->SetLayerNo(GetLayerNo());
     if (ops->stored)
         ops->stored(*this, *stored);
-    // A part kept as it was taken up, or for undo or redo, is no part of the board: its terminals
-    // are in no copper group (a copy of a terminal joins its original's groups). One that comes
-    // back to the board is linked again there.
-    if (stored->GetKind() == KIND_PART &&
-        ((GetSheetBitType() & SHEETBIT_REPLACED) || m_nSheetType == SHEET_UNDO || m_nSheetType == SHEET_REDO)) {
-        CPart& part = static_cast<CPart&>(*stored);
-        for (POSITION at = part.GetFirstTerPos(); at;)
-            part.GetNextTer(at)->RemoveAllNetLine();
-    }
     NoteStored(stored);
     ResetOwnBounding();
     return stored;

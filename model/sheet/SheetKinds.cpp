@@ -1,6 +1,8 @@
 #include "model/sheet/SheetKinds.h"
 
 #include "model/items/ItemVisit.h"
+#include "model/items/Part.h"
+#include "model/items/Ter.h"
 #include "model/services/Records.h"
 #include "model/sheet/Sheet.h"
 
@@ -55,7 +57,14 @@ SheetKindOps KindOps(KindTag<CPart>)
     ops.stored = [](CSheet& sheet, CItemBase& item) {
         CPart& part = static_cast<CPart&>(item);
         part.RefreshItemEntries();
-        if (sheet.GetSheetType() != SHEET_BOARD_VIAPART)
+        // A part kept as it was taken up, or for undo or redo, is no part of the board: its
+        // terminals are in no copper group (a copy of a terminal joins its original's groups, and
+        // the copy above unlinks only a placed board part's). One that comes back is linked again.
+        const int type = sheet.GetSheetType();
+        if ((sheet.GetSheetBitType() & SHEETBIT_REPLACED) || type == SHEET_UNDO || type == SHEET_REDO)
+            for (POSITION pos = part.GetFirstTerPos(); pos;)
+                part.GetNextTer(pos)->RemoveAllNetLine();
+        if (type != SHEET_BOARD_VIAPART)
             return;
         for (POSITION pos = part.GetFirstSurPos(); pos;)
             part.GetNextSur(pos)->MakeSurLine(false);

@@ -770,25 +770,39 @@ bool NetBinding::MakeRubberLines()
         ~Unindex() { board.DropNetLineIndex(); }
     } const unindex{m_board};
     m_board.IndexNetLines();
-    // The groups joined through vias and holes are found once for all the tours.
-    const auto reach = std::make_shared<NetReach>(&m_board);
     // A net's tour changes only where its terminals, their places or their groups changed, or
     // where a group they reach through vias and holes did: the nets of the terminals on every
     // group reached from a changed one are toured again, the others keep their lines.
     const bool all = m_toursLayers != wiring;
     std::vector<CNetLine*> changed;
+    bool joinsChanged = false;
+    ReachKey key{CItemBase::GetIdClears(), {}};
     for (const std::uint8_t layer : wiring)
-        if (CSheet* sheet = m_board.GetBoardSheet(layer))
-            for (CNetLine* group : sheet->NetLines().Changes().Take())
+        if (CSheet* sheet = m_board.GetBoardSheet(layer)) {
+            for (CNetLine* group : sheet->NetLines().Changes().Take()) {
+                joinsChanged = true;
                 if (!all && group->GetStamp() >= m_toursEpoch)
                     changed.push_back(group);
+            }
+            key.lists.emplace_back(sheet, sheet->NetLines().Changes().LeftCount());
+        }
+    // The groups joined through vias and holes are found once for all the tours, and kept from
+    // pass to pass while no group took or lost a via or hole, took another id or left its list:
+    // a ground pour reaches most groups of the board, and a step that moves a track or a part
+    // there changes none of that.
+    if (all || joinsChanged || !m_reach || key != m_reachKey)
+        m_reach = std::make_shared<NetReach>(&m_board);
+    m_reachKey = std::move(key);
+    const std::shared_ptr<NetReach>& reach = m_reach;
     std::unordered_set<std::uint32_t> reachedNets;
     for (CNetLine* group : reach->Spread(changed))
         for (auto pos = group->GetFirstTerPos(); pos;)
             reachedNets.insert(group->GetNextTer(pos)->GetNetID());
-    // A terminal that left a group freed since is on no group changed: its net is toured too. While
-    // the terminals are bound as they were, that and the groups reached are all that can have
-    // changed a tour; after a new binding each net's inputs are compared.
+    // A terminal that left a group or joined one changes its own net's tour (a group freed since is
+    // on no group changed, and a group that reaches the whole board reaches every net): that net
+    // is toured too. Groups are noted changed above only where what joins them to other groups
+    // changed. While the terminals are bound as they were, those are all that can have changed a
+    // tour; after a new binding each net's inputs are compared.
     std::vector<std::uint32_t> left;
     const bool eachNet = !CNetLine::TerminalNetsLeftSince(m_leftMark, left) || m_rebound;
     reachedNets.insert(left.begin(), left.end());

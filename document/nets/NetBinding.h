@@ -11,6 +11,7 @@
 #include <compare>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,8 +22,10 @@ class Board;
 class BoardViewsHost;
 class CNet;
 class CPart;
+class CSheet;
 class DocumentState;
 class MainFrameHost;
+class NetReach;
 class PlacedParts;
 class ProjectHost;
 class Selection;
@@ -132,6 +135,16 @@ private:
     // since keeps its tour.
     std::uint64_t m_toursEpoch = 0;
     std::vector<std::uint8_t> m_toursLayers;
+    // The groups joined through vias and holes as the last tours found them, and what they were
+    // found for: the id clears and, per wiring sheet, how many groups had left its list.
+    struct ReachKey
+    {
+        std::uint64_t idClears = 0;
+        std::vector<std::pair<const CSheet*, std::uint64_t>> lists;
+        bool operator==(const ReachKey&) const = default;
+    };
+    std::shared_ptr<NetReach> m_reach;
+    ReachKey m_reachKey;
     // What the terminals were last bound from. The counts of parts stored or taken on the board's
     // via and part sheet and on the undo sheet (an edit of a part in place records it there) tell
     // that the parts listed are the same objects, unchanged.

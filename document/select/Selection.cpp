@@ -30,6 +30,7 @@
 #include "platform/FontRecord.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -256,7 +257,27 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
     if (selection.IsEmpty())
         return taken;
     // As reading the board finds duplicates: vias by their equality, parts with their contents.
-    ItemFinder board(*m_board.GetBoardSheet(LAYER_MAX), KIND_VIA | KIND_PART, ItemFinder::EQUALITY);
+    // A few items dropped are each compared along the board's lists, which costs less than filing
+    // every via and part of a large board for them.
+    CSheet& boardSheet = *m_board.GetBoardSheet(LAYER_MAX);
+    constexpr int kFewDropped = 8;
+    const bool few = selection.GetKindCount(KIND_VIA) + selection.GetKindCount(KIND_PART) <= kFewDropped;
+    std::optional<ItemFinder> finder;
+    if (!few)
+        finder.emplace(boardSheet, KIND_VIA | KIND_PART, ItemFinder::EQUALITY);
+    const auto onBoard = [&](CItemBase& item, const std::function<bool(const CItemBase&)>& accept) {
+        if (finder)
+            return finder->FindEqual(item, accept) != nullptr;
+        const SheetKindOps* ops = FindSheetKind(item.GetKind());
+        if (!ops || !ops->equal)
+            return false;
+        for (POSITION pos = boardSheet.GetFirstItemPos(item.GetKind()); pos;) {
+            const CItemBase* held = boardSheet.GetNextItem(item.GetKind(), pos);
+            if (ops->equal(*held, item) && accept(*held))
+                return true;
+        }
+        return false;
+    };
     // Copies turned about a point may also land on each other (a run of copies turned half a turn
     // each time puts every other one in one place). The first of those stays: the selection's
     // items follow the board's in its list, and reading keeps the first of equal items.
@@ -271,7 +292,7 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
             const auto same = [part](const CItemBase& held) {
                 return !part || static_cast<const CPart&>(held).Compare(*part) != 0;
             };
-            const bool stacked = board.FindEqual(*item, same) != nullptr ||
+            const bool stacked = onBoard(*item, same) ||
                                  earlier.FindEqual(*item, [&kept, &same](const CItemBase& held) {
                                      return kept.count(&held) != 0 && same(held);
                                  }) != nullptr;

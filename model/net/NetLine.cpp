@@ -117,11 +117,15 @@ std::uint64_t CNetLine::CurrentEpoch()
     return g_epoch.load(std::memory_order_relaxed);
 }
 
-void CNetLine::Touch()
+void CNetLine::Touch(Touched what)
 {
-    m_stamp = CurrentEpoch();
-    if (m_changes && (m_changes->On() & ~m_noted) != 0)
-        m_changes->Note(this, ~m_noted);
+    if (what != Touched::Copper)
+        m_stamp = CurrentEpoch();
+    unsigned readers = ~m_noted;
+    if (what != Touched::Joins)
+        readers &= ~(1u << NetLineChanges::TOURS);
+    if (m_changes && (m_changes->On() & readers) != 0)
+        m_changes->Note(this, readers);
 }
 
 void CNetLine::NoteBounds()
@@ -130,7 +134,7 @@ void CNetLine::NoteBounds()
         m_changes->Note(this, 1u << NetLineChanges::LOOKUP);
 }
 
-void CNetLine::NoteTerminalLeft(const CItemBase* ter)
+void CNetLine::NoteTerminalMoved(const CItemBase* ter)
 {
     TerminalsLeft& left = Left();
     const std::lock_guard lock(left.mutex);
@@ -175,7 +179,7 @@ CNetLine::~CNetLine()
 {
     m_index.reset();
     for (CItemBase* ter : m_Ters) {
-        NoteTerminalLeft(ter);
+        NoteTerminalMoved(ter);
         static_cast<CTer*>(ter)->RemoveNetLine(this);
     }
 }
@@ -205,20 +209,29 @@ CItemBaseList& CNetLine::ListOf(int kind)
     }
 }
 
+CNetLine::Touched CNetLine::TouchedBy(const CItemBaseList& list) const
+{
+    return &list == &m_Ters                        ? Touched::Terminals
+           : &list == &m_Vias || &list == &m_Holes ? Touched::Joins
+                                                   : Touched::Copper;
+}
+
 void CNetLine::Append(CItemBaseList& list, CItemBase* item)
 {
-    Touch();
+    Touch(TouchedBy(list));
     const POSITION pos = list.AddTail(item);
     m_members.Add(item);
-    if (&list == &m_Ters)
+    if (&list == &m_Ters) {
         m_terAt[item] = pos;
+        NoteTerminalMoved(item);
+    }
     if (m_index && &list != &m_Ters)
         m_index->Add(item, static_cast<NetMemberIndex::Slot>(SlotOf(item->GetKind())));
 }
 
 void CNetLine::Unlink(CItemBaseList& list, POSITION pos)
 {
-    Touch();
+    Touch(TouchedBy(list));
     if (&list != &m_Ters)
         m_index.reset();
     const CItemBase* item = list.GetAt(pos);
@@ -226,7 +239,7 @@ void CNetLine::Unlink(CItemBaseList& list, POSITION pos)
     m_members.Remove(item);
     if (&list == &m_Ters) {
         m_terAt.erase(item);
-        NoteTerminalLeft(item);
+        NoteTerminalMoved(item);
     }
 }
 
@@ -400,10 +413,21 @@ CNetLine& CNetLine::operator+=(CNetLine& other)
 {
     if (&other == this)
         return *this;
-    // The bounds are made again below, whether or not a member comes over.
+    // The bounds are made again below, whether or not a member comes over: from both groups' own
+    // when each is what a walk of its members gives (the walk of both is then their union), else
+    // by a walk, which on a group that spans the board costs all of it.
     NoteBounds();
     GetBoundingRect();
-    m_rcBound |= other.GetBoundingRect();
+    // The other group's own walk costs what its members' coming over costs.
+    if (!other.m_boundsExact)
+        other.CalcBoundingRect();
+    const CDRect& theirs = other.GetBoundingRect();
+    const auto finite = [](const CDRect& r) {
+        return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom);
+    };
+    const bool unionExact = m_boundsExact && other.m_boundsExact && other.m_nAttr == m_nAttr &&
+                            other.m_nWLayer == m_nWLayer && finite(m_rcBound) && finite(theirs);
+    m_rcBound |= theirs;
     m_boundsExact = false;
     other.SetID(m_nID);
     for (int kind : {KIND_LINE, KIND_LAND, KIND_ARC, KIND_SUR, KIND_TEXT, KIND_VIA, KIND_HOLE}) {
@@ -418,7 +442,10 @@ CNetLine& CNetLine::operator+=(CNetLine& other)
     for (auto& item : other.m_owned)
         m_owned.push_back(std::move(item));
     other.m_owned.clear();
-    CalcBoundingRect();
+    if (unionExact)
+        m_boundsExact = true;
+    else
+        CalcBoundingRect();
     return *this;
 }
 
@@ -486,7 +513,7 @@ void CNetLine::DeleteContents()
 {
     Touch();
     for (CItemBase* ter : m_Ters) {
-        NoteTerminalLeft(ter);
+        NoteTerminalMoved(ter);
         static_cast<CTer*>(ter)->RemoveNetLine(this);
     }
     for (CItemBaseList* list : {&m_Lines, &m_Lands, &m_Arcs, &m_Surs, &m_Texts, &m_Holes, &m_Vias, &m_Ters})

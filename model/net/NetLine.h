@@ -76,16 +76,18 @@ public:
     // 1 when the ids are equal.
     int operator==(const CNetLine& other) const { return m_nID == other.m_nID; }
 
-    // The epoch in which the group last changed: was made, took or lost a member or terminal, or
-    // took another id. What was derived from the groups in an earlier epoch (the rubber-line tours)
-    // holds for every group whose stamp is older than the epoch begun after it was derived.
+    // The epoch in which the group last changed in what the rubber-line tours read of it: was made,
+    // took or lost a terminal, a via or a hole, or took another id (copper drawn on the layer alone
+    // joins no terminal to another). What was derived from the groups in an earlier epoch (the
+    // tours) holds for every group whose stamp is older than the epoch begun after it was derived.
     std::uint64_t GetStamp() const { return m_stamp; }
     // Begins a new epoch and returns it: groups changed from now on carry it or a later one.
     static std::uint64_t BeginEpoch();
     // The current epoch: a group made or changed now is stamped with it.
     static std::uint64_t CurrentEpoch();
-    // The net ids of the terminals that left a group (a group that is freed leaves no stamp behind
-    // to tell of them) since `mark`, which moves on to now: appended to `nets`. False, with nothing
+    // The net ids of the terminals that left a group or joined one (a group that is freed leaves no
+    // stamp behind to tell of them, and a terminal joining a group that reaches the whole board
+    // changes its own net's tour alone) since `mark`, which moves on to now: appended to `nets`. False, with nothing
     // appended, when more left than are kept: then any net may have changed. Each reader keeps its
     // own mark, so that the boards of one program do not take each other's.
     static bool TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets);
@@ -234,12 +236,22 @@ private:
     void CheckNearMembers(tagDRCSPEC* drc, CItemBase* tested, const CDRect& rect, double viaGrow,
                           double copperGrow);
 
-    // Stamps the group with the current epoch, and notes it changed in its list's record.
-    void Touch();
+    // What a change touched: copper of the layer only, terminals, or what joins the group to
+    // the groups of other layers (vias, holes, the id, the whole group).
+    enum class Touched
+    {
+        Copper,
+        Terminals,
+        Joins
+    };
+    // Notes the group changed in its list's record; a change the tours read stamps it with the
+    // current epoch, and one that may join or part other groups is noted for the tours.
+    void Touch(Touched what = Touched::Joins);
+    Touched TouchedBy(const CItemBaseList& list) const;
     // Notes for the list's lookup by place that the bounds may have changed where nothing else
     // marks a change (a via listed already widening them, bounds made again on a merge).
     void NoteBounds();
-    static void NoteTerminalLeft(const CItemBase* ter);
+    static void NoteTerminalMoved(const CItemBase* ter);
 
     friend class NetLineChanges;
     NetLineChanges* m_changes = nullptr; // the record of the list that holds the group

@@ -20,6 +20,7 @@ void NetLineChanges::Join(CNetLine* group)
 
 void NetLineChanges::Leave(CNetLine* group)
 {
+    ++m_left;
     group->m_changes = nullptr;
     group->m_noted = 0;
     for (auto& changed : m_changed)

@@ -5,6 +5,7 @@
 // a group leaving the list leaves this record too.
 
 #include <array>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -16,7 +17,7 @@ public:
     // Who asks: each reader takes the groups changed since it last asked, apart from the other.
     enum Reader
     {
-        TOURS,   // the rubber lines
+        TOURS,   // the rubber lines: only changes of what joins groups of other layers (vias, holes, ids)
         EMPTIED, // the groups left without members, dropped at a step's end
         LOOKUP,  // the list's lookup of groups by id and by place, once it is built
         READERS
@@ -30,6 +31,9 @@ public:
     void Join(CNetLine* group);
     // A group that leaves the list (about to be freed): no longer noted or taken.
     void Leave(CNetLine* group);
+    // How many groups ever left the list: what holds groups by pointer from before holds none
+    // freed since while it stays.
+    std::uint64_t LeftCount() const { return m_left; }
     // The groups changed since the reader last asked, in no particular order; forgotten for it.
     std::vector<CNetLine*> Take(Reader reader = TOURS);
     // Whether changes are noted for the reader. The lookup's are noted only while it is kept, so
@@ -45,4 +49,5 @@ private:
 
     unsigned m_on = (1u << TOURS) | (1u << EMPTIED);
     std::array<std::unordered_set<CNetLine*>, READERS> m_changed;
+    std::uint64_t m_left = 0;
 };

@@ -46,7 +46,8 @@ constexpr double kSpreadMargin = 1e-3;
 
 // Copper groups of this many members and more are filed in a grid while groups are merged.
 constexpr std::uint32_t kIndexFrom = 24;
-// A large group is tested against this many new pieces by walks before it is filed for the pass.
+// A large group is tested against at least this many new pieces through the sheets' places before
+// it is filed for the pass.
 constexpr std::size_t kWalkedPieces = 4;
 // A pass that makes this few new groups finds the groups near each through the sheet's list: a
 // grid of every group of a large board for the pass costs more than a few look-ups.
@@ -320,6 +321,37 @@ private:
     std::unordered_map<const CNetLine*, int> m_index;
 };
 
+// Whether a few pieces touch a large group, as CNetLine::CheckShortItem answers it: each pair of
+// a member of the group near a piece (as the sheets' places find them) and the piece, their
+// rectangles meeting, by the members' contact rule.
+bool TouchesByPlaces(CSheet& sheet, CNetLine& large, CNetLine& pieces)
+{
+    if (!large.GetBoundingRect().Meets(pieces.GetBoundingRect()))
+        return false;
+    GroupPieces places(sheet, ViaPartSheet(sheet), HoleSheets(sheet), large);
+    std::vector<CItemBase*> near;
+    bool touches = false;
+    pieces.VisitMembers([&](CItemBase*, CItemBase* seen) {
+        const CDRect rect = seen->GetBoundingRect();
+        near.clear();
+        places.MembersNear(rect, near);
+        for (CItemBase* member : near) {
+            CLand land;
+            CItemBase* memberSeen = member;
+            if (member->GetKind() == KIND_VIA) {
+                land = NetMemberIndex::ViaLand(member, large.GetAttr(), large.GetWLayer());
+                memberSeen = &land;
+            }
+            if (memberSeen->GetBoundingRect().Meets(rect) && CNetLine::MemberTouches(member, memberSeen, seen)) {
+                touches = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    return touches;
+}
+
 // The placed parts near a rectangle, by their net rectangles.
 class PartIndex
 {
@@ -407,12 +439,24 @@ public:
         m_grid->InsertAll(m_covers);
     }
 
+    // A group of the sheet met in the pass before it takes anything: its terminals' links were
+    // made for its members and its rectangle as they stand (every pass and every step between
+    // leaves them so), so only what it gains from here on can link more.
+    void Meet(CNetLine* group) { m_seen.emplace(group, group->GetBoundingRect()); }
+
     // The parts to check after the step in which `group` took the members within `gained` (the
     // rectangles of the groups it took in), in list order. A group not met before in this pass is
-    // checked wherever it lies: links made before the pass prove nothing.
-    const std::vector<CPart*>& After(CNetLine* group, const std::vector<CDRect>& gained)
+    // checked wherever it lies. Of a group met before, a part whose cover meets only what the
+    // group took in (not where its rectangle grew) can link only to the members taken in: those
+    // parts are `Gained`, the others, tested against the whole group, `Whole`.
+    struct Found
     {
-        m_out.clear();
+        std::vector<CPart*> whole, gained;
+    };
+    const Found& After(CNetLine* group, const std::vector<CDRect>& gained)
+    {
+        m_out.whole.clear();
+        m_out.gained.clear();
         m_areas.clear();
         const CDRect now = group->GetBoundingRect();
         const auto before = m_seen.find(group);
@@ -429,17 +473,33 @@ public:
                 m_areas.emplace_back(now.left, now.top, now.right, std::min(was.top, now.bottom));
             if (now.bottom > was.bottom)
                 m_areas.emplace_back(now.left, std::max(was.bottom, now.top), now.right, now.bottom);
-            m_areas.insert(m_areas.end(), gained.begin(), gained.end());
         }
+        const std::size_t strips = m_areas.size();
+        if (before != m_seen.end())
+            m_areas.insert(m_areas.end(), gained.begin(), gained.end());
         m_seen[group] = now;
         if (m_areas.empty())
             return m_out;
+        // Whether the cover meets a strip (or the whole group not met before), else a gained area.
+        auto sort = [&](const CDRect& cover) {
+            bool any = false;
+            for (std::size_t a = 0; a < m_areas.size(); ++a) {
+                if (!cover.Meets(m_areas[a]))
+                    continue;
+                if (a < strips || before == m_seen.end())
+                    return 2;
+                any = true;
+            }
+            return any ? 1 : 0;
+        };
+        auto put = [&](CPart* part, int where) {
+            if (where == 2)
+                m_out.whole.push_back(part);
+            else if (where == 1)
+                m_out.gained.push_back(part);
+        };
         if (m_lazy) {
-            m_parts.ForEachIndexNear(now, [&](std::size_t index) {
-                const CDRect& cover = CoverOf(index);
-                if (std::any_of(m_areas.begin(), m_areas.end(), [&](const CDRect& area) { return cover.Meets(area); }))
-                    m_out.push_back(m_parts.At(index));
-            });
+            m_parts.ForEachIndexNear(now, [&](std::size_t index) { put(m_parts.At(index), sort(CoverOf(index))); });
             return m_out;
         }
         ++m_pass;
@@ -454,9 +514,10 @@ public:
             });
         std::sort(m_found.begin(), m_found.end());
         for (int index : m_found) {
-            CPart* part = m_parts.At(static_cast<std::size_t>(index));
+            const std::size_t i = static_cast<std::size_t>(index);
+            CPart* part = m_parts.At(i);
             if (part->GetNetBoundingRect().Meets(now))
-                m_out.push_back(part);
+                put(part, sort(m_covers[i]));
         }
         return m_out;
     }
@@ -517,7 +578,7 @@ private:
     std::vector<int> m_found;
     std::unordered_map<const CNetLine*, CDRect> m_seen;
     std::vector<CDRect> m_areas;
-    std::vector<CPart*> m_out;
+    Found m_out;
 };
 
 } // namespace
@@ -1419,6 +1480,7 @@ void CopperGroups::MakeRubberGroup()
         PartIndex partIndex(parts, viaPart);
         TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType(), few);
         std::vector<CDRect> gained;
+        std::vector<CItemBase*> taken;
         // Per large group not filed, the pieces tested against it by a walk so far.
         std::unordered_map<const CNetLine*, std::size_t> walked;
         for (int k = 0; k < made; ++k) {
@@ -1446,16 +1508,19 @@ void CopperGroups::MakeRubberGroup()
             std::vector<CNetLine*> touching;
             for (CNetLine* near : groups.Near(group->GetBoundingRect())) {
                 met.insert(near);
-                // A few pieces are tested against a large group by a walk of its members, which
-                // costs less than filing them: a step that adds a track files no group that spans
-                // the board unless the track joins it. Past a few pieces the group is filed.
+                terminals.Meet(near);
+                // A few pieces are tested against a large group through the sheets' places, which
+                // costs what lies near them, where a walk or filing costs the whole group: a step
+                // that adds a track files no group that spans the board. Once the pieces tested
+                // come to a share of the group, it is filed.
                 if (large(near) && !near->GetMemberIndex()) {
                     std::size_t& walkedPieces = walked[near];
                     walkedPieces += MemberCount(*group);
-                    if (large(group.get()) || walkedPieces > kWalkedPieces)
+                    if (large(group.get()) || walkedPieces > std::max(kWalkedPieces, MemberCount(*near) / 32))
                         near->KeepMemberIndex();
                 }
-                if (near->CheckShortItem(group.get()))
+                if (large(near) && !near->GetMemberIndex() ? TouchesByPlaces(m_sheet, *near, *group)
+                                                           : near->CheckShortItem(group.get()) != 0)
                     touching.push_back(near);
             }
 
@@ -1463,13 +1528,23 @@ void CopperGroups::MakeRubberGroup()
             gained.assign(1, group->GetBoundingRect());
             for (std::size_t i = 1; i < touching.size(); ++i)
                 gained.push_back(touching[i]->GetBoundingRect());
+            // What the group took in this step: the piece and the groups it joined.
+            taken.clear();
             if (!touching.empty()) {
                 result = touching.front();
                 for (std::size_t i = 1; i < touching.size(); ++i) {
                     if (touching[i]->GetID() == m_sheet.NetIDCounter())
                         m_sheet.NetIDCounter() -= 256;
+                    touching[i]->VisitMembers([&](CItemBase* member, CItemBase*) {
+                        taken.push_back(member);
+                        return true;
+                    });
                     *result += *touching[i];
                 }
+                group->VisitMembers([&](CItemBase* member, CItemBase*) {
+                    taken.push_back(member);
+                    return true;
+                });
                 *result += *group;
                 group->DeleteContents();
                 groups.Grew(result);
@@ -1490,13 +1565,28 @@ void CopperGroups::MakeRubberGroup()
                 m_sheet.NetLines().AddTail(std::move(group));
                 groups.Add(result);
             }
-            // The terminals over all the group covers are tested against it when it is first met
-            // in the pass.
-            if (large(result))
-                result->KeepMemberIndex();
+            // The terminals over all a new group covers, and those where a group's rectangle grew,
+            // are tested against all of it; those near what a group took in, against that alone.
             met.insert(result);
-            for (CPart* part : terminals.After(result, gained))
+            const TerminalScan::Found& found = terminals.After(result, gained);
+            if (large(result) && !found.whole.empty())
+                result->KeepMemberIndex();
+            for (CPart* part : found.whole)
                 PartCopper::CheckTerNetLine(*part, result, m_sheet.GetLayerNo());
+            if (!found.gained.empty()) {
+                CNetLine probe(result->GetID(), layer, m_sheet.GetType());
+                probe.AddItems(taken);
+                if (large(&probe))
+                    probe.KeepMemberIndex();
+                const int layerNo = m_sheet.GetLayerNo();
+                for (CPart* part : found.gained)
+                    PartCopper::CheckTerNetLine(*part, result, [&](CTer* ter, bool test) {
+                        CNetLine copper(ter->GetID(), layer, m_sheet.GetType());
+                        return PartCopper::GetTerItem(*part, layerNo, &copper) && test &&
+                               copper.CheckShortItem(&probe);
+                    });
+                probe.DeleteContents();
+            }
         }
         NetFill::KeepRects(shapes.rects);
         KnownScratch::Give(known);

@@ -1,8 +1,10 @@
 // The record of the groups of a list that changed since they were last taken: what it must give
-// the rubber lines (every group added or changed, each once) and what it must not (a group freed).
+// the rubber lines (every group added, or changed in what joins it to other layers, each once) and
+// what it must not (a group freed).
 
 #include "model/net/NetLineChanges.h"
 
+#include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -28,6 +30,7 @@ TEST(NetLineChangesTest, GroupsAddedOrChangedAreTakenOnceAndFreedOnesNever)
 {
     CLine a(CDPoint(0, 0), CDPoint(1, 0), 1, 0), b(CDPoint(5, 0), CDPoint(6, 0), 1, 0);
     CTer ter(CDPoint(0, 0), CText("1", CDPoint(0, 0), 0), 0);
+    CHole drill(CDPoint(0, 0), 0.8, true, 0.0, 0.0, 0.0);
     CNetLineList list;
     const auto add = [&list](std::uint32_t id) {
         return list.GetAt(list.AddTail(std::make_unique<CNetLine>(id, 1, 0)));
@@ -43,10 +46,17 @@ TEST(NetLineChangesTest, GroupsAddedOrChangedAreTakenOnceAndFreedOnesNever)
     EXPECT_EQ(Sorted(list.Changes().Take(NetLineChanges::EMPTIED)), Sorted({first, second}));
     EXPECT_TRUE(list.Changes().Take(NetLineChanges::EMPTIED).empty());
 
-    // A member taken, a terminal lost, an id given: each a change, noted again after a take.
+    // For the rubber lines, only what joins a group to the groups of other layers: a hole taken
+    // or lost, an id given, each noted again after a take. Copper of the layer and terminals are
+    // not (a terminal's own net is told apart, TerminalNetsLeftSince); every other reader sees
+    // every change.
     second->AddItem(&b);
-    EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{second});
     first->RemoveTer(&ter);
+    EXPECT_TRUE(list.Changes().Take().empty());
+    EXPECT_EQ(Sorted(list.Changes().Take(NetLineChanges::EMPTIED)), Sorted({first, second}));
+    first->AddItem(&drill);
+    EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{first});
+    first->RemoveItem(&drill);
     EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{first});
     second->SetID(0x301);
     EXPECT_EQ(list.Changes().Take(), std::vector<CNetLine*>{second});

@@ -5,6 +5,7 @@
 #include "model/net/Net.h"
 
 #include "model/draw/NetPainter.h"
+#include "model/items/Hole.h"
 #include "model/items/Line.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
@@ -62,6 +63,7 @@ protected:
     // Groups go before their members: they unlink the terminals from themselves.
     std::vector<std::unique_ptr<CTer>> ters;
     CLine track{CDPoint(0, 0), CDPoint(3, 4), 1, 0};
+    CHole drill{CDPoint(0, 0), 0.8, true, 0.0, 0.0, 0.0};
     std::vector<std::unique_ptr<CNetLine>> groups;
     CNet net{"SIG"};
 };
@@ -185,8 +187,12 @@ TEST_F(NetTourTest, ATourIsCurrentUntilItsTerminalsOrTheirGroupsChange)
     const Case cases[] = {
         {"nothing", true},
         {"another net's group takes a member", true},
-        {"a terminal's group takes a member", false},
-        {"a terminal's group loses a member", false},
+        // Copper of the layer alone joins no terminal to another: what the tour reads of a group
+        // is its terminals and what joins it to the groups of other layers.
+        {"a terminal's group takes a track", true},
+        {"a terminal's group loses a track", true},
+        {"a terminal's group takes a hole", false},
+        {"a terminal's group loses a hole", false},
         {"a terminal moves", false},
         {"a terminal joins another group", false},
         {"a node is bound to another terminal", false},
@@ -200,6 +206,8 @@ TEST_F(NetTourTest, ATourIsCurrentUntilItsTerminalsOrTheirGroupsChange)
         CTer* b = AddTer(10, 0);
         CNetLine* first = Join({a});
         first->AddItem(&track);
+        if (std::string(c.change) == "a terminal's group loses a hole")
+            first->AddItem(&drill);
         Join({b});
         CNetLine* other = Join({});
         CTer spare(CDPoint(5, 5), CText("9", CDPoint(5, 5), 0), 0);
@@ -208,10 +216,14 @@ TEST_F(NetTourTest, ATourIsCurrentUntilItsTerminalsOrTheirGroupsChange)
         const std::string change = c.change;
         if (change == "another net's group takes a member")
             other->AddItem(&track);
-        else if (change == "a terminal's group takes a member")
+        else if (change == "a terminal's group takes a track")
             groups[1]->AddItem(&track);
-        else if (change == "a terminal's group loses a member")
+        else if (change == "a terminal's group loses a track")
             first->RemoveItem(&track);
+        else if (change == "a terminal's group takes a hole")
+            groups[1]->AddItem(&drill);
+        else if (change == "a terminal's group loses a hole")
+            first->RemoveItem(&drill);
         else if (change == "a terminal moves")
             b->SetPoint(CDPoint(11, 0));
         else if (change == "a terminal joins another group")

@@ -420,23 +420,18 @@ std::vector<CPart*> PartsNear(CSheet& sheet, const std::vector<CDRect>& rects)
 // terminal rectangles, terminal copper as the touch tests see it) can change its links only where
 // the group gained members or where the group's rectangle grew; every other part was checked
 // against the group before, with the same outcome, so checking it again changes nothing.
-// Only parts whose net rectangle meets the group's are checked at all. For a few groups (lazy), a
-// part's cover is worked out when such a part is first met in the pass: a pass near a few parts
-// looks at those alone. For many, every cover is filed in a grid that each step asks for the parts
-// near what the group gained, as a group that spans the board meets every part.
+// Only parts whose net rectangle meets the group's are checked at all. A terminal's rectangle takes
+// in its copper on every wiring layer (a hairline's a little less), and the net rectangle the
+// terminals': the parts near an area are asked of the via and part sheet's grid of net rectangles,
+// and a part's cover is worked out only for those, so that a step near a few parts looks at those
+// alone, however far the group reaches.
 class TerminalScan
 {
 public:
-    TerminalScan(PartIndex& parts, int layer, int wLayer, int attr, bool lazy)
-        : m_parts(parts), m_layer(layer), m_wLayer(wLayer), m_attr(attr), m_lazy(lazy),
-          m_covers(parts.Count()), m_covered(parts.Count(), false), m_stamp(lazy ? 0 : parts.Count(), 0)
+    TerminalScan(PartIndex& parts, int layer, int wLayer, int attr)
+        : m_parts(parts), m_layer(layer), m_wLayer(wLayer), m_attr(attr), m_covers(parts.Count()),
+          m_covered(parts.Count(), false)
     {
-        if (m_lazy)
-            return;
-        for (std::size_t index = 0; index < parts.Count(); ++index)
-            CoverOf(index);
-        m_grid = std::make_unique<RectGrid>(m_covers);
-        m_grid->InsertAll(m_covers);
     }
 
     // A group of the sheet met in the pass before it takes anything: its terminals' links were
@@ -448,7 +443,7 @@ public:
     // rectangles of the groups it took in), in list order. A group not met before in this pass is
     // checked wherever it lies. Of a group met before, a part whose cover meets only what the
     // group took in (not where its rectangle grew) can link only to the members taken in: those
-    // parts are `Gained`, the others, tested against the whole group, `Whole`.
+    // parts are `gained`, the others, tested against the whole group, `whole`.
     struct Found
     {
         std::vector<CPart*> whole, gained;
@@ -460,7 +455,8 @@ public:
         m_areas.clear();
         const CDRect now = group->GetBoundingRect();
         const auto before = m_seen.find(group);
-        if (before == m_seen.end()) {
+        const bool met = before != m_seen.end();
+        if (!met) {
             m_areas.push_back(now);
         } else {
             const CDRect& was = before->second;
@@ -475,54 +471,42 @@ public:
                 m_areas.emplace_back(now.left, std::max(was.bottom, now.top), now.right, now.bottom);
         }
         const std::size_t strips = m_areas.size();
-        if (before != m_seen.end())
+        if (met)
             m_areas.insert(m_areas.end(), gained.begin(), gained.end());
         m_seen[group] = now;
         if (m_areas.empty())
             return m_out;
-        // Whether the cover meets a strip (or the whole group not met before), else a gained area.
-        auto sort = [&](const CDRect& cover) {
-            bool any = false;
-            for (std::size_t a = 0; a < m_areas.size(); ++a) {
-                if (!cover.Meets(m_areas[a]))
-                    continue;
-                if (a < strips || before == m_seen.end())
-                    return 2;
-                any = true;
-            }
-            return any ? 1 : 0;
-        };
-        auto put = [&](CPart* part, int where) {
+        m_found.clear();
+        for (const CDRect& area : m_areas) {
+            CDRect reach = area;
+            reach.NormalizeRect();
+            reach.InflateRect(kHairlineMargin, kHairlineMargin);
+            m_parts.ForEachIndexNear(reach, [&](std::size_t index) { m_found.push_back(index); });
+        }
+        std::sort(m_found.begin(), m_found.end());
+        m_found.erase(std::unique(m_found.begin(), m_found.end()), m_found.end());
+        for (const std::size_t index : m_found) {
+            CPart* part = m_parts.At(index);
+            if (!part->GetNetBoundingRect().Meets(now))
+                continue;
+            // Whether the cover meets a strip (or the whole group not met before), else an area
+            // the group took in.
+            const CDRect& cover = CoverOf(index);
+            int where = 0;
+            for (std::size_t a = 0; a < m_areas.size() && where < 2; ++a)
+                if (cover.Meets(m_areas[a]))
+                    where = a < strips || !met ? 2 : 1;
             if (where == 2)
                 m_out.whole.push_back(part);
             else if (where == 1)
                 m_out.gained.push_back(part);
-        };
-        if (m_lazy) {
-            m_parts.ForEachIndexNear(now, [&](std::size_t index) { put(m_parts.At(index), sort(CoverOf(index))); });
-            return m_out;
-        }
-        ++m_pass;
-        m_found.clear();
-        for (const CDRect& area : m_areas)
-            m_grid->Query(area, [&](int index) {
-                const std::size_t i = static_cast<std::size_t>(index);
-                if (m_stamp[i] != m_pass && m_covers[i].Meets(area)) {
-                    m_stamp[i] = m_pass;
-                    m_found.push_back(index);
-                }
-            });
-        std::sort(m_found.begin(), m_found.end());
-        for (int index : m_found) {
-            const std::size_t i = static_cast<std::size_t>(index);
-            CPart* part = m_parts.At(i);
-            if (part->GetNetBoundingRect().Meets(now))
-                put(part, sort(m_covers[i]));
         }
         return m_out;
     }
 
 private:
+    // What a hairline's rectangle reaches past the terminal rectangle that takes it in.
+    static constexpr double kHairlineMargin = 0.05;
     // A part's cover: its net rectangle, its terminals' rectangles and the copper of each terminal
     // on the layer.
     static CDRect Cover(CPart& part, int layer, int wLayer, int attr)
@@ -569,13 +553,9 @@ private:
 
     PartIndex& m_parts;
     const int m_layer, m_wLayer, m_attr;
-    const bool m_lazy;
     std::vector<CDRect> m_covers;
     std::vector<bool> m_covered;
-    std::unique_ptr<RectGrid> m_grid; // the covers, unless lazy
-    std::vector<std::uint64_t> m_stamp;
-    std::uint64_t m_pass = 0;
-    std::vector<int> m_found;
+    std::vector<std::size_t> m_found;
     std::unordered_map<const CNetLine*, CDRect> m_seen;
     std::vector<CDRect> m_areas;
     Found m_out;
@@ -1475,10 +1455,9 @@ void CopperGroups::MakeRubberGroup()
             for (std::uint32_t place : byId[k])
                 Extend(extents[k], any, shapes.rects[place]);
         }
-        const bool few = extents.size() <= kListedGroups;
         GroupIndex groups(m_sheet, std::move(extents));
         PartIndex partIndex(parts, viaPart);
-        TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType(), few);
+        TerminalScan terminals(partIndex, m_sheet.GetLayerNo(), layer, m_sheet.GetType());
         std::vector<CDRect> gained;
         std::vector<CItemBase*> taken;
         // Per large group not filed, the pieces tested against it by a walk so far.

@@ -497,6 +497,11 @@ void ShortCheck::DRC_ShortCheck(tagDRCSPEC* rules, std::vector<std::uint32_t>* g
         for (std::uint32_t index = from; index <= part->GetNetCount(); ++index)
             checks.Check(rules, nullptr, index);
     }
+    // The check left each part the net rectangle of this layer's groups: the part goes back to
+    // its terminals' rectangle, which takes in their copper on every layer and which finding the
+    // parts near an edit relies on.
+    for (CPart* part : parts)
+        part->SetNetBoundingRect(CDRect());
 }
 
 void ShortCheck::LinkPartTerminals(const std::vector<CPart*>& parts, std::vector<std::uint32_t>* groups)

@@ -8,6 +8,7 @@
 #include "model/items/ItemVisit.h"
 #include "model/items/Part.h"
 #include "model/items/Ter.h"
+#include "model/net/NearestPoints.h"
 #include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
 #include "model/net/NetReach.h"
@@ -20,9 +21,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numeric>
 
 // --- Nodes ---
@@ -525,27 +528,76 @@ private:
     std::vector<std::size_t> m_parent;
 };
 
+// A group of this many terminals has its points filed for the closest pairs, once the pairs of two
+// groups come to this many.
+constexpr std::size_t kFiledTerminals = 64;
+constexpr std::size_t kFiledPairs = 4096;
+
 const CDPoint& PointOf(const CNet::CNetNode* node)
 {
     return node->GetTer()->GetPoint();
 }
 
-// The closest pair between two sets of bound nodes, both walked in node order (the first pair wins
-// ties); out is left alone when a set is empty.
-void MinNodeBetween(const std::vector<CNet::CNetNode*>& a, const std::vector<CNet::CNetNode*>& b,
-                    CNet::CRubberLine* out)
+void SetLine(CNet::CNetNode* p, CNet::CNetNode* r, double d, CNet::CRubberLine* out)
 {
+    out->from = p;
+    out->to = r;
+    out->length = d;
+    out->fromPoint = PointOf(p);
+    out->toPoint = PointOf(r);
+}
+
+bool AllFinite(const std::vector<CNet::CNetNode*>& nodes)
+{
+    return std::all_of(nodes.begin(), nodes.end(), [](const CNet::CNetNode* node) {
+        return std::isfinite(PointOf(node).x) && std::isfinite(PointOf(node).y);
+    });
+}
+
+// The closest pair between two sets of bound nodes, both walked in node order (the first pair wins
+// ties); out is left alone when a set is empty. When a set's points are filed (a large group), each
+// node of the other is looked up among them instead: the same pair, the least length and of the
+// pairs at that length the first in that order.
+void MinNodeBetween(const std::vector<CNet::CNetNode*>& a, const std::vector<CNet::CNetNode*>& b,
+                    CNet::CRubberLine* out, const NearestPoints* filedA = nullptr,
+                    const NearestPoints* filedB = nullptr)
+{
+    if (filedB && filedB->Usable() && AllFinite(a)) {
+        double best = std::numeric_limits<double>::max();
+        for (CNet::CNetNode* p : a) {
+            const NearestPoints::Found found = filedB->Nearest(PointOf(p));
+            if (found.index < b.size() && found.length < best) {
+                best = found.length;
+                SetLine(p, b[found.index], best, out);
+            }
+        }
+        return;
+    }
+    if (filedA && filedA->Usable() && AllFinite(b)) {
+        // Per node of b, its nearest in a; of the least, the one whose node of a comes first.
+        double best = std::numeric_limits<double>::max();
+        std::size_t from = a.size(), to = b.size();
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const NearestPoints::Found found = filedA->Nearest(PointOf(b[j]));
+            if (found.index >= a.size())
+                continue;
+            if (found.length < best || (found.length == best && found.index < from)) {
+                best = found.length;
+                from = found.index;
+                to = j;
+            }
+        }
+        if (from < a.size())
+            SetLine(a[from], b[to], best, out);
+        return;
+    }
     double best = std::numeric_limits<double>::max();
     for (CNet::CNetNode* p : a) {
         for (CNet::CNetNode* r : b) {
             const double d = PointOf(p).GetMLength(PointOf(r));
             if (d < best) {
                 best = d;
-                out->from = p;
-                out->to = r;
-                out->length = d;
-                out->fromPoint = PointOf(p);
-                out->toPoint = PointOf(r);
+                SetLine(p, r, d, out);
             }
         }
     }
@@ -669,6 +721,17 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
         std::vector<std::vector<CNetNode*>> members(n + 1);
         for (CNetNode* node : bound)
             members[static_cast<std::size_t>(node->GetGroup())].push_back(node);
+        // A group of many terminals (a ground pour's) has its points filed once for all the pairs
+        // it is in.
+        std::vector<std::unique_ptr<NearestPoints>> filed(n + 1);
+        for (std::size_t g = 1; g <= n; ++g)
+            if (members[g].size() >= kFiledTerminals && n > 2) {
+                std::vector<CDPoint> points;
+                points.reserve(members[g].size());
+                for (const CNetNode* node : members[g])
+                    points.push_back(PointOf(node));
+                filed[g] = std::make_unique<NearestPoints>(std::move(points));
+            }
         // Candidates for every pair of groups, a = 1 .. n-1, b = a+1 .. n.
         std::vector<std::unique_ptr<CRubberLine>> candidates;
         std::vector<std::pair<std::size_t, std::size_t>> pairs;
@@ -677,7 +740,9 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
             for (std::size_t b = a + 1; b <= n; ++b) {
                 auto line = std::make_unique<CRubberLine>();
                 line->chosen = 1;
-                MinNodeBetween(members[a], members[b], line.get());
+                const bool many = members[a].size() * members[b].size() >= kFiledPairs;
+                MinNodeBetween(members[a], members[b], line.get(), many ? filed[a].get() : nullptr,
+                               many ? filed[b].get() : nullptr);
                 candidates.push_back(std::move(line));
                 pairs.emplace_back(a, b);
             }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
@@ -236,5 +237,49 @@ TEST_F(NetTourTest, ATourIsCurrentUntilItsTerminalsOrTheirGroupsChange)
         EXPECT_TRUE(net.IsTourCurrent());
         net.GetNode(1)->SetTer(b);
         groups.clear();
+    }
+}
+
+// Groups of many terminals (a ground pour's) have their points filed for the closest pairs: each
+// line between two groups is still the pair a walk of both groups in node order finds, ties to the
+// first, whichever group is the large one.
+TEST_F(NetTourTest, LinesBetweenLargeGroupsAreTheClosestPairsAWalkFinds)
+{
+    // Terminals on a lattice, so that many pairs tie; two groups large enough to be filed, one
+    // that is not but meets them often enough to be looked up among them, and a few small ones.
+    const int sizes[] = {150, 90, 40, 3, 1, 2};
+    int placed = 0;
+    for (const int size : sizes) {
+        std::vector<CTer*> members;
+        for (int i = 0; i < size; ++i, ++placed)
+            members.push_back(AddTer(2.54 * ((placed * 7) % 23), 2.54 * ((placed * 5) % 17)));
+        CNetLine* group = Join({});
+        for (CTer* ter : members)
+            group->AddItem(ter);
+    }
+    net.MakeTour(&doc);
+    ASSERT_FALSE(net.GetRubberLines().empty());
+    for (const auto& line : net.GetRubberLines()) {
+        ASSERT_EQ(line->chosen, 1);
+        const int a = line->from->GetGroup(), b = line->to->GetGroup();
+        CNet::CNetNode* from = nullptr;
+        CNet::CNetNode* to = nullptr;
+        double best = std::numeric_limits<double>::max();
+        for (int i = 0; i < net.GetNodeCount(); ++i)
+            for (int j = 0; j < net.GetNodeCount(); ++j) {
+                CNet::CNetNode* p = net.GetNode(i);
+                CNet::CNetNode* r = net.GetNode(j);
+                if (p->GetGroup() != a || r->GetGroup() != b)
+                    continue;
+                const double d = p->GetTer()->GetPoint().GetMLength(r->GetTer()->GetPoint());
+                if (d < best) {
+                    best = d;
+                    from = p;
+                    to = r;
+                }
+            }
+        EXPECT_EQ(line->from, from) << "groups " << a << "-" << b;
+        EXPECT_EQ(line->to, to) << "groups " << a << "-" << b;
+        EXPECT_EQ(line->length, best);
     }
 }

@@ -745,23 +745,28 @@ bool NetBinding::MakeRubberLines()
     const std::array<std::uint64_t, 6> idsAt{CItemBase::GetIdClears(), viaParts.GetStores(KIND_VIA), boardParts,
                                              recordedParts, HoleStores(viaParts),
                                              reinterpret_cast<std::uintptr_t>(&viaParts)};
-    if (idsAt != m_idsGivenAt) {
+    // Each kind is looked at only when what could leave one of it without an id happened: a part
+    // moved stores no via, and a walk of the vias of a large board costs more than the step.
+    const bool cleared = idsAt[0] != m_idsGivenAt[0] || idsAt[5] != m_idsGivenAt[5];
+    if (cleared || idsAt[1] != m_idsGivenAt[1])
         for (POSITION pos = viaParts.GetFirstViaPos(); pos;) {
             CVia* via = viaParts.GetNextVia(pos);
             if (via->GetID() == 0)
                 CopperGroups(viaParts).SetNextNetID(via);
         }
+    if (cleared || idsAt[2] != m_idsGivenAt[2] || idsAt[3] != m_idsGivenAt[3])
         for (CPart* part : partList)
             if (part->GetID() == 0)
                 CopperGroups(viaParts).SetNextNetID(part);
+    if (cleared || idsAt[4] != m_idsGivenAt[4]) {
         std::vector<CHole*> holes;
         m_board.CollectHoles(holes, false);
         if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
             for (CHole* hole : holes)
                 if (hole->GetID() == 0)
                     CopperGroups(*first).SetNextNetID(hole);
-        m_idsGivenAt = idsAt;
     }
+    m_idsGivenAt = idsAt;
     // Each tour asks for the groups its terminals reach through vias and holes, by id; the groups
     // stay as they are until the tours are done.
     struct Unindex

@@ -2,7 +2,8 @@
 // drilled copper, on the real window from a fresh profile and the installed master settings: two
 // placed resistors, two free pads drilled on the hole layer (a land on each side, the drill on the
 // part hole layer, not part of a part) with tracks to the resistors, a via that joins two tracks on
-// one side only and a via that touches nothing. The board is opened from its file with its net
+// one side only, a via that touches nothing, and marks the design rule check left (two of them
+// equal). The board is opened from its file with its net
 // list and without; the user edits with the menus, the keys and the mouse. After every command the
 // board's derived state (ids, copper groups, terminal links, plated marks, rubber lines) is what a
 // rebuild from scratch makes (the consistency check), and the board saved, opened afresh and saved
@@ -79,6 +80,10 @@ const CDPoint kLooseEnd(40.64, 86.36);
 // Q1: two pads drilled on the hole layer, their lands the part's on both sides; a track of the
 // solder side reaches the second pad's land, none the first's.
 const CDPoint kQ1(15.24, 86.36);
+// The master's layer of the design rule check's markers, and two places on it.
+constexpr int kMarks = 114;
+const CDPoint kM1(81.28, 86.36);
+const CDPoint kM2(91.44, 86.36);
 const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1 U1.2\n*Sig N3 U1.1 R1.1\n*End\n";
 
 using testing_support::FileBytes;
@@ -254,6 +259,8 @@ public:
         Menu("変更...");
         EXPECT_TRUE(opened);
     }
+    // The board's bytes as Ctrl+S saves them.
+    std::string Saved() { return SaveWithKeys(file); }
     // The selection moved with two clicks: picked up at the base point, dropped that far away.
     void MoveBy(const CDPoint& base, const CDPoint& by)
     {
@@ -291,6 +298,10 @@ protected:
             // A via that touches nothing, drawn after the copper was grouped: the file gives it
             // no ids, which the open gives it.
             viaParts->NewVia(kV3, 1, 0);
+            // Marks on the design rule check's layer as its runs leave them: two equal ones at M1
+            // with one at M2 between them in the list.
+            for (const CDPoint& at : {kM1, kM2, kM1})
+                b.GetBoardSheet(kMarks)->NewLand(at, 14);
         });
         if (!withNets) {
             Start();
@@ -527,6 +538,19 @@ const Steps kSteps[] = {
      [](DrilledBoardJourneyTest& u) {
          u.PasteR1OverR2();
          u.Undo();
+     }},
+    // The first of the two equal marks at M1 picked with a Shift click (M2's between them in the
+    // list), cut, the cut undone and done again: the redo takes the mark the cut took.
+    {"CutOfOneOfTwoEqualMarksRedone",
+     [](DrilledBoardJourneyTest& u) {
+         u.ClickAt(kM1, Qt::LeftButton, Qt::ShiftModifier);
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+         u.Key(Qt::Key_X, Qt::ControlModifier);
+         const std::string cut = u.Saved();
+         u.Undo();
+         u.Redo();
+         const std::string redone = u.Saved();
+         EXPECT_TRUE(redone == cut) << "the redo took another mark than the cut: " << Difference(cut, redone);
      }},
     // The design rule check, OK in its dialog: it edits nothing.
     {"DesignRuleCheck",

@@ -58,8 +58,6 @@ bool LeavesPasteFloating(const EditStep& step)
 }
 constexpr unsigned kEveryBoard = (1u << kEditBoards) - 1;
 constexpr OpenFault kOpenFaults[] = {
-    {EditOp::Explode, kEveryBoard, 0,
-     "an exploded part's free terminals: the fresh open of the board's bytes writes other bytes"},
     {EditOp::Save, 1u << 3, 0,
      "a save of the four-layer board with its net list changes the board: a terminal of a part drilled on "
      "the hole layer that an inner track reaches"},

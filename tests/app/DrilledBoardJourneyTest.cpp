@@ -574,6 +574,18 @@ const Steps kSteps[] = {
          u.Undo();
      },
      true},
+    // R1 turned while picked, then exploded: the turn is a step of its own, which undo takes back
+    // after the explode.
+    {"TurnedThenExplodedAndUndone",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.Key(Qt::Key_R);
+         u.messages.QueueAnswer(IDYES);
+         u.Popup(kR1, "部品分解");
+         u.Undo();
+         u.Undo();
+     },
+     true},
 };
 
 std::vector<Row> Rows()

@@ -47,21 +47,11 @@ struct OpenFault
     bool (*only)(const EditStep& step) = nullptr;
 };
 
-bool LeavesPasteFloating(const EditStep& step)
-{
-    return (step.d & 2) != 0;
-}
 constexpr OpenFault kOpenFaults[] = {
     {EditOp::Save, 1u << 3, 0,
      "a save of the four-layer board with its net list changes the board: a terminal of a part drilled on "
      "the hole layer that an inner track reaches"},
     {EditOp::Reopen, 1u << 3, 0, "as the save: a reopen saves first"},
-    {EditOp::Paste, 1u << 2, 0,
-     "a paste of a through-hole pad's item left floating and given up with Esc takes items off the "
-     "drilled board without an undo step",
-     LeavesPasteFloating},
-    {EditOp::Count, 1u << 2, EditSession::kDrill,
-     "the drill output of the drilled board is empty once a selection of a through-hole pad is put back"},
 };
 
 bool Tracing()

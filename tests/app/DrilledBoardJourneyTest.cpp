@@ -2,8 +2,8 @@
 // drilled copper, on the real window from a fresh profile and the installed master settings: two
 // placed resistors, two free pads drilled on the hole layer (a land on each side, the drill on the
 // part hole layer, not part of a part) with tracks to the resistors, a via that joins two tracks on
-// one side only, a via that touches nothing, two stroke texts, and marks the design rule check
-// left (two of them equal). The board is opened from its file with its net
+// one side only, a via that touches nothing, two stroke texts, marks the design rule check left
+// and two equal lands on the silk. The board is opened from its file with its net
 // list and without; the user edits with the menus, the keys and the mouse. After every command the
 // board's derived state (ids, copper groups, terminal links, plated marks, rubber lines) is what a
 // rebuild from scratch makes (the consistency check), and the board saved, opened afresh and saved
@@ -85,10 +85,15 @@ const CDPoint kQ1(15.24, 86.36);
 // Two stroke texts on the component side, drawn with pen 2, away from the copper.
 const CDPoint kT1(60.96, 83.82);
 const CDPoint kT2(60.96, 88.9);
-// The master's layer of the design rule check's markers, and two places on it.
+// The master's layer of the design rule check's markers (shown, not enabled), and two places on
+// it.
 constexpr int kMarks = 114;
 const CDPoint kM1(81.28, 86.36);
 const CDPoint kM2(91.44, 86.36);
+// Lands on the solder side's silk: two equal ones at L1 with one at L2 between them in the
+// list.
+const CDPoint kL1(81.28, 78.74);
+const CDPoint kL2(91.44, 78.74);
 const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1 U1.2\n*Sig N3 U1.1 R1.1\n*End\n";
 
 using testing_support::FileBytes;
@@ -333,10 +338,11 @@ protected:
             // A via that touches nothing, drawn after the copper was grouped: the file gives it
             // no ids, which the open gives it.
             viaParts->NewVia(kV3, 1, 0);
-            // Marks on the design rule check's layer as its runs leave them: two equal ones at M1
-            // with one at M2 between them in the list.
+            // Marks on the design rule check's layer as its runs leave them.
             for (const CDPoint& at : {kM1, kM2, kM1})
                 b.GetBoardSheet(kMarks)->NewLand(at, 14);
+            for (const CDPoint& at : {kL1, kL2, kL1})
+                b.GetBoardSheet(b.GetLayerStack().partLayers[PL_SILKLINE].layerB)->NewLand(at, 14);
         });
         if (!withNets) {
             Start();
@@ -581,19 +587,29 @@ const Steps kSteps[] = {
          u.PasteR1OverR2();
          u.Undo();
      }},
-    // The first of the two equal marks at M1 picked with a Shift click (M2's between them in the
-    // list), cut, the cut undone and done again: the redo takes the mark the cut took.
-    {"CutOfOneOfTwoEqualMarksRedone",
+    // The first of the two equal lands at L1 picked with a Shift click (L2's between them in the
+    // list), cut, the cut undone and done again: the redo takes the land the cut took.
+    {"CutOfOneOfTwoEqualLandsRedone",
      [](DrilledBoardJourneyTest& u) {
-         u.ClickAt(kM1, Qt::LeftButton, Qt::ShiftModifier);
+         u.ClickAt(kL1, Qt::LeftButton, Qt::ShiftModifier);
          ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
          u.Key(Qt::Key_X, Qt::ControlModifier);
          const std::string cut = u.Saved();
          u.Undo();
          u.Redo();
          const std::string redone = u.Saved();
-         EXPECT_TRUE(redone == cut) << "the redo took another mark than the cut: " << Difference(cut, redone);
+         EXPECT_TRUE(redone == cut) << "the redo took another land than the cut: " << Difference(cut, redone);
      }},
+    // A Shift click on a mark of the rule check's layer, which is shown but not enabled, then
+    // Ctrl+C and Esc: the click takes nothing from that layer, which the selection's end would
+    // not give back, and the board is as opened.
+    {"ClickOnAMarkCopiedThenEsc",
+     [](DrilledBoardJourneyTest& u) {
+         u.ClickAt(kM2, Qt::LeftButton, Qt::ShiftModifier);
+         u.Key(Qt::Key_C, Qt::ControlModifier);
+         u.Escape();
+     },
+     true},
     // The design rule check, OK in its dialog: it edits nothing.
     {"DesignRuleCheck",
      [](DrilledBoardJourneyTest& u) {

@@ -381,6 +381,10 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
 {
     const double tolerance = std::max(m_session.State().GetHitTolerance(), 1e-6);
     const SheetSet set = mode == 2 ? SheetSet::Selection : SheetSet::Board;
+    // A click selects on the enabled layers only, as a rectangle does: the selection goes back to
+    // the board on those, and an item taken from a layer only shown would not come back.
+    const auto& layers =
+        mode == 1 ? m_session.GetBoard().GetEnableList() : m_session.GetBoard().GetDisplayList();
     CSheet* viaParts = m_session.Select().GetSetSheet(set, LAYER_MAX);
     if (m_nCommand == ID_PART_NUMBER_CLICK) {
         if (!viaParts)
@@ -408,7 +412,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
             return via;
         }
     }
-    for (const auto& entry : m_session.GetBoard().GetDisplayList()) {
+    for (const auto& entry : layers) {
         CSheet* sheet = m_session.Select().GetSetSheet(set, entry.second);
         if (!sheet)
             continue;
@@ -448,7 +452,7 @@ CSur* BoardInput::FindSurfaceUnder()
 int BoardInput::SelectAtPoint(const CDPoint& point)
 {
     int layer = 0;
-    CItemBase* item = HitTest(point, layer, 0, false);
+    CItemBase* item = HitTest(point, layer, 1, false);
     if (!item)
         return 0;
     m_session.Select().SelectItem(item, layer);
@@ -562,7 +566,7 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
         }
         return;
     }
-    CItemBase* hit = HitTest(point, layer, 0, false);
+    CItemBase* hit = HitTest(point, layer, 1, false);
     if (!hit)
         return;
     if (flags & MK_CONTROL) {

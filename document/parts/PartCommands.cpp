@@ -171,6 +171,9 @@ void PartCommands::OnExplodePart()
         return;
     // The selection ends and the step is recorded layer by layer: the step ends with the command.
     const StepCheck::Hold hold(m_state.StepChecks());
+    // A turn of the selection at rest is a step of its own, as before a merge or split: the parts
+    // exploded are recorded as they now are, and undo goes back to them, then to the board before.
+    m_undo.StoreSelectionEdit();
     CSheet parts(0, 0, LAYER_MAX, &m_board);
     parts.SetSheetType(SHEET_WORK);
     for (POSITION pos = selViaParts.GetFirstPartPos(); pos;) {

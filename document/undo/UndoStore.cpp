@@ -508,11 +508,13 @@ void UndoStore::ReplayStep(bool redo)
         // Items taken off the board are kept for the other side as the board held them (at their
         // places, with their ids), so that going back the other way puts exactly those back.
         // A replacement's item that came back to the board as it was taken up carries its place
-        // there; an added item was new and is the last of its equals.
+        // there, and so does an item a redo adds again: an undo put it back at its place, which
+        // among equal items need not be the last. An item an edit added was new and is the last
+        // of its equals (a copy dropped on its original carries the original's place).
         auto takeOff = [&](UndoKind type) {
             CSheet held(SHEET_WORK);
             held.SetDocument(&m_board);
-            DeleteEqualBoardItems(temp, layer, &held, type == UndoKind::Replaced);
+            DeleteEqualBoardItems(temp, layer, &held, type == UndoKind::Replaced || redo);
             held += temp;
             mirror(type, held);
         };

@@ -683,13 +683,14 @@ int SheetEditor::EditTextSub(CText* blank, std::vector<CText*>* texts)
         for (CText* text : *texts) {
             if (text->IsStroke()) {
                 // A stroke text turning TrueType keeps its height as its size unless one is given.
+                // Its pen goes, as one text's dialog drops it: the record of a TrueType text is
+                // read without one, so a pen kept would be written and lost on the next open.
                 text->ModifyType(0, TEXT_STROKE);
+                text->SetTurretNo(0, false);
                 if (blank->GetSize() == 0)
                     text->SetSize(text->GetFont()->lfHeight);
-                if (text->GetType() & TEXT_FRAME) {
-                    text->SetTurretNo(0, false);
+                if (text->GetType() & TEXT_FRAME)
                     text->SetFontRecord(LOGFONTA());
-                }
                 changed = true;
             }
             if (blank->GetSize() != 0 && text->GetSize() != blank->GetSize()) {

@@ -2,7 +2,8 @@
 // drilled copper, on the real window from a fresh profile and the installed master settings: two
 // placed resistors, two free pads drilled on the hole layer (a land on each side, the drill on the
 // part hole layer, not part of a part) with tracks to the resistors, a via that joins two tracks on
-// one side only and a via that touches nothing. The board is opened from its file with its net
+// one side only, a via that touches nothing, two stroke texts, marks the design rule check left
+// and two equal lands on the silk. The board is opened from its file with its net
 // list and without; the user edits with the menus, the keys and the mouse. After every command the
 // board's derived state (ids, copper groups, terminal links, plated marks, rubber lines) is what a
 // rebuild from scratch makes (the consistency check), and the board saved, opened afresh and saved
@@ -24,6 +25,7 @@
 #include "libui/DialogBuilder.h"
 #include "libui/DlgPart.h"
 #include "libui/DlgPointIn.h"
+#include "libui/DlgText.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -35,6 +37,7 @@
 #include "tests/app/UserFixture.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/PlacedResistor.h"
+#include "tests/support/StrokeFont.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,18 @@ const CDPoint kLooseEnd(40.64, 86.36);
 // Q1: two pads drilled on the hole layer, their lands the part's on both sides; a track of the
 // solder side reaches the second pad's land, none the first's.
 const CDPoint kQ1(15.24, 86.36);
+// Two stroke texts on the component side, drawn with pen 2, away from the copper.
+const CDPoint kT1(60.96, 83.82);
+const CDPoint kT2(60.96, 88.9);
+// The master's layer of the design rule check's markers (shown, not enabled), and two places on
+// it.
+constexpr int kMarks = 114;
+const CDPoint kM1(81.28, 86.36);
+const CDPoint kM2(91.44, 86.36);
+// Lands on the solder side's silk: two equal ones at L1 with one at L2 between them in the
+// list.
+const CDPoint kL1(81.28, 78.74);
+const CDPoint kL2(91.44, 78.74);
 const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1 U1.2\n*Sig N3 U1.1 R1.1\n*End\n";
 
 using testing_support::FileBytes;
@@ -254,6 +269,33 @@ public:
         Menu("変更...");
         EXPECT_TRUE(opened);
     }
+    // 編集 > 変更... on the picked part: the side box (半田面) ticked, OK.
+    void SolderSideBox()
+    {
+        WhenDialog([&](QDialog* d) {
+            auto* box = FindControl<QCheckBox>(d, CDlgPart::IdSolderSide);
+            ASSERT_NE(box, nullptr);
+            for (int click = 0; click < 3 && box->checkState() != Qt::Checked; ++click)
+                Click(d, CDlgPart::IdSolderSide);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        Menu("変更...");
+        EXPECT_TRUE(opened);
+    }
+    // Both stroke texts taken with a rectangle; 編集 > 変更... on them: TrueType chosen, OK.
+    void TextsTrueType()
+    {
+        Drag(CDPoint(kT1.x - 2.54, kT1.y - 2.54), CDPoint(kT2.x + 10.16, kT2.y + 5.08));
+        ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 2) << "the texts are not taken";
+        WhenDialog([&](QDialog* d) {
+            Click(d, CDlgText::IdTrueType);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        Menu("変更...");
+        EXPECT_TRUE(opened);
+    }
+    // The board's bytes as Ctrl+S saves them.
+    std::string Saved() { return SaveWithKeys(file); }
     // The selection moved with two clicks: picked up at the base point, dropped that far away.
     void MoveBy(const CDPoint& base, const CDPoint& by)
     {
@@ -281,6 +323,11 @@ protected:
             DrilledPad(b, kP2);
             viaParts->NewVia(kV1, 1, 0);
             viaParts->NewVia(kV2, 1, 0);
+            for (const CDPoint& at : {kT1, kT2}) {
+                CText text("T", at, 2);
+                text.SetFontRecord(testing_support::StrokeFont(200, 150, 30));
+                b.GetBoardSheet(kTop)->NewText(text);
+            }
             b.GetBoardSheet(kTop)->NewLine(CDPoint(kR1.x + 5.08, kR1.y), kP1, 2, 0);
             b.GetBoardSheet(kBottom)->NewLine(CDPoint(kR2.x + 5.08, kR2.y), kP2, 2, 0);
             b.GetBoardSheet(kTop)->NewLine(kP1, kV1, 2, 0);
@@ -291,6 +338,11 @@ protected:
             // A via that touches nothing, drawn after the copper was grouped: the file gives it
             // no ids, which the open gives it.
             viaParts->NewVia(kV3, 1, 0);
+            // Marks on the design rule check's layer as its runs leave them.
+            for (const CDPoint& at : {kM1, kM2, kM1})
+                b.GetBoardSheet(kMarks)->NewLand(at, 14);
+            for (const CDPoint& at : {kL1, kL2, kL1})
+                b.GetBoardSheet(b.GetLayerStack().partLayers[PL_SILKLINE].layerB)->NewLand(at, 14);
         });
         if (!withNets) {
             Start();
@@ -485,6 +537,13 @@ const Steps kSteps[] = {
          u.PickPart(kR1);
          u.PlacedBox(false);
      }},
+    {"SolderSideInThePartDialog",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.SolderSideBox();
+     }},
+    // Stroke texts turned TrueType together: the pen goes, as their records read back without one.
+    {"TextsTurnedTrueType", [](DrilledBoardJourneyTest& u) { u.TextsTrueType(); }},
     // The part's pads of the component side split out of it.
     {"MergeSplit",
      [](DrilledBoardJourneyTest& u) {
@@ -528,6 +587,29 @@ const Steps kSteps[] = {
          u.PasteR1OverR2();
          u.Undo();
      }},
+    // The first of the two equal lands at L1 picked with a Shift click (L2's between them in the
+    // list), cut, the cut undone and done again: the redo takes the land the cut took.
+    {"CutOfOneOfTwoEqualLandsRedone",
+     [](DrilledBoardJourneyTest& u) {
+         u.ClickAt(kL1, Qt::LeftButton, Qt::ShiftModifier);
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
+         u.Key(Qt::Key_X, Qt::ControlModifier);
+         const std::string cut = u.Saved();
+         u.Undo();
+         u.Redo();
+         const std::string redone = u.Saved();
+         EXPECT_TRUE(redone == cut) << "the redo took another land than the cut: " << Difference(cut, redone);
+     }},
+    // A Shift click on a mark of the rule check's layer, which is shown but not enabled, then
+    // Ctrl+C and Esc: the click takes nothing from that layer, which the selection's end would
+    // not give back, and the board is as opened.
+    {"ClickOnAMarkCopiedThenEsc",
+     [](DrilledBoardJourneyTest& u) {
+         u.ClickAt(kM2, Qt::LeftButton, Qt::ShiftModifier);
+         u.Key(Qt::Key_C, Qt::ControlModifier);
+         u.Escape();
+     },
+     true},
     // The design rule check, OK in its dialog: it edits nothing.
     {"DesignRuleCheck",
      [](DrilledBoardJourneyTest& u) {
@@ -547,6 +629,18 @@ const Steps kSteps[] = {
          u.PickPart(kR1);
          u.messages.QueueAnswer(IDYES);
          u.Popup(kR1, "部品分解");
+         u.Undo();
+     },
+     true},
+    // R1 turned while picked, then exploded: the turn is a step of its own, which undo takes back
+    // after the explode.
+    {"TurnedThenExplodedAndUndone",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kR1);
+         u.Key(Qt::Key_R);
+         u.messages.QueueAnswer(IDYES);
+         u.Popup(kR1, "部品分解");
+         u.Undo();
          u.Undo();
      },
      true},

@@ -178,9 +178,13 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         std::error_code ec;
         if (!work->settingFile.empty() && fs::is_regular_file(folder / ToPath(work->settingFile), ec))
             names.push_back(work->settingFile);
-    } else {
-        names = FindSettingFiles(folder);
     }
+    // A project entry that names no settings file of the folder leaves the board to the folder's
+    // own, as outside a project: the save takes the folder's first one whenever the settings in use
+    // lie elsewhere, so a board opened on the master beside its own settings would change its
+    // layer stack at its first save, after writing its parts' layers for the master's.
+    if (names.empty())
+        names = FindSettingFiles(folder);
     if (names.empty()) {
         m_doc.GetBoard().GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
         AfxMessageBox(_J("基板設計ファイルが見つかりません"));

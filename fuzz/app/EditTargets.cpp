@@ -60,10 +60,6 @@ constexpr unsigned kEveryBoard = (1u << kEditBoards) - 1;
 constexpr OpenFault kOpenFaults[] = {
     {EditOp::Explode, kEveryBoard, 0,
      "an exploded part's free terminals: the fresh open of the board's bytes writes other bytes"},
-    {EditOp::Save, 1u << 3, 0,
-     "a save of the four-layer board with its net list changes the board: a terminal of a part drilled on "
-     "the hole layer that an inner track reaches"},
-    {EditOp::Reopen, 1u << 3, 0, "as the save: a reopen saves first"},
     {EditOp::PartDialog, kEveryBoard, 0,
      "the placed state or the side changed in the part dialog: the fresh open of the board's bytes writes "
      "other bytes (a solder-side part's round holes keep the angle the file does not write)",

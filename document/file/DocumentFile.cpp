@@ -6,7 +6,9 @@
 #include "document/BoardFileSupport.h"
 #include "document/FileLock.h"
 #include "document/ProgramFolder.h"
+#include "document/StepCheck.h"
 #include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/file/BoardFileIO.h"
 #include "document/host/DocumentHost.h"
 #include "document/host/WaitCursor.h"
@@ -19,6 +21,7 @@
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Text.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -37,6 +40,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace docfile;
@@ -356,9 +360,16 @@ bool DocumentFile::OnSaveDocument(const std::string& path)
         } else {
             m_doc.GetBoard().GetSettingFile().SetPath(boardFolder / ToPath(names.front()));
         }
+        const std::vector<int> wiring = m_doc.Nets().Wiring();
         m_doc.BoardIO().LoadSettings();
         m_doc.ToolBar().FillLayerCombo(false);
         m_doc.ToolBar().FillTurretCombo(true);
+        // Other wiring layers make other copper: the ids, groups, links, marks and rubber lines
+        // follow them, as after a change of the layer structure.
+        if (m_doc.Nets().FollowWiring(wiring)) {
+            m_doc.GetBoard().ViaPartSheet().NoteEverything();
+            m_doc.StepChecks().StepEnded();
+        }
     }
 
     ClearModifiedAfterSave();

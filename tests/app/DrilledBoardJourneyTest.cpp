@@ -533,6 +533,17 @@ const Steps kSteps[] = {
          EXPECT_EQ(u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
          u.Escape();
      }},
+    // V2 picked and typed onto V3, an identical via, at rest, Esc: one via stays there.
+    {"ViaTypedOntoAnIdenticalVia",
+     [](DrilledBoardJourneyTest& u) {
+         CSheet& vias = *u.Doc()->GetBoard().GetBoardSheet(LAYER_MAX);
+         const int before = vias.GetKindCount(KIND_VIA);
+         u.ClickAt(kV2, Qt::LeftButton, Qt::ControlModifier);
+         ASSERT_EQ(u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
+         u.TypedMove("15.24,0", "0");
+         u.Escape();
+         EXPECT_EQ(vias.GetKindCount(KIND_VIA), before - 1);
+     }},
     {"SelectAllThenEsc",
      [](DrilledBoardJourneyTest& u) {
          u.SelectAll();

@@ -423,9 +423,24 @@ void BoardSelectionEdit::NumericMove(const NumericMoveValues& values)
     m_port.InvalidateAll();
 }
 
+bool BoardSelectionEdit::TakeStackedWhenChanged()
+{
+    // A via or part that a turn, a flip or a typed move at rest put exactly on an identical one
+    // leaves the board with one, as a drop does; a selection left with nothing ends as a drop.
+    Selection& select = m_session.Select();
+    if (select.IsSelectionEmpty() || select.IsSelectionUnchanged())
+        return false;
+    select.TakeStacked();
+    if (!select.IsSelectionEmpty())
+        return false;
+    FinishSelectionEdit(true);
+    return true;
+}
+
 void BoardSelectionEdit::EndRestingEdit()
 {
-    m_session.Undo().StoreSelectionEnd();
+    if (!TakeStackedWhenChanged())
+        m_session.Undo().StoreSelectionEnd();
 }
 
 void BoardSelectionEdit::KeepRestingEdit()
@@ -433,5 +448,6 @@ void BoardSelectionEdit::KeepRestingEdit()
     // Nothing later finishes this edit (the selection may well end without moving again): it is
     // one undo step now, and the items as they now are become the ones the end of the selection
     // gives back to the board.
-    m_session.Undo().StoreSelectionEdit();
+    if (!TakeStackedWhenChanged())
+        m_session.Undo().StoreSelectionEdit();
 }

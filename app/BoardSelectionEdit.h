@@ -71,6 +71,10 @@ public:
     void EndRestingEdit();
 
 private:
+    // Before what the selection at rest changed is recorded: a via or part that now lies exactly
+    // on an identical one leaves the selection. True when that left it empty and the edit ended
+    // as a drop ends.
+    bool TakeStackedWhenChanged();
     // Back onto the board (every layer's selection with everyLayer), with the move's undo pair
     // when record and something changed; the input command comes back.
     void FinishSelectionEdit(bool record, bool everyLayer = false);

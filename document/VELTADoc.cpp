@@ -104,9 +104,9 @@ CVELTADoc::CVELTADoc()
     m_commands = std::make_unique<BoardCommands>(board, *m_undo, *m_tables, *m_outputSections, *m_placedParts,
                                                  state, host.tableDialogs, host.partDialogs, host.netDialogs,
                                                  host.views, host.toolBar);
-    m_tableCommands =
-        std::make_unique<TableCommands>(board, *m_undo, *m_selection, *m_tables, *m_toolBar, *m_placedParts,
-                                        *m_layerState, state, host.tableDialogs, host.views, host.inputTool);
+    m_tableCommands = std::make_unique<TableCommands>(board, *m_undo, *m_selection, *m_tables, *m_toolBar,
+                                                      *m_placedParts, *m_netBinding, *m_layerState, state,
+                                                      host.tableDialogs, host.views, host.inputTool);
     m_session = std::make_unique<BoardSession>(BoardSessionFeatures{
         board, state, *m_selection, *m_undo, *m_snap, *m_toolBar, *m_netBinding, *m_placedParts, *m_itemSplit,
         *m_cutterEdit, *m_textSearch, *m_tableCommands, *m_commands, *m_outputSections, *m_layerState,

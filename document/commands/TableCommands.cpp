@@ -8,6 +8,7 @@
 #include "document/host/TableDialogsHost.h"
 #include "document/layers/LayerState.h"
 #include "document/layers/LayerStructureChoice.h"
+#include "document/nets/NetBinding.h"
 #include "document/parts/PlacedParts.h"
 #include "document/select/Selection.h"
 #include "document/settings/SettingSections.h"
@@ -50,11 +51,12 @@ bool IsBoardLayer(int layer)
 } // namespace
 
 TableCommands::TableCommands(Board& board, UndoStore& undo, Selection& selection, BoardTables& tables,
-                             ToolBarState& toolBar, PlacedParts& parts, LayerState& layerStates,
-                             DocumentState& state, const HostLink<TableDialogsHost>& tableDialogs,
+                             ToolBarState& toolBar, PlacedParts& parts, NetBinding& nets,
+                             LayerState& layerStates, DocumentState& state,
+                             const HostLink<TableDialogsHost>& tableDialogs,
                              const HostLink<BoardViewsHost>& views, const HostLink<InputToolHost>& inputTool)
     : m_board(board), m_values(board.Values()), m_undo(undo), m_selection(selection), m_tables(tables),
-      m_toolBar(toolBar), m_parts(parts), m_layerStates(layerStates), m_state(state),
+      m_toolBar(toolBar), m_parts(parts), m_nets(nets), m_layerStates(layerStates), m_state(state),
       m_tableDialogs(tableDialogs), m_views(views), m_inputTool(inputTool)
 {
 }
@@ -361,6 +363,7 @@ LayerStructureChoice TableCommands::MakeLayerStructureChoice()
 
 void TableCommands::ApplyLayerStructure(const LayerStructureChoice& choice)
 {
+    const std::vector<int> wiring = m_nets.Wiring();
     if (choice.contour != m_board.GetContourLayers())
         m_tables.WriteContourLayer(choice.contour.first, choice.contour.second);
     m_tables.WriteWireViaLayer(choice.wireViaLines);
@@ -374,5 +377,6 @@ void TableCommands::ApplyLayerStructure(const LayerStructureChoice& choice)
     if (BoardViewsHost* views = m_views.Get())
         views->UpdateAllViews(UpdateHint::RepaintItem, nullptr, nullptr);
     // Which layers are wiring, and how many, decide what copper plates a hole.
+    m_nets.FollowWiring(wiring);
     PlatingFollowsEverything();
 }

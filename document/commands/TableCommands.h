@@ -16,6 +16,7 @@ class DocumentState;
 class InputToolHost;
 class LayerState;
 struct LayerStructureChoice;
+class NetBinding;
 class PlacedParts;
 class Selection;
 class TableDialogsHost;
@@ -28,9 +29,9 @@ class TableCommands
 {
 public:
     TableCommands(Board& board, UndoStore& undo, Selection& selection, BoardTables& tables,
-                  ToolBarState& toolBar, PlacedParts& parts, LayerState& layerStates, DocumentState& state,
-                  const HostLink<TableDialogsHost>& tableDialogs, const HostLink<BoardViewsHost>& views,
-                  const HostLink<InputToolHost>& inputTool);
+                  ToolBarState& toolBar, PlacedParts& parts, NetBinding& nets, LayerState& layerStates,
+                  DocumentState& state, const HostLink<TableDialogsHost>& tableDialogs,
+                  const HostLink<BoardViewsHost>& views, const HostLink<InputToolHost>& inputTool);
 
     // Per turret, the lines, arcs, surfaces, lands and texts of the board and selection sheets of
     // the 128 layers that use it.
@@ -71,6 +72,7 @@ private:
     BoardTables& m_tables;
     ToolBarState& m_toolBar;
     PlacedParts& m_parts;
+    NetBinding& m_nets;
     LayerState& m_layerStates;
     DocumentState& m_state;
     const HostLink<TableDialogsHost>& m_tableDialogs;

@@ -6,7 +6,9 @@
 #include "document/BoardFileSupport.h"
 #include "document/FileLock.h"
 #include "document/ProgramFolder.h"
+#include "document/StepCheck.h"
 #include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/file/BoardFileIO.h"
 #include "document/host/DocumentHost.h"
 #include "document/host/WaitCursor.h"
@@ -19,6 +21,7 @@
 #include "document/toolbar/ToolBarState.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Text.h"
+#include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
@@ -37,6 +40,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace docfile;
@@ -178,9 +182,13 @@ bool DocumentFile::OnOpenDocument(const std::string& path)
         std::error_code ec;
         if (!work->settingFile.empty() && fs::is_regular_file(folder / ToPath(work->settingFile), ec))
             names.push_back(work->settingFile);
-    } else {
-        names = FindSettingFiles(folder);
     }
+    // A project entry that names no settings file of the folder leaves the board to the folder's
+    // own, as outside a project: the save takes the folder's first one whenever the settings in use
+    // lie elsewhere, so a board opened on the master beside its own settings would change its
+    // layer stack at its first save, after writing its parts' layers for the master's.
+    if (names.empty())
+        names = FindSettingFiles(folder);
     if (names.empty()) {
         m_doc.GetBoard().GetSettingFile().SetPath(CBoardSettingFile::InstalledMasterPath());
         AfxMessageBox(_J("基板設計ファイルが見つかりません"));
@@ -352,9 +360,16 @@ bool DocumentFile::OnSaveDocument(const std::string& path)
         } else {
             m_doc.GetBoard().GetSettingFile().SetPath(boardFolder / ToPath(names.front()));
         }
+        const std::vector<int> wiring = m_doc.Nets().Wiring();
         m_doc.BoardIO().LoadSettings();
         m_doc.ToolBar().FillLayerCombo(false);
         m_doc.ToolBar().FillTurretCombo(true);
+        // Other wiring layers make other copper: the ids, groups, links, marks and rubber lines
+        // follow them, as after a change of the layer structure.
+        if (m_doc.Nets().FollowWiring(wiring)) {
+            m_doc.GetBoard().ViaPartSheet().NoteEverything();
+            m_doc.StepChecks().StepEnded();
+        }
     }
 
     ClearModifiedAfterSave();

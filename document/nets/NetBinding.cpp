@@ -700,6 +700,35 @@ std::pair<std::uint64_t, std::uint64_t> NetBinding::PartCounts() const
     return {viaParts ? viaParts->GetPartChanges() : 0, m_undo.GetUndoSheet()->GetPartChanges()};
 }
 
+std::vector<int> NetBinding::Wiring() const
+{
+    std::vector<int> wiring{m_board.GetWireLayerCount()};
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers) {
+        const CSheet* sheet = m_board.GetBoardSheet(layer);
+        wiring.push_back(sheet && sheet->IsNega() ? ~int{layer} : int{layer});
+    }
+    return wiring;
+}
+
+bool NetBinding::FollowWiring(const std::vector<int>& before)
+{
+    if (Wiring() == before)
+        return false;
+    // Ids carry the wiring position they were made for, and a hole or via keeps one per position:
+    // none is kept.
+    for (int layer = 0; layer <= LAYER_MAX; ++layer)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            CopperGroups(*sheet).ResetNetID();
+    m_board.GetPartList().clear();
+    ForgetBinding();
+    m_parts.BuildPartList(false);
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            CopperGroups(*sheet).MakeRubberGroup();
+    MakeRubberLines();
+    return true;
+}
+
 bool NetBinding::MakeRubberLines()
 {
     m_madeForGeneration = m_undo.CurrentGeneration();

@@ -67,6 +67,15 @@ public:
     // copper of every wiring layer was grouped (CopperGroups::MakeRubberGroup): nets on, and a
     // placed part listed.
     bool MakeRubberLines();
+    // The board's wiring as its groups depend on it: the count, then each wiring layer in stack
+    // order, a plane's as ~layer.
+    std::vector<int> Wiring() const;
+    // After a change of the settings (the layer structure, or a save that took the settings of
+    // another folder): when the wiring is no longer `before`, every id, group and terminal link
+    // goes, the groups of layers no longer wired too, and the copper of the wiring the board has
+    // now is grouped and linked afresh, as a rebuild groups it, with the rubber lines while nets
+    // are on; true then. The plated marks are the caller's.
+    bool FollowWiring(const std::vector<int>& before);
     // After a user's edit: when the board changed since the rubber lines were last made (an edit,
     // an undo or a redo), the part list and the rubber lines are made again, so that parts placed,
     // unplaced or renamed and tracks routed show at once. True when they were made again, here or

@@ -13,6 +13,7 @@
 #include "fuzz/app/EditCoverage.h"
 #include "fuzz/app/EditSession.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,12 +48,8 @@ struct OpenFault
     bool (*only)(const EditStep& step) = nullptr;
 };
 
-constexpr OpenFault kOpenFaults[] = {
-    {EditOp::Save, 1u << 3, 0,
-     "a save of the four-layer board with its net list changes the board: a terminal of a part drilled on "
-     "the hole layer that an inner track reaches"},
-    {EditOp::Reopen, 1u << 3, 0, "as the save: a reopen saves first"},
-};
+// None open now: a fault found again takes a row here.
+constexpr std::array<OpenFault, 0> kOpenFaults{};
 
 bool Tracing()
 {

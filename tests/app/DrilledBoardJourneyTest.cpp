@@ -7,7 +7,9 @@
 // list and without; the user edits with the menus, the keys and the mouse. After every command the
 // board's derived state (ids, copper groups, terminal links, plated marks, rubber lines) is what a
 // rebuild from scratch makes (the consistency check), and the board saved, opened afresh and saved
-// again gives the same bytes.
+// again gives the same bytes. A board of four wiring layers, with the settings file of its own
+// folder, is edited the same way: a part drilled on the hole layer whose first pad an inner track
+// reaches.
 
 #include "app/BoardInput.h"
 #include "app/CamCommands.h"
@@ -48,6 +50,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -96,6 +99,15 @@ const CDPoint kL1(81.28, 78.74);
 const CDPoint kL2(91.44, 78.74);
 const char* const kNets = "*PADS-PCB\n*Net\n*Sig N1 R1.2 R2.2\n*Sig N2 R1.1 R2.1 U1.2\n*Sig N3 U1.1 R1.1\n*End\n";
 
+// The four-layer board: U5's first pad down a through via, along the first inner layer to the drill
+// of Q4's first pad (whose lands are on the outer sides only); the second pads joined by the nets
+// alone.
+constexpr int kInner1 = 31; // the first inner wiring layer
+const CDPoint kU5(20.32, 20.32);
+const CDPoint kU5Via(20.32, 40.64);
+const CDPoint kQ4(50.8, 40.64);
+const char* const kFourLayerNets = "*PADS-PCB\n*Net\n*Sig N1 U5.1 Q4.1\n*Sig N2 U5.2 Q4.2\n*End\n";
+
 using testing_support::FileBytes;
 
 // Where two saved boards part, for the failure message.
@@ -136,12 +148,12 @@ CPart ViaPart(Board& b)
 
 // A part whose pads are drilled on the hole layer: its lands on both sides and its terminals are
 // the part's, the drills the board's own.
-CPart DrilledPart(Board& b)
+CPart DrilledPart(Board& b, const CDPoint& at, const char* reference)
 {
     const LayerStack& stack = b.GetLayerStack();
-    CPart part(kQ1, CDRect(kQ1.x - 2.54, kQ1.y - 2.54, kQ1.x + 5.08, kQ1.y + 5.08), 1, 0, 0.0, 0);
+    CPart part(at, CDRect(at.x - 2.54, at.y - 2.54, at.x + 5.08, at.y + 5.08), 1, 0, 0.0, 0);
     for (int pin = 0; pin < 2; ++pin) {
-        const CDPoint pad(kQ1.x + pin * 2.54, kQ1.y);
+        const CDPoint pad(at.x + pin * 2.54, at.y);
         for (const int side : {kTop, kBottom}) {
             CLand land(pad, 14);
             land.SetLayerNo(side);
@@ -154,11 +166,103 @@ CPart DrilledPart(Board& b)
         b.GetBoardSheet(stack.partLayers[PL_HOLE].layerA)->NewHole(drill);
     }
     part.SetPartName("HDR");
-    part.SetRefName("Q1");
-    part.GetRefNameText()->SetPoint(CDPoint(kQ1.x, kQ1.y + 2.54));
+    part.SetRefName(reference);
+    part.GetRefNameText()->SetPoint(CDPoint(at.x, at.y + 2.54));
     part.GetRefNameText()->SetLayerNo(stack.partLayers[PL_SILKTEXT].layerA);
     part.ModifyType(PART_PLACED, 0);
     return part;
+}
+
+// An SMD part: two pads on the component side.
+CPart SmdPart(Board& b, const CDPoint& at, const char* reference)
+{
+    const LayerStack& stack = b.GetLayerStack();
+    CPart part(at, CDRect(at.x - 2.54, at.y - 2.54, at.x + 7.62, at.y + 5.08), 1, 0, 0.0, 0);
+    for (int pin = 0; pin < 2; ++pin) {
+        const CDPoint pad(at.x + pin * 5.08, at.y);
+        CLand land(pad, 14);
+        land.SetLayerNo(kTop);
+        part.NewLand(land);
+        const std::string number = std::to_string(pin + 1);
+        part.NewTer(pad, CText(number.c_str(), pad, 0))->SetLayerNo(stack.partLayers[PL_TERM].layerA);
+    }
+    part.SetPartName("SMD");
+    part.SetRefName(reference);
+    part.GetRefNameText()->SetPoint(CDPoint(at.x, at.y + 2.54));
+    part.GetRefNameText()->SetLayerNo(stack.partLayers[PL_SILKTEXT].layerA);
+    part.ModifyType(PART_PLACED, 0);
+    return part;
+}
+
+// The installed master settings with two inner wiring layers between the component and the solder
+// side, shown and wired as the outer ones.
+std::string FourLayerSettings()
+{
+    std::string text = FileBytes(VELTA_BINARY_DIR "/velta.bpf");
+    const auto replace = [&text](const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    };
+    replace(
+        "2 :   2 :   :  11 :  13 :   9 ;",
+        "2 :  32 :   :    :    :    ;\r\n3 :  33 :   :    :    :    ;\r\n4 :   2 :   :  11 :  13 :   9 ;");
+    replace("[WIRE_LAY_COUNT]\r\n{\r\n2 ;", "[WIRE_LAY_COUNT]\r\n{\r\n4 ;");
+    replace(" 32:0: 32:0x808080:1:0:", " 32:2: 32:0x808080:2:0:");
+    replace(" 33:0: 33:0x808080:1:0:", " 33:2: 33:0x808080:2:0:");
+    return text;
+}
+
+// The boards the rows open, as they were made and saved.
+void DrilledBoard(CVELTADoc& doc)
+{
+    Board& b = doc.GetBoard();
+    CSheet* viaParts = b.GetBoardSheet(LAYER_MAX);
+    viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR1, "R1", {kTop, kBottom}));
+    viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR2, "R2", {kTop, kBottom}));
+    viaParts->NewPart(ViaPart(b));
+    viaParts->NewPart(DrilledPart(b, kQ1, "Q1"));
+    b.GetBoardSheet(kBottom)->NewLine(CDPoint(kQ1.x + 2.54, kQ1.y), CDPoint(kQ1.x + 12.7, kQ1.y), 2, 0);
+    b.GetBoardSheet(kBottom)->NewLine(kU1Via, kR2, 2, 0);
+    b.GetBoardSheet(kTop)->NewLine(kU1, kLooseEnd, 2, 0);
+    DrilledPad(b, kP1);
+    DrilledPad(b, kP2);
+    viaParts->NewVia(kV1, 1, 0);
+    viaParts->NewVia(kV2, 1, 0);
+    for (const CDPoint& at : {kT1, kT2}) {
+        CText text("T", at, 2);
+        text.SetFontRecord(testing_support::StrokeFont(200, 150, 30));
+        b.GetBoardSheet(kTop)->NewText(text);
+    }
+    b.GetBoardSheet(kTop)->NewLine(CDPoint(kR1.x + 5.08, kR1.y), kP1, 2, 0);
+    b.GetBoardSheet(kBottom)->NewLine(CDPoint(kR2.x + 5.08, kR2.y), kP2, 2, 0);
+    b.GetBoardSheet(kTop)->NewLine(kP1, kV1, 2, 0);
+    b.GetBoardSheet(kTop)->NewLine(kV1, kV1End, 2, 0);
+    // Saved grouped, as a board edited with its nets is: opened without them it keeps the ids of
+    // its file.
+    BoardConsistency::RebuildFromScratch(doc);
+    // A via that touches nothing, drawn after the copper was grouped: the file gives it no ids,
+    // which the open gives it.
+    viaParts->NewVia(kV3, 1, 0);
+    // Marks on the design rule check's layer as its runs leave them.
+    for (const CDPoint& at : {kM1, kM2, kM1})
+        b.GetBoardSheet(kMarks)->NewLand(at, 14);
+    for (const CDPoint& at : {kL1, kL2, kL1})
+        b.GetBoardSheet(b.GetLayerStack().partLayers[PL_SILKLINE].layerB)->NewLand(at, 14);
+}
+
+void FourLayerBoard(CVELTADoc& doc)
+{
+    Board& b = doc.GetBoard();
+    EXPECT_EQ(b.GetWireLayerCount(), 4);
+    CSheet* viaParts = b.GetBoardSheet(LAYER_MAX);
+    viaParts->NewPart(SmdPart(b, kU5, "U5"));
+    viaParts->NewPart(DrilledPart(b, kQ4, "Q4"));
+    b.GetBoardSheet(kTop)->NewLine(kU5, kU5Via, 2, 0);
+    viaParts->NewVia(CVia(kU5Via, 1, &b, 0xF));
+    b.GetBoardSheet(kInner1)->NewLine(kU5Via, kQ4, 2, 0);
+    BoardConsistency::RebuildFromScratch(doc);
 }
 
 // A document host without windows that knows the project's entry of the board, when it has one.
@@ -175,6 +279,7 @@ class DrilledBoardJourneyTest : public UserFixture
 public:
     using UserFixture::ClickAt;
     using UserFixture::Key;
+    using UserFixture::Move;
     using UserFixture::messages;
     using UserFixture::Doc;
     using UserFixture::Choose;
@@ -226,11 +331,13 @@ public:
         ClickAt(CDPoint(base.x + by.x, base.y + by.y));
         Escape();
     }
-    // A part picked with a Ctrl click inside its frame, between its pads.
-    void PickPart(const CDPoint& at)
+    // A part picked with a Ctrl click inside its frame, between its pads unless told where.
+    void PickPart(const CDPoint& at, const CDPoint& inside = CDPoint(2.54, 1.27))
     {
-        ClickAt(CDPoint(at.x + 2.54, at.y + 1.27), Qt::LeftButton, Qt::ControlModifier);
+        ClickAt(CDPoint(at.x + inside.x, at.y + inside.y), Qt::LeftButton, Qt::ControlModifier);
         ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the part is not picked";
+        ASSERT_EQ(Doc()->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_PART), 1)
+            << "another item is picked";
     }
     // R1 copied (Ctrl+C); R2 picked and the copy pasted over that selection (Ctrl+V), dropped, Esc.
     void PasteR1OverR2()
@@ -304,60 +411,33 @@ public:
     }
 
 protected:
-    void Open(bool withNets)
+    // The board opened with its net list through its project, or on its own; the four-layer board
+    // on its folder's settings file, which its project does not name (a project file written by
+    // hand or by another program).
+    void Open(bool withNets, bool fourLayers)
     {
         ASSERT_NO_FATAL_FAILURE(AsInstalled());
         folder = root / "projects" / "drilled";
         file = folder / "drilled.vbd";
-        MakeBoard(folder, file.filename().string(), 0, [](CVELTADoc& doc) {
-            Board& b = doc.GetBoard();
-            CSheet* viaParts = b.GetBoardSheet(LAYER_MAX);
-            viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR1, "R1", {kTop, kBottom}));
-            viaParts->NewPart(testing_support::PlacedResistor(b.GetLayerStack(), kR2, "R2", {kTop, kBottom}));
-            viaParts->NewPart(ViaPart(b));
-            viaParts->NewPart(DrilledPart(b));
-            b.GetBoardSheet(kBottom)->NewLine(CDPoint(kQ1.x + 2.54, kQ1.y), CDPoint(kQ1.x + 12.7, kQ1.y), 2, 0);
-            b.GetBoardSheet(kBottom)->NewLine(kU1Via, kR2, 2, 0);
-            b.GetBoardSheet(kTop)->NewLine(kU1, kLooseEnd, 2, 0);
-            DrilledPad(b, kP1);
-            DrilledPad(b, kP2);
-            viaParts->NewVia(kV1, 1, 0);
-            viaParts->NewVia(kV2, 1, 0);
-            for (const CDPoint& at : {kT1, kT2}) {
-                CText text("T", at, 2);
-                text.SetFontRecord(testing_support::StrokeFont(200, 150, 30));
-                b.GetBoardSheet(kTop)->NewText(text);
-            }
-            b.GetBoardSheet(kTop)->NewLine(CDPoint(kR1.x + 5.08, kR1.y), kP1, 2, 0);
-            b.GetBoardSheet(kBottom)->NewLine(CDPoint(kR2.x + 5.08, kR2.y), kP2, 2, 0);
-            b.GetBoardSheet(kTop)->NewLine(kP1, kV1, 2, 0);
-            b.GetBoardSheet(kTop)->NewLine(kV1, kV1End, 2, 0);
-            // Saved grouped, as a board edited with its nets is: opened without them it keeps
-            // the ids of its file.
-            BoardConsistency::RebuildFromScratch(doc);
-            // A via that touches nothing, drawn after the copper was grouped: the file gives it
-            // no ids, which the open gives it.
-            viaParts->NewVia(kV3, 1, 0);
-            // Marks on the design rule check's layer as its runs leave them.
-            for (const CDPoint& at : {kM1, kM2, kM1})
-                b.GetBoardSheet(kMarks)->NewLand(at, 14);
-            for (const CDPoint& at : {kL1, kL2, kL1})
-                b.GetBoardSheet(b.GetLayerStack().partLayers[PL_SILKLINE].layerB)->NewLand(at, 14);
-        });
+        if (fourLayers)
+            WriteText(folder / "velta.bpf", FourLayerSettings());
+        MakeBoard(folder, file.filename().string(), 0, fourLayers ? FourLayerBoard : DrilledBoard);
+        const int wireLayers = fourLayers ? 4 : 2;
         if (!withNets) {
             Start();
             ShowActiveFrame();
             ASSERT_NO_FATAL_FAILURE(OpenBoardWindow(file));
             ASSERT_FALSE(Doc()->Nets().IsNetsOn());
+            ASSERT_EQ(Doc()->GetBoard().GetWireLayerCount(), wireLayers);
             return;
         }
-        WriteText(folder / "drilled.net", kNets);
+        WriteText(folder / "drilled.net", fourLayers ? kFourLayerNets : kNets);
         ProjectWorkEntry work;
         work.boardFile = file.filename().string();
         work.netFile = "drilled.net";
         work.useNetList = true;
         work.netFormat = 9;
-        work.settingFile = "velta.bpf";
+        work.settingFile = fourLayers ? "" : "velta.bpf";
         host.work = work;
         ProjectWorks works{};
         works[0].boardFile = work.boardFile;
@@ -371,6 +451,10 @@ protected:
         ASSERT_EQ(BoardCount(), 1);
         ASSERT_NE(View(), nullptr);
         ASSERT_TRUE(Doc()->Nets().IsNetsOn());
+        // Opened on the master instead, its first save would take the folder's settings and change
+        // its layer stack under it.
+        EXPECT_EQ(Doc()->GetBoard().GetWireLayerCount(), wireLayers)
+            << "the board is not on its folder's settings";
     }
 
     void TearDown() override
@@ -450,11 +534,13 @@ struct Row
 {
     Steps steps;
     bool withNets;
+    bool fourLayers = false;
 };
 
 void PrintTo(const Row& row, std::ostream* os)
 {
-    *os << row.steps.name << (row.withNets ? " with nets" : " without nets");
+    *os << row.steps.name << (row.withNets ? " with nets" : " without nets")
+        << (row.fourLayers ? " on four layers" : "");
 }
 
 class EveryCommandTest : public DrilledBoardJourneyTest, public testing::WithParamInterface<Row>
@@ -498,6 +584,17 @@ const Steps kSteps[] = {
          EXPECT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1);
          EXPECT_EQ(u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
          u.Escape();
+     }},
+    // V2 picked and typed onto V3, an identical via, at rest, Esc: one via stays there.
+    {"ViaTypedOntoAnIdenticalVia",
+     [](DrilledBoardJourneyTest& u) {
+         CSheet& vias = *u.Doc()->GetBoard().GetBoardSheet(LAYER_MAX);
+         const int before = vias.GetKindCount(KIND_VIA);
+         u.ClickAt(kV2, Qt::LeftButton, Qt::ControlModifier);
+         ASSERT_EQ(u.Doc()->GetBoard().GetSelectionSheet(LAYER_MAX)->GetKindCount(KIND_VIA), 1);
+         u.TypedMove("15.24,0", "0");
+         u.Escape();
+         EXPECT_EQ(vias.GetKindCount(KIND_VIA), before - 1);
      }},
     {"SelectAllThenEsc",
      [](DrilledBoardJourneyTest& u) {
@@ -646,19 +743,54 @@ const Steps kSteps[] = {
      true},
 };
 
+// On the four-layer board.
+const Steps kFourLayerSteps[] = {
+    // Nothing but the saves: the board the window holds stays as it is, and its file a fixed point.
+    {"Saved", [](DrilledBoardJourneyTest&) {}},
+    // Q4 picked (above its first pad, away from its drills), 移動, dropped with a Ctrl click
+    // (which keeps the move and goes on to copies of it), Esc.
+    {"PartDroppedByACtrlClick",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickPart(kQ4, CDPoint(1.27, 2.54));
+         u.Menu("移動");
+         u.ClickAt(kEmpty);
+         const CDPoint by(-10.16, -10.16);
+         const CDPoint to(kEmpty.x + by.x, kEmpty.y + by.y);
+         for (int i = 1; i <= 5; ++i)
+             u.Move(CDPoint(kEmpty.x + by.x * i / 5, kEmpty.y + by.y * i / 5));
+         u.ClickAt(to, Qt::LeftButton, Qt::ControlModifier);
+         u.Escape();
+         CSheet& parts = *u.Doc()->GetBoard().GetBoardSheet(LAYER_MAX);
+         int moved = 0;
+         for (POSITION pos = parts.GetFirstPartPos(); pos;)
+             if (parts.GetNextPart(pos)->GetOrg() == CDPoint(kQ4.x + by.x, kQ4.y + by.y))
+                 ++moved;
+         EXPECT_EQ(moved, 1) << "Q4 is not where it was dropped";
+     }},
+    {"SelectAllTypedMove",
+     [](DrilledBoardJourneyTest& u) {
+         u.SelectAll();
+         u.TypedMove("2.54,-10.16", "0");
+         u.Escape();
+     }},
+};
+
 std::vector<Row> Rows()
 {
     std::vector<Row> rows;
     for (const Steps& steps : kSteps)
         for (const bool nets : {false, true})
             rows.push_back(Row{steps, nets});
+    for (const Steps& steps : kFourLayerSteps)
+        for (const bool nets : {false, true})
+            rows.push_back(Row{steps, nets, true});
     return rows;
 }
 
 TEST_P(EveryCommandTest, TheBoardIsWhatAFreshOpenMakes)
 {
     const Row& row = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Open(row.withNets));
+    ASSERT_NO_FATAL_FAILURE(Open(row.withNets, row.fourLayers));
     const std::string opened = ExpectFreshOpen("the open");
     ASSERT_NO_FATAL_FAILURE(row.steps.run(*this));
     const std::string after = ExpectFreshOpen(row.steps.name);
@@ -669,7 +801,8 @@ TEST_P(EveryCommandTest, TheBoardIsWhatAFreshOpenMakes)
 
 INSTANTIATE_TEST_SUITE_P(Commands, EveryCommandTest, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) {
-                             return std::string(info.param.steps.name) + (info.param.withNets ? "WithNets" : "");
+                             return std::string(info.param.fourLayers ? "FourLayers" : "") +
+                                    info.param.steps.name + (info.param.withNets ? "WithNets" : "");
                          });
 
 } // namespace drilled_board_journey

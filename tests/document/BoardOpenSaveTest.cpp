@@ -237,9 +237,20 @@ TEST_F(BoardOpenSaveTest, AProjectBoardNamesItsSettingsFileAndStaysOutOfTheRecen
     EXPECT_TRUE(d->Nets().IsProjectNetList());
     EXPECT_TRUE(host.recent.empty());
 
+    // An entry naming a settings file the folder lacks, or none, leaves the board to the folder's
+    // own, which its save would take anyway.
+    fs::remove(BoardFolder() / "proj.bpf");
+    for (const char* named : {"proj.bpf", ""}) {
+        host.project->settingFile = named;
+        auto unnamed = NewDoc();
+        ASSERT_TRUE(unnamed->File().OnOpenDocument(Cp(file))) << named;
+        EXPECT_EQ(unnamed->GetBoard().GetSettingFile().GetPath(), Board()) << named;
+        EXPECT_TRUE(unnamed->Nets().IsProjectNetList()) << named;
+        EXPECT_TRUE(messages.Texts().empty()) << named;
+    }
+
     host.project.reset();
     auto plain = NewDoc();
-    fs::remove(BoardFolder() / "proj.bpf");
     ASSERT_TRUE(plain->File().OnOpenDocument(Cp(file)));
     EXPECT_FALSE(plain->Nets().IsProjectNetList());
     EXPECT_EQ(host.recent, std::vector<std::string>{Cp(file)});

@@ -5,8 +5,11 @@
 #include "document/VELTADoc.h"
 #include "document/board/Board.h"
 #include "document/check/BoardConsistency.h"
+#include "document/commands/TableCommands.h"
 #include "document/drc/DesignRuleCheck.h"
 #include "document/drc/DrcSupport.h"
+#include "document/file/DocumentFile.h"
+#include "document/layers/LayerStructureChoice.h"
 #include "document/nets/NetBinding.h"
 #include "document/select/Selection.h"
 #include "document/undo/UndoStore.h"
@@ -17,9 +20,11 @@
 #include "model/items/Ter.h"
 #include "model/sheet/Sheet.h"
 #include "tests/document/RoutedBoardFixture.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
@@ -197,5 +202,51 @@ TEST_F(InnerLayerLinkTest, TheDesignRuleCheckLeavesTheTerminalsOfDrilledPadsAsOp
         EXPECT_TRUE(Saved(*d) == before) << "the check changed the saved board";
     }
 }
+
+// The wiring changes under the opened board: the layer structure set to the two sides alone, or the
+// board saved into a folder whose settings file has only the two sides (the settings follow the
+// board there). The inner layers' groups and terminal links and the ids of the old wiring positions
+// go: the board is what a rebuild of it makes (net A unrouted), and from then on its file is a
+// fixed point.
+class WiringChangeTest : public InnerLayerLinkTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(WiringChangeTest, TheBoardIsGroupedForItsNewWiring)
+{
+    const bool savedElsewhere = GetParam();
+    Saved(*InnerBoard());
+    std::unique_ptr<CVELTADoc> d = Reopened();
+    ASSERT_EQ(BoardConsistency(*d).Differences(), "");
+    std::filesystem::path folder = BoardFolder();
+    if (savedElsewhere) {
+        folder = Root() / "two";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(Master(), folder / "velta.bpf");
+        ASSERT_TRUE(d->File().OnSaveDocument(Cp(folder / "b.vbd")));
+    } else {
+        LayerStructureChoice choice = d->TableEdit().MakeLayerStructureChoice();
+        choice.wireCount = 2;
+        choice.wireViaLines = {"1 :   1 :   :  10 :  12 :   8 ;", "2 :   2 :   :  11 :  13 :   9 ;"};
+        d->TableEdit().ApplyLayerStructure(choice);
+    }
+    ASSERT_EQ(d->GetBoard().GetWireLayerCount(), 2);
+    EXPECT_EQ(BoardConsistency(*d).Differences(), "");
+    EXPECT_EQ(BoardConsistency::RubberLineText(d->GetBoard()),
+              "A: (10,10)-(40,10)\nB: (15,10)-(45,10)\nC: (70,10)-(75,10)\n");
+
+    ASSERT_TRUE(d->File().OnSaveDocument(Cp(folder / "b.vbd")));
+    const std::string saved = testing_support::FileBytes(folder / "b.vbd");
+    auto fresh = NewDoc();
+    ASSERT_TRUE(fresh->File().OnOpenDocument(Cp(folder / "b.vbd")));
+    EXPECT_EQ(BoardConsistency(*fresh).Differences(), "") << "opened afresh";
+    ASSERT_TRUE(fresh->File().OnSaveDocument(Cp(folder / "c.vbd")));
+    EXPECT_TRUE(testing_support::FileBytes(folder / "c.vbd") == saved) << "the fresh open is saved otherwise";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WiringChangeTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SavedIntoAFolderOfTwoLayers" : "LayerStructureOfTwoLayers";
+                         });
 
 } // namespace inner_layer_link

@@ -402,15 +402,19 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
         }
         return nullptr;
     }
-    if (viaParts && viaParts->GetLayer().display) {
+    // A click selects only on the layers open to editing: the moves that end a selection put back
+    // what those layers hold, and an item taken from a layer only shown would stay selected.
+    const bool editable = mode == kHitEditable;
+    const Board& board = m_session.GetBoard();
+    if (viaParts && (editable ? board.HasViaOnEnabled() : viaParts->GetLayer().display != 0)) {
         if (CItemBase* via = FindIn(*viaParts, KIND_VIA, point, surfaces, tolerance)) {
             layer = LAYER_MAX;
             return via;
         }
     }
-    for (const auto& entry : m_session.GetBoard().GetDisplayList()) {
+    for (const auto& entry : board.GetDisplayList()) {
         CSheet* sheet = m_session.Select().GetSetSheet(set, entry.second);
-        if (!sheet)
+        if (!sheet || (editable && !sheet->IsEnable()))
             continue;
         for (int kind : kLayerKinds) {
             if (CItemBase* item = FindIn(*sheet, kind, point, surfaces, tolerance)) {
@@ -419,7 +423,7 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
             }
         }
     }
-    if (viaParts && viaParts->GetLayer().display) {
+    if (viaParts && (editable ? board.HasPartOnEnabled() : viaParts->GetLayer().display != 0)) {
         std::vector<CItemBase*> parts;
         viaParts->GetItemsIn(KIND_PART, CDRect(point, tolerance), parts);
         for (CItemBase* part : parts) {
@@ -448,7 +452,7 @@ CSur* BoardInput::FindSurfaceUnder()
 int BoardInput::SelectAtPoint(const CDPoint& point)
 {
     int layer = 0;
-    CItemBase* item = HitTest(point, layer, 0, false);
+    CItemBase* item = HitTest(point, layer, kHitEditable, false);
     if (!item)
         return 0;
     m_session.Select().SelectItem(item, layer);
@@ -562,7 +566,7 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
         }
         return;
     }
-    CItemBase* hit = HitTest(point, layer, 0, false);
+    CItemBase* hit = HitTest(point, layer, kHitEditable, false);
     if (!hit)
         return;
     if (flags & MK_CONTROL) {

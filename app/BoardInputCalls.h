@@ -44,8 +44,9 @@ public:
     virtual bool IsPlaneSheet(CSheet* sheet) const = 0;
     // A chain that ended on a via goes on from it on the cross layer.
     virtual void SendChainTail() = 0;
-    // The item under a board point: mode 0 the board, 2 the selection, 11 the current work
-    // sheet; layer receives the layer of the hit (128 for vias and parts).
+    // The item under a board point: mode 0 the board, 1 the board's layers open to editing
+    // (board_input::kHitEditable), 2 the selection, 11 the current work sheet; layer receives the
+    // layer of the hit (128 for vias and parts).
     virtual CItemBase* HitTest(const CDPoint& point, int& layer, int mode, bool surfaces) = 0;
     // The first surface of the current layer holding the state's m_ptFirst strictly inside.
     virtual CSur* FindSurfaceUnder() = 0;

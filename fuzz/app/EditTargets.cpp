@@ -52,10 +52,6 @@ bool ChangesPlacedStateOrSide(const EditStep& step)
     return (step.a & 3) != 0;
 }
 
-bool LeavesPasteFloating(const EditStep& step)
-{
-    return (step.d & 2) != 0;
-}
 constexpr unsigned kEveryBoard = (1u << kEditBoards) - 1;
 constexpr OpenFault kOpenFaults[] = {
     {EditOp::Explode, kEveryBoard, 0,
@@ -68,12 +64,6 @@ constexpr OpenFault kOpenFaults[] = {
      "the placed state or the side changed in the part dialog: the fresh open of the board's bytes writes "
      "other bytes (a solder-side part's round holes keep the angle the file does not write)",
      ChangesPlacedStateOrSide},
-    {EditOp::Paste, 1u << 2, 0,
-     "a paste of a through-hole pad's item left floating and given up with Esc takes items off the "
-     "drilled board without an undo step",
-     LeavesPasteFloating},
-    {EditOp::Count, 1u << 2, EditSession::kDrill,
-     "the drill output of the drilled board is empty once a selection of a through-hole pad is put back"},
 };
 
 bool Tracing()

@@ -383,8 +383,8 @@ CItemBase* BoardInput::HitTest(const CDPoint& point, int& layer, int mode, bool 
     const SheetSet set = mode == 2 ? SheetSet::Selection : SheetSet::Board;
     // A click selects on the enabled layers only, as a rectangle does: the selection goes back to
     // the board on those, and an item taken from a layer only shown would not come back.
-    const auto& layers =
-        mode == 1 ? m_session.GetBoard().GetEnableList() : m_session.GetBoard().GetDisplayList();
+    const auto& layers = mode == board_input::kHitEditable ? m_session.GetBoard().GetEnableList()
+                                                           : m_session.GetBoard().GetDisplayList();
     CSheet* viaParts = m_session.Select().GetSetSheet(set, LAYER_MAX);
     if (m_nCommand == ID_PART_NUMBER_CLICK) {
         if (!viaParts)
@@ -452,7 +452,7 @@ CSur* BoardInput::FindSurfaceUnder()
 int BoardInput::SelectAtPoint(const CDPoint& point)
 {
     int layer = 0;
-    CItemBase* item = HitTest(point, layer, 1, false);
+    CItemBase* item = HitTest(point, layer, board_input::kHitEditable, false);
     if (!item)
         return 0;
     m_session.Select().SelectItem(item, layer);
@@ -566,7 +566,7 @@ void BoardInput::SelectByClick(int flags, const CDPoint& point)
         }
         return;
     }
-    CItemBase* hit = HitTest(point, layer, 1, false);
+    CItemBase* hit = HitTest(point, layer, board_input::kHitEditable, false);
     if (!hit)
         return;
     if (flags & MK_CONTROL) {

@@ -21,4 +21,7 @@ enum Command : int
     kCopyBase = 25,
     kCopying = 26
 };
+// The hit test's mode beside 0 (the board), 2 (the selection) and 11 (the current work sheet): the
+// board on the layers open to editing alone, where a click selects.
+constexpr int kHitEditable = 1;
 } // namespace board_input

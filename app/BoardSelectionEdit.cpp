@@ -201,9 +201,15 @@ bool BoardSelectionEdit::PasteText(const std::string& text, bool keepLayers)
         ar.SetDocument(&m_session.GetBoard());
         for (;;) {
             auto sheet = std::make_unique<CSheet>(0, 0, LAYER_MAX, &m_session.GetBoard());
-            const int layer = SheetTextFormat(*sheet).SerializeText(ar);
+            SheetTextFormat format(*sheet);
+            const int layer = format.SerializeText(ar);
             if (layer < 0) {
                 complete = sheet->IsEmpty();
+                break;
+            }
+            // A damaged record is not taken in part, nor is the rest of the text.
+            if (format.FoundDamage()) {
+                complete = false;
                 break;
             }
             layers.emplace_back(layer, std::move(sheet));

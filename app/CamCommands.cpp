@@ -6,8 +6,10 @@
 #include "document/cam/CamOutputSetup.h"
 #include "document/commands/BoardCommands.h"
 #include "document/host/DocumentHost.h"
+#include "document/host/InputToolHost.h"
 #include "document/host/WaitCursor.h"
 #include "document/parts/PlainPartList.h"
+#include "document/select/Selection.h"
 #include "document/tables/OutputSections.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -46,6 +48,12 @@ void OnCamDataOutput(CVELTADoc& doc)
         return;
     }
     doc.Commands().SetToolButton(ID_CAM_DATA_OUTPUT);
+    // A selection still held goes back on the board first, as it does before a save: the output
+    // is the whole board's, not the selection's holes and the board's other items. (A paste left
+    // floating ends by giving back the selection it replaced, which the second end puts back.)
+    if (InputToolHost* tool = doc.HostLinks().inputTool.Get())
+        for (int end = 0; end < 2 && !doc.Select().IsSelectionEmpty(); ++end)
+            tool->EndCommand();
     CamDialogsHost* host = doc.HostLinks().camDialogs.Get();
 
     CamOutChoice choice;

@@ -685,6 +685,12 @@ void CSur::PushTurret(int turret, bool refresh)
     MarkDirty();
 }
 
+void CSur::SpreadOwnValues()
+{
+    SetHatchAngle(m_dAngle);
+    PushTurret(m_nTurret, false);
+}
+
 void CSur::PushTurretEntry(int turret, const tagTURRET& entry)
 {
     for (CItemBase* item : m_Lines)

@@ -142,6 +142,10 @@ public:
     // Sets the turret of every outline item and window and its own, then regenerates the fill.
     // With refresh false nothing happens when the number is already the surface's.
     void SetTurretNo(int turret, bool refresh = false);
+    // The surface's own turret given to every outline item and window, and its hatch angle to
+    // every window, without a fill: what a record read from a board file holds, where item text
+    // may have given them others.
+    void SpreadOwnValues();
     // Sets the layer of every outline item and window and its own (fill lines keep theirs).
     void SetLayerNo(int layer);
 

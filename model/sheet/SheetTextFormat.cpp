@@ -11,10 +11,12 @@
 #include "model/items/Part.h"
 #include "model/items/Sur.h"
 #include "model/items/SurFill.h"
+#include "model/items/SurOutline.h"
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/services/DocumentServices.h"
+#include "model/services/Records.h"
 #include "model/sheet/Sheet.h"
 #include "platform/Archive.h"
 #include "platform/Numbers.h"
@@ -70,6 +72,24 @@ CText* SetItemName(CItemBase* item, const char* line)
     a->SetName(line);
     a->ModifyType(ARC_NAMED, 0);
     return a->GetNameText();
+}
+
+// An item as its binary record reads back for the board the text is read for, where the record
+// keeps less than the line: a text's angle within one turn and none without a string, its pen
+// within the aperture table, a stroke text's sizes from the board's table; a shaped hole's
+// angle within one turn and its smaller size first.
+template <class Item>
+Item ReadBack(const Item& item, const CArchive& source)
+{
+    // The current records; the older ones differ only in what a line never carries.
+    constexpr int kRecordVersion = 6;
+    CArchive store(CArchive::store);
+    Item(item).Serialize(store, kRecordVersion);
+    CArchive load(CArchive::load, store.TakeData());
+    load.SetDocument(source.GetDocument());
+    Item back;
+    back.Serialize(load, kRecordVersion);
+    return back;
 }
 
 } // namespace
@@ -132,6 +152,7 @@ int SheetTextFormat::SerializeText(CArchive& ar)
             }
 
             if (HasPrefix(line, "LayerEnd ")) {
+                m_damaged = m_damaged || part || sur;
                 return layerIndex;
             } else if (HasPrefix(line, "Line ")) {
                 if (sur) {
@@ -164,18 +185,22 @@ int SheetTextFormat::SerializeText(CArchive& ar)
                 lastText = nullptr;
                 lastItem = nullptr;
             } else if (HasPrefix(line, "Part ")) {
+                m_damaged = m_damaged || part;
                 const CPart read(line);
                 part = m_sheet.NewPart(read);
                 lastPart = part;
                 lastItem = part;
             } else if (HasPrefix(line, "Land ")) {
                 const CLand read(line);
+                m_damaged = m_damaged || read.GetTurretNo() > TURRET_MAX;
                 lastItem = part ? part->NewLand(read) : m_sheet.NewLand(read);
             } else if (HasPrefix(line, "Hole ")) {
-                const CHole read(line);
+                const CHole read = ReadBack(CHole(line), ar);
                 lastItem = part ? part->NewHole(read) : m_sheet.NewHole(read);
             } else if (HasPrefix(line, "Ter ")) {
                 const CTer read(line);
+                // Item text never holds a terminal made for copper no terminal claims.
+                m_damaged = m_damaged || (read.GetType() & TER_VIRTUAL) != 0;
                 lastItem = part ? part->NewTer(read) : m_sheet.NewTer(read);
             } else if (HasPrefix(line, "Name ")) {
                 if (sur) {
@@ -213,6 +238,10 @@ int SheetTextFormat::SerializeText(CArchive& ar)
                 }
             } else if (HasPrefix(line, "Text ")) {
                 CText read(line);
+                // A surface keeps its texts as their records read back, as the surface's own
+                // record in a board file gives them (a sheet's or a part's store makes them so).
+                if (wnd || sur)
+                    read = ReadBack(read, ar);
                 if (wnd) {
                     lastText = wnd->NewText(read);
                 } else if (sur) {
@@ -228,8 +257,14 @@ int SheetTextFormat::SerializeText(CArchive& ar)
                 if (lastText)
                     lastText->SetFont(line);
             } else if (HasPrefix(line, "SurEnd")) {
-                // The outline is complete only now: a surface of this sheet gets the fill that storing
-                // it would have made for this outline.
+                // The outline is complete only now. It is made what the surface's record in a board
+                // file reads as (ends that nearly meet joined, the surface's turret throughout, its
+                // hatch angle in every window), and a surface of this sheet gets the fill that
+                // storing it would have made for it.
+                if (sur) {
+                    SurOutline(*sur).Normalize();
+                    sur->SpreadOwnValues();
+                }
                 if (sur && sur->GetParent() == &m_sheet &&
                     !(m_sheet.GetSheetBitType() & SHEETBIT_OWN_LAYERS) && !sur->IsNoCont()) {
                     sur->MakeSurLine(true);
@@ -239,6 +274,7 @@ int SheetTextFormat::SerializeText(CArchive& ar)
                 wnd = nullptr;
                 lastOutline = nullptr;
             } else if (HasPrefix(line, "Sur ")) {
+                m_damaged = m_damaged || sur;
                 const CSur read(line);
                 sur = part ? part->NewSur(read) : m_sheet.NewSur(read);
                 wnd = nullptr;

@@ -20,7 +20,16 @@ public:
     // One line of the text without its end (LF, CR LF or a bare CR) into buffer: its length + 1,
     // or 0 at the end of the text (a zero byte or the end of the data, which also sets atEnd).
     int SerazileSub(CArchive& ar, std::string& buffer, bool& atEnd);
+    // After loading: a record was damaged, one that the reader keeps as read but a board file
+    // could not hold as it is: a part or a surface left unfinished (its layer ended, or the next
+    // one of its kind began, before its "PartEnd" or "SurEnd"), which lacks what finishing it
+    // makes (a part's layers and terminal ids, a surface's fill); a land whose turret is beyond
+    // the aperture table; or a terminal marked as one made for unclaimed copper, which only a
+    // part's terminal ids make and text never holds. A caller that takes items only whole refuses
+    // the text. (What the reader can make whole, it reads as a board file's record reads.)
+    bool FoundDamage() const { return m_damaged; }
 
 private:
     CSheet& m_sheet;
+    bool m_damaged = false;
 };

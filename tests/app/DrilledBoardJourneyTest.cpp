@@ -77,6 +77,9 @@ const CDPoint kV1End(91.44, 10.16);
 const CDPoint kV2(71.12, 50.8);
 const CDPoint kV3(86.36, 50.8);
 const CDPoint kEmpty(86.36, 71.12);
+// A marker of the design rule check over R2's second pad, on the check's first output layer, which
+// the master shows but does not open to editing.
+const CDPoint kMarkedPad(kR2.x + 5.08, kR2.y);
 // U1: two pads on the component side, a via of its own from its second pad down to the solder
 // side, where a track reaches R2.1; a loose track on the component side ends on its first pad.
 const CDPoint kU1(40.64, 71.12);
@@ -228,6 +231,7 @@ void DrilledBoard(CVELTADoc& doc)
     b.GetBoardSheet(kTop)->NewLine(kU1, kLooseEnd, 2, 0);
     DrilledPad(b, kP1);
     DrilledPad(b, kP2);
+    b.GetBoardSheet(kMarks)->NewLand(kMarkedPad, 14);
     viaParts->NewVia(kV1, 1, 0);
     viaParts->NewVia(kV2, 1, 0);
     for (const CDPoint& at : {kT1, kT2}) {
@@ -526,7 +530,8 @@ struct Steps
 {
     const char* name;
     std::function<void(DrilledBoardJourneyTest&)> run;
-    // The steps end with undo back to the board as opened: saved, it has the bytes of the open.
+    // The steps end with the board as opened (undone back to it, or nothing done that stays):
+    // saved, it has the bytes of the open.
     bool undoneToTheOpen = false;
 };
 
@@ -578,6 +583,25 @@ const Steps kSteps[] = {
          u.ClickAt(CDPoint(kR1.x + 5.08, kR1.y), Qt::LeftButton, Qt::ShiftModifier);
          u.Escape();
      }},
+    // A click over a marker of a layer only shown picks what is open to editing below it.
+    {"MarkedPadShiftClickedThenEsc",
+     [](DrilledBoardJourneyTest& u) {
+         const CSheet& markers = *u.Doc()->GetBoard().GetBoardSheet(kMarks);
+         ASSERT_TRUE(markers.IsDisp() && !markers.IsEnable());
+         u.ClickAt(kMarkedPad, Qt::LeftButton, Qt::ShiftModifier);
+         EXPECT_EQ(markers.GetItemCount(), 1);
+         u.Escape();
+     },
+     true},
+    // The marked pad copied, pasted and the paste given up before it is dropped.
+    {"MarkedPadCopiedAndItsPasteGivenUp",
+     [](DrilledBoardJourneyTest& u) {
+         u.ClickAt(kMarkedPad, Qt::LeftButton, Qt::ShiftModifier);
+         u.Key(Qt::Key_C, Qt::ControlModifier);
+         u.Key(Qt::Key_V, Qt::ControlModifier);
+         u.Escape();
+     },
+     true},
     {"ViaPickedThenEsc",
      [](DrilledBoardJourneyTest& u) {
          u.ClickAt(kV1, Qt::LeftButton, Qt::ControlModifier);

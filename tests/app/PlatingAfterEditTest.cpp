@@ -5,6 +5,7 @@
 // and a land on both wiring layers) and a track on the top layer from U1.1 to U2.1, on the
 // installed master settings, edited in a board view as a user edits them.
 
+#include "app/BoardInput.h"
 #include "app/CamCommands.h"
 #include "app/VELTAView.h"
 #include "app/ViewFrame.h"
@@ -144,10 +145,16 @@ public:
     CVELTAView* view = nullptr;
 };
 
-// The CAM output dialog and the hole-data dialog answered as a user fills them.
+// The CAM output dialog and the hole-data dialog answered as a user fills them; the view's command
+// ended as the window ends it.
 class Host : public FakeDocumentHost
 {
 public:
+    void EndCommand() override
+    {
+        if (view)
+            view->Input().EndCommand();
+    }
     bool RunCamOutDialog(CamOutChoice& choice) override
     {
         choice = cam;
@@ -174,6 +181,7 @@ public:
     }
 
     CamOutChoice cam;
+    CVELTAView* view = nullptr;
 };
 
 // The order of the drill entries: the hole layer's first, or after the outline's.
@@ -277,6 +285,7 @@ protected:
     }
     void TearDown() override
     {
+        host.view = nullptr;
         view.reset();
         doc.reset();
         platform::SetMessageService(nullptr);
@@ -315,6 +324,7 @@ protected:
         doc = Open();
         view = std::make_unique<CVELTAView>(doc->Session());
         frame.view = view.get();
+        host.view = view.get();
         view->SetFrame(&frame);
         view->resize(1000, 500);
         view->OnInitialUpdate();
@@ -514,10 +524,16 @@ const Edit kEdits[] = {
      }},
 };
 
+// U1 picked and left selected when the output runs: the outputs are still the whole board's. (The
+// marks of a board with U1 off it are not the saved board's: this edit has no row of its own there.)
+const Edit kLeftSelected = {"PartLeftSelected", [](PlatingBoard& t) { t.CtrlClick(PlatingBoard::Pin2(kU1)); }};
+
 std::vector<Row> Rows()
 {
     std::vector<Row> rows;
-    for (const Edit& edit : kEdits)
+    std::vector<Edit> edits(std::begin(kEdits), std::end(kEdits));
+    edits.push_back(kLeftSelected);
+    for (const Edit& edit : edits)
         for (Order order : {Order::HolesFirst, Order::HolesSecond})
             rows.push_back({edit, order});
     return rows;

@@ -8,6 +8,7 @@
 #include "tests/app/ViewEditFixture.h"
 
 #include "document/VELTADoc.h"
+#include "document/check/BoardConsistency.h"
 #include "document/file/BoardFileIO.h"
 #include "document/undo/UndoStore.h"
 #include "model/items/Part.h"
@@ -195,6 +196,69 @@ TEST_F(ViewEditTest, BadClipboardTextPastesNothingAndGivesTheSelectionBack)
         EXPECT_EQ(messages.Count(), messages0 + 1);
         view->OnViewCommand(ID_CANCEL);
         EXPECT_EQ(doc->GetBoard().GetBoardSheet(top)->GetCount(ID_INPUT_LINE), 1);
+    }
+}
+
+// Damaged item text: a record that a board file could not hold as it is pastes nothing, with the
+// paste's message, and none of the text is taken; one that the reader can make whole is read as a
+// board file reads it. What is dropped is what a fresh open of the saved board makes.
+TEST_F(ViewEditTest, DamagedItemTextIsRefusedOrReadAsABoardFileReadsIt)
+{
+    struct Row
+    {
+        const char* name;
+        const char* text;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"a part left open by its layer's end", "\nLayer 129\nPart \nVia \nLayerEnd ", false},
+        {"a part of one line and no terminal left open",
+         "Layer 129\nPart 10 10 9 9 12 11 1 0 0 1 0\nLine 10 10 12 10 1 0 0 0 0 1 0\nLayerEnd 129\n", false},
+        {"a part left open by the next part",
+         "Layer 129\nPart 10 10 9 9 12 11 1 0 0 1 0\nVia 10 10 1 0 3 0\nPart 20 10 19 9 22 11 1 0 0 1 0\n"
+         "PartEnd\nLayerEnd 129\n",
+         false},
+        {"a surface left open", "Layer 1\nSur 2\nLine 1\nLayerEnd ", false},
+        {"a surface left open by the next surface",
+         "Layer 1\nSur 2\nLine 0 0 5 0 2\nLine 5 0 5 5 2\nSur 2\nLine 0 9 5 9 2\nSurEnd\nLayerEnd 1\n", false},
+        {"a land past the aperture table", "Layer 1\nLand 1 1 1000\nLayerEnd 1\n", false},
+        {"a terminal marked as made for unclaimed copper",
+         "Layer 129\nPart 0\nTer 2 0 -1\nPartEnd\nLayerEnd 129\n", false},
+        // Taken as a board file reads the surface: the outline takes the surface's turret, its ends
+        // that nearly meet are joined, its windows take its hatch angle, its texts read as their
+        // records do.
+        {"a surface whose outline has another turret", "Layer 1\nSur 2\nLine 1\nSurEnd\nLayerEnd 1\n", true},
+        {"a surface whose outline ends nearly meet", "Layer 1\nSur \nLine .0.01.2 0\nLine 2\nSurEnd\nLayerEnd 1\n",
+         true},
+        {"a surface whose window has another angle", "Layer 1\nSur \nWnd 2 0.2 \nSurEnd\nLayerEnd 1\n", true},
+        {"a surface whose text turns past a turn", "Layer 1\nSur 2\nText \"5\" 0 0 2 0 770\nSurEnd\nLayerEnd 1\n", true},
+        {"a surface whose text has no string", "Layer 1\nSur 2\nLine 0 0 5 0 2\nLine 5 0 5 5 2\nLine 5 5 0 0 2\n"
+         "Text \"\" 0 0 0 1 1\nSurEnd\nLayerEnd 1\n", true},
+        // A shaped hole as its record reads: the smaller size first, the angle within a turn.
+        {"a square hole whose size passes its width", "Layer 1\nHole 8 8 8 2 0.5 400 32\nLayerEnd 1\n", true},
+        {"the part finished", "\nLayer 129\nPart \nVia \nPartEnd\nLayerEnd ", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::WriteItemClipboard(row.text);
+        const std::size_t messages0 = messages.Count();
+        const std::size_t words = UndoWords();
+        view->Edit().OnEditPaste(false, false);
+        if (!row.taken) {
+            EXPECT_TRUE(doc->Select().IsSelectionEmpty());
+            EXPECT_FALSE(In().m_bInputBusy);
+            EXPECT_EQ(messages.Count(), messages0 + 1);
+            EXPECT_EQ(doc->Select().CountItems(SheetSet::Board, 0), 0);
+            EXPECT_EQ(UndoWords(), words);
+            continue;
+        }
+        EXPECT_EQ(messages.Count(), messages0);
+        ASSERT_FALSE(doc->Select().IsSelectionEmpty());
+        Click(In().m_ptCentre.x, In().m_ptCentre.y);
+        EXPECT_TRUE(doc->Select().IsSelectionEmpty());
+        EXPECT_GT(doc->Select().CountItems(SheetSet::Board, 0), 0);
+        EXPECT_EQ(BoardConsistency(*doc).Differences(), "");
+        doc->Undo().OnEditUndo();
     }
 }
 

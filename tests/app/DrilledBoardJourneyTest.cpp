@@ -23,9 +23,11 @@
 #include "document/select/Selection.h"
 #include "document/tables/OutputSections.h"
 #include "libui/DialogBuilder.h"
+#include "libui/DlgLine.h"
 #include "libui/DlgPart.h"
 #include "libui/DlgPointIn.h"
 #include "libui/DlgText.h"
+#include "libui/TriStateCheck.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -45,6 +47,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -277,6 +280,20 @@ public:
             ASSERT_NE(box, nullptr);
             for (int click = 0; click < 3 && box->checkState() != Qt::Checked; ++click)
                 Click(d, CDlgPart::IdSolderSide);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        Menu("変更...");
+        EXPECT_TRUE(opened);
+    }
+    // 編集 > 変更... on the picked line: a name typed, its display (表示) cleared, OK.
+    void HiddenLineName(const char* name)
+    {
+        WhenDialog([&](QDialog* d) {
+            TypeInto(FindControl<QLineEdit>(d, CDlgLine::IdValue), name);
+            auto* box = FindControl<CTriStateCheck>(d, CDlgLine::IdDisplay);
+            ASSERT_NE(box, nullptr);
+            for (int click = 0; click < 3 && box->GetState() != 0; ++click)
+                Click(d, CDlgLine::IdDisplay);
             Click(d, CDialogBuilder::IdOk);
         });
         Menu("変更...");
@@ -610,6 +627,20 @@ const Steps kSteps[] = {
          u.Escape();
      },
      true},
+    // The loose track given a name that is not shown, then moved: the hidden name's corners go
+    // along with it, as a fresh open measures them.
+    {"LineWithAHiddenNameMoved",
+     [](DrilledBoardJourneyTest& u) {
+         const CDPoint middle(kU1.x, (kU1.y + kLooseEnd.y) / 2);
+         u.ClickAt(middle, Qt::LeftButton, Qt::ControlModifier);
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the track is not picked";
+         u.HiddenLineName("4");
+         u.Escape();
+         u.ClickAt(middle, Qt::LeftButton, Qt::ShiftModifier);
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the track is not taken";
+         u.MoveBy(middle, CDPoint(10.16, 0));
+         u.Escape();
+     }},
     // The design rule check, OK in its dialog: it edits nothing.
     {"DesignRuleCheck",
      [](DrilledBoardJourneyTest& u) {

@@ -178,6 +178,7 @@ class DrilledBoardJourneyTest : public UserFixture
 public:
     using UserFixture::ClickAt;
     using UserFixture::Key;
+    using UserFixture::Move;
     using UserFixture::messages;
     using UserFixture::Doc;
     using UserFixture::Choose;
@@ -640,6 +641,22 @@ const Steps kSteps[] = {
          ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the track is not taken";
          u.MoveBy(middle, CDPoint(10.16, 0));
          u.Escape();
+     }},
+    // Land input (Ctrl+D), a click, the land following the mouse, C to the cross layer, the right
+    // button to end the input: the floating land goes, from the layer it was made on, and is not
+    // left there selected for the end of the selection to put on the board.
+    {"FloatingLandTakenToTheCrossLayerThenInputEnded",
+     [](DrilledBoardJourneyTest& u) {
+         CSheet& top = *u.Doc()->GetBoard().GetBoardSheet(kTop);
+         const int lands = top.GetKindCount(KIND_LAND);
+         u.Key(Qt::Key_D, Qt::ControlModifier);
+         u.ClickAt(kEmpty);
+         u.Move(CDPoint(kEmpty.x + 2.54, kEmpty.y));
+         u.Key(Qt::Key_C);
+         u.ClickAt(CDPoint(kEmpty.x + 2.54, kEmpty.y), Qt::RightButton);
+         EXPECT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 0);
+         u.Escape();
+         EXPECT_EQ(top.GetKindCount(KIND_LAND), lands) << "the floating land was put on the board";
      }},
     // The design rule check, OK in its dialog: it edits nothing.
     {"DesignRuleCheck",

@@ -1043,9 +1043,17 @@ void Selection::DeleteSelectedItem(CItemBase* item)
     if (kind == KIND_VIA || kind == KIND_PART) {
         m_board.GetSelectionSheet(LAYER_MAX)->DeleteItem(item);
         m_board.DropPartListIfPartsMoved();
-    } else {
-        m_board.GetCurrentSelectionSheet()->DeleteItem(item);
+        return;
     }
+    // A floating item stays on the selection sheet it was made on when the current layer changes
+    // under it (the cross-layer key in land input): it goes from that sheet, or it would be left
+    // there selected, and the end of the selection would put it on the board.
+    CSheet* sheet = m_board.GetCurrentSelectionSheet();
+    if (CSheet* holder = item->GetSheet())
+        for (int layer = 0; layer < LAYER_MAX; ++layer)
+            if (m_board.GetSelectionSheet(layer) == holder)
+                sheet = holder;
+    sheet->DeleteItem(item);
 }
 
 void Selection::ClearSheets(SheetSet set, bool allLayers)

@@ -681,6 +681,11 @@ void CText::Offset(const CDPoint& d)
         MarkDirty();
         if (m_pParent && m_pParent->GetKind() != KIND_SHEET)
             m_pParent->ResetBounding();
+    } else {
+        // A hidden text has no bounds to move, but its corners stand on its point, as measuring
+        // it puts them: left where the text stood, the board file would keep them there.
+        for (CDPoint& p : m_ptArea)
+            p = m_ptPoint;
     }
 }
 

@@ -25,9 +25,11 @@
 #include "document/select/Selection.h"
 #include "document/tables/OutputSections.h"
 #include "libui/DialogBuilder.h"
+#include "libui/DlgLine.h"
 #include "libui/DlgPart.h"
 #include "libui/DlgPointIn.h"
 #include "libui/DlgText.h"
+#include "libui/TriStateCheck.h"
 #include "model/items/Hole.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
@@ -47,6 +49,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -393,6 +396,20 @@ public:
         Menu("変更...");
         EXPECT_TRUE(opened);
     }
+    // 編集 > 変更... on the picked line: a name typed, its display (表示) cleared, OK.
+    void HiddenLineName(const char* name)
+    {
+        WhenDialog([&](QDialog* d) {
+            TypeInto(FindControl<QLineEdit>(d, CDlgLine::IdValue), name);
+            auto* box = FindControl<CTriStateCheck>(d, CDlgLine::IdDisplay);
+            ASSERT_NE(box, nullptr);
+            for (int click = 0; click < 3 && box->GetState() != 0; ++click)
+                Click(d, CDlgLine::IdDisplay);
+            Click(d, CDialogBuilder::IdOk);
+        });
+        Menu("変更...");
+        EXPECT_TRUE(opened);
+    }
     // Both stroke texts taken with a rectangle; 編集 > 変更... on them: TrueType chosen, OK.
     void TextsTrueType()
     {
@@ -731,6 +748,36 @@ const Steps kSteps[] = {
          u.Escape();
      },
      true},
+    // The loose track given a name that is not shown, then moved: the hidden name's corners go
+    // along with it, as a fresh open measures them.
+    {"LineWithAHiddenNameMoved",
+     [](DrilledBoardJourneyTest& u) {
+         const CDPoint middle(kU1.x, (kU1.y + kLooseEnd.y) / 2);
+         u.ClickAt(middle, Qt::LeftButton, Qt::ControlModifier);
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the track is not picked";
+         u.HiddenLineName("4");
+         u.Escape();
+         u.ClickAt(middle, Qt::LeftButton, Qt::ShiftModifier);
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the track is not taken";
+         u.MoveBy(middle, CDPoint(10.16, 0));
+         u.Escape();
+     }},
+    // Land input (Ctrl+D), a click, the land following the mouse, C to the cross layer, the right
+    // button to end the input: the floating land goes, from the layer it was made on, and is not
+    // left there selected for the end of the selection to put on the board.
+    {"FloatingLandTakenToTheCrossLayerThenInputEnded",
+     [](DrilledBoardJourneyTest& u) {
+         CSheet& top = *u.Doc()->GetBoard().GetBoardSheet(kTop);
+         const int lands = top.GetKindCount(KIND_LAND);
+         u.Key(Qt::Key_D, Qt::ControlModifier);
+         u.ClickAt(kEmpty);
+         u.Move(CDPoint(kEmpty.x + 2.54, kEmpty.y));
+         u.Key(Qt::Key_C);
+         u.ClickAt(CDPoint(kEmpty.x + 2.54, kEmpty.y), Qt::RightButton);
+         EXPECT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 0);
+         u.Escape();
+         EXPECT_EQ(top.GetKindCount(KIND_LAND), lands) << "the floating land was put on the board";
+     }},
     // The design rule check, OK in its dialog: it edits nothing.
     {"DesignRuleCheck",
      [](DrilledBoardJourneyTest& u) {

@@ -605,8 +605,9 @@ const Steps kSteps[] = {
      [](DrilledBoardJourneyTest& u) {
          const CSheet& markers = *u.Doc()->GetBoard().GetBoardSheet(kMarks);
          ASSERT_TRUE(markers.IsDisp() && !markers.IsEnable());
+         const int marks = markers.GetItemCount();
          u.ClickAt(kMarkedPad, Qt::LeftButton, Qt::ShiftModifier);
-         EXPECT_EQ(markers.GetItemCount(), 1);
+         EXPECT_EQ(markers.GetItemCount(), marks);
          u.Escape();
      },
      true},

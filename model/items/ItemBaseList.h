@@ -9,12 +9,9 @@
 
 #include "model/items/ItemPool.h"
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <iterator>
 #include <list>
-#include <type_traits>
 
 class CItemBase;
 
@@ -125,20 +122,6 @@ public:
     void RemoveAt(POSITION pos) { m_items.erase(pos.m_it); }
     void RemoveAll() { m_items.clear(); }
 
-    // A position as a plain word and back (0: none), for a table that keeps where each item of
-    // the list stands. The word stays good while the element stays in the list.
-    static std::uint64_t ToWord(POSITION pos)
-    {
-        static_assert(sizeof(Storage::iterator) == sizeof(std::uint64_t) &&
-                      std::is_trivially_copyable_v<Storage::iterator>);
-        return pos ? std::bit_cast<std::uint64_t>(pos.m_it) : 0;
-    }
-    static POSITION FromWord(std::uint64_t word)
-    {
-        if (word == 0)
-            return POSITION();
-        return POSITION(std::bit_cast<Storage::iterator>(word));
-    }
     // The first position after startAfter (from the head when null) that holds item, or null.
     POSITION Find(const CItemBase* item) { return Find(item, nullptr); }
     POSITION Find(const CItemBase* item, POSITION startAfter)

@@ -220,7 +220,7 @@ void CNetLine::Append(CItemBaseList& list, CItemBase* item)
 {
     Touch(TouchedBy(list));
     const POSITION pos = list.AddTail(item);
-    m_members.Add(item, CItemBaseList::ToWord(pos));
+    m_members.Add(item);
     if (&list == &m_Ters) {
         m_terAt[item] = pos;
         NoteTerminalMoved(item);
@@ -257,10 +257,6 @@ CNetLine::POSITION CNetLine::FindItem(const CItemBase* item)
         const auto it = m_terAt.find(item);
         return it == m_terAt.end() ? POSITION() : it->second;
     }
-    // Where the member stands is kept with it: a walk of a list that spans the board costs more
-    // than the edit that takes one track out of it.
-    if (const POSITION pos = CItemBaseList::FromWord(m_members.Where(item)))
-        return pos;
     return ListOf(item->GetKind()).Find(item);
 }
 

@@ -33,21 +33,7 @@ public:
                 return 0;
         }
     }
-    // The word kept with a key that is counted once (0 when it is counted more, or none was given).
-    std::uint64_t Where(const void* key) const
-    {
-        if (m_slots.empty())
-            return 0;
-        for (std::size_t i = Home(key);; i = (i + 1) & (m_slots.size() - 1)) {
-            const Slot& slot = m_slots[i];
-            if (slot.key == key)
-                return slot.count == 1 ? slot.where : 0;
-            if (slot.key == nullptr)
-                return 0;
-        }
-    }
-    // Counts the key once more; where: a word kept with it while it is counted once.
-    void Add(const void* key, std::uint64_t where = 0)
+    void Add(const void* key)
     {
         if ((m_used + 1) * 4 > m_slots.size() * 3)
             Rehash(m_size * 2 + 16);
@@ -56,7 +42,6 @@ public:
             Slot& slot = m_slots[i];
             if (slot.key == key) {
                 ++slot.count;
-                slot.where = 0;
                 return;
             }
             if (slot.key == Tomb() && free == m_slots.size())
@@ -66,7 +51,7 @@ public:
                     free = i;
                     ++m_used;
                 }
-                m_slots[free] = Slot{key, 1, where};
+                m_slots[free] = Slot{key, 1};
                 ++m_size;
                 return;
             }
@@ -117,7 +102,6 @@ private:
     {
         const void* key = nullptr;
         int count = 0;
-        std::uint64_t where = 0;
     };
     // The board-wide groups of a large board are made afresh on every pass, their tables tens of
     // megabytes, read at random: the slots lie on huge pages (LargeAllocator), and large tables

@@ -65,29 +65,6 @@ TEST(PointerCountsTest, ReservingRoomKeepsTheCountsAndTheRemovedKeysOut)
     EXPECT_EQ(counts.Count(&storage[1]), 3);
 }
 
-// The word kept with a key (where a group's member stands in its list) is given back only while the
-// key is counted once: counted twice, either place may be the one left.
-TEST(PointerCountsTest, AWordIsKeptWithAKeyCountedOnceThroughGrowth)
-{
-    std::vector<int> storage(500);
-    PointerCounts counts;
-    for (std::size_t i = 0; i < storage.size(); ++i)
-        counts.Add(&storage[i], 1000 + i);
-    for (std::size_t i = 0; i < storage.size(); ++i)
-        ASSERT_EQ(counts.Where(&storage[i]), 1000 + i) << i;
-    counts.Add(&storage[7], 5);
-    EXPECT_EQ(counts.Where(&storage[7]), 0u);
-    counts.Remove(&storage[7]);
-    EXPECT_EQ(counts.Count(&storage[7]), 1);
-    EXPECT_EQ(counts.Where(&storage[7]), 0u);
-    counts.Remove(&storage[8]);
-    EXPECT_EQ(counts.Where(&storage[8]), 0u);
-    counts.Add(&storage[8], 42);
-    EXPECT_EQ(counts.Where(&storage[8]), 42u);
-    int absent = 0;
-    EXPECT_EQ(counts.Where(&absent), 0u);
-}
-
 TEST(PointerCountsTest, LargeTablesHandedOnBetweenGroupsStartEmpty)
 {
     // Large tables go back to the arrays kept per thread when their group goes,

@@ -17,7 +17,6 @@ public:
 
     // Whether the points can be filed: some, each finite. Otherwise only a walk answers.
     bool Usable() const { return m_usable; }
-    std::size_t Count() const { return m_points.size(); }
 
     struct Found
     {

@@ -432,8 +432,23 @@ void PutBackOnePart(benchmark::State& state, bench::SyntheticBoard::Copper coppe
         b.Escape();
         b.FollowNets();
     };
-    // As for BM_MoveOneTrack, the first edit is timed apart.
+    // As for BM_MoveOneTrack, the first edit is timed apart: the first put-back as first_ms, and the
+    // first move (the first that binds a part again, which files the net list's nodes by part for
+    // the later ones) as first_move_ms.
     state.counters["first_ms"] = Millis(putBack);
+    const auto moveOnce = [&] {
+        b.Click(at, board_input::MK_CONTROL);
+        b.Click(at, 0);
+        b.input.OnMouseMove(0, WindowBoard::Device(to));
+        b.Click(to, 0);
+        b.FollowNets();
+    };
+    const auto undoOnce = [&] {
+        b.doc->Undo().OnEditUndo();
+        b.FollowNets();
+    };
+    state.counters["first_move_ms"] = Millis(moveOnce);
+    undoOnce();
     double move = 0.0, undo = 0.0;
     long steps = 0;
     for (auto _ : state) {
@@ -445,21 +460,12 @@ void PutBackOnePart(benchmark::State& state, bench::SyntheticBoard::Copper coppe
         }
         steps += b.doc->Undo().CurrentGeneration() != before ? 1 : 0;
         const std::uint64_t moved = b.doc->Undo().CurrentGeneration();
-        move += Millis([&] {
-            b.Click(at, board_input::MK_CONTROL);
-            b.Click(at, 0);
-            b.input.OnMouseMove(0, WindowBoard::Device(to));
-            b.Click(to, 0);
-            b.FollowNets();
-        });
+        move += Millis(moveOnce);
         if (b.doc->Undo().CurrentGeneration() == moved || !b.doc->Select().IsSelectionEmpty()) {
             state.SkipWithError("the part's move did not end as one step");
             return;
         }
-        undo += Millis([&] {
-            b.doc->Undo().OnEditUndo();
-            b.FollowNets();
-        });
+        undo += Millis(undoOnce);
     }
     // An unchanged part put back is no undo step.
     state.counters["put_back_steps"] = static_cast<double>(steps);

@@ -1,5 +1,7 @@
 #include "document/StepCheck.h"
 
+#include "model/net/Net.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +14,12 @@ constexpr bool kChecked = false;
 #endif
 // Whether the checked build runs the check when the environment says nothing.
 constexpr bool kOnByDefault = true;
+
+#ifdef VELTA_CHECKED
+// Every net keeps its tour for the next, so that the check meets the tours made for what changed on
+// every board, not only on the large boards that keep them otherwise.
+const bool g_everyTourKept = (CNet::SetKeptTourNodes(1), true);
+#endif
 
 bool g_running = false;
 

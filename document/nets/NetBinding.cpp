@@ -544,8 +544,8 @@ bool NetBinding::BindChanged(const std::vector<const CPart*>& before, const std:
         if (it == m_nodesByRef.end())
             continue;
         for (const auto& [n, i] : it->second) {
-            CNet::CNetNode& node = *nets[n]->GetNodes()[i];
-            node.SetTer(nullptr);
+            nets[n]->UnbindNode(i);
+            const CNet::CNetNode& node = *nets[n]->GetNodes()[i];
             const auto [k, added] = keys.Add(node.GetRefName(), node.GetPinName());
             if (added)
                 firstNode.push_back({n, i});
@@ -838,31 +838,30 @@ bool NetBinding::MakeRubberLines()
     // changed. While the terminals are bound as they were, those are all that can have changed a
     // tour; after a new binding each net's inputs are compared.
     std::vector<std::uint32_t> left;
-    const bool eachNet = !CNetLine::TerminalNetsLeftSince(m_leftMark, left) || m_rebound;
+    std::vector<const CTer*> leftTers;
+    const bool eachNet = !CNetLine::TerminalNetsLeftSince(m_leftMark, left, leftTers) || m_rebound;
     reachedNets.insert(left.begin(), left.end());
-    // The lines' bounds are the union of every net's. Each edge of it stays held while every net
-    // toured again either held none (its bounds lay inside) or holds at least what it held (its
-    // new bounds take in the old): the union then only takes in the new bounds.
-    bool wholeRect = !m_rubberRectKept || m_rubberRect.IsRectNull();
-    auto tour = [&](CNet& net) {
-        const CDRect was = net.GetBoundingRect();
-        net.MakeTour(reach);
-        const CDRect& now = net.GetBoundingRect();
-        const CDRect& bounds = m_rubberRect;
-        const bool inside = was.left > bounds.left && was.top > bounds.top && was.right < bounds.right &&
-                            was.bottom < bounds.bottom;
-        const bool kept = !now.IsRectNull() && now.left <= was.left && now.top <= was.top &&
-                          now.right >= was.right && now.bottom >= was.bottom;
-        if (!was.IsRectNull() && !inside && !kept)
-            wholeRect = true;
+    // A net toured for what changed reads again only its nodes bound since and those whose
+    // terminals joined or left a group, while the reach is the one its last tour had.
+    const std::unordered_set<const CTer*> moved(leftTers.begin(), leftTers.end());
+    // The lines' bounds are the union of every net's, kept edge by edge while the nets are those it
+    // was made from (a new binding or a tour of every net counts them again): a net toured again
+    // takes its old bounds out and puts its new ones in. A large net's lines span the board, and a
+    // walk of every net's bounds costs more than the tours of a step.
+    bool wholeRect = !m_rubberRectKept || all || eachNet;
+    std::vector<std::pair<CNet*, CDRect>> toured;
+    auto tour = [&](CNet& net, bool changed) {
+        toured.emplace_back(&net, net.GetBoundingRect());
+        if (changed)
+            net.MakeTour(reach, moved);
+        else
+            net.MakeTour(reach);
     };
-    std::vector<CNet*> toured;
     if (all || eachNet) {
         for (const auto& net : nets)
             if (all || reachedNets.count(net->GetID()) != 0 || m_retour.count(net.get()) != 0 ||
                 !net->IsTourCurrent()) {
-                tour(*net);
-                toured.push_back(net.get());
+                tour(*net, false);
             }
     } else {
         // Only the nets named are looked at, in list order.
@@ -885,16 +884,24 @@ bool NetBinding::MakeRubberLines()
         std::sort(named.begin(), named.end());
         named.erase(std::unique(named.begin(), named.end()), named.end());
         for (const std::uint32_t i : named) {
-            tour(*nets[i]);
-            toured.push_back(nets[i].get());
+            tour(*nets[i], true);
         }
     }
+    for (std::size_t i = 0; i < toured.size() && !wholeRect; ++i) {
+        // Bounds not counted in are no base for the union: it is counted again.
+        wholeRect = !m_netRects.Remove(toured[i].second);
+        m_netRects.Add(toured[i].first->GetBoundingRect());
+    }
     if (wholeRect) {
+        m_netRects.Clear();
+        for (const auto& net : nets)
+            m_netRects.Add(net->GetBoundingRect());
+    }
+    if (m_netRects.IsExact()) {
+        m_rubberRect = m_netRects.Bounds();
+    } else {
         m_rubberRect.SetRectEmpty();
         for (const auto& net : nets)
-            m_rubberRect |= net->GetBoundingRect();
-    } else {
-        for (const CNet* net : toured)
             m_rubberRect |= net->GetBoundingRect();
     }
     m_rubberRectKept = true;

@@ -6,6 +6,7 @@
 
 #include "document/host/HostLink.h"
 #include "model/geometry/DRect.h"
+#include "model/geometry/RectUnion.h"
 
 #include <array>
 #include <compare>
@@ -192,8 +193,9 @@ private:
     // What MakeRubberLines last gave the vias, listed parts and holes their ids against: the id
     // clears, the via stores, the part counts, the hole stores and the via and part sheet.
     std::array<std::uint64_t, 6> m_idsGivenAt{UINT64_MAX, 0, 0, 0, 0, 0};
-    // m_rubberRect is the union of the nets' bounds as last made.
+    // m_rubberRect is the union of the nets' bounds as last made, which m_netRects counts.
     bool m_rubberRectKept = false;
+    RectUnion m_netRects;
     BoundFrom m_boundFrom;
     bool m_rebound = true; // the terminals were bound again since the tours were last made
     // Per folded reference (CNetNodeKeys::MakeKey with no pin), the nodes of it: the position of

@@ -24,11 +24,13 @@
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetClean.h"
 #include "model/sheet/SheetCutter.h"
+#include "model/sheet/SheetItems.h"
 #include "model/sheet/SheetKinds.h"
 #include "model/sheet/SheetOrder.h"
 #include "model/sheet/SheetTransform.h"
 #include "platform/FontRecord.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -271,11 +273,22 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
         const SheetKindOps* ops = FindSheetKind(item.GetKind());
         if (!ops || !ops->equal)
             return false;
-        for (POSITION pos = boardSheet.GetFirstItemPos(item.GetKind()); pos;) {
-            const CItemBase* held = boardSheet.GetNextItem(item.GetKind(), pos);
-            if (ops->equal(*held, item) && accept(*held))
-                return true;
+        const auto equal = [&](const CItemBase& held) { return ops->equal(held, item) && accept(held); };
+        // Equal items measure alike: all lie at the item's place, or all have the null rectangle,
+        // which lies at the origin. The sheet's index finds those without a walk of its list.
+        if (const std::optional<CDPoint> at = EqualityPlace(item)) {
+            std::vector<CItemBase*> near;
+            for (const CDPoint& around : {*at, CDPoint()}) {
+                near.clear();
+                boardSheet.GetItemsIn(item.GetKind(), AroundEqualityPlace(around), near);
+                if (std::any_of(near.begin(), near.end(), [&](const CItemBase* held) { return equal(*held); }))
+                    return true;
+            }
+            return false;
         }
+        for (POSITION pos = boardSheet.GetFirstItemPos(item.GetKind()); pos;)
+            if (equal(*boardSheet.GetNextItem(item.GetKind(), pos)))
+                return true;
         return false;
     };
     // Copies turned about a point may also land on each other (a run of copies turned half a turn

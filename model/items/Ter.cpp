@@ -34,6 +34,13 @@ const TerNetHooks& NetHooks()
     return Store().hooks;
 }
 
+void NoteLinksChanged(const CTer* ter)
+{
+    // Without hooks nothing derived from the links is kept.
+    if (const auto note = Store().hooks.linksChanged)
+        note(ter);
+}
+
 bool IsPinDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -234,16 +241,20 @@ void CTer::AddTailNetLine(CNetLine* group)
         hooks.groupAdd(group, this);
         return;
     }
-    if (!FindNetLine(group))
+    if (!FindNetLine(group)) {
         m_netLines.push_back(group);
+        NoteLinksChanged(this);
+    }
     FollowNetLines();
 }
 
 void CTer::RemoveNetLine(const CNetLine* group)
 {
     const auto it = std::find(m_netLines.begin(), m_netLines.end(), group);
-    if (it != m_netLines.end())
+    if (it != m_netLines.end()) {
         m_netLines.erase(it);
+        NoteLinksChanged(this);
+    }
     FollowNetLines();
 }
 
@@ -266,6 +277,7 @@ void CTer::LeaveNetLines()
     // A terminal without links has nothing to leave, and needs no hooks to go away.
     if (groups.empty())
         return;
+    NoteLinksChanged(this);
     if (const auto remove = NetHooks().groupRemove)
         for (CNetLine* group : groups)
             remove(group, this);

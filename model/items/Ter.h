@@ -46,6 +46,8 @@ struct TerNetHooks
     // Takes the terminal out of the group's list (nothing when it is not there), so that the group
     // keeps no pointer to a terminal that leaves it or goes away.
     void (*groupRemove)(CNetLine* group, CTer* ter) = nullptr;
+    // The terminal's own list of groups changed: what was derived from it is read again.
+    void (*linksChanged)(const CTer* ter) = nullptr;
 };
 
 // std::logic_error, naming the start-up, when nothing installed them.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <unordered_map>
 
 // --- Nodes ---
 
@@ -89,7 +91,115 @@ struct TourDigest
     }
 };
 
+// Disjoint sets over 0 .. n-1.
+class DisjointSets
+{
+public:
+    explicit DisjointSets(std::size_t n) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), 0); }
+    std::size_t Find(std::size_t i)
+    {
+        while (m_parent[i] != i) {
+            m_parent[i] = m_parent[m_parent[i]];
+            i = m_parent[i];
+        }
+        return i;
+    }
+    // Whether the two were apart.
+    bool Unite(std::size_t a, std::size_t b)
+    {
+        a = Find(a);
+        b = Find(b);
+        if (a == b)
+            return false;
+        m_parent[std::max(a, b)] = std::min(a, b);
+        return true;
+    }
+
+private:
+    std::vector<std::size_t> m_parent;
+};
+
 } // namespace
+
+// What a tour found: the bound nodes in node order, their terminals and places, the group each was
+// given and the sets of NetReach its terminal's groups are in.
+struct CNet::TourState
+{
+    static constexpr std::uint32_t npos = 0xFFFFFFFFu;
+
+    std::shared_ptr<NetReach> reach; // the sets are this one's
+    std::vector<CNetNode*> bound;
+    std::vector<CTer*> ters;
+    std::vector<CDPoint> points;
+    std::vector<int> groups;
+    // Per bound node, its sets: sets[setsAt[i]] on, setsCount[i] of them. A node read again appends
+    // its own; those left behind are dropped when they come to half the list.
+    std::vector<std::uint32_t> setsAt;
+    std::vector<std::uint32_t> setsCount;
+    std::vector<std::uint32_t> sets;
+    std::size_t setsLeft = 0;
+    // Per node of the net, its place among the bound, or npos; and per terminal, its node's.
+    std::vector<std::uint32_t> boundOf;
+    std::unordered_map<const CTer*, std::uint32_t> boundByTer;
+
+    void Clear()
+    {
+        bound.clear();
+        ters.clear();
+        points.clear();
+        groups.clear();
+        setsAt.clear();
+        setsCount.clear();
+        sets.clear();
+        setsLeft = 0;
+        boundOf.clear();
+        boundByTer.clear();
+    }
+    // The sets of bound node i: those of the groups its terminal was on when read.
+    void ReadSets(std::uint32_t i, NetReach& from)
+    {
+        setsAt[i] = static_cast<std::uint32_t>(sets.size());
+        for (CNetLine* group : bound[i]->TerNetLines())
+            sets.push_back(from.SetOf(group));
+        setsCount[i] = static_cast<std::uint32_t>(sets.size()) - setsAt[i];
+    }
+    void DropLeftSets()
+    {
+        std::vector<std::uint32_t> kept;
+        kept.reserve(sets.size() - setsLeft);
+        for (std::size_t i = 0; i < bound.size(); ++i) {
+            const auto at = static_cast<std::uint32_t>(kept.size());
+            kept.insert(kept.end(), sets.begin() + setsAt[i], sets.begin() + setsAt[i] + setsCount[i]);
+            setsAt[i] = at;
+        }
+        sets = std::move(kept);
+        setsLeft = 0;
+    }
+    // The bound nodes joined where the groups they reach meet, numbered from 1 in the order of
+    // their first node; the number of groups.
+    int Group(NetReach& reach)
+    {
+        DisjointSets joined(bound.size());
+        reach.BeginTour();
+        for (std::size_t i = 0; i < bound.size(); ++i)
+            for (std::uint32_t k = 0; k < setsCount[i]; ++k)
+                reach.ReachSet(i, sets[setsAt[i] + k], [&](std::size_t a, std::size_t b) { joined.Unite(a, b); });
+        int count = 0;
+        std::vector<int> numberOfRoot(bound.size(), 0);
+        for (std::size_t i = 0; i < bound.size(); ++i) {
+            int& number = numberOfRoot[joined.Find(i)];
+            if (number == 0)
+                number = ++count;
+            // The node is written only when its group changed: most of a large net's keep theirs.
+            if (groups[i] != number) {
+                groups[i] = number;
+                bound[i]->SetGroup(number);
+            }
+        }
+        return count;
+    }
+};
+
 
 void CNet::CNetNode::SetNetLines(std::vector<CNetLine*> groups, std::shared_ptr<const NetReach> reach)
 {
@@ -150,6 +260,7 @@ CNet::~CNet() = default;
 
 void CNet::CopyNodes(const CNet& other)
 {
+    ForgetTourState();
     m_Nodes.reserve(other.m_Nodes.size());
     for (const auto& node : other.m_Nodes)
         m_Nodes.push_back(std::make_unique<CNetNode>(*node));
@@ -161,6 +272,7 @@ void CNet::DeleteContents()
     m_RubberLines.clear();
     m_Nodes.clear();
     m_toured = false;
+    ForgetTourState();
 }
 
 CNet::CNetNode* CNet::GetNode(int index) const
@@ -181,6 +293,8 @@ void CNet::GetNetNode(int index, std::string& ref, std::string& pin) const
 CNet::CNetNode* CNet::SetRefPin(const std::string& ref, const std::string& pin)
 {
     auto node = std::make_unique<CNetNode>(TrimNetText(ref), TrimNetText(pin));
+    // A node found is bound again by the caller; a new one changes the list.
+    ForgetTourState();
     for (const auto& n : m_Nodes) {
         if (*n == *node)
             return n.get();
@@ -217,16 +331,27 @@ void CNet::SetPartTerAt(std::size_t node, CTer* ter)
 {
     m_Nodes[node]->SetTer(ter);
     ter->SetNetID(m_nID);
+    if (m_tourState)
+        m_reboundNodes.push_back(static_cast<std::uint32_t>(node));
+}
+
+void CNet::UnbindNode(std::size_t node)
+{
+    m_Nodes[node]->SetTer(nullptr);
+    if (m_tourState)
+        m_reboundNodes.push_back(static_cast<std::uint32_t>(node));
 }
 
 void CNet::ResetPartTer()
 {
+    ForgetTourState();
     for (const auto& n : m_Nodes)
         n->SetTer(nullptr);
 }
 
 void CNet::AddTailPartTer(CTer* ter)
 {
+    ForgetTourState();
     if (ter)
         m_Nodes.push_back(std::make_unique<CNetNode>(ter));
 }
@@ -309,6 +434,7 @@ bool CNet::DupCorrection()
             const CNetNode* gone = m_Nodes[j].get();
             std::erase_if(m_RubberLines, [&](const auto& r) { return r->from == gone || r->to == gone; });
             m_Nodes.erase(m_Nodes.begin() + static_cast<std::ptrdiff_t>(j));
+            ForgetTourState();
             removed = true;
         }
     }
@@ -492,6 +618,7 @@ std::uint32_t CNetNodeKeys::Find(std::string_view ref, std::string_view pin)
 
 CNet::CNetNode* CNet::AddTailNode(std::string reference, std::string pin)
 {
+    ForgetTourState();
     m_Nodes.push_back(std::make_unique<CNetNode>(std::move(reference), std::move(pin)));
     return m_Nodes.back().get();
 }
@@ -500,57 +627,32 @@ CNet::CNetNode* CNet::AddTailNode(std::string reference, std::string pin)
 
 namespace {
 
-// Disjoint sets over 0 .. n-1.
-class DisjointSets
-{
-public:
-    explicit DisjointSets(std::size_t n) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), 0); }
-    std::size_t Find(std::size_t i)
-    {
-        while (m_parent[i] != i) {
-            m_parent[i] = m_parent[m_parent[i]];
-            i = m_parent[i];
-        }
-        return i;
-    }
-    // Whether the two were apart.
-    bool Unite(std::size_t a, std::size_t b)
-    {
-        a = Find(a);
-        b = Find(b);
-        if (a == b)
-            return false;
-        m_parent[std::max(a, b)] = std::min(a, b);
-        return true;
-    }
-
-private:
-    std::vector<std::size_t> m_parent;
-};
 
 // A group of this many terminals has its points filed for the closest pairs, once the pairs of two
 // groups come to this many.
 constexpr std::size_t kFiledTerminals = 64;
 constexpr std::size_t kFiledPairs = 4096;
 
-const CDPoint& PointOf(const CNet::CNetNode* node)
+// The bound nodes of a tour and their terminals' places, by their place in the tour.
+struct BoundNodes
 {
-    return node->GetTer()->GetPoint();
-}
+    const std::vector<CNet::CNetNode*>& nodes;
+    const std::vector<CDPoint>& points;
+};
 
-void SetLine(CNet::CNetNode* p, CNet::CNetNode* r, double d, CNet::CRubberLine* out)
+void SetLine(const BoundNodes& bound, std::uint32_t p, std::uint32_t r, double d, CNet::CRubberLine* out)
 {
-    out->from = p;
-    out->to = r;
+    out->from = bound.nodes[p];
+    out->to = bound.nodes[r];
     out->length = d;
-    out->fromPoint = PointOf(p);
-    out->toPoint = PointOf(r);
+    out->fromPoint = bound.points[p];
+    out->toPoint = bound.points[r];
 }
 
-bool AllFinite(const std::vector<CNet::CNetNode*>& nodes)
+bool AllFinite(const BoundNodes& bound, const std::vector<std::uint32_t>& nodes)
 {
-    return std::all_of(nodes.begin(), nodes.end(), [](const CNet::CNetNode* node) {
-        return std::isfinite(PointOf(node).x) && std::isfinite(PointOf(node).y);
+    return std::all_of(nodes.begin(), nodes.end(), [&](std::uint32_t node) {
+        return std::isfinite(bound.points[node].x) && std::isfinite(bound.points[node].y);
     });
 }
 
@@ -558,27 +660,27 @@ bool AllFinite(const std::vector<CNet::CNetNode*>& nodes)
 // ties); out is left alone when a set is empty. When a set's points are filed (a large group), each
 // node of the other is looked up among them instead: the same pair, the least length and of the
 // pairs at that length the first in that order.
-void MinNodeBetween(const std::vector<CNet::CNetNode*>& a, const std::vector<CNet::CNetNode*>& b,
+void MinNodeBetween(const BoundNodes& bound, const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
                     CNet::CRubberLine* out, const NearestPoints* filedA = nullptr,
                     const NearestPoints* filedB = nullptr)
 {
-    if (filedB && filedB->Usable() && AllFinite(a)) {
+    if (filedB && filedB->Usable() && AllFinite(bound, a)) {
         double best = std::numeric_limits<double>::max();
-        for (CNet::CNetNode* p : a) {
-            const NearestPoints::Found found = filedB->Nearest(PointOf(p));
+        for (const std::uint32_t p : a) {
+            const NearestPoints::Found found = filedB->Nearest(bound.points[p]);
             if (found.index < b.size() && found.length < best) {
                 best = found.length;
-                SetLine(p, b[found.index], best, out);
+                SetLine(bound, p, b[found.index], best, out);
             }
         }
         return;
     }
-    if (filedA && filedA->Usable() && AllFinite(b)) {
+    if (filedA && filedA->Usable() && AllFinite(bound, b)) {
         // Per node of b, its nearest in a; of the least, the one whose node of a comes first.
         double best = std::numeric_limits<double>::max();
         std::size_t from = a.size(), to = b.size();
         for (std::size_t j = 0; j < b.size(); ++j) {
-            const NearestPoints::Found found = filedA->Nearest(PointOf(b[j]));
+            const NearestPoints::Found found = filedA->Nearest(bound.points[b[j]]);
             if (found.index >= a.size())
                 continue;
             if (found.length < best || (found.length == best && found.index < from)) {
@@ -588,22 +690,37 @@ void MinNodeBetween(const std::vector<CNet::CNetNode*>& a, const std::vector<CNe
             }
         }
         if (from < a.size())
-            SetLine(a[from], b[to], best, out);
+            SetLine(bound, a[from], b[to], best, out);
         return;
     }
     double best = std::numeric_limits<double>::max();
-    for (CNet::CNetNode* p : a) {
-        for (CNet::CNetNode* r : b) {
-            const double d = PointOf(p).GetMLength(PointOf(r));
+    for (const std::uint32_t p : a) {
+        for (const std::uint32_t r : b) {
+            const double d = bound.points[p].GetMLength(bound.points[r]);
             if (d < best) {
                 best = d;
-                SetLine(p, r, d, out);
+                SetLine(bound, p, r, d, out);
             }
         }
     }
 }
 
+// A net of this many nodes keeps what its tour found for the next: a small net is toured whole
+// for less than the kept state costs.
+std::atomic<std::size_t> g_keptTourNodes{256};
+
 } // namespace
+
+void CNet::SetKeptTourNodes(std::size_t nodes)
+{
+    g_keptTourNodes.store(std::max<std::size_t>(nodes, 1), std::memory_order_relaxed);
+}
+
+void CNet::ForgetTourState()
+{
+    m_tourState.reset();
+    m_reboundNodes.clear();
+}
 
 double CNet::GetNetLength() const
 {
@@ -619,17 +736,22 @@ void CNet::GetMinNode(int a, int b, CRubberLine* out) const
 {
     if (!out)
         return;
-    std::vector<CNetNode*> first;
-    std::vector<CNetNode*> second;
+    std::vector<CNetNode*> nodes;
+    std::vector<CDPoint> points;
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> second;
     for (const auto& n : m_Nodes) {
         if (!n->GetTer())
             continue;
+        const auto i = static_cast<std::uint32_t>(nodes.size());
+        nodes.push_back(n.get());
+        points.push_back(n->GetTer()->GetPoint());
         if (n->GetGroup() == a)
-            first.push_back(n.get());
+            first.push_back(i);
         if (n->GetGroup() == b)
-            second.push_back(n.get());
+            second.push_back(i);
     }
-    MinNodeBetween(first, second, out);
+    MinNodeBetween(BoundNodes{nodes, points}, first, second, out);
 }
 
 CDRect CNet::MakeTour(DocumentServices* doc)
@@ -639,13 +761,44 @@ CDRect CNet::MakeTour(DocumentServices* doc)
 
 CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
 {
+    // A state kept from an earlier tour is made again here or dropped.
+    std::unique_ptr<TourState> state = std::move(m_tourState);
+    if (!state)
+        state = std::make_unique<TourState>();
+    m_reboundNodes.clear();
+    const int count = GroupAllNodes(reach, *state);
+    JoinGroups(state->bound, state->points, state->groups, count);
+    if (state->bound.size() >= g_keptTourNodes.load(std::memory_order_relaxed))
+        m_tourState = std::move(state);
+    return m_rcBound;
+}
+
+CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved)
+{
+    const int count = m_tourState && m_tourState->reach == reach ? GroupChangedNodes(reach, moved) : -1;
+    if (count < 0)
+        return MakeTour(reach);
+    JoinGroups(m_tourState->bound, m_tourState->points, m_tourState->groups, count);
+    // What the tour was made from is known only as what changed: a check of the inputs finds it
+    // stale, and the tour is made whole then.
+    m_toured = false;
+    return m_rcBound;
+}
+
+int CNet::GroupAllNodes(const std::shared_ptr<NetReach>& reach, TourState& state)
+{
+    state.Clear();
+    state.reach = reach;
+    const bool kept = m_Nodes.size() >= g_keptTourNodes.load(std::memory_order_relaxed);
     // 1. The bound nodes and their terminals' copper groups, on any layer.
     // What the tour is made from is digested on the way, as TourInputs digests it: the tour leaves
     // the terminals and groups as they are.
-    std::vector<CNetNode*> bound;
     TourDigest digest;
     const std::function<void(std::uint64_t)> mix = [&digest](std::uint64_t value) { digest.Mix(value); };
-    for (const auto& n : m_Nodes) {
+    if (kept)
+        state.boundOf.assign(m_Nodes.size(), TourState::npos);
+    for (std::size_t i = 0; i < m_Nodes.size(); ++i) {
+        CNetNode* n = m_Nodes[i].get();
         n->SetGroup(0);
         CTer* ter = n->GetTer();
         digest.Mix(reinterpret_cast<std::uintptr_t>(ter));
@@ -657,25 +810,81 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
         digest.Mix(std::bit_cast<std::uint64_t>(ter->GetPoint().y));
         n->GatherNetLines(reach, mix);
         digest.Mix(0xFFu);
-        bound.push_back(n.get());
+        if (kept)
+            state.boundOf[i] = static_cast<std::uint32_t>(state.bound.size());
+        state.bound.push_back(n);
+        state.ters.push_back(ter);
+        state.points.push_back(ter->GetPoint());
     }
+    m_tourInputs = digest.value;
+    m_toured = true;
 
     // 2. Nodes that reach a common copper group through vias and holes, directly or through other
     // nodes, form one group; groups are numbered from 1 in the order of their first node.
-    DisjointSets sets(bound.size());
-    reach->BeginTour();
-    for (std::size_t i = 0; i < bound.size(); ++i)
-        for (CNetLine* group : bound[i]->TerNetLines())
-            reach->Reach(i, group, [&](std::size_t a, std::size_t b) { sets.Unite(a, b); });
-    int count = 0;
-    std::vector<int> numberOfRoot(bound.size(), 0);
-    for (std::size_t i = 0; i < bound.size(); ++i) {
-        int& number = numberOfRoot[sets.Find(i)];
-        if (number == 0)
-            number = ++count;
-        bound[i]->SetGroup(number);
+    const std::size_t count = state.bound.size();
+    state.groups.assign(count, 0);
+    state.setsAt.assign(count, 0);
+    state.setsCount.assign(count, 0);
+    for (std::uint32_t i = 0; i < count; ++i)
+        state.ReadSets(i, *reach);
+    if (kept) {
+        state.boundByTer.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            // A terminal bound to two nodes is no key to either: such a net is toured whole.
+            if (!state.boundByTer.emplace(state.ters[i], i).second) {
+                state.boundOf.clear();
+                break;
+            }
     }
+    return state.Group(*reach);
+}
 
+int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved)
+{
+    TourState& state = *m_tourState;
+    if (state.boundOf.size() != m_Nodes.size())
+        return -1;
+    // The nodes bound again and those whose terminals joined or left a group; a node bound or
+    // unbound since changes the list of bound nodes, which is made whole.
+    std::vector<std::uint32_t> changed;
+    for (const std::uint32_t node : m_reboundNodes) {
+        const std::uint32_t i = state.boundOf[node];
+        if ((i != TourState::npos) != (m_Nodes[node]->GetTer() != nullptr))
+            return -1;
+        if (i != TourState::npos)
+            changed.push_back(i);
+    }
+    m_reboundNodes.clear();
+    for (const CTer* ter : moved)
+        if (const auto it = state.boundByTer.find(ter); it != state.boundByTer.end())
+            changed.push_back(it->second);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    const std::function<void(std::uint64_t)> none = [](std::uint64_t) {};
+    for (const std::uint32_t i : changed) {
+        CNetNode* n = state.bound[i];
+        CTer* ter = n->GetTer();
+        if (ter != state.ters[i]) {
+            if (const auto it = state.boundByTer.find(state.ters[i]); it != state.boundByTer.end() && it->second == i)
+                state.boundByTer.erase(it);
+            if (!state.boundByTer.emplace(ter, i).second)
+                return -1;
+            state.ters[i] = ter;
+        }
+        state.points[i] = ter->GetPoint();
+        n->GatherNetLines(reach, none);
+        state.setsLeft += state.setsCount[i];
+        state.ReadSets(i, *reach);
+    }
+    if (2 * state.setsLeft > state.sets.size())
+        state.DropLeftSets();
+    return state.Group(*reach);
+}
+
+void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDPoint>& points,
+                      const std::vector<int>& groups, int count)
+{
+    const BoundNodes bound{nodes, points};
     // 3. The old rubber lines go.
     DeleteRubberLines();
 
@@ -683,14 +892,14 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
     const std::size_t n = static_cast<std::size_t>(count);
     if (n == 1) {
         m_nType = 1;
-    } else if (n >= 2 && n == bound.size()) {
+    } else if (n >= 2 && n == nodes.size()) {
         // No two terminals joined: a nearest-neighbour tour from the terminal nearest the origin.
         m_nType = 0;
         std::vector<bool> visited(n, false);
         std::size_t current = 0;
         for (std::size_t i = 1; i < n; ++i) {
-            const CDPoint& p = PointOf(bound[i]);
-            const CDPoint& c = PointOf(bound[current]);
+            const CDPoint& p = points[i];
+            const CDPoint& c = points[current];
             if (p.x + p.y < c.x + c.y)
                 current = i;
         }
@@ -701,7 +910,7 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
             for (std::size_t i = 0; i < n; ++i) {
                 if (visited[i])
                     continue;
-                const double d = PointOf(bound[current]).GetMLength(PointOf(bound[i]));
+                const double d = points[current].GetMLength(points[i]);
                 if (next == n || d < best) {
                     next = i;
                     best = d;
@@ -709,28 +918,28 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
             }
             auto line = std::make_unique<CRubberLine>();
             line->chosen = 0;
-            line->from = bound[current];
-            line->to = bound[next];
-            line->fromPoint = PointOf(bound[current]);
-            line->toPoint = PointOf(bound[next]);
+            line->from = nodes[current];
+            line->to = nodes[next];
+            line->fromPoint = points[current];
+            line->toPoint = points[next];
             m_RubberLines.push_back(std::move(line));
             visited[next] = true;
             current = next;
         }
     } else if (n >= 2) {
-        std::vector<std::vector<CNetNode*>> members(n + 1);
-        for (CNetNode* node : bound)
-            members[static_cast<std::size_t>(node->GetGroup())].push_back(node);
+        std::vector<std::vector<std::uint32_t>> members(n + 1);
+        for (std::uint32_t i = 0; i < nodes.size(); ++i)
+            members[static_cast<std::size_t>(groups[i])].push_back(i);
         // A group of many terminals (a ground pour's) has its points filed once for all the pairs
         // it is in.
         std::vector<std::unique_ptr<NearestPoints>> filed(n + 1);
         for (std::size_t g = 1; g <= n; ++g)
             if (members[g].size() >= kFiledTerminals && n > 2) {
-                std::vector<CDPoint> points;
-                points.reserve(members[g].size());
-                for (const CNetNode* node : members[g])
-                    points.push_back(PointOf(node));
-                filed[g] = std::make_unique<NearestPoints>(std::move(points));
+                std::vector<CDPoint> filedPoints;
+                filedPoints.reserve(members[g].size());
+                for (const std::uint32_t i : members[g])
+                    filedPoints.push_back(points[i]);
+                filed[g] = std::make_unique<NearestPoints>(std::move(filedPoints));
             }
         // Candidates for every pair of groups, a = 1 .. n-1, b = a+1 .. n.
         std::vector<std::unique_ptr<CRubberLine>> candidates;
@@ -741,7 +950,7 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
                 auto line = std::make_unique<CRubberLine>();
                 line->chosen = 1;
                 const bool many = members[a].size() * members[b].size() >= kFiledPairs;
-                MinNodeBetween(members[a], members[b], line.get(), many ? filed[a].get() : nullptr,
+                MinNodeBetween(bound, members[a], members[b], line.get(), many ? filed[a].get() : nullptr,
                                many ? filed[b].get() : nullptr);
                 candidates.push_back(std::move(line));
                 pairs.emplace_back(a, b);
@@ -805,11 +1014,8 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
         m_rcBound |= r;
     }
     m_rcBound.InflateRect(0.2);
-    m_tourInputs = digest.value;
-    m_toured = true;
     // A group changed from now on carries a stamp this tour has not seen.
     CNetLine::BeginEpoch();
-    return m_rcBound;
 }
 
 std::uint64_t CNet::TourInputs() const

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -147,6 +148,8 @@ public:
     bool SetPartTer(CTer* ter);
     // As SetPartTer, where the caller knows the first matching node: its place in GetNodes().
     void SetPartTerAt(std::size_t node, CTer* ter);
+    // Unbinds the node at that place in GetNodes(); the next tour reads it again.
+    void UnbindNode(std::size_t node);
     // Unbinds every node.
     void ResetPartTer();
     // Appends a node made from the terminal, even when an equal node is already there.
@@ -174,6 +177,14 @@ public:
     // MakeTour with the groups reached through vias and holes found by `reach`, which the tours of
     // a pass share (NetReach: one walk of the board's groups for all of them).
     CDRect MakeTour(const std::shared_ptr<NetReach>& reach);
+    // MakeTour where the caller knows what changed since this net's last tour: the nodes bound
+    // again since (SetPartTerAt, UnbindNode) and the terminals in `moved`, which joined or left a
+    // group; the reach is the one that tour had, or the tour is made whole. A large net reads again
+    // only those nodes: a ground net of thousands of terminals is toured for one part moved at
+    // the cost of that part. The lines are those a whole tour makes.
+    CDRect MakeTour(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved);
+    // Nets of at least this many nodes keep what their tour found for the next (256 unless set).
+    static void SetKeptTourNodes(std::size_t nodes);
     // Whether the last tour was made from what the net is now: its nodes bound to the same
     // terminals at the same places, each terminal of this net and linked to the same copper groups,
     // none of which changed since (CNetLine::GetStamp). Groups reached only through vias and holes
@@ -199,6 +210,18 @@ protected:
     void GetMinNode(int a, int b, CRubberLine* out) const;
 
 private:
+    struct TourState;
+    // The whole tour's first steps: every bound node read, grouped by the copper its terminal
+    // reaches; the number of groups, and what was found in `state`.
+    int GroupAllNodes(const std::shared_ptr<NetReach>& reach, TourState& state);
+    // The same from the last tour's state, reading again the nodes changed since; -1 where the
+    // state is no base for it.
+    int GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved);
+    // The rubber lines between the groups of the bound nodes, and their bounds.
+    void JoinGroups(const std::vector<CNetNode*>& bound, const std::vector<CDPoint>& points,
+                    const std::vector<int>& groups, int count);
+    // The nodes changed in a way no noted change tells of: the next tour reads all.
+    void ForgetTourState();
     void CopyNodes(const CNet& other);
     void DeleteRubberLines() { m_RubberLines.clear(); }
     // A digest of what a tour is made from (see IsTourCurrent).
@@ -213,6 +236,9 @@ private:
     // TourInputs when the last tour was made; whether one was made since the nodes last changed.
     std::uint64_t m_tourInputs = 0;
     bool m_toured = false;
+    // What the last tour of a large net found, for the next; the nodes bound again since.
+    std::unique_ptr<TourState> m_tourState;
+    std::vector<std::uint32_t> m_reboundNodes;
     COLORREF m_Color = RGB(255, 255, 255);
     int m_nMarked = 0;
 };

@@ -33,6 +33,7 @@ void InstallTerNetHooks()
     hooks.groupHolds = [](const CNetLine* group, const CTer* ter) { return group->HasItem(ter); };
     hooks.groupAdd = [](CNetLine* group, CTer* ter) { group->AddItem(ter); };
     hooks.groupRemove = [](CNetLine* group, CTer* ter) { group->RemoveTer(ter); };
+    hooks.linksChanged = [](const CTer* ter) { CNetLine::NoteTerminalMoved(ter); };
     SetTerNetHooks(hooks);
 }
 
@@ -97,6 +98,7 @@ struct TerminalsLeft
 {
     std::mutex mutex;
     std::vector<std::uint32_t> nets = std::vector<std::uint32_t>(kTerminalsLeftKept);
+    std::vector<const CTer*> ters = std::vector<const CTer*>(kTerminalsLeftKept);
     std::uint64_t count = 0;
 };
 TerminalsLeft& Left()
@@ -138,10 +140,19 @@ void CNetLine::NoteTerminalMoved(const CItemBase* ter)
 {
     TerminalsLeft& left = Left();
     const std::lock_guard lock(left.mutex);
-    left.nets[left.count++ % kTerminalsLeftKept] = static_cast<const CTer*>(ter)->GetNetID();
+    const std::size_t at = left.count++ % kTerminalsLeftKept;
+    left.nets[at] = static_cast<const CTer*>(ter)->GetNetID();
+    left.ters[at] = static_cast<const CTer*>(ter);
 }
 
 bool CNetLine::TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets)
+{
+    std::vector<const CTer*> ters;
+    return TerminalNetsLeftSince(mark, nets, ters);
+}
+
+bool CNetLine::TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets,
+                                     std::vector<const CTer*>& ters)
 {
     TerminalsLeft& left = Left();
     const std::lock_guard lock(left.mutex);
@@ -149,8 +160,10 @@ bool CNetLine::TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint3
     mark = left.count;
     if (left.count - from > kTerminalsLeftKept)
         return false;
-    for (std::uint64_t i = from; i < left.count; ++i)
+    for (std::uint64_t i = from; i < left.count; ++i) {
         nets.push_back(left.nets[i % kTerminalsLeftKept]);
+        ters.push_back(left.ters[i % kTerminalsLeftKept]);
+    }
     return true;
 }
 
@@ -219,7 +232,11 @@ CNetLine::Touched CNetLine::TouchedBy(const CItemBaseList& list) const
 void CNetLine::Append(CItemBaseList& list, CItemBase* item)
 {
     Touch(TouchedBy(list));
+    const bool listed = Holds(item);
     const POSITION pos = list.AddTail(item);
+    // A member listed twice is looked up by a walk, which finds its first place.
+    if (m_memberAt && &list != &m_Ters && !listed)
+        m_memberAt->emplace(item, pos);
     m_members.Add(item);
     if (&list == &m_Ters) {
         m_terAt[item] = pos;
@@ -235,6 +252,9 @@ void CNetLine::Unlink(CItemBaseList& list, POSITION pos)
     if (&list != &m_Ters)
         m_index.reset();
     const CItemBase* item = list.GetAt(pos);
+    if (m_memberAt)
+        if (const auto it = m_memberAt->find(item); it != m_memberAt->end() && it->second == pos)
+            m_memberAt->erase(it);
     list.RemoveAt(pos);
     m_members.Remove(item);
     if (&list == &m_Ters) {
@@ -257,7 +277,22 @@ CNetLine::POSITION CNetLine::FindItem(const CItemBase* item)
         const auto it = m_terAt.find(item);
         return it == m_terAt.end() ? POSITION() : it->second;
     }
-    return ListOf(item->GetKind()).Find(item);
+    CItemBaseList& list = ListOf(item->GetKind());
+    // A member of a long list is found through a table of places, made the first time one is looked
+    // for there and kept from then on: taking a track out of a group that spans the board walks no
+    // list. Groups that never lose a member (a board just read) make none.
+    if (!m_memberAt && list.GetCount() >= kMemberTableFrom) {
+        m_memberAt = std::make_unique<std::unordered_map<const CItemBase*, POSITION>>();
+        for (CItemBaseList* kind : {&m_Lines, &m_Lands, &m_Arcs, &m_Surs, &m_Texts, &m_Holes, &m_Vias})
+            for (POSITION pos = kind->GetHeadPosition(); pos;) {
+                const POSITION here = pos;
+                m_memberAt->emplace(kind->GetNext(pos), here);
+            }
+    }
+    if (m_memberAt)
+        if (const auto it = m_memberAt->find(item); it != m_memberAt->end())
+            return it->second;
+    return list.Find(item);
 }
 
 CLine* CNetLine::GetNextLine(POSITION& pos)
@@ -520,6 +555,7 @@ void CNetLine::DeleteContents()
         list->RemoveAll();
     m_members.Clear();
     m_terAt.clear();
+    m_memberAt.reset();
     m_index.reset();
     m_rcBound.SetRectEmpty();
     m_boundsStale = false;

@@ -91,6 +91,12 @@ public:
     // appended, when more left than are kept: then any net may have changed. Each reader keeps its
     // own mark, so that the boards of one program do not take each other's.
     static bool TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets);
+    // The same with the terminals themselves, each as it was noted (it may be freed since: a key,
+    // never read).
+    static bool TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets,
+                                      std::vector<const CTer*>& ters);
+    // Notes that the terminal joined or left a group, for TerminalNetsLeftSince.
+    static void NoteTerminalMoved(const CItemBase* ter);
 
     // Merge: the other's members take this id and join this group; its terminals are linked here.
     // The other keeps its lists; its owner discards it. The members the other owns are owned here
@@ -251,7 +257,6 @@ private:
     // Notes for the list's lookup by place that the bounds may have changed where nothing else
     // marks a change (a via listed already widening them, bounds made again on a merge).
     void NoteBounds();
-    static void NoteTerminalMoved(const CItemBase* ter);
 
     friend class NetLineChanges;
     NetLineChanges* m_changes = nullptr; // the record of the list that holds the group
@@ -282,4 +287,7 @@ private:
     // Where each terminal stands in its list: a part's reset takes its terminals out of board-wide
     // groups with thousands of them one by one.
     std::unordered_map<const CItemBase*, POSITION> m_terAt;
+    // Where each other member first stands in its list, once one was looked for in a long list.
+    static constexpr int kMemberTableFrom = 64;
+    std::unique_ptr<std::unordered_map<const CItemBase*, POSITION>> m_memberAt;
 };

@@ -119,11 +119,22 @@ void NetReach::BeginTour()
 void NetReach::Reach(std::size_t node, CNetLine* group,
                      const std::function<void(std::size_t, std::size_t)>& join)
 {
+    ReachSet(node, SetOf(group), join);
+}
+
+std::uint32_t NetReach::SetOf(CNetLine* group)
+{
     const std::uint32_t v = VertexOf(group);
     MakeSets(v);
+    return m_vertices[v].set;
+}
+
+void NetReach::ReachSet(std::size_t node, std::uint32_t start,
+                        const std::function<void(std::size_t, std::size_t)>& join)
+{
     // A set reached before in this tour was walked on from: all it reaches is reached by nodes
     // joined to the one that reached it, so the walk stops there.
-    m_walk.assign(1, m_vertices[v].set);
+    m_walk.assign(1, start);
     while (!m_walk.empty()) {
         const std::uint32_t set = m_walk.back();
         m_walk.pop_back();

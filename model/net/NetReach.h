@@ -31,6 +31,10 @@ public:
     // node of the tour (or this one) that reached a group it reaches too, so that the nodes joined
     // are those whose groups reached share a group.
     void Reach(std::size_t node, CNetLine* group, const std::function<void(std::size_t, std::size_t)>& join);
+    // The set of the group, made when first asked for; Reach of the group is ReachSet of its set, so
+    // that a tour may keep the sets of its nodes from one pass to the next while this stays.
+    std::uint32_t SetOf(CNetLine* group);
+    void ReachSet(std::size_t node, std::uint32_t set, const std::function<void(std::size_t, std::size_t)>& join);
     // Every group reached from the start groups, each once, in the order in which
     // CNetLine::GetAllNetLine called with each start in turn and one list lists them. Each start
     // must have been given to Reach; null starts are skipped.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr double kEps = 1e-9;
+constexpr double kViaEps = 1e-9;
 
 using testing_support::Bytes;
 
@@ -385,20 +385,20 @@ TEST_F(ViaTest, Transforms)
     EXPECT_TRUE(via.GetBoundingRect() == CDRect(1.4, 2.4, 2.6, 3.6));
 
     via.Rotate(CDPoint(0, 0), std::numbers::pi / 2);
-    EXPECT_NEAR(via.GetPoint().x, -3, kEps);
-    EXPECT_NEAR(via.GetPoint().y, 2, kEps);
+    EXPECT_NEAR(via.GetPoint().x, -3, kViaEps);
+    EXPECT_NEAR(via.GetPoint().y, 2, kViaEps);
     EXPECT_TRUE(via.Dirty());
-    EXPECT_NEAR(via.GetBoundingRect().left, -3.6, kEps);
+    EXPECT_NEAR(via.GetBoundingRect().left, -3.6, kViaEps);
 
     via.MirrorX(1);
-    EXPECT_NEAR(via.GetPoint().x, 5, kEps);
+    EXPECT_NEAR(via.GetPoint().x, 5, kViaEps);
     via.MirrorY(0);
-    EXPECT_NEAR(via.GetPoint().y, -2, kEps);
+    EXPECT_NEAR(via.GetPoint().y, -2, kViaEps);
 
     via.GetBoundingRect();
     via.Scale(CDPoint(1, 0), CDSize(2, 3));
-    EXPECT_NEAR(via.GetPoint().x, 9, kEps);
-    EXPECT_NEAR(via.GetPoint().y, -6, kEps);
+    EXPECT_NEAR(via.GetPoint().x, 9, kViaEps);
+    EXPECT_NEAR(via.GetPoint().y, -6, kViaEps);
     EXPECT_FALSE(via.Dirty());
 }
 

@@ -327,6 +327,37 @@ TEST_F(NetLineTest, TerminalsLinkBothWaysAndWriteTheGroupId)
 
 // Terminals are found through their own positions: out-of-order removals, re-adds and emptying
 // keep the list and its look-ups the same as a plain list of them.
+// A long list's members are looked up through a table of places once one was looked for: each
+// look-up gives the member's first place in its list, as a walk of the list does, while members
+// come, go and stand in the list twice.
+TEST_F(NetLineTest, MembersOfALongListAreFoundAtTheirFirstPlace)
+{
+    std::vector<CLine*> tracks;
+    for (int i = 0; i < 90; ++i)
+        tracks.push_back(&Track({0, 2.0 * i}, {5, 2.0 * i}));
+    CNetLine g(0x301, 1, 1);
+    std::mt19937 rng(11);
+    auto firstPlace = [&](const CLine* track) {
+        for (auto pos = g.GetFirstLinePos(); pos;) {
+            const auto here = pos;
+            if (g.GetNextLine(pos) == track)
+                return here;
+        }
+        return CNetLine::POSITION();
+    };
+    for (int step = 0; step < 600; ++step) {
+        CLine* track = tracks[rng() % tracks.size()];
+        if (rng() % 3 == 0)
+            g.RemoveItem(track);
+        else
+            g.AddItem(track);
+        if (step % 20 != 0)
+            continue;
+        for (const CLine* t : tracks)
+            ASSERT_TRUE(g.FindItem(t) == firstPlace(t)) << "step " << step;
+    }
+}
+
 TEST_F(NetLineTest, TerminalsAreFoundAndRemovedInAnyOrder)
 {
     CTer owner;

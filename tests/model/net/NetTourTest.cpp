@@ -11,6 +11,7 @@
 #include "model/items/Text.h"
 #include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
+#include "model/net/NetReach.h"
 #include "tests/support/ItemDrawFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include <limits>
 #include <list>
 #include <memory>
+#include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -281,5 +284,76 @@ TEST_F(NetTourTest, LinesBetweenLargeGroupsAreTheClosestPairsAWalkFinds)
         EXPECT_EQ(line->from, from) << "groups " << a << "-" << b;
         EXPECT_EQ(line->to, to) << "groups " << a << "-" << b;
         EXPECT_EQ(line->length, best);
+    }
+}
+
+// A tour made for what changed (the nodes bound again since the last tour and the terminals that
+// joined or left a group, as the binding tells them) gives what a whole tour of the same net gives:
+// the same lines, type and node groups, step after step of terminals moving between groups,
+// joining a second group, leaving every group and moving with their nodes bound again.
+TEST_F(NetTourTest, ATourOfWhatChangedIsTheWholeTour)
+{
+    struct KeepEveryTour
+    {
+        KeepEveryTour() { CNet::SetKeptTourNodes(1); }
+        ~KeepEveryTour() { CNet::SetKeptTourNodes(256); }
+    } const keep;
+    std::mt19937 random(7);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    for (int i = 0; i < 40; ++i)
+        AddTer(2.54 * static_cast<double>(i % 8), 2.54 * static_cast<double>(i / 8));
+    for (int g = 0; g < 6; ++g)
+        Join({});
+    for (std::size_t i = 0; i < ters.size(); ++i)
+        if (i % 5 != 0)
+            groups[i % groups.size()]->AddItem(ters[i].get());
+    const auto reach = std::make_shared<NetReach>(&doc);
+    std::uint64_t mark = 0;
+    std::vector<std::uint32_t> nets;
+    std::vector<const CTer*> noted;
+    net.MakeTour(reach);
+    CNetLine::TerminalNetsLeftSince(mark, nets, noted);
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        for (int changes = 1 + static_cast<int>(pick(3)); changes > 0; --changes) {
+            const std::size_t i = pick(ters.size());
+            CTer* ter = ters[i].get();
+            switch (pick(4)) {
+            case 0: // to another group, or to none
+                while (CNetLine* group = ter->GetHeadNetLine())
+                    group->RemoveTer(ter);
+                if (pick(4) != 0)
+                    groups[pick(groups.size())]->AddItem(ter);
+                break;
+            case 1: // into a second group as well
+                groups[pick(groups.size())]->AddItem(ter);
+                break;
+            case 2: // moved with its part: bound again
+                ter->SetPoint(CDPoint(2.54 * static_cast<double>(pick(12)), 2.54 * static_cast<double>(pick(12))));
+                net.SetPartTerAt(i, ter);
+                break;
+            default: // unbound and bound again in the same step
+                net.UnbindNode(i);
+                net.SetPartTerAt(i, ter);
+                break;
+            }
+        }
+        nets.clear();
+        noted.clear();
+        ASSERT_TRUE(CNetLine::TerminalNetsLeftSince(mark, nets, noted));
+        net.MakeTour(reach, std::unordered_set<const CTer*>(noted.begin(), noted.end()));
+        CNet whole(net);
+        whole.MakeTour(reach);
+        EXPECT_EQ(net.GetType(), whole.GetType());
+        for (int n = 0; n < net.GetNodeCount(); ++n)
+            ASSERT_EQ(net.GetNode(n)->GetGroup(), whole.GetNode(n)->GetGroup()) << "node " << n;
+        ASSERT_EQ(net.GetRubberLines().size(), whole.GetRubberLines().size());
+        for (std::size_t k = 0; k < net.GetRubberLines().size(); ++k) {
+            const CNet::CRubberLine& mine = *net.GetRubberLines()[k];
+            const CNet::CRubberLine& theirs = *whole.GetRubberLines()[k];
+            EXPECT_EQ(mine.fromPoint, theirs.fromPoint) << "line " << k;
+            EXPECT_EQ(mine.toPoint, theirs.toPoint) << "line " << k;
+        }
+        EXPECT_EQ(net.GetBoundingRect(), whole.GetBoundingRect());
     }
 }

@@ -24,10 +24,26 @@ void RectUnion::Add(const CDRect& rect)
         ++m_unordered;
         return;
     }
-    m_left.insert(rect.left);
-    m_top.insert(rect.top);
-    m_right.insert(rect.right);
-    m_bottom.insert(rect.bottom);
+    Put(m_left, rect.left);
+    Put(m_top, rect.top);
+    Put(m_right, rect.right);
+    Put(m_bottom, rect.bottom);
+}
+
+void RectUnion::Put(Edge& edge, double at)
+{
+    ++edge[at];
+}
+
+RectUnion::Edge::iterator RectUnion::Held(Edge& edge, double at)
+{
+    return edge.find(at);
+}
+
+void RectUnion::Take(Edge& edge, Edge::iterator at)
+{
+    if (--at->second == 0)
+        edge.erase(at);
 }
 
 bool RectUnion::Remove(const CDRect& rect)
@@ -40,16 +56,16 @@ bool RectUnion::Remove(const CDRect& rect)
         --m_unordered;
         return true;
     }
-    const auto left = m_left.find(rect.left);
-    const auto top = m_top.find(rect.top);
-    const auto right = m_right.find(rect.right);
-    const auto bottom = m_bottom.find(rect.bottom);
+    const auto left = Held(m_left, rect.left);
+    const auto top = Held(m_top, rect.top);
+    const auto right = Held(m_right, rect.right);
+    const auto bottom = Held(m_bottom, rect.bottom);
     if (left == m_left.end() || top == m_top.end() || right == m_right.end() || bottom == m_bottom.end())
         return false;
-    m_left.erase(left);
-    m_top.erase(top);
-    m_right.erase(right);
-    m_bottom.erase(bottom);
+    Take(m_left, left);
+    Take(m_top, top);
+    Take(m_right, right);
+    Take(m_bottom, bottom);
     return true;
 }
 
@@ -59,6 +75,6 @@ CDRect RectUnion::Bounds() const
     bounds.SetRectEmpty();
     if (m_left.empty())
         return bounds;
-    bounds.SetRect(*m_left.begin(), *m_top.begin(), *m_right.rbegin(), *m_bottom.rbegin());
+    bounds.SetRect(m_left.begin()->first, m_top.begin()->first, m_right.rbegin()->first, m_bottom.rbegin()->first);
     return bounds;
 }

@@ -6,7 +6,7 @@
 #include "model/geometry/DRect.h"
 
 #include <cstddef>
-#include <set>
+#include <map>
 
 class RectUnion
 {
@@ -26,6 +26,13 @@ public:
 private:
     static bool Unordered(const CDRect& rect);
 
-    std::multiset<double> m_left, m_top, m_right, m_bottom;
+    // Per edge, each coordinate held and how many rectangles have it there: most nets share the
+    // bounds of no line at all.
+    using Edge = std::map<double, std::size_t>;
+    static void Put(Edge& edge, double at);
+    static Edge::iterator Held(Edge& edge, double at);
+    static void Take(Edge& edge, Edge::iterator at);
+
+    Edge m_left, m_top, m_right, m_bottom;
     std::size_t m_unordered = 0; // rectangles held that Unordered tells apart
 };

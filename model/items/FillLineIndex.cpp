@@ -1,6 +1,7 @@
 #include "model/items/FillLineIndex.h"
 
 #include "model/geometry/DRect.h"
+#include "model/items/CirclePiece.h"
 #include "model/items/ContactReach.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -97,11 +98,16 @@ const FarLineReach::FillTurns& FillLineIndex::Turns()
 
 const FarArcReach::FillSegments& FillLineIndex::Segments()
 {
-    if (!m_segmentsMade) {
+    // The lines' strokes follow the entry of their turret, which may change under them (a square
+    // pad of the size reaches as far, and strokes farther).
+    const double stroke = m_lines.empty() ? 0.0 : CirclePiece::LineStroke(*m_lines.front());
+    if (!m_segmentsMade || !(stroke == m_segmentsStroke)) {
+        m_segments = {};
         for (CLine* line : m_lines)
             m_segments.Add(*line);
         m_segments.Finish();
         m_segmentsMade = true;
+        m_segmentsStroke = stroke;
     }
     return m_segments;
 }

@@ -37,7 +37,7 @@ public:
     // far numbers asks).
     const FarLineReach::FillTurns& Turns();
     // What an arc's test takes of the lines the boxes hold beyond their ends (likewise: only an
-    // arc of far numbers asks).
+    // arc of far numbers asks), taken again when the entry of their turret has changed.
     const FarArcReach::FillSegments& Segments();
 
     // The corners of a quadrilateral of the plane that holds every fill line, when their numbers
@@ -70,6 +70,7 @@ private:
     bool m_turnsMade = false;
     FarArcReach::FillSegments m_segments;
     bool m_segmentsMade = false;
+    double m_segmentsStroke = 0.0; // of the turret's entry they were taken with
     std::vector<CLine*> m_lines;
     BoxTree m_tree;
     std::vector<CLine*> m_loose;

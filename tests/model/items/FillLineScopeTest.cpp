@@ -830,6 +830,28 @@ TEST_F(FillLineScopeTest, AFarArcWhoseNumbersSwallowTheFillAsksFewFillLines)
         }
 }
 
+TEST_F(FillLineScopeTest, AKeptIndexServesFarArcsWithTheStrokeOfTheTurretAsItStands)
+{
+    // A far arc's circle test measures the fill line's stroke from the entry of its turret: a
+    // square one reaches root 2 times as far as a round one of that size, whose reach the index is
+    // kept by. Circles about centres beyond 1e300 pass 4.5e290 mm beside fill lines whose entry
+    // has become 8e290 mm wide.
+    auto sur = Surface(Square(0, 0, 10, 10), kThin, 0.25 * kPi);
+    board.doc.turretTable[kThin] = tagTURRET{TURRET_ROUND, 8e290, 0.0};
+    for (POSITION pos = sur->GetFirstSurLinePos(); pos;)
+        sur->GetNextSurLine(pos)->RefreshBoardEntry();
+    std::vector<std::unique_ptr<CItemBase>> items;
+    items.push_back(On(std::make_unique<CArc>(CDPoint(1e301, 5.0), 1e301 + 4.5e290, 0.0, 0.0, 0, 0)));
+    items.push_back(On(std::make_unique<CArc>(CDPoint(-3e301, 4e301), 5e301 - 4.5e290, 0.0, 0.0, 0, 0)));
+    for (const auto& item : items)
+        EXPECT_EQ(ExpectFillPlain(*sur, *item), 0);
+    board.doc.turretTable[kThin] = tagTURRET{TURRET_SQUARE, 8e290, 0.0};
+    for (POSITION pos = sur->GetFirstSurLinePos(); pos;)
+        sur->GetNextSurLine(pos)->RefreshBoardEntry();
+    for (const auto& item : items)
+        EXPECT_EQ(ExpectFillPlain(*sur, *item), 1) << "the square stroke reaches the circle";
+}
+
 // --- Whole parts ---
 
 TEST(FillLineScopePartTest, PartsOfSurfacesReadWithTheGroupsOfThePlainRoutine)

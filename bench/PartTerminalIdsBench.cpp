@@ -152,8 +152,9 @@ BENCHMARK(BM_FarLinesAcrossAHatchRecordRead)->Arg(40)->Arg(399)->Unit(benchmark:
 // under 100 ms.
 void BM_FarCentreArcsOverAHatchRecordRead(benchmark::State& state)
 {
-    ReadCrafted(state, testing_support::FarCentreArcsOverAHatch(Board(), 16 * static_cast<int>(state.range(0)), 1e4,
-                                                                static_cast<double>(state.range(1)),
+    const int arcs = 16 * static_cast<int>(state.range(0));
+    const double degrees = static_cast<double>(state.range(1));
+    ReadCrafted(state, testing_support::FarCentreArcsOverAHatch(Board(), arcs, 1e4, degrees,
                                                                 static_cast<int>(state.range(2))));
 }
 BENCHMARK(BM_FarCentreArcsOverAHatchRecordRead)

@@ -210,7 +210,8 @@ RoundedRange RoundedRange::Sqrt() const
     const bool nan = m_nan || lo < 0.0;
     if (hi < 0.0)
         return RoundedRange(0.0, 0.0, 0.0, false, true, false);
-    return RoundedRange(std::sqrt(std::max(lo, 0.0)), std::sqrt(hi), std::sqrt(Gap()), MayBeZero(), nan, true);
+    return RoundedRange(std::sqrt(std::max(lo, 0.0)), std::sqrt(hi), std::sqrt(Gap()), MayBeZero(), nan,
+                        true);
 }
 
 RoundedRange RoundedRange::Hypot(const RoundedRange& x, const RoundedRange& y)

@@ -132,7 +132,8 @@ bool FarArcReach::PointMayReach(const Point& p, const RoundedRange& within) cons
     // sweep, or to the nearer end outside it (either may be taken: the direction is not worked out).
     const CirclePiece& piece = *m_piece;
     const RoundedRange radius(piece.m_radius);
-    const RoundedRange d = RoundedRange::Hypot(p.x - RoundedRange(piece.m_centre.x), p.y - RoundedRange(piece.m_centre.y));
+    const RoundedRange d =
+        RoundedRange::Hypot(p.x - RoundedRange(piece.m_centre.x), p.y - RoundedRange(piece.m_centre.y));
     if (d.MayBeZero() && MayBeWithin(radius, within))
         return true;
     if (MayBeWithin((d - radius).Abs(), within))
@@ -179,7 +180,8 @@ bool FarArcReach::MayTouch(const Point& ends) const
         const auto mayMeet = [&](const RoundedRange& ux, const RoundedRange& uy) {
             const RoundedRange along = toX * ux + toY * uy;
             const RoundedRange off = (toX * uy - toY * ux).Abs();
-            if ((along >= zero && along <= length && off > zero).yes && MayBeWithin((off - radius).Abs(), touching))
+            if ((along >= zero && along <= length && off > zero).yes &&
+                MayBeWithin((off - radius).Abs(), touching))
                 return true;
             if (!(off <= radius).yes)
                 return false;
@@ -195,7 +197,8 @@ bool FarArcReach::MayTouch(const Point& ends) const
             return mayMeet(RoundedRange::Between(m_fill->uxLo, m_fill->uxHi),
                            RoundedRange::Between(m_fill->uyLo, m_fill->uyHi));
         using Directions = std::vector<std::pair<double, double>>::const_iterator;
-        const std::function<bool(Directions, Directions)> mayMeetAny = [&](Directions first, Directions last) {
+        const std::function<bool(Directions, Directions)> mayMeetAny = [&](Directions first,
+                                                                            Directions last) {
             if (last - first == 1)
                 return mayMeet(RoundedRange(first->first), RoundedRange(first->second));
             double uxLo = first->first, uxHi = first->first, uyLo = first->second, uyHi = first->second;

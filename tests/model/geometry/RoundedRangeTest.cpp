@@ -1,7 +1,7 @@
 // Ranges of rounded results: random sums, differences, products, quotients, magnitudes, square
-// roots and hypotenuses of ranges (of far, tiny, infinite and moderate numbers, zeros of both signs and values that are
-// not numbers), each worked with values drawn from its inputs: every result is one the range
-// holds, and every comparison of results one its answers allow.
+// roots and hypotenuses of ranges (of far, tiny, infinite and moderate numbers, zeros of both
+// signs and values that are not numbers), each worked with values drawn from its inputs: every
+// result is one the range holds, and every comparison of results one its answers allow.
 
 #include "model/geometry/RoundedRange.h"
 
@@ -160,7 +160,8 @@ TEST(RoundedRangeTest, FarNumbersLeaveNoNearDifference)
     // difference with a radius a unit of its last place longer is that unit.
     const RoundedRange d = RoundedRange::Hypot(RoundedRange(-1e302), RoundedRange::Between(-1e4, 1e4));
     EXPECT_TRUE(d.IsExact());
-    EXPECT_EQ((d - RoundedRange(std::nextafter(1e302, kInf))).Abs().Min(), std::nextafter(1e302, kInf) - 1e302);
+    const double longer = std::nextafter(1e302, kInf);
+    EXPECT_EQ((d - RoundedRange(longer)).Abs().Min(), longer - 1e302);
     // An infinity less an infinity: not a number, which no comparison holds.
     const RoundedRange none = RoundedRange(kInf) - RoundedRange(kInf);
     EXPECT_FALSE(none.MayBeNumber());

@@ -749,7 +749,8 @@ TEST_F(FillLineScopeTest, ArcsOfFarCentresAcrossTheFill)
         std::vector<std::unique_ptr<CItemBase>> items;
         for (int i = 0; i < 30; ++i) {
             const CDPoint q = ends[random.Below(static_cast<unsigned>(ends.size()))];
-            const double far = kFarCentres[random.Below(std::size(kFarCentres))] * (random.Below(2) ? 1.0 : -1.0);
+            const double far =
+                kFarCentres[random.Below(std::size(kFarCentres))] * (random.Below(2) ? 1.0 : -1.0);
             CDPoint centre;
             switch (random.Below(3)) {
             case 0: { // off in any direction
@@ -817,7 +818,8 @@ TEST_F(FillLineScopeTest, AFarArcWhoseNumbersSwallowTheFillAsksFewFillLines)
     for (const Row& row : rows)
         for (const double angle : {0.0, 0.25 * kPi, 1.27}) {
             std::ostringstream trace;
-            trace << "(" << row.centre.x << ", " << row.centre.y << ") radius " << row.radius << " at " << angle;
+            trace << "(" << row.centre.x << ", " << row.centre.y << ") radius " << row.radius << " at "
+                  << angle;
             SCOPED_TRACE(trace.str());
             auto sur = Surface(Square(-30, -30, 30, 30), PartBoard::kTrack, angle);
             EXPECT_GT(sur->GetSurLineCount(), 250);

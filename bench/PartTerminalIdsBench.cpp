@@ -8,8 +8,8 @@
 // extent overflows a double among 24 x n tracks, 4 x n arcs of radius 2e150, 8 x n negative-radius
 // arcs beside 8 x n arcs of many chords, and 50 x n circles over a 1,000 mm filled surface. Each
 // should read in time about proportional to its size: a record of up to 16 KB in under 100 ms.
-// Lines of far ends across a hatched surface of 10 m, 40 and 399 of them: each record in well under
-// 100 ms, most of it the fill.
+// Lines of far ends across a hatched surface of 10 m, 40 and 399 of them, and 16 x n arcs about
+// centres beyond 1e300 beside such a surface: each record in well under 100 ms, most of it the fill.
 
 #include "model/geometry/Angles.h"
 #include "model/items/Arc.h"
@@ -145,6 +145,21 @@ void BM_FarLinesAcrossAHatchRecordRead(benchmark::State& state)
     ReadCrafted(state, testing_support::FarLinesAcrossAHatch(Board(), static_cast<int>(state.range(0)), 1e4));
 }
 BENCHMARK(BM_FarLinesAcrossAHatchRecordRead)->Arg(40)->Arg(399)->Unit(benchmark::kMillisecond);
+
+// 16, 64 and 256 arcs about centres beyond 1e300 (ExtremeParts.h) over a surface of 10 m hatched at
+// 0 and 45 degrees: of every kind, and of one (circles 1e287 mm beside the fill, apart from each
+// other, each tested against the fill on its own). 256 of them in a record of about 16 KB, in well
+// under 100 ms.
+void BM_FarCentreArcsOverAHatchRecordRead(benchmark::State& state)
+{
+    const int arcs = 16 * static_cast<int>(state.range(0));
+    const double degrees = static_cast<double>(state.range(1));
+    ReadCrafted(state, testing_support::FarCentreArcsOverAHatch(Board(), arcs, 1e4, degrees,
+                                                                static_cast<int>(state.range(2))));
+}
+BENCHMARK(BM_FarCentreArcsOverAHatchRecordRead)
+    ->ArgsProduct({{1, 4, 16}, {0, 45}, {-1, 10}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ThinTurretArcsRecordRead(benchmark::State& state)
 {

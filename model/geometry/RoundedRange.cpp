@@ -201,6 +201,33 @@ RoundedRange RoundedRange::Abs() const
     return RoundedRange(0.0, std::max(-lo, hi), m_gap, m_zero, m_nan, true);
 }
 
+RoundedRange RoundedRange::Sqrt() const
+{
+    if (!m_number)
+        return *this;
+    const double lo = Min(), hi = Max();
+    // Below zero (but for minus zero) not a number.
+    const bool nan = m_nan || lo < 0.0;
+    if (hi < 0.0)
+        return RoundedRange(0.0, 0.0, 0.0, false, true, false);
+    return RoundedRange(std::sqrt(std::max(lo, 0.0)), std::sqrt(hi), std::sqrt(Gap()), MayBeZero(), nan,
+                        true);
+}
+
+RoundedRange RoundedRange::Hypot(const RoundedRange& x, const RoundedRange& y)
+{
+    // One value: a number, or not a number.
+    const auto one = [](const RoundedRange& r) { return !r.m_number || (!r.m_nan && r.m_lo == r.m_hi); };
+    const auto value = [](const RoundedRange& r) { return r.m_number ? r.m_lo : std::nan(""); };
+    if (one(x) && one(y))
+        return RoundedRange(std::hypot(value(x), value(y)));
+    if (!x.m_number || !y.m_number || x.m_nan || y.m_nan)
+        return Anything();
+    const RoundedRange ax = x.Abs(), ay = y.Abs();
+    const double lo = std::hypot(ax.Min(), ay.Min()), hi = std::hypot(ax.Max(), ay.Max());
+    return RoundedRange(lo, hi, lo, lo == 0.0, false, true);
+}
+
 RoundedRange::Answers RoundedRange::operator<(const RoundedRange& other) const
 {
     const bool numbers = m_number && other.m_number;

@@ -51,6 +51,12 @@ public:
     RoundedRange operator*(const RoundedRange& other) const;
     RoundedRange operator/(const RoundedRange& other) const;
     RoundedRange Abs() const;
+    // std::sqrt, rounded as the other operations are (and so as monotone).
+    RoundedRange Sqrt() const;
+    // std::hypot of the two, taken as monotone in each magnitude (as a correctly rounded hypot is):
+    // one value for one value each, the results at the least and greatest magnitudes otherwise, and
+    // every value where either may be not a number (hypot takes an infinity over one).
+    static RoundedRange Hypot(const RoundedRange& x, const RoundedRange& y);
 
     // The answers a comparison may give.
     struct Answers

@@ -50,23 +50,44 @@ bool ArcFinite(const CArc& arc, const ArcChordFilter::Ring& ring)
                       arc.GetEndAngle()});
 }
 
-// How far a line's stroke reaches off its centre line, as a chord's does: half the width, root 2
-// times that at a square end's corners, a hair's reach for no width.
-double LineStroke(const CLine& line)
+} // namespace
+
+double CirclePiece::LineStroke(const CLine& line)
 {
+    // As a chord's: half the width, root 2 times that at a square end's corners, a hair's reach for
+    // no width.
     const tagTURRET turret = line.GetTurret();
     return std::max(std::fabs(turret.size1) * 0.5, kPieceHairHalfWidth) *
            (turret.shape == TURRET_SQUARE ? std::sqrt(2.0) * (1.0 + 1e-12) : 1.0);
 }
 
-// And off its ends: the barbs of an arrow are a hundredth of its code long, a dot's radius less.
-double LineEndReach(const CLine& line)
+double CirclePiece::LineEndReach(const CLine& line)
 {
+    // The barbs of an arrow are a hundredth of its code long, a dot's radius less.
     const int code = std::max(std::abs(line.GetStartArrow()), std::abs(line.GetEndArrow()));
     return LineStroke(line) + (code > 0 ? (code + 1) * 0.01 : 0.0);
 }
 
-} // namespace
+CirclePiece::Direction CirclePiece::DirectionOf(const CLine& line)
+{
+    const int exponent = ExponentFor(LineSize(line));
+    const auto scaled = [exponent](double v) { return std::ldexp(v, -exponent); };
+    const CDPoint& s = line.GetStartPoint();
+    const CDPoint& e = line.GetEndPoint();
+    const double dx = scaled(e.x) - scaled(s.x), dy = scaled(e.y) - scaled(s.y);
+    const double length = std::hypot(dx, dy);
+    return {dx / length, dy / length, length, exponent};
+}
+
+double CirclePiece::SizeOf(const ArcChordFilter::Ring& ring)
+{
+    return RingSize(ring);
+}
+
+bool CirclePiece::Finite(const CArc& arc, const ArcChordFilter::Ring& ring)
+{
+    return ArcFinite(arc, ring);
+}
 
 CirclePiece::CirclePiece(const CArc& arc, const ArcChordFilter::Ring& ring, int exponent)
 {
@@ -137,7 +158,8 @@ double CirclePiece::DistanceTo(const CDPoint& p) const
     return std::min(p.GetLength(m_ends[0]), p.GetLength(m_ends[1]));
 }
 
-double CirclePiece::DistanceToSegment(const CDPoint& a, const CDPoint& b) const
+double CirclePiece::DistanceToSegment(const CDPoint& a, const CDPoint& b, double ux, double uy,
+                                      double length) const
 {
     // The least distance lies at an end of either, where the segment crosses the curve, or at the
     // segment's point nearest the centre, whose direction from it meets the curve square on.
@@ -145,11 +167,8 @@ double CirclePiece::DistanceToSegment(const CDPoint& a, const CDPoint& b) const
     if (!m_circle)
         for (const CDPoint& end : m_ends)
             best = std::min(best, contact::DistanceToSegment(end, a, b));
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length = std::hypot(dx, dy);
     if (!(length > 0.0))
         return best;
-    const double ux = dx / length, uy = dy / length;
     const double along = (m_centre.x - a.x) * ux + (m_centre.y - a.y) * uy;
     const double off = std::fabs((m_centre.x - a.x) * uy - (m_centre.y - a.y) * ux);
     const auto point = [&](double t) { return CDPoint(a.x + t * ux, a.y + t * uy); };
@@ -249,7 +268,9 @@ int CirclePiece::LineTouchesArc(const CLine& line, const CArc& arc, const ArcCho
     const CDPoint a(scaled(line.GetStartPoint().x), scaled(line.GetStartPoint().y));
     const CDPoint b(scaled(line.GetEndPoint().x), scaled(line.GetEndPoint().y));
     const double lineStroke = scaled(stroke), lineEnds = scaled(endReach);
-    if (piece.DistanceToSegment(a, b) <= lineStroke + piece.m_stroke)
+    const Direction direction = DirectionOf(line);
+    const double length = std::ldexp(direction.length, direction.exponent - exponent);
+    if (piece.DistanceToSegment(a, b, direction.ux, direction.uy, length) <= lineStroke + piece.m_stroke)
         return 1;
     if (!piece.m_circle)
         for (const CDPoint& end : piece.m_ends)

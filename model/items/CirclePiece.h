@@ -33,17 +33,39 @@ public:
     // infinite radius).
     static int LineTouchesArc(const CLine& line, const CArc& arc, const ArcChordFilter::Ring& ring);
 
+    // A line's direction as the test of a line against a piece takes it: worked out at the line's
+    // own scale (its lengths scaled down by two to the exponent), so that it is the line's whatever
+    // the arc, and the lines of a fill share a few; and its length at that scale.
+    struct Direction
+    {
+        double ux, uy;
+        double length;
+        int exponent;
+    };
+    static Direction DirectionOf(const CLine& line);
+    // How far a line's copper reaches off its centre line, and off its ends (arrows and dots).
+    static double LineStroke(const CLine& line);
+    static double LineEndReach(const CLine& line);
+
     // The distance from a point to the piece's curve (scaled).
     double DistanceTo(const CDPoint& p) const;
-    // The least distance between the segment and the piece's curve (scaled).
-    double DistanceToSegment(const CDPoint& a, const CDPoint& b) const;
+    // The least distance between the segment from a along the unit direction for the length and
+    // the piece's curve (scaled).
+    double DistanceToSegment(const CDPoint& a, const CDPoint& b, double ux, double uy, double length) const;
     // The least distance between the two pieces' curves (scaled).
     double DistanceTo(const CirclePiece& other) const;
 
 private:
+    // Works the line test again with the ranges of numbers of the lines of a box.
+    friend class FarArcReach;
+
     CirclePiece(const CArc& arc, const ArcChordFilter::Ring& ring, int exponent);
     // The exponent of two by which lengths of this size are scaled down.
     static int ExponentFor(double size);
+    // The largest length of the ring's geometry, which the scale follows.
+    static double SizeOf(const ArcChordFilter::Ring& ring);
+    // Whether the arc's numbers are all finite (else it touches nothing).
+    static bool Finite(const CArc& arc, const ArcChordFilter::Ring& ring);
     bool InSweep(double angle) const;
     CDPoint At(double angle) const;
     // Whether the ends' copper touches the other piece's stroke or ends.

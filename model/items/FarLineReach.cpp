@@ -133,13 +133,12 @@ FarLineReach::FarLineReach(CLine& line, double frameAngle, const FillTurns& turn
     m_x2 = back(m_end).x;
 }
 
-FarLineReach::Plane FarLineReach::PlaneOf(const BoxTree::Box& box) const
+FarLineReach::Plane FarLineReach::PlaneOf(const ContactReach& frame, const BoxTree::Box& box)
 {
-    // The box's corners turned back, grown by the rounding of the turns there and back.
     Plane p{kLargestNumber, kLargestNumber, -kLargestNumber, -kLargestNumber};
     for (const double x : {box.x0, box.x1})
         for (const double y : {box.y0, box.y1}) {
-            const CDPoint corner = m_frame.FromFrame(CDPoint(x, y));
+            const CDPoint corner = frame.FromFrame(CDPoint(x, y));
             p.x0 = std::min(p.x0, corner.x);
             p.x1 = std::max(p.x1, corner.x);
             p.y0 = std::min(p.y0, corner.y);
@@ -157,7 +156,7 @@ FarLineReach::Plane FarLineReach::PlaneOf(const BoxTree::Box& box) const
 
 bool FarLineReach::Near(const BoxTree::Box& box) const
 {
-    const Plane whole = PlaneOf(box);
+    const Plane whole = PlaneOf(m_frame, box);
     const double padReach =
         m_fill.reach + kCornerRounding * std::max({std::fabs(whole.x0), std::fabs(whole.x1),
                                                    std::fabs(whole.y0), std::fabs(whole.y1)});

@@ -40,14 +40,16 @@ public:
     // Whether a fill line whose ends lie in the box (of the frame) may touch the line.
     bool Near(const BoxTree::Box& box) const;
 
-private:
     // A rectangle of the plane.
     struct Plane
     {
         double x0, y0, x1, y1;
     };
-    // Where the ends of fill lines in the box lie in the plane.
-    Plane PlaneOf(const BoxTree::Box& box) const;
+    // Where the ends of fill lines in the box of the frame lie in the plane (the box's corners
+    // turned back, grown by the rounding of the turns there and back).
+    static Plane PlaneOf(const ContactReach& frame, const BoxTree::Box& box);
+
+private:
     // Whether a fill line with its ends in the rectangle may touch the line with its body or its
     // pads on the line's body (its ends' pads and caps ruled out).
     bool BodyMayTouch(const Plane& ends) const;

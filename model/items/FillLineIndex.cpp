@@ -1,6 +1,7 @@
 #include "model/items/FillLineIndex.h"
 
 #include "model/geometry/DRect.h"
+#include "model/items/CirclePiece.h"
 #include "model/items/ContactReach.h"
 #include "model/items/Line.h"
 #include "model/items/Sur.h"
@@ -95,6 +96,22 @@ const FarLineReach::FillTurns& FillLineIndex::Turns()
     return m_turns;
 }
 
+const FarArcReach::FillSegments& FillLineIndex::Segments()
+{
+    // The lines' strokes follow the entry of their turret, which may change under them (a square
+    // pad of the size reaches as far, and strokes farther).
+    const double stroke = m_lines.empty() ? 0.0 : CirclePiece::LineStroke(*m_lines.front());
+    if (!m_segmentsMade || !(stroke == m_segmentsStroke)) {
+        m_segments = {};
+        for (CLine* line : m_lines)
+            m_segments.Add(*line);
+        m_segments.Finish();
+        m_segmentsMade = true;
+        m_segmentsStroke = stroke;
+    }
+    return m_segments;
+}
+
 bool FillLineIndex::Hull(CDPoint* corners) const
 {
     if (!m_loose.empty() || m_lines.empty())
@@ -109,7 +126,8 @@ bool FillLineIndex::Hull(CDPoint* corners) const
 }
 
 bool FillLineIndex::Find(const ContactReach& reach, const CDRect& rect, bool nanMeets,
-                         const std::function<bool(CLine&)>& touches, const FarLineReach* far)
+                         const std::function<bool(CLine&)>& touches,
+                         const std::function<bool(const BoxTree::Box&)>& far)
 {
     if (!m_loose.empty()) {
         const BoxTree::Box q = LooseBox(rect);
@@ -121,12 +139,12 @@ bool FillLineIndex::Find(const ContactReach& reach, const CDRect& rect, bool nan
             }))
             return true;
     }
-    // The far line's test costs more than a line's contact test: it rules out nodes only, and
-    // only the first few asked (a far line whose numbers swallow the fill's is ruled out at the
+    // The far item's test costs more than a line's contact test: it rules out nodes only, and
+    // only the first few asked (a far item whose numbers swallow the fill's is ruled out at the
     // first, and one that runs near the fill gains little from it).
     const auto near = [&](const BoxTree::Box& box) { return reach.Near(box); };
     int asked = 0;
     return m_tree.Find(
-        [&](const BoxTree::Box& box) { return near(box) && (!far || ++asked > kFarNodes || far->Near(box)); },
+        [&](const BoxTree::Box& box) { return near(box) && (!far || ++asked > kFarNodes || far(box)); },
         near, [&](std::size_t index) { return touches(*m_lines[index]); });
 }

@@ -8,6 +8,7 @@
 
 #include "model/geometry/BoxTree.h"
 #include "model/geometry/DPoint.h"
+#include "model/items/FarArcReach.h"
 #include "model/items/FarLineReach.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     // How the frames of the lines the boxes hold turn (worked out when first asked: only a line of
     // far numbers asks).
     const FarLineReach::FillTurns& Turns();
+    // What an arc's test takes of the lines the boxes hold beyond their ends (likewise: only an
+    // arc of far numbers asks), taken again when the entry of their turret has changed.
+    const FarArcReach::FillSegments& Segments();
 
     // The corners of a quadrilateral of the plane that holds every fill line, when their numbers
     // allow one and there are lines.
@@ -46,9 +50,11 @@ public:
     // `nanMeets`, also the loose lines whose rectangles have sides that are not numbers (the other
     // item's test may ask its rectangle first and this line's after it: such a side then bounds
     // nothing).
-    // With `far`, only the boxes that it takes as near too.
+    // With `far`, only the boxes that it takes as near too (a far item's own test worked over the
+    // box, FarLineReach or FarArcReach).
     bool Find(const ContactReach& reach, const CDRect& rect, bool nanMeets,
-              const std::function<bool(CLine&)>& touches, const FarLineReach* far = nullptr);
+              const std::function<bool(CLine&)>& touches,
+              const std::function<bool(const BoxTree::Box&)>& far = nullptr);
 
 private:
     // The reach of the turret of the surface's first fill line (all share the surface's), and
@@ -62,6 +68,9 @@ private:
     double m_magnitude = 0.0;
     FarLineReach::FillTurns m_turns;
     bool m_turnsMade = false;
+    FarArcReach::FillSegments m_segments;
+    bool m_segmentsMade = false;
+    double m_segmentsStroke = 0.0; // of the turret's entry they were taken with
     std::vector<CLine*> m_lines;
     BoxTree m_tree;
     std::vector<CLine*> m_loose;

@@ -1,9 +1,11 @@
 #include "model/items/FillLineScope.h"
 
 #include "model/geometry/Angles.h"
+#include "model/geometry/BoxTree.h"
 #include "model/geometry/DRect.h"
 #include "model/items/Arc.h"
 #include "model/items/ContactReach.h"
+#include "model/items/FarArcReach.h"
 #include "model/items/FarLineReach.h"
 #include "model/items/FillLineIndex.h"
 #include "model/items/ItemVisit.h"
@@ -143,9 +145,17 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
                 }
                 const FarLineReach far(*line, index.Angle(), index.Turns(),
                                        {fill->GetLineWidth(), ContactReach::Of(fill->GetTurret())});
-                found = index.Find(reach, item.GetBoundingRect(), false, touches, &far);
+                found = index.Find(reach, item.GetBoundingRect(), false, touches,
+                                   [&](const BoxTree::Box& box) { return far.Near(box); });
                 return true;
             }
+        } else if (const CArc* arc = ItemAs<CArc>(&item)) {
+            // An arc of such numbers: where its own test may find contact.
+            const FarArcReach far(*arc, index.Angle(),
+                                  [&]() -> const FarArcReach::FillSegments& { return index.Segments(); });
+            found = index.Find(reach, item.GetBoundingRect(), false, touches,
+                               [&](const BoxTree::Box& box) { return far.Near(box); });
+            return true;
         }
     }
     // A line's test of a surface asks the surface's rectangle first and the line's after it.

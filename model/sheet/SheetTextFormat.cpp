@@ -178,6 +178,8 @@ int SheetTextFormat::SerializeText(CArchive& ar)
                 lastItem = part ? part->NewVia(read) : m_sheet.NewVia(read);
                 lastText = nullptr;
             } else if (part && HasPrefix(line, "PartEnd")) {
+                // A surface of the part still open would take its outline after the part is made.
+                m_damaged = m_damaged || sur;
                 // The part's items carried part-layer codes; the loading text form turns them back into
                 // board layers and renumbers the terminals.
                 part->SerializeText(ar);

@@ -222,6 +222,8 @@ TEST_F(ViewEditTest, DamagedItemTextIsRefusedOrReadAsABoardFileReadsIt)
         {"a surface left open by the next surface",
          "Layer 1\nSur 2\nLine 0 0 5 0 2\nLine 5 0 5 5 2\nSur 2\nLine 0 9 5 9 2\nSurEnd\nLayerEnd 1\n", false},
         {"a land past the aperture table", "Layer 1\nLand 1 1 1000\nLayerEnd 1\n", false},
+        {"a part closed while its surface is open",
+         "\nLayer 129\nPart \nTer \nSur 2 0.0 2\nPartEnd\nLine 1\nSurEnd\nLayerEnd ", false},
         {"a terminal marked as made for unclaimed copper",
          "Layer 129\nPart 0\nTer 2 0 -1\nPartEnd\nLayerEnd 129\n", false},
         // Taken as a board file reads the surface: the outline takes the surface's turret, its ends

@@ -15,6 +15,7 @@
 #include "model/items/Text.h"
 #include "tests/support/PartBoard.h"
 
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -116,6 +117,57 @@ inline std::unique_ptr<CPart> FarLinesAcrossAHatch(PartBoard& board, int lines, 
                                    {CDPoint(inf, a), CDPoint(-inf, b)}};
         const auto& pair = ends[k % 4];
         part->NewLine(pair[0], pair[1], PartBoard::kTrack, 0)->SetLayerNo(PartBoard::kTop);
+    }
+    part->NewTer(CDPoint(-1000, -1000), CText("1", CDPoint(-1000, -1000), 0))->SetLayerNo(PartBoard::kTermA);
+    return part;
+}
+
+// `arcs` copper arcs about centres beyond 1e300 (up to the largest double, on either side and
+// corner of the plane), of radii from a denormal number to the largest double: most of them
+// circles that pass a few units of the last place of their radius, or 1e287 mm, beside the
+// origin, the rest far from everything; circles, and arcs of either direction. With `family`, only
+// the arcs of that one of the twelve kinds, each 8 units of the last place of its radius outside
+// the one before (apart from each other, so that each is tested against the fill on its own).
+// Across them a filled square surface of `side` mm from (-1000, -1000) hatched at `degrees`, and a
+// terminal on its corner. The contact tests of the arcs with the fill lines round by more than the
+// surface.
+inline std::unique_ptr<CPart> FarCentreArcsOverAHatch(PartBoard& board, int arcs, double side, double degrees,
+                                                      int family = -1)
+{
+    const double big = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+    struct Far
+    {
+        CDPoint centre;
+        double radius;
+    };
+    const Far kinds[] = {
+        {CDPoint(1e300, 0.0), 1.0},
+        {CDPoint(0.0, -1e308), 1e308 - 1e293},
+        {CDPoint(-1e308, 5.0), std::nextafter(1e308, big)},
+        {CDPoint(-1e308, -1e308), std::hypot(1e308, 1e308) * (1.0 + 1e-15)},
+        {CDPoint(big, 0.0), std::nextafter(big, 0.0)},
+        {CDPoint(3e301, 4e301), 5e301 + 1e288},
+        {CDPoint(3e301, -4e301), std::nextafter(5e301, 0.0)},
+        {CDPoint(1e305, 1e305), 1e300},
+        {CDPoint(-2e300, 7.0), tiny},
+        {CDPoint(0.0, big), std::nextafter(big, 0.0) - 1e292},
+        {CDPoint(1e302, 0.0), 1e302 + 1e287},
+        {CDPoint(-5e300, 5e300), -7.0710678118654755e300},
+    };
+    constexpr int kKinds = static_cast<int>(sizeof(kinds) / sizeof(kinds[0]));
+    auto part = std::make_unique<CPart>();
+    part->SetParent(&board.topSheet);
+    CSur sur = SquareSurface(-1000.0, -1000.0, side - 1000.0, side - 1000.0, PartBoard::kTrack);
+    sur.SetAngle(degrees * kDegToRad);
+    part->NewSur(sur)->SetLayerNo(PartBoard::kTop);
+    for (int k = 0; k < arcs; ++k) {
+        const Far& far = kinds[family >= 0 ? family % kKinds : k % kKinds];
+        const double unit = std::nextafter(far.radius, big) - far.radius;
+        const double radius = family >= 0 ? far.radius + 8.0 * k * unit : far.radius;
+        const double start = (k * 37 % 64) * (kTwoPi / 64.0);
+        const double end = k % 3 == 0 ? start : start + (1 + k * 13 % 60) * (kTwoPi / 64.0);
+        part->NewArc(CArc(far.centre, radius, start, end, k % 2 ? ARC_CW : 0, PartBoard::kTrack))
+            ->SetLayerNo(PartBoard::kTop);
     }
     part->NewTer(CDPoint(-1000, -1000), CText("1", CDPoint(-1000, -1000), 0))->SetLayerNo(PartBoard::kTermA);
     return part;

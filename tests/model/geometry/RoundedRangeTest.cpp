@@ -1,7 +1,7 @@
-// Ranges of rounded results: random sums, differences, products, quotients and magnitudes of
-// ranges (of far, tiny, infinite and moderate numbers, zeros of both signs and values that are
-// not numbers), each worked with values drawn from its inputs: every result is one the range
-// holds, and every comparison of results one its answers allow.
+// Ranges of rounded results: random sums, differences, products, quotients, magnitudes, square
+// roots and hypotenuses of ranges (of far, tiny, infinite and moderate numbers, zeros of both
+// signs and values that are not numbers), each worked with values drawn from its inputs: every
+// result is one the range holds, and every comparison of results one its answers allow.
 
 #include "model/geometry/RoundedRange.h"
 
@@ -72,7 +72,7 @@ public:
     {
         if (depth == 0 || Below(4) == 0)
             return Leaf();
-        const unsigned op = Below(5);
+        const unsigned op = Below(7);
         Node a = Tree(depth - 1);
         if (op == 4) {
             Node r{a.range.Abs(), {}};
@@ -80,7 +80,20 @@ public:
                 r.values.push_back(std::fabs(v));
             return r;
         }
+        if (op == 5) {
+            Node r{a.range.Sqrt(), {}};
+            for (const double v : a.values)
+                r.values.push_back(std::sqrt(v));
+            return r;
+        }
         const Node b = Tree(depth - 1);
+        if (op == 6) {
+            Node r{RoundedRange::Hypot(a.range, b.range), {}};
+            for (int k = 0; k < kDraws; ++k)
+                r.values.push_back(
+                    std::hypot(a.values[static_cast<std::size_t>(k)], b.values[static_cast<std::size_t>(k)]));
+            return r;
+        }
         const std::function<double(double, double)> ops[] = {
             [](double x, double y) { return x + y; }, [](double x, double y) { return x - y; },
             [](double x, double y) { return x * y; }, [](double x, double y) { return x / y; }};
@@ -143,6 +156,12 @@ TEST(RoundedRangeTest, FarNumbersLeaveNoNearDifference)
     EXPECT_GT(difference.Gap(), 1e290);
     const RoundedRange x = b + difference * RoundedRange(7e307) / RoundedRange(1.4e308);
     EXPECT_FALSE(x.Within(RoundedRange::Between(-1e4, 0.0), RoundedRange::Between(0.0, 1e4)).yes);
+    // A far number's hypotenuse with any board number is the far number itself: one value, whose
+    // difference with a radius a unit of its last place longer is that unit.
+    const RoundedRange d = RoundedRange::Hypot(RoundedRange(-1e302), RoundedRange::Between(-1e4, 1e4));
+    EXPECT_TRUE(d.IsExact());
+    const double longer = std::nextafter(1e302, kInf);
+    EXPECT_EQ((d - RoundedRange(longer)).Abs().Min(), longer - 1e302);
     // An infinity less an infinity: not a number, which no comparison holds.
     const RoundedRange none = RoundedRange(kInf) - RoundedRange(kInf);
     EXPECT_FALSE(none.MayBeNumber());

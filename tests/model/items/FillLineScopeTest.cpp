@@ -616,17 +616,17 @@ TEST_F(FillLineScopeTest, RandomArcsWhoseCirclesCrossTheFill)
 
 // --- Lines of far ends ---
 
-// The fill lines' search of a line against the walk of every fill line (the outline apart: a
-// line across a surface mostly touches its outline first). Whether one touches.
-int ExpectFillPlain(CSur& sur, CLine& line)
+// The fill lines' search of a line or arc against the walk of every fill line (the outline apart:
+// a line across a surface mostly touches its outline first). Whether one touches.
+int ExpectFillPlain(CSur& sur, CItemBase& item)
 {
     int plain = 0;
     for (POSITION pos = sur.GetFirstSurLinePos(); pos && !plain;)
-        plain = sur.GetNextSurLine(pos)->CheckShort(&line) != 0 ? 1 : 0;
+        plain = sur.GetNextSurLine(pos)->CheckShort(&item) != 0 ? 1 : 0;
     const FillLineScope scope;
     bool found = false;
     EXPECT_TRUE(FillLineScope::Find(
-        sur, line, [&](CLine& fill) { return fill.CheckShort(&line) != 0; }, found));
+        sur, item, [&](CLine& fill) { return fill.CheckShort(&item) != 0; }, found));
     EXPECT_EQ(found ? 1 : 0, plain);
     return plain;
 }
@@ -718,6 +718,140 @@ TEST_F(FillLineScopeTest, AFarLineWhoseNumbersSwallowTheFillsAsksNoFillLine)
             *sur, line, [&](CLine& fill) { return ++offered, fill.CheckShort(&line) != 0; }, found);
         EXPECT_LE(offered, row.mostOffered);
     }
+}
+
+// --- Arcs about far centres ---
+
+// How far off a far centre lies (beyond 1e300, up to the largest double).
+constexpr double kFarCentres[] = {1.5e300, 1e301, 3e304, 1e308, std::numeric_limits<double>::max()};
+
+TEST_F(FillLineScopeTest, ArcsOfFarCentresAcrossTheFill)
+{
+    // Arcs about centres beyond 1e300, whose test with a fill line rounds by more than the board:
+    // circles through an end of a fill line (as the test measures it), a few units of the last
+    // place of the radius inside or outside it, far from the fill and of far or tiny radii, at
+    // every hatch angle. The search finds contact where the walk of every fill line does, and
+    // nowhere else.
+    const double angles[] = {0.0, 0.25 * kPi, 0.5 * kPi, kPi, 0.58, 2.0, 0.75 * kPi, 1.27};
+    int touching = 0, tested = 0;
+    for (unsigned seed = 1; seed <= 48; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random random{std::mt19937(seed)};
+        const double area = random.In(4.0, 12.0);
+        auto sur = Surface(RandomOutline(random, area), random.Turret(), angles[seed % std::size(angles)]);
+        std::vector<CDPoint> ends;
+        for (POSITION pos = sur->GetFirstSurLinePos(); pos;) {
+            CLine* fill = sur->GetNextSurLine(pos);
+            ends.push_back(fill->GetStartPoint());
+            ends.push_back(fill->GetEndPoint());
+        }
+        ASSERT_FALSE(ends.empty());
+        std::vector<std::unique_ptr<CItemBase>> items;
+        for (int i = 0; i < 30; ++i) {
+            const CDPoint q = ends[random.Below(static_cast<unsigned>(ends.size()))];
+            const double far =
+                kFarCentres[random.Below(std::size(kFarCentres))] * (random.Below(2) ? 1.0 : -1.0);
+            CDPoint centre;
+            switch (random.Below(3)) {
+            case 0: { // off in any direction
+                const double towards = random.In(0.0, kTwoPi);
+                centre = CDPoint(q.x + far * std::cos(towards), q.y + far * std::sin(towards));
+                break;
+            }
+            case 1:
+                centre = CDPoint(far, random.In(-2.0, area + 2.0));
+                break;
+            default:
+                centre = CDPoint(random.In(-2.0, area + 2.0), far);
+                break;
+            }
+            // The test scales its numbers by a power of two, which a distance follows exactly.
+            double radius = std::hypot(q.x - centre.x, q.y - centre.y);
+            const int offset = random.Below(2) == 0 ? static_cast<int>(random.Below(7)) - 3 : 0;
+            for (int steps = offset; steps != 0; steps += steps < 0 ? 1 : -1)
+                radius = std::nextafter(radius, steps < 0 ? 0.0 : std::numeric_limits<double>::infinity());
+            const double others[] = {1.0, 1e300, std::numeric_limits<double>::max(), 4.9e-324};
+            switch (random.Below(6)) {
+            case 0:
+                radius = others[random.Below(std::size(others))];
+                break;
+            case 1:
+                radius = -radius;
+                break;
+            default:
+                break;
+            }
+            const double start = random.In(0.0, kTwoPi);
+            const double end = random.Below(3) == 0 ? start : start + random.In(0.0, kTwoPi);
+            auto arc = std::make_unique<CArc>(centre, radius, start, end, random.Below(2) ? ARC_CW : 0,
+                                              random.Turret());
+            if (random.Below(6) == 0)
+                arc->SetArrow(static_cast<int>(random.Below(300)), -static_cast<int>(random.Below(300)));
+            items.push_back(On(std::move(arc)));
+            touching += ExpectFillPlain(*sur, *items.back());
+        }
+        ExpectPlain(*sur, items);
+        tested += static_cast<int>(items.size());
+    }
+    // Both answers are common.
+    EXPECT_GT(touching, tested / 10);
+    EXPECT_LT(touching, tested - tested / 10);
+}
+
+TEST_F(FillLineScopeTest, AFarArcWhoseNumbersSwallowTheFillAsksFewFillLines)
+{
+    // Circles about centres beyond 1e300 that pass a unit of the last place of their radius, or
+    // 1e287 mm, beside the fill: each fill line's test gives the same numbers, too far for
+    // contact, so the search need ask hardly any of them (the walk of the fill asks all).
+    const double big = std::numeric_limits<double>::max();
+    struct Row
+    {
+        CDPoint centre;
+        double radius;
+    };
+    const Row rows[] = {
+        {CDPoint(-1e308, 5.0), std::nextafter(1e308, big)},
+        {CDPoint(-3e301, -4e301), 5e301 + 1e288},
+        {CDPoint(1e302, 0.0), 1e302 + 1e287},
+        {CDPoint(0.0, big), std::nextafter(big, 0.0) - 1e292},
+    };
+    for (const Row& row : rows)
+        for (const double angle : {0.0, 0.25 * kPi, 1.27}) {
+            std::ostringstream trace;
+            trace << "(" << row.centre.x << ", " << row.centre.y << ") radius " << row.radius << " at "
+                  << angle;
+            SCOPED_TRACE(trace.str());
+            auto sur = Surface(Square(-30, -30, 30, 30), PartBoard::kTrack, angle);
+            EXPECT_GT(sur->GetSurLineCount(), 250);
+            for (const bool whole : {true, false}) {
+                CArc arc(row.centre, row.radius, 0.3, whole ? 0.3 : 2.0, 0, PartBoard::kTrack);
+                testing_support::OnBoard(arc, board.topSheet);
+                EXPECT_EQ(ExpectFillPlain(*sur, arc), 0);
+                EXPECT_LE(Offered(*sur, arc), 4);
+            }
+        }
+}
+
+TEST_F(FillLineScopeTest, AKeptIndexServesFarArcsWithTheStrokeOfTheTurretAsItStands)
+{
+    // A far arc's circle test measures the fill line's stroke from the entry of its turret: a
+    // square one reaches root 2 times as far as a round one of that size, whose reach the index is
+    // kept by. Circles about centres beyond 1e300 pass 4.5e290 mm beside fill lines whose entry
+    // has become 8e290 mm wide.
+    auto sur = Surface(Square(0, 0, 10, 10), kThin, 0.25 * kPi);
+    board.doc.turretTable[kThin] = tagTURRET{TURRET_ROUND, 8e290, 0.0};
+    for (POSITION pos = sur->GetFirstSurLinePos(); pos;)
+        sur->GetNextSurLine(pos)->RefreshBoardEntry();
+    std::vector<std::unique_ptr<CItemBase>> items;
+    items.push_back(On(std::make_unique<CArc>(CDPoint(1e301, 5.0), 1e301 + 4.5e290, 0.0, 0.0, 0, 0)));
+    items.push_back(On(std::make_unique<CArc>(CDPoint(-3e301, 4e301), 5e301 - 4.5e290, 0.0, 0.0, 0, 0)));
+    for (const auto& item : items)
+        EXPECT_EQ(ExpectFillPlain(*sur, *item), 0);
+    board.doc.turretTable[kThin] = tagTURRET{TURRET_SQUARE, 8e290, 0.0};
+    for (POSITION pos = sur->GetFirstSurLinePos(); pos;)
+        sur->GetNextSurLine(pos)->RefreshBoardEntry();
+    for (const auto& item : items)
+        EXPECT_EQ(ExpectFillPlain(*sur, *item), 1) << "the square stroke reaches the circle";
 }
 
 // --- Whole parts ---

@@ -183,9 +183,16 @@ struct ItemRecord
 ItemRecord RecordOf(CItemBase& item, Board& board)
 {
     ItemRecord record;
-    CArchive out(CArchive::store);
+    // An item's record is some hundred bytes: room for it, where an archive's first growth makes
+    // room for a board file, which the check did twice an item.
+    const auto room = [] {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(1024);
+        return bytes;
+    };
+    CArchive out(CArchive::store, room());
     out.SetDocument(&board);
-    CArchive text(CArchive::store);
+    CArchive text(CArchive::store, room());
     text.SetDocument(&board);
     VisitItem(item, Overloaded{
                         [&](CHole& hole) {

@@ -222,6 +222,9 @@ using SheetRecords = std::vector<std::vector<ItemRecord>>;
 
 SheetRecords RecordsOf(CSheet& sheet, Board& board)
 {
+    // Most of a board's hundred and more sheets hold nothing: no copy for them.
+    if (sheet.IsEmpty())
+        return SheetRecords(std::size(kAllKinds));
     CSheet copy(SHEET_WORK);
     copy.SetDocument(sheet.GetDocument());
     copy.SetLayer(sheet.GetLayer());

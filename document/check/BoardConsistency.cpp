@@ -288,6 +288,12 @@ private:
     // work sheet, which no copper group sees: whatever writing does to an item, it does to a copy.
     static void WriteCopyOf(CSheet& live, CArchive& out)
     {
+        // A sheet that holds nothing has no item for the writing to change: its record (its type,
+        // its layer and no items) is written from it.
+        if (live.IsEmpty()) {
+            SheetBinaryFormat(live).DataWrite(out, kRecordVersion);
+            return;
+        }
         CSheet copy(SHEET_WORK);
         copy.SetDocument(live.GetDocument());
         copy.SetLayer(live.GetLayer());

@@ -1,7 +1,7 @@
 #include "platform/TextFile.h"
 
 #include <fstream>
-#include <iterator>
+#include <cstddef>
 
 namespace platform {
 
@@ -12,7 +12,12 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks: a character at a time made the settings file's reading a good part of a
+    // board's opening in the checked build.
+    std::string data;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        data.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad())
         return std::nullopt;
     return data;

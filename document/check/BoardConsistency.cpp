@@ -183,9 +183,16 @@ struct ItemRecord
 ItemRecord RecordOf(CItemBase& item, Board& board)
 {
     ItemRecord record;
-    CArchive out(CArchive::store);
+    // An item's record is some hundred bytes: room for it, where an archive's first growth makes
+    // room for a board file, which the check did twice an item.
+    const auto room = [] {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(1024);
+        return bytes;
+    };
+    CArchive out(CArchive::store, room());
     out.SetDocument(&board);
-    CArchive text(CArchive::store);
+    CArchive text(CArchive::store, room());
     text.SetDocument(&board);
     VisitItem(item, Overloaded{
                         [&](CHole& hole) {
@@ -215,6 +222,9 @@ using SheetRecords = std::vector<std::vector<ItemRecord>>;
 
 SheetRecords RecordsOf(CSheet& sheet, Board& board)
 {
+    // Most of a board's hundred and more sheets hold nothing: no copy for them.
+    if (sheet.IsEmpty())
+        return SheetRecords(std::size(kAllKinds));
     CSheet copy(SHEET_WORK);
     copy.SetDocument(sheet.GetDocument());
     copy.SetLayer(sheet.GetLayer());
@@ -278,6 +288,12 @@ private:
     // work sheet, which no copper group sees: whatever writing does to an item, it does to a copy.
     static void WriteCopyOf(CSheet& live, CArchive& out)
     {
+        // A sheet that holds nothing has no item for the writing to change: its record (its type,
+        // its layer and no items) is written from it.
+        if (live.IsEmpty()) {
+            SheetBinaryFormat(live).DataWrite(out, kRecordVersion);
+            return;
+        }
         CSheet copy(SHEET_WORK);
         copy.SetDocument(live.GetDocument());
         copy.SetLayer(live.GetLayer());

@@ -325,13 +325,17 @@ CDPoint EditBoards::Point(int board, std::uint8_t pick) const
     return points[pick % points.size()];
 }
 
-void EditBoards::RestoreSettings(int board) const
+void EditBoards::RestoreSettings(int board)
 {
     const std::filesystem::path from =
         board == 3 ? std::filesystem::path(m_fourLayerSettings)
                    : std::filesystem::path(VELTA_SOURCE_DIR) / "resources" / "velta.bpf";
-    std::filesystem::copy_file(from, m_folders.BoardFolder() / "velta.bpf",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path to = m_folders.BoardFolder() / "velta.bpf";
+    if (m_settingsRead && FileBytes(from) == FileBytes(to))
+        return;
+    m_settingsRead.reset();
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    m_settingsRead.emplace();
 }
 
 } // namespace fuzz

@@ -14,9 +14,11 @@
 //      layer, tracks on both inner layers, through, blind and buried vias, a via touching nothing,
 //      an arc, a surface and a text on inner layers.
 
+#include "document/settings/BoardSettingFile.h"
 #include "fuzz/core/FuzzTarget.h"
 #include "model/geometry/DPoint.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,16 @@ public:
     // The board folder's settings file as the board was made with (the master, or the four-layer
     // board's): the commands that write their choices into it (the design rule check, the CAM
     // output) leave nothing for the next run.
-    void RestoreSettings(int board) const;
+    void RestoreSettings(int board);
 
 private:
     DocumentFolders& m_folders;
     std::string m_fourLayerSettings;
+    // The settings files are read once while these boards live, and again only once this class
+    // has put another file in the board folder: every open reads some twenty sections of them,
+    // which took most of an open's time. The commands write them through the reader, which then
+    // holds what they wrote.
+    std::optional<CBoardSettingFile::ReadOnce> m_settingsRead;
     std::vector<std::string> m_files;
     std::vector<std::vector<CDPoint>> m_points;
 };

@@ -615,6 +615,7 @@ std::string EditSession::AtRest()
 {
     if (m_trace)
         std::fprintf(stderr, "  at rest: Esc, the board written, opened afresh and written again\n");
+    const long stepChecks = m_stepChecks;
     if (m_input->HoldsTakenItems() || m_input->m_bInputBusy || !m_doc->Select().IsSelectionEmpty()) {
         m_checkedBytes.reset();
         Escape();
@@ -622,10 +623,13 @@ std::string EditSession::AtRest()
     if (!m_doc->Select().IsSelectionEmpty())
         m_input->EndCommand();
     m_doc->Nets().FollowBoard();
-    // The board as the last step's checks left it needs no check again; the fresh open is the
-    // one below.
+    // The board as the last step's checks left it needs no check again, nor the consistency of a
+    // board the document's step check saw as Esc ended its command; the fresh open is the one
+    // below.
+    const bool checked =
+        m_stepChecks != stepChecks && m_stepCheckGeneration == m_doc->Undo().CurrentGeneration();
     if (!m_checkedBytes)
-        if (std::string found = CheckStep(false, false); !found.empty())
+        if (std::string found = CheckStep(false, false, checked); !found.empty())
             return found;
     if (!(m_checks & (kFixedPoint | kRubberLines | kDrill)))
         return {};

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -36,9 +35,16 @@ Environment::Environment()
     platform::SetMessageService(&messages);
     platform::SetProfile(&profile);
     std::random_device rd;
-    m_dir = std::filesystem::temp_directory_path() /
-            ("velta-fuzz-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(m_dir);
+    const std::string name = "velta-fuzz-" + std::to_string(::getpid()) + "-" + std::to_string(rd());
+    // In memory where the system has a folder there: the targets save, and every save is flushed
+    // to the disk, which took a fifth of the edit sequences' time.
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code ec;
+    m_dir = memory / name;
+    if (!std::filesystem::is_directory(memory, ec) || !std::filesystem::create_directory(m_dir, ec)) {
+        m_dir = std::filesystem::temp_directory_path() / name;
+        std::filesystem::create_directories(m_dir);
+    }
 }
 
 Environment::~Environment()
@@ -97,8 +103,13 @@ double ProcessCpuSeconds()
 
 Bytes FileBytes(const std::filesystem::path& path)
 {
+    // Read in blocks: a character at a time took a millisecond a file in the checked build.
     std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    Bytes bytes;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    return bytes;
 }
 
 } // namespace fuzz

@@ -2,14 +2,16 @@
 // a fixed random seed on every seed board, with and without its net list, each run with every
 // check (and the document's own step check) as the fuzz target runs it; the steps of the kinds of
 // fault still open are left out as there (fuzz/app/EditTargets.cpp). The cells of (command, layer
-// kind, item kind) the sequences exercised are printed at the end.
+// kind, item kind) the sequences exercised are printed at the end, with the rate the run made.
 
 #include "fuzz/app/EditCoverage.h"
 #include "fuzz/app/EditTargets.h"
+#include "fuzz/core/FuzzTarget.h"
 #include "platform/CheckFailure.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -40,8 +42,10 @@ TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
         [&stepChecks](const std::string& text) { stepChecks.push_back(text); });
     fuzz::Environment env;
     std::mt19937 random(kSeed);
+    const double cpuBefore = fuzz::ProcessCpuSeconds();
     int failed = 0;
-    for (int n = 0; n < kSequences && failed < 3; ++n) {
+    int n = 0;
+    for (; n < kSequences && failed < 3; ++n) {
         unsigned checks = fuzz::EditChecksToRun();
         const fuzz::EditInput input = fuzz::WithoutOpenFaults(fuzz::GenerateEditInput(random), checks);
         stepChecks.clear();
@@ -55,7 +59,10 @@ TEST(EditSweepTest, GeneratedSequencesLeaveTheBoardsAFreshOpenMakes)
         failed += !found.empty() || !stepChecks.empty();
     }
     platform::CheckFailure::SetHandler([](const std::string& text) { ADD_FAILURE() << text; });
-    std::printf("%s%s", fuzz::EditCoverage::OfProcess().Table().c_str(), fuzz::OpenFaultsText().c_str());
+    const double cpu = fuzz::ProcessCpuSeconds() - cpuBefore;
+    std::printf("%s%s%d sequences in %.1f s of a core (%.1f sequences a second)\n",
+                fuzz::EditCoverage::OfProcess().Table().c_str(), fuzz::OpenFaultsText().c_str(), n, cpu,
+                n / std::max(cpu, 1e-9));
 }
 
 } // namespace

@@ -34,6 +34,8 @@ constexpr long long kMaxFillLines = 500'000;
 // megabytes and seconds to read.
 constexpr long long kMaxPartFillLines = 200'000;
 constexpr long long kMaxEdgeVisits = 50'000'000;
+// Coordinates up to this keep the arithmetic of a line's crossing with a scan line finite.
+constexpr double kModest = 1e150;
 
 inline bool IsFullCircle(const CArc& arc)
 {
@@ -186,6 +188,22 @@ public:
         return it != m_vertices.end() && *it <= y + kTol;
     }
 
+    // The lowest vertex that HitsVertex would look at for y or any height above it (infinity for
+    // none): a scan line above y whose height plus the tolerance stays below it hits no vertex.
+    double NextVertex(double y) const
+    {
+        const double low = y - kTol;
+        if (m_crossAll) {
+            double next = std::numeric_limits<double>::infinity();
+            for (const double v : m_vertices)
+                if (v >= low)
+                    next = std::min(next, v);
+            return next;
+        }
+        const auto it = std::lower_bound(m_vertices.begin(), m_vertices.end(), low);
+        return it != m_vertices.end() ? *it : std::numeric_limits<double>::infinity();
+    }
+
     // Appends the x of every crossing of the scan line at y with the outline items; returns the
     // number of items looked at.
     std::size_t Cross(double y, double left, double right, std::vector<double>& xs)
@@ -219,12 +237,25 @@ public:
         return m_active.size();
     }
 
+    // The number of items Cross would look at on the scan line at y, without crossing them.
+    std::size_t CountActive(double y)
+    {
+        if (m_crossAll)
+            return m_edges.size();
+        Activate(y);
+        return m_active.size();
+    }
+
+    std::size_t EdgeCount() const { return m_edges.size(); }
+
+    // Whether every line coordinate is within kModest, so that no line's crossing with a scan line
+    // within kModest is NaN (its arithmetic stays finite).
+    bool Modest() const { return m_modest; }
+
 private:
-    // Up to this many lines are crossed all; coordinates up to kModest keep every crossing's
-    // arithmetic finite.
+    // Up to this many lines are crossed all, when their coordinates are within kModest.
     static constexpr std::size_t kFewEdges = 64;
     static constexpr double kFewScanLines = 64.0;
-    static constexpr double kModest = 1e150;
     static_assert(static_cast<long long>(kFewEdges) * kMaxScanLines < kMaxEdgeVisits);
 
     // Edges that end this far below the scan line stay active, so that the few scan lines that a
@@ -287,6 +318,23 @@ struct ScanCount
     bool tooLarge = false; // the fill went beyond the limits: its lines are to be dropped
 };
 
+// Whether no scan line across the rectangle can give a fill line: every crossing lies between
+// rect.left and `reach` (a line's crossing is measured from rect.left and added back, which may
+// round past rect.right), and two such crossings are never more than the tolerance apart. A
+// surface far from the origin whose width rounds away at that magnitude is such a span; its scan
+// lines are only counted. A NaN crossing would make a line of any span: the lines' coordinates
+// and the rectangle must keep the arithmetic finite.
+inline bool SpanMakesNoLine(const ScanTable& table, const CDRect& rect)
+{
+    for (const double v : {rect.left, rect.right, rect.top, rect.bottom})
+        if (!(std::fabs(v) <= kModest))
+            return false;
+    if (!table.Modest() || !(rect.left <= rect.right))
+        return false;
+    const double reach = std::max(rect.right, rect.left + (rect.right - rect.left));
+    return reach - rect.left <= kTol;
+}
+
 // Runs the scan lines over the rectangle of the outline in `table` (prepared) at the pitch and
 // hands every fill line to emit(start, end, scan line index): even-odd pairs of crossings, or for
 // a negative surface every gap between neighbouring crossings. `xs` is working room. A fill of more
@@ -305,7 +353,12 @@ ScanCount ScanFill(ScanTable& table, const CDRect& rect, double pitch, bool nega
     const double expected = finite ? (limit - y) / pitch : 0.0;
     bool tooLarge = !(expected < static_cast<double>(kMaxScanLines));
     table.Settle(expected);
+    const bool noLine = finite && !tooLarge && SpanMakesNoLine(table, rect);
+    // Fewer items than this never reach the limit of visits within the limit of scan lines: such a
+    // scan that makes no line need not count them.
+    const bool visitsBounded = static_cast<long long>(table.EdgeCount()) <= kMaxEdgeVisits / kMaxScanLines;
     long long visits = 0, made = 0;
+    double vertex = -std::numeric_limits<double>::infinity();
     for (long long index = 0; finite && !tooLarge && y < limit; ++index) {
         if (index >= kMaxScanLines || made > maxFill || visits > kMaxEdgeVisits) {
             tooLarge = true;
@@ -314,34 +367,43 @@ ScanCount ScanFill(ScanTable& table, const CDRect& rect, double pitch, bool nega
         ++count.scanLines;
         // A scan line through a vertex would count the two items meeting there twice (or once
         // for a corner): it moves down, and the move carries into the following scan lines.
-        while (table.HitsVertex(y)) {
-            const double lower = y - kVertexShift;
-            if (lower == y)
-                break;
-            y = lower;
-        }
-        xs.clear();
-        visits += static_cast<long long>(table.Cross(y, rect.left, rect.right, xs));
-        SortCrossings(xs);
-        const int n = static_cast<int>(xs.size());
-        if (!nega) {
-            // Even-odd pairs; a double crossing counts once.
-            for (int i = 0; i < n - 1;) {
-                if (xs[i + 1] - xs[i] <= kTol) {
-                    ++i;
-                    continue;
-                }
-                emit(CDPoint(xs[i], y), CDPoint(xs[i + 1], y), index);
-                ++made;
-                i += 2;
+        // Scan lines that rise by the pitch look no vertex up between vertices.
+        if (!(pitch > 0.0 && y + kTol < vertex)) {
+            while (table.HitsVertex(y)) {
+                const double lower = y - kVertexShift;
+                if (lower == y)
+                    break;
+                y = lower;
             }
+            vertex = table.NextVertex(y);
+        }
+        if (noLine) {
+            if (!visitsBounded)
+                visits += static_cast<long long>(table.CountActive(y));
         } else {
-            // Every gap between neighbouring crossings is a strip, inside windows too.
-            for (int i = 1; i < n; ++i) {
-                if (xs[i] - xs[i - 1] <= kTol)
-                    continue;
-                emit(CDPoint(xs[i - 1], y), CDPoint(xs[i], y), index);
-                ++made;
+            xs.clear();
+            visits += static_cast<long long>(table.Cross(y, rect.left, rect.right, xs));
+            SortCrossings(xs);
+            const int n = static_cast<int>(xs.size());
+            if (!nega) {
+                // Even-odd pairs; a double crossing counts once.
+                for (int i = 0; i < n - 1;) {
+                    if (xs[i + 1] - xs[i] <= kTol) {
+                        ++i;
+                        continue;
+                    }
+                    emit(CDPoint(xs[i], y), CDPoint(xs[i + 1], y), index);
+                    ++made;
+                    i += 2;
+                }
+            } else {
+                // Every gap between neighbouring crossings is a strip, inside windows too.
+                for (int i = 1; i < n; ++i) {
+                    if (xs[i] - xs[i - 1] <= kTol)
+                        continue;
+                    emit(CDPoint(xs[i - 1], y), CDPoint(xs[i], y), index);
+                    ++made;
+                }
             }
         }
         const double next = y + pitch;

@@ -60,20 +60,6 @@ bool IsLineOrArc(const CItemBase* item)
     return ItemAs<CLine>(item) || ItemAs<CArc>(item);
 }
 
-// A "Name " line for a line or an arc: its name text, which the caller remembers as the last text.
-CText* SetItemName(CItemBase* item, const char* line)
-{
-    if (CLine* l = ItemAs<CLine>(item)) {
-        l->SetName(line);
-        l->ModifyType(LINE_NAMED, 0);
-        return l->GetNameText();
-    }
-    CArc* a = static_cast<CArc*>(item);
-    a->SetName(line);
-    a->ModifyType(ARC_NAMED, 0);
-    return a->GetNameText();
-}
-
 // An item as its binary record reads back for the board the text is read for, where the record
 // keeps less than the line: a text's angle within one turn and none without a string, its pen
 // within the aperture table, a stroke text's sizes from the board's table; a shaped hole's
@@ -90,6 +76,29 @@ Item ReadBack(const Item& item, const CArchive& source)
     Item back;
     back.Serialize(load, kRecordVersion);
     return back;
+}
+
+// A "Name " line for a line or an arc: its name text as the item's record reads it back (see
+// ReadBack), which the caller remembers as the last text.
+CText* SetItemName(CItemBase* item, const char* line, const CArchive& source)
+{
+    CText* name = nullptr;
+    if (CLine* l = ItemAs<CLine>(item)) {
+        l->SetName(line);
+        l->ModifyType(LINE_NAMED, 0);
+        name = l->GetNameText();
+    } else {
+        CArc* a = static_cast<CArc*>(item);
+        a->SetName(line);
+        a->ModifyType(ARC_NAMED, 0);
+        name = a->GetNameText();
+    }
+    CText back = ReadBack(*name, source);
+    back.SetParent(name->GetParent());
+    back.SetPlace(name->GetPlace());
+    *name = back;
+    name->ResetBounding();
+    return name;
 }
 
 } // namespace
@@ -207,9 +216,9 @@ int SheetTextFormat::SerializeText(CArchive& ar)
             } else if (HasPrefix(line, "Name ")) {
                 if (sur) {
                     if (IsLineOrArc(lastOutline))
-                        lastText = SetItemName(lastOutline, line);
+                        lastText = SetItemName(lastOutline, line, ar);
                 } else if (IsLineOrArc(lastItem)) {
-                    lastText = SetItemName(lastItem, line);
+                    lastText = SetItemName(lastItem, line, ar);
                 } else if (ItemAs<CPart>(lastItem) && part) {
                     part->SetPartName(line);
                     lastText = part->GetPartNameText();

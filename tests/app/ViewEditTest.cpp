@@ -236,6 +236,10 @@ TEST_F(ViewEditTest, DamagedItemTextIsRefusedOrReadAsABoardFileReadsIt)
         {"a surface whose text turns past a turn", "Layer 1\nSur 2\nText \"5\" 0 0 2 0 770\nSurEnd\nLayerEnd 1\n", true},
         {"a surface whose text has no string", "Layer 1\nSur 2\nLine 0 0 5 0 2\nLine 5 0 5 5 2\nLine 5 5 0 0 2\n"
          "Text \"\" 0 0 0 1 1\nSurEnd\nLayerEnd 1\n", true},
+        // The name of a line or an arc as the item's record keeps it.
+        {"an arc whose name has no string", "Layer 1\nArc \nName \".0 0 0 2.3 \nLayerEnd ", true},
+        {"a line whose name turns past a turn",
+         "Layer 1\nLine 0 0 5 0 2\nName \"A\" 0 0 2 0 770\nLayerEnd 1\n", true},
         // A shaped hole as its record reads: the smaller size first, the angle within a turn.
         {"a square hole whose size passes its width", "Layer 1\nHole 8 8 8 2 0.5 400 32\nLayerEnd 1\n", true},
         {"the part finished", "\nLayer 129\nPart \nVia \nPartEnd\nLayerEnd ", true},

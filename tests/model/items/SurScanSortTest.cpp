@@ -124,3 +124,111 @@ TEST(SurScanSortTest, FewLinesFillAsTheSortedTable)
     }
     EXPECT_GT(filled, 5000);
 }
+
+namespace {
+
+// The scan as plainly as it can run: every scan line looks its vertices up and crosses the outline,
+// whatever the span across it.
+std::vector<FillLine> PlainScan(const std::vector<std::pair<CDPoint, CDPoint>>& lines, double pitch,
+                                bool nega, surscan::ScanCount& count)
+{
+    surscan::ScanTable table;
+    CDRect rect;
+    for (const auto& [a, b] : lines) {
+        table.AddSegment(a, b);
+        CDRect bounds(a, b);
+        bounds.NormalizeRect();
+        rect |= bounds;
+    }
+    table.Prepare(false);
+    std::vector<FillLine> out;
+    count = {};
+    double y = rect.top + pitch;
+    const double limit = rect.bottom - 0.5 * pitch;
+    table.Settle((limit - y) / pitch);
+    long long visits = 0;
+    std::vector<double> xs;
+    for (long long index = 0; y < limit; ++index) {
+        if (index >= surscan::kMaxScanLines || visits > surscan::kMaxEdgeVisits) {
+            count.tooLarge = true;
+            break;
+        }
+        ++count.scanLines;
+        while (table.HitsVertex(y) && y - surscan::kVertexShift != y)
+            y -= surscan::kVertexShift;
+        xs.clear();
+        visits += static_cast<long long>(table.Cross(y, rect.left, rect.right, xs));
+        std::stable_sort(xs.begin(), xs.end());
+        const auto emit = [&](double a, double b) {
+            out.push_back({std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(y),
+                           std::bit_cast<std::uint64_t>(b), std::bit_cast<std::uint64_t>(y), index});
+        };
+        const std::size_t n = xs.size();
+        for (std::size_t i = 0; !nega && i + 1 < n;) {
+            if (xs[i + 1] - xs[i] <= surscan::kTol) {
+                ++i;
+                continue;
+            }
+            emit(xs[i], xs[i + 1]);
+            i += 2;
+        }
+        for (std::size_t i = 1; nega && i < n; ++i)
+            if (xs[i] - xs[i - 1] > surscan::kTol)
+                emit(xs[i - 1], xs[i]);
+        y += pitch;
+    }
+    count.fillLines = static_cast<long long>(out.size());
+    return out;
+}
+
+} // namespace
+
+// The scan skips the vertex look-up between vertices and the crossings of a span too narrow to
+// hold a fill line (a surface far out, whose width rounds away there); its fill lines and counts
+// must be the plain scan's: outlines far out of widths that round to nothing, to a few units of
+// the last place or to just over the tolerance, and outlines of many vertices near the origin.
+TEST(SurScanSortTest, NarrowSpansAndSkippedVertexLookUpsFillAsThePlainScan)
+{
+    const struct
+    {
+        double x, width, height;
+        int sides; // a rectangle, or a polygon of this many sides within the box
+    } cases[] = {
+        {1e150, 1e4, 1000.0, 4},  {1e150, 1e4, 1000.0, 9}, {-1e150, 1.0, 300.0, 4}, {1e160, 1.0, 300.0, 4},
+        {1e140, 1e126, 300.0, 4}, {1e16, 1.0, 300.0, 5},   {1e10, 1e-6, 300.0, 4},  {1e10, 3e-6, 300.0, 4},
+        {0.0, 0.0, 300.0, 4},     {0.0, 0.9e-6, 300.0, 4}, {0.0, 1.5e-6, 300.0, 4}, {3.0, 2.0, 40.0, 40},
+        {-7.0, 12.0, 30.0, 200},
+    };
+    int filled = 0;
+    for (const auto& c : cases) {
+        std::vector<CDPoint> points;
+        if (c.sides == 4) {
+            const double left = c.x - 0.5 * c.width, right = c.x + 0.5 * c.width;
+            points = {CDPoint(left, -0.5 * c.height), CDPoint(right, -0.5 * c.height),
+                      CDPoint(right, 0.5 * c.height), CDPoint(left, 0.5 * c.height)};
+        }
+        for (int i = 0; c.sides != 4 && i < c.sides; ++i) {
+            const double angle = 2.0 * 3.141592653589793 * i / c.sides + 0.1;
+            // Heights on the finest pitch, so that scan lines run through vertices.
+            points.emplace_back(c.x + 0.5 * c.width * std::cos(angle),
+                                std::round(10.0 * c.height * std::sin(angle)) / 20.0);
+        }
+        std::vector<std::pair<CDPoint, CDPoint>> lines;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            lines.emplace_back(points[i], points[(i + 1) % points.size()]);
+        for (const double pitch : {0.05, 0.18, 0.9}) {
+            for (const bool nega : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << c.x << " wide " << c.width << " pitch " << pitch << " nega " << nega);
+                surscan::ScanCount plain, scanned;
+                const std::vector<FillLine> expected = PlainScan(lines, pitch, nega, plain);
+                EXPECT_EQ(Scan(lines, pitch, nega, false, scanned), expected);
+                EXPECT_EQ(scanned.scanLines, plain.scanLines);
+                EXPECT_EQ(scanned.fillLines, plain.fillLines);
+                EXPECT_EQ(scanned.tooLarge, plain.tooLarge);
+                filled += expected.empty() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(filled, 20);
+}

@@ -30,7 +30,6 @@
 #include "model/sheet/SheetTransform.h"
 #include "platform/FontRecord.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -274,18 +273,11 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
         if (!ops || !ops->equal)
             return false;
         const auto equal = [&](const CItemBase& held) { return ops->equal(held, item) && accept(held); };
-        // Equal items measure alike: all lie at the item's place, or all have the null rectangle,
-        // which lies at the origin. The sheet's index finds those without a walk of its list.
-        if (const std::optional<CDPoint> at = EqualityPlace(item)) {
-            std::vector<CItemBase*> near;
-            for (const CDPoint& around : {*at, CDPoint()}) {
-                near.clear();
-                boardSheet.GetItemsIn(item.GetKind(), AroundEqualityPlace(around), near);
-                if (std::any_of(near.begin(), near.end(), [&](const CItemBase* held) { return equal(*held); }))
-                    return true;
-            }
-            return false;
-        }
+        // A via is looked for around its place, through the sheet's index; a part along the list.
+        bool found = false;
+        if (VisitEqualityCandidates(boardSheet, item,
+                                    [&](CItemBase* held) { return held && (found = equal(*held)); }))
+            return found;
         for (POSITION pos = boardSheet.GetFirstItemPos(item.GetKind()); pos;)
             if (equal(*boardSheet.GetNextItem(item.GetKind(), pos)))
                 return true;

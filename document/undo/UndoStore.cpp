@@ -79,26 +79,17 @@ CItemBase* FindEqualItem(CSheet& sheet, CItemBase& given, std::uint32_t place)
         last = item;
         return place != 0 && item->GetPlace() == place;
     };
-    const std::optional<CDPoint> at = EqualityPlace(given);
-    if (!at) {
-        for (POSITION pos = sheet.GetFirstItemPos(kind); pos;)
-            if (consider(sheet.GetNextItem(kind, pos)))
-                return last;
+    // Of the equals around the place, the one at the recorded place or the last; around the origin
+    // only where none lay there.
+    const bool placed = VisitEqualityCandidates(sheet, given, [&](CItemBase* item) {
+        return item ? consider(item) : last != nullptr;
+    });
+    if (placed)
         return last;
-    }
-    // Equal items measure alike: all of them lie at the place, or all have the null rectangle
-    // (a via its board gives no size), which lies at the origin. The index answers in list order.
-    std::vector<CItemBase*> near;
-    for (const CDPoint& around : {*at, CDPoint()}) {
-        near.clear();
-        sheet.GetItemsIn(kind, AroundEqualityPlace(around), near);
-        for (CItemBase* item : near)
-            if (consider(item))
-                return last;
-        if (last)
+    for (POSITION pos = sheet.GetFirstItemPos(kind); pos;)
+        if (consider(sheet.GetNextItem(kind, pos)))
             return last;
-    }
-    return nullptr;
+    return last;
 }
 
 struct StepRecord

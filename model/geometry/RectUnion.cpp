@@ -35,11 +35,6 @@ void RectUnion::Put(Edge& edge, double at)
     ++edge[at];
 }
 
-RectUnion::Edge::iterator RectUnion::Held(Edge& edge, double at)
-{
-    return edge.find(at);
-}
-
 void RectUnion::Take(Edge& edge, Edge::iterator at)
 {
     if (--at->second == 0)
@@ -56,10 +51,10 @@ bool RectUnion::Remove(const CDRect& rect)
         --m_unordered;
         return true;
     }
-    const auto left = Held(m_left, rect.left);
-    const auto top = Held(m_top, rect.top);
-    const auto right = Held(m_right, rect.right);
-    const auto bottom = Held(m_bottom, rect.bottom);
+    const auto left = m_left.find(rect.left);
+    const auto top = m_top.find(rect.top);
+    const auto right = m_right.find(rect.right);
+    const auto bottom = m_bottom.find(rect.bottom);
     if (left == m_left.end() || top == m_top.end() || right == m_right.end() || bottom == m_bottom.end())
         return false;
     Take(m_left, left);

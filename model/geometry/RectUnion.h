@@ -30,7 +30,6 @@ private:
     // bounds of no line at all.
     using Edge = std::map<double, std::size_t>;
     static void Put(Edge& edge, double at);
-    static Edge::iterator Held(Edge& edge, double at);
     static void Take(Edge& edge, Edge::iterator at);
 
     Edge m_left, m_top, m_right, m_bottom;

@@ -145,12 +145,6 @@ void CNetLine::NoteTerminalMoved(const CItemBase* ter)
     left.ters[at] = static_cast<const CTer*>(ter);
 }
 
-bool CNetLine::TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets)
-{
-    std::vector<const CTer*> ters;
-    return TerminalNetsLeftSince(mark, nets, ters);
-}
-
 bool CNetLine::TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets,
                                      std::vector<const CTer*>& ters)
 {

@@ -87,12 +87,11 @@ public:
     static std::uint64_t CurrentEpoch();
     // The net ids of the terminals that left a group or joined one (a group that is freed leaves no
     // stamp behind to tell of them, and a terminal joining a group that reaches the whole board
-    // changes its own net's tour alone) since `mark`, which moves on to now: appended to `nets`. False, with nothing
-    // appended, when more left than are kept: then any net may have changed. Each reader keeps its
-    // own mark, so that the boards of one program do not take each other's.
-    static bool TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets);
-    // The same with the terminals themselves, each as it was noted (it may be freed since: a key,
-    // never read).
+    // changes its own net's tour alone) since `mark`, which moves on to now: appended to `nets`, and
+    // the terminals themselves to `ters` (each as it was noted; it may be freed since: a key, never
+    // read). False, with nothing appended, when more left than are kept: then any net may have
+    // changed. Each reader keeps its own mark, so that the boards of one program do not take each
+    // other's.
     static bool TerminalNetsLeftSince(std::uint64_t& mark, std::vector<std::uint32_t>& nets,
                                       std::vector<const CTer*>& ters);
     // Notes that the terminal joined or left a group, for TerminalNetsLeftSince.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 CSheet* ViaPartSheet(CSheet& sheet)
 {
@@ -71,4 +72,22 @@ CDRect AroundEqualityPlace(const CDPoint& point)
 {
     return CDRect(point.x - kEqualityReach, point.y - kEqualityReach, point.x + kEqualityReach,
                   point.y + kEqualityReach);
+}
+
+bool VisitEqualityCandidates(CSheet& sheet, const CItemBase& item, const std::function<bool(CItemBase*)>& visit)
+{
+    const std::optional<CDPoint> at = EqualityPlace(item);
+    if (!at)
+        return false;
+    std::vector<CItemBase*> near;
+    for (const CDPoint& around : {*at, CDPoint()}) {
+        near.clear();
+        sheet.GetItemsIn(item.GetKind(), AroundEqualityPlace(around), near);
+        for (CItemBase* candidate : near)
+            if (visit(candidate))
+                return true;
+        if (visit(nullptr))
+            return true;
+    }
+    return true;
 }

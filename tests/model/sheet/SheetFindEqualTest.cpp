@@ -4,7 +4,8 @@
 // plain walk's (kept here) whatever the edits did before: duplicates, copies moved onto or off
 // their originals, items changed since the index last measured them, items put back in their
 // places, vias without a size (the null rectangle at the origin), items at the origin, and with
-// the index dropped.
+// the index dropped. The candidates an equal item is looked for among (VisitEqualityCandidates)
+// hold one exactly when the walk finds one.
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -16,6 +17,7 @@
 #include "model/items/Text.h"
 #include "model/items/Via.h"
 #include "model/sheet/Sheet.h"
+#include "model/sheet/SheetItems.h"
 #include "model/sheet/SheetKinds.h"
 #include "tests/support/FakeDocument.h"
 
@@ -171,6 +173,14 @@ protected:
             const POSITION pos = sheet.FindFirstEqual(*probe);
             ASSERT_EQ(pos ? sheet.ListOf(probe->GetKind())->GetAt(pos) : nullptr, expected);
             ASSERT_EQ(sheet.CheckItem(probe.get()), expected ? 1 : 0);
+            // The candidates around the equality place and the origin hold an equal item exactly
+            // when the walk finds one.
+            const SheetKindOps* ops = FindSheetKind(probe->GetKind());
+            bool seen = false;
+            if (VisitEqualityCandidates(sheet, *probe,
+                                        [&](CItemBase* c) { return c && (seen = ops->equal(*c, *probe)); })) {
+                ASSERT_EQ(seen, expected != nullptr);
+            }
         }
     }
 

@@ -141,9 +141,22 @@ struct CNet::TourState
     // Per node of the net, its place among the bound, or npos; and per terminal, its node's.
     std::vector<std::uint32_t> boundOf;
     std::unordered_map<const CTer*, std::uint32_t> boundByTer;
+    // What the last join made from this state found: per group (from 1) its bound nodes, the
+    // points of its large groups filed, and the candidate line of every pair of groups in
+    // JoinGroups' order. Only while `joined`; the bound nodes read again since are `readAgain`.
+    bool joined = false;
+    std::vector<std::vector<std::uint32_t>> joinMembers;
+    std::vector<std::shared_ptr<const NearestPoints>> joinFiled;
+    std::vector<CRubberLine> joinCandidates;
+    std::vector<std::uint32_t> readAgain;
 
     void Clear()
     {
+        joined = false;
+        joinMembers.clear();
+        joinFiled.clear();
+        joinCandidates.clear();
+        readAgain.clear();
         bound.clear();
         ters.clear();
         points.clear();
@@ -632,6 +645,8 @@ namespace {
 // groups come to this many.
 constexpr std::size_t kFiledTerminals = 64;
 constexpr std::size_t kFiledPairs = 4096;
+// A net keeps the candidate lines of its last join for the next up to this many (some 3 MB).
+constexpr std::size_t kKeptCandidates = 65536;
 
 // The bound nodes of a tour and their terminals' places, by their place in the tour.
 struct BoundNodes
@@ -767,8 +782,9 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
         state = std::make_unique<TourState>();
     m_reboundNodes.clear();
     const int count = GroupAllNodes(reach, *state);
-    JoinGroups(state->bound, state->points, state->groups, count);
-    if (state->bound.size() >= g_keptTourNodes.load(std::memory_order_relaxed))
+    const bool keep = state->bound.size() >= g_keptTourNodes.load(std::memory_order_relaxed);
+    JoinGroups(state->bound, state->points, state->groups, count, keep ? state.get() : nullptr);
+    if (keep)
         m_tourState = std::move(state);
     return m_rcBound;
 }
@@ -778,7 +794,7 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach, const std::unorder
     const int count = m_tourState && m_tourState->reach == reach ? GroupChangedNodes(reach, moved) : -1;
     if (count < 0)
         return MakeTour(reach);
-    JoinGroups(m_tourState->bound, m_tourState->points, m_tourState->groups, count);
+    JoinGroups(m_tourState->bound, m_tourState->points, m_tourState->groups, count, m_tourState.get());
     // What the tour was made from is known only as what changed: a check of the inputs finds it
     // stale, and the tour is made whole then.
     m_toured = false;
@@ -861,6 +877,7 @@ int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::u
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     const std::function<void(std::uint64_t)> none = [](std::uint64_t) {};
+    state.readAgain.insert(state.readAgain.end(), changed.begin(), changed.end());
     for (const std::uint32_t i : changed) {
         CNetNode* n = state.bound[i];
         CTer* ter = n->GetTer();
@@ -882,9 +899,13 @@ int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::u
 }
 
 void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDPoint>& points,
-                      const std::vector<int>& groups, int count)
+                      const std::vector<int>& groups, int count, TourState* kept)
 {
     const BoundNodes bound{nodes, points};
+    // The last join's findings serve this one only where its state went on from it.
+    const bool fromLast = kept && kept->joined;
+    if (kept)
+        kept->joined = false;
     // 3. The old rubber lines go.
     DeleteRubberLines();
 
@@ -930,30 +951,64 @@ void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDP
         std::vector<std::vector<std::uint32_t>> members(n + 1);
         for (std::uint32_t i = 0; i < nodes.size(); ++i)
             members[static_cast<std::size_t>(groups[i])].push_back(i);
+        // Per group, the last join's group of the same nodes, none of them read again since, or 0.
+        // Groups are numbered by their first node, so such groups keep their order.
+        // Large groups are filed only among more than two, which finds the same pairs: the last
+        // join's count is asked to be on the same side anyway.
+        std::vector<std::size_t> was(n + 1, 0);
+        if (fromLast && (kept->joinMembers.size() - 1 > 2) == (n > 2)) {
+            std::vector<std::uint32_t> lastGroup(nodes.size(), 0);
+            for (std::size_t g = 1; g < kept->joinMembers.size(); ++g)
+                for (const std::uint32_t i : kept->joinMembers[g])
+                    lastGroup[i] = static_cast<std::uint32_t>(g);
+            for (const std::uint32_t i : kept->readAgain)
+                lastGroup[i] = 0;
+            for (std::size_t g = 1; g <= n; ++g) {
+                const std::size_t last = lastGroup[members[g].front()];
+                if (last != 0 && kept->joinMembers[last] == members[g] &&
+                    std::all_of(members[g].begin(), members[g].end(),
+                                [&](std::uint32_t i) { return lastGroup[i] == last; }))
+                    was[g] = last;
+            }
+        }
+        const std::size_t lastCount = fromLast ? kept->joinMembers.size() - 1 : 0;
         // A group of many terminals (a ground pour's) has its points filed once for all the pairs
-        // it is in.
-        std::vector<std::unique_ptr<NearestPoints>> filed(n + 1);
-        for (std::size_t g = 1; g <= n; ++g)
-            if (members[g].size() >= kFiledTerminals && n > 2) {
+        // it is in, and kept for the next join while its nodes stay.
+        std::vector<std::shared_ptr<const NearestPoints>> filed(n + 1);
+        const auto filedOf = [&](std::size_t g) -> const NearestPoints* {
+            if (filed[g] || members[g].size() < kFiledTerminals || n <= 2)
+                return filed[g].get();
+            if (was[g] != 0 && kept->joinFiled[was[g]]) {
+                filed[g] = kept->joinFiled[was[g]];
+            } else {
                 std::vector<CDPoint> filedPoints;
                 filedPoints.reserve(members[g].size());
                 for (const std::uint32_t i : members[g])
                     filedPoints.push_back(points[i]);
-                filed[g] = std::make_unique<NearestPoints>(std::move(filedPoints));
+                filed[g] = std::make_shared<const NearestPoints>(std::move(filedPoints));
             }
+            return filed[g].get();
+        };
+        // The index of pair (a, b), a < b, among the pairs of `groups` groups: the count of pairs
+        // before row a plus b - a - 1.
+        const auto index = [](std::size_t groupCount, std::size_t a, std::size_t b) {
+            return (a - 1) * groupCount - (a - 1) * a / 2 + (b - a - 1);
+        };
         // Candidates for every pair of groups, a = 1 .. n-1, b = a+1 .. n.
-        std::vector<std::unique_ptr<CRubberLine>> candidates;
-        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        std::vector<CRubberLine> candidates;
         candidates.reserve(n * (n - 1) / 2);
         for (std::size_t a = 1; a < n; ++a) {
             for (std::size_t b = a + 1; b <= n; ++b) {
-                auto line = std::make_unique<CRubberLine>();
-                line->chosen = 1;
+                if (was[a] != 0 && was[b] > was[a]) {
+                    candidates.push_back(kept->joinCandidates[index(lastCount, was[a], was[b])]);
+                    continue;
+                }
+                CRubberLine line;
+                line.chosen = 1;
                 const bool many = members[a].size() * members[b].size() >= kFiledPairs;
-                MinNodeBetween(bound, members[a], members[b], line.get(), many ? filed[a].get() : nullptr,
-                               many ? filed[b].get() : nullptr);
-                candidates.push_back(std::move(line));
-                pairs.emplace_back(a, b);
+                MinNodeBetween(bound, members[a], members[b], &line, many ? filedOf(a) : nullptr,
+                               many ? filedOf(b) : nullptr);
+                candidates.push_back(line);
             }
         }
         std::vector<bool> chosen(candidates.size(), false);
@@ -961,48 +1016,76 @@ void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDP
             chosen[0] = true;
         } else {
             // Each group k = 1 .. n-1 takes its shortest candidate not yet taken (the first on ties).
-            // The index of pair (a, b) is the count of pairs before row a plus b - a - 1.
-            auto index = [n](std::size_t a, std::size_t b) {
-                return (a - 1) * n - (a - 1) * a / 2 + (b - a - 1);
-            };
             for (std::size_t k = 1; k < n; ++k) {
                 std::size_t best = candidates.size();
                 auto consider = [&](std::size_t i) {
                     if (!chosen[i] &&
-                        (best == candidates.size() || candidates[i]->length < candidates[best]->length))
+                        (best == candidates.size() || candidates[i].length < candidates[best].length))
                         best = i;
                 };
                 for (std::size_t a = 1; a < k; ++a)
-                    consider(index(a, k));
+                    consider(index(n, a, k));
                 for (std::size_t b = k + 1; b <= n; ++b)
-                    consider(index(k, b));
+                    consider(index(n, k, b));
                 chosen[best] = true;
             }
             // That rule can close a loop and leave a group out. Then the lines become a minimum
             // spanning tree over the same candidates instead, shorter first, candidate order on ties.
             DisjointSets joined(n + 1);
             std::size_t unions = 0;
-            for (std::size_t i = 0; i < candidates.size(); ++i) {
-                if (chosen[i] && joined.Unite(pairs[i].first, pairs[i].second))
-                    ++unions;
-            }
+            for (std::size_t a = 1, i = 0; a < n; ++a)
+                for (std::size_t b = a + 1; b <= n; ++b, ++i)
+                    if (chosen[i] && joined.Unite(a, b))
+                        ++unions;
             if (unions != n - 1) {
-                std::vector<std::size_t> order(candidates.size());
-                std::iota(order.begin(), order.end(), 0);
-                std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-                    return candidates[x]->length < candidates[y]->length;
-                });
+                // Lengths are finite (a pair of no finite length keeps 0), so length then place
+                // orders the candidates strictly, and the tree a walk of them in that order makes
+                // (shortest first, candidate order on ties) is the one tree least in it: grown
+                // from group 1, each time by the least candidate out of the tree.
                 std::fill(chosen.begin(), chosen.end(), false);
-                DisjointSets tree(n + 1);
-                for (std::size_t i : order) {
-                    if (tree.Unite(pairs[i].first, pairs[i].second))
-                        chosen[i] = true;
+                const auto less = [&](std::size_t x, std::size_t y) {
+                    return candidates[x].length < candidates[y].length ||
+                           (candidates[x].length == candidates[y].length && x < y);
+                };
+                const std::size_t none = candidates.size();
+                std::vector<std::size_t> link(n + 1, none); // per group out of the tree, its least candidate to it
+                std::vector<bool> inTree(n + 1, false);
+                std::size_t added = 1;
+                for (std::size_t step = 1; step < n; ++step) {
+                    inTree[added] = true;
+                    std::size_t next = 0;
+                    for (std::size_t g = 1; g <= n; ++g) {
+                        if (inTree[g])
+                            continue;
+                        const std::size_t i = added < g ? index(n, added, g) : index(n, g, added);
+                        if (link[g] == none || less(i, link[g]))
+                            link[g] = i;
+                        if (next == 0 || less(link[g], link[next]))
+                            next = g;
+                    }
+                    chosen[link[next]] = true;
+                    added = next;
                 }
             }
         }
         for (std::size_t i = 0; i < candidates.size(); ++i) {
             if (chosen[i])
-                m_RubberLines.push_back(std::move(candidates[i]));
+                m_RubberLines.push_back(std::make_unique<CRubberLine>(candidates[i]));
+        }
+        // Kept for the next join where they are few enough to keep.
+        if (kept && candidates.size() <= kKeptCandidates) {
+            kept->joinMembers = std::move(members);
+            kept->joinFiled = std::move(filed);
+            kept->joinCandidates = std::move(candidates);
+            kept->joined = true;
+        }
+    }
+    if (kept) {
+        kept->readAgain.clear();
+        if (!kept->joined) {
+            kept->joinMembers.clear();
+            kept->joinFiled.clear();
+            kept->joinCandidates.clear();
         }
     }
 

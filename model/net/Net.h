@@ -217,9 +217,11 @@ private:
     // The same from the last tour's state, reading again the nodes changed since; -1 where the
     // state is no base for it.
     int GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved);
-    // The rubber lines between the groups of the bound nodes, and their bounds.
+    // The rubber lines between the groups of the bound nodes, and their bounds. With `kept`, the
+    // state the groups were found in: the candidate lines between groups that no node left, joined
+    // or moved in since its last join are taken from that join.
     void JoinGroups(const std::vector<CNetNode*>& bound, const std::vector<CDPoint>& points,
-                    const std::vector<int>& groups, int count);
+                    const std::vector<int>& groups, int count, TourState* kept = nullptr);
     // The nodes changed in a way no noted change tells of: the next tour reads all.
     void ForgetTourState();
     void CopyNodes(const CNet& other);

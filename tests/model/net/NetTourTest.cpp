@@ -70,6 +70,75 @@ protected:
     CHole drill{CDPoint(0, 0), 0.8, true, 0.0, 0.0, 0.0};
     std::vector<std::unique_ptr<CNetLine>> groups;
     CNet net{"SIG"};
+
+    // Random changes of terminals and their groups, each followed by a tour of what changed, which
+    // must be the whole tour: groups, lines and bounds.
+    void TourWhatChangedAgainstTheWhole(int terminals, int groupCount, std::mt19937::result_type seed)
+    {
+        struct KeepEveryTour
+        {
+            KeepEveryTour() { CNet::SetKeptTourNodes(1); }
+            ~KeepEveryTour() { CNet::SetKeptTourNodes(256); }
+        } const keep;
+        std::mt19937 random(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        for (int i = 0; i < terminals; ++i)
+            AddTer(2.54 * static_cast<double>(i % 8), 2.54 * static_cast<double>(i / 8));
+        for (int g = 0; g < groupCount; ++g)
+            Join({});
+        for (std::size_t i = 0; i < ters.size(); ++i)
+            if (i % 5 != 0)
+                groups[i % groups.size()]->AddItem(ters[i].get());
+        const auto reach = std::make_shared<NetReach>(&doc);
+        std::uint64_t mark = 0;
+        std::vector<std::uint32_t> nets;
+        std::vector<const CTer*> noted;
+        net.MakeTour(reach);
+        CNetLine::TerminalNetsLeftSince(mark, nets, noted);
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(step);
+            for (int changes = 1 + static_cast<int>(pick(3)); changes > 0; --changes) {
+                const std::size_t i = pick(ters.size());
+                CTer* ter = ters[i].get();
+                switch (pick(4)) {
+                case 0: // to another group, or to none
+                    while (CNetLine* group = ter->GetHeadNetLine())
+                        group->RemoveTer(ter);
+                    if (pick(4) != 0)
+                        groups[pick(groups.size())]->AddItem(ter);
+                    break;
+                case 1: // into a second group as well
+                    groups[pick(groups.size())]->AddItem(ter);
+                    break;
+                case 2: // moved with its part: bound again
+                    ter->SetPoint(CDPoint(2.54 * static_cast<double>(pick(12)), 2.54 * static_cast<double>(pick(12))));
+                    net.SetPartTerAt(i, ter);
+                    break;
+                default: // unbound and bound again in the same step
+                    net.UnbindNode(i);
+                    net.SetPartTerAt(i, ter);
+                    break;
+                }
+            }
+            nets.clear();
+            noted.clear();
+            ASSERT_TRUE(CNetLine::TerminalNetsLeftSince(mark, nets, noted));
+            net.MakeTour(reach, std::unordered_set<const CTer*>(noted.begin(), noted.end()));
+            CNet whole(net);
+            whole.MakeTour(reach);
+            EXPECT_EQ(net.GetType(), whole.GetType());
+            for (int n = 0; n < net.GetNodeCount(); ++n)
+                ASSERT_EQ(net.GetNode(n)->GetGroup(), whole.GetNode(n)->GetGroup()) << "node " << n;
+            ASSERT_EQ(net.GetRubberLines().size(), whole.GetRubberLines().size());
+            for (std::size_t k = 0; k < net.GetRubberLines().size(); ++k) {
+                const CNet::CRubberLine& mine = *net.GetRubberLines()[k];
+                const CNet::CRubberLine& theirs = *whole.GetRubberLines()[k];
+                EXPECT_EQ(mine.fromPoint, theirs.fromPoint) << "line " << k;
+                EXPECT_EQ(mine.toPoint, theirs.toPoint) << "line " << k;
+            }
+            EXPECT_EQ(net.GetBoundingRect(), whole.GetBoundingRect());
+        }
+    }
 };
 
 TEST_F(NetTourTest, UnjoinedTerminalsGetANearestNeighbourTourFromTheOrigin)
@@ -293,67 +362,12 @@ TEST_F(NetTourTest, LinesBetweenLargeGroupsAreTheClosestPairsAWalkFinds)
 // joining a second group, leaving every group and moving with their nodes bound again.
 TEST_F(NetTourTest, ATourOfWhatChangedIsTheWholeTour)
 {
-    struct KeepEveryTour
-    {
-        KeepEveryTour() { CNet::SetKeptTourNodes(1); }
-        ~KeepEveryTour() { CNet::SetKeptTourNodes(256); }
-    } const keep;
-    std::mt19937 random(7);
-    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-    for (int i = 0; i < 40; ++i)
-        AddTer(2.54 * static_cast<double>(i % 8), 2.54 * static_cast<double>(i / 8));
-    for (int g = 0; g < 6; ++g)
-        Join({});
-    for (std::size_t i = 0; i < ters.size(); ++i)
-        if (i % 5 != 0)
-            groups[i % groups.size()]->AddItem(ters[i].get());
-    const auto reach = std::make_shared<NetReach>(&doc);
-    std::uint64_t mark = 0;
-    std::vector<std::uint32_t> nets;
-    std::vector<const CTer*> noted;
-    net.MakeTour(reach);
-    CNetLine::TerminalNetsLeftSince(mark, nets, noted);
-    for (int step = 0; step < 300; ++step) {
-        SCOPED_TRACE(step);
-        for (int changes = 1 + static_cast<int>(pick(3)); changes > 0; --changes) {
-            const std::size_t i = pick(ters.size());
-            CTer* ter = ters[i].get();
-            switch (pick(4)) {
-            case 0: // to another group, or to none
-                while (CNetLine* group = ter->GetHeadNetLine())
-                    group->RemoveTer(ter);
-                if (pick(4) != 0)
-                    groups[pick(groups.size())]->AddItem(ter);
-                break;
-            case 1: // into a second group as well
-                groups[pick(groups.size())]->AddItem(ter);
-                break;
-            case 2: // moved with its part: bound again
-                ter->SetPoint(CDPoint(2.54 * static_cast<double>(pick(12)), 2.54 * static_cast<double>(pick(12))));
-                net.SetPartTerAt(i, ter);
-                break;
-            default: // unbound and bound again in the same step
-                net.UnbindNode(i);
-                net.SetPartTerAt(i, ter);
-                break;
-            }
-        }
-        nets.clear();
-        noted.clear();
-        ASSERT_TRUE(CNetLine::TerminalNetsLeftSince(mark, nets, noted));
-        net.MakeTour(reach, std::unordered_set<const CTer*>(noted.begin(), noted.end()));
-        CNet whole(net);
-        whole.MakeTour(reach);
-        EXPECT_EQ(net.GetType(), whole.GetType());
-        for (int n = 0; n < net.GetNodeCount(); ++n)
-            ASSERT_EQ(net.GetNode(n)->GetGroup(), whole.GetNode(n)->GetGroup()) << "node " << n;
-        ASSERT_EQ(net.GetRubberLines().size(), whole.GetRubberLines().size());
-        for (std::size_t k = 0; k < net.GetRubberLines().size(); ++k) {
-            const CNet::CRubberLine& mine = *net.GetRubberLines()[k];
-            const CNet::CRubberLine& theirs = *whole.GetRubberLines()[k];
-            EXPECT_EQ(mine.fromPoint, theirs.fromPoint) << "line " << k;
-            EXPECT_EQ(mine.toPoint, theirs.toPoint) << "line " << k;
-        }
-        EXPECT_EQ(net.GetBoundingRect(), whole.GetBoundingRect());
-    }
+    TourWhatChangedAgainstTheWhole(40, 6, 7);
+}
+
+// Groups of some eighty terminals, whose points are filed for the lines between them, kept from one
+// join to the next.
+TEST_F(NetTourTest, ATourOfWhatChangedBetweenLargeGroupsIsTheWholeTour)
+{
+    TourWhatChangedAgainstTheWhole(320, 3, 11);
 }

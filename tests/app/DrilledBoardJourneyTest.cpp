@@ -284,6 +284,7 @@ public:
 class DrilledBoardJourneyTest : public UserFixture
 {
 public:
+    using UserFixture::ChooseLayer;
     using UserFixture::ClickAt;
     using UserFixture::Key;
     using UserFixture::Move;
@@ -424,6 +425,13 @@ public:
     }
     // The board's bytes as Ctrl+S saves them.
     std::string Saved() { return SaveWithKeys(file); }
+    // The solder side's track on Q1's second pad picked with a Ctrl click.
+    void PickTrackOnQ1()
+    {
+        ChooseLayer(kBottom);
+        ClickAt(CDPoint(kQ1.x + 7.62, kQ1.y), Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the track is not picked";
+    }
     // The selection moved with two clicks: picked up at the base point, dropped that far away.
     void MoveBy(const CDPoint& base, const CDPoint& by)
     {
@@ -656,6 +664,30 @@ const Steps kSteps[] = {
          u.Escape();
          u.Undo();
          u.Redo();
+     }},
+    // The solder side's track on Q1's second pad deleted: the pad's drill (the board's own, its
+    // lands the part's) touches no copper there any more.
+    {"TrackOffADrilledPadDeleted",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickTrackOnQ1();
+         u.Key(Qt::Key_Delete);
+     }},
+    // The same track picked, then everything taken and let go: the drill, put back after the track,
+    // touches it again.
+    {"TrackOffADrilledPadThenAllLetGo",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickTrackOnQ1();
+         u.SelectAll();
+         u.Escape();
+     }},
+    // P2's drill alone picked on the hole layer and typed onto the track from R1 to P1.
+    {"DrillTypedOntoATrack",
+     [](DrilledBoardJourneyTest& u) {
+         u.ChooseLayer(u.Doc()->GetBoard().GetLayerStack().partLayers[PL_HOLE].layerA);
+         u.ClickAt(kP2, Qt::LeftButton, Qt::ControlModifier);
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the drill is not picked";
+         u.TypedMove("-10.16,-30.48", "0");
+         u.Escape();
      }},
     // The drilled pad cut and pasted elsewhere.
     {"CutAndPasted",

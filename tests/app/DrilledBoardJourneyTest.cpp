@@ -432,6 +432,15 @@ public:
         ClickAt(CDPoint(kQ1.x + 7.62, kQ1.y), Qt::LeftButton, Qt::ControlModifier);
         ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the track is not picked";
     }
+    // ﾌｧｲﾙ > 閉じる on the saved board, and the board opened again, with its nets as before.
+    void Reopen()
+    {
+        const bool nets = Doc()->Nets().IsNetsOn();
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "閉じる"));
+        ASSERT_EQ(BoardCount(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenBoardWindow(file));
+        ASSERT_EQ(Doc()->Nets().IsNetsOn(), nets);
+    }
     // The selection moved with two clicks: picked up at the base point, dropped that far away.
     void MoveBy(const CDPoint& base, const CDPoint& by)
     {
@@ -688,6 +697,14 @@ const Steps kSteps[] = {
          ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the drill is not picked";
          u.TypedMove("-10.16,-30.48", "0");
          u.Escape();
+     }},
+    // Saved, closed and opened again, the drills keeping the ids the board gave them, then P2
+    // copied: the new drill takes an id no other drill carries.
+    {"ReopenedThenDrilledPadDuplicated",
+     [](DrilledBoardJourneyTest& u) {
+         u.Reopen();
+         u.Around(kP2);
+         u.Duplicate(kP2, CDPoint(10.16, 0));
      }},
     // The drilled pad cut and pasted elsewhere.
     {"CutAndPasted",

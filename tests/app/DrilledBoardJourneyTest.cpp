@@ -423,6 +423,14 @@ public:
         Menu("変更...");
         EXPECT_TRUE(opened);
     }
+    // ツール > デザインルールチェック..., OK in its dialog.
+    void DesignRuleCheck()
+    {
+        profile.SetInt("Tool", "DRCView", 0); // no viewer for the check's report
+        WhenDialog([this](QDialog* d) { Click(d, CDialogBuilder::IdOk); });
+        EXPECT_TRUE(Choose("ツール", "デザインルールチェック..."));
+        EXPECT_TRUE(opened);
+    }
     // The board's bytes as Ctrl+S saves them.
     std::string Saved() { return SaveWithKeys(file); }
     // The solder side's track on Q1's second pad picked with a Ctrl click.
@@ -698,6 +706,17 @@ const Steps kSteps[] = {
          u.TypedMove("-10.16,-30.48", "0");
          u.Escape();
      }},
+    // P2's drill typed onto the stroke text T1, whose copper group it joins without being plated
+    // by it, then the design rule check: the drill's mark stays what the copper gives it.
+    {"DrillOnATextThenDesignRuleCheck",
+     [](DrilledBoardJourneyTest& u) {
+         u.ChooseLayer(u.Doc()->GetBoard().GetLayerStack().partLayers[PL_HOLE].layerA);
+         u.ClickAt(kP2, Qt::LeftButton, Qt::ControlModifier);
+         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the drill is not picked";
+         u.TypedMove("10.16,33.02", "0");
+         u.Escape();
+         u.DesignRuleCheck();
+     }},
     // Saved, closed and opened again, the drills keeping the ids the board gave them, then P2
     // copied: the new drill takes an id no other drill carries.
     {"ReopenedThenDrilledPadDuplicated",
@@ -829,13 +848,7 @@ const Steps kSteps[] = {
          EXPECT_EQ(top.GetKindCount(KIND_LAND), lands) << "the floating land was put on the board";
      }},
     // The design rule check, OK in its dialog: it edits nothing.
-    {"DesignRuleCheck",
-     [](DrilledBoardJourneyTest& u) {
-         u.profile.SetInt("Tool", "DRCView", 0); // no viewer for the check's report
-         u.WhenDialog([&u](QDialog* d) { u.Click(d, CDialogBuilder::IdOk); });
-         EXPECT_TRUE(u.Choose("ツール", "デザインルールチェック..."));
-         EXPECT_TRUE(u.opened);
-     }},
+    {"DesignRuleCheck", [](DrilledBoardJourneyTest& u) { u.DesignRuleCheck(); }},
     {"Exploded",
      [](DrilledBoardJourneyTest& u) {
          u.PickPart(kR1);

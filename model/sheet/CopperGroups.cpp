@@ -1126,14 +1126,7 @@ void CopperGroups::JoinAdded(CItemBase* item)
     if (!item || item->GetID() != 0 || m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0 ||
         m_sheet.IsNega())
         return;
-    CDRect rect = item->GetBoundingRect();
-    rect.InflateRect(kSpreadMargin, kSpreadMargin);
-    CNetLine* lowest = nullptr;
-    std::vector<CNetLine*> near;
-    m_sheet.NetLines().Near(rect, near);
-    for (CNetLine* group : near)
-        if ((!lowest || group->GetID() < lowest->GetID()) && group->CheckShortItem(item))
-            lowest = group;
+    CNetLine* lowest = LowestTouching(item);
     if (!lowest)
         return;
     item->SetID(lowest->GetID());
@@ -1206,16 +1199,8 @@ void CopperGroups::JoinHoles(const std::vector<CItemBase*>& holes)
     // A hole that joins may be all another one touches: the rest are asked again.
     for (bool joined = true; joined && !left.empty();) {
         joined = false;
-        std::erase_if(left, [&](CItemBase* item) {
-            CHole* hole = static_cast<CHole*>(item);
-            CDRect rect = hole->GetBoundingRect();
-            rect.InflateRect(kSpreadMargin, kSpreadMargin);
-            CNetLine* lowest = nullptr;
-            std::vector<CNetLine*> near;
-            m_sheet.NetLines().Near(rect, near);
-            for (CNetLine* group : near)
-                if ((!lowest || group->GetID() < lowest->GetID()) && group->CheckShortItem(hole))
-                    lowest = group;
+        std::erase_if(left, [&](CItemBase* hole) {
+            CNetLine* lowest = LowestTouching(hole);
             if (!lowest)
                 return false;
             lowest->AddItem(hole);
@@ -1224,6 +1209,19 @@ void CopperGroups::JoinHoles(const std::vector<CItemBase*>& holes)
             return true;
         });
     }
+}
+
+CNetLine* CopperGroups::LowestTouching(CItemBase* item)
+{
+    CDRect rect = item->GetBoundingRect();
+    rect.InflateRect(kSpreadMargin, kSpreadMargin);
+    CNetLine* lowest = nullptr;
+    std::vector<CNetLine*> near;
+    m_sheet.NetLines().Near(rect, near);
+    for (CNetLine* group : near)
+        if ((!lowest || group->GetID() < lowest->GetID()) && group->CheckShortItem(item))
+            lowest = group;
+    return lowest;
 }
 
 void CopperGroups::JoinTouching(CItemBase* item)

@@ -107,6 +107,8 @@ private:
     void JoinTouching(CItemBase* item);
     // Appends the holes of the hole sheets that carry no id here and whose rectangles meet this one.
     void HolesWithoutIdNear(CDRect rect, std::vector<CItemBase*>& out);
+    // Of the groups the item touches, the one of the lowest id; null when it touches none.
+    CNetLine* LowestTouching(CItemBase* item);
     // Adds to `holes` the holes without an id here that lie near the pieces or the vias' lands.
     void AddHolesNear(const std::vector<CItemBase*>& pieces, const std::vector<CItemBase*>& vias,
                       std::vector<CItemBase*>& holes);

@@ -423,6 +423,15 @@ public:
         Menu("変更...");
         EXPECT_TRUE(opened);
     }
+    // P2's drill alone picked on the hole layer, moved by the typed vector, Esc.
+    void TypeP2Drill(const char* vector)
+    {
+        ChooseLayer(Doc()->GetBoard().GetLayerStack().partLayers[PL_HOLE].layerA);
+        ClickAt(kP2, Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the drill is not picked";
+        TypedMove(vector, "0");
+        Escape();
+    }
     // ツール > デザインルールチェック..., OK in its dialog.
     void DesignRuleCheck()
     {
@@ -698,23 +707,12 @@ const Steps kSteps[] = {
          u.Escape();
      }},
     // P2's drill alone picked on the hole layer and typed onto the track from R1 to P1.
-    {"DrillTypedOntoATrack",
-     [](DrilledBoardJourneyTest& u) {
-         u.ChooseLayer(u.Doc()->GetBoard().GetLayerStack().partLayers[PL_HOLE].layerA);
-         u.ClickAt(kP2, Qt::LeftButton, Qt::ControlModifier);
-         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the drill is not picked";
-         u.TypedMove("-10.16,-30.48", "0");
-         u.Escape();
-     }},
+    {"DrillTypedOntoATrack", [](DrilledBoardJourneyTest& u) { u.TypeP2Drill("-10.16,-30.48"); }},
     // P2's drill typed onto the stroke text T1, whose copper group it joins without being plated
     // by it, then the design rule check: the drill's mark stays what the copper gives it.
     {"DrillOnATextThenDesignRuleCheck",
      [](DrilledBoardJourneyTest& u) {
-         u.ChooseLayer(u.Doc()->GetBoard().GetLayerStack().partLayers[PL_HOLE].layerA);
-         u.ClickAt(kP2, Qt::LeftButton, Qt::ControlModifier);
-         ASSERT_EQ(u.Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the drill is not picked";
-         u.TypedMove("10.16,33.02", "0");
-         u.Escape();
+         ASSERT_NO_FATAL_FAILURE(u.TypeP2Drill("10.16,33.02"));
          u.DesignRuleCheck();
      }},
     // Saved, closed and opened again, the drills keeping the ids the board gave them, then P2

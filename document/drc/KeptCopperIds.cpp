@@ -75,9 +75,6 @@ void KeptCopperIds::RestoreDrill(const Drill& drill)
         else
             static_cast<CHole*>(drill.item)->SetLayerID(drill.ids[k], layer);
     }
-    // A hole's plated mark rides in its type word.
-    if (drill.item->GetKind() == KIND_HOLE)
-        drill.item->SetType(drill.type);
 }
 
 std::vector<CSheet*> KeptCopperIds::WiringSheets()
@@ -140,6 +137,11 @@ void KeptCopperIds::Restore(const std::set<int>& emptied)
         sheet->SetNetIDCounter(counter);
     m_board.GetPartList() = m_partList;
     JoinMarkers(wiring, emptied);
+    // A hole's plated mark rides in its type word, which taking an id or joining a group sets: the
+    // marks come back last. (The step's end finds them again where the markers joined copper.)
+    for (const Drill& drill : m_drills)
+        if (!emptied.count(drill.layer) && drill.item->GetKind() == KIND_HOLE)
+            drill.item->SetType(drill.type);
 }
 
 void KeptCopperIds::JoinMarkers(const std::vector<CSheet*>& wiring, const std::set<int>& emptied)

@@ -790,10 +790,20 @@ bool NetBinding::MakeRubberLines()
     if (cleared || idsAt[4] != m_idsGivenAt[4]) {
         std::vector<CHole*> holes;
         m_board.CollectHoles(holes, false);
-        if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front()))
+        if (CSheet* first = wiring.empty() ? nullptr : m_board.GetBoardSheet(wiring.front())) {
+            // The ids the holes carry were given when the counter stood elsewhere, or read from the
+            // file: a new one goes past them all and past the counter, so that no two holes share
+            // one. The counter stays: the ids of the groups made next follow those made before
+            // without a gap, as a fresh open numbers them.
+            std::uint32_t top = 0;
+            for (const CHole* hole : holes)
+                top = std::max(top, hole->GetID());
+            const std::uint32_t counter = first->NetIDCounter();
+            std::uint32_t next = std::max(counter, (top & ~0xFFu) | (counter & 0xFFu));
             for (CHole* hole : holes)
                 if (hole->GetID() == 0)
-                    CopperGroups(*first).SetNextNetID(hole);
+                    hole->SetID(next += 256);
+        }
     }
     m_idsGivenAt = idsAt;
     // Each tour asks for the groups its terminals reach through vias and holes, by id; the groups

@@ -34,6 +34,8 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -778,16 +780,24 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
             drilled.SetLayerID(id, w);
             if (id != 0 && !CopperGroups(*sheet).JoinById(&drilled, id))
                 drilled.SetLayerID(0, w);
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(drilled)>, CVia>)
+                CopperGroups(*sheet).TakeInHoles(&drilled);
+            // A hole that touched nothing here when it was taken up may touch what came back
+            // before it.
+            else if (drilled.GetLayerID(w) == 0 && !sheet->IsNega())
+                CopperGroups(*sheet).JoinHoles({&drilled});
         }
     };
     VisitItem(*stored, Overloaded{
                            [&](OneOf<CLine, CLand, CArc, CSur, CText> auto& copper) {
                                if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0)
                                    return;
-                               if (!JoinById(&copper, copper.GetID()))
+                               if (!JoinById(&copper, copper.GetID())) {
                                    copper.SetID(0);
-                               else
+                               } else {
                                    JoinTouching(&copper);
+                                   TakeInHoles(&copper);
+                               }
                            },
                            // The via and part sheet makes a stored via's ids on the layers 0: they
                            // come from the item.
@@ -909,6 +919,13 @@ std::uint32_t MemberId(CItemBase* member, int layer)
     return member->GetID();
 }
 
+// Whether the group holds copper that seeds a fill (anything but a hole): a rebuild's fill reaches
+// holes only from such copper, and gives holes that touch nothing else no id.
+bool HoldsSeed(const CNetLine& group)
+{
+    return MemberCount(group) != group.GetCount(7);
+}
+
 void SetMemberId(CItemBase* member, int layer, std::uint32_t id)
 {
     if (CVia* via = ItemAs<CVia>(member))
@@ -948,6 +965,8 @@ void CopperGroups::LeaveGroup(CItemBase* item, bool whole)
     // A plane's drawn items are its clearances: what stays joined is the plane's to say.
     if (m_sheet.IsNega())
         return;
+    if (StrandedAll(group))
+        return;
     if (whole)
         Reform(group, was);
     else
@@ -962,10 +981,30 @@ void CopperGroups::LeaveDrilled(CItemBase* drill, std::uint32_t id)
         group->RemoveItem(drill);
         // An emptied group waits for the step's end (DropEmptyGroups), as before.
         if (!group->IsEmpty() && !m_sheet.IsNega() && m_sheet.GetSheetType() == SHEET_BOARD &&
-            m_sheet.GetWLayer() != 0)
+            m_sheet.GetWLayer() != 0 && !StrandedAll(group))
             Split(group, drill, was);
     }
     m_sheet.RemoveNetLineItem(id, drill);
+}
+
+bool CopperGroups::StrandedAll(CNetLine* group)
+{
+    if (HoldsSeed(*group))
+        return false;
+    std::vector<CItemBase*> holes;
+    for (auto pos = group->GetFirstHolePos(); pos;)
+        holes.push_back(group->GetNextHole(pos));
+    Strand(group, holes);
+    return true;
+}
+
+void CopperGroups::Strand(CNetLine* group, const std::vector<CItemBase*>& holes)
+{
+    const int layer = m_sheet.GetWLayer();
+    for (CItemBase* hole : holes) {
+        group->RemoveItem(hole);
+        SetMemberId(hole, layer, 0);
+    }
 }
 
 void CopperGroups::Split(CNetLine* group, CItemBase* item, const CDRect& was)
@@ -996,11 +1035,14 @@ void CopperGroups::Split(CNetLine* group, CItemBase* item, const CDRect& was)
     }
     if (!formed.empty())
         m_sheet.NetIDCounter() = formed.back()->GetID();
+    Strand(group, pieces.Stranded());
     // The terminals follow the copper, near what left the group: elsewhere the member a terminal
     // touched stays.
     std::vector<CDRect> changed{item->GetBoundingRect()};
     for (CNetLine* piece : formed)
         changed.push_back(piece->GetBoundingRect());
+    for (CItemBase* hole : pieces.Stranded())
+        changed.push_back(hole->GetBoundingRect());
     const int layerNo = m_sheet.GetLayerNo();
     for (CPart* part : PartsNear(m_sheet, changed)) {
         for (CNetLine* piece : formed)
@@ -1027,16 +1069,21 @@ void CopperGroups::Reform(CNetLine* group, const CDRect& was)
         SetMemberId(member, layer, 0);
     const std::uint32_t base = m_sheet.NetIDCounter();
     const int made = CNetLine::MakeNetID(base + 256, pieces, vias, holes, m_sheet.GetType(), layer);
-    // The pieces by the fill's ids: the first keeps the group (and a hole that touches none of them
-    // stays with it too); the others become groups base + 256, base + 512, ...
+    // The pieces by the fill's ids: the first keeps the group; the others become groups base + 256,
+    // base + 512, ... A hole that touches none of them leaves without an id, as the fill left it.
     std::vector<std::unique_ptr<CNetLine>> split;
     for (int k = 1; k < made; ++k)
         split.push_back(
             std::make_unique<CNetLine>(base + 256u * static_cast<std::uint32_t>(k), layer, m_sheet.GetType()));
+    std::vector<CItemBase*> stranded;
     for (CItemBase* member : members) {
         const std::uint32_t filled = MemberId(member, layer);
+        if (filled == 0) {
+            stranded.push_back(member);
+            continue;
+        }
         const std::uint32_t step = filled - base;
-        const std::size_t k = filled == 0 || step % 256u != 0 ? 0 : step / 256u - 1u;
+        const std::size_t k = step % 256u != 0 ? 0 : step / 256u - 1u;
         if (k == 0 || k > split.size()) {
             SetMemberId(member, layer, id);
             continue;
@@ -1045,6 +1092,7 @@ void CopperGroups::Reform(CNetLine* group, const CDRect& was)
         group->RemoveItem(member);
         split[k - 1]->AddItem(member);
     }
+    Strand(group, stranded);
     std::vector<CNetLine*> formed;
     for (auto& piece : split) {
         formed.push_back(piece.get());
@@ -1078,14 +1126,7 @@ void CopperGroups::JoinAdded(CItemBase* item)
     if (!item || item->GetID() != 0 || m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0 ||
         m_sheet.IsNega())
         return;
-    CDRect rect = item->GetBoundingRect();
-    rect.InflateRect(kSpreadMargin, kSpreadMargin);
-    CNetLine* lowest = nullptr;
-    std::vector<CNetLine*> near;
-    m_sheet.NetLines().Near(rect, near);
-    for (CNetLine* group : near)
-        if ((!lowest || group->GetID() < lowest->GetID()) && group->CheckShortItem(item))
-            lowest = group;
+    CNetLine* lowest = LowestTouching(item);
     if (!lowest)
         return;
     item->SetID(lowest->GetID());
@@ -1096,10 +1137,97 @@ void CopperGroups::JoinAdded(CItemBase* item)
     JoinTouching(item);
 }
 
+void CopperGroups::HolesWithoutIdNear(CDRect rect, std::vector<CItemBase*>& out)
+{
+    const int layer = m_sheet.GetWLayer();
+    rect.InflateRect(kSpreadMargin, kSpreadMargin);
+    std::vector<CItemBase*> near;
+    for (CSheet* sheet : HoleSheets(m_sheet))
+        sheet->GetItemsIn(KIND_HOLE, rect, near);
+    for (CItemBase* hole : near)
+        if (static_cast<CHole*>(hole)->GetLayerID(layer) == 0)
+            out.push_back(hole);
+}
+
+void CopperGroups::AddHolesNear(const std::vector<CItemBase*>& pieces, const std::vector<CItemBase*>& vias,
+                                std::vector<CItemBase*>& holes)
+{
+    // Copper without an id here is new: the holes it may reach that carry no id here (touching no
+    // copper before, or new themselves) go to the fill with it. Only what lies near it is looked at.
+    if (pieces.empty() && vias.empty())
+        return;
+    std::vector<CItemBase*> near;
+    for (CItemBase* piece : pieces)
+        HolesWithoutIdNear(piece->GetBoundingRect(), near);
+    for (CItemBase* via : vias)
+        HolesWithoutIdNear(NetMemberIndex::ViaLand(via, m_sheet.GetType(), m_sheet.GetWLayer()).GetBoundingRect(),
+                           near);
+    std::unordered_set<const CItemBase*> listed(holes.begin(), holes.end());
+    for (CItemBase* hole : near)
+        if (listed.insert(hole).second)
+            holes.push_back(hole);
+}
+
+void CopperGroups::TakeInHoles(CItemBase* item)
+{
+    const int layer = m_sheet.GetWLayer();
+    CNetLine* group = MemberId(item, layer) != 0 ? GroupOf(MemberId(item, layer)) : nullptr;
+    if (!group)
+        return;
+    std::optional<CLand> land;
+    CItemBase* seen = item;
+    if (item->GetKind() == KIND_VIA) {
+        land = NetMemberIndex::ViaLand(item, m_sheet.GetType(), layer);
+        seen = &*land;
+    }
+    std::vector<CItemBase*> near;
+    HolesWithoutIdNear(seen->GetBoundingRect(), near);
+    for (CItemBase* hole : near)
+        if (static_cast<CHole*>(hole)->GetLayerID(layer) == 0 && CNetLine::MemberTouches(item, seen, hole)) {
+            group->AddItem(hole);
+            JoinTouching(hole);
+        }
+}
+
+void CopperGroups::JoinHoles(const std::vector<CItemBase*>& holes)
+{
+    const int layer = m_sheet.GetWLayer();
+    std::vector<CItemBase*> left;
+    for (CItemBase* hole : holes)
+        if (static_cast<CHole*>(hole)->GetLayerID(layer) == 0)
+            left.push_back(hole);
+    // A hole that joins may be all another one touches: the rest are asked again.
+    for (bool joined = true; joined && !left.empty();) {
+        joined = false;
+        std::erase_if(left, [&](CItemBase* hole) {
+            CNetLine* lowest = LowestTouching(hole);
+            if (!lowest)
+                return false;
+            lowest->AddItem(hole);
+            JoinTouching(hole);
+            joined = true;
+            return true;
+        });
+    }
+}
+
+CNetLine* CopperGroups::LowestTouching(CItemBase* item)
+{
+    CDRect rect = item->GetBoundingRect();
+    rect.InflateRect(kSpreadMargin, kSpreadMargin);
+    CNetLine* lowest = nullptr;
+    std::vector<CNetLine*> near;
+    m_sheet.NetLines().Near(rect, near);
+    for (CNetLine* group : near)
+        if ((!lowest || group->GetID() < lowest->GetID()) && group->CheckShortItem(item))
+            lowest = group;
+    return lowest;
+}
+
 void CopperGroups::JoinTouching(CItemBase* item)
 {
     // The group of the item's id (the first of it) and the others the item touches, in list order.
-    CNetLine* target = GroupOf(item->GetID());
+    CNetLine* target = GroupOf(MemberId(item, m_sheet.GetWLayer()));
     CDRect rect = item->GetBoundingRect();
     rect.InflateRect(kSpreadMargin, kSpreadMargin);
     std::vector<CNetLine*> near;
@@ -1372,6 +1500,7 @@ void CopperGroups::MakeRubberGroup()
             for (CHole* hole : DocumentHoles(m_sheet))
                 if (hole->GetID() == 0 && hole->GetLayerID(layer) == 0)
                     holes.push_back(hole);
+        AddHolesNear(pieces, vias, holes);
         seen = std::move(now);
     }
 
@@ -1571,6 +1700,11 @@ void CopperGroups::MakeRubberGroup()
         KnownScratch::Give(known);
         GroupMemberScratch::Give(members);
     }
+
+    // A hole that no new copper reached joins the groups it touches, as a rebuild's fill reaches it
+    // from their copper.
+    if (!m_sheet.IsNega())
+        JoinHoles(holes);
 
     // The parts without an id are not linked yet: their terminals are linked to the groups now.
     // Until an id goes to 0 or the parts are reordered, they are those found the last time that

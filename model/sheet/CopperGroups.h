@@ -87,6 +87,11 @@ public:
 private:
     // Leave, the group split by the search from the item's neighbours or filled again whole.
     void LeaveGroup(CItemBase* item, bool whole);
+    // After a member left a group that holds no copper but holes: the holes leave it without an id
+    // here, as a rebuild's fill reaches none of them; true then.
+    bool StrandedAll(CNetLine* group);
+    // These holes of the group leave it and carry no id here.
+    void Strand(CNetLine* group, const std::vector<CItemBase*>& holes);
     // Re-forms the group, an item having left it, by a fill of its members; `was` is the group's
     // rectangle before it left.
     void Reform(CNetLine* group, const CDRect& was);
@@ -100,6 +105,18 @@ private:
     // that group, the latest ids first, so that a piece split off when it left goes back to the id
     // it had; the terminals linked to those groups are linked to the one that stays.
     void JoinTouching(CItemBase* item);
+    // Appends the holes of the hole sheets that carry no id here and whose rectangles meet this one.
+    void HolesWithoutIdNear(CDRect rect, std::vector<CItemBase*>& out);
+    // Of the groups the item touches, the one of the lowest id; null when it touches none.
+    CNetLine* LowestTouching(CItemBase* item);
+    // Adds to `holes` the holes without an id here that lie near the pieces or the vias' lands.
+    void AddHolesNear(const std::vector<CItemBase*>& pieces, const std::vector<CItemBase*>& vias,
+                      std::vector<CItemBase*>& holes);
+    // The holes without an id here that the item (copper of a group here, or a via) touches join
+    // its group: a hole that touched nothing else while the item was away carries none.
+    void TakeInHoles(CItemBase* item);
+    // Each of the holes still without an id here that touches a group joins it (JoinTouching).
+    void JoinHoles(const std::vector<CItemBase*>& holes);
     // Puts the item into the group of that id, made when missing.
     void CorrectID2NetLineSub(CItemBase* item, std::uint32_t id);
     // Writes the W-layer into the low byte of every line, arc, land, surface and text id.

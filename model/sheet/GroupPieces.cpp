@@ -133,6 +133,7 @@ bool GroupPieces::Touching(Node& node, std::vector<CItemBase*>& out)
 bool GroupPieces::Find(CItemBase* gone)
 {
     m_leaving.clear();
+    m_stranded.clear();
     Node& left = NodeOf(gone);
     std::vector<CItemBase*> starts;
     if (!Touching(left, starts))
@@ -250,9 +251,13 @@ bool GroupPieces::Order(const std::vector<int>& complete, int rest)
     std::vector<int> leaving;
     for (int set : complete) {
         const auto& members = m_members[static_cast<std::size_t>(set)];
-        // A piece of holes alone has no seed: it stays with the group.
-        if (set != keeper && std::any_of(members.begin(), members.end(), IsSeed))
+        if (set == keeper)
+            continue;
+        // A piece of holes alone has no seed: nothing of the group reaches it.
+        if (std::any_of(members.begin(), members.end(), IsSeed))
             leaving.push_back(set);
+        else
+            m_stranded.insert(m_stranded.end(), members.begin(), members.end());
     }
     if (leaving.empty())
         return true;

@@ -9,8 +9,8 @@
 // Members touch as groups are merged (and a rebuild makes them): a text wherever its rectangle
 // meets the copper, other copper by its contact tests. The pieces are numbered as the group's id
 // fill numbers them: the piece with the first seed (the first member but a hole, in list order)
-// keeps the id, a piece of holes only stays with it too, and the others take new ids in the order
-// of their first seeds; when the first seed lies in a piece cut off, the rest is searched whole,
+// keeps the id, a piece of holes only has no seed and leaves without an id (Stranded), and the
+// others take new ids in the order of their first seeds; when the first seed lies in a piece cut off, the rest is searched whole,
 // as it takes a new id. Where two members' contact tests disagree (a via without a land here is
 // reached by nothing, yet reaches), the pieces depend on the order of the fill: the search says
 // so and the caller fills the whole group.
@@ -43,6 +43,8 @@ public:
     bool Find(CItemBase* gone);
     // The pieces that leave the group, in the order of their new ids.
     const std::vector<std::vector<CItemBase*>>& Leaving() const { return m_leaving; }
+    // The holes of the pieces of holes alone: no seed reaches them, so a fill gives them no id here.
+    const std::vector<CItemBase*>& Stranded() const { return m_stranded; }
 
     // The group's members near the rectangle (edges included), as the sheets' places find them,
     // each once: the sheet's own kinds, the vias, the holes.
@@ -80,6 +82,7 @@ private:
     std::vector<std::vector<CItemBase*>> m_frontier;
     std::vector<std::vector<CItemBase*>> m_members;
     std::vector<std::vector<CItemBase*>> m_leaving;
+    std::vector<CItemBase*> m_stranded;
     std::vector<CItemBase*> m_near;
     // How far a via's land may reach past the via's rectangle, from its centre.
     double m_viaReach = 0.0;

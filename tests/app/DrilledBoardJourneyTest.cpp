@@ -284,6 +284,7 @@ public:
 class DrilledBoardJourneyTest : public UserFixture
 {
 public:
+    using UserFixture::ChooseLayer;
     using UserFixture::ClickAt;
     using UserFixture::Key;
     using UserFixture::Move;
@@ -422,8 +423,41 @@ public:
         Menu("変更...");
         EXPECT_TRUE(opened);
     }
+    // P2's drill alone picked on the hole layer, moved by the typed vector, Esc.
+    void TypeP2Drill(const char* vector)
+    {
+        ChooseLayer(Doc()->GetBoard().GetLayerStack().partLayers[PL_HOLE].layerA);
+        ClickAt(kP2, Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the drill is not picked";
+        TypedMove(vector, "0");
+        Escape();
+    }
+    // ツール > デザインルールチェック..., OK in its dialog.
+    void DesignRuleCheck()
+    {
+        profile.SetInt("Tool", "DRCView", 0); // no viewer for the check's report
+        WhenDialog([this](QDialog* d) { Click(d, CDialogBuilder::IdOk); });
+        EXPECT_TRUE(Choose("ツール", "デザインルールチェック..."));
+        EXPECT_TRUE(opened);
+    }
     // The board's bytes as Ctrl+S saves them.
     std::string Saved() { return SaveWithKeys(file); }
+    // The solder side's track on Q1's second pad picked with a Ctrl click.
+    void PickTrackOnQ1()
+    {
+        ChooseLayer(kBottom);
+        ClickAt(CDPoint(kQ1.x + 7.62, kQ1.y), Qt::LeftButton, Qt::ControlModifier);
+        ASSERT_EQ(Doc()->Select().CountItems(SheetSet::Selection, 0), 1) << "the track is not picked";
+    }
+    // ﾌｧｲﾙ > 閉じる on the saved board, and the board opened again, with its nets as before.
+    void Reopen()
+    {
+        const bool nets = Doc()->Nets().IsNetsOn();
+        ASSERT_TRUE(Choose("ﾌｧｲﾙ", "閉じる"));
+        ASSERT_EQ(BoardCount(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenBoardWindow(file));
+        ASSERT_EQ(Doc()->Nets().IsNetsOn(), nets);
+    }
     // The selection moved with two clicks: picked up at the base point, dropped that far away.
     void MoveBy(const CDPoint& base, const CDPoint& by)
     {
@@ -657,6 +691,38 @@ const Steps kSteps[] = {
          u.Undo();
          u.Redo();
      }},
+    // The solder side's track on Q1's second pad deleted: the pad's drill (the board's own, its
+    // lands the part's) touches no copper there any more.
+    {"TrackOffADrilledPadDeleted",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickTrackOnQ1();
+         u.Key(Qt::Key_Delete);
+     }},
+    // The same track picked, then everything taken and let go: the drill, put back after the track,
+    // touches it again.
+    {"TrackOffADrilledPadThenAllLetGo",
+     [](DrilledBoardJourneyTest& u) {
+         u.PickTrackOnQ1();
+         u.SelectAll();
+         u.Escape();
+     }},
+    // P2's drill alone picked on the hole layer and typed onto the track from R1 to P1.
+    {"DrillTypedOntoATrack", [](DrilledBoardJourneyTest& u) { u.TypeP2Drill("-10.16,-30.48"); }},
+    // P2's drill typed onto the stroke text T1, whose copper group it joins without being plated
+    // by it, then the design rule check: the drill's mark stays what the copper gives it.
+    {"DrillOnATextThenDesignRuleCheck",
+     [](DrilledBoardJourneyTest& u) {
+         ASSERT_NO_FATAL_FAILURE(u.TypeP2Drill("10.16,33.02"));
+         u.DesignRuleCheck();
+     }},
+    // Saved, closed and opened again, the drills keeping the ids the board gave them, then P2
+    // copied: the new drill takes an id no other drill carries.
+    {"ReopenedThenDrilledPadDuplicated",
+     [](DrilledBoardJourneyTest& u) {
+         u.Reopen();
+         u.Around(kP2);
+         u.Duplicate(kP2, CDPoint(10.16, 0));
+     }},
     // The drilled pad cut and pasted elsewhere.
     {"CutAndPasted",
      [](DrilledBoardJourneyTest& u) {
@@ -780,13 +846,7 @@ const Steps kSteps[] = {
          EXPECT_EQ(top.GetKindCount(KIND_LAND), lands) << "the floating land was put on the board";
      }},
     // The design rule check, OK in its dialog: it edits nothing.
-    {"DesignRuleCheck",
-     [](DrilledBoardJourneyTest& u) {
-         u.profile.SetInt("Tool", "DRCView", 0); // no viewer for the check's report
-         u.WhenDialog([&u](QDialog* d) { u.Click(d, CDialogBuilder::IdOk); });
-         EXPECT_TRUE(u.Choose("ツール", "デザインルールチェック..."));
-         EXPECT_TRUE(u.opened);
-     }},
+    {"DesignRuleCheck", [](DrilledBoardJourneyTest& u) { u.DesignRuleCheck(); }},
     {"Exploded",
      [](DrilledBoardJourneyTest& u) {
          u.PickPart(kR1);

@@ -469,7 +469,9 @@ protected:
     // The board opened with its net list through its project, or on its own; the four-layer board
     // on its folder's settings file, which its project does not name (a project file written by
     // hand or by another program).
-    void Open(bool withNets, bool fourLayers)
+    // With `twoLayerSettings`, the four-layer board is made on its settings and opened where the
+    // folder's settings have two wiring layers (the file copied into another project).
+    void Open(bool withNets, bool fourLayers, bool twoLayerSettings = false)
     {
         ASSERT_NO_FATAL_FAILURE(AsInstalled());
         folder = root / "projects" / "drilled";
@@ -477,7 +479,9 @@ protected:
         if (fourLayers)
             WriteText(folder / "velta.bpf", FourLayerSettings());
         MakeBoard(folder, file.filename().string(), 0, fourLayers ? FourLayerBoard : DrilledBoard);
-        const int wireLayers = fourLayers ? 4 : 2;
+        if (twoLayerSettings)
+            WriteText(folder / "velta.bpf", FileBytes(VELTA_BINARY_DIR "/velta.bpf"));
+        const int wireLayers = fourLayers && !twoLayerSettings ? 4 : 2;
         if (!withNets) {
             Start();
             ShowActiveFrame();
@@ -930,6 +934,21 @@ TEST_P(EveryCommandTest, TheBoardIsWhatAFreshOpenMakes)
         EXPECT_TRUE(after == opened) << "undo did not give back the board opened: " << Difference(opened, after);
     }
 }
+
+// A four-layer board opened where the settings have two wiring layers, with its nets and without:
+// its ids and links are made for the folder's stack, as a rebuild makes them, and its file is a
+// fixed point from then on.
+class FourLayersOnTwoLayerSettingsTest : public DrilledBoardJourneyTest, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(FourLayersOnTwoLayerSettingsTest, TheOpenIsARebuild)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam(), true, true));
+    ExpectFreshOpen("the open");
+}
+
+INSTANTIATE_TEST_SUITE_P(Nets, FourLayersOnTwoLayerSettingsTest, testing::Bool());
 
 INSTANTIATE_TEST_SUITE_P(Commands, EveryCommandTest, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) {

@@ -62,6 +62,7 @@ FillLineIndex::FillLineIndex(CSur& sur)
         const CDPoint a = frame.ToFrame(s), b = frame.ToFrame(e);
         m_tree.Add({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         m_lines.push_back(line);
+        m_plain = m_plain && line->IsNameEmpty();
         m_magnitude = std::max({m_magnitude, std::fabs(s.x), std::fabs(s.y), std::fabs(e.x), std::fabs(e.y)});
     }
 }
@@ -90,7 +91,7 @@ const FarLineReach::FillTurns& FillLineIndex::Turns()
 {
     if (!m_turnsMade) {
         for (CLine* line : m_lines)
-            m_turns.Add(line->GetAngle());
+            m_turns.Add(line->DirectionAngle());
         m_turnsMade = true;
     }
     return m_turns;

@@ -231,6 +231,10 @@ public:
     // Rotate takes the ends (a fill made in a turned frame takes its lines back by it).
     static void RotateEnds(CDPoint& start, CDPoint& end, const CDPoint& c, double angle);
 
+    // The angle GetAngle gives, without the bounds measured where they are pending (the angle is
+    // then that of the ends): for the many lines of a fill asked their directions alone.
+    double DirectionAngle() const;
+
 protected:
     void CalcBoundingRect() override;
     void DataWrite(CArchive& ar);

@@ -90,8 +90,15 @@ bool FillLineIndex::Holds(CSur& sur) const
 const FarLineReach::FillTurns& FillLineIndex::Turns()
 {
     if (!m_turnsMade) {
-        for (CLine* line : m_lines)
-            m_turns.Add(line->DirectionAngle());
+        // The lines of a row or of a hatch share their direction, mostly to the last place: a
+        // turn taken in already adds nothing.
+        double last = std::numeric_limits<double>::quiet_NaN();
+        for (CLine* line : m_lines) {
+            const double angle = line->DirectionAngle();
+            if (angle != last)
+                m_turns.Add(angle);
+            last = angle;
+        }
         m_turnsMade = true;
     }
     return m_turns;

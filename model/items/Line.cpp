@@ -572,6 +572,11 @@ void CLine::RotateEnds(CDPoint& start, CDPoint& end, const CDPoint& c, double an
 {
     start.Rotate(c, angle);
     end.Rotate(c, angle);
+    SnapEnds(start, end);
+}
+
+void CLine::SnapEnds(const CDPoint& start, CDPoint& end)
+{
     // A turn that leaves the line within 1e-6 of horizontal (pointing left) or vertical makes it
     // exactly so. A direction whose slope and its inverse both pass 1e-5 is far from either (a
     // fill's lines turned back by its hatch angle): no angle need be worked out.

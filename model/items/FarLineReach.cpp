@@ -72,6 +72,15 @@ RangePoint Exactly(const CDPoint& p)
     return {RoundedRange(p.x), RoundedRange(p.y)};
 }
 
+// Whether neither number of the point is ever finite (each an infinity or not a number).
+bool Endless(const RangePoint& p)
+{
+    const auto notFinite = [](const RoundedRange& r) {
+        return !r.MayBeNumber() || (!r.MayBeZero() && std::isinf(r.Gap()));
+    };
+    return notFinite(p.x) && notFinite(p.y);
+}
+
 // Whether the rectangle [x0, x1] x [y0, y1] meets the rectangle, whose sides that are not numbers
 // bound nothing (as RectsMeet takes them on one side).
 bool MeetsRect(double x0, double y0, double x1, double y1, const CDRect& r)
@@ -240,7 +249,9 @@ bool FarLineReach::BodyMayTouch(const Plane& ends, bool pads) const
         const RangePoint e = Turned(how, cs, sn, fillEnd, Exactly(m_end));
         const RoundedRange x2 = Turned(how, cs, sn, fillEnd, fillEnd).x;
         const RoundedRange::Answers crossing = (s.y - e.y).Abs() > RoundedRange(GEOM_TOLERANCE);
-        if (crossing.yes && ((e.y - y1) * (s.y - y1) < RoundedRange(0.0)).yes) {
+        // With an end of no finite number the crossing's x is an infinity over an infinity, or
+        // that end's infinity, or not a number: never one between the fill line's ends.
+        if (crossing.yes && !Endless(s) && !Endless(e) && ((e.y - y1) * (s.y - y1) < RoundedRange(0.0)).yes) {
             const RoundedRange x = s.x + (e.x - s.x) * (y1 - s.y) / (e.y - s.y);
             if (x.Within(x1, x2).yes)
                 return true;

@@ -709,6 +709,10 @@ TEST_F(FillLineScopeTest, AFarLineWhoseNumbersSwallowTheFillsAsksNoFillLine)
         // The other in a window of the fill: the rows of a turned hatch on either side of it
         // span far more of the plane than their lines, so the end is looked for in their frame.
         {CDPoint(0, 0.5), CDPoint(1e8, nan), 0.58, 0, 4, Square(-5, -5, 5, 5)},
+        // An infinite end and one just off the fill, along the rows or across them: in a fill
+        // line's frame that end has no finite number, and where the line crosses it neither.
+        {CDPoint(-31, 29), CDPoint(-inf, 29), 0.1, 0, 4},
+        {CDPoint(-31, -29), CDPoint(-inf, -inf), 0.1, 0, 4},
     };
     for (const Row& row : rows) {
         std::ostringstream trace;

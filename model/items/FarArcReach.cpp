@@ -94,12 +94,11 @@ void FarArcReach::FillSegments::Finish()
 
 bool FarArcReach::ApartFromFiniteLines(const CArc& arc)
 {
-    // The test takes a line past the outlines' range to the circle, which answers 0 for a centre
-    // that is not finite; else the line covers an end of the arc (each has a coordinate that is
-    // not finite: the line's hit test takes no such point), or the arc's hit test takes an end of
-    // the line (its distance from the centre is infinite, beyond the radius and half width, which
-    // are finite); else a centre that is not a finite place answers 0 for a line without arrow
-    // heads on the arc.
+    // The line test of such an arc: past the outlines' range it judges on the circle, which
+    // answers 0 for a centre that is not finite; the line's hit test takes neither end of the arc
+    // (each has a coordinate that is not finite); the arc's hit test takes no end of the line
+    // (whose distance from the centre is infinite, beyond the finite radius and half width); and
+    // then a centre that is not a finite place answers 0 for an arc without arrow heads.
     const CDPoint& c = arc.GetCenter();
     const bool atInfinity = (std::isinf(c.x) || std::isinf(c.y)) && !std::isnan(c.x) && !std::isnan(c.y);
     return atInfinity && arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0 &&

@@ -141,24 +141,10 @@ RoundedRange RoundedRange::Infinite(const RoundedRange& a, const RoundedRange& b
     return RoundedRange(-kInfinity, kInfinity, kInfinity, false, nan, a.m_number && b.m_number);
 }
 
-RoundedRange RoundedRange::InfiniteSum(const RoundedRange& a, const RoundedRange& b)
-{
-    // Each infinity of either side, unless the other side may only be the opposite one; not a
-    // number where they may be opposite infinities.
-    const auto plus = [](const RoundedRange& r) { return r.m_number && r.Max() == kInfinity; };
-    const auto minus = [](const RoundedRange& r) { return r.m_number && r.Min() == -kInfinity; };
-    const bool number = a.m_number && b.m_number;
-    const bool up = number && ((plus(a) && b.Max() > -kInfinity) || (plus(b) && a.Max() > -kInfinity));
-    const bool down = number && ((minus(a) && b.Min() < kInfinity) || (minus(b) && a.Min() < kInfinity));
-    const bool nan = a.m_nan || b.m_nan || !number || (plus(a) && minus(b)) || (minus(a) && plus(b));
-    return RoundedRange(down ? -kInfinity : kInfinity, up ? kInfinity : -kInfinity, kInfinity, false, nan,
-                        up || down);
-}
-
 RoundedRange RoundedRange::operator+(const RoundedRange& other) const
 {
     if ((OnlyInfinite() || other.OnlyInfinite()) && !(IsExact() && other.IsExact()))
-        return InfiniteSum(*this, other);
+        return Infinite(*this, other);
     return Corners(other, std::min(Grain(Gap()), Grain(other.Gap())), MayShare(other.Negated()),
                    [](double a, double b) { return a + b; });
 }
@@ -166,7 +152,7 @@ RoundedRange RoundedRange::operator+(const RoundedRange& other) const
 RoundedRange RoundedRange::operator-(const RoundedRange& other) const
 {
     if ((OnlyInfinite() || other.OnlyInfinite()) && !(IsExact() && other.IsExact()))
-        return InfiniteSum(*this, other.Negated());
+        return Infinite(*this, other);
     return Corners(other, std::min(Grain(Gap()), Grain(other.Gap())), MayShare(other),
                    [](double a, double b) { return a - b; });
 }

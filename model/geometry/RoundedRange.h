@@ -90,10 +90,8 @@ private:
     bool MayShare(const RoundedRange& other) const;
     // Whether every number it holds is an infinity.
     bool OnlyInfinite() const;
-    // What a quotient of an infinity with the other may give.
+    // What a sum, difference or quotient of an infinity with the other may give.
     static RoundedRange Infinite(const RoundedRange& a, const RoundedRange& b);
-    // What a sum of the two may give, one of which holds no number but infinities.
-    static RoundedRange InfiniteSum(const RoundedRange& a, const RoundedRange& b);
     RoundedRange Negated() const;
 
     double m_lo, m_hi; // meaningful while m_number

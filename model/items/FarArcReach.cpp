@@ -92,9 +92,27 @@ void FarArcReach::FillSegments::Finish()
     directions.shrink_to_fit();
 }
 
-FarArcReach::FarArcReach(const CArc& arc, double frameAngle, const std::function<const FillSegments&()>& fill)
+bool FarArcReach::ApartFromFiniteLines(const CArc& arc)
+{
+    // The line test of such an arc: past the outlines' range it judges on the circle, which
+    // answers 0 for a centre that is not finite; the line's hit test takes neither end of the arc
+    // (each has a coordinate that is not finite); the arc's hit test takes no end of the line
+    // (whose distance from the centre is infinite, beyond the finite radius and half width); and
+    // then a centre that is not a finite place answers 0 for an arc without arrow heads.
+    const CDPoint& c = arc.GetCenter();
+    const bool atInfinity = (std::isinf(c.x) || std::isinf(c.y)) && !std::isnan(c.x) && !std::isnan(c.y);
+    return atInfinity && arc.GetStartArrow() <= 0 && arc.GetEndArrow() <= 0 &&
+           std::isfinite(std::fabs(arc.GetRadius()) + std::fabs(arc.GetLineWidth()) + 1.0);
+}
+
+FarArcReach::FarArcReach(const CArc& arc, double frameAngle, bool plainFill,
+                         const std::function<const FillSegments&()>& fill)
     : m_frame(frameAngle, 0.0, 0.0)
 {
+    if (plainFill && ApartFromFiniteLines(arc)) {
+        m_judged = Judged::Never;
+        return;
+    }
     // The ring alone takes every line of finite numbers past the outlines: the test judges each on
     // the circle, and answers 0 for an arc of numbers that are not all finite.
     const ArcChordFilter::Ring ring = ArcChordFilter::RingOf(arc);

@@ -44,11 +44,18 @@ public:
     };
 
     // Of the arc, for the fill lines whose boxes are in the frame of the angle: their segments are
-    // asked only of an arc that the test judges on its circle.
-    FarArcReach(const CArc& arc, double frameAngle, const std::function<const FillSegments&()>& fill);
+    // asked only of an arc that the test judges on its circle. With `plainFill`, every fill line
+    // is without a name text and of a finite width.
+    FarArcReach(const CArc& arc, double frameAngle, bool plainFill,
+                const std::function<const FillSegments&()>& fill);
 
     // Whether a fill line whose ends lie in the box (of the frame) may touch the arc.
     bool Near(const BoxTree::Box& box) const;
+
+    // Whether the arc's test answers 0 for every line of finite ends and width without a name
+    // text: a centre at infinity (and nowhere not a number), so that every distance from it to a
+    // finite point is infinite, and no arrow heads.
+    static bool ApartFromFiniteLines(const CArc& arc);
 
 private:
     // A point of ranges.

@@ -72,6 +72,15 @@ RangePoint Exactly(const CDPoint& p)
     return {RoundedRange(p.x), RoundedRange(p.y)};
 }
 
+// Whether neither number of the point is ever finite (each an infinity or not a number).
+bool Endless(const RangePoint& p)
+{
+    const auto notFinite = [](const RoundedRange& r) {
+        return !r.MayBeNumber() || (!r.MayBeZero() && std::isinf(r.Gap()));
+    };
+    return notFinite(p.x) && notFinite(p.y);
+}
+
 // Whether the rectangle [x0, x1] x [y0, y1] meets the rectangle, whose sides that are not numbers
 // bound nothing (as RectsMeet takes them on one side).
 bool MeetsRect(double x0, double y0, double x1, double y1, const CDRect& r)
@@ -124,8 +133,15 @@ void FarLineReach::FillTurns::Add(double lineAngle)
 
 FarLineReach::FarLineReach(CLine& line, double frameAngle, const FillTurns& turns, const FillWidth& fill)
     : m_start(line.GetStartPoint()), m_end(line.GetEndPoint()), m_width(line.GetLineWidth()),
-      m_frame(frameAngle, 0.0, 0.0), m_turns(turns), m_fill(fill)
+      m_rect(line.GetBoundingRect()), m_endInFrame{false, false},
+      m_endReach(frameAngle, fill.reach, fill.magnitude), m_frame(frameAngle, 0.0, 0.0), m_turns(turns),
+      m_fill(fill)
 {
+    // The end tests need the pad's rectangle at the end (of the line's turret) to meet the fill
+    // line's or its pad's, or the end to be one of the fill line's.
+    const double pad = ContactReach::Of(line.GetTurret());
+    m_endInFrame[0] = m_endReach.AddPoint(m_start, pad);
+    m_endInFrame[1] = m_endReach.AddPoint(m_end, pad);
     const contact::Turn back(m_start, -line.GetAngle());
     m_how = static_cast<int>(back.Kind());
     m_cos = back.Cos();
@@ -167,25 +183,40 @@ bool FarLineReach::Near(const BoxTree::Box& box) const
 
     // The end tests, the pads of this line's ends on the fill line and the fill line's pads on its
     // end caps: each needs the pad's rectangle to meet the fill line's or its pad's.
-    for (const CDPoint& end : {m_start, m_end}) {
+    const Plane pads{whole.x0 - padReach, whole.y0 - padReach, whole.x1 + padReach, whole.y1 + padReach};
+    if (m_endReach.Near(box))
+        return true;
+    for (int i = 0; i < 2; ++i) {
+        if (m_endInFrame[i])
+            continue;
+        const CDPoint& end = i == 0 ? m_start : m_end;
         const CDRect pad(end, m_width * 0.5);
-        const double x0 = whole.x0 - padReach, y0 = whole.y0 - padReach, x1 = whole.x1 + padReach,
-                     y1 = whole.y1 + padReach;
-        if (MeetsRect(x0, y0, x1, y1, pad) || MeetsRect(x0, y0, x1, y1, CDRect(end, end)))
+        if (MeetsRect(pads.x0, pads.y0, pads.x1, pads.y1, pad) ||
+            MeetsRect(pads.x0, pads.y0, pads.x1, pads.y1, CDRect(end, end)))
             return true;
     }
 
-    return BodyMayTouch(whole);
+    return BodyMayTouch(whole, RectMayMeet(pads));
 }
 
-bool FarLineReach::BodyMayTouch(const Plane& ends) const
+bool FarLineReach::RectMayMeet(const Plane& within) const
+{
+    // contact::RectsMeet with the line's rectangle first: a side of it that is not a number fails
+    // the comparison it takes part in.
+    const CDRect& r = m_rect;
+    if (std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom))
+        return false;
+    return r.left <= within.x1 && within.x0 <= r.right && r.top <= within.y1 && within.y0 <= r.bottom;
+}
+
+bool FarLineReach::BodyMayTouch(const Plane& ends, bool pads) const
 {
     const RangePoint fillEnd{RoundedRange::Between(ends.x0, ends.x1),
                              RoundedRange::Between(ends.y0, ends.y1)};
 
     // The fill line's pads against this line's body, in this line's frame: out of reach across
     // it, or past its ends (where its caps answer, ruled out before).
-    {
+    if (pads) {
         const RangePoint q = Turned(static_cast<How>(m_how), RoundedRange(m_cos), RoundedRange(m_sin),
                                     Exactly(m_start), fillEnd);
         // The pad's rectangle's width: twice its half width, rounded about its point.
@@ -218,13 +249,20 @@ bool FarLineReach::BodyMayTouch(const Plane& ends) const
         const RangePoint e = Turned(how, cs, sn, fillEnd, Exactly(m_end));
         const RoundedRange x2 = Turned(how, cs, sn, fillEnd, fillEnd).x;
         const RoundedRange::Answers crossing = (s.y - e.y).Abs() > RoundedRange(GEOM_TOLERANCE);
-        if (crossing.yes && ((e.y - y1) * (s.y - y1) < RoundedRange(0.0)).yes) {
+        // With an end of no finite number the crossing's x is an infinity over an infinity, or
+        // that end's infinity, or not a number: never one between the fill line's ends.
+        if (crossing.yes && !Endless(s) && !Endless(e) && ((e.y - y1) * (s.y - y1) < RoundedRange(0.0)).yes) {
             const RoundedRange x = s.x + (e.x - s.x) * (y1 - s.y) / (e.y - s.y);
             if (x.Within(x1, x2).yes)
                 return true;
         }
+        // The start of usable numbers along the fill line lies within the widths of it, where the
+        // frame was looked in; the end too, where the start is (the widths are asked of the
+        // start: one that is not a number passes any end along).
         if (crossing.no && (!(RoundedRange(2.0) * (s.y - y1).Abs() > widths)).yes) {
-            if ((s.x.Within(x1, x2) || e.x.Within(x1, x2)).yes)
+            const RoundedRange::Answers no{false, true};
+            const bool both = m_endInFrame[0] && m_endInFrame[1];
+            if (((m_endInFrame[0] ? no : s.x.Within(x1, x2)) || (both ? no : e.x.Within(x1, x2))).yes)
                 return true;
         }
     }

@@ -10,6 +10,7 @@
 
 #include "model/geometry/BoxTree.h"
 #include "model/geometry/DPoint.h"
+#include "model/geometry/DRect.h"
 #include "model/items/ContactReach.h"
 
 class CLine;
@@ -26,12 +27,13 @@ public:
         // Takes in the turn of a line of that angle.
         void Add(double lineAngle);
     };
-    // The fill lines' width, and how far their rectangles and pads reach beyond their ends
-    // (ContactReach::Of their turret, one for all).
+    // The fill lines' width, how far their rectangles and pads reach beyond their ends
+    // (ContactReach::Of their turret, one for all), and their largest coordinate.
     struct FillWidth
     {
         double width;
         double reach;
+        double magnitude;
     };
 
     // Of the far line, for the fill lines whose boxes are in the frame of the angle.
@@ -51,11 +53,20 @@ public:
 
 private:
     // Whether a fill line with its ends in the rectangle may touch the line with its body or its
-    // pads on the line's body (its ends' pads and caps ruled out).
-    bool BodyMayTouch(const Plane& ends) const;
+    // pads on the line's body (its ends' pads and caps ruled out); `pads`, whether the line's
+    // rectangle may meet a pad's at such an end.
+    bool BodyMayTouch(const Plane& ends, bool pads) const;
+    // Whether the line's rectangle may meet one within the rectangle of the plane, as the pad test
+    // of the line asks it first (a side of the line's that is not a number meets none).
+    bool RectMayMeet(const Plane& within) const;
 
     CDPoint m_start, m_end;
     double m_width;
+    CDRect m_rect;
+    // The ends of usable numbers, whose pads and caps are looked for in the frame itself (a box
+    // of a turned fill spans far more of the plane than its lines do).
+    bool m_endInFrame[2];
+    ContactReach m_endReach;
     // The line's own frame: its turn, its start's x and y and its end's x there.
     int m_how;
     double m_cos, m_sin;

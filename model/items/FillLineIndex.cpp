@@ -62,6 +62,7 @@ FillLineIndex::FillLineIndex(CSur& sur)
         const CDPoint a = frame.ToFrame(s), b = frame.ToFrame(e);
         m_tree.Add({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         m_lines.push_back(line);
+        m_plain = m_plain && line->IsNameEmpty();
         m_magnitude = std::max({m_magnitude, std::fabs(s.x), std::fabs(s.y), std::fabs(e.x), std::fabs(e.y)});
     }
 }
@@ -89,8 +90,15 @@ bool FillLineIndex::Holds(CSur& sur) const
 const FarLineReach::FillTurns& FillLineIndex::Turns()
 {
     if (!m_turnsMade) {
-        for (CLine* line : m_lines)
-            m_turns.Add(line->GetAngle());
+        // The lines of a row or of a hatch share their direction, mostly to the last place: a
+        // turn taken in already adds nothing.
+        double last = std::numeric_limits<double>::quiet_NaN();
+        for (CLine* line : m_lines) {
+            const double angle = line->DirectionAngle();
+            if (angle != last)
+                m_turns.Add(angle);
+            last = angle;
+        }
         m_turnsMade = true;
     }
     return m_turns;

@@ -44,6 +44,9 @@ public:
     // allow one and there are lines.
     bool Hull(CDPoint* corners) const;
     bool Empty() const { return m_lines.empty() && m_loose.empty(); }
+    // Whether every line the boxes hold is without a name text (as a fill's are); their width is
+    // finite, as their turret's reach is bounded.
+    bool Plain() const { return m_plain; }
 
     // Calls touches(line) for the lines near the shapes of the reach, and those of the lines no box
     // holds whose rectangles meet the rectangle, until it answers true; whether it did. With
@@ -66,6 +69,7 @@ private:
     double m_angle = 0.0;
     double m_turretReach = 0.0;
     double m_magnitude = 0.0;
+    bool m_plain = true;
     FarLineReach::FillTurns m_turns;
     bool m_turnsMade = false;
     FarArcReach::FillSegments m_segments;

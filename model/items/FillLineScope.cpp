@@ -144,14 +144,14 @@ bool FillLineScope::Find(CSur& sur, CItemBase& item, const std::function<bool(CL
                     return true;
                 }
                 const FarLineReach far(*line, index.Angle(), index.Turns(),
-                                       {fill->GetLineWidth(), ContactReach::Of(fill->GetTurret())});
+                                       {fill->GetLineWidth(), ContactReach::Of(fill->GetTurret()), index.Magnitude()});
                 found = index.Find(reach, item.GetBoundingRect(), false, touches,
                                    [&](const BoxTree::Box& box) { return far.Near(box); });
                 return true;
             }
         } else if (const CArc* arc = ItemAs<CArc>(&item)) {
             // An arc of such numbers: where its own test may find contact.
-            const FarArcReach far(*arc, index.Angle(),
+            const FarArcReach far(*arc, index.Angle(), index.Plain(),
                                   [&]() -> const FarArcReach::FillSegments& { return index.Segments(); });
             found = index.Find(reach, item.GetBoundingRect(), false, touches,
                                [&](const BoxTree::Box& box) { return far.Near(box); });

@@ -572,13 +572,27 @@ void CLine::RotateEnds(CDPoint& start, CDPoint& end, const CDPoint& c, double an
 {
     start.Rotate(c, angle);
     end.Rotate(c, angle);
+    SnapEnds(start, end);
+}
+
+void CLine::SnapEnds(const CDPoint& start, CDPoint& end)
+{
     // A turn that leaves the line within 1e-6 of horizontal (pointing left) or vertical makes it
-    // exactly so.
+    // exactly so. A direction whose slope and its inverse both pass 1e-5 is far from either (a
+    // fill's lines turned back by its hatch angle): no angle need be worked out.
+    const double dx = std::fabs(end.x - start.x), dy = std::fabs(end.y - start.y);
+    if (dy > 1e-5 * dx && dx > 1e-5 * dy && std::isfinite(dx) && std::isfinite(dy))
+        return;
     const double a = start.GetAngle(end);
     if (std::fabs(std::fabs(a) - kPi) <= GEOM_TOLERANCE)
         end.y = start.y;
     else if (std::fabs(std::fabs(a) - kHalfPi) <= GEOM_TOLERANCE)
         end.x = start.x;
+}
+
+double CLine::DirectionAngle() const
+{
+    return m_bDirty ? m_ptStart.GetAngle(m_ptEnd) : m_dAngle;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -230,6 +230,13 @@ public:
     // The ends after a turn about c, with a nearly horizontal or vertical result made exact: where
     // Rotate takes the ends (a fill made in a turned frame takes its lines back by it).
     static void RotateEnds(CDPoint& start, CDPoint& end, const CDPoint& c, double angle);
+    // The second half of RotateEnds: ends already turned, a nearly horizontal or vertical line made
+    // exact (for many lines turned by one angle, each turned without looking its angle up).
+    static void SnapEnds(const CDPoint& start, CDPoint& end);
+
+    // The angle GetAngle gives, without the bounds measured where they are pending (the angle is
+    // then that of the ends): for the many lines of a fill asked their directions alone.
+    double DirectionAngle() const;
 
 protected:
     void CalcBoundingRect() override;

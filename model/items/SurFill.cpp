@@ -5,6 +5,7 @@
 
 #include "model/geometry/GridCells.h"
 #include "model/items/Arc.h"
+#include "model/items/ContactSupport.h"
 #include "model/items/Hole.h"
 #include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
@@ -208,29 +209,44 @@ void SurFill::MakeSurLine(bool force)
 
     const bool nega = (m_sur.GetType() & SUR_NEGA) != 0;
     std::vector<double> xs;
-    if (part && !refused) {
-        const surscan::ScanCount counted =
-            surscan::ScanFill(table, rect, pitch, nega, xs, [](CDPoint, CDPoint, long long) {}, budget);
-        FillWorkDone().scanLines += counted.scanLines;
-        refused = counted.tooLarge;
-    }
-    const surscan::ScanCount count = refused ? surscan::ScanCount{0, 0, true} : surscan::ScanFill(
-        table, rect, pitch, nega, xs, [&](CDPoint a, CDPoint b, long long index) {
-            // Back into the surface's own frame as the line's turn would take it, before the line
-            // is made: turning each line made would measure it first, and a fill has up to a
-            // hundred thousand lines.
-            if (turned)
-                CLine::RotateEnds(a, b, origin, angle);
-            auto line = std::make_unique<CLine>(a, b, m_sur.GetTurretNo(), m_sur.GetTurret());
-            line->SetID(nega ? 0 : static_cast<std::uint32_t>(index % 256));
-            line->SetParent(&m_sur);
-            m_sur.FillLineList().AddTail(std::move(line));
-        },
-        budget);
+    const contact::Turn back(origin, angle);
+    const auto make = [&](CDPoint a, CDPoint b, long long index) {
+        // Back into the surface's own frame as the line's turn would take it, before the line is
+        // made: turning each line made would measure it first, and a fill has up to a hundred
+        // thousand lines.
+        if (turned) {
+            a = back(a);
+            b = back(b);
+            CLine::SnapEnds(a, b);
+        }
+        auto line = std::make_unique<CLine>(a, b, m_sur.GetTurretNo(), m_sur.GetTurret());
+        line->SetID(nega ? 0 : static_cast<std::uint32_t>(index % 256));
+        line->SetParent(&m_sur);
+        m_sur.FillLineList().AddTail(std::move(line));
+    };
+    // A part's fill is scanned once: the strips are kept as they are found and made into lines
+    // only once the scan has shown that they fit the budget (a refused fill makes none).
+    struct Strip
+    {
+        CDPoint a, b;
+        long long index;
+    };
+    std::vector<Strip> strips;
+    surscan::ScanCount count{0, 0, true};
+    if (part && !refused)
+        count = surscan::ScanFill(
+            table, rect, pitch, nega, xs,
+            [&](CDPoint a, CDPoint b, long long index) { strips.push_back({a, b, index}); }, budget);
+    else if (!refused)
+        count = surscan::ScanFill(table, rect, pitch, nega, xs, make, budget);
+    if (!count.tooLarge)
+        for (const Strip& strip : strips)
+            make(strip.a, strip.b, strip.index);
     const bool tooLarge = count.tooLarge;
     FillWork& work = FillWorkDone();
     work.scanLines += count.scanLines;
-    work.fillLines += count.fillLines;
+    if (!(part && tooLarge)) // a refused part's fill made none
+        work.fillLines += count.fillLines;
     if (tooLarge) {
         m_sur.FillLineList().RemoveAll();
         m_sur.FillLinesDeleted();

@@ -682,13 +682,15 @@ TEST_F(FillLineScopeTest, AFarLineWhoseNumbersSwallowTheFillsAsksNoFillLine)
     // Ends at 1e308, the largest double or infinity: each fill line's test gives the same numbers,
     // too far (or not numbers) for contact, so the search need ask hardly any of them (the walk of
     // the fill asks all). A line from the fill to far off asks only the lines along it.
-    const double big = std::numeric_limits<double>::max(), inf = std::numeric_limits<double>::infinity();
+    const double big = std::numeric_limits<double>::max(), inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
     struct Row
     {
         CDPoint a, b;
         double angle;
         int touching;
         int mostOffered;
+        std::vector<CDPoint> window = {};
     };
     const Row rows[] = {
         {CDPoint(1e308, 3), CDPoint(5, 1e308), 0.25 * kPi, 0, 4},
@@ -700,13 +702,24 @@ TEST_F(FillLineScopeTest, AFarLineWhoseNumbersSwallowTheFillsAsksNoFillLine)
         {CDPoint(-1e308, -1e308), CDPoint(big, big), 0.75 * kPi, 1, 4},
         {CDPoint(3, 4), CDPoint(1e308, 1e308), 0.25 * kPi, 1, 8},
         {CDPoint(3, 4), CDPoint(-big, 4), 0.58, 1, 8},
+        // One end not a number, the other just off the fill: the line's own frame is no number,
+        // and its rectangle (with a side that is none) meets no fill line's pad in it.
+        {CDPoint(31, 0), CDPoint(1e8, nan), 0.1, 0, 4},
+        {CDPoint(31, 0), CDPoint(nan, 1e8), 0.58, 0, 4},
+        // The other in a window of the fill: the rows of a turned hatch on either side of it
+        // span far more of the plane than their lines, so the end is looked for in their frame.
+        {CDPoint(0, 0.5), CDPoint(1e8, nan), 0.58, 0, 4, Square(-5, -5, 5, 5)},
+        // An infinite end and one just off the fill, along the rows or across them: in a fill
+        // line's frame that end has no finite number, and where the line crosses it neither.
+        {CDPoint(-31, 29), CDPoint(-inf, 29), 0.1, 0, 4},
+        {CDPoint(-31, -29), CDPoint(-inf, -inf), 0.1, 0, 4},
     };
     for (const Row& row : rows) {
         std::ostringstream trace;
         trace << "(" << row.a.x << ", " << row.a.y << ") to (" << row.b.x << ", " << row.b.y << ") at "
               << row.angle;
         SCOPED_TRACE(trace.str());
-        auto sur = Surface(Square(-30, -30, 30, 30), PartBoard::kTrack, row.angle);
+        auto sur = Surface(Square(-30, -30, 30, 30), PartBoard::kTrack, row.angle, row.window);
         CLine line(row.a, row.b, PartBoard::kTrack, 0);
         testing_support::OnBoard(line, board.topSheet);
         EXPECT_EQ(ExpectFillPlain(*sur, line), row.touching);
@@ -801,19 +814,25 @@ TEST_F(FillLineScopeTest, ArcsOfFarCentresAcrossTheFill)
 TEST_F(FillLineScopeTest, AFarArcWhoseNumbersSwallowTheFillAsksFewFillLines)
 {
     // Circles about centres beyond 1e300 that pass a unit of the last place of their radius, or
-    // 1e287 mm, beside the fill: each fill line's test gives the same numbers, too far for
-    // contact, so the search need ask hardly any of them (the walk of the fill asks all).
+    // 1e287 mm, beside the fill, and arcs about centres at infinity: each fill line's test gives
+    // the same numbers, too far for contact, so the search need ask hardly any of them (the walk
+    // of the fill asks all).
     const double big = std::numeric_limits<double>::max();
     struct Row
     {
         CDPoint centre;
         double radius;
+        double from = 0.3; // the start angle
     };
     const Row rows[] = {
         {CDPoint(-1e308, 5.0), std::nextafter(1e308, big)},
         {CDPoint(-3e301, -4e301), 5e301 + 1e288},
         {CDPoint(1e302, 0.0), 1e302 + 1e287},
         {CDPoint(0.0, big), std::nextafter(big, 0.0) - 1e292},
+        // At infinity, with angles that are not numbers (so that its rectangle is none either):
+        // every distance from the centre is infinite, and no line touches it.
+        {CDPoint(std::numeric_limits<double>::infinity(), 5.0), 1.0, std::numeric_limits<double>::quiet_NaN()},
+        {CDPoint(-3.0, -std::numeric_limits<double>::infinity()), 7.0, std::numeric_limits<double>::quiet_NaN()},
     };
     for (const Row& row : rows)
         for (const double angle : {0.0, 0.25 * kPi, 1.27}) {
@@ -824,7 +843,7 @@ TEST_F(FillLineScopeTest, AFarArcWhoseNumbersSwallowTheFillAsksFewFillLines)
             auto sur = Surface(Square(-30, -30, 30, 30), PartBoard::kTrack, angle);
             EXPECT_GT(sur->GetSurLineCount(), 250);
             for (const bool whole : {true, false}) {
-                CArc arc(row.centre, row.radius, 0.3, whole ? 0.3 : 2.0, 0, PartBoard::kTrack);
+                CArc arc(row.centre, row.radius, row.from, whole ? row.from : row.from + 1.7, 0, PartBoard::kTrack);
                 testing_support::OnBoard(arc, board.topSheet);
                 EXPECT_EQ(ExpectFillPlain(*sur, arc), 0);
                 EXPECT_LE(Offered(*sur, arc), 4);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -495,6 +496,49 @@ TEST_F(LineGeometryTest, RotateMakesQuarterTurnsExact)
     slanted.Rotate(CDPoint(1, 1), -std::atan2(4.0, 3.0) + kPi / 2);
     EXPECT_EQ(slanted.GetEndPoint().x, slanted.GetStartPoint().x);
     EXPECT_NEAR(slanted.GetLength(), 5.0, 1e-9);
+}
+
+TEST(LineRotateEnds, SnapsExactlyTheLinesLeftWithinTheToleranceOfTheAxes)
+{
+    // The turn and its snapping worked out plainly (the angle of every result asked), against
+    // RotateEnds, which asks it only of directions near the axes: lines of tiny to huge lengths
+    // turned to just inside and outside the tolerance of pointing left, up or down, and of
+    // pointing right (never snapped).
+    const auto plain = [](CDPoint s, CDPoint e, const CDPoint& c, double angle) {
+        s.Rotate(c, angle);
+        e.Rotate(c, angle);
+        const double a = s.GetAngle(e);
+        if (std::fabs(std::fabs(a) - kPi) <= GEOM_TOLERANCE)
+            e.y = s.y;
+        else if (std::fabs(std::fabs(a) - kHalfPi) <= GEOM_TOLERANCE)
+            e.x = s.x;
+        return std::pair{s, e};
+    };
+    const double turn = 0.1;
+    const CDPoint centre(2.0, -3.0);
+    int snapped = 0, cases = 0;
+    for (const double length : {1e-320, 1e-9, 1.0, 1e6, 1e300})
+        for (const double axis : {kPi, -kPi, kHalfPi, -kHalfPi, 0.0})
+            for (const double off : {0.0, 3e-7, 9.9e-7, 1.01e-6, 9.9e-6, 1.01e-5, 2e-5, 1e-3})
+                for (const double sign : {1.0, -1.0}) {
+                    const double direction = axis + sign * off - turn;
+                    const CDPoint start(7.0, 5.0);
+                    const CDPoint end(start.x + length * std::cos(direction), start.y + length * std::sin(direction));
+                    CDPoint s = start, e = end;
+                    CLine::RotateEnds(s, e, centre, turn);
+                    const auto [ps, pe] = plain(start, end, centre, turn);
+                    SCOPED_TRACE(::testing::Message() << "length " << length << " axis " << axis << " off "
+                                                      << sign * off);
+                    EXPECT_EQ(s.x, ps.x);
+                    EXPECT_EQ(s.y, ps.y);
+                    EXPECT_EQ(e.x, pe.x);
+                    EXPECT_EQ(e.y, pe.y);
+                    snapped += (pe.x == ps.x || pe.y == ps.y) ? 1 : 0;
+                    ++cases;
+                }
+    // Both answers are common.
+    EXPECT_GT(snapped, cases / 10);
+    EXPECT_LT(snapped, cases - cases / 10);
 }
 
 TEST_F(LineGeometryTest, RotateAndMirrorCarryAPlainName)

@@ -402,6 +402,7 @@ void NetBinding::SetNetTerminals()
     PartLogs logs;
     const bool logged = TakePartLogs(logs);
     m_listIndexed = false;
+    m_keptList.clear();
     const std::vector<const CPart*> before = std::move(m_boundFrom.parts);
     m_boundFrom = std::move(inputs);
     if (sameNets && logged && BindChanged(before, logs.refs, logs.gone))
@@ -946,11 +947,17 @@ bool NetBinding::MakeRubberLines()
     // only while no part was stored on the board, taken off or recorded: placed flags and
     // references change in place only with an undo record of the part.
     // A list kept through the parts stored, taken off or recorded since is followed from what
-    // the sheets logged, where it can be: a walk of every part costs more than the step.
+    // the sheets logged, where it can be: a walk of every part costs more than the step. The
+    // board's list is dropped once parts moved (it may name parts since freed): the list as last
+    // bound is followed, its parts only compared until they are found on the board.
     std::vector<CPart*>& partList = m_board.GetPartList();
     const bool partsChanged = PartCounts() != m_listedAt;
     m_listedNow.clear();
-    const bool followed = m_listKept && partsChanged && !partList.empty() && FollowParts();
+    bool followed = false;
+    if (m_listKept && partsChanged && !m_keptList.empty()) {
+        partList = m_keptList;
+        followed = FollowParts();
+    }
     if (!followed && (!m_listKept || partsChanged)) {
         partList.clear();
         m_listIndexed = false;
@@ -963,6 +970,7 @@ bool NetBinding::MakeRubberLines()
     }
     m_listedAt = PartCounts();
     m_listKept = true;
+    m_keptList = partList;
     if (partList.empty()) {
         m_rubberRect.SetRectEmpty();
         m_rubberRectKept = false;

@@ -213,6 +213,7 @@ private:
     std::pair<std::uint64_t, std::uint64_t> PartCounts() const;
     std::pair<std::uint64_t, std::uint64_t> m_listedAt; // PartCounts when the part list was made
     bool m_listKept = false; // the cached part list is the one MakeRubberLines last bound
+    std::vector<CPart*> m_keptList; // that list, while no other binding took the logs since
     // While the list is followed: the listed parts, and each part of the via and part sheet by the
     // folded reference it is filed under (for a listed part the one it was bound under, which is
     // its reference now unless the logs say otherwise).

@@ -576,13 +576,20 @@ bool NetBinding::FollowPartList(const PartLogs& logs, std::unordered_set<std::st
     return true;
 }
 
-bool NetBinding::BindFollowed(std::unordered_set<std::string> touched)
+bool NetBinding::BindsPieceByPiece()
 {
+    // Only a binding where each node found one terminal at most is followed piece by piece: there
+    // the order in which terminals are offered decides nothing.
     if (!m_oneTerminalPerNode)
         return false;
     if (!m_netRefsIndexed)
         IndexNetRefs();
-    if (m_keysShared)
+    return !m_keysShared;
+}
+
+bool NetBinding::BindFollowed(std::unordered_set<std::string> touched)
+{
+    if (!BindsPieceByPiece())
         return false;
     // The listed parts of the touched references, and those of the references they were bound
     // under, until no reference is added.
@@ -645,13 +652,7 @@ void NetBinding::IndexNetRefs()
 bool NetBinding::BindChanged(const std::vector<const CPart*>& before, const std::vector<std::string>& refs,
                              const std::vector<const void*>& gone)
 {
-    // Only a binding where each node found one terminal at most is followed piece by piece: there
-    // the order in which terminals are offered decides nothing.
-    if (!m_oneTerminalPerNode)
-        return false;
-    if (!m_netRefsIndexed)
-        IndexNetRefs();
-    if (m_keysShared)
+    if (!BindsPieceByPiece())
         return false;
     // The references touched, folded as nodes are compared. An unnamed part is listed or not by
     // the parts before it: only a whole binding follows that.
@@ -945,11 +946,10 @@ bool NetBinding::MakeRubberLines()
     }
     // The cached list is kept only as the binding made it (an output lists unnamed parts too), and
     // only while no part was stored on the board, taken off or recorded: placed flags and
-    // references change in place only with an undo record of the part.
-    // A list kept through the parts stored, taken off or recorded since is followed from what
-    // the sheets logged, where it can be: a walk of every part costs more than the step. The
-    // board's list is dropped once parts moved (it may name parts since freed): the list as last
-    // bound is followed, its parts only compared until they are found on the board.
+    // references change in place only with an undo record of the part. Once they were, the list
+    // as last bound is followed from what the sheets logged where it can be (a walk of every part
+    // costs more than the step): the board drops its own once parts moved, as it may name parts
+    // since freed, which the follow only compares.
     std::vector<CPart*>& partList = m_board.GetPartList();
     const bool partsChanged = PartCounts() != m_listedAt;
     m_listedNow.clear();

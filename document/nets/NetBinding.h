@@ -204,6 +204,9 @@ private:
     // After FollowPartList: the nodes of the touched references bound again to the listed parts of
     // those references, as BindChanged binds them; false where BindAll must run.
     bool BindFollowed(std::unordered_set<std::string> touched);
+    // Whether BindChanged or BindFollowed may bind: no node key found two terminals at the last
+    // whole binding, and no node is in two nets.
+    bool BindsPieceByPiece();
     // The common tail of BindChanged and BindFollowed: the nodes of the touched references bound
     // again to the terminals of the changed parts.
     bool RebindTouched(const std::unordered_set<std::string>& touched, const std::vector<CPart*>& changed);

@@ -278,6 +278,7 @@ public:
         CompareGroupTerminals();
         CompareTerminals();
         CompareRubberLines();
+        CompareListedParts();
     }
 
 private:
@@ -901,6 +902,35 @@ private:
             found.Add("rubber lines of net " + (moreA ? lineA : std::string("(none)")) + "; a rebuild gives " +
                       (moreB ? lineB : std::string("(none)")));
         }
+    }
+
+    // The part list the lines were made from, once made for the board as it stands (the binding
+    // follows it from what the steps logged), lists what a walk of the board lists, in its order.
+    void CompareListedParts()
+    {
+        const std::vector<CPart*>& kept = Live().GetPartList();
+        if (!m_live.Nets().IsNetsOn() || Live().GetNets().empty() || !m_live.Nets().AreLinesCurrent() ||
+            kept.empty())
+            return;
+        const std::vector<CPart*> walked = PlacedParts::ListPlaced(*Live().GetBoardSheet(LAYER_MAX), false);
+        if (kept == walked)
+            return;
+        std::size_t at = 0;
+        while (at < kept.size() && at < walked.size() && kept[at] == walked[at])
+            ++at;
+        // A part the list holds but the board does not may be freed: only the walk's are read.
+        auto name = [&](const std::vector<CPart*>& list, std::size_t i) {
+            if (i >= list.size())
+                return std::string("(end)");
+            if (std::find(walked.begin(), walked.end(), list[i]) == walked.end())
+                return std::string("(a part not on the board as listed)");
+            return "\"" + list[i]->GetRefName() + "\"";
+        };
+        Findings(m_out).Add(platform::Format("part list of %d parts, at %d ", static_cast<int>(kept.size()),
+                                             static_cast<int>(at)) +
+                            name(kept, at) + platform::Format("; a walk of the board lists %d parts, at %d ",
+                                                               static_cast<int>(walked.size()), static_cast<int>(at)) +
+                            name(walked, at));
     }
 
     CVELTADoc& m_live;

@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -46,6 +47,7 @@
 #include <new>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace fs = std::filesystem;
 using docfile::FileError;
@@ -395,24 +397,227 @@ void NetBinding::SetNetTerminals()
     if (inputs == m_boundFrom)
         return;
     const bool sameNets = m_boundFrom.valid && inputs.nets == m_boundFrom.nets;
-    // The logs are taken whatever is done next: each begins again from this binding.
-    std::vector<std::string> refs;
-    std::vector<const void*> gone;
-    const bool logged = TakePartLogs(refs, gone);
+    // The logs are taken whatever is done next: each begins again from this binding, and the
+    // index of a followed list misses what they held.
+    PartLogs logs;
+    const bool logged = TakePartLogs(logs);
+    m_listIndexed = false;
+    m_keptList.clear();
     const std::vector<const CPart*> before = std::move(m_boundFrom.parts);
     m_boundFrom = std::move(inputs);
-    if (sameNets && logged && BindChanged(before, refs, gone))
+    if (sameNets && logged && BindChanged(before, logs.refs, logs.gone))
         return;
     BindAll();
 }
 
-bool NetBinding::TakePartLogs(std::vector<std::string>& refs, std::vector<const void*>& gone)
+bool NetBinding::TakePartLogs(PartLogs& logs)
 {
     CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
-    const bool board = viaParts && viaParts->TakePartLog(refs, &gone);
+    CSheet& undo = *m_undo.GetUndoSheet();
+    const bool board = viaParts && viaParts->TakePartLog(logs.refs, &logs.gone);
     // An edit of a part in place records it on the undo sheet as it was and as it is.
-    const bool recorded = m_undo.GetUndoSheet()->TakePartLog(refs, nullptr);
+    const bool recorded = undo.TakePartLog(logs.refs, nullptr);
+    // The parts stored since, from the sheets' journals of stored parts, marked at each take.
+    logs.storedKnown = board && recorded && viaParts == m_storesSheet &&
+                       viaParts->PartsStoredSince(m_boardStores, logs.stored) &&
+                       undo.PartsStoredSince(m_recordStores, logs.recorded);
+    m_storesSheet = viaParts;
+    if (viaParts)
+        m_boardStores = viaParts->GetPartStoreMark();
+    m_recordStores = undo.GetPartStoreMark();
     return board && recorded;
+}
+
+bool NetBinding::FollowParts()
+{
+    PartLogs logs;
+    std::unordered_set<std::string> touched;
+    if (!TakePartLogs(logs) || !logs.storedKnown || !FollowPartList(logs, touched)) {
+        // The logs are spent: the binding of the whole list must not take them for all that changed.
+        m_boundFrom.valid = false;
+        m_listIndexed = false;
+        return false;
+    }
+    BoundFrom inputs = BindingInputs();
+    const bool sameNets = m_boundFrom.valid && inputs.nets == m_boundFrom.nets;
+    m_boundFrom = std::move(inputs);
+    // The parts gone may be freed: their references as bound are forgotten.
+    for (const void* part : logs.gone)
+        m_boundRefs.erase(static_cast<const CPart*>(part));
+    if (!sameNets || !BindFollowed(std::move(touched)))
+        BindAll();
+    return true;
+}
+
+bool NetBinding::IndexParts()
+{
+    m_partKeys.clear();
+    m_partsByKey.clear();
+    m_listed.clear();
+    // The listed parts are only compared here: one gone since the list was bound may be freed.
+    for (const CPart* part : m_board.GetPartList())
+        if (!m_listed.insert(part).second)
+            return false;
+    CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
+    std::string key;
+    for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
+        CPart* part = viaParts.GetNextPart(pos);
+        if (m_listed.count(part) != 0) {
+            const auto bound = m_boundRefs.find(part);
+            if (bound == m_boundRefs.end())
+                return false;
+            CNetNodeKeys::MakeKey(bound->second, {}, key);
+        } else {
+            CNetNodeKeys::MakeKey(part->GetRefName(), {}, key);
+        }
+        m_partKeys.emplace(part, key);
+        m_partsByKey[key].push_back(part);
+    }
+    m_listIndexed = true;
+    return true;
+}
+
+bool NetBinding::FollowPartList(const PartLogs& logs, std::unordered_set<std::string>& touched)
+{
+    std::vector<CPart*>& list = m_board.GetPartList();
+    CSheet* viaParts = m_board.GetBoardSheet(LAYER_MAX);
+    if (list.empty() || !viaParts || (!m_listIndexed && !IndexParts()) || m_listed.size() != list.size())
+        return false;
+    std::string key;
+    auto named = [](const std::string& ref) { return !ref.empty() && ref.size() <= 0x7F; };
+    for (const std::string& ref : logs.refs) {
+        if (!named(ref))
+            return false;
+        CNetNodeKeys::MakeKey(ref, {}, key);
+        touched.insert(key);
+    }
+    auto file = [&](CPart* part, const std::string& under) {
+        m_partKeys[part] = under;
+        m_partsByKey[under].push_back(part);
+    };
+    auto unfile = [&](const CPart* part) {
+        const auto it = m_partKeys.find(part);
+        if (it == m_partKeys.end())
+            return;
+        touched.insert(it->second);
+        std::vector<CPart*>& filed = m_partsByKey[it->second];
+        filed.erase(std::find(filed.begin(), filed.end(), part));
+        if (filed.empty())
+            m_partsByKey.erase(it->second);
+        m_partKeys.erase(it);
+    };
+    // Every listed part is named while the first is (an unnamed part is listed only before it);
+    // without the first, the unnamed parts after it may lead the list.
+    const CPart* const first = list.front();
+    if (const auto bound = m_boundRefs.find(first); bound == m_boundRefs.end() || bound->second.empty())
+        return false;
+    auto unlist = [&](const CPart* part) {
+        if (m_listed.erase(part) == 0)
+            return true;
+        list.erase(std::find(list.begin(), list.end(), part));
+        return part != first;
+    };
+    // Gone first: a part stored since may hold the address of one gone.
+    for (const void* gone : logs.gone) {
+        unfile(static_cast<const CPart*>(gone));
+        if (!unlist(static_cast<const CPart*>(gone)))
+            return false;
+    }
+    // The parts stored, and those a record may stand for: the parts of its reference (a part
+    // edited in place is recorded as it was and as it is), and the first part equal to it (one
+    // renamed since the parts of its old name were looked at).
+    std::vector<CPart*> looked = logs.stored;
+    for (const CPart* record : logs.recorded) {
+        CNetNodeKeys::MakeKey(record->GetRefName(), {}, key);
+        if (const auto filed = m_partsByKey.find(key); filed != m_partsByKey.end())
+            looked.insert(looked.end(), filed->second.begin(), filed->second.end());
+        if (POSITION pos = viaParts->FindFirstEqual(*record))
+            looked.push_back(static_cast<CPart*>(viaParts->GetNextItem(KIND_PART, pos)));
+    }
+    std::sort(looked.begin(), looked.end());
+    looked.erase(std::unique(looked.begin(), looked.end()), looked.end());
+    std::vector<CPart*> toList;
+    for (CPart* part : looked) {
+        const std::string& ref = part->GetRefName();
+        if (!named(ref))
+            return false;
+        CNetNodeKeys::MakeKey(ref, {}, key);
+        touched.insert(key);
+        if (const auto it = m_partKeys.find(part); it == m_partKeys.end() || it->second != key) {
+            // Stored, or renamed in place: its old reference's nodes are bound again too.
+            unfile(part);
+            file(part, key);
+        }
+        const bool placed = (part->GetType() & PART_PLACED) != 0;
+        if (m_listed.count(part) == 0) {
+            if (placed)
+                toList.push_back(part);
+        } else if (!placed && !unlist(part)) {
+            return false;
+        }
+    }
+    // Each goes after the nearest part before it on the board that is listed: parts listed later
+    // in this loop go after their own, so that the order comes out as the board's either way.
+    for (CPart* part : toList) {
+        POSITION pos = viaParts->FindItemPos(part);
+        if (!pos)
+            return false;
+        viaParts->GetPrevItem(KIND_PART, pos);
+        const CPart* after = nullptr;
+        while (pos && !after) {
+            const CPart* before = static_cast<const CPart*>(viaParts->GetPrevItem(KIND_PART, pos));
+            if (m_listed.count(before) != 0)
+                after = before;
+        }
+        list.insert(after ? std::find(list.begin(), list.end(), after) + 1 : list.begin(), part);
+        m_listed.insert(part);
+        m_listedNow.push_back(part);
+    }
+    return true;
+}
+
+bool NetBinding::BindsPieceByPiece()
+{
+    // Only a binding where each node found one terminal at most is followed piece by piece: there
+    // the order in which terminals are offered decides nothing.
+    if (!m_oneTerminalPerNode)
+        return false;
+    if (!m_netRefsIndexed)
+        IndexNetRefs();
+    return !m_keysShared;
+}
+
+bool NetBinding::BindFollowed(std::unordered_set<std::string> touched)
+{
+    if (!BindsPieceByPiece())
+        return false;
+    // The listed parts of the touched references, and those of the references they were bound
+    // under, until no reference is added.
+    std::vector<std::string> pending(touched.begin(), touched.end());
+    std::unordered_set<const CPart*> seen;
+    std::vector<CPart*> changed;
+    std::string key;
+    while (!pending.empty()) {
+        const std::string ref = std::move(pending.back());
+        pending.pop_back();
+        const auto filed = m_partsByKey.find(ref);
+        if (filed == m_partsByKey.end())
+            continue;
+        for (CPart* part : filed->second) {
+            if (m_listed.count(part) == 0 || !seen.insert(part).second)
+                continue;
+            changed.push_back(part);
+            const auto bound = m_boundRefs.find(part);
+            if (bound == m_boundRefs.end())
+                continue;
+            if (bound->second.empty() || bound->second.size() > 0x7F)
+                return false;
+            CNetNodeKeys::MakeKey(bound->second, {}, key);
+            if (touched.insert(key).second)
+                pending.push_back(key);
+        }
+    }
+    return RebindTouched(touched, changed);
 }
 
 void NetBinding::IndexNetRefs()
@@ -447,13 +652,7 @@ void NetBinding::IndexNetRefs()
 bool NetBinding::BindChanged(const std::vector<const CPart*>& before, const std::vector<std::string>& refs,
                              const std::vector<const void*>& gone)
 {
-    // Only a binding where each node found one terminal at most is followed piece by piece: there
-    // the order in which terminals are offered decides nothing.
-    if (!m_oneTerminalPerNode)
-        return false;
-    if (!m_netRefsIndexed)
-        IndexNetRefs();
-    if (m_keysShared)
+    if (!BindsPieceByPiece())
         return false;
     // The references touched, folded as nodes are compared. An unnamed part is listed or not by
     // the parts before it: only a whole binding follows that.
@@ -527,6 +726,15 @@ bool NetBinding::BindChanged(const std::vector<const CPart*>& before, const std:
         if (now != partList.end() || was != before.end())
             return false;
     }
+    std::vector<CPart*> inOrder;
+    for (CPart* part : partList)
+        if (changed.count(part) != 0)
+            inOrder.push_back(part);
+    return RebindTouched(touched, inOrder);
+}
+
+bool NetBinding::RebindTouched(const std::unordered_set<std::string>& touched, const std::vector<CPart*>& changed)
+{
     for (const CPart* part : changed)
         m_boundRefs[part] = part->GetRefName();
     // The nodes of those references: their keys, and the first node of each key in its net.
@@ -555,9 +763,7 @@ bool NetBinding::BindChanged(const std::vector<const CPart*>& before, const std:
     // The terminals of the changed parts start unbound, as a whole binding starts them; each that
     // matches a node binds to the first node of its key, one terminal per key.
     std::vector<char> taken(keys.Size(), 0);
-    for (CPart* part : partList) {
-        if (changed.count(part) == 0)
-            continue;
+    for (CPart* part : changed) {
         for (POSITION pos = part->GetFirstTerPos(); pos;) {
             CTer* ter = part->GetNextTer(pos);
             ter->SetNetID(0);
@@ -740,18 +946,31 @@ bool NetBinding::MakeRubberLines()
     }
     // The cached list is kept only as the binding made it (an output lists unnamed parts too), and
     // only while no part was stored on the board, taken off or recorded: placed flags and
-    // references change in place only with an undo record of the part.
+    // references change in place only with an undo record of the part. Once they were, the list
+    // as last bound is followed from what the sheets logged where it can be (a walk of every part
+    // costs more than the step): the board drops its own once parts moved, as it may name parts
+    // since freed, which the follow only compares.
     std::vector<CPart*>& partList = m_board.GetPartList();
-    if (!m_listKept || PartCounts() != m_listedAt)
+    const bool partsChanged = PartCounts() != m_listedAt;
+    m_listedNow.clear();
+    bool followed = false;
+    if (m_listKept && partsChanged && !m_keptList.empty()) {
+        partList = m_keptList;
+        followed = FollowParts();
+    }
+    if (!followed && (!m_listKept || partsChanged)) {
         partList.clear();
+        m_listIndexed = false;
+    }
     if (partList.empty()) {
         m_parts.BuildPartList(false);
-    } else {
+    } else if (!followed) {
         // The nets may have changed since the list was bound.
         SetNetTerminals();
     }
     m_listedAt = PartCounts();
     m_listKept = true;
+    m_keptList = partList;
     if (partList.empty()) {
         m_rubberRect.SetRectEmpty();
         m_rubberRectKept = false;
@@ -783,10 +1002,24 @@ bool NetBinding::MakeRubberLines()
             if (via->GetID() == 0)
                 CopperGroups(viaParts).SetNextNetID(via);
         }
-    if (cleared || idsAt[2] != m_idsGivenAt[2] || idsAt[3] != m_idsGivenAt[3])
-        for (CPart* part : partList)
-            if (part->GetID() == 0)
-                CopperGroups(viaParts).SetNextNetID(part);
+    if (cleared || idsAt[2] != m_idsGivenAt[2] || idsAt[3] != m_idsGivenAt[3]) {
+        // After a follow only the parts it listed can be without one; a few are taken in list
+        // order, as the walk takes them.
+        constexpr std::size_t kFewListed = 8;
+        if (!cleared && followed && m_listedNow.size() <= kFewListed) {
+            std::vector<std::pair<std::ptrdiff_t, CPart*>> listed;
+            for (CPart* part : m_listedNow)
+                listed.emplace_back(std::find(partList.begin(), partList.end(), part) - partList.begin(), part);
+            std::sort(listed.begin(), listed.end());
+            for (const auto& [place, part] : listed)
+                if (part->GetID() == 0)
+                    CopperGroups(viaParts).SetNextNetID(part);
+        } else {
+            for (CPart* part : partList)
+                if (part->GetID() == 0)
+                    CopperGroups(viaParts).SetNextNetID(part);
+        }
+    }
     if (cleared || idsAt[4] != m_idsGivenAt[4]) {
         std::vector<CHole*> holes;
         m_board.CollectHoles(holes, false);

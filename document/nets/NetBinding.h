@@ -7,6 +7,7 @@
 #include "document/host/HostLink.h"
 #include "model/geometry/DRect.h"
 #include "model/geometry/RectUnion.h"
+#include "model/sheet/Sheet.h"
 
 #include <array>
 #include <compare>
@@ -63,6 +64,7 @@ public:
     {
         m_boundFrom.valid = false;
         m_listKept = false;
+        m_listIndexed = false;
     }
     // Copper groups, net ids and the rubber lines of every net, while nets are on. True when the
     // copper of every wiring layer was grouped (CopperGroups::MakeRubberGroup): nets on, and a
@@ -176,15 +178,58 @@ private:
     // was: before, the list bound last, with the parts gone since among it): BindAll must run.
     bool BindChanged(const std::vector<const CPart*>& before, const std::vector<std::string>& refs,
                      const std::vector<const void*>& gone);
-    // The references logged on the via and part sheet and the undo sheet since last taken, and the
-    // parts gone (pointers only: they may be freed); false when anything may have changed.
-    bool TakePartLogs(std::vector<std::string>& refs, std::vector<const void*>& gone);
+    // What the part logs of the via and part sheet and of the undo sheet held when taken.
+    struct PartLogs
+    {
+        std::vector<std::string> refs;   // every reference logged on either sheet
+        std::vector<const void*> gone;   // the board's parts taken off (they may be freed)
+        std::vector<CPart*> stored;      // the board's parts stored since, still on it
+        std::vector<CPart*> recorded;    // the undo sheet's records stored since
+        bool storedKnown = false;        // whether stored and recorded hold them
+    };
+    // The logs since last taken; false when anything may have changed.
+    bool TakePartLogs(PartLogs& logs);
+    // The kept part list brought up to date from the logs of a step, and bound again where it
+    // changed: false, with the logs spent and the binding forgotten, where the list cannot be
+    // followed (the caller makes it whole).
+    bool FollowParts();
+    // The list without the parts gone, the parts stored or changed in place (those a record of the
+    // undo sheet may stand for) listed, unlisted or filed anew as they are now, each at its place
+    // in the board's order; touched takes the folded references of every part looked at. False
+    // where an unnamed part may be involved (the list's leading unnamed parts follow the order of
+    // the whole board), the list may hold a part twice, or the index cannot be made.
+    bool FollowPartList(const PartLogs& logs, std::unordered_set<std::string>& touched);
+    // m_listed for the kept list, and m_partKeys and m_partsByKey for the parts of the board.
+    bool IndexParts();
+    // After FollowPartList: the nodes of the touched references bound again to the listed parts of
+    // those references, as BindChanged binds them; false where BindAll must run.
+    bool BindFollowed(std::unordered_set<std::string> touched);
+    // Whether BindChanged or BindFollowed may bind: no node key found two terminals at the last
+    // whole binding, and no node is in two nets.
+    bool BindsPieceByPiece();
+    // The common tail of BindChanged and BindFollowed: the nodes of the touched references bound
+    // again to the terminals of the changed parts.
+    bool RebindTouched(const std::unordered_set<std::string>& touched, const std::vector<CPart*>& changed);
     // m_nodesByRef and m_keysShared for the nets as they are.
     void IndexNetRefs();
     // The counts of parts stored or taken off the board's via and part sheet and the undo sheet.
     std::pair<std::uint64_t, std::uint64_t> PartCounts() const;
     std::pair<std::uint64_t, std::uint64_t> m_listedAt; // PartCounts when the part list was made
     bool m_listKept = false; // the cached part list is the one MakeRubberLines last bound
+    std::vector<CPart*> m_keptList; // that list, while no other binding took the logs since
+    // While the list is followed: the listed parts, and each part of the via and part sheet by the
+    // folded reference it is filed under (for a listed part the one it was bound under, which is
+    // its reference now unless the logs say otherwise).
+    std::unordered_set<const CPart*> m_listed;
+    std::unordered_map<const CPart*, std::string> m_partKeys;
+    std::unordered_map<std::string, std::vector<CPart*>> m_partsByKey;
+    bool m_listIndexed = false;
+    std::vector<CPart*> m_listedNow; // the parts the last follow put on the list
+    // The stores of parts on the via and part sheet (that sheet) and the undo sheet when the logs
+    // were last taken.
+    CSheet::PartStoreMark m_boardStores;
+    CSheet::PartStoreMark m_recordStores;
+    const CSheet* m_storesSheet = nullptr;
     // The nets by id and by pointer, as positions in the list; made when first needed after a
     // whole binding (the nets change only with one).
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> m_netsById;

@@ -17,20 +17,26 @@
 #include <utility>
 #include <vector>
 
-void PlacedParts::BuildPartList(bool plain)
+std::vector<CPart*> PlacedParts::ListPlaced(CSheet& viaParts, bool plain)
 {
-    m_board.GetPartList().clear();
+    std::vector<CPart*> list;
     bool allUnnamed = true; // every part listed so far has an empty reference
-    for (POSITION pos = m_board.GetBoardSheet(LAYER_MAX)->GetFirstPartPos(); pos;) {
-        CPart* part = m_board.GetBoardSheet(LAYER_MAX)->GetNextPart(pos);
+    for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
+        CPart* part = viaParts.GetNextPart(pos);
         if ((part->GetType() & PART_PLACED) == 0)
             continue;
         const bool unnamed = part->GetRefName().empty();
         if (!plain && unnamed && !allUnnamed)
             continue;
-        m_board.GetPartList().push_back(part);
+        list.push_back(part);
         allUnnamed = allUnnamed && unnamed;
     }
+    return list;
+}
+
+void PlacedParts::BuildPartList(bool plain)
+{
+    m_board.GetPartList() = ListPlaced(*m_board.GetBoardSheet(LAYER_MAX), plain);
     m_board.NotePartListMade();
     if (!plain) {
         // The binding clears the listed terminals' net ids itself, where it binds again.

@@ -5,7 +5,11 @@
 #include "document/SheetSet.h"
 #include "document/host/HostLink.h"
 
+#include <vector>
+
 class Board;
+class CPart;
+class CSheet;
 class MainFrameHost;
 class PartListNets;
 
@@ -21,6 +25,9 @@ public:
 
     // The cached part list: placed parts of the board (plain: all of them).
     void BuildPartList(bool plain);
+    // The placed parts of a via and part sheet as the cached list holds them, in list order: every
+    // one when plain, else the unnamed ones only while no named one came before.
+    static std::vector<CPart*> ListPlaced(CSheet& viaParts, bool plain);
     void SortPartsByRef();
     // Part bounds stale on the via and part sheet of a set (Selection or SelectionViaParts: the
     // selection's; AllThree: all three).

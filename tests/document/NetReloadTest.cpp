@@ -112,6 +112,36 @@ protected:
     static constexpr const char* kPads = "*PADS-PCB\n*Net\n*Sig GND U1.7 U2.7\n*Sig VCC U1.14\n*End\n";
     static constexpr const char* kPadsOther = "*PADS-PCB\n*Net\n*Sig SIG U1.7 U2.7\n*End\n";
 
+    // Turns the board's check off for its length (when asked), as the environment says it.
+    class UncheckedSteps
+    {
+    public:
+        explicit UncheckedSteps(bool off)
+        {
+            if (!off)
+                return;
+            if (const char* was = std::getenv("VELTA_CHECK"))
+                m_was = was;
+            m_set = true;
+            setenv("VELTA_CHECK", "0", 1);
+        }
+        UncheckedSteps(const UncheckedSteps&) = delete;
+        UncheckedSteps& operator=(const UncheckedSteps&) = delete;
+        ~UncheckedSteps()
+        {
+            if (!m_set)
+                return;
+            if (m_was)
+                setenv("VELTA_CHECK", m_was->c_str(), 1);
+            else
+                unsetenv("VELTA_CHECK");
+        }
+
+    private:
+        bool m_set = false;
+        std::optional<std::string> m_was;
+    };
+
     platform::RecordingMessages messages;
     std::unique_ptr<CVELTADoc> board;
 };
@@ -680,36 +710,6 @@ protected:
 
     std::unique_ptr<CVELTADoc> plain;
 
-private:
-    // Turns the board's check off for its length (when asked), as the environment says it.
-    class UncheckedSteps
-    {
-    public:
-        explicit UncheckedSteps(bool off)
-        {
-            if (!off)
-                return;
-            if (const char* was = std::getenv("VELTA_CHECK"))
-                m_was = was;
-            m_set = true;
-            setenv("VELTA_CHECK", "0", 1);
-        }
-        UncheckedSteps(const UncheckedSteps&) = delete;
-        UncheckedSteps& operator=(const UncheckedSteps&) = delete;
-        ~UncheckedSteps()
-        {
-            if (!m_set)
-                return;
-            if (m_was)
-                setenv("VELTA_CHECK", m_was->c_str(), 1);
-            else
-                unsetenv("VELTA_CHECK");
-        }
-
-    private:
-        bool m_set = false;
-        std::optional<std::string> m_was;
-    };
 };
 
 TEST_P(NetPutBackTest, TheRubberLinesAreThoseOfARebuild)
@@ -998,20 +998,32 @@ TEST_F(NetReloadTest, TheIndexedBindingMatchesTheLiteralLoopOnRandomBoards)
     }
 }
 
-// Parts moved (a copy stored, the part taken off, either first), renamed or unplaced in place with
-// their undo records, deleted and added: each binding after an edit binds again only the nodes of
-// the references that changed where it can, and must leave the terminals and nodes as a whole
-// binding of the same board leaves them. Some boards repeat references or pins (a whole binding
-// then), some nodes are in two nets.
-TEST_F(NetReloadTest, BindingOnlyThePartsThatChangedMatchesTheLiteralLoop)
+// Parts moved (a copy stored, the part taken off, either first, or put back at its place),
+// renamed (unnamed too) or unplaced in place with their undo records, deleted and added: each
+// binding after an edit binds again only the nodes of the references that changed where it can,
+// and must leave the terminals and nodes as a whole binding of the same board leaves them. Some
+// boards repeat references or pins (a whole binding then), some nodes are in two nets. Bound by a
+// whole list made again, or by the rubber lines, which follow the kept list from what the sheets
+// logged (two edits at a time, or one): the list must be the one a walk of the board makes.
+class NetBindStepsTest : public NetReloadTest, public testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(NetBindStepsTest, BindingOnlyThePartsThatChangedMatchesTheLiteralLoop)
+{
+    const bool follow = GetParam();
     std::mt19937 random(11);
     for (int round = 0; round < 30; ++round) {
         auto d = NewDoc();
+        // The edits are the sheets' own, without the steps' ends that bring the board up to date.
+        const UncheckedSteps unchecked(true);
+        d->Nets().SetProjectNetList(true);
         const bool repeats = round % 3 == 0;
         CSheet* sheet = d->GetBoard().GetBoardSheet(LAYER_MAX);
         auto name = [&] {
             const int number = static_cast<int>(random() % (repeats ? 6 : 12));
+            if (random() % 12 == 0)
+                return std::string();
             return std::string(repeats && random() % 2 ? "u" : "U") + std::to_string(number);
         };
         auto add = [&](double x) {
@@ -1032,14 +1044,20 @@ TEST_F(NetReloadTest, BindingOnlyThePartsThatChangedMatchesTheLiteralLoop)
             d->GetBoard().AddNet(std::move(net));
         }
         d->Nets().MergeSharedNets();
-        d->Parts().BuildPartList(false);
+        auto bind = [&] {
+            if (follow)
+                d->Nets().MakeRubberLines();
+            else
+                d->Parts().BuildPartList(false);
+        };
+        bind();
         auto pick = [&] {
             std::vector<CPart*> parts;
             for (POSITION pos = sheet->GetFirstPartPos(); pos;)
                 parts.push_back(sheet->GetNextPart(pos));
             return parts.empty() ? nullptr : parts[random() % parts.size()];
         };
-        for (int step = 0; step < 16; ++step) {
+        for (int step = 0; step < 24; ++step) {
             CPart* part = pick();
             const int edit = static_cast<int>(random() % 6);
             std::string what = std::to_string(edit);
@@ -1047,18 +1065,22 @@ TEST_F(NetReloadTest, BindingOnlyThePartsThatChangedMatchesTheLiteralLoop)
                 add(10.0 * step);
             } else if (edit == 1) {
                 CPart copy(*part);
-                if (random() % 2) {
+                const int order = static_cast<int>(random() % 3);
+                if (order == 0) {
                     sheet->DeleteItem(part);
                     sheet->NewPart(copy);
+                } else if (order == 1) {
+                    sheet->NewPart(copy);
+                    sheet->DeleteItem(part);
                 } else {
-                    sheet->NewPart(copy);
                     sheet->DeleteItem(part);
+                    sheet->StoreInPlace(copy);
                 }
             } else if (edit == 2 || edit == 3) {
                 d->Undo().StoreUndoForItem(part, UndoKind::Replaced);
                 // The binding may run between the records, as at a step's end.
                 if (edit == 3)
-                    d->Parts().BuildPartList(false);
+                    bind();
                 part->SetRefName(name().c_str());
                 d->Undo().StoreUndoForItem(part, UndoKind::Replacement);
             } else if (edit == 4) {
@@ -1068,13 +1090,25 @@ TEST_F(NetReloadTest, BindingOnlyThePartsThatChangedMatchesTheLiteralLoop)
             } else {
                 sheet->DeleteItem(part);
             }
-            d->Parts().BuildPartList(false);
+            if (follow && step % 3 == 1)
+                continue;
+            bind();
+            ASSERT_EQ(d->GetBoard().GetPartList(), PlacedParts::ListPlaced(*sheet, false))
+                << "round " << round << " step " << step << " edit " << what;
+            // The lines give every listed part an id.
+            for (const CPart* listed : d->GetBoard().GetPartList())
+                ASSERT_TRUE(!follow || listed->GetID() != 0) << "round " << round << " step " << step;
             const std::vector<std::string> changed = Binding(*d);
             LiteralBind(*d);
             ASSERT_EQ(changed, Binding(*d)) << "round " << round << " step " << step << " edit " << what;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Binding, NetBindStepsTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("FollowedByTheLines") : std::string("ListMadeWhole");
+                         });
 
 // The rubber lines of a reload look the copper groups up through an index for the pass and share
 // what they find; the groups each terminal reaches and the lines must be those of tours that walk

@@ -6,6 +6,7 @@
 
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/holes/HoleList.h"
 #include "document/host/DocumentHost.h"
 #include "document/tables/BoardTables.h"
@@ -16,6 +17,7 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/services/LayerStack.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetBinaryFormat.h"
@@ -77,6 +79,36 @@ void MeasurePartsAfresh(CSheet& viaParts)
         part->ResetBounding();
     }
     viaParts.CalcBoundingRect();
+}
+
+// Whether the board's ids were made for another wiring stack than the settings give: a wiring
+// sheet whose groups carry another wiring position, or a via or hole with an id on a position the
+// stack lacks. Each sheet is looked at up to its first id; the vias and holes are few beside the
+// copper.
+bool IdsOfAnotherStack(Board& board)
+{
+    const LayerStack& stack = board.GetLayerStack();
+    for (int pos = 1; pos <= stack.wireCount; ++pos) {
+        CSheet* sheet = board.GetBoardSheet(stack.WireLayer(pos));
+        if (sheet && sheet != board.GetBoardSheet(LAYER_MAX) &&
+            CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
+            return true;
+    }
+    const auto beyond = [&stack](const auto& item) {
+        for (int pos = stack.wireCount + 1; pos <= VIA_WIRE_MAX; ++pos)
+            if (item.GetLayerID(pos) != 0)
+                return true;
+        return false;
+    };
+    CSheet& viaParts = *board.GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
+        if (beyond(*viaParts.GetNextVia(pos)))
+            return true;
+    for (int index = 0; CSheet* holes = board.GetHoleSheet(index); ++index)
+        for (POSITION pos = holes->GetFirstHolePos(); pos;)
+            if (beyond(*holes->GetNextHole(pos)))
+                return true;
+    return false;
 }
 
 } // namespace
@@ -187,42 +219,20 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     SheetClean(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).CleanDupItem();
 
     const int wireCount = m_doc.GetBoard().GetLayerStack().wireCount;
-    if (version < kCurrentVersion) {
+    // A file of an earlier version, or one whose ids were made for another wiring stack (the board
+    // copied into a folder whose settings wire other layers), is grouped afresh: its ids and links
+    // would join copper of other layers.
+    if (version < kCurrentVersion || IdsOfAnotherStack(m_doc.GetBoard())) {
         for (int pos = 1; pos <= wireCount; ++pos)
             if (CSheet* sheet =
                     m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
                 sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX))
                 CopperGroups(*sheet).ResetNetID();
+        for (int index = 0; CSheet* holes = m_doc.GetBoard().GetHoleSheet(index); ++index)
+            CopperGroups(*holes).ResetNetID();
         CopperGroups(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).ResetNetID();
         m_doc.GetBoard().GetPartList().clear();
     } else {
-        bool mismatch = false;
-        for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
-            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
-            if (sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX) &&
-                CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
-                mismatch = true;
-        }
-        if (mismatch) {
-            // The ids no longer match the wiring positions: vias and holes are renumbered with the
-            // copper groups.
-            for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstViaPos(); pos;) {
-                CVia* via = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextVia(pos);
-                via->SetID(0);
-                via->ResetLayerID();
-            }
-            for (int index = 0;; ++index) {
-                CSheet* holes = m_doc.GetBoard().GetHoleSheet(index);
-                if (!holes)
-                    break;
-                for (POSITION pos = holes->GetFirstHolePos(); pos;) {
-                    CHole* hole = holes->GetNextHole(pos);
-                    hole->ResetAllWire();
-                    hole->SetID(0);
-                }
-            }
-            m_doc.GetBoard().GetPartList().clear();
-        }
         for (int pos = 1; pos <= wireCount; ++pos) {
             CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
             if (!sheet || sheet == m_doc.GetBoard().GetBoardSheet(LAYER_MAX))

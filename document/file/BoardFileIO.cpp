@@ -82,7 +82,7 @@ void MeasurePartsAfresh(CSheet& viaParts)
 }
 
 // Whether the board's ids were made for another wiring stack than the settings give: a wiring
-// sheet whose groups carry another wiring position, or a via or hole with an id on a position the
+// sheet whose ids carry another wiring position, or a via or hole with an id on a position the
 // stack lacks. Each sheet is looked at up to its first id; the vias and holes are few beside the
 // copper.
 bool IdsOfAnotherStack(Board& board)
@@ -90,8 +90,11 @@ bool IdsOfAnotherStack(Board& board)
     const LayerStack& stack = board.GetLayerStack();
     for (int pos = 1; pos <= stack.wireCount; ++pos) {
         CSheet* sheet = board.GetBoardSheet(stack.WireLayer(pos));
-        if (sheet && sheet != board.GetBoardSheet(LAYER_MAX) &&
-            CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
+        if (!sheet || sheet == board.GetBoardSheet(LAYER_MAX))
+            continue;
+        // A sheet whose copper carries no id at all says nothing of the stack.
+        const std::uint32_t saved = CopperGroups(*sheet).GetWLayerFromID();
+        if (saved != 0 && saved != static_cast<std::uint32_t>(pos))
             return true;
     }
     const auto beyond = [&stack](const auto& item) {
@@ -233,6 +236,33 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
         CopperGroups(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).ResetNetID();
         m_doc.GetBoard().GetPartList().clear();
     } else {
+        bool mismatch = false;
+        for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
+            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
+            if (sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX) &&
+                CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
+                mismatch = true;
+        }
+        if (mismatch) {
+            // Copper without ids on a wiring layer: vias and holes are renumbered with the copper
+            // groups.
+            for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstViaPos(); pos;) {
+                CVia* via = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextVia(pos);
+                via->SetID(0);
+                via->ResetLayerID();
+            }
+            for (int index = 0;; ++index) {
+                CSheet* holes = m_doc.GetBoard().GetHoleSheet(index);
+                if (!holes)
+                    break;
+                for (POSITION pos = holes->GetFirstHolePos(); pos;) {
+                    CHole* hole = holes->GetNextHole(pos);
+                    hole->ResetAllWire();
+                    hole->SetID(0);
+                }
+            }
+            m_doc.GetBoard().GetPartList().clear();
+        }
         for (int pos = 1; pos <= wireCount; ++pos) {
             CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
             if (!sheet || sheet == m_doc.GetBoard().GetBoardSheet(LAYER_MAX))

@@ -81,21 +81,31 @@ void MeasurePartsAfresh(CSheet& viaParts)
     viaParts.CalcBoundingRect();
 }
 
-// Whether the board's ids were made for another wiring stack than the settings give: a wiring
-// sheet whose ids carry another wiring position, or a via or hole with an id on a position the
-// stack lacks. Each sheet is looked at up to its first id; the vias and holes are few beside the
-// copper.
-bool IdsOfAnotherStack(Board& board)
+// How the board's ids stand with the wiring stack the settings give. Each wiring sheet is looked
+// at up to its first id; the vias and holes are few beside the copper.
+enum class SavedStack
+{
+    Same,
+    // A wiring sheet whose copper carries no id.
+    Unnumbered,
+    // A wiring sheet whose ids carry another wiring position, or a via or hole with an id on a
+    // position the stack lacks: the ids were made for another stack.
+    Other,
+};
+
+SavedStack StackOfIds(Board& board)
 {
     const LayerStack& stack = board.GetLayerStack();
+    bool unnumbered = false;
     for (int pos = 1; pos <= stack.wireCount; ++pos) {
         CSheet* sheet = board.GetBoardSheet(stack.WireLayer(pos));
         if (!sheet || sheet == board.GetBoardSheet(LAYER_MAX))
             continue;
-        // A sheet whose copper carries no id at all says nothing of the stack.
         const std::uint32_t saved = CopperGroups(*sheet).GetWLayerFromID();
-        if (saved != 0 && saved != static_cast<std::uint32_t>(pos))
-            return true;
+        if (saved == 0)
+            unnumbered = true;
+        else if (saved != static_cast<std::uint32_t>(pos))
+            return SavedStack::Other;
     }
     const auto beyond = [&stack](const auto& item) {
         for (int pos = stack.wireCount + 1; pos <= VIA_WIRE_MAX; ++pos)
@@ -106,12 +116,12 @@ bool IdsOfAnotherStack(Board& board)
     CSheet& viaParts = *board.GetBoardSheet(LAYER_MAX);
     for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
         if (beyond(*viaParts.GetNextVia(pos)))
-            return true;
+            return SavedStack::Other;
     for (int index = 0; CSheet* holes = board.GetHoleSheet(index); ++index)
         for (POSITION pos = holes->GetFirstHolePos(); pos;)
             if (beyond(*holes->GetNextHole(pos)))
-                return true;
-    return false;
+                return SavedStack::Other;
+    return unnumbered ? SavedStack::Unnumbered : SavedStack::Same;
 }
 
 } // namespace
@@ -225,7 +235,8 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     // A file of an earlier version, or one whose ids were made for another wiring stack (the board
     // copied into a folder whose settings wire other layers), is grouped afresh: its ids and links
     // would join copper of other layers.
-    if (version < kCurrentVersion || IdsOfAnotherStack(m_doc.GetBoard())) {
+    const SavedStack saved = StackOfIds(m_doc.GetBoard());
+    if (version < kCurrentVersion || saved == SavedStack::Other) {
         for (int pos = 1; pos <= wireCount; ++pos)
             if (CSheet* sheet =
                     m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
@@ -236,14 +247,7 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
         CopperGroups(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).ResetNetID();
         m_doc.GetBoard().GetPartList().clear();
     } else {
-        bool mismatch = false;
-        for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
-            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
-            if (sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX) &&
-                CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
-                mismatch = true;
-        }
-        if (mismatch) {
+        if (saved == SavedStack::Unnumbered) {
             // Copper without ids on a wiring layer: vias and holes are renumbered with the copper
             // groups.
             for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstViaPos(); pos;) {

@@ -6,6 +6,7 @@
 
 #include "document/ProgramFolder.h"
 #include "document/VELTADoc.h"
+#include "document/board/Board.h"
 #include "document/holes/HoleList.h"
 #include "document/host/DocumentHost.h"
 #include "document/tables/BoardTables.h"
@@ -16,6 +17,7 @@
 #include "model/items/Ter.h"
 #include "model/items/Text.h"
 #include "model/items/Via.h"
+#include "model/services/LayerStack.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 #include "model/sheet/SheetBinaryFormat.h"
@@ -77,6 +79,49 @@ void MeasurePartsAfresh(CSheet& viaParts)
         part->ResetBounding();
     }
     viaParts.CalcBoundingRect();
+}
+
+// How the board's ids stand with the wiring stack the settings give. Each wiring sheet is looked
+// at up to its first id; the vias and holes are few beside the copper.
+enum class SavedStack
+{
+    Same,
+    // A wiring sheet whose copper carries no id.
+    Unnumbered,
+    // A wiring sheet whose ids carry another wiring position, or a via or hole with an id on a
+    // position the stack lacks: the ids were made for another stack.
+    Other,
+};
+
+SavedStack StackOfIds(Board& board)
+{
+    const LayerStack& stack = board.GetLayerStack();
+    bool unnumbered = false;
+    for (int pos = 1; pos <= stack.wireCount; ++pos) {
+        CSheet* sheet = board.GetBoardSheet(stack.WireLayer(pos));
+        if (!sheet || sheet == board.GetBoardSheet(LAYER_MAX))
+            continue;
+        const std::uint32_t saved = CopperGroups(*sheet).GetWLayerFromID();
+        if (saved == 0)
+            unnumbered = true;
+        else if (saved != static_cast<std::uint32_t>(pos))
+            return SavedStack::Other;
+    }
+    const auto beyond = [&stack](const auto& item) {
+        for (int pos = stack.wireCount + 1; pos <= VIA_WIRE_MAX; ++pos)
+            if (item.GetLayerID(pos) != 0)
+                return true;
+        return false;
+    };
+    CSheet& viaParts = *board.GetBoardSheet(LAYER_MAX);
+    for (POSITION pos = viaParts.GetFirstViaPos(); pos;)
+        if (beyond(*viaParts.GetNextVia(pos)))
+            return SavedStack::Other;
+    for (int index = 0; CSheet* holes = board.GetHoleSheet(index); ++index)
+        for (POSITION pos = holes->GetFirstHolePos(); pos;)
+            if (beyond(*holes->GetNextHole(pos)))
+                return SavedStack::Other;
+    return unnumbered ? SavedStack::Unnumbered : SavedStack::Same;
 }
 
 } // namespace
@@ -187,25 +232,24 @@ bool BoardFileIO::ReadBoardFile(CArchive& ar)
     SheetClean(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).CleanDupItem();
 
     const int wireCount = m_doc.GetBoard().GetLayerStack().wireCount;
-    if (version < kCurrentVersion) {
+    // A file of an earlier version, or one whose ids were made for another wiring stack (the board
+    // copied into a folder whose settings wire other layers), is grouped afresh: its ids and links
+    // would join copper of other layers.
+    const SavedStack saved = StackOfIds(m_doc.GetBoard());
+    if (version < kCurrentVersion || saved == SavedStack::Other) {
         for (int pos = 1; pos <= wireCount; ++pos)
             if (CSheet* sheet =
                     m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
                 sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX))
                 CopperGroups(*sheet).ResetNetID();
+        for (int index = 0; CSheet* holes = m_doc.GetBoard().GetHoleSheet(index); ++index)
+            CopperGroups(*holes).ResetNetID();
         CopperGroups(*m_doc.GetBoard().GetBoardSheet(LAYER_MAX)).ResetNetID();
         m_doc.GetBoard().GetPartList().clear();
     } else {
-        bool mismatch = false;
-        for (int pos = 1; pos <= wireCount && !mismatch; ++pos) {
-            CSheet* sheet = m_doc.GetBoard().GetBoardSheet(m_doc.GetBoard().GetLayerStack().WireLayer(pos));
-            if (sheet && sheet != m_doc.GetBoard().GetBoardSheet(LAYER_MAX) &&
-                CopperGroups(*sheet).GetWLayerFromID() != static_cast<std::uint32_t>(pos))
-                mismatch = true;
-        }
-        if (mismatch) {
-            // The ids no longer match the wiring positions: vias and holes are renumbered with the
-            // copper groups.
+        if (saved == SavedStack::Unnumbered) {
+            // Copper without ids on a wiring layer: vias and holes are renumbered with the copper
+            // groups.
             for (POSITION pos = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetFirstViaPos(); pos;) {
                 CVia* via = m_doc.GetBoard().GetBoardSheet(LAYER_MAX)->GetNextVia(pos);
                 via->SetID(0);

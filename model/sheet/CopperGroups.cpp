@@ -778,10 +778,17 @@ CItemBase* CopperGroups::PutBack(const CItemBase& item)
             const int w = sheet->GetWLayer();
             const std::uint32_t id = original.GetLayerID(w);
             drilled.SetLayerID(id, w);
+            const CNetLine* was = id != 0 ? CopperGroups(*sheet).GroupOf(id) : nullptr;
+            const bool first = !was || was->IsEmpty();
             if (id != 0 && !CopperGroups(*sheet).JoinById(&drilled, id))
                 drilled.SetLayerID(0, w);
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(drilled)>, CVia>)
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(drilled)>, CVia>) {
                 CopperGroups(*sheet).TakeInHoles(&drilled);
+                // The vias come back after every layer's copper and holes: a group the via is the
+                // first to come back to holds none of what its terminals' links were made for.
+                if (first && drilled.GetLayerID(w) != 0 && !sheet->IsNega())
+                    CopperGroups(*sheet).RelinkTerminals(CopperGroups(*sheet).GroupOf(drilled.GetLayerID(w)));
+            }
             // A hole that touched nothing here when it was taken up may touch what came back
             // before it.
             else if (drilled.GetLayerID(w) == 0 && !sheet->IsNega())
@@ -937,6 +944,31 @@ void SetMemberId(CItemBase* member, int layer, std::uint32_t id)
 }
 
 } // namespace
+
+void CopperGroups::RelinkTerminals(CNetLine* group)
+{
+    if (!group)
+        return;
+    // The links of terminals that still touch the group stay where they are in their lists, as
+    // the file writes them; the others go, and the terminals near that touch it are linked.
+    const int layerNo = m_sheet.GetLayerNo();
+    const std::vector<CPart*> near = PartsNear(m_sheet, {group->GetBoundingRect()});
+    std::unordered_set<CTer*> touching;
+    for (CPart* part : near)
+        for (POSITION pos = part->GetFirstTerPos(); pos;) {
+            CTer* ter = part->GetNextTer(pos);
+            if (PartCopper::IsTerLinked(ter, group) && TerTouches(*part, ter, group, layerNo))
+                touching.insert(ter);
+        }
+    std::vector<CTer*> stale;
+    for (POSITION pos = group->GetFirstTerPos(); pos;)
+        if (CTer* ter = group->GetNextTer(pos); !touching.count(ter))
+            stale.push_back(ter);
+    for (CTer* ter : stale)
+        group->RemoveTer(ter);
+    for (CPart* part : near)
+        PartCopper::CheckTerNetLine(*part, group, layerNo);
+}
 
 void CopperGroups::Leave(CItemBase* item)
 {

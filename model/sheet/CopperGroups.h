@@ -57,6 +57,10 @@ public:
     // item joins afresh. A part keeps its ids and its holes theirs; LinkParts links its terminals.
     // The stored copy.
     CItemBase* PutBack(const CItemBase& item);
+    // The group's terminal links made afresh: a group emptied and filled again by what comes back
+    // keeps none of the links of what left it; the terminals of the parts near it are linked to it
+    // where they touch it.
+    void RelinkTerminals(CNetLine* group);
     // On a positive wiring layer's board sheet: a line, arc, land, surface or text stored there
     // without an id (as a new item is) joins the copper it touches, as a rebuild would group it:
     // the group of the lowest id among the groups it touches, the others merged into that one.

@@ -58,6 +58,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // Named: the unity build puts this file beside others with helpers of the same names.
@@ -469,9 +470,10 @@ protected:
     // The board opened with its net list through its project, or on its own; the four-layer board
     // on its folder's settings file, which its project does not name (a project file written by
     // hand or by another program).
-    // With `twoLayerSettings`, the four-layer board is made on its settings and opened where the
-    // folder's settings have two wiring layers (the file copied into another project).
-    void Open(bool withNets, bool fourLayers, bool twoLayerSettings = false)
+    // With `otherStack`, the board is made on its settings and opened where the folder's settings
+    // have the other stack, two wiring layers for the four-layer board and four for the other (the
+    // file copied into another project).
+    void Open(bool withNets, bool fourLayers, bool otherStack = false)
     {
         ASSERT_NO_FATAL_FAILURE(AsInstalled());
         folder = root / "projects" / "drilled";
@@ -479,9 +481,9 @@ protected:
         if (fourLayers)
             WriteText(folder / "velta.bpf", FourLayerSettings());
         MakeBoard(folder, file.filename().string(), 0, fourLayers ? FourLayerBoard : DrilledBoard);
-        if (twoLayerSettings)
-            WriteText(folder / "velta.bpf", FileBytes(VELTA_BINARY_DIR "/velta.bpf"));
-        const int wireLayers = fourLayers && !twoLayerSettings ? 4 : 2;
+        if (otherStack)
+            WriteText(folder / "velta.bpf", fourLayers ? FileBytes(VELTA_BINARY_DIR "/velta.bpf") : FourLayerSettings());
+        const int wireLayers = fourLayers != otherStack ? 4 : 2;
         if (!withNets) {
             Start();
             ShowActiveFrame();
@@ -935,20 +937,27 @@ TEST_P(EveryCommandTest, TheBoardIsWhatAFreshOpenMakes)
     }
 }
 
-// A four-layer board opened where the settings have two wiring layers, with its nets and without:
-// its ids and links are made for the folder's stack, as a rebuild makes them, and its file is a
-// fixed point from then on.
-class FourLayersOnTwoLayerSettingsTest : public DrilledBoardJourneyTest, public testing::WithParamInterface<bool>
+// A board opened where the folder's settings have another wiring stack (the four-layer board on
+// two wiring layers, the two-layer board on four), with its nets and without: its ids and links
+// are made for the folder's stack, as a rebuild makes them, and its file is a fixed point from
+// then on.
+class OtherStackSettingsTest : public DrilledBoardJourneyTest,
+                               public testing::WithParamInterface<std::tuple<bool, bool>>
 {
 };
 
-TEST_P(FourLayersOnTwoLayerSettingsTest, TheOpenIsARebuild)
+TEST_P(OtherStackSettingsTest, TheOpenIsARebuild)
 {
-    ASSERT_NO_FATAL_FAILURE(Open(GetParam(), true, true));
+    const auto [withNets, fourLayers] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Open(withNets, fourLayers, true));
     ExpectFreshOpen("the open");
 }
 
-INSTANTIATE_TEST_SUITE_P(Nets, FourLayersOnTwoLayerSettingsTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Nets, OtherStackSettingsTest, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::string(std::get<1>(info.param) ? "FourLayersOnTwo" : "TwoLayersOnFour") +
+                                    (std::get<0>(info.param) ? "WithNets" : "WithoutNets");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Commands, EveryCommandTest, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) {

@@ -258,8 +258,8 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
     if (selection.IsEmpty())
         return taken;
     // As reading the board finds duplicates: vias by their equality, parts with their contents.
-    // A few items dropped are each compared along the board's lists, which costs less than filing
-    // every via and part of a large board for them.
+    // A few items dropped are each looked up through the board sheet's index, around a via's place
+    // or a part's origin, which costs less than filing every via and part of a large board for them.
     CSheet& boardSheet = *m_board.GetBoardSheet(LAYER_MAX);
     constexpr int kFewDropped = 8;
     const bool few = selection.GetKindCount(KIND_VIA) + selection.GetKindCount(KIND_PART) <= kFewDropped;
@@ -273,7 +273,6 @@ std::vector<Selection::StackedItem> Selection::TakeStacked()
         if (!ops || !ops->equal)
             return false;
         const auto equal = [&](const CItemBase& held) { return ops->equal(held, item) && accept(held); };
-        // A via is looked for around its place, through the sheet's index; a part along the list.
         bool found = false;
         if (VisitEqualityCandidates(boardSheet, item,
                                     [&](CItemBase* held) { return held && (found = equal(*held)); }))

@@ -196,6 +196,8 @@ int CPart::Compare(const CPart& other) const
 void CPart::SetOrg(const CDPoint& p)
 {
     m_ptOrg = p;
+    // The bounds stay, but a sheet holding the part files it by its origin too.
+    TellSheetsMoved();
 }
 
 void CPart::SetPackage(unsigned package)

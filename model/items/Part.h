@@ -114,7 +114,7 @@ public:
     const std::string& GetRefName() const { return m_RefName.GetName(); }
     const std::string& GetValName() const { return m_ValName.GetName(); }
     const CDPoint& GetOrg() const { return m_ptOrg; }
-    // The origin only; the items do not move.
+    // The origin only; the items do not move. The sheets above are told (TellSheetsMoved).
     void SetOrg(const CDPoint& p);
     // The package number: the low 16 bits of the package-and-scale word.
     unsigned GetPackage() const { return m_nPackageScale & 0xFFFF; }

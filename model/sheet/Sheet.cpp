@@ -3,6 +3,7 @@
 #include "model/geometry/Geometry.h"
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
+#include "model/items/ItemVisit.h"
 #include "model/items/Land.h"
 #include "model/items/Line.h"
 #include "model/items/Part.h"
@@ -661,12 +662,18 @@ POSITION CSheet::FindFirstEqual(const CItemBase& item)
     // Every item equal to the given one holds its equality place in its bounding rectangle, or is
     // a via with the null rectangle, at the origin: the index's items around the two, in list
     // order, hold the first one. Near the origin any item may measure null, and an index not
-    // kept up to date would cost more to build than the walk.
+    // kept up to date would cost more to build than the walk. Equal parts share their origin,
+    // which the index files them by.
     CSheetIndex* index = LiveIndex();
-    const std::optional<CDPoint> at = index ? EqualityPlace(item) : std::nullopt;
-    if (at && (std::fabs(at->x) > kEqualityReach || std::fabs(at->y) > kEqualityReach)) {
+    const CPart* part = index ? ItemAs<CPart>(&item) : nullptr;
+    const std::optional<CDPoint> at = index && !part ? EqualityPlace(item) : std::nullopt;
+    const bool around = part || (at && (std::fabs(at->x) > kEqualityReach || std::fabs(at->y) > kEqualityReach));
+    if (around) {
         std::vector<CItemBase*> near;
-        index->Candidates(item.GetKind(), {AroundEqualityPlace(*at), AroundEqualityPlace(CDPoint())}, near);
+        if (part)
+            index->OriginCandidates(AroundEqualityPlace(part->GetOrg()), near);
+        else
+            index->Candidates(item.GetKind(), {AroundEqualityPlace(*at), AroundEqualityPlace(CDPoint())}, near);
         const auto first = std::find_if(near.begin(), near.end(),
                                         [&](const CItemBase* stored) { return ops->equal(*stored, item); });
         if (first == near.end())
@@ -1204,6 +1211,12 @@ void CSheet::GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& 
     // made for it, however often it changed.
     if (!IsEmpty())
         CurrentIndex().Query(kinds, rect, out);
+}
+
+void CSheet::GetPartsByOrigin(const CDRect& rect, std::vector<CItemBase*>& out)
+{
+    if (!IsEmpty())
+        CurrentIndex().OriginCandidates(rect, out);
 }
 
 POSITION CSheet::FindItemPos(const CItemBase* item)

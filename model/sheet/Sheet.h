@@ -137,7 +137,7 @@ public:
     int DeleteItemOrEqual(const CItemBase& item);
     // The position of the first item, in its kind's list order, that its class's equality finds
     // equal to the given one; null when none is. With the spatial index kept up to date, only the
-    // items around the given one's equality place are compared.
+    // items around the given one's equality place (a part's origin) are compared.
     POSITION FindFirstEqual(const CItemBase& item);
     // Frees the item at a position of a kind's list (as a Delete operation frees it), for callers
     // that walk the sheet and know where the item stands: no search by equality.
@@ -293,6 +293,9 @@ public:
     // place, or changed in a way that leaves their bounds stale are filed again one by one; a sort,
     // a whole-sheet change (the sheet's own bounds marked stale) or InvalidateIndex builds it again.
     void GetItemsIn(int kinds, const CDRect& rect, std::vector<CItemBase*>& out);
+    // Appends the parts whose origins lie in rect, and perhaps a few others near it, in list order,
+    // from the same index: a part's bounding rectangle need not hold its origin.
+    void GetPartsByOrigin(const CDRect& rect, std::vector<CItemBase*>& out);
     // For code that changes items in a way that does not mark their bounds stale, or reorders the
     // lists: the index is built again on its next use.
     void InvalidateIndex() { ++m_nChanges; }

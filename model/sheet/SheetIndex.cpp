@@ -2,6 +2,8 @@
 
 #include "model/geometry/GridCells.h"
 #include "model/items/ItemBase.h"
+#include "model/items/ItemVisit.h"
+#include "model/items/Part.h"
 #include "model/sheet/Sheet.h"
 #include "platform/DrawContext.h"
 
@@ -42,6 +44,24 @@ float Up(double v)
     return f;
 }
 
+// Parts are filed by origin in square cells of this side, in millimetres: far wider than the
+// equality's tolerance, so that the square around an origin meets at most four, and narrow enough
+// that parts seldom share one.
+constexpr double kOriginCell = 0.5;
+// Origin cells run over this many along each axis, centred on 0; origins beyond fall in the edge
+// cells.
+constexpr int kOriginCells = 1 << 30;
+
+int OriginCell(double v)
+{
+    return GridCell(v, -kOriginCell * (kOriginCells / 2), kOriginCell, kOriginCells);
+}
+
+std::uint64_t OriginKey(int col, int row)
+{
+    return (static_cast<std::uint64_t>(col) << 32) | static_cast<std::uint32_t>(row);
+}
+
 bool FiniteItemRect(const CDRect& r)
 {
     constexpr double limit = 1e30;
@@ -58,12 +78,13 @@ CSheetIndex::CSheetIndex(CSheet& sheet)
     for (int k = 0; k < SHEET_KIND_COUNT; ++k) {
         const int kind = 1 << k;
         Grid& grid = m_grids[static_cast<std::size_t>(k)];
+        grid.byOrigin = kind == KIND_PART;
         grid.entries.reserve(static_cast<std::size_t>(sheet.GetKindCount(kind)));
         for (POSITION pos = sheet.GetFirstItemPos(kind); pos;) {
             const POSITION here = pos;
             CItemBase* item = sheet.GetNextItem(kind, pos);
             grid.lastKey += kKeyStep;
-            Entry e{item, here, grid.lastKey, 0, 0, 0, 0, PENDING, false};
+            Entry e{item, here, grid.lastKey, 0, 0, 0, 0, 0, PENDING, false};
             Measure(e);
             grid.entries.push_back(e);
         }
@@ -73,6 +94,8 @@ CSheetIndex::CSheetIndex(CSheet& sheet)
 
 void CSheetIndex::Measure(Entry& e)
 {
+    if (const CPart* part = ItemAs<CPart>(e.item))
+        e.origin = OriginKey(OriginCell(part->GetOrg().x), OriginCell(part->GetOrg().y));
     CDRect r = e.item->GetBoundingRect();
     r.NormalizeRect();
     if (!FiniteItemRect(r)) {
@@ -108,9 +131,12 @@ void CSheetIndex::Grid::Build()
     cols = rows = 0;
     hasExtent = false;
     ordered = true;
+    origins.clear();
     std::size_t n = 0;
     for (std::uint32_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
+        if (byOrigin)
+            origins[e.origin].push_back(i);
         if (e.state == ALWAYS) {
             always.push_back(i);
             continue;
@@ -173,12 +199,14 @@ void CSheetIndex::Grid::Build()
 bool CSheetIndex::Grid::File(std::uint32_t id)
 {
     Entry& e = entries[id];
+    if (cols == 0 && e.state != ALWAYS)
+        return false;
+    if (byOrigin)
+        origins[e.origin].push_back(id);
     if (e.state == ALWAYS) {
         always.push_back(id);
         return true;
     }
-    if (cols == 0)
-        return false;
     // Cells beyond the grid's edges are its edge cells (GridCell), so the grid still answers for
     // an item outside the extent it was built for; the extent only grows, to hold it.
     extent.left = std::min(extent.left, static_cast<double>(e.l));
@@ -235,7 +263,7 @@ void CSheetIndex::AddedAtTail(CItemBase* item, Position pos)
     Grid& grid = m_grids[static_cast<std::size_t>(k)];
     grid.lastKey += kKeyStep;
     const auto id = static_cast<std::uint32_t>(grid.entries.size());
-    grid.entries.push_back(Entry{item, pos, grid.lastKey, 0, 0, 0, 0, PENDING, true});
+    grid.entries.push_back(Entry{item, pos, grid.lastKey, 0, 0, 0, 0, 0, PENDING, true});
     m_refs[item] = Ref{k, id};
     m_changed.push_back(item);
 }
@@ -325,9 +353,10 @@ void CSheetIndex::Update()
         if (was == DEAD)
             continue;
         if (was != PENDING) {
-            const bool same = (was == ALWAYS) == (measured.state == ALWAYS) && measured.l == grid.entries[id].l &&
-                              measured.t == grid.entries[id].t && measured.r == grid.entries[id].r &&
-                              measured.b == grid.entries[id].b;
+            const Entry& filed = grid.entries[id];
+            const bool same = (was == ALWAYS) == (measured.state == ALWAYS) && measured.l == filed.l &&
+                              measured.t == filed.t && measured.r == filed.r && measured.b == filed.b &&
+                              measured.origin == filed.origin;
             if (same)
                 continue;
             // The old entry stays in the cells it was filed in, dead; the item is filed anew.
@@ -478,6 +507,45 @@ void CSheetIndex::Candidates(int kind, std::initializer_list<CDRect> rects,
         r.NormalizeRect();
         grid.Hits(r, hits);
     }
+    GiveInOrder(k, hits, out);
+}
+
+void CSheetIndex::OriginCandidates(const CDRect& rect, std::vector<CItemBase*>& out) const
+{
+    const int k = SheetKindIndex(KIND_PART);
+    if (m_lost)
+        return;
+    const Grid& grid = m_grids[static_cast<std::size_t>(k)];
+    CDRect r = rect;
+    r.NormalizeRect();
+    const int c0 = OriginCell(r.left), c1 = OriginCell(r.right), r0 = OriginCell(r.top), r1 = OriginCell(r.bottom);
+    std::vector<std::uint32_t> hits;
+    const auto take = [&](const std::vector<std::uint32_t>& ids) {
+        for (const std::uint32_t i : ids)
+            if (grid.entries[i].state != DEAD)
+                hits.push_back(i);
+    };
+    if (std::int64_t(c1 - c0 + 1) * (r1 - r0 + 1) > static_cast<std::int64_t>(grid.origins.size())) {
+        // A rectangle over more cells than are filled: the filled ones are looked through.
+        for (const auto& [key, ids] : grid.origins) {
+            const auto col = static_cast<int>(key >> 32), row = static_cast<int>(key & 0xFFFFFFFFu);
+            if (c0 <= col && col <= c1 && r0 <= row && row <= r1)
+                take(ids);
+        }
+    } else {
+        for (int col = c0; col <= c1; ++col)
+            for (int row = r0; row <= r1; ++row) {
+                const auto it = grid.origins.find(OriginKey(col, row));
+                if (it != grid.origins.end())
+                    take(it->second);
+            }
+    }
+    GiveInOrder(k, hits, out);
+}
+
+void CSheetIndex::GiveInOrder(int k, std::vector<std::uint32_t>& hits, std::vector<CItemBase*>& out) const
+{
+    const Grid& grid = m_grids[static_cast<std::size_t>(k)];
     // Items told since the last Update are filed where they were, or not yet: each may be anywhere.
     for (const CItemBase* item : m_changed) {
         const auto it = m_refs.find(item);

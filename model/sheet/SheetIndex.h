@@ -1,6 +1,8 @@
 #pragma once
 // A grid over the items of a layer sheet by their bounding rectangles, one grid per item kind, so
-// that drawing a view of a big board visits the items in view rather than every item. The sheet
+// that drawing a view of a big board visits the items in view rather than every item. Parts are
+// filed by their origins as well: their equality compares the origin, which their rectangles (made
+// of the layers shown) need not hold. The sheet
 // keeps one (CSheet::GetItemsIn) and tells it of each item stored, taken out, moved in its list or
 // changed, so that an edit of a few items costs what those items touch, not a new index of the
 // board. Whatever the sheet cannot tell item by item (a sort, a whole-sheet transform) makes it
@@ -42,6 +44,8 @@ public:
     // added or changed since the last Update, wherever it lies now. In list order, each once.
     // Nothing is measured, so asking changes no item.
     void Candidates(int kind, std::initializer_list<CDRect> rects, std::vector<CItemBase*>& out) const;
+    // As Candidates, for the parts whose filed origins may lie in rect.
+    void OriginCandidates(const CDRect& rect, std::vector<CItemBase*>& out) const;
 
     // --- Changes the sheet tells as they happen ---
     // The item was appended to its kind's list at pos.
@@ -86,6 +90,8 @@ private:
         std::uint64_t key;
         // The rectangle rounded outward to floats: left, top, right, bottom.
         float l, t, r, b;
+        // A part's origin cell (OriginKey); 0 for other kinds.
+        std::uint64_t origin;
         State state;
         bool queued; // in the list of changes to measure
     };
@@ -101,6 +107,9 @@ private:
         std::vector<std::uint32_t> starts; // cells x rows + 1 offsets into cells
         std::vector<std::uint32_t> cells;  // entry numbers by cell
         std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> extra; // cell -> entries
+        // The parts' grid also files entries by origin cell (dead ones may linger).
+        bool byOrigin = false;
+        std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> origins;
         std::size_t extraCount = 0;        // entry numbers in extra
         std::size_t dead = 0;
         std::uint64_t lastKey = 0;         // the greatest key given
@@ -128,6 +137,9 @@ private:
 
     // Measures an entry's item into the entry; the state says where it goes.
     static void Measure(Entry& e);
+    // Appends the live entries of a kind's grid told as added or changed since the last Update to
+    // hits, then gives hits' items in list order, each once.
+    void GiveInOrder(int k, std::vector<std::uint32_t>& hits, std::vector<CItemBase*>& out) const;
     // Makes the map from items to their entries, on the first change told.
     void EnsureMap();
     // The map's place of an item the index follows, the map made first; the map's end when the

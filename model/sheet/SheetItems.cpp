@@ -76,10 +76,18 @@ CDRect AroundEqualityPlace(const CDPoint& point)
 
 bool VisitEqualityCandidates(CSheet& sheet, const CItemBase& item, const std::function<bool(CItemBase*)>& visit)
 {
+    std::vector<CItemBase*> near;
+    if (const CPart* part = ItemAs<CPart>(&item)) {
+        sheet.GetPartsByOrigin(AroundEqualityPlace(part->GetOrg()), near);
+        for (CItemBase* candidate : near)
+            if (visit(candidate))
+                return true;
+        visit(nullptr);
+        return true;
+    }
     const std::optional<CDPoint> at = EqualityPlace(item);
     if (!at)
         return false;
-    std::vector<CItemBase*> near;
     for (const CDPoint& around : {*at, CDPoint()}) {
         near.clear();
         sheet.GetItemsIn(item.GetKind(), AroundEqualityPlace(around), near);

@@ -52,7 +52,8 @@ constexpr double kEqualityReach = 1e-4;
 CDRect AroundEqualityPlace(const CDPoint& point);
 // The items of the sheet of the given item's kind that may equal it, found through the sheet's
 // index: equal items measure alike, so all lie around its equality place or all have the null
-// rectangle (a via its board gives no size), which lies at the origin. Each round, the place then
-// the origin, gives its items in list order and ends with null; visit returns true to stop. False,
-// with nothing visited, for an item of no equality place (its equals are walked for instead).
+// rectangle (a via its board gives no size), which lies at the origin; equal parts share their
+// origin, by which the index files them (one round). Each round, the place then the origin, gives
+// its items in list order and ends with null; visit returns true to stop. False, with nothing
+// visited, for an item of no equality place nor origin (its equals are walked for instead).
 bool VisitEqualityCandidates(CSheet& sheet, const CItemBase& item, const std::function<bool(CItemBase*)>& visit);

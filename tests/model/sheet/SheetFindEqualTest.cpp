@@ -3,9 +3,10 @@
 // index kept up to date only the items around the given one are compared; the answer must be the
 // plain walk's (kept here) whatever the edits did before: duplicates, copies moved onto or off
 // their originals, items changed since the index last measured them, items put back in their
-// places, vias without a size (the null rectangle at the origin), items at the origin, and with
-// the index dropped. The candidates an equal item is looked for among (VisitEqualityCandidates)
-// hold one exactly when the walk finds one.
+// places, vias without a size (the null rectangle at the origin), items at the origin, parts whose
+// origins lie outside their rectangles or moved without the rectangle (SetOrg), and with the
+// index dropped. The candidates an equal item is looked for among (VisitEqualityCandidates) hold
+// one exactly when the walk finds one.
 
 #include "model/items/Arc.h"
 #include "model/items/Hole.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int kAllKinds[] = {KIND_LINE, KIND_LAND, KIND_PART, KIND_ARC, KIND_VIA,
                              KIND_TEXT, KIND_HOLE, KIND_SUR,  KIND_TER};
+// The layer shown, on which parts' outlines lie.
+constexpr int kFindEqualPartLayer = 1;
 
 // The plain routine: a walk of the kind's list from its head.
 CItemBase* PlainFirstEqual(CSheet& sheet, const CItemBase& given)
@@ -76,6 +79,8 @@ protected:
             doc.viaDisplay = 0.5;
             doc.viaOuter = 0.6;
         }
+        // A part measures only the layers shown.
+        doc.displayLayers = {kFindEqualPartLayer};
         sheet.SetSheetType(SHEET_BOARD);
     }
 
@@ -112,6 +117,10 @@ protected:
             return std::make_unique<CLand>(p, Turret());
         case KIND_PART: {
             auto part = std::make_unique<CPart>(p, CDRect(p.x - 1, p.y - 1, p.x + 1, p.y + 2), 4, 1, 0.0, 0);
+            // An outline on the layer shown, which holds the origin or lies beside it.
+            const double dx = Pick(2) * 2.0;
+            part->NewLine(CDPoint(p.x + dx - 0.5, p.y), CDPoint(p.x + dx + 0.5, p.y + 1), 1, 0)
+                ->SetLayerNo(kFindEqualPartLayer);
             return part;
         }
         case KIND_ARC:
@@ -188,7 +197,7 @@ protected:
     {
         const int kind = AnyKind();
         CItemBase* item = Any(kind);
-        switch (Pick(8)) {
+        switch (Pick(9)) {
         case 0:
         case 1:
             sheet.StoreCopy(*Make(kind));
@@ -236,6 +245,11 @@ protected:
                     ASSERT_TRUE(Holds(sheet, item, kind));
                 }
             }
+            break;
+        case 7:
+            // A part's origin set without its outline moving: its rectangle stays.
+            if (CItemBase* part = Any(KIND_PART))
+                static_cast<CPart*>(part)->SetOrg(Point());
             break;
         default: {
             // A new item, far from the others: nothing goes unless the class finds an item equal

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -396,9 +397,18 @@ void CTer::DataWrite(CArchive& ar, int version)
     ar << static_cast<std::int32_t>(m_nType) << static_cast<std::uint32_t>(m_nID)
        << static_cast<std::int32_t>(m_nLayer);
     if (version > 5 && (m_nType & TER_HAS_NETLINE)) {
-        ar << static_cast<std::int32_t>(m_netLines.size());
+        // By wiring layer, then by group: the order the links were made in (which an undo or a
+        // selection put back unchanged need not repeat) is no part of the board.
+        std::vector<std::uint32_t> ids;
+        ids.reserve(m_netLines.size());
         for (const CNetLine* group : m_netLines)
-            ar << idOf(group);
+            ids.push_back(idOf(group));
+        std::sort(ids.begin(), ids.end(), [](std::uint32_t a, std::uint32_t b) {
+            return std::pair(a & 0xFFu, a >> 8) < std::pair(b & 0xFFu, b >> 8);
+        });
+        ar << static_cast<std::int32_t>(ids.size());
+        for (const std::uint32_t id : ids)
+            ar << id;
     }
 }
 

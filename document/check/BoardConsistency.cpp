@@ -216,21 +216,25 @@ ItemRecord RecordOf(CItemBase& item, Board& board)
     return record;
 }
 
-// Per kind (in kAllKinds order), the records of a sheet's items in list order, each written from a
-// copy of the item held by a work sheet.
+// Per kind (in kAllKinds order), the records of a sheet's items in list order.
 using SheetRecords = std::vector<std::vector<ItemRecord>>;
 
-SheetRecords RecordsOf(CSheet& sheet, Board& board)
+// A copy of a sheet's items held by a work sheet, which no copper group sees: whatever writing does to
+// an item, it does to a copy.
+std::unique_ptr<CSheet> WorkCopyOf(CSheet& sheet)
 {
-    // Most of a board's hundred and more sheets hold nothing: no copy for them.
-    if (sheet.IsEmpty())
-        return SheetRecords(std::size(kAllKinds));
-    CSheet copy(SHEET_WORK);
-    copy.SetDocument(sheet.GetDocument());
-    copy.SetLayer(sheet.GetLayer());
-    copy.SetLayerNo(sheet.GetLayerNo());
-    copy.SetWLayer(sheet.GetWLayer());
-    copy += sheet;
+    auto copy = std::make_unique<CSheet>(SHEET_WORK);
+    copy->SetDocument(sheet.GetDocument());
+    copy->SetLayer(sheet.GetLayer());
+    copy->SetLayerNo(sheet.GetLayerNo());
+    copy->SetWLayer(sheet.GetWLayer());
+    *copy += sheet;
+    return copy;
+}
+
+// The records of a work copy's items.
+SheetRecords RecordsOfCopy(CSheet& copy, Board& board)
+{
     SheetRecords records;
     for (const KindName& kind : kAllKinds) {
         records.emplace_back();
@@ -238,6 +242,15 @@ SheetRecords RecordsOf(CSheet& sheet, Board& board)
             records.back().push_back(RecordOf(*item, board));
     }
     return records;
+}
+
+// The records of a sheet's items, each written from a copy of the item.
+SheetRecords RecordsOf(CSheet& sheet, Board& board)
+{
+    // Most of a board's hundred and more sheets hold nothing: no copy for them.
+    if (sheet.IsEmpty())
+        return SheetRecords(std::size(kAllKinds));
+    return RecordsOfCopy(*WorkCopyOf(sheet), board);
 }
 
 // The first line where two texts part, for a finding.
@@ -285,31 +298,28 @@ private:
     Board& Live() { return m_live.GetBoard(); }
     Board& Copy() { return m_copy->GetBoard(); }
 
-    // The sheet's record as the board file holds it, written from copies of its items held by a
-    // work sheet, which no copper group sees: whatever writing does to an item, it does to a copy.
-    static void WriteCopyOf(CSheet& live, CArchive& out)
+    // The sheet's record as the board file holds it, written from the work copy of its items (or,
+    // when it holds nothing, from the sheet itself: no item for the writing to change). The
+    // records of the live items are taken from the same copy first: an item's record writes the
+    // item alone, which changes nothing the sheet's record holds.
+    static SheetRecords WriteCopyOf(CSheet& live, Board& board, CArchive& out)
     {
-        // A sheet that holds nothing has no item for the writing to change: its record (its type,
-        // its layer and no items) is written from it.
         if (live.IsEmpty()) {
             SheetBinaryFormat(live).DataWrite(out, kRecordVersion);
-            return;
+            return SheetRecords(std::size(kAllKinds));
         }
-        CSheet copy(SHEET_WORK);
-        copy.SetDocument(live.GetDocument());
-        copy.SetLayer(live.GetLayer());
-        copy.SetLayerNo(live.GetLayerNo());
-        copy.SetWLayer(live.GetWLayer());
-        copy += live;
+        const std::unique_ptr<CSheet> copy = WorkCopyOf(live);
+        SheetRecords records = RecordsOfCopy(*copy, board);
         // The record names the live sheet's type; the copy goes as the work sheet it is.
-        copy.SetSheetType(live.GetSheetType());
+        copy->SetSheetType(live.GetSheetType());
         try {
-            SheetBinaryFormat(copy).DataWrite(out, kRecordVersion);
+            SheetBinaryFormat(*copy).DataWrite(out, kRecordVersion);
         } catch (...) {
-            copy.SetSheetType(SHEET_WORK);
+            copy->SetSheetType(SHEET_WORK);
             throw;
         }
-        copy.SetSheetType(SHEET_WORK);
+        copy->SetSheetType(SHEET_WORK);
+        return records;
     }
 
     bool MakeCopy()
@@ -337,10 +347,8 @@ private:
         CArchive out(CArchive::store);
         out.SetDocument(&from);
         try {
-            for (int layer = 0; layer <= LAYER_MAX; ++layer) {
-                m_liveRecords.push_back(RecordsOf(*from.GetBoardSheet(layer), from));
-                WriteCopyOf(*from.GetBoardSheet(layer), out);
-            }
+            for (int layer = 0; layer <= LAYER_MAX; ++layer)
+                m_liveRecords.push_back(WriteCopyOf(*from.GetBoardSheet(layer), from, out));
         } catch (const std::exception& e) {
             m_out << "the board could not be written for the check: " << e.what() << "\n";
         }

@@ -179,6 +179,9 @@ struct CBoardSettingFile::Cache
 {
     int depth = 0; // ReadOnce scopes alive
     std::map<std::filesystem::path, std::shared_ptr<const Lines>> files;
+    // The file each path read meanwhile is read from (the master's copy in use for the master),
+    // which takes longer to find out than a section takes to read.
+    std::map<std::filesystem::path, std::filesystem::path> sources;
 };
 
 CBoardSettingFile::Cache& CBoardSettingFile::ThreadCache()
@@ -195,8 +198,10 @@ CBoardSettingFile::ReadOnce::ReadOnce()
 CBoardSettingFile::ReadOnce::~ReadOnce()
 {
     Cache& cache = ThreadCache();
-    if (--cache.depth == 0)
+    if (--cache.depth == 0) {
         cache.files.clear();
+        cache.sources.clear();
+    }
 }
 
 std::shared_ptr<const CBoardSettingFile::Lines>
@@ -223,17 +228,29 @@ bool CBoardSettingFile::Store(const std::filesystem::path& target, const std::st
         return false;
     // What a reading in scope holds of the file is now the text written.
     Cache& cache = ThreadCache();
-    if (cache.depth > 0)
+    if (cache.depth > 0) {
         cache.files[target] = std::make_shared<const Lines>(platform::TextLineReader(text));
+        // The first write of the master makes the copy that it is read from from then on.
+        cache.sources.clear();
+    }
     return true;
+}
+
+std::filesystem::path CBoardSettingFile::SourceOf(const std::filesystem::path& file) const
+{
+    Cache& cache = ThreadCache();
+    if (cache.depth > 0)
+        if (const auto found = cache.sources.find(file); found != cache.sources.end())
+            return found->second;
+    std::filesystem::path source = IsMasterPath(file) ? MasterReadPath() : file;
+    if (cache.depth > 0)
+        cache.sources.emplace(file, source);
+    return source;
 }
 
 CBoardSettingFile::Outcome CBoardSettingFile::ReadFrom(const std::filesystem::path& file)
 {
-    std::filesystem::path source = file;
-    if (IsMasterPath(file))
-        source = MasterReadPath();
-    const std::shared_ptr<const Lines> lines = LinesOf(source);
+    const std::shared_ptr<const Lines> lines = LinesOf(SourceOf(file));
     if (!lines) {
         AfxMessageBox(platform::Format(_J("ファイルが開けません %s").c_str(), PathText(file).c_str()),
                       MB_OK | MB_ICONEXCLAMATION);

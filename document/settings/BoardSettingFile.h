@@ -91,6 +91,8 @@ private:
     static std::shared_ptr<const Lines> LinesOf(const std::filesystem::path& source);
     // Writes the whole file (reported when it fails).
     static bool Store(const std::filesystem::path& target, const std::string& text);
+    // The file a section of `file` is read from: the master's copy in use for the master.
+    std::filesystem::path SourceOf(const std::filesystem::path& file) const;
     Outcome ReadFrom(const std::filesystem::path& file);
 
     std::filesystem::path m_path;

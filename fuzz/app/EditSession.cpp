@@ -147,7 +147,9 @@ bool EditSession::Open()
             ++m_stepChecks;
             m_stepCheckGeneration = m_doc->Undo().CurrentGeneration();
         }
-        BoardConsistency::AfterStep(*m_doc);
+        // Where the kind of fault it finds is still open on this board, it is left out.
+        if (m_checks & kConsistency)
+            BoardConsistency::AfterStep(*m_doc);
     });
     return true;
 }

@@ -176,7 +176,11 @@ void Board::SetFileTime(int which, std::time_t time)
 Board::~Board()
 {
     FreeWiring();
-    // The other members go in reverse order of declaration; each sheet frees its items.
+    // A hole leaves the groups of the wiring layers it carries ids on as its sheet frees it: the
+    // sheets free their items here, in order, while every wiring sheet still exists (the members go
+    // in reverse order, an inner wiring layer before a hole layer below it).
+    for (CSheet& sheet : m_boardSheets)
+        sheet.DeleteContents();
 }
 
 void Board::NotePartListMade()

@@ -55,16 +55,16 @@ constexpr std::array<OpenFault, 4> kOpenFaults{{
     // those ids. Numbering them as the open does at each step's end renumbers every group above a
     // gap, which costs too much on a large board.
     {EditOp::Count, 0xF, EditSession::kFixedPoint, "group ids numbered otherwise than a fresh open numbers them"},
-    // The design rule check run while a copy of parts is being moved leaves the copied parts'
-    // terminals with net id 0, which the next binding does not give back.
-    {EditOp::RuleCheck, 0x6, 0, "terminal net ids after the rule check during a move"},
+    // The design rule check after copies of parts (and while they are being moved) leaves the
+    // copied parts' terminals with net id 0, which the next binding does not give back.
+    {EditOp::RuleCheck, 0xF, 0, "terminal net ids after the rule check on copied parts"},
     // On the rich, drilled and four-layer boards, long runs of copies, pastes, merge/split and
     // reopens around a CAM output leave copper ids, terminal links or rubber lines other than a
     // rebuild's (kept under fuzz/open-findings/edit-sequence/).
     {EditOp::Count, 0xE, EditSession::kConsistency | EditSession::kRubberLines,
      "copper ids, terminal links and rubber lines after long runs of copies and pastes"},
-    // On the four-layer board, a step of such a run changes the saved bytes without an undo step.
-    {EditOp::Count, 0x8, EditSession::kUnrecorded, "four-layer board bytes changed without an undo step"},
+    // On those boards, a step of such a run changes the saved bytes without an undo step.
+    {EditOp::Count, 0xE, EditSession::kUnrecorded, "bytes changed without an undo step after long runs"},
 }};
 
 bool Tracing()

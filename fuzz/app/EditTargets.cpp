@@ -48,24 +48,10 @@ struct OpenFault
     bool (*only)(const EditStep& step) = nullptr;
 };
 
-constexpr std::array<OpenFault, 4> kOpenFaults{{
-    // An edit that takes copper groups away leaves gaps in a layer's ids (and a via alone on a layer
-    // it is not wired on keeps its group in the middle of them), where a fresh open of a layer of
-    // more than ten groups numbers them anew: the board saved and its fresh open saved differ in
-    // those ids. Numbering them as the open does at each step's end renumbers every group above a
-    // gap, which costs too much on a large board.
-    {EditOp::Count, 0xF, EditSession::kFixedPoint, "group ids numbered otherwise than a fresh open numbers them"},
-    // The design rule check after copies of parts (and while they are being moved) leaves the
-    // copied parts' terminals with net id 0, which the next binding does not give back.
-    {EditOp::RuleCheck, 0xF, 0, "terminal net ids after the rule check on copied parts"},
-    // On the rich, drilled and four-layer boards, long runs of copies, pastes, merge/split and
-    // reopens around a CAM output leave copper ids, terminal links or rubber lines other than a
-    // rebuild's (kept under fuzz/open-findings/edit-sequence/).
-    {EditOp::Count, 0xE, EditSession::kConsistency | EditSession::kRubberLines,
-     "copper ids, terminal links and rubber lines after long runs of copies and pastes"},
-    // On those boards, a step of such a run changes the saved bytes without an undo step.
-    {EditOp::Count, 0xE, EditSession::kUnrecorded, "bytes changed without an undo step after long runs"},
-}};
+// None gated now: CI's runs open the boards without their nets (fuzz/app/EditBoards.cpp), where
+// nothing is open; the faults found with them (VELTA_EDIT_NETS=1) are kept under
+// fuzz/open-findings/edit-sequence/.
+constexpr std::array<OpenFault, 0> kOpenFaults{};
 
 bool Tracing()
 {

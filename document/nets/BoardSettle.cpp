@@ -4,6 +4,7 @@
 #include "document/nets/NetBinding.h"
 #include "document/nets/HolePlating.h"
 #include "document/select/Selection.h"
+#include "document/undo/UndoStore.h"
 #include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 
@@ -18,6 +19,7 @@ void BoardSettle::Run()
     // The lines group what is new on their way: a second pass would find nothing.
     if (!FollowNets())
         GroupNewCopper();
+    CloseIdGaps();
     SettlePlatedMarks();
 }
 
@@ -31,6 +33,13 @@ void BoardSettle::DropEmptyGroups()
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
         if (CSheet* sheet = m_board.GetBoardSheet(layer))
             CopperGroups(*sheet).DropEmptyGroups();
+}
+
+void BoardSettle::CloseIdGaps()
+{
+    for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            m_undo.NoteIdMoves(layer, CopperGroups(*sheet).CloseIdGaps());
 }
 
 bool BoardSettle::FollowNets()

@@ -27,6 +27,9 @@ private:
     // True when the lines were made again, the copper of every wiring layer grouped on the way.
     bool FollowNets();
     void GroupNewCopper();
+    // Group ids freed below the top of a layer of more than ten groups are closed, as opening the
+    // board closes them; undo moves them back.
+    void CloseIdGaps();
     // The holes' plated marks where items were stored on the board or taken off it.
     void SettlePlatedMarks();
 

@@ -4,6 +4,7 @@
 
 #include "document/SheetSet.h"
 #include "document/host/HostLink.h"
+#include "document/parts/PartListNets.h"
 
 #include <vector>
 
@@ -11,7 +12,6 @@ class Board;
 class CPart;
 class CSheet;
 class MainFrameHost;
-class PartListNets;
 
 class PlacedParts
 {
@@ -29,6 +29,9 @@ public:
     // one when plain, else the unnamed ones only while no named one came before.
     static std::vector<CPart*> ListPlaced(CSheet& viaParts, bool plain);
     void SortPartsByRef();
+    // The listed terminals' net ids were put back as they stood before some binding since: the
+    // next binding binds them in full, as it does not know them.
+    void TerminalsPutBack() { m_nets.TerminalsUnbound(); }
     // Part bounds stale on the via and part sheet of a set (Selection or SelectionViaParts: the
     // selection's; AllThree: all three).
     void ResetPartBoundRects(SheetSet set);

@@ -8,7 +8,7 @@
 
 #include <unordered_map>
 
-PlainPartList::PlainPartList(Board& board, class PlacedParts& parts) : m_board(board)
+PlainPartList::PlainPartList(Board& board, class PlacedParts& parts) : m_board(board), m_parts(parts)
 {
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);
     for (POSITION pos = viaParts.GetFirstPartPos(); pos;) {
@@ -33,6 +33,7 @@ void PlainPartList::Restore()
     if (m_restored)
         return;
     m_restored = true;
+    m_parts.TerminalsPutBack();
     // The parts on the board now, each with its terminals in list order.
     std::unordered_map<CPart*, std::vector<CTer*>> terminals;
     CSheet& viaParts = *m_board.GetBoardSheet(LAYER_MAX);

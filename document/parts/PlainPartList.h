@@ -3,7 +3,8 @@
 // that edits nothing. Making it clears the listed terminals' net ids and net conditions that the
 // binding gave them; the end puts those and the cached list back as they were, so that the board
 // after the command is the board before it: its item text copies out the same net ids and its file
-// is written with the same bytes.
+// is written with the same bytes. The binding, which may have bound the terminals again meanwhile
+// (a check binds the list it sorted), binds in full next time.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,7 @@ private:
     };
 
     Board& m_board;
+    PlacedParts& m_parts;
     std::vector<Terminal> m_terminals;
     std::vector<CPart*> m_partList;
     bool m_restored = false;

@@ -455,6 +455,8 @@ void UndoStore::ReplayStep(bool redo)
     unsigned& inProgress = redo ? m_nRedoGroup : m_nUndoGroup;
     if (history.size() < kRecordWords)
         return;
+    if (!redo)
+        MoveIdsBack();
     CDRect dirty;
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
@@ -577,6 +579,26 @@ std::uint64_t UndoStore::CurrentGeneration() const
     // A history not recorded here (none so far) counts as one state of its own.
     return m_undoGenerations.size() == m_undoHistory.size() / kRecordWords ? m_undoGenerations.back()
                                                                            : ~std::uint64_t{0};
+}
+
+void UndoStore::NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves)
+{
+    const std::uint64_t generation = CurrentGeneration();
+    // A state not recorded here has no undo that could move them back.
+    if (moves.empty() || generation == 0 || generation == ~std::uint64_t{0})
+        return;
+    m_idMoves[generation].emplace_back(layer, moves);
+}
+
+void UndoStore::MoveIdsBack()
+{
+    const auto found = m_idMoves.find(CurrentGeneration());
+    if (found == m_idMoves.end())
+        return;
+    for (auto layer = found->second.rbegin(); layer != found->second.rend(); ++layer)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer->first))
+            CopperGroups(*sheet).ReopenIdGaps(layer->second);
+    m_idMoves.erase(found);
 }
 
 bool UndoStore::IsHistoryModified() const

@@ -7,12 +7,15 @@
 #include "document/SheetSet.h"
 #include "document/host/HostLink.h"
 #include "document/undo/UndoKind.h"
+#include "model/sheet/CopperGroups.h"
 #include "model/sheet/Sheet.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 class Board;
@@ -88,11 +91,17 @@ public:
     void MarkSaved();
     // The board state the history has reached: every recorded edit, undo and redo gives another.
     std::uint64_t CurrentGeneration() const;
+    // The group ids a step's end moved on a layer's sheet (CopperGroups::CloseIdGaps), kept with
+    // the state they were moved in: the undo of that state moves them back before it puts the
+    // step's items back, whose records carry the ids as they were.
+    void NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves);
 
 private:
     void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
     void CloseStep(bool redo, int layer, int group, UndoKind type);
     void ReplayStep(bool redo);
+    // The moves NoteIdMoves kept for the state now undone, made back.
+    void MoveIdsBack();
     // Frees the board's item that each of the items stands for (and that item): of the equal ones,
     // the one at the item's place when byPlace, else the last in list order. Copies of the
     // board's items go to `found` when given.
@@ -118,5 +127,7 @@ private:
     unsigned m_nUndoGroup = 0; // group of the undo or redo chain being replayed
     unsigned m_nRedoGroup = 0;
     bool m_bReplaying = false;
+    // Per board state, the layers and the moves its step's end made there, in order.
+    std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CopperGroups::IdMove>>>> m_idMoves;
     std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 };

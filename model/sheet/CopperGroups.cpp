@@ -1331,6 +1331,45 @@ void CopperGroups::DropEmptyGroups()
     }
 }
 
+std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
+{
+    std::vector<IdMove> moves;
+    const int count = m_sheet.NetLines().GetCount();
+    if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0 || count <= 10)
+        return moves;
+    const auto layer = static_cast<std::uint32_t>(m_sheet.GetWLayer());
+    const std::uint32_t top = layer + static_cast<std::uint32_t>(count) * 256u;
+    // Every id was given out from the counter or raised it, so none lies above it: with the
+    // counter at the top the ids are W + 256 ... top, one each.
+    std::uint32_t& counter = m_sheet.NetIDCounter();
+    if (counter <= top) {
+        counter = top;
+        return moves;
+    }
+    std::vector<CNetLine*> high;
+    for (std::uint32_t id = top + 256u; id <= counter && id > top; id += 256u)
+        if (CNetLine* group = GroupOf(id))
+            high.push_back(group);
+    std::size_t next = 0;
+    for (std::uint32_t id = layer + 256u; id <= top && next < high.size(); id += 256u)
+        if (!GroupOf(id)) {
+            moves.push_back({high[next]->GetID(), id});
+            high[next++]->SetID(id);
+        }
+    counter = top;
+    return moves;
+}
+
+void CopperGroups::ReopenIdGaps(const std::vector<IdMove>& moves)
+{
+    std::uint32_t& counter = m_sheet.NetIDCounter();
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move)
+        if (CNetLine* group = GroupOf(move->to)) {
+            group->SetID(move->from);
+            counter = std::max(counter, move->from);
+        }
+}
+
 void CopperGroups::LinkParts(const std::vector<CPart*>& parts)
 {
     if (parts.empty())

@@ -88,6 +88,21 @@ public:
     // member gone, a via or hole taken off, say), unlinking the terminals still linked to them.
     void DropEmptyGroups();
 
+    // A group's id changed from one to another, as ClosedIdGaps changes them.
+    struct IdMove
+    {
+        std::uint32_t from;
+        std::uint32_t to;
+    };
+    // On a board sheet of a wiring layer with more than ten groups, ids left free below the top
+    // (a group emptied or merged away) are what opening the board closes (GerbageNetLine): the
+    // groups above the count take the free ids, the lowest first, so that the board is already as
+    // an open numbers it, and the counter stands at the top. It costs the groups moved (and a look
+    // at each id below the count only when one was freed). The moves made, in order.
+    std::vector<IdMove> CloseIdGaps();
+    // Undoes moves CloseIdGaps made: each group goes back to the id it had, the last move first.
+    void ReopenIdGaps(const std::vector<IdMove>& moves);
+
 private:
     // Leave, the group split by the search from the item's neighbours or filled again whole.
     void LeaveGroup(CItemBase* item, bool whole);

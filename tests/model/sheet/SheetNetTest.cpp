@@ -247,6 +247,77 @@ TEST_F(SheetNetTest, GarbageCollectionRenumbersOnlyMoreThanTenGroups)
     EXPECT_EQ(GroupIds(ten).back(), W + 256u * 21);
 }
 
+// Ids freed below the top of more than ten groups are closed as an open closes them (so that a
+// board saved and opened again keeps its ids), and the moves undone give back the ids as they were;
+// ten groups, or none freed, move nothing.
+TEST_F(SheetNetTest, FreedIdsBelowTheTopAreClosedAsAnOpenClosesThemAndOpenedAgainByUndo)
+{
+    struct Row
+    {
+        int groups;
+        std::vector<int> deleted; // by index, each a group of its own
+        std::vector<CopperGroups::IdMove> moves;
+    };
+    const auto id = [](int k) { return W + 256u * static_cast<std::uint32_t>(k); };
+    const Row rows[] = {
+        {13, {2}, {{id(13), id(2)}}},
+        {13, {2, 5}, {{id(12), id(2)}, {id(13), id(5)}}},
+        {13, {12}, {{id(13), id(12)}}},
+        // The top one gone: the counter comes down, nothing moves.
+        {13, {13}, {}},
+        {11, {3}, {}},
+        {12, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.groups << " groups");
+        CSheet sheet(1, 0x3, 0, &doc);
+        sheet.SetSheetType(SHEET_BOARD);
+        std::vector<CLine*> lines;
+        for (int i = 0; i < row.groups; ++i)
+            lines.push_back(sheet.NewLine({i * 10.0, 0}, {i * 10.0 + 1, 0}, T_LINE, 0));
+        Connect(sheet);
+        ASSERT_EQ(sheet.GetNetLineCount(), row.groups);
+        std::vector<CLine*> stay;
+        for (int i = 0; i < row.groups; ++i)
+            if (std::find(row.deleted.begin(), row.deleted.end(), i + 1) == row.deleted.end())
+                stay.push_back(lines[static_cast<std::size_t>(i)]);
+        for (const int k : row.deleted)
+            ASSERT_EQ(sheet.DeleteLine(CLine(*lines[static_cast<std::size_t>(k - 1)])), 1);
+        CopperGroups(sheet).DropEmptyGroups();
+        std::vector<std::uint32_t> before;
+        for (CLine* line : stay)
+            before.push_back(line->GetID());
+
+        const std::vector<CopperGroups::IdMove> moves = CopperGroups(sheet).CloseIdGaps();
+        ASSERT_EQ(moves.size(), row.moves.size());
+        for (std::size_t m = 0; m < moves.size(); ++m) {
+            EXPECT_EQ(moves[m].from, row.moves[m].from);
+            EXPECT_EQ(moves[m].to, row.moves[m].to);
+        }
+        // What an open of the board does to its ids now changes nothing.
+        std::vector<std::uint32_t> closed;
+        for (CLine* line : stay)
+            closed.push_back(line->GetID());
+        CopperGroups(sheet).SortNetLine();
+        CopperGroups(sheet).GerbageNetLine();
+        for (std::size_t i = 0; i < stay.size(); ++i) {
+            EXPECT_EQ(stay[i]->GetID(), closed[i]);
+            EXPECT_NE(Find(sheet, static_cast<int>(closed[i])), nullptr);
+        }
+        if (sheet.GetNetLineCount() > 10) {
+            EXPECT_EQ(sheet.GetNetIDCounter(), id(sheet.GetNetLineCount()));
+        }
+
+        CopperGroups(sheet).ReopenIdGaps(moves);
+        for (std::size_t i = 0; i < stay.size(); ++i) {
+            EXPECT_EQ(stay[i]->GetID(), before[i]);
+            EXPECT_EQ(Find(sheet, static_cast<int>(before[i]))->GetCount(1), 1u);
+        }
+        // A group made next takes an id past every one.
+        EXPECT_GE(sheet.GetNetIDCounter(), *std::max_element(before.begin(), before.end()));
+    }
+}
+
 TEST_F(SheetNetTest, SortingGroupsAgreesWithThePlainSelectionSort)
 {
     std::mt19937 rng(7);

@@ -1335,6 +1335,8 @@ std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
 {
     std::vector<IdMove> moves;
     const int count = m_sheet.NetLines().GetCount();
+    // The ids freed since the last look are where the gaps are, as a rule.
+    std::vector<std::uint32_t> freed = m_sheet.NetLines().TakeFreedIds();
     if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0 || count <= 10)
         return moves;
     const auto layer = static_cast<std::uint32_t>(m_sheet.GetWLayer());
@@ -1350,12 +1352,25 @@ std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
     for (std::uint32_t id = top + 256u; id <= counter && id > top; id += 256u)
         if (CNetLine* group = GroupOf(id))
             high.push_back(group);
-    std::size_t next = 0;
-    for (std::uint32_t id = layer + 256u; id <= top && next < high.size(); id += 256u)
-        if (!GroupOf(id)) {
-            moves.push_back({high[next]->GetID(), id});
-            high[next++]->SetID(id);
-        }
+    // The free ids below the top, lowest first: those freed, else (a group renamed in place) a
+    // look at every id below the top.
+    std::vector<std::uint32_t> free;
+    auto isFree = [&](std::uint32_t id) { return id > layer && id <= top && (id & 0xFF) == layer && !GroupOf(id); };
+    std::sort(freed.begin(), freed.end());
+    freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
+    for (const std::uint32_t id : freed)
+        if (isFree(id))
+            free.push_back(id);
+    if (free.size() < high.size()) {
+        free.clear();
+        for (std::uint32_t id = layer + 256u; id <= top && free.size() < high.size(); id += 256u)
+            if (!GroupOf(id))
+                free.push_back(id);
+    }
+    for (std::size_t k = 0; k < high.size() && k < free.size(); ++k) {
+        moves.push_back({high[k]->GetID(), free[k]});
+        high[k]->SetID(free[k]);
+    }
     counter = top;
     return moves;
 }

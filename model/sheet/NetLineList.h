@@ -72,6 +72,7 @@ public:
     // Frees the group at pos; pos is invalid afterwards.
     void RemoveAt(POSITION pos)
     {
+        m_freed.push_back(GroupId(pos.m_it->get()));
         m_lookup.Removed(pos.m_it->get());
         m_changes.Leave(pos.m_it->get());
         m_at.erase(pos.m_it->get());
@@ -94,6 +95,7 @@ public:
     // Frees every group, head first.
     void RemoveAll()
     {
+        m_freed.clear();
         m_lookup.Drop();
         m_at.clear();
         while (!m_groups.empty()) {
@@ -103,6 +105,9 @@ public:
     }
     // The groups added or changed since they were last taken.
     NetLineChanges& Changes() { return m_changes; }
+    // The ids of the groups removed since they were last taken (a group renamed in place is not
+    // among them), oldest first.
+    std::vector<std::uint32_t> TakeFreedIds() { return std::exchange(m_freed, {}); }
 
     // The first group of the id in list order, or null: what a walk of the list from its head
     // finds, without the walk.
@@ -135,4 +140,8 @@ private:
     NetLineLookup m_lookup{m_changes};
     Storage m_groups;
     std::unordered_map<const CNetLine*, Storage::iterator> m_at;
+    std::vector<std::uint32_t> m_freed;
+
+    // The group's id, where the group class is known.
+    static std::uint32_t GroupId(const CNetLine* group);
 };

@@ -316,6 +316,21 @@ TEST_F(SheetNetTest, FreedIdsBelowTheTopAreClosedAsAnOpenClosesThemAndOpenedAgai
         // A group made next takes an id past every one.
         EXPECT_GE(sheet.GetNetIDCounter(), *std::max_element(before.begin(), before.end()));
     }
+
+    // A group renamed in place frees its id without the list knowing: the ids below the top are
+    // looked at one by one.
+    CSheet sheet(1, 0x3, 0, &doc);
+    sheet.SetSheetType(SHEET_BOARD);
+    for (int i = 0; i < 12; ++i)
+        sheet.NewLine({i * 10.0, 0}, {i * 10.0 + 1, 0}, T_LINE, 0);
+    Connect(sheet);
+    Find(sheet, static_cast<int>(id(3)))->SetID(id(20));
+    sheet.SetNetIDCounter(id(20));
+    const std::vector<CopperGroups::IdMove> moves = CopperGroups(sheet).CloseIdGaps();
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].from, id(20));
+    EXPECT_EQ(moves[0].to, id(3));
+    EXPECT_EQ(sheet.GetNetIDCounter(), id(12));
 }
 
 TEST_F(SheetNetTest, SortingGroupsAgreesWithThePlainSelectionSort)

@@ -392,6 +392,12 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
     StepRecord record = ReadRecord(m_undoHistory, m_undoHistory.size());
     if (record.type == UndoKind::Deleted)
         return -1;
+    // The items come back as recorded, with the ids they had: the ids the step's end moved go
+    // back first. A step taken off without its items keeps what its end did.
+    if (restore)
+        MoveIdsBack();
+    else
+        m_idMoves.erase(CurrentGeneration());
     int lastType = static_cast<int>(record.type);
     unsigned remaining = record.group + 1;
     while (remaining-- > 0 && m_undoHistory.size() >= kRecordWords) {

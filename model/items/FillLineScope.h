@@ -9,8 +9,8 @@
 // from which every contact test of a line starts; a line of such numbers (an end at 1e308 or at
 // infinity) also by where its own test may find contact (FarLineReach), after the lines along it
 // from its one usable end, if it has one; an arc about a centre beyond 1e300 likewise
-// (FarArcReach), and one about a centre at infinity asks none. The answer is always the one a walk of every fill line gives. The hit test of a
-// point on the fill asks the index likewise. A surface whose fill is made again (or cut) meanwhile
+// (FarArcReach), and one about a centre at infinity asks none. The answer is always the one a
+// walk of every fill line gives. The hit test of a point on the fill asks the index likewise. A surface whose fill is made again (or cut) meanwhile
 // is indexed again. A scope made inside another adds nothing.
 
 #include <functional>

@@ -88,7 +88,7 @@ public:
     // member gone, a via or hole taken off, say), unlinking the terminals still linked to them.
     void DropEmptyGroups();
 
-    // A group's id changed from one to another, as ClosedIdGaps changes them.
+    // A group's id changed from one to another, as CloseIdGaps changes them.
     struct IdMove
     {
         std::uint32_t from;
@@ -97,8 +97,9 @@ public:
     // On a board sheet of a wiring layer with more than ten groups, ids left free below the top
     // (a group emptied or merged away) are what opening the board closes (GerbageNetLine): the
     // groups above the count take the free ids, the lowest first, so that the board is already as
-    // an open numbers it, and the counter stands at the top. It costs the groups moved (and a look
-    // at each id below the count only when one was freed). The moves made, in order.
+    // an open numbers it, and the counter stands at the top. It costs the groups moved and the ids
+    // the list freed since the last call (a look at each id below the top only where those fall
+    // short: a group renamed in place). The moves made, in order.
     std::vector<IdMove> CloseIdGaps();
     // Undoes moves CloseIdGaps made: each group goes back to the id it had, the last move first.
     void ReopenIdGaps(const std::vector<IdMove>& moves);

@@ -10,8 +10,8 @@
 // meets the copper, other copper by its contact tests. The pieces are numbered as the group's id
 // fill numbers them: the piece with the first seed (the first member but a hole, in list order)
 // keeps the id, a piece of holes only has no seed and leaves without an id (Stranded), and the
-// others take new ids in the order of their first seeds; when the first seed lies in a piece cut off, the rest is searched whole,
-// as it takes a new id. Where two members' contact tests disagree (a via without a land here is
+// others take new ids in the order of their first seeds; when the first seed lies in a piece cut
+// off, the rest is searched whole, as it takes a new id. Where two members' contact tests disagree (a via without a land here is
 // reached by nothing, yet reaches), the pieces depend on the order of the fill: the search says
 // so and the caller fills the whole group.
 

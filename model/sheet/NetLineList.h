@@ -72,7 +72,9 @@ public:
     // Frees the group at pos; pos is invalid afterwards.
     void RemoveAt(POSITION pos)
     {
-        m_freed.push_back(GroupId(pos.m_it->get()));
+        // A list nobody takes from keeps a few: the taker looks at every id when they fall short.
+        if (m_freed.size() < kFreedKept)
+            m_freed.push_back(GroupId(pos.m_it->get()));
         m_lookup.Removed(pos.m_it->get());
         m_changes.Leave(pos.m_it->get());
         m_at.erase(pos.m_it->get());
@@ -105,8 +107,8 @@ public:
     }
     // The groups added or changed since they were last taken.
     NetLineChanges& Changes() { return m_changes; }
-    // The ids of the groups removed since they were last taken (a group renamed in place is not
-    // among them), oldest first.
+    // The ids of the groups removed since they were last taken, oldest first: the first
+    // kFreedKept of them (a group renamed in place is not among them).
     std::vector<std::uint32_t> TakeFreedIds() { return std::exchange(m_freed, {}); }
 
     // The first group of the id in list order, or null: what a walk of the list from its head
@@ -140,6 +142,7 @@ private:
     NetLineLookup m_lookup{m_changes};
     Storage m_groups;
     std::unordered_map<const CNetLine*, Storage::iterator> m_at;
+    static constexpr std::size_t kFreedKept = 256;
     std::vector<std::uint32_t> m_freed;
 
     // The group's id, where the group class is known.

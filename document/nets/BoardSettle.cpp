@@ -37,6 +37,10 @@ void BoardSettle::DropEmptyGroups()
 
 void BoardSettle::CloseIdGaps()
 {
+    // An undo or redo gave the ids back as they were: a move now would part them from the
+    // records of the steps around.
+    if (m_undo.SettlingReplay())
+        return;
     for (const std::uint8_t layer : m_board.GetLayerStack().wireLayers)
         if (CSheet* sheet = m_board.GetBoardSheet(layer))
             m_undo.NoteIdMoves(layer, CopperGroups(*sheet).CloseIdGaps());

@@ -27,8 +27,9 @@ private:
     // True when the lines were made again, the copper of every wiring layer grouped on the way.
     bool FollowNets();
     void GroupNewCopper();
-    // Group ids freed below the top of a layer of more than ten groups are closed, as opening the
-    // board closes them; undo moves them back.
+    // Group ids are brought to those an open of the board gives (the gaps below the top of more
+    // than ten closed, the groups the file cannot show after the rest); undo moves them back and
+    // redo again, so that neither moves any itself.
     void CloseIdGaps();
     // The holes' plated marks where items were stored on the board or taken off it.
     void SettlePlatedMarks();

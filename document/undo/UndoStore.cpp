@@ -16,6 +16,7 @@
 
 #include "document/DocumentState.h"
 #include "document/DocumentTitle.h"
+#include "document/StepCheck.h"
 #include "document/board/Board.h"
 #include "document/select/Selection.h"
 
@@ -177,6 +178,7 @@ void UndoStore::CloseStep(bool redo, int layer, int group, UndoKind type)
 
 void UndoStore::StoreUndoItem(CItemBase* item, int layer, int group, UndoKind type)
 {
+    m_idMovesUndone.clear();
     m_redoHistory.clear();
     m_redoGenerations.clear();
     m_redoCounters.fill(0);
@@ -209,6 +211,9 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
     if (set != SheetSet::Board && set != SheetSet::Selection && set != SheetSet::Replaced &&
         set != SheetSet::SelectionViaParts)
         return;
+    // The records of the layers are one step: the board is settled once they are all made, so
+    // that each carries the ids the items had when the step began.
+    const StepCheck::Hold hold(m_state.StepChecks());
     // Shown layers in display order, then every other layer: nothing of the set is left out.
     int group = 0;
     if (set != SheetSet::SelectionViaParts) {
@@ -237,6 +242,7 @@ void UndoStore::StoreUndo(SheetSet set, UndoKind type)
 void UndoStore::RecordSelection()
 {
     // A replacement's records stand on the replaced items' records: undo goes on down to them.
+    const StepCheck::Hold hold(m_state.StepChecks());
     bool tookUp = false;
     for (int layer = 0; layer <= LAYER_MAX && !tookUp; ++layer) {
         const CSheet* replaced = m_selection.GetSetSheet(SheetSet::Replaced, layer);
@@ -392,15 +398,16 @@ int UndoStore::PopUndoStep(bool restore, bool viaParts)
     StepRecord record = ReadRecord(m_undoHistory, m_undoHistory.size());
     if (record.type == UndoKind::Deleted)
         return -1;
-    // The items come back as recorded, with the ids they had: the ids the step's end moved go
-    // back first. A step taken off without its items keeps what its end did.
-    if (restore)
-        MoveIdsBack();
-    else
-        m_idMoves.erase(CurrentGeneration());
     int lastType = static_cast<int>(record.type);
     unsigned remaining = record.group + 1;
     while (remaining-- > 0 && m_undoHistory.size() >= kRecordWords) {
+        // The items come back as recorded, with the ids they had: the ids moved while the board
+        // was in the state this record made go back first. A step taken off without its items
+        // keeps what was done.
+        if (restore)
+            MoveIdsBack(CurrentGeneration());
+        else
+            m_idMoves.erase(CurrentGeneration());
         record = ReadRecord(m_undoHistory, m_undoHistory.size());
         lastType = static_cast<int>(record.type);
         m_undoHistory.resize(m_undoHistory.size() - kRecordWords);
@@ -461,8 +468,6 @@ void UndoStore::ReplayStep(bool redo)
     unsigned& inProgress = redo ? m_nRedoGroup : m_nUndoGroup;
     if (history.size() < kRecordWords)
         return;
-    if (!redo)
-        MoveIdsBack();
     CDRect dirty;
     bool groupStarted = false;
     std::vector<ItemReturn> returned;
@@ -484,6 +489,11 @@ void UndoStore::ReplayStep(bool redo)
         } else {
             generations.resize(history.size() / kRecordWords, m_nextGeneration++);
         }
+        // The ids moved while the board was in the state this record made go back before its
+        // items do: those carry the ids of before. A step of several records passes through
+        // several such states.
+        if (!redo)
+            MoveIdsBack(generation);
 
         CSheet temp(SHEET_WORK);
         store.GetItemTail(record.counts.data(), temp);
@@ -551,6 +561,9 @@ void UndoStore::ReplayStep(bool redo)
             break;
         }
         temp.DeleteContents();
+        // The board is in the state this record gives back: the ids moved there move again.
+        if (redo)
+            MoveIdsOn(generation);
 
         if (record.group != 0)
             continue;
@@ -572,7 +585,9 @@ void UndoStore::ReplayStep(bool redo)
     m_title.SetTitle(std::string());
     // The cached list holds the board's parts as they were unless a part came back or went.
     m_board.DropPartListIfPartsMoved();
+    m_settlingReplay = true;
     m_state.StepChecks().StepEnded();
+    m_settlingReplay = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -596,15 +611,28 @@ void UndoStore::NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& 
     m_idMoves[generation].emplace_back(layer, moves);
 }
 
-void UndoStore::MoveIdsBack()
+void UndoStore::MoveIdsBack(std::uint64_t generation)
 {
-    const auto found = m_idMoves.find(CurrentGeneration());
+    const auto found = m_idMoves.find(generation);
     if (found == m_idMoves.end())
         return;
     for (auto layer = found->second.rbegin(); layer != found->second.rend(); ++layer)
         if (CSheet* sheet = m_board.GetBoardSheet(layer->first))
             CopperGroups(*sheet).ReopenIdGaps(layer->second);
+    m_idMovesUndone[generation] = std::move(found->second);
     m_idMoves.erase(found);
+}
+
+void UndoStore::MoveIdsOn(std::uint64_t generation)
+{
+    const auto found = m_idMovesUndone.find(generation);
+    if (found == m_idMovesUndone.end())
+        return;
+    for (const auto& [layer, moves] : found->second)
+        if (CSheet* sheet = m_board.GetBoardSheet(layer))
+            CopperGroups(*sheet).RedoIdMoves(moves);
+    m_idMoves[generation] = std::move(found->second);
+    m_idMovesUndone.erase(found);
 }
 
 bool UndoStore::IsHistoryModified() const
@@ -616,3 +644,4 @@ void UndoStore::MarkSaved()
 {
     m_savedGeneration = CurrentGeneration();
 }
+

@@ -93,15 +93,21 @@ public:
     std::uint64_t CurrentGeneration() const;
     // The group ids a step's end moved on a layer's sheet (CopperGroups::CloseIdGaps), kept with
     // the state they were moved in: the undo of that state moves them back before it puts the
-    // step's items back, whose records carry the ids as they were.
+    // step's items back, whose records carry the ids as they were, and its redo moves them again
+    // before the next record's items come, whose records carry the ids as moved.
     void NoteIdMoves(int layer, const std::vector<CopperGroups::IdMove>& moves);
+    // Whether the step ending is an undo or a redo: the ids it gave back are those of the state
+    // it reached, moves and all, and none is moved again.
+    bool SettlingReplay() const { return m_settlingReplay; }
 
 private:
     void StoreItem(bool redo, CItemBase* item, int layer, int group, UndoKind type);
     void CloseStep(bool redo, int layer, int group, UndoKind type);
     void ReplayStep(bool redo);
-    // The moves NoteIdMoves kept for the state now undone, made back.
-    void MoveIdsBack();
+    // The moves NoteIdMoves kept for a state being undone, made back and kept for its redo.
+    void MoveIdsBack(std::uint64_t generation);
+    // The moves of a state a redo gives back, made again.
+    void MoveIdsOn(std::uint64_t generation);
     // Frees the board's item that each of the items stands for (and that item): of the equal ones,
     // the one at the item's place when byPlace, else the last in list order. Copies of the
     // board's items go to `found` when given.
@@ -127,7 +133,11 @@ private:
     unsigned m_nUndoGroup = 0; // group of the undo or redo chain being replayed
     unsigned m_nRedoGroup = 0;
     bool m_bReplaying = false;
+    bool m_settlingReplay = false;
     // Per board state, the layers and the moves its step's end made there, in order.
-    std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CopperGroups::IdMove>>>> m_idMoves;
+    using IdMoves = std::map<std::uint64_t, std::vector<std::pair<int, std::vector<CopperGroups::IdMove>>>>;
+    IdMoves m_idMoves;
+    // Those of the states undone, while a redo may give them back.
+    IdMoves m_idMovesUndone;
     std::uint64_t m_replayGeneration = 0; // the generation the redo record being closed gives back
 };

@@ -20,6 +20,7 @@ public:
         TOURS,   // the rubber lines: only changes of what joins groups of other layers (vias, holes, ids)
         EMPTIED, // the groups left without members, dropped at a step's end
         LOOKUP,  // the list's lookup of groups by id and by place, once it is built
+        SHOWN,   // whether the board file shows the group on its layer, found again at a step's end
         READERS
     };
 
@@ -47,7 +48,7 @@ private:
     void Note(CNetLine* group, unsigned readers);
     unsigned On() const { return m_on; }
 
-    unsigned m_on = (1u << TOURS) | (1u << EMPTIED);
+    unsigned m_on = (1u << TOURS) | (1u << EMPTIED) | (1u << SHOWN);
     std::array<std::unordered_set<CNetLine*>, READERS> m_changed;
     std::uint64_t m_left = 0;
 };

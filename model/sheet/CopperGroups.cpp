@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -188,6 +189,20 @@ void InstallSheetNetHooks()
 }
 
 namespace {
+
+// Whether the board file shows the group on its W-layer: it keeps the ids of the layer's own
+// copper and of the holes, but a via's only on the layers it is wired on.
+bool ShownInFile(CNetLine& group, int wLayer)
+{
+    // Lines, lands, arcs, texts, holes, surfaces.
+    for (const int list : {1, 2, 4, 6, 7, 8})
+        if (group.GetCount(list) != 0)
+            return true;
+    for (auto pos = group.GetFirstViaPos(); pos;)
+        if (group.GetNextVia(pos)->CheckWire(wLayer))
+            return true;
+    return false;
+}
 
 // Widens into (not yet set while any is false) to take in rect: plain bounds, in which a rectangle
 // of zero size counts too.
@@ -1334,44 +1349,99 @@ void CopperGroups::DropEmptyGroups()
 std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
 {
     std::vector<IdMove> moves;
-    const int count = m_sheet.NetLines().GetCount();
+    CNetLineList& list = m_sheet.NetLines();
     // The ids freed since the last look are where the gaps are, as a rule.
-    std::vector<std::uint32_t> freed = m_sheet.NetLines().TakeFreedIds();
-    if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0 || count <= 10)
+    std::vector<std::uint32_t> freed = list.TakeFreedIds();
+    const std::vector<CNetLine*> changed = list.Changes().Take(NetLineChanges::SHOWN);
+    if (m_sheet.GetSheetType() != SHEET_BOARD || m_sheet.GetWLayer() == 0)
         return moves;
-    const auto layer = static_cast<std::uint32_t>(m_sheet.GetWLayer());
-    const std::uint32_t top = layer + static_cast<std::uint32_t>(count) * 256u;
-    // Every id was given out from the counter or raised it, so none lies above it: with the
-    // counter at the top the ids are W + 256 ... top, one each.
+    const int wLayer = m_sheet.GetWLayer();
+    const auto layer = static_cast<std::uint32_t>(wLayer);
+    std::unordered_set<const CNetLine*>& unshown = list.Unshown();
+    for (CNetLine* group : changed) {
+        if (ShownInFile(*group, wLayer))
+            unshown.erase(group);
+        else
+            unshown.insert(group);
+    }
+    // No group changed, none freed: the ids are as the last call left them.
+    if (changed.empty() && freed.empty())
+        return moves;
+
+    // An open reads the ids of the groups the file shows, closes them up to W + 256 ... top where
+    // there are more than ten (GerbageNetLine), and then numbers the groups it cannot show after
+    // the highest, in the order of their first vias: the board is brought to that.
+    const std::size_t hidden = unshown.size();
+    const std::size_t shown = static_cast<std::size_t>(list.GetCount()) - hidden;
     std::uint32_t& counter = m_sheet.NetIDCounter();
-    if (counter <= top) {
-        counter = top;
-        return moves;
-    }
+    auto isShown = [&](const CNetLine* group) { return group && !unshown.contains(group); };
+    std::uint32_t top = layer;
     std::vector<CNetLine*> high;
-    for (std::uint32_t id = top + 256u; id <= counter && id > top; id += 256u)
-        if (CNetLine* group = GroupOf(id))
-            high.push_back(group);
-    // The free ids below the top, lowest first: those freed, else (a group renamed in place) a
-    // look at every id below the top.
     std::vector<std::uint32_t> free;
-    auto isFree = [&](std::uint32_t id) { return id > layer && id <= top && (id & 0xFF) == layer && !GroupOf(id); };
-    std::sort(freed.begin(), freed.end());
-    freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
-    for (const std::uint32_t id : freed)
-        if (isFree(id))
-            free.push_back(id);
-    if (free.size() < high.size()) {
-        free.clear();
-        for (std::uint32_t id = layer + 256u; id <= top && free.size() < high.size(); id += 256u)
-            if (!GroupOf(id))
+    if (shown > 10) {
+        top = layer + static_cast<std::uint32_t>(shown) * 256u;
+        // Every id was given out from the counter or raised it, so none lies above it.
+        for (std::uint32_t id = top + 256u; id <= counter && id > top; id += 256u)
+            if (CNetLine* group = GroupOf(id); isShown(group))
+                high.push_back(group);
+        // The ids at or below the top that no shown group holds, lowest first: those freed and
+        // those of unshown groups, else (a group renamed in place) a look at every id below the top.
+        auto isFree = [&](std::uint32_t id) {
+            return id > layer && id <= top && (id & 0xFF) == layer && !isShown(GroupOf(id));
+        };
+        for (const CNetLine* group : unshown)
+            freed.push_back(group->GetID());
+        std::sort(freed.begin(), freed.end());
+        freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
+        for (const std::uint32_t id : freed)
+            if (isFree(id))
                 free.push_back(id);
+        if (free.size() < high.size()) {
+            free.clear();
+            for (std::uint32_t id = layer + 256u; id <= top && free.size() < high.size(); id += 256u)
+                if (!isShown(GroupOf(id)))
+                    free.push_back(id);
+        }
+    } else {
+        for (auto pos = list.GetHeadPosition(); pos;)
+            if (const CNetLine* group = list.GetNext(pos); isShown(group))
+                top = std::max(top, group->GetID());
     }
-    for (std::size_t k = 0; k < high.size() && k < free.size(); ++k) {
-        moves.push_back({high[k]->GetID(), free[k]});
-        high[k]->SetID(free[k]);
+
+    // The unshown groups in the order of their first vias, each with the id an open gives it.
+    std::vector<std::pair<std::uint32_t, CNetLine*>> byVia;
+    byVia.reserve(hidden);
+    for (const CNetLine* held : unshown) {
+        CNetLine* group = const_cast<CNetLine*>(held);
+        std::uint32_t first = UINT32_MAX;
+        for (auto pos = group->GetFirstViaPos(); pos;)
+            first = std::min(first, group->GetNextVia(pos)->GetPlace());
+        byVia.emplace_back(first, group);
     }
-    counter = top;
+    std::sort(byVia.begin(), byVia.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->GetID() < b.second->GetID();
+    });
+    auto move = [&](CNetLine* group, std::uint32_t to) {
+        moves.push_back({group->GetID(), to});
+        group->SetID(to);
+    };
+    // Those not at their ids step aside past every id first, so that no two groups share one on
+    // the way (and undo, taking the moves back in turn, finds each by its id).
+    std::uint32_t aside = std::max(counter, top + static_cast<std::uint32_t>(hidden) * 256u);
+    std::vector<std::pair<CNetLine*, std::uint32_t>> toPlace;
+    for (std::size_t k = 0; k < byVia.size(); ++k) {
+        const std::uint32_t target = top + static_cast<std::uint32_t>(k + 1) * 256u;
+        if (byVia[k].second->GetID() != target) {
+            aside += 256u;
+            move(byVia[k].second, aside);
+            toPlace.emplace_back(byVia[k].second, target);
+        }
+    }
+    for (std::size_t k = 0; k < high.size() && k < free.size(); ++k)
+        move(high[k], free[k]);
+    for (const auto& [group, target] : toPlace)
+        move(group, target);
+    counter = top + static_cast<std::uint32_t>(hidden) * 256u;
     return moves;
 }
 
@@ -1382,6 +1452,16 @@ void CopperGroups::ReopenIdGaps(const std::vector<IdMove>& moves)
         if (CNetLine* group = GroupOf(move->to)) {
             group->SetID(move->from);
             counter = std::max(counter, move->from);
+        }
+}
+
+void CopperGroups::RedoIdMoves(const std::vector<IdMove>& moves)
+{
+    std::uint32_t& counter = m_sheet.NetIDCounter();
+    for (const IdMove& move : moves)
+        if (CNetLine* group = GroupOf(move.from)) {
+            group->SetID(move.to);
+            counter = std::max(counter, move.to);
         }
 }
 
@@ -2029,3 +2109,4 @@ void CopperGroups::GerbageNetLine()
         group->SetID(id);
     }
 }
+

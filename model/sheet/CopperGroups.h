@@ -94,15 +94,19 @@ public:
         std::uint32_t from;
         std::uint32_t to;
     };
-    // On a board sheet of a wiring layer with more than ten groups, ids left free below the top
-    // (a group emptied or merged away) are what opening the board closes (GerbageNetLine): the
-    // groups above the count take the free ids, the lowest first, so that the board is already as
-    // an open numbers it, and the counter stands at the top. It costs the groups moved and the ids
-    // the list freed since the last call (a look at each id below the top only where those fall
-    // short: a group renamed in place). The moves made, in order.
+    // On a board sheet of a wiring layer, brings the ids to what opening the board gives them: the
+    // groups the file shows (all but those made only of vias not wired on the layer, whose ids it
+    // does not keep there) closed up to W + 256 ... top where there are more than ten
+    // (GerbageNetLine), the free ids below the top going to those above it, the lowest first; the
+    // groups it cannot show after the highest, in the order of their first vias; the counter at
+    // the last. It costs the groups changed and moved, the unshown groups and the ids the list
+    // freed since the last call (a look at each id below the top only where those fall short: a
+    // group renamed in place). The moves made, in order.
     std::vector<IdMove> CloseIdGaps();
     // Undoes moves CloseIdGaps made: each group goes back to the id it had, the last move first.
     void ReopenIdGaps(const std::vector<IdMove>& moves);
+    // Makes moves CloseIdGaps made, undone since, again, the first move first.
+    void RedoIdMoves(const std::vector<IdMove>& moves);
 
 private:
     // Leave, the group split by the search from the item's neighbours or filled again whole.

@@ -14,6 +14,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,7 @@ public:
         if (m_freed.size() < kFreedKept)
             m_freed.push_back(GroupId(pos.m_it->get()));
         m_lookup.Removed(pos.m_it->get());
+        m_unshown.erase(pos.m_it->get());
         m_changes.Leave(pos.m_it->get());
         m_at.erase(pos.m_it->get());
         m_groups.erase(pos.m_it);
@@ -98,6 +100,7 @@ public:
     void RemoveAll()
     {
         m_freed.clear();
+        m_unshown.clear();
         m_lookup.Drop();
         m_at.clear();
         while (!m_groups.empty()) {
@@ -111,6 +114,9 @@ public:
     // kFreedKept of them (a group renamed in place is not among them).
     std::vector<std::uint32_t> TakeFreedIds() { return std::exchange(m_freed, {}); }
 
+    // The groups the board file does not show on the layer (their copper only vias not wired
+    // there, whose ids the file keeps only where they are wired), as CopperGroups last found them.
+    std::unordered_set<const CNetLine*>& Unshown() { return m_unshown; }
     // The first group of the id in list order, or null: what a walk of the list from its head
     // finds, without the walk.
     POSITION FirstOf(std::uint32_t id)
@@ -144,6 +150,7 @@ private:
     std::unordered_map<const CNetLine*, Storage::iterator> m_at;
     static constexpr std::size_t kFreedKept = 256;
     std::vector<std::uint32_t> m_freed;
+    std::unordered_set<const CNetLine*> m_unshown;
 
     // The group's id, where the group class is known.
     static std::uint32_t GroupId(const CNetLine* group);

@@ -333,6 +333,93 @@ TEST_F(SheetNetTest, FreedIdsBelowTheTopAreClosedAsAnOpenClosesThemAndOpenedAgai
     EXPECT_EQ(sheet.GetNetIDCounter(), id(12));
 }
 
+// A group made only of vias not wired on the layer is not in the board file there (a via keeps its
+// ids only on its wired layers): an open numbers the groups the file shows first, closed up where
+// more than ten, and such groups after them in the order of their vias. The step's end numbers
+// them so, and the moves undone give the ids back.
+TEST_F(SheetNetTest, GroupsTheFileCannotShowFollowTheOthersInTheOrderOfTheirVias)
+{
+    const auto id = [](int k) { return W + 256u * static_cast<std::uint32_t>(k); };
+    struct Row
+    {
+        int lines;
+        int deleted;          // a line's group taken out (1-based), or 0
+        bool swapVias;        // the two vias' groups exchange ids first, as in-place renames would
+        std::uint32_t viaIds[2];
+        std::uint32_t counter;
+    };
+    const Row rows[] = {
+        // Twelve shown after the delete: the via groups go past them, the top line into the gap.
+        {13, 2, false, {id(13), id(14)}, id(14)},
+        // Ten shown: their ids stay, the vias come right after the highest.
+        {11, 5, false, {id(12), id(13)}, id(13)},
+        {11, 11, false, {id(11), id(12)}, id(12)},
+        // Out of via order: put back in it.
+        {12, 0, true, {id(13), id(14)}, id(14)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.lines << " lines, line " << row.deleted << " deleted");
+        CSheet sheet(1, 0x3, 0, &doc);
+        sheet.SetSheetType(SHEET_BOARD);
+        doc.boardSheets[0] = &sheet;
+        std::vector<CLine*> lines;
+        for (int i = 0; i < row.lines; ++i)
+            lines.push_back(sheet.NewLine({i * 10.0, 0}, {i * 10.0 + 1, 0}, T_LINE, 0));
+        // Wired on the last layer only, touching nothing here.
+        CVia* first = viaPart.NewVia({0, 40}, kViaNo, 0x2);
+        CVia* second = viaPart.NewVia({20, 40}, kViaNo, 0x2);
+        Connect(sheet);
+        CopperGroups(sheet).CloseIdGaps();
+        if (row.deleted != 0) {
+            ASSERT_EQ(sheet.DeleteLine(CLine(*lines[static_cast<std::size_t>(row.deleted - 1)])), 1);
+            lines.erase(lines.begin() + row.deleted - 1);
+        }
+        if (row.swapVias) {
+            const std::uint32_t a = first->GetLayerID(1), b = second->GetLayerID(1);
+            CNetLine* groupA = Find(sheet, static_cast<int>(a));
+            CNetLine* groupB = Find(sheet, static_cast<int>(b));
+            groupA->SetID(id(40));
+            groupB->SetID(a);
+            groupA->SetID(b);
+        }
+        CopperGroups(sheet).DropEmptyGroups();
+        std::vector<std::uint32_t> before;
+        for (CLine* line : lines)
+            before.push_back(line->GetID());
+        const std::uint32_t viasBefore[2] = {first->GetLayerID(1), second->GetLayerID(1)};
+
+        const std::vector<CopperGroups::IdMove> moves = CopperGroups(sheet).CloseIdGaps();
+        std::vector<std::uint32_t> shown;
+        for (CLine* line : lines)
+            shown.push_back(line->GetID());
+        std::sort(shown.begin(), shown.end());
+        if (lines.size() > 10) {
+            for (std::size_t k = 0; k < shown.size(); ++k)
+                EXPECT_EQ(shown[k], id(static_cast<int>(k + 1)));
+        } else {
+            std::vector<std::uint32_t> kept = before;
+            std::sort(kept.begin(), kept.end());
+            EXPECT_EQ(shown, kept);
+        }
+        EXPECT_EQ(first->GetLayerID(1), row.viaIds[0]);
+        EXPECT_EQ(second->GetLayerID(1), row.viaIds[1]);
+        EXPECT_EQ(sheet.GetNetIDCounter(), row.counter);
+        for (CLine* line : lines)
+            EXPECT_EQ(Find(sheet, static_cast<int>(line->GetID()))->GetCount(1), 1u);
+        // Nothing changed since: nothing moves.
+        EXPECT_TRUE(CopperGroups(sheet).CloseIdGaps().empty());
+
+        CopperGroups(sheet).ReopenIdGaps(moves);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i]->GetID(), before[i]);
+        EXPECT_EQ(first->GetLayerID(1), viasBefore[0]);
+        EXPECT_EQ(second->GetLayerID(1), viasBefore[1]);
+        ASSERT_EQ(viaPart.DeleteVia(CVia(*first)), 1);
+        ASSERT_EQ(viaPart.DeleteVia(CVia(*second)), 1);
+        doc.boardSheets[0] = &top;
+    }
+}
+
 TEST_F(SheetNetTest, SortingGroupsAgreesWithThePlainSelectionSort)
 {
     std::mt19937 rng(7);

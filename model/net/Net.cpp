@@ -12,6 +12,7 @@
 #include "model/net/NetDialect.h"
 #include "model/net/NetLine.h"
 #include "model/net/NetReach.h"
+#include "model/net/NodeGroups.h"
 #include "platform/Archive.h"
 #include "platform/Cp932.h"
 #include "platform/J.h"
@@ -141,22 +142,29 @@ struct CNet::TourState
     // Per node of the net, its place among the bound, or npos; and per terminal, its node's.
     std::vector<std::uint32_t> boundOf;
     std::unordered_map<const CTer*, std::uint32_t> boundByTer;
-    // What the last join made from this state found: per group (from 1) its bound nodes, the
-    // points of its large groups filed, and the candidate line of every pair of groups in
-    // JoinGroups' order. Only while `joined`; the bound nodes read again since are `readAgain`.
+    // The groups kept for a tour of what changed, while `grouped` (NodeGroups: the groups a node
+    // read again leaves and meets are formed again, not the whole net).
+    NodeGroups nodeGroups;
+    bool grouped = false;
+    // What the last join made from this state found: the number of groups, per group id its number
+    // then, and the candidate line of every pair of groups in JoinGroups' order. Only while `joined`.
+    // And per group id, the points of its large group filed at the last join it was filed in.
     bool joined = false;
-    std::vector<std::vector<std::uint32_t>> joinMembers;
-    std::vector<std::shared_ptr<const NearestPoints>> joinFiled;
+    std::size_t joinCount = 0;
+    std::vector<std::size_t> joinNumber;
     std::vector<CRubberLine> joinCandidates;
-    std::vector<std::uint32_t> readAgain;
+    std::vector<double> joinLengths;
+    std::vector<std::shared_ptr<NearestPoints>> filedById;
 
     void Clear()
     {
+        grouped = false;
         joined = false;
-        joinMembers.clear();
-        joinFiled.clear();
+        joinCount = 0;
+        joinNumber.clear();
         joinCandidates.clear();
-        readAgain.clear();
+        joinLengths.clear();
+        filedById.clear();
         bound.clear();
         ters.clear();
         points.clear();
@@ -187,6 +195,32 @@ struct CNet::TourState
         }
         sets = std::move(kept);
         setsLeft = 0;
+    }
+    // The points of group `number` as they were filed at the last join of the group, with the nodes
+    // that joined, left or were read again since taken out and put in again; null where there are
+    // none, or too much changed, or a point does not fit them.
+    std::shared_ptr<NearestPoints> FiledAgain(int number, const std::vector<CDPoint>& at)
+    {
+        const std::uint32_t id = nodeGroups.IdOf(number);
+        if (id >= filedById.size() || !filedById[id] || nodeGroups.Fresh(number))
+            return nullptr;
+        std::shared_ptr<NearestPoints> filed = std::move(filedById[id]);
+        std::vector<std::uint32_t> touched = nodeGroups.Touched(number);
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        for (const std::uint32_t i : touched)
+            filed->Remove(i);
+        for (const std::uint32_t i : touched)
+            if (nodeGroups.NumberOf(i) == number && !filed->Add(at[i], i))
+                return nullptr;
+        if (filed->Size() != nodeGroups.Members(number).size())
+            return nullptr;
+        return filed;
+    }
+    // The sets bound node i reaches.
+    void Reached(NetReach& from, std::uint32_t i, std::vector<std::uint32_t>& out)
+    {
+        from.SetsReached(sets.data() + setsAt[i], setsCount[i], out);
     }
     // The bound nodes joined where the groups they reach meet, numbered from 1 in the order of
     // their first node; the number of groups.
@@ -642,7 +676,7 @@ namespace {
 
 
 // A group of this many terminals has its points filed for the closest pairs, once the pairs of two
-// groups come to this many.
+// groups, or those of the group with all other terminals of its net, come to this many.
 constexpr std::size_t kFiledTerminals = 64;
 constexpr std::size_t kFiledPairs = 4096;
 // A net keeps the candidate lines of its last join for the next up to this many (some 3 MB).
@@ -672,9 +706,9 @@ bool AllFinite(const BoundNodes& bound, const std::vector<std::uint32_t>& nodes)
 }
 
 // The closest pair between two sets of bound nodes, both walked in node order (the first pair wins
-// ties); out is left alone when a set is empty. When a set's points are filed (a large group), each
-// node of the other is looked up among them instead: the same pair, the least length and of the
-// pairs at that length the first in that order.
+// ties); out is left alone when a set is empty. When a set's points are filed (a large group, keyed
+// by node), each node of the other is looked up among them instead: the same pair, the least
+// length and of the pairs at that length the first in that order.
 void MinNodeBetween(const BoundNodes& bound, const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
                     CNet::CRubberLine* out, const NearestPoints* filedA = nullptr,
                     const NearestPoints* filedB = nullptr)
@@ -683,20 +717,21 @@ void MinNodeBetween(const BoundNodes& bound, const std::vector<std::uint32_t>& a
         double best = std::numeric_limits<double>::max();
         for (const std::uint32_t p : a) {
             const NearestPoints::Found found = filedB->Nearest(bound.points[p]);
-            if (found.index < b.size() && found.length < best) {
+            if (found.index != NearestPoints::npos && found.length < best) {
                 best = found.length;
-                SetLine(bound, p, b[found.index], best, out);
+                SetLine(bound, p, static_cast<std::uint32_t>(found.index), best, out);
             }
         }
         return;
     }
     if (filedA && filedA->Usable() && AllFinite(bound, b)) {
-        // Per node of b, its nearest in a; of the least, the one whose node of a comes first.
+        // Per node of b, its nearest in a; of the least, the one whose node of a comes first (the
+        // points are keyed by node, and a rises).
         double best = std::numeric_limits<double>::max();
-        std::size_t from = a.size(), to = b.size();
+        std::size_t from = NearestPoints::npos, to = b.size();
         for (std::size_t j = 0; j < b.size(); ++j) {
             const NearestPoints::Found found = filedA->Nearest(bound.points[b[j]]);
-            if (found.index >= a.size())
+            if (found.index == NearestPoints::npos)
                 continue;
             if (found.length < best || (found.length == best && found.index < from)) {
                 best = found.length;
@@ -704,8 +739,8 @@ void MinNodeBetween(const BoundNodes& bound, const std::vector<std::uint32_t>& a
                 to = j;
             }
         }
-        if (from < a.size())
-            SetLine(bound, a[from], b[to], best, out);
+        if (from != NearestPoints::npos)
+            SetLine(bound, static_cast<std::uint32_t>(from), b[to], best, out);
         return;
     }
     double best = std::numeric_limits<double>::max();
@@ -783,6 +818,13 @@ CDRect CNet::MakeTour(const std::shared_ptr<NetReach>& reach)
     m_reboundNodes.clear();
     const int count = GroupAllNodes(reach, *state);
     const bool keep = state->bound.size() >= g_keptTourNodes.load(std::memory_order_relaxed);
+    // The groups are kept for the next tour where nodes are found by terminal and the sets they
+    // reach are not too many to count.
+    if (keep && !state->boundOf.empty())
+        state->grouped = state->nodeGroups.Build(
+            state->groups, count,
+            [&](std::uint32_t i, std::vector<std::uint32_t>& out) { state->Reached(*reach, i, out); },
+            8 * state->bound.size() + 4096);
     JoinGroups(state->bound, state->points, state->groups, count, keep ? state.get() : nullptr);
     if (keep)
         m_tourState = std::move(state);
@@ -858,7 +900,7 @@ int CNet::GroupAllNodes(const std::shared_ptr<NetReach>& reach, TourState& state
 int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::unordered_set<const CTer*>& moved)
 {
     TourState& state = *m_tourState;
-    if (state.boundOf.size() != m_Nodes.size())
+    if (state.boundOf.size() != m_Nodes.size() || !state.grouped)
         return -1;
     // The nodes bound again and those whose terminals joined or left a group; a node bound or
     // unbound since changes the list of bound nodes, which is made whole.
@@ -877,7 +919,12 @@ int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::u
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     const std::function<void(std::uint64_t)> none = [](std::uint64_t) {};
-    state.readAgain.insert(state.readAgain.end(), changed.begin(), changed.end());
+    // The sets each changed node had, for the groups it leaves (the sets read before stay in the
+    // list until it is next made small).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> before;
+    before.reserve(changed.size());
+    for (const std::uint32_t i : changed)
+        before.emplace_back(state.setsAt[i], state.setsCount[i]);
     for (const std::uint32_t i : changed) {
         CNetNode* n = state.bound[i];
         CTer* ter = n->GetTer();
@@ -893,9 +940,25 @@ int CNet::GroupChangedNodes(const std::shared_ptr<NetReach>& reach, const std::u
         state.setsLeft += state.setsCount[i];
         state.ReadSets(i, *reach);
     }
+    NetReach& sets = *reach;
+    state.nodeGroups.Change(
+        changed,
+        [&](std::uint32_t i, std::vector<std::uint32_t>& out) {
+            const auto at = static_cast<std::size_t>(std::lower_bound(changed.begin(), changed.end(), i) - changed.begin());
+            sets.SetsReached(state.sets.data() + before[at].first, before[at].second, out);
+        },
+        [&](std::uint32_t i, std::vector<std::uint32_t>& out) { state.Reached(sets, i, out); });
     if (2 * state.setsLeft > state.sets.size())
         state.DropLeftSets();
-    return state.Group(*reach);
+    // Only nodes whose group or its number changed are written: most of a large net's keep theirs.
+    for (const std::uint32_t i : state.nodeGroups.Renumbered()) {
+        const int number = state.nodeGroups.NumberOf(i);
+        if (state.groups[i] != number) {
+            state.groups[i] = number;
+            state.bound[i]->SetGroup(number);
+        }
+    }
+    return state.nodeGroups.Count();
 }
 
 void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDPoint>& points,
@@ -906,6 +969,8 @@ void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDP
     const bool fromLast = kept && kept->joined;
     if (kept)
         kept->joined = false;
+    NodeGroups* grouped = kept && kept->grouped ? &kept->nodeGroups : nullptr;
+    std::vector<std::shared_ptr<NearestPoints>> filed; // per group, its points where filed now
     // 3. The old rubber lines go.
     DeleteRubberLines();
 
@@ -948,67 +1013,96 @@ void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDP
             current = next;
         }
     } else if (n >= 2) {
-        std::vector<std::vector<std::uint32_t>> members(n + 1);
-        for (std::uint32_t i = 0; i < nodes.size(); ++i)
-            members[static_cast<std::size_t>(groups[i])].push_back(i);
-        // Per group, the last join's group of the same nodes, none of them read again since, or 0.
-        // Groups are numbered by their first node, so such groups keep their order.
-        // Large groups are filed only among more than two, which finds the same pairs: the last
-        // join's count is asked to be on the same side anyway.
-        std::vector<std::size_t> was(n + 1, 0);
-        if (fromLast && (kept->joinMembers.size() - 1 > 2) == (n > 2)) {
-            std::vector<std::uint32_t> lastGroup(nodes.size(), 0);
-            for (std::size_t g = 1; g < kept->joinMembers.size(); ++g)
-                for (const std::uint32_t i : kept->joinMembers[g])
-                    lastGroup[i] = static_cast<std::uint32_t>(g);
-            for (const std::uint32_t i : kept->readAgain)
-                lastGroup[i] = 0;
-            for (std::size_t g = 1; g <= n; ++g) {
-                const std::size_t last = lastGroup[members[g].front()];
-                if (last != 0 && kept->joinMembers[last] == members[g] &&
-                    std::all_of(members[g].begin(), members[g].end(),
-                                [&](std::uint32_t i) { return lastGroup[i] == last; }))
-                    was[g] = last;
-            }
+        // Per group (from 1) its bound nodes, rising: those the kept groups hold, or found here.
+        std::vector<std::vector<std::uint32_t>> own;
+        std::vector<const std::vector<std::uint32_t>*> members(n + 1, nullptr);
+        if (grouped) {
+            for (std::size_t g = 1; g <= n; ++g)
+                members[g] = &grouped->Members(static_cast<int>(g));
+        } else {
+            own.resize(n + 1);
+            for (std::uint32_t i = 0; i < nodes.size(); ++i)
+                own[static_cast<std::size_t>(groups[i])].push_back(i);
+            for (std::size_t g = 1; g <= n; ++g)
+                members[g] = &own[g];
         }
-        const std::size_t lastCount = fromLast ? kept->joinMembers.size() - 1 : 0;
+        // Per group, the last join's number of the same group where none of its nodes joined, left
+        // or was read again since, or 0. Groups are numbered by their first node, so such groups
+        // keep their order. Large groups are filed only among more than two, which finds the same
+        // pairs: the last join's count is asked to be on the same side anyway.
+        std::vector<std::size_t> was(n + 1, 0);
+        const std::size_t lastCount = fromLast ? kept->joinCount : 0;
+        if (fromLast && grouped && (lastCount > 2) == (n > 2))
+            for (std::size_t g = 1; g <= n; ++g)
+                if (!grouped->Changed(static_cast<int>(g)))
+                    was[g] = kept->joinNumber[grouped->IdOf(static_cast<int>(g))];
         // A group of many terminals (a ground pour's) has its points filed once for all the pairs
-        // it is in, and kept for the next join while its nodes stay.
-        std::vector<std::shared_ptr<const NearestPoints>> filed(n + 1);
+        // it is in, and kept for the next join: a group that a few nodes joined or left since has
+        // those taken out and put in again. A filing finds what the walk finds, so whether a pair
+        // is filed is a matter of speed only: a large group met by many single terminals is filed.
+        filed.assign(n + 1, nullptr);
         const auto filedOf = [&](std::size_t g) -> const NearestPoints* {
-            if (filed[g] || members[g].size() < kFiledTerminals || n <= 2)
+            if (filed[g] || members[g]->size() < kFiledTerminals || n <= 2)
                 return filed[g].get();
-            if (was[g] != 0 && kept->joinFiled[was[g]]) {
-                filed[g] = kept->joinFiled[was[g]];
-            } else {
+            if (grouped)
+                filed[g] = kept->FiledAgain(static_cast<int>(g), points);
+            if (!filed[g]) {
                 std::vector<CDPoint> filedPoints;
-                filedPoints.reserve(members[g].size());
-                for (const std::uint32_t i : members[g])
+                filedPoints.reserve(members[g]->size());
+                for (const std::uint32_t i : *members[g])
                     filedPoints.push_back(points[i]);
-                filed[g] = std::make_shared<const NearestPoints>(std::move(filedPoints));
+                filed[g] = std::make_shared<NearestPoints>(std::move(filedPoints), *members[g]);
             }
             return filed[g].get();
+        };
+        const auto worth = [&](std::size_t g) {
+            return members[g]->size() >= kFiledTerminals &&
+                   members[g]->size() * (nodes.size() - members[g]->size()) >= kFiledPairs;
         };
         // The index of pair (a, b), a < b, among the pairs of `groups` groups: the count of pairs
         // before row a plus b - a - 1.
         const auto index = [](std::size_t groupCount, std::size_t a, std::size_t b) {
             return (a - 1) * groupCount - (a - 1) * a / 2 + (b - a - 1);
         };
-        // Candidates for every pair of groups, a = 1 .. n-1, b = a+1 .. n.
+        const auto between = [&](std::size_t a, std::size_t b) {
+            CRubberLine line;
+            line.chosen = 1;
+            const bool many = members[a]->size() * members[b]->size() >= kFiledPairs;
+            MinNodeBetween(bound, *members[a], *members[b], &line, many || worth(a) ? filedOf(a) : nullptr,
+                           many || worth(b) ? filedOf(b) : nullptr);
+            return line;
+        };
+        // Candidates for every pair of groups, a = 1 .. n-1, b = a+1 .. n, and their lengths apart
+        // for the choice, which reads them all. Where every group the last join had keeps its
+        // number, its candidates are taken as they lie and only those of changed groups found again.
         std::vector<CRubberLine> candidates;
-        candidates.reserve(n * (n - 1) / 2);
-        for (std::size_t a = 1; a < n; ++a) {
-            for (std::size_t b = a + 1; b <= n; ++b) {
-                if (was[a] != 0 && was[b] > was[a]) {
-                    candidates.push_back(kept->joinCandidates[index(lastCount, was[a], was[b])]);
-                    continue;
+        std::vector<double> lengths;
+        bool inPlace = lastCount == n && kept->joinCandidates.size() == n * (n - 1) / 2 &&
+                       kept->joinLengths.size() == kept->joinCandidates.size();
+        for (std::size_t g = 1; inPlace && g <= n; ++g)
+            inPlace = was[g] == 0 || was[g] == g;
+        if (inPlace) {
+            candidates = std::move(kept->joinCandidates);
+            lengths = std::move(kept->joinLengths);
+            for (std::size_t a = 1, i = 0; a < n; ++a) {
+                for (std::size_t b = a + 1; b <= n; ++b, ++i) {
+                    if (was[a] == 0 || was[b] == 0) {
+                        candidates[i] = between(a, b);
+                        lengths[i] = candidates[i].length;
+                    }
                 }
-                CRubberLine line;
-                line.chosen = 1;
-                const bool many = members[a].size() * members[b].size() >= kFiledPairs;
-                MinNodeBetween(bound, members[a], members[b], &line, many ? filedOf(a) : nullptr,
-                               many ? filedOf(b) : nullptr);
-                candidates.push_back(line);
+            }
+        } else {
+            candidates.reserve(n * (n - 1) / 2);
+            lengths.reserve(n * (n - 1) / 2);
+            for (std::size_t a = 1; a < n; ++a) {
+                for (std::size_t b = a + 1; b <= n; ++b) {
+                    if (was[a] != 0 && was[b] > was[a])
+                        candidates.push_back(kept->joinCandidates[index(lastCount, was[a], was[b])]);
+                    else
+                        candidates.push_back(between(a, b));
+                    lengths.push_back(candidates.back().length);
+                }
             }
         }
         std::vector<bool> chosen(candidates.size(), false);
@@ -1019,8 +1113,7 @@ void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDP
             for (std::size_t k = 1; k < n; ++k) {
                 std::size_t best = candidates.size();
                 auto consider = [&](std::size_t i) {
-                    if (!chosen[i] &&
-                        (best == candidates.size() || candidates[i].length < candidates[best].length))
+                    if (!chosen[i] && (best == candidates.size() || lengths[i] < lengths[best]))
                         best = i;
                 };
                 for (std::size_t a = 1; a < k; ++a)
@@ -1044,8 +1137,7 @@ void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDP
                 // from group 1, each time by the least candidate out of the tree.
                 std::fill(chosen.begin(), chosen.end(), false);
                 const auto less = [&](std::size_t x, std::size_t y) {
-                    return candidates[x].length < candidates[y].length ||
-                           (candidates[x].length == candidates[y].length && x < y);
+                    return lengths[x] < lengths[y] || (lengths[x] == lengths[y] && x < y);
                 };
                 const std::size_t none = candidates.size();
                 std::vector<std::size_t> link(n + 1, none); // per group out of the tree, its least candidate to it
@@ -1072,21 +1164,37 @@ void CNet::JoinGroups(const std::vector<CNetNode*>& nodes, const std::vector<CDP
             if (chosen[i])
                 m_RubberLines.push_back(std::make_unique<CRubberLine>(candidates[i]));
         }
-        // Kept for the next join where they are few enough to keep.
-        if (kept && candidates.size() <= kKeptCandidates) {
-            kept->joinMembers = std::move(members);
-            kept->joinFiled = std::move(filed);
+        // Kept for the next join where they are few enough to keep, and the groups are kept.
+        if (grouped && candidates.size() <= kKeptCandidates) {
+            kept->joinCount = n;
+            kept->joinNumber.assign(grouped->IdCount(), 0);
+            for (std::size_t g = 1; g <= n; ++g)
+                kept->joinNumber[grouped->IdOf(static_cast<int>(g))] = g;
             kept->joinCandidates = std::move(candidates);
+            kept->joinLengths = std::move(lengths);
             kept->joined = true;
         }
     }
-    if (kept) {
-        kept->readAgain.clear();
-        if (!kept->joined) {
-            kept->joinMembers.clear();
-            kept->joinFiled.clear();
-            kept->joinCandidates.clear();
+    if (kept && !kept->joined) {
+        kept->joinCount = 0;
+        kept->joinNumber.clear();
+        kept->joinCandidates.clear();
+        kept->joinLengths.clear();
+    }
+    if (grouped) {
+        // The points filed now are kept; those of a group that changed and was not filed now no
+        // longer hold, nor those of groups gone.
+        kept->filedById.resize(grouped->IdCount());
+        for (const std::uint32_t id : grouped->Retired())
+            kept->filedById[id].reset();
+        for (int g = 1; g <= grouped->Count(); ++g) {
+            const std::uint32_t id = grouped->IdOf(g);
+            if (static_cast<std::size_t>(g) < filed.size() && filed[static_cast<std::size_t>(g)])
+                kept->filedById[id] = filed[static_cast<std::size_t>(g)];
+            else if (grouped->Changed(g))
+                kept->filedById[id].reset();
         }
+        grouped->MarkSeen();
     }
 
     // 5. Bounds of the lines, grown a little so that they are never empty.

@@ -148,6 +148,25 @@ void NetReach::ReachSet(std::size_t node, std::uint32_t start,
     }
 }
 
+void NetReach::SetsReached(const std::uint32_t* starts, std::size_t count, std::vector<std::uint32_t>& out)
+{
+    if (++m_reachedPass == 0) {
+        std::fill(m_reachedMark.begin(), m_reachedMark.end(), 0);
+        m_reachedPass = 1;
+    }
+    m_reachedMark.resize(m_tourOf.size(), 0);
+    m_walk.assign(starts, starts + count);
+    while (!m_walk.empty()) {
+        const std::uint32_t set = m_walk.back();
+        m_walk.pop_back();
+        if (m_reachedMark[set] == m_reachedPass)
+            continue;
+        m_reachedMark[set] = m_reachedPass;
+        out.push_back(set);
+        m_walk.insert(m_walk.end(), m_next.begin() + m_nextBegin[set], m_next.begin() + m_nextBegin[set + 1]);
+    }
+}
+
 std::vector<CNetLine*> NetReach::Groups(const std::vector<CNetLine*>& starts) const
 {
     std::vector<CNetLine*> list;

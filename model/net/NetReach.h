@@ -35,6 +35,9 @@ public:
     // that a tour may keep the sets of its nodes from one pass to the next while this stays.
     std::uint32_t SetOf(CNetLine* group);
     void ReachSet(std::size_t node, std::uint32_t set, const std::function<void(std::size_t, std::size_t)>& join);
+    // Every set reached from the starts (sets of SetOf), each once, appended to the list: two
+    // nodes whose lists share a set are joined by a tour.
+    void SetsReached(const std::uint32_t* starts, std::size_t count, std::vector<std::uint32_t>& out);
     // Every group reached from the start groups, each once, in the order in which
     // CNetLine::GetAllNetLine called with each start in turn and one list lists them. Each start
     // must have been given to Reach; null starts are skipped.
@@ -87,4 +90,6 @@ private:
     std::vector<std::size_t> m_nodeOf;
     std::uint32_t m_tour = 0;
     std::vector<std::uint32_t> m_walk; // scratch: the sets still to walk from
+    std::vector<std::uint32_t> m_reachedMark; // per set, scratch of SetsReached
+    std::uint32_t m_reachedPass = 0;
 };

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,6 +87,70 @@ TEST(NearestPointsTest, FindsWhatTheWalkFinds)
             ASSERT_EQ(got.length, want.length);
         }
     }
+}
+
+// Points taken out and put in again under their keys (a group whose members changed by a few)
+// find what a walk of the points now held finds, the least key first on ties; a point the grid
+// cannot hold is refused, and the filing is then made anew.
+TEST(NearestPointsTest, PointsTakenOutAndAddedFindWhatTheWalkFinds)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> lattice(0, 40);
+    std::uniform_real_distribution<double> near(-20.0, 120.0);
+    std::vector<CDPoint> at(600);
+    for (CDPoint& p : at)
+        p = CDPoint(2.54 * lattice(random), 2.54 * lattice(random));
+    // Held: every third key at first, rising.
+    std::vector<char> held(at.size(), 0);
+    std::vector<CDPoint> points;
+    std::vector<std::uint32_t> keys;
+    for (std::uint32_t k = 0; k < at.size(); k += 3) {
+        held[k] = 1;
+        points.push_back(at[k]);
+        keys.push_back(k);
+    }
+    auto filed = std::make_unique<NearestPoints>(points, keys);
+    int refused = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE(step);
+        const auto k = static_cast<std::uint32_t>(random() % at.size());
+        if (held[k]) {
+            ASSERT_TRUE(filed->Remove(k));
+            ASSERT_FALSE(filed->Remove(k));
+            held[k] = 0;
+            if (random() % 2 == 0) {
+                // Read again at another place.
+                at[k] = step % 7 == 0 ? CDPoint(-300.0, 5.0) : CDPoint(2.54 * lattice(random), 2.54 * lattice(random));
+                held[k] = 1;
+            }
+        } else {
+            held[k] = 1;
+        }
+        if (held[k] && !filed->Add(at[k], k)) {
+            ++refused;
+            points.clear();
+            keys.clear();
+            for (std::uint32_t i = 0; i < at.size(); ++i)
+                if (held[i]) {
+                    points.push_back(at[i]);
+                    keys.push_back(i);
+                }
+            filed = std::make_unique<NearestPoints>(points, keys);
+        }
+        ASSERT_TRUE(filed->Usable());
+        for (int q = 0; q < 20; ++q) {
+            const CDPoint p(near(random), near(random));
+            NearestPoints::Found want{std::numeric_limits<double>::infinity(), NearestPoints::npos};
+            for (std::uint32_t i = 0; i < at.size(); ++i)
+                if (held[i] && p.GetMLength(at[i]) < want.length)
+                    want = {p.GetMLength(at[i]), i};
+            const NearestPoints::Found got = filed->Nearest(p);
+            ASSERT_EQ(got.index, want.index) << p.x << "," << p.y;
+            ASSERT_EQ(got.length, want.length);
+        }
+    }
+    // Some points fell outside the first rectangle, or enough changed to file anew.
+    EXPECT_GT(refused, 0);
 }
 
 TEST(NearestPointsTest, PointsThatCannotBeFiledAreSaidSo)

@@ -1,0 +1,101 @@
+#pragma once
+// The bound nodes of a large net grouped by the copper they reach, kept from one tour to the next.
+// Each node reaches some sets (NetReach: copper groups joined through vias and holes); two nodes
+// that reach a common set are in one group, and so are nodes joined through others. When a few
+// nodes reach other sets than before (a part moved), only the groups they leave and meet are
+// looked at again, not the thousands of nodes of a ground net.
+//
+// Per set reached, the group of the nodes that reach it and how many do. A group keeps a set every
+// member reaches where it has one (its hub: a ground pour's copper): a group that loses a node
+// while its remaining members all still reach its hub is whole without it; otherwise its members
+// are grouped again. Groups are numbered from 1 in the order of their first node, as the whole
+// grouping numbers them.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+class NodeGroups
+{
+public:
+    static constexpr std::uint32_t npos = 0xFFFFFFFFu;
+    // The sets a node reaches, each once, appended to the list.
+    using Reached = std::function<void(std::uint32_t node, std::vector<std::uint32_t>& sets)>;
+
+    // Nodes 0 .. numbers.size()-1 in the groups numbered in `numbers` (1 .. count, by first node),
+    // as a whole grouping of what `reached` gives found them. False, and nothing kept, when the
+    // nodes reach more than `limit` sets in all (a few nodes reaching long chains of sets).
+    bool Build(const std::vector<int>& numbers, int count, const Reached& reached, std::size_t limit);
+    // The nodes (rising, each once) that reached what `before` gives now reach what `now` gives;
+    // every other node reaches what it did. Regroups and numbers anew.
+    void Change(const std::vector<std::uint32_t>& nodes, const Reached& before, const Reached& now);
+
+    int Count() const { return static_cast<int>(m_byNumber.size()) - 1; }
+    int NumberOf(std::uint32_t node) const { return m_groups[m_groupOf[node]].number; }
+    // The nodes of the group of that number (1 .. Count()), rising.
+    const std::vector<std::uint32_t>& Members(int number) const { return GroupAt(number).members; }
+    // The nodes whose number the last Change may have changed (some more than once).
+    const std::vector<std::uint32_t>& Renumbered() const { return m_renumbered; }
+
+    // What changed since the last MarkSeen, for a caller that keeps something per group (by its
+    // id, which stays with the group while it lives; a group that dies frees its id for a new one).
+    std::uint32_t IdOf(int number) const { return m_byNumber[static_cast<std::size_t>(number)]; }
+    std::uint32_t IdCount() const { return static_cast<std::uint32_t>(m_groups.size()); }
+    // The group is new since, or its members changed too much to tell: nothing kept for it holds.
+    bool Fresh(int number) const { return GroupAt(number).fresh; }
+    // Otherwise the nodes that joined or left it since, or were changed while in it.
+    const std::vector<std::uint32_t>& Touched(int number) const { return GroupAt(number).touched; }
+    bool Changed(int number) const { return Fresh(number) || !Touched(number).empty(); }
+    // The ids of the groups that died since.
+    const std::vector<std::uint32_t>& Retired() const { return m_retired; }
+    void MarkSeen();
+
+private:
+    struct Group
+    {
+        std::vector<std::uint32_t> members;
+        std::uint32_t hub = npos;
+        int number = 0;
+        bool alive = false;
+        bool fresh = true;
+        bool marked = false; // scratch
+        bool listed = false; // in m_seenList
+        std::vector<std::uint32_t> touched;
+    };
+    struct SetUse
+    {
+        std::uint32_t group = npos;
+        std::uint32_t count = 0; // the nodes that reach the set
+        std::uint32_t stamp = 0; // scratch of a regrouping
+        std::uint32_t node = 0;
+    };
+
+    const Group& GroupAt(int number) const { return m_groups[m_byNumber[static_cast<std::size_t>(number)]]; }
+    std::uint32_t NewGroup();
+    void Kill(std::uint32_t id);
+    void Touch(std::uint32_t id, std::uint32_t node);
+    void Seen(std::uint32_t id);
+    bool HubHolds(std::uint32_t id) const;
+    // A hub for the group among the sets its first member reaches, or npos.
+    void FindHub(std::uint32_t id, const std::vector<std::uint32_t>& firstSets);
+    // The group's members grouped again: the part of its first member keeps the id.
+    void Regroup(std::uint32_t id, const Reached& reached);
+    // The other group's members join the group.
+    void Absorb(std::uint32_t id, std::uint32_t other, const Reached& reached);
+    // Numbers by first member, and the nodes of groups whose number changed.
+    void Number();
+
+    std::vector<Group> m_groups;
+    std::vector<std::uint32_t> m_free;
+    std::vector<std::uint32_t> m_groupOf; // per node
+    std::unordered_map<std::uint32_t, SetUse> m_sets;
+    std::vector<std::uint32_t> m_byNumber{npos}; // [0] unused
+    std::vector<std::uint32_t> m_renumbered;
+    std::vector<std::uint32_t> m_seenList; // groups with flags to clear at MarkSeen
+    std::vector<std::uint32_t> m_retired;
+    std::vector<std::uint32_t> m_born;   // groups made in the current Change
+    std::vector<std::uint32_t> m_scratch; // sets of one node
+    std::uint32_t m_stamp = 0;
+};

@@ -258,26 +258,17 @@ int Board::GetDispLayers(std::vector<std::uint8_t>& out)
 
 CSheet* Board::GetHoleSheet(int index)
 {
+    // The layers of the hole part-layer record, each once and in that order. The layer the user
+    // works on is not among them unless it is one: the copper a drill joins, and so the groups,
+    // the rubber lines and the file's ids, must not change when another layer is chosen.
     const tagPARTLAYER& hole = m_stack.partLayers[PL_HOLE];
+    const auto valid = [](int layer) { return layer >= 0 && layer < LAYER_MAX; };
     int layer = -1;
-    if (index == 0) {
-        layer = m_nCurrentLayer;
-    } else if (index == 1 || index == 2) {
-        int first = -1;
-        if (hole.layerA != m_nCurrentLayer)
-            first = hole.layerA;
-        else if (hole.layerB != m_nCurrentLayer)
-            first = hole.layerB;
-        if (index == 1) {
-            layer = first;
-        } else {
-            // The other layer of the pair, when it is neither the current one nor the first.
-            const int other = (first == hole.layerA) ? hole.layerB : hole.layerA;
-            if (first != -1 && other != m_nCurrentLayer && other != first)
-                layer = other;
-        }
-    }
-    if (layer < 0 || layer >= LAYER_MAX)
+    if (index == 0)
+        layer = valid(hole.layerA) ? hole.layerA : hole.layerB;
+    else if (index == 1 && valid(hole.layerA) && hole.layerB != hole.layerA)
+        layer = hole.layerB;
+    if (!valid(layer))
         return nullptr;
     return &m_boardSheets[static_cast<std::size_t>(layer)];
 }
@@ -319,7 +310,7 @@ int Board::CollectHoles(std::vector<CHole*>& list, bool withParts)
             for (POSITION pos = part->GetFirstHolePos(); pos;) {
                 CHole* item = part->GetNextHole(pos);
                 const int layer = item->GetLayerNo();
-                if (layer == m_nCurrentLayer || layer == hole.layerA || layer == hole.layerB)
+                if (layer == hole.layerA || layer == hole.layerB)
                     list.push_back(item);
             }
         }

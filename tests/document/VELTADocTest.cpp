@@ -259,11 +259,22 @@ TEST_F(DocServicesTest, HoleSheetsAndCollectHoles)
     EXPECT_EQ(doc->GetBoard().CollectHoles(holes, true), 3); // the list is not cleared first
     EXPECT_EQ(std::count(holes.begin(), holes.end(), nullptr), 1);
 
-    doc->GetBoard().SetCurrentLayer(0);
-    EXPECT_EQ(doc->GetBoard().GetHoleSheet(1), doc->GetBoard().GetBoardSheet(4));
-    EXPECT_EQ(doc->GetBoard().GetHoleSheet(2), doc->GetBoard().GetBoardSheet(6));
-    SetPair(PL_HOLE, 255, 255);
+    // The layer worked on changes nothing: the holes of another layer (a wiring layer, say) join
+    // no copper, and the hole layers keep their order, whichever of them is chosen.
+    for (const int current : {0, 5, 6}) {
+        SCOPED_TRACE(current);
+        doc->GetBoard().SetCurrentLayer(current);
+        EXPECT_EQ(doc->GetBoard().GetHoleSheet(0), doc->GetBoard().GetBoardSheet(4));
+        EXPECT_EQ(doc->GetBoard().GetHoleSheet(1), doc->GetBoard().GetBoardSheet(6));
+        EXPECT_EQ(doc->GetBoard().GetHoleSheet(2), nullptr);
+        std::vector<CHole*> collected;
+        EXPECT_EQ(doc->GetBoard().CollectHoles(collected, true), 2);
+    }
+    SetPair(PL_HOLE, 6, 6);
+    EXPECT_EQ(doc->GetBoard().GetHoleSheet(0), doc->GetBoard().GetBoardSheet(6));
     EXPECT_EQ(doc->GetBoard().GetHoleSheet(1), nullptr);
+    SetPair(PL_HOLE, 255, 255);
+    EXPECT_EQ(doc->GetBoard().GetHoleSheet(0), nullptr);
 }
 
 TEST_F(DocServicesTest, NetsOriginsAndTimes)

@@ -1442,6 +1442,9 @@ std::vector<CopperGroups::IdMove> CopperGroups::CloseIdGaps()
     for (const auto& [group, target] : toPlace)
         move(group, target);
     counter = top + static_cast<std::uint32_t>(hidden) * 256u;
+    // A group left above the top (no free id found for it) keeps the counter past it.
+    for (std::size_t k = free.size(); k < high.size(); ++k)
+        counter = std::max(counter, high[k]->GetID());
     return moves;
 }
 

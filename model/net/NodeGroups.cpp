@@ -57,6 +57,12 @@ bool NodeGroups::Build(const std::vector<int>& numbers, int count, const Reached
 
 void NodeGroups::Change(const std::vector<std::uint32_t>& nodes, const Reached& before, const Reached& now)
 {
+    Change(nodes, before, now, WalkOf(now));
+}
+
+void NodeGroups::Change(const std::vector<std::uint32_t>& nodes, const Reached& before, const Reached& now,
+                        const Walk& walk)
+{
     m_renumbered.clear();
     m_born.clear();
     // 1. The nodes leave their groups and the sets they reached.
@@ -86,7 +92,7 @@ void NodeGroups::Change(const std::vector<std::uint32_t>& nodes, const Reached& 
         if (m_groups[id].members.empty())
             Kill(id);
         else if (!HubHolds(id))
-            Regroup(id, now);
+            Regroup(id, walk);
     }
     // 3. Each node joins the groups that reach a set it reaches now, or makes a group of its own.
     std::vector<std::uint32_t> sets;
@@ -218,16 +224,41 @@ void NodeGroups::FindHub(std::uint32_t id, const std::vector<std::uint32_t>& mem
     }
 }
 
-void NodeGroups::Regroup(std::uint32_t id, const Reached& reached)
+NodeGroups::Walk NodeGroups::WalkOf(const Reached& reached)
+{
+    Walk walk;
+    walk.begin = [this] {
+        if (++m_stamp == 0) {
+            for (auto& entry : m_sets)
+                entry.second.stamp = 0;
+            m_stamp = 1;
+        }
+    };
+    walk.step = [this, &reached](std::uint32_t place, std::uint32_t node, std::vector<std::uint32_t>& fresh,
+                                 std::vector<std::uint32_t>& met) {
+        m_scratch.clear();
+        reached(node, m_scratch);
+        for (const std::uint32_t s : m_scratch) {
+            SetUse& use = m_sets.find(s)->second;
+            if (use.stamp == m_stamp) {
+                met.push_back(use.node);
+            } else {
+                use.stamp = m_stamp;
+                use.node = place;
+                fresh.push_back(s);
+            }
+        }
+    };
+    return walk;
+}
+
+void NodeGroups::Regroup(std::uint32_t id, const Walk& walk)
 {
     const std::vector<std::uint32_t> members = std::move(m_groups[id].members);
     m_groups[id].members.clear();
-    if (++m_stamp == 0) {
-        for (auto& entry : m_sets)
-            entry.second.stamp = 0;
-        m_stamp = 1;
-    }
-    // Members that reach a common set are joined.
+    // Members whose walks meet are joined. Each set is listed once, by the member whose walk
+    // reached it first: all that reach it are joined to that member, so the sets listed by a
+    // part's members are all the sets the part reaches, and its first member lists all it reaches.
     std::vector<std::uint32_t> parent(members.size());
     std::iota(parent.begin(), parent.end(), 0u);
     const auto find = [&](std::uint32_t k) {
@@ -238,30 +269,35 @@ void NodeGroups::Regroup(std::uint32_t id, const Reached& reached)
         return k;
     };
     std::vector<std::uint32_t> sets;
+    std::vector<std::uint32_t> met;
     std::vector<std::uint32_t> begin(members.size() + 1, 0);
+    walk.begin();
     for (std::uint32_t k = 0; k < members.size(); ++k) {
         begin[k] = static_cast<std::uint32_t>(sets.size());
-        reached(members[k], sets);
-        for (std::size_t j = begin[k]; j < sets.size(); ++j) {
-            SetUse& use = m_sets.find(sets[j])->second;
-            if (use.stamp == m_stamp) {
-                const std::uint32_t a = find(k), b = find(use.node);
-                if (a != b)
-                    parent[std::max(a, b)] = std::min(a, b);
-            } else {
-                use.stamp = m_stamp;
-                use.node = k;
-            }
+        met.clear();
+        walk.step(k, members[k], sets, met);
+        for (const std::uint32_t other : met) {
+            const std::uint32_t a = find(k), b = find(other);
+            if (a != b)
+                parent[std::max(a, b)] = std::min(a, b);
         }
     }
     begin[members.size()] = static_cast<std::uint32_t>(sets.size());
-    // The part of the first member keeps the id; each other part is a new group.
+    // The largest part keeps the id, so that the fewest sets and nodes are filed anew; each other
+    // part is a new group.
+    std::vector<std::uint32_t> size(members.size(), 0);
+    std::uint32_t largest = 0;
+    for (std::uint32_t k = 0; k < members.size(); ++k) {
+        const std::uint32_t root = find(k);
+        if (++size[root] > size[largest])
+            largest = root;
+    }
     std::vector<std::uint32_t> idOfRoot(members.size(), npos);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> firsts; // per part, its id and first member
     for (std::uint32_t k = 0; k < members.size(); ++k) {
         const std::uint32_t root = find(k);
         if (idOfRoot[root] == npos) {
-            idOfRoot[root] = k == 0 ? id : NewGroup();
+            idOfRoot[root] = root == largest ? id : NewGroup();
             firsts.emplace_back(idOfRoot[root], k);
         }
         const std::uint32_t part = idOfRoot[root];
@@ -299,7 +335,8 @@ void NodeGroups::Absorb(std::uint32_t id, std::uint32_t other, const Reached& re
     } else {
         std::vector<std::uint32_t> merged;
         merged.reserve(members.size() + joining.size());
-        std::merge(members.begin(), members.end(), joining.begin(), joining.end(), std::back_inserter(merged));
+        std::merge(members.begin(), members.end(), joining.begin(), joining.end(),
+                   std::back_inserter(merged));
         members = std::move(merged);
     }
     Kill(other);

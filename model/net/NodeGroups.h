@@ -23,6 +23,18 @@ public:
     static constexpr std::uint32_t npos = 0xFFFFFFFFu;
     // The sets a node reaches, each once, appended to the list.
     using Reached = std::function<void(std::uint32_t node, std::vector<std::uint32_t>& sets)>;
+    // A walk of the sets reached from nodes in turn that stops at sets reached before in it, as a
+    // whole grouping walks: `begin` starts it; `step(place, node, fresh, met)` appends to `fresh`
+    // the sets the node reaches that no node stepped before reached, and to `met` the places of
+    // the earlier nodes (or its own) whose walks reached a set its walk stops at. The first node
+    // stepped has place 0, the next 1, and so on.
+    struct Walk
+    {
+        std::function<void()> begin;
+        std::function<void(std::uint32_t place, std::uint32_t node, std::vector<std::uint32_t>& fresh,
+                           std::vector<std::uint32_t>& met)>
+            step;
+    };
 
     // Nodes 0 .. numbers.size()-1 in the groups numbered in `numbers` (1 .. count, by first node),
     // as a whole grouping of what `reached` gives found them. False, and nothing kept, when the
@@ -31,6 +43,10 @@ public:
     // The nodes (rising, each once) that reached what `before` gives now reach what `now` gives;
     // every other node reaches what it did. Regroups and numbers anew.
     void Change(const std::vector<std::uint32_t>& nodes, const Reached& before, const Reached& now);
+    // The same, a group that may have come apart grouped again by `walk` over what `now` gives
+    // (cheaper where the caller walks without looking sets up).
+    void Change(const std::vector<std::uint32_t>& nodes, const Reached& before, const Reached& now,
+                const Walk& walk);
 
     int Count() const { return static_cast<int>(m_byNumber.size()) - 1; }
     int NumberOf(std::uint32_t node) const { return m_groups[m_groupOf[node]].number; }
@@ -80,8 +96,10 @@ private:
     bool HubHolds(std::uint32_t id) const;
     // A hub for the group among the sets its first member reaches, or npos.
     void FindHub(std::uint32_t id, const std::vector<std::uint32_t>& firstSets);
-    // The group's members grouped again: the part of its first member keeps the id.
-    void Regroup(std::uint32_t id, const Reached& reached);
+    // The group's members grouped again: its largest part keeps the id.
+    void Regroup(std::uint32_t id, const Walk& walk);
+    // The walk of a Reached, sets stamped in the map.
+    Walk WalkOf(const Reached& reached);
     // The other group's members join the group.
     void Absorb(std::uint32_t id, std::uint32_t other, const Reached& reached);
     // Numbers by first member, and the nodes of groups whose number changed.
@@ -95,7 +113,7 @@ private:
     std::vector<std::uint32_t> m_renumbered;
     std::vector<std::uint32_t> m_seenList; // groups with flags to clear at MarkSeen
     std::vector<std::uint32_t> m_retired;
-    std::vector<std::uint32_t> m_born;   // groups made in the current Change
+    std::vector<std::uint32_t> m_born;    // groups made in the current Change
     std::vector<std::uint32_t> m_scratch; // sets of one node
     std::uint32_t m_stamp = 0;
 };
